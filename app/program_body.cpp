@@ -16,7 +16,8 @@
 #include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/typical_commands.h"
-#include "sections/ui/xth_group_form.h"
+#include "sections/ui/section_set_dialogs.h"
+#include "terrain/scale_libraries.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -187,7 +188,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterCompPrefsCommand();
     RegisterImportTypikhCommands();
     // The section window's dialogs of its section set.
-    RegisterXThGroupForm();
+    RegisterSectionSetDialogs();
     // The updates that carry a road's changes into its profile and cross
     // sections, with their dialogs.
     RegisterUpdateHub();
@@ -216,6 +217,13 @@ void InitializeGlobals(TScreenSize screen)
     RegisterVisualStateSettingsFileClient();
 
     ReadSettingsFiles(screen);
+
+    // The numerical and colour scale libraries: the built-in scales, then
+    // the user's files merged into them.
+    CreateBuiltInNumericalScales();
+    CreateBuiltInColorScales();
+    LoadNumericalScaleLibrary();
+    LoadColorScaleLibrary();
 
     // The drawing resources: colours, line types and the hatch patterns of
     // the program's library (the installed one when the user has none).
@@ -262,13 +270,7 @@ void InitializeGlobals(TScreenSize screen)
     QScreen* primary = QGuiApplication::primaryScreen();
     InitializeDockCommon(primary ? primary->logicalDotsPerInch() : 96);
 
-    LogLine("Initializing GDAL");
-    if (platform::LoadGdal()) {
-        platform::Gdal().OGRRegisterAll();
-        platform::Gdal().GDALAllRegister();
-    } else {
-        LogLine("GDAL not loaded");
-    }
+    platform::StartProgramGdal([](const std::string& line) { LogLine(line); });
 
     // A first run (or a deleted projects folder) gets the user's folders.
     ec.clear();
@@ -284,6 +286,13 @@ void InitializeGlobals(TScreenSize screen)
 // keeps its earlier contents.
 void FinalizeGlobals()
 {
+    // The user's scales go back to their files before the settings.
+    try {
+        SaveNumericalScaleLibrary();
+        SaveColorScaleLibrary();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Scale libraries not written: ") + e.what());
+    }
     try {
         WriteProgramSettings(SettingsFolder / "Vialtro.ini");
         WriteLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
@@ -292,6 +301,8 @@ void FinalizeGlobals()
     }
     FreeDockSettingsList();
     FinalizeDockCommon();
+    FreeBuiltInColorScales();
+    FreeBuiltInNumericalScales();
     FreeProgramIcons();
     FreeStaticImages();
     FreeStartupTextures();

@@ -16,7 +16,9 @@
 #include "profile/ui/lse_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/dialogs/shared_dialogs.h"
+#include "core/log.h"
 #include "core/message_box.h"
+#include "platform/gdal_library.h"
 #include "core/translate.h"
 #include "road/road.h"
 #include "app/terrain_manager_form.h"
@@ -53,6 +55,12 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
     services.StoreDockSettings = [&Form] { Form.StoreDockSettings(); };
     if (!services.OpenUrl)
         services.OpenUrl = [](const std::string& Url) { OpenWithSystem(Url); };
+    // The GIS page's driver list goes to the program log.
+    if (!services.LogGdalDrivers)
+        services.LogGdalDrivers = [] {
+            if (platform::GdalLoaded())
+                platform::LogGdalDrivers(platform::Gdal(), [](const std::string& line) { LogLine(line); });
+        };
     TCommonForm* work = Form.CurrentWorkspace();
     if (Full)
         PauseWelcomeScreen();

@@ -117,4 +117,81 @@ void UnpackScaleColor(unsigned rgb, TColorScaleStop& stop)
     stop.B = (rgb & 0xFF) / 255.0;
 }
 
+// ---- the zones ----
+
+void TColorScale::Insert(int32_t Index, double Value, const TColorScaleRgb& Color)
+{
+    const int32_t at = std::clamp(Index, int32_t{0}, Count());
+    Stops.insert(Stops.begin() + at, TColorScaleStop{Value, Color.R, Color.G, Color.B, false});
+}
+
+void TColorScale::Delete(int32_t Index)
+{
+    if (Index >= 0 && Index < Count())
+        Stops.erase(Stops.begin() + Index);
+}
+
+int32_t TColorScale::GetIndexFromValue(double Value) const
+{
+    if (Stops.empty())
+        return -1;
+    int32_t i = 1;
+    while (i < Count() && !(Value < Stops[static_cast<size_t>(i)].Value))
+        ++i;
+    return i - 1;
+}
+
+double TColorScale::GetPositionFromValue(double Value, int32_t Quantums) const
+{
+    if (Stops.empty())
+        return -1;
+    int32_t i = 1;
+    while (i < Count() && !(Stops[static_cast<size_t>(i)].Value > Value))
+        ++i;
+    if ((i == 1 && std::isinf(Stops[0].Value)) || i == Count())
+        return i - 1;
+    const double a = Stops[static_cast<size_t>(i) - 1].Value, b = Stops[static_cast<size_t>(i)].Value;
+    double t = b != a ? (Value - a) / (b - a) : 0;
+    if (Quantums > 0)
+        t = std::floor(Quantums * t) / Quantums;
+    return i - 1 + t;
+}
+
+TColorScaleRgb TColorScale::GetColorFromPosition(double Position) const
+{
+    if (Stops.empty())
+        return {};
+    if (!(Position >= 0))
+        return {Stops[0].R, Stops[0].G, Stops[0].B};
+    const double fk = std::floor(Position);
+    if (fk < static_cast<double>(Count() - 1)) {
+        const size_t k = static_cast<size_t>(fk);
+        const double t = Position - fk;
+        const TColorScaleStop& a = Stops[k];
+        const TColorScaleStop& b = Stops[k + 1];
+        return {a.R + t * (b.R - a.R), a.G + t * (b.G - a.G), a.B + t * (b.B - a.B)};
+    }
+    const TColorScaleStop& last = Stops.back();
+    return {last.R, last.G, last.B};
+}
+
+TColorScaleRgb TColorScale::GetColorFromValue(double Value) const
+{
+    const int32_t k = GetIndexFromValue(Value);
+    if (k < 0)
+        return {};
+    const TColorScaleStop& z = Stops[static_cast<size_t>(k)];
+    return {z.R, z.G, z.B};
+}
+
+void TColorScale::CopyFrom(const TColorScale& ColorScale)
+{
+    if (&ColorScale == this)
+        return;
+    Name = ColorScale.Name;
+    Stops = ColorScale.Stops;
+    for (TColorScaleStop& z : Stops)
+        z.Specified = false;
+}
+
 }  // namespace vialtro

@@ -64,6 +64,30 @@ bool BindAll(void* h, TGdalApi& api)
     ok &= Bind(h, "OGR_G_GetPoint", api.OGR_G_GetPoint);
     ok &= Bind(h, "OGR_G_GetGeometryCount", api.OGR_G_GetGeometryCount);
     ok &= Bind(h, "OGR_G_GetGeometryRef", api.OGR_G_GetGeometryRef);
+    ok &= Bind(h, "GDALGetDriverCount", api.GDALGetDriverCount);
+    ok &= Bind(h, "GDALGetDriver", api.GDALGetDriver);
+    ok &= Bind(h, "GDALGetDriverByName", api.GDALGetDriverByName);
+    ok &= Bind(h, "GDALGetMetadata", api.GDALGetMetadata);
+    ok &= Bind(h, "GDALGetMetadataItem", api.GDALGetMetadataItem);
+    ok &= Bind(h, "GDALCreate", api.GDALCreate);
+    ok &= Bind(h, "GDALCreateCopy", api.GDALCreateCopy);
+    ok &= Bind(h, "GDALSetGeoTransform", api.GDALSetGeoTransform);
+    ok &= Bind(h, "GDALSetProjection", api.GDALSetProjection);
+    ok &= Bind(h, "GDALGetSpatialRef", api.GDALGetSpatialRef);
+    ok &= Bind(h, "GDALGetRasterDataType", api.GDALGetRasterDataType);
+    ok &= Bind(h, "GDALGetRasterNoDataValue", api.GDALGetRasterNoDataValue);
+    ok &= Bind(h, "GDALSetRasterNoDataValue", api.GDALSetRasterNoDataValue);
+    ok &= Bind(h, "GDALGetRasterOffset", api.GDALGetRasterOffset);
+    ok &= Bind(h, "GDALGetRasterScale", api.GDALGetRasterScale);
+    ok &= Bind(h, "GDALRasterIO", api.GDALRasterIO);
+    ok &= Bind(h, "GDALContourGenerate", api.GDALContourGenerate);
+    ok &= Bind(h, "GDALContourGenerateEx", api.GDALContourGenerateEx);
+    ok &= Bind(h, "OSRFindMatches", api.OSRFindMatches);
+    ok &= Bind(h, "OSRFreeSRSArray", api.OSRFreeSRSArray);
+    ok &= Bind(h, "OSRAutoIdentifyEPSG", api.OSRAutoIdentifyEPSG);
+    ok &= Bind(h, "CSLSetNameValue", api.CSLSetNameValue);
+    ok &= Bind(h, "CSLDestroy", api.CSLDestroy);
+    ok &= Bind(h, "CPLSetConfigOption", api.CPLSetConfigOption);
     return ok;
 }
 
@@ -108,6 +132,49 @@ std::vector<std::string> GdalLibraryNames()
 }
 
 bool LoadGdal() { return ProgramGdal().Open(GdalLibraryNames()); }
+
+bool StartProgramGdal(const std::function<void(const std::string&)>& Log)
+{
+    return StartGdal(ProgramGdal(), GdalLibraryNames(), Log);
+}
+
+bool StartGdal(TGdalLibrary& Library, const std::vector<std::string>& Names,
+               const std::function<void(const std::string&)>& Log)
+{
+    Log("Initializing GDAL");
+    if (!Library.Open(Names)) {
+        Log("GDAL not loaded");
+        return false;
+    }
+    Library.Api().OGRRegisterAll();
+    Library.Api().GDALAllRegister();
+    return true;
+}
+
+void LogGdalDrivers(const TGdalApi& Api, const std::function<void(const std::string&)>& Log)
+{
+    if (!Api.GDALGetDriverCount || !Api.GDALGetDriver || !Api.GDALGetMetadataItem)
+        return;
+    const auto item = [&](void* driver, const char* name) {
+        const char* v = Api.GDALGetMetadataItem(driver, name, nullptr);
+        return v ? std::string(v) : std::string();
+    };
+    int raster = 0, vector = 0;
+    const int count = Api.GDALGetDriverCount();
+    for (int i = 0; i < count; ++i) {
+        void* driver = Api.GDALGetDriver(i);
+        if (!driver)
+            continue;
+        const bool isRaster = Api.GDALGetMetadataItem(driver, "DCAP_RASTER", nullptr) != nullptr;
+        const bool isVector = !isRaster && Api.GDALGetMetadataItem(driver, "DCAP_VECTOR", nullptr) != nullptr;
+        if (!isRaster && !isVector)
+            continue;
+        (isRaster ? raster : vector) += 1;
+        Log("   " + item(driver, "DMD_LONGNAME") + " : " + item(driver, "DMD_EXTENSIONS"));
+    }
+    Log("GDAL found " + std::to_string(raster) + " raster drivers");
+    Log("GDAL found " + std::to_string(vector) + " vector drivers");
+}
 bool GdalLoaded() { return ProgramGdal().Loaded(); }
 const TGdalApi& Gdal() { return ProgramGdal().Api(); }
 

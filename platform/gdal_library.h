@@ -3,6 +3,7 @@
 // features that need it (coordinate transforms, raster and vector import)
 // off. The entry points are bound by name from the library's C interface;
 // handles are opaque.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,52 @@ struct TGdalApi {
     void (*OGR_G_GetPoint)(void* geometry, int point, double* x, double* y, double* z) = nullptr;
     int (*OGR_G_GetGeometryCount)(void* geometry) = nullptr;
     void* (*OGR_G_GetGeometryRef)(void* geometry, int sub) = nullptr;
+    // Drivers and their metadata (items of the default domain with an
+    // empty or null domain).
+    int (*GDALGetDriverCount)() = nullptr;
+    void* (*GDALGetDriver)(int driver) = nullptr;
+    void* (*GDALGetDriverByName)(const char* name) = nullptr;
+    char** (*GDALGetMetadata)(void* object, const char* domain) = nullptr;
+    const char* (*GDALGetMetadataItem)(void* object, const char* name, const char* domain) = nullptr;
+    // Writing datasets: a new one of a size, band count and data type
+    // (6 Float32) with creation options, or a copy of another; answers
+    // nullptr on failure. The progress function may be nullptr.
+    void* (*GDALCreate)(void* driver, const char* utf8Name, int xSize, int ySize, int bands, int dataType,
+                        const char* const* options) = nullptr;
+    void* (*GDALCreateCopy)(void* driver, const char* utf8Name, void* source, int strict,
+                            const char* const* options, int (*progress)(double, const char*, void*),
+                            void* progressData) = nullptr;
+    int (*GDALSetGeoTransform)(void* dataset, double* transform) = nullptr;  // 0 on success
+    int (*GDALSetProjection)(void* dataset, const char* wkt) = nullptr;
+    void* (*GDALGetSpatialRef)(void* dataset) = nullptr;
+    // Bands: the data type, the no-data value, offset and scale (each with
+    // a success flag), and one band's pixels read (flag 0) or written (1).
+    int (*GDALGetRasterDataType)(void* band) = nullptr;
+    double (*GDALGetRasterNoDataValue)(void* band, int* success) = nullptr;
+    int (*GDALSetRasterNoDataValue)(void* band, double value) = nullptr;
+    double (*GDALGetRasterOffset)(void* band, int* success) = nullptr;
+    double (*GDALGetRasterScale)(void* band, int* success) = nullptr;
+    int (*GDALRasterIO)(void* band, int write, int xOff, int yOff, int xSize, int ySize, void* buffer, int bufXSize,
+                        int bufYSize, int dataType, int pixelSpace, int lineSpace) = nullptr;
+    // Contours of a band into a vector layer.
+    int (*GDALContourGenerate)(void* band, double interval, double base, int fixedLevelCount, double* fixedLevels,
+                               int useNoData, double noData, void* layer, int idField, int elevationField,
+                               int (*progress)(double, const char*, void*), void* progressData) = nullptr;
+    int (*GDALContourGenerateEx)(void* band, void* layer, const char* const* options,
+                                 int (*progress)(double, const char*, void*), void* progressData) = nullptr;
+    // Spatial reference identification.
+    void** (*OSRFindMatches)(void* srs, char** options, int* entries, int** confidences) = nullptr;
+    void (*OSRFreeSRSArray)(void** list) = nullptr;
+    int (*OSRAutoIdentifyEPSG)(void* srs) = nullptr;  // 0 on success
+    // Name=value string lists and configuration.
+    char** (*CSLSetNameValue)(char** list, const char* name, const char* value) = nullptr;
+    void (*CSLDestroy)(char** list) = nullptr;
+    void (*CPLSetConfigOption)(const char* key, const char* value) = nullptr;
 };
+
+// GDAL data types and access.
+inline constexpr int GdalFloat32 = 6;
+inline constexpr int GdalRead = 0, GdalWrite = 1;
 
 // GDALOpenEx flags.
 inline constexpr unsigned GdalOfReadOnly = 0x00;
@@ -99,9 +145,22 @@ private:
 // The names of the GDAL library that LoadGdal tries.
 std::vector<std::string> GdalLibraryNames();
 
+// Writes to Log, in driver order, "   " + long name + " : " + extensions
+// for every driver that can do rasters or, failing that, vectors (a driver
+// of neither kind is left out), then "GDAL found N raster drivers" and
+// "GDAL found N vector drivers". Nothing without the driver entries.
+void LogGdalDrivers(const TGdalApi& Api, const std::function<void(const std::string&)>& Log);
+
+// The start-up of a library: "Initializing GDAL", then the library opened
+// from the names and its drivers registered, or "GDAL not loaded".
+bool StartGdal(TGdalLibrary& Library, const std::vector<std::string>& Names,
+               const std::function<void(const std::string&)>& Log);
+
 // The program's GDAL: opened once by LoadGdal at start-up; a missing library
 // leaves it unloaded without an error.
 bool LoadGdal();
+// StartGdal on the program's library with GdalLibraryNames.
+bool StartProgramGdal(const std::function<void(const std::string&)>& Log);
 bool GdalLoaded();
 // The entry points; only when GdalLoaded().
 const TGdalApi& Gdal();

@@ -510,4 +510,11 @@ std::unique_ptr<TCloneable> TDiatomh::ExtractItem(TCloneable* item)
     return nullptr;
 }
 
+void TDiatomh::CalcedSthlesPack()
+{
+    for (int32_t i = CalcedSthles.Count() - 1; i >= 0; --i)
+        if (static_cast<const TCalcedSthlh*>(CalcedSthles.GetItem(i))->AllZero())
+            CalcedSthles.Delete(i);
+}
+
 }  // namespace vialtro

@@ -284,6 +284,8 @@ public:
     // The areas: computed ones and those drawn by the user; owned.
     TObjectListOf<TEmbado> Embada;
     TUniqueList CalcedSthles{ktInteger};
+    // Drops the computed columns whose values are all zero.
+    void CalcedSthlesPack();
     // Composite sections only: the sub-sections in join order.
     std::unique_ptr<TDiatJoinOrder> SubDiats;
     // A sub-section: the composite section it is joined into; not owned,

@@ -1,5 +1,6 @@
 #include "sections/pososta_text.h"
 
+#include "core/codepage.h"
 #include "core/program_globals.h"
 #include "core/translate.h"
 
@@ -68,27 +69,53 @@ std::string FilterPosostoText(const std::string& text, int& caret)
     return text;
 }
 
-std::vector<std::string> PosostaExportLines(const std::vector<TPosostaRow>& rows, char separator, int kmDecimals)
+namespace {
+
+std::string HeaderLine(const std::string& sep)
 {
-    const std::string sep(1, separator);
-    std::vector<std::string> lines;
     std::string header(1, CsvCommentMark);
     header += TranslateText("Διατομή") + sep + TranslateText("Χ.Θ.");
     for (const char* k : Categories)
         header += sep + TranslateText(k);
-    lines.push_back(header);
+    return header;
+}
+
+// The row's line in two parts: the name field, and the rest.
+std::pair<std::string, std::string> RowLine(const TPosostaRow& row, const std::string& sep, int kmDecimals)
+{
+    std::string name = row.Name;
+    if (name.find_first_of(" \t") != std::string::npos)
+        name = "\"" + name + "\"";
+    char km[64];
+    std::snprintf(km, sizeof km, "%.*f", std::clamp(kmDecimals, 0, 9), row.Chainage);
+    std::string rest = sep + RightAligned(km, 12) + sep;
+    for (const std::string& cell : row.Cells)
+        rest += RightAligned(cell, 7) + sep;
+    return {RightAligned(name, 10), rest};
+}
+
+}  // namespace
+
+std::vector<std::string> PosostaExportLines(const std::vector<TPosostaRow>& rows, char separator, int kmDecimals)
+{
+    const std::string sep(1, separator);
+    std::vector<std::string> lines{HeaderLine(sep)};
     for (const TPosostaRow& row : rows) {
-        std::string name = row.Name;
-        if (name.find_first_of(" \t") != std::string::npos)
-            name = "\"" + name + "\"";
-        char km[64];
-        std::snprintf(km, sizeof km, "%.*f", std::clamp(kmDecimals, 0, 9), row.Chainage);
-        std::string line = RightAligned(name, 10) + sep + RightAligned(km, 12) + sep;
-        for (const std::string& cell : row.Cells)
-            line += RightAligned(cell, 7) + sep;
-        lines.push_back(line);
+        auto [name, rest] = RowLine(row, sep, kmDecimals);
+        lines.push_back(name + rest);
     }
     return lines;
+}
+
+std::string PosostaExportBytes(const std::vector<TPosostaRow>& rows, char separator, int kmDecimals, bool oemNames)
+{
+    const std::string sep(1, separator);
+    std::string bytes = Utf8ToCp1253(HeaderLine(sep)) + "\r\n";
+    for (const TPosostaRow& row : rows) {
+        auto [name, rest] = RowLine(row, sep, kmDecimals);
+        bytes += (oemNames ? Utf8ToOem(name) : Utf8ToCp1253(name)) + Utf8ToCp1253(rest) + "\r\n";
+    }
+    return bytes;
 }
 
 std::vector<std::string> PosostaOutOfRange(const std::vector<TPosostaRow>& rows)

@@ -33,6 +33,11 @@ struct TPosostaRow {
 // in 7 followed by the separator.
 std::vector<std::string> PosostaExportLines(const std::vector<TPosostaRow>& rows, char separator, int kmDecimals);
 
+// The bytes of a percentages file of those lines' rows: the lines in the
+// system's ANSI code page, each ended by CR LF; with oemNames each row's
+// name field is written in the OEM code page instead.
+std::string PosostaExportBytes(const std::vector<TPosostaRow>& rows, char separator, int kmDecimals, bool oemNames);
+
 // The cells whose values lie outside 0..100, as the section's name and
 // the category ("Δ1 Κ3"); cells that are not numbers are left out.
 std::vector<std::string> PosostaOutOfRange(const std::vector<TPosostaRow>& rows);

@@ -300,9 +300,7 @@ bool TDiatomh::LoadFromStream(TStream& St)
 
     RegisterCalcedColumns();
     CalcedSthles.LoadFromStream(St, "TCalcedSthlh", this);
-    for (int32_t i = CalcedSthles.Count() - 1; i >= 0; --i)
-        if (static_cast<const TCalcedSthlh*>(CalcedSthles.GetItem(i))->AllZero())
-            CalcedSthles.Delete(i);
+    CalcedSthlesPack();
 
     if (Composite) {
         if (!SubDiats)

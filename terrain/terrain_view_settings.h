@@ -3,8 +3,8 @@
 // mappings of the shading (TTerrainSetShading), the per-terrain switches and
 // colours (TTerrainViewSettings) and the per-layer ones
 // (TTerrainLayerSettings). The stream builders of a terrain take them as
-// arguments. Colour scales are reached through TColorScale2, which the
-// colour-scale subsystem implements.
+// arguments. Colour scales are TColorScale2 (terrain/color_scale2.h).
+#include "terrain/color_scale2.h"
 #include "terrain/terrain_contour.h"
 
 #include "engine/colors.h"
@@ -33,36 +33,6 @@ enum class TTerrainSetShadingColorSource : uint8_t {
     csAspect = 3,
     csElevation = 4,
     csSlope = 5,
-};
-
-// A value that no interval of a scale holds, asked for an interpolated colour.
-class EColorScaleInterval : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A colour scale of intervals between increasing limits (the outer ones may
-// be infinite), each with a shade.
-class TColorScale2 {
-public:
-    virtual ~TColorScale2() = default;
-    // The colour of the interval that holds Value; the first interval's when none.
-    virtual polyra::vcTColor3 GetColorFromValue(double Value) const = 0;
-    // The colour interpolated within the interval that holds Value (Quantums
-    // steps, 0 for smooth); EColorScaleInterval "Containing interval not
-    // found for value %f" when none holds it.
-    virtual polyra::vcTColor3 GetColorFromValue(double Value, int32_t Quantums) const = 0;
-    // One interval from minus to plus infinity.
-    virtual bool IsSingleInfiniteInterval() const = 0;
-    // The smallest and the largest finite limit.
-    virtual double MinRealValue() const = 0;
-    virtual double MaxRealValue() const = 0;
-    virtual int32_t GetCount() const = 0;
-    // The shade of interval i.
-    virtual polyra::vcTColor3 GetShadeColor(int32_t i) const = 0;
-    // Every limit in order, infinite ones included (the elevation bands are
-    // traced at them).
-    virtual std::vector<double> GetLimits() const = 0;
 };
 
 struct TTerrainSetShadingCommon {

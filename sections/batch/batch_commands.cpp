@@ -4,6 +4,9 @@
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_form.h"
+#include "sections/batch/maz_sync_curve_form.h"
+#include "sections/batch/maz_egarsies_form.h"
+#include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_fix_visibility_form.h"
 #include "sections/batch/maz_mso_form.h"
@@ -181,6 +184,40 @@ void PointToDiagr(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazDiaxDiats(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazDiaxDiatsForm form(set, window->DiaGrx(), window);
+    form.AfterNewCurrent = [window] { window->AfterLoadingNewDiatomh(); };
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazEgarsies(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazEgarsiesForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazSyncCurve(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazSyncCurveForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -198,6 +235,9 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση Γραμμών"] = MazDiax;
     SectionCommands()["Ανάθεση Σχεδίων"] = MazSxedia;
     SectionCommands()["Εισαγωγή Επένδυσης Πρανών"] = EpendProps;
+    SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
+    SectionCommands()["Έδαφος από Εγκάρσιες Κλίσεις#CSEC#"] = MazEgarsies;
+    SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
 }
 
 }  // namespace vialtro

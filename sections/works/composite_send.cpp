@@ -68,13 +68,18 @@ void SendCurveTo(TDiatomh& self, const TCurve& master, TDiatomh* tAux)
 
 void SendCurveToOthers(TDiatomh& self, const TCurve& master)
 {
+    SendCurveToOthers(self, master, [](const TDiatomh&) { return true; });
+}
+
+void SendCurveToOthers(TDiatomh& self, const TCurve& master, const std::function<bool(const TDiatomh&)>& isTarget)
+{
     TDiatomh* group = GroupOf(self);
     if (!group)
         return;
-    if (group != &self)
+    if (group != &self && isTarget(*group))
         SendCurveTo(self, master, group);
     for (TDiatomh* sub : SubSections(*group))
-        if (sub != &self)
+        if (sub != &self && isTarget(*sub))
             SendCurveTo(self, master, sub);
 }
 

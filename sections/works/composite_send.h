@@ -6,6 +6,7 @@
 #include "geometry/unique_list.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace vialtro {
 
@@ -21,6 +22,8 @@ void SendCurveTo(TDiatomh& self, const TCurve& master, TDiatomh* tAux);
 // master copied into the composite section of self's group and into every
 // other sub-section of it.
 void SendCurveToOthers(TDiatomh& self, const TCurve& master);
+// The same to those sections of the group that isTarget accepts.
+void SendCurveToOthers(TDiatomh& self, const TCurve& master, const std::function<bool(const TDiatomh&)>& isTarget);
 // self's ground line copied into tAux when it differs there; tAux is then
 // no longer computed.
 void SendFysikoTo(TDiatomh& self, TDiatomh* tAux);

@@ -126,7 +126,8 @@ int TSlopeTerrainBuilder::RayHitsTriangle(const V3& P0, const V3& P1, const V3& 
 bool TSlopeTerrainBuilder::RayHitsTerrain(const V3& A, const V3& B, V3& Hit) const
 {
     // The nearest hit beyond the ray's start: the first hit in scan order
-    // may lie on a far slope of the ground.
+    // may lie on a far slope of the ground. A raster ground is walked cell
+    // by cell along the ray's plan line from its start.
     double best = std::numeric_limits<double>::infinity();
     V3 h{};
     double r = 0;
@@ -155,12 +156,76 @@ bool TSlopeTerrainBuilder::RayHitsTerrain(const V3& A, const V3& B, V3& Hit) con
             return Vec(d.XPosition + j * d.XDistance, d.YPosition + i * d.YDistance, d.Height(j, i));
         };
         auto valid = [&](int32_t j, int32_t i) { return d.Height(j, i) != d.NoDataHeight; };
-        for (int32_t i = 0; i + L < d.YCount; i += L)
-            for (int32_t j = 0; j + L < d.XCount; j += L) {
-                if (!valid(j, i) || !valid(j + L, i) || !valid(j, i + L) || !valid(j + L, i + L)) continue;
-                consider(node(j, i), node(j + L, i), node(j, i + L));
-                consider(node(j + L, i), node(j + L, i + L), node(j, i + L));
+        // Cell (cu, cv) of the sampled grid has the corners (cu L, cv L) to
+        // ((cu + 1) L, (cv + 1) L); only cells with four valid corners count.
+        auto cell = [&](int64_t cu, int64_t cv) {
+            const int32_t j = static_cast<int32_t>(cu * L), i = static_cast<int32_t>(cv * L);
+            if (!valid(j, i) || !valid(j + L, i) || !valid(j, i + L) || !valid(j + L, i + L)) return;
+            consider(node(j, i), node(j + L, i), node(j, i + L));
+            consider(node(j + L, i), node(j + L, i + L), node(j, i + L));
+        };
+        const int64_t ncu = (d.XCount - 1) / L, ncv = (d.YCount - 1) / L;
+        const double su = L * d.XDistance, sv = L * d.YDistance;
+        if (ncu <= 0 || ncv <= 0 || su == 0 || sv == 0) return false;
+        // The ray's plan half-line in cell units: only the cells it crosses
+        // can hold a hit, and the hits of a cell lie farther along the ray
+        // than those of the cells before it.
+        const double u0 = (A.X - d.XPosition) / su, v0 = (A.Y - d.YPosition) / sv;
+        const double du = dx / su, dv = dy / sv;
+        if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(du) || !std::isfinite(dv)) return false;
+        if (du == 0 && dv == 0) {
+            // A vertical ray meets only the cells round its plan point.
+            const int64_t cu = static_cast<int64_t>(std::floor(u0)), cv = static_cast<int64_t>(std::floor(v0));
+            for (int64_t a = std::max<int64_t>(cu - 1, 0); a <= std::min(cu + 1, ncu - 1); ++a)
+                for (int64_t b = std::max<int64_t>(cv - 1, 0); b <= std::min(cv + 1, ncv - 1); ++b)
+                    cell(a, b);
+            return std::isfinite(best);
+        }
+        double tIn = 0, tOut = std::numeric_limits<double>::infinity();
+        auto slab = [&](double o, double dd, double hi) {
+            if (dd == 0) return o >= 0 && o <= hi;
+            double t0 = (0 - o) / dd, t1 = (hi - o) / dd;
+            if (t0 > t1) std::swap(t0, t1);
+            tIn = std::max(tIn, t0);
+            tOut = std::min(tOut, t1);
+            return tIn <= tOut;
+        };
+        if (!slab(u0, du, static_cast<double>(ncu)) || !slab(v0, dv, static_cast<double>(ncv))) return false;
+        const double ue = u0 + tIn * du, ve = v0 + tIn * dv;
+        int64_t cu = std::clamp<int64_t>(static_cast<int64_t>(std::floor(ue)), 0, ncu - 1);
+        int64_t cv = std::clamp<int64_t>(static_cast<int64_t>(std::floor(ve)), 0, ncv - 1);
+        const int64_t stepU = du > 0 ? 1 : du < 0 ? -1 : 0, stepV = dv > 0 ? 1 : dv < 0 ? -1 : 0;
+        const double inf = std::numeric_limits<double>::infinity();
+        double tMaxU = stepU == 0 ? inf : ((stepU > 0 ? cu + 1 : cu) - u0) / du;
+        double tMaxV = stepV == 0 ? inf : ((stepV > 0 ? cv + 1 : cv) - v0) / dv;
+        const double tDeltaU = stepU == 0 ? inf : 1 / std::abs(du), tDeltaV = stepV == 0 ? inf : 1 / std::abs(dv);
+        // Each crossed cell with the cells round it: a ray along a grid line
+        // meets the triangles on both sides of it, and rounding may take a
+        // hit on a shared border to either. One cell more after the first
+        // hit, as a hit on the border of the next one may be nearer.
+        auto around = [&](int64_t a0, int64_t b0) {
+            for (int64_t a = std::max<int64_t>(a0 - 1, 0); a <= std::min(a0 + 1, ncu - 1); ++a)
+                for (int64_t b = std::max<int64_t>(b0 - 1, 0); b <= std::min(b0 + 1, ncv - 1); ++b)
+                    cell(a, b);
+        };
+        int32_t after = -1;
+        while (cu >= 0 && cu < ncu && cv >= 0 && cv < ncv) {
+            around(cu, cv);
+            if (after >= 0) {
+                if (++after >= 1) break;
+            } else if (std::isfinite(best)) {
+                after = 0;
             }
+            if (tMaxU < tMaxV) {
+                if (tMaxU > tOut) break;
+                cu += stepU;
+                tMaxU += tDeltaU;
+            } else {
+                if (tMaxV > tOut) break;
+                cv += stepV;
+                tMaxV += tDeltaV;
+            }
+        }
     } else {
         for (const TTerrainTriangle& t : Ground->TriangleList) {
             const TTerrainPoint& a = Ground->PointList[static_cast<size_t>(t.Points[0])];

@@ -13,6 +13,8 @@
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "sec_window_fixture.h"
+#include "sections/ui/import_diagram_form.h"
+#include "sections/ui/section_set_dialogs.h"
 #include "sections/ui/xth_group_form.h"
 #include "sections/embado.h"
 #include "sections/sec_messages.h"
@@ -48,6 +50,7 @@
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <map>
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -462,6 +465,42 @@ TEST_F(SectionWindow, GroupsEntryOpensTheGroupsFormOfTheWindowsSet)
     });
     entry->trigger();
     EXPECT_TRUE(shown);
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+    SectionCommands().erase("Εισαγωγή από ASCII: Διαγραμμάτων");
+}
+
+TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
+{
+    SetWithSections(2);
+    RegisterSectionSetDialogs();
+    Open();
+    const std::map<std::string, std::string> dialogs = {
+        {"Προδιαγραφές Δρόμου", "D_PrefsForm"}, {"Ποσοστά Προϊόντων Εκσκαφής", "D_PosostaForm"}, {"Ποσότητες", "D_EmbForm"},
+        {"Στοιχεία Διατομών", "D_MazSecInfoForm"}};
+    // The diagrams import starts with its file dialog, then its own.
+    RegisterImportDiagramForm();
+    QAction* diagrams = nullptr;
+    for (QAction* a : Form->findChildren<QAction*>())
+        if (a->property("secCommand").toString() == "Εισαγωγή από ASCII: Διαγραμμάτων")
+            diagrams = a;
+    ASSERT_NE(diagrams, nullptr);
+    EXPECT_TRUE(diagrams->isEnabled());
+    for (const auto& [name, dialog] : dialogs) {
+        QAction* entry = Form->findChild<QAction*>(QString::fromStdString(name));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_TRUE(entry->isEnabled()) << name;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = d->objectName();
+                d->reject();
+            }
+        });
+        entry->trigger();
+        EXPECT_EQ(shown.toStdString(), dialog);
+    }
+    for (const auto& [name, dialog] : dialogs)
+        SectionCommands().erase(name);
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
 }
 

@@ -60,6 +60,19 @@ TEST(CompositeSending, DesignLineReplacesTheTargetsAndALayerAddsOneEachTime)
     EXPECT_EQ(g.comp.CurveByEKS(0, at, 4, 0, 0)->TmpReal, layer->id);
 }
 
+TEST(CompositeSending, OnlyTheAcceptedSectionsOfTheGroupReceiveALine)
+{
+    Group g;
+    TCurve* layer = g.five.NewCurveByEKS(4, 3, 3);
+    TWorksSection::SetXY(layer, {{-3, 4.9}, {3, 4.9}});
+    SendCurveToOthers(g.five, *layer, [&](const TDiatomh& d) { return &d == &g.three; });
+    EXPECT_EQ(g.comp.CurveByEKSCount(4, 0, 0), 0);
+    EXPECT_EQ(g.three.CurveByEKSCount(4, 0, 0), 1);
+    // Sent from the composite section itself, to its sub-sections only.
+    SendCurveToOthers(g.comp, *g.comp.Tex(), [](const TDiatomh&) { return true; });
+    EXPECT_EQ(g.comp.CurveByEKSCount(2, 0, 0), 1);
+}
+
 TEST(CompositeSending, UnchangedGroundKeepsTheTargetComputed)
 {
     Group g;

@@ -1,13 +1,17 @@
 #include "terrain/clipping/terrain_from_line_slope.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_dem2.h"
 #include "terrain/terrain_line.h"
 #include "terrain/tests/terrain_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 namespace vialtro {
 namespace {
@@ -147,6 +151,135 @@ TEST(TerrainFromLineSlope, ThinningKeepsTiedPointsAndTheTerrainHoldsLineToeAndTi
     EXPECT_EQ(t.GetLine(1).FPOBType, pobPerimeter);
     EXPECT_EQ(t.GetLine(1).Count(), 3);
     EXPECT_EQ(t.GetLine(2).POBPointList, (std::vector<int32_t>{4, 0}));  // the tied toe point and vertex 0
+}
+
+// ---- raster grounds ----
+
+// A raster of n x n nodes 1 m apart from (x0, y0), rows running south when
+// yStep is negative, heights z(x, y), the nodes hole(i, j) without data.
+template <class FZ, class FHole>
+std::unique_ptr<TTerrain> RasterGround(int n, double x0, double y0, double yStep, FZ z, FHole hole)
+{
+    auto t = std::make_unique<TTerrain>(nullptr);
+    t->TerrainMode = 1;
+    TTerrainDEM2& d = t->DEM2;
+    d.XPosition = x0;
+    d.YPosition = y0;
+    d.XDistance = 1;
+    d.YDistance = yStep;
+    d.XCount = d.YCount = n;
+    d.Heights.resize(static_cast<size_t>(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            d.Heights[static_cast<size_t>(j) * n + i] =
+                hole(i, j) ? d.NoDataHeight : static_cast<float>(z(x0 + i, y0 + j * yStep));
+    return t;
+}
+
+// The nearest hit over every valid cell, as the raster's two triangles per cell.
+bool NearestHitOfEveryCell(const TTerrainDEM2& d, const polyra::vcTVector3& A, const polyra::vcTVector3& B,
+                           polyra::vcTVector3& Hit)
+{
+    double best = std::numeric_limits<double>::infinity();
+    auto node = [&](int j, int i) {
+        polyra::vcTVector3 v;
+        v.X = d.XPosition + j * d.XDistance;
+        v.Y = d.YPosition + i * d.YDistance;
+        v.Z = d.Height(j, i);
+        return v;
+    };
+    auto valid = [&](int j, int i) { return d.Height(j, i) != d.NoDataHeight; };
+    for (int i = 0; i + 1 < d.YCount; ++i)
+        for (int j = 0; j + 1 < d.XCount; ++j) {
+            if (!valid(j, i) || !valid(j + 1, i) || !valid(j, i + 1) || !valid(j + 1, i + 1)) continue;
+            for (const auto& tri : {std::array{node(j, i), node(j + 1, i), node(j, i + 1)},
+                                    std::array{node(j + 1, i), node(j + 1, i + 1), node(j, i + 1)}}) {
+                polyra::vcTVector3 h;
+                double r = 0;
+                if (TSlopeTerrainBuilder::RayHitsTriangle(tri[0], tri[1], tri[2], A, B, h, r) == 1 && r > 0 &&
+                    r < best) {
+                    best = r;
+                    Hit = h;
+                }
+            }
+        }
+    return std::isfinite(best);
+}
+
+TEST(TerrainFromLineSlope, WalkingTheRasterAlongTheRayFindsTheNearestHitOfEveryCell)
+{
+    auto z = [](double x, double y) { return 5 * std::sin(x / 17) + 3 * std::cos(y / 11) + 0.01 * x; };
+    auto hole = [](int i, int j) { return (i - 150) * (i - 150) + (j - 120) * (j - 120) < 400 || (i + j) % 97 == 0; };
+    for (double yStep : {1.0, -1.0}) {
+        auto ground = RasterGround(300, -100, yStep > 0 ? -100 : 199, yStep, z, hole);
+        TSlopeTerrainBuilder b;
+        b.Ground = ground.get();
+        b.LodStep = 1;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> at(-150, 250), angle(0, 2 * 3.141592653589793), up(-15, 15);
+        int hits = 0;
+        for (int k = 0; k < 120; ++k) {
+            polyra::vcTVector3 a, c, walked, every;
+            a.X = at(random);
+            a.Y = at(random);
+            a.Z = up(random);
+            const double w = angle(random);
+            c.X = a.X + 5 * std::cos(w);
+            c.Y = a.Y + 5 * std::sin(w);
+            c.Z = a.Z + (k % 2 ? -1 : 1) * 0.1 * up(random);
+            const bool found = NearestHitOfEveryCell(ground->DEM2, a, c, every);
+            ASSERT_EQ(b.RayHitsTerrain(a, c, walked), found) << k;
+            if (!found) continue;
+            ++hits;
+            EXPECT_NEAR(walked.X, every.X, 1e-9) << k;
+            EXPECT_NEAR(walked.Y, every.Y, 1e-9) << k;
+            EXPECT_NEAR(walked.Z, every.Z, 1e-9) << k;
+        }
+        EXPECT_GT(hits, 30);
+    }
+}
+
+TEST(TerrainFromLineSlope, TheToeOnARasterGroundIsTheToeOnTheTinOfTheSameSurface)
+{
+    auto z = [](double x, double y) { return 0.3 * std::sin(x / 3) + 0.2 * std::cos(y / 4) + 0.02 * x; };
+    const int n = 61;
+    // Off the line's grid, so that no ray runs along a cell border, where
+    // the triangle test may take an edge hit to neither side.
+    const double x0 = -25.3, y0 = -25.7;
+    auto raster = RasterGround(n, x0, y0, 1, z, [](int, int) { return false; });
+    // The TIN of the raster's own triangles.
+    auto tin = std::make_unique<TTerrain>(nullptr);
+    tin->CurrentLayer = tin->NewLayer();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            TTerrainPoint& p = tin->NewPoint();
+            p.FX = x0 + j;
+            p.FY = y0 + i;
+            p.FZ = raster->DEM2.Height(j, i);
+        }
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const int32_t a = i * n + j, b = a + 1, c = a + n, d = c + 1;
+            tin->NewTriangle().Points = {a, b, c};
+            tin->NewTriangle().Points = {b, d, c};
+        }
+    terrain_test::Relink(*tin);
+    std::vector<std::vector<TSlopeToePoint>> toes;
+    for (TTerrain* ground : {raster.get(), tin.get()}) {
+        TSlopeTerrainBuilder b = Square(*ground, 4, false);
+        b.LodStep = ground == raster.get() ? 1 : -1;
+        b.Orient();
+        ASSERT_TRUE(b.CastRays()) << (ground == raster.get());
+        toes.push_back(b.Toe);
+    }
+    ASSERT_EQ(toes[0].size(), toes[1].size());
+    ASSERT_GT(toes[0].size(), 40u);
+    for (size_t k = 0; k < toes[0].size(); ++k) {
+        EXPECT_NEAR(toes[0][k].v.X, toes[1][k].v.X, 1e-6) << k;
+        EXPECT_NEAR(toes[0][k].v.Y, toes[1][k].v.Y, 1e-6) << k;
+        EXPECT_NEAR(toes[0][k].v.Z, toes[1][k].v.Z, 1e-6) << k;
+        EXPECT_EQ(toes[0][k].TopIndex, toes[1][k].TopIndex) << k;
+    }
 }
 
 }  // namespace
