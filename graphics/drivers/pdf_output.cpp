@@ -633,7 +633,10 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     const uint32_t C = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
     const double h = Size * ScaleY / 100;
     polyra::vcSetTransformation(false);
-    polyra::vcSetTextHeightUnits(0);
+    // World y runs upward here: the box is not turned over as on a screen.
+    polyra::vcSetTextAdjustment(false);
+    // The height is in world units, so that the measured box is too.
+    polyra::vcSetTextHeightUnits(2);
     polyra::vcSetTextHeight(ScaleX != ScaleY ? Size * ScaleX / 100 : h);
     polyra::vcSetTextAlignment(TextAlign);
     polyra::vcSetTextDisplacement(Displacement);
