@@ -126,7 +126,7 @@ TEST_F(TOutputs, ThreePagesGoToTheDxfAsOneStripAtTheirMeanCentre)
 TEST_F(TOutputs, EveryPageIsItsOwnDocumentAndAnEmptyRangePrintsNothing)
 {
     std::vector<std::string> names;
-    TLEktyp::NewPrinterOutput = [&] { return std::make_unique<TNamedRecorder>(names); };
+    TLEktyp::NewPrinterOutput = [&](TProject*) { return std::make_unique<TNamedRecorder>(names); };
     ASSERT_GE(Job().Count(), 2);
     Job().Print(false, nullptr, -1, -1);
     std::vector<std::string> want;
@@ -145,7 +145,7 @@ TEST_F(TOutputs, EveryPageIsItsOwnDocumentAndAnEmptyRangePrintsNothing)
 TEST_F(TOutputs, APrintThatThrowsFreesItsDriverAndLeavesNoTarget)
 {
     std::vector<std::string> names;
-    TLEktyp::NewPrinterOutput = [&] { return std::make_unique<TNamedRecorder>(names, true); };
+    TLEktyp::NewPrinterOutput = [&](TProject*) { return std::make_unique<TNamedRecorder>(names, true); };
     TTargetView view;
     EXPECT_THROW(Job().Print(false, &view, 0, 0), std::runtime_error);
     EXPECT_EQ(Job().Prn, nullptr);
