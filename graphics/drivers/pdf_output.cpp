@@ -583,6 +583,24 @@ THaruFont* TPrintOutput1::FontOfFile(const std::string& File)
     }
     if (!font)
         font = Pdf->Fonts().GetFont(name, "");
+    // The library embeds the parts of a composite glyph only one level
+    // deep, when the glyph is first used: omicron used first as a part of
+    // omicron with tonos never brings its own part, the Latin o, and
+    // prints without its outline. Measuring the Latin and Greek letters
+    // at once, Latin first, marks every such part as used, so that the
+    // embedded font holds it.
+    static const std::string Letters = [] {
+        std::string s;
+        for (uint32_t c = 0x21; c < 0x7F; ++c)
+            s += char(c);
+        for (uint32_t c = 0xA0; c <= 0x3CE; ++c)
+            if (c < 0x100 || c >= 0x384) {
+                s += char(0xC0 | (c >> 6));
+                s += char(0x80 | (c & 0x3F));
+            }
+        return s;
+    }();
+    font->TextWidth(Letters, static_cast<int32_t>(Letters.size()));
     FFontsByFile[File] = font;
     return font;
 }

@@ -646,4 +646,34 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
     }
 }
 
+TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "greek";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "letters.pdf").string();
+    // The fonts build omicron of the Latin o and omicron with tonos of
+    // omicron and the tonos. With the accented letter first on the left,
+    // the plain one 60 m (340 points) to its right must print too.
+    struct TPair {
+        const char *Accented, *Plain;
+    };
+    for (const char* face : {"DejaVu Sans", "Arial"})
+        for (const TPair& p : {TPair{"ό", "ο"}, TPair{"Ό", "Ο"}}) {
+            {
+                TPrintOutputPdf out(nullptr);
+                out.BeginOut(file);
+                out.SetPage(21, 29.7);
+                out.NextPage();
+                out.SetWorld(1000, 2000, 21, 29.7, 0, 500, 500, TPageMargins{});
+                out.PrnString(p.Accented, polyra::vcalCenter, face, polyra::vcTFontStyles{}, 0, 2, 0, 970, 2000, 0);
+                out.PrnString(p.Plain, polyra::vcalCenter, face, polyra::vcTFontStyles{}, 0, 2, 0, 1030, 2000, 0);
+                out.EndOut();
+            }
+            const InkBox ink = RenderedInk(file, 72);
+            EXPECT_GT(ink.Right - ink.Left, 340) << p.Plain << " after " << p.Accented << " in " << face
+                                                 << " prints without its outline";
+        }
+}
+
 }  // namespace
