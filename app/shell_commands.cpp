@@ -15,6 +15,7 @@
 #include "profile/model/lse.h"
 #include "profile/ui/lse_form.h"
 #include "profile/print/lektyp.h"
+#include "graphics/drivers/ui/print_canvas.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -34,6 +35,8 @@
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/shell_services.h"
 #include "ui/workwindow/common_form.h"
+
+#include <QPrinter>
 
 namespace vialtro {
 
@@ -189,6 +192,11 @@ void RegisterShellViewServices()
             Form.Project->Change();
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
+    };
+    // A profile print prints each page on the program's printer.
+    TLEktyp::NewPrinterOutput = [](TProject* project) -> std::unique_ptr<TGenericOutput> {
+        static QPrinter printer{QPrinter::HighResolution};
+        return std::make_unique<TPrintOutputPrinter>(project, printer);
     };
     LseCommands()["mi_MhkoDXFOut"] = [](TLseForm& Form) {
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;

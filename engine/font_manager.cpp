@@ -614,9 +614,13 @@ void vcTFontManager::PopState()
         vcDebugOutput("State stack empty");
         return;
     }
+    const double gamma = State.CharacterGamma;
     State = StateStack.back();
     StateStack.pop_back();
-    GammaRamp = vcFontGammaRamp(State.CharacterGamma);
+    // The ramp is remade only for another gamma: states are saved and
+    // given back around every printed text.
+    if (State.CharacterGamma != gamma)
+        GammaRamp = vcFontGammaRamp(State.CharacterGamma);
 }
 
 void vcTFontManager::SetFont(const std::string& Name, vcTFontStyles Styles, int32_t Size,

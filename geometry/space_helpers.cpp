@@ -146,6 +146,49 @@ bool SegmentsIntersectTol(double x1, double y1, double x2, double y2, double x3,
     return SegmentsIntersectParams(x1, y1, x2, y2, x3, y3, x4, y4, t, u);
 }
 
+namespace {
+
+// Whether p lies outside the edge a -> b of a clockwise outline.
+bool OutsideEdge(double px, double py, double ax, double ay, double bx, double by)
+{
+    return (py - ay) * (bx - ax) - (px - ax) * (by - ay) > 0;
+}
+
+// The corners of the first outline (four) that lie outside at least one edge
+// of the second (closed, five points).
+int CornersOutside(const double* X, const double* Y, const double* EX, const double* EY)
+{
+    int outside = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            if (OutsideEdge(X[i], Y[i], EX[k], EY[k], EX[k + 1], EY[k + 1])) {
+                ++outside;
+                break;
+            }
+    return outside;
+}
+
+}  // namespace
+
+bool PageIntersectsBox(bool HasPage, const double* PX, const double* PY, double minX, double minY, double maxX,
+                       double maxY, double CrossTolerance)
+{
+    if (!HasPage)
+        return true;
+    const double BX[5] = {minX, minX, maxX, maxX, minX}, BY[5] = {minY, maxY, maxY, minY, minY};
+    if (CornersOutside(BX, BY, PX, PY) < 4)
+        return true;
+    if (CornersOutside(PX, PY, BX, BY) < 4)
+        return true;
+    double t, u;
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k)
+            if (SegmentsIntersectParamsTol(BX[j], BY[j], BX[j + 1], BY[j + 1], PX[k], PY[k], PX[k + 1], PY[k + 1], t,
+                                           u, CrossTolerance))
+                return true;
+    return false;
+}
+
 bool SegmentIntersectionPointTol(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                  double y4, double& x, double& y, double tolerance)
 {

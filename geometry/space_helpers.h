@@ -50,6 +50,14 @@ bool SegmentIntersectionPoint(double x1, double y1, double x2, double y2, double
 bool SegmentIntersectionPointTol(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                  double y4, double& x, double& y, double tolerance);
 
+// An item's bounds against a page: true when the box minX..maxX, minY..maxY
+// meets the closed page quadrilateral PX, PY (five points, clockwise), that
+// is a corner of either lies inside the other or two edges cross (segments
+// whose determinant is within CrossTolerance of zero count as parallel);
+// always true without a page.
+bool PageIntersectsBox(bool HasPage, const double* PX, const double* PY, double minX, double minY, double maxX,
+                       double maxY, double CrossTolerance);
+
 // ---- Distances (point (px, py), line or segment from (x1, y1) to (x2, y2)) ----
 
 double PointDistanceXY(double x1, double y1, double x2, double y2);

@@ -44,26 +44,6 @@ namespace {
 // The smallest page record: its packed size and 140 bytes of fields.
 constexpr int64_t MinPageRecordBytes = 144;
 
-// Whether p lies outside the edge a -> b of a clockwise outline.
-bool OutsideEdge(double px, double py, double ax, double ay, double bx, double by)
-{
-    return (py - ay) * (bx - ax) - (px - ax) * (by - ay) > 0;
-}
-
-// The corners of the first outline (four) that lie outside at least one edge
-// of the second (closed, five points).
-int CornersOutside(const double* X, const double* Y, const double* EX, const double* EY)
-{
-    int outside = 0;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k)
-            if (OutsideEdge(X[i], Y[i], EX[k], EY[k], EX[k + 1], EY[k + 1])) {
-                ++outside;
-                break;
-            }
-    return outside;
-}
-
 std::string Upper(std::string s)
 {
     for (char& c : s)
@@ -78,23 +58,6 @@ TDrawing* DrawingOf(TProject* project)
 }
 
 }  // namespace
-
-bool PageIntersectsBox(bool HasPage, const double* PX, const double* PY, double minX, double minY, double maxX,
-                       double maxY)
-{
-    if (!HasPage)
-        return true;
-    const double BX[5] = {minX, minX, maxX, maxX, minX}, BY[5] = {minY, maxY, maxY, minY, minY};
-    if (CornersOutside(BX, BY, PX, PY) < 4)
-        return true;
-    if (CornersOutside(PX, PY, BX, BY) < 4)
-        return true;
-    for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k)
-            if (SegmentsIntersectTol(BX[j], BY[j], BX[j + 1], BY[j + 1], PX[k], PY[k], PX[k + 1], PY[k + 1]))
-                return true;
-    return false;
-}
 
 TPrinting::TPrinting(TCloneable* aOwner)
     : TUndoClient(aOwner), TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>())
@@ -229,7 +192,7 @@ void TPrinting::PrintWorld(TPrintingPage* aPl)
                     if (item->IsDrawingImage() != images)
                         continue;
                     if (PageIntersectsBox(aPl != nullptr, plx.data(), ply.data(), item->GetminX(), item->GetminY(),
-                                          item->GetmaxX(), item->GetmaxY()))
+                                          item->GetmaxX(), item->GetmaxY(), GetGeometryTolerance()))
                         item->Print();
                 }
     }
@@ -248,7 +211,7 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
     const bool hasPage = aPl != nullptr && plx.size() >= 5 && ply.size() >= 5;
     const auto passes = [&](const TGrxItem& item) {
         return PageIntersectsBox(hasPage, plx.data(), ply.data(), item.GetminX(), item.GetminY(), item.GetmaxX(),
-                                 item.GetmaxY());
+                                 item.GetmaxY(), GetGeometryTolerance());
     };
     const auto add = [&](TGrxItem* item, int64_t primary) {
         const auto position = static_cast<int>(list.size());

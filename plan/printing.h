@@ -64,11 +64,6 @@ public:
     virtual void OpenFileFolder(const std::filesystem::path& File) = 0;
 };
 
-// Item bounds against a page: true when the box meets the closed page
-// quadrilateral PX, PY (five points, clockwise); always true without a page.
-bool PageIntersectsBox(bool HasPage, const double* PX, const double* PY, double minX, double minY, double maxX,
-                       double maxY);
-
 class TPrinting : public TUndoClient, public TPrintPagesModel {
 public:
     explicit TPrinting(TCloneable* aOwner);

@@ -583,6 +583,24 @@ THaruFont* TPrintOutput1::FontOfFile(const std::string& File)
     }
     if (!font)
         font = Pdf->Fonts().GetFont(name, "");
+    // The library embeds the parts of a composite glyph only one level
+    // deep, when the glyph is first used: omicron used first as a part of
+    // omicron with tonos never brings its own part, the Latin o, and
+    // prints without its outline. Measuring the Latin and Greek letters
+    // at once, Latin first, marks every such part as used, so that the
+    // embedded font holds it.
+    static const std::string Letters = [] {
+        std::string s;
+        for (uint32_t c = 0x21; c < 0x7F; ++c)
+            s += char(c);
+        for (uint32_t c = 0xA0; c <= 0x3CE; ++c)
+            if (c < 0x100 || c >= 0x384) {
+                s += char(0xC0 | (c >> 6));
+                s += char(0x80 | (c & 0x3F));
+            }
+        return s;
+    }();
+    font->TextWidth(Letters, static_cast<int32_t>(Letters.size()));
     FFontsByFile[File] = font;
     return font;
 }
@@ -633,7 +651,10 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     const uint32_t C = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
     const double h = Size * ScaleY / 100;
     polyra::vcSetTransformation(false);
-    polyra::vcSetTextHeightUnits(0);
+    // World y runs upward here: the box is not turned over as on a screen.
+    polyra::vcSetTextAdjustment(false);
+    // The height is in world units, so that the measured box is too.
+    polyra::vcSetTextHeightUnits(2);
     polyra::vcSetTextHeight(ScaleX != ScaleY ? Size * ScaleX / 100 : h);
     polyra::vcSetTextAlignment(TextAlign);
     polyra::vcSetTextDisplacement(Displacement);

@@ -79,7 +79,10 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     const uint32_t color = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
     const double H = Size * ScaleY / 100 / ViewDPIScale(Project);
     polyra::vcSetTransformation(false);
-    polyra::vcSetTextHeightUnits(0);
+    // World y runs upward here: the box is not turned over as on a screen.
+    polyra::vcSetTextAdjustment(false);
+    // The height is in world units, so that the measured box is too.
+    polyra::vcSetTextHeightUnits(2);
     polyra::vcSetTextHeight(ScaleX != ScaleY ? Size * ScaleX / 100 : H);
     polyra::vcSetTextAlignment(TextAlign);
     polyra::vcSetTextDisplacement(Displacement);

@@ -13,6 +13,7 @@
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/prefs.h"
+#include "geometry/space_helpers.h"
 #include "document/record_stream.h"
 #include "document/undo.h"
 #include "graphics/drawing_layer.h"
@@ -282,8 +283,10 @@ TEST_F(PrintPages, TheBoxTestTakesItemsThatMeetTheTurnedPage)
         {"far away", 200, 200, 210, 210, false},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(PageIntersectsBox(true, x.data(), y.data(), c.X0, c.Y0, c.X1, c.Y1), c.Taken) << c.What;
-    EXPECT_TRUE(PageIntersectsBox(false, nullptr, nullptr, 200, 200, 210, 210)) << "the whole plan";
+        EXPECT_EQ(PageIntersectsBox(true, x.data(), y.data(), c.X0, c.Y0, c.X1, c.Y1, GetGeometryTolerance()), c.Taken)
+            << c.What;
+    EXPECT_TRUE(PageIntersectsBox(false, nullptr, nullptr, 200, 200, 210, 210, GetGeometryTolerance()))
+        << "the whole plan";
 }
 
 // ---- the handle and the insertion protocol ----

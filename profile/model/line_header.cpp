@@ -5,6 +5,8 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 
+#include <algorithm>
+
 namespace vialtro {
 
 void TLineHeader::CopyTo(TLineHeader& cln) const
@@ -152,6 +154,13 @@ TLineHeader* TLineAxesList::ByCode(int aCode) const
         if (h->code == aCode)
             return h.get();
     return nullptr;
+}
+
+void TLineAxesList::SortByAxisOrder()
+{
+    std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
+        return CompareAxisOrder(*a, *b) < 0;
+    });
 }
 
 }  // namespace vialtro

@@ -72,6 +72,8 @@ public:
     void Clear() { FItems.clear(); }
     // The first style with this code, nothing when none.
     TLineHeader* ByCode(int aCode) const;
+    // Ascending AxisOrder; equal orders keep their places.
+    void SortByAxisOrder();
 
 private:
     std::vector<std::unique_ptr<TLineHeader>> FItems;

@@ -18,6 +18,8 @@
 
 namespace vialtro {
 
+class TDrawing;
+class TProject;
 class TLse;
 class TMhkoLine;
 class TPolyLine;
@@ -160,6 +162,18 @@ public:
         virtual void PrintProfileDrawing(const profileprint::TPrintingPage* page, bool nonTexts, bool texts) = 0;
     };
     IPrintView* Grx = nullptr;  // not owned
+    // Whether an item's bounds minX..maxX, minY..maxY meet the page's world
+    // window; always without a page.
+    static bool BoxOnPage(const profileprint::TPrintingPage* page, double minX, double minY, double maxX,
+                          double maxY);
+    // The profile's own drawing on the page, for a view to call from
+    // PrintProfileDrawing: every item of the printable layers but the
+    // overlay layer and the images whose bounds meet the page, each with
+    // its own print operation; in the non-text pass all but the texts, in
+    // the text pass the texts, their elevation multiplied by PRatio while
+    // they print. Nothing when the drawing's print option is off.
+    void PrintDrawing(TDrawing& drawing, const std::string& overlayLayer, const profileprint::TPrintingPage* page,
+                      bool nonTexts, bool texts) const;
 
     // ---- the outputs ----
     // Each frees the driver of an earlier output first, and a driver whose
@@ -183,8 +197,9 @@ public:
     std::unique_ptr<profileprint::TPrintingPage> DxfStrip();
     // Whether page i shows the names column.
     bool ShowsNames(int32_t i) const;
-    // The printer driver of a print; the program sets it.
-    static std::function<std::unique_ptr<TGenericOutput>()> NewPrinterOutput;
+    // The printer driver of a print for the profile's project (may be
+    // absent); the program sets it.
+    static std::function<std::unique_ptr<TGenericOutput>(TProject*)> NewPrinterOutput;
     std::unique_ptr<TGenericOutput> Output;
 
     // ---- the items of the profile area and the names column ----

@@ -22,7 +22,7 @@ namespace vialtro {
 
 using profileprint::TPrintingPage;
 
-std::function<std::unique_ptr<TGenericOutput>()> TLEktyp::NewPrinterOutput;
+std::function<std::unique_ptr<TGenericOutput>(TProject*)> TLEktyp::NewPrinterOutput;
 
 namespace {
 
@@ -113,7 +113,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
     const TProject* project = FLse.Project();
     const std::string stem = project ? project->FName.stem().string() : std::string();
     for (int32_t i = FromPage; i <= ToPage; ++i) {
-        std::unique_ptr<TGenericOutput> driver = NewPrinterOutput();
+        std::unique_ptr<TGenericOutput> driver = NewPrinterOutput(FLse.Project());
         if (!driver)
             break;
         TGenericOutput& out = UseDriver(*this, std::move(driver));

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -524,6 +526,154 @@ TEST_F(PdfDriver, FileIsWrittenByRenameAndOpenedAndAFailedWriteKeepsTheOldFile)
     bad.NextPage();
     EXPECT_THROW(bad.EndOut(), EStreamError);
     EXPECT_EQ(Opened.size(), 1u);
+}
+
+// The ink of a text printed into a PDF and rendered by poppler: for each
+// alignment the named point of the ink's box lies at the anchor, also with
+// the text turned and on a turned page.
+struct InkBox {
+    double Left = 0, Top = 0, Right = -1, Bottom = -1;  // points, y downward
+};
+
+InkBox RenderedInk(const std::filesystem::path& Pdf, double Resolution)
+{
+    const std::filesystem::path stem = Pdf.parent_path() / "ink";
+    std::filesystem::remove(stem.string() + ".pgm");
+    const std::string command = "pdftoppm -gray -singlefile -r " + std::to_string(int(Resolution)) + " '" +
+                                Pdf.string() + "' '" + stem.string() + "' 2>/dev/null";
+    InkBox box;
+    if (std::system(command.c_str()) != 0)
+        return box;
+    std::ifstream in(stem.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxv = 0;
+    in >> magic >> w >> h >> maxv;
+    in.get();
+    if (magic != "P5" || w <= 0 || h <= 0 || maxv != 255)
+        return box;
+    std::vector<unsigned char> px(size_t(w) * size_t(h));
+    in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    int l = w, t = h, r = -1, b = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[size_t(y) * w + x] < 128) {
+                l = std::min(l, x);
+                r = std::max(r, x + 1);
+                t = std::min(t, y);
+                b = std::max(b, y + 1);
+            }
+    if (r < 0)
+        return box;
+    const double k = 72.0 / Resolution;
+    return InkBox{l * k, t * k, r * k, b * k};
+}
+
+TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "ink";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The page centre of Begin in points, y downward.
+    const double cx = 595.2756 / 2, cy = 841.8898 / 2;
+    // The share of the ink box's width (u) and height (v, from the top) that
+    // lies at the anchor, before the turn.
+    struct Case {
+        polyra::vcTRectAlignment Align;
+        double U, V;
+        double Angle, Strofi;
+    };
+    const Case cases[] = {
+        {polyra::vcalBottomLeft, 0, 1, 0, 0},    {polyra::vcalBottomMiddle, 0.5, 1, 0, 0},
+        {polyra::vcalBottomRight, 1, 1, 0, 0},   {polyra::vcalMiddleLeft, 0, 0.5, 0, 0},
+        {polyra::vcalCenter, 0.5, 0.5, 0, 0}, {polyra::vcalMiddleRight, 1, 0.5, 0, 0},
+        {polyra::vcalTopLeft, 0, 0, 0, 0},       {polyra::vcalTopMiddle, 0.5, 0, 0, 0},
+        {polyra::vcalTopRight, 1, 0, 0, 0},      {polyra::vcalBottomLeft, 0, 1, 90, 0},
+        {polyra::vcalTopRight, 1, 0, 90, 0},     {polyra::vcalCenter, 0.5, 0.5, 30, 0},
+        {polyra::vcalBottomLeft, 0, 1, 0, 90},   {polyra::vcalTopMiddle, 0.5, 0, 60, 30},
+    };
+    const double res = 288;
+    // The ink of "TEST" unturned: its width and height in points.
+    double inkW = 0, inkH = 0;
+    // 1 cm at 1:500 is 5 m, 28.35 points of text height.
+    const double textH = 72 / 2.54;
+    for (const Case& c : cases) {
+        const std::string file = (dir / "text.pdf").string();
+        {
+            TPrintOutputPdf out(nullptr);
+            out.BeginOut(file);
+            out.SetPage(21, 29.7);
+            out.NextPage();
+            out.SetWorld(1000, 2000, 21, 29.7, c.Strofi, 500, 500, TPageMargins{});
+            out.PrnString("TEST", c.Align, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 1, c.Angle, 1000, 2000, 0);
+            out.EndOut();
+        }
+        const InkBox ink = RenderedInk(file, res);
+        ASSERT_LT(ink.Left, ink.Right) << "no ink for alignment " << int(c.Align);
+        if (inkW == 0) {
+            inkW = ink.Right - ink.Left;
+            inkH = ink.Bottom - ink.Top;
+            // The text height is that of the capitals' ink.
+            EXPECT_NEAR(inkH, textH, 1.5);
+        }
+        // The engine's box of one line is 1.2 text heights high, the ink of
+        // capitals standing on its bottom edge; the box turns about the
+        // anchor (angles counter-clockwise, y downward here).
+        const double a = (c.Angle + c.Strofi) * M_PI / 180, box = 1.2 * textH;
+        const double ax = c.U * inkW, ay = c.V * box;
+        const double px[4] = {0, inkW, inkW, 0}, py[4] = {box - inkH, box - inkH, box, box};
+        double xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) {
+            const double dx = px[i] - ax, dy = py[i] - ay;
+            xs[i] = cx + dx * std::cos(a) + dy * std::sin(a);
+            ys[i] = cy - dx * std::sin(a) + dy * std::cos(a);
+        }
+        const double minX = *std::min_element(xs, xs + 4), minY = *std::min_element(ys, ys + 4);
+        const double maxX = *std::max_element(xs, xs + 4), maxY = *std::max_element(ys, ys + 4);
+        SCOPED_TRACE("alignment " + std::to_string(int(c.Align)) + " angle " + std::to_string(c.Angle) +
+                     " page turn " + std::to_string(c.Strofi));
+        if (std::fmod(c.Angle + c.Strofi, 90) != 0) {
+            // Letters do not fill the corners of their turned box: its centre,
+            // within the uneven ink of the letters' shapes.
+            EXPECT_NEAR((ink.Left + ink.Right) / 2, (minX + maxX) / 2, 5);
+            EXPECT_NEAR((ink.Top + ink.Bottom) / 2, (minY + maxY) / 2, 5);
+            continue;
+        }
+        // Side bearings of the glyphs and the rendering: within 2 points.
+        EXPECT_NEAR(ink.Left, minX, 2);
+        EXPECT_NEAR(ink.Top, minY, 2);
+        EXPECT_NEAR(ink.Right, maxX, 2);
+        EXPECT_NEAR(ink.Bottom, maxY, 2);
+    }
+}
+
+TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "greek";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "letters.pdf").string();
+    // The fonts build omicron of the Latin o and omicron with tonos of
+    // omicron and the tonos. With the accented letter first on the left,
+    // the plain one 60 m (340 points) to its right must print too.
+    struct TPair {
+        const char *Accented, *Plain;
+    };
+    for (const char* face : {"DejaVu Sans", "Arial"})
+        for (const TPair& p : {TPair{"ό", "ο"}, TPair{"Ό", "Ο"}}) {
+            {
+                TPrintOutputPdf out(nullptr);
+                out.BeginOut(file);
+                out.SetPage(21, 29.7);
+                out.NextPage();
+                out.SetWorld(1000, 2000, 21, 29.7, 0, 500, 500, TPageMargins{});
+                out.PrnString(p.Accented, polyra::vcalCenter, face, polyra::vcTFontStyles{}, 0, 2, 0, 970, 2000, 0);
+                out.PrnString(p.Plain, polyra::vcalCenter, face, polyra::vcTFontStyles{}, 0, 2, 0, 1030, 2000, 0);
+                out.EndOut();
+            }
+            const InkBox ink = RenderedInk(file, 72);
+            EXPECT_GT(ink.Right - ink.Left, 340) << p.Plain << " after " << p.Accented << " in " << face
+                                                 << " prints without its outline";
+        }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "profile/print/printing_page.h"
 #include "profile/print/tests/world_fixture.h"
 
+#include "drawing_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -124,7 +126,7 @@ TEST_F(TOutputs, ThreePagesGoToTheDxfAsOneStripAtTheirMeanCentre)
 TEST_F(TOutputs, EveryPageIsItsOwnDocumentAndAnEmptyRangePrintsNothing)
 {
     std::vector<std::string> names;
-    TLEktyp::NewPrinterOutput = [&] { return std::make_unique<TNamedRecorder>(names); };
+    TLEktyp::NewPrinterOutput = [&](TProject*) { return std::make_unique<TNamedRecorder>(names); };
     ASSERT_GE(Job().Count(), 2);
     Job().Print(false, nullptr, -1, -1);
     std::vector<std::string> want;
@@ -143,7 +145,7 @@ TEST_F(TOutputs, EveryPageIsItsOwnDocumentAndAnEmptyRangePrintsNothing)
 TEST_F(TOutputs, APrintThatThrowsFreesItsDriverAndLeavesNoTarget)
 {
     std::vector<std::string> names;
-    TLEktyp::NewPrinterOutput = [&] { return std::make_unique<TNamedRecorder>(names, true); };
+    TLEktyp::NewPrinterOutput = [&](TProject*) { return std::make_unique<TNamedRecorder>(names, true); };
     TTargetView view;
     EXPECT_THROW(Job().Print(false, &view, 0, 0), std::runtime_error);
     EXPECT_EQ(Job().Prn, nullptr);
@@ -195,6 +197,34 @@ TEST_F(TOutputs, PdfOfThePagesPassesTheOutsideChecks)
     const std::string fonts = Shell("pdffonts '" + file.string() + "'", status);
     EXPECT_EQ(status, 0) << fonts;
     EXPECT_EQ(fonts.find(" no  "), std::string::npos) << fonts;
+
+    // Page 1 as poppler renders it at 72 dpi against the committed picture.
+    const fs::path png = Dir / "page1";
+    Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "profile_page1.png";
+    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); (u && std::string(u) == "1") || !fs::exists(golden)) {
+        fs::copy_file(png.string() + ".png", golden, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "wrote the golden picture " << golden;
+    }
+    int32_t gw = 0, gh = 0;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
+    // Rasterisers differ in antialiasing: a pixel counts as different when a
+    // channel is off by more than 48, and 1 % of such pixels are allowed.
+    size_t different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)) > 48) {
+                ++different;
+                break;
+            }
+    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
 }
 
 TEST_F(TOutputs, DxfStripMatchesItsGoldenTextAndPassesTheOutsideAudit)
