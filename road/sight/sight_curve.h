@@ -76,10 +76,10 @@ public:
 
     // The road's stored layout: the count, then per node X, Y, chainage,
     // the invalid and the clipped byte.
-    void SaveToStream(TStream& St) const;
+    void SaveToStream(TStream& St) const override;
     // False when the stream does not hold the whole curve (what came whole
     // is kept); a count beyond the bytes of the record is refused.
-    bool LoadFromStream(TStream& St);
+    bool LoadFromStream(TStream& St) override;
     // One line per node: "X,Y,flag" with flag 1 for an invalid node.
     // False when the file cannot be written.
     bool GenerateDumpFile(const std::string& AFile) const;
