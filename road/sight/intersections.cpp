@@ -201,9 +201,16 @@ void TMyIntersectionList::InsertIntersections(TCurve& CurveA, TCurve& CurveB)
 
 void IntersectCurveWithChord(const TCurve& Curve, TMyIntersectionList& List, pCurveNode NodeA, pCurveNode NodeB)
 {
+    IntersectCurveWithChord(Curve, List, NodeA, NodeB, Curve.First(), Curve.Last());
+}
+
+void IntersectCurveWithChord(const TCurve& Curve, TMyIntersectionList& List, pCurveNode NodeA, pCurveNode NodeB,
+                             pCurveNode From, pCurveNode To)
+{
     List.Clear();
     pMyIntersection pending = nullptr;
-    for (pCurveNode q = Curve.First() ? Curve.First()->fNext : nullptr; q; q = q->fNext) {
+    const pCurveNode end = To ? To->fNext : nullptr;
+    for (pCurveNode q = From ? From->fNext : nullptr; q && q != end; q = q->fNext) {
         pCurveNode p = q->fPrev;
         if (!pending) {
             pending = List.AddAfterLast();
@@ -268,16 +275,41 @@ void ClipCurveByChord(TCurve& Curve, TMyIntersectionList& List)
     }
 }
 
+namespace {
+
+bool XAscending(const TCurve& c)
+{
+    for (pCurveNode n = c.First(); n && n->fNext; n = n->fNext)
+        if (!(n->fNext->fPoint.X >= n->fPoint.X))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void IntersectCurve(const TCurve& This, const TCurve& Other, TMyIntersectionList& List)
 {
     List.Clear();
     if (!This.First() || !Other.First())
         return;
+    // Diagrams along the road run in ascending X: a segment of This then
+    // meets only the segments of Other whose X range reaches its own, and
+    // those start no earlier than for the segment before. Other curves
+    // compare every pair.
+    const bool sweep = XAscending(This) && XAscending(Other);
+    constexpr double Margin = 1e-5;
+    pCurveNode start = Other.First()->fNext;
     pMyIntersection pending = nullptr;
     for (pCurveNode p = This.First()->fNext; p; p = p->fNext) {
         if (p->fInvalid && p->fPrev->fInvalid)
             continue;
-        for (pCurveNode q = Other.First()->fNext; q; q = q->fNext) {
+        const double lo = p->fPrev->fPoint.X - Margin, hi = p->fPoint.X + Margin;
+        if (sweep)
+            while (start && start->fPoint.X < lo)
+                start = start->fNext;
+        for (pCurveNode q = sweep ? start : Other.First()->fNext; q; q = q->fNext) {
+            if (sweep && q->fPrev->fPoint.X > hi)
+                break;
             if (q->fInvalid && q->fPrev->fInvalid)
                 continue;
             if (!pending)

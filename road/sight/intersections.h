@@ -73,6 +73,11 @@ private:
 // curve order; a crossing at an inner vertex once. A collinear overlap is
 // kept and logged.
 void IntersectCurveWithChord(const TCurve& Curve, TMyIntersectionList& List, pCurveNode NodeA, pCurveNode NodeB);
+// The same over the segments from node From to node To of Curve only (the
+// nodes a sight chord can reach): the same crossings when the others lie
+// beyond the chord's ends.
+void IntersectCurveWithChord(const TCurve& Curve, TMyIntersectionList& List, pCurveNode NodeA, pCurveNode NodeB,
+                             pCurveNode From, pCurveNode To);
 // The same for a chord of two plain points; the records then name no
 // chord nodes (Node1, Node2 empty).
 void IntersectSegment(const TCurve& Curve, TMyIntersectionList& List, const vcTVector2& PointA,

@@ -110,6 +110,14 @@ TEST(SightIntersection, AChordThroughAVertexCrossesOnce)
     EXPECT_NEAR(x, 5, 1e-9);
     list.Last()->GetPoint(x, y);
     EXPECT_NEAR(x, 15, 1e-9);
+    // Over the stretch between the second and the last node only: the
+    // same two crossings; over the first segment alone: none.
+    IntersectCurveWithChord(c, list, &a, &b, c.First()->fNext, c.Last());
+    EXPECT_EQ(list.Count(), 2);
+    IntersectCurveWithChord(c, list, &a, &b, c.First(), c.First()->fNext->fNext);
+    EXPECT_EQ(list.Count(), 1);
+    IntersectCurveWithChord(c, list, &a, &b, c.First(), c.First());
+    EXPECT_EQ(list.Count(), 0);
     // Plain points name no chord nodes.
     IntersectSegment(c, list, a.fPoint, b.fPoint);
     ASSERT_EQ(list.Count(), 2);
