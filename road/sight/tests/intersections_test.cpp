@@ -154,6 +154,22 @@ TEST(SightIntersection, ClippingReplacesTheStretchLeftOfTheChordAndLeavesARightC
     EXPECT_EQ(Of(c), (Points{{0, 1}, {5, 2}, {10, 1}}));
 }
 
+TEST(SightIntersection, ClippingAtACollinearOverlapRaisesTheMultipleCrossingsError)
+{
+    TCurve c(64);
+    TMyIntersectionList list(64);
+    TCurveNode a, b;
+    a.fPoint = {{{0, 0}}};
+    b.fPoint = {{{10, 0}}};
+    // Into the left side at x = 1, back onto the chord at x = 3 and along it.
+    Fill(c, {{0, -1}, {2, 1}, {3, 0}, {5, 0}, {6, -1}});
+    IntersectCurveWithChord(c, list, &a, &b);
+    ASSERT_GE(list.Count(), 2);
+    EXPECT_EQ(list.First()->SideOf4, -1);
+    EXPECT_EQ(list.First()->fNext->Result, 2);
+    EXPECT_THROW(ClipCurveByChord(c, list), EVialtroError);
+}
+
 TEST(SightIntersection, UnlimitedRunsBecomePlateausAtFiftyThousand)
 {
     TCurve c(16);
