@@ -73,6 +73,7 @@
 #include "profile/grx_lse.h"
 #include "terrain/terrain_start.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "road/sight/sight_services.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"
 
@@ -169,6 +170,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    sight::RegisterSightServices();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.

@@ -17,6 +17,7 @@
 #include "road/record_reader.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 #include "road/road_stream.h"
 
 #include <array>
@@ -25,6 +26,9 @@
 namespace vialtro {
 
 namespace {
+
+// The node pool of a sight curve read from a road's record.
+constexpr int StoredSightPool = 128;
 
 // The road's fields through the record reader, by the field's type.
 class TRoadFields {
@@ -67,13 +71,13 @@ void TRoad::SaveVisibility(TStream& St) const
     auto curves = SightCurves(const_cast<TRoad&>(*this));
     StreamBeginRecord(St);
     for (auto* c : curves)
-        w.Bool(dynamic_cast<const TRoadKeptSightCurve*>(c->get()) != nullptr);
+        w.Bool(c->get() != nullptr);
     w.Double(AvailToNeededRatioL);
     w.Double(AvailToNeededRatioR);
     StreamEndRecord(St);
     for (auto* c : curves)
-        if (const auto* kept = dynamic_cast<const TRoadKeptSightCurve*>(c->get()))
-            kept->Save(St);
+        if (*c)
+            (*c)->SaveToStream(St);
 }
 
 void TRoad::LoadVisibility(TStream& St)
@@ -95,8 +99,12 @@ void TRoad::LoadVisibility(TStream& St)
     for (size_t k = 0; k < flags.size(); ++k) {
         if (flags[k] == 0)
             continue;
-        auto curve = std::make_unique<TRoadKeptSightCurve>();
-        const bool whole = curve->Load(St);
+        std::unique_ptr<TRoadSightCurve> curve;
+        if (const auto& make = RoadServices().NewSightCurve)
+            curve = make(StoredSightPool);
+        if (!curve)
+            curve = std::make_unique<TRoadKeptSightCurve>();
+        const bool whole = curve->LoadFromStream(St);
         *curves[k] = std::move(curve);
         if (!whole) {
             MarkBlockCorrupt(St);

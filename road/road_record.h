@@ -39,6 +39,8 @@ public:
     // False, with what came kept, when the stream ends before the nodes.
     bool Load(TStream& St);
     void Save(TStream& St) const;
+    void SaveToStream(TStream& St) const override { Save(St); }
+    bool LoadFromStream(TStream& St) override { return Load(St); }
     void Clear() override;
     void AddAfterLast(double X, double Y) override;
     int Count() const override;

@@ -25,6 +25,7 @@ class TRoad;
 class TRoadPI;
 class TRoundAboutProfile;
 class TSectionSetModel;
+class TStream;
 
 // The plan-to-profile and plan-to-sections updates. Each answers whether it
 // updated anything and fills report with lines for the road's messages.
@@ -77,6 +78,11 @@ public:
     virtual int Count() const = 0;
     // Point i (0 <= i < Count()).
     virtual void Point(int i, double& X, double& Y) const = 0;
+    // The curve as a road's record holds it: the count, then per node X, Y,
+    // chainage, the invalid and the clipped byte.
+    virtual void SaveToStream(TStream& St) const = 0;
+    // False when the stream ends before the nodes (what came whole is kept).
+    virtual bool LoadFromStream(TStream& St) = 0;
 };
 // The road's swept-path calculator.
 class TRoadSweptPath {

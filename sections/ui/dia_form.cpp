@@ -240,6 +240,13 @@ void TDiaForm::PrepareMainMenu()
 {
     const bool typical = Sec && Sec->State() == ssTypicals;
     const bool selection = FGrx && FGrx->SelectedCount() > 0;
+    // Entries of commands registered elsewhere follow the registry: a
+    // library may register its dialog after the window was built.
+    for (QAction* a : findChildren<QAction*>()) {
+        const QVariant command = a->property("secCommand");
+        if (command.isValid())
+            a->setEnabled(SectionCommandRegistered(command.toString().toStdString()));
+    }
     if (Host) {
         for (const char* name : {"mi_Cut", "mi_Copy", "mi_CopyBase", "mi_Paste", "mi_SelectAll", "mi_MassSelect"})
             if (QAction* a = Host->MainAction(name))
@@ -1024,13 +1031,29 @@ void TDiaForm::WorkspaceSet()
     TCommonForm::WorkspaceSet();
     if (FGrx && Project)
         Project->GrxInProject = FGrx;
-    if (FGrx && FGrx->isNew && FGrx->GetContext() && FGrx->GetContext()->GetWidth() > 1) {
-        FGrx->ReCalcLimits();
-        FGrx->isNew = false;
-        FGrx->ZoomExtents();
-    }
+    if (FGrx && FGrx->isNew && FGrx->GetContext() && FGrx->GetContext()->GetWidth() > 1)
+        FitOnOpening();
     ArrangeControls();
     FitTrackBar();
+    PrepareMainMenu();
+}
+
+void TDiaForm::FitOnOpening()
+{
+    FGrx->ReCalcLimits();
+    FGrx->isNew = false;
+    FGrx->ZoomExtents();
+    FOpeningFit = true;
+    FFitView[0] = FGrx->ViewX;
+    FFitView[1] = FGrx->ViewY;
+    FFitView[2] = FGrx->ViewScaleX;
+    FFitView[3] = FGrx->ViewScaleY;
+}
+
+bool TDiaForm::ViewIsOpeningFit() const
+{
+    return FOpeningFit && FGrx && FGrx->ViewX == FFitView[0] && FGrx->ViewY == FFitView[1] &&
+           FGrx->ViewScaleX == FFitView[2] && FGrx->ViewScaleY == FFitView[3];
 }
 
 // ---- paint ----------------------------------------------------------------------------------
@@ -1053,11 +1076,9 @@ void TDiaForm::PolyraControlResize()
     if (!FGrx || !FGrx->GetContext())
         return;
     FGrx->GetContext()->Resize();
-    if (FGrx->isNew && FGrx->GetContext()->GetWidth() > 1 && FGrx->GetContext()->GetHeight() > 1) {
-        FGrx->ReCalcLimits();
-        FGrx->isNew = false;
-        FGrx->ZoomExtents();
-    }
+    if ((FGrx->isNew || ViewIsOpeningFit()) && FGrx->GetContext()->GetWidth() > 1 &&
+        FGrx->GetContext()->GetHeight() > 1)
+        FitOnOpening();
     FGrx->ChangeWorld();
 }
 

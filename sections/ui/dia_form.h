@@ -287,6 +287,12 @@ protected:
     void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // The view as the window fitted it on opening: while the engineer has
+    // not moved or zoomed it, a resize (the layout settling) fits it again.
+    bool FOpeningFit = false;
+    double FFitView[4] = {0, 0, 0, 0};
+    void FitOnOpening();
+    bool ViewIsOpeningFit() const;
     // The view let go: no longer told of this window, its context on this
     // window's engine control freed.
     void ReleaseView();

@@ -234,6 +234,16 @@ void TGrxDia::ReCalcLimits()
     }
 }
 
+void TGrxDia::GatherExtents()
+{
+    FillGrxList(SecListOption(1));
+    const std::vector<TGrxItem*> items = GrxList;
+    for (TGrxItem* item : items) {
+        TGrx::ReCalcLimits(*item);
+        WidenLimits(*item);
+    }
+}
+
 // ---- drawing ----
 
 void TGrxDia::Draw()

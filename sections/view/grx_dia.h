@@ -142,6 +142,9 @@ public:
     // 1 << n for element n).
     void FillGrxList(int Options) override;
     void ReCalcLimits() override;
+    // The shown section's items, in sight or not, with their limits brought
+    // up to date: a view that shows nothing of the section yet still fits it.
+    void GatherExtents() override;
     std::vector<TGrxItem*> FindItemListNear(double xi, double yi, double MouseNear) override;
     TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) override;
     void SelectItemsInBox(double aX1, double aY1, double aX2, double aY2) override;

@@ -1910,5 +1910,92 @@ TEST_F(SectionWindow, TheCompositeUpdatesOfASectionWithoutMembersDoNothing)
     EXPECT_EQ(G().SelectedCount(), 1);
 }
 
+
+// The window as the program opens it on the sample (no fit asked by the
+// caller): the current section fills the view, neither cut nor lost in a
+// view scaled for something else.
+TEST_F(SectionWindow, TheSampleWindowOpensWithTheCurrentSectionFittingTheView)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+            set = m;
+            break;
+        }
+    if (!set)
+        GTEST_SKIP() << "the sample holds no section set";
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Project.GrxInProject = Form->DiaGrx();
+    // The main window lays its workspace out in steps: the view first gets
+    // a small size, then its own, before anything was painted.
+    Form->resize(160, 90);
+    Form->show();
+    Pump();
+    Form->WorkspaceSet();
+    Form->resize(1366, 700);
+    Pump();
+    Form->PolyraControl->repaint();
+    Pump();
+    double l, r, b, t;
+    G().GetExtents(l, r, b, t);
+    G().ReCalcLimits();
+    const double minX = G().minX, maxX = G().maxX, minY = G().minY, maxY = G().maxY;
+    ASSERT_LT(minX, maxX);
+    ASSERT_LT(minY, maxY);
+    const double tol = 1e-6 * std::max(1.0, std::fabs(maxY));
+    EXPECT_LE(l, minX + tol);
+    EXPECT_GE(r, maxX - tol);
+    EXPECT_LE(b, minY + tol);
+    EXPECT_GE(t, maxY - tol);
+    // One of the two directions is filled all but the margins.
+    EXPECT_GT(std::max((maxX - minX) / (r - l), (maxY - minY) / (t - b)), 0.7)
+        << "view " << l << ".." << r << " x " << b << ".." << t << ", section " << minX << ".." << maxX << " x "
+        << minY << ".." << maxY;
+    // A view the engineer zoomed stays as it is through a resize.
+    G().ViewScaleX = G().ViewScaleY = 3;
+    Form->resize(1200, 650);
+    Pump();
+    EXPECT_DOUBLE_EQ(G().ViewScaleX, 3);
+    // Going to another section fits that one.
+    Form->KmPosTrackBar->setValue(std::min(5, Form->KmPosTrackBar->maximum()));
+    Pump();
+    G().GetExtents(l, r, b, t);
+    G().ReCalcLimits();
+    EXPECT_LE(l, G().minX + tol);
+    EXPECT_GE(r, G().maxX - tol);
+    EXPECT_LE(b, G().minY + tol);
+    EXPECT_GE(t, G().maxY - tol);
+}
+
+// A dialog registered after the window was built: its menu entry is enabled
+// when the window comes to the front and runs it; unregistered, it greys.
+TEST_F(SectionWindow, AMenuEntryFollowsTheRegistryOfCommandsWhenTheWindowIsActivated)
+{
+    SetWithSections(2);
+    SectionCommands().erase("Στοιχεία Διατομών");
+    Open();
+    QAction* entry = Form->Command("Στοιχεία Διατομών");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    int runs = 0;
+    TSec* seen = nullptr;
+    SectionCommands()["Στοιχεία Διατομών"] = [&](TCommonForm&, TSec* Sec) {
+        ++runs;
+        seen = Sec;
+    };
+    Form->WorkspaceSet();
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, Form->Sec);
+    SectionCommands().erase("Στοιχεία Διατομών");
+    Form->WorkspaceSet();
+    EXPECT_FALSE(entry->isEnabled());
+}
+
 }  // namespace
 }  // namespace vialtro
