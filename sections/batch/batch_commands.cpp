@@ -6,6 +6,7 @@
 #include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
+#include "sections/batch/select4print_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
@@ -118,11 +119,26 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void Select4Print(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    window->MyClearActions();
+    TD_Select4PrintForm form(set, window->DiaGrx(), window);
+    form.Project = window->Project;
+    form.SetDxfMode(0);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
 {
     SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
+    SectionCommands()["Εκτύπωση Διατομών"] = Select4Print;
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
