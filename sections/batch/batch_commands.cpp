@@ -20,6 +20,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/workwindow/section_commands.h"
+#include "sections/batch/select4print_form.h"
 
 #include <map>
 
@@ -218,11 +219,26 @@ void MazSyncCurve(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void Select4Print(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    window->MyClearActions();
+    TD_Select4PrintForm form(set, window->DiaGrx(), window);
+    form.Project = window->Project;
+    form.SetDxfMode(0);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
 {
     SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
+    SectionCommands()["Εκτύπωση Διατομών"] = Select4Print;
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;

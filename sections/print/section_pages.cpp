@@ -24,6 +24,13 @@ bool TSectionPageLayout::NextCheckedSection()
     return false;
 }
 
+void TSectionPageLayout::ForgetMeasurements()
+{
+    FMeasured.clear();
+    FExtents.clear();
+    FLastScale.clear();
+}
+
 int TSectionPageLayout::FitScale(double freeWidth, double freeHeight)
 {
     tmpInfo = PrintDiatPage{};
@@ -31,18 +38,53 @@ int TSectionPageLayout::FitScale(double freeWidth, double freeHeight)
     size_t i = 0;
     while (i < Scales.size() && Scales[i] == 0)
         ++i;
+    // The lines' extent, asked once per section and layout.
+    const TRealRect* extent = nullptr;
+    if (Extent) {
+        auto [at, added] = FExtents.try_emplace(DiatomhIndex);
+        if (added) {
+            TRealRect e{};
+            if (Extent(DiatomhIndex, e))
+                at->second = e;
+        }
+        if (at->second)
+            extent = &*at->second;
+    }
+    const auto fits = [&](const TRealRect& r, double s) {
+        return freeWidth * s > r.Right - r.Left && freeHeight * s > r.Top - r.Bottom;
+    };
     for (; i < Scales.size(); ++i) {
-        PrintDiatPage info;
-        info.DiatIndex = DiatomhIndex;
-        info.ScaleX = info.ScaleY = Scales[i];
-        FMeasure(DiatomhIndex, info);
-        info.ScaleX = info.ScaleY = Scales[i];
+        const int32_t scale = Scales[i];
+        // The sheet holds its lines: where they alone do not fit, it does not.
+        if (extent && !fits(*extent, scale))
+            continue;
+        const auto key = std::make_pair(DiatomhIndex, scale);
+        auto found = FMeasured.find(key);
+        if (found == FMeasured.end()) {
+            PrintDiatPage info;
+            info.DiatIndex = DiatomhIndex;
+            info.ScaleX = info.ScaleY = scale;
+            FMeasure(DiatomhIndex, info);
+            info.ScaleX = info.ScaleY = scale;
+            FLastScale[DiatomhIndex] = scale;
+            found = FMeasured.emplace(key, info).first;
+        }
+        const PrintDiatPage& info = found->second;
         tmpInfo = info;
         if (RectIsEmpty(info.Rect))
             return -1;
-        const double s = Scales[i];
-        if (freeWidth * s > info.Rect.Right - info.Rect.Left && freeHeight * s > info.Rect.Top - info.Rect.Bottom)
+        if (fits(info.Rect, scale)) {
+            // What the measurer keeps of a section (its band rows) belongs
+            // to the scale it is placed at.
+            if (FLastScale[DiatomhIndex] != scale) {
+                PrintDiatPage again;
+                again.DiatIndex = DiatomhIndex;
+                again.ScaleX = again.ScaleY = scale;
+                FMeasure(DiatomhIndex, again);
+                FLastScale[DiatomhIndex] = scale;
+            }
             return 1;
+        }
     }
     return 0;
 }
@@ -107,6 +149,7 @@ bool TSectionPageLayout::PlaceSection(PrintPage& Page)
 
 void TSectionPageLayout::FreePages()
 {
+    ForgetMeasurements();
     PagesCount = 0;
     PrintPages.clear();
 }

@@ -15,6 +15,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,9 @@ public:
     // rectangles, dimension line and reference height; an all-zero Rect
     // when nothing of it is printable.
     using TMeasure = std::function<void(int32_t DiatIndex, PrintDiatPage& Info)>;
+    // The extent (world) of the lines a section's sheet draws, the same at
+    // every scale and inside the sheet at each of them; false when unknown.
+    using TExtent = std::function<bool(int32_t DiatIndex, TRealRect& Extent)>;
     // Whether the section at that index is marked for printing.
     using TChecked = std::function<bool(int32_t DiatIndex)>;
 
@@ -83,6 +89,12 @@ public:
     int32_t PaperW = 0, PaperH = 0;
     // The last measurement.
     PrintDiatPage tmpInfo;
+    // When set, a scale at which a section's lines alone leave the free
+    // space is passed over unmeasured; each section is measured at most once
+    // per scale in a layout, and measured again at the scale it is placed
+    // at when another measurement came after, so the measurer is left as
+    // the plain search would leave it.
+    TExtent Extent;
 
 private:
     bool NextCheckedSection();
@@ -96,6 +108,12 @@ private:
     int32_t DiatomhIndex = -1;
     TChecked FChecked;
     TMeasure FMeasure;
+    // Measurements of this layout by section and scale, the extents of the
+    // sections and the scale each section was last measured at.
+    std::map<std::pair<int32_t, int32_t>, PrintDiatPage> FMeasured;
+    std::map<int32_t, std::optional<TRealRect>> FExtents;
+    std::map<int32_t, int32_t> FLastScale;
+    void ForgetMeasurements();
     bool FVertical = true;
     double FGapX = 0, FGapY = 0;
     double FCurX = 0, FCurY = 0;

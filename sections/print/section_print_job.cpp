@@ -51,6 +51,7 @@ TLayoutResult TD_Ektyp::CreatePageTypikhs(bool, int32_t PaperW, int32_t PaperH)
         if (typ)
             Printer.PrintTypikh(Sheet, *typ, info, false, nullptr);
     };
+    Layout.Extent = nullptr;
     return Layout.CreateTypicalPage(Prefs, measure, PaperW, PaperH);
 }
 
@@ -80,6 +81,13 @@ TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t Paper
             Sheet.CompositeSet = d->Composite;
             Printer.PrintDiatomh(Sheet, *d, info, false, nullptr);
         }
+    };
+    Layout.Extent = [this](int32_t i, TRealRect& extent) {
+        TDiatomh* d = SectionAt(i);
+        if (!d)
+            return false;
+        Sheet.CompositeSet = d->Composite;
+        return Printer.LinesExtent(Sheet, *d, extent);
     };
     return Layout.CreatePages(Prefs, Sec.SecIndex.Count(), checked, measure, PaperW, PaperH, isForDxf);
 }

@@ -348,9 +348,30 @@ bool TSectionSheet::PrepareCurves(const TSheetSet& Set, TDiatomh& Section, bool 
                 I.LinesRect.Bottom = std::min(I.LinesRect.Bottom, c->GetminY());
                 I.LinesRect.Top = std::max(I.LinesRect.Top, c->GetmaxY());
             }
+        FCurvesExtent = I.LinesRect;
         I.LinesRect.Top += P.Dist1mmY;
         I.LinesRect.Bottom -= P.Dist1mmY;
     }
+    return true;
+}
+
+bool TSectionSheet::LinesExtent(const TSheetSet& Set, TDiatomh& Section, TRealRect& Extent)
+{
+    if (!Set.Prefs || !Set.Works)
+        return false;
+    PrintDiatPage probe;
+    probe.ScaleX = probe.ScaleY = 1;
+    P.Prepare(*Set.Prefs, probe, false, nullptr);
+    P.WidthCache = &WidthCache;
+    bool ready = true;
+    for (const TSecLayerItem* l : P.DL)
+        ready = ready && l;
+    std::vector<TCurve*> curves;
+    ready = ready && PrepareCurves(Set, Section, false, curves);
+    P.Info = nullptr;
+    if (!ready || !(FCurvesExtent.Left <= FCurvesExtent.Right) || !(FCurvesExtent.Bottom <= FCurvesExtent.Top))
+        return false;
+    Extent = FCurvesExtent;
     return true;
 }
 

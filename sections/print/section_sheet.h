@@ -64,6 +64,11 @@ public:
     // naming the typical section and its carriageways, and the frame; no
     // reference line and no coordinate bands.
     void PrintTypikh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw, TGenericOutput* Output);
+    // The extent (world) of the lines a section's sheet draws, its ground
+    // trimmed as the sheet trims it: the same at every scale and inside the
+    // sheet's rectangle at each. False when the sheet would print nothing or
+    // draws no line.
+    bool LinesExtent(const TSheetSet& Set, TDiatomh& Section, TRealRect& Extent);
     // The coordinate-band rows of every section measured; freed with the
     // pages.
     std::map<const TDiatomh*, TCoordBands> BandRows;
@@ -97,6 +102,8 @@ private:
     void PrintRoadDescription(const TSheetSet& Set, double& y);
 
     TSheetPass P;
+    // The extent of the printed lines found by the last measurement.
+    TRealRect FCurvesExtent{};
     // The sheet being measured while drawing runs at the placed one.
     PrintDiatPage FScratch;
 };

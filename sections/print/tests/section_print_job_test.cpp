@@ -24,7 +24,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
+#include <set>
+#include <tuple>
 
 namespace vialtro {
 namespace {
@@ -243,6 +246,94 @@ TEST_F(SectionPrintJob, TheTypicalPageHasItsTitleBlockNoReferenceLineAndLeavesTh
     Works.Ergasia(2).PrintLine = Works.Ergasia(2).PrintCoords = false;
     EXPECT_EQ(job.CreatePageTypikhs(false, 210000, 297000), TLayoutResult::NoSection);
     EXPECT_EQ(job.Layout.PagesCount, 0);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Sections of nine widths, so that the search passes over scales, opens
+// new columns and pages: passing over the scales at which a section's
+// lines alone leave the free space and reusing measurements must give the
+// very pages, scales, places and band rows of the plain search.
+TEST(SectionPrintLayoutSearch, PassingOverScalesByTheLinesExtentLaysOutAsThePlainSearch)
+{
+    SetTranslations({}, {});
+    CreateLineTypes();
+    TSec set;
+    TErgasies works;
+    works.Defaults();
+    TPrintPrefs prefs;
+    prefs.ScaleEnabled = {true, true, true, true, true};
+    for (int i = 0; i < 60; ++i) {
+        TDiatomh* d = nullptr;
+        set.NewDiatByKmAA("Δ" + std::to_string(i), 20.0 * i, DiaMode::dmIndexed, d);
+        d->Axes[2] = {0, 100};
+        const double half = 10 + (i % 9) * 12;
+        for (int k = 0; k <= 30; ++k) {
+            const double x = -half + 2 * half * k / 30;
+            d->Fys()->NewPoint(-1, spPoint, x, 98 + std::sin(x / 7) + (i % 4), 0);
+        }
+        d->Fys()->ReCalcLimits();
+        for (const auto& [x, y] : {std::pair{-half / 2, 99.0}, {-4.0, 101.0}, {4.0, 101.0}, {half / 2, 99.0}})
+            d->Tex()->NewPoint(-1, spPoint, x, y, 0);
+        d->Tex()->ReCalcLimits();
+    }
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = set.SecIndex[i]->Name != "??" && i % 7 != 3;
+
+    struct TRun {
+        std::vector<std::tuple<int32_t, int32_t, int32_t, double, double, double, double>> Placed;
+        std::vector<std::vector<double>> Bands;
+        int32_t Measured = 0;
+    };
+    const auto run = [&](bool byExtent, bool vertical) {
+        TD_Ektyp job(set, prefs, works);
+        prefs.HorVerScan = vertical ? 0 : 1;
+        EXPECT_EQ(job.CreatePages(false, 297000, 420000), TLayoutResult::Laid);
+        TRun r;
+        const auto checked = [&](int32_t i) {
+            const TIndexItem* e = set.SecIndex.GetItem(i);
+            return e && e->Checked && e->Diatomh;
+        };
+        const auto measure = [&](int32_t i, PrintDiatPage& info) {
+            ++r.Measured;
+            job.Printer.PrintDiatomh(job.Sheet, *set.SecIndex[i]->Diatomh, info, false, nullptr);
+        };
+        job.FreePages();
+        job.Layout.Extent = nullptr;
+        if (byExtent)
+            job.Layout.Extent = [&](int32_t i, TRealRect& e) {
+                return job.Printer.LinesExtent(job.Sheet, *set.SecIndex[i]->Diatomh, e);
+            };
+        EXPECT_EQ(job.Layout.CreatePages(prefs, set.SecIndex.Count(), checked, measure, 297000, 420000, false),
+                  TLayoutResult::Laid);
+        for (size_t p = 0; p < job.Layout.PrintPages.size(); ++p)
+            for (const PrintDiatPage& d : job.Layout.PrintPages[p].Diats) {
+                r.Placed.emplace_back(static_cast<int32_t>(p), d.DiatIndex, d.ScaleX, d.OffsX, d.OffsY,
+                                      d.Rect.Right - d.Rect.Left, d.Rect.Top - d.Rect.Bottom);
+                std::vector<double> axes;
+                for (const auto& row : job.Printer.BandRows[set.SecIndex[d.DiatIndex]->Diatomh.get()])
+                    axes.push_back(row->AxisY);
+                r.Bands.push_back(axes);
+            }
+        return r;
+    };
+    for (const bool vertical : {true, false}) {
+        const TRun plain = run(false, vertical);
+        const TRun fast = run(true, vertical);
+        ASSERT_GT(plain.Placed.size(), 20u);
+        std::set<int32_t> scales;
+        for (const auto& p : plain.Placed)
+            scales.insert(std::get<2>(p));
+        EXPECT_GE(scales.size(), 3u) << "the scene must make the search pass over scales";
+        EXPECT_EQ(fast.Placed, plain.Placed) << vertical;
+        EXPECT_EQ(fast.Bands, plain.Bands) << vertical;
+        EXPECT_LT(fast.Measured, plain.Measured) << vertical;
+    }
+    FreeLineTypes();
 }
 
 }  // namespace

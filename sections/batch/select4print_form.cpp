@@ -1,0 +1,206 @@
+#include "sections/batch/select4print_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drivers/ui/print_canvas.h"
+#include "sections/print/section_print_job.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+int32_t MarkedCount(const TSec& Set)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < Set.SecIndex.Count(); ++i)
+        n += Set.SecIndex[i]->Checked ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TD_Select4PrintForm::TD_Select4PrintForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOwner)
+    : TD_DiaSelectForm(mySec, AGrx, AOwner), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setWindowTitle(Tr("Εκτύπωση Διατομών"));
+    // This dialog never runs the batch computation.
+    CalcBtn->hide();
+    CalcBtn->setDefault(false);
+
+    auto* host = new QVBoxLayout(OptionsHost);
+    auto* bar = new QToolBar(OptionsHost);
+    PrintSetupButton = new QToolButton(bar);
+    PrintSetupButton->setObjectName("PrintSetupButton");
+    PrintSetupButton->setText(Tr("Διαμόρφωση εκτυπωτή"));
+    PrintSetupButton->setToolTip(Tr("Διαμόρφωση εκτυπωτή"));
+    bar->addWidget(PrintSetupButton);
+    host->addWidget(bar);
+
+    GroupBox3 = new QGroupBox(Tr("Πληροφορίες"), OptionsHost);
+    GroupBox3->setObjectName("GroupBox3");
+    auto* info = new QVBoxLayout(GroupBox3);
+    for (QLabel** l : {&PrintedPages_Lbl, &PrintedDiats_Lbl, &LeftDiats_Lbl}) {
+        *l = new QLabel(GroupBox3);
+        info->addWidget(*l);
+    }
+    PrintedPages_Lbl->setObjectName("PrintedPages_Lbl");
+    PrintedDiats_Lbl->setObjectName("PrintedDiats_Lbl");
+    LeftDiats_Lbl->setObjectName("LeftDiats_Lbl");
+    host->addWidget(GroupBox3);
+    host->addStretch(1);
+
+    BtnPrint = new QPushButton(this);
+    BtnPrint->setObjectName("BtnPrint");
+    BtnPrint->setDefault(true);
+    // Beside the close button, where the computation's button was.
+    if (QWidget* p = CalcBtn->parentWidget())
+        for (QLayout* l : p->findChildren<QLayout*>())
+            if (const int at = l->indexOf(CalcBtn); at >= 0)
+                if (auto* box = qobject_cast<QBoxLayout*>(l)) {
+                    box->insertWidget(at, BtnPrint);
+                    break;
+                }
+    connect(PrintSetupButton, &QToolButton::clicked, this, [this] { PrintSetupClick(); });
+    connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
+    SetDxfMode(0);
+}
+
+TD_Select4PrintForm::~TD_Select4PrintForm() = default;
+
+void TD_Select4PrintForm::SetDxfMode(int32_t Value)
+{
+    _DxfMode = Value;
+    if (Value == 1) {
+        setWindowTitle(Tr("Εξαγωγή διατομών σε DXF"));
+        BtnPrint->setText(Tr("Εξαγωγή Dxf"));
+    } else if (Value == 0) {
+        setWindowTitle(Tr("Εκτύπωση διατομών"));
+        BtnPrint->setText(Tr("Εκτύπωση"));
+    }
+}
+
+void TD_Select4PrintForm::showEvent(QShowEvent* E)
+{
+    TD_DiaSelectForm::showEvent(E);
+    PrintedPages_Lbl->clear();
+    PrintedDiats_Lbl->clear();
+    LeftDiats_Lbl->clear();
+}
+
+void TD_Select4PrintForm::PrintSetupClick()
+{
+    QPageSetupDialog dialog(FPrinter.get(), this);
+    dialog.exec();
+}
+
+void TD_Select4PrintForm::ShowResult(int32_t Pages, int32_t Printed)
+{
+    PrintedPages_Lbl->setText(QString::fromStdString(TranslateTextFmt("Σελίδες : %d", {Pages})));
+    PrintedDiats_Lbl->setText(QString::fromStdString(TranslateTextFmt("Διατομές εκτυπώθηκαν : %d", {Printed})));
+    LeftDiats_Lbl->setText(QString::fromStdString(TranslateTextFmt("Διατομές απομένουν : %d", {MarkedCount(*aSec)})));
+}
+
+void TD_Select4PrintForm::BtnPrintClick()
+{
+    if (!aSec || !aSec->Printing || (_DxfMode != 0 && _DxfMode != 1))
+        return;
+    const auto warn = [](const char* Text) {
+        ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+    };
+    if (MarkedCount(*aSec) == 0) {
+        warn("Δεν υπάρχουν επιλεγμένες διατομές.");
+        return;
+    }
+    TD_Ektyp& job = *aSec->Printing;
+    const QRectF paper = FPrinter->pageLayout().fullRect(QPageLayout::Millimeter);
+    const auto paperW = static_cast<int32_t>(std::lround(paper.width() * 1000));
+    const auto paperH = static_cast<int32_t>(std::lround(paper.height() * 1000));
+    const int32_t marked = MarkedCount(*aSec);
+    std::string dxfFile;
+    if (_DxfMode == 1) {
+        dxfFile = AskDxfFile ? AskDxfFile()
+                             : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
+                                   .toStdString();
+        if (dxfFile.empty())
+            return;
+    }
+    const TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
+    if (laid == TLayoutResult::NoPaper) {
+        warn("Δεν βρέθηκε εκτυπωτής.");
+        return;
+    }
+    if (laid != TLayoutResult::Laid) {
+        warn(marked == 1 ? "Η επιλεγμένη διατομή δεν χωρά στη σελίδα."
+                         : "Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
+        job.FreePages();
+        return;
+    }
+    const int32_t pages = job.Layout.PagesCount;
+    if (_DxfMode == 1) {
+        // The route unmarks what it wrote, and nothing when it failed.
+        bool written = false;
+        try {
+            written = job.DxfOut(dxfFile, TAcadVersion::AutoCadv2000, -1, -1);
+        } catch (const std::exception&) {
+            // A file that cannot be made: nothing written, no mark lost.
+            written = false;
+        }
+        if (!written) {
+            job.FreePages();
+            warn("Η εξαγωγή σε DXF απέτυχε.");
+            return;
+        }
+        ShowResult(pages, marked - MarkedCount(*aSec));
+        job.FreePages();
+        SetSelectedCount(MarkedCount(*aSec));
+        RedrawList();
+        return;
+    }
+    const std::string base = Project && !Project->FName.empty() ? Project->FName.stem().string()
+                                                                : std::string("Vialtro");
+    std::vector<int32_t> printed;
+    try {
+        TPrintOutputPrinter out(Project, *FPrinter);
+        out.BlackAndWhite = false;
+        out.BeginOut(PrintPageJobName(base, 1));
+        for (int32_t i = 0; i < pages; ++i) {
+            if (i > 0)
+                out.NextPage();
+            job.DrawPrinterPage(out, i, printed);
+        }
+        out.EndOut();
+    } catch (const std::exception&) {
+        // Nothing reached the printer: the marks stay as they were.
+        job.FreePages();
+        warn("Η εκτύπωση απέτυχε.");
+        return;
+    }
+    job.Unmark(printed);
+    job.FreePages();
+    SetSelectedCount(MarkedCount(*aSec));
+    RedrawList();
+    ShowResult(pages, static_cast<int32_t>(printed.size()));
+}
+
+}  // namespace vialtro

@@ -1,0 +1,180 @@
+// The dialog that chooses the sections to print or export: it opens with
+// every section chosen and its information box empty, names its action by
+// mode, and its printer and DXF routes write the chosen sections and unmark
+// exactly those, leaving the marks when the route fails.
+#include "sections/batch/batch_commands.h"
+#include "sections/batch/select4print_form.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "sec_window_fixture.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/section_commands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vialtro {
+namespace {
+
+class Select4PrintTest : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        Dir = std::filesystem::temp_directory_path() /
+              ("vialtro_select4print_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(Dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(Dir);
+        SectionWindowTest::TearDown();
+    }
+    static std::vector<bool> Marks(const TSec& set)
+    {
+        std::vector<bool> m;
+        for (const TIndexItem* e : set.SecIndex)
+            m.push_back(e->Checked);
+        return m;
+    }
+    static std::string ReadAll(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int32_t Count(const std::string& text, const std::string& what)
+    {
+        int32_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    std::filesystem::path Dir;
+};
+
+TEST_F(Select4PrintTest, ShowingChoosesEverySectionEmptiesTheInformationAndTheModeNamesTheAction)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    for (TIndexItem* e : set.SecIndex)
+        e->Checked = false;
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.PrintedPages_Lbl->setText("x");
+    form.LeftDiats_Lbl->setText("y");
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Marks(set), std::vector<bool>(4, true));
+    EXPECT_EQ(form.SelectedCount(), 4);
+    EXPECT_TRUE(form.PrintedPages_Lbl->text().isEmpty());
+    EXPECT_TRUE(form.PrintedDiats_Lbl->text().isEmpty());
+    EXPECT_TRUE(form.LeftDiats_Lbl->text().isEmpty());
+    // The batch computation is never started from here.
+    EXPECT_FALSE(form.CalcBtn->isVisible());
+    EXPECT_TRUE(form.BtnPrint->isDefault());
+
+    struct Case {
+        int32_t Mode;
+        const char* Title;
+        const char* Button;
+    };
+    for (const Case& c : {Case{1, "Εξαγωγή διατομών σε DXF", "Εξαγωγή Dxf"}, Case{0, "Εκτύπωση διατομών", "Εκτύπωση"},
+                          Case{7, "Εκτύπωση διατομών", "Εκτύπωση"}}) {
+        form.SetDxfMode(c.Mode);
+        EXPECT_EQ(form.DxfMode(), c.Mode);
+        EXPECT_EQ(form.windowTitle().toStdString(), c.Title) << c.Mode;
+        EXPECT_EQ(form.BtnPrint->text().toStdString(), c.Button) << c.Mode;
+    }
+}
+
+TEST_F(Select4PrintTest, PrinterRoutePrintsThePagesAndUnmarksOnlyTheChosenSections)
+{
+    TSecProjectModel& set = SetWithSections(5);
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.ToggleRow(1);
+    form.ToggleRow(3);
+    const std::filesystem::path pdf = Dir / "printed.pdf";
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    form.BtnPrintClick();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (Messages.empty() ? "" : Messages.back());
+    const std::string text = ReadAll(pdf);
+    const int32_t pages = Count(text, "/Type /Page\n") + Count(text, "/Type /Page\r") + Count(text, "/Type /Page ");
+    EXPECT_GE(pages, 1);
+    // The three chosen sections lose their marks; the two left out were
+    // never marked and stay so.
+    EXPECT_EQ(Marks(set), std::vector<bool>(5, false));
+    EXPECT_EQ(form.SelectedCount(), 0);
+    EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 3");
+    EXPECT_EQ(form.LeftDiats_Lbl->text().toStdString(), "Διατομές απομένουν : 0");
+    EXPECT_FALSE(form.PrintedPages_Lbl->text().isEmpty());
+}
+
+TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEveryMark)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.SetDxfMode(1);
+    form.show();
+    QApplication::processEvents();
+    form.ToggleRow(0);
+
+    // A file that cannot be made: nothing written, the marks stay.
+    form.AskDxfFile = [this] { return (Dir / "missing" / "deep" / "out.dxf").string(); };
+    form.BtnPrintClick();
+    EXPECT_EQ(Marks(set), (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(form.PrintedDiats_Lbl->text().isEmpty());
+
+    const std::filesystem::path dxf = Dir / "out.dxf";
+    form.AskDxfFile = [&] { return dxf.string(); };
+    form.BtnPrintClick();
+    ASSERT_TRUE(std::filesystem::exists(dxf));
+    const std::string text = ReadAll(dxf);
+    EXPECT_NE(text.find("ENTITIES"), std::string::npos);
+    // The sheets name their sections (in the file's Greek code page).
+    const auto named = [&](char digit) {
+        return text.find(std::string("Δ") + digit) != std::string::npos ||
+               text.find(std::string("\xC4") + digit) != std::string::npos;
+    };
+    EXPECT_FALSE(named('1'));  // left out of the choice
+    EXPECT_TRUE(named('2'));
+    EXPECT_TRUE(named('3'));
+    EXPECT_EQ(Marks(set), std::vector<bool>(3, false));
+    EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
+
+    // Nothing chosen: a message, no file.
+    std::filesystem::remove(dxf);
+    form.BtnPrintClick();
+    EXPECT_FALSE(std::filesystem::exists(dxf));
+    EXPECT_EQ(Messages.back(), "Δεν υπάρχουν επιλεγμένες διατομές.");
+}
+
+TEST_F(Select4PrintTest, SectionWindowPrintEntryHasItsCommand)
+{
+    RegisterBatchSectionCommands();
+    EXPECT_TRUE(SectionCommandRegistered("Εκτύπωση Διατομών"));
+}
+
+TEST_F(Select4PrintTest, SelectionForPrintMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(8);
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.resize(820, 480);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_select4print_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
