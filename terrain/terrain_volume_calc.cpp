@@ -13,7 +13,6 @@
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -110,73 +109,6 @@ std::string NowText(const char* format)
     std::strftime(b, sizeof b, format, &tm);
     return b;
 }
-
-// A table from 64-bit keys to indices (never negative), open addressing
-// with linear probing in one flat array: the prism edges and merge cells
-// are many millions, and a node per entry costs a cache miss each.
-class TIndexTable {
-public:
-    explicit TIndexTable(size_t expected) { Resize(std::bit_ceil(std::max<size_t>(16, expected * 2))); }
-
-    // The value of the key, or null.
-    int32_t* Find(uint64_t key)
-    {
-        for (size_t i = Slot(key);; i = (i + 1) & Mask) {
-            if (Values[i] < 0)
-                return nullptr;
-            if (Keys[i] == key)
-                return &Values[i];
-        }
-    }
-
-    // Adds the key with the value unless it is there; the key's value.
-    int32_t* Insert(uint64_t key, int32_t value)
-    {
-        if ((Count + 1) * 2 > Values.size())
-            Grow();
-        for (size_t i = Slot(key);; i = (i + 1) & Mask) {
-            if (Values[i] < 0) {
-                Keys[i] = key;
-                Values[i] = value;
-                ++Count;
-                return &Values[i];
-            }
-            if (Keys[i] == key)
-                return &Values[i];
-        }
-    }
-
-private:
-    std::vector<uint64_t> Keys;
-    std::vector<int32_t> Values;
-    size_t Mask = 0, Count = 0;
-
-    size_t Slot(uint64_t key) const
-    {
-        key ^= key >> 33;
-        key *= 0xff51afd7ed558ccdULL;
-        key ^= key >> 33;
-        key *= 0xc4ceb9fe1a85ec53ULL;
-        key ^= key >> 33;
-        return static_cast<size_t>(key) & Mask;
-    }
-    void Resize(size_t capacity)
-    {
-        Keys.assign(capacity, 0);
-        Values.assign(capacity, -1);
-        Mask = capacity - 1;
-        Count = 0;
-    }
-    void Grow()
-    {
-        std::vector<uint64_t> keys = std::move(Keys);
-        std::vector<int32_t> values = std::move(Values);
-        Resize(values.size() * 2);
-        for (size_t i = 0; i < values.size(); ++i)
-            if (values[i] >= 0)
-                Insert(keys[i], values[i]);
-    }
-};
 
 // Plan points in a balanced two-dimensional tree, split alternately on X
 // and Y at the median, for the distance to the nearest of them.
@@ -408,14 +340,15 @@ void TTerrainVolumeClass::AddSolid(double A, double B, double C, double D, const
 
 void TTerrainVolumeClass::LinkTriangles()
 {
-    TIndexTable table(Triangles.size() * 3);
+    std::unordered_map<uint64_t, int32_t> table;
+    table.reserve(Triangles.size() * 3);
     const auto link = [&](int32_t t, int32_t e, int32_t pa, int32_t pb) {
-        const int32_t* twin = table.Find(PairKey(pb, pa));
-        if (!twin) {
-            table.Insert(PairKey(pa, pb), t);
+        const auto it = table.find(PairKey(pb, pa));
+        if (it == table.end()) {
+            table.emplace(PairKey(pa, pb), t);
             return;
         }
-        const int32_t u = *twin;
+        const int32_t u = it->second;
         TTerrainVolumeTriangle& tt = Triangles[size_t(t)];
         (e == 0 ? tt.T1 : e == 1 ? tt.T2 : tt.T3) = u;
         TTerrainVolumeTriangle& uu = Triangles[size_t(u)];
@@ -588,13 +521,15 @@ int32_t TTerrainVolumeClass::GetTriangleIndexFromXY(double X, double Y) const
 void TTerrainVolumeChunk::GetEdges()
 {
     Edges.clear();
-    TIndexTable table(Triangles.size() * 3);
+    std::unordered_map<uint64_t, int32_t> table;
+    table.reserve(Triangles.size() * 3);
     const auto add = [&](int32_t pa, int32_t pb) {
-        if (const int32_t* twin = table.Find(PairKey(pb, pa))) {
-            Edges[size_t(*twin)].Boundary = false;
+        const auto it = table.find(PairKey(pb, pa));
+        if (it != table.end()) {
+            Edges[size_t(it->second)].Boundary = false;
             return;
         }
-        table.Insert(PairKey(pa, pb), static_cast<int32_t>(Edges.size()));
+        table.emplace(PairKey(pa, pb), static_cast<int32_t>(Edges.size()));
         Edges.push_back({true, pa, pb, false});
     };
     for (const TTerrainVolumeTriangle& t : Triangles) {
@@ -1013,7 +948,8 @@ void TTerrainVolume::MergeColumns()
     // Representatives in cells of the search radius, each cell a chain
     // through `next` from its head; a column joins the nearest earlier one
     // within it (the lowest of equally near ones).
-    TIndexTable heads(Columns.size() / 2);
+    std::unordered_map<uint64_t, int32_t> heads;
+    heads.reserve(Columns.size() / 2);
     std::vector<int32_t> next(Columns.size(), -1);
     const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
@@ -1025,10 +961,10 @@ void TTerrainVolume::MergeColumns()
         double bestD = MergeRadius;
         for (int64_t dj = -1; dj <= 1; ++dj)
             for (int64_t di = -1; di <= 1; ++di) {
-                const int32_t* head = heads.Find(key(ci + di, cj + dj));
-                if (!head)
+                const auto it = heads.find(key(ci + di, cj + dj));
+                if (it == heads.end())
                     continue;
-                for (int32_t r = *head; r >= 0; r = next[size_t(r)]) {
+                for (int32_t r = it->second; r >= 0; r = next[size_t(r)]) {
                     const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
                     if (d <= bestD && (best < 0 || d < bestD || r < best)) {
                         bestD = d;
@@ -1040,10 +976,10 @@ void TTerrainVolume::MergeColumns()
             map[j] = best;
         } else {
             map[j] = static_cast<int32_t>(j);
-            int32_t* head = heads.Insert(key(ci, cj), static_cast<int32_t>(j));
-            if (*head != static_cast<int32_t>(j)) {
-                next[j] = *head;
-                *head = static_cast<int32_t>(j);
+            const auto [it, fresh] = heads.try_emplace(key(ci, cj), static_cast<int32_t>(j));
+            if (!fresh) {
+                next[j] = it->second;
+                it->second = static_cast<int32_t>(j);
             }
         }
     }
