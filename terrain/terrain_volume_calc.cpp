@@ -110,6 +110,62 @@ std::string NowText(const char* format)
     return b;
 }
 
+// Plan points in a balanced two-dimensional tree, split alternately on X
+// and Y at the median, for the distance to the nearest of them.
+class TPointTree {
+public:
+    explicit TPointTree(std::vector<std::pair<double, double>> points) : P(std::move(points))
+    {
+        Build(0, P.size(), 0);
+    }
+
+    // The distance from (x, y) to the nearest point; the search may stop
+    // with any distance not above `enough` once one is found, since the
+    // caller only needs to know the nearest is not farther than that.
+    double Nearest(double x, double y, double enough) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        Search(0, P.size(), 0, x, y, enough, best);
+        return best;
+    }
+
+private:
+    std::vector<std::pair<double, double>> P;
+
+    static double Coord(const std::pair<double, double>& p, int axis) { return axis == 0 ? p.first : p.second; }
+
+    void Build(size_t lo, size_t hi, int axis)
+    {
+        if (hi - lo <= 1)
+            return;
+        const size_t mid = lo + (hi - lo) / 2;
+        std::nth_element(P.begin() + std::ptrdiff_t(lo), P.begin() + std::ptrdiff_t(mid), P.begin() + std::ptrdiff_t(hi),
+                         [axis](const auto& a, const auto& b) { return Coord(a, axis) < Coord(b, axis); });
+        Build(lo, mid, 1 - axis);
+        Build(mid + 1, hi, 1 - axis);
+    }
+
+    // Returns true once the distance found is not above `enough`.
+    bool Search(size_t lo, size_t hi, int axis, double x, double y, double enough, double& best) const
+    {
+        if (lo >= hi)
+            return false;
+        const size_t mid = lo + (hi - lo) / 2;
+        const auto& m = P[mid];
+        best = std::min(best, std::hypot(m.first - x, m.second - y));
+        if (best <= enough)
+            return true;
+        const double diff = (axis == 0 ? x : y) - Coord(m, axis);
+        const bool low = diff < 0;
+        if (low ? Search(lo, mid, 1 - axis, x, y, enough, best) : Search(mid + 1, hi, 1 - axis, x, y, enough, best))
+            return true;
+        // Every point beyond the split lies at least |diff| away.
+        if (std::fabs(diff) > best)
+            return false;
+        return low ? Search(mid + 1, hi, 1 - axis, x, y, enough, best) : Search(lo, mid, 1 - axis, x, y, enough, best);
+    }
+};
+
 }  // namespace
 
 // ---- clipping ----
@@ -539,50 +595,19 @@ void TTerrainVolumeChunk::GetPosition(const std::vector<TTerrainVolumeColumn>& C
     centre(Triangles.front(), PositionX, PositionY);
     if (Boundaries.empty())
         return;
-    // The outline points in a grid, searched ring by ring for the nearest.
+    // The outline points in a two-dimensional tree; a centre's search stops
+    // as soon as it is known not to lie farther from the outline than the
+    // best so far.
     std::vector<std::pair<double, double>> pts;
     for (const TTerrainVolumeBoundary& b : Boundaries)
         for (int32_t p : b.Points)
             pts.emplace_back(Columns[size_t(p)].X, Columns[size_t(p)].Y);
-    double minX = pts[0].first, maxX = minX, minY = pts[0].second, maxY = minY;
-    for (const auto& [x, y] : pts) {
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minY = std::min(minY, y), maxY = std::max(maxY, y);
-    }
-    const double span = std::max({maxX - minX, maxY - minY, 1e-9});
-    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(pts.size()))), 1, 1024);
-    const double cell = span / static_cast<double>(n) + 1e-12;
-    std::vector<std::vector<int32_t>> grid(static_cast<size_t>(n * n));
-    const auto ci = [&](double v, double lo) {
-        return std::clamp<int64_t>(static_cast<int64_t>((v - lo) / cell), 0, n - 1);
-    };
-    for (int32_t k = 0; k < static_cast<int32_t>(pts.size()); ++k)
-        grid[size_t(ci(pts[size_t(k)].second, minY) * n + ci(pts[size_t(k)].first, minX))].push_back(k);
-    const auto nearest = [&](double x, double y) {
-        const int64_t gx = ci(x, minX), gy = ci(y, minY);
-        double best = std::numeric_limits<double>::infinity();
-        for (int64_t r = 0; r < n; ++r) {
-            for (int64_t j = gy - r; j <= gy + r; ++j)
-                for (int64_t i = gx - r; i <= gx + r; ++i) {
-                    if (i < 0 || j < 0 || i >= n || j >= n)
-                        continue;
-                    if (std::max(std::abs(i - gx), std::abs(j - gy)) != r)
-                        continue;
-                    for (int32_t k : grid[size_t(j * n + i)])
-                        best = std::min(best, std::hypot(pts[size_t(k)].first - x, pts[size_t(k)].second - y));
-                }
-            // Every point of a later ring lies at least r cells away.
-            const double reach = static_cast<double>(r) * cell - std::max({minX - x, x - maxX, minY - y, y - maxY, 0.0});
-            if (best <= reach)
-                break;
-        }
-        return best;
-    };
+    const TPointTree tree(std::move(pts));
     double best = -1;
     for (const TTerrainVolumeTriangle& t : Triangles) {
         double x = 0, y = 0;
         centre(t, x, y);
-        const double d = nearest(x, y);
+        const double d = tree.Nearest(x, y, best);
         if (d > best) {
             best = d;
             PositionX = x;
@@ -920,9 +945,12 @@ void TTerrainVolume::MergeColumns()
         }
     if (Columns.empty())
         return;
-    // Representatives in cells of the search radius; a column joins the
-    // nearest earlier one within it.
-    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+    // Representatives in cells of the search radius, each cell a chain
+    // through `next` from its head; a column joins the nearest earlier one
+    // within it (the lowest of equally near ones).
+    std::unordered_map<uint64_t, int32_t> heads;
+    heads.reserve(Columns.size() / 2);
+    std::vector<int32_t> next(Columns.size(), -1);
     const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
     std::vector<int32_t> map(Columns.size());
@@ -933,10 +961,10 @@ void TTerrainVolume::MergeColumns()
         double bestD = MergeRadius;
         for (int64_t dj = -1; dj <= 1; ++dj)
             for (int64_t di = -1; di <= 1; ++di) {
-                const auto it = cells.find(key(ci + di, cj + dj));
-                if (it == cells.end())
+                const auto it = heads.find(key(ci + di, cj + dj));
+                if (it == heads.end())
                     continue;
-                for (int32_t r : it->second) {
+                for (int32_t r = it->second; r >= 0; r = next[size_t(r)]) {
                     const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
                     if (d <= bestD && (best < 0 || d < bestD || r < best)) {
                         bestD = d;
@@ -948,7 +976,11 @@ void TTerrainVolume::MergeColumns()
             map[j] = best;
         } else {
             map[j] = static_cast<int32_t>(j);
-            cells[key(ci, cj)].push_back(static_cast<int32_t>(j));
+            const auto [it, fresh] = heads.try_emplace(key(ci, cj), static_cast<int32_t>(j));
+            if (!fresh) {
+                next[j] = it->second;
+                it->second = static_cast<int32_t>(j);
+            }
         }
     }
     size_t k = 0;

@@ -42,7 +42,8 @@ std::vector<int32_t> Outward(const TCurve& tex, int32_t aSide, double x)
 
 // What stops the view along the walk: the segment k (from the k-th to the
 // k+1-th index) that rises through h, or the end of the run of points at
-// height h that starts at the end of segment k.
+// height h that starts at the end of segment k (or at its start, when the
+// walk begins at height h and segment k rises from there).
 struct TStop {
     enum { None, Rising, Run } kind = None;
     int32_t k = -1;
@@ -56,6 +57,16 @@ TStop Walk(const TCurve& tex, const std::vector<int32_t>& idx, double h)
     for (size_t k = 0; k + 1 < idx.size(); ++k) {
         const TSecPoint& a = tex.Point(idx[k]);
         const TSecPoint& b = tex.Point(idx[k + 1]);
+        // A face rising straight from a point at the eye height (the walk's
+        // first point on a flat road seen at dh 0): the view ends at that
+        // point, as it does at the end of a run at the eye height.
+        if (std::fabs(a.Y() - h) <= Tol && b.Y() > h + Tol) {
+            s.kind = TStop::Run;
+            s.k = static_cast<int32_t>(k);
+            s.runEnd = static_cast<int32_t>(k);
+            s.x = a.X();
+            return s;
+        }
         if (std::fabs(b.Y() - h) <= Tol) {
             size_t r = k + 1;
             while (r + 1 < idx.size() && std::fabs(tex.Point(idx[r + 1]).Y() - h) <= Tol)

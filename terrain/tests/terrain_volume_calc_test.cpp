@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -553,4 +556,80 @@ TEST(TerrainVolumeCases, AHeightThatIsNotANumberLeavesItsTrianglesOutAndTheRestE
 }
 
 }  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// An n x n grid of unit cells, corners jittered but for the border (a fixed
+// pattern), at heights that dip below the plane z = 0 in a bowl and rise
+// above it around: one cut chunk with a wide interior and a fill ring.
+void Bowl(TTerrain& t, int n)
+{
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            const bool edge = i == 0 || j == 0 || i == n || j == n;
+            p.FX = i + (edge ? 0 : 0.3 * std::sin(7.1 * i + 3.3 * j));
+            p.FY = j + (edge ? 0 : 0.3 * std::cos(5.7 * i - 2.9 * j));
+            const double dx = p.FX - n / 2.0, dy = p.FY - n / 2.0;
+            p.FZ = (dx * dx + dy * dy) / (n * n / 9.0) - 1;
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int32_t a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            t.NewTriangle().Points = {a, c, d};
+            t.NewTriangle().Points = {a, d, b};
+        }
+}
+
+}  // namespace
+
+TEST(TerrainVolumeModel, TheLabelIsTheCentreFarthestFromTheOutlineAndNoTwoColumnsLieWithinTheMergeRadius)
+{
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) { Bowl(t, 60); });
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 0;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    const auto& cols = v.Columns;
+    size_t checked = 0;
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeChunk& chunk : c->Chunks) {
+            // Every centre against every outline point, the first of the
+            // farthest winning.
+            double best = -1, bx = 0, by = 0;
+            for (const TTerrainVolumeTriangle& t : chunk.Triangles) {
+                const double x = (t.V1.X + t.V2.X + t.V3.X) / 3, y = (t.V1.Y + t.V2.Y + t.V3.Y) / 3;
+                double d = std::numeric_limits<double>::infinity();
+                for (const TTerrainVolumeBoundary& b : chunk.Boundaries)
+                    for (int32_t p : b.Points)
+                        d = std::min(d, std::hypot(cols[size_t(p)].X - x, cols[size_t(p)].Y - y));
+                if (d > best) {
+                    best = d, bx = x, by = y;
+                }
+            }
+            EXPECT_EQ(chunk.PositionX, bx) << chunk.Name;
+            EXPECT_EQ(chunk.PositionY, by) << chunk.Name;
+            checked += chunk.Triangles.size();
+        }
+    EXPECT_GT(checked, 7200u);
+    // Corners merged: none within 1 mm of another, and every prism's
+    // corners are the merged columns.
+    std::vector<std::pair<double, double>> xy;
+    for (const auto& c : cols)
+        xy.emplace_back(c.X, c.Y);
+    std::sort(xy.begin(), xy.end());
+    for (size_t i = 0; i < xy.size(); ++i)
+        for (size_t k = i + 1; k < xy.size() && xy[k].first - xy[i].first <= 0.001; ++k)
+            EXPECT_GT(std::hypot(xy[k].first - xy[i].first, xy[k].second - xy[i].second), 0.001) << i << " " << k;
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeTriangle& t : c->Triangles) {
+            EXPECT_EQ(t.V1.X, cols[size_t(t.P1)].X);
+            EXPECT_EQ(t.V3.Y, cols[size_t(t.P3)].Y);
+        }
+}
+
 }  // namespace vialtro

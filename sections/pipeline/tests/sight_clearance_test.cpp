@@ -101,3 +101,33 @@ TEST(SightClearance, TheFaceMovesOutToTheNeededDistanceAndTheOldOneIsKept)
         EXPECT_EQ(old->Count(), 3);
     }
 }
+
+TEST(SightClearance, AFaceRisingFromARoadAtTheEyeHeightIsNotMissed)
+{
+    // Eye on the road itself (dh 0): the walk starts at the road's edge, at
+    // the eye height, and the cut face rises straight from it.
+    SightFixture f(Cut);
+    double free = 0, h = 0;
+    bool infinite = true;
+    ASSERT_TRUE(FindFreeSpace(f.dia, 2, 1, 0, free, h, infinite));
+    EXPECT_DOUBLE_EQ(h, 100);
+    EXPECT_NEAR(free, 5, 1e-9);
+    EXPECT_FALSE(infinite);
+    ASSERT_TRUE(FindFreeSpace(f.dia, 1, -1, 0, free, h, infinite));
+    EXPECT_NEAR(free, -5, 1e-9);
+    EXPECT_FALSE(infinite);
+
+    for (int32_t side : {1, 2}) {
+        SightFixture g(Cut);
+        const int32_t before = g.dia.Curves.Count();
+        ASSERT_EQ(FixNeededVisibility(g.dia, side, 1, 0, 8, true, 22), 1) << side;
+        // A berm on the road's level from its edge to 8, the face moved out
+        // by 3, no point doubled at the edge.
+        if (side == 2)
+            ExpectPoints(g.Tex(), {{-20, 104}, {-9, 104}, {-5, 100}, {5, 100}, {8, 100}, {12, 104}, {23, 104}});
+        else
+            ExpectPoints(g.Tex(), {{-23, 104}, {-12, 104}, {-8, 100}, {-5, 100}, {5, 100}, {9, 104}, {20, 104}});
+        ASSERT_EQ(g.dia.Curves.Count(), before + 1);
+        EXPECT_EQ(g.dia.Curves[g.dia.Curves.Count() - 1]->Count(), 3) << side;
+    }
+}
