@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -160,6 +162,13 @@ void TD_ImportAsciiForm::InitializeForm()
     UpdRec.dop.DxDiag = UpdRec.dop.DyDiag = nullptr;
     chkShift->setChecked(false);
     SetControlStates();
+}
+
+void TD_ImportAsciiForm::showEvent(QShowEvent* E)
+{
+    QDialog::showEvent(E);
+    for (QComboBox* c : {Hor.cbDiag, Ver.cbDiag})
+        c->view()->setMinimumWidth(c->width() * 3 / 2);
 }
 
 void TD_ImportAsciiForm::SetControlStates()

@@ -59,6 +59,10 @@ public:
     };
     TShiftGroup Hor, Ver;
 
+protected:
+    // The diagram lists drop down half as wide again as their boxes.
+    void showEvent(QShowEvent* E) override;
+
 private:
     void MakeGroup(TShiftGroup& g, const char* Caption, const char* Const, const char* ConstDiag, const char* Value,
                    bool& on, bool& diagon);

@@ -18,6 +18,7 @@
 #include "ui/workwindow/section_commands.h"
 #include "updates/ui/d_maz_sxedia_props_dlg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,6 +299,8 @@ TEST_F(SectionLinesImport, DialogMatchesItsGoldenImage)
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "import_ascii_lines_form"));
+    for (QComboBox* c : {form.Hor.cbDiag, form.Ver.cbDiag})
+        EXPECT_EQ(c->view()->minimumWidth(), c->width() * 3 / 2);
 }
 
 }  // namespace
