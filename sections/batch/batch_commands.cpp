@@ -1,6 +1,8 @@
 #include "sections/batch/batch_commands.h"
 
 #include "sections/batch/ependysh_props_form.h"
+#include "sections/batch/import_ascii_lines_form.h"
+#include "sections/batch/maz_comp_props_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_form.h"
@@ -254,6 +256,8 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
     SectionCommands()["Έδαφος από Εγκάρσιες Κλίσεις#CSEC#"] = MazEgarsies;
     SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
+    RegisterImportAsciiLinesForm();
+    RegisterMazCompPropsForm();
 }
 
 }  // namespace vialtro
