@@ -67,6 +67,7 @@
 #include "terrain/terrain_start.h"
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -228,6 +229,7 @@ void InitializeGlobals(TScreenSize screen)
     }
     InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
+    LoadDefaultDivergeOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));

@@ -1,6 +1,9 @@
 // An interchange's record and stream, its copies, the queries of its span,
 // its diverging road's first leg, its handle and gore centre line, and its
 // validity against the main road and the other interchanges.
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/my_ini_file.h"
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -15,6 +18,7 @@
 #include "road/road_pi.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <numbers>
 
@@ -26,10 +30,93 @@ TDivergeRec& DefaultDivergeRec()
     return rec;
 }
 
-TInterchange::TInterchange(THoriz* aOwner) : TPlanJunction(aOwner)
+// ---- the diverge options of the settings ----
+
+namespace {
+
+const char* const DivergeSection = "Diverge Options";
+
+struct TDivergeRealKey {
+    const char* Key;
+    double TDivergeRec::*Field;
+};
+
+// The reals after "Chainage", "Div. Side" and "Diverge", in the file's order.
+const TDivergeRealKey DivergeRealKeys[] = {
+    {"Div. Road Width", &TDivergeRec::DstRoadWidth},
+    {"Div. Road Shoulder", &TDivergeRec::DstRoadErisma},
+    {"Main Road Lane Width", &TDivergeRec::SrcRoadLane},
+    {"Main Total Road Lane Width", &TDivergeRec::SrcTotalRoadLane},
+    {"Main Road Trans. Lane Width", &TDivergeRec::SrcRoadTransLEA},
+    {"Div. Road Trans. Lane Width", &TDivergeRec::DstRoadLEA},
+    {"Deceleration Length", &TDivergeRec::DecelerationLength},
+    {"Transition Length", &TDivergeRec::TransLength},
+    {"Div. Road Widen Length", &TDivergeRec::DstWidenLength},
+    {"Div Road Radius", &TDivergeRec::DstRadius},
+    {"Common Length", &TDivergeRec::D1Length},
+    {"Div Road In Cloth. Param.", &TDivergeRec::DstParam},
+    {"Div Road Out Cloth. Param.", &TDivergeRec::DstParam2},
+    {"Div Road Angle", &TDivergeRec::DstAngle},
+};
+
+}  // namespace
+
+void TDivergeRec::LoadFrom(const TMyIniFile& ini)
+{
+    Xth = ini.ReadFloat(DivergeSection, "Chainage", Xth);
+    const int side = ini.ReadInteger(DivergeSection, "Div. Side", SrcSide);
+    if (side == 1 || side == -1)
+        SrcSide = side;
+    Diverge = ini.ReadBool(DivergeSection, "Diverge", Diverge);
+    for (const TDivergeRealKey& k : DivergeRealKeys) {
+        const double v = ini.ReadFloat(DivergeSection, k.Key, this->*k.Field);
+        if (std::isfinite(v))
+            this->*k.Field = v;
+    }
+}
+
+void TDivergeRec::SaveTo(TMyIniFile& ini) const
+{
+    ini.WriteFloat(DivergeSection, "Chainage", Xth);
+    ini.WriteInteger(DivergeSection, "Div. Side", SrcSide);
+    ini.WriteBool(DivergeSection, "Diverge", Diverge);
+    for (const TDivergeRealKey& k : DivergeRealKeys)
+        ini.WriteFloat(DivergeSection, k.Key, this->*k.Field);
+}
+
+void TDivergeRec::Load()
+{
+    const std::filesystem::path current = SettingsFolder / "Vialtro.ini";
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::exists(current, ec) ? current : SettingsFolder / "Pelvo.ini";
+    const std::unique_ptr<TMyIniFile> ini = OpenSettingsFile(file);
+    LoadFrom(*ini);
+}
+
+void TDivergeRec::Save() const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(SettingsFolder, ec);
+    TMyIniFile ini(SettingsFolder / "Vialtro.ini");
+    SaveTo(ini);
+    ini.UpdateFile();
+}
+
+void LoadDefaultDivergeOptions()
+{
+    TDivergeRec& rec = DefaultDivergeRec();
+    rec.SetDefaultDivergeOptions();
+    try {
+        rec.Load();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Diverge options not read: ") + e.what());
+    }
+}
+
+TInterchange::TInterchange(THoriz* aOwner) : TPlanJunction(aOwner), ZebraLine(std::make_unique<KlothItemType>())
 {
     DivergeRec = DefaultDivergeRec();
-    DivergeRec.ZebraCenterLine = &ZebraLine;
+    DivergeRec.ZebraCenterLine = ZebraLine.get();
     Name = InterchangePrefix();
 }
 
@@ -57,8 +144,8 @@ void TInterchange::AssignTo(TCloneable& clone) const
     c.HandleY = HandleY;
     // The record with the copy's own centre line buffer, then the line.
     c.DivergeRec = DivergeRec;
-    c.DivergeRec.ZebraCenterLine = &c.ZebraLine;
-    c.ZebraLine = ZebraLine;
+    c.DivergeRec.ZebraCenterLine = c.ZebraLine.get();
+    *c.ZebraLine = *ZebraLine;
     c.Calculated = Calculated;
     c.DoRecalc = DoRecalc;
     c.DoNoMove = DoNoMove;
@@ -133,7 +220,7 @@ void TInterchange::SaveToStream(TStream& St) const
                      d.X0, d.Y0, d.ZebraCriticalX, d.ZebraCriticalY, d.CriticalAngle, d.OdoCrossX, d.OdoCrossY,
                      d.KatCrossX, d.KatCrossY, d.ZebraSplitX, d.ZebraSplitY, d.ZebraEndX, d.ZebraEndY})
         w.Double(v);
-    WriteKloth(w, ZebraLine);
+    WriteKloth(w, *ZebraLine);
     for (double v : {d.D1Length, d.DstCriticalX, d.DstCriticalY, d.SrcCriticalX, d.SrcCriticalY,
                      d.SrcTotalRoadLane, d.DstParam2})
         w.Double(v);
@@ -170,7 +257,7 @@ void TInterchange::LoadFromStream(TStream& St)
                           &d.OdoCrossX, &d.OdoCrossY, &d.KatCrossX, &d.KatCrossY, &d.ZebraSplitX, &d.ZebraSplitY,
                           &d.ZebraEndX, &d.ZebraEndY})
             Finite(r, *v);
-        ReadKloth(r, ZebraLine);
+        ReadKloth(r, *ZebraLine);
         for (double* v : {&d.D1Length, &d.DstCriticalX, &d.DstCriticalY, &d.SrcCriticalX, &d.SrcCriticalY,
                           &d.SrcTotalRoadLane, &d.DstParam2})
             Finite(r, *v);
@@ -205,7 +292,7 @@ void TInterchange::LoadFromStream(TStream& St)
         Finite(r, HandleY);
         r.Text(Name);
     });
-    d.ZebraCenterLine = &ZebraLine;
+    d.ZebraCenterLine = ZebraLine.get();
     d.DstSign = d.DstInversed ? -1 : 1;
     CalcDstApoklisi();
     ReCalcLimits();
@@ -219,8 +306,8 @@ void TInterchange::ReCalcLimits()
         ExpandLimits(HandleX + 5, HandleY + 5);
     }
     if (Calculated) {
-        ExpandLimits(ZebraLine.Xstart, ZebraLine.Ystart);
-        ExpandLimits(ZebraLine.XStop, ZebraLine.YStop);
+        ExpandLimits(ZebraLine->Xstart, ZebraLine->Ystart);
+        ExpandLimits(ZebraLine->XStop, ZebraLine->YStop);
         ExpandLimits(DivergeRec.ZebraEndX, DivergeRec.ZebraEndY);
         if (const TRoad* road = DivergeRoad(); road && road->PICount() >= 2) {
             const TRoadPI* pi = road->iPI(DivergeRec.DstInversed ? -2 : 1);
@@ -336,7 +423,7 @@ void TInterchange::CalcHandlePos()
 void TInterchange::FillKloth(double X0, double Y0, double X1, double Y1, double A, double L1, double L2,
                              bool Inversed)
 {
-    KlothItemType& k = ZebraLine;
+    KlothItemType& k = *ZebraLine;
     k.Xstart = k.XstartL = X0;
     k.Ystart = k.YstartL = Y0;
     k.XStop = k.XStopL = X1;
@@ -352,12 +439,12 @@ void TInterchange::FillKloth(double X0, double Y0, double X1, double Y1, double 
     k.SRAngle = std::sin(a - std::numbers::pi / 2);
     k.FirstKloth = true;
     k.DevSign = Inversed ? -1 : 1;
-    DivergeRec.ZebraCenterLine = &ZebraLine;
+    DivergeRec.ZebraCenterLine = ZebraLine.get();
 }
 
 bool TInterchange::ZebraKlothXYAtXth(const TRoad& Road, double RoadXth, double& myX, double& myY) const
 {
-    const KlothItemType& k = ZebraLine;
+    const KlothItemType& k = *ZebraLine;
     double x0 = k.Xstart, y0 = k.Ystart;
     if (k.LenStart > 0)
         PointOnLineAtDistXY(1, k.LenStart, k.Xstart, k.Ystart, k.XStop, k.YStop, x0, y0);

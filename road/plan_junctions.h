@@ -9,19 +9,21 @@
 // its roads by id and its share of the widenings of its roads. The design
 // calculations of the junctions come with their own code and override the
 // virtual members.
-#include "geometry/clothoid.h"
 #include "graphics/grx_item.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 
 class THoriz;
+class TMyIniFile;
 class TRoad;
 class TRoadPI;
 class TStream;
+struct KlothItemType;
 
 // The kinds of junctions, as the widenings they created store them.
 inline constexpr int JunctionInterchange = 0;
@@ -69,6 +71,13 @@ struct TDivergeRec {
 
     // Every field back to its default.
     void SetDefaultDivergeOptions() { *this = TDivergeRec(); }
+    // The section "Diverge Options" of the program settings: "Vialtro.ini"
+    // in the settings folder, read from "Pelvo.ini" there when it is missing
+    // and always written to "Vialtro.ini"; a missing key keeps its value.
+    void Load();
+    void Save() const;
+    void LoadFrom(const TMyIniFile& ini);
+    void SaveTo(TMyIniFile& ini) const;
     // Copies every option into target, leaving the points and states that
     // belong to one interchange (DstApoklisi, DetectedOrMoved, X0, Y0, the
     // nose points but CriticalAngle, ZebraCenterLine, DivLock, AltMode).
@@ -99,6 +108,9 @@ struct TJunctionMessage {
 // The record every new interchange starts as a copy of (the program's
 // diverge options).
 TDivergeRec& DefaultDivergeRec();
+// The defaults, then the settings' "Diverge Options" over them (at start-up);
+// a settings file that cannot be read leaves the defaults.
+void LoadDefaultDivergeOptions();
 
 // What the three kinds share: the owning plan, a name, the calculation
 // stamp and messages; each is an item of the plan view.
@@ -238,8 +250,9 @@ public:
     // Drawing goes to the print driver.
     bool Printing = false;
     TDivergeRec DivergeRec;
-    // The gore centre line that DivergeRec.ZebraCenterLine points at.
-    KlothItemType ZebraLine;
+    // The gore centre line that DivergeRec.ZebraCenterLine points at, the
+    // interchange's own (copies copy its contents).
+    const std::unique_ptr<KlothItemType> ZebraLine;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

@@ -612,7 +612,7 @@ TEST(InterchangeRecord, GoldenBytesWithTheFieldsAtTheirOffsetsAndReadBack)
     d.AltMode = true;
     d.OdoCrossX = 1.5;
     i.FillKloth(10, 20, 110, 20, 60, 5, 45, true);
-    i.ZebraLine.ParabType = 7;
+    i.ZebraLine->ParabType = 7;
     i.X = 300;
     i.Y = -20;
     i.HandleX = 5;
@@ -655,9 +655,9 @@ TEST(InterchangeRecord, GoldenBytesWithTheFieldsAtTheirOffsetsAndReadBack)
     EXPECT_EQ(j.DivergeRec.DstParam2, 41);
     EXPECT_TRUE(j.DivergeRec.DivLock);
     EXPECT_TRUE(j.DivergeRec.AltMode);
-    EXPECT_EQ(j.DivergeRec.ZebraCenterLine, &j.ZebraLine);
-    EXPECT_EQ(j.ZebraLine.LenStop, 45);
-    EXPECT_EQ(j.ZebraLine.DevSign, -1);
+    EXPECT_EQ(j.DivergeRec.ZebraCenterLine, j.ZebraLine.get());
+    EXPECT_EQ(j.ZebraLine->LenStop, 45);
+    EXPECT_EQ(j.ZebraLine->DevSign, -1);
     EXPECT_EQ(j.DivergeRec.DstSign, -1);  // DstInversed by default
     // A diverge on the left: the lane lies after the station.
     EXPECT_FALSE(j.DivergeRec.DstApoklisi);
@@ -733,17 +733,17 @@ TEST(Interchange, CopyKeepsItsOwnCentreLine)
     auto copy = i.CloneObject(nullptr);
     auto* c = dynamic_cast<TInterchange*>(copy.get());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->DivergeRec.ZebraCenterLine, &c->ZebraLine);
-    EXPECT_EQ(c->ZebraLine.LenStop, 40);
+    EXPECT_EQ(c->DivergeRec.ZebraCenterLine, c->ZebraLine.get());
+    EXPECT_EQ(c->ZebraLine->LenStop, 40);
     EXPECT_EQ(c->DivergeRec.Xth, 123);
     EXPECT_EQ(c->Name, "K9");
     EXPECT_TRUE(c->Undoable());
     EXPECT_EQ(c->ObjectIdentifier(), "Interchange");
     EXPECT_EQ(c->GetHelpId(), 2264);
     // The line's direction and its square.
-    EXPECT_EQ(i.ZebraLine.LineAngle, 0);
-    EXPECT_NEAR(i.ZebraLine.SRAngle, -1, 1e-12);
-    EXPECT_EQ(i.ZebraLine.DevSign, 1);
+    EXPECT_EQ(i.ZebraLine->LineAngle, 0);
+    EXPECT_NEAR(i.ZebraLine->SRAngle, -1, 1e-12);
+    EXPECT_EQ(i.ZebraLine->DevSign, 1);
 }
 
 TEST(Interchange, ValiditySpanWideningsAndOtherInterchanges)
