@@ -154,6 +154,15 @@ public:
     // The handle's ring, and once calculated the gore's centre line, its
     // end and the diverging road's curve vertex.
     void ReCalcLimits() override;
+    // The handle: a ring between the radii 3.5 and 5 around it, green once
+    // calculated, red before, when the plan view shows the handles; blue
+    // when selected. A click on the ring picks the interchange (never with
+    // the handles hidden).
+    void Draw() override;
+    void DrawSelected() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
 
     // Two records: the diverge record (413 bytes, the gore centre line at
     // 211 as 144 bytes) and the links (roads, reference point, widening

@@ -13,6 +13,7 @@
 #include "road/road.h"
 #include "road/road_print_options.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 #include "test_road_builder.h"
 
 #include <gtest/gtest.h>
@@ -863,6 +864,37 @@ TEST(Interchange, CentreLinePointAtAStationAndTheInnerEdgeAtTheMainStation)
     ASSERT_TRUE(i.FindSingleZebraOrigin(250, -10, x, y));
     EXPECT_NEAR(x, 250, 1e-6);
     EXPECT_NEAR(y, -20 + 1.25, 1e-9);
+}
+
+TEST(Interchange, TheRingPicksOnlyWithTheHandlesShown)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 2000, 0);
+    TInterchange& i = *plan.NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.HandleX = 100;
+    i.HandleY = 50;
+    const auto saved = RoadServices().IntersectionsHandlesVisible;
+    bool shown = true;
+    RoadServices().IntersectionsHandlesVisible = [&shown](const TRoad&) { return shown; };
+    TFloatData fd;
+    struct TCase {
+        double d;
+        double dist;
+    };
+    for (const TCase c : {TCase{3.4, 1e100}, TCase{3.5, 0}, TCase{4.2, 0}, TCase{5, 0}, TCase{5.1, 1e100},
+                          TCase{0, 1e100}})
+        EXPECT_EQ(i.DistFromItem(100, 50 + c.d, fd), c.dist) << c.d;
+    shown = false;
+    EXPECT_EQ(i.DistFromItem(100, 54, fd), 1e100);
+    RoadServices().IntersectionsHandlesVisible = nullptr;
+    EXPECT_EQ(i.DistFromItem(100, 54, fd), 1e100);
+    RoadServices().IntersectionsHandlesVisible = saved;
+    // The limits: the handle's ring.
+    i.ReCalcLimits();
+    EXPECT_EQ(i.GetminX(), 95);
+    EXPECT_EQ(i.GetmaxY(), 55);
 }
 
 TEST(Interchange, WeavingNeighboursAndStrictCoupling)
