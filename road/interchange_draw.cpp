@@ -1,10 +1,14 @@
 // An interchange in the plan view: its handle, a ring by which it is
-// picked, drawn filled and outlined, and the hit test on the ring.
+// picked, drawn filled and outlined, the hit test on the ring, and its rows
+// in the object inspector.
 #include "engine/immediate_2d.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
+#include "core/translate.h"
 #include "graphics/grx.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
@@ -99,6 +103,15 @@ double TInterchange::DistFromItem(double xi, double yi, TFloatData&)
         return 1e100;
     const double d = std::hypot(xi - HandleX, yi - HandleY);
     return d >= RingInner && d <= RingOuter ? 0 : 1e100;
+}
+
+void TInterchange::RegisterProperties(TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Διάφορα"));
+    oi.AddString(TranslateText("Όνομα"), &Name, MakeSetter<&TInterchange::SetName>(this));
+    oi.AddBoolean(TranslateText("Κλείδωμα"), &DivergeRec.DivLock, MakeSetter<&TInterchange::SetDivLock>(this));
+    oi.Close();
 }
 
 bool TInterchange::SelectItemAt(double xi, double yi)

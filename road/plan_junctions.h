@@ -10,6 +10,7 @@
 // calculations of the junctions come with their own code and override the
 // virtual members.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,7 +139,7 @@ public:
     std::vector<TJunctionMessage> MessageList;
 };
 
-class TInterchange : public TPlanJunction {
+class TInterchange : public TPlanJunction, public IInspectable {
 public:
     // Roads none, the handle undefined, a copy of the default diverge
     // record with its own gore centre line, named with the interchange
@@ -163,6 +164,10 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;
+    // The page "Γενικά", group "Διάφορα": the name and the lock.
+    void RegisterProperties(TObjectInspector& oi) override;
+    void SetName(const std::string& aName) { Name = aName; }
+    void SetDivLock(bool aLock) { DivergeRec.DivLock = aLock; }
 
     // Two records: the diverge record (413 bytes, the gore centre line at
     // 211 as 144 bytes) and the links (roads, reference point, widening

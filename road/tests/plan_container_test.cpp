@@ -7,6 +7,10 @@
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "geometry/clothoid.h"
+#include "core/translate.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -895,6 +899,39 @@ TEST(Interchange, TheRingPicksOnlyWithTheHandlesShown)
     i.ReCalcLimits();
     EXPECT_EQ(i.GetminX(), 95);
     EXPECT_EQ(i.GetmaxY(), 55);
+}
+
+TEST(Interchange, TheInspectorShowsTheNameAndTheLockAndWritesThem)
+{
+    TPlanProject p;
+    TInterchange& i = *p.Plan().NewInterchange();
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Interchange");
+    oi.PushOwnerObject(&i);
+    i.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
+        const int k = g.FindProperty(name);
+        return k < 0 ? nullptr : g.Properties[static_cast<size_t>(k)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+    ASSERT_NE(page, nullptr);
+    auto* misc = dynamic_cast<TPropertyGroup*>(item(*page, TranslateText("Διάφορα")));
+    ASSERT_NE(misc, nullptr);
+    auto* name = dynamic_cast<TGeneralProperty*>(item(*misc, TranslateText("Όνομα")));
+    auto* lock = dynamic_cast<TGeneralProperty*>(item(*misc, TranslateText("Κλείδωμα")));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(lock, nullptr);
+    name->SetValue(-1, "K42");
+    EXPECT_EQ(i.Name, "K42");
+    EXPECT_FALSE(i.DivergeRec.DivLock);
+    const std::string off = lock->GetValue(-1);
+    lock->SetValue(-1, lock->GetListValue(0) == off ? lock->GetListValue(1) : lock->GetListValue(0));
+    EXPECT_TRUE(i.DivergeRec.DivLock);
 }
 
 TEST(Interchange, WeavingNeighboursAndStrictCoupling)
