@@ -9,6 +9,7 @@
 // its roads by id and its share of the widenings of its roads. The design
 // calculations of the junctions come with their own code and override the
 // virtual members.
+#include "core/real_point.h"
 #include "graphics/grx_item.h"
 #include "properties/inspectable.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 namespace vialtro {
+class TDiaplat;
 
 class THoriz;
 class TMyIniFile;
@@ -188,6 +190,36 @@ public:
     void CalcDstApoklisi();
     void CalcDstDiverge();
     void SetDoCutParlines(bool flag) { fDoCutParLines = flag; }
+
+    // ---- what the interchange does to its two roads ----
+    // Hides the edge lines of both roads inside the gore and clears
+    // fDoCutParLines; nothing unless the interchange and both roads are
+    // calculated.
+    void CutParlines();
+    // Hide the slope, ditch and land-take lines of the main, respectively
+    // diverging, road up to the crossing points of the edges.
+    void UpdatePranhOnMain();
+    void UpdatePranhOnSec();
+    void UpdatePranhOnMain_Line(double CrossX, double CrossY, int ParID);
+    void UpdatePranhOnSec_Line(double CrossX, double CrossY, int ParID);
+    // The ditch crossing point, three times the deck crossing point less
+    // twice the pavement one.
+    TRealPoint DitchCrossPoint() const;
+    // Adds the speed-change lane line to the main road.
+    void CreateAccelLaneLine();
+    // Whether the main road has a speed-change lane line of this side over
+    // the interchange's theoretical span; the number of such lines deleted.
+    bool ExistsAccelLane() const;
+    int DeleteAccelLanes();
+    // Marks the widening as made by this interchange.
+    void DiaplatsAdd(TDiaplat& Diaplat);
+    // Delete this interchange's main-road widenings before, respectively
+    // after, its station: every pavement and deck widening and the last
+    // hard-shoulder one.
+    void DeleteFirstDiaplats();
+    void DeleteLastDiaplats();
+    // Writes the interchange's widths into the diverging road's options.
+    void SyncDstWidths();
     // The first and last station that the widenings this interchange made
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;
