@@ -5,6 +5,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
@@ -136,6 +137,24 @@ void FixIntersectionDiagramms(TInterchange& inter)
                     FillDiagramFromZebra(inter, *G, *diverge, a, b);
             }
         }
+    }
+}
+
+void CutInterchangesParLines(THoriz& plan)
+{
+    for (const auto& inter : plan.InterChangeList)
+        if (inter->fDoCutParLines && inter->MainRoad() && inter->DivergeRoad())
+            inter->DeleteAccelLanes();
+    for (const auto& inter : plan.InterChangeList) {
+        if (!inter->fDoCutParLines)
+            continue;
+        inter->CutParlines();
+        SyncEpiklDiagrams(*inter);
+        TInterchange* neighbour = nullptr;
+        if (inter->WeavingInvolved(neighbour) && neighbour && !neighbour->fDoCutParLines &&
+            !neighbour->ExistsAccelLane())
+            neighbour->CreateAccelLaneLine();
+        inter->CreateAccelLaneLine();
     }
 }
 

@@ -6,6 +6,7 @@
 namespace vialtro {
 
 class TDiagramma;
+class THoriz;
 class TInterchange;
 class TRoad;
 
@@ -25,5 +26,12 @@ void FillDiagramFromZebra(const TInterchange& inter, TDiagramma& G, const TRoad&
 // interchange side of the main road and of the facing side of the diverging
 // road.
 void FixIntersectionDiagramms(TInterchange& inter);
+
+// After the plan's calculation, for every interchange whose roads' lines
+// must be cut again: the speed-change lane lines of the previous
+// calculation deleted first (for all of them), then each one's gore edges
+// cut, its cross slope carried over, the lane line of a weaving neighbour
+// that has none and is not itself due, and its own lane line.
+void CutInterchangesParLines(THoriz& plan);
 
 }  // namespace vialtro

@@ -11,6 +11,8 @@
 #include "document/project_models.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -148,6 +150,45 @@ TEST(InterchangeDiagrams, GoreWidthsReplaceTheDiagramPointsBetweenTheStations)
         ASSERT_TRUE(j.Inter->ZebraKlothXYAtXth(*j.Main, G.iPoint(i)->X, x, y));
         EXPECT_NEAR(G.iPoint(i)->Y, std::fabs(y), 1e-6) << i;
     }
+}
+
+TEST(InterchangeDiagrams, RecutReplacesOnlyTheDueInterchangesLaneLine)
+{
+    TJunction j;
+    TDivergeRec& r = j.Inter->DivergeRec;
+    r.SrcRoadLane = 3.75;
+    r.DecelerationLength = 150;
+    r.TransLength = 60;
+    r.OdoCrossX = 420;
+    r.OdoCrossY = 5;
+    r.KatCrossX = 450;
+    r.KatCrossY = 8;
+    auto lane = [&](double a, double b) {
+        TParLine* line = j.Main->NewParLine(42);
+        line->Xth1 = a;
+        line->Xth2 = b;
+        for (const double x : {a, b})
+            line->NewPoint()->_SetXth(x);
+        return line;
+    };
+    // The lane of the previous calculation, and the lane of another
+    // interchange further on that is not due.
+    lane(100, 300);
+    const TParLine* kept = lane(700, 910);
+    TInterchange& other = *static_cast<THoriz&>(*j.Project->Horiz).NewInterchange();
+    other.MainRoadId = j.Main->RoadSetID;
+    other.Calculated = true;
+    other.DivergeRec.Xth = 910;
+    j.Inter->SetDoCutParlines(true);
+    CutInterchangesParLines(static_cast<THoriz&>(*j.Project->Horiz));
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& line : j.Main->ParLinesList)
+        if (line->ID == 42)
+            spans.emplace_back(line->Xth1, line->Xth2);
+    EXPECT_EQ(spans, (std::vector<std::pair<double, double>>{{700, 910}, {90, 300}}));
+    EXPECT_EQ(j.Main->ParLineByID(42), kept);
+    EXPECT_FALSE(j.Inter->fDoCutParLines);
+    EXPECT_EQ(j.Main->ParLinesList.back()->_LType, 2);
 }
 
 }  // namespace
