@@ -220,6 +220,25 @@ public:
     void DeleteLastDiaplats();
     // Writes the interchange's widths into the diverging road's options.
     void SyncDstWidths();
+
+    // ---- the hatched gore ----
+    struct TZebraStroke {
+        TRealPoint A, B;
+    };
+    // The strokes at 45 degrees, 1 m apart, along the gore centre line
+    // (each to the main road's and to the diverging road's hard-shoulder
+    // line), along the main road's pavement edge after it, and the line from
+    // the pavement crossing to the gore's split point.
+    std::vector<TZebraStroke> ZebraStrokes() const;
+    // The strokes along the centre line; false, with nothing added, for a
+    // centre line of no length. X, Y and Angle (degrees) are the point and
+    // direction where the strokes stop.
+    bool ZebraKlothStrokes(std::vector<TZebraStroke>& Strokes, double& X, double& Y, double& Angle) const;
+    // The stroke from P to the main road's and/or the diverging road's
+    // hard-shoulder line; a stroke whose search does not settle is dropped.
+    void ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P, bool ToMain, bool ToRamp) const;
+    // The strokes from the main road's pavement edge after the centre line.
+    void ZebraTailStrokes(std::vector<TZebraStroke>& Strokes, double X, double Y) const;
     // The first and last station that the widenings this interchange made
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace vialtro;
@@ -313,6 +315,38 @@ TEST(InterchangeRoads, DivergingRoadTakesTheWidthsOfItsSide)
         EXPECT_DOUBLE_EQ(side == 1 ? o.LeaRight : o.LeaLeft, 0.5);
         EXPECT_DOUBLE_EQ(side == 1 ? o.ErismaRight : o.ErismaLeft, 0.75);
         EXPECT_DOUBLE_EQ(side == 1 ? o.PlatosRight : o.PlatosLeft, 4.0);
+    }
+}
+
+TEST(InterchangeRoads, GoreCentreLineGetsOneStrokePerMetreRoundedByKind)
+{
+    // A 12.5 m centre line: 12.5 rounds (to even) to 12 for a diverge, 13.0
+    // to 13 for a merge; the last metre gets no stroke.
+    for (const auto& [diverge, strokes] : std::vector<std::pair<bool, size_t>>{{true, 11}, {false, 12}}) {
+        SCOPED_TRACE(diverge);
+        TJunction j;
+        j.Inter->DivergeRoadId = -1;
+        j.Inter->DivergeRec.Diverge = diverge;
+        j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+        EvenLine(*j.Main, 245);
+        std::vector<TInterchange::TZebraStroke> out;
+        double x = 0, y = 0, angle = 0;
+        ASSERT_TRUE(j.Inter->ZebraKlothStrokes(out, x, y, angle));
+        ASSERT_EQ(out.size(), strokes);
+        for (const auto& s : out) {
+            // Each stroke runs at 45 degrees up to the hard-shoulder line
+            // 4 m right of the axis.
+            EXPECT_NEAR(s.B.yi, -4, 1e-3);
+            EXPECT_NEAR(std::atan2(s.B.yi - s.A.yi, s.B.xi - s.A.xi), std::atan2(1.0, 1.0), 1e-6);
+        }
+        // Without the hard-shoulder line every stroke is dropped.
+        j.Main->DelParLine(245);
+        out.clear();
+        ASSERT_TRUE(j.Inter->ZebraKlothStrokes(out, x, y, angle));
+        EXPECT_TRUE(out.empty());
+        // A centre line of no length has no strokes and no end point.
+        j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 0, true);
+        EXPECT_FALSE(j.Inter->ZebraKlothStrokes(out, x, y, angle));
     }
 }
 
