@@ -14,6 +14,7 @@
 #include "road/road_services.h"
 
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 namespace vialtro {
@@ -70,20 +71,41 @@ void TInterchange::Draw()
     Printing = false;
     if (HandleX == Undefined || HandleY == Undefined)
         CalcHandlePos();
-    if (HandleX == Undefined || HandleY == Undefined || !HandlesVisible() || !RingOnScreen())
+    if (HandleX != Undefined && HandleY != Undefined && HandlesVisible() && RingOnScreen()) {
+        polyra::vcPushState(polyra::vcsmColor);
+        if (Calculated)
+            polyra::vcSetColor4f(0.4f, 0.7f, 0, 0.6f);
+        else
+            polyra::vcSetColor4f(0.8f, 0, 0, 0.5f);
+        FillRing(HandleX, HandleY);
+        if (Calculated)
+            polyra::vcSetColor4f(0.2f, 0.3f, 0, 1);
+        else
+            polyra::vcSetColor4f(0.4f, 0, 0, 1);
+        OutlineRing(HandleX, HandleY);
+        polyra::vcPopState();
+    }
+    if (!Calculated || !MainRoad() || !DivergeRoad() || !ZebrasVisible())
+        return;
+    const std::vector<TZebraStroke> strokes = ZebraStrokes();
+    if (strokes.empty())
         return;
     polyra::vcPushState(polyra::vcsmColor);
-    if (Calculated)
-        polyra::vcSetColor4f(0.4f, 0.7f, 0, 0.6f);
-    else
-        polyra::vcSetColor4f(0.8f, 0, 0, 0.5f);
-    FillRing(HandleX, HandleY);
-    if (Calculated)
-        polyra::vcSetColor4f(0.2f, 0.3f, 0, 1);
-    else
-        polyra::vcSetColor4f(0.4f, 0, 0, 1);
-    OutlineRing(HandleX, HandleY);
+    polyra::vcSetColor4f(1, 1, 1, 1);
+    polyra::vcBegin(polyra::vcpmLines);
+    for (const TZebraStroke& s : strokes) {
+        polyra::vcVertex2(s.A.xi, s.A.yi);
+        polyra::vcVertex2(s.B.xi, s.B.yi);
+    }
+    polyra::vcEnd();
     polyra::vcPopState();
+}
+
+bool TInterchange::ZebrasVisible() const
+{
+    const auto& f = RoadServices().IntersectionsZebrasVisible;
+    const TRoad* road = MainRoad();
+    return f && road && f(*road);
 }
 
 void TInterchange::DrawSelected()

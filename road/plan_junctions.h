@@ -166,6 +166,8 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;
+    // Whether the plan view shows the hatched gore.
+    bool ZebrasVisible() const;
     // The page "Γενικά", group "Διάφορα": the name and the lock.
     void RegisterProperties(TObjectInspector& oi) override;
     void SetName(const std::string& aName) { Name = aName; }
