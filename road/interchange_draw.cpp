@@ -6,6 +6,7 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "core/translate.h"
+#include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
@@ -99,6 +100,21 @@ void TInterchange::Draw()
     }
     polyra::vcEnd();
     polyra::vcPopState();
+}
+
+void TInterchange::Print()
+{
+    if (!Calculated || !MainRoad() || !DivergeRoad())
+        return;
+    TGrx* grx = GetGrx();
+    TGenericOutput* out = grx ? grx->Prn : nullptr;
+    if (!out)
+        return;
+    Printing = true;
+    out->SetLayer("Interchange");
+    out->PrnSetPen(15, 10, 1, 1.0, false);
+    for (const TZebraStroke& s : ZebraStrokes())
+        out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
 }
 
 bool TInterchange::ZebrasVisible() const

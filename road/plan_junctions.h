@@ -163,6 +163,9 @@ public:
     // the handles hidden).
     void Draw() override;
     void DrawSelected() override;
+    // The hatched gore to the view's print driver, on the layer
+    // "Interchange"; Printing stays set until the next Draw.
+    void Print() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;

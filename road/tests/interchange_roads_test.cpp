@@ -6,6 +6,8 @@
 #include "core/road_options.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "graphics/generic_output.h"
+#include "graphics/grx2d.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -348,6 +351,67 @@ TEST(InterchangeRoads, GoreCentreLineGetsOneStrokePerMetreRoundedByKind)
         j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 0, true);
         EXPECT_FALSE(j.Inter->ZebraKlothStrokes(out, x, y, angle));
     }
+}
+
+class TPrintView : public TGrx2d {
+public:
+    explicit TPrintView(TCloneable* owner) : TGrx2d(owner) {}
+    int32_t ViewType() const override { return ViewTypePlan; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void Draw() override {}
+    void DrawDemonstration() override {}
+    void FillGrxList(int) override {}
+    void ReCalcLimits() override { ForceReCalcLimits(); }
+    void SelectItemsInBox(double, double, double, double) override {}
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
+};
+
+class TLineRecorder : public TGenericOutput {
+public:
+    explicit TLineRecorder(TProject* p) : TGenericOutput(p) { Driver = 3; }
+    void SetLayer(const std::string& aLayer) override { Log << "layer " << aLayer << "\n"; }
+    void PrnSetPen(int32_t AColor, double ALineWidth, int32_t ALineType, double, bool) override
+    {
+        Log << "pen " << AColor << " " << ALineWidth << " " << ALineType << "\n";
+    }
+    void PrnLine(double, double, double, double) override { ++Lines; }
+    std::ostringstream Log;
+    int Lines = 0;
+};
+
+TEST(InterchangeRoads, PrintingPutsTheGoreOnItsLayerWithItsPen)
+{
+    TJunction j;
+    TProject& project = *j.P.Project;
+    auto view = std::make_unique<TPrintView>(&project);
+    TPrintView* v = view.get();
+    project.ListOfGrx.push_back(std::move(view));
+    project.GrxInProject = v;
+    TLineRecorder out(&project);
+    v->Prn = &out;
+    j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+    EvenLine(*j.Main, 245);
+    j.Inter->DivergeRec.ZebraSplitX = 120;
+    j.Inter->DivergeRec.ZebraSplitY = -20;
+    j.Inter->Print();
+    EXPECT_EQ(out.Log.str(), "layer Interchange\npen 15 10 1\n");
+    // 11 strokes along the centre line to each road, the tail's first
+    // stroke and 11 more
+    // along the pavement edge (a 25 m widening), and the line from the
+    // pavement crossing to the split point.
+    EXPECT_EQ(out.Lines, 2 * 11 + 1 + 11 + 1);
+    EXPECT_TRUE(j.Inter->Printing);
+    // Not calculated: nothing goes to the driver.
+    TLineRecorder none(&project);
+    v->Prn = &none;
+    j.Inter->Calculated = false;
+    j.Inter->Print();
+    EXPECT_EQ(none.Lines, 0);
+    EXPECT_TRUE(none.Log.str().empty());
+    v->Prn = nullptr;
 }
 
 }  // namespace
