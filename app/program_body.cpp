@@ -75,6 +75,7 @@
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "road/sight/sight_services.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -253,6 +254,7 @@ void InitializeGlobals(TScreenSize screen)
     }
     InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
+    LoadDefaultDivergeOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));

@@ -666,6 +666,15 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         vis.SnapRoadDia = view->ViewVars.SnapRoadDia;
         return vis;
     };
+    // The junctions' handles follow the plan view's switch.
+    RoadServices().IntersectionsHandlesVisible = [](const TRoad& road) {
+        const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        return view && view->ViewVars.IntersectionsHandlesVisible;
+    };
+    RoadServices().IntersectionsZebrasVisible = [](const TRoad& road) {
+        const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        return view && view->ViewVars.IntersectionsZebrasVisible;
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

@@ -497,18 +497,21 @@ void THoriz::Save(TKesFile& archive)
     FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
-        // The junctions' own streams are not written by this program yet:
-        // what a file brought is written back as it came.
-        if (!InterChangeList.empty() || !InterMergeList.empty() || !InterSectionList.empty())
-            LogLine("Plan junctions made in this session are not stored: " +
-                    std::to_string(InterChangeList.size() + InterMergeList.size() + InterSectionList.size()));
+        // The interchanges write their records after the roads; the merges'
+        // and intersections' streams are not written by this program yet:
+        // what a file brought of them is written back as it came.
+        if (!InterMergeList.empty() || !InterSectionList.empty())
+            LogLine("Plan merges and intersections made in this session are not stored: " +
+                    std::to_string(InterMergeList.size() + InterSectionList.size()));
         s.BeginRecord();
-        for (int32_t v : {Count(), 0, 0, 0, KeptJunctions.Interchanges, KeptJunctions.Merges,
+        for (int32_t v : {Count(), 0, 0, 0, static_cast<int32_t>(InterChangeList.size()), KeptJunctions.Merges,
                           KeptJunctions.Intersections, 0})
             WriteInt32(s, v);
         s.EndRecord();
         for (const auto& road : RoadList)
             road->SaveToStream(s);
+        for (const auto& inter : InterChangeList)
+            inter->SaveToStream(s);
         if (!KeptJunctions.Bytes.empty())
             s.Write(KeptJunctions.Bytes.data(), static_cast<int32_t>(KeptJunctions.Bytes.size()));
         s.Close();
@@ -555,9 +558,20 @@ void THoriz::Load(TKesFile& archive)
     KeptJunctions = {};
     const int32_t interchanges = std::max(counts[4], 0), merges = std::max(counts[5], 0),
                   intersections = std::max(counts[6], 0);
-    if (!archive.Corrupt() && (interchanges > 0 || merges > 0 || intersections > 0)) {
+    // The interchanges after the roads they name; a count beyond the block
+    // stops where the block ends.
+    for (int32_t i = 0; i < interchanges && !archive.Corrupt(); ++i) {
+        if (s.Position() >= s.Size()) {
+            LogLine("Plan block: " + std::to_string(interchanges) + " interchanges stored, " + std::to_string(i) +
+                    " found");
+            archive.SetCorrupt();
+            break;
+        }
+        InterChangeList.push_back(std::make_unique<TInterchange>(this));
+        InterChangeList.back()->LoadFromStream(s);
+    }
+    if (!archive.Corrupt() && (merges > 0 || intersections > 0)) {
         const int64_t left = s.Size() - s.Position();
-        KeptJunctions.Interchanges = interchanges;
         KeptJunctions.Merges = merges;
         KeptJunctions.Intersections = intersections;
         KeptJunctions.Bytes.resize(static_cast<size_t>(std::max<int64_t>(left, 0)));
@@ -565,9 +579,8 @@ void THoriz::Load(TKesFile& archive)
             archive.SetCorrupt();
             KeptJunctions = {};
         } else {
-            LogLine("Plan block: " + std::to_string(interchanges) + " interchanges, " + std::to_string(merges) +
-                    " merges and " + std::to_string(intersections) + " intersections kept as stored (" +
-                    std::to_string(left) + " bytes)");
+            LogLine("Plan block: " + std::to_string(merges) + " merges and " + std::to_string(intersections) +
+                    " intersections kept as stored (" + std::to_string(left) + " bytes)");
         }
     }
     ResolveDiaplatCreators();

@@ -103,6 +103,12 @@ public:
     // The first two interchanges whose diverging road is road; 0, 1 or 2.
     int GetInterchangesWithDivergeRoad(const TRoad* road, TInterchange*& int1, TInterchange*& int2) const;
     TInterchange* GetInterchangeOnSameDiverge(const TInterchange* inter) const;
+    // The index of the nearest interchange after (before) myXth on the same
+    // main road and side as myInterchange, not myInterchange itself: after
+    // it only those not marked for recalculation count; the first met of
+    // equal stations; -1 when none.
+    int InterChangeAfterXth(double myXth, int mySrcSide, const TInterchange* myInterchange) const;
+    int InterChangeBeforeXth(double myXth, int mySrcSide, const TInterchange* myInterchange) const;
     int CountRampsBetweenRoads(const TRoad* road1, const TRoad* road2) const;
     int CountIntermergesWithRoad(const TRoad* road) const;
     int CountIntersectionsWithRoad(const TRoad* road) const;
@@ -219,13 +225,13 @@ public:
     std::vector<std::unique_ptr<TInterchange>> InterChangeList;
     std::vector<std::unique_ptr<TIntersection>> InterSectionList;
 
-    // The junction streams of the block as read, kept while the junctions'
-    // own streams cannot be read: the counts and the bytes after the roads,
-    // written back unchanged by the next save.
+    // The merge and intersection streams of the block as read (after the
+    // interchanges), kept while their own streams cannot be read: the counts
+    // and the bytes, written back unchanged by the next save.
     struct TKeptJunctions {
-        int32_t Interchanges = 0, Merges = 0, Intersections = 0;
+        int32_t Merges = 0, Intersections = 0;
         std::string Bytes;
-        bool Empty() const { return Interchanges == 0 && Merges == 0 && Intersections == 0 && Bytes.empty(); }
+        bool Empty() const { return Merges == 0 && Intersections == 0 && Bytes.empty(); }
     };
     TKeptJunctions KeptJunctions;
 };

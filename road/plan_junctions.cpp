@@ -88,7 +88,7 @@ void AppendDefaultNumber(T& item, const std::vector<std::unique_ptr<T>>& list)
 
 }  // namespace
 
-TPlanJunction::TPlanJunction(THoriz* aOwner) : TCloneable(aOwner) {}
+TPlanJunction::TPlanJunction(THoriz* aOwner) : TBoundedGrxItem(aOwner) {}
 
 THoriz* TPlanJunction::Plan() const { return dynamic_cast<THoriz*>(Owner); }
 
@@ -113,15 +113,16 @@ void TPlanJunction::DeleteItem()
         plan->DeleteJunction(this);
 }
 
-TInterchange::TInterchange(THoriz* aOwner) : TPlanJunction(aOwner) { Name = InterchangePrefix(); }
 
 bool TInterchange::AllowEditFields() const
 {
     const TRoad* road = DivergeRoad();
     const THoriz* plan = Plan();
-    if (!road || !plan || DivergeRec.DivLock)
+    if (road && road->PICount() > 3 && !(road->PICount() == 4 && DivergeRec.UseEgg))
         return false;
-    return road->PICount() <= (DivergeRec.UseEgg ? 4 : 3) && plan->CountInterchangesWithRoad(road) <= 1;
+    if (road && plan && plan->CountInterchangesWithRoad(road) > 1)
+        return false;
+    return !DivergeRec.DivLock;
 }
 
 void TInterchange::SetDefaultName()

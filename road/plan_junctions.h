@@ -9,16 +9,23 @@
 // its roads by id and its share of the widenings of its roads. The design
 // calculations of the junctions come with their own code and override the
 // virtual members.
-#include "document/cloneable.h"
+#include "core/real_point.h"
+#include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
+class TDiaplat;
 
 class THoriz;
+class TMyIniFile;
 class TRoad;
+class TRoadPI;
+class TStream;
 struct KlothItemType;
 
 // The kinds of junctions, as the widenings they created store them.
@@ -67,6 +74,13 @@ struct TDivergeRec {
 
     // Every field back to its default.
     void SetDefaultDivergeOptions() { *this = TDivergeRec(); }
+    // The section "Diverge Options" of the program settings: "Vialtro.ini"
+    // in the settings folder, read from "Pelvo.ini" there when it is missing
+    // and always written to "Vialtro.ini"; a missing key keeps its value.
+    void Load();
+    void Save() const;
+    void LoadFrom(const TMyIniFile& ini);
+    void SaveTo(TMyIniFile& ini) const;
     // Copies every option into target, leaving the points and states that
     // belong to one interchange (DstApoklisi, DetectedOrMoved, X0, Y0, the
     // nose points but CriticalAngle, ZebraCenterLine, DivLock, AltMode).
@@ -94,9 +108,16 @@ struct TJunctionMessage {
     std::string Text;
 };
 
+// The record every new interchange starts as a copy of (the program's
+// diverge options).
+TDivergeRec& DefaultDivergeRec();
+// The defaults, then the settings' "Diverge Options" over them (at start-up);
+// a settings file that cannot be read leaves the defaults.
+void LoadDefaultDivergeOptions();
+
 // What the three kinds share: the owning plan, a name, the calculation
-// stamp and messages.
-class TPlanJunction : public TCloneable {
+// stamp and messages; each is an item of the plan view.
+class TPlanJunction : public TBoundedGrxItem {
 public:
     explicit TPlanJunction(THoriz* aOwner);
 
@@ -120,12 +141,49 @@ public:
     std::vector<TJunctionMessage> MessageList;
 };
 
-class TInterchange : public TPlanJunction {
+class TInterchange : public TPlanJunction, public IInspectable {
 public:
-    // Roads none, the handle undefined, the default diverge record, named
-    // with the interchange prefix.
+    // Roads none, the handle undefined, a copy of the default diverge
+    // record with its own gore centre line, named with the interchange
+    // prefix.
     explicit TInterchange(THoriz* aOwner);
+    ~TInterchange() override;
     int Kind() const override { return JunctionInterchange; }
+    bool Undoable() const override { return true; }
+    std::string ObjectIdentifier() const override { return "Interchange"; }
+    // "Κόμβοι" for the plural, else InterName.
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    int GetHelpId() const override { return 2264; }
+    // The handle's ring, and once calculated the gore's centre line, its
+    // end and the diverging road's curve vertex.
+    void ReCalcLimits() override;
+    // The handle: a ring between the radii 3.5 and 5 around it, green once
+    // calculated, red before, when the plan view shows the handles; blue
+    // when selected. A click on the ring picks the interchange (never with
+    // the handles hidden).
+    void Draw() override;
+    void DrawSelected() override;
+    // The hatched gore to the view's print driver, on the layer
+    // "Interchange"; Printing stays set until the next Draw.
+    void Print() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
+    // Whether the plan view shows the hatched gore.
+    bool ZebrasVisible() const;
+    // The page "Γενικά", group "Διάφορα": the name and the lock.
+    void RegisterProperties(TObjectInspector& oi) override;
+    void SetName(const std::string& aName) { Name = aName; }
+    void SetDivLock(bool aLock) { DivergeRec.DivLock = aLock; }
+
+    // Two records: the diverge record (413 bytes, the gore centre line at
+    // 211 as 144 bytes) and the links (roads, reference point, widening
+    // pairs, always written as none, calculated flag, handle, name). A short
+    // record leaves the fields it lacks as they are; reals that are not
+    // finite and sides other than -1 and 1 keep their values; the widening
+    // pairs read mark the roads' widenings as this interchange's.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* DivergeRoad() const { return RoadById(DivergeRoadId); }
@@ -137,21 +195,119 @@ public:
     void CalcDstApoklisi();
     void CalcDstDiverge();
     void SetDoCutParlines(bool flag) { fDoCutParLines = flag; }
+
+    // ---- what the interchange does to its two roads ----
+    // Hides the edge lines of both roads inside the gore and clears
+    // fDoCutParLines; nothing unless the interchange and both roads are
+    // calculated.
+    void CutParlines();
+    // Hide the slope, ditch and land-take lines of the main, respectively
+    // diverging, road up to the crossing points of the edges.
+    void UpdatePranhOnMain();
+    void UpdatePranhOnSec();
+    void UpdatePranhOnMain_Line(double CrossX, double CrossY, int ParID);
+    void UpdatePranhOnSec_Line(double CrossX, double CrossY, int ParID);
+    // The ditch crossing point, three times the deck crossing point less
+    // twice the pavement one.
+    TRealPoint DitchCrossPoint() const;
+    // Adds the speed-change lane line to the main road.
+    void CreateAccelLaneLine();
+    // Whether the main road has a speed-change lane line of this side over
+    // the interchange's theoretical span; the number of such lines deleted.
+    bool ExistsAccelLane() const;
+    int DeleteAccelLanes();
+    // Marks the widening as made by this interchange.
+    void DiaplatsAdd(TDiaplat& Diaplat);
+    // Delete this interchange's main-road widenings before, respectively
+    // after, its station: every pavement and deck widening and the last
+    // hard-shoulder one.
+    void DeleteFirstDiaplats();
+    void DeleteLastDiaplats();
+    // Writes the interchange's widths into the diverging road's options.
+    void SyncDstWidths();
+
+    // ---- the hatched gore ----
+    struct TZebraStroke {
+        TRealPoint A, B;
+    };
+    // The strokes at 45 degrees, 1 m apart, along the gore centre line
+    // (each to the main road's and to the diverging road's hard-shoulder
+    // line), along the main road's pavement edge after it, and the line from
+    // the pavement crossing to the gore's split point.
+    std::vector<TZebraStroke> ZebraStrokes() const;
+    // The strokes along the centre line; false, with nothing added, for a
+    // centre line of no length. X, Y and Angle (degrees) are the point and
+    // direction where the strokes stop.
+    bool ZebraKlothStrokes(std::vector<TZebraStroke>& Strokes, double& X, double& Y, double& Angle) const;
+    // The stroke from P to the main road's and/or the diverging road's
+    // hard-shoulder line; a stroke whose search does not settle is dropped.
+    void ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P, bool ToMain, bool ToRamp) const;
+    // The strokes from the main road's pavement edge after the centre line.
+    void ZebraTailStrokes(std::vector<TZebraStroke>& Strokes, double X, double Y) const;
     // The first and last station that the widenings this interchange made
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;
     virtual double EndXth() const;
-    // Whether the interchange is the first of two that share their lane.
-    // Weaves are found by the interchange design code, which overrides this;
-    // until then no interchange is part of one.
-    virtual bool IsInvolvedAsFirst() const { return false; }
+    // The span the record gives on the main road: before Xth by the lane
+    // and taper lengths and after it by the common length, or the other way.
+    double TheoreticalStartXth() const;
+    double TheoreticalEndXth() const;
+    // Where the interchange's influence typically starts and ends.
+    double TypicalStartXth() const;
+    double TypicalEndXth() const;
+
+    // ---- the diverging road ----
+    // The vertex that carries the diverging road's first curve group (the
+    // second, or from the end the second or, with an egg, the third);
+    // nothing with too few vertices.
+    TRoadPI* DstBasicKoryfh() const;
+    // The vertex whose angles give the curve: the third with an egg on a
+    // road that starts at the main road, else DstBasicKoryfh.
+    TRoadPI* DstBasicKoryfhforAngles() const;
+    // The length from the diverging road's first vertex to its curve's
+    // vertex: the tangent of the clothoid-arc-clothoid group of the record,
+    // plus the common length unless UseEgg.
+    double DstK1K2Length(bool UseEgg) const;
+    // The direction of the diverging road's first straight: the main road's
+    // direction at Xth (turned round for a lane after Xth), or on the outside
+    // of a curve the chord to the station the common length away.
+    double K1K2Angle() const;
+
+    // ---- the handle and the gore centre line ----
+    // The handle beside the lane, at the common length from Xth; then the
+    // limits.
+    void CalcHandlePos();
+    void FillKloth(double X0, double Y0, double X1, double Y1, double A, double L1, double L2, bool Inversed);
+    // The point of the gore centre line at a station of the road (either of
+    // the two); false when the search does not settle.
+    bool ZebraKlothXYAtXth(const TRoad& Road, double RoadXth, double& myX, double& myY) const;
+    // The point of the diverging road's inner pavement edge at the main
+    // road's station of (OdoX, OdoY); false (the last point given) when the
+    // search does not settle.
+    bool FindSingleZebraOrigin(double OdoX, double OdoY, double& ZebSplitX, double& ZebSplitY) const;
+
+    // ---- validity and neighbours ----
+    // Error 1 the span leaves the main road, 2 it overlaps another
+    // interchange (ExceptInter aside), 3 a user widening of the pavement,
+    // deck or hard-shoulder line on its side; false without a main road
+    // (Error untouched).
+    bool IsValid(int& Error, const TInterchange* ExceptInter = nullptr);
+    // A weave: the lane before this one on the same side reaches this one's
+    // lane (as second), or this one's reaches the next (as first).
+    bool IsInvolvedAsSecond() const;
+    bool IsInvolvedAsSecond(TInterchange*& FirstInter) const;
+    bool IsInvolvedAsFirst() const;
+    bool IsInvolvedAsFirst(TInterchange*& SecInter) const;
+    bool WeavingInvolved() const;
+    bool WeavingInvolved(TInterchange*& SecInter) const;
+    // Both interchanges of the diverging road and its vertices no more than
+    // their curves need (3 without egg, one more for each egg).
+    bool StrictlyCoupled() const;
+    bool StrictlyCoupled(TInterchange*& SecInter) const;
     // Whether the diverging road's vertices follow the record's fields: it
     // has at most three vertices (four with UseEgg), belongs to no other
     // interchange and DivLock is off.
     bool AllowEditFields() const;
-    // Where the interchange's influence typically starts and ends.
-    double TypicalStartXth() const;
-    double TypicalEndXth() const;
 
     int32_t MainRoadId = -1;
     int32_t DivergeRoadId = -1;
@@ -161,13 +317,23 @@ public:
     bool DoRecalc = false;
     bool DoNoMove = false;
     bool fDoCutParLines = false;
+    // Drawing goes to the print driver.
+    bool Printing = false;
     TDivergeRec DivergeRec;
+    // The gore centre line that DivergeRec.ZebraCenterLine points at, the
+    // interchange's own (copies copy its contents).
+    const std::unique_ptr<KlothItemType> ZebraLine;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 };
 
 class TInterMerge : public TPlanJunction {
 public:
     explicit TInterMerge(THoriz* aOwner);
     int Kind() const override { return JunctionMerge; }
+    std::string ObjectIdentifier() const override { return "Road branches"; }
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* Road1() const { return RoadById(Road1Id); }
@@ -191,6 +357,7 @@ public:
     // Named with the intersection prefix.
     explicit TIntersection(THoriz* aOwner);
     int Kind() const override { return JunctionIntersection; }
+    std::string ObjectIdentifier() const override { return "Intersection"; }
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }

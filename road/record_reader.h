@@ -23,6 +23,13 @@ public:
         if (FReader.Complete())
             v = std::isfinite(d) ? d : Undefined;
     }
+    // A real that comes whole and is finite replaces v; any other keeps it.
+    void FiniteDouble(double& v)
+    {
+        const double d = FReader.Double();
+        if (FReader.Complete() && std::isfinite(d))
+            v = d;
+    }
     void Int32(int32_t& v)
     {
         const int32_t d = FReader.Int32();

@@ -162,6 +162,8 @@ struct TRoadServices {
     // road but its filled surface is visible and the handles are not.
     std::function<TRoadPickVisibility(const TRoad&)> PickVisibility;
     std::function<bool(const TRoad&)> IntersectionsHandlesVisible;
+    // Whether the plan view shows the hatched gores of interchanges.
+    std::function<bool(const TRoad&)> IntersectionsZebrasVisible;
     // A road joined its plan (created, loaded or put back by undo) or is
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;

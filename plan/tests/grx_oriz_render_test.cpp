@@ -15,6 +15,7 @@
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -223,6 +224,67 @@ TEST_F(PlanViewFrames, GoldenDxfCallsOfTheSampleRoadsLines)
         std::ostringstream expected;
         expected << in.rdbuf();
         EXPECT_EQ(out.Log.str(), expected.str());
+    }
+    ProjectModelRegistry() = saved;
+}
+
+TEST_F(PlanViewFrames, TheSampleWithAStoredInterchangeShowsItsHandle)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    {
+        const auto data = std::filesystem::path(VIALTRO_TEST_DATA);
+        const auto sample = data.parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(sample));
+        TGrxOriz* view = nullptr;
+        for (const auto& v : project.ListOfGrx)
+            if (!view)
+                view = dynamic_cast<TGrxOriz*>(v.get());
+        ASSERT_NE(view, nullptr);
+        project.GrxInProject = view;
+        auto& plan = static_cast<THoriz&>(*project.Horiz);
+        ASSERT_GE(plan.RoadList.size(), 2u);
+        // One interchange on the first road, marked calculated, stored and
+        // read back as a file would bring it.
+        TRoad& main = *plan.RoadList[0];
+        TInterchange& made = *plan.NewInterchange();
+        made.MainRoadId = main.RoadSetID;
+        made.DivergeRoadId = plan.RoadList[1]->RoadSetID;
+        made.DivergeRec.Xth = main.EndXth() / 2;
+        made.CalcDstApoklisi();
+        made.CalcHandlePos();
+        made.Calculated = true;
+        const auto file = std::filesystem::temp_directory_path() / "vialtro-plan-interchange.qzw";
+        ASSERT_TRUE(project.SaveToFile(file, true, view));
+        TProject again;
+        ASSERT_TRUE(again.LoadFromFile(file));
+        std::filesystem::remove(file);
+        auto& plan2 = static_cast<THoriz&>(*again.Horiz);
+        ASSERT_EQ(plan2.InterChangeList.size(), 1u);
+        TInterchange& loaded = *plan2.iInterchange(0);
+        EXPECT_TRUE(loaded.Calculated);
+        TGrxOriz* view2 = nullptr;
+        for (const auto& v : again.ListOfGrx)
+            if (!view2)
+                view2 = dynamic_cast<TGrxOriz*>(v.get());
+        ASSERT_NE(view2, nullptr);
+        again.GrxInProject = view2;
+        view2->CreateDemonstrationContext(320, 240);
+        polyra::vcSetContext(view2->ContextD.get());
+        view2->ViewX = loaded.HandleX;
+        view2->ViewY = loaded.HandleY;
+        view2->SetExtents(loaded.HandleX - 40, loaded.HandleX + 40, loaded.HandleY - 30, loaded.HandleY + 30);
+        view2->ChangeWorld();
+        view2->RenderScene();
+        EXPECT_TRUE(MatchesGolden(*view2->ContextD->Surface, "plan_view_interchange"));
+        // A click on the ring picks it.
+        TFloatData fd;
+        EXPECT_EQ(loaded.DistFromItem(loaded.HandleX + 4, loaded.HandleY, fd), 0);
+        polyra::vcSetContext(nullptr);
     }
     ProjectModelRegistry() = saved;
 }

@@ -6,11 +6,18 @@
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
+#include "geometry/clothoid.h"
+#include "core/translate.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_print_options.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 #include "test_road_builder.h"
 
 #include <gtest/gtest.h>
@@ -178,10 +185,11 @@ TEST(PlanBlock, RoadWithoutVerticesIsDroppedWithItsRoadSet)
     EXPECT_EQ(p.Project->Manager->RoadSetById(emptyId), nullptr);
 }
 
-// The junction streams after the roads are kept as they came and written
-// back unchanged; the widening that names the second interchange keeps its
-// index until the junctions are there to take it.
-TEST(PlanBlock, JunctionStreamsAreKeptAndWideningCreatorsResolveByKind)
+// The interchanges are read after the roads; the merge and intersection
+// streams after them are kept as they came and written back unchanged, and
+// the widening that names the intersection keeps its index until the
+// intersection is there to take it.
+TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
 {
     TTempFile file;
     TPlanProject a;
@@ -193,6 +201,7 @@ TEST(PlanBlock, JunctionStreamsAreKeptAndWideningCreatorsResolveByKind)
         i->MainRoadId = road->RoadSetID;
         i->DivergeRoadId = ramp->RoadSetID;
     }
+    second->DivergeRec.Xth = 777;
     TIntersection* crossing = a.Plan().NewInterSection(false);
     crossing->MainRoadId = road->RoadSetID;
     crossing->SecondaryRoadId = ramp->RoadSetID;
@@ -201,33 +210,36 @@ TEST(PlanBlock, JunctionStreamsAreKeptAndWideningCreatorsResolveByKind)
     TDiaplat* byIntersection = road->NewDiaplat(-51, 300, 1, 30, 0, 0, 2, nullptr);
     byIntersection->CreatedBy = crossing;
     road->NewDiaplat(51, 500, 1, 30, 0, 0, 2, nullptr);
-    std::string roadOnly = SavePlan(file.Path, a.Plan());
+    const std::string saved = SavePlan(file.Path, a.Plan());
+    EXPECT_EQ(saved.substr(0, 36), HeaderRecord({2, 0, 0, 0, 2, 0, 0, 0}));
 
-    // The same block as a file with two interchanges and an intersection
-    // would hold it: the counts, then a tail of junction streams.
+    // The same block as a file with an intersection after them would hold
+    // it: the counts, then a tail of its stream.
     const std::string tail = "\x05\x00\x00\x00junctions";
-    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}) + roadOnly.substr(36) + tail;
+    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}) + saved.substr(36) + tail;
     WritePlanBlock(file.Path, stored);
     TPlanProject b;
     ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
     ASSERT_EQ(b.Plan().Count(), 2);
+    ASSERT_EQ(b.Plan().InterChangeList.size(), 2u);
+    TInterchange* bSecond = b.Plan().iInterchange(1);
+    EXPECT_EQ(bSecond->DivergeRec.Xth, 777);
+    EXPECT_EQ(bSecond->MainRoad(), b.Plan().Road(0));
+    EXPECT_EQ(bSecond->Name, second->Name);
     TRoad& loaded = *b.Plan().Road(0);
     ASSERT_EQ(loaded.DiaplatList.size(), 3u);
-    EXPECT_EQ(loaded.iDiaplat(0)->StoredCreator, 1);
-    EXPECT_EQ(loaded.iDiaplat(0)->OwnerKind, 0);
+    EXPECT_EQ(loaded.iDiaplat(0)->CreatedBy, bSecond);
     EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, 0);
     EXPECT_EQ(loaded.iDiaplat(1)->OwnerKind, 2);
     EXPECT_EQ(loaded.iDiaplat(2)->StoredCreator, -1);
     EXPECT_EQ(b.Plan().KeptJunctions.Bytes, tail);
+    EXPECT_EQ(b.Plan().KeptJunctions.Intersections, 1);
     TTempFile again;
     EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == stored);
 
-    // With the junctions in the lists the indexes become the junctions.
-    b.Plan().NewInterchange();
-    TInterchange* bSecond = b.Plan().NewInterchange();
+    // With the intersection in its list the index becomes the intersection.
     TIntersection* bCrossing = b.Plan().NewInterSection(false);
     b.Plan().ResolveDiaplatCreators();
-    EXPECT_EQ(loaded.iDiaplat(0)->CreatedBy, bSecond);
     EXPECT_EQ(loaded.iDiaplat(1)->CreatedBy, bCrossing);
     EXPECT_EQ(loaded.iDiaplat(2)->CreatedBy, nullptr);
     uint8_t kind = 9;
@@ -248,17 +260,20 @@ TEST(PlanBlock, CreatorIndexOutsideTheListsLoadsTheWideningWithoutCreator)
         i->MainRoadId = i->DivergeRoadId = road->RoadSetID;
     }
     road->NewDiaplat(51, 100, 1, 30, 0, 0, 2, nullptr)->CreatedBy = a.Plan().iInterchange(1);
-    // The block says no junctions follow.
+    // The block says no junctions follow: the interchanges' records after
+    // the road are not read.
     const std::string bytes = SavePlan(file.Path, a.Plan());
+    WritePlanBlock(file.Path, HeaderRecord({1, 0, 0, 0, 0, 0, 0, 0}) + bytes.substr(36));
     TPlanProject b;
     ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
+    EXPECT_TRUE(b.Plan().InterChangeList.empty());
     TDiaplat& d = *b.Plan().Road(0)->iDiaplat(0);
     EXPECT_EQ(d.CreatedBy, nullptr);
     EXPECT_EQ(d.StoredCreator, -1);
     TTempFile again;
     const std::string written = SavePlan(again.Path, b.Plan());
-    EXPECT_EQ(written.size(), bytes.size());
-    EXPECT_FALSE(written == bytes);  // the creator is now stored as none
+    EXPECT_LT(written.size(), bytes.size());
+    EXPECT_EQ(written.substr(0, 36), HeaderRecord({1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(PlanBlock, DamagedCountsReadWhatIsThereAndNeverRunOn)
@@ -541,6 +556,436 @@ TEST(PlanContainer, RampTangentLengthFollowsTheClothoidArcClothoidGroup)
     EXPECT_NEAR(o.TangentLength(D, true, true, false), (60 + p1) * std::tan(d / 2) + m1 + 10, 1e-3);
     // Single: the other end has no shift.
     EXPECT_NEAR(o.TangentLength(D, true, false, true), 60 / std::sin(d) - (60 + p1) / std::tan(d) + m1 + 10, 1e-3);
+}
+
+// ---- interchanges ----
+
+// A calculated straight road of its own road set.
+TRoad* StraightRoad(THoriz& plan, double x0, double y0, double x1, double y1)
+{
+    TRoad* road = plan.NewRoad(true);
+    road->AutoDiaPlace = false;
+    for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    road->Calculate();
+    return road;
+}
+
+// The bytes the interchanges add to a saved block.
+std::string InterchangeBytes(const fs::path& file, THoriz& plan)
+{
+    std::vector<std::unique_ptr<TInterchange>> kept;
+    kept.swap(plan.InterChangeList);
+    const std::string without = SavePlan(file, plan);
+    kept.swap(plan.InterChangeList);
+    const std::string with = SavePlan(file, plan);
+    return with.substr(without.size());
+}
+
+double DoubleAt(const std::string& b, size_t at)
+{
+    double v = 0;
+    std::memcpy(&v, b.data() + at, 8);
+    return v;
+}
+
+int32_t Int32At(const std::string& b, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+TEST(InterchangeRecord, GoldenBytesWithTheFieldsAtTheirOffsetsAndReadBack)
+{
+    TTempFile file;
+    TPlanProject a;
+    TRoad* main = StraightRoad(a.Plan(), 0, 0, 1000, 0);
+    TRoad* ramp = StraightRoad(a.Plan(), 300, -20, 600, -200);
+    TInterchange& i = *a.Plan().NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.DivergeRoadId = ramp->RoadSetID;
+    TDivergeRec& d = i.DivergeRec;
+    d.Xth = 412.5;
+    d.SrcSide = -1;
+    d.SrcTotalRoadLane = 3.25;
+    d.DstParam2 = 41;
+    d.DivLock = true;
+    d.AltMode = true;
+    d.OdoCrossX = 1.5;
+    i.FillKloth(10, 20, 110, 20, 60, 5, 45, true);
+    i.ZebraLine->ParabType = 7;
+    i.X = 300;
+    i.Y = -20;
+    i.HandleX = 5;
+    i.HandleY = 6;
+    i.Calculated = true;
+    const std::string b = InterchangeBytes(file.Path, a.Plan());
+    CheckGolden(b, "golden/interchange_records.bin");
+    // Record 1: 413 bytes after its size.
+    ASSERT_GE(b.size(), 417u);
+    EXPECT_EQ(Int32At(b, 0), 413);
+    const size_t r1 = 4;
+    EXPECT_EQ(DoubleAt(b, r1 + 0), 412.5);
+    EXPECT_EQ(Int32At(b, r1 + 8), -1);
+    EXPECT_EQ(DoubleAt(b, r1 + 147), 1.5);
+    EXPECT_EQ(DoubleAt(b, r1 + 211), 10);  // the clothoid record's start point
+    EXPECT_EQ(DoubleAt(b, r1 + 211 + 64), 60);
+    EXPECT_EQ(b[r1 + 211 + 128], 1);
+    EXPECT_EQ(Int32At(b, r1 + 211 + 132), -1);
+    EXPECT_EQ(Int32At(b, r1 + 211 + 136), 7);
+    EXPECT_EQ(DoubleAt(b, r1 + 355), d.D1Length);
+    EXPECT_EQ(DoubleAt(b, r1 + 395), 3.25);
+    EXPECT_EQ(DoubleAt(b, r1 + 403), 41);
+    EXPECT_EQ(b[r1 + 411], 1);
+    EXPECT_EQ(b[r1 + 412], 1);
+    // Record 2: the roads, the point, no widening pairs, then the rest.
+    const size_t r2 = r1 + 413 + 4;
+    EXPECT_EQ(Int32At(b, r2 + 0), main->RoadSetID);
+    EXPECT_EQ(Int32At(b, r2 + 4), ramp->RoadSetID);
+    EXPECT_EQ(DoubleAt(b, r2 + 8), 300);
+    EXPECT_EQ(Int32At(b, r2 + 24), 0);
+    EXPECT_EQ(b[r2 + 28], 1);
+    EXPECT_EQ(DoubleAt(b, r2 + 29), 5);
+
+    TPlanProject c;
+    ASSERT_TRUE(LoadPlan(file.Path, c.Plan()));
+    ASSERT_EQ(c.Plan().InterChangeList.size(), 1u);
+    const TInterchange& j = *c.Plan().iInterchange(0);
+    EXPECT_EQ(j.DivergeRec.Xth, 412.5);
+    EXPECT_EQ(j.DivergeRec.SrcSide, -1);
+    EXPECT_EQ(j.DivergeRec.DstParam2, 41);
+    EXPECT_TRUE(j.DivergeRec.DivLock);
+    EXPECT_TRUE(j.DivergeRec.AltMode);
+    EXPECT_EQ(j.DivergeRec.ZebraCenterLine, j.ZebraLine.get());
+    EXPECT_EQ(j.ZebraLine->LenStop, 45);
+    EXPECT_EQ(j.ZebraLine->DevSign, -1);
+    EXPECT_EQ(j.DivergeRec.DstSign, -1);  // DstInversed by default
+    // A diverge on the left: the lane lies after the station.
+    EXPECT_FALSE(j.DivergeRec.DstApoklisi);
+    EXPECT_EQ(j.Name, i.Name);
+    EXPECT_EQ(j.HandleY, 6);
+    EXPECT_TRUE(j.Calculated);
+    TTempFile again;
+    EXPECT_TRUE(InterchangeBytes(again.Path, c.Plan()) == b);
+}
+
+TEST(InterchangeRecord, ShortRecordsBadValuesAndWideningPairsAreReadSafely)
+{
+    TTempFile file;
+    TPlanProject a;
+    TRoad* main = StraightRoad(a.Plan(), 0, 0, 1000, 0);
+    TRoad* ramp = StraightRoad(a.Plan(), 300, -20, 600, -200);
+    for (int k = 0; k < 2; ++k)
+        main->NewDiaplat(51, 100 + 200 * k, 1, 30, 0, 0, 2, nullptr);
+    ramp->NewDiaplat(-51, 50, 1, 30, 0, 0, 2, nullptr);
+    TInterchange& i = *a.Plan().NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.DivergeRoadId = ramp->RoadSetID;
+    i.DivergeRec.DivLock = i.DivergeRec.AltMode = true;
+    std::string b = InterchangeBytes(file.Path, a.Plan());
+    const std::string head = SavePlan(file.Path, a.Plan()).substr(0, SavePlan(file.Path, a.Plan()).size() - b.size());
+    // Record 1 cut after DstParam2; X non-finite and the source side 7;
+    // record 2 with widening pairs: main road 1, the ramp 0, an index
+    // beyond the list, a negative one and an unknown road.
+    std::string r1 = b.substr(4, 411);
+    const double nan = std::nan("");
+    std::memcpy(r1.data() + 0, &nan, 8);
+    const int32_t seven = 7;
+    std::memcpy(r1.data() + 8, &seven, 4);
+    const size_t r2at = 4 + 413;
+    std::string r2 = b.substr(r2at + 4);
+    std::string pairs = Int32Bytes({5, main->RoadSetID, 1, ramp->RoadSetID, 0, main->RoadSetID, 9,
+                                    main->RoadSetID, -1, 999, 0});
+    r2 = r2.substr(0, 24) + pairs + r2.substr(28);
+    const std::string block = head + Int32Bytes({411}) + r1 + Int32Bytes({static_cast<int32_t>(r2.size())}) + r2;
+    WritePlanBlock(file.Path, block);
+    TPlanProject c;
+    ASSERT_TRUE(LoadPlan(file.Path, c.Plan()));
+    ASSERT_EQ(c.Plan().InterChangeList.size(), 1u);
+    const TInterchange& j = *c.Plan().iInterchange(0);
+    EXPECT_FALSE(j.DivergeRec.DivLock);
+    EXPECT_FALSE(j.DivergeRec.AltMode);
+    EXPECT_EQ(j.DivergeRec.Xth, 300);
+    EXPECT_EQ(j.DivergeRec.SrcSide, 1);
+    EXPECT_EQ(j.DivergeRec.DstParam2, 30);
+    TRoad& m = *c.Plan().Road(0);
+    TRoad& r = *c.Plan().Road(1);
+    EXPECT_EQ(m.iDiaplat(0)->CreatedBy, nullptr);
+    EXPECT_EQ(m.iDiaplat(1)->CreatedBy, &j);
+    EXPECT_EQ(r.iDiaplat(0)->CreatedBy, &j);
+    EXPECT_EQ(j.Name, i.Name);
+    // A count of pairs beyond the record stops at its end.
+    r2 = b.substr(r2at + 4);
+    r2 = r2.substr(0, 24) + Int32Bytes({0x7fffffff, main->RoadSetID});
+    WritePlanBlock(file.Path, head + b.substr(0, r2at) + Int32Bytes({static_cast<int32_t>(r2.size())}) + r2);
+    TPlanProject e;
+    LoadPlan(file.Path, e.Plan());
+    ASSERT_EQ(e.Plan().InterChangeList.size(), 1u);
+    EXPECT_EQ(e.Plan().iInterchange(0)->HandleX, -98765);
+}
+
+TEST(Interchange, CopyKeepsItsOwnCentreLine)
+{
+    TPlanProject a;
+    TInterchange& i = *a.Plan().NewInterchange();
+    i.FillKloth(0, 0, 100, 0, 50, 0, 40, false);
+    i.DivergeRec.Xth = 123;
+    i.Name = "K9";
+    auto copy = i.CloneObject(nullptr);
+    auto* c = dynamic_cast<TInterchange*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->DivergeRec.ZebraCenterLine, c->ZebraLine.get());
+    EXPECT_EQ(c->ZebraLine->LenStop, 40);
+    EXPECT_EQ(c->DivergeRec.Xth, 123);
+    EXPECT_EQ(c->Name, "K9");
+    EXPECT_TRUE(c->Undoable());
+    EXPECT_EQ(c->ObjectIdentifier(), "Interchange");
+    EXPECT_EQ(c->GetHelpId(), 2264);
+    // The line's direction and its square.
+    EXPECT_EQ(i.ZebraLine->LineAngle, 0);
+    EXPECT_NEAR(i.ZebraLine->SRAngle, -1, 1e-12);
+    EXPECT_EQ(i.ZebraLine->DevSign, 1);
+}
+
+TEST(Interchange, ValiditySpanWideningsAndOtherInterchanges)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 2000, 0);
+    TRoad* ramp = StraightRoad(plan, 300, -20, 600, -200);
+    TInterchange& i = *plan.NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.DivergeRoadId = ramp->RoadSetID;
+    int error = -1;
+    // A diverge on the right 0.5 m from the start: its lane starts before 0.
+    i.DivergeRec.Xth = 0.5;
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 1);
+    i.DivergeRec.Xth = 1995;
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 1);
+    i.DivergeRec.Xth = 500;
+    EXPECT_TRUE(i.IsValid(error));
+    EXPECT_EQ(error, 0);
+    // A user widening of the pavement on the interchange's side touching the
+    // span; one on the other side does not count.
+    TDiaplat* other = main->NewDiaplat(-51, 400, 1, 30, 0, 0, 2, nullptr);
+    other->Xth1 = 380;
+    other->Xth2 = 420;
+    EXPECT_TRUE(i.IsValid(error));
+    TDiaplat* same = main->NewDiaplat(245, 400, 1, 30, 0, 0, 2, nullptr);
+    same->Xth1 = 380;
+    same->Xth2 = 420;
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 3);
+    main->DeleteDiaplat(same);
+    // Another diverge on the same side whose widenings cover 250..450.
+    TInterchange& j = *plan.NewInterchange();
+    j.MainRoadId = main->RoadSetID;
+    j.DivergeRoadId = ramp->RoadSetID;
+    j.DivergeRec.Xth = 440;
+    TDiaplat* lane = main->NewDiaplat(51, 350, 1, 30, 0, 0, 2, nullptr);
+    lane->Xth1 = 250;
+    lane->Xth2 = 450;
+    lane->CreatedBy = &j;
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 2);
+    EXPECT_TRUE(i.IsValid(error, &j));
+    // A merge there conflicts only when a ramp station lies on its ramp side.
+    j.DivergeRec.Diverge = false;
+    j.CalcDstApoklisi();
+    EXPECT_FALSE(j.DivergeRec.DstApoklisi);
+    i.DivergeRec.Xth = 300;  // ramp stations 300 and 300 + a, between 250 and 440
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 2);
+    i.DivergeRec.Xth = 445;  // ramp stations after the merge's station
+    EXPECT_TRUE(i.IsValid(error));
+    // Without a main road: false and Error untouched.
+    i.MainRoadId = 999;
+    error = 42;
+    EXPECT_FALSE(i.IsValid(error));
+    EXPECT_EQ(error, 42);
+}
+
+TEST(Interchange, TangentLengthDirectionAndHandleOnAStraightMainRoad)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 2000, 0);
+    main->Options.PlatosRight = 3.5;
+    main->Options.LeaRight = 0.5;
+    TInterchange& i = *plan.NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.CalcDstApoklisi();
+    TDivergeRec& d = i.DivergeRec;
+    d.DstParam2 = 45;
+    d.DstAngle = 40;
+    // The ramp options' tangent of the same group, as a second opinion.
+    TRampOptions o;
+    o[9] = d.DstRadius;
+    o[10] = d.DstParam;
+    o[13] = d.DstParam2;
+    o[11] = d.D1Length;
+    EXPECT_NEAR(i.DstK1K2Length(false), o.TangentLength(40, true, false, false), 1e-9);
+    EXPECT_NEAR(i.DstK1K2Length(true), i.DstK1K2Length(false) - d.D1Length, 1e-12);
+    EXPECT_NEAR(i.K1K2Angle(), 0, 1e-9);
+    d.Diverge = false;
+    i.CalcDstApoklisi();
+    EXPECT_NEAR(i.K1K2Angle(), 180, 1e-9);
+    d.Diverge = true;
+    i.CalcDstApoklisi();
+    d.Xth = 500;
+    i.CalcHandlePos();
+    EXPECT_NEAR(i.HandleX, 500 + d.D1Length, 1e-9);
+    EXPECT_NEAR(i.HandleY, -3, 1e-9);
+    EXPECT_NEAR(i.GetminX(), i.HandleX, 5);
+}
+
+TEST(Interchange, CentreLinePointAtAStationAndTheInnerEdgeAtTheMainStation)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 2000, 0);
+    TRoad* ramp = StraightRoad(plan, 0, -20, 2000, -20);
+    TInterchange& i = *plan.NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.DivergeRoadId = ramp->RoadSetID;
+    i.CalcDstApoklisi();
+    // A clothoid leaving (100, -5) eastwards.
+    i.FillKloth(100, -5, 300, -5, 100, 0, 150, true);
+    for (double s : {100.0, 150.0, 220.0}) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(i.ZebraKlothXYAtXth(*main, s, x, y)) << s;
+        EXPECT_NEAR(main->KmPosOfPoint(TRealPoint{x, y}), s, 1e-4) << s;
+    }
+    // The inner pavement edge of the ramp (1.25 m left of its axis) at the
+    // main road's station of the point.
+    double x = 0, y = 0;
+    ASSERT_TRUE(i.FindSingleZebraOrigin(250, -10, x, y));
+    EXPECT_NEAR(x, 250, 1e-6);
+    EXPECT_NEAR(y, -20 + 1.25, 1e-9);
+}
+
+TEST(Interchange, TheRingPicksOnlyWithTheHandlesShown)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 2000, 0);
+    TInterchange& i = *plan.NewInterchange();
+    i.MainRoadId = main->RoadSetID;
+    i.HandleX = 100;
+    i.HandleY = 50;
+    const auto saved = RoadServices().IntersectionsHandlesVisible;
+    bool shown = true;
+    RoadServices().IntersectionsHandlesVisible = [&shown](const TRoad&) { return shown; };
+    TFloatData fd;
+    struct TCase {
+        double d;
+        double dist;
+    };
+    for (const TCase c : {TCase{3.4, 1e100}, TCase{3.5, 0}, TCase{4.2, 0}, TCase{5, 0}, TCase{5.1, 1e100},
+                          TCase{0, 1e100}})
+        EXPECT_EQ(i.DistFromItem(100, 50 + c.d, fd), c.dist) << c.d;
+    shown = false;
+    EXPECT_EQ(i.DistFromItem(100, 54, fd), 1e100);
+    RoadServices().IntersectionsHandlesVisible = nullptr;
+    EXPECT_EQ(i.DistFromItem(100, 54, fd), 1e100);
+    RoadServices().IntersectionsHandlesVisible = saved;
+    // The limits: the handle's ring.
+    i.ReCalcLimits();
+    EXPECT_EQ(i.GetminX(), 95);
+    EXPECT_EQ(i.GetmaxY(), 55);
+}
+
+TEST(Interchange, TheInspectorShowsTheNameAndTheLockAndWritesThem)
+{
+    TPlanProject p;
+    TInterchange& i = *p.Plan().NewInterchange();
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Interchange");
+    oi.PushOwnerObject(&i);
+    i.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
+        const int k = g.FindProperty(name);
+        return k < 0 ? nullptr : g.Properties[static_cast<size_t>(k)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+    ASSERT_NE(page, nullptr);
+    auto* misc = dynamic_cast<TPropertyGroup*>(item(*page, TranslateText("Διάφορα")));
+    ASSERT_NE(misc, nullptr);
+    auto* name = dynamic_cast<TGeneralProperty*>(item(*misc, TranslateText("Όνομα")));
+    auto* lock = dynamic_cast<TGeneralProperty*>(item(*misc, TranslateText("Κλείδωμα")));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(lock, nullptr);
+    name->SetValue(-1, "K42");
+    EXPECT_EQ(i.Name, "K42");
+    EXPECT_FALSE(i.DivergeRec.DivLock);
+    const std::string off = lock->GetValue(-1);
+    lock->SetValue(-1, lock->GetListValue(0) == off ? lock->GetListValue(1) : lock->GetListValue(0));
+    EXPECT_TRUE(i.DivergeRec.DivLock);
+}
+
+TEST(Interchange, WeavingNeighboursAndStrictCoupling)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = StraightRoad(plan, 0, 0, 3000, 0);
+    TRoad* ramp = StraightRoad(plan, 300, -20, 600, -200);
+    TInterchange& merge = *plan.NewInterchange();
+    TInterchange& diverge = *plan.NewInterchange();
+    for (TInterchange* i : {&merge, &diverge}) {
+        i->MainRoadId = main->RoadSetID;
+        i->DivergeRoadId = ramp->RoadSetID;
+    }
+    merge.DivergeRec.Diverge = false;  // right side: the lane after Xth
+    merge.DivergeRec.Xth = 1000;
+    merge.CalcDstApoklisi();
+    diverge.DivergeRec.Xth = 1300;  // its lane from 1090
+    diverge.CalcDstApoklisi();
+    TInterchange* other = nullptr;
+    EXPECT_TRUE(merge.IsInvolvedAsFirst(other));
+    EXPECT_EQ(other, &diverge);
+    EXPECT_TRUE(diverge.IsInvolvedAsSecond(other));
+    EXPECT_EQ(other, &merge);
+    EXPECT_TRUE(diverge.WeavingInvolved());
+    EXPECT_FALSE(merge.IsInvolvedAsSecond());
+    diverge.DivergeRec.Xth = 1500;  // lane from 1290, beyond the merge's 1210
+    EXPECT_FALSE(merge.IsInvolvedAsFirst(other));
+    EXPECT_EQ(other, nullptr);
+    EXPECT_FALSE(diverge.WeavingInvolved());
+    // Marked for recalculation: not a neighbour after, still one before.
+    diverge.DivergeRec.Xth = 1300;
+    diverge.DoRecalc = true;
+    EXPECT_EQ(plan.InterChangeAfterXth(1000, 1, &merge), -1);
+    EXPECT_EQ(plan.InterChangeBeforeXth(1300, 1, &diverge), 0);
+    // Both on the ramp, without eggs: coupled up to three vertices.
+    EXPECT_EQ(ramp->PICount(), 2);
+    EXPECT_TRUE(merge.StrictlyCoupled());
+    TRoadPI* mid = ramp->NewPI(1);
+    mid->X = 450;
+    mid->Y = -100;
+    EXPECT_TRUE(merge.StrictlyCoupled(other));
+    EXPECT_EQ(other, &diverge);
+    ramp->NewPI(2)->X = 500;
+    EXPECT_EQ(ramp->PICount(), 4);
+    EXPECT_FALSE(merge.StrictlyCoupled());
+    // Alone on its ramp: not coupled.
+    diverge.DivergeRoadId = main->RoadSetID;
+    EXPECT_FALSE(merge.StrictlyCoupled(other));
+    EXPECT_EQ(other, nullptr);
+    diverge.DivergeRoadId = ramp->RoadSetID;
+    // An egg on one of them allows one vertex more.
+    merge.DivergeRec.UseEgg = true;
+    EXPECT_TRUE(merge.StrictlyCoupled());
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The interchange dialog ("Προδιαγραφές Μερισμών/Συμβολών"): the side and
+// kind of an interchange, its station, its speed-change lane and its ramp,
+// for the program-wide defaults, a new interchange or an existing one (with
+// an Apply button). The fill routine shows a record (the station with the
+// main road's start chainage, the lane length with its taper, the angles in
+// the program's angle unit); the read routine writes it back with the
+// limits that keep the interchange buildable.
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vialtro {
+
+class TInterchange;
+class TOrizForm;
+struct TDivergeRec;
+
+class TDivergeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDivergeForm(QWidget* Parent = nullptr);
+
+    // General: the defaults (no station, side, kind or entry angle);
+    // ShowApply: the Apply button of an existing interchange. Interchange
+    // gives the start chainage of its main road's road set.
+    void FillFormFromIntersection(const TDivergeRec& DivergeRec, const TInterchange* Interchange, bool General,
+                                  bool ShowApply);
+    void FillIntersectionFromForm(TDivergeRec& DivergeRec, const TInterchange* Interchange) const;
+    // The label of an edit.
+    QLabel* LabelOf(const QLineEdit* Edit) const;
+
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+    QPushButton* btnApply;
+    QGroupBox* radSide;
+    QRadioButton* radSideLeft;
+    QRadioButton* radSideRight;
+    QGroupBox* radType;
+    QRadioButton* radTypeDiverge;
+    QRadioButton* radTypeMerge;
+    QLineEdit* edXth;
+    QGroupBox* GroupBox1;
+    QLineEdit* edSrcRoadLane;
+    QLineEdit* edSrcRoadTransLEA;
+    QLineEdit* edDecTotalLength;
+    QLineEdit* edTransLength;
+    QGroupBox* GroupBox2;
+    QLineEdit* edDstRoadWidth;
+    QLineEdit* edDstRoadErisma;
+    QLineEdit* edDstRoadLEA;
+    QLineEdit* edDstWidenLength;
+    QLineEdit* edDstRadius;
+    QLineEdit* edDstParam;
+    QLineEdit* edDstAngle;
+    QLineEdit* edCriticalAngle;
+    QLineEdit* edD1Length;
+    QLineEdit* edSrcTotalRoadLane;
+    QLineEdit* edDstParam2;
+    // The interchange Apply works on.
+    TInterchange* AppliedIntersection = nullptr;
+
+private:
+    QLabel* lblXth;
+    QLabel* lblDstAngle;
+    QLabel* lblCriticalAngle;
+};
+
+// The plan window's command for the defaults of new interchanges: the
+// dialog over the program-wide record; on OK the record as the dialog left
+// it, saved to the settings. Show runs the dialog modally. False on Cancel.
+bool EditDefaultDivergeOptions(QWidget* Parent, const std::function<int(QDialog&)>& Show);
+
+}  // namespace vialtro

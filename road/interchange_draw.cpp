@@ -1,0 +1,167 @@
+// An interchange in the plan view: its handle, a ring by which it is
+// picked, drawn filled and outlined, the hit test on the ring, and its rows
+// in the object inspector.
+#include "engine/immediate_2d.h"
+#include "engine/state.h"
+#include "engine/state_stack.h"
+#include "engine/transforms_2d.h"
+#include "core/translate.h"
+#include "graphics/generic_output.h"
+#include "graphics/grx.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_services.h"
+
+#include <cmath>
+#include <vector>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+constexpr double RingInner = 3.5, RingOuter = 5;
+
+// The circle around the centre as the vertices of the open primitive.
+void CircleVertices(double cx, double cy, double r)
+{
+    constexpr int n = 48;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        polyra::vcVertex2(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+}
+
+// The ring between the two radii, filled in the current colour.
+void FillRing(double cx, double cy)
+{
+    polyra::vcBeginComplexPolygon();
+    for (double r : {RingOuter, RingInner}) {
+        polyra::vcBegin(polyra::vcpmPolygonFilled);
+        CircleVertices(cx, cy, r);
+        polyra::vcEnd();
+    }
+    polyra::vcEndComplexPolygon();
+}
+
+void OutlineRing(double cx, double cy)
+{
+    for (double r : {RingOuter, RingInner}) {
+        polyra::vcBegin(polyra::vcpmLineLoop);
+        CircleVertices(cx, cy, r);
+        polyra::vcEnd();
+    }
+}
+
+// Whether the handle is small enough on screen to be drawn.
+bool RingOnScreen() { return polyra::vcTransformDistance(5, 0) < 65536; }
+
+}  // namespace
+
+bool TInterchange::HandlesVisible() const
+{
+    const auto& f = RoadServices().IntersectionsHandlesVisible;
+    const TRoad* road = MainRoad();
+    return f && road && f(*road);
+}
+
+void TInterchange::Draw()
+{
+    Printing = false;
+    if (HandleX == Undefined || HandleY == Undefined)
+        CalcHandlePos();
+    if (HandleX != Undefined && HandleY != Undefined && HandlesVisible() && RingOnScreen()) {
+        polyra::vcPushState(polyra::vcsmColor);
+        if (Calculated)
+            polyra::vcSetColor4f(0.4f, 0.7f, 0, 0.6f);
+        else
+            polyra::vcSetColor4f(0.8f, 0, 0, 0.5f);
+        FillRing(HandleX, HandleY);
+        if (Calculated)
+            polyra::vcSetColor4f(0.2f, 0.3f, 0, 1);
+        else
+            polyra::vcSetColor4f(0.4f, 0, 0, 1);
+        OutlineRing(HandleX, HandleY);
+        polyra::vcPopState();
+    }
+    if (!Calculated || !MainRoad() || !DivergeRoad() || !ZebrasVisible())
+        return;
+    const std::vector<TZebraStroke> strokes = ZebraStrokes();
+    if (strokes.empty())
+        return;
+    polyra::vcPushState(polyra::vcsmColor);
+    polyra::vcSetColor4f(1, 1, 1, 1);
+    polyra::vcBegin(polyra::vcpmLines);
+    for (const TZebraStroke& s : strokes) {
+        polyra::vcVertex2(s.A.xi, s.A.yi);
+        polyra::vcVertex2(s.B.xi, s.B.yi);
+    }
+    polyra::vcEnd();
+    polyra::vcPopState();
+}
+
+void TInterchange::Print()
+{
+    if (!Calculated || !MainRoad() || !DivergeRoad())
+        return;
+    TGrx* grx = GetGrx();
+    TGenericOutput* out = grx ? grx->Prn : nullptr;
+    if (!out)
+        return;
+    Printing = true;
+    out->SetLayer("Interchange");
+    out->PrnSetPen(15, 10, 1, 1.0, false);
+    for (const TZebraStroke& s : ZebraStrokes())
+        out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
+}
+
+bool TInterchange::ZebrasVisible() const
+{
+    const auto& f = RoadServices().IntersectionsZebrasVisible;
+    const TRoad* road = MainRoad();
+    return f && road && f(*road);
+}
+
+void TInterchange::DrawSelected()
+{
+    if (HandleX == Undefined || HandleY == Undefined || !RingOnScreen())
+        return;
+    polyra::vcPushState(polyra::vcsmColor);
+    polyra::vcSetColor4f(0, 0, 1, 0.5f);
+    FillRing(HandleX, HandleY);
+    OutlineRing(HandleX, HandleY);
+    polyra::vcPopState();
+}
+
+double TInterchange::DistFromItem(double xi, double yi, TFloatData&)
+{
+    if (HandleX == Undefined || HandleY == Undefined || !HandlesVisible())
+        return 1e100;
+    const double d = std::hypot(xi - HandleX, yi - HandleY);
+    return d >= RingInner && d <= RingOuter ? 0 : 1e100;
+}
+
+void TInterchange::RegisterProperties(TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Διάφορα"));
+    oi.AddString(TranslateText("Όνομα"), &Name, MakeSetter<&TInterchange::SetName>(this));
+    oi.AddBoolean(TranslateText("Κλείδωμα"), &DivergeRec.DivLock, MakeSetter<&TInterchange::SetDivLock>(this));
+    oi.Close();
+}
+
+bool TInterchange::SelectItemAt(double xi, double yi)
+{
+    TBoundedGrxItem::SelectItemAt(xi, yi);
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return false;
+    const bool had = grx->CurrentData.Item >= 0;
+    grx->CurrentData.Item = 0;
+    grx->CurrentData.Count = 1;
+    return had;
+}
+
+}  // namespace vialtro
