@@ -9,6 +9,7 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/carpet_data_form.h"
+#include "profile/ui/edit_line_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -175,6 +176,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterMandatoryPointsCommand();
     // The profile window's band data table.
     RegisterCarpetDataCommand();
+    // The profile window's line editor.
+    RegisterEditLineCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's dialogs of its section set.
