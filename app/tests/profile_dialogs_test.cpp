@@ -3,8 +3,11 @@
 // profile.
 #include "sample_window_fixture.h"
 
+#include "profile/grx_lse.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "profile/ui/carpet_data_form.h"
+#include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/mandatory_points_form.h"
@@ -54,6 +57,49 @@ TEST_F(ProfileDialogs, TheMenuOpensTheMandatoryPointsAndTheBandData)
     lse->ExecDialog = nullptr;
     LseCommands().erase("mi_EditMPoints");
     LseCommands().erase("mi_ShowLseData");
+}
+
+// The line editor opens from the menu on the sample's profile, shows the
+// current ground line and makes the view follow the row worked on.
+TEST_F(ProfileDialogs, TheMenuOpensTheLineEditorAndTheViewFollowsItsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterEditLineCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    ASSERT_NE(lse->Lse->Fys(), nullptr);
+    lse->UpdateControls();
+    lse->LseGrx()->ClearSelected();
+    lse->Lse->Fys()->SelectItem();
+    int rows = -1, item = -2, count = -2, selected = -1;
+    bool shown = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+        if (!e)
+            return static_cast<int>(QDialog::Rejected);
+        e->FillLineCombo();
+        e->FillGrid();
+        shown = e->dg->curM == lse->Lse->Fys();
+        rows = e->dg->RowCount() - 1;
+        e->dg->setCurrentCell(2, 1);
+        item = lse->LseGrx()->CurrentData.Item;
+        count = lse->LseGrx()->CurrentData.Count;
+        selected = lse->LseGrx()->SelectedCount();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* edit = lse->findChild<QAction*>("mi_EditCurves");
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, static_cast<int>(lse->Lse->Fys()->Points.Count()));
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(count, rows);
+    EXPECT_EQ(selected, 1);
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_EditCurves");
 }
 
 }  // namespace
