@@ -110,10 +110,13 @@ double TVertexList::CalcSurface() const
     const TVertex* f = First();
     if (!f)
         return 0;
+    // The same sum taken about the first vertex: a plan far from the origin
+    // keeps its digits.
+    const double x0 = f->X(), y0 = f->Y();
     double sum = 0;
     for (const TVertex* v = f; v; v = v->NextV()) {
         const TVertex* w = v->NextV() ? v->NextV() : f;
-        sum += v->X() * w->Y() - v->Y() * w->X();
+        sum += (v->X() - x0) * (w->Y() - y0) - (v->Y() - y0) * (w->X() - x0);
     }
     return sum / 2;
 }
