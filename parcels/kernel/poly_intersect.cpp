@@ -201,6 +201,11 @@ void TPolyIntersector::TraceRing(TStartPoint* p, TPolySet& Res)
 
 void TPolyIntersector::TraceResult(TPolySet& Res)
 {
+    // Operands whose boxes lie apart have no meeting to look for.
+    const TBox2 a = fSetA->FindBoundingBox(), b = fSetB->FindBoundingBox();
+    const double m = 2 * GeomTolerance;
+    if (a.P2.X + m < b.P1.X || b.P2.X + m < a.P1.X || a.P2.Y + m < b.P1.Y || b.P2.Y + m < a.P1.Y)
+        return;
     for (int32_t i = 0; i < fSetA->Count(); ++i) {
         TVertexList* l = fSetA->Line(i);
         if (!l || l->Count() < 2)

@@ -81,8 +81,19 @@ void TIntersectionFinder::AddMeetings(const TVector2& va1, const TVector2& va2, 
 {
     if (BList.Count() < 2)
         return;
+    // An edge wholly on one side of the segment's line, farther than a few
+    // tolerances and than the collinearity bound of the meeting test,
+    // cannot meet it either.
+    const double abx = va2.X - va1.X, aby = va2.Y - va1.Y;
+    const double side = std::max(4 * GeomTolerance * std::hypot(abx, aby), 0.001);
     auto edge = [&](TVertex* c, TVertex* d) {
-        if (BoxesApart(va1, va2, c->Point, d->Point))
+        // A degenerate edge raises wherever it lies, filters or not.
+        const bool degenerate = c->X() == d->X() && c->Y() == d->Y();
+        if (!degenerate && BoxesApart(va1, va2, c->Point, d->Point))
+            return;
+        const double cc = abx * (c->Y() - va1.Y) - aby * (c->X() - va1.X);
+        const double cd = abx * (d->Y() - va1.Y) - aby * (d->X() - va1.X);
+        if (!degenerate && ((cc > side && cd > side) || (cc < -side && cd < -side)))
             return;
         const TIntersectionResult r = IntersectSegments(va1, va2, c->Point, d->Point);
         if (r.IntType == TIntersectionType::intNone)
