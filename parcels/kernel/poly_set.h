@@ -151,6 +151,7 @@ public:
     void ProcessVertices(const TVertexProc& Proc);
 
 private:
+    friend class TSelfIntersectingFilter;
     void Adopt(TVertexList* AList);
     void Free(TVertexList* AList);
     std::vector<TVertexList*> fSets;
