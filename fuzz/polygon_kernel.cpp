@@ -1,9 +1,11 @@
 // Two small polygon sets decoded from the bytes on a coarse lattice (so that
 // vertices coincide, edges are shared or overlap, edges have zero length and
 // rings touch themselves), then intersection, union, merging and the
-// position of a segment. No crash, no hang, and the operands are as they
+// position of a segment, then the structure repairs. No crash, no hang, and the operands are as they
 // were after every call.
 #include "parcels/kernel/poly_intersect.h"
+#include "parcels/kernel/structure_checker.h"
+#include "parcels/kernel/structure_checks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -104,5 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TPointPosFinder f;
         f.PointInPolygon(a, TVector2{Coordinate(r), Coordinate(r)});
     });
+    // The repairs change the sets on purpose: last, in reporting mode (which
+    // must leave them) and then for real.
+    Checked(a, b, [&] {
+        std::vector<TStructureReport> report;
+        TStructureChecker c;
+        c.Calculate({&a, &b}, 0.001, &report);
+    });
+    try {
+        TSelfIntersectingFilter().Find({&a, &b});
+        TStructureChecker().Calculate({&a, &b}, 0.001, nullptr);
+        NormalizeRings(a, true, true, 0.001);
+    } catch (const vialtro::EVialtroError&) {
+    }
     return 0;
 }
