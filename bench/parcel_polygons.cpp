@@ -4,8 +4,10 @@
 //     sharing their corners and side points, at Greek-grid coordinates)
 //     intersected with a 5 km burden zone of 2,000 vertices
 //     (GEOSIntersection_r);
-// (b) the union of 500 adjacent parcels (GEOSUnaryUnion_r).
+// (b) the union of 500 adjacent parcels (GEOSUnaryUnion_r);
+// (c) the structure repair of the 10,000 parcels (tolerance 0.001), alone.
 #include "parcels/kernel/poly_intersect.h"
+#include "parcels/kernel/structure_checker.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -176,5 +178,31 @@ void BM_UnionOfAdjacentParcels(benchmark::State& state)
     state.counters["area_geos"] = geosArea;
 }
 BENCHMARK(BM_UnionOfAdjacentParcels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StructureCheckOfTheMap(benchmark::State& state)
+{
+    TMap& m = Map();
+    double ms = 0;
+    int runs = 0, snaps = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<TPolySet>> copies;
+        std::vector<TPolySet*> sets;
+        for (auto& p : m.Parcels) {
+            copies.push_back(std::make_unique<TPolySet>());
+            p->CopyTo(*copies.back());
+            sets.push_back(copies.back().get());
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        TStructureChecker c;
+        c.Calculate(sets, 0.001, nullptr);
+        auto t1 = std::chrono::steady_clock::now();
+        ms += Milliseconds(t1 - t0);
+        snaps = c.VertexVertexSnaps() + c.VertexSegmentSnaps();
+        ++runs;
+    }
+    state.counters["structure_check_ms"] = ms / runs;
+    state.counters["snaps"] = snaps;
+}
+BENCHMARK(BM_StructureCheckOfTheMap)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
