@@ -10,6 +10,7 @@
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/carpet_data_form.h"
 #include "profile/ui/edit_line_form.h"
+#include "profile/ui/lse_print_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -178,6 +179,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterCarpetDataCommand();
     // The profile window's line editor.
     RegisterEditLineCommand();
+    // The profile window's preview of its print pages.
+    RegisterLsePrintPreviewCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's dialogs of its section set.
