@@ -56,7 +56,8 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner) : QDialog(
         b->setText(QString::fromUtf8(Text));
         b->setToolTip(Tr(Hint));
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
+        if (Click)
+            connect(b, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
         ToolBar1->addWidget(b);
         return b;
     };
@@ -72,7 +73,8 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner) : QDialog(
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TL_PrintForm::bZoomPageClick);
     ToolBar1->addSeparator();
     bPrint = tool("bPrint", "Print", "Εκτύπωση πλαισίου", &TL_PrintForm::bPrintClick);
-    bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", &TL_PrintForm::bFirstClick);
+    // The DXF export of the whole profile is the profile window's own.
+    bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", nullptr);
     bDxf->setVisible(false);
     ToolBar1->actions().last()->setVisible(false);
     pPDF = tool("pPDF", "PDF", "PDF", &TL_PrintForm::pPDFClick);
