@@ -12,7 +12,11 @@
 #include "profile/print/printing_page.h"
 #include "profile/ui/lse_form.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -228,4 +232,30 @@ TEST_F(TPreviewJob, LooksAsCommitted)
     if (expected != picture)
         picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_form_actual.png");
     EXPECT_TRUE(expected == picture);
+}
+
+TEST_F(TPreviewJob, DraggingThePageKeepsTheGrabbedPointUnderTheCursor)
+{
+    Pages(2, 40, 20);
+    TL_PrintForm f(Lse.get(), &Job());
+    f.resize(700, 500);
+    f.show();
+    f.Scale = 0.85;
+    f.bZoomInClick();  // the whole bitmap, larger than the scroll box
+    QScrollBar* hs = f.ScrollBox1->horizontalScrollBar();
+    QScrollBar* vs = f.ScrollBox1->verticalScrollBar();
+    hs->setValue(300);
+    vs->setValue(200);
+    const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, p, f.Image1->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(f.Image1, &e);
+    };
+    send(QEvent::MouseButtonPress, QPointF(500, 400), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(460, 370), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(hs->value(), 340);
+    EXPECT_EQ(vs->value(), 230);
+    // Without the button held the page stays.
+    send(QEvent::MouseMove, QPointF(300, 300), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(hs->value(), 340);
+    EXPECT_EQ(vs->value(), 230);
 }
