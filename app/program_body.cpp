@@ -9,6 +9,8 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/carpet_data_form.h"
+#include "profile/ui/edit_line_form.h"
+#include "profile/ui/lse_print_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -184,6 +186,10 @@ void InitializeGlobals(TScreenSize screen)
     RegisterMandatoryPointsCommand();
     // The profile window's band data table.
     RegisterCarpetDataCommand();
+    // The profile window's line editor.
+    RegisterEditLineCommand();
+    // The profile window's preview of its print pages.
+    RegisterLsePrintPreviewCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.

@@ -1,13 +1,20 @@
-// The profile window of the sample reaches its mandatory points table and
-// its band data window through its menu, each filled from the sample's
-// profile.
+// The profile window of the sample reaches its mandatory points table, its
+// band data window and the preview of its print pages through its menu,
+// each filled from the sample's profile.
 #include "sample_window_fixture.h"
 
+#include "profile/grx_lse.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "profile/ui/carpet_data_form.h"
+#include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/ui/lse_print_form.h"
 #include "profile/ui/mandatory_points_form.h"
+#include "profile/print/lektyp.h"
+
+#include <QLabel>
 
 #include <QAction>
 #include <QTableWidget>
@@ -56,4 +63,88 @@ TEST_F(ProfileDialogs, TheMenuOpensTheMandatoryPointsAndTheBandData)
     LseCommands().erase("mi_ShowLseData");
 }
 
+// The line editor opens from the menu on the sample's profile, shows the
+// current ground line and makes the view follow the row worked on.
+TEST_F(ProfileDialogs, TheMenuOpensTheLineEditorAndTheViewFollowsItsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterEditLineCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    ASSERT_NE(lse->Lse->Fys(), nullptr);
+    lse->UpdateControls();
+    lse->LseGrx()->ClearSelected();
+    lse->Lse->Fys()->SelectItem();
+    int rows = -1, item = -2, count = -2, selected = -1;
+    bool shown = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+        if (!e)
+            return static_cast<int>(QDialog::Rejected);
+        e->FillLineCombo();
+        e->FillGrid();
+        shown = e->dg->curM == lse->Lse->Fys();
+        rows = e->dg->RowCount() - 1;
+        e->dg->setCurrentCell(2, 1);
+        item = lse->LseGrx()->CurrentData.Item;
+        count = lse->LseGrx()->CurrentData.Count;
+        selected = lse->LseGrx()->SelectedCount();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* edit = lse->findChild<QAction*>("mi_EditCurves");
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, static_cast<int>(lse->Lse->Fys()->Points.Count()));
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(count, rows);
+    EXPECT_EQ(selected, 1);
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_EditCurves");
+}
+
 }  // namespace
+
+// The print command of the sample's profile window lays its pages out and
+// opens their preview on the first page.
+TEST_F(ProfileDialogs, ThePrintCommandOpensThePreviewOfThePages)
+{
+    RegisterProfilePrintJob();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterLsePrintPreviewCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->UpdateControls();
+    // An A3 landscape paper, kept without a printer to read.
+    auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    job->PrnRec.Device = "Plotter";
+    job->PrnRec.W = 410000;
+    job->PrnRec.H = 287000;
+    int pages = -1, drawn = -1;
+    std::string status;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            pages = p->Lse == lse->Lse ? p->Job->Count() : -2;
+            drawn = p->RenderCount;
+            status = p->StatusPanel0->text().toStdString();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* print = lse->findChild<QAction*>("mi_lsePrintPreview");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    print->trigger();
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(status.rfind("1/" + std::to_string(pages) + " ", 0), 0u) << status;
+    EXPECT_EQ(lse->Lse->LseMode, 1);
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_lsePrintPreview");
+    TLse::NewPrintJob = nullptr;
+}

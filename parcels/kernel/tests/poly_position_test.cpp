@@ -1,0 +1,171 @@
+// The position of points and segments against polygon sets: inside,
+// outside, on the boundary, holes and orientation; a segment split into its
+// parts; and the answers beside GEOS on a map of jittered parcels.
+#include "parcels/kernel/poly_position.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace vialtro;
+using namespace vialtro::parcels;
+
+namespace {
+
+TVector2 V(double x, double y) { return TVector2{x, y}; }
+
+TVertexList* Ring(TPolySet& s, const std::vector<TVector2>& p)
+{
+    TVertexList* l = s.NewLine(true);
+    for (const TVector2& q : p)
+        l->AddAfterLast(q);
+    return l;
+}
+
+TVertexList* Square(TPolySet& s, double x, double y, double side, bool ccw)
+{
+    if (ccw)
+        return Ring(s, {V(x, y), V(x + side, y), V(x + side, y + side), V(x, y + side)});
+    return Ring(s, {V(x, y), V(x, y + side), V(x + side, y + side), V(x + side, y)});
+}
+
+}  // namespace
+
+TEST(PointInPolygon, InsideOutsideOnTheBoundaryAndInHoles)
+{
+    struct Case {
+        TVector2 p;
+        TPointPos pos;
+    };
+    TPolySet s;
+    Square(s, 480000, 4200000, 10, true);
+    Square(s, 480004, 4200004, 2, false);
+    TPointPosFinder f;
+    for (const Case& c : {
+             Case{V(480001, 4200001), TPointPos::pntInner},
+             Case{V(480005, 4200005), TPointPos::pntOuter},  // in the hole
+             Case{V(480020, 4200005), TPointPos::pntOuter},
+             Case{V(480005, 4200000), TPointPos::pntCoincident},  // on an edge, at its middle
+             Case{V(480003, 4200000), TPointPos::pntCoincident},
+             Case{V(480000, 4200000), TPointPos::pntCoincident},  // a vertex
+             Case{V(480004, 4200005), TPointPos::pntCoincident},  // the hole's edge
+             Case{V(480000 - 1e-6, 4200003), TPointPos::pntCoincident},
+             Case{V(480010.001, 4200003), TPointPos::pntOuter},
+         })
+        EXPECT_EQ(f.PointInPolygon(s, c.p), c.pos) << c.p.X << " " << c.p.Y;
+    TPolySet cw;
+    TVertexList* l = Square(cw, 0, 0, 10, false);
+    EXPECT_EQ(f.PointInPolygon(*l, V(5, 5)), TPointPos::pntOuter);
+    EXPECT_EQ(f.VertexList(), l);
+    TPolySet empty;
+    EXPECT_EQ(f.PointInPolygon(empty, V(0, 0)), TPointPos::pntOuter);
+    EXPECT_THROW(f.PointInPolygon(s, V(NAN, 0)), EGeometricError);
+}
+
+TEST(LinePos, ASegmentAcrossASquareHasThreeParts)
+{
+    struct Case {
+        TVector2 p1, p2;
+        std::vector<TEdgePos> parts;
+    };
+    using enum TEdgePos;
+    TPolySet s;
+    Square(s, 0, 0, 10, true);
+    TLinePosFinder f;
+    for (const Case& c : {
+             Case{V(-5, 5), V(15, 5), {edgeOuter, edgeInner, edgeOuter}},
+             Case{V(15, 5), V(-5, 5), {edgeOuter, edgeInner, edgeOuter}},
+             Case{V(2, 2), V(8, 3), {edgeInner}},
+             Case{V(-5, 0), V(15, 0), {edgeOuter, edgeCoSame, edgeOuter}},
+             Case{V(15, 0), V(-5, 0), {edgeOuter, edgeCoDiff, edgeOuter}},
+             Case{V(5, 5), V(15, 5), {edgeInner, edgeOuter}},
+             Case{V(20, 20), V(30, 20), {edgeOuter}},
+         }) {
+        TVertexList parts;
+        f.LinePos(c.p1, c.p2, s, parts);
+        std::vector<TEdgePos> got;
+        for (TVertex* v = parts.First(); v && v->NextV(); v = v->NextV())
+            got.push_back(v->EdgePos);
+        EXPECT_EQ(got, c.parts) << c.p1.X << "," << c.p1.Y << " " << c.p2.X << "," << c.p2.Y;
+        EXPECT_EQ(parts.First()->X(), c.p1.X);
+        EXPECT_EQ(parts.Last()->X(), c.p2.X);
+    }
+}
+
+// 400 jittered parcels sharing their corners at Greek-grid coordinates, a
+// hole in every seventh one: the position of 10,000 points off the edges
+// agrees with GEOS's covers.
+TEST(PointInPolygon, AgreesWithGeosOnAParcelMap)
+{
+    constexpr int N = 20;
+    constexpr double X0 = 480000, Y0 = 4200000, Cell = 50;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> jitter(-12, 12);
+    std::vector<TVector2> corner((N + 1) * (N + 1));
+    for (int j = 0; j <= N; ++j)
+        for (int i = 0; i <= N; ++i)
+            corner[j * (N + 1) + i] = V(X0 + i * Cell + (i % N ? jitter(rng) : 0), Y0 + j * Cell + (j % N ? jitter(rng) : 0));
+    auto at = [&](int i, int j) { return corner[j * (N + 1) + i]; };
+    GEOSContextHandle_t ctx = GEOS_init_r();
+    auto ring = [&](const std::vector<TVector2>& p) {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(p.size() + 1), 2);
+        for (size_t k = 0; k <= p.size(); ++k)
+            GEOSCoordSeq_setXY_r(ctx, seq, static_cast<unsigned>(k), p[k % p.size()].X, p[k % p.size()].Y);
+        return GEOSGeom_createLinearRing_r(ctx, seq);
+    };
+    struct TParcel {
+        TPolySet Set;
+        GEOSGeometry* Geos = nullptr;
+    };
+    std::vector<TParcel> parcels(N * N);
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) {
+            TParcel& p = parcels[j * N + i];
+            const std::vector<TVector2> outer{at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            Ring(p.Set, outer);
+            GEOSGeometry* holes[1] = {nullptr};
+            unsigned nHoles = 0;
+            if ((j * N + i) % 7 == 0) {
+                const double cx = (at(i, j).X + at(i + 1, j + 1).X) / 2, cy = (at(i, j).Y + at(i + 1, j + 1).Y) / 2;
+                const std::vector<TVector2> hole{V(cx - 5, cy - 5), V(cx - 5, cy + 5), V(cx + 5, cy + 5),
+                                                 V(cx + 5, cy - 5)};
+                Ring(p.Set, hole);
+                holes[0] = ring(hole);
+                nHoles = 1;
+            }
+            p.Geos = GEOSGeom_createPolygon_r(ctx, ring(outer), holes, nHoles);
+        }
+    std::uniform_real_distribution<double> x(X0 - 20, X0 + N * Cell + 20), y(Y0 - 20, Y0 + N * Cell + 20);
+    std::uniform_int_distribution<int> which(0, N * N - 1);
+    TPointPosFinder f;
+    int compared = 0, inside = 0;
+    for (int k = 0; k < 10000; ++k) {
+        const TVector2 q = V(x(rng), y(rng));
+        // A nearby parcel, so that inside answers are frequent.
+        const int ci = std::clamp(static_cast<int>((q.X - X0) / Cell) + static_cast<int>(rng() % 3) - 1, 0, N - 1);
+        const int cj = std::clamp(static_cast<int>((q.Y - Y0) / Cell) + static_cast<int>(rng() % 3) - 1, 0, N - 1);
+        TParcel& p = parcels[k % 5 == 0 ? which(rng) : cj * N + ci];
+        GEOSGeometry* point = GEOSGeom_createPointFromXY_r(ctx, q.X, q.Y);
+        GEOSGeometry* boundary = GEOSBoundary_r(ctx, p.Geos);
+        double d = 0;
+        GEOSDistance_r(ctx, boundary, point, &d);
+        const char covers = GEOSCovers_r(ctx, p.Geos, point);
+        GEOSGeom_destroy_r(ctx, boundary);
+        GEOSGeom_destroy_r(ctx, point);
+        if (d < 1e-3)
+            continue;
+        const TPointPos ours = f.PointInPolygon(p.Set, q);
+        ASSERT_EQ(ours == TPointPos::pntInner, covers == 1) << PointText(q, 4);
+        ASSERT_NE(ours, TPointPos::pntCoincident) << PointText(q, 4);
+        ++compared;
+        inside += covers == 1;
+    }
+    EXPECT_GT(compared, 9900);
+    EXPECT_GT(inside, 500);
+    for (TParcel& p : parcels)
+        GEOSGeom_destroy_r(ctx, p.Geos);
+    GEOS_finish_r(ctx);
+}

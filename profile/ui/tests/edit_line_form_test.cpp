@@ -1,0 +1,493 @@
+// The line editor of the profile: the two column layouts, what a typed cell
+// recomputes and refuses, rows inserted and deleted in the ground lines and
+// the grade line, the vertical shift, the tools blocked while a cell is
+// edited, every write undone through the profile's history; its picture.
+#include "profile/ui/edit_line_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/ui/lse_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+// Stations 0, 20, 40 (chainages 1000, 1020, 1040 with the start
+// kilometre); ground lines "Έδαφος" (100, 102, 101) and a second one
+// (200, 210, 220); a grade line of PIs at 0, 50, 100.
+struct TProfile {
+    TProject Project;
+    TLse Lse{&Project};
+    TRoadSet* Set = nullptr;
+    TMhkoLine *A = nullptr, *B = nullptr;
+    TPolyLine* P = nullptr;
+    explicit TProfile(std::vector<double> Stations = {0, 20, 40}, std::vector<std::string> Names = {"1", "2", "3"})
+    {
+        Set = Project.Manager->AddRoadSet(-1);
+        Lse.SetRoadSetId(Set->Id);
+        Set->Options.StartKilometer = 1000;
+        for (size_t i = 0; i < Stations.size(); ++i) {
+            TSection* s = Lse.NewSection(-1);
+            s->x = Stations[i];
+            s->SetName(Names[i]);
+        }
+        A = Lse.NewMLine();
+        B = Lse.NewMLine();
+        for (size_t i = 0; i < Stations.size(); ++i) {
+            A->Addpoint(-1, 100 + (i == 1 ? 2 : i == 2 ? 1 : 0), true);
+            B->Addpoint(-1, 200 + 10.0 * static_cast<double>(i), true);
+        }
+        P = Lse.NewPLine();
+        for (double x : {0.0, 50.0, 100.0})
+            P->Addpoint(-1, x, 100 + x / 10)->SetRadius(0);
+        P->CalcAllPIs();
+    }
+};
+
+struct TMessages {
+    std::vector<std::string> Shown;
+    TMessageBoxHandler Old;
+    TMessages()
+    {
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Shown.push_back(r.Text);
+            return 0;
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Old); }
+};
+
+// The dialog on one line of the profile, filled as when it is shown.
+struct TEditor {
+    TL_EditLineForm Form;
+    TLseGrid* G = nullptr;
+    TEditor(TProfile& p, TGrxItem* Line)
+    {
+        Form.InitForm(&p.Lse, nullptr);
+        G = Form.dg;
+        Form.FillLineCombo();
+        for (size_t i = 0; i < Form.ComboLines.size(); ++i)
+            if (Form.ComboLines[i] == Line)
+                Form.ComboBox1Change(static_cast<int>(i));
+    }
+    // Types Text into a cell and moves to the next row; whether the cursor
+    // left the cell.
+    bool Type(int32_t Col, int32_t Row, const std::string& Text)
+    {
+        G->DefCell(Col, Row);
+        G->mSelectCell(Col, Row);
+        G->SetCells(Col, Row, Text);
+        const int32_t to = Row + 1 < G->RowCount() ? Row + 1 : Row - 1;
+        G->setCurrentCell(to - 1, Col - 1);
+        return G->pRow == to;
+    }
+    std::string Cell(int32_t Col, int32_t Row) const { return G->Cells(Col, Row); }
+};
+
+}  // namespace
+
+TEST(LineEditor, ColumnsOfTheTwoLayoutsWithThreeDecimalsAndTheStartKilometre)
+{
+    TProfile p;
+    TEditor ground(p, p.A);
+    const std::vector<std::string> groundCaptions{TranslateText("Διατομή#HOR#"), TranslateText("Χ.Θ."), "H",
+                                                  TranslateText("Δx"), TranslateText("Κλίση")};
+    for (int32_t c = 1; c <= 5; ++c)
+        EXPECT_EQ(ground.Cell(c, 0), groundCaptions[static_cast<size_t>(c - 1)]);
+    ASSERT_EQ(ground.G->RowCount(), 4);
+    EXPECT_EQ(ground.Cell(1, 2), "2");
+    EXPECT_EQ(ground.Cell(2, 2), "1020.000");
+    EXPECT_EQ(ground.Cell(3, 2), "102.000");
+    EXPECT_EQ(ground.Cell(4, 2), "20.000");
+    EXPECT_EQ(ground.Cell(5, 2), "10.000");
+    EXPECT_EQ(ground.Cell(5, 3), "-5.000");
+
+    TEditor grade(p, p.P);
+    const std::vector<std::string> gradeCaptions{TranslateText("Χ.Θ."), "H", TranslateText("Δx"),
+                                                 TranslateText("Κλίση"), TranslateText("Ακτίνα")};
+    for (int32_t c = 1; c <= 5; ++c)
+        EXPECT_EQ(grade.Cell(c, 0), gradeCaptions[static_cast<size_t>(c - 1)]);
+    EXPECT_EQ(grade.Cell(1, 3), "1100.000");
+    EXPECT_EQ(grade.Cell(2, 3), "110.000");
+    EXPECT_EQ(grade.Cell(4, 3), "10.000");
+    EXPECT_EQ(grade.Cell(5, 3), "0.000");
+}
+
+// What a typed cell recomputes in its row, and what reaches the line.
+TEST(LineEditor, TypedCellsRecomputeTheirRowAndReachTheLine)
+{
+    struct Case {
+        int32_t col;
+        const char* text;
+        const char *station, *height, *dx, *slope;
+        double modelX, modelY;
+    };
+    // Row 2 of the ground line: station 1020, elevation 102 after 1000, 100.
+    for (const Case& c : {
+             Case{5, "-5", "1020.000", "99.000", "20.000", "-5.000", 20, 99},
+             Case{3, "110", "1020.000", "110.000", "20.000", "50.000", 20, 110},
+             Case{2, "1010", "1010.000", "102.000", "10.000", "20.000", 10, 102},
+             Case{4, "5", "1005.000", "102.000", "5.000", "40.000", 5, 102},
+             Case{4, "0", "1000.000", "102.000", "0.000", "1000000000000.000", 0, 102},
+         }) {
+        TProfile p({0, 20, 40});
+        TEditor e(p, p.A);
+        e.G->RangeCheck = false;
+        ASSERT_TRUE(e.Type(c.col, 2, c.text)) << c.text;
+        EXPECT_EQ(e.Cell(2, 2), c.station) << c.col;
+        EXPECT_EQ(e.Cell(3, 2), c.height) << c.col;
+        EXPECT_EQ(e.Cell(4, 2), c.dx) << c.col;
+        EXPECT_EQ(e.Cell(5, 2), c.slope) << c.col;
+        EXPECT_EQ(p.Lse.Sections[1]->x, c.modelX) << c.col;
+        EXPECT_EQ(p.A->Points[1]->y, c.modelY) << c.col;
+        EXPECT_EQ(p.B->Points[1]->y, 210) << "the other line keeps its elevation";
+    }
+}
+
+TEST(LineEditor, AnElevationTypedWithDxZeroGivesTheHugeSlope)
+{
+    TProfile p({0, 20, 20});
+    TEditor e(p, p.A);
+    ASSERT_TRUE(e.Type(3, 3, "105"));
+    EXPECT_EQ(e.Cell(5, 3), "1000000000000.000");
+}
+
+TEST(LineEditor, StationsOutOfOrderAndLoneSignsAreRefused)
+{
+    struct Case {
+        int32_t row;
+        const char* text;
+        bool moveNext, rangeCheck, accepted;
+    };
+    for (const Case& c : {
+             Case{2, "1000", false, true, false},  // equal to the row before
+             Case{2, "1040", false, true, false},  // not below the next row
+             Case{2, "1040", true, true, true},    // moving the next rows: only the lower bound
+             Case{2, "990", true, true, false},
+             Case{2, "990", false, false, true},  // no range check
+             Case{1, "1030", false, true, true},  // the first row is not compared
+             Case{2, "-", false, true, false},
+             Case{2, "", false, true, false},
+             Case{2, "abc", false, true, false},
+         }) {
+        TProfile p;
+        TEditor e(p, p.A);
+        e.G->MoveAllNext = c.moveNext;
+        e.G->RangeCheck = c.rangeCheck;
+        EXPECT_EQ(e.Type(2, c.row, c.text), c.accepted) << c.text;
+        EXPECT_EQ(p.Lse.Sections[c.row - 1]->x == 20.0 * (c.row - 1), !c.accepted) << c.text;
+    }
+}
+
+TEST(LineEditor, AnEmptyElevationBecomesZero)
+{
+    TProfile p;
+    TEditor e(p, p.A);
+    ASSERT_TRUE(e.Type(3, 2, ""));
+    EXPECT_EQ(e.Cell(3, 2), "0.000");
+    EXPECT_EQ(p.A->Points[1]->y, 0);
+}
+
+TEST(LineEditor, MovingTheFollowingRowsShiftsThemAllInTheLine)
+{
+    TProfile p;
+    TEditor e(p, p.A);
+    e.Form.chbMoveNext->setChecked(true);
+    ASSERT_TRUE(e.Type(2, 2, "1025"));
+    EXPECT_EQ(e.Cell(2, 3), "1045.000");
+    e.G->setCurrentCell(0, 1);
+    EXPECT_EQ(p.Lse.Sections[1]->x, 25);
+    EXPECT_EQ(p.Lse.Sections[2]->x, 45);
+
+    TEditor grade(p, p.P);
+    grade.Form.chbMoveNext->setChecked(true);
+    // Moved forwards past the next PI: no PI is held by the one not moved.
+    ASSERT_TRUE(grade.Type(1, 2, "1160"));
+    grade.G->setCurrentCell(0, 0);
+    EXPECT_EQ(p.P->PIList[1]->x, 160);
+    EXPECT_EQ(p.P->PIList[2]->x, 210);
+}
+
+TEST(LineEditor, ARowAppendedAfterADxOfZeroGoesTwentyOnWithTheNextWholeName)
+{
+    TProfile p({0, 10, 10}, {"12", "A", ""});
+    TEditor e(p, p.A);
+    ASSERT_TRUE(e.G->mInsertRow(e.G->RowCount()));
+    ASSERT_EQ(e.G->RowCount(), 5);
+    EXPECT_EQ(e.Cell(2, 4), "1030.000");
+    EXPECT_EQ(e.Cell(1, 4), "13");
+    ASSERT_EQ(p.Lse.SectionsCount(), 4);
+    EXPECT_EQ(p.Lse.Sections[3]->x, 30);
+    EXPECT_EQ(p.Lse.Sections[3]->Name.str(), "13");
+    EXPECT_EQ(p.A->Points.Count(), 4);
+    EXPECT_EQ(p.B->Points.Count(), 4);
+}
+
+TEST(LineEditor, ARowInsertedInTheCurrentGroundLineAddsAnInterpolatedPointToTheOthers)
+{
+    TProfile p;
+    TEditor e(p, p.A);
+    ASSERT_TRUE(e.G->mInsertRow(2));
+    EXPECT_EQ(e.Cell(1, 2), "1'");
+    EXPECT_EQ(e.Cell(2, 2), "1010.000");
+    EXPECT_EQ(e.Cell(3, 2), "101.000");
+    ASSERT_EQ(p.Lse.SectionsCount(), 4);
+    EXPECT_EQ(p.Lse.Sections[1]->x, 10);
+    EXPECT_EQ(p.Lse.Sections[1]->Name.str(), "1'");
+    EXPECT_EQ(p.A->Points[1]->y, 101);
+    ASSERT_EQ(p.B->Points.Count(), 4);
+    EXPECT_EQ(p.B->Points[1]->y, 205);
+    EXPECT_EQ(p.B->Points[2]->y, 210);
+    // Before the first row: 20 before it, its elevation, the name "??".
+    ASSERT_TRUE(e.G->mInsertRow(1));
+    EXPECT_EQ(e.Cell(1, 1), "??");
+    EXPECT_EQ(e.Cell(2, 1), "980.000");
+    EXPECT_EQ(e.Cell(4, 2), "20.000");
+    EXPECT_EQ(p.Lse.Sections[0]->x, -20);
+    EXPECT_EQ(p.B->Points.Count(), 5);
+}
+
+TEST(LineEditor, ANonCurrentGroundLineWritesOnlyElevationAndSlope)
+{
+    TProfile p;
+    TEditor e(p, p.B);
+    ASSERT_EQ(e.G->curM, p.B);
+    const std::vector<bool> writable{false, false, false, true, false, true};
+    for (int32_t c = 1; c <= 5; ++c)
+        EXPECT_EQ(e.G->ColRW[static_cast<size_t>(c)], writable[static_cast<size_t>(c)]) << c;
+    EXPECT_FALSE(e.G->mInsertRow(2));
+    e.G->mDeleteRow(2);
+    EXPECT_EQ(p.Lse.SectionsCount(), 3);
+    EXPECT_EQ(e.G->RowCount(), 4);
+    ASSERT_TRUE(e.Type(3, 2, "250"));
+    EXPECT_EQ(p.B->Points[1]->y, 250);
+}
+
+TEST(LineEditor, GradeLineRowsInsertDeleteAndTakeTheirRadius)
+{
+    TProfile p;
+    TEditor e(p, p.P);
+    ASSERT_TRUE(e.G->mInsertRow(2));
+    ASSERT_EQ(p.P->PIList.Count(), 4);
+    EXPECT_EQ(p.P->PIList[1]->x, 25);
+    EXPECT_EQ(p.P->PIList[1]->y, 102.5);
+    ASSERT_TRUE(e.Type(5, 3, "500"));
+    EXPECT_EQ(p.P->PIList[2]->Radius(), 500);
+    e.G->mDeleteRow(2);
+    ASSERT_EQ(p.P->PIList.Count(), 3);
+    EXPECT_EQ(p.P->PIList[1]->x, 50);
+    EXPECT_EQ(e.G->RowCount(), 4);
+}
+
+// Every write into the profile is a step of its history: a row deletion
+// takes a station out of every ground line, and undo brings all back.
+TEST(LineEditor, EveryWriteCanBeUndone)
+{
+    TProfile p;
+    TUndo& undo = *p.Lse.GetUndo();
+    TEditor e(p, p.A);
+    const int32_t start = undo.ActPos();
+    e.G->mDeleteRow(2);
+    ASSERT_EQ(p.Lse.SectionsCount(), 2);
+    ASSERT_EQ(p.B->Points.Count(), 2);
+    ASSERT_TRUE(e.Type(3, 1, "90"));
+    ASSERT_EQ(p.A->Points[0]->y, 90);
+    EXPECT_GT(undo.ActPos(), start);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(p.A->Points[0]->y, 100);
+    ASSERT_TRUE(undo.UndoAction());
+    ASSERT_EQ(p.Lse.SectionsCount(), 3);
+    EXPECT_EQ(p.Lse.Sections[1]->x, 20);
+    ASSERT_EQ(p.B->Points.Count(), 3);
+    EXPECT_EQ(p.B->Points[1]->y, 210);
+    EXPECT_EQ(p.A->Points[1]->y, 102);
+
+    // A move that changes nothing records nothing.
+    TEditor again(p, p.A);
+    const int32_t pos = undo.ActPos();
+    again.G->setCurrentCell(1, 2);
+    again.G->setCurrentCell(2, 2);
+    EXPECT_EQ(undo.ActPos(), pos);
+
+    // The grade line's PIs and a new line.
+    TEditor grade(p, p.P);
+    ASSERT_TRUE(grade.Type(2, 2, "120"));
+    ASSERT_EQ(p.P->PIList[1]->y, 120);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(p.P->PIList[1]->y, 105);
+    grade.Form.AskName = [](std::string& v, const std::string&, const std::string&) {
+        v = "Νέα";
+        return true;
+    };
+    grade.Form.BtnAddMhkoClick();
+    ASSERT_EQ(p.Lse.MLines.Count(), 3);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(p.Lse.MLines.Count(), 2);
+}
+
+TEST(LineEditor, NewLinesTakeTheTypedNameAndTheCurrentGroundLinesElevations)
+{
+    TProfile p;
+    TEditor e(p, p.B);
+    std::vector<std::string> asked;
+    e.Form.AskName = [&](std::string& v, const std::string& caption, const std::string& label) {
+        asked.push_back(caption + "|" + label + "|" + v);
+        v = "Βόρειο";
+        return true;
+    };
+    e.Form.BtnAddMhkoClick();
+    ASSERT_EQ(p.Lse.MLines.Count(), 3);
+    TMhkoLine* m = p.Lse.MLines.Last();
+    EXPECT_EQ(m->Props.Name, "Βόρειο");
+    ASSERT_EQ(m->Points.Count(), 3);
+    EXPECT_EQ(m->Points[1]->y, 102) << "from the current ground line";
+    EXPECT_EQ(e.G->curM, m);
+    e.Form.btnAddPolyClick();
+    ASSERT_EQ(p.Lse.PLines.Count(), 2);
+    EXPECT_EQ(p.Lse.PLines.Last()->KoryfesProps.Name, "Βόρειο");
+    EXPECT_EQ(p.Lse.PLines.Last()->CurveProps.Name, "Βόρειο");
+    e.Form.ComboBox1Change(0);
+    const std::string oldName = p.A->Props.Name;
+    e.Form.BtnRenameClick();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], TranslateText("Νέο έδαφος") + "|" + TranslateText("Όνομα εδάφους") + "|");
+    EXPECT_EQ(asked[1], TranslateText("Νέα πολυγωνική") + "|" + TranslateText("Όνομα πολυγωνικής") + "|");
+    EXPECT_EQ(asked[2], TranslateText("Αλλαγή ονόματος") + "|" + TranslateText("Όνομα εδάφους \"%s\"").replace(
+                                                                      TranslateText("Όνομα εδάφους \"%s\"").find("%s"),
+                                                                      2, oldName) +
+                            "|" + oldName);
+    EXPECT_EQ(p.A->Props.Name, "Βόρειο");
+    EXPECT_EQ(e.Form.ComboBox1->currentText().toStdString(), "Βόρειο");
+    // Cancelled: nothing made.
+    e.Form.AskName = [](std::string&, const std::string&, const std::string&) { return false; };
+    e.Form.BtnAddMhkoClick();
+    EXPECT_EQ(p.Lse.MLines.Count(), 3);
+}
+
+TEST(LineEditor, TheShiftReachesTheLastPointTypedJustShortOfIt)
+{
+    TProfile p;
+    TEditor e(p, p.A);
+    std::string caption;
+    std::array<std::string, 3> defaults;
+    e.Form.AskShift = [&](const std::string& c, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+        caption = c;
+        defaults = v;
+        v = {"2.5", "20", "39.995"};
+        return true;
+    };
+    e.Form.BtnDyClick();
+    EXPECT_EQ(caption, TranslateText("Μετατόπιση εδάφους"));
+    EXPECT_EQ(defaults, (std::array<std::string, 3>{"1", "0", "40"}));
+    EXPECT_EQ(p.A->Points[0]->y, 100);
+    EXPECT_EQ(p.A->Points[1]->y, 104.5);
+    EXPECT_EQ(p.A->Points[2]->y, 103.5);
+    EXPECT_EQ(e.Cell(3, 3), "103.500");
+    // A field that is not a number changes nothing.
+    TMessages m;
+    e.Form.AskShift = [](const std::string&, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+        v = {"x", "0", "40"};
+        return true;
+    };
+    e.Form.BtnDyClick();
+    EXPECT_EQ(m.Shown.size(), 1u);
+    EXPECT_EQ(p.A->Points[0]->y, 100);
+}
+
+TEST(LineEditor, ACellInEditBlocksTheToolsAndTheClose)
+{
+    TProfile p;
+    TMessages m;
+    TEditor e(p, p.A);
+    e.Form.show();
+    QApplication::processEvents();
+    bool asked = false;
+    e.Form.AskName = [&](std::string&, const std::string&, const std::string&) { return asked = true; };
+    e.G->DefCell(3, 2);
+    e.G->mSelectCell(3, 2);
+    e.G->edit(e.G->model()->index(1, 2));
+    ASSERT_TRUE(e.G->Editing());
+    e.Form.BtnAddMhkoClick();
+    e.Form.btnAddPolyClick();
+    e.Form.ComboBox1->setCurrentIndex(2);
+    e.Form.ComboBox1Change(2);
+    e.Form.Button1Click();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(m.Shown.size(), 4u);
+    for (const std::string& s : m.Shown)
+        EXPECT_EQ(s, TranslateText("Είστε σε κατάσταση διόρθωσης σημείου.#13Ολοκληρώστε τη διόρθωση και "
+                                   "προσπαθήστε ξανά."));
+    EXPECT_EQ(e.Form.ComboBox1->currentIndex(), e.Form.ComboIndex);
+    EXPECT_EQ(e.G->curM, p.A);
+    EXPECT_TRUE(e.Form.isVisible()) << "not closed";
+    EXPECT_EQ(p.Lse.MLines.Count(), 2);
+}
+
+TEST(LineEditor, ClosingDropsLinesLeftEmptyUndoably)
+{
+    TProfile p;
+    TEditor e(p, p.P);
+    for (int i = 0; i < 3; ++i)
+        e.G->mDeleteRow(1);
+    ASSERT_EQ(p.P->PIList.Count(), 0);
+    ASSERT_TRUE(e.Form.FormCloseQuery());
+    EXPECT_EQ(p.Lse.PLines.Count(), 0);
+    EXPECT_EQ(p.Lse.CurrentPoly(), -1);
+    ASSERT_TRUE(p.Lse.GetUndo()->UndoAction());
+    EXPECT_EQ(p.Lse.PLines.Count(), 1);
+}
+
+TEST(LineEditor, AGradeLineSelectedAsAWholeStartsOnTheFirstRow)
+{
+    TProfile p;
+    TEditor e(p, p.P);
+    e.G->curI = -1;
+    e.Form.FillGrid();
+    EXPECT_EQ(e.G->pRow, 1);
+}
+
+TEST(LineEditor, TheCommandIsRegistered)
+{
+    LseCommands().erase("mi_EditCurves");
+    RegisterEditLineCommand();
+    EXPECT_TRUE(LseCommands().count("mi_EditCurves"));
+    LseCommands().erase("mi_EditCurves");
+}
+
+TEST(LineEditor, LooksAsCommitted)
+{
+    TProfile p;
+    TEditor e(p, p.A);
+    e.Form.resize(520, 300);
+    e.Form.show();
+    QApplication::processEvents();
+    const QImage picture = e.Form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QString(VIALTRO_TEST_DATA) + "/golden/edit_line_form.png";
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN"))
+        picture.save(file, "PNG");
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(expected.isNull());
+    if (expected != picture)
+        picture.save(QString(VIALTRO_BINARY_DIR) + "/edit_line_form_actual.png");
+    EXPECT_TRUE(expected == picture);
+}
