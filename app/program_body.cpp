@@ -15,6 +15,7 @@
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
+#include "sections/ui/toixia_dialogs.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/xth_group_form.h"
 #include "profile/print/lektyp.h"
@@ -171,6 +172,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterXomPinakasCommand();
     // The section window's line editor.
     RegisterSectionEditCommands();
+    // The section window's retaining-wall dialogs.
+    RegisterWallDialogCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
