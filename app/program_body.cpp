@@ -172,8 +172,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterXomPinakasCommand();
     // The section window's line editor.
     RegisterSectionEditCommands();
-    // The section window's retaining-wall dialogs.
-    RegisterWallDialogCommands();
+    // The section window's drawings and retaining-wall libraries.
+    RegisterSectionLibraryCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -5,6 +5,7 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/lib_gfx_form.h"
 #include "sections/ui/toixia_edit_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
@@ -205,7 +206,7 @@ void TD_NewToixioDlg::OKBtnClick()
     accept();
 }
 
-void RegisterWallDialogCommands()
+void RegisterSectionLibraryCommands()
 {
     SectionCommands()["Εισαγωγή Τοιχίου"] = [](TCommonForm& Form, TSec*) {
         auto* window = dynamic_cast<TDiaForm*>(&Form);
@@ -221,6 +222,7 @@ void RegisterWallDialogCommands()
         window->BeginWallPlacing();
     };
     RegisterWallLibraryWindowCommand();
+    RegisterLibGfxWindowCommand();
 }
 
 }  // namespace vialtro

@@ -51,9 +51,10 @@ protected:
     void showEvent(QShowEvent* Event) override;
 };
 
-// Registers the wall commands of the section window: "Εισαγωγή Τοιχίου"
+// Registers the library commands of the section window: "Εισαγωγή Τοιχίου"
 // (the insertion settings, then the wall's offset given with the mouse) and
-// "Βιβλιοθήκη Τοιχίων" (the wall library window).
-void RegisterWallDialogCommands();
+// "Βιβλιοθήκη Τοιχίων" (the wall library window), and the drawings library
+// window "Βιβλιοθήκη Σχεδίων".
+void RegisterSectionLibraryCommands();
 
 }  // namespace vialtro
