@@ -6,6 +6,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/lib_gfx_form.h"
+#include "sections/ui/pick_epil_sxedia_dlg.h"
 #include "sections/ui/toixia_edit_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
@@ -223,6 +224,7 @@ void RegisterSectionLibraryCommands()
     };
     RegisterWallLibraryWindowCommand();
     RegisterLibGfxWindowCommand();
+    RegisterPickDrawingCommand();
 }
 
 }  // namespace vialtro

@@ -54,7 +54,7 @@ protected:
 // Registers the library commands of the section window: "Εισαγωγή Τοιχίου"
 // (the insertion settings, then the wall's offset given with the mouse) and
 // "Βιβλιοθήκη Τοιχίων" (the wall library window), and the drawings library
-// window "Βιβλιοθήκη Σχεδίων".
+// window "Βιβλιοθήκη Σχεδίων" and the new section line taken from it.
 void RegisterSectionLibraryCommands();
 
 }  // namespace vialtro
