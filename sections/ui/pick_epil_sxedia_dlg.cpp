@@ -436,8 +436,11 @@ void TD_PickEpilSxediaDlg::ApplyDrawing()
                                : PosR->isChecked() ? TSxedioPos::Right
                                                    : TSxedioPos::Centre;
         NewLine = PlaceDrawingInSection(*d, *CurDrawing, eCode, k, AutoPos->isChecked(), pos, BasePntNo);
+        // The new line is left selected in the view.
         if (NewLine && Grx) {
             Grx->ClearSelected();
+            NewLine->SelectItem();
+            Grx->SetCurrentItem(NewLine);
             Grx->ChangeWorld();
         }
         return;
@@ -462,6 +465,7 @@ void RegisterPickDrawingCommand()
                           window->LibraryLineCode, window->LibraryLineName);
         if (window->ShowModal(dlg) != QDialog::Accepted || !dlg.NewLine)
             return;
+        window->SelectionChanged();
         window->UpdateControls();
     };
 }

@@ -6,6 +6,7 @@
 #include "sections/works_catalogue.h"
 #include "sec_window_fixture.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/workwindow/section_commands.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -374,6 +375,21 @@ TEST_F(WallLibraryWindow, LooksAsCommitted)
     form.resize(620, 300);
     form.show();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "toixia_edit_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(SectionLibraryCommands, TheSectionWindowFindsEveryLibraryCommandByItsCaption)
+{
+    const auto saved = SectionCommands();
+    RegisterSectionLibraryCommands();
+    for (const char* c : {"Εισαγωγή Τοιχίου", "Βιβλιοθήκη Τοιχίων", "Βιβλιοθήκη Σχεδίων", "Εισαγωγή γραμμής από βιβλιοθήκη"})
+        EXPECT_TRUE(SectionCommandRegistered(c)) << c;
+    SectionCommands() = saved;
 }
 
 }  // namespace
