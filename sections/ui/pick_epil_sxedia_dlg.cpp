@@ -8,8 +8,12 @@
 #include "sections/libraries/lib_curve.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_editing.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/sxedio_preview.h"
+#include "sections/ui/typical_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
@@ -40,6 +44,51 @@ void ReportError(const std::exception& E) { ShowMessageBox(E.what(), TMsgKind::E
 
 }  // namespace
 
+namespace {
+
+// Moves Line so that it meets the anchor (ax, ay): centred (or with AutoPos
+// off) its leftmost point at ax less half its width and point Base at ay;
+// left, the point Count - Base (0-based) on the anchor; right, point Base.
+void MoveToAnchor(TCurve& Line, double ax, double ay, bool AutoPos, TSxedioPos Pos, int32_t Base)
+{
+    const int32_t n = Line.Count();
+    const int32_t base = std::clamp(Base, 1, n);
+    int32_t imin = 0;
+    double xmin = Line.GetX(0), xmax = xmin;
+    for (int32_t i = 1; i < n; ++i) {
+        const double x = Line.GetX(i);
+        if (x < xmin) {
+            xmin = x;
+            imin = i;
+        }
+        xmax = std::max(xmax, x);
+    }
+    double dx = 0, dy = 0;
+    if (AutoPos && Pos == TSxedioPos::Left) {
+        const int32_t j = std::clamp(n - base, 0, n - 1);
+        dx = ax - Line.GetX(j);
+        dy = ay - Line.GetY(j);
+    } else if (AutoPos && Pos == TSxedioPos::Right) {
+        const int32_t j = base - 1;
+        dx = ax - Line.GetX(j);
+        dy = ay - Line.GetY(j);
+    } else {
+        ax -= std::fabs(xmax - xmin) / 2;
+        dx = ax - Line.GetX(imin);
+        dy = ay - Line.GetY(base - 1);
+    }
+    Line.Translate(dx, dy, 0);
+    Line.ReCalcLimits();
+}
+
+void CopyPoints(TCurve& Line, const TLibCurve& Drawing)
+{
+    for (int32_t i = 0; i < Drawing.Count(); ++i)
+        Line.NewPoint(-1, spPoint, Drawing.GetPoint(i)->X, Drawing.GetPoint(i)->Y, 0);
+}
+
+}  // namespace
+
 TCurve* PlaceDrawingInSection(TDiatomh& D, const TLibCurve& Drawing, int32_t eCode, int32_t Klados, bool AutoPos,
                               TSxedioPos Pos, int32_t BasePntNo)
 {
@@ -49,40 +98,60 @@ TCurve* PlaceDrawingInSection(TDiatomh& D, const TLibCurve& Drawing, int32_t eCo
     if (!line)
         return nullptr;
     line->AutoRemove = false;
-    for (int32_t i = 0; i < Drawing.Count(); ++i)
-        line->NewPoint(-1, spPoint, Drawing.GetPoint(i)->X, Drawing.GetPoint(i)->Y, 0);
+    CopyPoints(*line, Drawing);
     line->MakeClockWise();
     line->ReCalcLimits();
-    const int32_t n = line->Count();
-    const int32_t base = std::clamp(BasePntNo, 1, n);
-    int32_t imin = 0;
-    double xmin = line->GetX(0), xmax = xmin;
-    for (int32_t i = 1; i < n; ++i) {
-        const double x = line->GetX(i);
-        if (x < xmin) {
-            xmin = x;
-            imin = i;
-        }
-        xmax = std::max(xmax, x);
-    }
-    double ax = D.Axes[static_cast<size_t>(Klados - 1)].X;
-    const double ay = D.Axes[static_cast<size_t>(Klados - 1)].Y;
-    double dx = 0, dy = 0;
-    if (AutoPos && Pos == TSxedioPos::Left) {
-        const int32_t j = std::clamp(n - base, 0, n - 1);
-        dx = ax - line->GetX(j);
-        dy = ay - line->GetY(j);
-    } else if (AutoPos && Pos == TSxedioPos::Right) {
-        const int32_t j = base - 1;
-        dx = ax - line->GetX(j);
-        dy = ay - line->GetY(j);
+    const auto& axis = D.Axes[static_cast<size_t>(Klados - 1)];
+    MoveToAnchor(*line, axis.X, axis.Y, AutoPos, Pos, BasePntNo);
+    return line;
+}
+
+TCurve* PlaceDrawingInTypical(TTypikh& T, TDiatomh& View, const TLibCurve& Drawing, int32_t eCode,
+                              int32_t DrawingsKlados, bool AutoPos, TSxedioPos Pos, int32_t& BasePntNo)
+{
+    if (Drawing.Count() == 0)
+        return nullptr;
+    int32_t k = 0;
+    TCurve* line = nullptr;
+    if (DrawingsKlados != 0) {
+        if (DrawingsKlados < 1 || DrawingsKlados > 3)
+            return nullptr;
+        k = DrawingsKlados;
+        TTypOdostrosia* o = T.EpilSxedia[static_cast<size_t>(k - 1)].get();
+        if (!o)
+            return nullptr;
+        // The left branch's drawings lie on its right side, the right
+        // branch's on its left; the single branch's on the right.
+        o->Side = k == 2 ? 1 : 2;
+        T.EditOdostrosia = o;
+        T.EditLevel = o->Level(0);
+        line = View.NewCurveByEKS(eCode, 0, 0);
     } else {
-        ax -= std::fabs(xmax - xmin) / 2;
-        dx = ax - line->GetX(imin);
-        dy = ay - line->GetY(base - 1);
+        if (!T.EditOdostrosia)
+            return nullptr;
+        k = T.EditOdostrosia->Klados;
+        if (k < 1 || k > 3)
+            return nullptr;
+        line = View.NewCurveByEKS(eCode, k, 0);
     }
-    line->Translate(dx, dy, 0);
+    if (!line)
+        return nullptr;
+    line->AutoRemove = true;
+    CopyPoints(*line, Drawing);
     line->ReCalcLimits();
+    const int32_t n = line->Count();
+    BasePntNo = std::clamp(BasePntNo, 1, n);
+    if (T.EditOdostrosia->Side == 1) {
+        line->SetSide(1);
+        line->MakeAntiClockWise();
+        BasePntNo = n - BasePntNo + 1;
+    } else {
+        line->SetSide(2);
+        line->MakeClockWise();
+    }
+    const auto& axis = View.Axes[static_cast<size_t>(k - 1)];
+    MoveToAnchor(*line, axis.X, axis.Y, AutoPos, Pos, BasePntNo);
+    ConvertCurveToModule(T, *line, nullptr);
     return line;
 }
 
@@ -418,6 +487,7 @@ void TD_PickEpilSxediaDlg::OkBtnClick()
 void TD_PickEpilSxediaDlg::ApplyDrawing()
 {
     NewLine = nullptr;
+    aCurve = nullptr;
     if (!CurDrawing)
         return;
     const auto* work = static_cast<const TErgasiaItem*>(CurveCombo->currentData().value<void*>());
@@ -445,8 +515,42 @@ void TD_PickEpilSxediaDlg::ApplyDrawing()
         }
         return;
     }
+    case tgEpilSxedia:
+    case tgTypModule: {
+        TDiatomh* view = Sec ? Sec->TypDiatomh.get() : nullptr;
+        TTypikh* typ = TForm ? TForm->Typikh() : view ? Sec->TypikhById(view->TypikhId) : nullptr;
+        if (!view || !typ)
+            return;
+        int32_t klados = 0;
+        if (ToWhat == tgEpilSxedia) {
+            if (work) {
+                eCode = work->eCode();
+                Name = work->Name;
+            }
+            klados = !typ->DyoKladoi ? 3 : KladosL->isChecked() ? 1 : 2;
+        }
+        const TSxedioPos pos = PosL->isChecked() ? TSxedioPos::Left
+                               : PosR->isChecked() ? TSxedioPos::Right
+                                                   : TSxedioPos::Centre;
+        TCurve* line = PlaceDrawingInTypical(*typ, *view, *CurDrawing, eCode, klados, AutoPos->isChecked(), pos,
+                                             BasePntNo);
+        if (!line)
+            return;
+        if (AutoPos->isChecked() && TForm) {
+            TForm->UpdateTypikh(true);
+            TForm->TUpdateSxedGrid();
+            return;
+        }
+        aCurve = line;
+        if (Grx) {
+            Grx->ClearSelected();
+            line->SelectItem();
+            Grx->SetCurrentItem(line);
+            Grx->ChangeWorld();
+        }
+        return;
+    }
     default:
-        // The typical-section targets are placed by the typical panel.
         return;
     }
 }
@@ -465,6 +569,29 @@ void RegisterPickDrawingCommand()
                           window->LibraryLineCode, window->LibraryLineName);
         if (window->ShowModal(dlg) != QDialog::Accepted || !dlg.NewLine)
             return;
+        window->SelectionChanged();
+        window->UpdateControls();
+    };
+    SectionCommands()["Εισαγωγή γραμμής τυπικής από βιβλιοθήκη"] = [](TCommonForm& Form, TSec*) {
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        TSecProjectModel* sec = window ? window->Sec : nullptr;
+        if (!sec || !sec->TypDiatomh || sec->State() != ssTypicals)
+            return;
+        TD_PickEpilSxediaDlg dlg(window);
+        dlg.Panels = 0;
+        dlg.ToWhat = TD_PickEpilSxediaDlg::tgTypModule;
+        dlg.LoadStandards(sec, window->DiaGrx(), window, nullptr, window->TypicalPanel, window->LibraryLineCode,
+                          window->LibraryLineName);
+        if (window->ShowModal(dlg) != QDialog::Accepted || !dlg.aCurve)
+            return;
+        TCurve* line = dlg.aCurve;
+        if (dlg.BasePntNo >= 1 && dlg.BasePntNo <= line->Count()) {
+            // The user moves the new line, gripped at its base point.
+            window->SetMouseFunc(106);
+            window->Pnt[0] = TRealPoint{line->GetX(dlg.BasePntNo - 1), line->GetY(dlg.BasePntNo - 1)};
+            window->InsertPhase = 0;
+            window->DrawSelectedMovePreview();
+        }
         window->SelectionChanged();
         window->UpdateControls();
     };

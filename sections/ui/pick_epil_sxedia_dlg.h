@@ -30,6 +30,7 @@ class TSecProjectModel;
 class TSectionControlForm;
 class TSxedioPreview;
 class TTypicalControlForm;
+class TTypikh;
 
 // Where a chosen drawing is placed on its anchor.
 enum class TSxedioPos { Centre, Left, Right };
@@ -43,6 +44,20 @@ enum class TSxedioPos { Centre, Left, Right };
 // line cannot be made.
 TCurve* PlaceDrawingInSection(TDiatomh& D, const TLibCurve& Drawing, int32_t eCode, int32_t Klados, bool AutoPos,
                               TSxedioPos Pos, int32_t BasePntNo);
+
+// A drawing made a new line of work eCode in the typical-section view View
+// of typical section T and then a module of T's edited level. DrawingsKlados
+// 1, 2 or 3 puts it into T's drawings carriageway of that branch (left,
+// right, single; the left and single ones on their right side, the right one
+// on its left) and makes that carriageway's first level the one edited; 0
+// adds it to the carriageway already edited, on its branch. On a left side
+// the line is anticlockwise and BasePntNo is counted from its other end
+// (Count - BasePntNo + 1), else it is clockwise; it is then moved to the
+// branch's axis point as PlaceDrawingInSection does. The line is removed
+// when it stays empty. nullptr when the drawing has no points or there is
+// no carriageway to take it.
+TCurve* PlaceDrawingInTypical(TTypikh& T, TDiatomh& View, const TLibCurve& Drawing, int32_t eCode,
+                              int32_t DrawingsKlados, bool AutoPos, TSxedioPos Pos, int32_t& BasePntNo);
 
 class TD_PickEpilSxediaDlg : public QDialog {
 public:
@@ -82,6 +97,9 @@ public:
     TargetMode ToWhat = tgCurve;
     // The line made by the last OK, or none.
     TCurve* NewLine = nullptr;
+    // The typical-section line made by the last OK, to be placed with the
+    // mouse; none when it was placed on the axis or none was made.
+    TCurve* aCurve = nullptr;
 
     QWidget* ErgPanel = nullptr;
     QComboBox* CurveCombo = nullptr;

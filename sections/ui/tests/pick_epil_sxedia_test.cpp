@@ -2,6 +2,10 @@
 #include "sections/diatomh.h"
 #include "sections/libraries/lib_curve.h"
 #include "sections/libraries/lib_gfx.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_point.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/ui/pick_epil_sxedia_dlg.h"
 #include "sec_window_fixture.h"
 #include "ui/tests/widget_golden.h"
@@ -180,6 +184,102 @@ TEST_F(DrawingPicker, LooksAsCommitted)
     dlg.resize(440, 400);
     dlg.show();
     EXPECT_TRUE(testing::WidgetMatchesGolden(dlg, "pick_epil_sxedia_dlg"));
+}
+
+// An open line runs left to right when clockwise, right to left when
+// anticlockwise.
+bool RunsRightToLeft(const TCurve& c) { return c.GetX(0) > c.GetX(c.Count() - 1); }
+
+class TypicalDrawingPicker : public DrawingPicker {
+protected:
+    TTypikh& Typical(TSecProjectModel& set)
+    {
+        // An arch that runs left to right.
+        set.LibGfx.Clear();
+        AddDrawing(set.LibGfx, "Τόξο", {{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+        TTypikh& typ = AddTypical(set, "Τ1");
+        typ.DyoKladoi = true;
+        set.TypDiatomh->TypikhId = typ.id;
+        set.TypDiatomh->DyoKladoi = true;
+        set.TypDiatomh->Axes[0] = {-5, 50};
+        set.TypDiatomh->Axes[1] = {5, 60};
+        set.TypDiatomh->Axes[2] = {0, 70};
+        return typ;
+    }
+    static int32_t Modules(const TTypOdostrosia& o) { return o.Level(0)->Modules.Count(); }
+};
+
+TEST_F(TypicalDrawingPicker, TheRightBranchTakesTheDrawingAnticlockwiseAndCountsTheBasePointFromTheEnd)
+{
+    TSecProjectModel& set = Set(1);
+    TTypikh& typ = Typical(set);
+    struct Case {
+        bool Right;
+        int32_t Carriageway;  // 0-based in the drawings carriageways
+        int32_t Side;
+        bool AntiClockwise;
+        int32_t BaseOut;  // from base point 2
+    };
+    for (const Case c : {Case{true, 1, 1, true, 3}, Case{false, 0, 2, false, 2}}) {
+        TD_PickEpilSxediaDlg dlg;
+        dlg.Panels = TD_PickEpilSxediaDlg::pErgasia | TD_PickEpilSxediaDlg::pKlados | TD_PickEpilSxediaDlg::pPosition;
+        dlg.ToWhat = TD_PickEpilSxediaDlg::tgEpilSxedia;
+        dlg.LoadStandards(&set, nullptr, nullptr, nullptr, nullptr, std::vector<int32_t>{8, 13, 14, 5});
+        ASSERT_TRUE(dlg.KladosR->isEnabled());
+        (c.Right ? dlg.KladosR : dlg.KladosL)->click();
+        dlg.AutoPos->setChecked(false);
+        dlg.BasePntUpDown->setValue(2);
+        TTypOdostrosia& o = *typ.EpilSxedia[static_cast<size_t>(c.Carriageway)];
+        const int32_t before = Modules(o);
+        dlg.OkBtnClick();
+        ASSERT_NE(dlg.aCurve, nullptr) << c.Right;
+        const TCurve& line = *dlg.aCurve;
+        EXPECT_EQ(typ.EditOdostrosia, &o);
+        EXPECT_EQ(typ.EditLevel, o.Level(0));
+        EXPECT_EQ(o.Side, c.Side);
+        EXPECT_EQ(line.Side(), c.Side);
+        EXPECT_EQ(RunsRightToLeft(line), c.AntiClockwise);
+        EXPECT_EQ(dlg.BasePntNo, c.BaseOut);
+        EXPECT_EQ(Modules(o), before + 1);
+        // Not placed automatically: centred on the branch axis, the chosen
+        // point (1,1) at the axis height, whichever way the line runs.
+        const auto& axis = set.TypDiatomh->Axes[static_cast<size_t>(c.Carriageway)];
+        EXPECT_DOUBLE_EQ(line.GetX(dlg.BasePntNo - 1), axis.X - 0.5);
+        EXPECT_DOUBLE_EQ(line.GetY(dlg.BasePntNo - 1), axis.Y);
+    }
+}
+
+TEST_F(TypicalDrawingPicker, ALineFromTheLibraryJoinsTheEditedCarriagewayOnItsBranch)
+{
+    TSecProjectModel& set = Set(1);
+    TTypikh& typ = Typical(set);
+    TD_PickEpilSxediaDlg dlg;
+    dlg.Panels = 0;
+    dlg.ToWhat = TD_PickEpilSxediaDlg::tgTypModule;
+    dlg.LoadStandards(&set, nullptr, nullptr, nullptr, nullptr, 5, "Κράσπεδο");
+    // Without a carriageway being edited there is nowhere to put it.
+    typ.EditOdostrosia = nullptr;
+    typ.EditLevel = nullptr;
+    dlg.OkBtnClick();
+    EXPECT_EQ(dlg.aCurve, nullptr);
+
+    TTypOdostrosia& left = *typ.Odostrosia(0);
+    left.Klados = 1;
+    typ.EditOdostrosia = &left;
+    if (!left.Level(0))
+        left.NewLevel(-1);
+    typ.EditLevel = left.Level(0);
+    ASSERT_NE(typ.EditLevel, nullptr);
+    const int32_t before = typ.EditLevel->Modules.Count();
+    dlg.OkBtnClick();  // no position panel: centred on the left branch axis
+    ASSERT_NE(dlg.aCurve, nullptr);
+    EXPECT_EQ(dlg.aCurve->eCode(), 5);
+    EXPECT_EQ(dlg.aCurve->Side(), 1);
+    EXPECT_TRUE(RunsRightToLeft(*dlg.aCurve));
+    EXPECT_EQ(dlg.BasePntNo, 4);  // point 1 counted from the other end
+    EXPECT_DOUBLE_EQ(dlg.aCurve->GetX(3), -6.5);
+    EXPECT_DOUBLE_EQ(dlg.aCurve->GetY(3), 50);
+    EXPECT_EQ(typ.EditLevel->Modules.Count(), before + 1);
 }
 
 }  // namespace
