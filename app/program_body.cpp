@@ -17,6 +17,7 @@
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
+#include "sections/ui/toixia_dialogs.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "terrain/scale_libraries.h"
@@ -179,6 +180,8 @@ void InitializeGlobals(TScreenSize screen)
     // The section window's line editor.
     RegisterSectionEditCommands();
     RegisterSectionPrintCommands();
+    // The section window's drawings and retaining-wall libraries.
+    RegisterSectionLibraryCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -197,4 +197,32 @@ int32_t LoadDefaultDrawings(TLibGfx& lib)
     return std::filesystem::is_regular_file(f, ec) ? lib.ImportTxt(f.string()) : 0;
 }
 
+int32_t TLibGfx::AppendCopiesOf(const TLibGfx& source)
+{
+    if (&source == this)
+        return 0;
+    int32_t added = 0;
+    for (const auto& from : source.CList) {
+        TLibCurve* c = Append(NewCurve());
+        std::string name = from->Name;
+        while (CurveByName(name))
+            name += "1";
+        c->Name = name;
+        for (int32_t i = 0; i < from->Count(); ++i) {
+            const TLibPoint* p = from->GetPoint(i);
+            c->NewPoint(-1, p->X, p->Y);
+        }
+        ++added;
+    }
+    return added;
+}
+
+int32_t TLibGfx::FetchFromProject(const std::string& fileName, std::string_view secDescriptor)
+{
+    const std::unique_ptr<TKesFile> kf = TKesFile::CreateRead(fileName);
+    TLibGfx fetched(Owner);
+    fetched.Load(*kf, secDescriptor);
+    return AppendCopiesOf(fetched);
+}
+
 }  // namespace vialtro

@@ -64,6 +64,15 @@ public:
     // The lines of the export.
     std::vector<std::string> ExportLines(bool csv) const;
 
+    // Appends copies of the drawings of another library in their order;
+    // a name this library already holds (the new drawing's default name
+    // among them) gets "1" appended until it is free. The number added.
+    int32_t AppendCopiesOf(const TLibGfx& source);
+    // The same for the library of this set's descriptor stored in a project
+    // file: the container's error (nothing added) when the file is no
+    // container; nothing added when it holds no such library.
+    int32_t FetchFromProject(const std::string& fileName, std::string_view secDescriptor);
+
     TCloneable* Owner = nullptr;
     std::vector<std::unique_ptr<TLibCurve>> CList;
 };

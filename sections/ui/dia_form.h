@@ -76,6 +76,9 @@ public:
     TTypikh* MazCalcTyp = nullptr;
     // The section set shown; not owned.
     TSecProjectModel* Sec = nullptr;
+    // The work of the last new line asked to come from the drawings library.
+    int32_t LibraryLineCode = 0;
+    std::string LibraryLineName;
     bool PendingModeOn() const { return FPendingMode; }
     // A new value runs MyUpdateMainMenu and notifies the project; the value
     // already held does nothing.

@@ -758,6 +758,8 @@ void TDiaForm::D_btnNewLineClick()
     bool fromLibrary = false;
     form.GetValues(code, name, fromLibrary);
     if (fromLibrary) {
+        LibraryLineCode = code;
+        LibraryLineName = name;
         RunRegistered("Εισαγωγή γραμμής από βιβλιοθήκη");
         return;
     }

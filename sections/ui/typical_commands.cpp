@@ -41,6 +41,8 @@ void NewTypicalLine(TDiaForm& Form)
     TTypicalControlForm& panel = *Form.TypicalPanel;
     panel.StartTypUndo(TranslateText("Εισαγωγή γραμμής"));
     if (fromLibrary) {
+        Form.LibraryLineCode = code;
+        Form.LibraryLineName = name;
         Form.RunRegistered(LibraryLineCommand);
     } else if (TCurve* line = d->NewCurveByEKS(code, 0, 0)) {
         // Its points are taken by click; when it ends it becomes a module

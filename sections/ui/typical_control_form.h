@@ -170,6 +170,7 @@ public:
 
     // ---- selected drawings ----
     void chkEpilSxediaApplyClick();
+    void SxedNewClick();
     void SxedDelClick();
     // The module shown by a data row of the drawings grid; nullptr when none.
     TTypModule* SxedModuleOfRow(int32_t Row) const;
@@ -260,6 +261,7 @@ public:
 
     QWidget* Tab_Sxedia;
     QTableWidget* SxedGrid;
+    QPushButton* SxedNew;
     QPushButton* SxedDel;
     QCheckBox* chkEpilSxediaApply;
 

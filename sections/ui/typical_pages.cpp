@@ -11,6 +11,8 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_pran_form.h"
+#include "sections/ui/pick_epil_sxedia_dlg.h"
+#include "sections/curve.h"
 #include "sections/ui/typical_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/controls/numeric_edit.h"
@@ -336,18 +338,22 @@ void TTypicalControlForm::BuildSxediaPage()
     SxedGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     SxedGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     SxedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SxedNew = Named(new QPushButton(Tr("Νέο"), Tab_Sxedia), "SxedNew");
+    SxedNew->setToolTip(Tr("Νέο επιλεγμένο σχέδιο"));
     SxedDel = Named(new QPushButton(Tr("Διαγραφή"), Tab_Sxedia), "SxedDel");
     SxedDel->setToolTip(Tr("Διαγραφή επιλεγμένου σχεδίου"));
     chkEpilSxediaApply = Named(new QCheckBox(Tr("Εφαρμογή"), Tab_Sxedia), "chkEpilSxediaApply");
     auto* bar = new QHBoxLayout;
     bar->addWidget(chkEpilSxediaApply);
     bar->addStretch();
+    bar->addWidget(SxedNew);
     bar->addWidget(SxedDel);
     auto* page = new QVBoxLayout(Tab_Sxedia);
     page->addLayout(bar);
     page->addWidget(SxedGrid, 1);
     T_TypikhTabs->addTab(Tab_Sxedia, Tr("Επιλ. Σχέδια"));
     connect(chkEpilSxediaApply, &QCheckBox::clicked, this, [this] { chkEpilSxediaApplyClick(); });
+    connect(SxedNew, &QPushButton::clicked, this, [this] { SxedNewClick(); });
     connect(SxedDel, &QPushButton::clicked, this, [this] { SxedDelClick(); });
 }
 
@@ -846,6 +852,7 @@ void TTypicalControlForm::TUpdateSxedGrid()
     SxedGrid->setCurrentCell(std::max(listed, 1) - 1, 1);
     const bool on = chkEpilSxediaApply->isChecked();
     SxedGrid->setEnabled(on);
+    SxedNew->setEnabled(on);
     SxedDel->setEnabled(on);
 }
 
@@ -869,7 +876,34 @@ void TTypicalControlForm::chkEpilSxediaApplyClick()
             d->EpilSxediaApplySingle = typ->EpilSxediaApplySingle = on;
     });
     SxedGrid->setEnabled(on);
+    SxedNew->setEnabled(on);
     SxedDel->setEnabled(on);
+}
+
+void TTypicalControlForm::SxedNewClick()
+{
+    if (!Sec || !Typikh())
+        return;
+    TD_PickEpilSxediaDlg dlg(this);
+    dlg.Panels = TD_PickEpilSxediaDlg::pErgasia | TD_PickEpilSxediaDlg::pKlados | TD_PickEpilSxediaDlg::pPosition;
+    dlg.ToWhat = TD_PickEpilSxediaDlg::tgEpilSxedia;
+    dlg.LoadStandards(Sec, Grx, DForm, nullptr, this, std::vector<int32_t>{8, 13, 14, 5});
+    StartTypUndo(TranslateText("Εισαγωγή επιλεγμένου σχεδίου"));
+    const int result = DForm ? DForm->ShowModal(dlg) : dlg.exec();
+    if (result == QDialog::Accepted) {
+        if (TCurve* line = dlg.aCurve; line && DForm && dlg.BasePntNo >= 1 && dlg.BasePntNo <= line->Count()) {
+            // The user moves the line, gripped at its base point.
+            DForm->SetMouseFunc(106);
+            DForm->Pnt[0].xi = line->GetX(dlg.BasePntNo - 1);
+            DForm->Pnt[0].yi = line->GetY(dlg.BasePntNo - 1);
+            DForm->InsertPhase = 0;
+            DForm->DrawSelectedMovePreview();
+        } else if (!dlg.aCurve) {
+            UpdateTypikh(true);
+            TUpdateSxedGrid();
+        }
+    }
+    StopUndo();
 }
 
 void TTypicalControlForm::SxedDelClick()

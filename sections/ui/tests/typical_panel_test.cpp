@@ -1,3 +1,6 @@
+#include "sections/libraries/lib_curve.h"
+#include "sections/libraries/lib_gfx.h"
+#include "sections/ui/pick_epil_sxedia_dlg.h"
 #include "sections/ui/typical_control_form.h"
 
 #include "core/global_texts.h"
@@ -1016,6 +1019,46 @@ TEST_F(TypicalPages, ATypicalSectionWithoutCarriagewaysDisablesEveryWorkingPage)
     P->SxedDelClick();
     EXPECT_EQ(P->T_LevelGrid->PropRowCount, 1);
     EXPECT_EQ(Undo().BlockCount(), 0);
+}
+
+TEST_F(TypicalPages, NewPlacesALibraryDrawingOnTheSingleBranchAxisAndListsIt)
+{
+    Set->LibGfx.Clear();
+    TLibCurve* drawing = Set->LibGfx.Append(TLibGfx::NewCurve());
+    drawing->Name = "Τόξο";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1, 1}, {2, 1}, {3, 0}})
+        drawing->NewPoint(-1, x, y);
+    Open();
+    ASSERT_FALSE(A->DyoKladoi);
+    bool picked = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* pick = dynamic_cast<TD_PickEpilSxediaDlg*>(&d);
+        if (!pick)
+            return int(QDialog::Rejected);
+        picked = true;
+        EXPECT_EQ(pick->ToWhat, TD_PickEpilSxediaDlg::tgEpilSxedia);
+        EXPECT_TRUE(pick->ErgPanel->isVisibleTo(pick));
+        EXPECT_TRUE(pick->AutoPos->isChecked());
+        pick->OkBtnClick();
+        return int(QDialog::Accepted);
+    };
+    auto* level = static_cast<TTypLevel*>(A->EpilSxedia[2]->Levels.First());
+    const int32_t before = level->Modules.Count();
+    P->SxedNewClick();
+    EXPECT_TRUE(picked);
+    // Placed on the axis by the dialog: the panel lists it at once.
+    EXPECT_EQ(level->Modules.Count(), before + 1);
+    EXPECT_NE(P->SxedModuleOfRow(before + 1), nullptr);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Εισαγωγή επιλεγμένου σχεδίου");
+}
+
+TEST_F(TypicalPages, TheDrawingsPageDrawsAsTheGolden)
+{
+    Open();
+    P->T_TypikhTabs->setCurrentWidget(P->Tab_Sxedia);
+    P->resize(320, 560);
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_drawings"));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "sections/ui/edit_typical_point_form.h"
 #include "sections/ui/new_typ_grammh_dlg.h"
+#include "sections/libraries/lib_curve.h"
+#include "sections/libraries/lib_gfx.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/pick_epil_sxedia_dlg.h"
 #include "sections/works_catalogue.h"
 
 #include "core/global_texts.h"
@@ -424,6 +428,50 @@ TEST_F(NewTypicalLine, TheCommandStartsALineOfTheChosenWorkInOneUndoBlock)
     RunSectionCommand("Εισαγωγή γραμμής τυπικής", *Form, Set);
     EXPECT_EQ(Undo().BlockCount(), 1);
     EXPECT_LE(Set->TypDiatomh->Curves.Count(), now);
+}
+
+TEST_F(NewTypicalLine, FromTheLibraryThePickerAddsTheDrawingToTheChosenCarriagewayToBeMovedByHand)
+{
+    Set->LibGfx.Clear();
+    TLibCurve* drawing = Set->LibGfx.Append(TLibGfx::NewCurve());
+    drawing->Name = "Τόξο";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1, 1}, {2, 1}, {3, 0}})
+        drawing->NewPoint(-1, x, y);
+    constexpr const char* Library = "Εισαγωγή γραμμής τυπικής από βιβλιοθήκη";
+    const bool had = SectionCommands().count(Library) > 0;
+    RegisterPickDrawingCommand();
+    int32_t chosen = 0;
+    bool picked = false;
+    Form->ExecDialog = [&](QDialog& D) {
+        if (auto* pick = dynamic_cast<TD_PickEpilSxediaDlg*>(&D)) {
+            picked = true;
+            EXPECT_EQ(pick->ToWhat, TD_PickEpilSxediaDlg::tgTypModule);
+            EXPECT_EQ(pick->eCode, chosen);
+            pick->OkBtnClick();
+            return static_cast<int>(QDialog::Accepted);
+        }
+        auto* library = D.findChild<QRadioButton*>("rbLibrary");
+        EXPECT_TRUE(library->isEnabled());
+        library->setChecked(true);
+        if (auto* dlg = dynamic_cast<TD_NewTypGrammhDlg*>(&D)) {
+            std::string name;
+            bool fromLibrary = false;
+            dlg->GetValues(chosen, name, fromLibrary);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    const int32_t lines = Set->TypDiatomh->Curves.Count();
+    ASSERT_TRUE(RunSectionCommand("Εισαγωγή γραμμής τυπικής", *Form, Set));
+    EXPECT_TRUE(picked);
+    EXPECT_NE(chosen, 0);
+    EXPECT_EQ(Set->TypDiatomh->Curves.Count(), lines + 1);
+    ASSERT_NE(A->EditLevel, nullptr);
+    EXPECT_GT(A->EditLevel->Modules.Count(), 0);
+    EXPECT_EQ(Form->MouseFunc(), 106);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Εισαγωγή γραμμής");
+    Form->MyClearActions();
+    if (!had)
+        SectionCommands().erase(Library);
 }
 
 TEST_F(NewTypicalLine, TheDialogDrawsAsTheGolden)
