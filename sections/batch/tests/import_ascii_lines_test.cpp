@@ -18,6 +18,8 @@
 #include "ui/workwindow/section_commands.h"
 #include "updates/ui/d_maz_sxedia_props_dlg.h"
 
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +61,8 @@ protected:
     std::string WriteFile(const std::string& text)
     {
         const auto path = std::filesystem::temp_directory_path() /
-                          ("vialtro_lines_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".acs");
+                          ("vialtro_lines_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(reinterpret_cast<uintptr_t>(this)) + ".acs");
         std::ofstream(path, std::ios::binary) << text;
         Files.push_back(path);
         return path.string();

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,7 +32,8 @@ protected:
     {
         SectionWindowTest::SetUp();
         Dir = std::filesystem::temp_directory_path() /
-              ("vialtro_select4print_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+              ("vialtro_select4print_" + std::to_string(::getpid()) + "_" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(Dir);
     }
     void TearDown() override
