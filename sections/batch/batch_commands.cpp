@@ -2,6 +2,7 @@
 
 #include "sections/batch/ependysh_props_form.h"
 #include "sections/batch/import_ascii_lines_form.h"
+#include "sections/batch/import_dia_form.h"
 #include "sections/batch/maz_comp_props_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
@@ -21,8 +22,13 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/view/grx_dia.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/workwindow/section_commands.h"
 #include "sections/batch/select4print_form.h"
+#include "core/translate.h"
+#include "document/project.h"
+
+#include <QFileDialog>
 
 #include <map>
 
@@ -210,6 +216,26 @@ void MazEgarsies(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void ImportDia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    QFileDialog ask(window, QString::fromStdString(TranslateText("Εισαγωγή Διατομών")));
+    ask.setFileMode(QFileDialog::ExistingFile);
+    ask.setNameFilter("Vialtro (*.qzw)");
+    SetOpenDialogInitialDir(ask, window->Project ? window->Project->FName.string() : std::string());
+    if (ask.exec() != QDialog::Accepted || ask.selectedFiles().isEmpty())
+        return;
+    TD_ImportDiaForm form(set, window->DiaGrx(), window);
+    if (!form.SetData(ask.selectedFiles().front().toStdString()))
+        return;
+    window->ShowModal(form);
+    window->AfterLoadingNewDiatomh();
+    window->UpdateControls();
+}
+
 void MazSyncCurve(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -256,6 +282,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
     SectionCommands()["Έδαφος από Εγκάρσιες Κλίσεις#CSEC#"] = MazEgarsies;
     SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
+    SectionCommands()["Εισαγωγή Διατομών"] = ImportDia;
     RegisterImportAsciiLinesForm();
     RegisterMazCompPropsForm();
 }
