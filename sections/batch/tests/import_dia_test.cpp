@@ -5,6 +5,7 @@
 
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/sec_messages.h"
 #include "sections/works_catalogue.h"
@@ -39,8 +40,9 @@ protected:
         return file;
     }
     // A second project's set with a section at each chainage.
-    TSecProjectModel& Destination(const std::vector<double>& chainages)
+    TSecProjectModel& Destination(const std::vector<double>& chainages, TProject* into = nullptr)
     {
+        TProject& Dest = into ? *into : this->Dest;
         TRoadSet* rs = Dest.Manager->AddRoadSet(1);
         rs->SecExists = true;
         auto sec = ProjectModelRegistry().SectionSet(Dest);
@@ -118,6 +120,51 @@ TEST_F(ImportSections, OverwriteReplacesTheSectionAtATakenChainage)
     EXPECT_EQ(dest.SecIndex[1]->Name, "Δ2");
     EXPECT_EQ(dest.SecIndex[3]->Name, "Π2");
     EXPECT_EQ(Infos(dest).back(), "Συνολικά εισήχθηκαν 3 διατομές.");
+}
+
+// A drawing work renamed in the foreign catalogue and a line of it in the
+// foreign section at 0.
+TEST_F(ImportSections, SynchronisingAddsAForeignWorkByNameOrCopiesTheCatalogueIntoAnEmptiedSet)
+{
+    TSecProjectModel& foreign = SetWithSections(3);
+    foreign.Ergasies->Ergasia(16).Name = "Ειδική γραμμή";
+    TCurve* line = foreign.SecIndex[0]->Diatomh->NewCurveByEKS(16, 3, 3);
+    line->NewPoint(-1, spPoint, 0, 100, 0);
+    line->NewPoint(-1, spPoint, 1, 101, 0);
+    const fs::path file = Folder.Path / "foreign.qzw";
+    ASSERT_TRUE(Project.SaveToFile(file, true, nullptr));
+    const auto importedWork = [&](TSecProjectModel& dest) {
+        TD_ImportDiaForm form(&dest, nullptr, nullptr);
+        EXPECT_TRUE(form.SetData(file));
+        form.InitializeForm();
+        form.CalcBtnClick();
+        TDiatomh* d = dest.GetCSectionByIndex(dest.SecIndex.IndexOfName("Δ1"));
+        if (!d) {
+            ADD_FAILURE() << "Δ1 not imported";
+            return -1;
+        }
+        for (const TCurve* c : d->Curves)
+            if (c->Count() == 2 && c->GetY(0) == 100 && c->GetX(0) == 0)
+                return c->eCode();
+        return -1;
+    };
+    {
+        TSecProjectModel& dest = Destination({500});
+        const int32_t code = importedWork(dest);
+        const TErgasiaItem* added = dest.Ergasies->ErgasiaByName("Ειδική γραμμή");
+        ASSERT_NE(added, nullptr);
+        EXPECT_NE(added->eCode(), 16);
+        EXPECT_EQ(code, added->eCode());
+        EXPECT_NE(dest.Ergasies->Ergasia(16).Name, "Ειδική γραμμή");
+    }
+    {
+        TProject emptied;
+        TSecProjectModel& dest = Destination({}, &emptied);
+        ASSERT_EQ(dest.SecIndex.Count(), 1);
+        const int32_t code = importedWork(dest);
+        EXPECT_EQ(code, 16);
+        EXPECT_EQ(dest.Ergasies->Ergasia(16).Name, "Ειδική γραμμή");
+    }
 }
 
 TEST_F(ImportSections, NothingChosenImportsNothing)
