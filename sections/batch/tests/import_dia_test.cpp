@@ -3,6 +3,9 @@
 // synchronised, and files that are no project refused.
 #include "sections/batch/import_dia_form.h"
 
+#include "sections/batch/batch_commands.h"
+#include "ui/workwindow/section_commands.h"
+
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
 #include "sections/curve.h"
@@ -191,6 +194,12 @@ TEST_F(ImportSections, AFileThatIsNoProjectIsRefusedAndLeavesTheSetAlone)
     EXPECT_FALSE(form.SetData(junk));
     EXPECT_FALSE(form.SetData(Folder.Path / "missing.qzw"));
     EXPECT_EQ(dest.SecIndex.Count(), 1);
+}
+
+TEST_F(ImportSections, TheFileMenuEntryHasItsCommand)
+{
+    RegisterBatchSectionCommands();
+    EXPECT_TRUE(SectionCommandRegistered("Εισαγωγή Διατομών"));
 }
 
 TEST_F(ImportSections, ImportFormMatchesItsGoldenImage)
