@@ -89,14 +89,19 @@ TD_ImportDiaForm::~TD_ImportDiaForm()
 bool TD_ImportDiaForm::SetData(const std::filesystem::path& FileName)
 {
     FName = FileName;
+    // The list shows no set of a file read before.
+    aSec = nullptr;
     lbFile->setText(QString::fromStdString(FileName.filename().string()));
     ErgoIn = std::make_unique<TProject>();
     Foreign.clear();
     cbRoad->blockSignals(true);
     cbRoad->clear();
     try {
-        if (!ErgoIn->ValidForImportFromOldFileSys(FileName, AF) || !AF)
-            return cbRoad->blockSignals(false), false;
+        if (!ErgoIn->ValidForImportFromOldFileSys(FileName, AF) || !AF) {
+            cbRoad->blockSignals(false);
+            ErgoIn.reset();
+            return false;
+        }
         ErgoIn->Manager->Load(*AF);
         for (bool composite : {false, true})
             for (const auto& rs : ErgoIn->Manager->RoadSets) {
