@@ -29,6 +29,7 @@
 #include "document/project.h"
 
 #include <QFileDialog>
+#include "sections/batch/sxedia_prefs_form.h"
 
 #include <map>
 
@@ -247,6 +248,17 @@ void MazSyncCurve(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void SxediaPrefs(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_SxediaPrefsForm form(set, window->Project, window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void Select4Print(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -267,6 +279,7 @@ void RegisterBatchSectionCommands()
 {
     SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
     SectionCommands()["Εκτύπωση Διατομών"] = Select4Print;
+    SectionCommands()["Προδιαγραφές Εκτύπωσης"] = SxediaPrefs;
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;

@@ -1,4 +1,5 @@
 #include "sections/batch/select4print_form.h"
+#include "sections/batch/sxedia_prefs_form.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -55,6 +56,11 @@ TD_Select4PrintForm::TD_Select4PrintForm(TSecProjectModel* mySec, TGrx* AGrx, QW
     PrintSetupButton->setText(Tr("Διαμόρφωση εκτυπωτή"));
     PrintSetupButton->setToolTip(Tr("Διαμόρφωση εκτυπωτή"));
     bar->addWidget(PrintSetupButton);
+    PrintOptionsButton = new QToolButton(bar);
+    PrintOptionsButton->setObjectName("PrintOptionsButton");
+    PrintOptionsButton->setText(Tr("Προδιαγραφές Εκτύπωσης"));
+    PrintOptionsButton->setToolTip(Tr("Προδιαγραφές Εκτύπωσης"));
+    bar->addWidget(PrintOptionsButton);
     host->addWidget(bar);
 
     GroupBox3 = new QGroupBox(Tr("Πληροφορίες"), OptionsHost);
@@ -82,6 +88,7 @@ TD_Select4PrintForm::TD_Select4PrintForm(TSecProjectModel* mySec, TGrx* AGrx, QW
                     break;
                 }
     connect(PrintSetupButton, &QToolButton::clicked, this, [this] { PrintSetupClick(); });
+    connect(PrintOptionsButton, &QToolButton::clicked, this, [this] { PrintOptionsClick(); });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     SetDxfMode(0);
 }
@@ -112,6 +119,17 @@ void TD_Select4PrintForm::PrintSetupClick()
 {
     QPageSetupDialog dialog(FPrinter.get(), this);
     dialog.exec();
+}
+
+void TD_Select4PrintForm::PrintOptionsClick()
+{
+    if (!aSec)
+        return;
+    TD_SxediaPrefsForm form(aSec, Project, this);
+    if (OnPrintOptions)
+        OnPrintOptions(form);
+    else
+        form.exec();
 }
 
 void TD_Select4PrintForm::ShowResult(int32_t Pages, int32_t Printed)

@@ -30,6 +30,8 @@ public:
 
     // Runs the system page setup on the form's printer.
     void PrintSetupClick();
+    // The print specifications of the set, modal.
+    void PrintOptionsClick();
     // The action of the mode over the marked sections.
     void BtnPrintClick();
 
@@ -40,7 +42,11 @@ public:
     // The DXF file name; asked through a save dialog when not set.
     std::function<std::string()> AskDxfFile;
 
+    // Runs the specifications dialog in place of its modal loop (tests).
+    std::function<void(QDialog& Form)> OnPrintOptions;
+
     QToolButton* PrintSetupButton = nullptr;
+    QToolButton* PrintOptionsButton = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QLabel* PrintedPages_Lbl = nullptr;
     QLabel* PrintedDiats_Lbl = nullptr;
