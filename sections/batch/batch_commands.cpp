@@ -25,11 +25,11 @@
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/workwindow/section_commands.h"
 #include "sections/batch/select4print_form.h"
+#include "sections/batch/sxedia_prefs_form.h"
 #include "core/translate.h"
 #include "document/project.h"
 
 #include <QFileDialog>
-#include "sections/batch/sxedia_prefs_form.h"
 
 #include <map>
 
