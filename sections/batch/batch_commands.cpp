@@ -3,6 +3,7 @@
 #include "sections/batch/ependysh_props_form.h"
 #include "sections/batch/import_ascii_lines_form.h"
 #include "sections/batch/maz_comp_props_form.h"
+#include "sections/batch/maz_crop_diats_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_form.h"
@@ -258,6 +259,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
     RegisterImportAsciiLinesForm();
     RegisterMazCompPropsForm();
+    RegisterMazCropDiatsForm();
 }
 
 }  // namespace vialtro
