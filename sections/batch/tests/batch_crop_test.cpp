@@ -96,32 +96,90 @@ TEST_F(BatchCropTest, DesignLineCountsOnlyOnASideThatIsNotInCut)
     EXPECT_NEAR(CropOffsetAtGround(d, 2), 8.0, 1e-9);
 }
 
-TEST_F(BatchCropTest, FixedOffsetZeroOnTheRightRemovesEverythingRightOfTheAxisInEveryChosenSection)
+// Three computable sections: ground at 100, a design line from -20 to 20,
+// a pavement course and a drawing line on the right.
+void MakeComputable(TSecProjectModel& set)
 {
-    TSecProjectModel& set = SetWithSections(3);
-    TD_MazCropDiatsForm form(&set, nullptr, nullptr);
-    form.InitializeForm();
-    form.CropFrame->SetFrameData(2, 0);
-    for (TIndexItem* e : set.SecIndex) {
-        Line(*e->Diatomh, {{-5, 0}, {5, 0}}, 6, 5);
-        Line(*e->Diatomh, {{2, 0}, {4, 1}}, 5, 9);
-        e->Diatomh->MeTypikh = 1;
-    }
-    form.CalcBtnClick();
-    EXPECT_EQ(form.CropSide, 2);
-    EXPECT_EQ(form.CropAxis, 0);
     for (TIndexItem* e : set.SecIndex) {
         TDiatomh& d = *e->Diatomh;
-        EXPECT_EQ(d.MeTypikh, 0) << e->Name;
-        EXPECT_EQ(d.FytType, 4) << e->Name;
-        for (TCurve* c : d.Curves) {
-            if (c == d.Fys() || c == d.FysPer())
-                continue;
-            for (int32_t i = 0; i < c->Count(); ++i)
-                EXPECT_LE(c->GetX(i), 1e-9) << e->Name << " line of work " << c->eCode();
+        d.Fys()->ClearPoints();
+        d.FysPer()->ClearPoints();
+        for (int32_t i = 0; i <= 60; ++i) {
+            d.Fys()->NewPoint(-1, spPoint, -30 + i, 100, 0);
+            d.FysPer()->NewPoint(-1, spPoint, -30 + i, 100, 0);
         }
+        d.Tex()->ClearPoints();
+        for (const auto& [x, y] : {std::pair{-20.0, 95.0}, {-6.0, 101.0}, {6.0, 101.0}, {20.0, 95.0}})
+            d.Tex()->NewPoint(-1, spPoint, x, y, 0);
+        // The empty courses the new section starts with get points.
+        for (TCurve* c : d.Curves)
+            if (c->eCode() > 0 && c != d.Tex() && c->Count() < 2)
+                for (const auto& [x, y] : {std::pair{-5.0, 100.5}, {5.0, 100.5}})
+                    c->NewPoint(-1, spPoint, x, y, 0);
+        TCurve* p = d.NewCurve();
+        p->fCode = 6;
+        p->SeteCode(5);
+        for (const auto& [x, y] : {std::pair{-5.0, 101.0}, {5.0, 101.0}})
+            p->NewPoint(-1, spPoint, x, y, 0);
+        TCurve* w = d.NewCurve();
+        w->fCode = 5;
+        w->SeteCode(9);
+        for (const auto& [x, y] : {std::pair{2.0, 101.0}, {4.0, 102.0}})
+            w->NewPoint(-1, spPoint, x, y, 0);
+        d.MeTypikh = 1;
     }
-    EXPECT_EQ(Report(set), "[Πληροφορία] Ολοκληρώθηκε η αφαίρεση τμήματος 3 διατομών.");
+}
+
+// Whether every point of every cut line lies on the kept side of x.
+bool NothingBeyond(TDiatomh& d, int32_t side, double x)
+{
+    for (TCurve* c : d.Curves) {
+        // The ground and the outlines the computation draws are not cut.
+        if (c == d.Fys() || c->eCode() < 0)
+            continue;
+        for (int32_t i = 0; i < c->Count(); ++i)
+            if (side == 2 ? c->GetX(i) > x + 1e-9 : c->GetX(i) < x - 1e-9)
+                return false;
+    }
+    return true;
+}
+
+TEST_F(BatchCropTest, ChosenSectionsAreCroppedAndFreedFromTheirTypicalAndFailedComputationsAreCounted)
+{
+    struct Case {
+        int32_t Side;
+        double Offset;
+        int32_t Chosen;
+        const char* Report;
+    };
+    // The fixture's sections keep an empty base course, so every computation
+    // after the crop fails: the sections are cropped all the same and the
+    // report counts the failures, in the singular for one.
+    const Case cases[] = {
+        {2, 0, 3, "[Πληροφορία] Ολοκληρώθηκε η αφαίρεση τμήματος 3 διατομών. Υπήρξαν προβλήματα σε 3 διατομές."},
+        {1, -3, 1, "[Πληροφορία] Ολοκληρώθηκε η αφαίρεση τμήματος 1 διατομών. Υπήρξε πρόβλημα σε 1 διατομή."},
+    };
+    for (const Case& c : cases) {
+        TSecProjectModel& set = SetWithSections(3);
+        MakeComputable(set);
+        TD_MazCropDiatsForm form(&set, nullptr, nullptr);
+        form.InitializeForm();
+        for (int32_t i = c.Chosen; i < set.SecIndex.Count(); ++i)
+            form.ToggleRow(i);
+        form.CropFrame->SetFrameData(c.Side, c.Offset);
+        form.CalcBtnClick();
+        EXPECT_EQ(form.CropSide, c.Side);
+        EXPECT_EQ(form.CropAxis, c.Offset);
+        EXPECT_EQ(form.errcount, c.Chosen);
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+            TDiatomh& d = *set.SecIndex[i]->Diatomh;
+            const bool chosen = i < c.Chosen;
+            EXPECT_EQ(d.MeTypikh, chosen ? 0 : 1) << i;
+            EXPECT_EQ(d.FytType == 4, chosen) << i;
+            EXPECT_EQ(NothingBeyond(d, c.Side, c.Offset), chosen) << i << " " << c.Offset;
+        }
+        EXPECT_EQ(Report(set), c.Report) << c.Offset;
+    }
 }
 
 TEST_F(BatchCropTest, FrameReadsTheSideAndTheOffsetAndLocksTheOffsetInGroundMode)
