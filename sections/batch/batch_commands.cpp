@@ -4,6 +4,7 @@
 #include "sections/batch/import_ascii_lines_form.h"
 #include "sections/batch/import_dia_form.h"
 #include "sections/batch/maz_comp_props_form.h"
+#include "sections/batch/maz_crop_diats_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_form.h"
@@ -298,6 +299,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Διατομών"] = ImportDia;
     RegisterImportAsciiLinesForm();
     RegisterMazCompPropsForm();
+    RegisterMazCropDiatsForm();
 }
 
 }  // namespace vialtro
