@@ -1357,7 +1357,9 @@ TEST_F(SectionWindow, ALibraryDrawingPlacedInTheSectionFollowsTheMouseFromItsBas
     Form->InitializeForms();
     Form->UpdateForms();
     constexpr const char* Library = "Εισαγωγή γραμμής από βιβλιοθήκη";
+    constexpr const char* TypicalLibrary = "Εισαγωγή γραμμής τυπικής από βιβλιοθήκη";
     const bool had = SectionCommands().count(Library) > 0;
+    const bool hadTypical = SectionCommands().count(TypicalLibrary) > 0;
     RegisterPickDrawingCommand();
     Form->LibraryLineCode = 5;
     TCurve* line = nullptr;
@@ -1399,6 +1401,8 @@ TEST_F(SectionWindow, ALibraryDrawingPlacedInTheSectionFollowsTheMouseFromItsBas
     Form->FinalizeForms();
     if (!had)
         SectionCommands().erase(Library);
+    if (!hadTypical)
+        SectionCommands().erase(TypicalLibrary);
 }
 
 // ---- the context menu ------------------------------------------------------------------------
