@@ -368,16 +368,16 @@ bool TDiaForm::TransformSectionItem(TCommonForm& Form, TGrxItem& Item, int32_t O
         return false;
     TSecProjectModel* sec = window->Sec;
     const TCurrentData& d = window->FGrx->CurrentData;
-    if (Op == 0 && sec->State() == ssTypicals) {
+    auto* curve = dynamic_cast<TCurve*>(&Item);
+    if (Op == 0 && curve && sec->State() == ssTypicals) {
         // The line is what its module draws: the module moves and the line
         // with it. The typical section is computed again when the whole
         // selection has moved.
-        auto* curve = dynamic_cast<TCurve*>(&Item);
         TDiatomh* view = sec->TypDiatomh.get();
         TTypikh* typ = window->TypicalPanel ? window->TypicalPanel->Typikh()
                        : view               ? sec->TypikhById(view->TypikhId)
                                             : nullptr;
-        if (curve && typ)
+        if (typ)
             RegenModuleFromCurve(*typ, *curve, d.PreX, d.PreY, window->FGrx->SnapSecPoint);
         return true;
     }
