@@ -88,6 +88,8 @@ public:
 TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
 {
     setObjectName("DiaForm");
+    // Section lines are moved, rotated and scaled by the window's tools.
+    WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
     setWindowTitle(QString::fromStdString(TranslateText("Διατομές")));
     BuildToolBars();
     BuildMenus();

@@ -316,6 +316,18 @@ private:
     void WheelStep(QWheelEvent* E, bool Down);
     std::string PositionText(double X, double Y) const;
     void ToolRelease(bool Left, double X, double Y);
+    // The typical section computed again and the panel's drawings grid
+    // refilled after lines were moved by hand in the typical-section mode.
+    void RefreshTypicalAfterMove();
+
+public:
+    // The move, rotation or scaling of a section item by the view's
+    // insertion record: in the typical-section mode a moved line moves its
+    // module; otherwise the item is transformed and the section shown marked
+    // not computed. False for items of other classes.
+    static bool TransformSectionItem(TCommonForm& Form, TGrxItem& Item, int32_t Op);
+
+private:
     // The release of an object pick: the item under (X, Y) (none when not
     // Picked) goes to the inspector row that asked for it.
     void CommitObjectPick(double X, double Y, bool Picked);

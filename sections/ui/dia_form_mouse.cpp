@@ -17,6 +17,8 @@
 #include "sections/curve.h"
 #include "sections/embado.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/pipeline/module_curve.h"
+#include "sections/ui/typical_control_form.h"
 #include "sections/works/walls.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_item.h"
@@ -328,16 +330,70 @@ void TDiaForm::ToolRelease(bool Left, double X, double Y)
             FGrx->ClearExtMarks();
     };
     if (!Left) {
+        const bool moving = _MouseFunc == 106;
         done();
+        if (moving)
+            RefreshTypicalAfterMove();
         return;
     }
+    // A move that ends now has rewritten the typical modules of the moved
+    // lines: the typical section is computed again from them.
+    const bool moveEnds = _MouseFunc == 106 && InsertPhase == 0;
     switch (_MouseFunc) {
     case 106: MoveSelectedClick(DownPos.X, DownPos.Y); break;
     case 107: RotateSelectedClick(DownPos.X, DownPos.Y); break;
     default: ScaleMirrorSelectedClick(DownPos.X, DownPos.Y); break;
     }
     (void)X, (void)Y;
+    if (moveEnds)
+        RefreshTypicalAfterMove();
     FGrx->ChangeWorld();
+}
+
+void TDiaForm::RefreshTypicalAfterMove()
+{
+    if (!Sec || Sec->State() != ssTypicals || !TypicalPanel)
+        return;
+    TypicalPanel->UpdateTypikh(true);
+    TypicalPanel->TUpdateSxedGrid();
+}
+
+bool TDiaForm::TransformSectionItem(TCommonForm& Form, TGrxItem& Item, int32_t Op)
+{
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!window || !window->Sec || !window->FGrx)
+        return false;
+    const bool secItem = dynamic_cast<TSecItem*>(&Item) || dynamic_cast<TSplitterItem*>(&Item);
+    if (!secItem)
+        return false;
+    TSecProjectModel* sec = window->Sec;
+    const TCurrentData& d = window->FGrx->CurrentData;
+    auto* curve = dynamic_cast<TCurve*>(&Item);
+    if (Op == 0 && curve && sec->State() == ssTypicals) {
+        // The line is what its module draws: the module moves and the line
+        // with it. The typical section is computed again when the whole
+        // selection has moved.
+        TDiatomh* view = sec->TypDiatomh.get();
+        TTypikh* typ = window->TypicalPanel ? window->TypicalPanel->Typikh()
+                       : view               ? sec->TypikhById(view->TypikhId)
+                                            : nullptr;
+        if (typ)
+            RegenModuleFromCurve(*typ, *curve, d.PreX, d.PreY, window->FGrx->SnapSecPoint);
+        return true;
+    }
+    if (Op == 0)
+        Item.Translate(d.PreX, d.PreY, 0);
+    else if (Op == 1)
+        Item.Rotate(d.PreX, d.PreY, d.PreAngle);
+    else
+        Item.Scale(d.PreX, d.PreY, d.PreScaleX, d.PreScaleY);
+    if (sec->State() == ssSections) {
+        if (TDiatomh* dia = window->SectionControlForm ? window->SectionControlForm->CurDia() : sec->Diatomh)
+            dia->CalcOk = false;
+        if (window->SectionControlForm)
+            window->SectionControlForm->UpdateCalcOK();
+    }
+    return true;
 }
 
 void TDiaForm::CropAtAxis(double X) { CropShownSection(LastCropSide, X); }
@@ -573,7 +629,8 @@ bool TDiaForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return true;
     const bool typical = Sec && Sec->State() == ssTypicals;
     switch (Key) {
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        const int32_t func = _MouseFunc;
         IdleAction();
         if (FGrx && FGrx->SelectedCount() > 0) {
             if (!typical) {
@@ -581,6 +638,8 @@ bool TDiaForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
                 SelectionChanged();
                 return true;
             }
+            if (func == 106)
+                RefreshTypicalAfterMove();
         } else if (!typical && FGrx) {
             FGrx->AutoToixioOn = false;
             FGrx->AutoCropAxisOn = false;
@@ -588,6 +647,7 @@ bool TDiaForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
             return true;
         }
         return true;
+    }
     case Qt::Key_PageUp:
         if (!typical)
             PrevSectionClick();

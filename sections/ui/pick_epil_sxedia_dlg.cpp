@@ -569,6 +569,14 @@ void RegisterPickDrawingCommand()
                           window->LibraryLineCode, window->LibraryLineName);
         if (window->ShowModal(dlg) != QDialog::Accepted || !dlg.NewLine)
             return;
+        TCurve* line = dlg.NewLine;
+        if (dlg.BasePntNo >= 1 && dlg.BasePntNo <= line->Count()) {
+            // The user moves the new line, gripped at its base point.
+            window->SetMouseFunc(106);
+            window->Pnt[0] = TRealPoint{line->GetX(dlg.BasePntNo - 1), line->GetY(dlg.BasePntNo - 1)};
+            window->InsertPhase = 0;
+            window->DrawSelectedMovePreview();
+        }
         window->SelectionChanged();
         window->UpdateControls();
     };

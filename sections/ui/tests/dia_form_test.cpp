@@ -42,11 +42,14 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/libraries/toixio_matrix.h"
 #include "sections/ui/crop_diat_form.h"
+#include "sections/libraries/lib_gfx.h"
+#include "sections/ui/pick_epil_sxedia_dlg.h"
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -1336,6 +1339,70 @@ TEST_F(SectionWindow, AWallIsPlacedAtTheClickedOffsetInOneUndoBlockOnlyWithAWall
     EXPECT_FALSE(G().AutoToixioOn);
     EXPECT_EQ(walls(), before);
     Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, ALibraryDrawingPlacedInTheSectionFollowsTheMouseFromItsBasePointAndStaysWhereClicked)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    set.LibGfx.Clear();
+    TLibCurve* drawing = set.LibGfx.Append(TLibGfx::NewCurve());
+    drawing->Name = "Τόξο";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1, 1}, {2, 1}, {3, 0}})
+        drawing->NewPoint(-1, x, y);
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    constexpr const char* Library = "Εισαγωγή γραμμής από βιβλιοθήκη";
+    constexpr const char* TypicalLibrary = "Εισαγωγή γραμμής τυπικής από βιβλιοθήκη";
+    const bool had = SectionCommands().count(Library) > 0;
+    const bool hadTypical = SectionCommands().count(TypicalLibrary) > 0;
+    RegisterPickDrawingCommand();
+    Form->LibraryLineCode = 5;
+    TCurve* line = nullptr;
+    int32_t base = 0;
+    Form->ExecDialog = [&](QDialog& D) {
+        auto* pick = dynamic_cast<TD_PickEpilSxediaDlg*>(&D);
+        EXPECT_NE(pick, nullptr);
+        if (!pick)
+            return static_cast<int>(QDialog::Rejected);
+        pick->BasePntUpDown->setValue(2);
+        pick->OkBtnClick();
+        line = pick->NewLine;
+        base = pick->BasePntNo;
+        return static_cast<int>(QDialog::Accepted);
+    };
+    set.Diatomh->CalcOk = true;
+    SectionCommands()[Library](*Form, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(base, 1);
+    ASSERT_LE(base, line->Count());
+    EXPECT_TRUE(line->ItemSelected());
+    // The line waits to be moved, gripped at its base point.
+    EXPECT_EQ(Form->MouseFunc(), 106);
+    EXPECT_EQ(Form->InsertPhase, 0);
+    EXPECT_EQ(Form->Pnt[0].xi, line->GetX(base - 1));
+    EXPECT_EQ(Form->Pnt[0].yi, line->GetY(base - 1));
+    const double x0 = line->GetX(base - 1), y0 = line->GetY(base - 1);
+    const double ux = line->GetX(0) - x0, uy = line->GetY(0) - y0;
+    Click(PixelOf(x0 + 7, y0 - 3));
+    // The base point lands on the (snapped) click; the shape goes with it.
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_NE(line->GetX(base - 1), x0);
+    EXPECT_DOUBLE_EQ(line->GetX(base - 1), Form->DownPos.X);
+    EXPECT_DOUBLE_EQ(line->GetY(base - 1), Form->DownPos.Y);
+    EXPECT_NEAR(line->GetX(0) - line->GetX(base - 1), ux, 1e-9);
+    EXPECT_NEAR(line->GetY(0) - line->GetY(base - 1), uy, 1e-9);
+    EXPECT_FALSE(set.Diatomh->CalcOk);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Μετακίνηση Αντικειμένων");
+    Form->FinalizeForms();
+    if (!had)
+        SectionCommands().erase(Library);
+    if (!hadTypical)
+        SectionCommands().erase(TypicalLibrary);
 }
 
 // ---- the context menu ------------------------------------------------------------------------

@@ -474,6 +474,78 @@ TEST_F(NewTypicalLine, FromTheLibraryThePickerAddsTheDrawingToTheChosenCarriagew
         SectionCommands().erase(Library);
 }
 
+TEST_F(NewTypicalLine, ALibraryDrawingMovedByHandMovesItsModuleAndTheTypicalIsComputedAgainFromIt)
+{
+    Set->LibGfx.Clear();
+    TLibCurve* drawing = Set->LibGfx.Append(TLibGfx::NewCurve());
+    drawing->Name = "Τόξο";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1, 1}, {2, 1}, {3, 0}})
+        drawing->NewPoint(-1, x, y);
+    constexpr const char* Library = "Εισαγωγή γραμμής τυπικής από βιβλιοθήκη";
+    const bool had = SectionCommands().count(Library) > 0;
+    RegisterPickDrawingCommand();
+    int32_t chosen = 0, base = 0;
+    std::vector<TRealPoint> placed;
+    Form->ExecDialog = [&](QDialog& D) {
+        if (auto* pick = dynamic_cast<TD_PickEpilSxediaDlg*>(&D)) {
+            pick->OkBtnClick();
+            base = pick->BasePntNo;
+            if (pick->aCurve)
+                for (int32_t k = 0; k < pick->aCurve->Count(); ++k)
+                    placed.push_back({pick->aCurve->GetX(k), pick->aCurve->GetY(k)});
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (auto* library = D.findChild<QRadioButton*>("rbLibrary"))
+            library->setChecked(true);
+        if (auto* dlg = dynamic_cast<TD_NewTypGrammhDlg*>(&D)) {
+            std::string name;
+            bool fromLibrary = false;
+            dlg->GetValues(chosen, name, fromLibrary);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(RunSectionCommand("Εισαγωγή γραμμής τυπικής", *Form, Set));
+    ASSERT_EQ(Form->MouseFunc(), 106);
+    ASSERT_GE(base, 1);
+    const TRealPoint grip = Form->Pnt[0];
+    double px, py;
+    Form->DiaGrx()->WorldToPixel(grip.xi + 4, grip.yi - 2, px, py);
+    const QPointF at(std::round(px), std::round(py));
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, {});
+    Form->PolyraControlMouseMove(&move);
+    QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
+    Form->PolyraControlMouseDown(&down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {});
+    Form->PolyraControlMouseUp(&up);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    const double tx = Form->DownPos.X, ty = Form->DownPos.Y;
+    EXPECT_FALSE(tx == grip.xi && ty == grip.yi);
+    // The typical section computed from the moved module draws the line
+    // as it was placed, shifted so that its base point is where the user
+    // let it go.
+    ASSERT_EQ(placed.size(), 4u);
+    const auto has = [](const TCurve& c, double x, double y) {
+        for (int32_t k = 0; k < c.Count(); ++k)
+            if (std::abs(c.GetX(k) - x) < 1e-6 && std::abs(c.GetY(k) - y) < 1e-6)
+                return true;
+        return false;
+    };
+    int32_t matching = 0;
+    for (const TCurve* c : Set->TypDiatomh->Curves) {
+        if (c->eCode() != chosen || c->Count() != 4)
+            continue;
+        bool all = true;
+        for (const TRealPoint& p : placed)
+            all = all && has(*c, p.xi + tx - grip.xi, p.yi + ty - grip.yi);
+        matching += all;
+    }
+    EXPECT_EQ(matching, 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Μετακίνηση Αντικειμένων");
+    Form->MyClearActions();
+    if (!had)
+        SectionCommands().erase(Library);
+}
+
 TEST_F(NewTypicalLine, TheDialogDrawsAsTheGolden)
 {
     TD_NewTypGrammhDlg dlg;
