@@ -3,6 +3,7 @@
 // two ground and two grade lines never leaves a print scale below 1 and
 // never reads more sections than the file holds; what was read, saved and
 // read again into a second profile gives the same file.
+#include "fuzz_temp_file.h"
 #include "core/my_ini_file.h"
 #include "profile/model/lse.h"
 #include "profile/print/lektyp.h"
@@ -25,7 +26,7 @@ void Lines(vialtro::TLse& lse)
 
 std::string Saved(const vialtro::TLEktyp& job)
 {
-    vialtro::TMyIniFile out("fuzz_out.ini", "");
+    vialtro::TMyIniFile out(vialtro::fuzz::TempFilePath("fuzz_out.ini"), "");
     vialtro::SaveLsePrintDefaults(job, out);
     return out.Text();
 }
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace vialtro;
     RegisterProfilePrintJob();
     try {
-        TMyIniFile ini("fuzz.ini", std::string_view(reinterpret_cast<const char*>(data), size));
+        TMyIniFile ini(vialtro::fuzz::TempFilePath("fuzz.ini"), std::string_view(reinterpret_cast<const char*>(data), size));
         TLse lse;
         Lines(lse);
         auto& job = dynamic_cast<TLEktyp&>(lse.Printing);
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (job.PrintScaleX < 1 || job.PrintScaleY < 1)
             std::abort();
         std::string first = Saved(job);
-        TMyIniFile again("fuzz_again.ini", first);
+        TMyIniFile again(vialtro::fuzz::TempFilePath("fuzz_again.ini"), first);
         TLse back;
         Lines(back);
         auto& backJob = dynamic_cast<TLEktyp&>(back.Printing);

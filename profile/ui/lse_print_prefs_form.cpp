@@ -541,7 +541,8 @@ void TL_PrintPrefsForm::FontClick(bool General, int Row)
 void RegisterLsePrintPrefsCommand()
 {
     LseCommands()["mi_LsePrintPrefs"] = [](TLseForm& Form) {
-        if (!Form.Lse || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
+        // The mass-haul curve has print settings of its own, not these.
+        if (!Form.Lse || Form.Lse->LseMode == 3 || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
             return;
         TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
         Form.ShowModal(form);

@@ -21,13 +21,25 @@ using namespace vialtro;
 
 namespace {
 
+// An ini object writes itself back when released: every one of these tests
+// writes into this file of the temporary folder, removed after each test.
+std::filesystem::path Scratch()
+{
+    return std::filesystem::temp_directory_path() / ("vialtro_prn_scratch_" + std::to_string(getpid()) + ".ini");
+}
+
 struct TDefaultsFixture : ::testing::Test {
     TDefaultsFixture()
     {
         RegisterProfilePrintJob();
         Lse = std::make_unique<TLse>();
     }
-    ~TDefaultsFixture() override { TLse::NewPrintJob = nullptr; }
+    ~TDefaultsFixture() override
+    {
+        TLse::NewPrintJob = nullptr;
+        std::error_code ec;
+        std::filesystem::remove(Scratch(), ec);
+    }
     TLEktyp& Job() const { return dynamic_cast<TLEktyp&>(Lse->Printing); }
     void Lines(int grounds, int grades) const
     {
@@ -41,7 +53,7 @@ struct TDefaultsFixture : ::testing::Test {
 
 std::string Saved(const TLEktyp& job)
 {
-    TMyIniFile ini("unused.ini", "");
+    TMyIniFile ini(Scratch(), "");
     SaveLsePrintDefaults(job, ini);
     return ini.Text();
 }
@@ -51,7 +63,7 @@ TEST_F(TDefaultsFixture, TwoGradeLinesSaveTenIndexedSectionsAndTheCurrentOnesFiv
     Lines(1, 2);
     Lse->SetCurrentPoly(1);
     Lse->PLines[1]->SlopeProps.AxisName = "second slope";
-    TMyIniFile ini("unused.ini", "");
+    TMyIniFile ini(Scratch(), "");
     SaveLsePrintDefaults(Job(), ini);
     for (const char* name : {"TangentLine", "RedLine", "Slope", "TangentSlope", "RealLength"})
         for (int i : {0, 1})
@@ -79,7 +91,7 @@ TEST_F(TDefaultsFixture, DefaultsOfThreeGroundLinesReadOnlyTheLinesTheProfileHas
     auto& job = dynamic_cast<TLEktyp&>(other->Printing);
     other->NewMLine();
     other->NewMLine();
-    TMyIniFile ini("unused.ini", text);
+    TMyIniFile ini(Scratch(), text);
     ASSERT_TRUE(LoadLsePrintDefaults(job, ini));
     ASSERT_EQ(other->MLines.Count(), 2);
     EXPECT_EQ(other->MLines[0]->Props.Color, 100);
@@ -89,7 +101,7 @@ TEST_F(TDefaultsFixture, DefaultsOfThreeGroundLinesReadOnlyTheLinesTheProfileHas
 TEST_F(TDefaultsFixture, MissingOptionsSectionChangesNothing)
 {
     Job().PrintScaleX = 500;
-    TMyIniFile ini("unused.ini", "[General elements 0]\nCode=3\nColor=7\n");
+    TMyIniFile ini(Scratch(), "[General elements 0]\nCode=3\nColor=7\n");
     EXPECT_FALSE(LoadLsePrintDefaults(Job(), ini));
     EXPECT_EQ(Job().PrintScaleX, 500);
     EXPECT_NE(Job().DefPrints.ByCode(3)->Color, 7);
@@ -98,7 +110,7 @@ TEST_F(TDefaultsFixture, MissingOptionsSectionChangesNothing)
 TEST_F(TDefaultsFixture, PageItemOfUnknownCodeChangesNoStyle)
 {
     std::string before = Saved(Job());
-    TMyIniFile ini("unused.ini",
+    TMyIniFile ini(Scratch(),
                    "[LsePrintOptions]\nCountDefPrints=1\n[General elements 0]\nCode=9999\nColor=7\nName=x\n");
     ASSERT_TRUE(LoadLsePrintDefaults(Job(), ini));
     EXPECT_EQ(Saved(Job()), before);
@@ -110,7 +122,7 @@ TEST_F(TDefaultsFixture, PageItemAndBandStylesGoToTheStyleOfTheSameCode)
     std::string text = "[LsePrintOptions]\nScaleX=2000\nScaleY=200\nCountDefPrints=1\nCountDefAxes=1\n"
                        "[General elements 0]\nCode=3\nColor=77\n[Default axis 0]\nCode=" +
                        std::to_string(code) + "\nAxisName=renamed\n";
-    TMyIniFile ini("unused.ini", text);
+    TMyIniFile ini(Scratch(), text);
     ASSERT_TRUE(LoadLsePrintDefaults(Job(), ini));
     EXPECT_EQ(Job().DefPrints.ByCode(3)->Color, 77);
     EXPECT_EQ(Job().DefAxes.ByCode(code)->AxisName, "renamed");
@@ -125,7 +137,7 @@ TEST_F(TDefaultsFixture, ScaleBelowOneInTheFileKeepsTheCurrentScale)
     for (const char* value : {"0", "-5", "0.2", "1e30", "nan", "abc"}) {
         Job().PrintScaleX = 1000;
         Job().PrintScaleY = 100;
-        TMyIniFile ini("unused.ini",
+        TMyIniFile ini(Scratch(),
                        std::string("[LsePrintOptions]\nScaleX=") + value + "\nScaleY=" + value + "\n");
         ASSERT_TRUE(LoadLsePrintDefaults(Job(), ini));
         EXPECT_EQ(Job().PrintScaleX, 1000) << value;
@@ -138,7 +150,7 @@ TEST_F(TDefaultsFixture, ScaleBelowOneInTheFileKeepsTheCurrentScale)
 // Counts larger than the sections in the file read only what is there.
 TEST_F(TDefaultsFixture, CountsBeyondTheSectionsOfTheFileReadWhatExists)
 {
-    TMyIniFile ini("unused.ini", "[LsePrintOptions]\nCountDefPrints=2000000000\nCountDefAxes=-4\n"
+    TMyIniFile ini(Scratch(), "[LsePrintOptions]\nCountDefPrints=2000000000\nCountDefAxes=-4\n"
                                  "[General elements 0]\nCode=3\nColor=55\n");
     ASSERT_TRUE(LoadLsePrintDefaults(Job(), ini));
     EXPECT_EQ(Job().DefPrints.ByCode(3)->Color, 55);
