@@ -51,6 +51,7 @@ void ReadSize(const QLineEdit* e, double& size)
 
 void SelectColor(TColorSelector* c, int32_t rgb)
 {
+    c->setCurrentIndex(-1);
     try {
         c->SelectColorDescriptor(rgb);
     } catch (const ESelectorError&) {
@@ -345,6 +346,9 @@ void TL_PrintPrefsForm::SetDataToForm()
         r.view->setChecked(h.Visible);
         r.print->setChecked(h.PrintLine);
         SelectColor(r.Color, h.Color);
+        // A value a selector cannot show leaves it without a row.
+        r.LnType->setCurrentIndex(-1);
+        r.LnWidth->setCurrentIndex(-1);
         try {
             r.LnType->SelectLineTypeDescriptor(h.LType);
         } catch (const ESelectorError&) {
@@ -394,7 +398,8 @@ bool TL_PrintPrefsForm::GetDataFromForm()
         TLineHeader& h = *r.data;
         h.AxisName = Text(r.Edit);
         h.AxisDecs = r.Decs->value();
-        h.AxisColor = r.Color->GetSelectedColorDescriptor();
+        if (r.Color->currentIndex() >= 0)
+            h.AxisColor = r.Color->GetSelectedColorDescriptor();
         h.AxisFont = Text(r.FontName);
         ReadSize(r.FontSize, h.AxisFontSize);
         h.AxisLayer = Text(r.Layer);
@@ -405,15 +410,20 @@ bool TL_PrintPrefsForm::GetDataFromForm()
         h.Layer = Text(r.Layer);
         h.Visible = r.view->isChecked();
         h.PrintLine = r.print->isChecked();
-        h.Color = r.Color->GetSelectedColorDescriptor();
-        h.LType = r.LnType->GetSelectedLineTypeDescriptor();
-        h.LWidth = r.LnWidth->GetSelectedLineWidthDescriptor();
+        // A selector that could not show the style's value keeps it.
+        if (r.Color->currentIndex() >= 0)
+            h.Color = r.Color->GetSelectedColorDescriptor();
+        if (r.LnType->currentIndex() >= 0)
+            h.LType = r.LnType->GetSelectedLineTypeDescriptor();
+        if (r.LnWidth->currentIndex() >= 0)
+            h.LWidth = r.LnWidth->GetSelectedLineWidthDescriptor();
     }
     for (auto& r : GenOption) {
         TLineHeader& h = *r.data;
         h.Visible = r.print->isChecked();
         h.AxisDecs = r.Decs->value();
-        h.Color = r.Color->GetSelectedColorDescriptor();
+        if (r.Color->currentIndex() >= 0)
+            h.Color = r.Color->GetSelectedColorDescriptor();
         h.AxisFont = Text(r.FontName);
         ReadSize(r.FontSize, h.AxisFontSize);
         h.Layer = Text(r.Layer);

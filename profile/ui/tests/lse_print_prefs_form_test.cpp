@@ -110,6 +110,22 @@ TEST_F(PrintPrefsForm, NamesAndSizesWrittenBackAndABadSizeKeepsTheSize)
     EXPECT_DOUBLE_EQ(row.data->AxisFontSize, 0.3);
 }
 
+// A line type or width the selectors cannot show must come back unchanged,
+// not as the selector's empty answer.
+TEST_F(PrintPrefsForm, StylesTheSelectorsCannotShowAreKept)
+{
+    for (auto& r : Form->LineOption) {
+        r.data->LType = 987654;
+        r.data->LWidth = 987654;
+    }
+    Form->SetDataToForm();
+    Form->GetDataFromForm();
+    for (auto& r : Form->LineOption) {
+        EXPECT_EQ(r.data->LType, 987654) << r.data->Name;
+        EXPECT_EQ(r.data->LWidth, 987654) << r.data->Name;
+    }
+}
+
 TEST_F(PrintPrefsForm, DefaultsFileWithoutOptionsIsReportedAndChangesNothing)
 {
     const auto saved = SettingsFolder;
