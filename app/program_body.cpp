@@ -11,6 +11,7 @@
 #include "profile/ui/carpet_data_form.h"
 #include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_print_form.h"
+#include "profile/ui/lse_print_prefs_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -193,6 +194,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterEditLineCommand();
     // The profile window's preview of its print pages.
     RegisterLsePrintPreviewCommand();
+    RegisterLsePrintPrefsCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.

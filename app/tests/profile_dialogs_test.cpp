@@ -11,6 +11,8 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/lse_print_form.h"
+#include "profile/ui/lse_print_prefs_form.h"
+#include "ui/tests/widget_golden.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "profile/print/lektyp.h"
 
@@ -146,5 +148,42 @@ TEST_F(ProfileDialogs, ThePrintCommandOpensThePreviewOfThePages)
     EXPECT_EQ(lse->Lse->LseMode, 1);
     lse->ExecDialog = nullptr;
     LseCommands().erase("mi_lsePrintPreview");
+    TLse::NewPrintJob = nullptr;
+}
+
+// The print preferences entry of the sample's profile window opens the
+// preferences of the profile's own print job, with a row for every band,
+// and leaves the profile mode for the print layout.
+TEST_F(ProfileDialogs, ThePrintPreferencesEntryOpensTheProfilesPreferences)
+{
+    RegisterProfilePrintJob();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterLsePrintPrefsCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->UpdateControls();
+    size_t rows = 0, bands = 0;
+    bool looks = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintPrefsForm*>(&d)) {
+            rows = p->Lse == lse->Lse ? p->AxisOption.size() : 0;
+            bands = p->Job->Axes.size();
+            p->show();
+            looks = vialtro::testing::WidgetMatchesGolden(*p, "lse_print_prefs_sample");
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* prefs = lse->findChild<QAction*>("mi_LsePrintPrefs");
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->isEnabled());
+    prefs->trigger();
+    EXPECT_GT(rows, 0u);
+    EXPECT_EQ(rows, bands);
+    EXPECT_TRUE(looks);
+    EXPECT_EQ(lse->Lse->LseMode, 1);
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_LsePrintPrefs");
     TLse::NewPrintJob = nullptr;
 }

@@ -1,0 +1,562 @@
+#include "profile/ui/lse_print_prefs_form.h"
+
+#include "core/folders.h"
+#include "core/message_box.h"
+#include "core/my_ini_file.h"
+#include "core/translate.h"
+#include "graphics/drawing.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/print_defaults.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/sort_axes_frame.h"
+#include "ui/controls/numeric_edit.h"
+#include "ui/controls/vialtro_selectors.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
+
+std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+
+void SetFixed3(QLineEdit* e, double v) { e->setText(QString::number(v, 'f', 3)); }
+
+// A size box that does not hold a number keeps the size.
+void ReadSize(const QLineEdit* e, double& size)
+{
+    double v = 0;
+    if (ParseEditNumber(Text(e), v) == 0 && !e->text().trimmed().isEmpty() && std::isfinite(v))
+        size = v;
+}
+
+void SelectColor(TColorSelector* c, int32_t rgb)
+{
+    c->setCurrentIndex(-1);
+    try {
+        c->SelectColorDescriptor(rgb);
+    } catch (const ESelectorError&) {
+    }
+}
+
+// A grid of rows on a scrolled tab with the column titles on top.
+QGridLayout* RowsTab(QWidget* tab, const std::vector<QString>& titles)
+{
+    auto* outer = new QVBoxLayout(tab);
+    auto* area = new QScrollArea(tab);
+    area->setWidgetResizable(true);
+    auto* inner = new QWidget(area);
+    auto* grid = new QGridLayout(inner);
+    grid->setVerticalSpacing(4);
+    for (size_t i = 0; i < titles.size(); ++i)
+        grid->addWidget(new QLabel(titles[i], inner), 0, static_cast<int>(i));
+    area->setWidget(inner);
+    outer->addWidget(area);
+    return grid;
+}
+
+}  // namespace
+
+TL_PrintPrefsForm::TL_PrintPrefsForm(TLse* myLse, TGrxLse* AGrx, QWidget* AOwner)
+    : QDialog(AOwner), Lse(myLse), Job(&dynamic_cast<TLEktyp&>(myLse->Printing)), Grx(AGrx)
+{
+    setObjectName("TL_PrintPrefsForm");
+    setWindowTitle(Tr("Προδιαγραφές Εκτύπωσης"));
+    setFixedWidth(830);
+    PickFont = [this](QFont& Font) {
+        bool ok = false;
+        Font = QFontDialog::getFont(&ok, QFont(), this);
+        return ok;
+    };
+
+    TabBruckner = new QTabWidget(this);
+    TabBruckner->setObjectName("TabBruckner");
+    TabLinesProps = new QWidget;
+    TabAxesProps = new QWidget;
+    TabGeneralData = new QWidget;
+    TabParameters = new QWidget;
+    TabBruckner->addTab(TabLinesProps, Tr("Γραμμές"));
+    TabBruckner->addTab(TabAxesProps, Tr("Στοιχεία Πινάκων"));
+    TabBruckner->addTab(TabGeneralData, Tr("Γενικά Στοιχεία"));
+    TabBruckner->addTab(TabParameters, Tr("Παράμετροι"));
+    // Leaving a tab carries its names to the other tabs.
+    connect(TabBruckner, &QTabWidget::currentChanged, this, [this](int Index) {
+        if (FCurrentTab == 1)
+            TabAxesPropsExit();
+        else if (FCurrentTab == 0)
+            TabLinesPropsExit();
+        FCurrentTab = Index;
+    });
+
+    // Parameters.
+    auto* par = new QVBoxLayout(TabParameters);
+    auto* top = new QHBoxLayout;
+    auto* scales = new QGroupBox(Tr("Κλίμακες εκτύπωσης"), TabParameters);
+    auto* sg = new QGridLayout(scales);
+    ScaleX = new QLineEdit("1000", scales);
+    ScaleY = new QLineEdit("100", scales);
+    sg->addWidget(new QLabel(Tr("Οριζόντια"), scales), 0, 0);
+    sg->addWidget(new QLabel("1 :", scales), 0, 1);
+    sg->addWidget(ScaleX, 0, 2);
+    sg->addWidget(new QLabel(Tr("Κάθετη"), scales), 1, 0);
+    sg->addWidget(new QLabel("1 :", scales), 1, 1);
+    sg->addWidget(ScaleY, 1, 2);
+    top->addWidget(scales);
+    auto* epikl = new QGroupBox(Tr("Διάγραμμα επικλίσεων"), TabParameters);
+    auto* eg = new QHBoxLayout(epikl);
+    EpiklScale = new QLineEdit(epikl);
+    eg->addWidget(new QLabel(Tr("1cm αντιστοιχεί σε επίκλιση"), epikl));
+    eg->addWidget(EpiklScale);
+    eg->addWidget(new QLabel(Tr("%"), epikl));
+    top->addWidget(epikl);
+    auto* curv = new QGroupBox(Tr("Διάγραμμα καμπυλότητας"), TabParameters);
+    auto* cg = new QHBoxLayout(curv);
+    cm4MinR = new QLineEdit(curv);
+    cg->addWidget(new QLabel(Tr("η ελάχιστη ακτίνα αντιστοιχεί σε"), curv));
+    cg->addWidget(cm4MinR);
+    cg->addWidget(new QLabel("cm", curv));
+    top->addWidget(curv);
+    par->addLayout(top);
+    auto* mid = new QHBoxLayout;
+    auto* checks = new QVBoxLayout;
+    cbxPlotAllMhko = new QCheckBox(Tr("Εκτύπωση από / μέχρι Χιλ. Θέση"), TabParameters);
+    auto* range = new QHBoxLayout;
+    edApoXth = new QLineEdit(TabParameters);
+    edMexriXth = new QLineEdit(TabParameters);
+    range->addWidget(new QLabel(Tr("από Χ.Θ."), TabParameters));
+    range->addWidget(edApoXth);
+    range->addWidget(new QLabel(Tr("μέχρι Χ.Θ."), TabParameters));
+    range->addWidget(edMexriXth);
+    cbxPrintDrawing = new QCheckBox(Tr("Εκτύπωση σχεδίου"), TabParameters);
+    cbxNarrowFlags = new QCheckBox(Tr("Μικρές σημαίες κορυφών"), TabParameters);
+    cbxLabelsInEveryPage = new QCheckBox(Tr("Εκτύπωση πινακίδας σε κάθε σελίδα"), TabParameters);
+    checks->addWidget(cbxPlotAllMhko);
+    checks->addLayout(range);
+    checks->addWidget(cbxPrintDrawing);
+    checks->addWidget(cbxNarrowFlags);
+    checks->addWidget(cbxLabelsInEveryPage);
+    checks->addStretch();
+    mid->addLayout(checks);
+    AxesPanel = new QWidget(TabParameters);
+    auto* ap = new QVBoxLayout(AxesPanel);
+    ap->setContentsMargins(0, 0, 0, 0);
+    aFrame = new TL_SortAxesFrame(AxesPanel);
+    ap->addWidget(aFrame);
+    mid->addWidget(AxesPanel, 1);
+    par->addLayout(mid, 1);
+
+    connect(ScaleX, &QLineEdit::textEdited, this, [this] {
+        int32_t v = 0;
+        EditGetInt(ScaleX, v, false);
+    });
+    connect(ScaleY, &QLineEdit::textEdited, this, [this] {
+        int32_t v = 0;
+        EditGetInt(ScaleY, v, false);
+    });
+    connect(EpiklScale, &QLineEdit::textEdited, this, [this] {
+        double v = 0;
+        EditGetFloat(EpiklScale, v, false);
+    });
+    connect(cm4MinR, &QLineEdit::textEdited, this, [this] {
+        double v = 0;
+        EditGetFloat(cm4MinR, v, false);
+    });
+    connect(edApoXth, &QLineEdit::textEdited, this, [this] { EditGetFloat(edApoXth, aStartXth, true); });
+    connect(edMexriXth, &QLineEdit::textEdited, this, [this] { EditGetFloat(edMexriXth, aStopXth, true); });
+    connect(cbxPlotAllMhko, &QCheckBox::clicked, this, [this] { cbxPlotAllMhkoClick(); });
+
+    btnOK = new QPushButton(Tr("Εντάξει"), this);
+    btnOK->setObjectName("btnOK");
+    btnOK->setDefault(true);
+    Button1 = new QPushButton(Tr("Εφαρμογή"), this);
+    Button1->setObjectName("Button1");
+    SaveDefBut = new QPushButton(Tr("Σώσε \"Εξ' Ορισμού\""), this);
+    LoadDefBut = new QPushButton(Tr("Φόρτωσε \"Εξ' Ορισμού\""), this);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(true); });
+    connect(Button1, &QPushButton::clicked, this, [this] { btnOKClick(false); });
+    connect(SaveDefBut, &QPushButton::clicked, this, [this] { SaveDefButClick(); });
+    connect(LoadDefBut, &QPushButton::clicked, this, [this] { LoadDefButClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SaveDefBut);
+    buttons->addWidget(LoadDefBut);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(Button1);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(TabBruckner, 1);
+    main->addLayout(buttons);
+    resize(830, 560);
+
+    FillLists();
+    BuildRows();
+    SetDataToForm();
+}
+
+TL_PrintPrefsForm::~TL_PrintPrefsForm() = default;
+
+void TL_PrintPrefsForm::FillLists()
+{
+    Job->Axes.clear();
+    for (size_t i = 0; i < Job->DefAxes.Count(); ++i)
+        Job->Axes.push_back(Job->DefAxes.GetItem(static_cast<int64_t>(i)));
+    for (int64_t i = 0; i < Lse->MLines.Count(); ++i)
+        Job->Axes.push_back(&Lse->MLines[i]->Props);
+    for (int64_t i = 0; i < Lse->PLines.Count(); ++i) {
+        TPolyLine* p = Lse->PLines[i];
+        for (TLineHeader* h : {&p->KoryfesProps, &p->CurveProps, &p->SlopeProps, &p->TangentSlopeProps,
+                               &p->RealLengthProps})
+            Job->Axes.push_back(h);
+    }
+    Lines.clear();
+    for (int64_t i = 0; i < Lse->MLines.Count(); ++i)
+        Lines.push_back(&Lse->MLines[i]->Props);
+    for (int64_t i = 0; i < Lse->PLines.Count(); ++i) {
+        Lines.push_back(&Lse->PLines[i]->KoryfesProps);
+        Lines.push_back(&Lse->PLines[i]->CurveProps);
+    }
+    Lines.push_back(&Lse->MandatoryPoints.LineHeader);
+    Lines.push_back(&Lse->TexnikaProps);
+}
+
+void TL_PrintPrefsForm::BuildRows()
+{
+    TProject* project = Lse->Project();
+    QGridLayout* lg = RowsTab(TabLinesProps, {Tr("Γραμμή"), "", "", Tr("Χρώμα"), Tr("Πάχος Γραμμής"),
+                                              Tr("Τύπος Γραμμής"), "DXF Layer"});
+    QWidget* lp = lg->parentWidget();
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        TLineOption r;
+        r.data = Lines[i];
+        r.name = new QLineEdit(lp);
+        r.print = new QCheckBox(lp);
+        r.view = new QCheckBox(lp);
+        r.Color = new TColorSelector(lp);
+        r.Color->Fill(project);
+        r.LnWidth = new TLineWidthSelector(lp);
+        r.LnWidth->Fill(project);
+        r.LnType = new TLineTypeSelector(lp);
+        r.LnType->Fill(project);
+        r.Layer = new QLineEdit(lp);
+        int row = static_cast<int>(i) + 1;
+        QWidget* cells[] = {r.name, r.print, r.view, r.Color, r.LnWidth, r.LnType, r.Layer};
+        for (int c = 0; c < 7; ++c)
+            lg->addWidget(cells[c], row, c);
+        LineOption.push_back(r);
+    }
+    lg->setRowStretch(static_cast<int>(Lines.size()) + 1, 1);
+
+    QGridLayout* ag = RowsTab(TabAxesProps, {Tr("Πίνακας"), "", Tr("Ψηφία"), Tr("Χρώμα"), Tr("Γραμματοσειρά"), "",
+                                             Tr("Μέγεθος"), "DXF Layer"});
+    QWidget* apw = ag->parentWidget();
+    for (size_t i = 0; i < Job->Axes.size(); ++i) {
+        TAxisOption r;
+        r.data = Job->Axes[i];
+        r.Label = new QLabel(apw);
+        r.Edit = new QLineEdit(apw);
+        r.Decs = new QSpinBox(apw);
+        r.Decs->setRange(0, 9);
+        r.Color = new TColorSelector(apw);
+        r.Color->Fill(project);
+        r.FontName = new QLineEdit(apw);
+        r.FontName->setReadOnly(true);
+        r.FontButton = new QPushButton("...", apw);
+        r.FontButton->setFixedSize(20, 20);
+        int index = static_cast<int>(i);
+        connect(r.FontButton, &QPushButton::clicked, this, [this, index] { FontClick(false, index); });
+        r.FontSize = new QLineEdit(apw);
+        r.Layer = new QLineEdit(apw);
+        QWidget* cells[] = {r.Label, r.Edit, r.Decs, r.Color, r.FontName, r.FontButton, r.FontSize, r.Layer};
+        for (int c = 0; c < 8; ++c)
+            ag->addWidget(cells[c], index + 1, c);
+        AxisOption.push_back(r);
+    }
+    ag->setRowStretch(static_cast<int>(Job->Axes.size()) + 1, 1);
+
+    QGridLayout* gg = RowsTab(TabGeneralData, {"", Tr("Ψηφία"), Tr("Χρώμα"), "", Tr("Γραμματοσειρά"), Tr("Μέγεθος"),
+                                               "DXF Layer"});
+    QWidget* gp = gg->parentWidget();
+    for (size_t i = 0; i < Job->DefPrints.Count(); ++i) {
+        TGenOption r;
+        r.data = Job->DefPrints.GetItem(static_cast<int64_t>(i));
+        r.print = new QCheckBox(gp);
+        r.Decs = new QSpinBox(gp);
+        r.Decs->setRange(0, 9);
+        r.Color = new TColorSelector(gp);
+        r.Color->Fill(project);
+        r.FontButton = new QPushButton("...", gp);
+        int index = static_cast<int>(i);
+        connect(r.FontButton, &QPushButton::clicked, this, [this, index] { FontClick(true, index); });
+        r.FontName = new QLineEdit(gp);
+        r.FontName->setReadOnly(true);
+        r.FontSize = new QLineEdit(gp);
+        r.Layer = new QLineEdit(gp);
+        QWidget* cells[] = {r.print, r.Decs, r.Color, r.FontButton, r.FontName, r.FontSize, r.Layer};
+        for (int c = 0; c < 7; ++c)
+            gg->addWidget(cells[c], index + 1, c);
+        GenOption.push_back(r);
+    }
+    gg->setRowStretch(static_cast<int>(Job->DefPrints.Count()) + 1, 1);
+
+    AxesOrder.Clear();
+    AxesSource.clear();
+    for (TLineHeader* h : Job->Axes) {
+        auto copy = std::make_unique<TLineHeader>();
+        h->CopyTo(*copy);
+        AxesSource.emplace_back(AxesOrder.Add(std::move(copy)), h);
+    }
+    aFrame->sfAxes = &AxesOrder;
+}
+
+void TL_PrintPrefsForm::SetDataToForm()
+{
+    for (auto& r : AxisOption) {
+        const TLineHeader& h = *r.data;
+        r.Label->setText(QString::fromStdString(h.Name));
+        r.Edit->setText(QString::fromStdString(h.AxisName));
+        r.Decs->setValue(h.AxisDecs);
+        SelectColor(r.Color, h.AxisColor);
+        r.FontName->setText(QString::fromStdString(h.AxisFont));
+        r.FontName->setFont(QFont(QString::fromStdString(h.AxisFont)));
+        SetFixed3(r.FontSize, h.AxisFontSize);
+        r.Layer->setText(QString::fromStdString(h.AxisLayer));
+    }
+    for (auto& r : LineOption) {
+        const TLineHeader& h = *r.data;
+        r.name->setText(QString::fromStdString(h.Name));
+        r.Layer->setText(QString::fromStdString(h.Layer));
+        r.view->setChecked(h.Visible);
+        r.print->setChecked(h.PrintLine);
+        SelectColor(r.Color, h.Color);
+        // A value a selector cannot show leaves it without a row.
+        r.LnType->setCurrentIndex(-1);
+        r.LnWidth->setCurrentIndex(-1);
+        try {
+            r.LnType->SelectLineTypeDescriptor(h.LType);
+        } catch (const ESelectorError&) {
+        }
+        try {
+            r.LnWidth->SelectLineWidthDescriptor(h.LWidth);
+        } catch (const ESelectorError&) {
+        }
+    }
+    for (auto& r : GenOption) {
+        const TLineHeader& h = *r.data;
+        r.print->setText(QString::fromStdString(h.Name));
+        r.print->setChecked(h.Visible);
+        r.Decs->setValue(h.AxisDecs);
+        SelectColor(r.Color, h.Color);
+        r.FontName->setText(QString::fromStdString(h.AxisFont));
+        SetFixed3(r.FontSize, h.AxisFontSize);
+        r.Layer->setText(QString::fromStdString(h.Layer));
+        const bool noText = h.code == 4 || h.code == 2;
+        r.Decs->setVisible(!(noText || h.code == 3));
+        r.FontButton->setVisible(!noText);
+        r.FontName->setVisible(!noText);
+        r.FontSize->setVisible(!noText);
+    }
+    ScaleX->setText(QString::number(Job->PrintScaleX));
+    ScaleY->setText(QString::number(Job->PrintScaleY));
+    SetFixed3(EpiklScale, Job->Epikl41cm);
+    SetFixed3(cm4MinR, Job->Cm4MinRadius);
+    cbxNarrowFlags->setChecked(Job->NarrowFlags);
+    for (auto [copy, source] : AxesSource)
+        source->CopyTo(*copy);
+    aFrame->SetDataToFrame();
+    aStartXth = Lse->StartPlotXth;
+    aStopXth = Lse->StopPlotXth;
+    SetFixed3(edApoXth, aStartXth);
+    SetFixed3(edMexriXth, aStopXth);
+    cbxPlotAllMhko->setChecked(!Lse->PlotAllMhko);
+    cbxPlotAllMhkoClick();
+    cbxLabelsInEveryPage->setChecked(Lse->PlotLabelsInEveryPage);
+    cbxPrintDrawing->setChecked(Lse->Drawing && Lse->Drawing->PrintOptions.Print);
+    cbxPrintDrawing->setEnabled(Lse->Drawing != nullptr);
+}
+
+bool TL_PrintPrefsForm::GetDataFromForm()
+{
+    for (auto& r : AxisOption) {
+        TLineHeader& h = *r.data;
+        h.AxisName = Text(r.Edit);
+        h.AxisDecs = r.Decs->value();
+        if (r.Color->currentIndex() >= 0)
+            h.AxisColor = r.Color->GetSelectedColorDescriptor();
+        h.AxisFont = Text(r.FontName);
+        ReadSize(r.FontSize, h.AxisFontSize);
+        h.AxisLayer = Text(r.Layer);
+    }
+    for (auto& r : LineOption) {
+        TLineHeader& h = *r.data;
+        h.Name = Text(r.name);
+        h.Layer = Text(r.Layer);
+        h.Visible = r.view->isChecked();
+        h.PrintLine = r.print->isChecked();
+        // A selector that could not show the style's value keeps it.
+        if (r.Color->currentIndex() >= 0)
+            h.Color = r.Color->GetSelectedColorDescriptor();
+        if (r.LnType->currentIndex() >= 0)
+            h.LType = r.LnType->GetSelectedLineTypeDescriptor();
+        if (r.LnWidth->currentIndex() >= 0)
+            h.LWidth = r.LnWidth->GetSelectedLineWidthDescriptor();
+    }
+    for (auto& r : GenOption) {
+        TLineHeader& h = *r.data;
+        h.Visible = r.print->isChecked();
+        h.AxisDecs = r.Decs->value();
+        if (r.Color->currentIndex() >= 0)
+            h.Color = r.Color->GetSelectedColorDescriptor();
+        h.AxisFont = Text(r.FontName);
+        ReadSize(r.FontSize, h.AxisFontSize);
+        h.Layer = Text(r.Layer);
+    }
+    // The layout divides by the scales: a scale below 1 is refused.
+    bool scalesOk = true;
+    for (auto [box, scale] : {std::pair{ScaleX, &Job->PrintScaleX}, std::pair{ScaleY, &Job->PrintScaleY}}) {
+        int32_t v = 0;
+        EditGetInt(box, v, false);
+        if (PrintScaleAccepted(v)) {
+            *scale = v;
+        } else {
+            scalesOk = false;
+            box->setText(QString::number(*scale));
+        }
+    }
+    if (!scalesOk)
+        ShowMessageBox(TranslateText("Η κλίμακα εκτύπωσης πρέπει να είναι τουλάχιστον 1"), TMsgKind::Error);
+    EditGetFloat(EpiklScale, Job->Epikl41cm, false);
+    EditGetFloat(cm4MinR, Job->Cm4MinRadius, false);
+    aFrame->GetDataFromFrame();
+    for (auto [copy, source] : AxesSource) {
+        source->PrintAxis = copy->PrintAxis;
+        source->AxisOrder = copy->AxisOrder;
+    }
+    Lse->StopPlotXth = aStopXth;
+    Lse->StartPlotXth = aStartXth;
+    Lse->PlotAllMhko = !cbxPlotAllMhko->isChecked();
+    if (Lse->Drawing)
+        Lse->Drawing->PrintOptions.Print = cbxPrintDrawing->isChecked();
+    Job->NarrowFlags = cbxNarrowFlags->isChecked();
+    Lse->PlotLabelsInEveryPage = cbxLabelsInEveryPage->isChecked();
+    return scalesOk;
+}
+
+void TL_PrintPrefsForm::btnOKClick(bool Close)
+{
+    GetDataFromForm();
+    if (Grx)
+        Grx->ChangeWorld();
+    if (Lse->LseMode == 1 && !Job->CreatePrintPages(true) && !Job->Message.empty())
+        ShowMessageBox(Job->Message, TMsgKind::Error);
+    if (Close) {
+        accept();
+        return;
+    }
+    // The order frame edits the job's bands by their place in Axes; the
+    // lists are made again so that they follow the profile's lines.
+    Job->Axes.clear();
+    for (size_t i = 0; i < Job->DefAxes.Count(); ++i)
+        Job->Axes.push_back(Job->DefAxes.GetItem(static_cast<int64_t>(i)));
+    for (int64_t i = 0; i < Lse->MLines.Count(); ++i)
+        Job->Axes.push_back(&Lse->MLines[i]->Props);
+    for (int64_t i = 0; i < Lse->PLines.Count(); ++i) {
+        TPolyLine* p = Lse->PLines[i];
+        for (TLineHeader* h : {&p->KoryfesProps, &p->CurveProps, &p->SlopeProps, &p->TangentSlopeProps,
+                               &p->RealLengthProps})
+            Job->Axes.push_back(h);
+    }
+    for (auto [copy, source] : AxesSource)
+        source->CopyTo(*copy);
+    aFrame->SetDataToFrame();
+}
+
+void TL_PrintPrefsForm::SaveDefButClick()
+{
+    GetDataFromForm();
+    try {
+        TMyIniFile ini(LsePrintDefaultsToWrite(SettingsFolder));
+        SaveLsePrintDefaults(*Job, ini);
+        ini.UpdateFile();
+    } catch (const EIniFileError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
+void TL_PrintPrefsForm::LoadDefButClick()
+{
+    try {
+        TMyIniFile ini(LsePrintDefaultsToRead(SettingsFolder));
+        if (!LoadLsePrintDefaults(*Job, ini)) {
+            ShowMessageBox(TranslateText("Δεν έχετε ορίσει προεπιλογές"), TMsgKind::Information);
+            return;
+        }
+    } catch (const EIniFileError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return;
+    }
+    SetDataToForm();
+}
+
+void TL_PrintPrefsForm::TabAxesPropsExit()
+{
+    aFrame->GetDataFromFrame();
+    for (size_t i = 0; i < AxisOption.size() && i < AxesSource.size(); ++i)
+        AxesSource[i].first->AxisName = Text(AxisOption[i].Edit);
+    aFrame->SetDataToFrame();
+}
+
+void TL_PrintPrefsForm::TabLinesPropsExit()
+{
+    for (auto& l : LineOption)
+        for (auto& a : AxisOption)
+            if (a.data == l.data)
+                a.Label->setText(l.name->text());
+}
+
+void TL_PrintPrefsForm::cbxPlotAllMhkoClick()
+{
+    edApoXth->setEnabled(cbxPlotAllMhko->isChecked());
+    edMexriXth->setEnabled(cbxPlotAllMhko->isChecked());
+}
+
+void TL_PrintPrefsForm::FontClick(bool General, int Row)
+{
+    QFont font;
+    if (!PickFont || !PickFont(font))
+        return;
+    QLineEdit* name = General ? GenOption.at(static_cast<size_t>(Row)).FontName
+                              : AxisOption.at(static_cast<size_t>(Row)).FontName;
+    name->setText(font.family());
+    name->setFont(font);
+}
+
+void RegisterLsePrintPrefsCommand()
+{
+    LseCommands()["mi_LsePrintPrefs"] = [](TLseForm& Form) {
+        // The mass-haul curve has print settings of its own, not these.
+        if (!Form.Lse || Form.Lse->LseMode == 3 || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
+            return;
+        TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
+        Form.ShowModal(form);
+    };
+}
+
+}  // namespace vialtro
