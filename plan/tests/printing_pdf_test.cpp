@@ -15,6 +15,7 @@
 #include "plan/printing_page.h"
 #include "road/horiz.h"
 #include "terrain/terrain_start.h"
+#include "core/tests/shell_output.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +30,7 @@ using namespace vialtro;
 
 namespace {
 
-std::string Shell(const std::string& command, int& status)
-{
-    std::string out;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
-        out.append(buffer, n);
-    status = ::pclose(p);
-    return out;
-}
+using vialtro::testing::Shell;
 
 class SamplePagesPdf : public ::testing::Test {
 protected:

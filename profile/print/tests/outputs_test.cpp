@@ -10,6 +10,7 @@
 #include "profile/print/tests/world_fixture.h"
 
 #include "drawing_test_support.h"
+#include "core/tests/shell_output.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,7 @@ using vialtro::testing::TWorldFixture;
 
 namespace {
 
-std::string Shell(const std::string& command, int& status)
-{
-    std::string out;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
-        out.append(buffer, n);
-    status = ::pclose(p);
-    return out;
-}
+using vialtro::testing::Shell;
 
 std::string ReadBytes(const fs::path& f)
 {

@@ -19,6 +19,7 @@
 #include "sections/section_index.h"
 #include "sections/sec_set.h"
 #include "sections/works_catalogue.h"
+#include "core/tests/shell_output.h"
 
 #include <gtest/gtest.h>
 
@@ -143,20 +144,7 @@ TEST_F(SectionPrintJob, AFailedExportKeepsTheMarksAndNoPagesWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(Folder.Path / "y.dxf"));
 }
 
-std::string Shell(const std::string& command, int& status)
-{
-    std::string out;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
-        out.append(buffer, n);
-    status = ::pclose(p);
-    return out;
-}
+using vialtro::testing::Shell;
 
 TEST_F(SectionPrintJob, ThePdfRoutePassesTheOutsideChecksAndMatchesItsPicture)
 {

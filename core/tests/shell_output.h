@@ -1,0 +1,25 @@
+#pragma once
+// Tests that check a written file with an outside tool (qpdf, pdftoppm,
+// gdalinfo ...): what a shell command prints, standard error included, and
+// its exit status as pclose gives it (-1 when it could not be started).
+#include <cstdio>
+#include <string>
+
+namespace vialtro::testing {
+
+inline std::string Shell(const std::string& command, int& status)
+{
+    std::string out;
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
+        out.append(buffer, n);
+    status = ::pclose(p);
+    return out;
+}
+
+}  // namespace vialtro::testing
