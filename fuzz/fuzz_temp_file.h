@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -40,11 +41,19 @@ inline std::filesystem::path TempFolder()
     return std::filesystem::path(dir && *dir ? dir : "/tmp");
 }
 
+// One path per name, the same one on every call with that name, so a fuzz
+// target may keep several files (input, its save, the save read again).
 inline const std::filesystem::path& TempFilePath(const char* name)
 {
-    static const std::filesystem::path* path =
-        new std::filesystem::path(RemoveAtExit(TempFolder() / ("vialtro-fuzz-" + std::to_string(::getpid()) + "-" + name)));
-    return *path;
+    static auto* paths = new std::map<std::string, std::filesystem::path>;
+    auto it = paths->find(name);
+    if (it == paths->end()) {
+        std::filesystem::path path =
+            TempFolder() / ("vialtro-fuzz-" + std::to_string(::getpid()) + "-" + name);
+        RemoveAtExit(path);
+        it = paths->emplace(name, std::move(path)).first;
+    }
+    return it->second;
 }
 
 inline const std::filesystem::path& WriteTempFile(const char* name, const uint8_t* data, size_t size)
