@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,11 +152,25 @@ TD_DiaSelectForm::TD_DiaSelectForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
     List->setShowGrid(false);
     List->setWordWrap(false);
     List->setToolTip(Tr("<Insert> Επιλογή ,    <Delete> Αποεπιλογή"));
-    List->setColumnWidth(0, 60);
-    List->setColumnWidth(1, 65);
-    List->setColumnWidth(2, 45);
-    List->setColumnWidth(3, 115);
-    List->setMinimumWidth(60 + 65 + 45 + 115 + 24);
+    // The columns are wide enough for their heading and their longest usual
+    // text in the list's font (a chainage such as "10+020.000" is wider than the
+    // design's 65 pixels with larger screen fonts), never narrower than the design.
+    {
+        const QFontMetrics fm(List->font());
+        const QFontMetrics hm(List->horizontalHeader()->font());
+        const int pad = fm.horizontalAdvance(QLatin1Char('0')) + 10;
+        const int design[4] = {60, 65, 45, 115};
+        const QString samples[4] = {QStringLiteral("0000"), QStringLiteral("00+000.000"), QStringLiteral("00"),
+                                    QStringLiteral("00000000000")};
+        int widths[4];
+        for (int c = 0; c < 4; ++c) {
+            const int heading = hm.horizontalAdvance(Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            widths[c] = std::max({design[c], fm.horizontalAdvance(samples[c]) + pad, heading + pad});
+        }
+        for (int c = 0; c < 4; ++c)
+            List->setColumnWidth(c, widths[c]);
+        List->setMinimumWidth(widths[0] + widths[1] + widths[2] + widths[3] + 24);
+    }
     List->installEventFilter(this);
     connect(List, &QTableView::doubleClicked, this, [this](const QModelIndex& I) {
         if (I.isValid())
