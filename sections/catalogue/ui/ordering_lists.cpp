@@ -15,6 +15,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
 #include "core/message_box.h"
+#include "ui/context_help.h"
 #include "ui/workwindow/section_commands.h"
 
 #include <QComboBox>
@@ -118,6 +119,7 @@ TD_SortFamiliesFrame::TD_SortFamiliesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά υπολογισμού των οικογενειών", "Διαθέσιμες οικογένειες", false)
 {
     setObjectName("D_SortFamiliesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortFamiliesFrame::SetDataToFrame()
@@ -150,6 +152,7 @@ TD_SortLinesFrame::TD_SortLinesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά εμφάνισης στο υπόμνημα Δx - Η", "Διαθέσιμες εργασίες", true)
 {
     setObjectName("D_SortLinesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortLinesFrame::SetDataToFrame()
@@ -182,6 +185,7 @@ TD_SortSthlesFrame::TD_SortSthlesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά εμφάνισης στο υπόμνημα ποσοτήτων", "Διαθέσιμες στήλες#MASS TABLE COLUMNS#", true)
 {
     setObjectName("D_SortSthlesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortSthlesFrame::SetDataToFrame()
@@ -209,6 +213,7 @@ void TD_SortSthlesFrame::GetDataFromFrame()
 TD_SortRoadsFrame::TD_SortRoadsFrame(QWidget* Parent) : TD_SortFrame(Parent, "Σειρά υπολογισμού δρόμων", "Δρόμος", true)
 {
     setObjectName("D_SortRoadsFrame");
+    SetHelpContext(*this, 1000);
 }
 
 void TD_SortRoadsFrame::SetDataToFrame(TDiatJoinOrder& Order, TProject* Project)
@@ -278,6 +283,7 @@ TD_SortForm* NewSortLinesForm(QWidget* Parent, TErgasies& Erg, bool HidePer)
     frame->HidePer = HidePer;
     auto* f = new TD_SortForm(Parent, frame, "Ταξινόμηση Εργασιών");
     f->setObjectName("D_SortLinesForm");
+    SetHelpContext(*f, 2159);
     f->Load(Erg);
     return f;
 }
@@ -286,6 +292,7 @@ TD_SortForm* NewSortSthlesForm(QWidget* Parent, TErgasies& Erg)
 {
     auto* f = new TD_SortForm(Parent, new TD_SortSthlesFrame, "Ταξινόμηση Στηλών");
     f->setObjectName("D_SortSthlesForm");
+    SetHelpContext(*f, 2159);
     f->Load(Erg);
     return f;
 }

@@ -20,6 +20,7 @@
 #include "sections/ui/tests/sec_window_fixture.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
+#include "ui/context_help.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
@@ -185,6 +186,23 @@ TEST_F(SortModules, ALineDrawnFromALaterOneIsPutBackAfterItAndTheUserTold)
     const std::vector<TTypModule*> now = Modules(*Top);
     EXPECT_LT(std::find(now.begin(), now.end(), top[0]) - now.begin(),
               std::find(now.begin(), now.end(), top[2]) - now.begin());
+}
+
+// The ordering lists open the help topic of the ordering of works (the roads
+// of a composite section that of the section choice).
+TEST_F(SortModules, TheOrderingListsCarryTheirHelpTopics)
+{
+    Build();
+    TD_SortFamiliesFrame families;
+    TD_SortLinesFrame lines;
+    TD_SortSthlesFrame columns;
+    TD_SortRoadsFrame roads;
+    EXPECT_EQ(HelpContextOf(families.ListView1), 2159);
+    EXPECT_EQ(HelpContextOf(lines.ListView1), 2159);
+    EXPECT_EQ(HelpContextOf(columns.ListView1), 2159);
+    EXPECT_EQ(HelpContextOf(roads.ListView1), 1000);
+    const std::unique_ptr<TD_SortForm> form(NewSortLinesForm(nullptr, *Set->Ergasies, true));
+    EXPECT_EQ(HelpContextOf(form.get()), 2159);
 }
 
 TEST_F(SortModules, TheFormDrawsAsTheGolden)
