@@ -16,6 +16,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
+#include "sections/catalogue/ui/ordering_lists.h"
 #include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/toixia_dialogs.h"
@@ -36,6 +37,7 @@
 #include "core/global_texts.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "ui/context_help.h"
 #include "ui/screen_fit.h"
 #include "core/message_box.h"
 #include "ui/busy_cursor.h"
@@ -200,6 +202,7 @@ void InitializeGlobals(TScreenSize screen)
     // The section window's works catalogue manager.
     RegisterWorksCatalogueCommand();
     RegisterCompPrefsCommand();
+    RegisterSortModulesCommand();
     RegisterImportTypikhCommands();
     // The section window's dialogs of its section set.
     RegisterSectionSetDialogs();
@@ -491,6 +494,8 @@ int RunProgram(int argc, char** argv)
     QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
     // Every dialog fits the screen it opens on.
     InstallScreenFit();
+    // F1 and "What's this?" open the help topic of the window.
+    InstallContextHelp();
     auto hidden = std::make_unique<THiddenMainForm>();
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed

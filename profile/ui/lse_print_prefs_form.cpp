@@ -11,6 +11,7 @@
 #include "profile/model/poly_line.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/print_defaults.h"
+#include "ui/switch_glyphs.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace vialtro {
 
@@ -243,6 +246,15 @@ void TL_PrintPrefsForm::BuildRows()
     QGridLayout* lg = RowsTab(TabLinesProps, {Tr("Γραμμή"), "", "", Tr("Χρώμα"), Tr("Πάχος Γραμμής"),
                                               Tr("Τύπος Γραμμής"), "DXF Layer"});
     QWidget* lp = lg->parentWidget();
+    // Pictures over the two switch columns: printed, shown in the view.
+    for (const auto& [column, kind, hint] : {std::tuple{1, TSwitchGlyph::Print, "Εκτύπωση"},
+                                             std::tuple{2, TSwitchGlyph::Light, "Εμφάνιση"}})
+        if (auto* title = qobject_cast<QLabel*>(lg->itemAtPosition(0, column)->widget())) {
+            title->setPixmap(QPixmap::fromImage(SwitchGlyph(kind, true)));
+            title->setObjectName(column == 1 ? "lbPrintTitle" : "lbViewTitle");
+            title->setToolTip(Tr(hint));
+            title->setAlignment(Qt::AlignCenter);
+        }
     for (size_t i = 0; i < Lines.size(); ++i) {
         TLineOption r;
         r.data = Lines[i];

@@ -9,6 +9,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/context_help.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -136,6 +137,7 @@ TD_DiaSelectForm::TD_DiaSelectForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
     PointsName() = TranslateText("* Σημεία *");
     CompositeName() = TranslateText("* Από Σύνθετο *");
     setObjectName("D_DiaSelectForm");
+    SetHelpContext(*this, 1000);
     setWindowTitle(Tr("Επιλογή Διατομών"));
 
     auto* model = new TDiaSelectModel(*this);

@@ -13,6 +13,7 @@
 #include "sections/works_catalogue.h"
 #include "sections/xyz_line.h"
 #include "sections/ui/dia_form.h"
+#include "sections/view/grx_dia.h"
 #include "ui/controls/import_ascii_form.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -270,11 +271,13 @@ bool ChooseFile(QWidget* Parent, const char* Title, std::string& FileName)
 }  // namespace
 
 bool ImportSectionLinesFromFile(QWidget* Parent, TSecProjectModel& Set, const std::string& FileName,
-                                const TImportLinesAsk& Ask)
+                                const TImportLinesAsk& Ask, ImportMode* Used)
 {
     TImportASCIIRec rec;
     if (!AskLinesOptions(Parent, Set, FileName, Ask, rec))
         return false;
+    if (Used)
+        *Used = rec.iMode;
     ImportAscii(Set, FileName, rec.DrawingeCode, rec.iMode, rec.sPars, rec.dop, AskFindBy(rec, Ask));
     return true;
 }
@@ -310,7 +313,7 @@ std::vector<TXYZDiat> ReadSectionPointLists(TImportASCIIForm& Form)
 }
 
 bool ImportSectionPointsFromFile(QWidget* Parent, TSecProjectModel& Set, const std::string& FileName,
-                                 const TImportLinesAsk& Ask)
+                                 const TImportLinesAsk& Ask, ImportMode* Used)
 {
     TImportASCIIRec rec;
     if (!AskLinesOptions(Parent, Set, FileName, Ask, rec))
@@ -338,22 +341,32 @@ bool ImportSectionPointsFromFile(QWidget* Parent, TSecProjectModel& Set, const s
         if (form.ColIndexDef.size() <= k || form.ColIndexDef[k] < 0)
             return false;
     const std::vector<TXYZDiat> lists = ReadSectionPointLists(form);
+    if (Used)
+        *Used = rec.iMode;
     ImportAsciiXYH(Set, lists, rec.DrawingeCode, rec.iMode, rec.sPars, rec.dop, firstLeft->isChecked(),
                    AskFindBy(rec, Ask));
     return true;
 }
 
-bool ImportSectionPointsFromText(QWidget* Parent, TSecProjectModel& Set)
+bool ImportSectionPointsFromText(QWidget* Parent, TSecProjectModel& Set, ImportMode* Used)
 {
     std::string file;
     return ChooseFile(Parent, "Εισαγωγή Γραμμών ΧΥΗ από ASCII", file) &&
-           ImportSectionPointsFromFile(Parent, Set, file);
+           ImportSectionPointsFromFile(Parent, Set, file, {}, Used);
 }
 
-bool ImportSectionLinesFromText(QWidget* Parent, TSecProjectModel& Set)
+bool ImportSectionLinesFromText(QWidget* Parent, TSecProjectModel& Set, ImportMode* Used)
 {
     std::string file;
-    return ChooseFile(Parent, "Εισαγωγή Γραμμών από ASCII", file) && ImportSectionLinesFromFile(Parent, Set, file);
+    return ChooseFile(Parent, "Εισαγωγή Γραμμών από ASCII", file) &&
+           ImportSectionLinesFromFile(Parent, Set, file, {}, Used);
+}
+
+void AfterSectionLinesImport(TDiaForm& Window, ImportMode Used)
+{
+    Window.UpdateControls();
+    if (Used == imCreate && Window.DiaGrx())
+        Window.DiaGrx()->ZoomExtents();
 }
 
 void RegisterImportAsciiLinesForm()
@@ -363,16 +376,18 @@ void RegisterImportAsciiLinesForm()
         if (!set)
             return;
         auto* window = dynamic_cast<TDiaForm*>(&Form);
-        if (ImportSectionLinesFromText(&Form, *set) && window)
-            window->UpdateControls();
+        ImportMode used = imUpdate;
+        if (ImportSectionLinesFromText(&Form, *set, &used) && window)
+            AfterSectionLinesImport(*window, used);
     };
     SectionCommands()["Εισαγωγή από ASCII: Γραμμών ΧΥΗ"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         if (!set)
             return;
         auto* window = dynamic_cast<TDiaForm*>(&Form);
-        if (ImportSectionPointsFromText(&Form, *set) && window)
-            window->UpdateControls();
+        ImportMode used = imUpdate;
+        if (ImportSectionPointsFromText(&Form, *set, &used) && window)
+            AfterSectionLinesImport(*window, used);
     };
 }
 

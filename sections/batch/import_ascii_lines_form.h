@@ -25,6 +25,7 @@ class TD_MazSxediaPropsDlg;
 class TImportASCIIForm;
 class TXYZDiat;
 class TSecProjectModel;
+class TDiaForm;
 
 class TD_ImportAsciiForm : public QDialog {
 public:
@@ -73,7 +74,7 @@ private:
 // chosen (default extension "ACS"), the options asked unless the set holds
 // only its placeholder section (then the ground of new sections), the way
 // sections are found asked for an update; true when the import ran.
-bool ImportSectionLinesFromText(QWidget* Parent, TSecProjectModel& Set);
+bool ImportSectionLinesFromText(QWidget* Parent, TSecProjectModel& Set, ImportMode* Used = nullptr);
 
 // The steps after the file is chosen. RunForm shows the options dialog
 // (true on OK) and AskFindBy how sections are found (2 by chainage, else by
@@ -85,8 +86,10 @@ struct TImportLinesAsk {
     // empty; FirstLeft is its "Πρώτο σημείο αριστερά" box.
     std::function<bool(TImportASCIIForm& Form, QCheckBox& FirstLeft)> RunColumns;
 };
+// Used, when given, receives the mode the import ran in (imCreate for new
+// sections).
 bool ImportSectionLinesFromFile(QWidget* Parent, TSecProjectModel& Set, const std::string& FileName,
-                                const TImportLinesAsk& Ask = {});
+                                const TImportLinesAsk& Ask = {}, ImportMode* Used = nullptr);
 
 // The section points of an X, Y, H text file, as the column wizard reads
 // them: consecutive lines of the same section name (the fourth field,
@@ -97,9 +100,13 @@ std::vector<TXYZDiat> ReadSectionPointLists(TImportASCIIForm& Form);
 // The X, Y, H import: file, options as above, then the column wizard with
 // the fields X, Y, Z and the section name; nothing is imported unless all
 // four are mapped. True when the import ran.
-bool ImportSectionPointsFromText(QWidget* Parent, TSecProjectModel& Set);
+bool ImportSectionPointsFromText(QWidget* Parent, TSecProjectModel& Set, ImportMode* Used = nullptr);
 bool ImportSectionPointsFromFile(QWidget* Parent, TSecProjectModel& Set, const std::string& FileName,
-                                 const TImportLinesAsk& Ask = {});
+                                 const TImportLinesAsk& Ask = {}, ImportMode* Used = nullptr);
+
+// The window after a lines import: its controls refreshed and, when the
+// import made the sections, the view zoomed to their extents.
+void AfterSectionLinesImport(TDiaForm& Window, ImportMode Used);
 
 void RegisterImportAsciiLinesForm();
 

@@ -14,6 +14,7 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/context_help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@ TD_ImportDiaForm::TD_ImportDiaForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
     : TD_DiaSelectForm(mySec, AGrx, AOwner), mSec(mySec)
 {
     setObjectName("D_ImportDiaForm");
+    SetHelpContext(*this, 2161);
     setWindowTitle(Tr("Εισαγωγή Διατομών"));
     CalcBtn->setText(Tr("Εισαγωγή#Import#"));
     auto* l = new QVBoxLayout(OptionsHost);

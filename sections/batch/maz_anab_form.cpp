@@ -12,6 +12,7 @@
 #include "sections/works/works_closing.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
+#include "ui/context_help.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ TD_MazAnabForm::TD_MazAnabForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOw
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazAnabForm");
+    SetHelpContext(*this, 2164);
     setWindowTitle(Tr("Μαζική Εισαγωγή Αναβαθμών"));
     auto* l = new QVBoxLayout(OptionsHost);
     l->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "sections/typical/typ_typikh.h"
 #include "ui/controls/numeric_edit.h"
 #include "updates/plan_from_sections.h"
+#include "ui/context_help.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -104,6 +105,7 @@ TD_MazCalcForm::TD_MazCalcForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOw
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazCalcForm");
+    SetHelpContext(*this, 2162);
     setWindowTitle(Tr("Μαζικός Υπολογισμός Διατομών"));
     auto* host = new QVBoxLayout(OptionsHost);
     host->setContentsMargins(0, 0, 0, 0);

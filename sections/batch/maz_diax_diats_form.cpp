@@ -10,6 +10,7 @@
 #include "sections/sec_messages.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/context_help.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,6 +44,7 @@ TD_MazDiaxDiatsForm::TD_MazDiaxDiatsForm(TSecProjectModel* mySec, TGrx* AGrx, QW
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazDiaxDiatsForm");
+    SetHelpContext(*this, 2170);
     setWindowTitle(Tr("Μαζική Διαχείριση Διατομών"));
     CalcBtn->setText(Tr("Εφαρμογή"));
     auto* l = new QVBoxLayout(OptionsHost);

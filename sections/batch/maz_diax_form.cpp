@@ -20,6 +20,7 @@
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/work_color_delegate.h"
 #include "updates/ui/d_maz_sxedia_props_dlg.h"
+#include "ui/context_help.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,6 +94,7 @@ TD_MazDiaxForm::TD_MazDiaxForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOw
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazDiaxForm");
+    SetHelpContext(*this, 2165);
     setWindowTitle(Tr("Μαζική Διαχείριση Γραμμών"));
     CalcBtn->setText(Tr("Εφαρμογή"));
     RunPropsDialog = [](TD_MazSxediaPropsDlg& dlg) { return dlg.exec() == QDialog::Accepted; };

@@ -11,6 +11,7 @@
 #include "sections/sec_point.h"
 #include "sections/section_line_geometry.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/context_help.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ TD_MazEgarsiesForm::TD_MazEgarsiesForm(TSecProjectModel* mySec, TGrx* AGrx, QWid
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazEgarsiesForm");
+    SetHelpContext(*this, 2225);
     setWindowTitle(Tr("Δημιουργία Εδάφους από Εγκάρσιες Κλίσεις#CSEC#"));
     CalcBtn->setText(Tr("Δημιουργία#Create#"));
     auto* l = new QVBoxLayout(OptionsHost);

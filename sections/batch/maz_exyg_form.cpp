@@ -12,6 +12,7 @@
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/work_color_delegate.h"
+#include "ui/context_help.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,6 +55,7 @@ TD_MazExygForm::TD_MazExygForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOw
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazExygForm");
+    SetHelpContext(*this, 2235);
     setWindowTitle(Tr("Μαζική Εισαγωγή Εξυγιάνσεων"));
     auto* l = new QVBoxLayout(OptionsHost);
     l->setContentsMargins(0, 0, 0, 0);

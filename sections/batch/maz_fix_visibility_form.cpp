@@ -13,6 +13,7 @@
 #include "sections/sec_messages.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
+#include "ui/context_help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,7 @@ TD_MazFixVisibilityForm::TD_MazFixVisibilityForm(TSecProjectModel* mySec, TGrx* 
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazFixVisibilityForm");
+    SetHelpContext(*this, 2218);
     setWindowTitle(Tr("Μαζική Βελτίωση Ορατότητας"));
     CalcBtn->setText(Tr("Εφαρμογή"));
     // Only the chainage range and the computed state choose here.

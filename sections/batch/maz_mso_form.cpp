@@ -12,6 +12,7 @@
 #include "sections/sec_messages.h"
 #include "sections/typical/typ_typikh.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/context_help.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -136,6 +137,7 @@ QWidget* LegendRow(int32_t Status, const char* Text, QWidget* Parent)
 TD_MazMSOForm::TD_MazMSOForm(TSecProjectModel* mySec, QWidget* AOwner) : QDialog(AOwner), aSec(mySec)
 {
     setObjectName("D_MazMSOForm");
+    SetHelpContext(*this, 2226);
     setWindowTitle(Tr("Μαζική Διαχείριση ΜΣΟ"));
 
     Model = new TMsoListModel(*this);

@@ -18,6 +18,7 @@
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/work_color_delegate.h"
 #include "updates/ui/d_maz_sxedia_props_dlg.h"
+#include "ui/context_help.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -163,6 +164,7 @@ TD_MazSxediaForm::TD_MazSxediaForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazSxediaForm");
+    SetHelpContext(*this, 2163);
     setWindowTitle(Tr("Μαζική Ανάθεση Σχεδίων"));
     CalcBtn->setText(Tr("Ανάθεση"));
     RunPropsDialog = [](TD_MazSxediaPropsDlg& dlg) { return dlg.exec() == QDialog::Accepted; };

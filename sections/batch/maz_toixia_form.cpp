@@ -16,6 +16,7 @@
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/work_color_delegate.h"
+#include "ui/context_help.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -43,6 +44,7 @@ TD_MazToixiaForm::TD_MazToixiaForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_MazToixiaForm");
+    SetHelpContext(*this, 2169);
     setWindowTitle(Tr("Μαζική Εισαγωγή Τοιχίων"));
     CalcBtn->setText(Tr("Εισαγωγή"));
     auto* l = new QGridLayout(OptionsHost);

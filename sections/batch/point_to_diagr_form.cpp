@@ -7,6 +7,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/works/existing_road.h"
 #include "updates/ui/d_select_xy_frame.h"
+#include "ui/context_help.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@ TD_PointToDiagrForm::TD_PointToDiagrForm(TSecProjectModel* mySec, TGrx* AGrx, QW
     : TD_DiaSelectForm(mySec, AGrx, AOwner)
 {
     setObjectName("D_PointToDiagrForm");
+    SetHelpContext(*this, 2242);
     setWindowTitle(Tr("Δημιουργία Διαγράμματος από Σημείο"));
     CalcBtn->setText(Tr("Δημιουργία#create#"));
     auto* l = new QVBoxLayout(OptionsHost);

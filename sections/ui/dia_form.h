@@ -214,6 +214,20 @@ public:
     // without a member list.
     void SyncCompositeClick();
     void SplitCompositeClick();
+    // Every composite section of the set rebuilt from its members after a
+    // question: the main road's works catalogue copied to the set, each
+    // member road's works matched into its conversion entry (made when
+    // missing).
+    void JoinAllCompositesClick();
+    // Every member section rebuilt from its composite section after a
+    // question.
+    void SplitAllCompositesClick();
+    // The member roads' works matched into the set's catalogue and the
+    // catalogue given the composite settings; a composite set only.
+    void SyncCompositeWorksClick();
+    // The links of the composite sections to their members made anew, in
+    // the default road order, after a question.
+    void RebuildCompositeLinksClick();
 
     // ---- typical-section mode ----
     // A copy of the edited typical section under the name asked ("1." in

@@ -19,6 +19,9 @@
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/typical/typ_typikh.h"
+#include "sections/typical/section_transfer.h"
+#include "sections/section_index.h"
+#include "document/project.h"
 #include "sections/curve.h"
 #include "sections/works/composite_join.h"
 #include "sections/works/composite_split.h"
@@ -49,6 +52,57 @@ std::string Km3(double v)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", v);
     return buf;
+}
+
+// The ordinary (not composite) set of a road set; nullptr without one.
+TSecProjectModel* OrdinarySet(TProject& Project, int32_t RoadSetId)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(RoadSetId, false));
+    return set && !set->Composite() ? set : nullptr;
+}
+
+const TDiatJoinOrderItem* RoadAt(const TSec& Set, int32_t i)
+{
+    return static_cast<const TDiatJoinOrderItem*>((*Set.DefRoadOrder->Diat)[i]);
+}
+
+// Each road of the default order gets its works matched to the composite
+// set's catalogue, into its entry of the set's conversion list (made when
+// missing); the works the catalogue lacks are added to it.
+void MatchMemberWorks(TProject& Project, TSecProjectModel& Comp)
+{
+    if (!Comp.DefRoadOrder || !Comp.ConvList || !Comp.Ergasies)
+        return;
+    for (int32_t i = 0; i < Comp.DefRoadOrder->Diat->Count(); ++i) {
+        const int32_t road = RoadAt(Comp, i)->RoadId;
+        TSecProjectModel* member = OrdinarySet(Project, road);
+        if (!member || !member->Ergasies)
+            continue;
+        TConvertItem* entry = nullptr;
+        if (const int32_t at = Comp.ConvList->KeyExist(road); at >= 0)
+            entry = dynamic_cast<TConvertItem*>((*Comp.ConvList)[at]);
+        if (!entry) {
+            auto made = std::make_unique<TConvertItem>();
+            made->RoadId = road;
+            entry = made.get();
+            if (Comp.ConvList->Add(std::move(made)) < 0)
+                continue;
+        }
+        entry->eConv.clear();
+        entry->sConv.clear();
+        MatchSectionWorks(*member->Ergasies, *Comp.Ergasies, entry->eConv, entry->sConv);
+    }
+}
+
+TConversionLookup ConversionOf(TSecProjectModel* Set)
+{
+    return [Set](int32_t RoadSetId) -> const TWorkConversion* {
+        if (!Set->ConvList)
+            return nullptr;
+        const int32_t at = Set->ConvList->KeyExist(RoadSetId);
+        const auto* item = at >= 0 ? dynamic_cast<const TConvertItem*>((*Set->ConvList)[at]) : nullptr;
+        return item ? &item->eConv : nullptr;
+    };
 }
 
 }  // namespace
@@ -470,15 +524,7 @@ void TDiaForm::SyncCompositeClick()
     if (!d || !d->SubDiats)
         return;
     ClearForCommand();
-    TSecProjectModel* set = Sec;
-    const TConversionLookup lookup = [set](int32_t RoadSetId) -> const TWorkConversion* {
-        if (!set->ConvList)
-            return nullptr;
-        const int32_t at = set->ConvList->KeyExist(RoadSetId);
-        const auto* item = at >= 0 ? dynamic_cast<const TConvertItem*>((*set->ConvList)[at]) : nullptr;
-        return item ? &item->eConv : nullptr;
-    };
-    SyncComp_AllCurves(*Sec->Diatomh, lookup);
+    SyncComp_AllCurves(*Sec->Diatomh, ConversionOf(Sec));
     Refresh_PickRoad();
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->Refresh_Controls();
@@ -518,6 +564,88 @@ void TDiaForm::AddSplitterClick()
     NewSplitter(*Sec->Diatomh, -1, 0, -2);
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->StopUndo();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::JoinAllCompositesClick()
+{
+    if (!Sec || !Project || !Sec->Composite() || Sec->State() != ssSections)
+        return;
+    if (ShowMessageBoxEx(TranslateText("Όλες οι υπάρχουσες σύνθετες διατομές θα διαγραφούν#13με την ενημέρωσή τους "
+                                       "από τις επιμέρους.#13Να γίνει η ενημέρωση;"),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    ClearForCommand();
+    // The main road's catalogue becomes the set's.
+    if (Sec->DefRoadOrder && Sec->Ergasies)
+        for (int32_t i = 0; i < Sec->DefRoadOrder->Diat->Count(); ++i) {
+            if (RoadAt(*Sec, i)->RoadId != Sec->RoadSetId())
+                continue;
+            if (TSecProjectModel* main = OrdinarySet(*Project, Sec->RoadSetId()); main && main->Ergasies) {
+                CopySectionWorks(*main->Ergasies, *Sec->Ergasies);
+                break;
+            }
+        }
+    MatchMemberWorks(*Project, *Sec);
+    Comp_JoinDiatsInComposite(*Sec, ConversionOf(Sec));
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::SplitAllCompositesClick()
+{
+    if (!Sec || !Sec->Composite() || Sec->State() != ssSections)
+        return;
+    if (ShowMessageBoxEx(TranslateText("Όλες οι υπάρχουσες επιμέρους διατομές θα τροποποιηθούν#13με την ενημέρωσή "
+                                       "τους από τις σύνθετες διατομές.#13Να γίνει η ενημέρωση;"),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    ClearForCommand();
+    if (Sec->Diatomh) {
+        // The closing computes every member with its own set's typical
+        // section and diagrams; the current section only lends it.
+        TDiatomh& current = *Sec->Diatomh;
+        TTypikh* typ = current.MeTypikh == 1 || current.MeTypikh == 2 ? Sec->TypikhById(current.TypikhId) : nullptr;
+        TSectionComputation computation(current, typ, Sec->Diagrammata());
+        const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
+        Comp_SplitDiatsFromComposite(*Sec, *closing);
+    }
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::SyncCompositeWorksClick()
+{
+    if (!Sec || !Project || !Sec->Composite() || !Sec->Ergasies)
+        return;
+    MatchMemberWorks(*Project, *Sec);
+    Sec->Ergasies->FixErgasiesComposite();
+    ShowMessageBox(TranslateText("Οι Τυπ.Εργασίες του σύνθετου δρόμου συγχρονίσθηκαν με αυτές#13των επιμέρους "
+                                 "δρόμων."),
+                   TMsgKind::Information);
+}
+
+void TDiaForm::RebuildCompositeLinksClick()
+{
+    if (!Sec || !Sec->Composite())
+        return;
+    if (ShowMessageBoxEx(TranslateText("Να γίνει αναδημιουργία των συνδέσμων των Σύνθετων Διατομών;"),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    ClearForCommand();
+    Sec->Comp_BuildLinks();
+    Sec->Comp_BuildDefRoadOrder();
+    Sec->Comp_OrderDiatsByDefRoadOrder();
+    if (Sec->Ergasies)
+        Sec->Ergasies->FixErgasiesComposite();
+    Refresh_PickRoad();
     if (FGrx)
         FGrx->ChangeWorld();
 }

@@ -181,7 +181,7 @@ void TDiaForm::BuildToolBars()
     tbVertTypical = bar(side, "tbVertTypical", Qt::Vertical);
     registered(tbVertTypical, "D_TypNewLine", "Εισαγωγή γραμμής", "Εισαγωγή γραμμής τυπικής");
     registered(tbVertTypical, "btnTypSetFlags", "Ορισμός σημαιών", "Ορισμός σημαιών");
-    registered(tbVertTypical, "btnSortModules", "Ταξινόμηση γραμμών", "Ταξινόμηση γραμμών")->setVisible(false);
+    registered(tbVertTypical, "btnSortModules", "Ταξινόμηση γραμμών", "Ταξινόμηση γραμμών");
 
     side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     column->addWidget(tbVertSections);
@@ -330,11 +330,16 @@ void TDiaForm::BuildMenus()
 
     QMenu* composite = sub(DiaMenu, "mi_Composite", "Σύνθετος");
     composite->menuAction()->setObjectName("Σύνθετος");
-    for (const char* c : {"Προδιαγραφές Σύνθετων", "Ενημέρωση Σύνθετων από Επιμέρους", "Ενημέρωση Επιμέρους από Σύνθετες",
-                          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης"})
-        registered(composite, c);
+    registered(composite, "Προδιαγραφές Σύνθετων");
+    item(composite, "Ενημέρωση Σύνθετων από Επιμέρους", "Ενημέρωση Σύνθετων από Επιμέρους",
+         [this] { JoinAllCompositesClick(); });
+    item(composite, "Ενημέρωση Επιμέρους από Σύνθετες", "Ενημέρωση Επιμέρους από Σύνθετες",
+         [this] { SplitAllCompositesClick(); });
+    item(composite, "Συγχρονισμός Τυπ. Εργασιών", "Συγχρονισμός Τυπ. Εργασιών", [this] { SyncCompositeWorksClick(); });
+    registered(composite, "Προδιαγραφές Σύνθετης");
     item(composite, "Ενημέρωση Σύνθετης", "Ενημέρωση Σύνθετης", [this] { SyncCompositeClick(); });
     item(composite, "Ενημέρωση Επιμέρους", "Ενημέρωση Επιμέρους", [this] { SplitCompositeClick(); });
+    item(composite, "Αναδημιουργία Συνδέσμων", "Αναδημιουργία Συνδέσμων", [this] { RebuildCompositeLinksClick(); });
 
     QMenu* params = sub(DiaMenu, "mi_Params", "Παράμετροι");
     params->menuAction()->setObjectName("Παράμετροι");

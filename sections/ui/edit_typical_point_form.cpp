@@ -613,6 +613,10 @@ void TD_EditTypicalPointForm::btn_SaveClick()
     const bool block = undo && Sec && Sec->TypDiatomh && !undo->StartedBlock();
     if (block) {
         undo->NewBlock(TranslateText("Αλλαγή ορισμού σημείου"));
+        // The point belongs to the typical section: it is kept with the
+        // preview, so that the undo gives the old definition back.
+        if (TTypikh* typ = Typikh())
+            undo->AddAction(atModified, typ);
         undo->AddAction(atModified, Sec->TypDiatomh.get());
     }
     ApplyEditedPoint();

@@ -229,6 +229,10 @@ void TTypicalControlForm::StartTypUndo(const std::string& mes)
     if (!undo || !d || undo->StartedBlock())
         return;
     undo->NewBlock(mes);
+    // The edited typical section is kept with its preview: undoing the
+    // block gives both back.
+    if (TTypikh* typ = Typikh())
+        undo->AddAction(atModified, typ);
     undo->AddAction(atModified, d);
     FOwnBlock = true;
 }

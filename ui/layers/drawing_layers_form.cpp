@@ -17,6 +17,7 @@
 #include "properties/value_kinds.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/propgrid/qt_prop_canvas.h"
+#include "ui/switch_glyphs.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -38,49 +39,15 @@ QString Tr(const char* text)
 
 constexpr int ToolBarHeight = 26;
 
-// The glyphs of the three switch columns, 16 by 16: a lamp lit or dark, a
-// pen upright or laid down, a printer with or without its sheet.
-QImage LayerGlyph(const char* kind, bool on)
-{
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = on ? QColor(40, 40, 40) : QColor(150, 150, 150);
-    p.setPen(QPen(ink, 1));
-    const std::string k = kind;
-    if (k == "light") {
-        p.setBrush(on ? QColor(255, 214, 0) : QColor(225, 225, 225));
-        p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
-        p.setBrush(ink);
-        p.drawRect(QRectF(6, 11, 4, 3));
-    } else if (k == "pen") {
-        p.setPen(QPen(on ? QColor(0, 70, 160) : ink, 2.5, Qt::SolidLine, Qt::RoundCap));
-        if (on)
-            p.drawLine(QPointF(4, 13), QPointF(12, 3));
-        else
-            p.drawLine(QPointF(2, 12), QPointF(14, 12));
-    } else {
-        p.setBrush(on ? QColor(255, 255, 255) : QColor(225, 225, 225));
-        if (on)
-            p.drawRect(QRectF(4.5, 1.5, 7, 6));
-        p.setBrush(on ? QColor(90, 90, 90) : QColor(190, 190, 190));
-        p.drawRect(QRectF(1.5, 6.5, 13, 6));
-    }
-    if (!on) {
-        p.setPen(QPen(QColor(200, 0, 0), 1.5));
-        p.drawLine(QPointF(2, 14), QPointF(14, 2));
-    }
-    return image;
-}
-
 void RegisterLayerGlyphs()
 {
     static const bool done = [] {
-        for (const auto& [kind, name] : {std::pair{"light", "LAYER_LIGHT"}, std::pair{"pen", "LAYER_PEN"},
-                                          std::pair{"print", "LAYER_PRINT"}}) {
-            RegisterPropBitmap(name, LayerGlyph(kind, true));
-            RegisterPropBitmap(std::string(name) + "OFF", LayerGlyph(kind, false));
+        // The three switch columns: shown, editable, printed.
+        for (const auto& [kind, name] : {std::pair{TSwitchGlyph::Light, "LAYER_LIGHT"},
+                                          std::pair{TSwitchGlyph::Pen, "LAYER_PEN"},
+                                          std::pair{TSwitchGlyph::Print, "LAYER_PRINT"}}) {
+            RegisterPropBitmap(name, SwitchGlyph(kind, true));
+            RegisterPropBitmap(std::string(name) + "OFF", SwitchGlyph(kind, false));
         }
         return true;
     }();

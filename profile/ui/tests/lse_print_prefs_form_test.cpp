@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,5 +161,31 @@ TEST_F(PrintPrefsForm, LooksAsCommitted)
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
         picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_prefs_form_actual.png");
+    EXPECT_TRUE(expected == picture);
+}
+
+// The lines tab: a printer over the column of the print switches and a lamp
+// over that of the switches of the view.
+TEST_F(PrintPrefsForm, TheLinesTabShowsItsSwitchColumnsUnderTheirPictures)
+{
+    Form->TabBruckner->setCurrentIndex(0);
+    Form->show();
+    QApplication::processEvents();
+    for (const char* name : {"lbPrintTitle", "lbViewTitle"}) {
+        const auto* title = Form->findChild<QLabel*>(name);
+        ASSERT_NE(title, nullptr) << name;
+        EXPECT_FALSE(title->pixmap().isNull()) << name;
+        EXPECT_FALSE(title->toolTip().isEmpty()) << name;
+    }
+    EXPECT_EQ(Form->findChild<QLabel*>("lbPrintTitle")->toolTip().toStdString(), "Εκτύπωση");
+    EXPECT_EQ(Form->findChild<QLabel*>("lbViewTitle")->toolTip().toStdString(), "Εμφάνιση");
+    const QImage picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QString(VIALTRO_TEST_DATA) + "/golden/lse_print_prefs_lines.png";
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN"))
+        picture.save(file, "PNG");
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(expected.isNull());
+    if (expected != picture)
+        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_prefs_lines_actual.png");
     EXPECT_TRUE(expected == picture);
 }

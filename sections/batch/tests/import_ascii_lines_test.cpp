@@ -1,6 +1,10 @@
 // The options dialog of the section-lines text import and the import run
 // from the section window's command.
 #include "sections/batch/import_ascii_lines_form.h"
+#include "sections/ui/dia_form.h"
+#include "sections/view/grx_dia.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
 
 #include "sections/batch/batch_commands.h"
 
@@ -174,6 +178,53 @@ TEST_F(SectionLinesImport, CancelledLinePropertiesRefuseTheImportOfALayerLine)
     form.RunPropsDialog = [&](TD_MazSxediaPropsDlg&) { return true; };
     form.OkClick();
     EXPECT_TRUE(form.UpdRec.OK);
+}
+
+// The sections an import made are shown whole: the window's view zooms to
+// them; an update of existing sections leaves the view where it was.
+TEST_F(SectionLinesImport, TheWindowZoomsToTheSectionsAnImportMadeButNotAfterAnUpdate)
+{
+    RegisterSectionView(ProjectModelRegistry());
+    testing::TempFolder icons;
+    RegisterProgramIcons(icons.Path);
+    InitializeDockCommon(96);
+    TSecProjectModel& set = NewSet();
+    set.EnsurePlaceholder(false);
+    std::unique_ptr<TDiaForm> window(NewDiaForm(Project, 1, false, nullptr, nullptr, nullptr));
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    TGrxDia& g = *window->DiaGrx();
+    const auto farAway = [&] {
+        g.ViewScaleX = g.ViewScaleY = 500;
+        g.ChangeWorld();
+    };
+    const auto holdsTheSection = [&] {
+        double l, r, b, t;
+        g.GetExtents(l, r, b, t);
+        g.ReCalcLimits();
+        return l <= g.minX + 1e-6 && r >= g.maxX - 1e-6 && b <= g.minY + 1e-6 && t >= g.maxY - 1e-6;
+    };
+    const std::string file = WriteFile("*\nA 10\n-50 100\n50 121\n*\nB 30\n-50 102\n50 123\n*\n");
+    farAway();
+    ImportMode used = imUpdate;
+    ASSERT_TRUE(ImportSectionLinesFromFile(nullptr, set, file, {}, &used));
+    EXPECT_EQ(used, imCreate);
+    set.DiatomhId = set.SecIndex[0]->Diatomh->id();
+    set.ReloadDiatomh();
+    farAway();
+    ASSERT_FALSE(holdsTheSection());
+    AfterSectionLinesImport(*window, used);
+    EXPECT_TRUE(holdsTheSection());
+
+    farAway();
+    const double scale = g.ViewScaleX;
+    AfterSectionLinesImport(*window, imUpdate);
+    EXPECT_DOUBLE_EQ(g.ViewScaleX, scale);
+    window.reset();
+    FinalizeDockCommon();
+    FreeProgramIcons();
 }
 
 TEST_F(SectionLinesImport, AFreshSetCreatesItsSectionsWithoutTheDialogAndAnUpdateShiftsTheLine)

@@ -8,18 +8,32 @@
 #include "sections/diatomh.h"
 #include "sections/section_index.h"
 #include "sections/works_catalogue.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/typical_control_form.h"
+#include "core/message_box.h"
+#include "ui/context_help.h"
+#include "ui/workwindow/section_commands.h"
 
+#include <QComboBox>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vialtro {
 
 namespace {
+// The work of the line a typical section's bottom level starts with.
+constexpr int32_t EarthworksWorkCode = 2;
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
@@ -105,6 +119,7 @@ TD_SortFamiliesFrame::TD_SortFamiliesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά υπολογισμού των οικογενειών", "Διαθέσιμες οικογένειες", false)
 {
     setObjectName("D_SortFamiliesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortFamiliesFrame::SetDataToFrame()
@@ -137,6 +152,7 @@ TD_SortLinesFrame::TD_SortLinesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά εμφάνισης στο υπόμνημα Δx - Η", "Διαθέσιμες εργασίες", true)
 {
     setObjectName("D_SortLinesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortLinesFrame::SetDataToFrame()
@@ -169,6 +185,7 @@ TD_SortSthlesFrame::TD_SortSthlesFrame(QWidget* Parent)
     : TD_SortFrame(Parent, "Σειρά εμφάνισης στο υπόμνημα ποσοτήτων", "Διαθέσιμες στήλες#MASS TABLE COLUMNS#", true)
 {
     setObjectName("D_SortSthlesFrame");
+    SetHelpContext(*this, 2159);
 }
 
 void TD_SortSthlesFrame::SetDataToFrame()
@@ -196,6 +213,7 @@ void TD_SortSthlesFrame::GetDataFromFrame()
 TD_SortRoadsFrame::TD_SortRoadsFrame(QWidget* Parent) : TD_SortFrame(Parent, "Σειρά υπολογισμού δρόμων", "Δρόμος", true)
 {
     setObjectName("D_SortRoadsFrame");
+    SetHelpContext(*this, 1000);
 }
 
 void TD_SortRoadsFrame::SetDataToFrame(TDiatJoinOrder& Order, TProject* Project)
@@ -265,6 +283,7 @@ TD_SortForm* NewSortLinesForm(QWidget* Parent, TErgasies& Erg, bool HidePer)
     frame->HidePer = HidePer;
     auto* f = new TD_SortForm(Parent, frame, "Ταξινόμηση Εργασιών");
     f->setObjectName("D_SortLinesForm");
+    SetHelpContext(*f, 2159);
     f->Load(Erg);
     return f;
 }
@@ -273,8 +292,218 @@ TD_SortForm* NewSortSthlesForm(QWidget* Parent, TErgasies& Erg)
 {
     auto* f = new TD_SortForm(Parent, new TD_SortSthlesFrame, "Ταξινόμηση Στηλών");
     f->setObjectName("D_SortSthlesForm");
+    SetHelpContext(*f, 2159);
     f->Load(Erg);
     return f;
+}
+
+// ---- the modules of a carriageway ---------------------------------------------------------------
+
+TD_SortModulesForm::TD_SortModulesForm(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName("D_SortModulesForm");
+    setWindowTitle(Tr("Σειρά υπολογισμού γραμμών"));
+    Label1 = new QLabel(Tr("Τρέχον επίπεδο#CSec#"), this);
+    Label1->setObjectName("Label1");
+    cbLevels = new QComboBox(this);
+    cbLevels->setObjectName("cbLevels");
+    GroupBox1 = new QGroupBox(Tr("Σειρά υπολογισμού γραμμών"), this);
+    GroupBox1->setObjectName("GroupBox1");
+    ListView1 = new TOrderList(GroupBox1);
+    ListView1->setObjectName("ListView1");
+    auto* title = new QLabel(Tr("Γραμμή"), GroupBox1);
+    title->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QVBoxLayout(GroupBox1);
+    g->addWidget(title);
+    g->addWidget(ListView1, 1);
+    Button1 = new QPushButton(Tr("Εντάξει"), this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    Button2 = new QPushButton(Tr("Άκυρο"), this);
+    Button2->setObjectName("Button2");
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(cbLevels, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(GroupBox1, 1);
+    l->addLayout(buttons);
+    connect(cbLevels, &QComboBox::activated, this, [this](int Index) { ShowLevel(Index); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    resize(320, 420);
+}
+
+void TD_SortModulesForm::SetDataToFrame(TTypOdostrosia& Odo, TSec* Sec)
+{
+    aOdo = &Odo;
+    aSec = Sec;
+    aLev = nullptr;
+    FOrders.clear();
+    cbLevels->clear();
+    ListView1->clear();
+    for (int32_t i = 0; i < Odo.Levels.Count(); ++i) {
+        TTypLevel* level = Odo.Level(i);
+        if (!level)
+            continue;
+        const TTypModule* first = level->Module(0);
+        const std::string name = first ? first->Name() : std::string();
+        cbLevels->addItem(Q(std::to_string(i + 1) + "." + (name.empty() ? "" : " " + name)),
+                          QVariant::fromValue(static_cast<void*>(level)));
+    }
+    if (cbLevels->count() > 0) {
+        cbLevels->setCurrentIndex(0);
+        ShowLevel(0);
+    }
+}
+
+void TD_SortModulesForm::KeepShownOrder()
+{
+    if (!aLev)
+        return;
+    std::vector<TTypModule*> order = OrderOf(*aLev);
+    for (auto& [level, kept] : FOrders)
+        if (level == aLev) {
+            kept = std::move(order);
+            return;
+        }
+    FOrders.emplace_back(aLev, std::move(order));
+}
+
+std::vector<TTypModule*> TD_SortModulesForm::OrderOf(const TTypLevel& Level) const
+{
+    if (&Level == aLev) {
+        // The level shown: as its list stands.
+        std::vector<TTypModule*> order;
+        for (int i = 0; i < ListView1->count(); ++i)
+            order.push_back(static_cast<TTypModule*>(ListView1->item(i)->data(Qt::UserRole).value<void*>()));
+        return order;
+    }
+    for (const auto& [level, kept] : FOrders)
+        if (level == &Level)
+            return kept;
+    std::vector<TTypModule*> order;
+    for (int32_t i = 0; i < Level.Modules.Count(); ++i)
+        if (TTypModule* m = Level.Module(i))
+            order.push_back(m);
+    return order;
+}
+
+void TD_SortModulesForm::ShowLevel(int Index)
+{
+    if (Index < 0 || Index >= cbLevels->count())
+        return;
+    KeepShownOrder();
+    TTypLevel* level = static_cast<TTypLevel*>(cbLevels->itemData(Index).value<void*>());
+    if (cbLevels->currentIndex() != Index)
+        cbLevels->setCurrentIndex(Index);
+    // The order kept for the level, read before it becomes the one shown.
+    aLev = nullptr;
+    ListView1->clear();
+    if (!level)
+        return;
+    const std::vector<TTypModule*> order = OrderOf(*level);
+    aLev = level;
+    for (TTypModule* m : order) {
+        auto* it = new QListWidgetItem(Q(m->Name()), ListView1);
+        it->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+    }
+}
+
+std::string TD_SortModulesForm::GetDataFromFrame()
+{
+    if (!aOdo)
+        return {};
+    KeepShownOrder();
+    for (const auto& [level, order] : FOrders) {
+        // Only the modules still in the level, in the order given; any the
+        // form did not list keep their place after them.
+        if (aOdo->Levels.IndexOf(level) < 0)
+            continue;
+        std::vector<TTypModule*> listed;
+        for (TTypModule* m : order)
+            if (level->Modules.IndexOf(m) >= 0)
+                listed.push_back(m);
+        // The first line of the bottom level is the earthworks line, on
+        // which the section closes: it stays first.
+        if (level == aOdo->Level(aOdo->Levels.Count() - 1))
+            if (TTypModule* bottom = level->Module(0); bottom && bottom->eCode == EarthworksWorkCode) {
+                listed.erase(std::remove(listed.begin(), listed.end(), bottom), listed.end());
+                listed.insert(listed.begin(), bottom);
+            }
+        for (TTypModule* m : listed)
+            level->Modules.Extract(m);
+        for (size_t i = 0; i < listed.size(); ++i)
+            level->Modules.Insert(static_cast<int32_t>(i), listed[i]);
+    }
+    FOrders.clear();
+    const auto modules = [this](int32_t Level) {
+        std::vector<TTypModule*> m;
+        for (int32_t k = 0; k < aOdo->Level(Level)->Modules.Count(); ++k)
+            m.push_back(aOdo->Level(Level)->Module(k));
+        return m;
+    };
+    // The order as written, to tell whether the references changed it.
+    std::vector<std::vector<TTypModule*>> written;
+    for (int32_t i = 0; i < aOdo->Levels.Count(); ++i)
+        written.push_back(modules(i));
+    const std::string problem = aOdo->SortModules().Mess;
+    if (!problem.empty())
+        return problem;
+    for (int32_t i = 0; i < aOdo->Levels.Count(); ++i) {
+        if (modules(i) != written[static_cast<size_t>(i)])
+            return TranslateText("Η σειρά άλλαξε ώστε κάθε γραμμή να υπολογίζεται μετά από τις γραμμές από τις "
+                                 "οποίες ορίζεται.");
+    }
+    return {};
+}
+
+void TD_SortModulesForm::SetMyEnabled(bool On)
+{
+    GroupBox1->setEnabled(On);
+    QPalette p = ListView1->palette();
+    p.setColor(QPalette::Text, ListView1->palette().color(On ? QPalette::WindowText : QPalette::Mid));
+    ListView1->setPalette(p);
+}
+
+std::function<bool(TD_SortModulesForm&)>& SortModulesFormRunner()
+{
+    static std::function<bool(TD_SortModulesForm&)> runner;
+    return runner;
+}
+
+void RegisterSortModulesCommand()
+{
+    SectionCommands()["Ταξινόμηση γραμμών"] = [](TCommonForm& Form, TSec*) {
+        auto* d = dynamic_cast<TDiaForm*>(&Form);
+        TSecProjectModel* sec = d ? d->Sec : nullptr;
+        if (!sec || sec->State() != ssTypicals || !sec->TypDiatomh)
+            return;
+        TTypikh* typ = d->PreviewTypikh();
+        TTypOdostrosia* odo = typ ? typ->OdostrosiaById(sec->TypDiatomh->OdoLid) : nullptr;
+        if (!odo)
+            return;
+        TD_SortModulesForm f(d);
+        f.SetDataToFrame(*odo, sec);
+        const bool ok = SortModulesFormRunner() ? SortModulesFormRunner()(f) : f.exec() == QDialog::Accepted;
+        if (!ok)
+            return;
+        TTypicalControlForm* panel = d->TypicalPanel;
+        if (panel)
+            panel->StartTypUndo(TranslateText("Ταξινόμηση γραμμών"));
+        const std::string problem = f.GetDataFromFrame();
+        if (panel) {
+            panel->UpdateTypikh(true);
+            panel->StopUndo();
+        }
+        if (!problem.empty())
+            ShowMessageBox(problem, TMsgKind::Warning);
+    };
 }
 
 }  // namespace vialtro

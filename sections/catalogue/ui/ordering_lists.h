@@ -11,14 +11,25 @@
 #include <QListWidget>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+class QComboBox;
 class QGroupBox;
+class QLabel;
+class QPushButton;
 
 namespace vialtro {
 
 class TDiatJoinOrder;
 class TErgasies;
 class TProject;
+class TSec;
+class TTypLevel;
+class TTypModule;
+class TTypOdostrosia;
 
 // The list of the frames.
 class TOrderList : public QListWidget {
@@ -102,5 +113,54 @@ public:
 // The works form of the manager, with its HidePer.
 TD_SortForm* NewSortLinesForm(QWidget* Parent, TErgasies& Erg, bool HidePer);
 TD_SortForm* NewSortSthlesForm(QWidget* Parent, TErgasies& Erg);
+
+// "Σειρά υπολογισμού γραμμών": the calculation order of the lines
+// (modules) of a carriageway of a typical section, one level at a time. The
+// level list switches the level shown; the order given to each level is
+// kept while the form is open and written into the carriageway only by
+// GetDataFromFrame, which the caller runs after "Εντάξει" (the form stores
+// nothing itself, so that the caller can bracket the change in its undo).
+// Cancel leaves every level as it was.
+class TD_SortModulesForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TD_SortModulesForm(QWidget* Parent = nullptr);
+    TSec* aSec = nullptr;
+    TTypOdostrosia* aOdo = nullptr;
+    TTypLevel* aLev = nullptr;
+    QComboBox* cbLevels;
+    QLabel* Label1;
+    QGroupBox* GroupBox1;
+    TOrderList* ListView1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    // The level list of the carriageway, the first level shown.
+    void SetDataToFrame(TTypOdostrosia& Odo, TSec* Sec);
+    // The level at that entry of the level list shown, the order of the
+    // one shown before kept.
+    void ShowLevel(int Index);
+    // The modules of a level in the order the form holds for it.
+    std::vector<TTypModule*> OrderOf(const TTypLevel& Level) const;
+    // Every level's modules put in the order given here (the earthworks
+    // line first in the bottom level whatever the list says), then ordered again
+    // where a line refers to one placed after it (a line is computed only
+    // from lines before it). Empty when the order stands as given; else
+    // the reference that no order could satisfy, or that the order was
+    // changed for the references.
+    std::string GetDataFromFrame();
+    // The group box enabled or not, the list's text greyed with it.
+    void SetMyEnabled(bool On);
+
+private:
+    void KeepShownOrder();
+    std::vector<std::pair<TTypLevel*, std::vector<TTypModule*>>> FOrders;
+};
+
+// How the section window's command shows the form; exec when empty.
+std::function<bool(TD_SortModulesForm&)>& SortModulesFormRunner();
+// The section window's command "Ταξινόμηση γραμμών": the form on the left
+// carriageway of the typical section shown; on OK the order is stored in
+// one undo block of the typical section.
+void RegisterSortModulesCommand();
 
 }  // namespace vialtro

@@ -23,6 +23,7 @@
 #include "sections/ui/sec_quick_settings_form.h"
 #include "sections/ui/typical_control_form.h"
 #include "sections/ui/section_control_form.h"
+#include "profile/model/lse_project_model.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/docking/dock_common.h"
@@ -2062,6 +2063,258 @@ TEST_F(SectionWindow, AMenuEntryFollowsTheRegistryOfCommandsWhenTheWindowIsActiv
     SectionCommands().erase("Στοιχεία Διατομών");
     Form->WorkspaceSet();
     EXPECT_FALSE(entry->isEnabled());
+}
+
+// ---- the composite commands over the whole set ------------------------------------------
+
+// The composite set of road set 1 with one section at 0 and the ordinary set
+// of road set 2 whose section lies at 0 of road set 1 but is not linked yet.
+class CompositeCommands : public SectionWindow {
+protected:
+    void Build()
+    {
+        TSecProjectModel& composite = NewSet(true);
+        Composite = &composite;
+        Joined = AddSection(composite, "Σ1", 0);
+        for (int32_t at = composite.SecIndex.IndexOfName("??"); at >= 0; at = composite.SecIndex.IndexOfName("??"))
+            composite.DelDiatByIndex(at);
+        TRoadSet* second = Project.Manager->AddRoadSet(2);
+        second->SecExists = true;
+        second->Name = "Κλάδος";
+        auto other = ProjectModelRegistry().SectionSet(Project);
+        other->SetRoadSetId(2);
+        Project.SecList.push_back(std::move(other));
+        Member = &dynamic_cast<TSecProjectModel&>(*Project.SecList.back());
+        Part = AddSection(*Member, "Κ1", 0);
+        for (int32_t at = Member->SecIndex.IndexOfName("??"); at >= 0; at = Member->SecIndex.IndexOfName("??"))
+            Member->DelDiatByIndex(at);
+        Part->MainRoadId = 1;
+        Part->KPosofMain = 0;
+        composite.DiatomhId = Joined->id();
+        composite.ReloadDiatomh();
+        Form.reset(NewDiaForm(Project, 1, true, &Host, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Form->ShowPopupMenu = false;
+        Form->WorkspaceSet();
+    }
+    int32_t Links() const { return Joined->SubDiats ? Joined->SubDiats->Diat->Count() : -1; }
+    bool HasConversionOfRoadTwo() const { return Composite->ConvList && Composite->ConvList->KeyExist(2) >= 0; }
+    void Run(const char* entry)
+    {
+        QAction* a = Form->Command(entry);
+        ASSERT_NE(a, nullptr) << entry;
+        EXPECT_TRUE(a->isEnabled()) << entry;
+        a->trigger();
+    }
+
+    TSecProjectModel* Composite = nullptr;
+    TSecProjectModel* Member = nullptr;
+    TDiatomh* Joined = nullptr;
+    TDiatomh* Part = nullptr;
+};
+
+TEST_F(CompositeCommands, RebuildingTheLinksAsksFirstThenLinksTheMemberSectionAtTheSameStation)
+{
+    Build();
+    ASSERT_EQ(Links(), 0);
+    Answers = {mrNo};
+    Run("Αναδημιουργία Συνδέσμων");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Να γίνει αναδημιουργία των συνδέσμων των Σύνθετων Διατομών;");
+    EXPECT_EQ(Links(), 0);
+    Answers = {mrYes};
+    Run("Αναδημιουργία Συνδέσμων");
+    ASSERT_EQ(Links(), 1);
+    EXPECT_EQ(Joined->SubDiats->DiatByRoadId(2), Part);
+    EXPECT_EQ(Part->CompositeDia, Joined);
+    ASSERT_NE(Composite->DefRoadOrder, nullptr);
+    EXPECT_EQ(Composite->DefRoadOrder->Diat->Count(), 1);
+    // The road picker now offers the member road.
+    EXPECT_EQ(Form->pmPickRoad->actions().size(), 2);
+}
+
+// A road of the default order without a conversion entry gets one the first
+// time the composites are updated from their members; "no" changes nothing.
+TEST_F(CompositeCommands, UpdatingCompositesFromMembersMakesTheMissingConversionAndTakesTheMembersLines)
+{
+    Build();
+    Answers = {mrYes};
+    Run("Αναδημιουργία Συνδέσμων");
+    ASSERT_EQ(Links(), 1);
+    // A line only the member has.
+    TCurve* extra = Part->NewCurveByEKS(16, 0, 0);
+    ASSERT_NE(extra, nullptr);
+    extra->NewPoint(-1, spPoint, 1, 102, 0);
+    extra->NewPoint(-1, spPoint, 2, 103, 0);
+    const int32_t before = Joined->Curves.Count();
+    Messages.clear();
+    Answers = {mrNo};
+    Run("Ενημέρωση Σύνθετων από Επιμέρους");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Όλες οι υπάρχουσες σύνθετες διατομές θα διαγραφούν\rμε την ενημέρωσή τους από τις "
+                           "επιμέρους.\rΝα γίνει η ενημέρωση;");
+    EXPECT_FALSE(HasConversionOfRoadTwo());
+    EXPECT_EQ(Joined->Curves.Count(), before);
+    Answers = {mrYes};
+    Run("Ενημέρωση Σύνθετων από Επιμέρους");
+    EXPECT_TRUE(HasConversionOfRoadTwo());
+    // The member's lines but its ground stand in the composite section: the
+    // composite's own design line gave way to the member's, the extra line came.
+    int32_t taken = 0;
+    for (int32_t i = 0; i < Joined->Curves.Count(); ++i)
+        if (const TCurve* c = Joined->Curves.GetItem(i); c->Count() == 2 && c->GetY(0) == 102 && c->GetY(1) == 103)
+            ++taken;
+    EXPECT_EQ(taken, 1);
+}
+
+TEST_F(CompositeCommands, SynchronisingTheWorksMatchesTheMembersAndSaysSoOnACompositeSetOnly)
+{
+    Build();
+    Answers = {mrYes};
+    Run("Αναδημιουργία Συνδέσμων");
+    Messages.clear();
+    Run("Συγχρονισμός Τυπ. Εργασιών");
+    EXPECT_TRUE(HasConversionOfRoadTwo());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Οι Τυπ.Εργασίες του σύνθετου δρόμου συγχρονίσθηκαν με αυτές\rτων επιμέρους δρόμων.");
+
+    // On an ordinary set the composite commands do nothing at all.
+    Form.reset();
+    Messages.clear();
+    Form.reset(NewDiaForm(Project, 2, false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Form->SyncCompositeWorksClick();
+    Form->RebuildCompositeLinksClick();
+    Form->JoinAllCompositesClick();
+    Form->SplitAllCompositesClick();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(Form->Command("Σύνθετος")->isEnabled());
+}
+
+TEST_F(CompositeCommands, UpdatingMembersFromCompositesAsksFirstAndThenTellsTheOutcome)
+{
+    Build();
+    Answers = {mrYes};
+    Run("Αναδημιουργία Συνδέσμων");
+    Messages.clear();
+    Answers = {mrNo};
+    const int32_t lines = Part->Curves.Count();
+    Run("Ενημέρωση Επιμέρους από Σύνθετες");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Όλες οι υπάρχουσες επιμέρους διατομές θα τροποποιηθούν\rμε την ενημέρωσή τους από "
+                           "τις σύνθετες διατομές.\rΝα γίνει η ενημέρωση;");
+    EXPECT_EQ(Part->Curves.Count(), lines);
+    Answers = {mrYes};
+    Run("Ενημέρωση Επιμέρους από Σύνθετες");
+    ASSERT_EQ(Messages.size(), 3u);
+    EXPECT_TRUE(Messages[2] == "Η ενημέρωση έγινε κανονικά." ||
+                Messages[2].rfind("Η ενημέρωση έγινε, αλλά", 0) == 0)
+        << Messages[2];
+}
+
+// The sample's typical section in the typical-section mode: a point of a line
+// made by a carriageway offers the copy of that carriageway across the axis,
+// and the copy comes back with one undo step.
+TEST_F(SectionWindow, CopyingACarriagewayToItsConjugateIsOneUndoStep)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->TypikhCount() > 0) {
+            set = m;
+            break;
+        }
+    ASSERT_NE(set, nullptr);
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Form->ShowPopupMenu = false;
+    Project.GrxInProject = Form->DiaGrx();
+    Form->resize(1100, 600);
+    Form->show();
+    Pump();
+    Form->SetModeClick(ssTypicals);
+    ASSERT_EQ(set->State(), ssTypicals);
+    TTypikh* typ = Form->PreviewTypikh();
+    ASSERT_NE(typ, nullptr);
+    ASSERT_FALSE(typ->DyoKladoi) << "the sample's typical section has one branch";
+    TDiatomh& preview = *set->TypDiatomh;
+
+    // A line of a carriageway (not its barriers) and a point the menu offers
+    // the carriageway's copy on.
+    TCurve* line = nullptr;
+    for (int32_t c = 0; c < preview.Curves.Count() && !line; ++c) {
+        TCurve* l = preview.Curves.GetItem(c);
+        if (l->Ref.Norm.OdoId <= 0 || l->Ref.Norm.LvlId == GenericLevelId)
+            continue;
+        for (int32_t i = 0; i < l->Count() && !line; ++i) {
+            G().ClearSelected();
+            l->SelectItem();
+            G().SetCurrentItem(l);
+            G().CurrentData.Item = i;
+            Form->BuildPopupMenu(l->GetX(i), l->GetY(i));
+            const std::vector<int32_t> ids = Form->PopupIds();
+            if (std::find(ids.begin(), ids.end(), 900) != ids.end())
+                line = l;
+        }
+    }
+    ASSERT_NE(line, nullptr) << "no line of the sample's typical preview offers its carriageway's copy";
+    const int32_t sourceId = line->Ref.Norm.OdoId;
+    const int32_t conjugateId = sourceId == preview.OdoLid ? preview.OdoRid : preview.OdoLid;
+    ASSERT_NE(conjugateId, sourceId);
+    const auto thickness = [&](int32_t id) {
+        TTypOdostrosia* o = Form->PreviewTypikh()->OdostrosiaById(id);
+        return o && o->Level(0) ? o->Level(0)->Paxos : -1.0;
+    };
+    const double was = thickness(conjugateId);
+    typ->OdostrosiaById(sourceId)->Level(0)->Paxos = 0.777;
+    ASSERT_NE(was, 0.777);
+
+    const int blocks = Form->GetUndo()->BlockCount();
+    Form->PopupClicked(nullptr, 900, 0, 0);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 1);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Αντιγραφή σε συζυγή οδοστρωσία");
+    EXPECT_DOUBLE_EQ(thickness(conjugateId), 0.777);
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_DOUBLE_EQ(thickness(conjugateId), was);
+}
+
+// The sample's road set has a profile: its grade line becomes the sections'
+// axis diagram and the window says so.
+TEST_F(SectionWindow, TheUpdateFromTheProfileTakesTheGradeLineAndSaysSo)
+{
+    RegisterProfileModel(ProjectModelRegistry());
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get());
+            m && !m->Composite() && m->SecIndex.Count() > 1 && Project.LseByRoadSetId(m->RoadSetId())) {
+            set = m;
+            break;
+        }
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(Project.LseByRoadSetId(set->RoadSetId()), nullptr) << "the sample's road set has a profile";
+    ASSERT_NE(set->Diagrammata(), nullptr);
+    // A mark the grade line cannot hold, where the axis diagram has points.
+    if (TDiagramma* axis = set->Diagrammata()->DiagrammaByCode(0); axis && axis->Count() > 0)
+        axis->Point(0)->Y = -1234.5;
+    const int32_t sections = set->SecIndex.Count();
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Form->ShowPopupMenu = false;
+    Messages.clear();
+    Form->Command("Ενημέρωση από Μηκοτομή")->trigger();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."}));
+    const TDiagramma* axis = set->Diagrammata()->DiagrammaByCode(0);
+    ASSERT_NE(axis, nullptr);
+    ASSERT_GT(axis->Count(), 1);
+    for (int32_t i = 0; i < axis->Count(); ++i)
+        EXPECT_NE(axis->iPoint(i)->Y, -1234.5) << i;
+    // The sections stay: the grade, not a new set of sections, was asked.
+    EXPECT_EQ(set->SecIndex.Count(), sections);
 }
 
 }  // namespace

@@ -200,6 +200,16 @@ TEST_F(TypicalPointEditor, SaveOfAnUnchangedPointOrOfAChangeWithinTheDecimalsRec
     EXPECT_EQ(Undo().BlockCount(), 1);
     EXPECT_EQ(Undo().UndoCaptions().front(), "Αλλαγή ορισμού σημείου");
     EXPECT_NEAR(E->OriginalPnt()->Dx, dx + 0.25, 1e-9);
+    // The undo gives the typical point its old definition back.
+    const TTypPointRec place = [&] {
+        TTypPointRec r;
+        SetTypPointRef(E->OriginalPnt(), r);
+        return r;
+    }();
+    ASSERT_TRUE(Undo().UndoAction());
+    const TTypPoint* restored = ResolveTypPointRef(place, Set->TypikhById(Set->TypDiatomh->TypikhId));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NEAR(restored->Dx, dx, 1e-9);
 }
 
 TEST_F(TypicalPointEditor, CalculationAlwaysRecordsABlockAndRecomputes)
