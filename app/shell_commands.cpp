@@ -14,6 +14,7 @@
 #include "document/road_set.h"
 #include "profile/model/lse.h"
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_view.h"
 #include "profile/print/lektyp.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -206,6 +207,10 @@ void RegisterShellViewServices()
         int32_t version = 3;
         if (!AskDxfFileName(Form.Project->FName.string(), fileName, version))
             return;
+        // The export prints through the view of the job's last output; the
+        // window's own when there was none.
+        if (!job->Grx)
+            job->Grx = Form.PrintView();
         job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
         OpenFileFolder(fileName);
     };

@@ -94,6 +94,23 @@ std::string SizeText(const PrinterInfoRec& Rec)
 
 }  // namespace
 
+PrinterInfoRec FallbackPaper()
+{
+    PrinterInfoRec rec;
+    rec.Orientation = 2;
+    rec.PaperSize = 9;
+    rec.PaperName = "A4";
+    rec.PaperWidth = 2970;
+    rec.PaperLength = 2100;
+    rec.cX = 297000;
+    rec.cY = 210000;
+    rec.ImageableArea = {5000, 5000, 292000, 205000};
+    rec.Source = 1;
+    rec.W = 287000;
+    rec.H = 200000;
+    return rec;
+}
+
 void GetPrinterPaper(TPrinterAccess& Printer, PrinterInfoRec& Rec)
 {
     Rec = PrinterInfoRec{};

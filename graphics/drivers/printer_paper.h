@@ -86,6 +86,12 @@ public:
     virtual TPaperAnswer AskPaper(const std::string& Text) = 0;
 };
 
+// The paper a print job lays out on when it has none at all (no printer
+// and nothing stored): A4 across, printable 287 × 200 mm (5 mm margins).
+PrinterInfoRec FallbackPaper();
+// Whether a record holds no paper at all: neither width nor height.
+inline bool HasNoPaper(const PrinterInfoRec& Rec) { return Rec.W <= 0 && Rec.H <= 0; }
+
 // Fills Rec from the printer; a cleared record (Source 0) when there is no
 // printer or it cannot tell, the problem shown.
 void GetPrinterPaper(TPrinterAccess& Printer, PrinterInfoRec& Rec);

@@ -13,6 +13,7 @@
 #include "graphics/drivers/drawing_output.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/drivers/ui/printer_access.h"
+#include "graphics/drivers/ui/printer_pdf_file.h"
 #include "graphics/grx.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
@@ -35,8 +36,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 namespace vialtro {
 
@@ -48,7 +47,7 @@ QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)
 
 // The print pages' host on Qt: the program's printer object, a PDF job
 // written by Qt's PDF engine into a temporary file beside the target and
-// renamed over it when the job has ended, and the new plan project of the
+// renamed over it when the job has ended (TPrinterPdfFile), and the new plan project of the
 // drawing export saved to the file the user chose.
 class TQtPrintingHost : public TPrintingHost, public TDrawingTarget {
 public:
@@ -59,40 +58,9 @@ public:
     }
     bool BeginPdfFile(const fs::path& FileName, std::string& Message) override
     {
-        std::string pattern = (FileName.parent_path() / ("." + FileName.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            Message = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + FileName.parent_path().string();
-            return false;
-        }
-        ::close(fd);
-        FTemp = pattern;
-        FTarget = FileName;
-        FFormat = FPrinter.outputFormat();
-        FOutputFile = FPrinter.outputFileName();
-        FLayout = FPrinter.pageLayout();
-        FPrinter.setOutputFormat(QPrinter::PdfFormat);
-        FPrinter.setOutputFileName(QString::fromStdString(FTemp.string()));
-        return true;
+        return FPdfFile.Begin(FPrinter, FileName, Message);
     }
-    bool EndPdfFile(bool Commit, std::string& Message) override
-    {
-        FPrinter.setOutputFormat(FFormat);
-        FPrinter.setOutputFileName(FOutputFile);
-        FPrinter.setPageLayout(FLayout);
-        std::error_code ec;
-        if (!Commit) {
-            fs::remove(FTemp, ec);
-            return true;
-        }
-        fs::rename(FTemp, FTarget, ec);
-        if (ec) {
-            fs::remove(FTemp, ec);
-            Message = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + FTarget.string();
-            return false;
-        }
-        return true;
-    }
+    bool EndPdfFile(bool Commit, std::string& Message) override { return FPdfFile.End(Commit, Message); }
     TDrawingTarget* DrawingTarget() override { return DrawingFile.empty() ? nullptr : this; }
     bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, int32_t& DxfVersion) override
     {
@@ -139,10 +107,7 @@ public:
 private:
     QPrinter FPrinter{QPrinter::HighResolution};
     TQtPrinterAccess FAccess{FPrinter};
-    fs::path FTemp, FTarget;
-    QPrinter::OutputFormat FFormat = QPrinter::NativeFormat;
-    QString FOutputFile;
-    QPageLayout FLayout;
+    TPrinterPdfFile FPdfFile;  // after the printer it points at
     std::unique_ptr<TProject> FNewProject;
 };
 

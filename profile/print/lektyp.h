@@ -56,7 +56,8 @@ public:
     // AxisH and takes no height.
     virtual void CalcAuxBoxes();
     // Rebuilds the pages along the profile: PrnRec from the printer
-    // (Printer) unless KeepPrnRec, the page size from it, HRef from the
+    // (Printer) unless KeepPrnRec, the fallback paper when the record then
+    // holds no paper at all, the page size from it, HRef from the
     // lowest line point when undefined, pages from the left edge of the
     // names column to the end of the printed range. False, with the pages
     // cleared and the reason in Message, when the scales, the paper or the

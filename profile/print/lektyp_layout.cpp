@@ -229,6 +229,10 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
     PlaisiaList.clear();
     if (!KeepPrnRec && Printer)
         GetPrinterPaper(*Printer, PrnRec);
+    // No printer and no paper stored (a blank record): the pages take the
+    // fallback paper, and keep it in the record they are sized from.
+    if (HasNoPaper(PrnRec))
+        PrnRec = FallbackPaper();
     if (PrintScaleX < 1 || PrintScaleY < 1) {
         Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
         return false;

@@ -14,6 +14,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/ui/lse_print_view.h"
 #include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -98,14 +99,39 @@ TLseForm::TLseForm(QWidget* Parent) : TCommonForm(Parent)
 TLseForm::~TLseForm()
 {
     Closing = true;
+    DropPrintView();
     if (EditMessageForm == this) {
         EditMessageForm = nullptr;
         TPolyLine::EditMessage = nullptr;
     }
 }
 
+TLsePrintView* TLseForm::PrintView()
+{
+    auto* job = Lse ? dynamic_cast<TLEktyp*>(&Lse->Printing) : nullptr;
+    if (!FGrx || !job)
+        return nullptr;
+    if (!FPrintView || &FPrintView->View() != FGrx || &FPrintView->PrintJob() != job) {
+        DropPrintView();
+        FPrintView = std::make_unique<TLsePrintView>(*FGrx, *job);
+    }
+    return FPrintView.get();
+}
+
+void TLseForm::DropPrintView()
+{
+    if (!FPrintView)
+        return;
+    // The job keeps the view of its last output for the DXF export.
+    TLEktyp& job = FPrintView->PrintJob();
+    if (job.Grx == FPrintView.get())
+        job.Grx = nullptr;
+    FPrintView.reset();
+}
+
 void TLseForm::SetView(TGrxLse* View)
 {
+    DropPrintView();
     FGrx = View;
     // The Delete key: the selection deleted in the profile's history.
     AttachView(View, [this](int32_t Mode) {

@@ -41,6 +41,7 @@ class TGrxLse;
 class TGrxItem;
 class TLse;
 class TLseForm;
+class TLsePrintView;
 class TMhkoLine;
 class TPolyLine;
 
@@ -72,6 +73,9 @@ public:
     // context is made on the engine control and Lse becomes its profile.
     void SetView(TGrxLse* View);
     TGrxLse* LseGrx() const { return FGrx; }
+    // The view as the profile print job's view (its drawing on the pages),
+    // made for the view shown; nothing without a view or a print job.
+    TLsePrintView* PrintView();
     // The profile the window edits (not owned).
     TLse* Lse = nullptr;
 
@@ -251,8 +255,11 @@ private:
     void EndRunningCommand();
     void DeletePickedPoint(const char* Caption);
     QPoint PressPos;
+    // The print job stops using the window's print view.
+    void DropPrintView();
     TGrxLse* FGrx = nullptr;
     double FPopupX = 0, FPopupY = 0;
+    std::unique_ptr<TLsePrintView> FPrintView;
 };
 
 }  // namespace vialtro

@@ -7,6 +7,7 @@
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_view.h"
 #include "ui/form_translation.h"
 #include "visuals/image_resampler.h"
 
@@ -38,7 +39,8 @@ QString Tr(const char* Text)
 
 }  // namespace
 
-TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner) : QDialog(Owner), Lse(ALse), Job(AJob)
+TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintView* AView)
+    : QDialog(Owner), Lse(ALse), Job(AJob), View(AView)
 {
     setObjectName("TL_PrintForm");
     setWindowTitle(Tr("Εκτύπωση Μηκοτομής"));
@@ -152,7 +154,7 @@ void TL_PrintForm::RenderPage()
     RenderBmp.fill(Qt::white);
     auto driver = std::make_unique<TPrintOutputBitmap>(Lse ? Lse->Project() : nullptr);
     driver->Bitmap = &RenderBmp;
-    Job->Preview(std::move(driver), ActivePage, Job->Grx);
+    Job->Preview(std::move(driver), ActivePage, View);
     Job->Output.reset();  // the driver paints on RenderBmp: not after this
     ++RenderCount;
     Xc = w / 2;
@@ -256,7 +258,7 @@ void TL_PrintForm::bZoomPageClick()
 void TL_PrintForm::bPrintClick()
 {
     if (Job && Job->PrintingPage(ActivePage))
-        Job->Print(false, Job->Grx, ActivePage, ActivePage);
+        Job->Print(false, View, ActivePage, ActivePage);
 }
 
 void TL_PrintForm::pPDFClick()
@@ -265,7 +267,7 @@ void TL_PrintForm::pPDFClick()
         return;
     const QString file = QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)"));
     if (!file.isEmpty())
-        Job->PrintPDF(file.toStdString(), false, Job->Grx, -1, -1);
+        Job->PrintPDF(file.toStdString(), false, View, -1, -1);
 }
 
 void TL_PrintForm::resizeEvent(QResizeEvent* Event)
@@ -312,7 +314,7 @@ void RegisterLsePrintPreviewCommand()
         Form.Lse->SuperElevationPrinting = false;
         if (job->Count() == 0)
             return;
-        TL_PrintForm form(Form.Lse, job, &Form);
+        TL_PrintForm form(Form.Lse, job, &Form, Form.PrintView());
         Form.ShowModal(form);
     };
 }

@@ -23,11 +23,13 @@ namespace vialtro {
 class TLEktyp;
 class TLse;
 class TLseForm;
+class TLsePrintView;
 
 class TL_PrintForm : public QDialog {
 public:
-    // The window over the profile's print job, whose pages are made before.
-    TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner = nullptr);
+    // The window over the profile's print job, whose pages are made before;
+    // AView (may be none) prints the profile's own drawing on the pages.
+    TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner = nullptr, TLsePrintView* AView = nullptr);
     ~TL_PrintForm() override;
 
     // The page ActivePage drawn again; nothing without that page.
@@ -63,6 +65,7 @@ public:
     int32_t RenderCount = 0;
     TLse* Lse = nullptr;
     TLEktyp* Job = nullptr;
+    TLsePrintView* View = nullptr;
 
     QToolBar* ToolBar1 = nullptr;
     QToolButton *bFirst = nullptr, *bPrevBig = nullptr, *bPrev = nullptr, *bNext = nullptr, *bNextBig = nullptr,

@@ -14,6 +14,8 @@ public:
     void SetPrn(TGenericOutput* driver) override;
     std::vector<TRegion> DrawingRegions() const override;
     void PrintProfileDrawing(const profileprint::TPrintingPage* page, bool nonTexts, bool texts) override;
+    TGrxLse& View() const { return Grx; }
+    TLEktyp& PrintJob() const { return Job; }
 
 private:
     TGrxLse& Grx;

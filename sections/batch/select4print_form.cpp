@@ -4,10 +4,10 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
-#include "graphics/drivers/ui/print_canvas.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
+#include "sections/ui/section_printer_routes.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -195,30 +195,19 @@ void TD_Select4PrintForm::BtnPrintClick()
         RedrawList();
         return;
     }
-    const std::string base = Project && !Project->FName.empty() ? Project->FName.stem().string()
-                                                                : std::string("Vialtro");
-    std::vector<int32_t> printed;
-    try {
-        TPrintOutputPrinter out(Project, *FPrinter);
-        out.BlackAndWhite = false;
-        out.BeginOut(PrintPageJobName(base, 1));
-        for (int32_t i = 0; i < pages; ++i) {
-            if (i > 0)
-                out.NextPage();
-            job.DrawPrinterPage(out, i, printed);
-        }
-        out.EndOut();
-    } catch (const std::exception&) {
+    const int32_t before = MarkedCount(*aSec);
+    std::string message;
+    if (!PrintSectionPages(job, Project, *FPrinter, false, -1, -1, message)) {
         // Nothing reached the printer: the marks stay as they were.
         job.FreePages();
-        warn("Η εκτύπωση απέτυχε.");
+        ShowMessageBoxEx(message.empty() ? TranslateText("Η εκτύπωση απέτυχε.") : message, TMsgKind::Warning,
+                         MsgButtons({TMsgButton::OK}));
         return;
     }
-    job.Unmark(printed);
     job.FreePages();
     SetSelectedCount(MarkedCount(*aSec));
     RedrawList();
-    ShowResult(pages, static_cast<int32_t>(printed.size()));
+    ShowResult(pages, before - MarkedCount(*aSec));
 }
 
 }  // namespace vialtro

@@ -55,6 +55,9 @@ public:
     // The section placed at a page's position: its name (the typical
     // section's name on a typical page).
     std::string PlacedName(const PrintDiatPage& placed) const;
+    // The pages a route takes of FromPage..ToPage (-1: the first, the
+    // last); false when there is none.
+    bool Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const;
 
     TSec& Sec;
     TPrintPrefs& Prefs;
@@ -73,8 +76,6 @@ private:
     // The sheet of a placed section (the typical one on a typical page).
     TDiatomh* SheetSection(const PrintDiatPage& placed) const;
     void DrawSheet(TDiatomh& d, PrintDiatPage& org, TGenericOutput& out);
-    // The page range of a route; false when there is none.
-    bool Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const;
     void PlaceAndDraw(TGenericOutput& out, const PrintPage& page, double ox, double oy, double width, double height,
                       std::vector<int32_t>* printed);
 };

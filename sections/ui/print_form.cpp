@@ -10,6 +10,7 @@
 #include "sections/section_index.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/section_printer_routes.h"
 #include "ui/workwindow/section_commands.h"
 #include "visuals/image_resampler.h"
 
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -53,7 +55,7 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
                            int32_t Mode, int32_t PaperW, int32_t PaperH, const std::string& aPrinterName,
                            const std::string& aPaperName, bool aLandscape)
     : QDialog(Owner), isTypikh(Typical), Ergo(aErgo), aSec(Sec), Grx(aGrx), PrinterName(aPrinterName),
-      PaperName(aPaperName), Landscape(aLandscape)
+      PaperName(aPaperName), Landscape(aLandscape), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName("D_PrintForm");
     auto* bar = new QToolBar(this);
@@ -71,6 +73,13 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     bar->addSeparator();
     bPDF = Button(bar, "bPDF", "PDF", "PDF");
     bPDF->setToolTip(QString());
+    auto* pdfMenu = new QMenu(bPDF);
+    miPdf = pdfMenu->addAction(Tr("Εξαγωγή Σελίδων σε PDF"));
+    miPdf->setObjectName("miPdf");
+    miPdf2 = pdfMenu->addAction(Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"));
+    miPdf2->setObjectName("miPdf2");
+    bPDF->setMenu(pdfMenu);
+    bPDF->setPopupMode(QToolButton::MenuButtonPopup);
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setAlignment(Qt::AlignCenter);
@@ -105,6 +114,8 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     connect(bZoomPage, &QToolButton::clicked, this, [this] { ZoomPage(); });
     connect(bPrint, &QToolButton::clicked, this, [this] { PrintClick(); });
     connect(bPDF, &QToolButton::clicked, this, [this] { PdfClick(); });
+    connect(miPdf, &QAction::triggered, this, [this] { PdfClick(); });
+    connect(miPdf2, &QAction::triggered, this, [this] { Pdf2Click(); });
     connect(bDxf, &QToolButton::clicked, this, [this] { DxfClick(); });
     SetDxfMode(Mode);
 
@@ -307,28 +318,32 @@ void TD_PrintForm::ZoomPage()
 
 void TD_PrintForm::PrintClick()
 {
-    TD_Ektyp& job = Job();
-    const std::string base =
-        Ergo && !Ergo->FName.empty() ? Ergo->FName.stem().string() : std::string("Vialtro");
-    std::vector<int32_t> printed;
-    for (int32_t i = 0; i < PageCount(); ++i) {
-        QPrinter printer;
-        TPrintOutputPrinter out(Ergo, printer);
-        out.BlackAndWhite = false;
-        out.BeginOut(PrintPageJobName(base, i));
-        job.DrawPrinterPage(out, i, printed);
-        out.EndOut();
-    }
-    job.Unmark(printed);
+    std::string message;
+    if (!PrintSectionPages(Job(), Ergo, *FPrinter, false, -1, -1, message) && !message.empty())
+        ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::PdfClick()
 {
     const std::string file = AskFile ? AskFile("pdf")
-                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή PDF"), QString(), "PDF (*.pdf)")
+                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(),
+                                                                    "PDF (*.pdf)")
                                            .toStdString();
     if (!file.empty())
         Job().PrintPdf(file, false, -1, -1);
+}
+
+void TD_PrintForm::Pdf2Click()
+{
+    const std::string file = AskFile ? AskFile("pdf")
+                                     : QFileDialog::getSaveFileName(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"),
+                                                                    QString(), "PDF (*.pdf)")
+                                           .toStdString();
+    if (file.empty())
+        return;
+    std::string message;
+    if (!PrintSectionPagesPdf(Job(), Ergo, *FPrinter, file, -1, -1, message) && !message.empty())
+        ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::DxfClick()

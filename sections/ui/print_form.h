@@ -11,10 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QPrinter;
 class QScrollArea;
 class QStatusBar;
 class QToolButton;
@@ -51,12 +54,17 @@ public:
     void ZoomPage();
     // The fit of the page in the scroll box.
     double FitScale() const;
-    // The routes: printer, PDF file, DXF file; the file names asked through
-    // AskFile (a test's answer) when set.
+    // The routes: every page as one printer job, into a PDF file through
+    // the PDF writer (PdfClick) or through the printer (Pdf2Click), into a
+    // DXF file; the file names asked through AskFile (a test's answer) when
+    // set. A route that fails says so and keeps every mark.
     void PrintClick();
     void PdfClick();
+    void Pdf2Click();
     void DxfClick();
     std::function<std::string(const char* Extension)> AskFile;
+    // The printer the pages print on (the system's default printer).
+    QPrinter& Printer() const { return *FPrinter; }
 
     int32_t ActivePage = 0;
     double Scale = 1;
@@ -71,6 +79,8 @@ public:
     bool Landscape = false;
 
     QToolButton *bFirst, *bPrev, *bNext, *bLast, *bZoomIn, *bZoomOut, *bZoomPage, *bPrint, *bDxf, *bPDF;
+    // The PDF button's menu: through the PDF writer, through the printer.
+    QAction *miPdf, *miPdf2;
     QPushButton* Button1;
     QScrollArea* ScrollBox1;
     QLabel* Image1;
@@ -87,6 +97,7 @@ private:
     void Centre();
     int32_t FDxfMode = 0;
     QPoint FStart;
+    std::unique_ptr<QPrinter> FPrinter;
 };
 
 // The section window's preview commands: the current section, the

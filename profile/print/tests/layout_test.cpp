@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace vialtro;
@@ -126,6 +127,39 @@ TEST(ProfilePageLayout, LayoutThatCouldNeverEndIsRefusedWithoutPages)
     job.Column = 0;
     EXPECT_FALSE(job.CreatePrintPages(true));
     EXPECT_EQ(job.Count(), 0);
+}
+
+// A program without a printer.
+struct TNoPrinter : TPrinterAccess {
+    bool HasPrinter() const override { return false; }
+    bool CurrentPaper(TPaper&, std::string&) const override { return false; }
+    bool UsePaper(const std::string&, double, double, bool, bool) override { return false; }
+    void ShowMessage(const std::string& Text) override { Shown.push_back(Text); }
+    TPaperAnswer AskPaper(const std::string&) override { return paNo; }
+    std::vector<std::string> Shown;
+};
+
+TEST(ProfilePageLayout, WithoutAPrinterABlankPaperRecordLaysOutOnTheFallbackA4)
+{
+    auto lse = Profile({0, 500, 1000}, 101.7);
+    TNoPrinter none;
+    TPrinterAccess* const saved = TLEktyp::Printer;
+    // Nothing stored and no printer to read (the stored record kept), then
+    // a printer layer that finds no printer (the record read blank).
+    for (TPrinterAccess* printer : {static_cast<TPrinterAccess*>(nullptr), static_cast<TPrinterAccess*>(&none)}) {
+        TLEktyp::Printer = printer;
+        TFixedColumnJob job(*lse);
+        ASSERT_TRUE(job.CreatePrintPages(false)) << job.Message;
+        ExpectStarts(job, {-32, 255, 542, 829});
+        EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Width(), 28.7);
+        EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Height(), 20);
+        EXPECT_EQ(job.PrnRec.W, 287000);
+        EXPECT_EQ(job.PrnRec.H, 200000);
+        EXPECT_EQ(job.PrnRec.PaperName, "A4");
+        EXPECT_EQ(job.PrnRec.Orientation, 2);
+    }
+    TLEktyp::Printer = saved;
+    EXPECT_TRUE(none.Shown.empty());
 }
 
 TEST(ProfilePageLayout, ProfileWithoutLinesGetsNoPages)

@@ -14,6 +14,10 @@
 #include "profile/ui/lse_options_form.h"
 
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_form.h"
+#include "profile/ui/lse_print_view.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
 #include "profile/ui/lse_quick_settings_form.h"
 #include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_workspace.h"
@@ -210,6 +214,21 @@ protected:
     std::unique_ptr<TLseForm> Form;
 };
 
+// The sample with the profile's own print job, as the program has it.
+class LseFormSamplePrint : public LseFormSample {
+protected:
+    void SetUp() override
+    {
+        RegisterProfilePrintJob();
+        LseFormSample::SetUp();
+    }
+    void TearDown() override
+    {
+        LseFormSample::TearDown();
+        TLse::NewPrintJob = nullptr;
+    }
+};
+
 TEST_F(LseFormSample, TheSampleProfileDrawsAsTheGoldenWindow)
 {
     EXPECT_EQ(Lse->LseMode, 0);
@@ -217,6 +236,59 @@ TEST_F(LseFormSample, TheSampleProfileDrawsAsTheGoldenWindow)
     EXPECT_TRUE(Form->LseNormalModeTooBar->isVisible());
     EXPECT_FALSE(Form->sxBtnToolbar->isVisible());
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_sample"));
+}
+
+TEST_F(LseFormSamplePrint, TheSamplesFirstPagePrintsAsItsGoldenAndTheWindowsViewBringsTheDrawing)
+{
+    TMessages messages;
+    auto* job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    // Pages print in the print layout, where the drawing breaks hold.
+    Form->bt_PrintState->trigger();
+    ASSERT_EQ(Lse->LseMode, 1);
+    // Without a printer the sample's blank paper record lays out on A4.
+    TPrinterAccess* const savedPrinter = TLEktyp::Printer;
+    TLEktyp::Printer = nullptr;
+    const bool laid = job->CreatePrintPages(false);
+    TLEktyp::Printer = savedPrinter;
+    ASSERT_TRUE(laid) << job->Message;
+    ASSERT_GT(job->Count(), 0);
+    EXPECT_EQ(job->PrnRec.W, 287000);
+    EXPECT_EQ(job->PrnRec.H, 200000);
+    TLsePrintView* view = Form->PrintView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Form->PrintView(), view);
+    QImage bare;
+    {
+        TL_PrintForm form(Lse, job, nullptr, view);
+        EXPECT_EQ(job->Grx, view);
+        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(form.RenderBmp, "lse_sample_page1"));
+        bare = form.RenderBmp;
+    }
+    // A line of the profile's own drawing across the first page prints on
+    // it through the window's view, and not without a view.
+    TDrawing* drawing = G().Drawing();
+    ASSERT_NE(drawing, nullptr);
+    const profileprint::TPrintingPage* page = job->PrintingPage(0);
+    TDrawingLine* line = drawing->NewLayer("PrintedOnPage")->NewLine();
+    line->AddPoint(-1, page->Xc(), -1e4, 0, false);
+    line->AddPoint(-1, page->Xc(), 1e4, 0, false);
+    line->ReCalcLimits();
+    QImage withView, withoutView;
+    {
+        TL_PrintForm form(Lse, job, nullptr, view);
+        withView = form.RenderBmp;
+    }
+    {
+        TL_PrintForm form(Lse, job, nullptr, nullptr);
+        withoutView = form.RenderBmp;
+    }
+    EXPECT_NE(withView, bare);
+    EXPECT_NE(withView, withoutView);
+    // The window that goes leaves the job no view of its own.
+    Form.reset();
+    EXPECT_EQ(job->Grx, nullptr);
+    EXPECT_TRUE(messages.Texts.empty());
 }
 
 TEST_F(LseFormSample, CaptionNamesTheRoadSetAndAMissingRoadSetLeavesTheBareCaption)

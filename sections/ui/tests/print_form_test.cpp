@@ -3,6 +3,8 @@
 #include "sections/ui/print_form.h"
 
 #include "core/global_texts.h"
+#include "core/tests/shell_output.h"
+#include "core/tests/test_folders.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "sec_window_fixture.h"
@@ -11,11 +13,19 @@
 #include "ui/tests/widget_golden.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QToolButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace vialtro {
 namespace {
@@ -46,6 +56,15 @@ protected:
                 if (set.SecIndex[i]->Name == n)
                     set.SecIndex[i]->Checked = true;
         }
+    }
+    // Three marked sections, at most PerPage of them on a page.
+    TSecProjectModel& ThreeMarked(int32_t PerPage)
+    {
+        TSecProjectModel& set = SetWithSections(3);
+        set.PrintPrefs.DiatomesPerPageType = 1;
+        set.PrintPrefs.DiatomesPerPageCount = PerPage;
+        Mark(set, {"Δ1", "Δ2", "Δ3"});
+        return set;
     }
 };
 
@@ -130,6 +149,151 @@ TEST_F(PrintPreview, NothingMarkedShowsNothingAndASectionThatDoesNotFitSaysSo)
         EXPECT_FALSE(form.OkToShow);
     }
     EXPECT_EQ(Messages.back(), "Δεν βρέθηκε εκτυπωτής.");
+}
+
+// The number of pages pdfinfo reads in a file; -1 when it cannot.
+int32_t PdfPages(const std::filesystem::path& File, std::string* Size = nullptr)
+{
+    int status = 0;
+    const std::string info = testing::Shell("pdfinfo '" + File.string() + "'", status);
+    if (status != 0)
+        return -1;
+    if (Size) {
+        const size_t at = info.find("Page size:");
+        *Size = at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+    }
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+bool AllMarked(const TSecProjectModel& set)
+{
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        if (!set.SecIndex[i]->Checked)
+            return false;
+    return true;
+}
+
+bool NoneMarked(const TSecProjectModel& set)
+{
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        if (set.SecIndex[i]->Checked)
+            return false;
+    return true;
+}
+
+TEST_F(PrintPreview, PrintingEveryPageIsOneJobAndAPrinterThatCannotStartKeepsTheMarks)
+{
+    testing::TempFolder dir;
+    TSecProjectModel& set = ThreeMarked(1);
+    TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0);
+    ASSERT_TRUE(form.OkToShow);
+    ASSERT_EQ(form.RenderBmp.isNull(), false);
+
+    // A printer that cannot start the document: the job says so, no mark
+    // is lost and the window goes on working.
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString::fromStdString((dir.Path / "no such folder" / "p.pdf").string()));
+    form.PrintClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Η εκτύπωση απέτυχε."}));
+    EXPECT_TRUE(AllMarked(set));
+    form.Next();
+    EXPECT_EQ(form.ActivePage, 1);
+
+    // The three pages go to the printer as one job: one file of three pages.
+    const std::filesystem::path pdf = dir.Path / "printed.pdf";
+    form.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    form.PrintClick();
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(PdfPages(pdf), 3);
+    EXPECT_EQ(form.Printer().docName().toStdString(), "Vialtro_Page 0");
+    EXPECT_TRUE(NoneMarked(set));
+}
+
+TEST_F(PrintPreview, PdfThroughThePrinterKeepsTheScaleAndLeavesThePrinterAsItWas)
+{
+    testing::TempFolder dir;
+    TSecProjectModel& set = ThreeMarked(2);
+    TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 210000, 297000);
+    ASSERT_TRUE(form.OkToShow);
+    ASSERT_NE(form.miPdf2, nullptr);
+    EXPECT_EQ(form.miPdf2->text().toStdString(), "Εκτύπωση Σελίδων σε Αρχείο PDF");
+
+    // The printer the user has set: another file, A3 across.
+    const std::filesystem::path other = dir.Path / "other.pdf";
+    QPrinter& printer = form.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(other.string()));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5)));
+    const QPageLayout before = printer.pageLayout();
+    const auto unchanged = [&] {
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer.outputFileName().toStdString(), other.string());
+        EXPECT_TRUE(printer.pageLayout().isEquivalentTo(before));
+        EXPECT_FALSE(std::filesystem::exists(other));
+    };
+
+    // A file that cannot be made: the message, no mark lost, the printer
+    // as it was.
+    std::filesystem::path target = dir.Path / "missing" / "sections.pdf";
+    form.AskFile = [&](const char*) { return target.string(); };
+    form.Pdf2Click();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Δεν μπορεί να γίνει εξαγωγή PDF.", 0), 0u) << Messages[0];
+    EXPECT_TRUE(AllMarked(set));
+    unchanged();
+
+    target = dir.Path / "sections.pdf";
+    form.miPdf2->trigger();
+    EXPECT_EQ(Messages.size(), 1u) << Messages.back();
+    unchanged();
+    EXPECT_TRUE(NoneMarked(set));
+    // Two pages, each the usable page (the paper less the margins) so that
+    // the sections print at their scales; no temporary file left behind.
+    std::string size;
+    EXPECT_EQ(PdfPages(target, &size), 2);
+    const TD_Ektyp& job = *set.Printing;
+    const double wPt = job.Layout.PageWidthMeters * 100 / 2.54 * 72, hPt = job.Layout.PageHeightMeters * 100 / 2.54 * 72;
+    double w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "Page size: %lf x %lf", &w, &h), 2) << size;
+    EXPECT_NEAR(w, wPt, 1.0) << size;
+    EXPECT_NEAR(h, hPt, 1.0) << size;
+    int32_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+
+    int status = 0;
+    const std::string check = testing::Shell("qpdf --check '" + target.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    const std::filesystem::path png = dir.Path / "page1";
+    testing::Shell("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + target.string() + "' '" + png.string() + "'",
+                   status);
+    ASSERT_EQ(status, 0);
+    const std::filesystem::path golden =
+        std::filesystem::path(VIALTRO_TEST_DATA) / "golden" / "section_print_pdf2_page1.png";
+    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+        std::filesystem::create_directories(golden.parent_path());
+        std::filesystem::copy_file(png.string() + ".png", golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    const QImage got = QImage(QString::fromStdString(png.string() + ".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(QString::fromStdString(golden.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << golden;
+    ASSERT_EQ(got.size(), expected.size());
+    // Rasterisers differ in antialiasing: a channel off by more than 48
+    // marks a pixel. Against the ink of the page, not its white: a twentieth of the drawn
+    // pixels may differ.
+    int64_t different = 0, ink = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+            ink += qGray(b) < 200 ? 1 : 0;
+            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 ||
+                std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++different;
+        }
+    EXPECT_GT(ink, 1000);
+    EXPECT_LT(different, ink / 20 + 20) << different << " of " << ink << " drawn pixels differ";
 }
 
 TEST_F(PrintPreview, ThePreviewLooksAsCommitted)
