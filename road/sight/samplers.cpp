@@ -70,18 +70,22 @@ double DriversPathOffset(const TRoad& Road, const TParLine& Pavement, bool Right
 }
 
 bool DriversPathPoint(const TRoad& Road, const TParLine& Pavement, bool Right, double x, vcTVector2& P,
-                      int& WidthHint, int& AxisHint)
+                      TPathHint& Hint)
 {
-    const double d = DriversPathOffset(Road, Pavement, Right, x, WidthHint);
+    // The axis search only looks forward from its hint.
+    if (!(x >= Hint.LastX))
+        Hint.Width = Hint.Axis = 0;
+    Hint.LastX = x;
+    const double d = DriversPathOffset(Road, Pavement, Right, x, Hint.Width);
     if (d == Undefined)
         return false;
     double px = P.X, py = P.Y;
     int element = -1;
     int koryfi = 0;
-    const double az = Road.PointPerpToAxis(x, d, px, py, koryfi, element, std::max(AxisHint, 0));
+    const double az = Road.PointPerpToAxis(x, d, px, py, koryfi, element, std::max(Hint.Axis, 0));
     if (koryfi < 0 || az == Undefined || !std::isfinite(px) || !std::isfinite(py))
         return false;
-    AxisHint = koryfi;
+    Hint.Axis = koryfi;
     P.X = px;
     P.Y = py;
     return true;
@@ -98,16 +102,10 @@ void TDromosSampler::LoadSamples(bool Right)
     const TParLine* line = Right ? fOdostromaR : fOdostromaL;
     if (!first || !last || !line)
         return;
-    // The hints only search forward; the bisection goes back after each
-    // interval, and a hint past the chainage starts the search anew.
-    int widthHint = 0, axisHint = 0;
-    double lastX = -1e300;
+    TPathHint hint;
     const auto pointAt = [&](double x, TCurveNode& n) {
-        if (!(x >= lastX))
-            widthHint = axisHint = 0;
-        lastX = x;
         n.fXth = x;
-        n.fInvalid = !DriversPathPoint(*fRoad, *line, Right, x, n.fPoint, widthHint, axisHint);
+        n.fInvalid = !DriversPathPoint(*fRoad, *line, Right, x, n.fPoint, hint);
     };
     pointAt(first->KiloPos, *fCurve->AddAfterLast(vcTVector2{}));
     pointAt(last->KiloPos, *fCurve->AddAfterLast(vcTVector2{}));

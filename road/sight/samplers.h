@@ -20,10 +20,18 @@ namespace vialtro::sight {
 // (-98765) where the pavement line gives no width.
 double DriversPathOffset(const TRoad& Road, const TParLine& Pavement, bool Right, double x, int& Hint);
 
+// Where the last look-up along a line ended, so that the next one at a
+// larger chainage starts there; a smaller chainage starts anew.
+struct TPathHint {
+    int Width = 0;
+    int Axis = 0;
+    double LastX = -1e300;
+};
+
 // The plan point of the driver's path at chainage x; false where the
 // pavement line or the axis gives none (P is then left as it was).
 bool DriversPathPoint(const TRoad& Road, const TParLine& Pavement, bool Right, double x, vcTVector2& P,
-                      int& WidthHint, int& AxisHint);
+                      TPathHint& Hint);
 
 class TDromosSampler {
 public:

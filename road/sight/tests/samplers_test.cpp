@@ -92,10 +92,10 @@ TEST(DromosSampler, UnequalShouldersAndABendKeepEachSidesLaneMiddle)
         // Midway between nodes the path is within the tolerance of the chord
         // (a bisection can miss a bend only by a little more).
         for (pCurveNode n = path.First(); n->fNext; n = n->fNext) {
-            int widthHint = 0, axisHint = 0;
+            TPathHint hint;
             vcTVector2 m{};
             ASSERT_TRUE(DriversPathPoint(road, *(right ? s.fOdostromaR : s.fOdostromaL), right,
-                                         (n->fXth + n->fNext->fXth) * 0.5, m, widthHint, axisHint));
+                                         (n->fXth + n->fNext->fXth) * 0.5, m, hint));
             TCurveNode q;
             q.fPoint = m;
             EXPECT_LT(std::fabs(ChordDistanceOfNode(*n, *n->fNext, q)), 0.05);
