@@ -25,6 +25,11 @@ void PlainOptions(TRoad& road)
 
 void BuildRoad(TRoad& road, std::initializer_list<TVertex> vertices)
 {
+    BuildRoad(road, std::vector<TVertex>(vertices));
+}
+
+void BuildRoad(TRoad& road, const std::vector<TVertex>& vertices)
+{
     for (const TVertex& v : vertices) {
         TRoadPI* pi = road.NewPI();
         pi->X = v.X;

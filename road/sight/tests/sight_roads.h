@@ -2,6 +2,7 @@
 // Small roads for the sight-distance tests: a straight one and a winding
 // one, with their pavement and deck lines and cross-section stations.
 #include <initializer_list>
+#include <vector>
 
 namespace vialtro {
 class TRoad;
@@ -17,6 +18,7 @@ struct TVertex {
     double X = 0, Y = 0, R = 0, A = 0;
 };
 void BuildRoad(TRoad& road, std::initializer_list<TVertex> vertices);
+void BuildRoad(TRoad& road, const std::vector<TVertex>& vertices);
 // A station every Step metres from 0 to the road's end, and one at the end.
 void StationsEvery(TRoad& road, double Step);
 
