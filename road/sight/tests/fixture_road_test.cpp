@@ -6,6 +6,9 @@
 #include "core/real_point.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/block_stream.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -28,6 +31,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vialtro::sight {
 namespace {
@@ -140,6 +145,46 @@ void ExpectSame(const std::string& got, const std::string& want)
     }
 }
 
+// The road's record as saved.
+std::string SaveRoad(const TRoad& road)
+{
+    const auto file = fs::temp_directory_path() / ("vialtro-sight-fixture-" + std::to_string(::getpid()) + ".qzw");
+    {
+        auto container = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*container, "R");
+        road.SaveToStream(s);
+        s.Close();
+        container->Close();
+    }
+    std::string bytes;
+    {
+        auto container = TKesFile::CreateRead(file);
+        TBlockStream b(*container, "R");
+        bytes.resize(static_cast<size_t>(b.Size()));
+        b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    fs::remove(file);
+    return bytes;
+}
+
+void LoadRoad(const std::string& bytes, TRoad& road)
+{
+    const auto file = fs::temp_directory_path() / ("vialtro-sight-fixture-in-" + std::to_string(::getpid()) + ".qzw");
+    {
+        auto container = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*container, "R");
+        s.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.Close();
+        container->Close();
+    }
+    {
+        auto container = TKesFile::CreateRead(file);
+        TRecordStream s(*container, "R");
+        road.LoadFromStream(s);
+    }
+    fs::remove(file);
+}
+
 TEST(SightFixtureRoad, TheTenCurvesAndTheRatiosMatchTheCommittedOnes)
 {
     TServicesScope scope;
@@ -175,6 +220,15 @@ TEST(SightFixtureRoad, TheTenCurvesAndTheRatiosMatchTheCommittedOnes)
     std::stringstream want;
     want << in.rdbuf();
     ExpectSame(got, want.str());
+
+    // The computed curves, flags included, go through the road's record
+    // byte for byte.
+    const std::string bytes = SaveRoad(road);
+    TProject project2;
+    TRoad back(&project2);
+    LoadRoad(bytes, back);
+    EXPECT_EQ(Dump(back), got);
+    EXPECT_TRUE(SaveRoad(back) == bytes);
 }
 
 }  // namespace
