@@ -119,6 +119,36 @@ TEST(SafetyTable, OperatingSpeedOfCategoryOneByGradeAndLength)
     EXPECT_EQ(t.CalcV85(0, 70, 0, Undefined, 0), Undefined);
 }
 
+// Without an inner vertex the curve rows hold only their V85, and none in
+// category 1, whose model needs a grade; the one tangent is the first and
+// the last (independent), and the V85 line still covers the road.
+TEST(SafetyTable, RoadOfTwoVerticesHasOnlySpeedsInItsCurveRows)
+{
+    for (int category : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(category);
+        TProject project;
+        TRoad road(&project);
+        PlainOptions(road);
+        road.Options.RoadType = category;
+        road.Options.DesignSpeed = 60;
+        BuildRoad(road, {{0, 0}, {500, 0}});
+        Speeds(road, 70, 60);
+        TSafetyTable t(&road);
+        t.Calculate();
+        ASSERT_EQ(t.RowCount(), 4);
+        for (int row : {1, 3}) {
+            EXPECT_EQ(t.Table[colR][row], Undefined);
+            EXPECT_EQ(t.Table[colSumL][row], Undefined);
+            EXPECT_EQ(t.Table[colV85][row] == Undefined, category == 1);
+        }
+        EXPECT_EQ(t.CheckExarthsh(2), 2);
+        ASSERT_TRUE(t.V85Line);
+        double r = 0, l = 0;
+        EXPECT_NO_THROW(t.FindShAtXth(250, r, l));
+        EXPECT_GT(r, 0);
+    }
+}
+
 // A tangent between curves of V85 78 and 92 (category 2: the allowed speed
 // plus 20): V = 78, c = 80, TLmin = (100^2 - 80^2) / 22.03, TLmax =
 // (100^2 - 78^2) / 22.03. The curve rows hold their groups and the
