@@ -81,9 +81,10 @@ double TNeededFreeSpaceFinder::FindSh(double Xth, double Direction) const
 double TNeededFreeSpaceFinder::FindShForward(double Xth) const { return FindSh(Xth, 1.0); }
 double TNeededFreeSpaceFinder::FindShBackward(double Xth) const { return FindSh(Xth, -1.0); }
 
-void AssignClippedChainages(TCurve& Curve)
+void AssignClippedChainages(TCurve& Curve, pCurveNode From, pCurveNode To)
 {
-    for (pCurveNode n = Curve.First(); n; n = n->fNext) {
+    const pCurveNode end = To ? To->fNext : nullptr;
+    for (pCurveNode n = From ? From : Curve.First(); n && n != end; n = n->fNext) {
         if (n->fXth >= 0 || !n->fEnforcedByCliping)
             continue;
         pCurveNode a = n->fPrev, b = n->fNext;
@@ -151,8 +152,9 @@ void TNeededFreeSpaceFinder::ClipSide(bool Right)
         IntersectCurveWithChord(curve, fIntersections, &P1, &P2, from, to);
         if (fIntersections.Count() < 2)
             continue;
+        // The window's end nodes lie outside every clipped stretch and stay.
         ClipCurveByChord(curve, fIntersections);
-        AssignClippedChainages(curve);
+        AssignClippedChainages(curve, from, to);
     }
 }
 

@@ -72,7 +72,8 @@ private:
 };
 
 // Chord nodes clipped into a boundary get the chainage of where they lie
-// between their neighbours, so that later chords find them by chainage.
-void AssignClippedChainages(TCurve& Curve);
+// between their neighbours, so that later chords find them by chainage:
+// those from node From to node To (the whole curve without them).
+void AssignClippedChainages(TCurve& Curve, pCurveNode From = nullptr, pCurveNode To = nullptr);
 
 }  // namespace vialtro::sight
