@@ -2,7 +2,11 @@
 
 #include "core/error.h"
 #include "core/real_point.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
 #include "document/prefs.h"
+#include "document/road_set.h"
 #include "document/project.h"
 #include "profile/model/poly_line.h"
 #include "road/road.h"
@@ -87,6 +91,44 @@ TEST(SafetyTable, StoppingDistanceAtTheOperatingSpeedOfALevelRoad)
     t.FindMinMaxSh(mx, mn);
     EXPECT_NEAR(mx, r, 1e-9);
     EXPECT_NEAR(mn, r, 1e-9);
+}
+
+// On a steady 5 % climb (the road set's profile diagram) the driver going
+// up brakes with the grade's help and the one coming down against it; the
+// rays run along each side's driver's path.
+TEST(SafetyTable, TheProfileGradeShortensTheClimbAndLengthensTheDescent)
+{
+    TProject project;
+    TRoadSet* set = project.Manager->AddRoadSet(-1);
+    auto diags = std::make_unique<TDiagrammata>(&project);
+    TDiagramma& grade = diags->ReNewDiagramma(0, "grade");
+    grade.NewPoint(0, 100);
+    grade.NewPoint(1000, 150);
+    set->Diagrammata = std::move(diags);
+    TRoad road(&project);
+    road.RoadSetID = set->Id;
+    PlainOptions(road);
+    road.Options.RoadType = 0;
+    road.Options.LeaRight = 1.0;
+    BuildRoad(road, {{0, 0}, {1000, 0}});
+    Speeds(road, 70, 60);
+    TSafetyTable t(&road);
+    t.Calculate();
+    ASSERT_NE(t.LsePoly(), nullptr);
+    EXPECT_NEAR(t.CalcAverageSAtXth(100, 300), 5, 1e-9);
+    double r = 0, l = 0;
+    t.FindShAtXth(500, r, l);
+    const double v = 100 / 3.6;
+    EXPECT_NEAR(r, 2 * v + v * v / 2 / (3.4 + 5 * 0.0981), 1e-6);
+    EXPECT_NEAR(l, 2 * v + v * v / 2 / (3.4 - 5 * 0.0981), 1e-6);
+    vcTVector2 r1{}, r2{}, l1{}, l2{};
+    t.LoadRayAtXth(500, r1, r2, l1, l2, r, l);
+    EXPECT_NEAR(r1.X, 500, 1e-9);
+    EXPECT_NEAR(r1.Y, -(3.5 - 1.0 - 1.75), 1e-9);
+    EXPECT_NEAR(r2.X, 500 + r, 1e-9);
+    EXPECT_NEAR(r2.Y, r1.Y, 1e-9);
+    EXPECT_NEAR(l1.Y, 3.5 - 1.75, 1e-9);
+    EXPECT_NEAR(l2.X, 500 - l, 1e-9);
 }
 
 TEST(SafetyTable, OperatingSpeedOfCategoryOneByGradeAndLength)
