@@ -21,11 +21,6 @@ namespace vialtro::sight {
 
 namespace {
 
-// Nodes within this many metres of chainage beyond a chord's ends are
-// still tried against it: a boundary pushed out on a tight bend can reach
-// back a little across the chord's end normals.
-inline constexpr double WindowMargin = 5.0;
-
 std::string PlainNumber(double x)
 {
     char buf[64];
@@ -130,7 +125,7 @@ void TNeededFreeSpaceFinder::ClipSide(bool Right)
         if (!DriversPathPoint(*fRoad, pavement, Right, Xth, P1.fPoint, hint1) ||
             !DriversPathPoint(*fRoad, pavement, Right, X2, P2.fPoint, hint2))
             continue;
-        const double lo = (Right ? Xth : X2) - WindowMargin, hi = (Right ? X2 : Xth) + WindowMargin;
+        const double lo = (Right ? Xth : X2) - fWindowMargin, hi = (Right ? X2 : Xth) + fWindowMargin;
         pCurveNode from = nullptr, to = nullptr;
         if (Right) {
             while (anchor->fNext && anchor->fNext->fXth < lo)

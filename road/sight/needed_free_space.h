@@ -54,6 +54,11 @@ public:
     TDiagrammata* fDiagrammata = nullptr;
     // Told the stage (0 left, 1 right, 2 diagrams) and its share done.
     std::function<void(int Stage, double Fraction)> fProgress;
+    // A chord is tried against the boundary nodes within this many metres
+    // of chainage beyond its ends only (a boundary pushed out on a tight
+    // bend can reach back a little across a chord's end normals); infinity
+    // tries every node, with the same result but more slowly.
+    double fWindowMargin = 5.0;
 
     // The whole computation. Raises EVialtroError without the lines it needs
     // (pavement 51/-51, deck 101/-101) or where the operating speed is

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <string>
 
 namespace vialtro::sight {
@@ -138,6 +140,37 @@ TEST(NeededFreeSpace, InnerSideOfABendOpensToTheChordsMiddleOrdinateWithItsOwnSh
     const double v = 80 / 3.6, sh = 2 * v + v * v / 7.6, rp = 150 - 1.25;
     const double want = 1.25 + rp * (1 - std::cos(sh / 300));
     EXPECT_NEAR(atMid, want, 0.05);
+}
+
+// Trying each chord only against the boundary near its chainages gives
+// the boundary that trying it against every node gives, on tight bends
+// both ways too.
+TEST(NeededFreeSpace, TheChordWindowGivesTheBoundaryOfTheWholeCurve)
+{
+    const auto run = [](double margin, std::vector<double>& out) {
+        TFreeSpaceRun r;
+        PlainOptions(r.Road);
+        r.Road.Options.LeaLeft = 0.5;
+        BuildRoad(r.Road, {{0, 0}, {150, 0, 45, 30}, {200, 120, 40, 25}, {350, 100, 60, 35}, {380, 300}});
+        ASSERT_TRUE(r.Road.Calculated);
+        StationsEvery(r.Road, 10);
+        r.Prepare(70);
+        r.Finder.fWindowMargin = margin;
+        r.Finder.FindNeededFreeSpace();
+        EXPECT_GT(ClippedNodes(r.Left) + ClippedNodes(r.Right), 0);
+        for (const TCurve* c : {&r.Left, &r.Right})
+            for (pCurveNode n = c->First(); n; n = n->fNext) {
+                out.push_back(n->fPoint.X);
+                out.push_back(n->fPoint.Y);
+            }
+        for (int code : {-6, 6})
+            for (const auto& p : r.Diagrams.DiagrammaByCode(code)->Points())
+                out.push_back(p.Y);
+    };
+    std::vector<double> windowed, whole;
+    run(5.0, windowed);
+    run(std::numeric_limits<double>::infinity(), whole);
+    EXPECT_EQ(windowed, whole);
 }
 
 TEST(NeededFreeSpace, StationBeyondTheBoundaryGetsNoValue)
