@@ -122,6 +122,18 @@ double TAvailableVisibilityFinder::SightEndBeyond(const vcTVector2& P)
     return result;
 }
 
+pCurveNode TAvailableVisibilityFinder::FindBlockedNode(const vcTVector2& P, pCurveNode PathFrom,
+                                                       pCurveNode LeftFrom, pCurveNode RightFrom)
+{
+    for (pCurveNode c = PathFrom; c; c = c->fNext)
+        if (!c->fInvalid && !IsSightClear(P, *c, LeftFrom, RightFrom))
+            return c;
+    return nullptr;
+}
+
+void TAvailableVisibilityFinder::ScanRight() { Scan(true); }
+void TAvailableVisibilityFinder::ScanLeft() { Scan(false); }
+
 void TAvailableVisibilityFinder::Scan(bool Right)
 {
     const double S = fRoad->iDiaPlace(0)->KiloPos, E = fRoad->iDiaPlace(-1)->KiloPos;
@@ -146,18 +158,13 @@ void TAvailableVisibilityFinder::Scan(bool Right)
         vcTVector2 eye{};
         double value = Undefined;
         bool unlimited = true;
-        if (DriversPathPoint(*fRoad, pavement, Right, x, eye, hint)) {
-            for (pCurveNode c = path; c; c = c->fNext) {
-                if (c->fInvalid || IsSightClear(eye, *c, left, right))
-                    continue;
-                const double e = SightEndBeyond(eye);
-                // No sight end beyond the obstacle (near the road's end):
-                // nothing limits the distance that can be told.
-                if (e != Undefined) {
-                    value = e - k;
-                    unlimited = false;
-                }
-                break;
+        if (DriversPathPoint(*fRoad, pavement, Right, x, eye, hint) && FindBlockedNode(eye, path, left, right)) {
+            const double e = SightEndBeyond(eye);
+            // No sight end beyond the obstacle (near the road's end):
+            // nothing limits the distance that can be told.
+            if (e != Undefined) {
+                value = e - k;
+                unlimited = false;
             }
         }
         if (unlimited)
@@ -192,7 +199,7 @@ void TAvailableVisibilityFinder::FindAvailableVisibility()
     fTarget = fAvailableLengthR;
     if (fProgress)
         fProgress(0, 0);
-    Scan(true);
+    ScanRight();
 
     fLeftBorder->Reverse();
     fRightBorder->Reverse();
@@ -202,7 +209,7 @@ void TAvailableVisibilityFinder::FindAvailableVisibility()
     fTarget = fAvailableLengthL;
     if (fProgress)
         fProgress(1, 0);
-    Scan(false);
+    ScanLeft();
     fTarget->Reverse();
 
     for (TCurve* c : {fAvailableLengthR, fAvailableLengthL}) {

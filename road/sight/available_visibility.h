@@ -43,7 +43,14 @@ public:
     void BuildBorders();
 
 private:
+    // The pass towards increasing chainage on the right driver's path, and
+    // the pass on the reversed curves for the left one.
+    void ScanRight();
+    void ScanLeft();
     void Scan(bool Right);
+    // The first driver's-path node from PathFrom on that the eye P cannot
+    // see past the borders; nothing when it sees them all.
+    pCurveNode FindBlockedNode(const vcTVector2& P, pCurveNode PathFrom, pCurveNode LeftFrom, pCurveNode RightFrom);
     bool IsSightClear(const vcTVector2& P, const TCurveNode& c, pCurveNode LeftFrom, pCurveNode RightFrom);
     double SightEndBeyond(const vcTVector2& P);
 

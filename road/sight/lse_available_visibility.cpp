@@ -10,6 +10,7 @@
 #include "road/dia_place.h"
 #include "road/road.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro::sight {
@@ -17,11 +18,6 @@ namespace vialtro::sight {
 namespace {
 
 inline constexpr double SimplifyTolerance = 0.01;
-
-struct TVertexView {
-    const TLsePolyPI& V;
-    bool HasArc() const { return V._ArcRadius >= 1e-5; }
-};
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // speed-dependent height standing on the road shows over the crests.
 #include "road/sight/sight_curve.h"
 
+#include <vector>
+
 namespace vialtro {
 class TLine;
 class TPolyLine;
