@@ -5,8 +5,21 @@
 // beside GEOS: each chord tested against the prepared path
 // (GEOSPreparedIntersects_r) and, when it meets it, intersected with it
 // (GEOSIntersection_r). Also the total sight distance and the ratio of a
-// road side per km.
+// road side per km, and the whole chain of a 20 km road with 40 bends and
+// 30 crests (safety table, needed distance, needed free space, plan,
+// profile and total sight distance) per km.
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
 #include "road/sight/intersections.h"
+#include "road/sight/sight_services.h"
+#include "road/sight/tests/sight_roads.h"
 #include "road/sight/total_visibility.h"
 
 #include <benchmark/benchmark.h>
@@ -133,6 +146,66 @@ void BM_TotalAndRatioPerKm(benchmark::State& state)
     state.counters["km"] = RoadMetres / 1000.0;
 }
 BENCHMARK(BM_TotalAndRatioPerKm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole chain on a 20 km road: 40 bends (legs of 490 m, radii 450 to
+// 650 m), 30 crests with sags between, a station every 25 m with free
+// space beside it.
+void BM_FullChainPerKm(benchmark::State& state)
+{
+    using namespace vialtro;
+    RegisterSightServices();
+    TProject project;
+    TRoadSet* set = project.Manager->AddRoadSet(-1);
+    auto diags = std::make_unique<TDiagrammata>(&project);
+    TDiagramma& grade = diags->ReNewDiagramma(0, "grade");
+    set->Diagrammata = std::move(diags);
+    TRoad road(&project);
+    road.RoadSetID = set->Id;
+    test::PlainOptions(road);
+    road.Options.RoadType = 2;
+    road.Options.LeaRight = 1.5;
+    road.Options.LeaLeft = 0.5;
+    std::vector<test::TVertex> vertices;
+    double x = 0, y = 0, heading = 0;
+    for (int i = 0; i < 42; ++i) {
+        const bool end = i == 0 || i == 41;
+        vertices.push_back({x, y, end ? 0.0 : 450.0 + 50 * (i % 5), end ? 0.0 : 220.0});
+        heading += (i % 2 ? -1 : 1) * 0.26;
+        x += 490 * std::cos(heading);
+        y += 490 * std::sin(heading);
+    }
+    test::BuildRoad(road, vertices);
+    for (int i = 0; i < road.PICount(); ++i) {
+        road.iPI(i)->DesignSpeed = 90;
+        road.iPI(i)->AllowedSpeed = 70 + 10 * (i % 3);
+    }
+    const double end = road.iPI(-1)->CurveEnd();
+    test::StationsEvery(road, 25);
+    int k = 0;
+    for (auto& d : road.DiaPlaceList) {
+        d->FreeSpaceR = 7.5 + (k % 3);
+        d->FreeSpaceL = -(7 + (k % 4) * 0.5);
+        ++k;
+    }
+    // 30 crests: the grade rises and falls every end / 60 metres.
+    for (int i = 0; i <= 60; ++i)
+        grade.NewPoint(end * i / 60, 100 + (i % 2 ? 9.0 : 0.0)).R = i == 0 || i == 60 ? 0 : 4000;
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        road.SafetyTable = RoadServices().NewSafetyTable(road);
+        road.FindNeededVisLength();
+        road.FindNeededFreeSpace();
+        road.FindOrzAvailableVisLength();
+        road.FindLseAvailableVisLength();
+        road.FindTtlAvailableVisLength();
+        benchmark::DoNotOptimize(road.AvailToNeededRatioR);
+        ms += Milliseconds(std::chrono::steady_clock::now() - t0);
+    }
+    state.counters["km"] = end / 1000.0;
+    state.counters["ms_per_km"] = ms / static_cast<double>(state.iterations()) / (end / 1000.0);
+}
+BENCHMARK(BM_FullChainPerKm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -106,11 +106,15 @@ void TRoad::FindTtlAvailableVisLength()
     const TRoadServices& services = RoadServices();
     if (!services.FindLowerCurve)
         return;
+    // A side whose plan or profile distance was never found takes the
+    // other one as its total.
     const auto lower = [&](const std::unique_ptr<TRoadSightCurve>& plan,
                            const std::unique_ptr<TRoadSightCurve>& profile) {
         auto c = NewCurve(LargePool);
-        if (plan && profile)
-            services.FindLowerCurve(*plan, *profile, *c);
+        if (plan || profile) {
+            const auto none = NewCurve(LargePool);
+            services.FindLowerCurve(plan ? *plan : *none, profile ? *profile : *none, *c);
+        }
         return c;
     };
     auto right = lower(OrzAvailableVisLengthR, LseAvailableVisLengthR);

@@ -1,6 +1,8 @@
 #include "road/sight/sight_curve.h"
 
 #include "document/field_stream.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "core/real_point.h"
 #include "road/road_stream.h"
 
@@ -401,6 +403,16 @@ void TDouglasPeuckerCurveSimplifier::Simplify()
             fCurve->DeleteNodeRange(p, p);
         p = next;
     }
+}
+
+void TCurve::ExportToDrawing(TDrawingLayer& Layer) const
+{
+    if (!fFirst)
+        return;
+    TDrawingLine* line = Layer.NewLine();
+    for (pCurveNode n = fFirst; n; n = n->fNext)
+        line->AddPoint(-1, n->fPoint.X, n->fPoint.Y, 0, false);
+    line->ReCalcLimits();
 }
 
 }  // namespace vialtro::sight

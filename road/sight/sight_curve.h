@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace vialtro {
+class TDrawingLayer;
 class TStream;
 }
 
@@ -86,6 +87,11 @@ public:
     // Reads a dump file; false (the curve as far as read) when it cannot be
     // opened or a field is longer than 30 characters or not a number.
     bool LoadFromDumpFile(const std::string& AFile);
+
+    // A non-empty curve becomes one new line of the layer through every
+    // node's point in order, invalid nodes included; nothing for an empty
+    // curve.
+    void ExportToDrawing(TDrawingLayer& Layer) const;
 
     // Point i, walking from the first node (for the road's interface).
     void Point(int i, double& X, double& Y) const override;

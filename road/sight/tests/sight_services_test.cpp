@@ -121,6 +121,15 @@ TEST(SightServices, TheRoadsTotalIsTheLowerEnvelopeAndItsRatioTheShareMet)
     // 32.5 to 67.5. Left: 300 is always above 130.
     EXPECT_NEAR(road.AvailToNeededRatioR, 0.35, 1e-9);
     EXPECT_NEAR(road.AvailToNeededRatioL, 1, 1e-9);
+
+    // A side whose profile distance was never found: the total is the plan
+    // distance.
+    road.LseAvailableVisLengthL.reset();
+    road.FindTtlAvailableVisLength();
+    ASSERT_EQ(road.TtlAvailableVisLengthL->Count(), 2);
+    road.TtlAvailableVisLengthL->Point(1, x, y);
+    EXPECT_NEAR(x, 100, 1e-9);
+    EXPECT_NEAR(y, 300, 1e-9);
 }
 
 }  // namespace
