@@ -5,8 +5,16 @@
 #include "terrain/export/terrain_exporter_dxf.h"
 
 #include "dxf_test_support.h"
+#include "ezdxf_audit.h"
 
 #include "core/error.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "graphics/graphics_start.h"
+#include "terrain/terrain_contouring.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
 #include "core/tests/shell_output.h"
 #include "graphics/drivers/dxf_output.h"
 #include "graphics/dxf/dxf.h"
@@ -23,6 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <string>
@@ -295,6 +307,114 @@ TEST(TerrainDxfExport, ATwoVertexContourWithSplinesIsStraight)
         EXPECT_NEAR(y, 20 + x / 5, 1e-9);
     EXPECT_EQ(out.PolyPoints.front(), (std::pair<double, double>{0, 20}));
     EXPECT_EQ(out.PolyPoints.back(), (std::pair<double, double>{50, 30}));
+}
+
+// The sample project's terrain, contoured, written with the default
+// settings at the project's print scale: the committed bytes, a clean audit
+// by the outside reader and the entities it counts per layer.
+TEST(TerrainDxfExport, TheSampleTerrainWritesTheCommittedFileThatAnOutsideReaderAudits)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(std::filesystem::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw"));
+        auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
+        ASSERT_TRUE(set && set->Count() > 0);
+        const TTerrain& whole = *set->GetTerrain(0);
+        ASSERT_GT(whole.TriangleCount(), 0);
+        // The middle of the sample, a square of a tenth of its width, so
+        // that the committed file stays small: its points, the triangles
+        // and lines wholly inside.
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const TTerrainPoint& p : whole.PointList) {
+            x0 = std::min(x0, p.X()), x1 = std::max(x1, p.X());
+            y0 = std::min(y0, p.Y()), y1 = std::max(y1, p.Y());
+        }
+        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, half = (x1 - x0) / 20;
+        TTerrain t(set);
+        t.Name = whole.Name;
+        std::vector<int32_t> map(whole.PointList.size(), -1);
+        for (size_t i = 0; i < whole.PointList.size(); ++i) {
+            const TTerrainPoint& p = whole.PointList[i];
+            if (std::fabs(p.X() - cx) > half || std::fabs(p.Y() - cy) > half)
+                continue;
+            map[i] = t.PointCount();
+            TTerrainPoint& q = t.NewPoint();
+            q.FX = p.X(), q.FY = p.Y(), q.FZ = p.Z();
+            q.FName = p.FName.View();
+            q.FixLayer(t.GetOrCreateLayer(p.FLayer ? p.FLayer->Name : "0"));
+        }
+        for (const TTerrainTriangle& tri : whole.TriangleList) {
+            const std::array<int32_t, 3> m{map[static_cast<size_t>(tri.Points[0])],
+                                           map[static_cast<size_t>(tri.Points[1])],
+                                           map[static_cast<size_t>(tri.Points[2])]};
+            if (m[0] >= 0 && m[1] >= 0 && m[2] >= 0)
+                t.NewTriangle().Points = m;
+        }
+        for (const TTerrainLine& l : whole.POBList) {
+            std::vector<int32_t> m;
+            for (int32_t k : l.POBPointList)
+                if (k >= 0 && static_cast<size_t>(k) < map.size() && map[static_cast<size_t>(k)] >= 0)
+                    m.push_back(map[static_cast<size_t>(k)]);
+            if (m.size() == l.POBPointList.size())
+                t.NewLine(l.FPOBType).POBPointList = m;
+        }
+        t.SetVertexOrder();
+        t.LinkTriangles();
+        t.LinkPointsToTriangles();
+        ASSERT_GT(t.TriangleCount(), 100);
+        TTerrainContouring contouring;
+        contouring.PrepareTinContouring(t);
+        contouring.ComputeTinContourCrossings();
+        contouring.BuildContours();
+        ASSERT_GT(t.ContourCount(), 0);
+        TTerrainSetDxfExportSettings settings(&project);
+        TTerrainDxfExportSettings& s = settings.InsertTerrain(&t);
+        const auto dir = dxftest::ScratchDir("sample_terrain");
+        const auto file = dir / "sample_terrain.dxf";
+        {
+            TDxfOutput out{&project, "0", file, TAcadVersion::AutoCadv2000,
+                           dxftest::TemplateOf(TAcadVersion::AutoCadv2000)};
+            out.BeginOut("");
+            const double S = project.Prefs->PrintScaleX();
+            out.SetWorld(0, 0, 84.1, 59.4, 0, S, S, {});
+            settings.ExportLayers(out);
+            TTerrainExporterDxf e;
+            e.ExportTerrain(out, S, s, t);
+            out.EndOut();
+        }
+        const std::string bytes = dxftest::ReadBytes(file);
+        const auto golden = std::filesystem::path(VIALTRO_SOURCE_DIR) / "terrain" / "export" / "tests" / "data" /
+                            "sample_terrain.dxf";
+        if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
+            std::ofstream(golden, std::ios::binary) << bytes;
+        EXPECT_TRUE(bytes == dxftest::ReadBytes(golden)) << "differs from " << golden;
+
+        const auto audit = dxftest::AuditWithEzdxf(file);
+        ASSERT_TRUE(audit.Ran) << audit.Output;
+        EXPECT_TRUE(audit.Clean) << audit.Output;
+        std::map<std::string, int> perLayer;
+        for (const auto& [key, n] : audit.Counts)
+            perLayer[key.first + " " + key.second] += n;
+        int points = 0, named = 0;
+        for (const TTerrainPoint& p : t.PointList) {
+            ++points;
+            named += p.FName.View().empty() ? 0 : 1;
+        }
+        EXPECT_EQ(perLayer["TRIANGLES 3DFACE"], t.TriangleCount());
+        EXPECT_EQ(perLayer["POINTS POINT"], points);
+        EXPECT_EQ(perLayer["POINT_NAMES MTEXT"] + perLayer["POINT_NAMES TEXT"], points);
+        EXPECT_EQ(perLayer["POINT_ELEVATIONS MTEXT"] + perLayer["POINT_ELEVATIONS TEXT"], points);
+        EXPECT_EQ(perLayer["POINT_DECORATIONS LINE"] + perLayer["POINT_DECORATIONS LWPOLYLINE"], named);
+        int major = 0, minor = 0;
+        for (const auto& c : t.ContourList)
+            (c->Major ? major : minor) += c->Count() >= 2 ? 1 : 0;
+        EXPECT_EQ(perLayer["CONTOURS_MAJOR LWPOLYLINE"] + perLayer["CONTOURS_MAJOR POLYLINE"], major);
+        EXPECT_EQ(perLayer["CONTOURS_MINOR LWPOLYLINE"] + perLayer["CONTOURS_MINOR POLYLINE"], minor);
+    }
+    ProjectModelRegistry() = saved;
 }
 
 std::map<std::pair<std::string, std::string>, int> EntityCounts(const TDxfOutput& Out)
