@@ -29,6 +29,7 @@
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "terrain/export/terrain_dxf_settings.h"
@@ -68,7 +69,8 @@ TPrinting::TPrinting(TCloneable* aOwner)
       TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>()),
       TerrainDxfExportSettings(std::make_unique<TTerrainSetDxfExportSettings>(aOwner)),
       TerrainDxfExporter(std::make_unique<TTerrainExporterDxf>()),
-      TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>())
+      TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>()),
+      TerrainVolumePrinter(std::make_unique<TTerrainVolumePrinter2d>(this))
 {
 }
 
@@ -183,6 +185,7 @@ void TPrinting::PrintWorld(TPrintingPage* aPl)
         PageRotation = 0;
     }
     CurrentPrintingPage = aPl;
+    PrintTerrainVolume();
     PrintZIndexedItems(aPl, plx, ply, PageRotation);
     const GridInfoRec grid = project && project->Prefs ? project->Prefs->PlGrid : GridInfoRec{};
     Output->PrnGrid(grid);
@@ -604,6 +607,17 @@ void TPrinting::Load(TKesFile& AF)
             TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
     TerrainDxfExportSettings->Terrains.clear();
     SyncTerrainDxfExportSettings();
+}
+
+void TPrinting::PrintTerrainVolume()
+{
+    TProject* project = Project();
+    auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
+    if (!Output || Output->Driver == 3 || !terrains || !terrains->Volume || !terrains->Volume->Signature.Valid)
+        return;
+    const TTerrainSetViewSettings& s = *TerrainSetPrintSettings;
+    if (s.Visible && s.Volume.Visible)
+        TerrainVolumePrinter->PrintVolume(*terrains->Volume, s.Volume, s.Terrain.Shading.Triangles.Lighting);
 }
 
 void TPrinting::SyncTerrainDxfExportSettings()

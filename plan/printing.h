@@ -38,6 +38,7 @@ class TTerrainExporterDxf;
 class TTerrainSetDxfExportSettings;
 class TTerrainSetViewSettings;
 class TTerrainVolumeDxfExporter;
+class TTerrainVolumePrinter2d;
 
 inline constexpr const char* PrintingBlockName = "Εκτύπωση";
 inline constexpr const char* TerrainPrintSettingsBlockName = "Terrain print settings (r2011.03.03)";
@@ -138,6 +139,7 @@ public:
     std::unique_ptr<TTerrainSetDxfExportSettings> TerrainDxfExportSettings;
     std::unique_ptr<TTerrainExporterDxf> TerrainDxfExporter;
     std::unique_ptr<TTerrainVolumeDxfExporter> TerrainVolumeDxfExporter;
+    std::unique_ptr<TTerrainVolumePrinter2d> TerrainVolumePrinter;
     TPrintingHost* Host = nullptr;  // not owned; the program's, or a test's
 
 private:
@@ -151,6 +153,9 @@ private:
     // The terrains' layers declared, then every written terrain and, when
     // asked for and valid, the volume.
     void ExportTerrainsDxf(TDxfOutput& Dxf);
+    // The valid volume on a page that is not a DXF one, when the print
+    // settings show it.
+    void PrintTerrainVolume();
     int32_t FPageType = 0;
     TGrx* FPrnView = nullptr;  // the view whose Prn is Output
 };

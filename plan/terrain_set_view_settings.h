@@ -14,9 +14,20 @@ namespace vialtro {
 
 class TTerrain;
 
+class TPolygonPattern;
+
+struct TTerrainVolumeChunkSettings {
+    bool Visible = true;
+};
+
 struct TTerrainVolumeClassSettings {
     bool Visible = true;
     uint32_t Color = 0;
+    // The hatch of the class's areas (not owned); null prints them solid.
+    TPolygonPattern* Pattern = nullptr;
+    // Per chunk of the class, by position; a chunk without an entry shows.
+    std::vector<TTerrainVolumeChunkSettings> Chunks;
+    bool ChunkVisible(size_t Index) const { return Index >= Chunks.size() || Chunks[Index].Visible; }
 };
 
 struct TTerrainSetViewSettingsVolume {
