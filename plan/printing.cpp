@@ -29,6 +29,7 @@
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_printer.h"
 #include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -70,7 +71,8 @@ TPrinting::TPrinting(TCloneable* aOwner)
       TerrainDxfExportSettings(std::make_unique<TTerrainSetDxfExportSettings>(aOwner)),
       TerrainDxfExporter(std::make_unique<TTerrainExporterDxf>()),
       TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>()),
-      TerrainVolumePrinter(std::make_unique<TTerrainVolumePrinter2d>(this))
+      TerrainVolumePrinter(std::make_unique<TTerrainVolumePrinter2d>(this)),
+      TerrainPrinter(std::make_unique<TTerrainPrinter2d>(this))
 {
 }
 
@@ -185,6 +187,7 @@ void TPrinting::PrintWorld(TPrintingPage* aPl)
         PageRotation = 0;
     }
     CurrentPrintingPage = aPl;
+    PrintTerrains();
     PrintTerrainVolume();
     PrintZIndexedItems(aPl, plx, ply, PageRotation);
     const GridInfoRec grid = project && project->Prefs ? project->Prefs->PlGrid : GridInfoRec{};
@@ -607,6 +610,22 @@ void TPrinting::Load(TKesFile& AF)
             TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
     TerrainDxfExportSettings->Terrains.clear();
     SyncTerrainDxfExportSettings();
+}
+
+void TPrinting::PrintTerrains()
+{
+    TProject* project = Project();
+    auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
+    if (!Output || Output->Driver == 3 || !terrains || !TerrainSetPrintSettings->Visible ||
+        !TerrainSetPrintSettings->Terrain.Visible)
+        return;
+    for (int32_t i = 0; i < terrains->Count(); ++i) {
+        TTerrain* terrain = terrains->GetTerrain(i);
+        // A terrain made after the settings were loaded prints by the defaults.
+        if (TerrainSetPrintSettings->Terrain.GetViewSettingsIndex(terrain) < 0)
+            TerrainSetPrintSettings->Terrain.InsertTerrain(terrain);
+        TerrainPrinter->PrintTerrain(*terrain);
+    }
 }
 
 void TPrinting::PrintTerrainVolume()

@@ -39,6 +39,7 @@ class TTerrainSetDxfExportSettings;
 class TTerrainSetViewSettings;
 class TTerrainVolumeDxfExporter;
 class TTerrainVolumePrinter2d;
+class TTerrainPrinter2d;
 
 inline constexpr const char* PrintingBlockName = "Εκτύπωση";
 inline constexpr const char* TerrainPrintSettingsBlockName = "Terrain print settings (r2011.03.03)";
@@ -140,6 +141,7 @@ public:
     std::unique_ptr<TTerrainExporterDxf> TerrainDxfExporter;
     std::unique_ptr<TTerrainVolumeDxfExporter> TerrainVolumeDxfExporter;
     std::unique_ptr<TTerrainVolumePrinter2d> TerrainVolumePrinter;
+    std::unique_ptr<TTerrainPrinter2d> TerrainPrinter;
     TPrintingHost* Host = nullptr;  // not owned; the program's, or a test's
 
 private:
@@ -156,6 +158,9 @@ private:
     // The valid volume on a page that is not a DXF one, when the print
     // settings show it.
     void PrintTerrainVolume();
+    // Every terrain whose print settings show it, in the set's order, on a
+    // page that is not a DXF one.
+    void PrintTerrains();
     int32_t FPageType = 0;
     TGrx* FPrnView = nullptr;  // the view whose Prn is Output
 };

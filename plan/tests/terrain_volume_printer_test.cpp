@@ -9,6 +9,7 @@
 #include "graphics/generic_output.h"
 #include "plan/printing.h"
 #include "terrain/terrain_volume.h"
+#include "recording_output.h"
 
 #include <gtest/gtest.h>
 
@@ -18,77 +19,7 @@
 namespace vialtro {
 namespace {
 
-class TRecorder : public TGenericOutput {
-public:
-    TRecorder() : TGenericOutput(nullptr) {}
-    void DriverStoreSettings() override {}
-    void DriverRestoreSettings() override {}
-    void DriverPen() override {}
-    void DriverBrush() override {}
-    void DriverPoint(double, double) override {}
-    void DriverLine(double, double, double, double) override {}
-    void DriverPolyline(const TPrnPoint*, int32_t) override {}
-    void DriverPolygon(const TPrnPoint*, int32_t) override {}
-    void DriverEllipseArc(double, double, double, double, double, double, double) override {}
-    struct TTriangle {
-        uint32_t Color;
-        bool Translation;
-        double Gamma;
-    };
-    void PrnSetBrush(int32_t AColor, TPolygonPattern* APattern, double APatternX, double APatternY,
-                     double APatternAngle, double APatternScale) override
-    {
-        BrushColor = static_cast<uint32_t>(AColor);
-        TGenericOutput::PrnSetBrush(AColor, APattern, APatternX, APatternY, APatternAngle, APatternScale);
-    }
-    void PrnTriangle(double, double, double, double, double, double, bool) override
-    {
-        Triangles.push_back({BrushColor, ColorTranslation, ColorGamma});
-    }
-    void PrnLine(double X1, double Y1, double X2, double Y2) override
-    {
-        Lines.push_back({X1, Y1, X2, Y2, curColor});
-    }
-    void PrnPolylineBegin(bool Closed) override
-    {
-        Polylines += Closed ? 1 : 0;
-        TGenericOutput::PrnPolylineBegin(Closed);
-    }
-    void PrnAreaBegin() override
-    {
-        ++Areas;
-        AreaScale = curFillStyleScale;
-        TGenericOutput::PrnAreaBegin();
-    }
-    void PrnAreaEnd() override { TGenericOutput::PrnAreaEnd(); }
-    void PrnPolygonBegin() override
-    {
-        ++Polygons;
-        TGenericOutput::PrnPolygonBegin();
-    }
-    void PrnString(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string&,
-                   polyra::vcTFontStyles, int32_t, double Size, double Angle, double, double, double) override
-    {
-        Texts.push_back(Text);
-        Align = TextAlign;
-        TextSize = Size;
-        TextAngle = Angle;
-    }
-    void PrnCircle(double, double, double Radius, bool) override { Circles.push_back(Radius); }
-    void PrnPoint(double, double, double, double, TPrintPointShape) override { ++Points; }
-    struct TLine {
-        double X1, Y1, X2, Y2;
-        uint32_t Color;
-    };
-    std::vector<TTriangle> Triangles;
-    std::vector<TLine> Lines;
-    std::vector<std::string> Texts;
-    std::vector<double> Circles;
-    int Polylines = 0, Areas = 0, Polygons = 0, Points = 0;
-    uint32_t BrushColor = 0;
-    double AreaScale = 0, TextSize = 0, TextAngle = 0;
-    polyra::vcTRectAlignment Align = polyra::vcalTopLeft;
-};
+using printtest::TRecorder;
 
 // Fill: a ring of 16 prisms about a hole (volume 8), then a small
 // triangle (volume 0.045); cut: nothing.
