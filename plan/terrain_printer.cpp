@@ -483,6 +483,8 @@ void TTerrainPrinter2d::PrintTriangleFaces()
     const bool ramp = PrintSettingsShading->Triangles.Source == TTerrainSetShadingColorSource::csElevation;
     TScaleColors elevation(PrintSettingsShading->ColorMapping.Elevation);
     const bool lit = PrintSettingsShading->Triangles.Lighting.Enabled;
+    uint32_t brush = 0;
+    bool brushSet = false;
     for (int32_t i = 0; i < static_cast<int32_t>(Triangles.size()); ++i) {
         const TTerrainPrinter2dTriangle& t = *Triangles[static_cast<size_t>(i)];
         const double X[3] = {t.V[0].X, t.V[1].X, t.V[2].X}, Y[3] = {t.V[0].Y, t.V[1].Y, t.V[2].Y};
@@ -495,7 +497,13 @@ void TTerrainPrinter2d::PrintTriangleFaces()
             if (lit)
                 color = Rgb(polyra::vcARGBScale(color, t.Intensity));
         }
-        out.PrnSetBrush(static_cast<int32_t>(color), &SolidPolygonPattern());
+        // Neighbours mostly share a colour band: the brush changes only
+        // with the colour.
+        if (!brushSet || color != brush) {
+            out.PrnSetBrush(static_cast<int32_t>(color), &SolidPolygonPattern());
+            brush = color;
+            brushSet = true;
+        }
         out.PrnTriangle(X[0], Y[0], X[1], Y[1], X[2], Y[2], true);
     }
 }
