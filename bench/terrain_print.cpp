@@ -111,8 +111,12 @@ void BM_TerrainPrintA1(benchmark::State& state)
     shading.Contours.Source = TTerrainSetShadingColorSource::csColor;
     const int32_t w = static_cast<int32_t>(PageW / 2.54 * Dpi), h = static_cast<int32_t>(PageH / 2.54 * Dpi);
     const double cx = (N - 1) * Spacing / 2, cy = cx;
-    double ours = 0, qt = 0;
+    double ours = 0, qt = 0, prepare = 0;
     for (auto _ : state) {
+        // The preparation alone (no driver: nothing is drawn).
+        auto p0 = std::chrono::steady_clock::now();
+        printing.TerrainPrinter->PrintTerrain(scene.T);
+        prepare += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count();
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(Qt::white);
         auto t0 = std::chrono::steady_clock::now();
@@ -159,6 +163,7 @@ void BM_TerrainPrintA1(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["printer_ms"] = ours / n;
+    state.counters["prepare_ms"] = prepare / n;
     state.counters["qpainter_ms"] = qt / n;
     state.counters["printer_per_qpainter"] = qt > 0 ? ours / qt : 0;
     state.counters["triangles"] = static_cast<double>(scene.T.TriangleCount());

@@ -491,7 +491,7 @@ void TTerrainPrinter2d::PrintTriangleFaces()
         if (ramp && PrintTerrainTriangleImage(out, *this, i, X, Y))
             continue;
         uint32_t color = t.Color;
-        if (ramp) {
+        if (ramp && PrintSettingsShading->ColorMapping.Elevation.ColorScale) {
             // A driver without the ramp fill: the colour at the middle height.
             color = Rgb(elevation.Packed((t.V[0].Z + t.V[1].Z + t.V[2].Z) / 3));
             if (lit)

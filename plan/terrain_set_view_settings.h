@@ -34,7 +34,7 @@ struct TTerrainSetViewSettingsVolume {
     bool Visible = true, Prisms = true, PrismEdges = false, PrismLighting = true, Verbose = true, Centroids = true,
          Legend = true;
     // Cut: packed (0.2, 0.1, 0); fill: packed (0.6, 0.3, 0).
-    TTerrainVolumeClassSettings Cuttings{true, 0x331A00}, Fillings{true, 0x994C00};
+    TTerrainVolumeClassSettings Cuttings{true, 0x331A00, nullptr, {}}, Fillings{true, 0x994C00, nullptr, {}};
     void SetDefaults();
 };
 
