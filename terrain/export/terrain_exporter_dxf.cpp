@@ -276,7 +276,6 @@ void TTerrainExporterDxf::ExportPointText(TTerrainExporterDxfPoint& Point)
     }
     if (N.Output && E.Output && !name.empty()) {
         const double w = std::max(TextWidth(name, N, S), TextWidth(elevation, E, S));
-        Point.TextLabelSize = vcTVector2{{{w, 0}}};
         DxfOutput->SetLayer(ExpandTerrainLayerName(Settings->PointDecorations.Layer, layerName, Terrain->Name));
         SetPen(Settings->PointDecorations.Color);
         DxfOutput->PrnLine(p.X() + dx, p.Y(), p.X() + dx + w, p.Y());
