@@ -38,7 +38,7 @@ public:
     }
     void PrnLine(double X1, double Y1, double X2, double Y2) override
     {
-        Lines.push_back({X1, Y1, X2, Y2, curColor});
+        Lines.push_back({X1, Y1, X2, Y2, PenColor});
     }
     void PrnPolylineBegin(bool Closed) override
     {
@@ -66,7 +66,13 @@ public:
         TextSize = Size;
         TextAngle = Angle;
     }
-    void PrnLine3D(double, double, double, double, double, double) override { Lines3D.push_back(curColor); }
+    void PrnSetPen(int32_t AColor, double ALineWidth, int32_t ALineType, double ALineTypeScale,
+                   bool ALineTypeInvert) override
+    {
+        PenColor = static_cast<uint32_t>(AColor);
+        TGenericOutput::PrnSetPen(AColor, ALineWidth, ALineType, ALineTypeScale, ALineTypeInvert);
+    }
+    void PrnLine3D(double, double, double, double, double, double) override { Lines3D.push_back(PenColor); }
     void PrnQuad(double, double, double, double, double, double, double, double, bool) override { ++Quads; }
     void PrnBezierArc4(double, double, double, double, double, double, double, double) override { ++Beziers; }
     void PrnBezierArc4Range(double, double, double, double, double, double, double, double, double,
@@ -100,7 +106,7 @@ public:
     std::vector<std::string> Texts;
     std::vector<double> Circles;
     int Polylines = 0, Areas = 0, Polygons = 0, Points = 0;
-    uint32_t BrushColor = 0;
+    uint32_t BrushColor = 0, PenColor = 0;
     double AreaScale = 0, TextSize = 0, TextAngle = 0;
     polyra::vcTRectAlignment Align = polyra::vcalTopLeft;
 };

@@ -10,6 +10,9 @@
 #include "core/program_settings.h"
 #include "plan/printing.h"
 #include "plan/terrain_set_view_settings.h"
+#include "engine/colors.h"
+#include "terrain/color_scale2.h"
+#include "terrain/scale_lists.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_clipper.h"
 #include "terrain/terrain_contour.h"
@@ -21,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -207,6 +212,58 @@ TEST_F(TerrainPrint, ARejectedPointLabelPrintsNoTextNorSeparatorButTheSymbol)
     EXPECT_EQ(names, 4);
     EXPECT_EQ(Out->TextCalls.size(), 8u);
     EXPECT_EQ(Out->Lines.size(), 4u) << "one separator per accepted named label";
+}
+
+TEST_F(TerrainPrint, OnATurnedPagePointTextsStayUprightBesideThePointAndBoundariesBringTheBreaklines)
+{
+    Network();
+    TTerrainViewSettings& s = Settings();
+    s.PointNames = true;
+    s.Triangles = false;
+    s.Breaklines = false;  // boundaries alone: the lines print as a whole
+    T.NewLine(2).POBPointList = {0, 1, 2, 3};
+    Printing.PageRotation = std::numbers::pi / 2;
+    Printing.TerrainPrinter->PrintTerrain(T);
+    ASSERT_EQ(Out->TextCalls.size(), 4u);
+    const auto& name = Out->TextCalls[0];
+    EXPECT_EQ(name.Text, "A");
+    EXPECT_NEAR(name.Angle, -90, 1e-9) << "upright on the paper";
+    // The anchor (0.1 × 1000 / 100, 0.05 × 1000 / 100) beside point A at the
+    // origin, turned by -90 degrees about it.
+    EXPECT_NEAR(name.X, 0.5, 1e-9);
+    EXPECT_NEAR(name.Y, -1.0, 1e-9);
+    int red = 0, green = 0;
+    for (uint32_t c : Out->Lines3D)
+        (c == 0xFF0000u ? red : green) += 1;
+    EXPECT_EQ(red, 1) << "the breakline";
+    EXPECT_EQ(green, 4) << "the closed perimeter";
+}
+
+TEST_F(TerrainPrint, OneInfiniteIntervalGivesEveryCornerTheFirstRampColour)
+{
+    Network();
+    Settings();
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals values;
+    values.Append(-std::numeric_limits<double>::infinity());
+    values.Append(std::numeric_limits<double>::infinity());
+    TListOfColors colours;
+    colours.Append({1, 0, 0});
+    colours.Append({0, 0, 1});
+    scale->SetValues(values);
+    scale->SetColors(colours);
+    ASSERT_TRUE(scale->IsSingleInfiniteInterval());
+    Printing.TerrainSetPrintSettings->Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+    Printing.TerrainPrinter->PrintTerrain(T);
+    const TTerrainPrinter2dTriangle& t = Printing.TerrainPrinter->GetTriangle(0);
+    for (double u : t.TexCoords)
+        EXPECT_EQ(u, 0);
+    // Rendered for a driver: every pixel in the first shade, lit.
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(t.GetImageData(0, 0, 8, 0, 0, 8, 8, 8, pixels));
+    const uint32_t first = polyra::vcColor3ToARGB(scale->GetShadeColor(0), 1.0) & 0xFFFFFFu;
+    EXPECT_EQ(pixels[0], polyra::vcARGBScale(first, t.Intensity) & 0xFFFFFFu);
+    EXPECT_EQ(pixels[63], pixels[0]) << "no background left along the edges";
 }
 
 }  // namespace
