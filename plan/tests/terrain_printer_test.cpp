@@ -110,6 +110,14 @@ TEST_F(TerrainPrint, ATinWithoutPointsPrintsNothingARasterWithoutPointsItsCellsA
     d.Heights[0] = d.NoDataHeight;
     Printing.TerrainPrinter->PrintTerrain(T);
     EXPECT_EQ(Out->Quads, 3);
+    // A raster finer than five device units a cell: every second node
+    // starts a cell; of 6 x 6 nodes the last partial band is left out.
+    Out->Quads = 0;
+    d.XCount = d.YCount = 6;
+    d.Heights.assign(36, 7.0f);
+    Out->DevScaleX = 0.4;  // 1 / 0.4 / 5 = 0.5: a step of 2
+    Printing.TerrainPrinter->PrintTerrain(T);
+    EXPECT_EQ(Out->Quads, 4);
     // Faces off: no cells.
     Out->Quads = 0;
     Settings().TriangleFaces = false;
