@@ -29,9 +29,15 @@
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_printer.h"
+#include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "terrain/export/terrain_dxf_settings.h"
+#include "terrain/export/terrain_exporter_dxf.h"
+#include "terrain/export/terrain_volume_dxf_exporter.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +66,13 @@ TDrawing* DrawingOf(TProject* project)
 }  // namespace
 
 TPrinting::TPrinting(TCloneable* aOwner)
-    : TUndoClient(aOwner), TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>())
+    : TUndoClient(aOwner),
+      TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>()),
+      TerrainDxfExportSettings(std::make_unique<TTerrainSetDxfExportSettings>(aOwner)),
+      TerrainDxfExporter(std::make_unique<TTerrainExporterDxf>()),
+      TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>()),
+      TerrainVolumePrinter(std::make_unique<TTerrainVolumePrinter2d>(this)),
+      TerrainPrinter(std::make_unique<TTerrainPrinter2d>(this))
 {
 }
 
@@ -175,6 +187,8 @@ void TPrinting::PrintWorld(TPrintingPage* aPl)
         PageRotation = 0;
     }
     CurrentPrintingPage = aPl;
+    PrintTerrains();
+    PrintTerrainVolume();
     PrintZIndexedItems(aPl, plx, ply, PageRotation);
     const GridInfoRec grid = project && project->Prefs ? project->Prefs->PlGrid : GridInfoRec{};
     Output->PrnGrid(grid);
@@ -517,6 +531,7 @@ void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
             dxf->DXF->AddLayer(DxfSafeName(layer.Name), dxf->LineTypeToString(layer.LType, factor),
                                RgbToAciColor(static_cast<uint32_t>(layer.Color)));
         }
+    ExportTerrainsDxf(*dxf);
     if (!Pages) {
         PrintWorld(nullptr);
     } else {
@@ -593,6 +608,72 @@ void TPrinting::Load(TKesFile& AF)
     if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
         for (int32_t i = 0; i < terrains->Count(); ++i)
             TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
+    TerrainDxfExportSettings->Terrains.clear();
+    SyncTerrainDxfExportSettings();
+}
+
+void TPrinting::PrintTerrains()
+{
+    TProject* project = Project();
+    auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
+    if (!Output || Output->Driver == 3 || !terrains || !TerrainSetPrintSettings->Visible ||
+        !TerrainSetPrintSettings->Terrain.Visible)
+        return;
+    for (int32_t i = 0; i < terrains->Count(); ++i) {
+        TTerrain* terrain = terrains->GetTerrain(i);
+        // A terrain made after the settings were loaded prints by the defaults.
+        if (TerrainSetPrintSettings->Terrain.GetViewSettingsIndex(terrain) < 0)
+            TerrainSetPrintSettings->Terrain.InsertTerrain(terrain);
+        TerrainPrinter->PrintTerrain(*terrain);
+    }
+}
+
+void TPrinting::PrintTerrainVolume()
+{
+    TProject* project = Project();
+    auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
+    if (!Output || Output->Driver == 3 || !terrains || !terrains->Volume || !terrains->Volume->Signature.Valid)
+        return;
+    const TTerrainSetViewSettings& s = *TerrainSetPrintSettings;
+    if (s.Visible && s.Volume.Visible)
+        TerrainVolumePrinter->PrintVolume(*terrains->Volume, s.Volume, s.Terrain.Shading.Triangles.Lighting);
+}
+
+void TPrinting::SyncTerrainDxfExportSettings()
+{
+    auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr);
+    if (!terrains)
+        return;
+    for (int32_t i = 0; i < terrains->Count(); ++i)
+        if (TerrainDxfExportSettings->GetSettingsIndex(terrains->GetTerrain(i)) < 0)
+            TerrainDxfExportSettings->InsertTerrain(terrains->GetTerrain(i));
+}
+
+void TPrinting::ExportTerrainsDxf(TDxfOutput& Dxf)
+{
+    TProject* project = Project();
+    auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
+    if (!terrains || !project->Prefs)
+        return;
+    SyncTerrainDxfExportSettings();
+    TTerrainSetDxfExportSettings& settings = *TerrainDxfExportSettings;
+    settings.ExportLayers(Dxf);
+    if (!settings.Output)
+        return;
+    if (settings.TerrainOutput)
+        for (int32_t i = 0; i < terrains->Count(); ++i) {
+            TTerrain* terrain = terrains->GetTerrain(i);
+            TTerrainDxfExportSettings& entry = settings.GetSettings(terrain);
+            if (entry.Output)
+                TerrainDxfExporter->ExportTerrain(Dxf, project->Prefs->PrintScaleX(), entry, *terrain);
+        }
+    if (settings.VolumeOutput && terrains->Volume && terrains->Volume->Signature.Valid) {
+        // The volume's writer starts the output again, which resets the
+        // driver's scales: they are kept for what the page writes next.
+        const double sx = Dxf.PrintScaleX, sy = Dxf.PrintScaleY, ratio = Dxf.ratio;
+        TerrainVolumeDxfExporter->ExportVolume(Dxf, *terrains->Volume);
+        Dxf.PrintScaleX = sx, Dxf.PrintScaleY = sy, Dxf.ratio = ratio;
+    }
 }
 
 // ---- registration ------------------------------------------------------------------------

@@ -33,7 +33,13 @@ class TGenericOutput;
 class TGrx;
 class TGrxItem;
 class TPrintingPage;
+class TDxfOutput;
+class TTerrainExporterDxf;
+class TTerrainSetDxfExportSettings;
 class TTerrainSetViewSettings;
+class TTerrainVolumeDxfExporter;
+class TTerrainVolumePrinter2d;
+class TTerrainPrinter2d;
 
 inline constexpr const char* PrintingBlockName = "Εκτύπωση";
 inline constexpr const char* TerrainPrintSettingsBlockName = "Terrain print settings (r2011.03.03)";
@@ -129,6 +135,13 @@ public:
     bool CheckPrinterPage = true;
     TPrintingPage* CurrentPrintingPage = nullptr;
     std::unique_ptr<TTerrainSetViewSettings> TerrainSetPrintSettings;
+    // How terrains and the volume go into the DXF files of the plan, and
+    // their writers.
+    std::unique_ptr<TTerrainSetDxfExportSettings> TerrainDxfExportSettings;
+    std::unique_ptr<TTerrainExporterDxf> TerrainDxfExporter;
+    std::unique_ptr<TTerrainVolumeDxfExporter> TerrainVolumeDxfExporter;
+    std::unique_ptr<TTerrainVolumePrinter2d> TerrainVolumePrinter;
+    std::unique_ptr<TTerrainPrinter2d> TerrainPrinter;
     TPrintingHost* Host = nullptr;  // not owned; the program's, or a test's
 
 private:
@@ -136,6 +149,18 @@ private:
     TGenericOutput& UseDriver(std::unique_ptr<TGenericOutput> Driver, TGrx* AGrx);
     void SetPageWorld(TPrintingPage& Page);
     void DxfExport(TGrx* AGrx, bool Pages);
+    // An entry with the defaults for every terrain of the project that has
+    // none (entries follow the terrains by position).
+    void SyncTerrainDxfExportSettings();
+    // The terrains' layers declared, then every written terrain and, when
+    // asked for and valid, the volume.
+    void ExportTerrainsDxf(TDxfOutput& Dxf);
+    // The valid volume on a page that is not a DXF one, when the print
+    // settings show it.
+    void PrintTerrainVolume();
+    // Every terrain whose print settings show it, in the set's order, on a
+    // page that is not a DXF one.
+    void PrintTerrains();
     int32_t FPageType = 0;
     TGrx* FPrnView = nullptr;  // the view whose Prn is Output
 };

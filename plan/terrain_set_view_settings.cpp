@@ -11,8 +11,8 @@ void TTerrainSetViewSettingsVolume::SetDefaults()
 {
     Visible = Prisms = PrismLighting = Verbose = Centroids = Legend = true;
     PrismEdges = false;
-    Cuttings = {true, 0x331A00};
-    Fillings = {true, 0x994C00};
+    Cuttings = {true, 0x331A00, nullptr, {}};
+    Fillings = {true, 0x994C00, nullptr, {}};
 }
 
 void TTerrainSetViewSettingsTerrain::SetDefaults()

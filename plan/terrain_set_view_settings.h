@@ -14,16 +14,27 @@ namespace vialtro {
 
 class TTerrain;
 
+class TPolygonPattern;
+
+struct TTerrainVolumeChunkSettings {
+    bool Visible = true;
+};
+
 struct TTerrainVolumeClassSettings {
     bool Visible = true;
     uint32_t Color = 0;
+    // The hatch of the class's areas (not owned); null prints them solid.
+    TPolygonPattern* Pattern = nullptr;
+    // Per chunk of the class, by position; a chunk without an entry shows.
+    std::vector<TTerrainVolumeChunkSettings> Chunks;
+    bool ChunkVisible(size_t Index) const { return Index >= Chunks.size() || Chunks[Index].Visible; }
 };
 
 struct TTerrainSetViewSettingsVolume {
     bool Visible = true, Prisms = true, PrismEdges = false, PrismLighting = true, Verbose = true, Centroids = true,
          Legend = true;
     // Cut: packed (0.2, 0.1, 0); fill: packed (0.6, 0.3, 0).
-    TTerrainVolumeClassSettings Cuttings{true, 0x331A00}, Fillings{true, 0x994C00};
+    TTerrainVolumeClassSettings Cuttings{true, 0x331A00, nullptr, {}}, Fillings{true, 0x994C00, nullptr, {}};
     void SetDefaults();
 };
 

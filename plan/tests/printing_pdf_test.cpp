@@ -14,12 +14,22 @@
 #include "plan/printing.h"
 #include "plan/printing_page.h"
 #include "road/horiz.h"
+#include "plan/terrain_set_view_settings.h"
+#include "terrain/color_scale2.h"
+#include "terrain/scale_lists.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
+#include "terrain/terrain_volume.h"
 #include "core/tests/shell_output.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +157,93 @@ TEST_F(SamplePagesPdf, TheSamplesPagesPassTheOutsideChecks)
     ASSERT_EQ(h, gh);
     // Rasterisers differ in antialiasing: a pixel counts as different when a
     // channel is off by more than 48, and 1 % of such pixels are allowed.
+    size_t different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((expected[i] >> shift) & 0xFF)) >
+                48) {
+                ++different;
+                break;
+            }
+    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+}
+
+// The sample's terrain coloured by elevation with its cut and fill against a
+// level plane at its middle height, on the first page of a PDF: a sound
+// file, rasterised against its golden picture.
+TEST_F(SamplePagesPdf, TheSampleTerrainAndItsVolumeOnAPdfPage)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample));
+    TPrinting* printing = ProjectPrinting(project);
+    ASSERT_NE(printing, nullptr);
+    TGrx* view = nullptr;
+    for (const auto& v : project.ListOfGrx)
+        if (!view)
+            view = dynamic_cast<TGrx*>(v.get());
+    ASSERT_NE(view, nullptr);
+    project.GrxInProject = dynamic_cast<TProjectView*>(view);
+    auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    const TTerrain& t = *set->GetTerrain(0);
+    double lo = 1e300, hi = -1e300;
+    for (const TTerrainPoint& p : t.PointList)
+        lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
+    TTerrainVolume& v = *set->Volume;
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    // The plane at the middle height of the first page's ground, so that
+    // the page shows cut and fill.
+    std::vector<double> near;
+    const TPrintingPage& first = *printing->PrintingPage(0);
+    for (const TTerrainPoint& p : t.PointList)
+        if (std::hypot(p.X() - first.Xc(), p.Y() - first.Yc()) < 50)
+            near.push_back(p.Z());
+    ASSERT_FALSE(near.empty());
+    std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
+    v.Plane.Z = near[near.size() / 2];
+    TMessageBoxHandler old = SetMessageBoxHandler([](const TMessageRequest&) { return static_cast<int>(mrOk); });
+    ASSERT_TRUE(v.Calculate(*set));
+    SetMessageBoxHandler(old);
+    ASSERT_TRUE(v.Signature.Valid);
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals limits;
+    for (int k = 0; k <= 8; ++k)
+        limits.Append(lo + (hi - lo) * k / 8);
+    TListOfColors colours;
+    colours.Append({0.1, 0.5, 0.1});
+    colours.Append({0.9, 0.85, 0.4});
+    colours.Append({0.6, 0.3, 0.1});
+    scale->SetValues(limits);
+    scale->SetColors(colours);
+    printing->TerrainSetPrintSettings->Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+    printing->TerrainSetPrintSettings->Volume.Prisms = false;  // hatched areas over the terrain
+
+    ASSERT_TRUE(HaruLoadLibrary());
+    const fs::path file = Dir / "terrain.pdf";
+    printing->PrintPdf(file, view, false);
+    printing->FreeWorld();
+    HaruUnloadLibrary();
+    ASSERT_TRUE(fs::exists(file));
+    int status = 0;
+    const std::string check = Shell("qpdf --check '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    const fs::path png = Dir / "terrain1";
+    Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "golden" / "print_pages_sample_terrain_volume.png";
+    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+        fs::copy_file(png.string() + ".png", golden, fs::copy_options::overwrite_existing);
+    int32_t gw = 0, gh = 0;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
     size_t different = 0;
     for (size_t i = 0; i < pixels.size(); ++i)
         for (int shift : {0, 8, 16})

@@ -31,10 +31,16 @@
 #include "properties/property_group.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
+#include "terrain/export/terrain_dxf_settings.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_volume.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -654,6 +660,63 @@ TEST_F(PrintPagesDxf, ThePagesOfThePlanInOneFilePassAnOutsideAudit)
         std::system((python + " -m ezdxf audit '" + Host.DxfFile.string() + "' >'" + audit.string() + "' 2>&1").c_str());
     EXPECT_EQ(status, 0) << ReadAll(audit);
     EXPECT_NE(ReadAll(audit).find("No errors found"), std::string::npos) << ReadAll(audit);
+}
+
+TEST_F(PrintPagesDxf, TheTerrainsAndTheValidVolumeGoOnTheirLayersAndTheFilePassesAnOutsideAudit)
+{
+    TMessages messages;
+    auto set = std::make_unique<TTerrainSet>(&F->Project);
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    TTerrain& t = *set->Terrains.back();
+    t.Name = "Ground";
+    for (auto [x, y, z] : {std::array{0.0, 0.0, 1.0}, {50.0, 0.0, 2.0}, {50.0, 50.0, 3.0}, {0.0, 50.0, 2.0}}) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = x, p.FY = y, p.FZ = z;
+        p.FName = "P";
+        p.FixLayer(t.GetOrCreateLayer("0"));
+    }
+    t.NewTriangle().Points = {0, 3, 2};
+    t.NewTriangle().Points = {0, 2, 1};
+    TTerrainVolume& v = *set->Volume;
+    v.Columns = {{0, 0, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}};
+    TTerrainVolumeTriangle& prism = v.Fillings.AddTriangle(0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1);
+    prism.P1 = 0, prism.P2 = 1, prism.P3 = 2;
+    v.Fillings.PostProcess(v.Columns);
+    ASSERT_EQ(v.Fillings.Chunks.size(), 1u);
+    F->Project.TerrainSet = std::move(set);
+    // The chunk's name may be Greek, which the file holds in its code page.
+    const std::string volumeLayer = "TERRAIN_VOLUME_";
+
+    // The volume only when asked for and valid.
+    Printing->DxfOut(F->View);
+    std::string text = ReadAll(Host.DxfFile);
+    EXPECT_NE(text.find("\r\nTRIANGLES\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nPOINTS\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(volumeLayer), std::string::npos);
+
+    Printing->TerrainDxfExportSettings->VolumeOutput = true;
+    v.Signature.Valid = true;
+    Printing->DxfOut(F->View);
+    text = ReadAll(Host.DxfFile);
+    EXPECT_NE(text.find("\r\n" + volumeLayer), std::string::npos);
+    EXPECT_NE(text.find("\r\n3DFACE\r\n"), std::string::npos);
+    const std::string python = PythonWithEzdxf();
+    if (python.empty()) {
+        ADD_FAILURE() << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    } else {
+        const fs::path audit = Dir.Path / "audit.txt";
+        const int status = std::system(
+            (python + " -m ezdxf audit '" + Host.DxfFile.string() + "' >'" + audit.string() + "' 2>&1").c_str());
+        EXPECT_EQ(status, 0) << ReadAll(audit);
+        EXPECT_NE(ReadAll(audit).find("No errors found"), std::string::npos) << ReadAll(audit);
+    }
+    // The set switched off writes no terrain layer at all.
+    Printing->TerrainDxfExportSettings->Output = false;
+    Printing->DxfOut(F->View);
+    text = ReadAll(Host.DxfFile);
+    EXPECT_EQ(text.find("\r\nTRIANGLES\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(volumeLayer), std::string::npos);
+    F->Project.TerrainSet.reset();
 }
 
 // ---- the record ----
