@@ -189,17 +189,6 @@ double TInterchange::TypicalEndXth() const
     return d.DstApoklisi ? EndXth() : d.Xth + d.DecelerationLength + d.TransLength;
 }
 
-TInterMerge::TInterMerge(THoriz* aOwner) : TPlanJunction(aOwner) {}
-
-void TInterMerge::MergeParLines()
-{
-    for (TRoad* road : {Road1(), Road2()})
-        if (road) {
-            ClearDiaplats(road);
-            road->DiaplatChanged();
-        }
-}
-
 TIntersection::TIntersection(THoriz* aOwner) : TPlanJunction(aOwner) { Name = IntersectionPrefix(); }
 
 void TIntersection::SetDefaultName()

@@ -329,27 +329,88 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 };
 
+// A merge of two branch roads into a main road at the main road's end
+// vertex ("Συγχώνευση"): the branches' edge lines are cut where they cross
+// and each branch's hard-shoulder line is widened there; the branches get
+// common stations near the junction. The roads are kept as road-set ids.
 class TInterMerge : public TPlanJunction {
 public:
     explicit TInterMerge(THoriz* aOwner);
     int Kind() const override { return JunctionMerge; }
+    bool Undoable() const override { return true; }
     std::string ObjectIdentifier() const override { return "Road branches"; }
+    // "Συγχωνεύσεις" for the plural, else "Συγχώνευση".
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* Road1() const { return RoadById(Road1Id); }
     TRoad* Road2() const { return RoadById(Road2Id); }
-    // Clears the widenings of both merging roads that the merge made; the
-    // merge's own widening code rebuilds them in an override.
+    TRoad* HelpRoad() const { return RoadById(HelpRoadId); }
+    // The branch chosen for the merged profile (Road1 when SelectedRoadId
+    // names it, else Road2) and the other one.
+    TRoad* RampRoad() const;
+    TRoad* NotRampRoad() const;
+    // The junction's station on the help road: the end of the chosen branch
+    // when the junction is at the main road's start, else the main road's
+    // end.
+    double SplitXth() const;
+    // +1 when the road runs towards the handle (its last vertex is the
+    // nearer end), else -1; -1 for no road.
+    int RoadSign(const TRoad* road) const;
+
+    // Removes the widenings of the previous run, rebuilds both branches and
+    // cuts their hard-shoulder lines at their crossing, widening each
+    // branch's line there; then cuts the pavement and deck edges and the
+    // hard-shoulder lines again, keeping the crossings. Stops after the
+    // clearing when a branch is missing or the hard-shoulder lines do not
+    // cross.
     virtual void MergeParLines();
+    // Cuts the line -Road1Sign*ParID of Road1 and Road2Sign*ParID of Road2
+    // at their first crossing, each on its junction side; false (nothing
+    // changed) for a missing line or no crossing.
+    bool Cut2ParLines(int Road1Sign, int Road2Sign, int ParID, double& CutX, double& CutY);
+    // Common stations of both branches near the junction, the second
+    // branch's depending on the first's; nothing while a branch is missing.
+    void Piknosi();
+
+    // The handle: a ring between radius 2 and 3 around it while the plan
+    // view shows the handles, picked by a click on the ring; the widened
+    // hard-shoulder stretch before the crossing drawn with the gores.
+    void Draw() override;
+    void DrawSelected() override;
+    void ReCalcLimits() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
+    bool ZebrasVisible() const;
+    void DrawVirtualLea() const;
+    // The line at AxisDist from the road's axis between two stations, a
+    // point about every metre.
+    static void DrawRoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart, double XthStop);
+
+    // One record of 117 bytes: the five road ids and the handle, the side,
+    // the chosen branch, the original vertex and the four crossings. A short
+    // record keeps the fields it lacks; reals that are not finite keep
+    // their values.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
 
     int32_t MainRoadId = -1;
     int32_t Road1Id = -1;
     int32_t Road2Id = -1;
     int32_t HelpRoadId = -1;
+    int32_t SelectedRoadId = -1;
     double OriginalX = -98765, OriginalY = -98765;
-    double HandleX = -98765, HandleY = -98765;
-    bool MainRoadSign = false;
+    double HandleX = 0, HandleY = 0;
+    bool MainRoadSign = true;
+    double OdoCrossX = -98765, OdoCrossY = -98765;
+    double KatCrossX = -98765, KatCrossY = -98765;
+    double LeaCrossX = -98765, LeaCrossY = -98765;
     double LeaCrossX2 = -98765, LeaCrossY2 = -98765;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 };
 
 class TIntersection : public TPlanJunction {
