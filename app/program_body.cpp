@@ -266,6 +266,7 @@ void InitializeGlobals(TScreenSize screen)
     InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
     LoadDefaultDivergeOptions();
+    LoadDefaultRampOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));

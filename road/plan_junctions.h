@@ -87,20 +87,73 @@ struct TDivergeRec {
     void CopyDivergeOptionsToRec(TDivergeRec& target) const;
 };
 
-// The options of a ramp's curve group, thirteen reals by their ini keys
-// (1-based: Values[0] is option 1).
+// The options of a ramp: its speed-change lane on the main road, its
+// carriageway, shoulder and hard shoulder, its curve (radius and the two
+// clothoid parameters) and the common length; the same-named fields of the
+// diverge record.
 struct TRampOptions {
-    double Values[13] = {3.75, 0.5, 0, 0, 0, 0, 0.5, 0, 50, 30, 10, 3.75, 30};
-    double& operator[](int option) { return Values[option - 1]; }
-    double operator[](int option) const { return Values[option - 1]; }
+    double SrcRoadLane = 3.75;
+    double SrcRoadTransLEA = 0.5;
+    double DecelerationLength = 150;
+    double TransLength = 60;
+    double DstRoadWidth = 5.0;
+    double DstRoadErisma = 0.75;
+    double DstRoadLEA = 0.5;
+    double DstWidenLength = 25;
+    double DstRadius = 50;
+    double DstParam = 30;
+    double D1Length = 10;
+    double SrcTotalRoadLane = 3.75;
+    double DstParam2 = 30;
 
     // The distance from the ramp curve's vertex to the start of its
-    // clothoid-arc-clothoid group on the given end, plus the common length
-    // (option 11): deflection in degrees, atStart selects the entry clothoid
-    // (option 10) over the exit one (option 13); Symmetric drops the shift
-    // difference term, Single the other end's shift.
+    // clothoid-arc-clothoid group on the given end, plus the common length:
+    // deflection in degrees, atStart selects the entry clothoid (DstParam)
+    // over the exit one (DstParam2); Symmetric drops the shift difference
+    // term, Single the other end's shift. A parameter of 2 R or more counts
+    // as no clothoid.
     double TangentLength(double deflection, bool atStart, bool symmetric, bool single) const;
 };
+
+// A loop's options.
+struct TLoopOptions : TRampOptions {};
+
+// A direct ramp's options, with its distance from the crossing.
+struct TDirectRampOptions : TRampOptions {
+    bool UseDist = false;
+    double Dist = 50;
+    double ExtraDist = 0;
+};
+
+// The program's default ramp and loop options (one set each for the
+// process).
+TDirectRampOptions& DirectRampDefaults();
+TLoopOptions& LoopDefaults();
+void DefaultDirectRampOptions(TDirectRampOptions& Options);
+void DefaultLoopOptions(TLoopOptions& Options);
+// The sections "Direct Ramp Options" and "Loop Options" of the program
+// settings ("Vialtro.ini" in the settings folder, read from "Pelvo.ini"
+// there when it is missing, always written to "Vialtro.ini"). A missing key
+// keeps the field's value; a value that is no finite number keeps it too,
+// and a radius read below 5 becomes 5.
+void LoadDirectRampOptions(TDirectRampOptions& Options);
+void LoadLoopOptions(TLoopOptions& Options);
+void SaveDirectRampOptions(const TDirectRampOptions& Options);
+void SaveLoopOptions(const TLoopOptions& Options);
+void LoadDirectRampOptions(TDirectRampOptions& Options, const TMyIniFile& ini);
+void LoadLoopOptions(TLoopOptions& Options, const TMyIniFile& ini);
+void SaveDirectRampOptions(const TDirectRampOptions& Options, TMyIniFile& ini);
+void SaveLoopOptions(const TLoopOptions& Options, TMyIniFile& ini);
+inline void CopyDirectRampOptions(const TDirectRampOptions& Source, TDirectRampOptions& Dest) { Dest = Source; }
+inline void CopyLoopOptions(const TLoopOptions& Source, TLoopOptions& Dest) { Dest = Source; }
+// The thirteen values into the same-named fields of the diverge record
+// (every other field stays), and back.
+void DirectRampOptionsToDiverge(const TDirectRampOptions& Options, TDivergeRec& Rec);
+void LoopOptionsToDiverge(const TLoopOptions& Options, TDivergeRec& Rec);
+void RampOptionsFromDiverge(TRampOptions& Options, const TDivergeRec& Rec);
+// The defaults, then the settings over them (at start-up); a settings file
+// that cannot be read leaves the defaults.
+void LoadDefaultRampOptions();
 
 // A message of a junction's last calculation.
 struct TJunctionMessage {
