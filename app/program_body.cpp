@@ -5,6 +5,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -493,6 +494,8 @@ int RunProgram(int argc, char** argv)
     // Every dialog fits the screen it opens on.
     InstallScreenFit();
     auto hidden = std::make_unique<THiddenMainForm>();
+    RegisterSharedForm(TSharedForm::DirectInterForm,
+                       [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
 
