@@ -108,6 +108,16 @@ double TInterMerge::SplitXth() const
     return road ? road->EndXth() : Undefined;
 }
 
+void TInterMerge::ProposeRoads(int32_t& Id1, int32_t& Id2) const
+{
+    const TRoad* r1 = Road1();
+    const TRoad* r2 = Road2();
+    const bool road1First = r1 && r2 && r1->PICount() > 0 && r2->PICount() > 0 &&
+                            r2->iPI(-1)->KKiloPos > r1->iPI(-1)->KKiloPos;
+    Id1 = road1First ? Road1Id : Road2Id;
+    Id2 = road1First ? Road2Id : Road1Id;
+}
+
 int TInterMerge::RoadSign(const TRoad* road) const
 {
     if (!road || road->PICount() == 0)

@@ -407,6 +407,10 @@ public:
     // when the junction is at the main road's start, else the main road's
     // end.
     double SplitXth() const;
+    // The two branches in the order offered for the merged profile: the one
+    // whose last vertex has the smaller station first, Road2 on a tie (and
+    // when a branch is missing).
+    void ProposeRoads(int32_t& Id1, int32_t& Id2) const;
     // +1 when the road runs towards the handle (its last vertex is the
     // nearer end), else -1; -1 for no road.
     int RoadSign(const TRoad* road) const;

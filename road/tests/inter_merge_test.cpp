@@ -298,6 +298,27 @@ TEST(InterMergeRecord, CopyCarriesEveryFieldSoThatUndoRestoresTheSameMerge)
     EXPECT_EQ(c->Plan(), &p.Plan());
 }
 
+TEST(InterMerge, TheShorterBranchIsOfferedFirstAndTheSecondOnATie)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* shortRoad = Road(plan, {{0, 0}, {100, 0}});
+    TRoad* longRoad = Road(plan, {{0, 0}, {0, 300}});
+    TRoad* same = Road(plan, {{0, 0}, {-100, 0}});
+    TInterMerge& m = *plan.NewInterMerge();
+    struct TCase {
+        TRoad *R1, *R2, *First;
+    } cases[] = {{shortRoad, longRoad, shortRoad}, {longRoad, shortRoad, shortRoad}, {shortRoad, same, same}};
+    for (const TCase& c : cases) {
+        m.Road1Id = c.R1->RoadSetID;
+        m.Road2Id = c.R2->RoadSetID;
+        int32_t id1 = 0, id2 = 0;
+        m.ProposeRoads(id1, id2);
+        EXPECT_EQ(id1, c.First->RoadSetID);
+        EXPECT_EQ(id2, (c.First == c.R1 ? c.R2 : c.R1)->RoadSetID);
+    }
+}
+
 // ---- the branches' edge lines ----
 
 TEST(InterMerge, RoadSignFollowsTheNearerEnd)
