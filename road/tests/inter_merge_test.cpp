@@ -4,6 +4,11 @@
 // two roads' lines it is built on.
 #include "core/translate.h"
 #include "document/kes_file.h"
+#include "drawing_test_support.h"
+#include "engine/context.h"
+#include "engine/off_screen.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/record_stream.h"
@@ -23,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -478,6 +484,35 @@ TEST(InterMerge, RingIsHitBetweenTwoAndThreeMetresOnlyWithHandlesShown)
     f.Merge->ReCalcLimits();
     EXPECT_EQ(f.Merge->GetminX(), 95);
     EXPECT_EQ(f.Merge->GetmaxY(), 55);
+}
+
+TEST(InterMerge, GoldenRingAndItsSelectedLook)
+{
+    TMergeFixture f;
+    f.Merge->HandleX = 1000;
+    f.Merge->HandleY = 1000;
+    bool shown = true;
+    auto kept = RoadServices().IntersectionsHandlesVisible;
+    RoadServices().IntersectionsHandlesVisible = [&shown](const TRoad&) { return shown; };
+    polyra::vcTOffScreen off(40, 40);
+    polyra::vcSetContext(&off);
+    polyra::vcSetWindow(995, 1005, 995, 1005);
+    off.Surface->Fill(0, 1);
+    f.Merge->Draw();
+    const std::vector<uint32_t> ring = polyra::testing::SurfacePixels(*off.Surface);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*off.Surface, "merge_ring"));
+    off.Surface->Fill(0, 1);
+    f.Merge->DrawSelected();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*off.Surface, "merge_ring_selected"));
+    // With the handles hidden nothing is drawn.
+    shown = false;
+    off.Surface->Fill(0, 1);
+    f.Merge->Draw();
+    const std::vector<uint32_t> none = polyra::testing::SurfacePixels(*off.Surface);
+    EXPECT_NE(none, ring);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [&none](uint32_t v) { return v == none.front(); }));
+    polyra::vcSetContext(nullptr);
+    RoadServices().IntersectionsHandlesVisible = kept;
 }
 
 // ---- the plan's block ----
