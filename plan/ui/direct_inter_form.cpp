@@ -128,8 +128,10 @@ void TDirectInterForm::Prepare(const TRampOptions& Options, bool AEditingDefault
                                TRampOptions& o)
 {
     o = Options;
-    // Without Apply, OK and Cancel close up to the right edge.
-    btnApply->setVisible(ShowApply);
+    // Without Apply, OK and Cancel close up to the right edge. The Apply of
+    // a ramp road rebuilds its interchanges, which the ramp builders do; until
+    // they answer it the button stays hidden.
+    btnApply->setVisible(false);
     myRoad = Road;
     edDstParam->setEnabled(true);
     edDstParam2->setEnabled(true);
@@ -157,16 +159,8 @@ void TDirectInterForm::Prepare(const TRampOptions& Options, bool AEditingDefault
     EditingDefaults = AEditingDefaults;
 }
 
-void TDirectInterForm::FillFormFromData(const TDirectRampOptions& Options, bool AEditingDefaults, bool ShowApply,
-                                        TRoad* Road)
+void TDirectInterForm::ShowRamp(const TRampOptions& o)
 {
-    TDirectRampOptions o = Options;
-    LabelOf(edDstParam)->setText(Tr("Παράμετρος 1"));
-    LabelOf(edDstParam2)->setText(Tr("Παράμετρος 2"));
-    Prepare(Options, AEditingDefaults, ShowApply, Road, o);
-    FCaption = Tr("Προδιαγραφές απευθείας κλάδου");
-    setWindowTitle(EditingDefaults ? FCaption + DefaultsSuffix() : FCaption);
-    gpDist->setVisible(true);
     SetEditReal(edSrcRoadLane, o.SrcRoadLane);
     SetEditReal(edSrcRoadTransLEA, o.SrcRoadTransLEA);
     SetEditReal(edDecTotalLength, o.DecelerationLength + o.TransLength);
@@ -180,6 +174,19 @@ void TDirectInterForm::FillFormFromData(const TDirectRampOptions& Options, bool 
     SetEditReal(edD1Length, o.D1Length);
     SetEditReal(edSrcTotalRoadLane, o.SrcTotalRoadLane);
     SetEditReal(edDstParam2, o.DstParam2);
+}
+
+void TDirectInterForm::FillFormFromData(const TDirectRampOptions& Options, bool AEditingDefaults, bool ShowApply,
+                                        TRoad* Road)
+{
+    TDirectRampOptions o = Options;
+    LabelOf(edDstParam)->setText(Tr("Παράμετρος 1"));
+    LabelOf(edDstParam2)->setText(Tr("Παράμετρος 2"));
+    Prepare(Options, AEditingDefaults, ShowApply, Road, o);
+    FCaption = Tr("Προδιαγραφές απευθείας κλάδου");
+    setWindowTitle(EditingDefaults ? FCaption + DefaultsSuffix() : FCaption);
+    gpDist->setVisible(true);
+    ShowRamp(o);
     SetEditReal(edDist, o.Dist);
     SetEditReal(edExtraDist, o.ExtraDist);
     chkUseDist->setChecked(o.UseDist);
@@ -194,19 +201,7 @@ void TDirectInterForm::FillFormFromDataLoop(const TLoopOptions& Options, bool AE
     FCaption = Tr("Προδιαγραφές βρόχου");
     setWindowTitle(EditingDefaults ? FCaption + DefaultsSuffix() : FCaption);
     gpDist->setVisible(false);
-    SetEditReal(edSrcRoadLane, o.SrcRoadLane);
-    SetEditReal(edSrcRoadTransLEA, o.SrcRoadTransLEA);
-    SetEditReal(edDecTotalLength, o.DecelerationLength + o.TransLength);
-    SetEditReal(edTransLength, o.TransLength);
-    SetEditReal(edDstRoadWidth, o.DstRoadWidth);
-    SetEditReal(edDstRoadErisma, o.DstRoadErisma);
-    SetEditReal(edDstRoadLEA, o.DstRoadLEA);
-    SetEditReal(edDstWidenLength, o.DstWidenLength);
-    SetEditReal(edDstRadius, o.DstRadius);
-    SetEditReal(edDstParam, o.DstParam);
-    SetEditReal(edD1Length, o.D1Length);
-    SetEditReal(edSrcTotalRoadLane, o.SrcTotalRoadLane);
-    SetEditReal(edDstParam2, o.DstParam2);
+    ShowRamp(o);
 }
 
 void TDirectInterForm::ReadRamp(TRampOptions& o) const

@@ -30,7 +30,7 @@ public:
     explicit TDirectInterForm(QWidget* Parent = nullptr);
 
     // AEditingDefaults: the caption says so; ShowApply: the Apply button
-    // of a ramp road. With a road of two interchanges (not for defaults)
+    // of a ramp road (hidden while the ramp builders cannot answer it). With a road of two interchanges (not for defaults)
     // the curve and widths come from its interchanges, and a parameter
     // whose diverge uses an egg curve cannot be edited.
     void FillFormFromData(const TDirectRampOptions& Options, bool AEditingDefaults, bool ShowApply, TRoad* Road);
@@ -74,6 +74,8 @@ public:
 private:
     void Prepare(const TRampOptions& Options, bool AEditingDefaults, bool ShowApply, TRoad* Road,
                  TRampOptions& Shown);
+    // The thirteen values in the edits, the lane with its taper.
+    void ShowRamp(const TRampOptions& o);
     void ReadRamp(TRampOptions& o) const;
     // The parameters cut to the interchanges' ramp angles.
     void LimitParams(TRampOptions& o, bool loop) const;

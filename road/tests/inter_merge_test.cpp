@@ -154,16 +154,10 @@ struct TBlockFile {
 
 std::string SavedRecord(const TInterMerge& m) { return TBlockFile().Save(m); }
 
-void Append(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
-
-}  // namespace
-
-// ---- the record ----
-
-TEST(InterMergeRecord, FieldsInStoredOrderIn117Bytes)
+// Every stored field set to a value of its own: the ids 3 to 6, the branch
+// chosen 4, the handle (10.5, -20.25), the end side, then 1 to 10.
+void FillEveryField(TInterMerge& m)
 {
-    TPlanProject p;
-    TInterMerge& m = *p.Plan().NewInterMerge();
     m.MainRoadId = 3;
     m.Road1Id = 4;
     m.Road2Id = 5;
@@ -182,6 +176,19 @@ TEST(InterMergeRecord, FieldsInStoredOrderIn117Bytes)
     m.LeaCrossY = 8;
     m.LeaCrossX2 = 9;
     m.LeaCrossY2 = 10;
+}
+
+void Append(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+
+}  // namespace
+
+// ---- the record ----
+
+TEST(InterMergeRecord, FieldsInStoredOrderIn117Bytes)
+{
+    TPlanProject p;
+    TInterMerge& m = *p.Plan().NewInterMerge();
+    FillEveryField(m);
     std::string fields;
     for (int32_t v : {3, 4, 5, 6})
         Append(fields, &v, 4);
@@ -279,24 +286,7 @@ TEST(InterMergeRecord, CopyCarriesEveryFieldSoThatUndoRestoresTheSameMerge)
 {
     TPlanProject p;
     TInterMerge& m = *p.Plan().NewInterMerge();
-    m.MainRoadId = 3;
-    m.Road1Id = 4;
-    m.Road2Id = 5;
-    m.HelpRoadId = 6;
-    m.SelectedRoadId = 5;
-    m.HandleX = 10.5;
-    m.HandleY = -20.25;
-    m.MainRoadSign = false;
-    m.OriginalX = 1;
-    m.OriginalY = 2;
-    m.OdoCrossX = 3;
-    m.OdoCrossY = 4;
-    m.KatCrossX = 5;
-    m.KatCrossY = 6;
-    m.LeaCrossX = 7;
-    m.LeaCrossY = 8;
-    m.LeaCrossX2 = 9;
-    m.LeaCrossY2 = 10;
+    FillEveryField(m);
     const std::unique_ptr<TCloneable> copy = m.CloneObject(nullptr);
     auto* c = dynamic_cast<TInterMerge*>(copy.get());
     ASSERT_NE(c, nullptr);

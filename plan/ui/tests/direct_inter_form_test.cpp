@@ -184,7 +184,6 @@ TEST_F(RampDialogs, ParametersOfARampRoadAreCutToTheRampAngleOfItsInterchanges)
     i2.DivergeRec.UseEgg = true;
     TDirectInterForm f;
     f.FillFormFromData(TDirectRampOptions(), false, true, ramp);
-    EXPECT_FALSE(f.btnApply->isHidden());
     EXPECT_EQ(Text(f.edDstRadius->text()), "80");
     EXPECT_EQ(Text(f.edDstParam->text()), "44");
     EXPECT_EQ(Text(f.edDstRoadWidth->text()), "6");
