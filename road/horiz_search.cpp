@@ -520,21 +520,46 @@ int THoriz::FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint
     auto tiny = [](const TRealPoint& p, const TRealPoint& q) {
         return std::fabs(q.xi - p.xi) < tol && std::fabs(q.yi - p.yi) < tol;
     };
+    // The second line's segments in runs of 32 with the box of each run, so
+    // that a segment of the first line meets only the runs near it; within
+    // a run the segments are still taken in order.
+    struct TRun {
+        size_t From, To;
+        double MinX, MaxX, MinY, MaxY;
+    };
+    constexpr size_t runLength = 32;
+    std::vector<TRun> runs;
+    for (size_t j = 1; j < b.size(); j += runLength) {
+        TRun r{j, std::min(j + runLength, b.size()), b[j - 1].xi, b[j - 1].xi, b[j - 1].yi, b[j - 1].yi};
+        for (size_t k = j; k < r.To; ++k) {
+            r.MinX = std::min(r.MinX, b[k].xi);
+            r.MaxX = std::max(r.MaxX, b[k].xi);
+            r.MinY = std::min(r.MinY, b[k].yi);
+            r.MaxY = std::max(r.MaxY, b[k].yi);
+        }
+        runs.push_back(r);
+    }
     for (size_t i = 1; i < a.size() && Points.size() < maxPoints; ++i) {
         const TRealPoint &p1 = a[i - 1], &p2 = a[i];
         if (tiny(p1, p2))
             continue;
         const double minX = std::min(p1.xi, p2.xi) - tol, maxX = std::max(p1.xi, p2.xi) + tol;
         const double minY = std::min(p1.yi, p2.yi) - tol, maxY = std::max(p1.yi, p2.yi) + tol;
-        for (size_t j = 1; j < b.size() && Points.size() < maxPoints; ++j) {
-            const TRealPoint &q1 = b[j - 1], &q2 = b[j];
-            if (tiny(q1, q2) || std::max(q1.xi, q2.xi) < minX || std::min(q1.xi, q2.xi) > maxX ||
-                std::max(q1.yi, q2.yi) < minY || std::min(q1.yi, q2.yi) > maxY)
+        for (const TRun& run : runs) {
+            if (Points.size() >= maxPoints)
+                break;
+            if (run.MaxX < minX || run.MinX > maxX || run.MaxY < minY || run.MinY > maxY)
                 continue;
-            double x = 0, y = 0;
-            if (SegmentsCrossPointXY(p1.xi, p1.yi, p2.xi, p2.yi, q1.xi, q1.yi, q2.xi, q2.yi, tol, x, y) &&
-                x != Undefined)
-                Points.push_back({x, y});
+            for (size_t j = run.From; j < run.To && Points.size() < maxPoints; ++j) {
+                const TRealPoint &q1 = b[j - 1], &q2 = b[j];
+                if (tiny(q1, q2) || std::max(q1.xi, q2.xi) < minX || std::min(q1.xi, q2.xi) > maxX ||
+                    std::max(q1.yi, q2.yi) < minY || std::min(q1.yi, q2.yi) > maxY)
+                    continue;
+                double x = 0, y = 0;
+                if (SegmentsCrossPointXY(p1.xi, p1.yi, p2.xi, p2.yi, q1.xi, q1.yi, q2.xi, q2.yi, tol, x, y) &&
+                    x != Undefined)
+                    Points.push_back({x, y});
+            }
         }
     }
     return static_cast<int>(Points.size());

@@ -615,3 +615,35 @@ TEST(InterMerge, CommonStationsTakeTheEndOfTheBranchCurveAndItsCounterpart)
     ASSERT_EQ(f.Branch2->DiaPlaceList.size(), 5u);
     EXPECT_NEAR(f.Branch2->DiaPlaceList.back()->KiloPos, b1.EndXth() - omega, 1.0);
 }
+
+TEST(FindRoadCross, AtMostTwentyCrossingsInTheOrderOfTheSegments)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* line = Road(plan, {{0, 0}, {2000, 0}});
+    TRoad* zigzag = plan.NewRoad(true);
+    for (int i = 0; i <= 60; ++i) {
+        TRoadPI* pi = zigzag->NewPI();
+        pi->X = 1900 - 30.0 * i;
+        pi->Y = i % 2 ? 40 : -40;
+    }
+    zigzag->Calculate();
+    ASSERT_TRUE(zigzag->Calculated);
+    std::vector<TRealPoint> pts;
+    EXPECT_EQ(plan.FindRoadCross(line->ParLineByID(0), zigzag->ParLineByID(0), pts, 0), 20);
+    ASSERT_EQ(pts.size(), 20u);
+    // The straight is one segment: its crossings come in the zigzag's order,
+    // from its start at the east end; so do the zigzag's own segments.
+    for (size_t k = 1; k < pts.size(); ++k)
+        EXPECT_NEAR(pts[k].xi, pts[k - 1].xi - 30, 1e-6) << k;
+    EXPECT_NEAR(pts.front().xi, 1885, 1e-6);
+    EXPECT_EQ(plan.FindRoadCross(zigzag->ParLineByID(0), line->ParLineByID(0), pts, 0), 20);
+    EXPECT_NEAR(pts.front().xi, 1885, 1e-6);
+    EXPECT_NEAR(pts.back().xi, 1885 - 19 * 30, 1e-6);
+    // Long lines that cross once, far from their starts.
+    TRoad* east = Road(plan, {{0, 10}, {20000, 10}});
+    TRoad* north = Road(plan, {{15000.5, -9000}, {15000.5, 9000}});
+    EXPECT_EQ(plan.FindRoadCross(east->ParLineByID(0), north->ParLineByID(0), pts, 0), 1);
+    EXPECT_NEAR(pts[0].xi, 15000.5, 1e-6);
+    EXPECT_NEAR(pts[0].yi, 10, 1e-6);
+}
