@@ -251,8 +251,8 @@ void TInterMerge::Piknosi()
         from = p1;
         to = A;
         const int n = road1->PICount();
-        const TRoadPI* pi = n >= 3 ? road1->iPI(-2) : nullptr;
-        if (pi && pi->KorType == 21 && n >= 4)
+        const TRoadPI* pi = road1->iPI(-2);
+        if (pi && pi->KorType == 21 && n >= 3)
             pi = road1->iPI(-3);
         if (pi && pi->ElementCount() > 0)
             Omega = pi->Element(pi->ElementCount() - 1)->Kilopos;
@@ -260,7 +260,7 @@ void TInterMerge::Piknosi()
         A = 0;
         from = 0;
         to = p1;
-        const TRoadPI* pi = road1->PICount() >= 3 ? road1->iPI(1) : nullptr;
+        const TRoadPI* pi = road1->iPI(1);
         if (pi && pi->ElementCount() > 0)
             Omega = pi->Element(0)->EndKiloPos();
     }
