@@ -3,6 +3,8 @@
 #include "road/vertex_curve_values.h"
 
 #include "geometry/clothoid.h"
+#include "geometry/cubic_element.h"
+#include "geometry/transition_curve.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
@@ -70,6 +72,28 @@ void SuggestClassicLengths(TKloth& K, double Beta, int Kind, double DefaultR)
     KlothParams(K.R, K.A2, K.L2, K.e2, 1);
 }
 
+bool CompleteCubic(TKloth& K, int EditType, bool ParabProjection, bool ParabLengthAccurate)
+{
+    const int type = K.ParabolaType;
+    if (ParabProjection || EditType != 1) {
+        if (!TransitionParams(K.R, K.A1, K.L1, K.e1, EditType, type) ||
+            !TransitionParams(K.R, K.A2, K.L2, K.e2, EditType, type))
+            return false;
+        K.LL1 = TransitionLengthAtXR(K.L1, K.R, type);
+        K.LL2 = TransitionLengthAtXR(K.L2, K.R, type);
+        return true;
+    }
+    // Curve lengths typed: their projections first; a length the type's
+    // series cannot reach gives none.
+    const double L1 = TransitionXAtLengthR(K.LL1, K.R, type, ParabLengthAccurate);
+    const double L2 = TransitionXAtLengthR(K.LL2, K.R, type, ParabLengthAccurate);
+    if (!std::isfinite(L1) || !std::isfinite(L2))
+        return false;
+    K.L1 = L1;
+    K.L2 = L2;
+    return TransitionParams(K.R, K.A1, K.L1, K.e1, 1, type) && TransitionParams(K.R, K.A2, K.L2, K.e2, 1, type);
+}
+
 TKloth ClassicOfVertex(const TRoadPI& Vertex)
 {
     TKloth K;
@@ -90,32 +114,74 @@ TKloth ClassicOfVertex(const TRoadPI& Vertex)
     return K;
 }
 
-bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
+TKloth CubicOfVertex(const TRoadPI& Vertex)
+{
+    TKloth K = ClassicOfVertex(Vertex);
+    if (const auto* in = Vertex.ElementCount() > 0 ? dynamic_cast<const TCubicElement*>(Vertex.Element(0)) : nullptr)
+        K.ParabolaType = in->ParabolaType;
+    K.LL1 = TransitionLengthAtXR(K.L1, K.R, K.ParabolaType);
+    K.LL2 = TransitionLengthAtXR(K.L2, K.R, K.ParabolaType);
+    return K;
+}
+
+namespace {
+
+// The vertex as a fresh group of the kind (an inner vertex only), the
+// auxiliary vertex after it released; its transitions and arc.
+template <class TTransition>
+bool NewGroup(TRoad& Road, TRoadPI& Vertex, int32_t korType, TTransition*& in, TCycleElement*& arc,
+              TTransition*& out)
 {
     const int i = Road.IndexOfPI(&Vertex);
     if (i <= 0 || i >= Road.PICount() - 1)
         return false;
-    Vertex.KorType = KorClassic;
+    Vertex.KorType = korType;
     Vertex.DefaultElements();
     if (TRoadPI* next = Road.iPI(i + 1); next && next->KorType == KorAuxiliary) {
         next->KorType = KorClassic;
         next->DefaultElements();
     }
-    auto* in = dynamic_cast<TKlothElement*>(Vertex.Element(0));
-    auto* arc = dynamic_cast<TCycleElement*>(Vertex.Element(1));
-    auto* out = dynamic_cast<TKlothElement*>(Vertex.Element(2));
-    if (!in || !arc || !out)
+    in = dynamic_cast<TTransition*>(Vertex.Element(0));
+    arc = dynamic_cast<TCycleElement*>(Vertex.Element(1));
+    out = dynamic_cast<TTransition*>(Vertex.Element(2));
+    return in && arc && out;
+}
+
+template <class TTransition>
+void WriteGroup(TTransition& in, TCycleElement& arc, TTransition& out, const TKloth& K)
+{
+    arc.R = K.R;
+    arc.e1 = K.e1;
+    arc.e2 = K.e2;
+    in.R = out.R = K.R;
+    in.A = K.A1;
+    in.L = K.L1;
+    in.e = arc.e1;
+    out.A = K.A2;
+    out.L = K.L2;
+    out.e = arc.e2;
+}
+
+}  // namespace
+
+bool ApplyCubic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
+{
+    TCubicElement *in = nullptr, *out = nullptr;
+    TCycleElement* arc = nullptr;
+    if (!NewGroup(Road, Vertex, KorCubic, in, arc, out))
         return false;
-    arc->R = K.R;
-    arc->e1 = K.e1;
-    arc->e2 = K.e2;
-    in->R = out->R = K.R;
-    in->A = K.A1;
-    in->L = K.L1;
-    in->e = arc->e1;
-    out->A = K.A2;
-    out->L = K.L2;
-    out->e = arc->e2;
+    in->ParabolaType = out->ParabolaType = K.ParabolaType;
+    WriteGroup(*in, *arc, *out, K);
+    return true;
+}
+
+bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
+{
+    TKlothElement *in = nullptr, *out = nullptr;
+    TCycleElement* arc = nullptr;
+    if (!NewGroup(Road, Vertex, KorClassic, in, arc, out))
+        return false;
+    WriteGroup(*in, *arc, *out, K);
     return true;
 }
 

@@ -46,8 +46,20 @@ bool CompleteClassic(TKloth& K, double Beta, int EditType);
 // longest, 0 their mean), completed on R; an R of 0 takes DefaultR first.
 void SuggestClassicLengths(TKloth& K, double Beta, int Kind, double DefaultR);
 
+// Completes the parabola group: with the projections typed (ParabProjection)
+// or the parameters or shifts, each side's transition from that value and
+// its curve length LL; with the curve lengths typed, the projections from
+// them (ParabLengthAccurate: the exact inverse rather than the series) and
+// the transitions from those. False at the first side that cannot be met.
+bool CompleteCubic(TKloth& K, int EditType, bool ParabProjection, bool ParabLengthAccurate);
+
 // The values of the vertex's clothoid group (its first three elements).
 TKloth ClassicOfVertex(const TRoadPI& Vertex);
+// The same for a parabola group, with its type and curve lengths.
+TKloth CubicOfVertex(const TRoadPI& Vertex);
+// The vertex becomes a parabola group of K's type with these values, as
+// ApplyClassic does.
+bool ApplyCubic(TRoad& Road, TRoadPI& Vertex, const TKloth& K);
 // The vertex becomes a clothoid group with these values (default elements,
 // the arc's shifts those of its clothoids); an auxiliary vertex after it
 // becomes a clothoid vertex of its own again. Nothing for the road's first and last

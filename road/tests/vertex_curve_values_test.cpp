@@ -4,6 +4,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "geometry/transition_curve.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/vertex_curve_values.h"
@@ -133,4 +134,44 @@ TEST(VertexCurveValues, ApplyWritesTheGroupAndReleasesTheAuxiliaryVertex)
     EXPECT_EQ(static_cast<const TKlothElement*>(v.Element(2))->R, 500);
     road.Calculate();
     EXPECT_TRUE(road.Calculated);
+}
+
+TEST(VertexCurveValues, ParabolaFromProjectionsOrCurveLengthsAndWrittenWithItsType)
+{
+    TKloth k;
+    k.R = 400;
+    k.ParabolaType = 0;
+    k.L1 = 70;
+    k.L2 = 50;
+    ASSERT_TRUE(CompleteCubic(k, 1, true, false));
+    EXPECT_NEAR(k.LL1, TransitionLengthAtXR(70, 400, 0), 1e-12);
+    EXPECT_GT(k.LL1, 70);
+    // The curve lengths typed give the projections back.
+    TKloth byLL;
+    byLL.R = 400;
+    byLL.LL1 = k.LL1;
+    byLL.LL2 = k.LL2;
+    ASSERT_TRUE(CompleteCubic(byLL, 1, false, true));
+    EXPECT_NEAR(byLL.L1, 70, 1e-6);
+    EXPECT_NEAR(byLL.A2, k.A2, 1e-6);
+    // A curve length the series cannot reach fails.
+    TKloth tooLong;
+    tooLong.R = 10;
+    tooLong.LL1 = tooLong.LL2 = 1000;
+    EXPECT_FALSE(CompleteCubic(tooLong, 1, false, true));
+
+    TRoad road;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {400.0, 0.0}, {800.0, 150.0}}) {
+        TRoadPI* pi = road.NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    k.ParabolaType = 3;
+    ASSERT_TRUE(CompleteCubic(k, 1, true, false));
+    ASSERT_TRUE(ApplyCubic(road, *road.iPI(1), k));
+    EXPECT_EQ(road.iPI(1)->KorType, KorCubic);
+    const TKloth back = CubicOfVertex(*road.iPI(1));
+    EXPECT_EQ(back.ParabolaType, 3);
+    EXPECT_EQ(back.L1, 70);
+    EXPECT_NEAR(back.LL1, k.LL1, 1e-12);
 }
