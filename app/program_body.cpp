@@ -5,6 +5,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -269,6 +270,7 @@ void InitializeGlobals(TScreenSize screen)
     InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
     LoadDefaultDivergeOptions();
+    LoadDefaultRampOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
@@ -497,6 +499,8 @@ int RunProgram(int argc, char** argv)
     // F1 and "What's this?" open the help topic of the window.
     InstallContextHelp();
     auto hidden = std::make_unique<THiddenMainForm>();
+    RegisterSharedForm(TSharedForm::DirectInterForm,
+                       [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
 

@@ -1,8 +1,8 @@
-// The plan's block "Χάραξη": the input is the bytes of the block, read into
-// the plan of a project. The plan read is saved, the saved block read into a
-// second plan and saved again: both saves must be equal. Reading never
-// allocates by a stored count, keeps what it could read of a damaged block
-// and never runs on.
+// The plan's block "Χάραξη" with its roads, interchanges and merges: the
+// input is the bytes of the block, read into the plan of a project. The
+// plan read is saved, the saved block read into a second plan and saved
+// again: both saves must be equal. Reading never allocates by a stored
+// count, keeps what it could read of a damaged block and never runs on.
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"

@@ -497,21 +497,23 @@ void THoriz::Save(TKesFile& archive)
     FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
-        // The interchanges write their records after the roads; the merges'
-        // and intersections' streams are not written by this program yet:
-        // what a file brought of them is written back as it came.
-        if (!InterMergeList.empty() || !InterSectionList.empty())
-            LogLine("Plan merges and intersections made in this session are not stored: " +
-                    std::to_string(InterMergeList.size() + InterSectionList.size()));
+        // The interchanges and the merges write their records after the
+        // roads; the intersections' streams are not written by this program
+        // yet: what a file brought of them is written back as it came.
+        if (!InterSectionList.empty())
+            LogLine("Plan intersections made in this session are not stored: " +
+                    std::to_string(InterSectionList.size()));
         s.BeginRecord();
-        for (int32_t v : {Count(), 0, 0, 0, static_cast<int32_t>(InterChangeList.size()), KeptJunctions.Merges,
-                          KeptJunctions.Intersections, 0})
+        for (int32_t v : {Count(), 0, 0, 0, static_cast<int32_t>(InterChangeList.size()),
+                          static_cast<int32_t>(InterMergeList.size()), KeptJunctions.Intersections, 0})
             WriteInt32(s, v);
         s.EndRecord();
         for (const auto& road : RoadList)
             road->SaveToStream(s);
         for (const auto& inter : InterChangeList)
             inter->SaveToStream(s);
+        for (const auto& merge : InterMergeList)
+            merge->SaveToStream(s);
         if (!KeptJunctions.Bytes.empty())
             s.Write(KeptJunctions.Bytes.data(), static_cast<int32_t>(KeptJunctions.Bytes.size()));
         s.Close();
@@ -570,17 +572,26 @@ void THoriz::Load(TKesFile& archive)
         InterChangeList.push_back(std::make_unique<TInterchange>(this));
         InterChangeList.back()->LoadFromStream(s);
     }
-    if (!archive.Corrupt() && (merges > 0 || intersections > 0)) {
+    // The merges after the interchanges, one record each.
+    for (int32_t i = 0; i < merges && !archive.Corrupt(); ++i) {
+        if (s.Position() >= s.Size()) {
+            LogLine("Plan block: " + std::to_string(merges) + " merges stored, " + std::to_string(i) + " found");
+            archive.SetCorrupt();
+            break;
+        }
+        InterMergeList.push_back(std::make_unique<TInterMerge>(this));
+        InterMergeList.back()->LoadFromStream(s);
+    }
+    if (!archive.Corrupt() && intersections > 0) {
         const int64_t left = s.Size() - s.Position();
-        KeptJunctions.Merges = merges;
         KeptJunctions.Intersections = intersections;
         KeptJunctions.Bytes.resize(static_cast<size_t>(std::max<int64_t>(left, 0)));
         if (left > 0 && s.Read(KeptJunctions.Bytes.data(), static_cast<int32_t>(left)) != left) {
             archive.SetCorrupt();
             KeptJunctions = {};
         } else {
-            LogLine("Plan block: " + std::to_string(merges) + " merges and " + std::to_string(intersections) +
-                    " intersections kept as stored (" + std::to_string(left) + " bytes)");
+            LogLine("Plan block: " + std::to_string(intersections) + " intersections kept as stored (" +
+                    std::to_string(left) + " bytes)");
         }
     }
     ResolveDiaplatCreators();

@@ -124,6 +124,13 @@ public:
     // The n-th (from 1) of those; nothing when there are fewer.
     TIntersection* GetOneIntersectionWithRoads(const TRoad* road1, const TRoad* road2, int n) const;
 
+    // The crossings of two parallel lines taken as polylines (a point every
+    // metre; a point closer than 1e-6 in x and in y to one already kept is
+    // dropped), each prolonged at both ends by Ext when Ext > 0, in the
+    // order of the first line's segments: at most 20 points into Points.
+    // 0 when a line is missing or they do not cross.
+    int FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint>& Points, double Ext) const;
+
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
     std::string GetRoadName(int i) const;
@@ -225,13 +232,13 @@ public:
     std::vector<std::unique_ptr<TInterchange>> InterChangeList;
     std::vector<std::unique_ptr<TIntersection>> InterSectionList;
 
-    // The merge and intersection streams of the block as read (after the
-    // interchanges), kept while their own streams cannot be read: the counts
-    // and the bytes, written back unchanged by the next save.
+    // The intersection streams of the block as read (after the merges),
+    // kept while their own streams cannot be read: the count and the bytes,
+    // written back unchanged by the next save.
     struct TKeptJunctions {
-        int32_t Merges = 0, Intersections = 0;
+        int32_t Intersections = 0;
         std::string Bytes;
-        bool Empty() const { return Merges == 0 && Intersections == 0 && Bytes.empty(); }
+        bool Empty() const { return Intersections == 0 && Bytes.empty(); }
     };
     TKeptJunctions KeptJunctions;
 };

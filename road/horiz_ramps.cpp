@@ -48,7 +48,7 @@ bool THoriz::InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnF
     };
     double D = delta();
     for (int pass = 0; pass < 5 && ok; ++pass) {
-        const double T = options.TangentLength(180 - D, firstSide, symmetric, single) - options[11];
+        const double T = options.TangentLength(180 - D, firstSide, symmetric, single) - options.D1Length;
         ok = EndLinePoint(aRoad, aID, inWidth, s + sgnFwd * T, endX, endY);
         D = delta();
     }
@@ -59,7 +59,7 @@ bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int 
                             const TRampOptions& options, double& K1X, double& K1Y, double& K2X, double& K2Y,
                             double& K3X, double& K3Y, double inWidth, bool symmetric, bool single) const
 {
-    const double CL = options[11];
+    const double CL = options.D1Length;
     auto delta = [&] {
         return AngleDifference(Direction(K2X, K2Y, K1X, K1Y), Direction(K2X, K2Y, K3X, K3Y));
     };

@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "geometry/kor_element.h"
+#include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace vialtro {
 
@@ -440,6 +443,126 @@ void THoriz::ResetDiverge(TInterchange& inter, bool deleteDivRoad)
     }
     if (TRoad* main = inter.MainRoad())
         main->DiaplatChanged();
+}
+
+// ---- crossings of lines ----
+
+namespace {
+
+// The polyline of the line at a step of 1 m without points that lie closer
+// than tol, in x and in y, to a point already kept. The kept points are
+// looked up in cells of the tolerance's size (the nine around a point);
+// coordinates too large for the cells are compared with the last point kept.
+std::vector<TRealPoint> CrossingPolyline(TParLine& line, double tol)
+{
+    TDrawPntArray raw;
+    line.MakePolyline(raw, 1.0, false);
+    std::vector<TRealPoint> kept;
+    kept.reserve(raw.size());
+    std::unordered_multimap<uint64_t, size_t> cells;
+    auto key = [](int64_t cx, int64_t cy) {
+        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
+    };
+    auto close = [tol](const TRealPoint& k, const TDrawPnt& p) {
+        return std::fabs(k.xi - p.X) < tol && std::fabs(k.yi - p.Y) < tol;
+    };
+    for (const TDrawPnt& p : raw) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            continue;
+        const bool gridded = std::fabs(p.X) < 1e12 && std::fabs(p.Y) < 1e12;
+        bool near = false;
+        int64_t cx = 0, cy = 0;
+        if (gridded) {
+            cx = static_cast<int64_t>(std::floor(p.X / tol));
+            cy = static_cast<int64_t>(std::floor(p.Y / tol));
+            for (int64_t dx = -1; dx <= 1 && !near; ++dx)
+                for (int64_t dy = -1; dy <= 1 && !near; ++dy) {
+                    auto [from, to] = cells.equal_range(key(cx + dx, cy + dy));
+                    for (auto it = from; it != to && !near; ++it)
+                        near = close(kept[it->second], p);
+                }
+        } else {
+            near = !kept.empty() && close(kept.back(), p);
+        }
+        if (near)
+            continue;
+        if (gridded)
+            cells.emplace(key(cx, cy), kept.size());
+        kept.push_back({p.X, p.Y});
+    }
+    return kept;
+}
+
+void Prolong(std::vector<TRealPoint>& pl, double ext)
+{
+    if (ext <= 0 || pl.size() < 2)
+        return;
+    TRealPoint& a = pl.front();
+    PointOnLineAtDistXY(1, -ext, a.xi, a.yi, pl[1].xi, pl[1].yi, a.xi, a.yi);
+    const size_t n = pl.size();
+    TRealPoint& b = pl.back();
+    PointOnLineAtDistXY(2, ext, pl[n - 2].xi, pl[n - 2].yi, b.xi, b.yi, b.xi, b.yi);
+}
+
+}  // namespace
+
+int THoriz::FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint>& Points, double Ext) const
+{
+    constexpr double tol = 1e-6;
+    constexpr size_t maxPoints = 20;
+    Points.clear();
+    if (!Par1 || !Par2)
+        return 0;
+    std::vector<TRealPoint> a = CrossingPolyline(*Par1, tol);
+    std::vector<TRealPoint> b = CrossingPolyline(*Par2, tol);
+    Prolong(a, Ext);
+    Prolong(b, Ext);
+    auto tiny = [](const TRealPoint& p, const TRealPoint& q) {
+        return std::fabs(q.xi - p.xi) < tol && std::fabs(q.yi - p.yi) < tol;
+    };
+    // The second line's segments in runs of 32 with the box of each run, so
+    // that a segment of the first line meets only the runs near it; within
+    // a run the segments are still taken in order.
+    struct TRun {
+        size_t From, To;
+        double MinX, MaxX, MinY, MaxY;
+    };
+    constexpr size_t runLength = 32;
+    std::vector<TRun> runs;
+    for (size_t j = 1; j < b.size(); j += runLength) {
+        TRun r{j, std::min(j + runLength, b.size()), b[j - 1].xi, b[j - 1].xi, b[j - 1].yi, b[j - 1].yi};
+        for (size_t k = j; k < r.To; ++k) {
+            r.MinX = std::min(r.MinX, b[k].xi);
+            r.MaxX = std::max(r.MaxX, b[k].xi);
+            r.MinY = std::min(r.MinY, b[k].yi);
+            r.MaxY = std::max(r.MaxY, b[k].yi);
+        }
+        runs.push_back(r);
+    }
+    for (size_t i = 1; i < a.size() && Points.size() < maxPoints; ++i) {
+        const TRealPoint &p1 = a[i - 1], &p2 = a[i];
+        if (tiny(p1, p2))
+            continue;
+        const double minX = std::min(p1.xi, p2.xi) - tol, maxX = std::max(p1.xi, p2.xi) + tol;
+        const double minY = std::min(p1.yi, p2.yi) - tol, maxY = std::max(p1.yi, p2.yi) + tol;
+        for (const TRun& run : runs) {
+            if (Points.size() >= maxPoints)
+                break;
+            if (run.MaxX < minX || run.MinX > maxX || run.MaxY < minY || run.MinY > maxY)
+                continue;
+            for (size_t j = run.From; j < run.To && Points.size() < maxPoints; ++j) {
+                const TRealPoint &q1 = b[j - 1], &q2 = b[j];
+                if (tiny(q1, q2) || std::max(q1.xi, q2.xi) < minX || std::min(q1.xi, q2.xi) > maxX ||
+                    std::max(q1.yi, q2.yi) < minY || std::min(q1.yi, q2.yi) > maxY)
+                    continue;
+                double x = 0, y = 0;
+                if (SegmentsCrossPointXY(p1.xi, p1.yi, p2.xi, p2.yi, q1.xi, q1.yi, q2.xi, q2.yi, tol, x, y) &&
+                    x != Undefined)
+                    Points.push_back({x, y});
+            }
+        }
+    }
+    return static_cast<int>(Points.size());
 }
 
 }  // namespace vialtro

@@ -35,10 +35,10 @@ void CircleVertices(double cx, double cy, double r)
 }
 
 // The ring between the two radii, filled in the current colour.
-void FillRing(double cx, double cy)
+void FillRing(double cx, double cy, double inner = RingInner, double outer = RingOuter)
 {
     polyra::vcBeginComplexPolygon();
-    for (double r : {RingOuter, RingInner}) {
+    for (double r : {outer, inner}) {
         polyra::vcBegin(polyra::vcpmPolygonFilled);
         CircleVertices(cx, cy, r);
         polyra::vcEnd();
@@ -46,9 +46,9 @@ void FillRing(double cx, double cy)
     polyra::vcEndComplexPolygon();
 }
 
-void OutlineRing(double cx, double cy)
+void OutlineRing(double cx, double cy, double inner = RingInner, double outer = RingOuter)
 {
-    for (double r : {RingOuter, RingInner}) {
+    for (double r : {outer, inner}) {
         polyra::vcBegin(polyra::vcpmLineLoop);
         CircleVertices(cx, cy, r);
         polyra::vcEnd();
@@ -162,6 +162,128 @@ bool TInterchange::SelectItemAt(double xi, double yi)
     grx->CurrentData.Item = 0;
     grx->CurrentData.Count = 1;
     return had;
+}
+
+// ---- merges ----
+
+namespace {
+
+constexpr double MergeRingInner = 2, MergeRingOuter = 3;
+
+// The first of the merge's roads that is there: the plan view's settings
+// are asked through it.
+const TRoad* AnyRoad(const TInterMerge& m)
+{
+    for (const TRoad* road : {m.MainRoad(), m.Road1(), m.Road2()})
+        if (road)
+            return road;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TInterMerge::HandlesVisible() const
+{
+    const auto& f = RoadServices().IntersectionsHandlesVisible;
+    const TRoad* road = AnyRoad(*this);
+    return f && road && f(*road);
+}
+
+bool TInterMerge::ZebrasVisible() const
+{
+    const auto& f = RoadServices().IntersectionsZebrasVisible;
+    const TRoad* road = AnyRoad(*this);
+    return f && road && f(*road);
+}
+
+void TInterMerge::Draw()
+{
+    if (HandlesVisible() && RingOnScreen()) {
+        polyra::vcPushState(polyra::vcsmColor);
+        polyra::vcSetColor4f(0.4f, 0.7f, 0, 0.6f);
+        FillRing(HandleX, HandleY, MergeRingInner, MergeRingOuter);
+        polyra::vcSetColor4f(0.2f, 0.3f, 0, 1);
+        OutlineRing(HandleX, HandleY, MergeRingInner, MergeRingOuter);
+        polyra::vcPopState();
+    }
+    polyra::vcSetColor4f(1, 1, 1, 1);
+    if (ZebrasVisible())
+        DrawVirtualLea();
+}
+
+void TInterMerge::DrawSelected()
+{
+    if (!RingOnScreen())
+        return;
+    polyra::vcPushState(polyra::vcsmColor);
+    polyra::vcSetColor4f(0, 0, 1, 0.5f);
+    FillRing(HandleX, HandleY, MergeRingInner, MergeRingOuter);
+    OutlineRing(HandleX, HandleY, MergeRingInner, MergeRingOuter);
+    polyra::vcPopState();
+}
+
+void TInterMerge::DrawVirtualLea() const
+{
+    if (LeaCrossX2 == Undefined || LeaCrossY2 == Undefined || LeaCrossX == Undefined || LeaCrossY == Undefined)
+        return;
+    for (const TRoad* road : {Road1(), Road2()}) {
+        if (!road)
+            continue;
+        double d = 0;
+        const double x = road->KmPosOfPoint(TRealPoint{LeaCrossX, LeaCrossY}, d);
+        if (x != Undefined && std::isfinite(d))
+            DrawRoadParLineSection(*road, d, x - 10, x);
+    }
+}
+
+void TInterMerge::DrawRoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart, double XthStop)
+{
+    if (!std::isfinite(XthStart) || !std::isfinite(XthStop) || !std::isfinite(AxisDist))
+        return;
+    // About a point a metre; a stretch longer than the longest road asked
+    // for is drawn with no more points than that.
+    const double span = std::fabs(XthStop - XthStart);
+    const int n = std::max(1, static_cast<int>(std::min(std::nearbyint(span), 1e6)));
+    polyra::vcBegin(polyra::vcpmLineStrip);
+    for (int i = 0; i <= n; ++i) {
+        double x = 0, y = 0;
+        int v = -1, e = -1;
+        myRoad.PointPerpToAxis(XthStart + i * (XthStop - XthStart) / n, AxisDist, x, y, v, e, 0);
+        polyra::vcVertex2(x, y);
+    }
+    polyra::vcEnd();
+}
+
+double TInterMerge::DistFromItem(double xi, double yi, TFloatData&)
+{
+    if (!HandlesVisible())
+        return 1e100;
+    const double d = std::hypot(xi - HandleX, yi - HandleY);
+    return d >= MergeRingInner && d <= MergeRingOuter ? 0 : 1e100;
+}
+
+bool TInterMerge::SelectItemAt(double xi, double yi)
+{
+    TBoundedGrxItem::SelectItemAt(xi, yi);
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return false;
+    const bool had = grx->CurrentData.Item >= 0;
+    grx->CurrentData.Item = 0;
+    grx->CurrentData.Count = 1;
+    return had;
+}
+
+void TInterMerge::ReCalcLimits()
+{
+    ClearLimits();
+    if (HandleX != Undefined && HandleY != Undefined) {
+        ExpandLimits(HandleX - 5, HandleY - 5);
+        ExpandLimits(HandleX + 5, HandleY + 5);
+    }
+    ExpandLimits(KatCrossX, KatCrossY);
+    SetLimitsInvalidated(false);
+    TBoundedGrxItem::ReCalcLimits();
 }
 
 }  // namespace vialtro

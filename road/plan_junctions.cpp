@@ -32,23 +32,6 @@ void TDivergeRec::CopyDivergeOptionsToRec(TDivergeRec& target) const
     target.AltMode = kept.AltMode;
 }
 
-double TRampOptions::TangentLength(double deflection, bool atStart, bool symmetric, bool single) const
-{
-    const double R = (*this)[9];
-    double A1 = (*this)[10], L1 = 0, e1 = 0;
-    double A2 = (*this)[13], L2 = 0, e2 = 0;
-    KlothParams(R, A1, L1, e1, 0);
-    KlothParams(R, A2, L2, e2, 0);
-    const double A = atStart ? A1 : A2, L = atStart ? L1 : L2, e = atStart ? e1 : e2;
-    double x = 0, y = 0, M = 0, rSinTau = 0, tau = 0;
-    KlothElements(R, L, A, e, x, y, M, rSinTau, tau);
-    if (single)
-        (atStart ? e2 : e1) = 0;
-    const double d = deflection * std::numbers::pi / 180;
-    const double f = deflection > 0 && !symmetric ? (e1 - e2) / std::sin(d) : 0;
-    return (R + e) * std::tan(d / 2) + M - (atStart ? f : -f) + (*this)[11];
-}
-
 std::string InterchangePrefix() { return TranslateText("Κ#Interchange Prefix#"); }
 std::string IntersectionPrefix() { return TranslateText("Κ#Intersection Prefix#"); }
 std::string ApproachPrefix() { return TranslateText("Π#Approach Prefix#"); }
@@ -187,17 +170,6 @@ double TInterchange::TypicalEndXth() const
 {
     const TDivergeRec& d = DivergeRec;
     return d.DstApoklisi ? EndXth() : d.Xth + d.DecelerationLength + d.TransLength;
-}
-
-TInterMerge::TInterMerge(THoriz* aOwner) : TPlanJunction(aOwner) {}
-
-void TInterMerge::MergeParLines()
-{
-    for (TRoad* road : {Road1(), Road2()})
-        if (road) {
-            ClearDiaplats(road);
-            road->DiaplatChanged();
-        }
 }
 
 TIntersection::TIntersection(THoriz* aOwner) : TPlanJunction(aOwner) { Name = IntersectionPrefix(); }

@@ -87,20 +87,73 @@ struct TDivergeRec {
     void CopyDivergeOptionsToRec(TDivergeRec& target) const;
 };
 
-// The options of a ramp's curve group, thirteen reals by their ini keys
-// (1-based: Values[0] is option 1).
+// The options of a ramp: its speed-change lane on the main road, its
+// carriageway, shoulder and hard shoulder, its curve (radius and the two
+// clothoid parameters) and the common length; the same-named fields of the
+// diverge record.
 struct TRampOptions {
-    double Values[13] = {3.75, 0.5, 0, 0, 0, 0, 0.5, 0, 50, 30, 10, 3.75, 30};
-    double& operator[](int option) { return Values[option - 1]; }
-    double operator[](int option) const { return Values[option - 1]; }
+    double SrcRoadLane = 3.75;
+    double SrcRoadTransLEA = 0.5;
+    double DecelerationLength = 150;
+    double TransLength = 60;
+    double DstRoadWidth = 5.0;
+    double DstRoadErisma = 0.75;
+    double DstRoadLEA = 0.5;
+    double DstWidenLength = 25;
+    double DstRadius = 50;
+    double DstParam = 30;
+    double D1Length = 10;
+    double SrcTotalRoadLane = 3.75;
+    double DstParam2 = 30;
 
     // The distance from the ramp curve's vertex to the start of its
-    // clothoid-arc-clothoid group on the given end, plus the common length
-    // (option 11): deflection in degrees, atStart selects the entry clothoid
-    // (option 10) over the exit one (option 13); Symmetric drops the shift
-    // difference term, Single the other end's shift.
+    // clothoid-arc-clothoid group on the given end, plus the common length:
+    // deflection in degrees, atStart selects the entry clothoid (DstParam)
+    // over the exit one (DstParam2); Symmetric drops the shift difference
+    // term, Single the other end's shift. A parameter of 2 R or more counts
+    // as no clothoid.
     double TangentLength(double deflection, bool atStart, bool symmetric, bool single) const;
 };
+
+// A loop's options.
+struct TLoopOptions : TRampOptions {};
+
+// A direct ramp's options, with its distance from the crossing.
+struct TDirectRampOptions : TRampOptions {
+    bool UseDist = false;
+    double Dist = 50;
+    double ExtraDist = 0;
+};
+
+// The program's default ramp and loop options (one set each for the
+// process).
+TDirectRampOptions& DirectRampDefaults();
+TLoopOptions& LoopDefaults();
+void DefaultDirectRampOptions(TDirectRampOptions& Options);
+void DefaultLoopOptions(TLoopOptions& Options);
+// The sections "Direct Ramp Options" and "Loop Options" of the program
+// settings ("Vialtro.ini" in the settings folder, read from "Pelvo.ini"
+// there when it is missing, always written to "Vialtro.ini"). A missing key
+// keeps the field's value; a value that is no finite number keeps it too,
+// and a radius read below 5 becomes 5.
+void LoadDirectRampOptions(TDirectRampOptions& Options);
+void LoadLoopOptions(TLoopOptions& Options);
+void SaveDirectRampOptions(const TDirectRampOptions& Options);
+void SaveLoopOptions(const TLoopOptions& Options);
+void LoadDirectRampOptions(TDirectRampOptions& Options, const TMyIniFile& ini);
+void LoadLoopOptions(TLoopOptions& Options, const TMyIniFile& ini);
+void SaveDirectRampOptions(const TDirectRampOptions& Options, TMyIniFile& ini);
+void SaveLoopOptions(const TLoopOptions& Options, TMyIniFile& ini);
+inline void CopyDirectRampOptions(const TDirectRampOptions& Source, TDirectRampOptions& Dest) { Dest = Source; }
+inline void CopyLoopOptions(const TLoopOptions& Source, TLoopOptions& Dest) { Dest = Source; }
+// The thirteen values into the same-named fields of the diverge record
+// (every other field stays), and back.
+void DirectRampOptionsToDiverge(const TDirectRampOptions& Options, TDivergeRec& Rec);
+void LoopOptionsToDiverge(const TLoopOptions& Options, TDivergeRec& Rec);
+void RampOptionsFromDiverge(TRampOptions& Options, const TDivergeRec& Rec);
+// The defaults, then the settings over them (at start-up); a settings file
+// that cannot be read leaves the defaults.
+void LoadDefaultRampOptions();
 
 // A message of a junction's last calculation.
 struct TJunctionMessage {
@@ -329,27 +382,92 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 };
 
+// A merge of two branch roads into a main road at the main road's end
+// vertex ("Συγχώνευση"): the branches' edge lines are cut where they cross
+// and each branch's hard-shoulder line is widened there; the branches get
+// common stations near the junction. The roads are kept as road-set ids.
 class TInterMerge : public TPlanJunction {
 public:
     explicit TInterMerge(THoriz* aOwner);
     int Kind() const override { return JunctionMerge; }
+    bool Undoable() const override { return true; }
     std::string ObjectIdentifier() const override { return "Road branches"; }
+    // "Συγχωνεύσεις" for the plural, else "Συγχώνευση".
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* Road1() const { return RoadById(Road1Id); }
     TRoad* Road2() const { return RoadById(Road2Id); }
-    // Clears the widenings of both merging roads that the merge made; the
-    // merge's own widening code rebuilds them in an override.
+    TRoad* HelpRoad() const { return RoadById(HelpRoadId); }
+    // The branch chosen for the merged profile (Road1 when SelectedRoadId
+    // names it, else Road2) and the other one.
+    TRoad* RampRoad() const;
+    TRoad* NotRampRoad() const;
+    // The junction's station on the help road: the end of the chosen branch
+    // when the junction is at the main road's start, else the main road's
+    // end.
+    double SplitXth() const;
+    // The two branches in the order offered for the merged profile: the one
+    // whose last vertex has the smaller station first, Road2 on a tie (and
+    // when a branch is missing).
+    void ProposeRoads(int32_t& Id1, int32_t& Id2) const;
+    // +1 when the road runs towards the handle (its last vertex is the
+    // nearer end), else -1; -1 for no road.
+    int RoadSign(const TRoad* road) const;
+
+    // Removes the widenings of the previous run, rebuilds both branches and
+    // cuts their hard-shoulder lines at their crossing, widening each
+    // branch's line there; then cuts the pavement and deck edges and the
+    // hard-shoulder lines again, keeping the crossings. Stops after the
+    // clearing when a branch is missing or the hard-shoulder lines do not
+    // cross.
     virtual void MergeParLines();
+    // Cuts the line -Road1Sign*ParID of Road1 and Road2Sign*ParID of Road2
+    // at their first crossing, each on its junction side; false (nothing
+    // changed) for a missing line or no crossing.
+    bool Cut2ParLines(int Road1Sign, int Road2Sign, int ParID, double& CutX, double& CutY);
+    // Common stations of both branches near the junction, the second
+    // branch's depending on the first's; nothing while a branch is missing.
+    void Piknosi();
+
+    // The handle: a ring between radius 2 and 3 around it while the plan
+    // view shows the handles, picked by a click on the ring; the widened
+    // hard-shoulder stretch before the crossing drawn with the gores.
+    void Draw() override;
+    void DrawSelected() override;
+    void ReCalcLimits() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
+    bool ZebrasVisible() const;
+    void DrawVirtualLea() const;
+    // The line at AxisDist from the road's axis between two stations, a
+    // point about every metre.
+    static void DrawRoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart, double XthStop);
+
+    // One record of 117 bytes: the five road ids and the handle, the side,
+    // the chosen branch, the original vertex and the four crossings. A short
+    // record keeps the fields it lacks; reals that are not finite keep
+    // their values.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
 
     int32_t MainRoadId = -1;
     int32_t Road1Id = -1;
     int32_t Road2Id = -1;
     int32_t HelpRoadId = -1;
+    int32_t SelectedRoadId = -1;
     double OriginalX = -98765, OriginalY = -98765;
-    double HandleX = -98765, HandleY = -98765;
-    bool MainRoadSign = false;
+    double HandleX = 0, HandleY = 0;
+    bool MainRoadSign = true;
+    double OdoCrossX = -98765, OdoCrossY = -98765;
+    double KatCrossX = -98765, KatCrossY = -98765;
+    double LeaCrossX = -98765, LeaCrossY = -98765;
     double LeaCrossX2 = -98765, LeaCrossY2 = -98765;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 };
 
 class TIntersection : public TPlanJunction {

@@ -2,6 +2,7 @@
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/diverge_form.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
@@ -234,6 +235,10 @@ void TOrizForm::BuildMenus()
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
     item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), 0, [this] { mi_RoadPropertiesClick(); });
+    item(road, "mi_LoopDefaultOptions", Tr("Προδιαγραφές Βρόχων (Εξ Ορισμού)"), 0,
+         [this] { EditLoopDefaults(this, [this](QDialog& d) { return ShowModal(d); }); });
+    item(road, "mi_DirectRampDefaultOptions", Tr("Προδιαγραφές Απευθείας Κλάδων (Εξ Ορισμού)"), 0,
+         [this] { EditDirectRampDefaults(this, [this](QDialog& d) { return ShowModal(d); }); });
     item(road, "mi_DivergeDefaultProperties", Tr("Προδιαγραφές Μερισμών/Συμβολών (Εξ Ορισμού)"), 0,
          [this] { EditDefaultDivergeOptions(this, [this](QDialog& d) { return ShowModal(d); }); });
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);

@@ -253,6 +253,12 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                                                   dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                                   dynamic_cast<TRoad*>(g.SelectedAt(2)), false))
                 add(id(443) + Tr("Νέα συγχώνευση"));
+        // A merge of three roads, the current item alone selected.
+        if (dynamic_cast<TInterMerge*>(current) && selected == 1) {
+            add("-");
+            add(id(441) + Tr("Συγχώνευση οριογραμμών κλάδων"));
+            add(id(444) + Tr("Εισαγωγή κοινών διατομών κλάδων"));
+        }
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
@@ -390,6 +396,16 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         if (horiz && g.SelectedCount() == 3)
             horiz->DetectInterMerge(dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                     dynamic_cast<TRoad*>(g.SelectedAt(2)));
+        break;
+    case 441:
+    case 444:
+        if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
+            if (PopResult == 441)
+                merge->MergeParLines();
+            else
+                merge->Piknosi();
+            g.ChangeWorld();
+        }
         break;
     case 449: mi_RoadPropertiesClick(); break;
     case 840: SelectionBoundaries(*this); break;

@@ -1,7 +1,11 @@
 // The road selection dialog: the list, its preselection and the preview of
 // the road in question.
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
 #include "graphics/grx.h"
+#include "road/horiz.h"
 #include "road/road.h"
 #include "plan/ui/select_road_form.h"
 
@@ -62,26 +66,65 @@ TSelectRoadForm::TSelectRoadForm(QWidget* Parent) : QDialog(Parent)
 
 TSelectRoadForm::~TSelectRoadForm() = default;
 
-void TSelectRoadForm::FillForm(const std::vector<TRoad*>& Roads, const std::vector<bool>& Visible,
-                               bool AllRoadsOption, TOrizForm* Plan)
+void TSelectRoadForm::Reset(bool AllRoadsOption)
 {
-    FPlan = Plan;
     FRoads.clear();
-    for (size_t i = 0; i < Roads.size(); ++i)
-        if (Roads[i] && i < Visible.size() && Visible[i])
-            FRoads.push_back(Roads[i]);
     ComboBox1->clear();
     chkAllRoads->setVisible(AllRoadsOption);
     chkAllRoads->setChecked(false);
     ComboBox1->setEnabled(true);
-    std::vector<std::pair<std::string, int32_t>> entries;
-    for (TRoad* road : FRoads)
-        entries.emplace_back(road->Name(), road->RoadSetID);
+}
+
+void TSelectRoadForm::AddSorted(std::vector<std::pair<std::string, int32_t>> entries)
+{
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return LogicalStringCompare(a.first, b.first) < 0; });
     for (const auto& [name, id] : entries)
         ComboBox1->addItem(QString::fromStdString(name), id);
     ComboBox1->setCurrentIndex(entries.empty() ? -1 : 0);
+}
+
+void TSelectRoadForm::FillForm(TProject& Ergo, int32_t Road1Id, int32_t Road2Id, TOrizForm* Plan)
+{
+    FPlan = Plan;
+    Reset(false);
+    const auto* plan = dynamic_cast<const THoriz*>(Ergo.Horiz.get());
+    for (int32_t id : {Road1Id, Road2Id}) {
+        const TRoadSet* set = Ergo.Manager ? Ergo.Manager->RoadSetById(id) : nullptr;
+        ComboBox1->addItem(QString::fromStdString(set ? set->Name : std::string()), id);
+        if (TRoad* road = plan ? plan->RoadByRoadSetID(id) : nullptr)
+            FRoads.push_back(road);
+    }
+    ComboBox1->setCurrentIndex(0);
+}
+
+void TSelectRoadForm::FillForm(TProject& Ergo, bool AllRoadsOption)
+{
+    FPlan = nullptr;
+    Reset(AllRoadsOption);
+    const auto* plan = dynamic_cast<const THoriz*>(Ergo.Horiz.get());
+    std::vector<std::pair<std::string, int32_t>> entries;
+    if (Ergo.Manager)
+        for (const auto& set : Ergo.Manager->RoadSets)
+            if (TRoad* road = plan ? plan->RoadByRoadSetID(set->Id) : nullptr; road && set->RoadExists()) {
+                entries.emplace_back(set->Name, set->Id);
+                FRoads.push_back(road);
+            }
+    AddSorted(std::move(entries));
+}
+
+void TSelectRoadForm::FillForm(const std::vector<TRoad*>& Roads, const std::vector<bool>& Visible,
+                               bool AllRoadsOption, TOrizForm* Plan)
+{
+    FPlan = Plan;
+    Reset(AllRoadsOption);
+    for (size_t i = 0; i < Roads.size(); ++i)
+        if (Roads[i] && i < Visible.size() && Visible[i])
+            FRoads.push_back(Roads[i]);
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (TRoad* road : FRoads)
+        entries.emplace_back(road->Name(), road->RoadSetID);
+    AddSorted(std::move(entries));
 
     TGrx* view = Plan ? Plan->Grx() : nullptr;
     if (!view)

@@ -16,6 +16,7 @@ class QComboBox;
 
 namespace vialtro {
 
+class TProject;
 class TRoad;
 
 class TSelectRoadForm : public QDialog {
@@ -32,6 +33,14 @@ public:
     // preselected and previewed.
     void FillForm(const std::vector<TRoad*>& Roads, const std::vector<bool>& Visible, bool AllRoadsOption,
                   TOrizForm* Plan);
+    // Exactly the two road sets, in the given order, by their names: no
+    // sorting, no all-roads box and no preview until the entry changes (and
+    // then only with a plan window).
+    void FillForm(TProject& Ergo, int32_t Road1Id, int32_t Road2Id, TOrizForm* Plan = nullptr);
+    // The roads of a project without views: every road set, in the
+    // manager's order, that still has a plan road, sorted by name; nothing
+    // is previewed.
+    void FillForm(TProject& Ergo, bool AllRoadsOption);
     TRoadSelection SelectedRoad() const;
 
     QComboBox* ComboBox1;
@@ -46,6 +55,8 @@ protected:
 
 private:
     TRoad* RoadOfEntry(int Index) const;
+    void Reset(bool AllRoadsOption);
+    void AddSorted(std::vector<std::pair<std::string, int32_t>> entries);
     void Preview(TRoad* Road);
     void Redraw();
 

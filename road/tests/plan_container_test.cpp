@@ -532,10 +532,10 @@ TEST(PlanContainer, CommonVertexJoinsPointsCloserThanAMillimetre)
 TEST(PlanContainer, RampTangentLengthFollowsTheClothoidArcClothoidGroup)
 {
     TRampOptions o;
-    o[9] = 60;
-    o[10] = 40;
-    o[13] = 30;
-    o[11] = 10;
+    o.DstRadius = 60;
+    o.DstParam = 40;
+    o.DstParam2 = 30;
+    o.D1Length = 10;
     const double D = 70, d = D * M_PI / 180;
     // The shifts and centre abscissas of the two clothoids on R = 60.
     auto clothoid = [](double A, double R, double& p, double& xm) {
@@ -826,10 +826,10 @@ TEST(Interchange, TangentLengthDirectionAndHandleOnAStraightMainRoad)
     d.DstAngle = 40;
     // The ramp options' tangent of the same group, as a second opinion.
     TRampOptions o;
-    o[9] = d.DstRadius;
-    o[10] = d.DstParam;
-    o[13] = d.DstParam2;
-    o[11] = d.D1Length;
+    o.DstRadius = d.DstRadius;
+    o.DstParam = d.DstParam;
+    o.DstParam2 = d.DstParam2;
+    o.D1Length = d.D1Length;
     EXPECT_NEAR(i.DstK1K2Length(false), o.TangentLength(40, true, false, false), 1e-9);
     EXPECT_NEAR(i.DstK1K2Length(true), i.DstK1K2Length(false) - d.D1Length, 1e-12);
     EXPECT_NEAR(i.K1K2Angle(), 0, 1e-9);

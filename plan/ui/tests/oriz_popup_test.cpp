@@ -4,6 +4,8 @@
 // The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/par_line.h"
 #include "road/par_point.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
 #include "road/road_insert.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -631,6 +633,53 @@ TEST_F(OrizPopup, ARoadLineOffersANewParallelBesideItOrTheAxisWithTheRightSignAn
     ASSERT_FALSE(Messages.empty());
     EXPECT_EQ(Messages.back(), "Μη αποδεκτός αριθμός.");
     Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizPopup, AMergeOffersTheLineMergeAndTheCommonStationsOfItsBranches)
+{
+    THoriz& plan = Horiz();
+    auto line = [&plan](std::initializer_list<std::pair<double, double>> points) {
+        TRoad* r = plan.NewRoad(true);
+        for (auto [x, y] : points) {
+            TRoadPI* pi = r->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        r->Calculate();
+        return r;
+    };
+    // Far from the sample's roads: a main road and two branches at its start.
+    TRoad* main = line({{90000, 90000}, {89500, 90000}});
+    TRoad* b1 = line({{90500, 90040}, {90000, 90000}});
+    TRoad* b2 = line({{90000, 90000}, {90500, 89960}});
+    TInterMerge& m = *plan.NewInterMerge();
+    m.MainRoadId = main->RoadSetID;
+    m.Road1Id = b1->RoadSetID;
+    m.Road2Id = b2->RoadSetID;
+    m.HandleX = 90000;
+    m.HandleY = 90000;
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    m.SelectItemAt(90002.5, 90000);
+    g.SetCurrentItem(&m);
+    const std::vector<TEntry> menu = MenuAt(90002.5, 90000);
+    EXPECT_TRUE(Has(menu, 441));
+    EXPECT_TRUE(Has(menu, 444));
+    EXPECT_FALSE(Has(menu, 443));
+
+    Form->PopupClicked(nullptr, 441, 90002.5, 90000);
+    EXPECT_NE(m.LeaCrossX, -98765);
+    const auto byMerge = [&m](const TRoad& r) {
+        return std::count_if(r.DiaplatList.begin(), r.DiaplatList.end(),
+                             [&m](const auto& d) { return d->CreatedBy == &m; });
+    };
+    EXPECT_EQ(byMerge(*b1), 1);
+    EXPECT_EQ(byMerge(*b2), 1);
+    b1->DiaPlaceList.clear();
+    b2->DiaPlaceList.clear();
+    Form->PopupClicked(nullptr, 444, 90002.5, 90000);
+    EXPECT_EQ(b1->DiaPlaceList.size(), 4u);
+    EXPECT_EQ(b2->DiaPlaceList.size(), 4u);
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+// A merge of two branch roads into a main road: its record and copies, its
+// roads by id, the cut and widening of the branches' edge lines at their
+// crossing and the common stations of the branches near the junction.
+#include "core/real_point.h"
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "geometry/kor_element.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/record_reader.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include <cmath>
+#include <vector>
+
+namespace vialtro {
+
+TInterMerge::TInterMerge(THoriz* aOwner) : TPlanJunction(aOwner) {}
+
+std::string TInterMerge::ObjectName(bool Plural, const TFloatData&) const
+{
+    return Plural ? TranslateText("Συγχωνεύσεις") : TranslateText("Συγχώνευση#Junction#");
+}
+
+std::unique_ptr<TCloneable> TInterMerge::NewClone(TCloneable*) const
+{
+    return std::make_unique<TInterMerge>(Plan());
+}
+
+void TInterMerge::AssignTo(TCloneable& clone) const
+{
+    TBoundedGrxItem::AssignTo(clone);
+    auto& c = dynamic_cast<TInterMerge&>(clone);
+    // Every stored field: a copy that kept only the handle would bring back
+    // another merge when an undo restores it.
+    c.MainRoadId = MainRoadId;
+    c.Road1Id = Road1Id;
+    c.Road2Id = Road2Id;
+    c.HelpRoadId = HelpRoadId;
+    c.SelectedRoadId = SelectedRoadId;
+    c.OriginalX = OriginalX;
+    c.OriginalY = OriginalY;
+    c.HandleX = HandleX;
+    c.HandleY = HandleY;
+    c.MainRoadSign = MainRoadSign;
+    c.OdoCrossX = OdoCrossX;
+    c.OdoCrossY = OdoCrossY;
+    c.KatCrossX = KatCrossX;
+    c.KatCrossY = KatCrossY;
+    c.LeaCrossX = LeaCrossX;
+    c.LeaCrossY = LeaCrossY;
+    c.LeaCrossX2 = LeaCrossX2;
+    c.LeaCrossY2 = LeaCrossY2;
+    c.Name = Name;
+    c.OrizSession = OrizSession;
+    c.SetSelected(GetSelected());
+}
+
+// ---- stream ----
+
+void TInterMerge::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    for (int32_t v : {MainRoadId, Road1Id, Road2Id, HelpRoadId})
+        w.Int32(v);
+    w.Double(HandleX);
+    w.Double(HandleY);
+    w.Bool(MainRoadSign);
+    w.Int32(SelectedRoadId);
+    for (double v : {OriginalX, OriginalY, OdoCrossX, OdoCrossY, KatCrossX, KatCrossY, LeaCrossX, LeaCrossY,
+                     LeaCrossX2, LeaCrossY2})
+        w.Double(v);
+    StreamEndRecord(St);
+}
+
+void TInterMerge::LoadFromStream(TStream& St)
+{
+    TBoundedGrxItem::LoadFromStream(St);
+    ReadRecordFields(St, [&](TRecordReader& r) {
+        for (int32_t* v : {&MainRoadId, &Road1Id, &Road2Id, &HelpRoadId})
+            r.Int32(*v);
+        r.FiniteDouble(HandleX);
+        r.FiniteDouble(HandleY);
+        r.Bool(MainRoadSign);
+        r.Int32(SelectedRoadId);
+        for (double* v : {&OriginalX, &OriginalY, &OdoCrossX, &OdoCrossY, &KatCrossX, &KatCrossY, &LeaCrossX,
+                          &LeaCrossY, &LeaCrossX2, &LeaCrossY2})
+            r.FiniteDouble(*v);
+    });
+}
+
+// ---- roads ----
+
+TRoad* TInterMerge::RampRoad() const { return SelectedRoadId == Road1Id ? Road1() : Road2(); }
+
+TRoad* TInterMerge::NotRampRoad() const { return SelectedRoadId == Road1Id ? Road2() : Road1(); }
+
+double TInterMerge::SplitXth() const
+{
+    const TRoad* road = MainRoadSign ? RampRoad() : MainRoad();
+    return road ? road->EndXth() : Undefined;
+}
+
+void TInterMerge::ProposeRoads(int32_t& Id1, int32_t& Id2) const
+{
+    const TRoad* r1 = Road1();
+    const TRoad* r2 = Road2();
+    const bool road1First = r1 && r2 && r1->PICount() > 0 && r2->PICount() > 0 &&
+                            r2->iPI(-1)->KKiloPos > r1->iPI(-1)->KKiloPos;
+    Id1 = road1First ? Road1Id : Road2Id;
+    Id2 = road1First ? Road2Id : Road1Id;
+}
+
+int TInterMerge::RoadSign(const TRoad* road) const
+{
+    if (!road || road->PICount() == 0)
+        return -1;
+    const TRoadPI* first = road->iPI(0);
+    const TRoadPI* last = road->iPI(-1);
+    const double toFirst = std::hypot(HandleX - first->X, HandleY - first->Y);
+    const double toLast = std::hypot(HandleX - last->X, HandleY - last->Y);
+    return toFirst > toLast ? 1 : -1;
+}
+
+// ---- the branches' edge lines ----
+
+bool TInterMerge::Cut2ParLines(int Road1Sign, int Road2Sign, int ParID, double& CutX, double& CutY)
+{
+    TRoad* road1 = Road1();
+    TRoad* road2 = Road2();
+    const THoriz* plan = Plan();
+    if (!road1 || !road2 || !plan)
+        return false;
+    TParLine* P1 = road1->ParLineByID(-Road1Sign * ParID);
+    TParLine* P2 = road2->ParLineByID(Road2Sign * ParID);
+    std::vector<TRealPoint> crossings;
+    if (plan->FindRoadCross(P1, P2, crossings, 0.1) == 0)
+        return false;
+    const TRealPoint T = crossings.front();
+    P1->PenUpFromToEnd(T.xi, T.yi, Road1Sign == 1);
+    P2->PenUpFromToEnd(T.xi, T.yi, Road2Sign == 1);
+    CutX = T.xi;
+    CutY = T.yi;
+    return true;
+}
+
+void TInterMerge::MergeParLines()
+{
+    TRoad* road1 = Road1();
+    TRoad* road2 = Road2();
+    for (TRoad* road : {road1, road2})
+        if (road) {
+            ClearDiaplats(road);
+            road->DiaplatChanged();
+        }
+    const int s1 = RoadSign(road1), s2 = RoadSign(road2);
+    double x = 0, y = 0;
+    if (!Cut2ParLines(s1, s2, 245, x, y))
+        return;
+    LeaCrossX = x;
+    LeaCrossY = y;
+    // Each branch's hard-shoulder line narrows to the crossing over 5 m,
+    // 10 m before it on the branch's side of the junction.
+    auto widen = [this, x, y](TRoad& road, int id, int s) {
+        double d = 0;
+        const double xth = road.KmPosOfPoint(TRealPoint{x, y}, d);
+        if (xth == Undefined || !std::isfinite(d))
+            return;
+        TDiaplat* w = road.NewDiaplat(id, -1);
+        if (!w)
+            return;
+        w->SetXth(xth - 10.0 * s);
+        w->SetWidth(-std::fabs(d));
+        w->SetLength(5);
+        w->SetR1(0);
+        w->SetR2(0);
+        w->SetDiaplType(2);
+        w->CreatedBy = this;
+        w->OwnerKind = JunctionMerge;
+        w->StoredCreator = -1;
+    };
+    widen(*road1, -s1 * 245, s1);
+    widen(*road2, s2 * 245, s2);
+    if (Cut2ParLines(s1, s2, 51, x, y)) {
+        OdoCrossX = x;
+        OdoCrossY = y;
+    }
+    if (Cut2ParLines(s1, s2, 101, x, y)) {
+        KatCrossX = x;
+        KatCrossY = y;
+    }
+    if (Cut2ParLines(s1, s2, 245, x, y)) {
+        LeaCrossX2 = x;
+        LeaCrossY2 = y;
+    }
+}
+
+// ---- common stations ----
+
+namespace {
+
+// The station of the point on the road; -98765 when the point has none or
+// is undefined.
+double StationOf(const TRoad& road, double x, double y)
+{
+    if (x == Undefined || y == Undefined)
+        return Undefined;
+    double d = 0;
+    return road.KmPosOfPoint(TRealPoint{x, y}, d);
+}
+
+// A named station at the chainage; nothing for an undefined chainage or
+// one off the road.
+TDiaPlace* NamedStation(TRoad& road, double xth, const std::string& name)
+{
+    if (xth == Undefined || !std::isfinite(xth) || xth < 0)
+        return nullptr;
+    TDiaPlace* d = road.AddDiaPlace(xth);
+    if (d)
+        d->Name = name;
+    return d;
+}
+
+}  // namespace
+
+void TInterMerge::Piknosi()
+{
+    TRoad* road1 = Road1();
+    TRoad* road2 = Road2();
+    if (!road1 || !road2 || road1->PICount() < 2)
+        return;
+    const int s1 = RoadSign(road1), s2 = RoadSign(road2);
+    // Beyond the deck crossing as far as the hard-shoulder crossing lies
+    // before it.
+    const bool pDefined = KatCrossX != Undefined && KatCrossY != Undefined && LeaCrossX != Undefined &&
+                          LeaCrossY != Undefined;
+    const double Px = pDefined ? 2 * KatCrossX - LeaCrossX : Undefined;
+    const double Py = pDefined ? 2 * KatCrossY - LeaCrossY : Undefined;
+
+    const double p1 = StationOf(*road1, Px, Py);
+    double A = 0, Omega = Undefined, from = 0, to = 0;
+    if (s1 == 1) {
+        A = road1->EndXth();
+        from = p1;
+        to = A;
+        const int n = road1->PICount();
+        const TRoadPI* pi = road1->iPI(-2);
+        if (pi && pi->KorType == 21 && n >= 3)
+            pi = road1->iPI(-3);
+        if (pi && pi->ElementCount() > 0)
+            Omega = pi->Element(pi->ElementCount() - 1)->Kilopos;
+    } else {
+        A = 0;
+        from = 0;
+        to = p1;
+        const TRoadPI* pi = road1->iPI(1);
+        if (pi && pi->ElementCount() > 0)
+            Omega = pi->Element(0)->EndKiloPos();
+    }
+    if (p1 != Undefined)
+        road1->DeleteDiaplacesXth(from, to);
+
+    const bool withOmega = Omega != Undefined && std::fabs(Omega - A) > 0.001;
+    TDiaPlace* dA = NamedStation(*road1, A, TranslateText("Α#Junction station name#"));
+    TDiaPlace* dOmega = withOmega ? NamedStation(*road1, Omega, TranslateText("Ω#Junction station name#")) : nullptr;
+    TDiaPlace* dDelta =
+        NamedStation(*road1, StationOf(*road1, OdoCrossX, OdoCrossY), TranslateText("Δ#Junction station name#"));
+    TDiaPlace* dEpsilon =
+        NamedStation(*road1, StationOf(*road1, KatCrossX, KatCrossY), TranslateText("Ε#Junction station name#"));
+    TDiaPlace* dZeta = NamedStation(*road1, p1, TranslateText("Ζ#Junction station name#"));
+
+    const double p2 = StationOf(*road2, Px, Py);
+    const double D = withOmega ? std::fabs(Omega - A) : 0;
+    const double end2 = road2->EndXth();
+    const double C = s2 == 1 ? end2 - D : D;
+    if (p2 != Undefined) {
+        if (s2 == 1)
+            road2->DeleteDiaplacesXth(p2, end2);
+        else
+            road2->DeleteDiaplacesXth(0, p2);
+    }
+    if (dA)
+        road2->Piknosi1DiaplaceFrom(*dA);
+    if (dOmega && D > 0.001)
+        road2->Piknosi1DiaplaceFrom(*dOmega, C);
+    if (dDelta)
+        road2->Piknosi1DiaplaceFrom(*dDelta, OdoCrossX, OdoCrossY);
+    if (dEpsilon)
+        road2->Piknosi1DiaplaceFrom(*dEpsilon, KatCrossX, KatCrossY);
+    if (dZeta)
+        road2->Piknosi1DiaplaceFrom(*dZeta, Px, Py);
+    if (const auto& redraw = RoadServices().ChangeWorld)
+        redraw(*road1);
+}
+
+}  // namespace vialtro

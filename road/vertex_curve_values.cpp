@@ -1,0 +1,188 @@
+// The clothoid values of the vertex data dialog: completion, suggestions
+// and writing them into the vertex.
+#include "road/vertex_curve_values.h"
+
+#include "geometry/clothoid.h"
+#include "geometry/cubic_element.h"
+#include "geometry/transition_curve.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "geometry/plane_geometry.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+constexpr int32_t ComboKorTypes[] = {KorClassic, KorTwoClassic, KorKanistr, KorCubic, KorTwoArcs, KorEgg};
+
+// The given value of the side by the edit type.
+bool CompleteSide(double R, double& A, double& L, double& e, int EditType)
+{
+    return KlothParams(R, A, L, e, EditType);
+}
+
+}  // namespace
+
+int32_t KoryfhComboKorType(int index)
+{
+    return index >= 0 && index < static_cast<int>(std::size(ComboKorTypes)) ? ComboKorTypes[index] : -1;
+}
+
+int KoryfhComboIndex(int32_t korType)
+{
+    for (int i = 0; i < static_cast<int>(std::size(ComboKorTypes)); ++i)
+        if (ComboKorTypes[i] == korType)
+            return i;
+    return -1;
+}
+
+void ClassicLengthRange(double R, double Beta, double& Lmin, double& Lmax)
+{
+    const double g = 200 - Beta * 10 / 9;
+    Lmin = std::max(std::min(R * g / 159.154925, R), R / 3);
+    Lmax = std::max(std::min(R * g / 73.2112655, R), R / 3);
+}
+
+bool CompleteClassic(TKloth& K, double Beta, int EditType)
+{
+    const double delta = NormalizeAngle360(180 - Beta);
+    const double limit = std::sqrt(std::numbers::pi) * K.R;
+    if (!CompleteSide(K.R, K.A1, K.L1, K.e1, EditType) || !KlothParamFits(K.R, K.A1, delta) ||
+        !CompleteSide(K.R, K.A2, K.L2, K.e2, EditType) || !KlothParamFits(K.R, K.A2, delta) ||
+        !KlothsFitAngle(K.R, K.A1, K.A2, delta))
+        return false;
+    return !(K.A1 > limit || K.A2 > limit);
+}
+
+void SuggestClassicLengths(TKloth& K, double Beta, int Kind, double DefaultR)
+{
+    if (K.R == 0)
+        K.R = DefaultR;
+    double Lmin = 0, Lmax = 0;
+    ClassicLengthRange(K.R, Beta, Lmin, Lmax);
+    const double L = Kind == 1 ? Lmin : Kind == 2 ? Lmax : (Lmin + Lmax) / 2;
+    K.L1 = K.L2 = L;
+    KlothParams(K.R, K.A1, K.L1, K.e1, 1);
+    KlothParams(K.R, K.A2, K.L2, K.e2, 1);
+}
+
+bool CompleteCubic(TKloth& K, int EditType, bool ParabProjection, bool ParabLengthAccurate)
+{
+    const int type = K.ParabolaType;
+    if (ParabProjection || EditType != 1) {
+        if (!TransitionParams(K.R, K.A1, K.L1, K.e1, EditType, type) ||
+            !TransitionParams(K.R, K.A2, K.L2, K.e2, EditType, type))
+            return false;
+        K.LL1 = TransitionLengthAtXR(K.L1, K.R, type);
+        K.LL2 = TransitionLengthAtXR(K.L2, K.R, type);
+        return true;
+    }
+    // Curve lengths typed: their projections first; a length the type's
+    // series cannot reach gives none.
+    const double L1 = TransitionXAtLengthR(K.LL1, K.R, type, ParabLengthAccurate);
+    const double L2 = TransitionXAtLengthR(K.LL2, K.R, type, ParabLengthAccurate);
+    if (!std::isfinite(L1) || !std::isfinite(L2))
+        return false;
+    K.L1 = L1;
+    K.L2 = L2;
+    return TransitionParams(K.R, K.A1, K.L1, K.e1, 1, type) && TransitionParams(K.R, K.A2, K.L2, K.e2, 1, type);
+}
+
+TKloth ClassicOfVertex(const TRoadPI& Vertex)
+{
+    TKloth K;
+    if (Vertex.ElementCount() < 3)
+        return K;
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(Vertex.Element(1)))
+        K.R = arc->R;
+    if (const auto* in = dynamic_cast<const TTransitionFields*>(Vertex.Element(0))) {
+        K.A1 = in->A;
+        K.L1 = in->L;
+        K.e1 = in->e;
+    }
+    if (const auto* out = dynamic_cast<const TTransitionFields*>(Vertex.Element(2))) {
+        K.A2 = out->A;
+        K.L2 = out->L;
+        K.e2 = out->e;
+    }
+    return K;
+}
+
+TKloth CubicOfVertex(const TRoadPI& Vertex)
+{
+    TKloth K = ClassicOfVertex(Vertex);
+    if (const auto* in = Vertex.ElementCount() > 0 ? dynamic_cast<const TCubicElement*>(Vertex.Element(0)) : nullptr)
+        K.ParabolaType = in->ParabolaType;
+    K.LL1 = TransitionLengthAtXR(K.L1, K.R, K.ParabolaType);
+    K.LL2 = TransitionLengthAtXR(K.L2, K.R, K.ParabolaType);
+    return K;
+}
+
+namespace {
+
+// The vertex as a fresh group of the kind (an inner vertex only), the
+// auxiliary vertex after it released; its transitions and arc.
+template <class TTransition>
+bool NewGroup(TRoad& Road, TRoadPI& Vertex, int32_t korType, TTransition*& in, TCycleElement*& arc,
+              TTransition*& out)
+{
+    const int i = Road.IndexOfPI(&Vertex);
+    if (i <= 0 || i >= Road.PICount() - 1)
+        return false;
+    Vertex.KorType = korType;
+    Vertex.DefaultElements();
+    if (TRoadPI* next = Road.iPI(i + 1); next && next->KorType == KorAuxiliary) {
+        next->KorType = KorClassic;
+        next->DefaultElements();
+    }
+    in = dynamic_cast<TTransition*>(Vertex.Element(0));
+    arc = dynamic_cast<TCycleElement*>(Vertex.Element(1));
+    out = dynamic_cast<TTransition*>(Vertex.Element(2));
+    return in && arc && out;
+}
+
+template <class TTransition>
+void WriteGroup(TTransition& in, TCycleElement& arc, TTransition& out, const TKloth& K)
+{
+    arc.R = K.R;
+    arc.e1 = K.e1;
+    arc.e2 = K.e2;
+    in.R = out.R = K.R;
+    in.A = K.A1;
+    in.L = K.L1;
+    in.e = arc.e1;
+    out.A = K.A2;
+    out.L = K.L2;
+    out.e = arc.e2;
+}
+
+}  // namespace
+
+bool ApplyCubic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
+{
+    TCubicElement *in = nullptr, *out = nullptr;
+    TCycleElement* arc = nullptr;
+    if (!NewGroup(Road, Vertex, KorCubic, in, arc, out))
+        return false;
+    in->ParabolaType = out->ParabolaType = K.ParabolaType;
+    WriteGroup(*in, *arc, *out, K);
+    return true;
+}
+
+bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
+{
+    TKlothElement *in = nullptr, *out = nullptr;
+    TCycleElement* arc = nullptr;
+    if (!NewGroup(Road, Vertex, KorClassic, in, arc, out))
+        return false;
+    WriteGroup(*in, *arc, *out, K);
+    return true;
+}
+
+}  // namespace vialtro
