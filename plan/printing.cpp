@@ -34,6 +34,7 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "terrain/export/terrain_dxf_settings.h"
+#include "terrain/export/terrain_dxf_settings_record.h"
 #include "terrain/export/terrain_exporter_dxf.h"
 #include "terrain/export/terrain_volume_dxf_exporter.h"
 #include "terrain/terrain_set.h"
@@ -564,6 +565,50 @@ void TPrinting::Save(TKesFile& AF)
     for (const auto& page : PlaisiaList)
         page->SaveToStream(s);
     s.Close();
+    SaveTerrainDxfBlock(AF);
+}
+
+std::vector<TTerrain*> TPrinting::ProjectTerrains() const
+{
+    std::vector<TTerrain*> list;
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
+        for (int32_t i = 0; i < terrains->Count(); ++i)
+            list.push_back(terrains->GetTerrain(i));
+    return list;
+}
+
+void TPrinting::SaveTerrainDxfBlock(TKesFile& AF)
+{
+    // The entries are bound to the terrains by position: they are written in
+    // the terrain set's order, one for every terrain; an entry whose terrain
+    // is gone is dropped.
+    SyncTerrainDxfExportSettings();
+    auto& entries = TerrainDxfExportSettings->Terrains;
+    std::vector<std::unique_ptr<TTerrainDxfExportSettings>> ordered;
+    for (TTerrain* terrain : ProjectTerrains()) {
+        const int32_t k = TerrainDxfExportSettings->GetSettingsIndex(terrain);
+        if (k >= 0)
+            ordered.push_back(std::move(entries[static_cast<size_t>(k)]));
+        std::erase(entries, nullptr);
+    }
+    entries = std::move(ordered);
+    TRecordStream s = TRecordStream::CreateNew(AF, TerrainDxfSettingsBlockName);
+    SaveTerrainSetDxfExportSettings(s, *TerrainDxfExportSettings);
+    s.Close();
+}
+
+void TPrinting::LoadTerrainDxfBlock(TKesFile& AF)
+{
+    TerrainDxfExportSettings->Terrains.clear();
+    const std::vector<TTerrain*> terrains = ProjectTerrains();
+    if (!SafeOpenMode) {
+        TRecordStream s(AF, TerrainDxfSettingsBlockName);
+        if (s.HasBlock())
+            LoadTerrainSetDxfExportSettings(s, *TerrainDxfExportSettings, terrains);
+    }
+    // A missing block, safe mode or a stored count unlike the project's gives
+    // every terrain without an entry the default one.
+    SyncTerrainDxfExportSettings();
 }
 
 void TPrinting::Load(TKesFile& AF)
@@ -602,14 +647,11 @@ void TPrinting::Load(TKesFile& AF)
         }
     }
     UpdatePlaisiaVisibleAreas();
-    // The terrains' print and DXF settings start from their defaults: the
-    // two terrain blocks are not read here (in safe mode they never are);
-    // a file's blocks stay in it as they came.
-    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
-        for (int32_t i = 0; i < terrains->Count(); ++i)
-            TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
-    TerrainDxfExportSettings->Terrains.clear();
-    SyncTerrainDxfExportSettings();
+    // The terrains' print settings start from their defaults (their block
+    // is not read yet); the DXF settings come from their block.
+    for (TTerrain* terrain : ProjectTerrains())
+        TerrainSetPrintSettings->Terrain.InsertTerrain(terrain);
+    LoadTerrainDxfBlock(AF);
 }
 
 void TPrinting::PrintTerrains()

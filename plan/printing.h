@@ -35,6 +35,9 @@ class TGrxItem;
 class TPrintingPage;
 class TDxfOutput;
 class TTerrainExporterDxf;
+class TKesFile;
+class TTerrain;
+class TTerrainDxfExportSettings;
 class TTerrainSetDxfExportSettings;
 class TTerrainSetViewSettings;
 class TTerrainVolumeDxfExporter;
@@ -152,6 +155,13 @@ private:
     // An entry with the defaults for every terrain of the project that has
     // none (entries follow the terrains by position).
     void SyncTerrainDxfExportSettings();
+    // The project's terrains in the terrain set's order.
+    std::vector<TTerrain*> ProjectTerrains() const;
+    // The block "Terrain DXF settings": written after the pages; read after
+    // them, except in safe mode, every terrain without an entry getting the
+    // default one.
+    void SaveTerrainDxfBlock(TKesFile& AF);
+    void LoadTerrainDxfBlock(TKesFile& AF);
     // The terrains' layers declared, then every written terrain and, when
     // asked for and valid, the volume.
     void ExportTerrainsDxf(TDxfOutput& Dxf);

@@ -875,6 +875,42 @@ TEST_F(PrintPages, SafeModeStillReadsThePagesAndGivesEveryTerrainDefaultSettings
     F->Project.TerrainSet.reset();
 }
 
+// The terrains' DXF settings were kept only while the program ran: a saved
+// project came back with the defaults.
+TEST_F(PrintPages, TheTerrainsDxfSettingsComeBackWithTheProjectButNotInSafeMode)
+{
+    Page(10, 20);
+    auto set = std::make_unique<TTerrainSet>(&F->Project);
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    TTerrain* first = set->Terrains[0].get();
+    TTerrain* second = set->Terrains[1].get();
+    F->Project.TerrainSet = std::move(set);
+    // The entries made in another order than the terrains'.
+    Printing->TerrainDxfExportSettings->InsertTerrain(second).Points.SetValues(false, "SECOND_POINTS", 0x0000FF);
+    Printing->TerrainDxfExportSettings->InsertTerrain(first).Points.SetValues(true, "FIRST_POINTS", 0x00FF00);
+    Printing->TerrainDxfExportSettings->VolumeOutput = true;
+    TTempDir dir;
+    const fs::path file = SaveProjectPages(*Printing, dir.Path / "pages.qzw");
+    EXPECT_FALSE(BlockBytes(file, TerrainDxfSettingsBlockName).empty());
+    for (bool safe : {false, true}) {
+        SafeOpenMode = safe;
+        TPrinting back(&F->Project);
+        auto container = TKesFile::CreateRead(file);
+        back.Load(*container);
+        SafeOpenMode = false;
+        EXPECT_FALSE(container->Corrupt()) << safe;
+        TTerrainSetDxfExportSettings& s = *back.TerrainDxfExportSettings;
+        ASSERT_EQ(s.Terrains.size(), 2u) << safe;
+        EXPECT_EQ(s.VolumeOutput, !safe);
+        EXPECT_EQ(s.GetSettings(first).Points.Layer, safe ? "POINTS" : "FIRST_POINTS");
+        EXPECT_EQ(s.GetSettings(second).Points.Layer, safe ? "POINTS" : "SECOND_POINTS");
+        EXPECT_EQ(s.GetSettings(second).Points.Output, safe);
+        EXPECT_EQ(s.GetSettings(second).Points.Color, safe ? 0xFFFFFFu : 0x0000FFu);
+    }
+    F->Project.TerrainSet.reset();
+}
+
 // ---- on the plan ----
 
 TEST_F(PrintPages, ThreePagesOnThePlanOneTurnedOneSelected)
