@@ -138,6 +138,8 @@ void BM_TinPair(benchmark::State& state)
     state.counters["exact_fill"] = exactFill;
     state.counters["raster_cut"] = cut;
     state.counters["raster_fill"] = fill;
+    state.counters["prisms"] = double(v.Cuttings.Triangles.size() + v.Fillings.Triangles.size());
+    state.counters["chunks"] = double(v.Cuttings.Chunks.size() + v.Fillings.Chunks.size());
 }
 BENCHMARK(BM_TinPair)->Arg(100)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -88,6 +88,124 @@ uint64_t PairKey(int32_t a, int32_t b)
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+// Pairs each directed edge (From[i], To[i]), taken in order i, with an
+// earlier edge running the other way: Match[i] is the first earlier edge
+// of the reverse direction that was itself kept; -1 when edge i is kept
+// (no such reverse and the first of its own direction), -2 when it only
+// repeats a kept edge of its own direction. The edges are grouped by their
+// lower column through chains in a scratch array indexed by column, so the
+// work is linear in the edges (times the few edges a column holds); the
+// scratch is left cleared for the next call.
+void MatchEdges(const std::vector<int32_t>& From, const std::vector<int32_t>& To, std::vector<int32_t>& Match)
+{
+    static thread_local std::vector<int32_t> head, tail;
+    const size_t n = From.size();
+    Match.assign(n, -1);
+    std::vector<int32_t> next(n, -1), touched;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t lo = std::min(From[i], To[i]);
+        if (lo < 0)
+            continue;
+        if (static_cast<size_t>(lo) >= head.size()) {
+            head.resize(static_cast<size_t>(lo) + 1, -1);
+            tail.resize(static_cast<size_t>(lo) + 1, -1);
+        }
+        if (head[size_t(lo)] < 0) {
+            head[size_t(lo)] = static_cast<int32_t>(i);
+            touched.push_back(lo);
+        } else {
+            next[size_t(tail[size_t(lo)])] = static_cast<int32_t>(i);
+        }
+        tail[size_t(lo)] = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> kept;
+    for (const int32_t lo : touched) {
+        kept.clear();
+        for (int32_t i = head[size_t(lo)]; i >= 0; i = next[size_t(i)]) {
+            const int32_t a = From[size_t(i)], b = To[size_t(i)];
+            int32_t reverse = -1;
+            bool same = false;
+            for (const int32_t k : kept) {
+                if (From[size_t(k)] == b && To[size_t(k)] == a) {
+                    reverse = k;
+                    break;
+                }
+                if (From[size_t(k)] == a && To[size_t(k)] == b)
+                    same = true;
+            }
+            if (reverse >= 0) {
+                Match[size_t(i)] = reverse;
+            } else if (same) {
+                Match[size_t(i)] = -2;
+            } else {
+                kept.push_back(i);
+            }
+        }
+        head[size_t(lo)] = tail[size_t(lo)] = -1;
+    }
+}
+
+// An open-addressing table from 64-bit keys to non-negative values, for
+// the many small lookups of the column merge.
+class TFlatTable {
+public:
+    // The value of the key; -1 when absent.
+    int32_t Find(uint64_t k) const
+    {
+        for (size_t at = Slot(k);; at = (at + 1) & FMask) {
+            if (FValues[at] < 0)
+                return -1;
+            if (FKeys[at] == k)
+                return FValues[at];
+        }
+    }
+    // The value slot of the key, added with -1 when absent (the caller
+    // stores a value at once).
+    int32_t& Get(uint64_t k)
+    {
+        if (2 * (FCount + 1) > FKeys.size())
+            Grow();
+        size_t at = Slot(k);
+        for (; FValues[at] >= 0; at = (at + 1) & FMask)
+            if (FKeys[at] == k)
+                return FValues[at];
+        ++FCount;
+        FKeys[at] = k;
+        return FValues[at];
+    }
+
+private:
+    std::vector<uint64_t> FKeys = std::vector<uint64_t>(16);
+    std::vector<int32_t> FValues = std::vector<int32_t>(16, -1);
+    size_t FMask = 15, FCount = 0;
+
+    size_t Slot(uint64_t k) const
+    {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        k *= 0xc4ceb9fe1a85ec53ULL;
+        k ^= k >> 33;
+        return static_cast<size_t>(k) & FMask;
+    }
+    void Grow()
+    {
+        std::vector<uint64_t> keys(FKeys.size() * 2);
+        std::vector<int32_t> values(FKeys.size() * 2, -1);
+        std::swap(keys, FKeys);
+        std::swap(values, FValues);
+        FMask = FKeys.size() - 1;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (values[i] >= 0) {
+                size_t at = Slot(keys[i]);
+                while (FValues[at] >= 0)
+                    at = (at + 1) & FMask;
+                FKeys[at] = keys[i];
+                FValues[at] = values[i];
+            }
+    }
+};
+
 double TriangleVolume(const TVec (&v)[6])
 {
     static constexpr int32_t faces[8][3] = {{0, 1, 2}, {3, 5, 4}, {0, 1, 4}, {0, 4, 3},
@@ -340,15 +458,25 @@ void TTerrainVolumeClass::AddSolid(double A, double B, double C, double D, const
 
 void TTerrainVolumeClass::LinkTriangles()
 {
-    std::unordered_map<uint64_t, int32_t> table;
-    table.reserve(Triangles.size() * 3);
-    const auto link = [&](int32_t t, int32_t e, int32_t pa, int32_t pb) {
-        const auto it = table.find(PairKey(pb, pa));
-        if (it == table.end()) {
-            table.emplace(PairKey(pa, pb), t);
-            return;
-        }
-        const int32_t u = it->second;
+    for (TTerrainVolumeTriangle& t : Triangles)
+        t.T1 = t.T2 = t.T3 = -1;
+    const size_t n = Triangles.size();
+    std::vector<int32_t> from(3 * n), to(3 * n), match;
+    for (size_t t = 0; t < n; ++t) {
+        const TTerrainVolumeTriangle& tr = Triangles[t];
+        from[3 * t] = tr.P1, to[3 * t] = tr.P2;
+        from[3 * t + 1] = tr.P2, to[3 * t + 1] = tr.P3;
+        from[3 * t + 2] = tr.P3, to[3 * t + 2] = tr.P1;
+    }
+    MatchEdges(from, to, match);
+    // In edge order, so that of several prisms across one edge the last
+    // one is what the first keeps.
+    for (size_t i = 0; i < 3 * n; ++i) {
+        if (match[i] < 0)
+            continue;
+        const int32_t t = static_cast<int32_t>(i / 3), e = static_cast<int32_t>(i % 3);
+        const int32_t u = match[i] / 3;
+        const int32_t pa = from[i], pb = to[i];
         TTerrainVolumeTriangle& tt = Triangles[size_t(t)];
         (e == 0 ? tt.T1 : e == 1 ? tt.T2 : tt.T3) = u;
         TTerrainVolumeTriangle& uu = Triangles[size_t(u)];
@@ -360,14 +488,6 @@ void TTerrainVolumeClass::LinkTriangles()
             uu.T3 = t;
         else
             ShowMessageBox("Incosistent triangle structures", TMsgKind::Error);
-    };
-    for (TTerrainVolumeTriangle& t : Triangles)
-        t.T1 = t.T2 = t.T3 = -1;
-    for (int32_t t = 0; t < static_cast<int32_t>(Triangles.size()); ++t) {
-        const TTerrainVolumeTriangle& tr = Triangles[size_t(t)];
-        link(t, 0, tr.P1, tr.P2);
-        link(t, 1, tr.P2, tr.P3);
-        link(t, 2, tr.P3, tr.P1);
     }
 }
 
@@ -521,21 +641,23 @@ int32_t TTerrainVolumeClass::GetTriangleIndexFromXY(double X, double Y) const
 void TTerrainVolumeChunk::GetEdges()
 {
     Edges.clear();
-    std::unordered_map<uint64_t, int32_t> table;
-    table.reserve(Triangles.size() * 3);
-    const auto add = [&](int32_t pa, int32_t pb) {
-        const auto it = table.find(PairKey(pb, pa));
-        if (it != table.end()) {
-            Edges[size_t(it->second)].Boundary = false;
-            return;
+    const size_t n = Triangles.size();
+    std::vector<int32_t> from(3 * n), to(3 * n), match, edgeOf(3 * n, -1);
+    for (size_t t = 0; t < n; ++t) {
+        const TTerrainVolumeTriangle& tr = Triangles[t];
+        from[3 * t] = tr.P1, to[3 * t] = tr.P2;
+        from[3 * t + 1] = tr.P2, to[3 * t + 1] = tr.P3;
+        from[3 * t + 2] = tr.P3, to[3 * t + 2] = tr.P1;
+    }
+    MatchEdges(from, to, match);
+    Edges.reserve(3 * n);
+    for (size_t i = 0; i < 3 * n; ++i) {
+        if (match[i] >= 0) {
+            Edges[size_t(edgeOf[size_t(match[i])])].Boundary = false;
+            continue;
         }
-        table.emplace(PairKey(pa, pb), static_cast<int32_t>(Edges.size()));
-        Edges.push_back({true, pa, pb, false});
-    };
-    for (const TTerrainVolumeTriangle& t : Triangles) {
-        add(t.P1, t.P2);
-        add(t.P2, t.P3);
-        add(t.P3, t.P1);
+        edgeOf[i] = static_cast<int32_t>(Edges.size());
+        Edges.push_back({true, from[i], to[i], false});
     }
 }
 
@@ -948,8 +1070,7 @@ void TTerrainVolume::MergeColumns()
     // Representatives in cells of the search radius, each cell a chain
     // through `next` from its head; a column joins the nearest earlier one
     // within it (the lowest of equally near ones).
-    std::unordered_map<uint64_t, int32_t> heads;
-    heads.reserve(Columns.size() / 2);
+    TFlatTable heads;
     std::vector<int32_t> next(Columns.size(), -1);
     const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
@@ -959,28 +1080,37 @@ void TTerrainVolume::MergeColumns()
         const int64_t ci = cellOf(c.X), cj = cellOf(c.Y);
         int32_t best = -1;
         double bestD = MergeRadius;
-        for (int64_t dj = -1; dj <= 1; ++dj)
-            for (int64_t di = -1; di <= 1; ++di) {
-                const auto it = heads.find(key(ci + di, cj + dj));
-                if (it == heads.end())
+        // The own cell first: most corners repeat one already seen, and
+        // then no neighbouring cell can hold one as near (a cell is skipped
+        // when the point lies farther from it than the best so far).
+        const double fx = c.X - static_cast<double>(ci) * MergeRadius, fy = c.Y - static_cast<double>(cj) * MergeRadius;
+        const double gapX[3] = {fx, 0, MergeRadius - fx}, gapY[3] = {fy, 0, MergeRadius - fy};
+        const double slack = 1e-12 + 1e-14 * (std::fabs(c.X) + std::fabs(c.Y));
+        for (int32_t n = 0; n < 9; ++n) {
+            const int64_t di = n == 0 ? 0 : (n - 1) % 3 - 1, dj = n == 0 ? 0 : (n - 1) / 3 - 1;
+            if (n > 0 && di == 0 && dj == 0)
+                continue;
+            if (n > 0) {
+                // The gaps less what rounding of large coordinates may take.
+                const double gx = std::max(gapX[di + 1] - slack, 0.0), gy = std::max(gapY[dj + 1] - slack, 0.0);
+                if (gx * gx + gy * gy > bestD * bestD)
                     continue;
-                for (int32_t r = it->second; r >= 0; r = next[size_t(r)]) {
-                    const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
-                    if (d <= bestD && (best < 0 || d < bestD || r < best)) {
-                        bestD = d;
-                        best = r;
-                    }
+            }
+            for (int32_t r = heads.Find(key(ci + di, cj + dj)); r >= 0; r = next[size_t(r)]) {
+                const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
+                if (d <= bestD && (best < 0 || d < bestD || r < best)) {
+                    bestD = d;
+                    best = r;
                 }
             }
+        }
         if (best >= 0) {
             map[j] = best;
         } else {
             map[j] = static_cast<int32_t>(j);
-            const auto [it, fresh] = heads.try_emplace(key(ci, cj), static_cast<int32_t>(j));
-            if (!fresh) {
-                next[j] = it->second;
-                it->second = static_cast<int32_t>(j);
-            }
+            int32_t& h = heads.Get(key(ci, cj));
+            next[j] = h;
+            h = static_cast<int32_t>(j);
         }
     }
     size_t k = 0;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -581,6 +583,85 @@ void Bowl(TTerrain& t, int n)
             t.NewTriangle().Points = {a, c, d};
             t.NewTriangle().Points = {a, d, b};
         }
+}
+
+// The neighbours and chunk edges are found through per-column edge lists;
+// they must be what the plain rule gives, taken edge by edge in prism order
+// with a table of directed edges: an edge meets the first kept edge that
+// runs the other way (and that prism's side takes the last one to meet it),
+// otherwise it is kept when it is the first of its direction. Prisms here
+// share corners at random, repeat edges in both directions and fold onto a
+// line, as merged corners can.
+TEST(TerrainVolumeModel, NeighboursAndChunkEdgesFollowTheDirectedEdgeRuleOnRepeatedAndFoldedEdges)
+{
+    TMessages quiet;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int32_t columns : {4, 12, 60}) {
+        TTerrainVolumeClass c;
+        c.SetTag(vcCuttings);
+        for (int32_t k = 0; k < 400; ++k) {
+            TTerrainVolumeTriangle t;
+            t.P1 = next(columns), t.P2 = next(columns), t.P3 = next(columns);
+            c.Triangles.push_back(t);
+        }
+        c.LinkTriangles();
+        // The plain rule.
+        std::map<std::pair<int32_t, int32_t>, int32_t> table;
+        std::vector<std::array<int32_t, 3>> links(c.Triangles.size(), {-1, -1, -1});
+        for (int32_t t = 0; t < static_cast<int32_t>(c.Triangles.size()); ++t) {
+            const auto& tr = c.Triangles[size_t(t)];
+            const int32_t p[3] = {tr.P1, tr.P2, tr.P3};
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                const auto it = table.find({b, a});
+                if (it == table.end()) {
+                    table.emplace(std::make_pair(a, b), t);
+                    continue;
+                }
+                const int32_t u = it->second;
+                links[size_t(t)][size_t(e)] = u;
+                const auto& uu = c.Triangles[size_t(u)];
+                if (uu.P1 == b && uu.P2 == a)
+                    links[size_t(u)][0] = t;
+                else if (uu.P2 == b && uu.P3 == a)
+                    links[size_t(u)][1] = t;
+                else if (uu.P3 == b && uu.P1 == a)
+                    links[size_t(u)][2] = t;
+            }
+        }
+        for (size_t t = 0; t < c.Triangles.size(); ++t) {
+            const auto& tr = c.Triangles[t];
+            EXPECT_EQ((std::array<int32_t, 3>{tr.T1, tr.T2, tr.T3}), links[t]) << columns << " columns, prism " << t;
+        }
+        TTerrainVolumeChunk chunk;
+        chunk.Triangles = c.Triangles;
+        chunk.GetEdges();
+        std::map<std::pair<int32_t, int32_t>, int32_t> kept;
+        std::vector<TTerrainVolumeEdge> edges;
+        for (const auto& tr : c.Triangles) {
+            const int32_t p[3] = {tr.P1, tr.P2, tr.P3};
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                const auto it = kept.find({b, a});
+                if (it != kept.end()) {
+                    edges[size_t(it->second)].Boundary = false;
+                    continue;
+                }
+                kept.emplace(std::make_pair(a, b), static_cast<int32_t>(edges.size()));
+                edges.push_back({true, a, b, false});
+            }
+        }
+        ASSERT_EQ(chunk.Edges.size(), edges.size()) << columns << " columns";
+        for (size_t i = 0; i < edges.size(); ++i) {
+            EXPECT_EQ(chunk.Edges[i].P1, edges[i].P1) << i;
+            EXPECT_EQ(chunk.Edges[i].P2, edges[i].P2) << i;
+            EXPECT_EQ(chunk.Edges[i].Boundary, edges[i].Boundary) << i;
+        }
+    }
 }
 
 }  // namespace
