@@ -141,8 +141,38 @@ void TTerrainDEMTreeNode::PickTriangle(const vcTVector3& Ro, const vcTVector3& R
     const auto at = [&](int32_t c, int32_t r) {
         return vcVector3(Spacing * c, s * m.Vertex(c, r).Height, Spacing * r);
     };
-    for (int32_t r = CellY; r < CellY + CellCount; ++r)
-        for (int32_t c = CellX; c < CellX + CellCount; ++c) {
+    // Only the cells whose plan squares the ray crosses inside the box and
+    // before the nearest hit so far can hold a nearer hit: per row of cells,
+    // the span of columns the ray's plan passes over there (widened by a
+    // margin against rounding). They are tested in the order of a full scan.
+    const double margin = 1e-6 * (Spacing + std::fabs(Ro.X) + std::fabs(Ro.Z) + std::fabs(Ro.Y));
+    double ta = 0, tb = m.CurrentCoords.Z;
+    const auto slab = [&](double o, double d, double lo, double hi, double& a, double& b) {
+        lo -= margin, hi += margin;
+        if (std::fabs(d) < 1e-300)
+            return o >= lo && o <= hi;
+        double t1 = (lo - o) / d, t2 = (hi - o) / d;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        a = std::max(a, t1);
+        b = std::min(b, t2);
+        return a <= b;
+    };
+    if (!slab(Ro.X, Rd.X, P1.X, P2.X, ta, tb) || !slab(Ro.Y, Rd.Y, s * MinHeight, s * MaxHeight, ta, tb) ||
+        !slab(Ro.Z, Rd.Z, P1.Y, P2.Y, ta, tb)) {
+        m.RayTriangleCount += 2 * CellCount * CellCount;
+        return;
+    }
+    for (int32_t r = CellY; r < CellY + CellCount; ++r) {
+        double ra = ta, rb = tb;
+        if (!slab(Ro.Z, Rd.Z, Spacing * r, Spacing * (r + 1), ra, rb))
+            continue;
+        const double xa = Ro.X + ra * Rd.X, xb = Ro.X + rb * Rd.X;
+        const int32_t c0 = static_cast<int32_t>(
+            std::clamp(std::floor((std::min(xa, xb) - margin) / Spacing), double(CellX), double(CellX + CellCount - 1)));
+        const int32_t c1 = static_cast<int32_t>(
+            std::clamp(std::floor((std::max(xa, xb) + margin) / Spacing), double(CellX), double(CellX + CellCount - 1)));
+        for (int32_t c = c0; c <= c1; ++c) {
             const vcTVector3 A = at(c, r), B = at(c, r + 1), C = at(c + 1, r + 1), D = at(c + 1, r);
             double u = 0, v = 0, tt = 0;
             if (polyra::vcIntersectRayTriangle(A, D, C, Ro, Rd, u, v, tt) && tt >= 0 && tt < m.CurrentCoords.Z) {
@@ -156,6 +186,7 @@ void TTerrainDEMTreeNode::PickTriangle(const vcTVector3& Ro, const vcTVector3& R
                 m.CurrentCoords = vcVector3(u, v, tt);
             }
         }
+    }
     m.RayTriangleCount += 2 * CellCount * CellCount;
 }
 
