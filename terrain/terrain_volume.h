@@ -248,4 +248,10 @@ private:
 void TerrainVolumeClip(TTerrainVolumeVec3* Polygon, int32_t& Count, double AX, double AY, double BX, double BY,
                        int32_t Side);
 
+// Merges prism corners in plan: taken in order, a corner joins the nearest
+// earlier kept one within 0.001 (the first kept of equally near ones) and
+// is kept otherwise. Columns keeps the kept corners in order; Map gives
+// each corner's position among them.
+void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map);
+
 }  // namespace vialtro

@@ -1055,18 +1055,8 @@ void TTerrainVolume::CalculatePlane(const std::vector<TTerrainVolumeSourceTriang
     }
 }
 
-void TTerrainVolume::MergeColumns()
+void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map)
 {
-    Columns.clear();
-    TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
-    for (TTerrainVolumeClass* c : classes)
-        for (const TTerrainVolumeTriangle& t : c->Triangles) {
-            Columns.push_back(t.V1);
-            Columns.push_back(t.V2);
-            Columns.push_back(t.V3);
-        }
-    if (Columns.empty())
-        return;
     // Representatives in cells of the search radius, each cell a chain
     // through `next` from its head; a column joins the nearest earlier one
     // within it (the lowest of equally near ones).
@@ -1074,7 +1064,8 @@ void TTerrainVolume::MergeColumns()
     std::vector<int32_t> next(Columns.size(), -1);
     const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
-    std::vector<int32_t> map(Columns.size());
+    std::vector<int32_t>& map = Map;
+    map.assign(Columns.size(), 0);
     for (size_t j = 0; j < Columns.size(); ++j) {
         const TTerrainVolumeColumn& c = Columns[j];
         const int64_t ci = cellOf(c.X), cj = cellOf(c.Y);
@@ -1086,7 +1077,9 @@ void TTerrainVolume::MergeColumns()
         const double fx = c.X - static_cast<double>(ci) * MergeRadius, fy = c.Y - static_cast<double>(cj) * MergeRadius;
         const double gapX[3] = {fx, 0, MergeRadius - fx}, gapY[3] = {fy, 0, MergeRadius - fy};
         const double slack = 1e-12 + 1e-14 * (std::fabs(c.X) + std::fabs(c.Y));
-        for (int32_t n = 0; n < 9; ++n) {
+        // n = 0 the own cell, then the 3 x 3 block around it (its centre
+        // left out).
+        for (int32_t n = 0; n < 10; ++n) {
             const int64_t di = n == 0 ? 0 : (n - 1) % 3 - 1, dj = n == 0 ? 0 : (n - 1) / 3 - 1;
             if (n > 0 && di == 0 && dj == 0)
                 continue;
@@ -1123,6 +1116,22 @@ void TTerrainVolume::MergeColumns()
         }
     }
     Columns.resize(k);
+}
+
+void TTerrainVolume::MergeColumns()
+{
+    Columns.clear();
+    TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
+    for (TTerrainVolumeClass* c : classes)
+        for (const TTerrainVolumeTriangle& t : c->Triangles) {
+            Columns.push_back(t.V1);
+            Columns.push_back(t.V2);
+            Columns.push_back(t.V3);
+        }
+    if (Columns.empty())
+        return;
+    std::vector<int32_t> map;
+    TerrainVolumeMergeCorners(Columns, map);
     size_t at = 0;
     Cuttings.ClearLookup();
     Fillings.ClearLookup();

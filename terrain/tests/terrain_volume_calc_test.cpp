@@ -714,3 +714,60 @@ TEST(TerrainVolumeModel, TheLabelIsTheCentreFarthestFromTheOutlineAndNoTwoColumn
 }
 
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Corners merge with the nearest earlier kept corner within 0.001 whichever
+// of the nine cells around it that one lies in: clusters are placed across
+// cell corners and borders (cells of 0.001), and the result must be what a
+// scan of all earlier kept corners gives.
+TEST(TerrainVolumeMerge, CornersJoinTheNearestEarlierKeptOneInAnyNeighbouringCell)
+{
+    uint32_t seed = 99;
+    const auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    };
+    for (double base : {0.0, -3.0005, 4000000.0}) {
+        std::vector<TTerrainVolumeColumn> corners;
+        for (int32_t k = 0; k < 3000; ++k) {
+            // Around one of a few cell corners, within about two radii.
+            const double cx = base + 0.001 * (k % 7), cy = base * 0.5 + 0.001 * (k % 5);
+            corners.push_back({cx + (rnd() - 0.5) * 0.003, cy + (rnd() - 0.5) * 0.003, rnd(), rnd()});
+            if (k % 3 == 0)
+                corners.push_back(corners[size_t(rnd() * double(corners.size()))]);
+        }
+        std::vector<TTerrainVolumeColumn> kept;
+        std::vector<int32_t> want;
+        for (const TTerrainVolumeColumn& c : corners) {
+            int32_t best = -1;
+            double bestD = 0.001;
+            for (int32_t i = 0; i < static_cast<int32_t>(kept.size()); ++i) {
+                const double d = std::hypot(kept[size_t(i)].X - c.X, kept[size_t(i)].Y - c.Y);
+                if (d < bestD || (d == bestD && best < 0)) {
+                    bestD = d;
+                    best = i;
+                }
+            }
+            if (best < 0) {
+                want.push_back(static_cast<int32_t>(kept.size()));
+                kept.push_back(c);
+            } else {
+                want.push_back(best);
+            }
+        }
+        std::vector<TTerrainVolumeColumn> columns = corners;
+        std::vector<int32_t> map;
+        TerrainVolumeMergeCorners(columns, map);
+        ASSERT_EQ(columns.size(), kept.size()) << base;
+        EXPECT_EQ(map, want) << base;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(columns[i].X, kept[i].X);
+            EXPECT_EQ(columns[i].Y, kept[i].Y);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
