@@ -1192,6 +1192,7 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
     }
     ++Iteration;
     Signature.Valid = false;
+    RegisterChunks(false);
     Cuttings.ClearResults();
     Fillings.ClearResults();
     Columns.clear();
@@ -1232,6 +1233,7 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
     MergeColumns();
     Cuttings.PostProcess(Columns);
     Fillings.PostProcess(Columns);
+    RegisterChunks(true);
     Progress = 1;
     if (OnProgress)
         OnProgress(Progress);
@@ -1301,6 +1303,7 @@ void TTerrainVolume::Rebuild()
             chunk.GetPosition(Columns);
             chunk.GetSolid();
             chunk.GetCentroid();
+            chunk.PatternCache = polyra::vcTPolygonPatternCache{};
         }
         c->GetTotals();
         c->GetCentroid();

@@ -8,6 +8,8 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/project_models.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 #include "terrain_test_support.h"
@@ -767,6 +769,83 @@ TEST(TerrainVolumeMerge, CornersJoinTheNearestEarlierKeptOneInAnyNeighbouringCel
             EXPECT_EQ(columns[i].Y, kept[i].Y);
         }
     }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A view that notes the chunks it is told of.
+class TChunkNotes : public TProjectView {
+public:
+    std::vector<std::string> Registered, Unregistered;
+    int32_t ViewType() const override { return 0; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void ReCalcLimits(bool) override {}
+    void ZoomExtents() override {}
+    void ClearZSearchSeed() override {}
+    void ClearSelected() override {}
+    void RegisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& c) override
+    {
+        Registered.push_back(c.Name + "/" + chunk.Name);
+    }
+    void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& c) override
+    {
+        Unregistered.push_back(c.Name + "/" + chunk.Name);
+    }
+};
+
+std::vector<std::string> ChunkNames(const TTerrainVolume& v)
+{
+    std::vector<std::string> names;
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeChunk& ch : c->Chunks)
+            names.push_back(c->Name + "/" + ch.Name);
+    return names;
+}
+
+// The project's views hear of every chunk a calculation makes, and of every
+// chunk before it goes (a new calculation or clearing); a refused
+// calculation leaves the registered chunks as they were.
+TEST(TerrainVolumeModel, ChunksAreRegisteredWithTheProjectWhenMadeAndUnregisteredBeforeTheyGo)
+{
+    TMessages quiet;
+    TProject project;
+    auto view = std::make_unique<TChunkNotes>();
+    TChunkNotes& notes = *view;
+    project.ListOfGrx.push_back(std::move(view));
+    TTerrainSet set(&project);
+    for (auto fill : {RampX, RampY}) {
+        set.Terrains.push_back(std::make_unique<TTerrain>(&set));
+        fill(*set.Terrains.back());
+        terrain_test::Relink(*set.Terrains.back());
+        set.Terrains.back()->CalculateExtentsPosition();
+    }
+    TTerrainVolume& v = *set.Volume;
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    ASSERT_TRUE(v.Calculate(set));
+    const std::vector<std::string> first = ChunkNames(v);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(notes.Registered, first);
+    EXPECT_TRUE(notes.Unregistered.empty());
+    ASSERT_TRUE(v.Calculate(set));
+    EXPECT_EQ(notes.Unregistered, first);
+    EXPECT_EQ(notes.Registered.size(), 4u);
+    v.Ground = false;
+    v.Plane.Mode = 3;
+    v.Plane.C = 0;
+    EXPECT_FALSE(v.Calculate(set));
+    EXPECT_EQ(notes.Unregistered.size(), 2u);
+    v.Clear();
+    EXPECT_EQ(notes.Unregistered.size(), 4u);
+    v.Clear();
+    EXPECT_EQ(notes.Unregistered.size(), 4u);
+    project.ListOfGrx.clear();
 }
 
 }  // namespace
