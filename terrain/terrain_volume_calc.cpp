@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <unordered_map>
@@ -153,30 +154,35 @@ public:
     int32_t Find(uint64_t k) const
     {
         for (size_t at = Slot(k);; at = (at + 1) & FMask) {
-            if (FValues[at] < 0)
+            const TEntry& e = FEntries[at];
+            if (e.Value < 0)
                 return -1;
-            if (FKeys[at] == k)
-                return FValues[at];
+            if (e.Key == k)
+                return e.Value;
         }
     }
     // The value slot of the key, added with -1 when absent (the caller
     // stores a value at once).
     int32_t& Get(uint64_t k)
     {
-        if (2 * (FCount + 1) > FKeys.size())
+        if (2 * (FCount + 1) > FEntries.size())
             Grow();
         size_t at = Slot(k);
-        for (; FValues[at] >= 0; at = (at + 1) & FMask)
-            if (FKeys[at] == k)
-                return FValues[at];
+        for (; FEntries[at].Value >= 0; at = (at + 1) & FMask)
+            if (FEntries[at].Key == k)
+                return FEntries[at].Value;
         ++FCount;
-        FKeys[at] = k;
-        return FValues[at];
+        FEntries[at].Key = k;
+        return FEntries[at].Value;
     }
 
 private:
-    std::vector<uint64_t> FKeys = std::vector<uint64_t>(16);
-    std::vector<int32_t> FValues = std::vector<int32_t>(16, -1);
+    // Key and value side by side: one probe touches one cache line.
+    struct TEntry {
+        uint64_t Key = 0;
+        int32_t Value = -1;
+    };
+    std::vector<TEntry> FEntries = std::vector<TEntry>(16);
     size_t FMask = 15, FCount = 0;
 
     size_t Slot(uint64_t k) const
@@ -190,18 +196,15 @@ private:
     }
     void Grow()
     {
-        std::vector<uint64_t> keys(FKeys.size() * 2);
-        std::vector<int32_t> values(FKeys.size() * 2, -1);
-        std::swap(keys, FKeys);
-        std::swap(values, FValues);
-        FMask = FKeys.size() - 1;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (values[i] >= 0) {
-                size_t at = Slot(keys[i]);
-                while (FValues[at] >= 0)
+        std::vector<TEntry> old(FEntries.size() * 2);
+        std::swap(old, FEntries);
+        FMask = FEntries.size() - 1;
+        for (const TEntry& e : old)
+            if (e.Value >= 0) {
+                size_t at = Slot(e.Key);
+                while (FEntries[at].Value >= 0)
                     at = (at + 1) & FMask;
-                FKeys[at] = keys[i];
-                FValues[at] = values[i];
+                FEntries[at] = e;
             }
     }
 };
@@ -1057,25 +1060,49 @@ void TTerrainVolume::CalculatePlane(const std::vector<TTerrainVolumeSourceTriang
 
 void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map)
 {
-    // Representatives in cells of the search radius, each cell a chain
-    // through `next` from its head; a column joins the nearest earlier one
-    // within it (the lowest of equally near ones).
+    // Kept corners in square cells of four times the search radius, each
+    // cell a chain through `next` from its head; a corner joins the nearest
+    // earlier kept one within the radius (the first kept of equally near
+    // ones). A circle of the radius meets at most the own cell and three
+    // around it.
+    constexpr double Cell = 4 * MergeRadius;
     TFlatTable heads;
     std::vector<int32_t> next(Columns.size(), -1);
-    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
+    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / Cell)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
     std::vector<int32_t>& map = Map;
     map.assign(Columns.size(), 0);
+    // Kept corners are more than the radius apart, so a corner at exactly
+    // the place of a kept one joins that one. Most corners repeat one met
+    // shortly before: a small table of recent kept corners by their exact
+    // place answers them without the cell search.
+    constexpr size_t RecentSize = 1 << 14;
+    std::vector<int32_t> recent(RecentSize, -1);
+    const auto recentSlot = [](const TTerrainVolumeColumn& c) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &c.X, 8);
+        std::memcpy(&y, &c.Y, 8);
+        uint64_t h = (x * 0x9E3779B97F4A7C15ULL) ^ (y + 0x632BE59BD9B4E019ULL + (x << 6) + (x >> 2));
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 32;
+        return static_cast<size_t>(h) & (RecentSize - 1);
+    };
     for (size_t j = 0; j < Columns.size(); ++j) {
         const TTerrainVolumeColumn& c = Columns[j];
+        const size_t slot = recentSlot(c);
+        if (const int32_t r = recent[slot]; r >= 0 && Columns[size_t(r)].X == c.X && Columns[size_t(r)].Y == c.Y) {
+            map[j] = r;
+            continue;
+        }
         const int64_t ci = cellOf(c.X), cj = cellOf(c.Y);
         int32_t best = -1;
         double bestD = MergeRadius;
         // The own cell first: most corners repeat one already seen, and
         // then no neighbouring cell can hold one as near (a cell is skipped
         // when the point lies farther from it than the best so far).
-        const double fx = c.X - static_cast<double>(ci) * MergeRadius, fy = c.Y - static_cast<double>(cj) * MergeRadius;
-        const double gapX[3] = {fx, 0, MergeRadius - fx}, gapY[3] = {fy, 0, MergeRadius - fy};
+        const double fx = c.X - static_cast<double>(ci) * Cell, fy = c.Y - static_cast<double>(cj) * Cell;
+        const double gapX[3] = {fx, 0, Cell - fx}, gapY[3] = {fy, 0, Cell - fy};
         const double slack = 1e-12 + 1e-14 * (std::fabs(c.X) + std::fabs(c.Y));
         // n = 0 the own cell, then the 3 x 3 block around it (its centre
         // left out).
@@ -1099,11 +1126,14 @@ void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::
         }
         if (best >= 0) {
             map[j] = best;
+            if (bestD == 0)
+                recent[slot] = best;
         } else {
             map[j] = static_cast<int32_t>(j);
             int32_t& h = heads.Get(key(ci, cj));
             next[j] = h;
             h = static_cast<int32_t>(j);
+            recent[slot] = static_cast<int32_t>(j);
         }
     }
     size_t k = 0;
