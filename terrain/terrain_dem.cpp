@@ -63,6 +63,23 @@ uint32_t White(double Alpha) { return polyra::vcPackARGB(255, 255, 255, static_c
 // The bytes left in the stream from its position.
 int64_t BytesLeft(TStream& St) { return std::max<int64_t>(0, St.Size() - St.Position()); }
 
+// The next Bytes bytes of the stream, checked against what is left before
+// anything is sized; false, logged under What, when they are not there.
+bool ReadRecords(TStream& St, int64_t Bytes, const char* What, std::vector<uint8_t>& Data)
+{
+    if (BytesLeft(St) < Bytes) {
+        LogLine(std::string(What) + ": " + std::to_string(Bytes) + " bytes of records wanted, " +
+                std::to_string(BytesLeft(St)) + " left");
+        return false;
+    }
+    Data.resize(static_cast<size_t>(Bytes));
+    if (Bytes > 0 && St.Read(Data.data(), static_cast<int32_t>(Bytes)) != Bytes) {
+        LogLine(std::string(What) + ": the records are cut short");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- the tree ----
@@ -628,17 +645,9 @@ bool TTerrainDEM::LoadDataFromStream(TStream& Stream)
         LogLine("Height mesh refused: the tiling flag is neither 0 nor 1");
         return false;
     }
-    const int64_t bytes = 8 * size * size;
-    if (BytesLeft(Stream) < bytes) {
-        LogLine("Height mesh refused: " + std::to_string(bytes) + " bytes of vertices wanted, " +
-                std::to_string(BytesLeft(Stream)) + " left");
+    std::vector<uint8_t> data;
+    if (!ReadRecords(Stream, 8 * size * size, "Height mesh refused", data))
         return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(bytes));
-    if (Stream.Read(data.data(), static_cast<int32_t>(bytes)) != bytes) {
-        LogLine("Height mesh refused: the vertices are cut short");
-        return false;
-    }
     uint64_t scale = uint64_t(Get32(h + 12)) | (uint64_t(Get32(h + 16)) << 32);
     double vs = 0;
     std::memcpy(&vs, &scale, 8);
@@ -698,17 +707,9 @@ bool TTerrainDEM::LoadPatchesFromStream(TStream& Stream)
         return false;
     }
     const int32_t count = (Size - 1) / 16;
-    const int64_t bytes = 28 * int64_t(count) * count;
-    if (BytesLeft(Stream) < bytes) {
-        LogLine("Height mesh patches refused: " + std::to_string(bytes) + " bytes wanted, " +
-                std::to_string(BytesLeft(Stream)) + " left");
+    std::vector<uint8_t> data;
+    if (!ReadRecords(Stream, 28 * int64_t(count) * count, "Height mesh patches refused", data))
         return false;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(bytes));
-    if (Stream.Read(data.data(), static_cast<int32_t>(bytes)) != bytes) {
-        LogLine("Height mesh patches refused: the records are cut short");
-        return false;
-    }
     PatchCount = count;
     Patches.assign(size_t(count) * size_t(count), TTerrainDEMPatch{});
     const double q = VerticalScale / 65535;

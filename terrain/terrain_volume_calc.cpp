@@ -146,6 +146,23 @@ void MatchEdges(const std::vector<int32_t>& From, const std::vector<int32_t>& To
     }
 }
 
+// The edges P1-P2, P2-P3, P3-P1 of every prism in order (edge i of prism
+// i / 3), paired by MatchEdges.
+void MatchPrismEdges(const std::vector<TTerrainVolumeTriangle>& Prisms, std::vector<int32_t>& From,
+                     std::vector<int32_t>& To, std::vector<int32_t>& Match)
+{
+    const size_t n = Prisms.size();
+    From.resize(3 * n);
+    To.resize(3 * n);
+    for (size_t t = 0; t < n; ++t) {
+        const TTerrainVolumeTriangle& tr = Prisms[t];
+        From[3 * t] = tr.P1, To[3 * t] = tr.P2;
+        From[3 * t + 1] = tr.P2, To[3 * t + 1] = tr.P3;
+        From[3 * t + 2] = tr.P3, To[3 * t + 2] = tr.P1;
+    }
+    MatchEdges(From, To, Match);
+}
+
 // An open-addressing table from 64-bit keys to non-negative values, for
 // the many small lookups of the column merge.
 class TFlatTable {
@@ -464,14 +481,8 @@ void TTerrainVolumeClass::LinkTriangles()
     for (TTerrainVolumeTriangle& t : Triangles)
         t.T1 = t.T2 = t.T3 = -1;
     const size_t n = Triangles.size();
-    std::vector<int32_t> from(3 * n), to(3 * n), match;
-    for (size_t t = 0; t < n; ++t) {
-        const TTerrainVolumeTriangle& tr = Triangles[t];
-        from[3 * t] = tr.P1, to[3 * t] = tr.P2;
-        from[3 * t + 1] = tr.P2, to[3 * t + 1] = tr.P3;
-        from[3 * t + 2] = tr.P3, to[3 * t + 2] = tr.P1;
-    }
-    MatchEdges(from, to, match);
+    std::vector<int32_t> from, to, match;
+    MatchPrismEdges(Triangles, from, to, match);
     // In edge order, so that of several prisms across one edge the last
     // one is what the first keeps.
     for (size_t i = 0; i < 3 * n; ++i) {
@@ -645,14 +656,8 @@ void TTerrainVolumeChunk::GetEdges()
 {
     Edges.clear();
     const size_t n = Triangles.size();
-    std::vector<int32_t> from(3 * n), to(3 * n), match, edgeOf(3 * n, -1);
-    for (size_t t = 0; t < n; ++t) {
-        const TTerrainVolumeTriangle& tr = Triangles[t];
-        from[3 * t] = tr.P1, to[3 * t] = tr.P2;
-        from[3 * t + 1] = tr.P2, to[3 * t + 1] = tr.P3;
-        from[3 * t + 2] = tr.P3, to[3 * t + 2] = tr.P1;
-    }
-    MatchEdges(from, to, match);
+    std::vector<int32_t> from, to, match, edgeOf(3 * n, -1);
+    MatchPrismEdges(Triangles, from, to, match);
     Edges.reserve(3 * n);
     for (size_t i = 0; i < 3 * n; ++i) {
         if (match[i] >= 0) {
