@@ -330,6 +330,7 @@ void TTerrainDEM::LightAmbient(double Intensity)
 {
     for (TTerrainDEMVertex& v : Vertices)
         v.Intensity = Intensity;
+    FShadowsApplied = false;
 }
 
 void TTerrainDEM::LightDirectional(const vcTVector3& L, double Intensity)
@@ -339,6 +340,14 @@ void TTerrainDEM::LightDirectional(const vcTVector3& L, double Intensity)
         return;
     for (TTerrainDEMVertex& v : Vertices)
         v.Intensity = std::clamp(v.Intensity + std::max(0.0, -Dot(l, v.Normal)) * Intensity, 0.0, 1.0);
+    FShadowsApplied = false;
+}
+
+void TTerrainDEM::ApplyShadows(double Factor)
+{
+    for (TTerrainDEMVertex& v : Vertices)
+        v.Intensity *= 1 - Factor + Factor * (1 - v.Shadow);
+    FShadowsApplied = true;
 }
 
 double TTerrainDEM::HighestHeight() const
@@ -366,8 +375,13 @@ void TTerrainDEM::ComputeShadows(const vcTVector3& L, double Factor, int32_t Max
     if (m == 0)
         return;
     if (ShadowCache.Valid && ShadowCache.Direction.X == d.X && ShadowCache.Direction.Y == d.Y &&
-        ShadowCache.Direction.Z == d.Z && ShadowCache.Factor == Factor && ShadowCache.MaxSteps == MaxSteps)
+        ShadowCache.Direction.Z == d.Z && ShadowCache.Factor == Factor && ShadowCache.MaxSteps == MaxSteps) {
+        // The walk is not repeated; a lighting pass that lit the vertices
+        // anew still gets its shadows.
+        if (!FShadowsApplied)
+            ApplyShadows(Factor);
         return;
+    }
     const double top = HighestHeight();
     const vcTVector3 step = vcVector3(d.X / m, d.Y * Spacing / VerticalScale, d.Z / m);
     const int32_t period = Size - 1;
@@ -419,10 +433,9 @@ void TTerrainDEM::ComputeShadows(const vcTVector3& L, double Factor, int32_t Max
                                Vertex(around(c - 1), around(r + 1)).Shadow;
             Vertex(c, r).Placeholder = sum / 5;
         }
-    for (TTerrainDEMVertex& v : Vertices) {
+    for (TTerrainDEMVertex& v : Vertices)
         v.Shadow = v.Placeholder;
-        v.Intensity *= 1 - Factor + Factor * (1 - v.Shadow);
-    }
+    ApplyShadows(Factor);
     ShadowCache.Valid = true;
     ShadowCache.Direction = d;
     ShadowCache.Factor = Factor;

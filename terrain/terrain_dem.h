@@ -152,9 +152,11 @@ public:
     void CalculateTextures();
     void LightAmbient(double Intensity);
     void LightDirectional(const polyra::vcTVector3& L, double Intensity);
-    // Shadows cast along the light direction L scale the intensities; the
-    // walk is skipped for a light straight up or down and when the
-    // arguments equal those of the last computation.
+    // Shadows cast along the light direction L scale the intensities;
+    // nothing happens for a light straight up or down. With the arguments
+    // of the last computation the shadows are not cast again: intensities
+    // lit anew since take the shadows already found, and intensities that
+    // already have them stay as they are.
     void ComputeShadows(const polyra::vcTVector3& L, double Factor, int32_t MaxSteps);
     // A new light map of (Size - 1)^2 pixels from the intensities.
     void CreateLightmap(const polyra::vcTColor3& Color, bool Tiles);
@@ -190,6 +192,9 @@ public:
 private:
     friend class TTerrainDEMTreeNode;
     double HighestHeight() const;
+    // Whether the intensities hold the shadows (cleared by the lights).
+    bool FShadowsApplied = false;
+    void ApplyShadows(double Factor);
 };
 
 // The patch index tables, made once at the first use.

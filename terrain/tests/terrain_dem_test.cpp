@@ -316,6 +316,13 @@ TEST(TerrainDEMLighting, ShadowsBehindACliffAndNoneFromAboveOrTwice)
     const double once = m.Vertex(7, 8).Intensity;
     m.ComputeShadows(light, 0.5, 64);
     EXPECT_EQ(m.Vertex(7, 8).Intensity, once);
+    // Lit anew, the same light casts no shadows again yet the intensities
+    // take them (a second lighting pass keeps its shadows).
+    const double shadow = m.Vertex(7, 8).Shadow;
+    m.LightAmbient(0.8);
+    m.ComputeShadows(light, 0.5, 64);
+    EXPECT_EQ(m.Vertex(7, 8).Intensity, once);
+    EXPECT_EQ(m.Vertex(7, 8).Shadow, shadow);
     // Another factor is another computation.
     m.ComputeShadows(light, 0.25, 64);
     EXPECT_LT(m.Vertex(7, 8).Intensity, once);
