@@ -538,6 +538,7 @@ void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Col
                 if (n >= 0)
                     stack.push_back(n);
         }
+        chunk.Triangles.reserve(chunk.Members.size());
         for (int32_t m : chunk.Members)
             chunk.Triangles.push_back(Triangles[size_t(m)]);
         chunk.GetEdges();
@@ -749,6 +750,10 @@ void TTerrainVolumeChunk::GetPosition(const std::vector<TTerrainVolumeColumn>& C
 void TTerrainVolumeChunk::GetSolid()
 {
     SolidFaces.clear();
+    size_t sides = 0;
+    for (const TTerrainVolumeTriangle& t : Triangles)
+        sides += size_t(t.T1 == -1) + size_t(t.T2 == -1) + size_t(t.T3 == -1);
+    SolidFaces.reserve(2 * Triangles.size() + 2 * sides);
     const auto top = [](const TTerrainVolumeColumn& c) { return TVec{c.X, c.Y, c.Za}; };
     const auto bottom = [](const TTerrainVolumeColumn& c) { return TVec{c.X, c.Y, c.Zb}; };
     for (const TTerrainVolumeTriangle& t : Triangles) {
