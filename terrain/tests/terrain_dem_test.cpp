@@ -462,5 +462,47 @@ TEST(TerrainDEMPatches, HeightRangesAndLevelErrorsAreThoseOfThePatchVertices)
         }
 }
 
+// The mesh every creator makes: 513 x 513, tiling, vertical scale 512. It is
+// lit and shadowed, a ray from above finds the surface, and both streams
+// give back the mesh that was saved (to their quanta).
+TEST(TerrainDEMPicking, AGeneratedTilingMeshIsLitShadowedPickedAndRoundTripsItsTwoStreams)
+{
+    TTerrainDEM m;
+    Build(m, 513, true, 512, [](int32_t c, int32_t r) { return Hills(c, r, 513); });
+    m.LightAmbient(0.3);
+    m.LightDirectional(vcVector3(0.5, -0.4, 0.3), 0.7);
+    m.ComputeShadows(vcVector3(0.5, -0.4, 0.3), 0.5, 64);
+    double lit = 0, dark = 1;
+    for (const TTerrainDEMVertex& v : m.Vertices) {
+        lit = std::max(lit, v.Intensity);
+        dark = std::min(dark, v.Intensity);
+    }
+    EXPECT_GT(lit, dark);
+    EXPECT_TRUE(m.ShadowCache.Valid);
+    double t = 0;
+    vcTVector3 p{};
+    ASSERT_TRUE(m.PickTriangle(vcVector3(3000, 2000, 5000), vcVector3(0.2, -1, -0.1), t, p));
+    EXPECT_NEAR(p.Y, m.GetHeightFromXY(0, p.X, p.Z), 1e-6);
+    TMemoryStream st;
+    m.SaveDataToStream(st);
+    m.SavePatchesToStream(st);
+    EXPECT_EQ(st.DataSize(), 24 + 8 * 513 * 513 + 8 + 28 * 32 * 32);
+    st.Seek(0, TSeekOrigin::soBeginning);
+    TTerrainDEM back;
+    ASSERT_TRUE(back.LoadDataFromStream(st));
+    ASSERT_TRUE(back.LoadPatchesFromStream(st));
+    back.GenerateArrays();
+    back.GenerateTree(8);
+    back.RayRange = 8192;
+    for (size_t i = 0; i < m.Vertices.size(); i += 97)
+        EXPECT_NEAR(back.Vertices[i].Height, m.Vertices[i].Height, 0.5 / 65535 + 1e-12);
+    for (size_t i = 0; i < m.Patches.size(); i += 7)
+        EXPECT_NEAR(back.Patches[i].MaxHeight, m.Patches[i].MaxHeight, 512.0 / 65535);
+    double t2 = 0;
+    vcTVector3 p2{};
+    ASSERT_TRUE(back.PickTriangle(vcVector3(3000, 2000, 5000), vcVector3(0.2, -1, -0.1), t2, p2));
+    EXPECT_NEAR(p2.Y, p.Y, 0.05);
+}
+
 }  // namespace
 }  // namespace vialtro
