@@ -1,9 +1,12 @@
 // The cut and fill between two triangle networks of smooth, crossing
-// surfaces (a fixed seed jitters the points), computed exactly by the
-// terrain volume, beside a brute-force raster difference: both networks
+// surfaces (a fixed seed jitters the points), and between two rasters of
+// the same surfaces on crossing grids, computed exactly by the terrain
+// volume, beside a brute-force raster difference: both surfaces
 // scan-converted to a grid fine enough that its volumes match ours within
-// 0.1 %, the differences summed. Both volumes are reported.
+// 0.1 %, the differences summed. Both volumes are reported, and the time
+// per input triangle at two sizes shows how the calculation grows.
 #include "terrain/terrain.h"
+#include "terrain/terrain_dem2.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 
@@ -51,35 +54,36 @@ void Network(TTerrain& t, int n, double (*f)(double, double), unsigned seed)
     t.CalculateExtentsPosition();
 }
 
-// The network's heights at the centres of m x m cells over [0, n]².
-std::vector<double> ScanConvert(const TTerrain& t, int n, int m)
+// The surface's heights at the centres of m x m cells over [0, n]², from
+// its triangles.
+std::vector<double> ScanConvert(const std::vector<TTerrainVolumeSourceTriangle>& t, int n, int m)
 {
     std::vector<double> z(size_t(m) * size_t(m), std::nan(""));
     const double h = double(n) / m;
-    for (int32_t k = 0; k < t.TriangleCount(); ++k) {
-        const auto& tr = t.GetTriangle(k);
-        const TTerrainPoint &a = t.GetPoint(tr.Points[0]), &b = t.GetPoint(tr.Points[1]), &c = t.GetPoint(tr.Points[2]);
-        const double d = (b.FX - a.FX) * (c.FY - a.FY) - (b.FY - a.FY) * (c.FX - a.FX);
+    for (const TTerrainVolumeSourceTriangle& tr : t) {
+        const TTerrainVolumeVec3 &a = tr.V1, &b = tr.V2, &c = tr.V3;
+        const double d = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
         if (d == 0)
             continue;
-        const int i0 = std::max(0, int(std::floor(std::min({a.FX, b.FX, c.FX}) / h - 0.5)));
-        const int i1 = std::min(m - 1, int(std::ceil(std::max({a.FX, b.FX, c.FX}) / h - 0.5)));
-        const int j0 = std::max(0, int(std::floor(std::min({a.FY, b.FY, c.FY}) / h - 0.5)));
-        const int j1 = std::min(m - 1, int(std::ceil(std::max({a.FY, b.FY, c.FY}) / h - 0.5)));
+        const int i0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}) / h - 0.5)));
+        const int i1 = std::min(m - 1, int(std::ceil(std::max({a.X, b.X, c.X}) / h - 0.5)));
+        const int j0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}) / h - 0.5)));
+        const int j1 = std::min(m - 1, int(std::ceil(std::max({a.Y, b.Y, c.Y}) / h - 0.5)));
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
                 const double x = (i + 0.5) * h, y = (j + 0.5) * h;
-                const double u = ((b.FX - x) * (c.FY - y) - (b.FY - y) * (c.FX - x)) / d;
-                const double v = ((x - a.FX) * (c.FY - a.FY) - (y - a.FY) * (c.FX - a.FX)) / d;
+                const double u = ((b.X - x) * (c.Y - y) - (b.Y - y) * (c.X - x)) / d;
+                const double v = ((x - a.X) * (c.Y - a.Y) - (y - a.Y) * (c.X - a.X)) / d;
                 if (u < 0 || v < 0 || 1 - u - v < 0)
                     continue;
-                z[size_t(j) * size_t(m) + size_t(i)] = u * a.FZ + v * b.FZ + (1 - u - v) * c.FZ;
+                z[size_t(j) * size_t(m) + size_t(i)] = u * a.Z + v * b.Z + (1 - u - v) * c.Z;
             }
     }
     return z;
 }
 
-void RasterDifference(const TTerrain& a, const TTerrain& b, int n, int m, double& cut, double& fill)
+void RasterDifference(const std::vector<TTerrainVolumeSourceTriangle>& a,
+                      const std::vector<TTerrainVolumeSourceTriangle>& b, int n, int m, double& cut, double& fill)
 {
     const std::vector<double> za = ScanConvert(a, n, m), zb = ScanConvert(b, n, m);
     const double cell = (double(n) / m) * (double(n) / m);
@@ -92,6 +96,56 @@ void RasterDifference(const TTerrain& a, const TTerrain& b, int n, int m, double
     }
 }
 
+// One exact calculation between terrains 0 and 1 of the set (timed), then
+// the peer on the finest grid it needs to match within 0.1 % (or 16 n
+// cells a side), timed at that grid.
+void Compare(benchmark::State& state, TTerrainSet& set, int n, double triangles)
+{
+    TTerrainVolume& v = *set.Volume;
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    // The peer reads the same triangles, whatever the terrains are.
+    const std::vector<TTerrainVolumeSourceTriangle> a = v.LoadSource(*set.Terrains[0], 0, 0);
+    const std::vector<TTerrainVolumeSourceTriangle> b = v.LoadSource(*set.Terrains[1], 0, 0);
+    TClock::duration ours{}, peer{};
+    int64_t runs = 0;
+    double exactCut = 0, exactFill = 0, cut = 0, fill = 0;
+    int m = n;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        v.Calculate(set);
+        auto t1 = TClock::now();
+        ours += t1 - t0;
+        ++runs;
+        exactCut = v.Cuttings.Volume + v.Cuttings.OtherVolume;
+        exactFill = v.Fillings.Volume + v.Fillings.OtherVolume;
+        for (m = n;; m *= 2) {
+            auto t2 = TClock::now();
+            RasterDifference(a, b, n, m, cut, fill);
+            auto t3 = TClock::now();
+            const bool close = std::fabs(cut - exactCut) <= 0.001 * exactCut && std::fabs(fill - exactFill) <= 0.001 * exactFill;
+            if (close || m >= 16 * n) {
+                peer += t3 - t2;
+                break;
+            }
+        }
+    }
+    const double k = runs > 0 ? double(runs) : 1;
+    state.counters["exact_ms"] = Ms(ours) / k;
+    state.counters["raster_ms"] = Ms(peer) / k;
+    state.counters["raster_per_exact"] = Ms(ours) > 0 ? Ms(peer) / Ms(ours) : 0;
+    state.counters["triangles"] = triangles;
+    state.counters["raster_cells"] = double(m) * m;
+    state.counters["exact_cut"] = exactCut;
+    state.counters["exact_fill"] = exactFill;
+    state.counters["raster_cut"] = cut;
+    state.counters["raster_fill"] = fill;
+    state.counters["prisms"] = double(v.Cuttings.Triangles.size() + v.Fillings.Triangles.size());
+    state.counters["chunks"] = double(v.Cuttings.Chunks.size() + v.Fillings.Chunks.size());
+    state.counters["us_per_triangle"] = triangles > 0 ? 1000 * Ms(ours) / k / triangles : 0;
+}
+
 void BM_TinPair(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -100,46 +154,41 @@ void BM_TinPair(benchmark::State& state)
         set.Terrains.push_back(std::make_unique<TTerrain>(&set));
         Network(*set.Terrains.back(), n, seed == 1 ? SurfaceA : SurfaceB, seed);
     }
-    TTerrainVolume& v = *set.Volume;
-    v.Ground = true;
-    v.GroundIndex1 = 0;
-    v.GroundIndex2 = 1;
-    // The raster fine enough to match within 0.1 %.
-    v.Calculate(set);
-    const double exactCut = v.Cuttings.Volume + v.Cuttings.OtherVolume;
-    const double exactFill = v.Fillings.Volume + v.Fillings.OtherVolume;
-    int m = n;
-    double cut = 0, fill = 0;
-    for (;; m *= 2) {
-        RasterDifference(*set.Terrains[0], *set.Terrains[1], n, m, cut, fill);
-        if ((std::fabs(cut - exactCut) <= 0.001 * exactCut && std::fabs(fill - exactFill) <= 0.001 * exactFill) ||
-            m >= 16 * n)
-            break;
-    }
-    TClock::duration ours{}, peer{};
-    int64_t runs = 0;
-    for (auto _ : state) {
-        auto t0 = TClock::now();
-        v.Calculate(set);
-        auto t1 = TClock::now();
-        RasterDifference(*set.Terrains[0], *set.Terrains[1], n, m, cut, fill);
-        auto t2 = TClock::now();
-        ours += t1 - t0;
-        peer += t2 - t1;
-        ++runs;
-    }
-    const double k = runs > 0 ? double(runs) : 1;
-    state.counters["exact_ms"] = Ms(ours) / k;
-    state.counters["raster_ms"] = Ms(peer) / k;
-    state.counters["raster_per_exact"] = Ms(ours) > 0 ? Ms(peer) / Ms(ours) : 0;
-    state.counters["triangles"] = 2.0 * n * n;
-    state.counters["raster_cells"] = double(m) * m;
-    state.counters["exact_cut"] = exactCut;
-    state.counters["exact_fill"] = exactFill;
-    state.counters["raster_cut"] = cut;
-    state.counters["raster_fill"] = fill;
+    Compare(state, set, n, 2.0 * n * n);
 }
+
+// n x n raster cells over [0, n]² (the second grid shifted by a fraction of
+// a cell, so that the two grids cross), heights from f.
+void Raster(TTerrain& t, int n, double (*f)(double, double), double shift)
+{
+    t.TerrainMode = 1;
+    TTerrainDEM2& d = t.DEM2;
+    d.XCount = d.YCount = n + 1;
+    d.XDistance = 1 - 2 * shift / n;
+    d.YDistance = -(1 - 2 * shift / n);
+    d.XPosition = shift;
+    d.YPosition = n - shift;
+    d.Heights.resize(size_t(n + 1) * size_t(n + 1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            d.Heights[size_t(j) * size_t(n + 1) + size_t(i)] =
+                static_cast<float>(f(d.XPosition + i * d.XDistance, d.YPosition + j * d.YDistance));
+    t.CalculateExtentsPosition();
+}
+
+void BM_RasterPair(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TTerrainSet set;
+    for (int k = 0; k < 2; ++k) {
+        set.Terrains.push_back(std::make_unique<TTerrain>(&set));
+        Raster(*set.Terrains.back(), n, k == 0 ? SurfaceA : SurfaceB, k == 0 ? 0 : 0.37);
+    }
+    Compare(state, set, n, 2.0 * n * n);
+}
+
 BENCHMARK(BM_TinPair)->Arg(100)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RasterPair)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -368,6 +368,18 @@ void TProject::UnregisterTerrainLayer(TTerrainLayer& layer)
         OnTerrainsChanged();
 }
 
+void TProject::RegisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass)
+{
+    for (auto& view : ListOfGrx)
+        view->RegisterTerrainVolumeChunk(chunk, volumeClass);
+}
+
+void TProject::UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass)
+{
+    for (auto& view : ListOfGrx)
+        view->UnregisterTerrainVolumeChunk(chunk, volumeClass);
+}
+
 void TProject::PrintScaleChanged()
 {
     if (PlanDrawing)

@@ -136,6 +136,9 @@ public:
     void UnregisterTerrain(TCloneable& terrain);
     void RegisterTerrainLayer(TTerrainLayer& layer);
     void UnregisterTerrainLayer(TTerrainLayer& layer);
+    // Every view is told of a volume chunk made or about to go.
+    void RegisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass);
+    void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass);
     // The main window's quick-settings windows refresh here.
     std::function<void()> OnTerrainsChanged;
     // The preferences' print scale changed.

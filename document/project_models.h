@@ -30,6 +30,8 @@ class TKesFile;
 class TProject;
 class TRecordStream;
 class TTerrainLayer;
+class TTerrainVolumeChunk;
+class TTerrainVolumeClass;
 
 // One cross-section station of a list: its name and its station in metres
 // along the road, without the road set's start kilometre.
@@ -183,6 +185,10 @@ public:
     virtual void UnregisterTerrain(TCloneable& terrain) {}
     virtual void RegisterTerrainLayer(TTerrainLayer& layer) {}
     virtual void UnregisterTerrainLayer(TTerrainLayer& layer) {}
+    // A chunk of a volume class made or about to go: views that keep
+    // per-chunk settings in the class's volume settings add or drop it.
+    virtual void RegisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass) {}
+    virtual void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass) {}
     // The section set a cross-section view shows; nothing for other views.
     virtual TSectionSetModel* SecDuVRoot() const { return nullptr; }
 

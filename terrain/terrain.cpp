@@ -15,6 +15,7 @@
 #include "core/case_fold.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "terrain/terrain_dem.h"
 #include "geometry/data_structures.h"
 
 #include <algorithm>

@@ -74,6 +74,7 @@ class TQueue;
 class TStack;
 class TStream;
 class TTerrainSet;
+class TTerrainDEM;
 class TTerrainElementItem;
 class TTerrainPath;
 struct TTerrainSetShading;
@@ -145,6 +146,9 @@ public:
     std::string Name;
     int32_t TerrainMode = 0;
     TTerrainDEM2 DEM2;
+    // The terrain's 3D height mesh, or none; the OpenGL lighting pass
+    // lights it, casts its shadows and makes its light map.
+    std::unique_ptr<TTerrainDEM> DEM;
     TTerrainSettings Settings;
     // The ground along plan geometry (one question at a time).
     std::unique_ptr<TTerrainPath> Path;

@@ -4,6 +4,7 @@
 #include "terrain/terrain_gl_data.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
 #include "terrain/terrain_view.h"
 
 #include "engine/noise.h"
@@ -160,8 +161,17 @@ void TTerrain::LightR(TGrx& AGrx)
     const TTerrainSkyLight sky = view->SkyLight();
     LightRAmbient(sky.Ambient);
     LightRDirectional(sky.Direction, sky.Diffuse1);
+    const polyra::vcTVector3 mirrored{{{-sky.Direction.X, sky.Direction.Y, -sky.Direction.Z}}};
     if (sky.Diffuse2 > 0)
-        LightRDirectional({{{-sky.Direction.X, sky.Direction.Y, -sky.Direction.Z}}}, sky.Diffuse2);
+        LightRDirectional(mirrored, sky.Diffuse2);
+    if (DEM) {
+        DEM->LightAmbient(sky.Ambient);
+        DEM->LightDirectional(sky.Direction, sky.Diffuse1);
+        if (sky.Diffuse2 > 0)
+            DEM->LightDirectional(mirrored, sky.Diffuse2);
+        DEM->ComputeShadows(sky.Direction, sky.Shadow, 64);
+        DEM->CreateLightmap({sky.Color.R, sky.Color.G, sky.Color.B}, sky.LightmapTiles);
+    }
 }
 
 void TTerrain::CreateStreamsR(TGrx& AGrx)

@@ -16,7 +16,10 @@
 
 namespace vialtro {
 
-TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner), Volume(std::make_unique<TTerrainVolume>()) {}
+TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner), Volume(std::make_unique<TTerrainVolume>())
+{
+    Volume->Owner = this;
+}
 
 TTerrainSet::~TTerrainSet()
 {

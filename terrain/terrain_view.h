@@ -42,6 +42,9 @@ struct TTerrainSkyLight {
     polyra::vcTVector3 Direction{};
     polyra::vcTColor4 Color{1, 1, 1, 1};
     double Ambient = 0.3, Diffuse1 = 0.7, Diffuse2 = 0, Shadow = 0.5;
+    // The 3D options' switch that lays a height mesh's light map out as
+    // tiles.
+    bool LightmapTiles = false;
 };
 
 // What the 3D renderers read of a 3D view beside its settings (which it

@@ -3,13 +3,30 @@
 #include "terrain/terrain_record.h"
 
 #include "core/log.h"
+#include "document/cloneable.h"
+#include "document/project.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 
 namespace vialtro {
 
+void TTerrainVolume::RegisterChunks(bool Register)
+{
+    TProject* p = Owner ? Owner->Project() : nullptr;
+    if (!p)
+        return;
+    for (TTerrainVolumeClass* c : {&Cuttings, &Fillings})
+        for (TTerrainVolumeChunk& chunk : c->Chunks) {
+            if (Register)
+                p->RegisterTerrainVolumeChunk(chunk, *c);
+            else
+                p->UnregisterTerrainVolumeChunk(chunk, *c);
+        }
+}
+
 void TTerrainVolume::Clear()
 {
+    RegisterChunks(false);
     Signature = TTerrainVolumeSignature{};
     Columns.clear();
     Cuttings.ClearResults();
@@ -185,6 +202,7 @@ bool TTerrainVolume::Load(TKesFile& archive)
         LogLine("The volume block is damaged; what came whole is kept");
     }
     Rebuild();
+    RegisterChunks(true);
     return true;
 }
 

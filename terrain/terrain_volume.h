@@ -4,6 +4,8 @@
 // calculation, the columns (plan position and the two heights) and the
 // triangles of each chunk of the cuttings and the fillings, by column index.
 // The volume computations that build them belong to the volume calculation.
+#include "engine/polygon_pattern.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 namespace vialtro {
 
+class TCloneable;
 class TKesFile;
 class TStream;
 
@@ -81,6 +84,8 @@ struct TTerrainVolumeChunk {
     double PositionX = 0, PositionY = 0;
     std::vector<TTerrainVolumeSolidFace> SolidFaces;
     TTerrainVolumeVec3 Centroid;
+    // The hatch lines the engine generated for the chunk's outline.
+    polyra::vcTPolygonPatternCache PatternCache;
 
     void GetEdges();
     // False, the loop left open, never; loops are oriented counter-clockwise.
@@ -188,6 +193,9 @@ public:
 
     TTerrainVolume();
 
+    // The terrain set holding the volume; through it the project hears of
+    // chunks made and about to go.
+    TCloneable* Owner = nullptr;
     TTerrainVolumeSignature Signature;
     std::vector<TTerrainVolumeColumn> Columns;
     TTerrainVolumeClass Cuttings;
@@ -240,6 +248,9 @@ private:
     void CalculatePlane(const std::vector<TTerrainVolumeSourceTriangle>& Initial, double A, double B, double C,
                         double D);
     void ClassifyPiece(double A, double B, double C, double D, const TTerrainVolumeVec3* Vertex, int32_t Count);
+    // Every chunk of both classes registered with, or unregistered from,
+    // the project (nothing without one).
+    void RegisterChunks(bool Register);
     void MergeColumns();
 };
 
@@ -247,5 +258,11 @@ private:
 // keeping the corners on Side (+1 right, -1 left) of it.
 void TerrainVolumeClip(TTerrainVolumeVec3* Polygon, int32_t& Count, double AX, double AY, double BX, double BY,
                        int32_t Side);
+
+// Merges prism corners in plan: taken in order, a corner joins the nearest
+// earlier kept one within 0.001 (the first kept of equally near ones) and
+// is kept otherwise. Columns keeps the kept corners in order; Map gives
+// each corner's position among them.
+void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map);
 
 }  // namespace vialtro

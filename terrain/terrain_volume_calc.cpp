@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <unordered_map>
@@ -87,6 +88,143 @@ uint64_t PairKey(int32_t a, int32_t b)
 {
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
+
+// Pairs each directed edge (From[i], To[i]), taken in order i, with an
+// earlier edge running the other way: Match[i] is the first earlier edge
+// of the reverse direction that was itself kept; -1 when edge i is kept
+// (no such reverse and the first of its own direction), -2 when it only
+// repeats a kept edge of its own direction. The edges are grouped by their
+// lower column through chains in a scratch array indexed by column, so the
+// work is linear in the edges (times the few edges a column holds); the
+// scratch is left cleared for the next call.
+void MatchEdges(const std::vector<int32_t>& From, const std::vector<int32_t>& To, std::vector<int32_t>& Match)
+{
+    static thread_local std::vector<int32_t> head, tail;
+    const size_t n = From.size();
+    Match.assign(n, -1);
+    std::vector<int32_t> next(n, -1), touched;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t lo = std::min(From[i], To[i]);
+        if (lo < 0)
+            continue;
+        if (static_cast<size_t>(lo) >= head.size()) {
+            head.resize(static_cast<size_t>(lo) + 1, -1);
+            tail.resize(static_cast<size_t>(lo) + 1, -1);
+        }
+        if (head[size_t(lo)] < 0) {
+            head[size_t(lo)] = static_cast<int32_t>(i);
+            touched.push_back(lo);
+        } else {
+            next[size_t(tail[size_t(lo)])] = static_cast<int32_t>(i);
+        }
+        tail[size_t(lo)] = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> kept;
+    for (const int32_t lo : touched) {
+        kept.clear();
+        for (int32_t i = head[size_t(lo)]; i >= 0; i = next[size_t(i)]) {
+            const int32_t a = From[size_t(i)], b = To[size_t(i)];
+            int32_t reverse = -1;
+            bool same = false;
+            for (const int32_t k : kept) {
+                if (From[size_t(k)] == b && To[size_t(k)] == a) {
+                    reverse = k;
+                    break;
+                }
+                if (From[size_t(k)] == a && To[size_t(k)] == b)
+                    same = true;
+            }
+            if (reverse >= 0) {
+                Match[size_t(i)] = reverse;
+            } else if (same) {
+                Match[size_t(i)] = -2;
+            } else {
+                kept.push_back(i);
+            }
+        }
+        head[size_t(lo)] = tail[size_t(lo)] = -1;
+    }
+}
+
+// The edges P1-P2, P2-P3, P3-P1 of every prism in order (edge i of prism
+// i / 3), paired by MatchEdges.
+void MatchPrismEdges(const std::vector<TTerrainVolumeTriangle>& Prisms, std::vector<int32_t>& From,
+                     std::vector<int32_t>& To, std::vector<int32_t>& Match)
+{
+    const size_t n = Prisms.size();
+    From.resize(3 * n);
+    To.resize(3 * n);
+    for (size_t t = 0; t < n; ++t) {
+        const TTerrainVolumeTriangle& tr = Prisms[t];
+        From[3 * t] = tr.P1, To[3 * t] = tr.P2;
+        From[3 * t + 1] = tr.P2, To[3 * t + 1] = tr.P3;
+        From[3 * t + 2] = tr.P3, To[3 * t + 2] = tr.P1;
+    }
+    MatchEdges(From, To, Match);
+}
+
+// An open-addressing table from 64-bit keys to non-negative values, for
+// the many small lookups of the column merge.
+class TFlatTable {
+public:
+    // The value of the key; -1 when absent.
+    int32_t Find(uint64_t k) const
+    {
+        for (size_t at = Slot(k);; at = (at + 1) & FMask) {
+            const TEntry& e = FEntries[at];
+            if (e.Value < 0)
+                return -1;
+            if (e.Key == k)
+                return e.Value;
+        }
+    }
+    // The value slot of the key, added with -1 when absent (the caller
+    // stores a value at once).
+    int32_t& Get(uint64_t k)
+    {
+        if (2 * (FCount + 1) > FEntries.size())
+            Grow();
+        size_t at = Slot(k);
+        for (; FEntries[at].Value >= 0; at = (at + 1) & FMask)
+            if (FEntries[at].Key == k)
+                return FEntries[at].Value;
+        ++FCount;
+        FEntries[at].Key = k;
+        return FEntries[at].Value;
+    }
+
+private:
+    // Key and value side by side: one probe touches one cache line.
+    struct TEntry {
+        uint64_t Key = 0;
+        int32_t Value = -1;
+    };
+    std::vector<TEntry> FEntries = std::vector<TEntry>(16);
+    size_t FMask = 15, FCount = 0;
+
+    size_t Slot(uint64_t k) const
+    {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        k *= 0xc4ceb9fe1a85ec53ULL;
+        k ^= k >> 33;
+        return static_cast<size_t>(k) & FMask;
+    }
+    void Grow()
+    {
+        std::vector<TEntry> old(FEntries.size() * 2);
+        std::swap(old, FEntries);
+        FMask = FEntries.size() - 1;
+        for (const TEntry& e : old)
+            if (e.Value >= 0) {
+                size_t at = Slot(e.Key);
+                while (FEntries[at].Value >= 0)
+                    at = (at + 1) & FMask;
+                FEntries[at] = e;
+            }
+    }
+};
 
 double TriangleVolume(const TVec (&v)[6])
 {
@@ -340,15 +478,19 @@ void TTerrainVolumeClass::AddSolid(double A, double B, double C, double D, const
 
 void TTerrainVolumeClass::LinkTriangles()
 {
-    std::unordered_map<uint64_t, int32_t> table;
-    table.reserve(Triangles.size() * 3);
-    const auto link = [&](int32_t t, int32_t e, int32_t pa, int32_t pb) {
-        const auto it = table.find(PairKey(pb, pa));
-        if (it == table.end()) {
-            table.emplace(PairKey(pa, pb), t);
-            return;
-        }
-        const int32_t u = it->second;
+    for (TTerrainVolumeTriangle& t : Triangles)
+        t.T1 = t.T2 = t.T3 = -1;
+    const size_t n = Triangles.size();
+    std::vector<int32_t> from, to, match;
+    MatchPrismEdges(Triangles, from, to, match);
+    // In edge order, so that of several prisms across one edge the last
+    // one is what the first keeps.
+    for (size_t i = 0; i < 3 * n; ++i) {
+        if (match[i] < 0)
+            continue;
+        const int32_t t = static_cast<int32_t>(i / 3), e = static_cast<int32_t>(i % 3);
+        const int32_t u = match[i] / 3;
+        const int32_t pa = from[i], pb = to[i];
         TTerrainVolumeTriangle& tt = Triangles[size_t(t)];
         (e == 0 ? tt.T1 : e == 1 ? tt.T2 : tt.T3) = u;
         TTerrainVolumeTriangle& uu = Triangles[size_t(u)];
@@ -360,14 +502,6 @@ void TTerrainVolumeClass::LinkTriangles()
             uu.T3 = t;
         else
             ShowMessageBox("Incosistent triangle structures", TMsgKind::Error);
-    };
-    for (TTerrainVolumeTriangle& t : Triangles)
-        t.T1 = t.T2 = t.T3 = -1;
-    for (int32_t t = 0; t < static_cast<int32_t>(Triangles.size()); ++t) {
-        const TTerrainVolumeTriangle& tr = Triangles[size_t(t)];
-        link(t, 0, tr.P1, tr.P2);
-        link(t, 1, tr.P2, tr.P3);
-        link(t, 2, tr.P3, tr.P1);
     }
 }
 
@@ -404,6 +538,7 @@ void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Col
                 if (n >= 0)
                     stack.push_back(n);
         }
+        chunk.Triangles.reserve(chunk.Members.size());
         for (int32_t m : chunk.Members)
             chunk.Triangles.push_back(Triangles[size_t(m)]);
         chunk.GetEdges();
@@ -521,21 +656,17 @@ int32_t TTerrainVolumeClass::GetTriangleIndexFromXY(double X, double Y) const
 void TTerrainVolumeChunk::GetEdges()
 {
     Edges.clear();
-    std::unordered_map<uint64_t, int32_t> table;
-    table.reserve(Triangles.size() * 3);
-    const auto add = [&](int32_t pa, int32_t pb) {
-        const auto it = table.find(PairKey(pb, pa));
-        if (it != table.end()) {
-            Edges[size_t(it->second)].Boundary = false;
-            return;
+    const size_t n = Triangles.size();
+    std::vector<int32_t> from, to, match, edgeOf(3 * n, -1);
+    MatchPrismEdges(Triangles, from, to, match);
+    Edges.reserve(3 * n);
+    for (size_t i = 0; i < 3 * n; ++i) {
+        if (match[i] >= 0) {
+            Edges[size_t(edgeOf[size_t(match[i])])].Boundary = false;
+            continue;
         }
-        table.emplace(PairKey(pa, pb), static_cast<int32_t>(Edges.size()));
-        Edges.push_back({true, pa, pb, false});
-    };
-    for (const TTerrainVolumeTriangle& t : Triangles) {
-        add(t.P1, t.P2);
-        add(t.P2, t.P3);
-        add(t.P3, t.P1);
+        edgeOf[i] = static_cast<int32_t>(Edges.size());
+        Edges.push_back({true, from[i], to[i], false});
     }
 }
 
@@ -619,6 +750,10 @@ void TTerrainVolumeChunk::GetPosition(const std::vector<TTerrainVolumeColumn>& C
 void TTerrainVolumeChunk::GetSolid()
 {
     SolidFaces.clear();
+    size_t sides = 0;
+    for (const TTerrainVolumeTriangle& t : Triangles)
+        sides += size_t(t.T1 == -1) + size_t(t.T2 == -1) + size_t(t.T3 == -1);
+    SolidFaces.reserve(2 * Triangles.size() + 2 * sides);
     const auto top = [](const TTerrainVolumeColumn& c) { return TVec{c.X, c.Y, c.Za}; };
     const auto bottom = [](const TTerrainVolumeColumn& c) { return TVec{c.X, c.Y, c.Zb}; };
     for (const TTerrainVolumeTriangle& t : Triangles) {
@@ -933,54 +1068,82 @@ void TTerrainVolume::CalculatePlane(const std::vector<TTerrainVolumeSourceTriang
     }
 }
 
-void TTerrainVolume::MergeColumns()
+void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map)
 {
-    Columns.clear();
-    TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
-    for (TTerrainVolumeClass* c : classes)
-        for (const TTerrainVolumeTriangle& t : c->Triangles) {
-            Columns.push_back(t.V1);
-            Columns.push_back(t.V2);
-            Columns.push_back(t.V3);
-        }
-    if (Columns.empty())
-        return;
-    // Representatives in cells of the search radius, each cell a chain
-    // through `next` from its head; a column joins the nearest earlier one
-    // within it (the lowest of equally near ones).
-    std::unordered_map<uint64_t, int32_t> heads;
-    heads.reserve(Columns.size() / 2);
+    // Kept corners in square cells of four times the search radius, each
+    // cell a chain through `next` from its head; a corner joins the nearest
+    // earlier kept one within the radius (the first kept of equally near
+    // ones). A circle of the radius meets at most the own cell and three
+    // around it.
+    constexpr double Cell = 4 * MergeRadius;
+    TFlatTable heads;
     std::vector<int32_t> next(Columns.size(), -1);
-    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / MergeRadius)); };
+    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / Cell)); };
     const auto key = [](int64_t i, int64_t j) { return PairKey(static_cast<int32_t>(i), static_cast<int32_t>(j)); };
-    std::vector<int32_t> map(Columns.size());
+    std::vector<int32_t>& map = Map;
+    map.assign(Columns.size(), 0);
+    // Kept corners are more than the radius apart, so a corner at exactly
+    // the place of a kept one joins that one. Most corners repeat one met
+    // shortly before: a small table of recent kept corners by their exact
+    // place answers them without the cell search.
+    constexpr size_t RecentSize = 1 << 14;
+    std::vector<int32_t> recent(RecentSize, -1);
+    const auto recentSlot = [](const TTerrainVolumeColumn& c) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &c.X, 8);
+        std::memcpy(&y, &c.Y, 8);
+        uint64_t h = (x * 0x9E3779B97F4A7C15ULL) ^ (y + 0x632BE59BD9B4E019ULL + (x << 6) + (x >> 2));
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 32;
+        return static_cast<size_t>(h) & (RecentSize - 1);
+    };
     for (size_t j = 0; j < Columns.size(); ++j) {
         const TTerrainVolumeColumn& c = Columns[j];
+        const size_t slot = recentSlot(c);
+        if (const int32_t r = recent[slot]; r >= 0 && Columns[size_t(r)].X == c.X && Columns[size_t(r)].Y == c.Y) {
+            map[j] = r;
+            continue;
+        }
         const int64_t ci = cellOf(c.X), cj = cellOf(c.Y);
         int32_t best = -1;
         double bestD = MergeRadius;
-        for (int64_t dj = -1; dj <= 1; ++dj)
-            for (int64_t di = -1; di <= 1; ++di) {
-                const auto it = heads.find(key(ci + di, cj + dj));
-                if (it == heads.end())
+        // The own cell first: most corners repeat one already seen, and
+        // then no neighbouring cell can hold one as near (a cell is skipped
+        // when the point lies farther from it than the best so far).
+        const double fx = c.X - static_cast<double>(ci) * Cell, fy = c.Y - static_cast<double>(cj) * Cell;
+        const double gapX[3] = {fx, 0, Cell - fx}, gapY[3] = {fy, 0, Cell - fy};
+        const double slack = 1e-12 + 1e-14 * (std::fabs(c.X) + std::fabs(c.Y));
+        // n = 0 the own cell, then the 3 x 3 block around it (its centre
+        // left out).
+        for (int32_t n = 0; n < 10; ++n) {
+            const int64_t di = n == 0 ? 0 : (n - 1) % 3 - 1, dj = n == 0 ? 0 : (n - 1) / 3 - 1;
+            if (n > 0 && di == 0 && dj == 0)
+                continue;
+            if (n > 0) {
+                // The gaps less what rounding of large coordinates may take.
+                const double gx = std::max(gapX[di + 1] - slack, 0.0), gy = std::max(gapY[dj + 1] - slack, 0.0);
+                if (gx * gx + gy * gy > bestD * bestD)
                     continue;
-                for (int32_t r = it->second; r >= 0; r = next[size_t(r)]) {
-                    const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
-                    if (d <= bestD && (best < 0 || d < bestD || r < best)) {
-                        bestD = d;
-                        best = r;
-                    }
+            }
+            for (int32_t r = heads.Find(key(ci + di, cj + dj)); r >= 0; r = next[size_t(r)]) {
+                const double d = std::hypot(Columns[size_t(r)].X - c.X, Columns[size_t(r)].Y - c.Y);
+                if (d <= bestD && (best < 0 || d < bestD || r < best)) {
+                    bestD = d;
+                    best = r;
                 }
             }
+        }
         if (best >= 0) {
             map[j] = best;
+            if (bestD == 0)
+                recent[slot] = best;
         } else {
             map[j] = static_cast<int32_t>(j);
-            const auto [it, fresh] = heads.try_emplace(key(ci, cj), static_cast<int32_t>(j));
-            if (!fresh) {
-                next[j] = it->second;
-                it->second = static_cast<int32_t>(j);
-            }
+            int32_t& h = heads.Get(key(ci, cj));
+            next[j] = h;
+            h = static_cast<int32_t>(j);
+            recent[slot] = static_cast<int32_t>(j);
         }
     }
     size_t k = 0;
@@ -993,6 +1156,22 @@ void TTerrainVolume::MergeColumns()
         }
     }
     Columns.resize(k);
+}
+
+void TTerrainVolume::MergeColumns()
+{
+    Columns.clear();
+    TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
+    for (TTerrainVolumeClass* c : classes)
+        for (const TTerrainVolumeTriangle& t : c->Triangles) {
+            Columns.push_back(t.V1);
+            Columns.push_back(t.V2);
+            Columns.push_back(t.V3);
+        }
+    if (Columns.empty())
+        return;
+    std::vector<int32_t> map;
+    TerrainVolumeMergeCorners(Columns, map);
     size_t at = 0;
     Cuttings.ClearLookup();
     Fillings.ClearLookup();
@@ -1053,6 +1232,7 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
     }
     ++Iteration;
     Signature.Valid = false;
+    RegisterChunks(false);
     Cuttings.ClearResults();
     Fillings.ClearResults();
     Columns.clear();
@@ -1093,6 +1273,7 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
     MergeColumns();
     Cuttings.PostProcess(Columns);
     Fillings.PostProcess(Columns);
+    RegisterChunks(true);
     Progress = 1;
     if (OnProgress)
         OnProgress(Progress);
@@ -1162,6 +1343,7 @@ void TTerrainVolume::Rebuild()
             chunk.GetPosition(Columns);
             chunk.GetSolid();
             chunk.GetCentroid();
+            chunk.PatternCache = polyra::vcTPolygonPatternCache{};
         }
         c->GetTotals();
         c->GetCentroid();

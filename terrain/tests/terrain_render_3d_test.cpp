@@ -6,6 +6,7 @@
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
 
+#include "terrain/terrain_dem.h"
 #include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_software_3d.h"
 #include "terrain/terrain_vegetation.h"
@@ -431,4 +432,47 @@ TEST_F(TerrainRender3d, OpenGLFrameWithTexturePassesAndGrass)
     vcGL.glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*gl.Surface, "terrain_opengl_grass", 8, 0.01));
     vcSetContext(nullptr);
+}
+
+// The OpenGL lighting pass gives a terrain's height mesh the sky's light:
+// ambient, the sun and the mirrored second light, the sun's shadows and a
+// light map in the light's colour, tiled as the 3D options say; a second
+// pass with the same sky gives the same light (shadows included).
+TEST_F(TerrainRender3d, TheLightingPassLightsShadowsAndMapsTheHeightMesh)
+{
+    TTerrain t(nullptr);
+    t.DEM = std::make_unique<TTerrainDEM>();
+    TTerrainDEM twin;
+    for (TTerrainDEM* m : {t.DEM.get(), &twin}) {
+        ASSERT_TRUE(m->SetSize(33));
+        m->Tiling = true;
+        m->VerticalScale = 200;
+        for (int32_t r = 0; r < 33; ++r)
+            for (int32_t c = 0; c < 33; ++c)
+                m->Vertex(c, r).Height = 0.5 + 0.4 * std::sin(c * 0.39) * std::cos(r * 0.2);
+        m->CalculateNormals();
+        m->GeneratePatches();
+    }
+    View->Sky.LightmapTiles = true;
+    const TTerrainSkyLight& sky = View->Sky;
+    twin.LightAmbient(sky.Ambient);
+    twin.LightDirectional(sky.Direction, sky.Diffuse1);
+    twin.LightDirectional({{{-sky.Direction.X, sky.Direction.Y, -sky.Direction.Z}}}, sky.Diffuse2);
+    twin.ComputeShadows(sky.Direction, sky.Shadow, 64);
+    twin.CreateLightmap({sky.Color.R, sky.Color.G, sky.Color.B}, true);
+    for (int pass = 0; pass < 2; ++pass) {
+        t.LightR(*View);
+        ASSERT_TRUE(t.DEM->Lightmap);
+        EXPECT_TRUE(t.DEM->LightmapInvalidated);
+        bool shadowed = false;
+        for (size_t i = 0; i < twin.Vertices.size(); ++i) {
+            EXPECT_EQ(t.DEM->Vertices[i].Intensity, twin.Vertices[i].Intensity) << pass << " " << i;
+            shadowed = shadowed || twin.Vertices[i].Shadow > 0;
+        }
+        EXPECT_TRUE(shadowed);
+        for (int32_t y = 0; y < 32; y += 5)
+            for (int32_t x = 0; x < 32; x += 3)
+                EXPECT_EQ(t.DEM->Lightmap->GetPixel(x, y), twin.Lightmap->GetPixel(x, y)) << x << " " << y;
+        EXPECT_EQ(t.DEM->Lightmap->GetPixel(0, 9), 0xFFFFFFFFu);
+    }
 }

@@ -8,6 +8,8 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/project_models.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 #include "terrain_test_support.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -583,6 +587,85 @@ void Bowl(TTerrain& t, int n)
         }
 }
 
+// The neighbours and chunk edges are found through per-column edge lists;
+// they must be what the plain rule gives, taken edge by edge in prism order
+// with a table of directed edges: an edge meets the first kept edge that
+// runs the other way (and that prism's side takes the last one to meet it),
+// otherwise it is kept when it is the first of its direction. Prisms here
+// share corners at random, repeat edges in both directions and fold onto a
+// line, as merged corners can.
+TEST(TerrainVolumeModel, NeighboursAndChunkEdgesFollowTheDirectedEdgeRuleOnRepeatedAndFoldedEdges)
+{
+    TMessages quiet;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int32_t columns : {4, 12, 60}) {
+        TTerrainVolumeClass c;
+        c.SetTag(vcCuttings);
+        for (int32_t k = 0; k < 400; ++k) {
+            TTerrainVolumeTriangle t;
+            t.P1 = next(columns), t.P2 = next(columns), t.P3 = next(columns);
+            c.Triangles.push_back(t);
+        }
+        c.LinkTriangles();
+        // The plain rule.
+        std::map<std::pair<int32_t, int32_t>, int32_t> table;
+        std::vector<std::array<int32_t, 3>> links(c.Triangles.size(), {-1, -1, -1});
+        for (int32_t t = 0; t < static_cast<int32_t>(c.Triangles.size()); ++t) {
+            const auto& tr = c.Triangles[size_t(t)];
+            const int32_t p[3] = {tr.P1, tr.P2, tr.P3};
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                const auto it = table.find({b, a});
+                if (it == table.end()) {
+                    table.emplace(std::make_pair(a, b), t);
+                    continue;
+                }
+                const int32_t u = it->second;
+                links[size_t(t)][size_t(e)] = u;
+                const auto& uu = c.Triangles[size_t(u)];
+                if (uu.P1 == b && uu.P2 == a)
+                    links[size_t(u)][0] = t;
+                else if (uu.P2 == b && uu.P3 == a)
+                    links[size_t(u)][1] = t;
+                else if (uu.P3 == b && uu.P1 == a)
+                    links[size_t(u)][2] = t;
+            }
+        }
+        for (size_t t = 0; t < c.Triangles.size(); ++t) {
+            const auto& tr = c.Triangles[t];
+            EXPECT_EQ((std::array<int32_t, 3>{tr.T1, tr.T2, tr.T3}), links[t]) << columns << " columns, prism " << t;
+        }
+        TTerrainVolumeChunk chunk;
+        chunk.Triangles = c.Triangles;
+        chunk.GetEdges();
+        std::map<std::pair<int32_t, int32_t>, int32_t> kept;
+        std::vector<TTerrainVolumeEdge> edges;
+        for (const auto& tr : c.Triangles) {
+            const int32_t p[3] = {tr.P1, tr.P2, tr.P3};
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                const auto it = kept.find({b, a});
+                if (it != kept.end()) {
+                    edges[size_t(it->second)].Boundary = false;
+                    continue;
+                }
+                kept.emplace(std::make_pair(a, b), static_cast<int32_t>(edges.size()));
+                edges.push_back({true, a, b, false});
+            }
+        }
+        ASSERT_EQ(chunk.Edges.size(), edges.size()) << columns << " columns";
+        for (size_t i = 0; i < edges.size(); ++i) {
+            EXPECT_EQ(chunk.Edges[i].P1, edges[i].P1) << i;
+            EXPECT_EQ(chunk.Edges[i].P2, edges[i].P2) << i;
+            EXPECT_EQ(chunk.Edges[i].Boundary, edges[i].Boundary) << i;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(TerrainVolumeModel, TheLabelIsTheCentreFarthestFromTheOutlineAndNoTwoColumnsLieWithinTheMergeRadius)
@@ -632,4 +715,138 @@ TEST(TerrainVolumeModel, TheLabelIsTheCentreFarthestFromTheOutlineAndNoTwoColumn
         }
 }
 
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Corners merge with the nearest earlier kept corner within 0.001 whichever
+// of the nine cells around it that one lies in: clusters are placed across
+// cell corners and borders (cells of 0.001), and the result must be what a
+// scan of all earlier kept corners gives.
+TEST(TerrainVolumeMerge, CornersJoinTheNearestEarlierKeptOneInAnyNeighbouringCell)
+{
+    uint32_t seed = 99;
+    const auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    };
+    for (double base : {0.0, -3.0005, 4000000.0}) {
+        std::vector<TTerrainVolumeColumn> corners;
+        for (int32_t k = 0; k < 3000; ++k) {
+            // Around one of a few cell corners, within about two radii.
+            const double cx = base + 0.001 * (k % 7), cy = base * 0.5 + 0.001 * (k % 5);
+            corners.push_back({cx + (rnd() - 0.5) * 0.003, cy + (rnd() - 0.5) * 0.003, rnd(), rnd()});
+            if (k % 3 == 0)
+                corners.push_back(corners[size_t(rnd() * double(corners.size()))]);
+        }
+        std::vector<TTerrainVolumeColumn> kept;
+        std::vector<int32_t> want;
+        for (const TTerrainVolumeColumn& c : corners) {
+            int32_t best = -1;
+            double bestD = 0.001;
+            for (int32_t i = 0; i < static_cast<int32_t>(kept.size()); ++i) {
+                const double d = std::hypot(kept[size_t(i)].X - c.X, kept[size_t(i)].Y - c.Y);
+                if (d < bestD || (d == bestD && best < 0)) {
+                    bestD = d;
+                    best = i;
+                }
+            }
+            if (best < 0) {
+                want.push_back(static_cast<int32_t>(kept.size()));
+                kept.push_back(c);
+            } else {
+                want.push_back(best);
+            }
+        }
+        std::vector<TTerrainVolumeColumn> columns = corners;
+        std::vector<int32_t> map;
+        TerrainVolumeMergeCorners(columns, map);
+        ASSERT_EQ(columns.size(), kept.size()) << base;
+        EXPECT_EQ(map, want) << base;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(columns[i].X, kept[i].X);
+            EXPECT_EQ(columns[i].Y, kept[i].Y);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A view that notes the chunks it is told of.
+class TChunkNotes : public TProjectView {
+public:
+    std::vector<std::string> Registered, Unregistered;
+    int32_t ViewType() const override { return 0; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void ReCalcLimits(bool) override {}
+    void ZoomExtents() override {}
+    void ClearZSearchSeed() override {}
+    void ClearSelected() override {}
+    void RegisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& c) override
+    {
+        Registered.push_back(c.Name + "/" + chunk.Name);
+    }
+    void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& c) override
+    {
+        Unregistered.push_back(c.Name + "/" + chunk.Name);
+    }
+};
+
+std::vector<std::string> ChunkNames(const TTerrainVolume& v)
+{
+    std::vector<std::string> names;
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeChunk& ch : c->Chunks)
+            names.push_back(c->Name + "/" + ch.Name);
+    return names;
+}
+
+// The project's views hear of every chunk a calculation makes, and of every
+// chunk before it goes (a new calculation or clearing); a refused
+// calculation leaves the registered chunks as they were.
+TEST(TerrainVolumeModel, ChunksAreRegisteredWithTheProjectWhenMadeAndUnregisteredBeforeTheyGo)
+{
+    TMessages quiet;
+    TProject project;
+    auto view = std::make_unique<TChunkNotes>();
+    TChunkNotes& notes = *view;
+    project.ListOfGrx.push_back(std::move(view));
+    TTerrainSet set(&project);
+    for (auto fill : {RampX, RampY}) {
+        set.Terrains.push_back(std::make_unique<TTerrain>(&set));
+        fill(*set.Terrains.back());
+        terrain_test::Relink(*set.Terrains.back());
+        set.Terrains.back()->CalculateExtentsPosition();
+    }
+    TTerrainVolume& v = *set.Volume;
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    ASSERT_TRUE(v.Calculate(set));
+    const std::vector<std::string> first = ChunkNames(v);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(notes.Registered, first);
+    EXPECT_TRUE(notes.Unregistered.empty());
+    ASSERT_TRUE(v.Calculate(set));
+    EXPECT_EQ(notes.Unregistered, first);
+    EXPECT_EQ(notes.Registered.size(), 4u);
+    v.Ground = false;
+    v.Plane.Mode = 3;
+    v.Plane.C = 0;
+    EXPECT_FALSE(v.Calculate(set));
+    EXPECT_EQ(notes.Unregistered.size(), 2u);
+    v.Clear();
+    EXPECT_EQ(notes.Unregistered.size(), 4u);
+    v.Clear();
+    EXPECT_EQ(notes.Unregistered.size(), 4u);
+    project.ListOfGrx.clear();
+}
+
+}  // namespace
 }  // namespace vialtro
