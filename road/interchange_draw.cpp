@@ -8,9 +8,12 @@
 #include "core/translate.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
+#include "graphics/screen_drawing.h"
+#include "properties/dialog_editors.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "road/plan_junctions.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_services.h"
 
@@ -148,8 +151,62 @@ void TInterchange::RegisterProperties(TObjectInspector& oi)
     oi.OpenPage(TranslateText("Γενικά#Standard#"));
     oi.Open(TranslateText("Διάφορα"));
     oi.AddString(TranslateText("Όνομα"), &Name, MakeSetter<&TInterchange::SetName>(this));
+    oi.AddTyped(TranslateText("Προδιαγραφές"), PropertyClassOf<TDialogProperty>(),
+                MakeGetter<&TInterchange::SpecsText>(this), MakeSetter<&TInterchange::SetSpecs>(this));
     oi.AddBoolean(TranslateText("Κλείδωμα"), &DivergeRec.DivLock, MakeSetter<&TInterchange::SetDivLock>(this));
     oi.Close();
+}
+
+void TInterchange::PreDraw()
+{
+    const TRoad* road = MainRoad();
+    if (!road)
+        return;
+    const TDivergeRec& d = DivergeRec;
+    const double a = d.DecelerationLength + d.TransLength;
+    const double span = DstK1K2Length(false);
+    double start = 0, end = 0, marker = 0, c = 0, b = 0;
+    if (d.DstApoklisi) {
+        start = d.Xth - a;
+        end = d.Xth + span;
+        marker = d.Xth + d.D1Length;
+        b = 90;
+    } else {
+        start = d.Xth - span;
+        end = d.Xth + a;
+        marker = d.Xth - d.D1Length;
+        c = -90;
+    }
+    const auto axis = [road](double station, double& x, double& y, double& dir) {
+        int koryfi = -1, element = -1;
+        dir = road->ItemsofAxis(station, x, y, koryfi, element, 0);
+        return koryfi >= 0;
+    };
+    double sx = 0, sy = 0, f = 0, ex = 0, ey = 0, e = 0;
+    const bool startOn = axis(start, sx, sy, f);
+    const bool endOn = axis(end, ex, ey, e);
+    polyra::vcPushState(polyra::vcsmColor);
+    if (startOn && endOn)
+        polyra::vcSetColor4f(0, 0, 1, 1);
+    else
+        polyra::vcSetColor4f(1, 0, 0, 1);
+    const double side = d.SrcSide == -1 ? -1 : 1;
+    if (startOn)
+        DrawArrowSymbol(sx, sy, side > 0 ? f + 180 + c : f - 180 - c, 24, 12, 0);
+    if (endOn)
+        DrawArrowSymbol(ex, ey, side > 0 ? e + b : e - b, 24, 12, 0);
+    double offset = 0;
+    if (const TParLine* line = road->ParLineByID(static_cast<int>(side) * 51))
+        offset = line->GetWidthAtXth(d.Xth);
+    offset -= side * d.DstRoadLEA;
+    double mx = 0, my = 0;
+    int koryfi = -1, element = -1;
+    road->PointPerpToAxis(marker, offset, mx, my, koryfi, element, 0);
+    if (koryfi >= 0) {
+        FillRing(mx, my);
+        OutlineRing(mx, my);
+    }
+    polyra::vcPopState();
 }
 
 bool TInterchange::SelectItemAt(double xi, double yi)

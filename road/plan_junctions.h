@@ -171,8 +171,31 @@ public:
     bool HandlesVisible() const;
     // Whether the plan view shows the hatched gore.
     bool ZebrasVisible() const;
-    // The page "Γενικά", group "Διάφορα": the name and the lock.
+    // The page "Γενικά", group "Διάφορα": the name, the specifications
+    // (a dialog row that opens the interchange's dialog) and the lock.
     void RegisterProperties(TObjectInspector& oi) override;
+    // "Διόρθωση Μερισμού" or "Διόρθωση Συμβολής".
+    std::string SpecsText() const;
+    // Opens the interchange's dialog (InterchangeHooks()); the dialog row's
+    // setter, whatever the text.
+    void ShowSpecs();
+    void SetSpecs(const std::string&) { ShowSpecs(); }
+
+    // ---- insertion by pointing at its station on the main road ----
+    // Modes 0 and 2 follow the pointer (1), others finish at once (0).
+    int PreCreate(int mode) override;
+    // The station and side of the pointer on the main road; a click ends
+    // the pointing (0).
+    int PreInsert(double px, double py, bool pfinal) override;
+    // Arrows at the ends of the span on the main road (blue when both lie
+    // on it, else red) and the handle's ring at the common length.
+    void PreDraw() override;
+    // After a click in mode 0 the dialog of the new interchange; on OK and
+    // valid one undo block with the main road, the diverging road built and
+    // the junctions finalised (-3). Cancel, an invalid interchange or no
+    // click: -2 in mode 0 (the window discards it), -1 in others.
+    int PreDone() override;
+    std::string PrePrompt() override;
     void SetName(const std::string& aName) { Name = aName; }
     void SetDivLock(bool aLock) { DivergeRec.DivLock = aLock; }
 
@@ -379,6 +402,11 @@ public:
     bool DoRecalc = false;
     bool DoCutParLines = false;
 };
+
+// The message for a failed IsValid by its Error, for a new interchange
+// ("... δεν θα εισαχθεί.") or for a change of an existing one ("... δεν θα
+// μεταβληθεί.").
+std::string InterchangeErrorText(int Error, bool NewInterchange);
 
 // The name prefixes, translated.
 std::string InterchangePrefix();
