@@ -7,6 +7,7 @@
 #include "road/road_pi.h"
 
 #include "plan/line_merge.h"
+#include "plan/ui/diverge_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -253,6 +254,9 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                                                   dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                                   dynamic_cast<TRoad*>(g.SelectedAt(2)), false))
                 add(id(443) + Tr("Νέα συγχώνευση"));
+        // An interchange's dialog.
+        if (auto* inter = dynamic_cast<TInterchange*>(current); inter && selected == 1)
+            add(id(428) + "@B" + Tr(inter->DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
@@ -392,6 +396,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
                                     dynamic_cast<TRoad*>(g.SelectedAt(2)));
         break;
     case 449: mi_RoadPropertiesClick(); break;
+    case 428:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
+            ShowInterchangeSpecs(*this, *inter);
+        break;
     case 840: SelectionBoundaries(*this); break;
     case 600: NewParLineDialog(*this, false); break;
     case 601: NewParLineDialog(*this, true); break;
