@@ -30,6 +30,11 @@ struct TInterchangeHooks {
     std::function<bool(TInterchange&)> EditNewInterchange;
     // The dialog of an existing interchange (its view's current item).
     std::function<void(TInterchange&)> ShowInterchangeSpecs;
+    // The interchange's named stations on its main road, and the mandatory
+    // points of its diverging road's profile (FromInvert: after the plan
+    // turned a road round, without messages).
+    std::function<void(TInterchange&)> PiknosiOnMain;
+    std::function<void(TInterchange&, bool FromInvert)> CreateLseObligPoints;
 };
 
 TInterchangeHooks& InterchangeHooks();

@@ -24,6 +24,7 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -255,8 +256,13 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                                                   dynamic_cast<TRoad*>(g.SelectedAt(2)), false))
                 add(id(443) + Tr("Νέα συγχώνευση"));
         // An interchange's dialog.
-        if (auto* inter = dynamic_cast<TInterchange*>(current); inter && selected == 1)
+        if (auto* inter = dynamic_cast<TInterchange*>(current); inter && selected == 1) {
             add(id(428) + "@B" + Tr(inter->DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
+            if (InterchangeHooks().PiknosiOnMain)
+                add(id(431) + Tr("Εισαγωγή διατομών κόμβου στον κύριο"));
+            if (InterchangeHooks().CreateLseObligPoints)
+                add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
+        }
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
@@ -399,6 +405,24 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 428:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
             ShowInterchangeSpecs(*this, *inter);
+        break;
+    case 431:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem());
+            inter && inter->MainRoad() && InterchangeHooks().PiknosiOnMain) {
+            TUndo* undo = GetUndo();
+            if (undo) {
+                undo->NewBlock(Tr("Εισαγωγή διατομών κόμβου στον κύριο"));
+                undo->AddAction(atModified, inter->MainRoad());
+            }
+            InterchangeHooks().PiknosiOnMain(*inter);
+            if (undo)
+                undo->BlockDone();
+            g.ChangeWorld();
+        }
+        break;
+    case 432:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()); inter && InterchangeHooks().CreateLseObligPoints)
+            InterchangeHooks().CreateLseObligPoints(*inter, false);
         break;
     case 840: SelectionBoundaries(*this); break;
     case 600: NewParLineDialog(*this, false); break;

@@ -281,6 +281,25 @@ TEST_F(InterchangeDialogs, PopupOffersTheKindsDialogForOneSelectedInterchange)
     };
     Form->PopupClicked(nullptr, 428, i.HandleX, i.HandleY);
     EXPECT_EQ(shown, 1);
+    // The stations and the ramp's profile, once their steps are there; the
+    // stations as one undo block with the main road.
+    EXPECT_FALSE(has(entries(i.HandleX, i.HandleY), "Εισαγωγή διατομών κόμβου στον κύριο"));
+    int stations = 0, profiles = 0;
+    InterchangeHooks().PiknosiOnMain = [&](TInterchange& x) { stations += &x == &i; };
+    InterchangeHooks().CreateLseObligPoints = [&](TInterchange& x, bool fromInvert) {
+        profiles += &x == &i && !fromInvert;
+    };
+    const auto menu = entries(i.HandleX, i.HandleY);
+    EXPECT_TRUE(has(menu, "Εισαγωγή διατομών κόμβου στον κύριο"));
+    EXPECT_TRUE(has(menu, "Ενημέρωση μηκοτομής κλάδου"));
+    TUndo& undo = *Project->OrizUndo;
+    const int blocks = undo.BlockCount();
+    Form->PopupClicked(nullptr, 431, i.HandleX, i.HandleY);
+    Form->PopupClicked(nullptr, 432, i.HandleX, i.HandleY);
+    EXPECT_EQ(stations, 1);
+    EXPECT_EQ(profiles, 1);
+    EXPECT_EQ(undo.BlockCount(), blocks + 1);
+    EXPECT_FALSE(undo.StartedBlock());
 }
 
 }  // namespace
