@@ -152,6 +152,11 @@ public:
     TDiaPlace* SlaveDiaplace(const TRoad& slaveRoad, const TDiaPlace& mainDiaPlace) const;
     // The station of mainRoad that slaveDiaPlace copies, within 0.001.
     TDiaPlace* MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDiaPlace) const;
+    // For every station of mainRoad strictly between srcXth1 and srcXth2
+    // whose section line (100 m either side) crosses the segment (mid1,
+    // mid2): a station of secRoad that depends on it, through the crossing.
+    void PiknosiFromMainMiddleLine(const TRoad& mainRoad, TRoad& secRoad, double srcXth1, double srcXth2,
+                                   double midX1, double midY1, double midX2, double midY2) const;
     // Whether another road copies the station on the side asked.
     bool HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const;
     // The diverging road's cross-section options when its interchange goes.

@@ -34,6 +34,8 @@ struct TInterchangeHooks {
     // points of its diverging road's profile (FromInvert: after the plan
     // turned a road round, without messages).
     std::function<void(TInterchange&)> PiknosiOnMain;
+    // The stations of the diverging road near the interchange.
+    std::function<void(TInterchange&)> PiknosiOnDiverge;
     std::function<void(TInterchange&, bool FromInvert)> CreateLseObligPoints;
 };
 

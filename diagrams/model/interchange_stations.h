@@ -23,6 +23,24 @@ double RampCurveStation(const TInterchange& inter);
 // then the stations' widths and cross slopes. Nothing without both roads.
 void PiknosiOnMain(TInterchange& inter);
 
+class TDiaPlace;
+
+// The stations of the diverging road near the interchange: those of the
+// gore zone replaced by stations that depend on the main road's (up to the
+// ramp curve, at the junction end, across the gore's edges, the gore
+// centre line and the line from the pavement to the ditch crossing), then
+// the gore widths in the diagrams and the stations' widths and slopes.
+// Nothing without both roads or before the diverging road is calculated.
+void PiknosiOnDiverge(TInterchange& inter);
+// A station of the diverging road that depends on the main-road station
+// myD where its section line (100 m either side) crosses the line through
+// the pavement and deck crossings (from one step before the first to three
+// steps past the second); none when they do not cross.
+TDiaPlace* PiknosiFromMainOnEdges(TInterchange& inter, const TDiaPlace& myD);
+// For each main-road station strictly between a and b where the main road
+// has a gore point: a dependent station of the diverging road through it.
+void PiknosiZebraStations(TInterchange& inter, double a, double b);
+
 // The mandatory points of the diverging road's profile under the
 // interchange's name, one per station of the diverging road that follows
 // a main-road station: the main grade line there plus the main cross slope

@@ -996,6 +996,7 @@ void RegisterRoadDiagrams()
     };
     TInterchangeHooks& interchanges = InterchangeHooks();
     interchanges.PiknosiOnMain = [](TInterchange& inter) { PiknosiOnMain(inter); };
+    interchanges.PiknosiOnDiverge = [](TInterchange& inter) { PiknosiOnDiverge(inter); };
     interchanges.CreateLseObligPoints = [](TInterchange& inter, bool fromInvert) {
         CreateLseObligPoints(inter, fromInvert);
     };

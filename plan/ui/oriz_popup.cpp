@@ -260,6 +260,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(428) + "@B" + Tr(inter->DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
             if (InterchangeHooks().PiknosiOnMain)
                 add(id(431) + Tr("Εισαγωγή διατομών κόμβου στον κύριο"));
+            if (InterchangeHooks().PiknosiOnDiverge)
+                add(id(435) + Tr("Εισαγωγή διατομών κόμβου στον κλάδο"));
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
@@ -407,14 +409,19 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             ShowInterchangeSpecs(*this, *inter);
         break;
     case 431:
-        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem());
-            inter && inter->MainRoad() && InterchangeHooks().PiknosiOnMain) {
+    case 435:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem())) {
+            const bool onMain = PopResult == 431;
+            const auto& step = onMain ? InterchangeHooks().PiknosiOnMain : InterchangeHooks().PiknosiOnDiverge;
+            TRoad* road = onMain ? inter->MainRoad() : inter->DivergeRoad();
+            if (!step || !road)
+                break;
             TUndo* undo = GetUndo();
             if (undo) {
-                undo->NewBlock(Tr("Εισαγωγή διατομών κόμβου στον κύριο"));
-                undo->AddAction(atModified, inter->MainRoad());
+                undo->NewBlock(Tr(onMain ? "Εισαγωγή διατομών κόμβου στον κύριο" : "Εισαγωγή διατομών κόμβου στον κλάδο"));
+                undo->AddAction(atModified, road);
             }
-            InterchangeHooks().PiknosiOnMain(*inter);
+            step(*inter);
             if (undo)
                 undo->BlockDone();
             g.ChangeWorld();

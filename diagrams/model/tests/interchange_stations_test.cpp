@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,6 +180,107 @@ TEST(InterchangeStations, DitchCrossingBeyondTheRoadEndLosesItsOldStationAndGets
     const size_t before = j.Main->DiaPlaceList.size();
     PiknosiOnMain(*j.Inter);
     EXPECT_EQ(j.Main->DiaPlaceList.size(), before);
+}
+
+// The stations of the road that depend on stations of the other, by the
+// main station they follow.
+std::vector<double> Followed(const TRoad& road, int mainId)
+{
+    std::vector<double> out;
+    for (const auto& d : road.DiaPlaceList)
+        if (d->Dependence != 0 && d->MainRoadId == mainId)
+            out.push_back(d->KPosofMain);
+    return out;
+}
+
+bool Has(const std::vector<double>& v, double x)
+{
+    for (const double y : v)
+        if (std::fabs(x - y) < 1e-6)
+            return true;
+    return false;
+}
+
+TEST(InterchangeStations, SectionLinesCrossingTheGoreLinesGiveDependentRampStations)
+{
+    TJunction j;
+    THoriz& plan = static_cast<THoriz&>(*j.Project->Horiz);
+    for (const double k : {400.0, 420.0, 450.0, 500.0, 600.0, 700.0})
+        ASSERT_NE(j.Main->AddDiaPlace(k), nullptr);
+    // The pavement-to-ditch line from (420, 5) to (510, 14): the stations
+    // strictly between 400 and 600 whose section line crosses it (420 to
+    // 510).
+    plan.PiknosiFromMainMiddleLine(*j.Main, *j.Ramp, 400, 600, 420, 5, 510, 14);
+    std::vector<double> got = Followed(*j.Ramp, j.Main->RoadSetID);
+    // The road's own stations every 20 m count as well.
+    EXPECT_EQ(got.size(), 6u);
+    for (const double k : {420.0, 440.0, 450.0, 460.0, 480.0, 500.0})
+        EXPECT_TRUE(Has(got, k)) << k;
+    EXPECT_FALSE(Has(got, 520));
+    // The edge line through O and K reaches from (390, 2) to (540, 17).
+    EXPECT_NE(PiknosiFromMainOnEdges(*j.Inter, *j.Main->DiaplaceOnXth(400)), nullptr);
+    EXPECT_EQ(PiknosiFromMainOnEdges(*j.Inter, *j.Main->DiaplaceOnXth(600)), nullptr);
+    // No line for a road onto itself.
+    const size_t own = j.Main->DiaPlaceList.size();
+    plan.PiknosiFromMainMiddleLine(*j.Main, *j.Main, 0, 1000, 420, 5, 510, 14);
+    EXPECT_EQ(j.Main->DiaPlaceList.size(), own);
+}
+
+TEST(InterchangeStations, RampStationsOfTheGoreZoneFollowTheMainRoad)
+{
+    TJunction j;
+    // A ramp with a curve at its second vertex, the interchange at its
+    // first end.
+    THoriz& plan = static_cast<THoriz&>(*j.Project->Horiz);
+    TRoad* ramp = plan.NewRoad(true);
+    for (const auto& [x, y] : {std::pair{0.0, 100.0}, std::pair{600.0, 100.0}, std::pair{1000.0, 400.0}}) {
+        TRoadPI* pi = ramp->NewPI();
+        pi->X = x;
+        pi->Y = y;
+        pi->KorType = KorClassic;
+        pi->DefaultElements();
+    }
+    ramp->Calculate();
+    ASSERT_TRUE(ramp->Calculated);
+    j.Inter->DivergeRoadId = ramp->RoadSetID;
+    j.Inter->X = 0;
+    j.Inter->Y = 100;
+    ASSERT_NE(RampCurveStation(*j.Inter), Undefined);
+    for (const double k : {100.0, 200.0, 300.0, 420.0, 450.0, 510.0})
+        j.Main->AddDiaPlace(k);
+    TDiaPlace* at = j.Main->DiaplaceOnXth(300);
+    at->Name = "M300";
+    at->Code = 7;
+    // An own station inside the gore zone (to the ditch crossing, 510) and
+    // one beyond it.
+    ramp->AddDiaPlace(250)->Name = "own";
+    ramp->AddDiaPlace(800)->Name = "far";
+    PiknosiOnDiverge(*j.Inter);
+    const auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& d : ramp->DiaPlaceList)
+            n.push_back(d->Name);
+        return n;
+    }();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "own"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "far"), 1);
+    // The junction end takes the main station at the interchange's.
+    const TDiaPlace& first = *ramp->DiaPlaceList.front();
+    EXPECT_EQ(first.KiloPos, 0);
+    EXPECT_EQ(first.Name, "M300");
+    EXPECT_EQ(first.Code, 7);
+    EXPECT_EQ(first.Dependence, 1);
+    EXPECT_EQ(first.KPosofMain, 300);
+    const std::vector<double> got = Followed(*ramp, j.Main->RoadSetID);
+    for (const double k : {100.0, 200.0, 300.0, 420.0, 450.0, 510.0})
+        EXPECT_TRUE(Has(got, k)) << k;
+    // No gore centre line: no stations along it, and a beep.
+    EXPECT_EQ(j.Beeps, 1);
+    // Not calculated: nothing happens.
+    ramp->Calculated = false;
+    const size_t count = ramp->DiaPlaceList.size();
+    PiknosiOnDiverge(*j.Inter);
+    EXPECT_EQ(ramp->DiaPlaceList.size(), count);
 }
 
 TEST(InterchangeStations, ProfilePointsFollowTheMainGradeLineAndCrossSlope)
