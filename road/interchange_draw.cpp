@@ -1,7 +1,11 @@
 // An interchange in the plan view: its handle, a ring by which it is
 // picked, drawn filled and outlined, the hit test on the ring, and its rows
 // in the object inspector.
+#include "engine/curves.h"
 #include "engine/immediate_2d.h"
+#include "engine/points.h"
+#include "geometry/clothoid.h"
+#include "geometry/plane_geometry.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
@@ -17,6 +21,7 @@
 #include "road/road.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <numbers>
@@ -89,20 +94,62 @@ void TInterchange::Draw()
         OutlineRing(HandleX, HandleY);
         polyra::vcPopState();
     }
-    if (!Calculated || !MainRoad() || !DivergeRoad() || !ZebrasVisible())
-        return;
-    const std::vector<TZebraStroke> strokes = ZebraStrokes();
-    if (strokes.empty())
-        return;
-    polyra::vcPushState(polyra::vcsmColor);
-    polyra::vcSetColor4f(1, 1, 1, 1);
-    polyra::vcBegin(polyra::vcpmLines);
-    for (const TZebraStroke& s : strokes) {
-        polyra::vcVertex2(s.A.xi, s.A.yi);
-        polyra::vcVertex2(s.B.xi, s.B.yi);
+    // While one of its roads is being edited with the mouse the gore waits.
+    if (const TGrx* grx = GetGrx(); grx && grx->PreviewMode) {
+        const TGrxItem* current = grx->PreItem;
+        if (current && (current == MainRoad() || current == DivergeRoad()))
+            return;
     }
-    polyra::vcEnd();
+    if (!Calculated || !MainRoad() || !DivergeRoad())
+        return;
+    const bool helper = HelperVisible();
+    polyra::vcPushState(polyra::vcsmColor);
+    if (helper && ZebraLine) {
+        polyra::vcSetColor4f(1, 0, 1, 1);
+        polyra::vcBegin(polyra::vcpmLineStrip);
+        DrawKlothItem(*ZebraLine, true, [](double x, double y) { polyra::vcVertex2(x, y); });
+        polyra::vcEnd();
+    }
+    if (ZebrasVisible()) {
+        polyra::vcSetColor4f(1, 1, 1, 1);
+        const TZebraOutline outline = ZebraOutline();
+        std::vector<TZebraStroke> strokes = ZebraStrokes();
+        if (outline.HasArc && !outline.Backwards && RingOnScreen()) {
+            polyra::vcArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, outline.A1 / DegPerRad,
+                          outline.A2 / DegPerRad, !DivergeRec.Diverge);
+            strokes.insert(strokes.end(), outline.ArcStrokes.begin(), outline.ArcStrokes.end());
+        }
+        if (outline.Polyline.size() >= 2) {
+            polyra::vcBegin(polyra::vcpmLineStrip);
+            for (const TRealPoint& p : outline.Polyline)
+                polyra::vcVertex2(p.xi, p.yi);
+            polyra::vcEnd();
+        }
+        strokes.insert(strokes.end(), outline.LineStrokes.begin(), outline.LineStrokes.end());
+        if (!strokes.empty()) {
+            polyra::vcBegin(polyra::vcpmLines);
+            for (const TZebraStroke& s : strokes) {
+                polyra::vcVertex2(s.A.xi, s.A.yi);
+                polyra::vcVertex2(s.B.xi, s.B.yi);
+            }
+            polyra::vcEnd();
+        }
+    }
+    if (helper) {
+        const TDivergeRec& d = DivergeRec;
+        polyra::vcSetColor4f(0.8f, 0, 0.8f, 1);
+        polyra::vcLine(d.DstCriticalX, d.DstCriticalY, d.SrcCriticalX, d.SrcCriticalY);
+        polyra::vcSetColor4f(1, 0, 1, 1);
+        polyra::vcPoint(d.ZebraCriticalX, d.ZebraCriticalY);
+    }
     polyra::vcPopState();
+}
+
+bool TInterchange::HelperVisible() const
+{
+    const auto& f = RoadServices().IntersectionsHelperVisible;
+    const TRoad* road = MainRoad();
+    return f && road && f(*road);
 }
 
 void TInterchange::Print()
@@ -118,6 +165,19 @@ void TInterchange::Print()
     out->PrnSetPen(15, 10, 1, 1.0, false);
     for (const TZebraStroke& s : ZebraStrokes())
         out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
+    const TZebraOutline outline = ZebraOutline();
+    if (outline.HasArc)
+        out->PrnCircleArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, std::min(outline.A1, outline.A2),
+                          std::max(outline.A1, outline.A2), false, 0);
+    if (outline.Polyline.size() >= 2) {
+        out->PrnPolylineBegin(false);
+        for (const TRealPoint& p : outline.Polyline)
+            out->PrnPolyPoint(p.xi, p.yi);
+        out->PrnPolylineEnd(0);
+    }
+    for (const auto* list : {&outline.ArcStrokes, &outline.LineStrokes})
+        for (const TZebraStroke& s : *list)
+            out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
 }
 
 bool TInterchange::ZebrasVisible() const

@@ -169,8 +169,10 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;
-    // Whether the plan view shows the hatched gore.
+    // Whether the plan view shows the hatched gore, and the helper lines
+    // (the gore centre line in magenta, the nose line and its point).
     bool ZebrasVisible() const;
+    bool HelperVisible() const;
     // The page "Γενικά", group "Διάφορα": the name, the specifications
     // (a dialog row that opens the interchange's dialog) and the lock.
     void RegisterProperties(TObjectInspector& oi) override;
@@ -267,6 +269,34 @@ public:
     void ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P, bool ToMain, bool ToRamp) const;
     // The strokes from the main road's pavement edge after the centre line.
     void ZebraTailStrokes(std::vector<TZebraStroke>& Strokes, double X, double Y) const;
+    // Beside the strokes, when the diverging road is wider than the lanes
+    // that pass into it: the outer arc (centre, radius, from A1 to A2 in
+    // degrees; Backwards when it turns against the interchange's kind, and
+    // the screen then leaves out the arc and its strokes) with the strokes
+    // from it to the diverging road, or in the alternative mode the outer
+    // line as a polyline at the gore end's offset with its strokes.
+    struct TZebraOutline {
+        bool HasArc = false;
+        TRealPoint Centre;
+        double Radius = 0, A1 = 0, A2 = 0;
+        bool Backwards = false;
+        std::vector<TZebraStroke> ArcStrokes;
+        std::vector<TRealPoint> Polyline;
+        std::vector<TZebraStroke> LineStrokes;
+    };
+    // The outline from the point and direction where the centre line's
+    // strokes stop; nothing when the widths are equal or the centre line
+    // has no length.
+    TZebraOutline ZebraOutline() const;
+    void ZebraArc(TZebraOutline& Outline, double X, double Y, double Angle) const;
+    void ZebraArcAlt(TZebraOutline& Outline, double X, double Y, double Angle) const;
+    // The points at the offset from the road's axis from s1 to s2, about
+    // one a metre (at least the two ends).
+    static std::vector<TRealPoint> OffsetPolyline(const TRoad& Road, double Offset, double s1, double s2);
+    // From (x, y) along the direction to the offset of the extra width on
+    // the diverging road; false (X, Y the last point) when 101 moves do not
+    // settle it.
+    bool FindZebraEdgePoint(double x, double y, double Direction, double& X, double& Y) const;
     // The first and last station that the widenings this interchange made
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;
