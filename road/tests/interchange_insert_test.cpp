@@ -3,6 +3,11 @@
 // answer, the validity check and the undo block; the inspector's rows and
 // the recalculation of the interchanges that share a road.
 #include "core/message_box.h"
+#include "drawing_test_support.h"
+#include "engine/context.h"
+#include "engine/off_screen.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -14,7 +19,10 @@
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +270,106 @@ TEST(InterchangeInsertion, RecalculationMarksEveryInterchangeSharingARoad)
     EXPECT_TRUE(b.DoRecalc);
     EXPECT_FALSE(c.DoRecalc);
     EXPECT_EQ(t.Finalized, 1);
+}
+
+// A picture of the world window on the software rasteriser.
+struct TCanvas {
+    std::unique_ptr<polyra::vcTOffScreen> Off = std::make_unique<polyra::vcTOffScreen>(240, 180);
+    TCanvas(double left, double right, double bottom, double top)
+    {
+        polyra::vcSetContext(Off.get());
+        polyra::vcSetWindow(left, right, bottom, top);
+        Off->Surface->Fill(0, 1);
+    }
+    ~TCanvas() { polyra::vcSetContext(nullptr); }
+};
+
+TEST(InterchangeInsertion, GoldenPreviewArrowsAndRing)
+{
+    TInsertion t;
+    TInterchange& i = t.NewOne(true);
+    i.PreCreate(0);
+    const TRealPoint p = t.At(700, 6);
+    i.PreInsert(p.xi, p.yi, false);
+    {
+        TCanvas c(440, 840, -150, 150);
+        i.PreDraw();
+        EXPECT_TRUE(polyra::testing::MatchesGolden(*c.Off->Surface, "interchange_preview"));
+    }
+    // Near the road's start the lane leaves the road: red, one arrow.
+    const TRealPoint q = t.At(100, 6);
+    i.PreInsert(q.xi, q.yi, false);
+    {
+        TCanvas c(-100, 300, -150, 150);
+        i.PreDraw();
+        EXPECT_TRUE(polyra::testing::MatchesGolden(*c.Off->Surface, "interchange_preview_off_road"));
+    }
+    i.PreDone();
+}
+
+// A line of the road with a point every 100 m at a fixed offset.
+void SetLine(TRoad& road, int id, double offset)
+{
+    road.DelParLine(id);
+    TParLine& line = *road.NewParLine(id);
+    for (int k = 0; k <= 20; ++k) {
+        TParPoint* pt = line.NewPoint();
+        pt->_SetXth(100.0 * k);
+        pt->_SetW(offset);
+    }
+}
+
+TEST(InterchangeInsertion, GoldenHatchedGoreWithItsHandle)
+{
+    TInsertion t;
+    const auto saved = RoadServices();
+    RoadServices().IntersectionsZebrasVisible = [](const TRoad&) { return true; };
+    RoadServices().IntersectionsHandlesVisible = [](const TRoad&) { return true; };
+    RoadServices().IntersectionsHelperVisible = [](const TRoad&) { return true; };
+    // The ramp 20 m right of the main road; the gore between the main
+    // road's hard shoulder (4 m right) and the ramp's (4 m left of it).
+    TRoad* ramp = t.Plan().NewRoad(true);
+    for (const double x : {0.0, 2000.0}) {
+        TRoadPI* pi = ramp->NewPI();
+        pi->X = x;
+        pi->Y = -20;
+    }
+    ramp->Calculate();
+    SetLine(*t.Main, 245, 4);
+    SetLine(*t.Main, 51, 3);
+    SetLine(*ramp, 245, 4);
+    SetLine(*ramp, -245, -4);
+    TInterchange& i = *t.Plan().NewInterchange();
+    i.MainRoadId = t.Main->RoadSetID;
+    i.DivergeRoadId = ramp->RoadSetID;
+    i.Calculated = true;
+    TDivergeRec& r = i.DivergeRec;
+    r.Xth = 100;
+    r.SrcSide = 1;
+    r.DstSide = 1;
+    r.DstApoklisi = true;
+    r.Diverge = true;
+    r.DstInversed = false;
+    r.DstWidenLength = 12;
+    r.OdoCrossX = 126;
+    r.OdoCrossY = -3;
+    r.ZebraSplitX = 126;
+    r.ZebraSplitY = -10;
+    r.DstCriticalX = 100;
+    r.DstCriticalY = -16;
+    r.SrcCriticalX = 100;
+    r.SrcCriticalY = -4;
+    r.ZebraCriticalX = 100;
+    r.ZebraCriticalY = -10;
+    i.FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+    i.HandleX = 115;
+    i.HandleY = -10;
+    {
+        TCanvas c(95, 135, -25, 5);
+        i.Draw();
+        EXPECT_TRUE(polyra::testing::MatchesGolden(*c.Off->Surface, "interchange_hatching"));
+    }
+    RoadServices() = saved;
 }
 
 }  // namespace
