@@ -112,28 +112,26 @@ void TInterchange::Draw()
     }
     if (ZebrasVisible()) {
         polyra::vcSetColor4f(1, 1, 1, 1);
-        const TZebraOutline outline = ZebraOutline();
-        std::vector<TZebraStroke> strokes = ZebraStrokes();
-        if (outline.HasArc && !outline.Backwards && RingOnScreen()) {
+        const TZebraDrawing& zebra = Zebra();
+        const TZebraOutline& outline = zebra.Outline;
+        const bool arc = outline.HasArc && !outline.Backwards && RingOnScreen();
+        if (arc)
             polyra::vcArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, outline.A1 / DegPerRad,
                           outline.A2 / DegPerRad, !DivergeRec.Diverge);
-            strokes.insert(strokes.end(), outline.ArcStrokes.begin(), outline.ArcStrokes.end());
-        }
         if (outline.Polyline.size() >= 2) {
             polyra::vcBegin(polyra::vcpmLineStrip);
             for (const TRealPoint& p : outline.Polyline)
                 polyra::vcVertex2(p.xi, p.yi);
             polyra::vcEnd();
         }
-        strokes.insert(strokes.end(), outline.LineStrokes.begin(), outline.LineStrokes.end());
-        if (!strokes.empty()) {
-            polyra::vcBegin(polyra::vcpmLines);
-            for (const TZebraStroke& s : strokes) {
-                polyra::vcVertex2(s.A.xi, s.A.yi);
-                polyra::vcVertex2(s.B.xi, s.B.yi);
-            }
-            polyra::vcEnd();
-        }
+        polyra::vcBegin(polyra::vcpmLines);
+        for (const auto* list : {&zebra.Strokes, arc ? &outline.ArcStrokes : nullptr, &outline.LineStrokes})
+            if (list)
+                for (const TZebraStroke& s : *list) {
+                    polyra::vcVertex2(s.A.xi, s.A.yi);
+                    polyra::vcVertex2(s.B.xi, s.B.yi);
+                }
+        polyra::vcEnd();
     }
     if (helper) {
         const TDivergeRec& d = DivergeRec;
@@ -163,9 +161,10 @@ void TInterchange::Print()
     Printing = true;
     out->SetLayer("Interchange");
     out->PrnSetPen(15, 10, 1, 1.0, false);
-    for (const TZebraStroke& s : ZebraStrokes())
+    const TZebraDrawing& zebra = Zebra();
+    for (const TZebraStroke& s : zebra.Strokes)
         out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
-    const TZebraOutline outline = ZebraOutline();
+    const TZebraOutline& outline = zebra.Outline;
     if (outline.HasArc)
         out->PrnCircleArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, std::min(outline.A1, outline.A2),
                           std::max(outline.A1, outline.A2), false, 0);

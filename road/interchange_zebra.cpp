@@ -5,9 +5,12 @@
 #include "geometry/circle_geometry.h"
 #include "geometry/clothoid.h"
 #include "geometry/plane_geometry.h"
+#include "document/memory_stream.h"
 #include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,6 +283,75 @@ TInterchange::TZebraOutline TInterchange::ZebraOutline() const
     else
         ZebraArc(outline, X, Y, Angle);
     return outline;
+}
+
+// ---- the kept hatching ----
+
+namespace {
+
+// FNV-1a over bytes.
+struct TFingerprint {
+    uint64_t H = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n)
+    {
+        const auto* b = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            H ^= b[i];
+            H *= 1099511628211ull;
+        }
+    }
+    void Real(double v) { Bytes(&v, sizeof v); }
+};
+
+}  // namespace
+
+uint64_t TInterchange::ZebraFingerprint() const
+{
+    TFingerprint f;
+    TMemoryStream record;
+    SaveToStream(record);
+    f.Bytes(record.Memory(), static_cast<size_t>(record.DataSize()));
+    const TDivergeRec& d = DivergeRec;
+    for (const double v : {double(d.DstApoklisi), double(d.DstSign), double(d.DetectedOrMoved)})
+        f.Real(v);
+    for (const TRoad* road : {MainRoad(), DivergeRoad()}) {
+        f.Real(road ? road->PICount() : -1);
+        if (!road)
+            continue;
+        f.Real(road->Calculated);
+        for (int i = 0; i < road->PICount(); ++i) {
+            const TRoadPI* pi = road->iPI(i);
+            f.Real(pi->X);
+            f.Real(pi->Y);
+            f.Real(pi->KKiloPos);
+        }
+        for (const int id : {245, -245, 51, -51}) {
+            const TParLine* line = road->ParLineByID(id);
+            f.Real(line ? line->Count() : -1);
+            if (!line)
+                continue;
+            for (int i = 0; i < line->Count(); ++i) {
+                const TParPoint* p = line->iPoint(i);
+                f.Real(p->_Xth);
+                f.Real(p->_W);
+                f.Real(p->_X);
+                f.Real(p->_Y);
+            }
+        }
+    }
+    return f.H;
+}
+
+const TInterchange::TZebraDrawing& TInterchange::Zebra() const
+{
+    const uint64_t key = ZebraFingerprint();
+    if (!FZebraKept || key != FZebraFingerprint) {
+        FZebra.Strokes = ZebraStrokes();
+        FZebra.Outline = ZebraOutline();
+        FZebraFingerprint = key;
+        FZebraKept = true;
+    }
+    return FZebra;
 }
 
 }  // namespace vialtro

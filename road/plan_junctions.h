@@ -288,6 +288,17 @@ public:
     // strokes stop; nothing when the widths are equal or the centre line
     // has no length.
     TZebraOutline ZebraOutline() const;
+    // The strokes and the outline as drawing and printing use them: kept
+    // from one frame to the next while the interchange's record, its state
+    // and its roads' vertices and hard-shoulder and pavement lines stay as
+    // they were (a fingerprint of them is compared).
+    struct TZebraDrawing {
+        std::vector<TZebraStroke> Strokes;
+        TZebraOutline Outline;
+    };
+    const TZebraDrawing& Zebra() const;
+    // The fingerprint the kept hatching is compared by.
+    uint64_t ZebraFingerprint() const;
     void ZebraArc(TZebraOutline& Outline, double X, double Y, double Angle) const;
     void ZebraArcAlt(TZebraOutline& Outline, double X, double Y, double Angle) const;
     // The points at the offset from the road's axis from s1 to s2, about
@@ -380,6 +391,11 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
+
+private:
+    mutable TZebraDrawing FZebra;
+    mutable uint64_t FZebraFingerprint = 0;
+    mutable bool FZebraKept = false;
 };
 
 class TInterMerge : public TPlanJunction {

@@ -353,6 +353,28 @@ TEST(InterchangeRoads, GoreCentreLineGetsOneStrokePerMetreRoundedByKind)
     }
 }
 
+TEST(InterchangeRoads, KeptHatchingIsRebuiltWhenItsRoadsLinesOrRecordChange)
+{
+    TJunction j;
+    j.Inter->DivergeRoadId = -1;
+    j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+    TParLine& line = EvenLine(*j.Main, 245);
+    const uint64_t key = j.Inter->ZebraFingerprint();
+    EXPECT_EQ(j.Inter->ZebraFingerprint(), key);
+    ASSERT_EQ(j.Inter->Zebra().Strokes.size(), j.Inter->ZebraStrokes().size());
+    ASSERT_FALSE(j.Inter->Zebra().Strokes.empty());
+    EXPECT_NEAR(j.Inter->Zebra().Strokes.front().B.yi, -4, 1e-3);
+    // The hard shoulder 1 m farther out: the strokes follow it.
+    for (int i = 0; i < line.Count(); ++i)
+        line.iPoint(i)->_SetW(5);
+    EXPECT_NE(j.Inter->ZebraFingerprint(), key);
+    EXPECT_NEAR(j.Inter->Zebra().Strokes.front().B.yi, -5, 1e-3);
+    // So does a change of the record alone.
+    const uint64_t moved = j.Inter->ZebraFingerprint();
+    j.Inter->DivergeRec.DstApoklisi = !j.Inter->DivergeRec.DstApoklisi;
+    EXPECT_NE(j.Inter->ZebraFingerprint(), moved);
+}
+
 TEST(InterchangeRoads, OuterEdgeOfTheExtraWidthOnlyForARampWiderThanItsLanes)
 {
     TJunction j;
