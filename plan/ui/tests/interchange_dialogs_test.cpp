@@ -284,21 +284,27 @@ TEST_F(InterchangeDialogs, PopupOffersTheKindsDialogForOneSelectedInterchange)
     // The stations and the ramp's profile, once their steps are there; the
     // stations as one undo block with the main road.
     EXPECT_FALSE(has(entries(i.HandleX, i.HandleY), "Εισαγωγή διατομών κόμβου στον κύριο"));
-    int stations = 0, profiles = 0;
+    int stations = 0, profiles = 0, rampStations = 0;
     InterchangeHooks().PiknosiOnMain = [&](TInterchange& x) { stations += &x == &i; };
+    InterchangeHooks().PiknosiOnDiverge = [&](TInterchange& x) { rampStations += &x == &i; };
     InterchangeHooks().CreateLseObligPoints = [&](TInterchange& x, bool fromInvert) {
         profiles += &x == &i && !fromInvert;
     };
     const auto menu = entries(i.HandleX, i.HandleY);
     EXPECT_TRUE(has(menu, "Εισαγωγή διατομών κόμβου στον κύριο"));
     EXPECT_TRUE(has(menu, "Ενημέρωση μηκοτομής κλάδου"));
+    EXPECT_TRUE(has(menu, "Εισαγωγή διατομών κόμβου στον κλάδο"));
     TUndo& undo = *Project->OrizUndo;
     const int blocks = undo.BlockCount();
     Form->PopupClicked(nullptr, 431, i.HandleX, i.HandleY);
     Form->PopupClicked(nullptr, 432, i.HandleX, i.HandleY);
+    Form->PopupClicked(nullptr, 435, i.HandleX, i.HandleY);
     EXPECT_EQ(stations, 1);
     EXPECT_EQ(profiles, 1);
-    EXPECT_EQ(undo.BlockCount(), blocks + 1);
+    EXPECT_EQ(rampStations, 1);
+    // One block for each road's stations, none for the profile.
+    EXPECT_EQ(undo.BlockCount(), blocks + 2);
+    EXPECT_EQ(undo.UndoCaptions()[0], "Εισαγωγή διατομών κόμβου στον κλάδο");
     EXPECT_FALSE(undo.StartedBlock());
 }
 
