@@ -11,16 +11,25 @@
 // timed on the wall clock: the engine draws its big batches in row bands on
 // several threads, so the processor time of the calling thread would leave
 // out the work of the others. The one-thread case draws the same pan frames
-// with the work pieces limited to the calling thread.
+// with the work pieces limited to the calling thread. A last case redraws
+// the hatched gores of 20 interchanges, kept between frames, beside
+// QPainter drawing the same strokes.
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_services.h"
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
+#include "painter_comparison.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
@@ -276,8 +285,97 @@ void BM_PlanViewFindItemNear(benchmark::State& state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// 20 interchanges, each a diverge from a straight main road to a straight
+// ramp 20 m beside it with a 120 m gore centre line, in pixel units.
+struct TInterchangePlan {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    std::unique_ptr<TProject> Project;
+    std::vector<TInterchange*> Interchanges;
+    QVector<QLineF> Lines;
+
+    static void SetLine(TRoad& road, int id, double offset)
+    {
+        road.DelParLine(id);
+        TParLine& line = *road.NewParLine(id);
+        for (int k = 0; k <= 19; ++k) {
+            TParPoint* p = line.NewPoint();
+            p->_SetXth(100.0 * k);
+            p->_SetW(offset);
+        }
+    }
+    TInterchangePlan()
+    {
+        ProjectModelRegistry() = TProjectModelRegistry();
+        RegisterPlanNetwork(ProjectModelRegistry());
+        Project = std::make_unique<TProject>();
+        THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+        RoadServices().IntersectionsZebrasVisible = [](const TRoad&) { return true; };
+        for (int k = 0; k < 20; ++k) {
+            const double y = 40 + 50.0 * k;
+            TRoad* roads[2] = {plan.NewRoad(true), plan.NewRoad(true)};
+            for (int r = 0; r < 2; ++r) {
+                for (const double x : {0.0, 1900.0}) {
+                    TRoadPI* pi = roads[r]->NewPI();
+                    pi->X = x;
+                    pi->Y = r == 0 ? y : y - 20;
+                }
+                roads[r]->Calculate();
+            }
+            SetLine(*roads[0], 245, 4);
+            SetLine(*roads[0], 51, 3);
+            SetLine(*roads[1], 245, 4);
+            SetLine(*roads[1], -245, -4);
+            TInterchange& i = *plan.NewInterchange();
+            i.MainRoadId = roads[0]->RoadSetID;
+            i.DivergeRoadId = roads[1]->RoadSetID;
+            i.Calculated = true;
+            TDivergeRec& r = i.DivergeRec;
+            r.Xth = 100 + 80.0 * k;
+            r.SrcSide = r.DstSide = 1;
+            r.DstApoklisi = r.Diverge = true;
+            r.DstInversed = false;
+            r.DstWidenLength = 30;
+            r.DstRoadWidth = r.SrcTotalRoadLane;
+            r.OdoCrossX = r.ZebraSplitX = r.Xth + 121;
+            r.OdoCrossY = y - 3;
+            r.ZebraSplitY = y - 10;
+            i.FillKloth(r.Xth, y - 10, r.Xth + 200, y - 10, 400, 0, 120, true);
+            Interchanges.push_back(&i);
+        }
+        for (const TInterchange* i : Interchanges)
+            for (const TInterchange::TZebraStroke& s : i->ZebraStrokes())
+                Lines.push_back(QLineF(s.A.xi, s.A.yi, s.B.xi, s.B.yi));
+    }
+    ~TInterchangePlan()
+    {
+        RoadServices().IntersectionsZebrasVisible = nullptr;
+        Project.reset();
+        ProjectModelRegistry() = Saved;
+    }
+};
+
+void BM_InterchangeHatchingRedraw(benchmark::State& state)
+{
+    TInterchangePlan plan;
+    bench::ComparePainters(
+        state, Width, Height,
+        [&] {
+            for (TInterchange* i : plan.Interchanges)
+                i->Draw();
+        },
+        [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(255, 255, 255), 0));
+            p.drawLines(plan.Lines);
+        });
+    state.counters["strokes"] = double(plan.Lines.size());
+    const double qt = state.counters["qpainter_ms"], engine = state.counters["engine_ms"];
+    state.counters["engine_per_qpainter"] = qt > 0 ? engine / qt : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_InterchangeHatchingRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewPanFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewZoomedPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -675,6 +675,10 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
         return view && view->ViewVars.IntersectionsZebrasVisible;
     };
+    RoadServices().IntersectionsHelperVisible = [](const TRoad& road) {
+        const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        return view && view->ViewVars.IntersectionsHelperVisible;
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

@@ -159,6 +159,11 @@ public:
     TDiaPlace* SlaveDiaplace(const TRoad& slaveRoad, const TDiaPlace& mainDiaPlace) const;
     // The station of mainRoad that slaveDiaPlace copies, within 0.001.
     TDiaPlace* MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDiaPlace) const;
+    // For every station of mainRoad strictly between srcXth1 and srcXth2
+    // whose section line (100 m either side) crosses the segment (mid1,
+    // mid2): a station of secRoad that depends on it, through the crossing.
+    void PiknosiFromMainMiddleLine(const TRoad& mainRoad, TRoad& secRoad, double srcXth1, double srcXth2,
+                                   double midX1, double midY1, double midX2, double midY2) const;
     // Whether another road copies the station on the side asked.
     bool HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const;
     // The diverging road's cross-section options when its interchange goes.
@@ -169,6 +174,15 @@ public:
     // with deleteDivRoad the diverging road goes as well (the main road's
     // widenings cleared, the egg curve dropped, the road deleted).
     void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
+    // The interchange engine's steps (InterchangeHooks()): nothing, and no
+    // road, while no engine is registered.
+    TRoad* NewDivergeRoad(TInterchange& inter, double oldXth, bool moveK1, bool moveK2, bool modKlados,
+                          bool noUseEgg);
+    void FinalizeInterchanges();
+    void DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second);
+    // Marks for recalculation every interchange whose main or diverging road
+    // is one of inter's two roads (inter itself included), then finalises.
+    void MarkForRecalcInterchanges(TInterchange& inter);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the

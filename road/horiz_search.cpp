@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
+#include <numbers>
 
 namespace vialtro {
 
@@ -346,6 +347,28 @@ TDiaPlace* THoriz::MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDia
         if (std::fabs(d->KiloPos - slaveDiaPlace.KPosofMain) < 0.001)
             return d.get();
     return nullptr;
+}
+
+void THoriz::PiknosiFromMainMiddleLine(const TRoad& mainRoad, TRoad& secRoad, double srcXth1, double srcXth2,
+                                       double midX1, double midY1, double midX2, double midY2) const
+{
+    if (&mainRoad == &secRoad)
+        return;
+    for (const auto& d : mainRoad.DiaPlaceList) {
+        const TDiaPlace& S = *d;
+        if (!(S.KiloPos > srcXth1 && S.KiloPos < srcXth2))
+            continue;
+        const double angle = S.DiaAngle();
+        if (angle == Undefined)
+            continue;
+        const double dx = 100 * std::cos(angle * std::numbers::pi / 180);
+        const double dy = 100 * std::sin(angle * std::numbers::pi / 180);
+        double x = 0, y = 0;
+        bool onFirst = false, onSecond = false;
+        if (SegmentsIntersectionXY(S.X + dx, S.Y + dy, S.X - dx, S.Y - dy, midX1, midY1, midX2, midY2, x, y, onFirst,
+                                   onSecond))
+            secRoad.Piknosi1DiaplaceFrom(S, x, y);
+    }
 }
 
 bool THoriz::HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const

@@ -1,19 +1,27 @@
 // An interchange in the plan view: its handle, a ring by which it is
 // picked, drawn filled and outlined, the hit test on the ring, and its rows
 // in the object inspector.
+#include "engine/curves.h"
 #include "engine/immediate_2d.h"
+#include "engine/points.h"
+#include "geometry/clothoid.h"
+#include "geometry/plane_geometry.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "core/translate.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
+#include "graphics/screen_drawing.h"
+#include "properties/dialog_editors.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "road/plan_junctions.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <numbers>
@@ -86,20 +94,60 @@ void TInterchange::Draw()
         OutlineRing(HandleX, HandleY);
         polyra::vcPopState();
     }
-    if (!Calculated || !MainRoad() || !DivergeRoad() || !ZebrasVisible())
-        return;
-    const std::vector<TZebraStroke> strokes = ZebraStrokes();
-    if (strokes.empty())
-        return;
-    polyra::vcPushState(polyra::vcsmColor);
-    polyra::vcSetColor4f(1, 1, 1, 1);
-    polyra::vcBegin(polyra::vcpmLines);
-    for (const TZebraStroke& s : strokes) {
-        polyra::vcVertex2(s.A.xi, s.A.yi);
-        polyra::vcVertex2(s.B.xi, s.B.yi);
+    // While one of its roads is being edited with the mouse the gore waits.
+    if (const TGrx* grx = GetGrx(); grx && grx->PreviewMode) {
+        const TGrxItem* current = grx->PreItem;
+        if (current && (current == MainRoad() || current == DivergeRoad()))
+            return;
     }
-    polyra::vcEnd();
+    if (!Calculated || !MainRoad() || !DivergeRoad())
+        return;
+    const bool helper = HelperVisible();
+    polyra::vcPushState(polyra::vcsmColor);
+    if (helper && ZebraLine) {
+        polyra::vcSetColor4f(1, 0, 1, 1);
+        polyra::vcBegin(polyra::vcpmLineStrip);
+        DrawKlothItem(*ZebraLine, true, [](double x, double y) { polyra::vcVertex2(x, y); });
+        polyra::vcEnd();
+    }
+    if (ZebrasVisible()) {
+        polyra::vcSetColor4f(1, 1, 1, 1);
+        const TZebraDrawing& zebra = Zebra();
+        const TZebraOutline& outline = zebra.Outline;
+        const bool arc = outline.HasArc && !outline.Backwards && RingOnScreen();
+        if (arc)
+            polyra::vcArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, outline.A1 / DegPerRad,
+                          outline.A2 / DegPerRad, !DivergeRec.Diverge);
+        if (outline.Polyline.size() >= 2) {
+            polyra::vcBegin(polyra::vcpmLineStrip);
+            for (const TRealPoint& p : outline.Polyline)
+                polyra::vcVertex2(p.xi, p.yi);
+            polyra::vcEnd();
+        }
+        polyra::vcBegin(polyra::vcpmLines);
+        for (const auto* list : {&zebra.Strokes, arc ? &outline.ArcStrokes : nullptr, &outline.LineStrokes})
+            if (list)
+                for (const TZebraStroke& s : *list) {
+                    polyra::vcVertex2(s.A.xi, s.A.yi);
+                    polyra::vcVertex2(s.B.xi, s.B.yi);
+                }
+        polyra::vcEnd();
+    }
+    if (helper) {
+        const TDivergeRec& d = DivergeRec;
+        polyra::vcSetColor4f(0.8f, 0, 0.8f, 1);
+        polyra::vcLine(d.DstCriticalX, d.DstCriticalY, d.SrcCriticalX, d.SrcCriticalY);
+        polyra::vcSetColor4f(1, 0, 1, 1);
+        polyra::vcPoint(d.ZebraCriticalX, d.ZebraCriticalY);
+    }
     polyra::vcPopState();
+}
+
+bool TInterchange::HelperVisible() const
+{
+    const auto& f = RoadServices().IntersectionsHelperVisible;
+    const TRoad* road = MainRoad();
+    return f && road && f(*road);
 }
 
 void TInterchange::Print()
@@ -113,8 +161,22 @@ void TInterchange::Print()
     Printing = true;
     out->SetLayer("Interchange");
     out->PrnSetPen(15, 10, 1, 1.0, false);
-    for (const TZebraStroke& s : ZebraStrokes())
+    const TZebraDrawing& zebra = Zebra();
+    for (const TZebraStroke& s : zebra.Strokes)
         out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
+    const TZebraOutline& outline = zebra.Outline;
+    if (outline.HasArc)
+        out->PrnCircleArc(outline.Centre.xi, outline.Centre.yi, outline.Radius, std::min(outline.A1, outline.A2),
+                          std::max(outline.A1, outline.A2), false, 0);
+    if (outline.Polyline.size() >= 2) {
+        out->PrnPolylineBegin(false);
+        for (const TRealPoint& p : outline.Polyline)
+            out->PrnPolyPoint(p.xi, p.yi);
+        out->PrnPolylineEnd(0);
+    }
+    for (const auto* list : {&outline.ArcStrokes, &outline.LineStrokes})
+        for (const TZebraStroke& s : *list)
+            out->PrnLine(s.A.xi, s.A.yi, s.B.xi, s.B.yi);
 }
 
 bool TInterchange::ZebrasVisible() const
@@ -148,8 +210,62 @@ void TInterchange::RegisterProperties(TObjectInspector& oi)
     oi.OpenPage(TranslateText("Γενικά#Standard#"));
     oi.Open(TranslateText("Διάφορα"));
     oi.AddString(TranslateText("Όνομα"), &Name, MakeSetter<&TInterchange::SetName>(this));
+    oi.AddTyped(TranslateText("Προδιαγραφές"), PropertyClassOf<TDialogProperty>(),
+                MakeGetter<&TInterchange::SpecsText>(this), MakeSetter<&TInterchange::SetSpecs>(this));
     oi.AddBoolean(TranslateText("Κλείδωμα"), &DivergeRec.DivLock, MakeSetter<&TInterchange::SetDivLock>(this));
     oi.Close();
+}
+
+void TInterchange::PreDraw()
+{
+    const TRoad* road = MainRoad();
+    if (!road)
+        return;
+    const TDivergeRec& d = DivergeRec;
+    const double a = d.DecelerationLength + d.TransLength;
+    const double span = DstK1K2Length(false);
+    double start = 0, end = 0, marker = 0, c = 0, b = 0;
+    if (d.DstApoklisi) {
+        start = d.Xth - a;
+        end = d.Xth + span;
+        marker = d.Xth + d.D1Length;
+        b = 90;
+    } else {
+        start = d.Xth - span;
+        end = d.Xth + a;
+        marker = d.Xth - d.D1Length;
+        c = -90;
+    }
+    const auto axis = [road](double station, double& x, double& y, double& dir) {
+        int koryfi = -1, element = -1;
+        dir = road->ItemsofAxis(station, x, y, koryfi, element, 0);
+        return koryfi >= 0;
+    };
+    double sx = 0, sy = 0, f = 0, ex = 0, ey = 0, e = 0;
+    const bool startOn = axis(start, sx, sy, f);
+    const bool endOn = axis(end, ex, ey, e);
+    polyra::vcPushState(polyra::vcsmColor);
+    if (startOn && endOn)
+        polyra::vcSetColor4f(0, 0, 1, 1);
+    else
+        polyra::vcSetColor4f(1, 0, 0, 1);
+    const double side = d.SrcSide == -1 ? -1 : 1;
+    if (startOn)
+        DrawArrowSymbol(sx, sy, side > 0 ? f + 180 + c : f - 180 - c, 24, 12, 0);
+    if (endOn)
+        DrawArrowSymbol(ex, ey, side > 0 ? e + b : e - b, 24, 12, 0);
+    double offset = 0;
+    if (const TParLine* line = road->ParLineByID(static_cast<int>(side) * 51))
+        offset = line->GetWidthAtXth(d.Xth);
+    offset -= side * d.DstRoadLEA;
+    double mx = 0, my = 0;
+    int koryfi = -1, element = -1;
+    road->PointPerpToAxis(marker, offset, mx, my, koryfi, element, 0);
+    if (koryfi >= 0) {
+        FillRing(mx, my);
+        OutlineRing(mx, my);
+    }
+    polyra::vcPopState();
 }
 
 bool TInterchange::SelectItemAt(double xi, double yi)

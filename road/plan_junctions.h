@@ -222,10 +222,35 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;
-    // Whether the plan view shows the hatched gore.
+    // Whether the plan view shows the hatched gore, and the helper lines
+    // (the gore centre line in magenta, the nose line and its point).
     bool ZebrasVisible() const;
-    // The page "Γενικά", group "Διάφορα": the name and the lock.
+    bool HelperVisible() const;
+    // The page "Γενικά", group "Διάφορα": the name, the specifications
+    // (a dialog row that opens the interchange's dialog) and the lock.
     void RegisterProperties(TObjectInspector& oi) override;
+    // "Διόρθωση Μερισμού" or "Διόρθωση Συμβολής".
+    std::string SpecsText() const;
+    // Opens the interchange's dialog (InterchangeHooks()); the dialog row's
+    // setter, whatever the text.
+    void ShowSpecs();
+    void SetSpecs(const std::string&) { ShowSpecs(); }
+
+    // ---- insertion by pointing at its station on the main road ----
+    // Modes 0 and 2 follow the pointer (1), others finish at once (0).
+    int PreCreate(int mode) override;
+    // The station and side of the pointer on the main road; a click ends
+    // the pointing (0).
+    int PreInsert(double px, double py, bool pfinal) override;
+    // Arrows at the ends of the span on the main road (blue when both lie
+    // on it, else red) and the handle's ring at the common length.
+    void PreDraw() override;
+    // After a click in mode 0 the dialog of the new interchange; on OK and
+    // valid one undo block with the main road, the diverging road built and
+    // the junctions finalised (-3). Cancel, an invalid interchange or no
+    // click: -2 in mode 0 (the window discards it), -1 in others.
+    int PreDone() override;
+    std::string PrePrompt() override;
     void SetName(const std::string& aName) { Name = aName; }
     void SetDivLock(bool aLock) { DivergeRec.DivLock = aLock; }
 
@@ -297,6 +322,45 @@ public:
     void ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P, bool ToMain, bool ToRamp) const;
     // The strokes from the main road's pavement edge after the centre line.
     void ZebraTailStrokes(std::vector<TZebraStroke>& Strokes, double X, double Y) const;
+    // Beside the strokes, when the diverging road is wider than the lanes
+    // that pass into it: the outer arc (centre, radius, from A1 to A2 in
+    // degrees; Backwards when it turns against the interchange's kind, and
+    // the screen then leaves out the arc and its strokes) with the strokes
+    // from it to the diverging road, or in the alternative mode the outer
+    // line as a polyline at the gore end's offset with its strokes.
+    struct TZebraOutline {
+        bool HasArc = false;
+        TRealPoint Centre;
+        double Radius = 0, A1 = 0, A2 = 0;
+        bool Backwards = false;
+        std::vector<TZebraStroke> ArcStrokes;
+        std::vector<TRealPoint> Polyline;
+        std::vector<TZebraStroke> LineStrokes;
+    };
+    // The outline from the point and direction where the centre line's
+    // strokes stop; nothing when the widths are equal or the centre line
+    // has no length.
+    TZebraOutline ZebraOutline() const;
+    // The strokes and the outline as drawing and printing use them: kept
+    // from one frame to the next while the interchange's record, its state
+    // and its roads' vertices and hard-shoulder and pavement lines stay as
+    // they were (a fingerprint of them is compared).
+    struct TZebraDrawing {
+        std::vector<TZebraStroke> Strokes;
+        TZebraOutline Outline;
+    };
+    const TZebraDrawing& Zebra() const;
+    // The fingerprint the kept hatching is compared by.
+    uint64_t ZebraFingerprint() const;
+    void ZebraArc(TZebraOutline& Outline, double X, double Y, double Angle) const;
+    void ZebraArcAlt(TZebraOutline& Outline, double X, double Y, double Angle) const;
+    // The points at the offset from the road's axis from s1 to s2, about
+    // one a metre (at least the two ends).
+    static std::vector<TRealPoint> OffsetPolyline(const TRoad& Road, double Offset, double s1, double s2);
+    // From (x, y) along the direction to the offset of the extra width on
+    // the diverging road; false (X, Y the last point) when 101 moves do not
+    // settle it.
+    bool FindZebraEdgePoint(double x, double y, double Direction, double& X, double& Y) const;
     // The first and last station that the widenings this interchange made
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;
@@ -380,6 +444,11 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
+
+private:
+    mutable TZebraDrawing FZebra;
+    mutable uint64_t FZebraFingerprint = 0;
+    mutable bool FZebraKept = false;
 };
 
 // A merge of two branch roads into a main road at the main road's end
@@ -497,6 +566,11 @@ public:
     bool DoRecalc = false;
     bool DoCutParLines = false;
 };
+
+// The message for a failed IsValid by its Error, for a new interchange
+// ("... δεν θα εισαχθεί.") or for a change of an existing one ("... δεν θα
+// μεταβληθεί.").
+std::string InterchangeErrorText(int Error, bool NewInterchange);
 
 // The name prefixes, translated.
 std::string InterchangePrefix();

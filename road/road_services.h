@@ -162,8 +162,10 @@ struct TRoadServices {
     // road but its filled surface is visible and the handles are not.
     std::function<TRoadPickVisibility(const TRoad&)> PickVisibility;
     std::function<bool(const TRoad&)> IntersectionsHandlesVisible;
-    // Whether the plan view shows the hatched gores of interchanges.
+    // Whether the plan view shows the hatched gores of interchanges, and
+    // their helper geometry (the gore centre line and the nose line).
     std::function<bool(const TRoad&)> IntersectionsZebrasVisible;
+    std::function<bool(const TRoad&)> IntersectionsHelperVisible;
     // A road joined its plan (created, loaded or put back by undo) or is
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;

@@ -140,6 +140,13 @@ void FixIntersectionDiagramms(TInterchange& inter)
     }
 }
 
+void SyncEpiklDiagramOnInterchange(THoriz& plan, int roadSetId)
+{
+    for (const auto& inter : plan.InterChangeList)
+        if (inter->Calculated && (inter->MainRoadId == roadSetId || inter->DivergeRoadId == roadSetId))
+            SyncEpiklDiagrams(*inter);
+}
+
 void CutInterchangesParLines(THoriz& plan)
 {
     for (const auto& inter : plan.InterChangeList)

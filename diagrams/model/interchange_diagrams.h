@@ -16,6 +16,10 @@ class TRoad;
 // both roads and the interchange are calculated. A diagram with too few
 // points is left as it is.
 void SyncEpiklDiagrams(TInterchange& inter);
+// SyncEpiklDiagrams for every calculated interchange of the plan whose main
+// or diverging road is of the road set (after that road set's cross-slope
+// diagrams changed).
+void SyncEpiklDiagramOnInterchange(THoriz& plan, int roadSetId);
 
 // Replaces the points of G strictly between a and b by the distance from
 // R's axis of the gore centre line at each station of R there (stations

@@ -1,5 +1,8 @@
 #include "diagrams/model/road_diagrams.h"
 
+#include "diagrams/model/interchange_stations.h"
+#include "road/interchange_hooks.h"
+
 #include "core/msg_event.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -990,6 +993,12 @@ void RegisterRoadDiagrams()
     };
     services.ZAtXth = [](const TRoad& road, double station, double offset) {
         return GetZAtXth(road, station, offset, 0);
+    };
+    TInterchangeHooks& interchanges = InterchangeHooks();
+    interchanges.PiknosiOnMain = [](TInterchange& inter) { PiknosiOnMain(inter); };
+    interchanges.PiknosiOnDiverge = [](TInterchange& inter) { PiknosiOnDiverge(inter); };
+    interchanges.CreateLseObligPoints = [](TInterchange& inter, bool fromInvert) {
+        CreateLseObligPoints(inter, fromInvert);
     };
 }
 

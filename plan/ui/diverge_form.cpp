@@ -3,10 +3,19 @@
 #include "plan/ui/diverge_form.h"
 
 #include "core/edit_helpers.h"
+#include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+
+#include <QApplication>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace vialtro {
 
@@ -147,6 +158,7 @@ TDivergeForm::TDivergeForm(QWidget* Parent) : QDialog(Parent)
     top->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnApply, &QPushButton::clicked, this, &TDivergeForm::btnApplyClick);
 }
 
 QLabel* TDivergeForm::LabelOf(const QLineEdit* Edit) const
@@ -229,6 +241,171 @@ void TDivergeForm::FillIntersectionFromForm(TDivergeRec& d, const TInterchange* 
     d.SrcSide = radSideRight->isChecked() ? 1 : -1;
     d.DstRoadWidth = std::max(d.DstRoadWidth, d.SrcTotalRoadLane);
     d.ManuallyEdited = true;
+}
+
+bool TDivergeForm::ApplyToIntersection(TInterchange& Interchange)
+{
+    THoriz* plan = Interchange.Plan();
+    if (!plan)
+        return false;
+    const std::unique_ptr<TCloneable> saved = Interchange.CloneObject(Interchange.Owner);
+    const TDivergeRec old = Interchange.DivergeRec;
+    FillIntersectionFromForm(Interchange.DivergeRec, &Interchange);
+    int error = 0;
+    if (!Interchange.IsValid(error)) {
+        saved->CloneObject(Interchange);
+        ShowMessageBox(InterchangeErrorText(error, false), TMsgKind::Error);
+        return false;
+    }
+    // The history keeps the interchange and its roads as they were.
+    const TDivergeRec applied = Interchange.DivergeRec;
+    TUndo* undo = OrizForm ? OrizForm->GetUndo() : nullptr;
+    if (undo) {
+        saved->CloneObject(Interchange);
+        undo->NewBlock(windowTitle().toStdString());
+        undo->AddAction(atModified, &Interchange);
+        undo->AddAction(atModified, Interchange.MainRoad());
+        undo->AddAction(atModified, Interchange.DivergeRoad());
+        Interchange.DivergeRec = applied;
+    }
+    const TDivergeRec& n = Interchange.DivergeRec;
+    const auto changed = [](double a, double b) { return std::fabs(a - b) > 0.001; };
+    const bool xth = changed(n.Xth, old.Xth), angle = changed(n.DstAngle, old.DstAngle),
+               radius = changed(n.DstRadius, old.DstRadius), param = changed(n.DstParam, old.DstParam),
+               param2 = changed(n.DstParam2, old.DstParam2), d1 = changed(n.D1Length, old.D1Length),
+               lane = changed(n.SrcRoadLane, old.SrcRoadLane),
+               total = changed(n.SrcTotalRoadLane, old.SrcTotalRoadLane),
+               width = changed(n.DstRoadWidth, old.DstRoadWidth), lea = changed(n.DstRoadLEA, old.DstRoadLEA),
+               transLea = changed(n.SrcRoadTransLEA, old.SrcRoadTransLEA),
+               erisma = changed(n.DstRoadErisma, old.DstRoadErisma);
+    const bool rebuild =
+        Interchange.AllowEditFields() && (xth || angle || param || param2 || radius || lane || total || d1);
+    const bool moveK1 = angle || param || param2 || radius || d1;
+    const bool moveK2 = total || lane || lea || transLea;
+    const bool modKlados = total || width || lea || erisma;
+    Interchange.DoNoMove = !(xth || angle || param || param2 || width || radius || lane || total || d1);
+    plan->ResetDiverge(Interchange, false);
+    // The vertices go only where an engine lays them out again.
+    if (TRoad* road = Interchange.DivergeRoad(); rebuild && road && InterchangeHooks().NewDivergeRoad)
+        for (int i = road->PICount() - 1; i >= 0; --i)
+            road->DeletePI(i);
+    if (OrizForm)
+        OrizForm->StartOrizSession();
+    plan->NewDivergeRoad(Interchange, old.Xth, moveK1, moveK2, modKlados, false);
+    TInterchange* other = nullptr;
+    if (moveK1 && Interchange.StrictlyCoupled(other) && other) {
+        plan->MarkForRecalcInterchanges(*other);
+        plan->MarkForRecalcInterchanges(Interchange);
+    } else {
+        plan->FinalizeInterchanges();
+    }
+    if (OrizForm)
+        OrizForm->EndOrizSession();
+    if (undo)
+        undo->BlockDone();
+    if (TProject* project = Interchange.Project())
+        project->Change();
+    return true;
+}
+
+void TDivergeForm::btnApplyClick()
+{
+    TInterchange* i = AppliedIntersection;
+    if (!i)
+        return;
+    ApplyToIntersection(*i);
+    if (THoriz* plan = i->Plan())
+        plan->DetectInterValuesFromDstRoad(*i, nullptr, nullptr, nullptr);
+    FillFormFromIntersection(i->DivergeRec, i, false, true);
+    if (OrizForm && OrizForm->Grx())
+        OrizForm->Grx()->ChangeWorld();
+}
+
+void ShowInterchangeSpecs(TOrizForm& Plan, TInterchange& Interchange)
+{
+    TRoad* divergeRoad = Interchange.DivergeRoad();
+    THoriz* plan = Interchange.Plan();
+    if (!divergeRoad || !plan)
+        return;
+    TDivergeForm form(&Plan);
+    form.OrizForm = &Plan;
+    TDivergeRec& d = Interchange.DivergeRec;
+    const double param = d.DstParam, param2 = d.DstParam2;
+    plan->DetectInterValuesFromDstRoad(Interchange, nullptr, nullptr, nullptr);
+    form.FillFormFromIntersection(d, &Interchange, false, true);
+    form.setWindowTitle(QString::fromStdString(TranslateTextFmt(
+        d.Diverge ? "Προδιαγραφές μερισμού %s" : "Προδιαγραφές συμβολής %s", {Interchange.Name})));
+    const bool allow = Interchange.AllowEditFields();
+    form.edXth->setEnabled(allow);
+    form.edDstAngle->setEnabled(allow);
+    const bool coupled = Interchange.StrictlyCoupled();
+    form.edDstParam->setEnabled(!coupled && !d.UseEgg);
+    form.edDstParam2->setEnabled(!coupled);
+    form.edDstRadius->setEnabled(!coupled);
+    if (!form.edDstParam->isEnabled())
+        d.DstParam = param;
+    if (!form.edDstParam2->isEnabled())
+        d.DstParam2 = param2;
+    form.radSide->setEnabled(false);
+    form.radType->setEnabled(false);
+    form.edD1Length->setEnabled(true);
+    const bool single = plan->CountInterchangesWithRoad(divergeRoad) < 2;
+    for (QLineEdit* e : {form.edDstRoadWidth, form.edSrcTotalRoadLane, form.edDstRoadLEA, form.edDstRoadErisma,
+                         form.edSrcRoadLane})
+        e->setEnabled(single);
+    if (!divergeRoad->DiaPlaceList.empty()) {
+        if (!plan->GetInterchangeOnSameDiverge(&Interchange))
+            for (QLineEdit* e : {form.edDstAngle, form.edDstParam, form.edDstParam2, form.edDstRadius, form.edD1Length})
+                e->setEnabled(false);
+        for (QLineEdit* e : {form.edXth, form.edDstRoadLEA, form.edDstRoadErisma, form.edDstRoadWidth,
+                             form.edSrcTotalRoadLane, form.edSrcRoadLane})
+            e->setEnabled(false);
+    }
+    form.AppliedIntersection = &Interchange;
+    if (Plan.ShowModal(form) == QDialog::Accepted)
+        form.ApplyToIntersection(Interchange);
+    if (Plan.Grx())
+        Plan.Grx()->ChangeWorld();
+}
+
+bool EditNewInterchange(TOrizForm* Plan, TInterchange& Interchange)
+{
+    TDivergeForm form(Plan);
+    form.OrizForm = Plan;
+    form.FillFormFromIntersection(Interchange.DivergeRec, &Interchange, false, false);
+    form.setWindowTitle(
+        Tr(Interchange.DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
+    const int answer = Plan ? Plan->ShowModal(form) : form.exec();
+    if (answer != QDialog::Accepted)
+        return false;
+    form.FillIntersectionFromForm(Interchange.DivergeRec, &Interchange);
+    return true;
+}
+
+namespace {
+
+// The plan window of the project; none when it has no open one.
+TOrizForm* PlanFormOf(const TProject* Project)
+{
+    if (!Project)
+        return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Project == Project)
+            return form;
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterInterchangeDialogs()
+{
+    InterchangeHooks().EditNewInterchange = [](TInterchange& i) {
+        return EditNewInterchange(PlanFormOf(i.Project()), i);
+    };
+    InterchangeHooks().ShowInterchangeSpecs = [](TInterchange& i) {
+        if (TOrizForm* plan = PlanFormOf(i.Project()))
+            ShowInterchangeSpecs(*plan, i);
+    };
 }
 
 bool EditDefaultDivergeOptions(QWidget* Parent, const std::function<int(QDialog&)>& Show)

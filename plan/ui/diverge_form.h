@@ -35,6 +35,16 @@ public:
     void FillIntersectionFromForm(TDivergeRec& DivergeRec, const TInterchange* Interchange) const;
     // The label of an edit.
     QLabel* LabelOf(const QLineEdit* Edit) const;
+    // The dialog onto an existing interchange, as one undo block under the
+    // dialog's caption: an interchange IsValid refuses is put back as it was
+    // (with the error's message, false); else its widenings are reset, its
+    // diverging road rebuilt when its vertices follow the record and a
+    // field that places them changed, and the junctions recalculated in one
+    // calculation step of the plan window.
+    bool ApplyToIntersection(TInterchange& Interchange);
+    // Applies to AppliedIntersection, reads its values back from its
+    // diverging road and shows them.
+    void btnApplyClick();
 
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -65,6 +75,9 @@ public:
     QLineEdit* edDstParam2;
     // The interchange Apply works on.
     TInterchange* AppliedIntersection = nullptr;
+    // The plan window whose undo history and calculation messages an Apply
+    // uses; none: no undo and no messages.
+    TOrizForm* OrizForm = nullptr;
 
 private:
     QLabel* lblXth;
@@ -76,5 +89,16 @@ private:
 // dialog over the program-wide record; on OK the record as the dialog left
 // it, saved to the settings. Show runs the dialog modally. False on Cancel.
 bool EditDefaultDivergeOptions(QWidget* Parent, const std::function<int(QDialog&)>& Show);
+
+// The dialog of an existing interchange in the plan window (nothing without
+// a diverging road): the values read back from the diverging road, the
+// fields its roads allow enabled, Apply on it; OK applies once more.
+void ShowInterchangeSpecs(TOrizForm& Plan, TInterchange& Interchange);
+// The dialog of a new interchange: filled from its record, captioned after
+// its kind; on OK the record read back, and true.
+bool EditNewInterchange(TOrizForm* Plan, TInterchange& Interchange);
+// The interchange dialogs as the model asks for them, in the plan window of
+// the interchange's project.
+void RegisterInterchangeDialogs();
 
 }  // namespace vialtro

@@ -364,6 +364,10 @@ public:
     // roundabout options (pavements half the ring plus the inner margin or
     // the margin, traffic widths without them), drawn as a circle.
     void mi_NewCircularRoadClick();
+    // A new interchange on the current road (calculated, given its
+    // hard-shoulder lines), its lane after its station (DstApoklisi) or
+    // before it, placed with the mouse.
+    void mi_NewInterchangeClick(bool DstApoklisi);
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

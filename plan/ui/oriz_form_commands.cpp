@@ -209,6 +209,10 @@ void TOrizForm::BuildMenus()
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
     item(road, "mi_NewRoad", Tr("Νέος Δρόμος"), 0, [this] { mi_NewRoadClick(); });
     item(road, "mi_NewCircularRoad", Tr("Νέος Κυκλικός Δρόμος"), 0, [this] { mi_NewCircularRoadClick(); });
+    item(road, "mi_NewDivergeLeft", Tr("Νέος Δρόμος με Μερισμό Αριστερά/Συμβολή Δεξιά"), 0,
+         [this] { mi_NewInterchangeClick(false); });
+    item(road, "mi_NewDivergeRight", Tr("Νέος Δρόμος με Μερισμό Δεξιά/Συμβολή Αριστερά"), 0,
+         [this] { mi_NewInterchangeClick(true); });
     const auto sub = [](QMenu* menu, const char* name, const QString& caption) {
         QMenu* m = menu->addMenu(caption);
         m->setObjectName(name);

@@ -132,6 +132,28 @@ void TOrizForm::mi_NewRoadClick()
         BeginNewRoad(*Plan()->NewRoad(true), RoadAppend);
 }
 
+void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !Plan() || !FGrx)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    for (const int id : {245, -245})
+        if (!road->ParLineByID(id))
+            road->UpdateParLine(id, nullptr, true);
+    if (!StartNewItem(false))
+        return;
+    TInterchange& inter = *Plan()->NewInterchange();
+    inter.DivergeRec.DstApoklisi = DstApoklisi;
+    inter.CalcDstDiverge();
+    inter.MainRoadId = road->RoadSetID;
+    inter.SelectItem();
+    BeginInsertItem(0, std::string());
+}
+
 void SetCircularRoadWidths(TRoad& Road)
 {
     TRoadOptions& o = Road.Options;

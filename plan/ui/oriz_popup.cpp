@@ -7,6 +7,7 @@
 #include "road/road_pi.h"
 
 #include "plan/line_merge.h"
+#include "plan/ui/diverge_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -23,6 +24,7 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -259,6 +261,16 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(441) + Tr("Συγχώνευση οριογραμμών κλάδων"));
             add(id(444) + Tr("Εισαγωγή κοινών διατομών κλάδων"));
         }
+        // An interchange's dialog.
+        if (auto* inter = dynamic_cast<TInterchange*>(current); inter && selected == 1) {
+            add(id(428) + "@B" + Tr(inter->DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
+            if (InterchangeHooks().PiknosiOnMain)
+                add(id(431) + Tr("Εισαγωγή διατομών κόμβου στον κύριο"));
+            if (InterchangeHooks().PiknosiOnDiverge)
+                add(id(435) + Tr("Εισαγωγή διατομών κόμβου στον κλάδο"));
+            if (InterchangeHooks().CreateLseObligPoints)
+                add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
+        }
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
@@ -408,6 +420,33 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         }
         break;
     case 449: mi_RoadPropertiesClick(); break;
+    case 428:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
+            ShowInterchangeSpecs(*this, *inter);
+        break;
+    case 431:
+    case 435:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem())) {
+            const bool onMain = PopResult == 431;
+            const auto& step = onMain ? InterchangeHooks().PiknosiOnMain : InterchangeHooks().PiknosiOnDiverge;
+            TRoad* road = onMain ? inter->MainRoad() : inter->DivergeRoad();
+            if (!step || !road)
+                break;
+            TUndo* undo = GetUndo();
+            if (undo) {
+                undo->NewBlock(Tr(onMain ? "Εισαγωγή διατομών κόμβου στον κύριο" : "Εισαγωγή διατομών κόμβου στον κλάδο"));
+                undo->AddAction(atModified, road);
+            }
+            step(*inter);
+            if (undo)
+                undo->BlockDone();
+            g.ChangeWorld();
+        }
+        break;
+    case 432:
+        if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()); inter && InterchangeHooks().CreateLseObligPoints)
+            InterchangeHooks().CreateLseObligPoints(*inter, false);
+        break;
     case 840: SelectionBoundaries(*this); break;
     case 600: NewParLineDialog(*this, false); break;
     case 601: NewParLineDialog(*this, true); break;

@@ -4,6 +4,8 @@
 
 #include "plan/ui/oriz_workspace.h"
 
+#include "plan/ui/diverge_form.h"
+
 #include "document/project.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
@@ -102,6 +104,7 @@ void RegisterOrizWorkspace()
         return NewOrizForm(*args.Project, args.Host, args.ParentForm, args.Parent);
     };
     RegisterOrizMessagePane();
+    RegisterInterchangeDialogs();
 }
 
 }  // namespace vialtro

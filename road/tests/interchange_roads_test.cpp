@@ -353,6 +353,87 @@ TEST(InterchangeRoads, GoreCentreLineGetsOneStrokePerMetreRoundedByKind)
     }
 }
 
+TEST(InterchangeRoads, KeptHatchingIsRebuiltWhenItsRoadsLinesOrRecordChange)
+{
+    TJunction j;
+    j.Inter->DivergeRoadId = -1;
+    j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+    TParLine& line = EvenLine(*j.Main, 245);
+    const uint64_t key = j.Inter->ZebraFingerprint();
+    EXPECT_EQ(j.Inter->ZebraFingerprint(), key);
+    ASSERT_EQ(j.Inter->Zebra().Strokes.size(), j.Inter->ZebraStrokes().size());
+    ASSERT_FALSE(j.Inter->Zebra().Strokes.empty());
+    EXPECT_NEAR(j.Inter->Zebra().Strokes.front().B.yi, -4, 1e-3);
+    // The hard shoulder 1 m farther out: the strokes follow it.
+    for (int i = 0; i < line.Count(); ++i)
+        line.iPoint(i)->_SetW(5);
+    EXPECT_NE(j.Inter->ZebraFingerprint(), key);
+    EXPECT_NEAR(j.Inter->Zebra().Strokes.front().B.yi, -5, 1e-3);
+    // So does a change of the record alone.
+    const uint64_t moved = j.Inter->ZebraFingerprint();
+    j.Inter->DivergeRec.DstApoklisi = !j.Inter->DivergeRec.DstApoklisi;
+    EXPECT_NE(j.Inter->ZebraFingerprint(), moved);
+}
+
+TEST(InterchangeRoads, OuterEdgeOfTheExtraWidthOnlyForARampWiderThanItsLanes)
+{
+    TJunction j;
+    TDivergeRec& r = j.Inter->DivergeRec;
+    j.Inter->FillKloth(100, -10, 300, -10, 100, 0, 12.5, true);
+    // Equal widths: neither the arc nor the alternative line.
+    r.DstRoadWidth = r.SrcTotalRoadLane = 3.75;
+    for (const bool alt : {false, true}) {
+        r.AltMode = alt;
+        const auto outline = j.Inter->ZebraOutline();
+        EXPECT_FALSE(outline.HasArc);
+        EXPECT_TRUE(outline.Polyline.empty());
+    }
+    // 2.25 m wider: the arc 2.25 m outside the ramp's curve, from the
+    // split point's direction to the gore end's.
+    r.DstRoadWidth = 6;
+    r.AltMode = false;
+    r.DstRadius = 50;
+    r.X0 = 200;
+    r.Y0 = 300;
+    r.ZebraSplitX = 250;
+    r.ZebraSplitY = 300;
+    r.ZebraEndX = 200;
+    r.ZebraEndY = 350;
+    for (const auto& [diverge, backwards] : {std::pair{true, true}, std::pair{false, false}}) {
+        r.Diverge = diverge;
+        const auto outline = j.Inter->ZebraOutline();
+        ASSERT_TRUE(outline.HasArc);
+        EXPECT_DOUBLE_EQ(outline.Radius, 52.25);
+        EXPECT_DOUBLE_EQ(outline.A1, 0);
+        EXPECT_DOUBLE_EQ(outline.A2, 90);
+        EXPECT_EQ(outline.Backwards, backwards) << diverge;
+    }
+    // The alternative line: about a point a metre along the diverging road
+    // (y = 100, left is up) at the gore end's offset, from the split point's
+    // station to the end's.
+    r.Diverge = true;
+    r.AltMode = true;
+    r.ZebraSplitX = 100;
+    r.ZebraSplitY = 101;
+    r.ZebraEndX = 110.4;
+    r.ZebraEndY = 102;
+    const auto outline = j.Inter->ZebraOutline();
+    EXPECT_FALSE(outline.HasArc);
+    ASSERT_EQ(outline.Polyline.size(), 11u);
+    for (const TRealPoint& p : outline.Polyline)
+        EXPECT_NEAR(p.yi, 102, 1e-9);
+    EXPECT_NEAR(outline.Polyline.front().xi, 100, 1e-9);
+    EXPECT_NEAR(outline.Polyline.back().xi, 110.4, 1e-9);
+    // The edge of the extra width, 2.25 m left of the diverging road,
+    // reached straight down from 5 m left.
+    double x = 0, y = 0;
+    ASSERT_TRUE(j.Inter->FindZebraEdgePoint(50, 105, -90, x, y));
+    EXPECT_NEAR(x, 50, 1e-9);
+    EXPECT_NEAR(y, 102.25, 1e-8);
+    // Parallel to the edge it never gets there.
+    EXPECT_FALSE(j.Inter->FindZebraEdgePoint(50, 105, 0, x, y));
+}
+
 class TPrintView : public TGrx2d {
 public:
     explicit TPrintView(TCloneable* owner) : TGrx2d(owner) {}

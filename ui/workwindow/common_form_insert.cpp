@@ -413,7 +413,14 @@ void TCommonForm::EndInsertItem()
     if (!grx || !grx->CurrentItem())
         return;
     TGrxItem& item = *grx->CurrentItem();
+    // Whether the item's PreDone opens a block of its own for what it
+    // changes besides itself.
+    TUndo* history = GetUndo();
+    const bool openBefore = history && history->StartedBlock();
+    const int32_t startBefore = history ? history->StartPos() : -1;
     const int32_t answer = item.PreDone();
+    const bool itemsBlock =
+        history && history->StartedBlock() && (!openBefore || history->StartPos() != startBefore);
     const auto finish = [this] {
         SetMouseFunc(0);
         ClearMsg(-1);
@@ -430,9 +437,12 @@ void TCommonForm::EndInsertItem()
         break;
     }
     case -3:
-        // A new item is complete: its own block, whatever block may be open.
+        // A new item is complete: recorded in the block its PreDone opened
+        // for what it changed besides itself, else in a block of its own
+        // (whatever block someone else left open).
         if (TUndo* undo = GetUndo(); undo && item.Undoable()) {
-            undo->NewBlock(!ActionTitle.empty() ? ActionTitle : item.ObjectName(false, {}));
+            if (!itemsBlock)
+                undo->NewBlock(!ActionTitle.empty() ? ActionTitle : item.ObjectName(false, {}));
             undo->AddAction(atCreated, &item);
             undo->BlockDone();
         }

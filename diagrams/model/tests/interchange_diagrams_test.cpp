@@ -129,6 +129,28 @@ TEST(InterchangeDiagrams, DivergingRoadEndingAtTheJunctionTakesTheSlopeOnItsLast
     EXPECT_DOUBLE_EQ(right.iPoint(4)->Y, 7);
 }
 
+TEST(InterchangeDiagrams, RoadSetSyncReachesOnlyCalculatedInterchangesOfThatRoadSet)
+{
+    TJunction j;
+    THoriz& plan = static_cast<THoriz&>(*j.Project->Horiz);
+    j.Diagram(*j.Main, 4, {{0, -2.5}, {300, -2.5}, {310, -3}, {1000, -3}});
+    TDiagramma& right = j.Diagram(*j.Diverge, 4, {{0, 1}, {20, 1}, {40, -6}, {1000, -6}});
+    // Another road set: nothing changes.
+    SyncEpiklDiagramOnInterchange(plan, j.Main->RoadSetID + j.Diverge->RoadSetID + 1);
+    EXPECT_DOUBLE_EQ(right.iPoint(0)->Y, 1);
+    // Not calculated: nothing.
+    j.Inter->Calculated = false;
+    SyncEpiklDiagramOnInterchange(plan, j.Main->RoadSetID);
+    EXPECT_DOUBLE_EQ(right.iPoint(0)->Y, 1);
+    // By the main road's and by the diverging road's road set.
+    j.Inter->Calculated = true;
+    SyncEpiklDiagramOnInterchange(plan, j.Main->RoadSetID);
+    EXPECT_DOUBLE_EQ(right.iPoint(0)->Y, -2.5);
+    right.Point(0)->Y = 1;
+    SyncEpiklDiagramOnInterchange(plan, j.Diverge->RoadSetID);
+    EXPECT_DOUBLE_EQ(right.iPoint(0)->Y, -2.5);
+}
+
 TEST(InterchangeDiagrams, GoreWidthsReplaceTheDiagramPointsBetweenTheStations)
 {
     TJunction j;

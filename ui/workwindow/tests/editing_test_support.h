@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     int32_t PreDone() override
     {
         ++Dones;
+        if (OnDone)
+            OnDone();
         return DoneAnswer;
     }
     std::string PrePrompt() override { return "prompt"; }
@@ -64,6 +67,8 @@ public:
     }
     std::vector<int32_t> Modes;
     int32_t CreateAnswer = -3, InsertAnswer = 1, DoneAnswer = -3;
+    // What PreDone does before it answers.
+    std::function<void()> OnDone;
     int Clicks = 0, Dones = 0;
     double X = 0, Y = 0, Angle = 0, SX = 1, SY = 1, Opacity = 1;
 

@@ -223,6 +223,23 @@ TEST_F(EditingWindow, ACompletedItemWithoutCaptionGetsABlockOfItsOwn)
     EXPECT_EQ(LastCaption(), "Scripted item");
 }
 
+TEST_F(EditingWindow, ACompletedItemJoinsTheBlockItsOwnEndOpened)
+{
+    ScriptItems();
+    Form->mi_NewLineClick();
+    // The item's end records another object it changed in a block of its
+    // own; the window puts the creation there and closes it.
+    Made.front()->OnDone = [this] {
+        Undo().NewBlock("Own end");
+        Undo().AddAction(atModified, Made.front());
+    };
+    Form->EndInsertItem();
+    ASSERT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(LastCaption(), "Own end");
+    EXPECT_FALSE(Undo().StartedBlock());
+    EXPECT_EQ(Undo().ActList().back()->ActType, atCreated);
+}
+
 TEST_F(EditingWindow, AThrownAwayItemIsDeletedWithoutRecord)
 {
     ScriptItems();

@@ -1,0 +1,155 @@
+// A new interchange placed by pointing at its station on the main road, its
+// dialog rows, the interchange engine's steps the plan forwards, and the
+// recalculation of the interchanges that share roads.
+#include "road/interchange_hooks.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/grx.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+
+namespace vialtro {
+
+TInterchangeHooks& InterchangeHooks()
+{
+    static TInterchangeHooks hooks;
+    return hooks;
+}
+
+std::string InterchangeErrorText(int Error, bool NewInterchange)
+{
+    if (Error == 2)
+        return TranslateText(NewInterchange ? "Επικάλυψη με άλλο κόμβο, ο κόμβος δεν θα εισαχθεί."
+                                            : "Επικάλυψη με άλλο κόμβο, ο κόμβος δεν θα μεταβληθεί.");
+    if (Error == 3)
+        return TranslateText(NewInterchange ? "Επικάλυψη με διαπλάτυνση, ο κόμβος δεν θα εισαχθεί."
+                                            : "Επικάλυψη με διαπλάτυνση, ο κόμβος δεν θα μεταβληθεί.");
+    return TranslateText(NewInterchange ? "Ο κόμβος είναι εκτός δρόμου και δεν θα εισαχθεί."
+                                        : "Ο κόμβος είναι εκτός δρόμου και δεν θα μεταβληθεί.");
+}
+
+// ---- the engine's steps ----
+
+TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double oldXth, bool moveK1, bool moveK2, bool modKlados,
+                              bool noUseEgg)
+{
+    const auto& f = InterchangeHooks().NewDivergeRoad;
+    return f ? f(inter, oldXth, moveK1, moveK2, modKlados, noUseEgg) : nullptr;
+}
+
+void THoriz::FinalizeInterchanges()
+{
+    if (const auto& f = InterchangeHooks().FinalizeInterchanges)
+        f(*this);
+}
+
+void THoriz::DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second)
+{
+    if (const auto& f = InterchangeHooks().DetectInterValuesFromDstRoad)
+        f(inter, K2, K3, second);
+}
+
+void THoriz::MarkForRecalcInterchanges(TInterchange& inter)
+{
+    const auto shares = [&inter](const TInterchange& o) {
+        for (const int32_t a : {inter.MainRoadId, inter.DivergeRoadId})
+            for (const int32_t b : {o.MainRoadId, o.DivergeRoadId})
+                if (a != -1 && a == b)
+                    return true;
+        return false;
+    };
+    for (const auto& o : InterChangeList)
+        if (o.get() == &inter || shares(*o))
+            o->DoRecalc = true;
+    FinalizeInterchanges();
+}
+
+// ---- the dialog rows ----
+
+std::string TInterchange::SpecsText() const
+{
+    return TranslateText(DivergeRec.Diverge ? "Διόρθωση Μερισμού" : "Διόρθωση Συμβολής");
+}
+
+void TInterchange::ShowSpecs()
+{
+    if (const auto& f = InterchangeHooks().ShowInterchangeSpecs)
+        f(*this);
+}
+
+// ---- insertion ----
+
+int TInterchange::PreCreate(int mode)
+{
+    const int base = TBoundedGrxItem::PreCreate(mode);
+    if (base != 0)
+        return base;
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return -1;
+    grx->CurrentData.PrePhase = 0;
+    return mode == 0 || mode == 2 ? 1 : 0;
+}
+
+std::string TInterchange::PrePrompt() { return TranslateText("Δώστε τη θέση του κόμβου.#Interchange#"); }
+
+int TInterchange::PreInsert(double px, double py, bool pfinal)
+{
+    const int base = TBoundedGrxItem::PreInsert(px, py, pfinal);
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return base;
+    grx->CurrentData.PreX = px;
+    grx->CurrentData.PreY = py;
+    if (const TRoad* road = MainRoad()) {
+        double offset = 1e100;
+        const double xth = road->KmPosOfPoint(TRealPoint{px, py}, offset);
+        // A point beside no station of the road keeps the last one.
+        if (xth != Undefined && offset != 1e100) {
+            DivergeRec.Xth = xth;
+            DivergeRec.SrcSide = offset < 0 ? -1 : 1;
+            CalcDstDiverge();
+        }
+    }
+    if (pfinal) {
+        grx->CurrentData.PrePhase = 1;
+        return 0;
+    }
+    return base;
+}
+
+int TInterchange::PreDone()
+{
+    TGrx* grx = GetGrx();
+    const int phase = grx ? grx->CurrentData.PrePhase : -1;
+    const int mode = grx ? grx->CurrentData.PreMode : 0;
+    const int r = TBoundedGrxItem::PreDone();
+    const int discard = mode != 0 ? -1 : -2;
+    if (phase != 1)
+        return discard;
+    if (mode != 0)
+        return r;
+    const auto& edit = InterchangeHooks().EditNewInterchange;
+    if (!edit || !edit(*this))
+        return discard;
+    int error = 0;
+    if (!IsValid(error)) {
+        ShowMessageBox(InterchangeErrorText(error, true), TMsgKind::Error);
+        return discard;
+    }
+    if (TUndo* undo = Project() ? Project()->OrizUndo.get() : nullptr) {
+        undo->NewBlock(TranslateText("Εισαγωγή Δρόμου με Μερισμό/Συμβολή"));
+        undo->AddAction(atModified, MainRoad());
+    }
+    if (THoriz* plan = Plan()) {
+        plan->NewDivergeRoad(*this, Undefined, false, false, false, false);
+        plan->FinalizeInterchanges();
+    }
+    return -3;
+}
+
+}  // namespace vialtro
