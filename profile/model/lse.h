@@ -253,6 +253,11 @@ public:
     // Makes the print job of a new profile (the print library registers
     // it); unset, the profile keeps the model's print settings alone.
     static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewPrintJob;
+    // The superelevation print job, made after Printing by
+    // NewSuperElevationPrint when one is registered (else none), made anew
+    // by every load, its record kept in the profile's record.
+    std::unique_ptr<TLsePrinting> SuperElevationPrint;
+    static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewSuperElevationPrint;
     double DefaultArcRadius = 300.0;
     int32_t AbsolutePLineCount = -1;
     std::unique_ptr<TUndo> LseUndo;

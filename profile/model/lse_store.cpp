@@ -211,11 +211,9 @@ void TLse::Save(TKesFile& AF)
     w.Double(Interp_Interval);
     w.Bool(HideSameValues);
     w.Double(Options.Ha);
-    // The superelevation print job is not part of this program: never
-    // written.
     const bool structures = false;  // no structures can be made here
     w.Bool(BrucknerLine != nullptr);
-    w.Bool(false);
+    w.Bool(SuperElevationPrint != nullptr);
     w.Bool(true);  // mandatory points
     w.Bool(Stripes != nullptr);
     w.Bool(BrucknerLine != nullptr);
@@ -244,6 +242,8 @@ void TLse::Save(TKesFile& AF)
         s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
         StreamEndRecord(s);
     }
+    if (SuperElevationPrint)
+        SuperElevationPrint->SaveJobRecord(s);
     MandatoryPoints.SaveToStream(s);
     if (Stripes)
         Stripes->SaveToStream(s);
@@ -523,9 +523,16 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         unsupported = true;
         return "old layout with a superelevation print job";
     }
+    // The superelevation job is made anew, its settings from the profile
+    // job just read, before its record is read.
+    std::unique_ptr<TLsePrinting> superElevation = NewSuperElevationPrint ? NewSuperElevationPrint(*this) : nullptr;
     if (StoredParts.SuperElevationPrint) {
-        unsupported = true;
-        return "superelevation print job";
+        if (!superElevation) {
+            unsupported = true;
+            return "superelevation print job";
+        }
+        if (!superElevation->LoadJobRecord(s))
+            return "superelevation print job cut short";
     }
     if (StoredParts.MandatoryPoints) {
         MandatoryPoints.LoadFromStream(s);
@@ -553,6 +560,7 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     s.Close();
     BrucknerLine = std::move(curve);
     BrucknerPrintRecord = std::move(curvePrintRecord);
+    SuperElevationPrint = std::move(superElevation);
 
     // The stamp stays as stored: making the stored line current is no
     // change of the profile, and the plan road compares against it.
