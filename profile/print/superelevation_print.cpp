@@ -217,6 +217,10 @@ void TSuperElevationPrint::CalcAuxBoxes()
     const int32_t cm = lse.CurrentMhko;
     const bool ground = cm >= 0 && cm < static_cast<int32_t>(lse.MLines.Count());
     const int32_t nSec = lse.SectionsCount();
+    if (grade && lse.PLines[cp]->GetLimitsInvalidated())
+        lse.PLines[cp]->ReCalcLimits();
+    if (ground && lse.MLines[cm]->GetLimitsInvalidated())
+        lse.MLines[cm]->ReCalcLimits();
 
     const auto give = [&](TLineHeader& b, double height) {
         b.Height = height;
@@ -228,6 +232,9 @@ void TSuperElevationPrint::CalcAuxBoxes()
         AxesNamesBox.W = std::max(AxesNamesBox.W, TextLengthCm(b.AxisName, b) / 100 + 0.001);
     };
     const auto valueBand = [&](TLineHeader& b, double v1, double v2) {
+        // Limits of a line without points are no values to print.
+        if (!(std::fabs(v1) < 1e99) || !(std::fabs(v2) < 1e99))
+            return;
         const double l = std::max(TextLengthCm(BandNumber(v1, b.AxisDecs), b),
                                   TextLengthCm(BandNumber(v2, b.AxisDecs), b));
         give(b, l / 100 + 0.002);
