@@ -12,6 +12,7 @@
 #include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_print_form.h"
 #include "profile/ui/lse_print_prefs_form.h"
+#include "profile/ui/superel_prn_prefs_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -23,6 +24,7 @@
 #include "sections/ui/section_set_dialogs.h"
 #include "terrain/scale_libraries.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/superelevation_print.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/typed_editor_registration.h"
@@ -167,6 +169,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // Every profile owns its print job with its pages.
     RegisterProfilePrintJob();
+    // And its superelevation print job.
+    RegisterSuperElevationPrintJob();
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.
@@ -194,7 +198,9 @@ void InitializeGlobals(TScreenSize screen)
     RegisterEditLineCommand();
     // The profile window's preview of its print pages.
     RegisterLsePrintPreviewCommand();
+    RegisterSuperElevationPrintCommands();
     RegisterLsePrintPrefsCommand();
+    RegisterSuperElPrnPrefsCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.
