@@ -11,6 +11,7 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/controls/vialtro_selectors.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -213,6 +215,9 @@ void TSuperElPrnPrefsForm::DataToForm()
     for (auto [copy, source] : AxesSource)
         source->CopyTo(*copy);
     aFrame->SetDataToFrame();
+    // The line types' names are wider than their box.
+    for (auto& r : LineOption)
+        r.LnType->view()->setMinimumWidth(2 * r.LnType->width());
     aStartXth = Lse->StartPlotXth;
     aStopXth = Lse->StopPlotXth;
     SetEditDecs(edApoXth, aStartXth);
