@@ -96,6 +96,7 @@ void TLse::RestoreNew(const TLoadState& state)
 {
     BrucknerLine.reset();
     BrucknerPrintRecord.clear();
+    BrucknerPrint.reset();
     Sections.Clear();
     MLines.Clear();
     PLines.Clear();
@@ -238,9 +239,13 @@ void TLse::Save(TKesFile& AF)
         Printing.DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
     if (BrucknerLine) {
         BrucknerLine->SaveToStream(s);
-        StreamBeginRecord(s);
-        s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
-        StreamEndRecord(s);
+        if (BrucknerPrint) {
+            BrucknerPrint->SaveJobRecord(s);
+        } else {
+            StreamBeginRecord(s);
+            s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
+            StreamEndRecord(s);
+        }
     }
     if (SuperElevationPrint)
         SuperElevationPrint->SaveJobRecord(s);
@@ -510,6 +515,13 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         curve = std::make_unique<TBrucknerLine>();
         curve->StartKilometer = startKilometer;
         curve->LoadFromStream(s);
+    }
+    std::unique_ptr<TLsePrinting> curveJob = StoredParts.MassHaul && NewBrucknerPrint ? NewBrucknerPrint(*this) : nullptr;
+    if (curveJob) {
+        // The job reads its own records.
+        if (!curveJob->LoadJobRecord(s))
+            return "mass-haul print job cut short";
+    } else if (StoredParts.MassHaul) {
         // The print job's record, kept as it is.
         const int32_t job = StreamReadRecord(s);
         if (job < 0 || job > BytesLeft(s))
@@ -560,6 +572,7 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     s.Close();
     BrucknerLine = std::move(curve);
     BrucknerPrintRecord = std::move(curvePrintRecord);
+    BrucknerPrint = std::move(curveJob);
     SuperElevationPrint = std::move(superElevation);
 
     // The stamp stays as stored: making the stored line current is no
