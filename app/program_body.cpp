@@ -23,6 +23,7 @@
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "terrain/scale_libraries.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/superelevation_print.h"
 #include "ui/message_form.h"
@@ -169,8 +170,9 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // Every profile owns its print job with its pages.
     RegisterProfilePrintJob();
-    // And its superelevation print job.
+    // And its superelevation print job, and its mass-haul curve's.
     RegisterSuperElevationPrintJob();
+    RegisterBrucknerPrintJob();
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.
