@@ -11,6 +11,7 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/print/band_text.h"
+#include "profile/print/job_styles.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/tidy_scale.h"
 
@@ -20,7 +21,11 @@
 
 namespace vialtro {
 
+using profileprint::AxisTextLengthCm;
+using profileprint::PrintedBands;
 using profileprint::BandNumber;
+using profileprint::ReadStyleRecord;
+using profileprint::StyleRecordBytes;
 using profileprint::TPrintingPage;
 
 namespace {
@@ -28,13 +33,6 @@ namespace {
 constexpr int32_t StreamVersion = 7;
 
 std::string Tr(const char* key, bool translate) { return translate ? TranslateText(key) : std::string(key); }
-
-double TextLengthCm(const std::string& text, const TLineHeader& style)
-{
-    double w = 0, h = 0;
-    MeasureText(text, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, h);
-    return w;
-}
 
 void LineStyle(TLineHeader& h, int32_t code, const char* name, bool translateName, const char* layer,
                bool translateLayer, const char* axisLayer, int32_t color)
@@ -54,18 +52,6 @@ void LineStyle(TLineHeader& h, int32_t code, const char* name, bool translateNam
     h.Layer = layer ? Tr(layer, translateLayer) : std::string();
     h.AxisLayer = TranslateText(axisLayer);
     h.Color = color;
-}
-
-// The smallest record a style can be: five empty texts and its fields.
-constexpr int64_t StyleRecordBytes = 4 + 5 * 4 + 4 + 1 + 4 * 4 + 8 + 1 + 1 + 8 + 4 * 3 + 8 + 1;
-
-bool ReadStyle(TStream& st, TLineHeader& h)
-{
-    const int64_t before = st.Position();
-    if (st.Size() - before < 4)
-        return false;
-    h.LoadFromStream(st);
-    return st.Position() > before;
 }
 
 // A stored vertical scale: positive, or not chosen.
@@ -184,14 +170,7 @@ void TBrucknerPrint::DefPrintsDefaults()
 
 void TBrucknerPrint::FillPrintedAxes()
 {
-    Axes.clear();
-    for (size_t i = 0; i < DefAxes.Count(); ++i) {
-        TLineHeader* h = DefAxes.GetItem(static_cast<int64_t>(i));
-        if (h->PrintAxis)
-            Axes.push_back(h);
-    }
-    std::stable_sort(Axes.begin(), Axes.end(),
-                     [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
+    Axes = PrintedBands(DefAxes);
 }
 
 void TBrucknerPrint::CalcAuxBoxes()
@@ -217,7 +196,7 @@ void TBrucknerPrint::CalcAuxBoxes()
     const auto volume = [](const TLinePoint& a, const TLinePoint& b) { return (a.Y + b.Y) / 2 * (b.X - a.X); };
     for (auto it = Axes.rbegin(); it != Axes.rend(); ++it) {
         TLineHeader& b = **it;
-        AxesNamesBox.W = std::max(AxesNamesBox.W, TextLengthCm(b.AxisName, b) / 100 + 0.001);
+        AxesNamesBox.W = std::max(AxesNamesBox.W, AxisTextLengthCm(b.AxisName, b) / 100 + 0.001);
         if (b.Horizontal) {
             b.Height = b.AxisFontSize / 100 + 0.002;
         } else {
@@ -228,7 +207,7 @@ void TBrucknerPrint::CalcAuxBoxes()
                 case 0:
                     for (int32_t i = 0; i < c->Names->Count(); ++i) {
                         const std::string& cap = c->Names->getpoint(i)->Caption;
-                        if (t1.empty() || TextLengthCm(cap, b) > TextLengthCm(t1, b))
+                        if (t1.empty() || AxisTextLengthCm(cap, b) > AxisTextLengthCm(t1, b))
                             t1 = cap;
                     }
                     break;
@@ -263,7 +242,7 @@ void TBrucknerPrint::CalcAuxBoxes()
                 t1 = BandNumber(hi, b.AxisDecs);
                 t2 = BandNumber(lo, b.AxisDecs);
             }
-            const double l = std::max(TextLengthCm(t1, b), TextLengthCm(t2, b));
+            const double l = std::max(AxisTextLengthCm(t1, b), AxisTextLengthCm(t2, b));
             b.Height = l / 100 + 0.002;
         }
         AxesNamesBox.H += b.Height;
@@ -311,7 +290,7 @@ bool TBrucknerPrint::CreatePrintPages(bool)
         const std::string t1 = TranslateTextFmt("Κλίμακα 1:%s", {BandNumber(PrintScaleX, 0)});
         const std::string t2 =
             "1cm=" + BandNumber(PrintScaleY / 100.0, item->AxisDecs) + (massHaul ? " m3" : " m2");
-        w = std::max(TextLengthCm(t1, *item), TextLengthCm(t2, *item));
+        w = std::max(AxisTextLengthCm(t1, *item), AxisTextLengthCm(t2, *item));
     }
     // From the column the bands need, so that a second layout gives the
     // same pages.
@@ -392,7 +371,7 @@ bool TBrucknerPrint::LoadFromStream(TStream& st)
     PrnScaleYSurf = VerticalScale(scaleSurf);
     for (TLineHeader* h :
          {&PropsBruckner, &PropsHelpDistr, &PropsDistr, &PropsFreeDist, &PropsSOrig, &PropsSEpix, &PropsSDiff})
-        if (!ReadStyle(st, *h))
+        if (!ReadStyleRecord(st, *h))
             return false;
     const int64_t left = st.Size() - st.Position();
     if (nAxes < 0 || nPrints < 0 || nAxes > left / StyleRecordBytes || nPrints > left / StyleRecordBytes - nAxes) {
@@ -404,13 +383,13 @@ bool TBrucknerPrint::LoadFromStream(TStream& st)
     TLineAxesList axes, prints;
     for (int32_t i = 0; i < nAxes && styles; ++i) {
         auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyle(st, *h);
+        styles = ReadStyleRecord(st, *h);
         if (styles && !axes.ByCode(h->code))
             axes.Add(std::move(h));
     }
     for (int32_t i = 0; i < nPrints && styles; ++i) {
         auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyle(st, *h);
+        styles = ReadStyleRecord(st, *h);
         if (styles && !prints.ByCode(h->code))
             prints.Add(std::move(h));
     }

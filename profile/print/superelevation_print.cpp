@@ -16,6 +16,7 @@
 #include "profile/model/mhko_line.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/band_text.h"
+#include "profile/print/job_styles.h"
 #include "profile/print/printing_page.h"
 
 #include <algorithm>
@@ -24,7 +25,11 @@
 
 namespace vialtro {
 
+using profileprint::AxisTextLengthCm;
+using profileprint::PrintedBands;
 using profileprint::BandNumber;
+using profileprint::ReadStyleRecord;
+using profileprint::StyleRecordBytes;
 using profileprint::TPrintingPage;
 
 namespace {
@@ -52,15 +57,6 @@ void StyleDefaults(TLineHeader& h, int32_t code, int32_t color, const char* titl
     h.AxisFont = "Arial";
     h.AxisFontSize = 0.2;
     h.AxisOrder = order;
-}
-
-// A text's length along its own direction, cm of paper: the same at any
-// angle.
-double TextLengthCm(const std::string& text, const TLineHeader& style)
-{
-    double w = 0, h = 0;
-    MeasureText(text, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, h);
-    return w;
 }
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
@@ -146,14 +142,7 @@ void TSuperElevationPrint::DefPrintsDefaults()
 
 void TSuperElevationPrint::FillPrintedAxes()
 {
-    Axes.clear();
-    for (size_t i = 0; i < DefAxes.Count(); ++i) {
-        TLineHeader* h = DefAxes.GetItem(static_cast<int64_t>(i));
-        if (h->PrintAxis)
-            Axes.push_back(h);
-    }
-    std::stable_sort(Axes.begin(), Axes.end(),
-                     [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
+    Axes = PrintedBands(DefAxes);
 }
 
 void TSuperElevationPrint::Bind(TBound& b, bool bind)
@@ -229,14 +218,14 @@ void TSuperElevationPrint::CalcAuxBoxes()
         b.AxisH = s;
     };
     const auto nameWidth = [&](const TLineHeader& b) {
-        AxesNamesBox.W = std::max(AxesNamesBox.W, TextLengthCm(b.AxisName, b) / 100 + 0.001);
+        AxesNamesBox.W = std::max(AxesNamesBox.W, AxisTextLengthCm(b.AxisName, b) / 100 + 0.001);
     };
     const auto valueBand = [&](TLineHeader& b, double v1, double v2) {
         // Limits of a line without points are no values to print.
         if (!(std::fabs(v1) < 1e99) || !(std::fabs(v2) < 1e99))
             return;
-        const double l = std::max(TextLengthCm(BandNumber(v1, b.AxisDecs), b),
-                                  TextLengthCm(BandNumber(v2, b.AxisDecs), b));
+        const double l = std::max(AxisTextLengthCm(BandNumber(v1, b.AxisDecs), b),
+                                  AxisTextLengthCm(BandNumber(v2, b.AxisDecs), b));
         give(b, l / 100 + 0.002);
     };
     const auto edgeExtremes = [&](bool left, double& lo, double& hi) {
@@ -323,7 +312,7 @@ double TSuperElevationPrint::ScaleLegendWidth() const
         return 0;
     const std::string t1 = TranslateTextFmt("Κλίμακα 1:%s", {BandNumber(PrintScaleX, item->AxisDecs)});
     const std::string t2 = "1cm=" + BandNumber(Epikl41cm, item->AxisDecs) + "%";
-    return std::max(TextLengthCm(t1, *item), TextLengthCm(t2, *item)) / 100;
+    return std::max(AxisTextLengthCm(t1, *item), AxisTextLengthCm(t2, *item)) / 100;
 }
 
 bool TSuperElevationPrint::CreatePrintPages(bool)
@@ -477,19 +466,6 @@ void TSuperElevationPrint::SaveToStream(TStream& st) const
 
 namespace {
 
-// The smallest record a style can be: five empty texts and its fields.
-constexpr int64_t StyleRecordBytes = 4 + 5 * 4 + 4 + 1 + 4 * 4 + 8 + 1 + 1 + 8 + 4 * 3 + 8 + 1;
-
-// Reads one style record; false when none is left whole.
-bool ReadStyle(TStream& st, TLineHeader& h)
-{
-    const int64_t before = st.Position();
-    if (st.Size() - before < 4)
-        return false;
-    h.LoadFromStream(st);
-    return st.Position() > before;
-}
-
 void KeepPositive(double& field, double read)
 {
     if (Positive(read) && read < 1e12)
@@ -537,7 +513,7 @@ bool TSuperElevationPrint::LoadFromStream(TStream& st)
     KeepPositive(SuperElScale, superElScale);
 
     for (TLineHeader* h : {&PropsEpiklL, &PropsEpiklR, &PropsTangents})
-        if (!ReadStyle(st, *h))
+        if (!ReadStyleRecord(st, *h))
             return false;
     // No more styles than the bytes left can hold.
     const int64_t left = st.Size() - st.Position();
@@ -551,14 +527,14 @@ bool TSuperElevationPrint::LoadFromStream(TStream& st)
     bool styles = true;
     for (int32_t i = 0; i < nAxes && styles; ++i) {
         auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyle(st, *h);
+        styles = ReadStyleRecord(st, *h);
         if (styles)
             DefAxes.Add(std::move(h));
     }
     DefPrints.Clear();
     for (int32_t i = 0; i < nPrints && styles; ++i) {
         auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyle(st, *h);
+        styles = ReadStyleRecord(st, *h);
         if (styles && !DefPrints.ByCode(h->code))
             DefPrints.Add(std::move(h));
     }
