@@ -13,6 +13,7 @@
 #include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_print_form.h"
 #include "profile/ui/lse_print_prefs_form.h"
+#include "profile/ui/superel_prn_prefs_form.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -24,7 +25,9 @@
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "terrain/scale_libraries.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/superelevation_print.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/typed_editor_registration.h"
@@ -170,6 +173,9 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // Every profile owns its print job with its pages.
     RegisterProfilePrintJob();
+    // And its superelevation print job, and its mass-haul curve's.
+    RegisterSuperElevationPrintJob();
+    RegisterBrucknerPrintJob();
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.
@@ -197,7 +203,9 @@ void InitializeGlobals(TScreenSize screen)
     RegisterEditLineCommand();
     // The profile window's preview of its print pages.
     RegisterLsePrintPreviewCommand();
+    RegisterSuperElevationPrintCommands();
     RegisterLsePrintPrefsCommand();
+    RegisterSuperElPrnPrefsCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.

@@ -16,6 +16,7 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/superelevation_print.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "core/log.h"
@@ -213,6 +214,24 @@ void RegisterShellViewServices()
             job->Grx = Form.PrintView();
         job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
         OpenFileFolder(fileName);
+    };
+    LseCommands()["mi_SuperElDXFOut"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()) : nullptr;
+        if (!job || !Form.Project)
+            return;
+        std::string fileName;
+        int32_t version = 3;
+        if (!AskDxfFileName(Form.Project->FName.string(), fileName, version))
+            return;
+        // The whole diagram on one page laid out on the current paper.
+        job->FillPrintedAxes();
+        job->CalcAuxBoxes();
+        if (!job->CreatePrintPages(true)) {
+            if (!job->Message.empty())
+                ShowMessageBox(job->Message, TMsgKind::Error);
+            return;
+        }
+        job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
     };
     TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
         if (!Plan.Project)

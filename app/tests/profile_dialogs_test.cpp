@@ -15,6 +15,8 @@
 #include "ui/tests/widget_golden.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/superelevation_print.h"
+#include "profile/ui/superel_prn_prefs_form.h"
 
 #include <QLabel>
 
@@ -22,6 +24,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace vialtro;
 
@@ -186,4 +190,58 @@ TEST_F(ProfileDialogs, ThePrintPreferencesEntryOpensTheProfilesPreferences)
     lse->ExecDialog = nullptr;
     LseCommands().erase("mi_LsePrintPrefs");
     TLse::NewPrintJob = nullptr;
+}
+
+// The superelevation entries of the sample's profile window: the print
+// entry previews the superelevation job's first page, the settings entry
+// opens its settings with a row for each of its bands.
+TEST_F(ProfileDialogs, TheSuperelevationEntriesOpenTheirPreviewAndSettings)
+{
+    RegisterProfilePrintJob();
+    RegisterSuperElevationPrintJob();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterSuperElevationPrintCommands();
+    RegisterSuperElPrnPrefsCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    auto* job = dynamic_cast<TSuperElevationPrint*>(lse->Lse->SuperElevationPrint.get());
+    ASSERT_NE(job, nullptr);
+    lse->UpdateControls();
+    job->PrnRec.W = 410000;
+    job->PrnRec.H = 287000;
+    int pages = -1, drawn = -1;
+    size_t rows = 0;
+    bool flagWhileOpen = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            pages = p->Job == job ? p->Job->Count() : -2;
+            drawn = p->RenderCount;
+            flagWhileOpen = lse->Lse->SuperElevationPrinting;
+            if (const char* out = std::getenv("VIALTRO_SUPEREL_PREVIEW"))
+                p->RenderBmp.save(out);
+        }
+        if (auto* p = dynamic_cast<TSuperElPrnPrefsForm*>(&d))
+            rows = p->Job == job ? p->AxisOption.size() : 0;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* print = lse->findChild<QAction*>("mi_SuperElPrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    print->trigger();
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(flagWhileOpen);
+    EXPECT_FALSE(lse->Lse->SuperElevationPrinting);
+    QAction* prefs = lse->findChild<QAction*>("mi_SuperElPrnPrefs");
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->isEnabled());
+    prefs->trigger();
+    EXPECT_EQ(rows, job->DefAxes.Count());
+    lse->ExecDialog = nullptr;
+    for (const char* c : {"mi_SuperElPrint", "mi_SuperElPrnPrefs"})
+        LseCommands().erase(c);
+    TLse::NewPrintJob = nullptr;
+    TLse::NewSuperElevationPrint = nullptr;
 }

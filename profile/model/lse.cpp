@@ -42,6 +42,7 @@ std::vector<TRealPoint> ILseDiagrams::StraightLines(int code) const
 }
 
 std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewPrintJob;
+std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewSuperElevationPrint;
 
 namespace {
 
@@ -68,6 +69,8 @@ TLse::TLse(TCloneable* aOwner)
     DefaultOptions();
     SetRoadSetId(-1);
     SetCurrentPoly(-1);
+    if (NewSuperElevationPrint)
+        SuperElevationPrint = NewSuperElevationPrint(*this);
     Options.Ha = 1.0;
     TexnikaProps.code = -1;
     TexnikaProps.Visible = true;

@@ -253,6 +253,11 @@ public:
     // Makes the print job of a new profile (the print library registers
     // it); unset, the profile keeps the model's print settings alone.
     static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewPrintJob;
+    // The superelevation print job, made after Printing by
+    // NewSuperElevationPrint when one is registered (else none), made anew
+    // by every load, its record kept in the profile's record.
+    std::unique_ptr<TLsePrinting> SuperElevationPrint;
+    static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewSuperElevationPrint;
     double DefaultArcRadius = 300.0;
     int32_t AbsolutePLineCount = -1;
     std::unique_ptr<TUndo> LseUndo;
@@ -280,8 +285,16 @@ public:
     // go too; nullptr without a curve.
     TPolyLine* BrucknerToPoly();
     // The record of the curve's print job as stored, written back after the
-    // curve until the job itself reads it (empty: an empty record).
+    // curve while no print job is registered (empty: an empty record).
     std::string BrucknerPrintRecord;
+    // The curve's print job, made by NewBrucknerPrint with the curve when
+    // one is registered (RenewBrucknerPrint), read and written after the
+    // curve.
+    std::unique_ptr<TLsePrinting> BrucknerPrint;
+    static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewBrucknerPrint;
+    // A new print job for the curve (none without a curve), its old record
+    // dropped.
+    void RenewBrucknerPrint();
     // The sections of the profile's road set the curve is built from;
     // nullptr when the road set has none with computed areas. The section
     // set answers it when it is part of the program.

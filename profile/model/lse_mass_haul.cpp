@@ -11,10 +11,18 @@
 
 namespace vialtro {
 
+std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewBrucknerPrint;
+
+void TLse::RenewBrucknerPrint()
+{
+    BrucknerPrintRecord.clear();
+    BrucknerPrint = BrucknerLine && NewBrucknerPrint ? NewBrucknerPrint(*this) : nullptr;
+}
+
 bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
 {
     BrucknerLine.reset();
-    BrucknerPrintRecord.clear();
+    RenewBrucknerPrint();
     SyncMassHaulItems();
     if (!sections)
         return false;
@@ -23,6 +31,7 @@ bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
     if (!curve->LoadFromSections(*sections) || curve->Bruckner->Count() == 0)
         return false;
     BrucknerLine = std::move(curve);
+    RenewBrucknerPrint();
     SyncMassHaulItems();
     Change();
     return true;

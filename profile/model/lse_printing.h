@@ -12,6 +12,7 @@ namespace vialtro {
 
 class TGenericOutput;
 class TKesFile;
+class TStream;
 
 // A width and a height of the page layout, in the units of its field.
 struct TLseBox {
@@ -41,6 +42,13 @@ public:
     // has no pages and keeps no such block; the print job does.
     virtual void Save(TKesFile& AF) const;
     virtual void Load(TKesFile& AF);
+
+    // The record of a job that the profile keeps inside its own record
+    // (the superelevation job): written at the job's place there and read
+    // back from it. The profile job keeps none. LoadJobRecord: false when
+    // the record is damaged or cut short.
+    virtual void SaveJobRecord(TStream&) const {}
+    virtual bool LoadJobRecord(TStream&) { return false; }
 
     int32_t PrintScaleX = 1000;
     int32_t PrintScaleY = 100;

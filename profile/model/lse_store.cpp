@@ -96,6 +96,7 @@ void TLse::RestoreNew(const TLoadState& state)
 {
     BrucknerLine.reset();
     BrucknerPrintRecord.clear();
+    BrucknerPrint.reset();
     Sections.Clear();
     MLines.Clear();
     PLines.Clear();
@@ -211,11 +212,9 @@ void TLse::Save(TKesFile& AF)
     w.Double(Interp_Interval);
     w.Bool(HideSameValues);
     w.Double(Options.Ha);
-    // The superelevation print job is not part of this program: never
-    // written.
     const bool structures = false;  // no structures can be made here
     w.Bool(BrucknerLine != nullptr);
-    w.Bool(false);
+    w.Bool(SuperElevationPrint != nullptr);
     w.Bool(true);  // mandatory points
     w.Bool(Stripes != nullptr);
     w.Bool(BrucknerLine != nullptr);
@@ -240,10 +239,16 @@ void TLse::Save(TKesFile& AF)
         Printing.DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
     if (BrucknerLine) {
         BrucknerLine->SaveToStream(s);
-        StreamBeginRecord(s);
-        s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
-        StreamEndRecord(s);
+        if (BrucknerPrint) {
+            BrucknerPrint->SaveJobRecord(s);
+        } else {
+            StreamBeginRecord(s);
+            s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
+            StreamEndRecord(s);
+        }
     }
+    if (SuperElevationPrint)
+        SuperElevationPrint->SaveJobRecord(s);
     MandatoryPoints.SaveToStream(s);
     if (Stripes)
         Stripes->SaveToStream(s);
@@ -510,6 +515,13 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         curve = std::make_unique<TBrucknerLine>();
         curve->StartKilometer = startKilometer;
         curve->LoadFromStream(s);
+    }
+    std::unique_ptr<TLsePrinting> curveJob = StoredParts.MassHaul && NewBrucknerPrint ? NewBrucknerPrint(*this) : nullptr;
+    if (curveJob) {
+        // The job reads its own records.
+        if (!curveJob->LoadJobRecord(s))
+            return "mass-haul print job cut short";
+    } else if (StoredParts.MassHaul) {
         // The print job's record, kept as it is.
         const int32_t job = StreamReadRecord(s);
         if (job < 0 || job > BytesLeft(s))
@@ -523,9 +535,16 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         unsupported = true;
         return "old layout with a superelevation print job";
     }
+    // The superelevation job is made anew, its settings from the profile
+    // job just read, before its record is read.
+    std::unique_ptr<TLsePrinting> superElevation = NewSuperElevationPrint ? NewSuperElevationPrint(*this) : nullptr;
     if (StoredParts.SuperElevationPrint) {
-        unsupported = true;
-        return "superelevation print job";
+        if (!superElevation) {
+            unsupported = true;
+            return "superelevation print job";
+        }
+        if (!superElevation->LoadJobRecord(s))
+            return "superelevation print job cut short";
     }
     if (StoredParts.MandatoryPoints) {
         MandatoryPoints.LoadFromStream(s);
@@ -553,6 +572,8 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     s.Close();
     BrucknerLine = std::move(curve);
     BrucknerPrintRecord = std::move(curvePrintRecord);
+    BrucknerPrint = std::move(curveJob);
+    SuperElevationPrint = std::move(superElevation);
 
     // The stamp stays as stored: making the stored line current is no
     // change of the profile, and the plan road compares against it.

@@ -192,12 +192,15 @@ public:
     // The whole profile as one strip into a DXF file; nothing without
     // pages or when the DXF document cannot be made. The driver stays in
     // Output.
-    void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion);
+    virtual void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion);
+    // The world of page aPage on a driver before the page prints: the
+    // page's centre and size, the scales of the job.
+    virtual void SetPageWorld(TGenericOutput& out, const profileprint::TPrintingPage& aPage);
     // The page the DXF export prints: the first page as wide as all the
     // pages together, centred at the mean of their centres.
     std::unique_ptr<profileprint::TPrintingPage> DxfStrip();
     // Whether page i shows the names column.
-    bool ShowsNames(int32_t i) const;
+    virtual bool ShowsNames(int32_t i) const;
     // The printer driver of a print for the profile's project (may be
     // absent); the program sets it.
     static std::function<std::unique_ptr<TGenericOutput>(TProject*)> NewPrinterOutput;

@@ -44,6 +44,12 @@ struct TOutputGuard {
 
 }  // namespace
 
+void TLEktyp::SetPageWorld(TGenericOutput& out, const TPrintingPage& page)
+{
+    out.SetWorld(page.Xc(), page.Yc() * PRatio, page.Width(), page.Height(), 0, PrintScaleX, PrintScaleX,
+                 TPageMargins{});
+}
+
 bool TLEktyp::ShowsNames(int32_t i) const { return FLse.PlotLabelsInEveryPage || i == 0; }
 
 namespace {
@@ -71,11 +77,6 @@ void FreeDriver(TLEktyp& job)
     job.Output.reset();
 }
 
-void PageWorld(TLEktyp& job, TGenericOutput& out, const TPrintingPage& page)
-{
-    out.SetWorld(page.Xc(), page.Yc() * job.PRatio, page.Width(), page.Height(), 0, job.PrintScaleX,
-                 job.PrintScaleX, TPageMargins{});
-}
 
 // The page range of a print: false when it holds no page.
 bool PageRange(int32_t count, int32_t& from, int32_t& to)
@@ -98,7 +99,7 @@ void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, 
     TGenericOutput& out = UseDriver(*this, std::move(BitmapOutput));
     TOutputGuard guard{*this};
     out.BeginOut("");
-    PageWorld(*this, out, *page);
+    SetPageWorld(out, *page);
     PrintWorld(*page, ShowsNames(pl));
     out.EndOut();
     guard.Done = true;
@@ -120,7 +121,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
         TOutputGuard guard{*this};
         out.BlackAndWhite = BlackAndWhite;
         out.BeginOut(stem + "_Page " + std::to_string(i + 1));
-        PageWorld(*this, out, *PrintingPage(i));
+        SetPageWorld(out, *PrintingPage(i));
         PrintWorld(*PrintingPage(i), ShowsNames(i));
         out.EndOut();
         FreeDriver(*this);
@@ -150,7 +151,7 @@ void TLEktyp::PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintVi
         TPrintingPage& page = *PrintingPage(i);
         pdf->SetPage(page.Width(), page.Height());
         out.NextPage();
-        PageWorld(*this, out, page);
+        SetPageWorld(out, page);
         PrintWorld(page, ShowsNames(i));
     }
     out.EndOut();

@@ -184,7 +184,7 @@ void TLseForm::LoadBrucknerClick()
     if (!read)
         return;  // the message named the file and line; the old curve stays
     Lse->BrucknerLine = std::move(curve);
-    Lse->BrucknerPrintRecord.clear();
+    Lse->RenewBrucknerPrint();
     Lse->SyncMassHaulItems();
     Lse->Change();
     bt_Bruckner->setChecked(true);

@@ -6,6 +6,7 @@
 #include "profile/model/lse.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
+#include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
 #include "ui/form_translation.h"
@@ -108,12 +109,28 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintV
 
     TranslateForm(this);
     ActivePage = 0;
+    auto* superEl = Lse ? dynamic_cast<TSuperElevationPrint*>(Lse->SuperElevationPrint.get()) : nullptr;
+    if (superEl && Lse->SuperElevationPrinting && Job == superEl) {
+        if (Lse->Options.CorridorType == 1 && superEl->SuperElScale > 0) {
+            SavedEpikl41cm = superEl->Epikl41cm;
+            EpiklReplaced = true;
+            superEl->Epikl41cm = 1 / superEl->SuperElScale;
+        }
+        superEl->FillPrintedAxes();
+        superEl->CalcAuxBoxes();
+        if (!superEl->CreatePrintPages(true) && !superEl->Message.empty())
+            ShowMessageBox(superEl->Message, TMsgKind::Error);
+    }
     // The layout gives the scroll box its size before the first fit.
     layout->activate();
     RenderPage();
 }
 
-TL_PrintForm::~TL_PrintForm() = default;
+TL_PrintForm::~TL_PrintForm()
+{
+    if (EpiklReplaced && Job)
+        Job->Epikl41cm = SavedEpikl41cm;
+}
 
 QString TL_PrintForm::StatusText() const
 {
@@ -316,6 +333,22 @@ void RegisterLsePrintPreviewCommand()
             return;
         TL_PrintForm form(Form.Lse, job, &Form, Form.PrintView());
         Form.ShowModal(form);
+    };
+}
+
+void RegisterSuperElevationPrintCommands()
+{
+    LseCommands()["mi_SuperElPrint"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()) : nullptr;
+        if (!job)
+            return;
+        Form.Lse->SuperElevationPrinting = true;
+        {
+            TL_PrintForm form(Form.Lse, job, &Form);
+            if (job->Count() > 0)
+                Form.ShowModal(form);
+        }
+        Form.Lse->SuperElevationPrinting = false;
     };
 }
 

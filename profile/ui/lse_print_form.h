@@ -27,8 +27,11 @@ class TLsePrintView;
 
 class TL_PrintForm : public QDialog {
 public:
-    // The window over the profile's print job, whose pages are made before;
-    // AView (may be none) prints the profile's own drawing on the pages.
+    // The window over a print job of the profile. The profile job's pages
+    // are made before; the superelevation job (while the profile's
+    // SuperElevationPrinting is set) lays out its pages here, a railway's
+    // at 1 / SuperElScale of cant to the cm. AView (may be none) prints the
+    // profile's own drawing on the pages.
     TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner = nullptr, TLsePrintView* AView = nullptr);
     ~TL_PrintForm() override;
 
@@ -63,6 +66,10 @@ public:
     std::vector<uint8_t> AreaSumTable;  // 12 bytes per pixel of RenderBmp
     // How often the job has drawn a page here.
     int32_t RenderCount = 0;
+    // The superelevation scale of a railway's superelevation job while the
+    // window is open (the job's own is put back on closing).
+    bool EpiklReplaced = false;
+    double SavedEpikl41cm = 0;
     TLse* Lse = nullptr;
     TLEktyp* Job = nullptr;
     TLsePrintView* View = nullptr;
@@ -88,5 +95,8 @@ private:
 // The profile window's "Εκτύπωση Μηκοτομής": the window over its print job
 // when the job has pages.
 void RegisterLsePrintPreviewCommand();
+// Its "Εκτύπωση Διαγράμματος Επικλίσεων": the window over the profile's
+// superelevation job.
+void RegisterSuperElevationPrintCommands();
 
 }  // namespace vialtro

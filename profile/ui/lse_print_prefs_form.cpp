@@ -11,8 +11,8 @@
 #include "profile/model/poly_line.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/print_defaults.h"
-#include "ui/switch_glyphs.h"
 #include "profile/ui/lse_form.h"
+#include "profile/ui/print_pref_rows.h"
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,50 +31,14 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <tuple>
 
 namespace vialtro {
 
 namespace {
 
-QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
+QString Tr(const char* text) { return TrPref(text); }
 
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
-
-void SetFixed3(QLineEdit* e, double v) { e->setText(QString::number(v, 'f', 3)); }
-
-// A size box that does not hold a number keeps the size.
-void ReadSize(const QLineEdit* e, double& size)
-{
-    double v = 0;
-    if (ParseEditNumber(Text(e), v) == 0 && !e->text().trimmed().isEmpty() && std::isfinite(v))
-        size = v;
-}
-
-void SelectColor(TColorSelector* c, int32_t rgb)
-{
-    c->setCurrentIndex(-1);
-    try {
-        c->SelectColorDescriptor(rgb);
-    } catch (const ESelectorError&) {
-    }
-}
-
-// A grid of rows on a scrolled tab with the column titles on top.
-QGridLayout* RowsTab(QWidget* tab, const std::vector<QString>& titles)
-{
-    auto* outer = new QVBoxLayout(tab);
-    auto* area = new QScrollArea(tab);
-    area->setWidgetResizable(true);
-    auto* inner = new QWidget(area);
-    auto* grid = new QGridLayout(inner);
-    grid->setVerticalSpacing(4);
-    for (size_t i = 0; i < titles.size(); ++i)
-        grid->addWidget(new QLabel(titles[i], inner), 0, static_cast<int>(i));
-    area->setWidget(inner);
-    outer->addWidget(area);
-    return grid;
-}
 
 }  // namespace
 
@@ -243,90 +206,9 @@ void TL_PrintPrefsForm::FillLists()
 void TL_PrintPrefsForm::BuildRows()
 {
     TProject* project = Lse->Project();
-    QGridLayout* lg = RowsTab(TabLinesProps, {Tr("Γραμμή"), "", "", Tr("Χρώμα"), Tr("Πάχος Γραμμής"),
-                                              Tr("Τύπος Γραμμής"), "DXF Layer"});
-    QWidget* lp = lg->parentWidget();
-    // Pictures over the two switch columns: printed, shown in the view.
-    for (const auto& [column, kind, hint] : {std::tuple{1, TSwitchGlyph::Print, "Εκτύπωση"},
-                                             std::tuple{2, TSwitchGlyph::Light, "Εμφάνιση"}})
-        if (auto* title = qobject_cast<QLabel*>(lg->itemAtPosition(0, column)->widget())) {
-            title->setPixmap(QPixmap::fromImage(SwitchGlyph(kind, true)));
-            title->setObjectName(column == 1 ? "lbPrintTitle" : "lbViewTitle");
-            title->setToolTip(Tr(hint));
-            title->setAlignment(Qt::AlignCenter);
-        }
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        TLineOption r;
-        r.data = Lines[i];
-        r.name = new QLineEdit(lp);
-        r.print = new QCheckBox(lp);
-        r.view = new QCheckBox(lp);
-        r.Color = new TColorSelector(lp);
-        r.Color->Fill(project);
-        r.LnWidth = new TLineWidthSelector(lp);
-        r.LnWidth->Fill(project);
-        r.LnType = new TLineTypeSelector(lp);
-        r.LnType->Fill(project);
-        r.Layer = new QLineEdit(lp);
-        int row = static_cast<int>(i) + 1;
-        QWidget* cells[] = {r.name, r.print, r.view, r.Color, r.LnWidth, r.LnType, r.Layer};
-        for (int c = 0; c < 7; ++c)
-            lg->addWidget(cells[c], row, c);
-        LineOption.push_back(r);
-    }
-    lg->setRowStretch(static_cast<int>(Lines.size()) + 1, 1);
-
-    QGridLayout* ag = RowsTab(TabAxesProps, {Tr("Πίνακας"), "", Tr("Ψηφία"), Tr("Χρώμα"), Tr("Γραμματοσειρά"), "",
-                                             Tr("Μέγεθος"), "DXF Layer"});
-    QWidget* apw = ag->parentWidget();
-    for (size_t i = 0; i < Job->Axes.size(); ++i) {
-        TAxisOption r;
-        r.data = Job->Axes[i];
-        r.Label = new QLabel(apw);
-        r.Edit = new QLineEdit(apw);
-        r.Decs = new QSpinBox(apw);
-        r.Decs->setRange(0, 9);
-        r.Color = new TColorSelector(apw);
-        r.Color->Fill(project);
-        r.FontName = new QLineEdit(apw);
-        r.FontName->setReadOnly(true);
-        r.FontButton = new QPushButton("...", apw);
-        r.FontButton->setFixedSize(20, 20);
-        int index = static_cast<int>(i);
-        connect(r.FontButton, &QPushButton::clicked, this, [this, index] { FontClick(false, index); });
-        r.FontSize = new QLineEdit(apw);
-        r.Layer = new QLineEdit(apw);
-        QWidget* cells[] = {r.Label, r.Edit, r.Decs, r.Color, r.FontName, r.FontButton, r.FontSize, r.Layer};
-        for (int c = 0; c < 8; ++c)
-            ag->addWidget(cells[c], index + 1, c);
-        AxisOption.push_back(r);
-    }
-    ag->setRowStretch(static_cast<int>(Job->Axes.size()) + 1, 1);
-
-    QGridLayout* gg = RowsTab(TabGeneralData, {"", Tr("Ψηφία"), Tr("Χρώμα"), "", Tr("Γραμματοσειρά"), Tr("Μέγεθος"),
-                                               "DXF Layer"});
-    QWidget* gp = gg->parentWidget();
-    for (size_t i = 0; i < Job->DefPrints.Count(); ++i) {
-        TGenOption r;
-        r.data = Job->DefPrints.GetItem(static_cast<int64_t>(i));
-        r.print = new QCheckBox(gp);
-        r.Decs = new QSpinBox(gp);
-        r.Decs->setRange(0, 9);
-        r.Color = new TColorSelector(gp);
-        r.Color->Fill(project);
-        r.FontButton = new QPushButton("...", gp);
-        int index = static_cast<int>(i);
-        connect(r.FontButton, &QPushButton::clicked, this, [this, index] { FontClick(true, index); });
-        r.FontName = new QLineEdit(gp);
-        r.FontName->setReadOnly(true);
-        r.FontSize = new QLineEdit(gp);
-        r.Layer = new QLineEdit(gp);
-        QWidget* cells[] = {r.print, r.Decs, r.Color, r.FontButton, r.FontName, r.FontSize, r.Layer};
-        for (int c = 0; c < 7; ++c)
-            gg->addWidget(cells[c], index + 1, c);
-        GenOption.push_back(r);
-    }
-    gg->setRowStretch(static_cast<int>(Job->DefPrints.Count()) + 1, 1);
+    LineOption = BuildLineRows(TabLinesProps, Lines, project);
+    AxisOption = BuildAxisRows(TabAxesProps, Job->Axes, project, [this](int Row) { FontClick(false, Row); });
+    GenOption = BuildGenRows(TabGeneralData, Job->DefPrints, project, [this](int Row) { FontClick(true, Row); });
 
     AxesOrder.Clear();
     AxesSource.clear();
@@ -340,51 +222,7 @@ void TL_PrintPrefsForm::BuildRows()
 
 void TL_PrintPrefsForm::SetDataToForm()
 {
-    for (auto& r : AxisOption) {
-        const TLineHeader& h = *r.data;
-        r.Label->setText(QString::fromStdString(h.Name));
-        r.Edit->setText(QString::fromStdString(h.AxisName));
-        r.Decs->setValue(h.AxisDecs);
-        SelectColor(r.Color, h.AxisColor);
-        r.FontName->setText(QString::fromStdString(h.AxisFont));
-        r.FontName->setFont(QFont(QString::fromStdString(h.AxisFont)));
-        SetFixed3(r.FontSize, h.AxisFontSize);
-        r.Layer->setText(QString::fromStdString(h.AxisLayer));
-    }
-    for (auto& r : LineOption) {
-        const TLineHeader& h = *r.data;
-        r.name->setText(QString::fromStdString(h.Name));
-        r.Layer->setText(QString::fromStdString(h.Layer));
-        r.view->setChecked(h.Visible);
-        r.print->setChecked(h.PrintLine);
-        SelectColor(r.Color, h.Color);
-        // A value a selector cannot show leaves it without a row.
-        r.LnType->setCurrentIndex(-1);
-        r.LnWidth->setCurrentIndex(-1);
-        try {
-            r.LnType->SelectLineTypeDescriptor(h.LType);
-        } catch (const ESelectorError&) {
-        }
-        try {
-            r.LnWidth->SelectLineWidthDescriptor(h.LWidth);
-        } catch (const ESelectorError&) {
-        }
-    }
-    for (auto& r : GenOption) {
-        const TLineHeader& h = *r.data;
-        r.print->setText(QString::fromStdString(h.Name));
-        r.print->setChecked(h.Visible);
-        r.Decs->setValue(h.AxisDecs);
-        SelectColor(r.Color, h.Color);
-        r.FontName->setText(QString::fromStdString(h.AxisFont));
-        SetFixed3(r.FontSize, h.AxisFontSize);
-        r.Layer->setText(QString::fromStdString(h.Layer));
-        const bool noText = h.code == 4 || h.code == 2;
-        r.Decs->setVisible(!(noText || h.code == 3));
-        r.FontButton->setVisible(!noText);
-        r.FontName->setVisible(!noText);
-        r.FontSize->setVisible(!noText);
-    }
+    RowsToForm(AxisOption, LineOption, GenOption);
     ScaleX->setText(QString::number(Job->PrintScaleX));
     ScaleY->setText(QString::number(Job->PrintScaleY));
     SetFixed3(EpiklScale, Job->Epikl41cm);
@@ -406,40 +244,7 @@ void TL_PrintPrefsForm::SetDataToForm()
 
 bool TL_PrintPrefsForm::GetDataFromForm()
 {
-    for (auto& r : AxisOption) {
-        TLineHeader& h = *r.data;
-        h.AxisName = Text(r.Edit);
-        h.AxisDecs = r.Decs->value();
-        if (r.Color->currentIndex() >= 0)
-            h.AxisColor = r.Color->GetSelectedColorDescriptor();
-        h.AxisFont = Text(r.FontName);
-        ReadSize(r.FontSize, h.AxisFontSize);
-        h.AxisLayer = Text(r.Layer);
-    }
-    for (auto& r : LineOption) {
-        TLineHeader& h = *r.data;
-        h.Name = Text(r.name);
-        h.Layer = Text(r.Layer);
-        h.Visible = r.view->isChecked();
-        h.PrintLine = r.print->isChecked();
-        // A selector that could not show the style's value keeps it.
-        if (r.Color->currentIndex() >= 0)
-            h.Color = r.Color->GetSelectedColorDescriptor();
-        if (r.LnType->currentIndex() >= 0)
-            h.LType = r.LnType->GetSelectedLineTypeDescriptor();
-        if (r.LnWidth->currentIndex() >= 0)
-            h.LWidth = r.LnWidth->GetSelectedLineWidthDescriptor();
-    }
-    for (auto& r : GenOption) {
-        TLineHeader& h = *r.data;
-        h.Visible = r.print->isChecked();
-        h.AxisDecs = r.Decs->value();
-        if (r.Color->currentIndex() >= 0)
-            h.Color = r.Color->GetSelectedColorDescriptor();
-        h.AxisFont = Text(r.FontName);
-        ReadSize(r.FontSize, h.AxisFontSize);
-        h.Layer = Text(r.Layer);
-    }
+    RowsFromForm(AxisOption, LineOption, GenOption);
     // The layout divides by the scales: a scale below 1 is refused.
     bool scalesOk = true;
     for (auto [box, scale] : {std::pair{ScaleX, &Job->PrintScaleX}, std::pair{ScaleY, &Job->PrintScaleY}}) {

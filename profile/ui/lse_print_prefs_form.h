@@ -3,6 +3,7 @@
 // and every page item, the scales and print parameters, which bands print
 // and in which order; and the user's defaults file of those settings.
 #include "profile/model/line_header.h"
+#include "profile/ui/print_pref_rows.h"
 
 #include <QDialog>
 
@@ -34,39 +35,10 @@ class TL_SortAxesFrame;
 
 class TL_PrintPrefsForm : public QDialog {
 public:
-    // A band row: the style's name and its band title, decimals, colour,
-    // font, size and layer.
-    struct TAxisOption {
-        TLineHeader* data = nullptr;
-        QLabel* Label = nullptr;
-        QLineEdit* Edit = nullptr;
-        QSpinBox* Decs = nullptr;
-        TColorSelector* Color = nullptr;
-        QPushButton* FontButton = nullptr;
-        QLineEdit* FontName = nullptr;
-        QLineEdit* FontSize = nullptr;
-        QLineEdit* Layer = nullptr;
-    };
-    struct TLineOption {
-        TLineHeader* data = nullptr;
-        QLineEdit* name = nullptr;
-        QCheckBox* print = nullptr;
-        QCheckBox* view = nullptr;
-        TColorSelector* Color = nullptr;
-        TLineTypeSelector* LnType = nullptr;
-        TLineWidthSelector* LnWidth = nullptr;
-        QLineEdit* Layer = nullptr;
-    };
-    struct TGenOption {
-        TLineHeader* data = nullptr;
-        QCheckBox* print = nullptr;
-        QSpinBox* Decs = nullptr;
-        TColorSelector* Color = nullptr;
-        QPushButton* FontButton = nullptr;
-        QLineEdit* FontName = nullptr;
-        QLineEdit* FontSize = nullptr;
-        QLineEdit* Layer = nullptr;
-    };
+    // A band row, a line row and a general item row.
+    using TAxisOption = TPrefAxisRow;
+    using TLineOption = TPrefLineRow;
+    using TGenOption = TPrefGenRow;
 
     // The job is the profile's own print job; AGrx (may be nullptr) is
     // redrawn after OK and Apply.

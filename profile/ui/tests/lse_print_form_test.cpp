@@ -10,6 +10,7 @@
 #include "profile/model/poly_line.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
+#include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
 
 #include <QApplication>
@@ -258,4 +259,69 @@ TEST_F(TPreviewJob, DraggingThePageKeepsTheGrabbedPointUnderTheCursor)
     send(QEvent::MouseMove, QPointF(300, 300), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(hs->value(), 340);
     EXPECT_EQ(vs->value(), 230);
+}
+
+namespace {
+
+// Diagrams of constant cross slopes and a railway's cant.
+class TFlatDiagrams : public ILseDiagrams {
+public:
+    bool HasDiagram(int code) const override { return code == -4 || code == 4 || code == 16; }
+    void ResetDiagram(int, const std::string&) override {}
+    void AddDiagramPoint(int, double, double, double) override {}
+    int PolySlopeAt(int, double, double& slope) const override
+    {
+        slope = 0;
+        return -1;
+    }
+    double ValueAt(int code, double x) const override
+    {
+        if (x < 0 || x > 240)
+            return -98765;
+        return code == 16 ? (x > 60 && x < 180 ? 0.1 : 0.0) : (code < 0 ? -2.5 : 2.5);
+    }
+    std::vector<TRealPoint> DiagramPoints(int code) const override
+    {
+        if (code == 16)
+            return {{0, 0}, {60, 0}, {90, 0.1}, {150, 0.1}, {180, 0}, {240, 0}};
+        return {{0, code < 0 ? -2.5 : 2.5}, {240, code < 0 ? -2.5 : 2.5}};
+    }
+};
+
+}  // namespace
+
+TEST_F(TPreviewJob, SuperelevationPrintingLaysOutItsOwnJobAndARailwayScaleIsPutBack)
+{
+    RegisterSuperElevationPrintJob();
+    Lse->SuperElevationPrint = TLse::NewSuperElevationPrint(*Lse);
+    auto& superEl = dynamic_cast<TSuperElevationPrint&>(*Lse->SuperElevationPrint);
+    TFlatDiagrams d;
+    Lse->Diagrammata = &d;
+    superEl.PrnRec = Job().PrnRec;
+    superEl.SuperElScale = 4;
+    Lse->Options.CorridorType = 1;
+    Lse->SuperElevationPrinting = true;
+    const double epikl = superEl.Epikl41cm;
+    {
+        TL_PrintForm f(Lse.get(), &superEl);
+        EXPECT_EQ(superEl.Epikl41cm, 0.25);  // 1 / SuperElScale while open
+        EXPECT_GT(superEl.Count(), 0);
+        EXPECT_EQ(f.RenderCount, 1);
+        EXPECT_TRUE(superEl.SuperElev.Bound);
+        bool drawn = false;
+        for (int y = 0; y < f.RenderBmp.height() && !drawn; y += 3)
+            for (int x = 0; x < f.RenderBmp.width() && !drawn; x += 3)
+                drawn = (f.RenderBmp.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_TRUE(drawn);
+    }
+    EXPECT_EQ(superEl.Epikl41cm, epikl);
+    // The window command sets and clears the flag around the window.
+    LseCommands().erase("mi_SuperElPrint");
+    RegisterSuperElevationPrintCommands();
+    EXPECT_TRUE(LseCommands().count("mi_SuperElPrint"));
+    LseCommands().erase("mi_SuperElPrint");
+    Lse->SuperElevationPrinting = false;
+    Lse->Diagrammata = nullptr;
+    Lse->SuperElevationPrint.reset();
+    TLse::NewSuperElevationPrint = nullptr;
 }
