@@ -301,12 +301,15 @@ void TLseForm::ModeButtonClick(int32_t Mode)
             ResetModeButton();
         }
         break;
-    case 1:
+    case 1: {
+        // Pages laid out on entering were made for the current printer:
+        // only pages kept from before can be on another paper.
+        const bool hadPages = Lse && Lse->Printing.PageCount() > 0;
         if (FGrx->SetMode(1)) {
             double w = 0, h = 0;
             PrinterPaper(w, h);
             const TLseBox& recorded = Lse->Printing.PaperInPm;
-            if (recorded.W > 0 && recorded.H > 0 &&
+            if (hadPages && recorded.W > 0 && recorded.H > 0 &&
                 (std::fabs(w - recorded.W) > 0.0005 || std::fabs(h - recorded.H) > 0.0005))
                 ShowMessageBox(
                     TranslateText(
@@ -319,6 +322,7 @@ void TLseForm::ModeButtonClick(int32_t Mode)
             ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Warning);
         }
         break;
+    }
     case 3:
         if (!MassHaulSourceOrCurve()) {
             ResetModeButton();

@@ -357,7 +357,9 @@ TEST_F(LseFormSamplePrintLayout, PagesShowAsFramesWithTheirLabelsAndLineUpOnEntr
     Page->SetYc(Job->PrintingPage(1)->Yc());
     G().ChangeWorld();
     Repaint();
-    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_print_layout"));
+    // The view alone: the tool bars keep the hover and focus marks other
+    // tests leave.
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form->PolyraControl, "lse_form_print_layout"));
 }
 
 TEST_F(LseFormSamplePrintLayout, APageIsPickedMovedOnlyUpOrDownDeletedAndBroughtBackByUndo)
