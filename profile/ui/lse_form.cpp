@@ -14,6 +14,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/print/lektyp.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
@@ -315,6 +316,10 @@ void TLseForm::ModeButtonClick(int32_t Mode)
                     TranslateText(
                         "Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13Προτείνεται η αναδημιουργία των σελίδων."),
                     TMsgKind::Warning);
+            // A layout that could not be made on entering says why.
+            if (auto* job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+                job && !hadPages && job->Count() == 0 && !job->Message.empty())
+                ShowMessageBox(job->Message, TMsgKind::Error);
             SetModeCaptions("Εκτύπωση Μηκοτομής", "Προδιαγραφές Εκτύπωσης Μηκοτομής");
             entered();
         } else {

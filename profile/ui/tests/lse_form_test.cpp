@@ -339,6 +339,20 @@ protected:
     profileprint::TPrintingPage* Page = nullptr;
 };
 
+TEST_F(LseFormSamplePrint, APrintLayoutThatCannotBeLaidOutOnEnteringSaysWhy)
+{
+    auto* job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    job->PlaisiaList.clear();
+    job->PrintScaleX = 0;
+    TMessages messages;
+    Form->bt_PrintState->trigger();
+    EXPECT_EQ(Lse->LseMode, 1);
+    EXPECT_EQ(job->Count(), 0);
+    ASSERT_FALSE(job->Message.empty());
+    EXPECT_NE(std::find(messages.Texts.begin(), messages.Texts.end(), job->Message), messages.Texts.end());
+}
+
 TEST_F(LseFormSamplePrintLayout, PagesShowAsFramesWithTheirLabelsAndLineUpOnEntry)
 {
     // Every page hangs from the first page's height, its datum the job's.
