@@ -158,7 +158,7 @@ protected:
         InitializeDockCommon(96);
         StepKatarrakti = 0.5;
         Project = std::make_unique<TProject>();
-        ASSERT_TRUE(Project->LoadFromFile(SamplePath()));
+        ASSERT_TRUE(Project->LoadFromFile(ProjectFile()));
         ASSERT_FALSE(Project->LseList.empty()) << "the sample holds a profile";
         Lse = dynamic_cast<TLse*>(Project->LseList[0].get());
         ASSERT_NE(Lse, nullptr);
@@ -183,6 +183,9 @@ protected:
         Form->PolyraControl->repaint();
         Pump();
     }
+    // The project the window opens: the sample itself unless a test asks
+    // for a copy of its own.
+    virtual fs::path ProjectFile() { return SamplePath(); }
     TGrxLse& G() { return *Form->LseGrx(); }
     QPoint PixelOf(double x, double y)
     {
@@ -328,6 +331,14 @@ protected:
         LseFormSamplePrint::TearDown();
         TLEktyp::Printer = SavedPrinter;
     }
+    // A copy of the sample of this test alone.
+    fs::path ProjectFile() override
+    {
+        const fs::path copy = Copy.Path / "Sample.qzw";
+        fs::copy_file(SamplePath(), copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }
+    TempFolder Copy;
     // A point inside the names column of page 1, clear of the lines.
     QPoint InsidePage()
     {
