@@ -68,6 +68,11 @@ public:
     double PageCentreY(int32_t i) const override;
     void SetPageCentreY(int32_t i, double y) override;
     std::string Message;
+    // Lays the pages out again: on the recorded paper when the current
+    // printer's printable area is the same; otherwise after asking, on the
+    // printer's new paper (Yes) or on the recorded one (No). A dismissed
+    // question leaves the pages; false then, or when the layout failed.
+    bool RegeneratePages();
 
     // The printer CreatePrintPages reads the paper of; the program sets it.
     // Without one the stored printer record is kept.
