@@ -195,6 +195,19 @@ void RegisterShellViewServices()
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
     };
+    // The print layout's button: the pages laid out again, on the printer's
+    // new paper only when the user wants it.
+    LseCommands()["bt_ReArrangePlaisia"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
+        if (!job)
+            return;
+        if (!job->RegeneratePages() && !job->Message.empty())
+            ShowMessageBox(job->Message, TMsgKind::Error);
+        if (Form.Project)
+            Form.Project->Change();
+        if (TGrxLse* grx = Form.LseGrx())
+            grx->ChangeWorld();
+    };
     // A profile print prints each page on the program's printer.
     TLEktyp::NewPrinterOutput = [](TProject* project) -> std::unique_ptr<TGenericOutput> {
         static QPrinter printer{QPrinter::HighResolution};

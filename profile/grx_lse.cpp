@@ -366,6 +366,10 @@ TGrxItem* TGrxLse::FindItemNear(double xi, double yi, double MouseNear, TFloatDa
                     for (const auto& item : layer.List)
                         consider(*item);
             }
+    if (mode == 1)
+        for (int32_t i = 0; i < lse->Printing.PageCount(); ++i)
+            if (TGrxItem* page = lse->Printing.PageItem(i))
+                consider(*page);
     if (mode == 1 && ViewVars.PLinesVisible)
         for (const auto& line : lse->PLines)
             if (line->Visible)

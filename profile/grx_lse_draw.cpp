@@ -56,6 +56,7 @@ void TGrxLse::Draw()
     DrawOverlay();
     DrawExtMarks();
     if (print) {
+        lse->DrawPrinterPages();
         // The drawing items once per region between breaks, clipped to it
         // and shifted by its station's offset.
         FillGrxList((1 << 3) | (1 << 5));

@@ -292,5 +292,19 @@ TEST_F(ProjectSession, TheProfilesPrintPagesAreMadeAgainFromItsWindow)
     job->PrnRec.H = 200000;
     pages->trigger();
     EXPECT_GT(job->Count(), 0) << job->Message;
+    // The print layout's own button does the same, on the recorded paper
+    // while the printer's is the same.
+    QAction* button = nullptr;
+    for (QAction* a : lse->findChildren<QAction*>())
+        if (a->objectName() == "bt_ReArrangePlaisia")
+            button = a;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    TPrinterAccess* const printer = TLEktyp::Printer;
+    TLEktyp::Printer = nullptr;
+    job->PlaisiaList.clear();
+    button->trigger();
+    TLEktyp::Printer = printer;
+    EXPECT_GT(job->Count(), 0) << job->Message;
     TLse::NewPrintJob = nullptr;
 }

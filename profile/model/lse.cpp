@@ -294,10 +294,31 @@ double TLse::MassHaulCarpetHeight() const
 
 void TLse::SetPrintMode(bool Mode)
 {
-    if (Mode)
-        AddBreakInterpolationPoints();
-    else
+    if (!Mode) {
         RemoveBreakInterpolationPoints();
+        return;
+    }
+    AddBreakInterpolationPoints();
+    if (Printing.PageCount() == 0) {
+        Printing.CreatePrintPages(false);
+        LineupPrintPages();
+    }
+}
+
+void TLse::LineupPrintPages()
+{
+    const double y = Printing.PageCentreY(0);
+    for (int32_t i = 1; i < Printing.PageCount(); ++i)
+        Printing.SetPageCentreY(i, y);
+    if (TProject* project = Project())
+        project->Change();
+}
+
+void TLse::DrawPrinterPages()
+{
+    for (int32_t i = 0; i < Printing.PageCount(); ++i)
+        if (TGrxItem* page = Printing.PageItem(i))
+            page->Draw();
 }
 
 // ---- undo client ----

@@ -108,7 +108,15 @@ public:
     // Changes the work mode; false when the profile cannot enter it.
     // Raises "Invalid mode" for a value above 4.
     bool SetMode(int NewMode);
+    // Entering print mode adds the break PIs and, when the print job has
+    // no pages yet, lays them out on the current printer's paper and lines
+    // them up; leaving it removes every interpolation PI.
     void SetPrintMode(bool Mode);
+    // Every page after the first takes the first page's centre y.
+    void LineupPrintPages();
+    // Every print page of Printing, in page order, as a frame in the view
+    // being drawn.
+    void DrawPrinterPages();
 
     TUndo* GetUndo() override { return LseUndo.get(); }
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> Item) override;

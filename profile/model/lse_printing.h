@@ -11,6 +11,7 @@
 namespace vialtro {
 
 class TGenericOutput;
+class TGrxItem;
 class TKesFile;
 class TStream;
 
@@ -49,6 +50,18 @@ public:
     // the record is damaged or cut short.
     virtual void SaveJobRecord(TStream&) const {}
     virtual bool LoadJobRecord(TStream&) { return false; }
+    // The print pages over the profile, in page order. The profile model
+    // alone has none; the print job owns and lays them out.
+    virtual int32_t PageCount() const { return 0; }
+    virtual TGrxItem* PageItem(int32_t i) const { return nullptr; }
+    // The centre elevation of page i (-98765 without that page), and its
+    // move to y.
+    virtual double PageCentreY(int32_t i) const { return -98765.0; }
+    virtual void SetPageCentreY(int32_t i, double y) {}
+    // Lays the pages out again along the profile (KeepPrnRec: on the paper
+    // already recorded); false with nothing laid out when that cannot be
+    // done. Without a print job there is nothing to lay out.
+    virtual bool CreatePrintPages(bool KeepPrnRec) { return true; }
 
     int32_t PrintScaleX = 1000;
     int32_t PrintScaleY = 100;

@@ -26,6 +26,20 @@ TPrintingPage* TLEktyp::PrintingPage(int32_t i) const
     return i >= 0 && i < Count() ? PlaisiaList[static_cast<size_t>(i)].get() : nullptr;
 }
 
+TGrxItem* TLEktyp::PageItem(int32_t i) const { return PrintingPage(i); }
+
+double TLEktyp::PageCentreY(int32_t i) const
+{
+    const TPrintingPage* page = PrintingPage(i);
+    return page ? page->Yc() : Undefined;
+}
+
+void TLEktyp::SetPageCentreY(int32_t i, double y)
+{
+    if (TPrintingPage* page = PrintingPage(i))
+        page->SetYc(y);
+}
+
 TPrintingPage* TLEktyp::NewPrintingPage()
 {
     PlaisiaList.push_back(std::make_unique<TPrintingPage>(this));

@@ -62,8 +62,17 @@ public:
     // names column to the end of the printed range. False, with the pages
     // cleared and the reason in Message, when the scales, the paper or the
     // advance of the pages leave no sound layout.
-    virtual bool CreatePrintPages(bool KeepPrnRec);
+    bool CreatePrintPages(bool KeepPrnRec) override;
+    int32_t PageCount() const override { return Count(); }
+    TGrxItem* PageItem(int32_t i) const override;
+    double PageCentreY(int32_t i) const override;
+    void SetPageCentreY(int32_t i, double y) override;
     std::string Message;
+    // Lays the pages out again: on the recorded paper when the current
+    // printer's printable area is the same; otherwise after asking, on the
+    // printer's new paper (Yes) or on the recorded one (No). A dismissed
+    // question leaves the pages; false then, or when the layout failed.
+    bool RegeneratePages();
 
     // The printer CreatePrintPages reads the paper of; the program sets it.
     // Without one the stored printer record is kept.

@@ -2,6 +2,7 @@
 // heights, the names column and the pages laid along the profile.
 #include "profile/print/lektyp.h"
 
+#include "core/message_box.h"
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "geometry/kor_element.h"
@@ -277,6 +278,24 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         L += advance;
     }
     return true;
+}
+
+bool TLEktyp::RegeneratePages()
+{
+    Message.clear();
+    // A printer that tells no paper leaves the recorded one.
+    PrinterInfoRec current = PrnRec;
+    if (Printer)
+        GetPrinterPaper(*Printer, current);
+    if (HasNoPaper(current) || (current.W == PrnRec.W && current.H == PrnRec.H))
+        return CreatePrintPages(true);
+    switch (ShowMessageBoxEx(
+        TranslateText("Η σελίδα του εκτυπωτή έχει αλλάξει.#13Θέλετε αναδημιουργία βάσει της νέας σελίδας του εκτυπωτή;"),
+        TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No}))) {
+    case mrYes: return CreatePrintPages(false);
+    case mrNo: return CreatePrintPages(true);
+    default: return false;
+    }
 }
 
 }  // namespace vialtro

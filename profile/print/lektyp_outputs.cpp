@@ -42,6 +42,34 @@ struct TOutputGuard {
     }
 };
 
+// The profile prints as its print layout shows it: an output started in
+// another work mode runs in the print mode (the break PIs on the grade
+// lines, every line shifted at the drawing breaks) and leaves the profile
+// in its own mode again, also when the output throws.
+class TPrintModeScope {
+public:
+    explicit TPrintModeScope(TLse& lse) : FLse(lse), FMode(lse.LseMode)
+    {
+        if (FMode == 1)
+            return;
+        FLse.SetPrintMode(true);
+        FLse.LseMode = 1;
+    }
+    ~TPrintModeScope()
+    {
+        if (FMode == 1)
+            return;
+        FLse.SetPrintMode(false);
+        FLse.LseMode = FMode;
+    }
+    TPrintModeScope(const TPrintModeScope&) = delete;
+    TPrintModeScope& operator=(const TPrintModeScope&) = delete;
+
+private:
+    TLse& FLse;
+    uint8_t FMode;
+};
+
 }  // namespace
 
 void TLEktyp::SetPageWorld(TGenericOutput& out, const TPrintingPage& page)
@@ -96,6 +124,7 @@ void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, 
     if (!page || !BitmapOutput)
         return;
     Grx = AGrx;
+    TPrintModeScope mode(FLse);
     TGenericOutput& out = UseDriver(*this, std::move(BitmapOutput));
     TOutputGuard guard{*this};
     out.BeginOut("");
@@ -111,6 +140,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
     if (!PageRange(Count(), FromPage, ToPage) || !NewPrinterOutput)
         return;
     CheckPrinterPage = true;
+    TPrintModeScope mode(FLse);
     const TProject* project = FLse.Project();
     const std::string stem = project ? project->FName.stem().string() : std::string();
     for (int32_t i = FromPage; i <= ToPage; ++i) {
@@ -141,6 +171,7 @@ void TLEktyp::PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintVi
                          MsgButtons({TMsgButton::OK}));
         return;
     }
+    TPrintModeScope mode(FLse);
     auto driver = std::make_unique<TPrintOutputPdf>(FLse.Project());
     TPrintOutputPdf* pdf = driver.get();
     TGenericOutput& out = UseDriver(*this, std::move(driver));
@@ -194,6 +225,7 @@ void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
         return;
     }
     TOutputGuard guard{*this};
+    TPrintModeScope mode(FLse);
     out.BeginOut("");
     out.SetWorld(0, 0, 0, 0, 0, PrintScaleX, PrintScaleX, TPageMargins{});
     PrintWorld(*strip, true);

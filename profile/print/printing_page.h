@@ -5,6 +5,7 @@
 // hangs. Its extent on the drawing follows from the scales of the
 // profile's own print job, for the pages of every job of the profile.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,7 @@ class TLsePrinting;
 
 namespace profileprint {
 
-class TPrintingPage : public TBoundedGrxItem {
+class TPrintingPage : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TPrintingPage(TCloneable* aOwner);
 
@@ -38,11 +39,37 @@ public:
     double WY1() const;
     double WY2() const;
 
+    // The frame in the profile view: captioned with its page number, and
+    // plain when selected.
+    void Draw() override;
+    void DrawSelected() override;
+    // A frame of the printer record's paper at the scales of the
+    // profile's job centred at (Xc, Yc), with the datum line at AxisH, the
+    // names column's edge and the datum labels "H=" (of the first station
+    // and after every drawing break) on the first page; every point moved
+    // by (-OfsX, -OfsY). Width and Height do not enter: the frame follows
+    // the paper the pages are laid out for.
+    void DrawPlaisio(double Xc, double Yc, double Width, double Height, bool Filled, const std::string& txt,
+                     double OfsX, double OfsY);
+    // "Κέντρο X" and "Κέντρο Y" under "Θέση".
+    void RegisterProperties(TObjectInspector& oi) override;
+    // Placing a page (modes 0 and 2) at the clicked point, or moving one
+    // vertically (mode 3): the frame follows the pointer until the final
+    // point.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    // The offset between the grab point and the centre of the page being
+    // moved; zero otherwise.
+    static double DragOfsX, DragOfsY;
+
     void ReCalcLimits() override;
     // Half the view's click tolerance strictly inside the page, else an
     // infinite distance.
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
-    bool SelectItemAt(double, double) override { return false; }
+    // SelectItemAt is the base's: the page is selected whole and the answer
+    // is false, so that a click never starts an edit by itself.
     void Translate(double XOff, double YOff, double ZOff) override;
     bool Undoable() const override { return true; }
     // Leaves the job's page list and is freed.

@@ -14,6 +14,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/print/lektyp.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
@@ -301,17 +302,24 @@ void TLseForm::ModeButtonClick(int32_t Mode)
             ResetModeButton();
         }
         break;
-    case 1:
+    case 1: {
+        // Pages laid out on entering were made for the current printer:
+        // only pages kept from before can be on another paper.
+        const bool hadPages = Lse && Lse->Printing.PageCount() > 0;
         if (FGrx->SetMode(1)) {
             double w = 0, h = 0;
             PrinterPaper(w, h);
             const TLseBox& recorded = Lse->Printing.PaperInPm;
-            if (recorded.W > 0 && recorded.H > 0 &&
+            if (hadPages && recorded.W > 0 && recorded.H > 0 &&
                 (std::fabs(w - recorded.W) > 0.0005 || std::fabs(h - recorded.H) > 0.0005))
                 ShowMessageBox(
                     TranslateText(
                         "Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13Προτείνεται η αναδημιουργία των σελίδων."),
                     TMsgKind::Warning);
+            // A layout that could not be made on entering says why.
+            if (auto* job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+                job && !hadPages && job->Count() == 0 && !job->Message.empty())
+                ShowMessageBox(job->Message, TMsgKind::Error);
             SetModeCaptions("Εκτύπωση Μηκοτομής", "Προδιαγραφές Εκτύπωσης Μηκοτομής");
             entered();
         } else {
@@ -319,6 +327,7 @@ void TLseForm::ModeButtonClick(int32_t Mode)
             ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Warning);
         }
         break;
+    }
     case 3:
         if (!MassHaulSourceOrCurve()) {
             ResetModeButton();

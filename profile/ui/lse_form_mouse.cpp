@@ -16,6 +16,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/print/printing_page.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 #include "ui/controls/numeric_edit.h"
@@ -237,10 +238,16 @@ bool TLseForm::StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift)
     int32_t kind = 0;
     const char* caption = nullptr;
     if (Lse && Lse->LseMode == 1) {
-        if (!dynamic_cast<TPIFlag*>(&Item))
+        if (dynamic_cast<profileprint::TPrintingPage*>(&Item)) {
+            // A page moves up or down only.
+            kind = 3;
+            caption = "Μετακίνηση σελίδας";
+        } else if (dynamic_cast<TPIFlag*>(&Item)) {
+            kind = 1;
+            caption = "Μετακίνηση σημαίας πολυγωνικής";
+        } else {
             return false;
-        kind = 1;
-        caption = "Μετακίνηση σημαίας πολυγωνικής";
+        }
     } else if (dynamic_cast<TMandatoryPoint*>(&Item)) {
         kind = 2;
         caption = "Μετακίνηση υποχρεωτικού σημείου";
@@ -314,7 +321,9 @@ void TLseForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift
         SelectionChanged();
         return;
     }
-    const bool again = item->SelectItemAt(X, Y);
+    // A page answers no second click of its own: clicking the current page
+    // again moves it.
+    const bool again = item->SelectItemAt(X, Y) || (item == current && dynamic_cast<profileprint::TPrintingPage*>(item));
     g.ChangeWorld();
     SelectionChanged();
     if (ctrl || item != g.CurrentItem() || !again)

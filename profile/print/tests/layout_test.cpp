@@ -1,6 +1,7 @@
 // The page layout of the profile print job: the printed bands in order,
 // the band heights, and the pages laid along the profile.
 #include "profile/print/lektyp.h"
+#include "core/message_box.h"
 
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -160,6 +161,64 @@ TEST(ProfilePageLayout, WithoutAPrinterABlankPaperRecordLaysOutOnTheFallbackA4)
     }
     TLEktyp::Printer = saved;
     EXPECT_TRUE(none.Shown.empty());
+}
+
+// A printer of A3 across: printable 410 × 287 mm.
+struct TA3Printer : TNoPrinter {
+    bool HasPrinter() const override { return true; }
+    bool CurrentPaper(TPaper& Paper, std::string&) const override
+    {
+        Paper.Device = "Plotter";
+        Paper.Landscape = true;
+        Paper.Number = 8;
+        Paper.Name = "A3";
+        Paper.Width = 420;
+        Paper.Length = 297;
+        Paper.PrintableWidth = 410;
+        Paper.PrintableHeight = 287;
+        return true;
+    }
+};
+
+TEST(ProfilePageLayout, RegeneratedPagesAskOnlyWhenThePrinterPaperChangedAndADismissedQuestionKeepsThem)
+{
+    auto lse = Profile({0, 500, 1000}, 101.7);
+    TA3Printer a3;
+    TPrinterAccess* const saved = TLEktyp::Printer;
+    int answer = mrNo;
+    std::vector<std::string> asked;
+    const TMessageBoxHandler savedBox = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        asked.push_back(r.Text);
+        return answer;
+    });
+    TFixedColumnJob job(*lse);
+    TLEktyp::Printer = nullptr;
+    ASSERT_TRUE(job.CreatePrintPages(false));  // on the fallback A4
+    ASSERT_EQ(job.Count(), 4);
+    // The same paper: laid out again without a question.
+    TLEktyp::Printer = &a3;
+    job.PrnRec.W = 410000;
+    job.PrnRec.H = 287000;
+    EXPECT_TRUE(job.RegeneratePages());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Width(), 41);
+    // Another paper: No keeps the recorded one, Yes takes the printer's,
+    // a dismissed question leaves the pages as they are.
+    job.PrnRec = FallbackPaper();
+    EXPECT_TRUE(job.RegeneratePages());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Width(), 28.7);
+    answer = mrCancel;
+    const profileprint::TPrintingPage* kept = job.PrintingPage(0);
+    EXPECT_FALSE(job.RegeneratePages());
+    EXPECT_EQ(job.PrintingPage(0), kept);
+    answer = mrYes;
+    EXPECT_TRUE(job.RegeneratePages());
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Width(), 41);
+    EXPECT_EQ(job.PrnRec.PaperName, "A3");
+    SetMessageBoxHandler(savedBox);
+    TLEktyp::Printer = saved;
 }
 
 TEST(ProfilePageLayout, ProfileWithoutLinesGetsNoPages)

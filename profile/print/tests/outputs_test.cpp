@@ -252,3 +252,28 @@ TEST_F(TOutputs, DxfStripMatchesItsGoldenTextAndPassesTheOutsideAudit)
     Job().DxfOut(none.string(), TAcadVersion::AutoCadv2000);
     EXPECT_FALSE(fs::exists(none));
 }
+
+TEST_F(TOutputs, ADxfExportFromTheEditingModePrintsAsThePrintLayoutAndLeavesTheModeAsItWas)
+{
+    // A drawing break at station 10 of the ground and grade lines.
+    Lse->Sections[10]->BreakPoint = true;
+    for (int32_t i = 11; i < Lse->SectionsCount(); ++i)
+        Lse->Sections[i]->dy = 4;
+    ASSERT_TRUE(Lse->SetMode(0));
+    ASSERT_TRUE(Lse->SetMode(1));
+    const TPath saved = CommonResourcesFolder;
+    CommonResourcesFolder = VIALTRO_DXF_TEMPLATES;
+    const fs::path inLayout = Dir / "layout.dxf", inEditing = Dir / "editing.dxf";
+    Job().DxfOut(inLayout.string(), TAcadVersion::AutoCadv2000);
+    const int64_t pis = Lse->Tex()->PIList.Count();
+    for (int mode : {0, 4, 0}) {
+        ASSERT_TRUE(Lse->SetMode(mode));
+        EXPECT_NO_THROW(Job().DxfOut(inEditing.string(), TAcadVersion::AutoCadv2000)) << "mode " << mode;
+        EXPECT_EQ(Lse->LseMode, mode);
+        EXPECT_LT(Lse->Tex()->PIList.Count(), pis) << "the break PI goes with the print layout";
+        ASSERT_TRUE(fs::exists(inEditing));
+        EXPECT_TRUE(ReadBytes(inEditing) == ReadBytes(inLayout)) << "mode " << mode;
+        fs::remove(inEditing);
+    }
+    CommonResourcesFolder = saved;
+}

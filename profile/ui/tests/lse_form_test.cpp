@@ -35,6 +35,9 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -155,7 +158,7 @@ protected:
         InitializeDockCommon(96);
         StepKatarrakti = 0.5;
         Project = std::make_unique<TProject>();
-        ASSERT_TRUE(Project->LoadFromFile(SamplePath()));
+        ASSERT_TRUE(Project->LoadFromFile(ProjectFile()));
         ASSERT_FALSE(Project->LseList.empty()) << "the sample holds a profile";
         Lse = dynamic_cast<TLse*>(Project->LseList[0].get());
         ASSERT_NE(Lse, nullptr);
@@ -180,6 +183,9 @@ protected:
         Form->PolyraControl->repaint();
         Pump();
     }
+    // The project the window opens: the sample itself unless a test asks
+    // for a copy of its own.
+    virtual fs::path ProjectFile() { return SamplePath(); }
     TGrxLse& G() { return *Form->LseGrx(); }
     QPoint PixelOf(double x, double y)
     {
@@ -289,6 +295,177 @@ TEST_F(LseFormSamplePrint, TheSamplesFirstPagePrintsAsItsGoldenAndTheWindowsView
     Form.reset();
     EXPECT_EQ(job->Grx, nullptr);
     EXPECT_TRUE(messages.Texts.empty());
+}
+
+// The print layout over the sample: entering it lays the pages out on the
+// fallback paper (no printer), whatever another test left as the printer,
+// and shows page 1 framed in a fixed view.
+class LseFormSamplePrintLayout : public LseFormSamplePrint {
+protected:
+    void SetUp() override
+    {
+        SavedPrinter = TLEktyp::Printer;
+        TLEktyp::Printer = nullptr;
+        LseFormSamplePrint::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        Job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+        ASSERT_NE(Job, nullptr);
+        Job->PlaisiaList.clear();
+        Form->bt_PrintState->trigger();
+        ASSERT_EQ(Lse->LseMode, 1);
+        ASSERT_GT(Job->Count(), 1) << Job->Message;
+        Page = Job->PrintingPage(0);
+        // Page 1 and a part of page 2 in sight, over the band rows' place.
+        TGrxLse& g = G();
+        g.ViewVars.CarpetVisible = false;
+        g.ViewScaleX = 700 / (Page->WX2() - Page->WX1());
+        g.ViewScaleY = 340 / (Page->WY2() - Page->WY1());
+        g.ViewX = Page->Xc() + 0.15 * (Page->WX2() - Page->WX1());
+        g.ViewY = Page->Yc();
+        g.ChangeWorld();
+        Repaint();
+    }
+    void TearDown() override
+    {
+        LseFormSamplePrint::TearDown();
+        TLEktyp::Printer = SavedPrinter;
+    }
+    // A copy of the sample of this test alone.
+    fs::path ProjectFile() override
+    {
+        const fs::path copy = Copy.Path / "Sample.qzw";
+        fs::copy_file(SamplePath(), copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }
+    TempFolder Copy;
+    // A point inside the names column of page 1, clear of the lines.
+    QPoint InsidePage()
+    {
+        return PixelOf(Page->WX1() + 0.03 * (Page->WX2() - Page->WX1()),
+                       Page->WY2() - 0.05 * (Page->WY2() - Page->WY1()));
+    }
+    TPrinterAccess* SavedPrinter = nullptr;
+    TLEktyp* Job = nullptr;
+    profileprint::TPrintingPage* Page = nullptr;
+};
+
+TEST_F(LseFormSamplePrint, APrintLayoutThatCannotBeLaidOutOnEnteringSaysWhy)
+{
+    auto* job = dynamic_cast<TLEktyp*>(&Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    job->PlaisiaList.clear();
+    job->PrintScaleX = 0;
+    TMessages messages;
+    Form->bt_PrintState->trigger();
+    EXPECT_EQ(Lse->LseMode, 1);
+    EXPECT_EQ(job->Count(), 0);
+    ASSERT_FALSE(job->Message.empty());
+    EXPECT_NE(std::find(messages.Texts.begin(), messages.Texts.end(), job->Message), messages.Texts.end());
+}
+
+TEST_F(LseFormSamplePrintLayout, PagesShowAsFramesWithTheirLabelsAndLineUpOnEntry)
+{
+    // Every page hangs from the first page's height, its datum the job's.
+    for (int32_t i = 1; i < Job->Count(); ++i) {
+        EXPECT_EQ(Job->PrintingPage(i)->Yc(), Page->Yc());
+        EXPECT_EQ(Job->PrintingPage(i)->AxisH, Job->HRef);
+    }
+    // Leaving and entering again keeps the pages the layout made.
+    const double movedY = Page->Yc() + 3;
+    Page->SetYc(movedY);
+    Form->bt_MhkoState->trigger();
+    Form->bt_PrintState->trigger();
+    ASSERT_EQ(Lse->LseMode, 1);
+    EXPECT_EQ(Page, Job->PrintingPage(0));
+    EXPECT_EQ(Page->Yc(), movedY);
+    Page->SetYc(Job->PrintingPage(1)->Yc());
+    G().ChangeWorld();
+    Repaint();
+    // The view alone: the tool bars keep the hover and focus marks other
+    // tests leave.
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form->PolyraControl, "lse_form_print_layout"));
+}
+
+TEST_F(LseFormSamplePrintLayout, APageIsPickedMovedOnlyUpOrDownDeletedAndBroughtBackByUndo)
+{
+    TGrxLse& g = G();
+    TFloatData data;
+    double x, y;
+    const QPoint inside = InsidePage();
+    g.PixelToWorld(inside.x(), inside.y(), x, y);
+    EXPECT_EQ(g.FindItemNear(x, y, g.MouseClickNearX, data), Page);
+    // Outside every page nothing of the layout is found.
+    EXPECT_NE(g.FindItemNear(Page->WX1() - 1, Page->WY2() + 1, g.MouseClickNearX, data), Page);
+
+    Click(inside);
+    ASSERT_EQ(g.CurrentItem(), Page);
+    EXPECT_TRUE(Page->GetSelected());
+    const double x0 = Page->Xc(), y0 = Page->Yc();
+    // The second click grabs the page; it follows the pointer 60 px up and
+    // 40 px right, and lands where it was let go, at its own station.
+    Click(inside);
+    ASSERT_TRUE(g.PreviewMode);
+    const QPoint to = inside + QPoint(40, -60);
+    Move(to);
+    Repaint();
+    Click(to);
+    EXPECT_FALSE(g.PreviewMode);
+    EXPECT_EQ(Page->Xc(), x0);
+    EXPECT_NEAR(Page->Yc() - y0, 60 / g.ViewScaleY, 1e-6);
+    TUndo* undo = Lse->LseUndo.get();
+    ASSERT_NE(undo, nullptr);
+    undo->UndoAction();
+    EXPECT_EQ(Page->Xc(), x0);
+    EXPECT_EQ(Page->Yc(), y0);
+
+    // Deleted with the Delete command, the page leaves the job; undo puts
+    // it back.
+    const int32_t n = Job->Count();
+    g.ClearSelected();
+    Click(inside);
+    ASSERT_EQ(g.CurrentItem(), Page);
+    Form->DeleteSelectedItems();
+    EXPECT_EQ(Job->Count(), n - 1);
+    for (int32_t i = 0; i < Job->Count(); ++i)
+        EXPECT_NE(Job->PrintingPage(i), Page);
+    Repaint();
+    undo->UndoAction();
+    ASSERT_EQ(Job->Count(), n);
+    bool back = false;
+    for (int32_t i = 0; i < Job->Count(); ++i)
+        back = back || (Job->PrintingPage(i)->Xc() == x0 && Job->PrintingPage(i)->Yc() == y0);
+    EXPECT_TRUE(back);
+}
+
+TEST_F(LseFormSamplePrintLayout, TheInspectorEditsThePageCentre)
+{
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Page");
+    oi.PushOwnerObject(Page);
+    Page->RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto sub = [](TPropertyGroup* g, const std::string& name) -> TObjectProperty* {
+        const int i = g ? g->FindProperty(name) : -1;
+        return i < 0 ? nullptr : g->Properties[static_cast<size_t>(i)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(sub(oi.CurrentMix.get(), TranslateText("Γενικά#Standard#")));
+    auto* place = dynamic_cast<TPropertyGroup*>(sub(page, TranslateText("Θέση")));
+    ASSERT_NE(place, nullptr);
+    auto* cx = dynamic_cast<TGeneralProperty*>(sub(place, TranslateText("Κέντρο X")));
+    auto* cy = dynamic_cast<TGeneralProperty*>(sub(place, TranslateText("Κέντρο Y")));
+    ASSERT_NE(cx, nullptr);
+    ASSERT_NE(cy, nullptr);
+    ASSERT_TRUE(cx->SetValue(-1, "512.5"));
+    ASSERT_TRUE(cy->SetValue(-1, "88.25"));
+    EXPECT_EQ(Page->Xc(), 512.5);
+    EXPECT_EQ(Page->Yc(), 88.25);
+    // The frame follows its new centre.
+    EXPECT_NEAR(Page->WX1() + Page->WX2(), 2 * 512.5, 1e-9);
 }
 
 TEST_F(LseFormSample, CaptionNamesTheRoadSetAndAMissingRoadSetLeavesTheBareCaption)
