@@ -249,7 +249,7 @@ void TPage::EdgeLabels(const TSuperElevationPrint::TBound& D, const TLineHeader&
         const std::string t = ChainageText(p.xi + Lse().StartKilometer());
         const double s = p.yi == normal ? T.AxisFontSize * E : 0;
         const double o = other(p.xi);
-        if (o == NoValue || CompareReal1e4(p.yi, o) > 0)
+        if (o == NoValue || CompareReal1e4(p.yi, o) == 1)
             Text(t, polyra::vcalMiddleLeft, T, T.AxisColor, 90, p.xi, p.yi + B + s + 0.05 * E);
         else
             Text(t, polyra::vcalMiddleRight, T, T.AxisColor, 90, p.xi, p.yi + B - s - 0.05 * E);
@@ -437,7 +437,7 @@ void TPage::AlignmentBand(const TLineHeader& b)
         if (paper > Len(len, b) / 100) {
             const double r = theta * Pi / 180;
             const double dx = -std::sin(r) * 0.0005 * S, dy = std::cos(r) * 0.0005 * E * 100;
-            if (CompareReal1e4(q.yi, 0) >= 0)
+            if (CompareReal1e4(q.yi, 0) != 2)
                 text(len, polyra::vcalBottomMiddle, theta, xm + dx, ym2 + dy);
             else
                 text(len, polyra::vcalTopMiddle, theta, xm - dx, ym2 - dy);
@@ -445,7 +445,7 @@ void TPage::AlignmentBand(const TLineHeader& b)
         if (arc) {
             const std::string rt = TranslateText("R#Radious#") + "=" + BandNumber(a.yi, b.AxisDecs);
             if (q.xi - a.xi > Len(rt, b) * 0.01 * S) {
-                if (CompareReal1e4(a.yi, 0) >= 0)
+                if (CompareReal1e4(a.yi, 0) != 2)
                     text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + (b.AxisFontSize + 0.1) * E);
                 else
                     text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - (b.AxisFontSize + 0.1) * E);

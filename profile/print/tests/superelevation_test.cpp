@@ -456,6 +456,23 @@ TEST_F(TSuperElFixture, EdgeLabelsSkipAVerticalStepAndDrawTheCurve)
     EXPECT_TRUE(HasText(TranslateText("ΑΑ'") + "=140.00"));
 }
 
+// The side of the alignment band's texts follows the sign of the curvature
+// ("≥ 0 within 1e-4"); the comparison once answered yes for every curve, so a
+// curve to the left wrote its radius above the line like one to the right.
+TEST_F(TSuperElFixture, ACurveToTheLeftHangsItsRadiusBelowTheLine)
+{
+    for (double r : {300.0, -300.0}) {
+        D.P[15] = Pts({{0, 0}, {90, 0}, {120, r}, {200, r}, {230, 0}, {300, 0}});
+        Layout();
+        Draw(0);
+        const std::string text = TranslateText("R#Radious#") + "=" + (r > 0 ? "300.00" : "-300.00");
+        const auto it = std::find_if(Out->Texts.begin(), Out->Texts.end(), [&](const auto& x) { return x.Text == text; });
+        ASSERT_NE(it, Out->Texts.end()) << text;
+        EXPECT_EQ(it->Align, r > 0 ? static_cast<int32_t>(polyra::vcalBottomMiddle) : static_cast<int32_t>(polyra::vcalTopMiddle))
+            << text;
+    }
+}
+
 TEST_F(TSuperElFixture, ProfileWithoutSectionsOrDiagramsStillPrintsOnePage)
 {
     TLse empty(&Project);
