@@ -16,6 +16,7 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -227,6 +228,23 @@ void RegisterShellViewServices()
         job->FillPrintedAxes();
         job->CalcAuxBoxes();
         if (!job->CreatePrintPages(true)) {
+            if (!job->Message.empty())
+                ShowMessageBox(job->Message, TMsgKind::Error);
+            return;
+        }
+        job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
+    };
+    LseCommands()["mi_BrucknerDXFOut"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get()) : nullptr;
+        if (!job || !Form.Project)
+            return;
+        std::string fileName;
+        int32_t version = 3;
+        if (!AskDxfFileName(Form.Project->FName.string(), fileName, version))
+            return;
+        // The diagram of the window's mode (mass haul or areas) as one page
+        // laid out on the current paper.
+        if (!job->PreparePages(true)) {
             if (!job->Message.empty())
                 ShowMessageBox(job->Message, TMsgKind::Error);
             return;

@@ -323,6 +323,25 @@ bool TBrucknerPrint::CreatePrintPages(bool)
     return true;
 }
 
+bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
+{
+    FillPrintedAxes();
+    CalcAuxBoxes();
+    if (!KeepPrnRec && Printer) {
+        GetPrinterPaper(*Printer, PrnRec);
+        PaperInPm.W = PrnRec.W / 1e6;
+        PaperInPm.H = PrnRec.H / 1e6;
+    }
+    const bool massHaul = Lse().LseMode == 3;
+    if ((massHaul ? PrnScaleYBruckner : PrnScaleYSurf) < 0 &&
+        !(massHaul ? FindNiceYScaleBruckner() : FindNiceYScaleSurf())) {
+        Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
+        PlaisiaList.clear();
+        return false;
+    }
+    return CreatePrintPages(KeepPrnRec);
+}
+
 void TBrucknerPrint::SaveToStream(TStream& st) const
 {
     TFieldWriter w(st);

@@ -48,6 +48,11 @@ public:
     // vertical scale not chosen or not positive, or paper without a size.
     // Calling it again gives the same pages.
     bool CreatePrintPages(bool KeepPrnRec) override;
+    // The sequence the outputs expect: the printed bands and their boxes,
+    // the vertical scale of the profile's mode chosen when still not
+    // chosen, then the pages. False as CreatePrintPages, or when no scale
+    // can be chosen (the reason in Message).
+    bool PreparePages(bool KeepPrnRec);
 
     // Draws page aPl on Prn: the grid; the mass-haul curve with its
     // balancing lines, level labels, haul arrows, the dashes where no line
