@@ -49,8 +49,8 @@ public:
     // Calling it again gives the same pages.
     bool CreatePrintPages(bool KeepPrnRec) override;
     // The sequence the outputs expect: the printed bands and their boxes,
-    // the vertical scale of the profile's mode chosen when still not
-    // chosen, then the pages. False as CreatePrintPages, or when no scale
+    // the vertical scales chosen where still not chosen, then the pages of
+    // the profile's mode. False as CreatePrintPages, or when no scale
     // can be chosen (the reason in Message).
     bool PreparePages(bool KeepPrnRec);
 
