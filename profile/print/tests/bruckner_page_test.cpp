@@ -413,3 +413,32 @@ TEST_F(TPageOutputs, DxfOfBothDiagramsPassesTheOutsideAuditAndLeavesThePages)
         EXPECT_EQ(audit.find("Error"), std::string::npos) << audit;
     }
 }
+
+TEST_F(TPageFixture, WithoutPrinterOrStoredPaperThePagesTakeTheFallbackPaper)
+{
+    Job().PrnRec = PrinterInfoRec{};
+    Job().PrnScaleYBruckner = -1;
+    Job().PrnScaleYSurf = -1;
+    ASSERT_TRUE(Job().PreparePages(false)) << Job().Message;
+    EXPECT_EQ(Job().PrnRec.W, FallbackPaper().W);
+    EXPECT_EQ(Job().PrnRec.H, FallbackPaper().H);
+    EXPECT_GT(Job().PrnScaleYBruckner, 0);
+    EXPECT_GT(Job().PrnScaleYSurf, 0);
+    EXPECT_GT(Job().Count(), 0);
+    // A page index beyond the list prints the last page.
+    std::vector<std::string> names;
+    struct TNamed : TBandRecorder {
+        explicit TNamed(std::vector<std::string>& n) : Names(n) {}
+        void BeginOut(const std::string& name) override { Names.push_back(name); }
+        std::vector<std::string>& Names;
+    };
+    Project.FName = "/tmp/Road.qzw";
+    TLEktyp::NewPrinterOutput = [&](TProject*) -> std::unique_ptr<TGenericOutput> {
+        return std::make_unique<TNamed>(names);
+    };
+    Job().Print(false, nullptr, 0, 1000);
+    TLEktyp::NewPrinterOutput = nullptr;
+    ASSERT_EQ(static_cast<int32_t>(names.size()), Job().Count());
+    EXPECT_EQ(names.back(), "Road_Page " + std::to_string(Job().Count()));
+    EXPECT_EQ(Job().PRatio, 1.0);
+}
