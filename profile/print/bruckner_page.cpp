@@ -144,7 +144,8 @@ void TPage::Curve(const TLine& line, const TLineHeader& st, double factor, doubl
     Prn.PrnPolylineEnd(0);
     for (int32_t i = 0; i < line.Count(); ++i) {
         const TLinePoint& p = *line.getpoint(i);
-        Marker(p.X, sign * p.Y, p.ExtraFlag);
+        if (Near(p.X))
+            Marker(p.X, sign * p.Y, p.ExtraFlag);
     }
 }
 
@@ -164,7 +165,8 @@ void TPage::AreasDiagram()
         Prn.PrnPolyPoint(C.Origmata->getpoint(i)->X, diff(i));
     Prn.PrnPolylineEnd(0);
     for (int32_t i = 0; i < n; ++i)
-        Marker(C.Origmata->getpoint(i)->X, diff(i), C.Origmata->getpoint(i)->ExtraFlag);
+        if (Near(C.Origmata->getpoint(i)->X))
+            Marker(C.Origmata->getpoint(i)->X, diff(i), C.Origmata->getpoint(i)->ExtraFlag);
 }
 
 void TPage::LevelLabel(const TLineHeader& item, double value, double x, double width)
@@ -257,7 +259,9 @@ void TPage::Arrows(const TDistributionLine& d)
     for (int32_t j = 0; j < d.Distributions->Count(); ++j) {
         const TLine& r = *d.Distributions->getline(j);
         double tx1 = 0, tx2 = 0, ty = 0, bx1 = 0, bx2 = 0, by = 0;
-        if (r.Count() < 3 || !r.FindTopBottomWidth(tx1, tx2, ty, bx1, bx2, by))
+        // Regions away from the page draw nothing on it.
+        if (r.Count() < 3 || r.fMaxX < xL - 0.05 * S || r.fMinX > xR + 0.05 * S ||
+            !r.FindTopBottomWidth(tx1, tx2, ty, bx1, bx2, by))
             continue;
         if (CompareReal1e4(std::fabs(tx2 - tx1), C.Option_Lf) == 2 ||
             CompareReal1e4(std::fabs(bx2 - bx1), C.Option_Lf) == 2)
@@ -298,7 +302,7 @@ void TPage::Hatch()
             continue;
         for (int32_t i = 0; i < xs->Count(); ++i) {
             const double X = xs->getpoint(i)->X;
-            if (C.DistrLines.FindLineThatContains(X) != -1)
+            if (!Near(X) || C.DistrLines.FindLineThatContains(X) != -1)
                 continue;
             double Y = 0;
             int32_t nb = -1, na = -1, nc = -1;
@@ -326,12 +330,14 @@ void TPage::LineLimits()
         const TLinePoint& q = *L.getpoint(i);
         if (!(q.X - p > (item->AxisFontSize / 100 + 0.001) * S))
             continue;
+        p = q.X;
+        if (!Near(q.X))
+            continue;
         const std::string t = BandNumber(q.X + Start, item->AxisDecs);
         Prn.PrnString(t, polyra::vcalMiddleLeft, item->AxisFont, polyra::vcTFontStyles{}, item->Color,
                       item->AxisFontSize, 90, q.X, y, 0);
         const double len = Measure(t, item->AxisFont, item->AxisFontSize).W;
         Prn.PrnLine(q.X, y + len * Sy / 100, q.X, q.Y);
-        p = q.X;
     }
 }
 
