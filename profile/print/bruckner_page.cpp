@@ -3,11 +3,8 @@
 // cut, fill and cut-minus-fill areas (areas mode), the scale texts, the
 // bands and the frame. World x is the station, world y m³ or m²; a length
 // on paper of d metres is d × PrintScaleX across and d × PrintScaleY up.
-#include "core/message_box.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
-#include "graphics/drivers/dxf_output.h"
-#include "graphics/dxf/dxf.h"
 #include "geometry/line.h"
 #include "graphics/generic_output.h"
 #include "graphics/measure_text.h"
@@ -547,38 +544,8 @@ std::unique_ptr<TPrintingPage> TBrucknerPrint::DxfPage() const
 
 void TBrucknerPrint::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
 {
-    std::unique_ptr<TPrintingPage> page = DxfPage();
-    if (!page)
-        return;
-    if (Grx)
-        Grx->SetPrn(nullptr);
-    Prn = nullptr;
-    Output.reset();
-    auto driver = std::make_unique<TDxfOutput>(Lse().Project(), std::string(), aFileName, aAcadVersion);
-    TDxfOutput* dxf = driver.get();
-    if (!dxf->DXF || !dxf->DXF->Ready)
-        return;
-    Output = std::move(driver);
-    Prn = Output.get();
-    if (Grx)
-        Grx->SetPrn(Prn);
-    try {
-        SetPageWorld(*dxf, *page);
-        dxf->BeginOut("");
-        dxf->PrintScaleX = PrintScaleX;
-        dxf->PrintScaleY = PrintScaleY;
-        dxf->ratio = static_cast<double>(PrintScaleX) / PrintScaleY;
-        PrintWorld(*page, true);
-        dxf->EndOut();
-    } catch (...) {
-        if (Grx)
-            Grx->SetPrn(nullptr);
-        Prn = nullptr;
-        Output.reset();
-        throw;
-    }
-    ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
-                     MsgButtons({TMsgButton::OK}));
+    if (std::unique_ptr<TPrintingPage> page = DxfPage())
+        DxfOutPage(*page, PrintScaleY, aFileName, aAcadVersion);
 }
 
 }  // namespace vialtro
