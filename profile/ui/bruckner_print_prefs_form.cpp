@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "profile/model/lse.h"
+#include "profile/print/print_defaults.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/sort_axes_frame.h"
@@ -45,13 +46,12 @@ QLineEdit* ScaleRow(QGridLayout* g, int row, const char* unit, QWidget* parent)
 
 std::filesystem::path TL_BrucknerPrintPrefsFrm::DefaultsToRead(const std::filesystem::path& folder)
 {
-    const std::filesystem::path file = folder / "VialtroLse.def";
-    return std::filesystem::exists(file) ? file : folder / "Pelvo_Lse.def";
+    return LseScaleDefaultsToRead(folder);
 }
 
 std::filesystem::path TL_BrucknerPrintPrefsFrm::DefaultsToWrite(const std::filesystem::path& folder)
 {
-    return folder / "VialtroLse.def";
+    return LseScaleDefaultsToWrite(folder);
 }
 
 TL_BrucknerPrintPrefsFrm::TL_BrucknerPrintPrefsFrm(QWidget* AOwner) : QDialog(AOwner)
@@ -282,23 +282,13 @@ void TL_BrucknerPrintPrefsFrm::LoadDefButClick()
     }
 }
 
-void TL_BrucknerPrintPrefsFrm::TabAxesPropsExit()
-{
-    aFrame->GetDataFromFrame();
-    for (size_t i = 0; i < AxisOption.size() && i < AxesSource.size(); ++i)
-        AxesSource[i].first->AxisName = AxisOption[i].Edit->text().toStdString();
-    aFrame->SetDataToFrame();
-}
+void TL_BrucknerPrintPrefsFrm::TabAxesPropsExit() { AxisNamesToFrame(AxisOption, AxesSource, *aFrame); }
 
 void TL_BrucknerPrintPrefsFrm::FontClick(bool General, int Row)
 {
-    QFont font;
-    if (!PickFont || !PickFont(font))
-        return;
-    QLineEdit* name = General ? GenOption.at(static_cast<size_t>(Row)).FontName
-                              : AxisOption.at(static_cast<size_t>(Row)).FontName;
-    name->setText(font.family());
-    name->setFont(font);
+    PickRowFont(General ? GenOption.at(static_cast<size_t>(Row)).FontName
+                        : AxisOption.at(static_cast<size_t>(Row)).FontName,
+                PickFont);
 }
 
 bool OpenBrucknerPrintPrefs(TLseForm& Form)
