@@ -14,6 +14,7 @@
 #include "profile/ui/lse_print_form.h"
 #include "profile/ui/lse_print_prefs_form.h"
 #include "profile/ui/superel_prn_prefs_form.h"
+#include "profile/ui/movement_sheet.h"
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
@@ -206,6 +207,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSuperElevationPrintCommands();
     RegisterLsePrintPrefsCommand();
     RegisterSuperElPrnPrefsCommand();
+    RegisterMovementSheetCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.

@@ -16,6 +16,7 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -50,6 +51,25 @@ TGrx* ViewOf(TCommonForm* Work)
     if (auto* plan = dynamic_cast<TOrizForm*>(Work))
         return plan->Grx();
     return Work ? Work->Grx() : nullptr;
+}
+
+// The DXF file and version of a profile-type job's export; false when
+// the window has no project or the user cancelled.
+bool AskJobDxf(TLseForm& Form, std::string& FileName, TAcadVersion& Version)
+{
+    int32_t version = 3;
+    if (!Form.Project || !AskDxfFileName(Form.Project->FName.string(), FileName, version))
+        return false;
+    Version = static_cast<TAcadVersion>(std::clamp(version, 0, 4));
+    return true;
+}
+
+// A job whose layout failed shows why.
+bool LaidOut(TLEktyp& job, bool ok)
+{
+    if (!ok && !job.Message.empty())
+        ShowMessageBox(job.Message, TMsgKind::Error);
+    return ok;
 }
 
 }  // namespace
@@ -230,21 +250,26 @@ void RegisterShellViewServices()
     };
     LseCommands()["mi_SuperElDXFOut"] = [](TLseForm& Form) {
         auto* job = Form.Lse ? dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()) : nullptr;
-        if (!job || !Form.Project)
-            return;
         std::string fileName;
-        int32_t version = 3;
-        if (!AskDxfFileName(Form.Project->FName.string(), fileName, version))
+        TAcadVersion version{};
+        if (!job || !AskJobDxf(Form, fileName, version))
             return;
         // The whole diagram on one page laid out on the current paper.
         job->FillPrintedAxes();
         job->CalcAuxBoxes();
-        if (!job->CreatePrintPages(true)) {
-            if (!job->Message.empty())
-                ShowMessageBox(job->Message, TMsgKind::Error);
+        if (LaidOut(*job, job->CreatePrintPages(true)))
+            job->DxfOut(fileName, version);
+    };
+    LseCommands()["mi_BrucknerDXFOut"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get()) : nullptr;
+        std::string fileName;
+        TAcadVersion version{};
+        if (!job || !AskJobDxf(Form, fileName, version))
             return;
-        }
-        job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
+        // The diagram of the window's mode (mass haul or areas) as one page
+        // laid out on the current paper.
+        if (LaidOut(*job, job->PreparePages(true)))
+            job->DxfOut(fileName, version);
     };
     TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
         if (!Plan.Project)

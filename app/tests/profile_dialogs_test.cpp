@@ -17,6 +17,13 @@
 #include "profile/print/lektyp.h"
 #include "profile/print/superelevation_print.h"
 #include "profile/ui/superel_prn_prefs_form.h"
+#include "profile/ui/bruckner_print_prefs_form.h"
+#include "profile/ui/movement_sheet.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/tests/mass_haul_test_support.h"
+#include "profile/print/bruckner_print.h"
+#include "ui/kesgrid/grid_preview.h"
+#include "ui/kesgrid/work_grid.h"
 
 #include <QLabel>
 
@@ -244,4 +251,69 @@ TEST_F(ProfileDialogs, TheSuperelevationEntriesOpenTheirPreviewAndSettings)
         LseCommands().erase(c);
     TLse::NewPrintJob = nullptr;
     TLse::NewSuperElevationPrint = nullptr;
+}
+
+// The mass-haul entries of the sample's profile window: in the areas and
+// the mass-haul modes the print settings entry opens the mass-haul
+// dialog, and the earth-movement entry shows the sheet in the grid preview.
+TEST_F(ProfileDialogs, TheMassHaulEntriesOpenTheirSettingsAndTheMovementSheet)
+{
+    RegisterProfilePrintJob();
+    RegisterBrucknerPrintJob();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterLsePrintPrefsCommand();
+    RegisterMovementSheetCommand();
+    RegisterLsePrintPreviewCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    // The curve of a small set of sections, with one balancing line.
+    const test::TSectionsStandIn sections = test::FixtureSections();
+    ASSERT_TRUE(lse->Lse->GenerateBrucknerFromSections(&sections));
+    ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(100, 0, 1), 0);
+    size_t lines = 0, sheetRows = 0;
+    int dialogs = 0, previews = 0, printPreviews = 0, pages = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++printPreviews;
+            pages = p->Job == lse->Lse->BrucknerPrint.get() ? p->Job->Count() : -1;
+        }
+        if (auto* p = dynamic_cast<TL_BrucknerPrintPrefsFrm*>(&d)) {
+            ++dialogs;
+            lines = p->LineOption.size();
+        }
+        if (auto* p = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+            ++previews;
+            sheetRows = p->Grid() ? static_cast<size_t>(p->Grid()->RowCount()) : 0;
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    for (int mode : {2, 3}) {
+        lse->ModeButtonClick(mode);
+        ASSERT_EQ(lse->Lse->LseMode, mode) << (Messages.empty() ? std::string() : Messages.back().Text);
+        ASSERT_NE(dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get()), nullptr);
+        QAction* prefs = lse->findChild<QAction*>("mi_LsePrintPrefs");
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_TRUE(prefs->isEnabled());
+        prefs->trigger();
+        EXPECT_EQ(dialogs, mode - 1);
+        EXPECT_EQ(lines, 7u);
+        QAction* preview = lse->findChild<QAction*>("mi_lsePrintPreview");
+        ASSERT_NE(preview, nullptr);
+        preview->trigger();
+        EXPECT_EQ(printPreviews, mode - 1);
+        EXPECT_GT(pages, 0);
+    }
+    QAction* movements = lse->findChild<QAction*>("mi_LsePrintMovements");
+    ASSERT_NE(movements, nullptr);
+    EXPECT_TRUE(movements->isEnabled());
+    movements->trigger();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(sheetRows, static_cast<size_t>(lse->Lse->BrucknerLine->MovementTable.RowCount() + 5));
+    lse->ExecDialog = nullptr;
+    for (const char* c : {"mi_LsePrintPrefs", "mi_LsePrintMovements", "mi_lsePrintPreview"})
+        LseCommands().erase(c);
+    TLse::NewPrintJob = nullptr;
+    TLse::NewBrucknerPrint = nullptr;
 }

@@ -71,6 +71,9 @@ TBrucknerPrint::TBrucknerPrint(TLse& aOwner)
     PRatio = 1.0;
     if (Printer)
         GetPrinterPaper(*Printer, PrnRec);
+    // No printer and no paper stored: the fallback paper.
+    if (HasNoPaper(PrnRec))
+        PrnRec = FallbackPaper();
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     LineStyle(PropsBruckner, 13, "Bruckner", false, "BRUCKNER", false, "BRUCKNER_AXIS#Layer Name#", 0xFFFFFF);
@@ -297,6 +300,9 @@ bool TBrucknerPrint::CreatePrintPages(bool)
     AxesNamesBox.W = std::max(BandNamesW, w / 100) + 0.005;
     if (Printer)
         GetPrinterPaper(*Printer, PrnRec);
+    // No printer and no paper stored: the fallback paper.
+    if (HasNoPaper(PrnRec))
+        PrnRec = FallbackPaper();
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     if (PrintScaleX < 1 || PrintScaleY < 1) {
@@ -321,6 +327,27 @@ bool TBrucknerPrint::CreatePrintPages(bool)
         page->SetYc(yc);
     }
     return true;
+}
+
+bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
+{
+    FillPrintedAxes();
+    CalcAuxBoxes();
+    if (!KeepPrnRec && Printer) {
+        GetPrinterPaper(*Printer, PrnRec);
+        PaperInPm.W = PrnRec.W / 1e6;
+        PaperInPm.H = PrnRec.H / 1e6;
+    }
+    if (PrnScaleYBruckner < 0)
+        FindNiceYScaleBruckner();
+    if (PrnScaleYSurf < 0)
+        FindNiceYScaleSurf();
+    if ((Lse().LseMode == 3 ? PrnScaleYBruckner : PrnScaleYSurf) < 0) {
+        Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
+        PlaisiaList.clear();
+        return false;
+    }
+    return CreatePrintPages(KeepPrnRec);
 }
 
 void TBrucknerPrint::SaveToStream(TStream& st) const

@@ -5,11 +5,12 @@
 // bands and pages, and its record kept after the curve's in the profile's
 // record. World x is the station, world y m³ (mass haul) or m² (areas);
 // the scales are world units per metre of paper.
-//
-// The drawing of its pages is not part of it yet: it offers no output.
+// Its pages print through the profile job's outputs (preview bitmap,
+// printer, PDF) and into one DXF strip.
 #include "profile/print/lektyp.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vialtro {
@@ -47,6 +48,28 @@ public:
     // vertical scale not chosen or not positive, or paper without a size.
     // Calling it again gives the same pages.
     bool CreatePrintPages(bool KeepPrnRec) override;
+    // The sequence the outputs expect: the printed bands and their boxes,
+    // the vertical scales chosen where still not chosen, then the pages of
+    // the profile's mode. False as CreatePrintPages, or when no scale
+    // can be chosen (the reason in Message).
+    bool PreparePages(bool KeepPrnRec);
+
+    // Draws page aPl on Prn: the grid; the mass-haul curve with its
+    // balancing lines, level labels, haul arrows, the dashes where no line
+    // distributes and the stations of the line limits (mass-haul mode) or
+    // the cut, fill and cut-minus-fill areas; then the scale texts and
+    // band names (first page only), the bands and the frame lines.
+    void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage) override;
+    // The world of a page: its centre and size, 1:PrintScaleX across and
+    // PrintScaleY world units a metre up; PRatio stays 1.
+    void SetPageWorld(TGenericOutput& out, const profileprint::TPrintingPage& aPage) override;
+    bool ShowsNames(int32_t i) const override { return i == 0; }
+    // The whole diagram on one page into a DXF file, the pages left as
+    // they are; then "Η εξαγωγή ολοκληρώθηκε με επιτυχία". Nothing without
+    // a page or when the DXF document cannot be made.
+    void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion) override;
+    // A copy of the first page as wide as the names column and the curve.
+    std::unique_ptr<profileprint::TPrintingPage> DxfPage() const;
 
     // One record (version 7): the counts, PrintScaleX and the two vertical
     // scales; then the seven line styles, the bands and the print items.

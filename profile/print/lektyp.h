@@ -202,6 +202,12 @@ public:
     // pages or when the DXF document cannot be made. The driver stays in
     // Output.
     virtual void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion);
+    // One page, with world y at PrintScaleY world units a metre of paper,
+    // into a DXF file, the job's pages left as they are; then "Η εξαγωγή
+    // ολοκληρώθηκε με επιτυχία". Nothing when the DXF document cannot be
+    // made. The driver stays in Output.
+    void DxfOutPage(profileprint::TPrintingPage& aPage, double PrintScaleY, const std::string& aFileName,
+                    TAcadVersion aAcadVersion);
     // The world of page aPage on a driver before the page prints: the
     // page's centre and size, the scales of the job.
     virtual void SetPageWorld(TGenericOutput& out, const profileprint::TPrintingPage& aPage);

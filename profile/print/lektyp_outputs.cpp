@@ -233,4 +233,29 @@ void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
     guard.Done = true;
 }
 
+void TLEktyp::DxfOutPage(TPrintingPage& aPage, double aPrintScaleY, const std::string& aFileName,
+                         TAcadVersion aAcadVersion)
+{
+    FreeDriver(*this);
+    auto driver = std::make_unique<TDxfOutput>(FLse.Project(), std::string(), aFileName, aAcadVersion);
+    TDxfOutput* dxf = driver.get();
+    if (!dxf->DXF || !dxf->DXF->Ready)
+        return;
+    Output = std::move(driver);
+    Prn = Output.get();
+    if (Grx)
+        Grx->SetPrn(Prn);
+    TOutputGuard guard{*this};
+    SetPageWorld(*dxf, aPage);
+    dxf->BeginOut("");
+    dxf->PrintScaleX = PrintScaleX;
+    dxf->PrintScaleY = aPrintScaleY;
+    dxf->ratio = PrintScaleX / aPrintScaleY;
+    PrintWorld(aPage, true);
+    dxf->EndOut();
+    guard.Done = true;
+    ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
+                     MsgButtons({TMsgButton::OK}));
+}
+
 }  // namespace vialtro

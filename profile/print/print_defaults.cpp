@@ -58,6 +58,14 @@ int BoundedCount(const TMyIniFile& ini, const char* key, const char* name)
 
 }  // namespace
 
+std::filesystem::path LseScaleDefaultsToRead(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / "VialtroLse.def";
+    return std::filesystem::exists(file) ? file : folder / "Pelvo_Lse.def";
+}
+
+std::filesystem::path LseScaleDefaultsToWrite(const std::filesystem::path& folder) { return folder / "VialtroLse.def"; }
+
 std::filesystem::path LsePrintDefaultsToWrite(const std::filesystem::path& folder)
 {
     return folder / "VialtroPrn.ini";

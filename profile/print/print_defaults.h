@@ -16,6 +16,11 @@ class TMyIniFile;
 std::filesystem::path LsePrintDefaultsToRead(const std::filesystem::path& folder);
 // The defaults file to write in folder.
 std::filesystem::path LsePrintDefaultsToWrite(const std::filesystem::path& folder);
+// The file of the scale defaults the profile-type print settings share
+// (section "Scales") in folder: VialtroLse.def when it exists, else
+// Pelvo_Lse.def for reading; VialtroLse.def for writing.
+std::filesystem::path LseScaleDefaultsToRead(const std::filesystem::path& folder);
+std::filesystem::path LseScaleDefaultsToWrite(const std::filesystem::path& folder);
 
 // Writes the section "LsePrintOptions" and one section per style of the
 // job's profile and of the job.

@@ -406,38 +406,8 @@ std::unique_ptr<TPrintingPage> TSuperElevationPrint::DxfPage() const
 
 void TSuperElevationPrint::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
 {
-    std::unique_ptr<TPrintingPage> page = DxfPage();
-    if (!page)
-        return;
-    if (Grx)
-        Grx->SetPrn(nullptr);
-    Prn = nullptr;
-    Output.reset();
-    auto driver = std::make_unique<TDxfOutput>(Lse().Project(), std::string(), aFileName, aAcadVersion);
-    TDxfOutput* dxf = driver.get();
-    if (!dxf->DXF || !dxf->DXF->Ready)
-        return;
-    Output = std::move(driver);
-    Prn = Output.get();
-    if (Grx)
-        Grx->SetPrn(Prn);
-    try {
-        SetPageWorld(*dxf, *page);
-        dxf->BeginOut("");
-        dxf->PrintScaleX = PrintScaleX;
-        dxf->PrintScaleY = Epikl41cm * 100;
-        dxf->ratio = PrintScaleX / (Epikl41cm * 100);
-        PrintWorld(*page, true);
-        dxf->EndOut();
-    } catch (...) {
-        if (Grx)
-            Grx->SetPrn(nullptr);
-        Prn = nullptr;
-        Output.reset();
-        throw;
-    }
-    ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
-                     MsgButtons({TMsgButton::OK}));
+    if (std::unique_ptr<TPrintingPage> page = DxfPage())
+        DxfOutPage(*page, Epikl41cm * 100, aFileName, aAcadVersion);
 }
 
 void TSuperElevationPrint::SaveToStream(TStream& st) const

@@ -6,6 +6,7 @@
 #include "profile/model/lse.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
@@ -121,6 +122,12 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintV
         if (!superEl->CreatePrintPages(true) && !superEl->Message.empty())
             ShowMessageBox(superEl->Message, TMsgKind::Error);
     }
+    // The areas and mass-haul diagrams: the scales still not chosen
+    // chosen, the pages laid out on the current paper.
+    auto* massHaul = Lse ? dynamic_cast<TBrucknerPrint*>(Lse->BrucknerPrint.get()) : nullptr;
+    if (massHaul && Job == massHaul && !Lse->SuperElevationPrinting && !massHaul->PreparePages(false) &&
+        !massHaul->Message.empty())
+        ShowMessageBox(massHaul->Message, TMsgKind::Error);
     // The layout gives the scroll box its size before the first fit.
     layout->activate();
     RenderPage();
@@ -321,6 +328,18 @@ bool TL_PrintForm::eventFilter(QObject* Watched, QEvent* Event)
 void RegisterLsePrintPreviewCommand()
 {
     LseCommands()["mi_lsePrintPreview"] = [](TLseForm& Form) {
+        // The areas and mass-haul modes preview the mass-haul job, which
+        // lays out its own pages.
+        if (Form.Lse && (Form.Lse->LseMode == 2 || Form.Lse->LseMode == 3)) {
+            auto* massHaul = dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get());
+            if (!massHaul)
+                return;
+            Form.Lse->SuperElevationPrinting = false;
+            TL_PrintForm form(Form.Lse, massHaul, &Form, Form.PrintView());
+            if (massHaul->Count() > 0)
+                Form.ShowModal(form);
+            return;
+        }
         // The print layout previews the profile's own job; the pages are
         // laid out again on the current paper first.
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;

@@ -1,5 +1,6 @@
 #include "profile/ui/lse_print_prefs_form.h"
 
+
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/my_ini_file.h"
@@ -11,6 +12,7 @@
 #include "profile/model/poly_line.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/print_defaults.h"
+#include "profile/ui/bruckner_print_prefs_form.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/print_pref_rows.h"
 #include "profile/ui/sort_axes_frame.h"
@@ -368,8 +370,10 @@ void TL_PrintPrefsForm::FontClick(bool General, int Row)
 void RegisterLsePrintPrefsCommand()
 {
     LseCommands()["mi_LsePrintPrefs"] = [](TLseForm& Form) {
-        // The mass-haul curve has print settings of its own, not these.
-        if (!Form.Lse || Form.Lse->LseMode == 3 || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
+        // The areas and mass-haul diagrams have print settings of their own.
+        if (OpenBrucknerPrintPrefs(Form))
+            return;
+        if (!Form.Lse || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
             return;
         TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
         Form.ShowModal(form);

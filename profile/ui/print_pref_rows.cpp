@@ -1,5 +1,7 @@
 #include "profile/ui/print_pref_rows.h"
 
+#include "profile/ui/sort_axes_frame.h"
+
 #include "core/translate.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
@@ -9,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -60,6 +63,24 @@ QGridLayout* RowsTab(QWidget* tab, const std::vector<QString>& titles)
 }  // namespace
 
 QString TrPref(const char* text) { return QString::fromStdString(TranslateText(text)); }
+
+void PickRowFont(QLineEdit* name, const std::function<bool(QFont& Font)>& pick)
+{
+    QFont font;
+    if (!name || !pick || !pick(font))
+        return;
+    name->setText(font.family());
+    name->setFont(font);
+}
+
+void AxisNamesToFrame(const std::vector<TPrefAxisRow>& axes,
+                      const std::vector<std::pair<TLineHeader*, TLineHeader*>>& AxesSource, TL_SortAxesFrame& frame)
+{
+    frame.GetDataFromFrame();
+    for (size_t i = 0; i < axes.size() && i < AxesSource.size(); ++i)
+        AxesSource[i].first->AxisName = axes[i].Edit->text().toStdString();
+    frame.SetDataToFrame();
+}
 
 void SetFixed3(QLineEdit* e, double v) { e->setText(QString::number(v, 'f', 3)); }
 

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class QFont;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,7 @@ class QWidget;
 namespace vialtro {
 
 class TColorSelector;
+class TL_SortAxesFrame;
 class TLineTypeSelector;
 class TLineWidthSelector;
 class TProject;
@@ -73,6 +76,15 @@ void RowsToForm(std::vector<TPrefAxisRow>& axes, std::vector<TPrefLineRow>& line
 // The rows written into their styles: a size box without a number and a
 // selector without a row keep the style's value.
 void RowsFromForm(std::vector<TPrefAxisRow>& axes, std::vector<TPrefLineRow>& lines, std::vector<TPrefGenRow>& gen);
+
+// A font picked (pick false: cancelled, nothing changes) shown in a row's
+// font name box: the family as its text, drawn in the font.
+void PickRowFont(QLineEdit* name, const std::function<bool(QFont& Font)>& pick);
+// The band rows' edited titles into the ordering frame's copies (each
+// row i edits the band whose copy is AxesSource[i].first), the frame's
+// order and ticks kept.
+void AxisNamesToFrame(const std::vector<TPrefAxisRow>& axes,
+                      const std::vector<std::pair<TLineHeader*, TLineHeader*>>& AxesSource, TL_SortAxesFrame& frame);
 
 // A number box's text: fixed notation with 3 decimals.
 void SetFixed3(QLineEdit* e, double v);

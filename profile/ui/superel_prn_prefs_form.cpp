@@ -7,6 +7,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "profile/model/lse.h"
+#include "profile/print/print_defaults.h"
 #include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/sort_axes_frame.h"
@@ -50,13 +51,12 @@ void ReadPositive(QLineEdit* e, double& field)
 
 std::filesystem::path TSuperElPrnPrefsForm::DefaultsToRead(const std::filesystem::path& folder)
 {
-    const std::filesystem::path file = folder / "VialtroLse.def";
-    return std::filesystem::exists(file) ? file : folder / "Pelvo_Lse.def";
+    return LseScaleDefaultsToRead(folder);
 }
 
 std::filesystem::path TSuperElPrnPrefsForm::DefaultsToWrite(const std::filesystem::path& folder)
 {
-    return folder / "VialtroLse.def";
+    return LseScaleDefaultsToWrite(folder);
 }
 
 TSuperElPrnPrefsForm::TSuperElPrnPrefsForm(TLse* ALse, QWidget* AOwner)
@@ -297,13 +297,7 @@ void TSuperElPrnPrefsForm::LoadDefButClick()
     }
 }
 
-void TSuperElPrnPrefsForm::TabAxesPropsExit()
-{
-    aFrame->GetDataFromFrame();
-    for (size_t i = 0; i < AxisOption.size() && i < AxesSource.size(); ++i)
-        AxesSource[i].first->AxisName = AxisOption[i].Edit->text().toStdString();
-    aFrame->SetDataToFrame();
-}
+void TSuperElPrnPrefsForm::TabAxesPropsExit() { AxisNamesToFrame(AxisOption, AxesSource, *aFrame); }
 
 void TSuperElPrnPrefsForm::TabRythmiseisExit()
 {
@@ -321,13 +315,9 @@ void TSuperElPrnPrefsForm::cbxPlotAllMhkoClick()
 
 void TSuperElPrnPrefsForm::FontClick(bool General, int Row)
 {
-    QFont font;
-    if (!PickFont || !PickFont(font))
-        return;
-    QLineEdit* name = General ? GenOption.at(static_cast<size_t>(Row)).FontName
-                              : AxisOption.at(static_cast<size_t>(Row)).FontName;
-    name->setText(font.family());
-    name->setFont(font);
+    PickRowFont(General ? GenOption.at(static_cast<size_t>(Row)).FontName
+                        : AxisOption.at(static_cast<size_t>(Row)).FontName,
+                PickFont);
 }
 
 void RegisterSuperElPrnPrefsCommand()

@@ -8,6 +8,7 @@
 #include "graphics/pdf/hpdf.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/tests/world_fixture.h"
+#include "profile/print/tests/pdf_page_golden.h"
 
 #include "drawing_test_support.h"
 #include "core/tests/shell_output.h"
@@ -187,32 +188,7 @@ TEST_F(TOutputs, PdfOfThePagesPassesTheOutsideChecks)
     EXPECT_EQ(fonts.find(" no  "), std::string::npos) << fonts;
 
     // Page 1 as poppler renders it at 72 dpi against the committed picture.
-    const fs::path png = Dir / "page1";
-    Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
-    ASSERT_EQ(status, 0);
-    int32_t w = 0, h = 0;
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
-    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "profile_page1.png";
-    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); (u && std::string(u) == "1") || !fs::exists(golden)) {
-        fs::copy_file(png.string() + ".png", golden, fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << "wrote the golden picture " << golden;
-    }
-    int32_t gw = 0, gh = 0;
-    std::vector<uint32_t> expected;
-    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    // Rasterisers differ in antialiasing: a pixel counts as different when a
-    // channel is off by more than 48, and 1 % of such pixels are allowed.
-    size_t different = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)) > 48) {
-                ++different;
-                break;
-            }
-    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+    EXPECT_TRUE(vialtro::testing::PdfPageOneMatches(file, "profile_page1.png", 72));
 }
 
 TEST_F(TOutputs, DxfStripMatchesItsGoldenTextAndPassesTheOutsideAudit)

@@ -23,6 +23,7 @@
 #include "profile/model/tests/profile_test_support.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/tests/band_recorder.h"
+#include "profile/print/tests/pdf_page_golden.h"
 
 #include "core/tests/shell_output.h"
 #include "drawing_test_support.h"
@@ -562,30 +563,7 @@ TEST_F(TSuperElOutputs, PdfPassesTheOutsideChecksAndPageOneMatchesItsPicture)
     int status = 0;
     const std::string check = Shell("qpdf --check '" + file.string() + "'", status);
     EXPECT_EQ(status, 0) << check;
-    const fs::path png = Dir / "page1";
-    Shell("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
-    ASSERT_EQ(status, 0);
-    int32_t w = 0, h = 0;
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
-    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "superelevation_page1.png";
-    if (UpdateGolden(golden)) {
-        fs::copy_file(png.string() + ".png", golden, fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << "wrote the golden picture " << golden;
-    }
-    int32_t gw = 0, gh = 0;
-    std::vector<uint32_t> expected;
-    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    size_t different = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)) > 48) {
-                ++different;
-                break;
-            }
-    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+    EXPECT_TRUE(vialtro::testing::PdfPageOneMatches(file, "superelevation_page1.png", 100));
 }
 
 TEST_F(TSuperElOutputs, DxfPassesTheOutsideAuditAndLeavesThePages)
