@@ -60,7 +60,7 @@ TDrawing* DrawingOf(TProject* project)
 }  // namespace
 
 TPrinting::TPrinting(TCloneable* aOwner)
-    : TUndoClient(aOwner), TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>())
+    : TUndoClient(aOwner), TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>(nullptr, true))
 {
 }
 
@@ -590,9 +590,11 @@ void TPrinting::Load(TKesFile& AF)
     // The terrains' print and DXF settings start from their defaults: the
     // two terrain blocks are not read here (in safe mode they never are);
     // a file's blocks stay in it as they came.
-    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr)) {
+        TerrainSetPrintSettings->Volume.Bind(terrains->Volume.get());
         for (int32_t i = 0; i < terrains->Count(); ++i)
             TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
+    }
 }
 
 // ---- registration ------------------------------------------------------------------------
