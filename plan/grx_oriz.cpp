@@ -74,6 +74,7 @@ TGrxOriz::TGrxOriz(TCloneable* aOwner, std::unique_ptr<TPlanContents> Contents)
     }
     TTerrainSet* terrainSet = FContents->TerrainSet();
     ViewVars.TerrainSet = std::make_unique<TTerrainSetViewSettings>(terrainSet ? terrainSet->Volume.get() : nullptr);
+    ViewVars.TerrainSet->SetRenderer(this, terrainSet);
     ViewVars.SetDefaults();
     ViewVars.TerrainSet->Terrain.Shading.ColorMapping.Elevation.Gamma = DisplayGamma;
     CurrentError = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};

@@ -1,6 +1,10 @@
 #include "plan/terrain_set_view_settings.h"
 
+#include "plan/terrain_volume_legend.h"
+
 #include "graphics/polygon_pattern_library.h"
+#include "terrain/color_scale_legend.h"
+#include "terrain/terrain_set.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_volume.h"
 
@@ -97,8 +101,35 @@ void TTerrainVolumeClassSettings::RemoveChunk(const TTerrainVolumeChunk* Chunk)
 // ---- volume part ----
 
 TTerrainSetViewSettingsVolume::TTerrainSetViewSettingsVolume(const TTerrainVolume* AVolume)
+    : LegendPanel(std::make_unique<TTerrainVolumeLegend>(static_cast<TGrx*>(nullptr)))
 {
+    LegendPanel->VolumeSettings = this;
     Bind(AVolume);
+}
+
+namespace {
+
+template <class R>
+void RemakeLegend(std::unique_ptr<TTerrainVolumeLegend>& Slot, R* Renderer, const TTerrainSetViewSettingsVolume* Owner)
+{
+    auto legend = std::make_unique<TTerrainVolumeLegend>(Renderer);
+    legend->ReqAlign = Slot->ReqAlign;
+    legend->Left = Slot->Left;
+    legend->Top = Slot->Top;
+    legend->VolumeSettings = Owner;
+    Slot = std::move(legend);
+}
+
+}  // namespace
+
+void TTerrainSetViewSettingsVolume::SetRenderer(TGrx* View) { RemakeLegend(LegendPanel, View, this); }
+
+void TTerrainSetViewSettingsVolume::SetRenderer(IPanelPrintJob* PrintJob) { RemakeLegend(LegendPanel, PrintJob, this); }
+
+void TTerrainSetViewSettingsVolume::GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const
+{
+    if (Visible && Legend)
+        Panels.push_back(LegendPanel.get());
 }
 
 TTerrainSetViewSettingsVolume::~TTerrainSetViewSettingsVolume() = default;
@@ -117,6 +148,7 @@ void TTerrainSetViewSettingsVolume::Bind(const TTerrainVolume* AVolume)
 
 void TTerrainSetViewSettingsVolume::SetDefaults()
 {
+    LegendPanel->ReqAlign = TDrawablePanelAlign::alBottomMiddle;
     Visible = Prisms = PrismLighting = Verbose = Centroids = Legend = true;
     PrismEdges = false;
     Cuttings.SetDefaults();
@@ -207,6 +239,75 @@ TTerrainSetViewSettings::TTerrainSetViewSettings(const TTerrainVolume* AVolume, 
 {
     Terrain.ForPrinting = ForPrinting;
     SetDefaults();
+}
+
+void TTerrainSetViewSettingsTerrain::GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const
+{
+    const TTerrainSetColorMapping& m = Shading.ColorMapping;
+    if (!Visible || !m.Legend)
+        return;
+    using Source = TTerrainSetShadingColorSource;
+    bool aspect = false, elevation = false, slope = false;
+    for (const auto& vs : Settings) {
+        const TTerrain* t = vs->Terrain;
+        if (!vs->Visible || !t)
+            continue;
+        const bool faces = vs->Triangles && vs->TriangleFaces;
+        const bool contours = vs->Contours && t->ContourCount() > 0 && Shading.Contours.Source == Source::csElevation;
+        if (t->TerrainMode == 0) {
+            const bool tri = faces && t->TriangleCount() > 0;
+            aspect |= tri && Shading.Triangles.Source == Source::csAspect;
+            elevation |= (vs->Points && t->PointCount() > 0 && Shading.Points.Source == Source::csElevation) ||
+                         (tri && Shading.Triangles.Source == Source::csElevation) || contours;
+            slope |= tri && Shading.Triangles.Source == Source::csSlope;
+        } else {
+            const bool cells = t->DEM2.XCount > 0;
+            elevation |= (vs->Points && cells && Shading.Points.Source == Source::csElevation) ||
+                         (faces && cells && Shading.Triangles.Source == Source::csElevation) || contours;
+            slope |= faces && cells && Shading.Triangles.Source == Source::csSlope;
+        }
+    }
+    // A mapping without intervals has nothing to show.
+    auto shows = [](const TTerrainSetColorMappingCommon& c) { return c.ColorScale && c.ColorScale->GetCount() > 0; };
+    aspect &= shows(m.Aspect);
+    elevation &= shows(m.Elevation);
+    slope &= shows(m.Slope);
+    if (aspect) {
+        // The aspect legend shows the aspect mapping's own scale.
+        TColorScaleLegend& l = *m.Aspect.Legend;
+        l.ColorScale = m.Aspect.ColorScale.get();
+        l.Continuous = m.Aspect.Continuous;
+        Panels.push_back(&l);
+    }
+    if (elevation)
+        Panels.push_back(m.Elevation.Legend.get());
+    if (slope)
+        Panels.push_back(m.Slope.Legend.get());
+}
+
+void TTerrainSetViewSettings::SetRenderer(TGrx* View, const TTerrainSet* TerrainSet)
+{
+    Volume.Bind(TerrainSet ? TerrainSet->Volume.get() : nullptr);
+    Volume.SetRenderer(View);
+    Terrain.Shading.SetRenderer(View);
+    Terrain.Shading.SetTerrainSet(TerrainSet);
+}
+
+void TTerrainSetViewSettings::SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* TerrainSet)
+{
+    Volume.Bind(TerrainSet ? TerrainSet->Volume.get() : nullptr);
+    Volume.SetRenderer(PrintJob);
+    Terrain.Shading.SetRenderer(PrintJob);
+    Terrain.Shading.SetTerrainSet(TerrainSet);
+}
+
+void TTerrainSetViewSettings::GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const
+{
+    if (!Visible)
+        return;
+    if (Volume.Volume && Volume.Volume->Signature.Valid)
+        Volume.GetVisiblePanels(Panels);
+    Terrain.GetVisiblePanels(Panels);
 }
 
 void TTerrainSetViewSettings::SetDefaults()

@@ -57,6 +57,10 @@ public:
     void RemoveChunk(const TTerrainVolumeChunk* Chunk);
 };
 
+class IPanelPrintJob;
+class TDrawablePanel;
+class TGrx;
+class TTerrainSet;
 class TTerrainVolumeLegend;
 
 struct TTerrainSetViewSettingsVolume {
@@ -68,10 +72,16 @@ struct TTerrainSetViewSettingsVolume {
          Legend = true;
     // Cut: packed (0.2, 0.1, 0); fill: packed (0.6, 0.3, 0).
     TTerrainVolumeClassSettings Cuttings, Fillings;
+    std::unique_ptr<TTerrainVolumeLegend> LegendPanel;
 
     void SetDefaults();
     // The volume bound anew (its classes to Cuttings and Fillings).
     void Bind(const TTerrainVolume* AVolume);
+    // The legend made anew for a view or a print job (its place kept).
+    void SetRenderer(TGrx* View);
+    void SetRenderer(IPanelPrintJob* PrintJob);
+    // The legend when shown and Legend holds.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const;
     // 0 the cuttings, 1 the fillings; std::out_of_range "Terrain volume
     // class settings not found" otherwise.
     TTerrainVolumeClassSettings& GetClassSettings(int32_t Index);
@@ -99,6 +109,10 @@ public:
     // layer entry per layer of the terrain; the existing one when there is.
     TTerrainViewSettings& InsertTerrain(const TTerrain* Terrain);
     void RemoveTerrain(const TTerrain* Terrain);
+    // The colour legends the visible terrains ask for, each once: aspect,
+    // elevation, slope (a raster never asks for aspect); none unless the
+    // part and the mapping's legends are shown.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const;
 };
 
 class TTerrainSetViewSettings {
@@ -106,6 +120,12 @@ public:
     // Bound to the volume (or none), with every default; the owner adds the
     // terrain entries.
     explicit TTerrainSetViewSettings(const TTerrainVolume* AVolume = nullptr, bool ForPrinting = false);
+    // The legends made for a view or a print job of the terrain set, the
+    // volume bound to the set's.
+    void SetRenderer(TGrx* View, const TTerrainSet* TerrainSet);
+    void SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* TerrainSet);
+    // The volume legend (after a valid calculation), then the terrain part's.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const;
     bool Visible = true;
     TTerrainSetViewSettingsVolume Volume;
     TTerrainSetViewSettingsTerrain Terrain;

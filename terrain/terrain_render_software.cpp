@@ -157,7 +157,8 @@ void TTerrain::CreateStreamsE(TGrx& AGrx)
     }
     S->ColAttributeTS = std::make_unique<vcTVertexAttribute3>(vcvsColor);
     S->ColAttributeTLS = std::make_unique<vcTVertexAttribute3>(vcvsColor);
-    TTerrainSetColorMappingCommon stepped = shading.ColorMapping.Slope;
+    TTerrainSetColorMappingCommon stepped;
+    stepped.ColorScale = shading.ColorMapping.Slope.ColorScale;
     stepped.Continuous = false;
     TScaleColors slope(stepped);
     S->TriangleColB.assign(TriangleList.size() + 8, 0);

@@ -1,5 +1,7 @@
 #include "terrain/terrain_view_settings.h"
 
+#include "terrain/color_scale_legend.h"
+
 #include "terrain/terrain.h"
 #include "terrain/terrain_contouring.h"
 
@@ -15,6 +17,11 @@
 #include <cstring>
 
 namespace vialtro {
+
+TTerrainSetColorMappingCommon::TTerrainSetColorMappingCommon() = default;
+TTerrainSetColorMappingCommon::~TTerrainSetColorMappingCommon() = default;
+TTerrainSetColorMapping::TTerrainSetColorMapping() = default;
+TTerrainSetColorMapping::~TTerrainSetColorMapping() = default;
 
 void TTerrainSetColorMappingCommon::CopyFrom(const TTerrainSetColorMappingCommon& Other)
 {
@@ -59,6 +66,9 @@ void TTerrainSetColorMapping::SetDefaults()
     Elevation.InvalidateTexture();
     SetDefaultLists(Slope, DefaultSlopeValues, DefaultSlopeColors);
     Slope.Continuous = false;
+    for (TTerrainSetColorMappingCommon* m : {&Aspect, static_cast<TTerrainSetColorMappingCommon*>(&Elevation), &Slope})
+        if (m->Legend)
+            m->Legend->ReqAlign = TDrawablePanelAlign::alTopLeft;
     Legend = true;
 }
 
@@ -68,6 +78,54 @@ void TTerrainSetColorMapping::CopyFrom(const TTerrainSetColorMapping& Other)
     Elevation.CopyFrom(Other.Elevation);
     Slope.CopyFrom(Other.Slope);
     Legend = Other.Legend;
+}
+
+TTerrainSetShading::TTerrainSetShading() { MakeLegends(static_cast<TGrx*>(nullptr)); }
+
+TTerrainSetShading::~TTerrainSetShading() = default;
+
+template <class R>
+void TTerrainSetShading::MakeLegends(R* Renderer)
+{
+    // A new legend keeps the requested place of the one it replaces.
+    auto make = [](std::unique_ptr<TColorScaleLegend>& slot, std::unique_ptr<TColorScaleLegend> legend) {
+        if (slot) {
+            legend->ReqAlign = slot->ReqAlign;
+            legend->Left = slot->Left;
+            legend->Top = slot->Top;
+        } else {
+            legend->ReqAlign = TDrawablePanelAlign::alTopLeft;
+        }
+        slot = std::move(legend);
+    };
+    make(ColorMapping.Aspect.Legend, std::make_unique<TColorScaleLegend>(Renderer));
+    make(ColorMapping.Elevation.Legend, std::make_unique<TColorScaleLegendElevation>(Renderer));
+    make(ColorMapping.Slope.Legend, std::make_unique<TColorScaleLegendSlope>(Renderer));
+    SetTerrainSet(FTerrainSet);
+}
+
+void TTerrainSetShading::SetRenderer(TGrx* View) { MakeLegends(View); }
+
+void TTerrainSetShading::SetRenderer(IPanelPrintJob* PrintJob) { MakeLegends(PrintJob); }
+
+void TTerrainSetShading::SetTerrainSet(const TTerrainSet* TerrainSet)
+{
+    FTerrainSet = TerrainSet;
+    for (TColorScaleLegendTerrain* l :
+         {static_cast<TColorScaleLegendTerrain*>(&ElevationLegend()), static_cast<TColorScaleLegendTerrain*>(&SlopeLegend())}) {
+        l->TerrainSet = TerrainSet;
+        l->Settings = &ColorMapping;
+    }
+}
+
+TColorScaleLegendElevation& TTerrainSetShading::ElevationLegend() const
+{
+    return static_cast<TColorScaleLegendElevation&>(*ColorMapping.Elevation.Legend);
+}
+
+TColorScaleLegendSlope& TTerrainSetShading::SlopeLegend() const
+{
+    return static_cast<TColorScaleLegendSlope&>(*ColorMapping.Slope.Legend);
 }
 
 void TTerrainSetShading::SetDefaults()

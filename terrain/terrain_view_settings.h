@@ -25,7 +25,13 @@ class vcTSurface;
 
 namespace vialtro {
 
+class IPanelPrintJob;
+class TColorScaleLegend;
+class TColorScaleLegendElevation;
+class TColorScaleLegendSlope;
+class TGrx;
 class TTerrain;
+class TTerrainSet;
 class TTerrainLayer;
 
 // A colour of the terrain settings, 00RRGGBB, from components in 0..1
@@ -64,8 +70,13 @@ struct TTerrainSetShadingTriangles {
 // the built-in lists when the scale libraries exist) and whether colours are
 // interpolated within intervals.
 struct TTerrainSetColorMappingCommon {
+    TTerrainSetColorMappingCommon();
+    ~TTerrainSetColorMappingCommon();
     std::shared_ptr<TColorScale2> ColorScale;
     bool Continuous = false;
+    // The legend panel, made for the renderer of the owning shading (a
+    // TColorScaleLegendElevation or -Slope for those mappings).
+    std::unique_ptr<TColorScaleLegend> Legend;
 
     // The scale (name, values, colours and shades) and Continuous.
     void CopyFrom(const TTerrainSetColorMappingCommon& Other);
@@ -103,6 +114,8 @@ private:
 };
 
 struct TTerrainSetColorMapping {
+    TTerrainSetColorMapping();
+    ~TTerrainSetColorMapping();
     TTerrainSetColorMappingCommon Aspect;
     TTerrainSetColorMappingElevation Elevation;
     TTerrainSetColorMappingCommon Slope;
@@ -117,6 +130,12 @@ struct TTerrainSetColorMapping {
 
 // The defaults are those of SetDefaults.
 struct TTerrainSetShading {
+    // The legends are made for no renderer until SetRenderer.
+    TTerrainSetShading();
+    ~TTerrainSetShading();
+    TTerrainSetShading(const TTerrainSetShading&) = delete;
+    TTerrainSetShading& operator=(const TTerrainSetShading&) = delete;
+
     TTerrainSetShadingCommon Points, Lines;
     TTerrainSetShadingTriangles Triangles;
     TTerrainSetShadingCommon Contours;
@@ -130,6 +149,20 @@ struct TTerrainSetShading {
     bool RequiresLegendAspect() const;
     bool RequiresLegendElevation() const;
     bool RequiresLegendSlope() const;
+
+    // The three legends made anew for a view or a print job (their places
+    // kept); the terrain legends read the set's heights and slopes.
+    void SetRenderer(TGrx* View);
+    void SetRenderer(IPanelPrintJob* PrintJob);
+    void SetTerrainSet(const TTerrainSet* TerrainSet);
+    TColorScaleLegend& AspectLegend() const { return *ColorMapping.Aspect.Legend; }
+    TColorScaleLegendElevation& ElevationLegend() const;
+    TColorScaleLegendSlope& SlopeLegend() const;
+
+private:
+    template <class R>
+    void MakeLegends(R* Renderer);
+    const TTerrainSet* FTerrainSet = nullptr;
 };
 
 struct TTerrainLayerSettings {

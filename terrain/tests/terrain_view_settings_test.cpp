@@ -6,6 +6,7 @@
 #include "terrain/scale_libraries.h"
 #include "terrain/terrain.h"
 
+#include "core/folders.h"
 #include "core/log.h"
 #include "engine/colors.h"
 #include "engine/surface.h"
@@ -248,12 +249,19 @@ TEST(TerrainViewSettings, TooLargeRasterLogsAndKeepsItsBands)
     vs.Terrain = &raster;
     vs.ElevationBoundaries.emplace_back().Z = 7;
     const auto scale = Scale({0, 10}, {{1, 1, 1}});
+    // A log of its own, whatever folder earlier tests left.
+    const TPath saved = SettingsFolder;
+    SettingsFolder = std::filesystem::temp_directory_path() / "vialtro_view_settings_log";
+    std::filesystem::create_directories(SettingsFolder);
+    log_internal::Restart();
     vs.UpdateElevationBoundaries(scale.get());
     ASSERT_EQ(vs.ElevationBoundaries.size(), 1u);
     EXPECT_EQ(vs.ElevationBoundaries[0].Z, 7);
     std::ifstream log(LogFilePath());
     std::stringstream text;
     text << log.rdbuf();
+    SettingsFolder = saved;
+    log_internal::Restart();
     EXPECT_NE(text.str().find("Cannot contour. DEM width/height bigger than 26754."), std::string::npos);
 }
 
