@@ -2,6 +2,7 @@
 
 #include "plan/terrain_volume_legend.h"
 
+#include "engine/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
 #include "terrain/color_scale_legend.h"
 #include "terrain/terrain_set.h"
@@ -285,20 +286,22 @@ void TTerrainSetViewSettingsTerrain::GetVisiblePanels(std::vector<TDrawablePanel
         Panels.push_back(m.Slope.Legend.get());
 }
 
-void TTerrainSetViewSettings::SetRenderer(TGrx* View, const TTerrainSet* TerrainSet)
+void TTerrainSetViewSettings::SetRenderer(TGrx* View, const TTerrainSet* ATerrainSet)
 {
-    Volume.Bind(TerrainSet ? TerrainSet->Volume.get() : nullptr);
+    TerrainSet = ATerrainSet;
+    Volume.Bind(ATerrainSet ? ATerrainSet->Volume.get() : nullptr);
     Volume.SetRenderer(View);
     Terrain.Shading.SetRenderer(View);
-    Terrain.Shading.SetTerrainSet(TerrainSet);
+    Terrain.Shading.SetTerrainSet(ATerrainSet);
 }
 
-void TTerrainSetViewSettings::SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* TerrainSet)
+void TTerrainSetViewSettings::SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* ATerrainSet)
 {
-    Volume.Bind(TerrainSet ? TerrainSet->Volume.get() : nullptr);
+    TerrainSet = ATerrainSet;
+    Volume.Bind(ATerrainSet ? ATerrainSet->Volume.get() : nullptr);
     Volume.SetRenderer(PrintJob);
     Terrain.Shading.SetRenderer(PrintJob);
-    Terrain.Shading.SetTerrainSet(TerrainSet);
+    Terrain.Shading.SetTerrainSet(ATerrainSet);
 }
 
 void TTerrainSetViewSettings::GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const

@@ -120,10 +120,13 @@ public:
     // Bound to the volume (or none), with every default; the owner adds the
     // terrain entries.
     explicit TTerrainSetViewSettings(const TTerrainVolume* AVolume = nullptr, bool ForPrinting = false);
+    // The project's terrain set, whose terrains the entries follow; set
+    // with the renderer.
+    const TTerrainSet* TerrainSet = nullptr;
     // The legends made for a view or a print job of the terrain set, the
     // volume bound to the set's.
-    void SetRenderer(TGrx* View, const TTerrainSet* TerrainSet);
-    void SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* TerrainSet);
+    void SetRenderer(TGrx* View, const TTerrainSet* ATerrainSet);
+    void SetRenderer(IPanelPrintJob* PrintJob, const TTerrainSet* ATerrainSet);
     // The volume legend (after a valid calculation), then the terrain part's.
     void GetVisiblePanels(std::vector<TDrawablePanel*>& Panels) const;
     bool Visible = true;

@@ -10,6 +10,7 @@
 #include "engine/state_stack.h"
 #include "engine/text_placement.h"
 #include "graphics/generic_output.h"
+#include "engine/polygon_pattern.h"
 #include "graphics/polygon_pattern.h"
 #include "terrain/terrain_volume.h"
 
