@@ -105,6 +105,12 @@ bool ReadScale(TStream& St, TTerrainSetColorMappingCommon& M)
     TColorScale2 read;
     try {
         ReadColorScale2(St, read);
+        // A scale must have intervals with their shades and, unless it is the one infinite
+        // interval, finite limits that the drawing can span.
+        if (read.GetCount() <= 0 || read.Shades().Count() < read.GetCount())
+            return false;
+        if (!read.IsSingleInfiniteInterval() && !std::isfinite(read.MaxRealValue() - read.MinRealValue()))
+            return false;
     } catch (const EScaleList&) {
         return false;
     }

@@ -253,7 +253,7 @@ void TTerrainViewSettings::CopyFrom(const TTerrainViewSettings& Other)
 polyra::vcTSurface* TTerrainSetColorMappingElevation::GetTexture() const
 {
     const TColorScale2* scale = ColorScale.get();
-    if (!scale || scale->GetCount() <= 0) {
+    if (!scale || scale->GetCount() <= 0 || scale->Shades().Count() < scale->GetCount()) {
         FTexture.reset();
         return nullptr;
     }

@@ -411,6 +411,19 @@ TEST(TerrainSetViewSettings, UnsoundFieldsKeepTheirDefaults)
     EXPECT_EQ(r->Terrain.Shading.Points.Source, Source::csColor);
     EXPECT_EQ(r->Terrain.Shading.Triangles.Lighting.Ambient, 0.2);
     EXPECT_EQ(r->Terrain.Count(), 2);
+    // A stored elevation scale without colours keeps the default scale.
+    auto z = f.NewSettings();
+    z->Terrain.Shading.ColorMapping.Elevation.ColorScale->SetColors(TListOfColors());
+    z->Terrain.Shading.ColorMapping.Elevation.ColorScale->Clear();
+    TListOfReals only;
+    only.Append(0);
+    only.Append(1);
+    z->Terrain.Shading.ColorMapping.Elevation.ColorScale->SetValues(only);
+    const std::string noColours = Save(file.Path, *z);
+    auto y = f.NewSettings(false);
+    LoadBytes(file.Path, noColours, *y);
+    EXPECT_EQ(y->Terrain.Shading.ColorMapping.Elevation.ColorScale->Values().Values(), DefaultElevationValues->Values());
+    EXPECT_NE(y->Terrain.Shading.ColorMapping.Elevation.GetTexture(), nullptr);
     // Every cut of the tree still leaves an entry for each terrain.
     for (size_t n = 0; n < bytes.size(); n += 7) {
         auto t = f.NewSettings(false);
