@@ -443,6 +443,8 @@ void TTerrain::RenderS(TGrx& AGrx)
         CreateStreamsE(AGrx);
     TSoftwareRenderer r{*this, AGrx, View3d(AGrx), vs, GetViewSettingsShading(AGrx), *StreamsE};
     if (TerrainMode == 1) {
+        if (vs.Triangles && vs.TriangleFaces)
+            DEM2.DrawQuads(*this, AGrx);
         if (vs.Contours)
             r.Contours();
         if (vs.Points)

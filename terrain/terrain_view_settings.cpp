@@ -253,7 +253,7 @@ void TTerrainViewSettings::CopyFrom(const TTerrainViewSettings& Other)
 polyra::vcTSurface* TTerrainSetColorMappingElevation::GetTexture() const
 {
     const TColorScale2* scale = ColorScale.get();
-    if (!scale || scale->GetCount() <= 0 || scale->Shades().Count() < scale->GetCount()) {
+    if (!scale || scale->GetCount() <= 0) {
         FTexture.reset();
         return nullptr;
     }
