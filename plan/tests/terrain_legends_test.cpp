@@ -188,3 +188,23 @@ TEST_F(PlanTerrainLegends, SlopeLegendAndAHatchedVolumeWithoutVerboseTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanTerrainLegends, DataAboveTheWholeScaleIsOneRangeTextWithAnUpArrow)
+{
+    TLegendScene s;
+    TTerrainSetViewSettings& ts = *s.f.View->ViewVars.TerrainSet;
+    ts.Volume.Legend = false;
+    TListOfReals low;
+    for (double v : {0.0, 10.0, 20.0, 50.0})
+        low.Append(v);
+    ts.Terrain.Shading.ColorMapping.Elevation.ColorScale->SetValues(low);
+    ts.Terrain.Shading.ColorMapping.Elevation.InvalidateTexture();
+    s.f.Paint();
+    const TColorScaleLegendElevation& l = ts.Terrain.Shading.ElevationLegend();
+    EXPECT_GT(l.RangeLo, l.MaxRealValue);
+    EXPECT_TRUE(MatchesGolden(*s.f.Off->Surface, "plan_terrain_legend_range_above"));
+}
+
+}  // namespace
