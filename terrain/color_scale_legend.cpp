@@ -87,7 +87,16 @@ void TColorScaleLegend::GetSize()
     BarRealHeight = 0;
     MinRealValue = MaxRealValue = RealRange = 0;
     bool negInf = false, posInf = false;
-    if (!HasScale() || SingleInfinite()) {
+    bool finite = HasScale() && !SingleInfinite();
+    if (finite) {
+        try {
+            ColorScale->MinRealValue();
+            ColorScale->MaxRealValue();
+        } catch (const EScaleList&) {
+            finite = false;
+        }
+    }
+    if (!finite) {
         BarTotalHeight = BarInfinitySize;
     } else {
         negInf = ColorScale->IncludesNegInfinity();

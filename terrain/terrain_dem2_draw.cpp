@@ -59,8 +59,12 @@ double TTerrainDEM2::TextureCoordinate(double H, const TColorScale2* ElevationSc
 {
     if (!ElevationScale || ElevationScale->GetCount() <= 0 || ElevationScale->IsSingleInfiniteInterval())
         return 0;
-    const double min = ElevationScale->MinRealValue(), range = ElevationScale->MaxRealValue() - min;
-    return range != 0 ? (H - min) / range : (H - min) / 128 + 0.5;
+    try {
+        const double min = ElevationScale->MinRealValue(), range = ElevationScale->MaxRealValue() - min;
+        return range != 0 ? (H - min) / range : (H - min) / 128 + 0.5;
+    } catch (const EScaleList&) {
+        return 0;
+    }
 }
 
 double TTerrainDEM2::GreyLevel(double H, double MinimumZ, double MaximumZ)
@@ -165,10 +169,14 @@ void TTerrainDEM2::DrawQuads(const TTerrain& Owner, TGrx& DrawingGrx) const
     // The ramp coordinate of a height, as TextureCoordinate gives it.
     double texMin = 0, texScale = 0, texOffset = 0;
     if (elevationScale && elevationScale->GetCount() > 0 && !elevationScale->IsSingleInfiniteInterval()) {
-        texMin = elevationScale->MinRealValue();
-        const double range = elevationScale->MaxRealValue() - texMin;
-        texScale = range != 0 ? 1 / range : 1.0 / 128;
-        texOffset = range != 0 ? 0 : 0.5;
+        try {
+            texMin = elevationScale->MinRealValue();
+            const double range = elevationScale->MaxRealValue() - texMin;
+            texScale = range != 0 ? 1 / range : 1.0 / 128;
+            texOffset = range != 0 ? 0 : 0.5;
+        } catch (const EScaleList&) {
+            texScale = 0;
+        }
     }
     TScaleColors slopeColors(shading.ColorMapping.Slope);
     const uint32_t terrainColor = (vs.Color & 0xFFFFFFu) | 0xFF000000u;

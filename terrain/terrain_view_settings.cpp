@@ -288,7 +288,15 @@ void TTerrainSetColorMappingElevation::BuildTexture() const
         fill(0, w, gammaColor(scale->GetShadeColor(0)));
         return;
     }
-    const double zmin = scale->MinRealValue(), zmax = scale->MaxRealValue();
+    double zmin = 0, zmax = 0;
+    try {
+        zmin = scale->MinRealValue();
+        zmax = scale->MaxRealValue();
+    } catch (const EScaleList&) {
+        // No finite limit to span: one colour.
+        fill(0, w, gammaColor(scale->GetShadeColor(0)));
+        return;
+    }
     if (zmax - zmin == 0) {
         fill(0, w / 2, gammaColor(scale->GetShadeColor(0)));
         fill(w / 2, w, gammaColor(scale->GetShadeColor(scale->GetCount() - 1)));
