@@ -25,6 +25,7 @@
 #include "sections/ui/toixia_dialogs.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
+#include "terrain/modifier_keys.h"
 #include "terrain/scale_libraries.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -90,6 +91,7 @@
 #include "road/road_print_options.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLocale>
@@ -252,6 +254,12 @@ void InitializeGlobals(TScreenSize screen)
     CreateBuiltInColorScales();
     LoadNumericalScaleLibrary();
     LoadColorScaleLibrary();
+    // Model code that inverts a setting while Ctrl or Shift is held (the
+    // raster terrain draws every cell with Ctrl) asks the window system.
+    SetModifierKeysQuery([] {
+        const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        return TModifierKeys{m.testFlag(Qt::ControlModifier), m.testFlag(Qt::ShiftModifier)};
+    });
 
     // The drawing resources: colours, line types and the hatch patterns of
     // the program's library (the installed one when the user has none).
@@ -331,6 +339,7 @@ void FinalizeGlobals()
     }
     FreeDockSettingsList();
     FinalizeDockCommon();
+    SetModifierKeysQuery(nullptr);
     FreeBuiltInColorScales();
     FreeBuiltInNumericalScales();
     FreeProgramIcons();

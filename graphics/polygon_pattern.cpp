@@ -86,8 +86,10 @@ constexpr int32_t MinLineRecordBytes = 4 + 5 * 8 + 4;
 bool LoadLine(TStream& Stream, polyra::vcTPolygonPattern& def)
 {
     const int32_t length = StreamReadRecord(Stream);
-    if (length < 0)
+    if (length < 0) {
+        StreamEndRecord(Stream);
         return false;
+    }
     TFieldReader r(Stream, length);
     const double angle = r.Double(), ox = r.Double(), oy = r.Double(), dx = r.Double(), dy = r.Double();
     const int32_t n = r.Count(8);
@@ -109,10 +111,15 @@ bool LoadPolygonPattern(TStream& Stream, TPolygonPattern& Pattern)
 {
     if (Pattern.Tag != ppGeometric)
         throw EPolygonPatternError("LoadPolygonPattern: Pattern not ppGeometric");
-    if (StreamReadRecord(Stream) < 0)
+    if (StreamReadRecord(Stream) < 0) {
+        StreamEndRecord(Stream);
         return false;
+    }
     bool ok = false;
+    // A record that is not there is still closed, as every read one is.
     const int32_t header = StreamReadRecord(Stream);
+    if (header < 0)
+        StreamEndRecord(Stream);
     if (header >= 0) {
         TFieldReader r(Stream, header);
         std::string ns = r.AnsiText(), name = r.AnsiText();
@@ -133,6 +140,8 @@ bool LoadPolygonPattern(TStream& Stream, TPolygonPattern& Pattern)
     if (ok) {
         const int32_t linesLength = StreamReadRecord(Stream);
         ok = linesLength >= 0;
+        if (!ok)
+            StreamEndRecord(Stream);
         if (ok) {
             TFieldReader r(Stream, linesLength);
             const int32_t count = r.Count(MinLineRecordBytes);

@@ -72,7 +72,9 @@ TGrxOriz::TGrxOriz(TCloneable* aOwner, std::unique_ptr<TPlanContents> Contents)
             throw EGrxError("TGrxOriz: the plan view belongs to a project");
         FContents = std::make_unique<TProjectPlanContents>(*project);
     }
-    ViewVars.TerrainSet = std::make_unique<TTerrainSetViewSettings>();
+    TTerrainSet* terrainSet = FContents->TerrainSet();
+    ViewVars.TerrainSet = std::make_unique<TTerrainSetViewSettings>(terrainSet ? terrainSet->Volume.get() : nullptr);
+    ViewVars.TerrainSet->SetRenderer(this, terrainSet);
     ViewVars.SetDefaults();
     ViewVars.TerrainSet->Terrain.Shading.ColorMapping.Elevation.Gamma = DisplayGamma;
     CurrentError = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};

@@ -9,6 +9,7 @@
 
 #include "plan/plan_contents.h"
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_set_view_settings_store.h"
 
 #include "core/log.h"
 #include "document/field_stream.h"
@@ -193,8 +194,13 @@ void TGrxOriz::Save(TKesFile& AF, const std::string& BName)
     }
     StreamEndMultiRecord(rs);
     rs.Close();
-    // The terrain view settings' own block comes with their record; until
-    // then a stored one is kept by the project as it was read.
+    // The terrain view settings in their own block.
+    TTerrainSetViewSettings& ts = *ViewVars.TerrainSet;
+    ts.Volume.Cuttings.MatchChunks();
+    ts.Volume.Fillings.MatchChunks();
+    TRecordStream trs = TRecordStream::CreateNew(AF, TerrainViewSettingsBlock);
+    SaveTerrainSetViewSettings(trs, ts);
+    trs.Close();
 }
 
 bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
@@ -265,9 +271,17 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
     DropExtras(ViewVars.RoadLayers, roads.size(), "road");
     for (size_t i = 0; i < ViewVars.RoadLayers.size(); ++i)
         ViewVars.RoadLayers[i]->LayerObj = roads[i];
-    if (TTerrainSet* set = Contents().TerrainSet())
+    // The terrain view settings from their block, or the defaults of every
+    // terrain without one.
+    TTerrainSetViewSettings& ts = *ViewVars.TerrainSet;
+    TTerrainSet* set = Contents().TerrainSet();
+    ts.SetRenderer(this, set);
+    ts.Terrain.Settings.clear();
+    if (TRecordStream trs(AF, TerrainViewSettingsBlock); trs.HasBlock())
+        LoadTerrainSetViewSettings(trs, ts);
+    if (set)
         for (const auto& t : set->Terrains)
-            ViewVars.TerrainSet->Terrain.InsertTerrain(t.get());
+            ts.Terrain.InsertTerrain(t.get());
     return true;
 }
 

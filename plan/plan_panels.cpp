@@ -1,5 +1,7 @@
 #include "plan/plan_panels.h"
 
+#include "plan/terrain_set_view_settings.h"
+
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
@@ -237,7 +239,7 @@ void TDebugPanel::DrawClientArea()
 
 void TGrxOriz::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
 {
-    // The terrain legends come with the terrain view settings' panels.
+    ViewVars.TerrainSet->GetVisiblePanels(VisiblePanels);
     auto* road = dynamic_cast<TRoad*>(TGrx::CurrentItem());
     if (ViewVars.SecWindowVisible && road && TGrx::CurrentData.SelMode == 1 && TGrx::CurrentData.Item >= 0 &&
         Contents().HasSectionSet(road->RoadSetID)) {

@@ -68,7 +68,7 @@ TDrawing* DrawingOf(TProject* project)
 
 TPrinting::TPrinting(TCloneable* aOwner)
     : TUndoClient(aOwner),
-      TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>()),
+      TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>(nullptr, true)),
       TerrainDxfExportSettings(std::make_unique<TTerrainSetDxfExportSettings>(aOwner)),
       TerrainDxfExporter(std::make_unique<TTerrainExporterDxf>()),
       TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>()),
@@ -649,6 +649,8 @@ void TPrinting::Load(TKesFile& AF)
     UpdatePlaisiaVisibleAreas();
     // The terrains' print settings start from their defaults (their block
     // is not read yet); the DXF settings come from their block.
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
+        TerrainSetPrintSettings->Volume.Bind(terrains->Volume.get());
     for (TTerrain* terrain : ProjectTerrains())
         TerrainSetPrintSettings->Terrain.InsertTerrain(terrain);
     LoadTerrainDxfBlock(AF);

@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "engine/colors.h"
 #include "graphics/generic_output.h"
+#include "graphics/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
 #include "terrain/terrain_volume.h"
 
@@ -209,7 +210,7 @@ void TTerrainVolumePrinter2d::PrintChunksAsPolygons(const TTerrainVolumeClass& V
     TGenericOutput& out = *Printing->Output;
     const TTerrainVolumeClassSettings& cs = ClassSettingsOf(VolumeClass);
     const std::vector<TTerrainVolumeColumn>& cols = Volume->Columns;
-    out.PrnSetBrush(static_cast<int32_t>(cs.Color), cs.Pattern ? cs.Pattern : &SolidPolygonPattern(), 0, 0, 0,
+    out.PrnSetBrush(static_cast<int32_t>(cs.Color), cs.Pattern && cs.Pattern->Tag != ppNone ? cs.Pattern.get() : &SolidPolygonPattern(), 0, 0, 0,
                     0.25);
     for (size_t k = 0; k < VolumeClass.Chunks.size(); ++k) {
         if (!cs.ChunkVisible(k))

@@ -15,7 +15,10 @@
 
 namespace vialtro {
 
+class TColorScale2;
+class TGrx;
 class TStream;
+class TTerrain;
 class TTerrainRecordIn;
 class TTerrainRecordOut;
 
@@ -50,6 +53,24 @@ public:
     // Whether Heights holds XCount x YCount values (a raster whose array is
     // shorter answers no height).
     bool Sized() const;
+
+    // ---- drawing (Owner: the terrain of this raster) ----
+    // The valid nodes in view as grey points, lighter higher up between the
+    // terrain's height extents; every m-th node when they lie closer than
+    // five pixels.
+    void DrawPoints(const TTerrain& Owner, TGrx& DrawingGrx) const;
+    // The cells whose four corners are valid as lit quadrilaterals coloured
+    // by the shading's triangle source (the elevation ramp as a texture), in
+    // the plan view (about one cell per pixel; every cell while Ctrl is
+    // held) or, for a 3D view, in its object's frame. Counts the cells in
+    // the view's StatsDrawCount.
+    void DrawQuads(const TTerrain& Owner, TGrx& DrawingGrx) const;
+    // The plan step of cells XDistance wide at ViewScaleX pixels per unit.
+    static int64_t PlanQuadStep(double XDistance, double ViewScaleX, bool Ctrl);
+    // The elevation ramp's coordinate of a height.
+    static double TextureCoordinate(double H, const TColorScale2* ElevationScale);
+    // The grey of a node's point.
+    static double GreyLevel(double H, double MinimumZ, double MaximumZ);
 
     // ---- storage ----
     // The header: position, cell sizes (float64 each), counts (int32 each),

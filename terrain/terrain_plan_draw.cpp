@@ -130,77 +130,6 @@ bool ElevationBoundariesShown(const TTerrainViewSettings& VS, const TTerrainSetS
 
 bool Demonstration() { return TerrainDrawGrx && TerrainDrawGrx->Demonstration; }
 
-// The raster nodes inside the view, every step-th in each direction so
-// that a drawn cell is at least a pixel wide: first and last column and
-// row, and the step.
-struct TDEMWindow {
-    int64_t I0 = 0, I1 = -1, J0 = 0, J1 = -1;
-    int64_t Step = 1;
-};
-
-TDEMWindow VisibleNodes(const TTerrainDEM2& d, TGrx& grx)
-{
-    TDEMWindow w;
-    if (!d.Sized() || d.XCount <= 0 || d.YCount <= 0 || d.XDistance == 0 || d.YDistance == 0)
-        return w;
-    double l, r, b, t;
-    grx.GetExtents(l, r, b, t);
-    auto range = [](double a, double c, double origin, double step, int64_t count, int64_t& lo, int64_t& hi) {
-        double u = (a - origin) / step, v = (c - origin) / step;
-        if (u > v)
-            std::swap(u, v);
-        lo = static_cast<int64_t>(std::clamp(std::floor(u) - 1, 0.0, static_cast<double>(count - 1)));
-        hi = static_cast<int64_t>(std::clamp(std::ceil(v) + 1, 0.0, static_cast<double>(count - 1)));
-    };
-    range(l, r, d.XPosition, d.XDistance, d.XCount, w.I0, w.I1);
-    range(b, t, d.YPosition, d.YDistance, d.YCount, w.J0, w.J1);
-    const double pixels = std::min(std::fabs(d.XDistance), std::fabs(d.YDistance)) * std::fabs(grx.ViewScaleX);
-    w.Step = pixels >= 1 || !(pixels > 0) ? 1 : static_cast<int64_t>(std::ceil(1 / pixels));
-    return w;
-}
-
-// Every visible cell a filled square about its node in the elevation colour.
-void DrawDEMQuads(const TTerrainDEM2& d, const TTerrainSetShading& Shading, TGrx& grx)
-{
-    const TDEMWindow w = VisibleNodes(d, grx);
-    TScaleColors colors(Shading.ColorMapping.Elevation);
-    const double hx = w.Step * d.XDistance / 2, hy = w.Step * d.YDistance / 2;
-    vcPushState(vcsmPolygon | vcsmColor);
-    vcBeginFormat(vcpmQuads, vcvfVertex2d | vcvfColor);
-    for (int64_t j = w.J0; j <= w.J1; j += w.Step)
-        for (int64_t i = w.I0; i <= w.I1; i += w.Step) {
-            if (!d.Valid(i, j))
-                continue;
-            const double x = d.XPosition + i * d.XDistance, y = d.YPosition + j * d.YDistance;
-            vcSetColor(colors.Packed(d.Height(i, j)) | 0xFF000000u);
-            vcAddVertex2(x - hx, y - hy);
-            vcAddVertex2(x + hx, y - hy);
-            vcAddVertex2(x + hx, y + hy);
-            vcAddVertex2(x - hx, y + hy);
-        }
-    vcEnd();
-    vcPopState();
-}
-
-// The visible nodes as points in the colour of the points source.
-void DrawDEMPoints(const TTerrainDEM2& d, const TTerrainViewSettings& VS, const TTerrainSetShading& Shading,
-                   TGrx& grx)
-{
-    const TDEMWindow w = VisibleNodes(d, grx);
-    TScaleColors elevation(Shading.ColorMapping.Elevation);
-    vcBeginFormat(vcpmPoints, vcvfVertex2d | vcvfColor);
-    for (int64_t j = w.J0; j <= w.J1; j += w.Step)
-        for (int64_t i = w.I0; i <= w.I1; i += w.Step) {
-            if (!d.Valid(i, j))
-                continue;
-            const uint32_t c =
-                Shading.Points.Source == Source::csElevation ? elevation.Packed(d.Height(i, j)) : VS.Color;
-            vcSetColor(c | 0xFF000000u);
-            vcAddVertex2(d.XPosition + i * d.XDistance, d.YPosition + j * d.YDistance);
-        }
-    vcEnd();
-}
-
 }  // namespace
 
 TTerrainViewSettings& TTerrain::GetViewSettings(TGrx& AGrx) const
@@ -248,7 +177,8 @@ void TTerrain::Draw(TGrx& AGrx)
         if (vs.Lines && vs.Boundaries)
             DrawBoundaries();
     } else if (vs.Triangles) {
-        DrawDEMQuads(DEM2, shading, AGrx);
+        if (vs.TriangleFaces)
+            DEM2.DrawQuads(*this, AGrx);
         if (ElevationBoundariesShown(vs, shading))
             DrawElevationBoundaries(vs);
     }
@@ -379,7 +309,7 @@ void TTerrain::DrawPoints()
         vcEnd();
     } else if (TerrainMode == 1) {
         vcSetPointSize(std::min(2.0, grx.ViewScaleX * 0.5 + 0.5) * dpi);
-        DrawDEMPoints(DEM2, vs, GetViewSettingsShading(grx), grx);
+        DEM2.DrawPoints(*this, grx);
     } else {
         vcSetPointSize(std::min(2.0, grx.ViewScaleX * 0.5 + 0.5) * dpi);
         UpdatePointTree();

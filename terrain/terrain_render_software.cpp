@@ -157,7 +157,8 @@ void TTerrain::CreateStreamsE(TGrx& AGrx)
     }
     S->ColAttributeTS = std::make_unique<vcTVertexAttribute3>(vcvsColor);
     S->ColAttributeTLS = std::make_unique<vcTVertexAttribute3>(vcvsColor);
-    TTerrainSetColorMappingCommon stepped = shading.ColorMapping.Slope;
+    TTerrainSetColorMappingCommon stepped;
+    stepped.ColorScale = shading.ColorMapping.Slope.ColorScale;
     stepped.Continuous = false;
     TScaleColors slope(stepped);
     S->TriangleColB.assign(TriangleList.size() + 8, 0);
@@ -442,6 +443,8 @@ void TTerrain::RenderS(TGrx& AGrx)
         CreateStreamsE(AGrx);
     TSoftwareRenderer r{*this, AGrx, View3d(AGrx), vs, GetViewSettingsShading(AGrx), *StreamsE};
     if (TerrainMode == 1) {
+        if (vs.Triangles && vs.TriangleFaces)
+            DEM2.DrawQuads(*this, AGrx);
         if (vs.Contours)
             r.Contours();
         if (vs.Points)

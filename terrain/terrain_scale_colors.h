@@ -21,10 +21,13 @@ public:
     uint32_t Packed(double Value)
     {
         const TColorScale2* scale = FMapping.ColorScale.get();
-        if (!scale)
+        if (!scale || scale->GetCount() <= 0)
             return 0xFF000000u;
         return polyra::vcColor3ToARGB(Color(*scale, Value), 1.0);
     }
+
+    // The colour of a value in a scale with intervals.
+    polyra::vcTColor3 Color(double Value) { return Color(*FMapping.ColorScale, Value); }
 
 private:
     polyra::vcTColor3 Color(const TColorScale2& S, double Value)

@@ -10,7 +10,9 @@
 #include "engine/colors.h"
 #include "engine/vector_types.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -23,8 +25,22 @@ class vcTSurface;
 
 namespace vialtro {
 
+class IPanelPrintJob;
+class TColorScaleLegend;
+class TColorScaleLegendElevation;
+class TColorScaleLegendSlope;
+class TGrx;
 class TTerrain;
+class TTerrainSet;
 class TTerrainLayer;
+
+// A colour of the terrain settings, 00RRGGBB, from components in 0..1
+// (each rounded to the nearest of 0..255, halves to even).
+inline uint32_t PackedTerrainColor(double R, double G, double B)
+{
+    auto c = [](double v) { return static_cast<uint32_t>(std::nearbyint(std::clamp(v, 0.0, 1.0) * 255)); };
+    return c(R) << 16 | c(G) << 8 | c(B);
+}
 
 enum class TTerrainSetShadingColorSource : uint8_t {
     csTerrainColor = 0,
@@ -50,11 +66,22 @@ struct TTerrainSetShadingTriangles {
     TTerrainSetShadingTriangleLighting Lighting;
 };
 
-// A colour mapping: the scale (shared with the colour-scale subsystem; none
-// until one is given) and whether colours are interpolated within intervals.
+// A colour mapping: the scale (none until one is given; SetDefaults gives
+// the built-in lists when the scale libraries exist) and whether colours are
+// interpolated within intervals.
 struct TTerrainSetColorMappingCommon {
-    std::shared_ptr<const TColorScale2> ColorScale;
+    TTerrainSetColorMappingCommon();
+    ~TTerrainSetColorMappingCommon();
+    std::shared_ptr<TColorScale2> ColorScale;
     bool Continuous = false;
+    // The legend panel, made for the renderer of the owning shading (a
+    // TColorScaleLegendElevation or -Slope for those mappings).
+    std::unique_ptr<TColorScaleLegend> Legend;
+
+    // The scale (name, values, colours and shades) and Continuous.
+    void CopyFrom(const TTerrainSetColorMappingCommon& Other);
+    // The scale, made when there is none.
+    TColorScale2& Scale();
 };
 
 struct TTerrainSetColorMappingElevation : TTerrainSetColorMappingCommon {
@@ -62,14 +89,23 @@ struct TTerrainSetColorMappingElevation : TTerrainSetColorMappingCommon {
     double Gamma = 1.0;
     int32_t TextureWidth = 8192, TextureHeight = 2;
 
-    // The colour ramp of the scale between its smallest and largest finite
-    // limit: column x holds the colour at the value (x + 0.5) / width of the
-    // way, interpolated when Continuous, else its interval's. Built on
-    // first use and again when the scale or Continuous changed; none
-    // without a scale or for a single infinite interval. A scale changed in
-    // place needs InvalidateTexture.
+    // The colour ramp of the scale, TextureWidth x TextureHeight: column i
+    // stands for min + (max - min) i / (W - 1) between the smallest and
+    // largest finite limit, coloured blended when Continuous, else by its
+    // interval; one colour for a single infinite interval, the first and
+    // the last shade in the two halves when the finite limits are equal.
+    // Every component is raised to Gamma. Built on first use (and again
+    // when another scale object or Continuous is set); none without a scale
+    // with intervals. A scale, Continuous or Gamma changed in place needs
+    // InvalidateTexture.
     polyra::vcTSurface* GetTexture() const;
     void InvalidateTexture() const { FTexture.reset(); }
+    // The ramp drawn into the existing texture.
+    void BuildTexture() const;
+    // The scale, Boundaries and Continuous; the other's texture pixels when
+    // it has one of this size, else this texture is dropped. Gamma, the
+    // texture size and the legend stay.
+    void CopyFrom(const TTerrainSetColorMappingElevation& Other);
 
 private:
     mutable std::shared_ptr<polyra::vcTSurface> FTexture;
@@ -78,21 +114,55 @@ private:
 };
 
 struct TTerrainSetColorMapping {
+    TTerrainSetColorMapping();
+    ~TTerrainSetColorMapping();
     TTerrainSetColorMappingCommon Aspect;
     TTerrainSetColorMappingElevation Elevation;
     TTerrainSetColorMappingCommon Slope;
     bool Legend = true;
+
+    // The built-in value and colour lists (when the scale libraries exist),
+    // flat colours, elevation boundaries on, the 8192 x 2 texture dropped,
+    // legends shown; Gamma stays.
+    void SetDefaults();
+    void CopyFrom(const TTerrainSetColorMapping& Other);
 };
 
 // The defaults are those of SetDefaults.
 struct TTerrainSetShading {
+    // The legends are made for no renderer until SetRenderer.
+    TTerrainSetShading();
+    ~TTerrainSetShading();
+    TTerrainSetShading(const TTerrainSetShading&) = delete;
+    TTerrainSetShading& operator=(const TTerrainSetShading&) = delete;
+
     TTerrainSetShadingCommon Points, Lines;
     TTerrainSetShadingTriangles Triangles;
     TTerrainSetShadingCommon Contours;
     TTerrainSetColorMapping ColorMapping;
 
-    // The sources, lighting and switches of a new shading; the scales stay.
+    // The sources, lighting and the colour mapping's defaults.
     void SetDefaults();
+    // Sources, the whole lighting and the colour mapping.
+    void CopyFrom(const TTerrainSetShading& Other);
+    // Which colour legends the sources ask for (lines never do).
+    bool RequiresLegendAspect() const;
+    bool RequiresLegendElevation() const;
+    bool RequiresLegendSlope() const;
+
+    // The three legends made anew for a view or a print job (their places
+    // kept); the terrain legends read the set's heights and slopes.
+    void SetRenderer(TGrx* View);
+    void SetRenderer(IPanelPrintJob* PrintJob);
+    void SetTerrainSet(const TTerrainSet* TerrainSet);
+    TColorScaleLegend& AspectLegend() const { return *ColorMapping.Aspect.Legend; }
+    TColorScaleLegendElevation& ElevationLegend() const;
+    TColorScaleLegendSlope& SlopeLegend() const;
+
+private:
+    template <class R>
+    void MakeLegends(R* Renderer);
+    const TTerrainSet* FTerrainSet = nullptr;
 };
 
 struct TTerrainLayerSettings {
@@ -101,6 +171,8 @@ struct TTerrainLayerSettings {
     uint32_t Color = 0xFF8080;
 
     void SetDefaults();
+    // Visible, Selectable and Color.
+    void CopyFrom(const TTerrainLayerSettings& Other);
 };
 
 // The defaults are those of SetDefaults for a network terrain shown on screen.
@@ -132,6 +204,11 @@ public:
     TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer);
     const TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer) const;
     TTerrainLayerSettings& InsertLayer(const TTerrainLayer* Layer);
+    // Switches, spline factor, decimals, label spacing, the point, boundary
+    // and sketch outline colours, the layer entries (by index, for this
+    // terrain's layers) and the elevation boundaries; Selectable, Color and
+    // the sketch fill and line colours stay.
+    void CopyFrom(const TTerrainViewSettings& Other);
     // The elevation boundaries made anew: the terrain's contours at the
     // scale's limits (a raster sampled automatically), one boundary per
     // contour; none without a scale or a terrain. A raster too large to

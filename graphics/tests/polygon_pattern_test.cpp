@@ -102,6 +102,40 @@ TEST_F(PatternFiles, PatternRecordReadsBackEveryFieldAndLine)
     EXPECT_EQ(loaded.Pattern->Line[1].Delta.Y, 4);
 }
 
+TEST_F(PatternFiles, AnEmptyPatternRecordInsideAnotherLeavesTheReaderInStep)
+{
+    const fs::path file = File("p.qzw");
+    {
+        auto c = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*c, "P");
+        StreamBeginRecord(s);
+        StreamBeginRecord(s);  // a pattern record holding nothing
+        StreamEndRecord(s);
+        const uint8_t after = 7;
+        s.WriteBuffer(&after, 1);
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        const uint8_t next = 9;
+        s.WriteBuffer(&next, 1);
+        StreamEndRecord(s);
+        s.Close();
+        c->Close();
+    }
+    auto c = TKesFile::CreateRead(file);
+    TRecordStream s(*c, "P");
+    ASSERT_GE(StreamReadRecord(s), 0);
+    TPolygonPattern p(ppGeometric, "", "", nullptr);
+    EXPECT_FALSE(LoadPolygonPattern(s, p));
+    uint8_t b = 0;
+    EXPECT_EQ(s.Read(&b, 1), 1);
+    EXPECT_EQ(b, 7) << "the byte after the pattern record";
+    StreamEndRecord(s);
+    ASSERT_GE(StreamReadRecord(s), 0);
+    EXPECT_EQ(s.Read(&b, 1), 1);
+    EXPECT_EQ(b, 9) << "the next record at the top";
+    StreamEndRecord(s);
+}
+
 TEST_F(PatternFiles, OnlyGeometricPatternsAreStoredOrRead)
 {
     const fs::path file = File("p.qzw");

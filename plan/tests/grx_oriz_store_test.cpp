@@ -150,7 +150,8 @@ TEST(PlanViewBlock, KeptSwitchesComeBackAndTheOthersKeepTheirCreationValues)
     v.ViewVars.WMSVisible = true;
     v.ViewVars.RulersVisible = v.ViewVars.ScrollBarsVisible = v.ViewVars.SecWindowVisible = false;
     v.ViewVars.DebugPanelVisible = true;
-    // Written from the terrain settings, but not read back from here.
+    // Written from the terrain settings, not read back from this block but
+    // from the terrain settings' own.
     v.ViewVars.TerrainSet->Volume.Fillings.Visible = false;
     v.ViewVars.TerrainSet->Terrain.Visible = false;
     const std::string bytes = SaveView(file.Path, v);
@@ -177,8 +178,8 @@ TEST(PlanViewBlock, KeptSwitchesComeBackAndTheOthersKeepTheirCreationValues)
     EXPECT_TRUE(w.ViewVars.ScrollBarsVisible);
     EXPECT_TRUE(w.ViewVars.SecWindowVisible);
     EXPECT_FALSE(w.ViewVars.DebugPanelVisible);
-    EXPECT_TRUE(w.ViewVars.TerrainSet->Volume.Fillings.Visible);
-    EXPECT_TRUE(w.ViewVars.TerrainSet->Terrain.Visible);
+    EXPECT_FALSE(w.ViewVars.TerrainSet->Volume.Fillings.Visible);
+    EXPECT_FALSE(w.ViewVars.TerrainSet->Terrain.Visible);
     ASSERT_EQ(w.ViewVars.DrawingLayers.size(), 2u);
     EXPECT_TRUE(w.DrawingLayerSettings(0)->Selectable);
     EXPECT_FALSE(w.DrawingLayerSettings(1)->Selectable);

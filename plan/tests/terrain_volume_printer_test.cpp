@@ -140,8 +140,9 @@ TEST_F(TerrainVolumePrint, AHiddenChunkDropsOutButItsInnerEdgesPrintWithTheClass
 {
     Settings.PrismEdges = true;
     Settings.Centroids = false;
-    Settings.Fillings.Chunks.resize(2);
-    Settings.Fillings.Chunks[0].Visible = false;
+    Settings.Fillings.Bind(&Volume.Fillings);
+    ASSERT_EQ(Settings.Fillings.Chunks.size(), 2u);
+    Settings.Fillings.Chunks[0]->Visible = false;
     Printing.TerrainVolumePrinter->PrintVolume(Volume, Settings, Lighting);
     EXPECT_EQ(Out->Triangles.size(), 1u) << "only the small chunk's prism";
     EXPECT_EQ(Out->Polylines, 0) << "the small chunk's loop is degenerate";

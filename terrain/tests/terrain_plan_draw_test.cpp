@@ -304,6 +304,8 @@ TEST_F(TerrainPlanDraw, RasterCellsInTheirElevationColourAndHolesLeftOpen)
     vs.Contours = false;
     vs.Points = false;
     View->Shading.ColorMapping.Elevation.Boundaries = false;
+    // Unlit, the cells show the elevation ramp alone.
+    View->Shading.Triangles.Lighting.Enabled = false;
     polyra::vcTOffScreen off(80, 60);
     View->Render(off, 35, 25, 1);
     // Row j of nodes lies at y = 10 j; the view's centre row is y = 25 (pixel 30).
@@ -317,7 +319,10 @@ TEST_F(TerrainPlanDraw, RasterCellsInTheirElevationColourAndHolesLeftOpen)
                 return false;
         return true;
     };
-    EXPECT_TRUE(near(pixel(10, 10), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(1), 1.0)));  // 105
-    EXPECT_TRUE(near(pixel(50, 40), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(4), 1.0)));  // 120
-    EXPECT_EQ(pixel(30, 20), 0xFF010101u);  // the hole shows the view's background
+    EXPECT_TRUE(near(pixel(15, 12), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(1), 1.0)));  // 106
+    EXPECT_TRUE(near(pixel(55, 42), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(4), 1.0)));  // 121
+    // The four cells about the no-data node are left out, their neighbours drawn.
+    for (auto [x, y] : {std::pair{30.0, 20.0}, {25.0, 15.0}, {35.0, 25.0}})
+        EXPECT_EQ(pixel(x, y), 0xFF010101u) << x << " " << y;
+    EXPECT_NE(pixel(45, 25), 0xFF010101u);
 }

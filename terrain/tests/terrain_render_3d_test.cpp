@@ -476,3 +476,31 @@ TEST_F(TerrainRender3d, TheLightingPassLightsShadowsAndMapsTheHeightMesh)
         EXPECT_EQ(t.DEM->Lightmap->GetPixel(0, 9), 0xFFFFFFFFu);
     }
 }
+
+TEST_F(TerrainRender3d, RasterCellsLitAndTexturedInTheSoftwareRenderer)
+{
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    t.TerrainMode = 1;
+    TTerrainDEM2& d = t.DEM2;
+    d.XDistance = d.YDistance = 10;
+    d.XCount = d.YCount = 25;
+    for (int j = 0; j < 25; ++j)
+        for (int i = 0; i < 25; ++i) {
+            const double dx = i * 10 - 120, dy = j * 10 - 120;
+            d.Heights.push_back(static_cast<float>(100 + 28 * std::exp(-(dx * dx + dy * dy) / 6000)));
+        }
+    d.Heights[12 * 25 + 5] = d.NoDataHeight;
+    d.CalcExtents();
+    t.CalculateExtents();
+    TTerrainViewSettings& vs = View->Show(t);
+    vs.Contours = false;
+    vs.Points = false;
+    View->Shading.Triangles.Source = Source::csElevation;
+    View->MinZ = t.MinimumZ;
+    polyra::vcTOffScreen off(320, 240);
+    Open(off);
+    t.RenderS(*View);
+    EXPECT_EQ(View->StatsDrawCount, 24 * 24 - 4) << "every cell but the four about the no-data node";
+    EXPECT_TRUE(MatchesGolden(*off.Surface, "terrain_raster_software_3d"));
+}
