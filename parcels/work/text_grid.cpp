@@ -10,7 +10,9 @@
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "engine/vectors.h"
+#include "graphics/generic_output.h"
 #include "graphics/grx.h"
+#include "parcels/work/kthm_print_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +262,15 @@ void TTextGrid::Draw(vialtro::TGrx& AGrx, double Red, double Green, double Blue,
     }
     polyra::vcSetTransformation(transformed);
     polyra::vcPopState();
+}
+
+void TTextGrid::Print(vialtro::TGenericOutput& Output, const TKthmPrintOptions& PrintOptions, bool DrawEllipse) const
+{
+    const TKthmPrintOptions::TLetterPrintOptions& o = PrintOptions.Indices;
+    for (auto* n = Items.First(); n; n = static_cast<TTextGridItem*>(n->Next()))
+        if (Finite(n->Point))
+            Output.PrnStringSimpleText(n->Text(), polyra::vcalTopLeft, o.FontName, o.Color, o.FontSize, 0, n->Point.X,
+                                       n->Point.Y, 0);
 }
 
 void TTextGrid::DrawTextGrid(double Red, double Green, double Blue, double Alpha) const

@@ -13,10 +13,13 @@
 #include <vector>
 
 namespace vialtro {
+class TGenericOutput;
 class TGrx;
-}
+}  // namespace vialtro
 
 namespace vialtro::parcels {
+
+class TKthmPrintOptions;
 
 class TTextGridItem : public TDoubleListNode {
 public:
@@ -87,6 +90,10 @@ public:
     void Layout(const TTextLayoutView& View);
     // Whether a label is drawn after the last layout.
     static bool Shown(const TTextGridItem& Item) { return !Item.Ignore() && Item.Visible() && !Item.FRejected; }
+    // Every label, hidden and ignored ones too, as a text at its world
+    // anchor in the font, colour and size of the options' vertex labels.
+    // DrawEllipse has no effect on paper.
+    void Print(vialtro::TGenericOutput& Output, const TKthmPrintOptions& PrintOptions, bool DrawEllipse) const;
     // The cells and every label's box in each, in screen coordinates.
     void DrawTextGrid(double Red, double Green, double Blue, double Alpha) const;
 
