@@ -1,5 +1,6 @@
 #include "parcels/work/kthm_polygon.h"
 
+#include "core/translate.h"
 #include "document/project.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
@@ -10,6 +11,8 @@
 #include "graphics/grx.h"
 #include "graphics/screen_drawing.h"
 #include "parcels/kernel/poly_position.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 
 #include <cmath>
 #include <limits>
@@ -387,6 +390,15 @@ double TKthmPolygon::KthmSnapOnItem(double xi, double yi, double& sX, double& sY
     return PointDistance(TVector2{xi, yi}, snap);
 }
 
+void TKthmPolygon::RegisterProperties(vialtro::TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"), 1);
+    oi.AddString(TranslateText("Όνομα"), &fName, vialtro::MakeSetter<&TKthmPolygon::SetName>(this));
+    oi.Close();
+    oi.ClosePage();
+}
+
 // ---- names ----
 
 std::string TKthmPolygon::ObjectName(bool Plural, const vialtro::TFloatData&) const
@@ -551,7 +563,7 @@ int TKthmPolygon::PreDone()
     return answer;
 }
 
-std::string TKthmPolygon::PrePrompt() { return "Δώστε σημείο γραμμής."; }
+std::string TKthmPolygon::PrePrompt() { return TranslateText("Δώστε σημείο γραμμής."); }
 
 void TKthmPolygon::ReCalcLimits()
 {

@@ -9,6 +9,7 @@
 #include "graphics/grx_item.h"
 #include "parcels/kernel/kernel_streams.h"
 #include "parcels/kernel/poly_set.h"
+#include "properties/inspectable.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class TStream;
 
 namespace vialtro::parcels {
 
-class TKthmPolygon : public vialtro::TBoundedGrxItem {
+class TKthmPolygon : public vialtro::TBoundedGrxItem, public vialtro::IInspectable {
 public:
     explicit TKthmPolygon(vialtro::TCloneable* aOwner = nullptr);
     ~TKthmPolygon() override;
@@ -82,6 +83,9 @@ public:
     // when nothing is near.
     double KthmSnapOnItem(double xi, double yi, double& sX, double& sY, int32_t& SnapRes, bool SnapPoint,
                           bool SnapLine);
+
+    // Page "Γενικά", group "Βασικά": the editable name "Όνομα".
+    void RegisterProperties(vialtro::TObjectInspector& oi) override;
 
     // ---- names ----
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;

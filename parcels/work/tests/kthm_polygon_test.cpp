@@ -8,7 +8,11 @@
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
+#include "core/translate.h"
 #include "grx_test_support.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +273,30 @@ TEST(KthmPolygon, ARecordKeepsRingsNumbersAndTheClosedFlagAndADamagedOneIsRefuse
     TKthmPolygon damaged;
     EXPECT_FALSE(damaged.LoadRecord(s));
     EXPECT_EQ(damaged.PolySet()->Count(), 0);
+}
+
+TEST(KthmPolygon, TheInspectorEditsItsName)
+{
+    TKthmPolygon k;
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Polygon");
+    oi.PushOwnerObject(&k);
+    k.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
+        const int i = g.FindProperty(name);
+        return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+    ASSERT_NE(page, nullptr);
+    auto* basic = dynamic_cast<TPropertyGroup*>(item(*page, TranslateText("Βασικά")));
+    ASSERT_NE(basic, nullptr);
+    auto* name = dynamic_cast<TGeneralProperty*>(item(*basic, TranslateText("Όνομα")));
+    ASSERT_NE(name, nullptr);
+    name->SetValue(-1, "Ζώνη 3");
+    EXPECT_EQ(k.Name(), "Ζώνη 3");
 }
