@@ -26,19 +26,6 @@ std::string TStructureReport::ToString() const
 
 namespace {
 
-// The cell column (or row) of a coordinate, clamped into the grid.
-int32_t CellIndex(double v, double Origin, double Size, int32_t Count)
-{
-    if (!(Size > 0) || Count <= 0)
-        return 0;
-    const double f = std::floor((v - Origin) / Size);
-    if (!(f >= 0))
-        return 0;
-    if (f >= Count - 1)
-        return Count - 1;
-    return static_cast<int32_t>(f);
-}
-
 // Room for every result of a search, and the end marker.
 void SizeResults(gdTGrid2D& g, size_t n) { g.SearchResult.assign(std::max<size_t>(256, n + 1), gdTResult{}); }
 

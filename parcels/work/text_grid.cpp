@@ -12,6 +12,7 @@
 #include "engine/vectors.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
+#include "parcels/kernel/geometry_primitives.h"
 #include "parcels/work/kthm_print_options.h"
 
 #include <algorithm>
@@ -43,17 +44,6 @@ const TLabelNodeClass& LabelNodeClass()
 }
 
 bool Finite(const polyra::vcTVector2& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
-
-// The cell of a screen coordinate, clamped into 0..Count - 1.
-int32_t CellOf(double v, double Origin, double Size, int32_t Count)
-{
-    const double f = std::floor((v - Origin) / Size);
-    if (!(f >= 0))
-        return 0;
-    if (f >= Count - 1)
-        return Count - 1;
-    return static_cast<int32_t>(f);
-}
 
 bool StrictlyInside(const polyra::vcTVector2& p, const TTextGridItem& box)
 {
@@ -175,8 +165,8 @@ void TTextGrid::BuildCells()
 
 void TTextGrid::AddToCells(TTextGridItem* Item)
 {
-    const int32_t c1 = CellOf(Item->TextPos1.X, X1, Size, Columns), c2 = CellOf(Item->TextPos2.X, X1, Size, Columns);
-    const int32_t r1 = CellOf(Item->TextPos1.Y, Y1, Size, Rows), r2 = CellOf(Item->TextPos2.Y, Y1, Size, Rows);
+    const int32_t c1 = CellIndex(Item->TextPos1.X, X1, Size, Columns), c2 = CellIndex(Item->TextPos2.X, X1, Size, Columns);
+    const int32_t r1 = CellIndex(Item->TextPos1.Y, Y1, Size, Rows), r2 = CellIndex(Item->TextPos2.Y, Y1, Size, Rows);
     for (int32_t c = c1; c <= c2; ++c)
         for (int32_t r = r1; r <= r2; ++r) {
             TTextGridCell& cell = Cells[static_cast<size_t>(c)][static_cast<size_t>(r)];
@@ -189,8 +179,8 @@ void TTextGrid::AddToCells(TTextGridItem* Item)
 
 void TTextGrid::RejectOverlapping(TTextGridItem* Item)
 {
-    const int32_t c1 = CellOf(Item->TextPos1.X, X1, Size, Columns), c2 = CellOf(Item->TextPos2.X, X1, Size, Columns);
-    const int32_t r1 = CellOf(Item->TextPos1.Y, Y1, Size, Rows), r2 = CellOf(Item->TextPos2.Y, Y1, Size, Rows);
+    const int32_t c1 = CellIndex(Item->TextPos1.X, X1, Size, Columns), c2 = CellIndex(Item->TextPos2.X, X1, Size, Columns);
+    const int32_t r1 = CellIndex(Item->TextPos1.Y, Y1, Size, Rows), r2 = CellIndex(Item->TextPos2.Y, Y1, Size, Rows);
     for (int32_t c = c1; c <= c2; ++c)
         for (int32_t r = r1; r <= r2; ++r)
             for (TTextGridItem* other : Cells[static_cast<size_t>(c)][static_cast<size_t>(r)].Item) {
