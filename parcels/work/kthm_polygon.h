@@ -58,7 +58,7 @@ public:
     void SelectPrevVertex();
     // The successor becomes current (the last vertex: the ring's first when
     // closed, else its predecessor); the ring stays even when empty.
-    void DeleteCurrentVertex();
+    virtual void DeleteCurrentVertex();
 
     // ---- drawing and printing ----
     void Draw() override;
