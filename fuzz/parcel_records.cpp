@@ -1,6 +1,6 @@
 // The records of the parcels work's items as a project block holds them:
-// the input is the bytes of a block, read as parcel polygon records and as
-// print option records in turn. Reading stays inside each record, refuses
+// the input is the bytes of a block, read as parcel polygon, print option,
+// zone and axis records in turn. Reading stays inside each record, refuses
 // counts the record cannot hold, and the loaded items then answer their
 // queries.
 #include "document/kes_file.h"
@@ -9,6 +9,7 @@
 #include "graphics/grx_item.h"
 #include "parcels/work/kthm_polygon.h"
 #include "parcels/work/kthm_print_options.h"
+#include "parcels/work/zone_items.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto container = TKesFile::CreateRead(file);
         TRecordStream s(*container, "Parcels");
         for (int n = 0; n < 64 && !container->Corrupt() && s.Position() < s.Size(); ++n) {
-            if (n % 2 == 0) {
+            if (n % 4 == 2) {
+                TApal a;
+                a.LoadRecord(s);
+                for (int32_t i = 0; i < a.RoadSetIDcount(); ++i)
+                    (void)a.RoadsetID(i);
+                (void)a.GetXth();
+            } else if (n % 4 == 3) {
+                TApalBaseLine b;
+                b.LoadRecord(s);
+                (void)b.RoadIndex();
+            } else if (n % 2 == 0) {
                 TKthmPolygon k;
                 k.LoadRecord(s);
                 k.ReCalcLimits();
