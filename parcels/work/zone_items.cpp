@@ -63,6 +63,33 @@ void Colour(TKthmPolygon& k, double r, double g, double b) { k.ViewSettings.fEdg
 
 }  // namespace
 
+// ---- the road property ----
+
+std::string TKthmRoadProperty::GetValue(int idx)
+{
+    const vialtro::THoriz* plan = OwnerProject ? PlanOf(*OwnerProject) : nullptr;
+    const vialtro::TRoad* road = plan ? plan->Road(GetIntegerValue(idx)) : nullptr;
+    return road ? road->Name() : std::string();
+}
+
+bool TKthmRoadProperty::SetValue(int idx, const std::string& s)
+{
+    const vialtro::THoriz* plan = OwnerProject ? PlanOf(*OwnerProject) : nullptr;
+    for (int32_t i = 0; plan && i < plan->Count(); ++i)
+        if (plan->Road(i)->Name() == s) {
+            SetIntegerValue(idx, i);
+            return true;
+        }
+    return false;
+}
+
+std::string TKthmRoadProperty::GetListValue(int i)
+{
+    const vialtro::THoriz* plan = OwnerProject ? PlanOf(*OwnerProject) : nullptr;
+    const vialtro::TRoad* road = plan ? plan->Road(i) : nullptr;
+    return road ? road->Name() : std::string();
+}
+
 // ---- TApal ----
 
 TApal::TApal(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner)
@@ -101,6 +128,10 @@ void TApal::RegisterProperties(vialtro::TObjectInspector& oi)
     oi.Open(TranslateText("Βασικά"), 1);
     oi.AddString(TranslateText("Όνομα"), &fName, vialtro::MakeSetter<&TKthmPolygon::SetName>(this));
     oi.AddReal(TranslateText("Μέγιστο λ"), &fMaxLamda, vialtro::MakeSetter<&TApal::SetMaxLamda>(this));
+    auto* road = static_cast<TKthmRoadProperty*>(oi.Add(TranslateText("Δρόμος"), vialtro::PropertyClassOf<TKthmRoadProperty>(),
+                                                        vialtro::MakeGetter<&TApal::RoadIndex>(this),
+                                                        vialtro::MakeSetter<&TApal::AssignRoad>(this)));
+    road->OwnerProject = Project();
     oi.Close();
     oi.ClosePage();
 }
@@ -326,6 +357,19 @@ void TOldRoad::AssignTo(vialtro::TCloneable& clone) const
 // ---- TApalBaseLine ----
 
 TApalBaseLine::TApalBaseLine(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner) { Colour(*this, 0.3, 0, 0); }
+
+void TApalBaseLine::RegisterProperties(vialtro::TObjectInspector& oi)
+{
+    TKthmPolygon::RegisterProperties(oi);
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"), 1);
+    auto* road = static_cast<TKthmRoadProperty*>(oi.Add(TranslateText("Δρόμος"), vialtro::PropertyClassOf<TKthmRoadProperty>(),
+                                                        vialtro::MakeGetter<&TApalBaseLine::RoadIndex>(this),
+                                                        vialtro::MakeSetter<&TApalBaseLine::AssignRoad>(this)));
+    road->OwnerProject = Project();
+    oi.Close();
+    oi.ClosePage();
+}
 
 int32_t TApalBaseLine::RoadIndex() const { return PlanIndexOfRoadSet(*this, fRoadSetID); }
 

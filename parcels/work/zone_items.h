@@ -10,11 +10,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "properties/value_kinds.h"
+
 namespace vialtro {
 class TRoad;
 }
 
 namespace vialtro::parcels {
+
+// The roads of the owner project's plan by name; the value is the plan
+// index of the road, -1 for none.
+class TKthmRoadProperty : public vialtro::TIntegerProperty {
+public:
+    std::string GetClassIdentifier() const override { return "TKthmRoadProperty"; }
+    vialtro::TEditorAttributes GetAttributes() const override { return vialtro::paEditList | vialtro::paReadOnly; }
+    std::string GetValue(int idx) override;
+    bool SetValue(int idx, const std::string& s) override;
+    std::string GetListValue(int i) override;
+};
 
 class TApal : public TKthmPolygon {
 public:
@@ -24,8 +37,8 @@ public:
     // With the pen and layer of the work's zone outlines.
     void Print() override;
     void PrintTo(vialtro::TGenericOutput& Output) const;
-    // Page "Γενικά", group "Βασικά": the name and "Μέγιστο λ" (a value not
-    // above 0 refused).
+    // Page "Γενικά", group "Βασικά": the name, "Μέγιστο λ" (a value not
+    // above 0 refused) and "Δρόμος" (the plan's roads).
     void RegisterProperties(vialtro::TObjectInspector& oi) override;
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Apal"; }
@@ -102,6 +115,8 @@ class TApalBaseLine : public TKthmPolygon {
 public:
     explicit TApalBaseLine(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
+    // Page "Γενικά", group "Βασικά": "Δρόμος" (the plan's roads).
+    void RegisterProperties(vialtro::TObjectInspector& oi) override;
     std::string ObjectIdentifier() const override { return "ApalBaseLine"; }
     void SaveToStream(vialtro::TStream& St) const override;
     void LoadFromStream(vialtro::TStream& St) override;

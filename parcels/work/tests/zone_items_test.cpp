@@ -5,6 +5,7 @@
 #include "parcels/work/zone_items.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/tests/test_folders.h"
 #include "document/kes_file.h"
 #include "document/project.h"
@@ -14,6 +15,9 @@
 #include "graphics/generic_output.h"
 #include "grx_test_support.h"
 #include "parcels/work/kthm_print_options.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -315,4 +319,41 @@ TEST(ZoneItems, RecordsKeepLevelsWidthsAndRoadsAndRefuseImpossibleCounts)
     EXPECT_FALSE(bad.LoadRecord(s));
     EXPECT_EQ(bad.RoadSetIDcount(), 0);
     EXPECT_EQ(bad.Level(), TApalLevel::apalUser);
+}
+
+TEST_F(ZonesInAPlan, TheRoadRowListsThePlansRoadsAndAssignsTheChosenOne)
+{
+    AddRoad(0);
+    TRoad* second = AddRoad(100);
+    TApal a(Project.get());
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Zone");
+    oi.PushOwnerObject(&a);
+    a.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
+        const int i = g.FindProperty(name);
+        return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+    ASSERT_NE(page, nullptr);
+    auto* basic = dynamic_cast<TPropertyGroup*>(item(*page, "Βασικά"));
+    ASSERT_NE(basic, nullptr);
+    auto* road = dynamic_cast<TKthmRoadProperty*>(item(*basic, "Δρόμος"));
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->GetValue(-1), "") << "a zone without a road shows none";
+    EXPECT_EQ(road->GetListValue(1), second->Name());
+    EXPECT_EQ(road->GetListValue(2), "");
+    ASSERT_TRUE(road->SetValue(-1, second->Name()));
+    EXPECT_EQ(a.RoadsetID(), second->RoadSetID);
+    EXPECT_EQ(road->GetValue(-1), second->Name());
+    auto* lamda = dynamic_cast<TGeneralProperty*>(item(*basic, "Μέγιστο λ"));
+    ASSERT_NE(lamda, nullptr);
+    lamda->SetValue(-1, "-1");
+    EXPECT_EQ(a.MaxLamda(), 30);
+    EXPECT_EQ(Shown.size(), 1u);
 }
