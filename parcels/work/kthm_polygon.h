@@ -66,7 +66,7 @@ public:
     virtual void RenderPolygon(const TPolySetViewSettings& Settings);
     // Each ring with vertices as a polyline, closed rings back to the first.
     void Print() override;
-    void PrintTo(vialtro::TGenericOutput& Output) const;
+    virtual void PrintTo(vialtro::TGenericOutput& Output) const;
     // The same as filled polygons.
     void PrintArea(vialtro::TGenericOutput& Output) const;
 

@@ -99,13 +99,6 @@ TApal::TApal(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner)
     SetHelpId(2254);
 }
 
-void TApal::Print()
-{
-    vialtro::TGrx* grx = GetGrx();
-    if (grx && grx->Prn)
-        PrintTo(*grx->Prn);
-}
-
 void TApal::PrintTo(vialtro::TGenericOutput& Output) const
 {
     SetZonePen(Output, PrintOptionsOf(*this).Apal);
@@ -275,13 +268,6 @@ TEpiv::TEpiv(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner)
     SetHelpId(2255);
 }
 
-void TEpiv::Print()
-{
-    vialtro::TGrx* grx = GetGrx();
-    if (grx && grx->Prn)
-        PrintTo(*grx->Prn);
-}
-
 void TEpiv::PrintTo(vialtro::TGenericOutput& Output) const
 {
     SetZonePen(Output, PrintOptionsOf(*this).Epiv);
@@ -317,13 +303,6 @@ TOldRoad::TOldRoad(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner)
     SetClosed(true);
     Colour(*this, 0.5, 0.25, 0);
     SetHelpId(2253);
-}
-
-void TOldRoad::Print()
-{
-    vialtro::TGrx* grx = GetGrx();
-    if (grx && grx->Prn)
-        PrintTo(*grx->Prn);
 }
 
 void TOldRoad::PrintTo(vialtro::TGenericOutput& Output) const

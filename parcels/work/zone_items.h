@@ -35,8 +35,7 @@ public:
 
     bool Undoable() const override { return true; }
     // With the pen and layer of the work's zone outlines.
-    void Print() override;
-    void PrintTo(vialtro::TGenericOutput& Output) const;
+    void PrintTo(vialtro::TGenericOutput& Output) const override;
     // Page "Γενικά", group "Βασικά": the name, "Μέγιστο λ" (a value not
     // above 0 refused) and "Δρόμος" (the plan's roads).
     void RegisterProperties(vialtro::TObjectInspector& oi) override;
@@ -87,8 +86,8 @@ class TEpiv : public TKthmPolygon {
 public:
     explicit TEpiv(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
-    void Print() override;
-    void PrintTo(vialtro::TGenericOutput& Output) const;
+    // With the pen and layer of the work's outlines of the kind.
+    void PrintTo(vialtro::TGenericOutput& Output) const override;
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;
     std::string ActBeginStr(int32_t mode) const override;
 
@@ -101,8 +100,8 @@ class TOldRoad : public TKthmPolygon {
 public:
     explicit TOldRoad(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
-    void Print() override;
-    void PrintTo(vialtro::TGenericOutput& Output) const;
+    // With the pen and layer of the work's outlines of the kind.
+    void PrintTo(vialtro::TGenericOutput& Output) const override;
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;
     std::string ActBeginStr(int32_t mode) const override;
 

@@ -10,6 +10,7 @@
 #include "graphics/generic_output.h"
 #include "core/translate.h"
 #include "grx_test_support.h"
+#include "inspector_test_support.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_group.h"
@@ -279,18 +280,8 @@ TEST(KthmPolygon, TheInspectorEditsItsName)
 {
     TKthmPolygon k;
     TObjectInspector oi;
-    oi.DisplayMode = dmShowAll;
-    oi.NewMerge();
-    oi.NewBlock("Polygon");
-    oi.PushOwnerObject(&k);
-    k.RegisterProperties(oi);
-    oi.PopOwnerObject();
-    oi.EndBlock();
-    oi.EndMerge();
-    auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
-        const int i = g.FindProperty(name);
-        return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
-    };
+    vialtro::testing::RegisterAlone(oi, k);
+    auto item = vialtro::testing::Row;
     auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
     ASSERT_NE(page, nullptr);
     auto* basic = dynamic_cast<TPropertyGroup*>(item(*page, TranslateText("Βασικά")));

@@ -15,6 +15,7 @@
 #include "graphics/generic_output.h"
 #include "grx_test_support.h"
 #include "parcels/work/kthm_print_options.h"
+#include "inspector_test_support.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_group.h"
@@ -327,18 +328,8 @@ TEST_F(ZonesInAPlan, TheRoadRowListsThePlansRoadsAndAssignsTheChosenOne)
     TRoad* second = AddRoad(100);
     TApal a(Project.get());
     TObjectInspector oi;
-    oi.DisplayMode = dmShowAll;
-    oi.NewMerge();
-    oi.NewBlock("Zone");
-    oi.PushOwnerObject(&a);
-    a.RegisterProperties(oi);
-    oi.PopOwnerObject();
-    oi.EndBlock();
-    oi.EndMerge();
-    auto item = [](TPropertyGroup& g, const std::string& name) -> TObjectProperty* {
-        const int i = g.FindProperty(name);
-        return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
-    };
+    vialtro::testing::RegisterAlone(oi, a);
+    auto item = vialtro::testing::Row;
     auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
     ASSERT_NE(page, nullptr);
     auto* basic = dynamic_cast<TPropertyGroup*>(item(*page, "Βασικά"));
