@@ -4,6 +4,7 @@
 // may not be edited) and its print options. The parcels work of a project
 // answers through the project's parcels-work slot.
 #include <cstdint>
+#include <vector>
 
 namespace vialtro {
 class TCloneable;
@@ -11,6 +12,8 @@ class TCloneable;
 
 namespace vialtro::parcels {
 
+class TApal;
+class TKthmPolygon;
 class TKthmPrintOptions;
 
 // apalUser zones are drawn by the user; apalFrozen zones are the merged final
@@ -23,6 +26,10 @@ public:
     virtual ~IKthmErgoState() = default;
     virtual TApalLevel ApalLevel() const = 0;
     virtual const TKthmPrintOptions& PrintOptions() const = 0;
+    // The expropriation zones, in the order of the work's zone list.
+    virtual std::vector<TApal*> Apals() const = 0;
+    // Takes the item out of the work's lists and frees it.
+    virtual void DeleteItem(TKthmPolygon& Item) = 0;
 };
 
 // The parcels work of the object's project; nothing for an object without

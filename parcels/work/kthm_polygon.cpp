@@ -11,6 +11,7 @@
 #include "graphics/grx.h"
 #include "graphics/screen_drawing.h"
 #include "parcels/kernel/poly_position.h"
+#include "parcels/work/kthm_ergo_state.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 
@@ -150,6 +151,13 @@ void TKthmPolygon::CopyTo(TKthmPolygon& AKthmPolygon) const
 }
 
 TPointPos TKthmPolygon::PointPos(const TVector2& v) const { return SharedPointPosFinder().PointInPolygon(*fPolySet, v); }
+
+void TKthmPolygon::DeleteItem()
+{
+    TBoundedGrxItem::DeleteItem();
+    if (IKthmErgoState* work = ParcelsWorkOf(*this))
+        work->DeleteItem(*this);
+}
 
 // ---- the current vertex ----
 

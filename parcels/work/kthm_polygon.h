@@ -52,6 +52,9 @@ public:
     const std::string& Name() const { return fName; }
     void SetName(const std::string& Value) { fName = Value; }
 
+    // The parcels work of the item's project deletes it (the item is freed).
+    void DeleteItem() override;
+
     // ---- the current vertex ----
     // Cyclic within its ring, open rings too; the project is marked changed.
     void SelectNextVertex();

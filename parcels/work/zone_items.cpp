@@ -393,4 +393,17 @@ void TApalBaseLine::AssignTo(vialtro::TCloneable& clone) const
     z.fRoadSetID = fRoadSetID;
 }
 
+std::vector<TApal*> RoadApals(const vialtro::TRoad& Road)
+{
+    std::vector<TApal*> list;
+    const IKthmErgoState* work = ParcelsWorkOf(Road);
+    if (!work)
+        return list;
+    for (TApal* a : work->Apals())
+        for (int32_t i = 0; a && i < a->RoadSetIDcount(); ++i)
+            if (a->RoadsetID(i) == Road.RoadSetID)
+                list.push_back(a);
+    return list;
+}
+
 }  // namespace vialtro::parcels

@@ -134,4 +134,9 @@ private:
     int32_t fRoadSetID = 0;
 };
 
+// The expropriation zones of the road's project that carry the road's road
+// set id, in the order of the work's zone list; a zone that carries the id
+// twice is listed twice.
+std::vector<TApal*> RoadApals(const vialtro::TRoad& Road);
+
 }  // namespace vialtro::parcels

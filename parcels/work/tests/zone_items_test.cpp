@@ -41,7 +41,19 @@ public:
     void Save(TKesFile&) override {}
     TApalLevel ApalLevel() const override { return Level; }
     const TKthmPrintOptions& PrintOptions() const override { return Options; }
+    std::vector<TApal*> Apals() const override
+    {
+        std::vector<TApal*> out;
+        for (const auto& a : Zones)
+            out.push_back(a.get());
+        return out;
+    }
+    void DeleteItem(TKthmPolygon& Item) override
+    {
+        std::erase_if(Zones, [&](const auto& a) { return a.get() == &Item; });
+    }
     TApalLevel Level = TApalLevel::apalUser;
+    std::vector<std::unique_ptr<TApal>> Zones;
     TKthmPrintOptions Options;
 };
 
@@ -347,4 +359,30 @@ TEST_F(ZonesInAPlan, TheRoadRowListsThePlansRoadsAndAssignsTheChosenOne)
     lamda->SetValue(-1, "-1");
     EXPECT_EQ(a.MaxLamda(), 30);
     EXPECT_EQ(Shown.size(), 1u);
+}
+
+TEST_F(ZonesInAPlan, TheZonesOfARoadInListOrderAndAZoneDeletedThroughTheWork)
+{
+    TRoad* road = AddRoad(0);
+    TRoad* other = AddRoad(100);
+    for (int i = 0; i < 9; ++i) {
+        Work->Zones.push_back(std::make_unique<TApal>(Project.get()));
+        Work->Zones.back()->SetName(std::to_string(i));
+        if (i == 4)
+            Work->Zones.back()->SetRoads({other->RoadSetID});
+        else if (i == 6)
+            Work->Zones.back()->SetRoads({road->RoadSetID, road->RoadSetID});
+        else if (i != 8)
+            Work->Zones.back()->SetRoads({other->RoadSetID, road->RoadSetID});
+    }
+    std::string names;
+    for (const TApal* a : RoadApals(*road))
+        names += a->Name();
+    EXPECT_EQ(names, "01235667") << "seven zones, the one that carries the id twice listed twice";
+    TApal* gone = Work->Zones[2].get();
+    gone->DeleteItem();
+    EXPECT_EQ(Work->Zones.size(), 8u);
+    EXPECT_EQ(RoadApals(*road).size(), 7u);
+    TRoad lone;
+    EXPECT_TRUE(RoadApals(lone).empty()) << "a road without a project has no zones";
 }
