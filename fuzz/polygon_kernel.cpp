@@ -3,6 +3,7 @@
 // rings touch themselves), then intersection, union, merging and the
 // position of a segment, then the structure repairs. No crash, no hang, and the operands are as they
 // were after every call.
+#include "parcels/kernel/error_reports.h"
 #include "parcels/kernel/poly_intersect.h"
 #include "parcels/kernel/structure_checker.h"
 #include "parcels/kernel/structure_checks.h"
@@ -112,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<TStructureReport> report;
         TStructureChecker c;
         c.Calculate({&a, &b}, 0.001, &report);
+    });
+    Checked(a, b, [&] {
+        TErrorReportList report;
+        TStructureChecker c;
+        c.Calculate({&a, &b}, 0.001, &report);
+        for (const auto& item : report.Items)
+            item->ReCalcLimits();
     });
     try {
         TSelfIntersectingFilter().Find({&a, &b});

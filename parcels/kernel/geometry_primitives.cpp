@@ -202,4 +202,16 @@ std::string PointText(const TVector2& p, int32_t Digits)
     return "(" + one(p.X) + "," + one(p.Y) + ")";
 }
 
+int32_t CellIndex(double v, double Origin, double Size, int32_t Count)
+{
+    if (!(Size > 0) || Count <= 0)
+        return 0;
+    const double f = std::floor((v - Origin) / Size);
+    if (!(f >= 0))
+        return 0;
+    if (f >= Count - 1)
+        return Count - 1;
+    return static_cast<int32_t>(f);
+}
+
 }  // namespace vialtro::parcels

@@ -89,6 +89,11 @@ TSegmentProjection ProjectPointOnSegment(const TVector2& A, const TVector2& B, c
 // non-finite coordinates raise too.
 TIntersectionResult IntersectSegments(const TVector2& A, const TVector2& B, const TVector2& C, const TVector2& D);
 
+// The cell of coordinate v in a row of Count cells of width Size starting at
+// Origin, clamped into the row (0 for a row without cells or a value that is
+// not a number).
+int32_t CellIndex(double v, double Origin, double Size, int32_t Count);
+
 // "(x,y)" with each coordinate rounded to Digits decimals (12 significant
 // digits at most), "NaN" for a NaN coordinate.
 std::string PointText(const TVector2& p, int32_t Digits);

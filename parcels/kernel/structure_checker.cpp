@@ -1,5 +1,8 @@
 #include "parcels/kernel/structure_checker.h"
 
+#include "core/translate.h"
+#include "parcels/kernel/error_reports.h"
+#include "parcels/kernel/kernel_utils.h"
 #include "parcels/kernel/structure_checks.h"
 
 #include <algorithm>
@@ -107,19 +110,32 @@ void TStructureChecker::SnapVertexToEdge()
     std::vector<std::vector<std::pair<double, TVector2>>> waiting(fVertices.size());
     for (size_t i = 0; i < fVertices.size(); ++i) {
         TPointRec& r = fVertices[i];
-        g->BeginSearch2();
-        g->GetIntersectingItems(static_cast<int32_t>(i), 1);
-        g->EndSearch();
+        // The edges in every cell within the tolerance of the vertex (an
+        // edge just across a cell border from it is as near as one in its
+        // own cell), in edge order.
         std::vector<int32_t> found;
-        for (int32_t k = 0; k < g->SearchResultCount; ++k)
-            if (g->SearchResult[static_cast<size_t>(k)].ItemClass == 2)
-                found.push_back(g->SearchResult[static_cast<size_t>(k)].ItemId);
+        const int32_t x1 = CellIndex(r.v->X() - fTolerance, g->Left, g->CellWidth, g->CellCountX);
+        const int32_t x2 = CellIndex(r.v->X() + fTolerance, g->Left, g->CellWidth, g->CellCountX);
+        const int32_t y1 = CellIndex(r.v->Y() - fTolerance, g->Bottom, g->CellHeight, g->CellCountY);
+        const int32_t y2 = CellIndex(r.v->Y() + fTolerance, g->Bottom, g->CellHeight, g->CellCountY);
+        for (int32_t cy = y1; cy <= y2; ++cy)
+            for (int32_t cx = x1; cx <= x2; ++cx)
+                for (int32_t index : g->CellItems(cx, cy)) {
+                    const gdTItem& item = g->Item[static_cast<size_t>(index)];
+                    if (item.GridClass != gdSegment || item.ItemClass != 2)
+                        continue;
+                    if (g->PointIntersectsLineSegment(r.v->X(), r.v->Y(), item.Vertex[0].X, item.Vertex[0].Y,
+                                                      item.Vertex[1].X, item.Vertex[1].Y))
+                        found.push_back(item.ItemId);
+                }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
         for (int32_t e : found) {
             const TLineSegRec& edge = fEdges[static_cast<size_t>(e)];
             const TPointRec& a = fVertices[static_cast<size_t>(edge.ID1)];
             const TPointRec& b = fVertices[static_cast<size_t>(edge.ID2)];
-            if (a.Set == r.Set || a.v->Point.X == r.v->Point.X && a.v->Point.Y == r.v->Point.Y ||
-                b.v->Point.X == r.v->Point.X && b.v->Point.Y == r.v->Point.Y)
+            if (a.Set == r.Set || (a.v->Point.X == r.v->Point.X && a.v->Point.Y == r.v->Point.Y) ||
+                (b.v->Point.X == r.v->Point.X && b.v->Point.Y == r.v->Point.Y))
                 continue;
             const TSegmentProjection p = ProjectPointOnSegment(a.v->Point, b.v->Point, r.v->Point);
             if (fReportingMode) {
@@ -186,6 +202,7 @@ void TStructureChecker::Calculate(const std::vector<TPolySet*>& PolySets, double
         fEdges.clear();
         if (fReport)
             fReport->clear();
+        AddPlanMessage(TranslateText("Απέτυχε η γεωμετρική διόρθωση"), PlanMessageError, TVector2{});
         throw;
     }
     fVertices.clear();
@@ -194,6 +211,18 @@ void TStructureChecker::Calculate(const std::vector<TPolySet*>& PolySets, double
         for (size_t i = 0; i < PolySets.size(); ++i)
             if (PolySets[i])
                 PolySets[i]->SwapLines(*copies[i]);
+}
+
+void TStructureChecker::Calculate(const std::vector<TPolySet*>& PolySets, double Tolerance, TErrorReportList* Report)
+{
+    if (!Report) {
+        Calculate(PolySets, Tolerance, static_cast<std::vector<TStructureReport>*>(nullptr));
+        return;
+    }
+    Report->Clear();
+    std::vector<TStructureReport> findings;
+    Calculate(PolySets, Tolerance, &findings);
+    Report->AddReports(findings);
 }
 
 }  // namespace vialtro::parcels

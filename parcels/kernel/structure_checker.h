@@ -11,6 +11,7 @@
 #include "geometry/uniform_grid.h"
 #include "parcels/kernel/poly_set.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vialtro::parcels {
@@ -34,12 +35,23 @@ struct TStructureReport {
     std::string ToString() const;
 };
 
+class TErrorReportList;
+
 class TStructureChecker {
 public:
     // Checks and repairs the sets, or with Report only lists what it would
     // snap (the sets stay untouched). Raises EGeometricError ("Vertex matrix
-    // is empty" for sets without vertices); the sets are then unchanged.
+    // is empty" for sets without vertices); the sets are then unchanged and
+    // the plan window shows the error "Απέτυχε η γεωμετρική διόρθωση".
     void Calculate(const std::vector<TPolySet*>& PolySets, double Tolerance, std::vector<TStructureReport>* Report);
+    // The same with the findings as drawable reports; Report is emptied
+    // first.
+    void Calculate(const std::vector<TPolySet*>& PolySets, double Tolerance, TErrorReportList* Report);
+    // Checks and repairs.
+    void Calculate(const std::vector<TPolySet*>& PolySets, double Tolerance, std::nullptr_t)
+    {
+        Calculate(PolySets, Tolerance, static_cast<std::vector<TStructureReport>*>(nullptr));
+    }
     int32_t VertexVertexSnaps() const { return fVertexVertexSnaps; }
     int32_t VertexSegmentSnaps() const { return fVertexSegmentSnaps; }
 

@@ -118,3 +118,18 @@ TEST(StructureChecker, AFailureLeavesTheSetsAsTheyWere)
     EXPECT_EQ(Picture(a), pa);
     EXPECT_EQ(Picture(b), pb) << "the snap before the failure is not kept";
 }
+
+TEST(StructureChecker, AVertexInTheCellBesideAnEdgeIsStillSnappedOntoIt)
+{
+    // b's corner lies 0.0005 inside a's right side at x = 10, which is also
+    // a cell border of the checker's grid: the vertex sits in the cell left
+    // of it, the edge in the cell right of it.
+    TPolySet a, b;
+    Ring(a, {V(0, 0), V(10, 0), V(10, 10), V(0, 10)});
+    Ring(b, {V(10.0005, 0), V(20, 0), V(20, 10), V(9.9995, 5)});
+    TStructureChecker c;
+    c.Calculate({&a, &b}, 0.001, nullptr);
+    EXPECT_EQ(c.VertexSegmentSnaps(), 1);
+    EXPECT_EQ(b.Line(0)->ItemT(3)->X(), 10) << "the vertex beside the edge was not moved onto it";
+    EXPECT_EQ(b.Line(0)->ItemT(3)->Y(), 5);
+}

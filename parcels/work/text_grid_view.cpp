@@ -1,0 +1,28 @@
+#include "parcels/work/text_grid_view.h"
+
+#include "graphics/grx.h"
+#include "parcels/work/text_grid.h"
+
+#include <cmath>
+
+namespace vialtro::parcels {
+
+void TTextGridView::Draw()
+{
+    vialtro::TGrx* grx = GetGrx();
+    if (!grx || !Grid || !(grx->ViewScaleX > MinViewScale))
+        return;
+    Grid->Draw(*grx, 1, 1, 1, 1, DrawEllipses);
+}
+
+void TTextGridView::ReCalcLimits()
+{
+    ClearLimits();
+    if (Grid)
+        for (auto* n = Grid->Items.First(); n; n = static_cast<TTextGridItem*>(n->Next()))
+            if (std::isfinite(n->Point.X) && std::isfinite(n->Point.Y))
+                ExpandLimits(n->Point.X, n->Point.Y);
+    SetLimitsInvalidated(false);
+}
+
+}  // namespace vialtro::parcels
