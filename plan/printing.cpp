@@ -29,6 +29,7 @@
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_set_view_settings_store.h"
 #include "plan/terrain_printer.h"
 #include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
@@ -565,6 +566,13 @@ void TPrinting::Save(TKesFile& AF)
     for (const auto& page : PlaisiaList)
         page->SaveToStream(s);
     s.Close();
+    // The terrains' print settings, their volume chunk entries following
+    // the chunks there are.
+    TerrainSetPrintSettings->Volume.Cuttings.MatchChunks();
+    TerrainSetPrintSettings->Volume.Fillings.MatchChunks();
+    TRecordStream ps = TRecordStream::CreateNew(AF, TerrainPrintSettingsBlockName);
+    SaveTerrainSetViewSettings(ps, *TerrainSetPrintSettings);
+    ps.Close();
     SaveTerrainDxfBlock(AF);
 }
 
@@ -595,6 +603,22 @@ void TPrinting::SaveTerrainDxfBlock(TKesFile& AF)
     TRecordStream s = TRecordStream::CreateNew(AF, TerrainDxfSettingsBlockName);
     SaveTerrainSetDxfExportSettings(s, *TerrainDxfExportSettings);
     s.Close();
+}
+
+void TPrinting::LoadTerrainPrintBlock(TKesFile& AF)
+{
+    TTerrainSetViewSettings& ps = *TerrainSetPrintSettings;
+    auto* set = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr);
+    ps.TerrainSet = set;
+    ps.Volume.Bind(set ? set->Volume.get() : nullptr);
+    ps.Terrain.Shading.SetTerrainSet(set);
+    ps.Terrain.Settings.clear();
+    if (!SafeOpenMode)
+        if (TRecordStream s(AF, TerrainPrintSettingsBlockName); s.HasBlock())
+            LoadTerrainSetViewSettings(s, ps);
+    for (TTerrain* terrain : ProjectTerrains())
+        if (ps.Terrain.GetViewSettingsIndex(terrain) < 0)
+            ps.Terrain.InsertTerrain(terrain);
 }
 
 void TPrinting::LoadTerrainDxfBlock(TKesFile& AF)
@@ -647,12 +671,9 @@ void TPrinting::Load(TKesFile& AF)
         }
     }
     UpdatePlaisiaVisibleAreas();
-    // The terrains' print settings start from their defaults (their block
-    // is not read yet); the DXF settings come from their block.
-    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
-        TerrainSetPrintSettings->Volume.Bind(terrains->Volume.get());
-    for (TTerrain* terrain : ProjectTerrains())
-        TerrainSetPrintSettings->Terrain.InsertTerrain(terrain);
+    // The terrains' print and DXF settings from their blocks (not in safe
+    // mode): every terrain without a stored entry gets the defaults.
+    LoadTerrainPrintBlock(AF);
     LoadTerrainDxfBlock(AF);
 }
 

@@ -162,6 +162,8 @@ private:
     // default one.
     void SaveTerrainDxfBlock(TKesFile& AF);
     void LoadTerrainDxfBlock(TKesFile& AF);
+    // The block "Terrain print settings", read the same way.
+    void LoadTerrainPrintBlock(TKesFile& AF);
     // The terrains' layers declared, then every written terrain and, when
     // asked for and valid, the volume.
     void ExportTerrainsDxf(TDxfOutput& Dxf);

@@ -875,9 +875,9 @@ TEST_F(PrintPages, SafeModeStillReadsThePagesAndGivesEveryTerrainDefaultSettings
     F->Project.TerrainSet.reset();
 }
 
-// The terrains' DXF settings were kept only while the program ran: a saved
-// project came back with the defaults.
-TEST_F(PrintPages, TheTerrainsDxfSettingsComeBackWithTheProjectButNotInSafeMode)
+// The terrains' print and DXF settings were kept only while the program ran:
+// a saved project came back with the defaults.
+TEST_F(PrintPages, TheTerrainsPrintAndDxfSettingsComeBackWithTheProjectButNotInSafeMode)
 {
     Page(10, 20);
     auto set = std::make_unique<TTerrainSet>(&F->Project);
@@ -890,6 +890,10 @@ TEST_F(PrintPages, TheTerrainsDxfSettingsComeBackWithTheProjectButNotInSafeMode)
     Printing->TerrainDxfExportSettings->InsertTerrain(second).Points.SetValues(false, "SECOND_POINTS", 0x0000FF);
     Printing->TerrainDxfExportSettings->InsertTerrain(first).Points.SetValues(true, "FIRST_POINTS", 0x00FF00);
     Printing->TerrainDxfExportSettings->VolumeOutput = true;
+    // And their print settings.
+    Printing->TerrainSetPrintSettings->Terrain.InsertTerrain(first);
+    Printing->TerrainSetPrintSettings->Terrain.InsertTerrain(second).Contours = false;
+    Printing->TerrainSetPrintSettings->Volume.PrismEdges = true;
     TTempDir dir;
     const fs::path file = SaveProjectPages(*Printing, dir.Path / "pages.qzw");
     EXPECT_FALSE(BlockBytes(file, TerrainDxfSettingsBlockName).empty());
@@ -907,6 +911,11 @@ TEST_F(PrintPages, TheTerrainsDxfSettingsComeBackWithTheProjectButNotInSafeMode)
         EXPECT_EQ(s.GetSettings(second).Points.Layer, safe ? "POINTS" : "SECOND_POINTS");
         EXPECT_EQ(s.GetSettings(second).Points.Output, safe);
         EXPECT_EQ(s.GetSettings(second).Points.Color, safe ? 0xFFFFFFu : 0x0000FFu);
+        TTerrainSetViewSettings& p = *back.TerrainSetPrintSettings;
+        ASSERT_EQ(p.Terrain.Settings.size(), 2u) << safe;
+        EXPECT_TRUE(p.Terrain.GetViewSettings(first).Contours) << safe;
+        EXPECT_EQ(p.Terrain.GetViewSettings(second).Contours, safe) << safe;
+        EXPECT_EQ(p.Volume.PrismEdges, !safe);
     }
     F->Project.TerrainSet.reset();
 }
