@@ -497,15 +497,16 @@ void THoriz::Save(TKesFile& archive)
     FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
-        // The interchanges write their records after the roads; the merges'
-        // and intersections' streams are not written by this program yet:
-        // what a file brought of them is written back as it came.
-        if (!InterMergeList.empty() || !InterSectionList.empty())
-            LogLine("Plan merges and intersections made in this session are not stored: " +
-                    std::to_string(InterMergeList.size() + InterSectionList.size()));
+        // The interchanges write their records after the roads, then come
+        // the merges and the intersections. The merges' streams are not
+        // written by this program yet: what a file brought of them (and of
+        // the intersections after them) is written back as it came, and the
+        // intersections of the plan follow it, one record each.
+        if (!InterMergeList.empty())
+            LogLine("Plan merges made in this session are not stored: " + std::to_string(InterMergeList.size()));
         s.BeginRecord();
         for (int32_t v : {Count(), 0, 0, 0, static_cast<int32_t>(InterChangeList.size()), KeptJunctions.Merges,
-                          KeptJunctions.Intersections, 0})
+                          KeptJunctions.Intersections + static_cast<int32_t>(InterSectionList.size()), 0})
             WriteInt32(s, v);
         s.EndRecord();
         for (const auto& road : RoadList)
@@ -514,6 +515,8 @@ void THoriz::Save(TKesFile& archive)
             inter->SaveToStream(s);
         if (!KeptJunctions.Bytes.empty())
             s.Write(KeptJunctions.Bytes.data(), static_cast<int32_t>(KeptJunctions.Bytes.size()));
+        for (const auto& inter : InterSectionList)
+            inter->SaveToStream(s);
         s.Close();
     }
     for (const auto& road : RoadList) {
@@ -570,7 +573,19 @@ void THoriz::Load(TKesFile& archive)
         InterChangeList.push_back(std::make_unique<TInterchange>(this));
         InterChangeList.back()->LoadFromStream(s);
     }
-    if (!archive.Corrupt() && (merges > 0 || intersections > 0)) {
+    if (!archive.Corrupt() && merges == 0) {
+        // Without merges ahead of them the intersections can be read.
+        for (int32_t i = 0; i < intersections && !archive.Corrupt(); ++i) {
+            if (s.Position() >= s.Size()) {
+                LogLine("Plan block: " + std::to_string(intersections) + " intersections stored, " +
+                        std::to_string(i) + " found");
+                archive.SetCorrupt();
+                break;
+            }
+            InterSectionList.push_back(std::make_unique<TIntersection>(this));
+            InterSectionList.back()->LoadFromStream(s);
+        }
+    } else if (!archive.Corrupt() && merges > 0) {
         const int64_t left = s.Size() - s.Position();
         KeptJunctions.Merges = merges;
         KeptJunctions.Intersections = intersections;
@@ -701,9 +716,11 @@ int32_t THoriz::CreatorIndex(const TCloneable* creator, uint8_t& kind) const
                       : k == JunctionMerge     ? IndexIn(InterMergeList, creator)
                       : k == JunctionIntersection ? IndexIn(InterSectionList, creator)
                                                   : -1;
-    if (i >= 0)
-        kind = static_cast<uint8_t>(k);
-    return i;
+    // The intersections kept as stored come first in the file.
+    if (i < 0)
+        return i;
+    kind = static_cast<uint8_t>(k);
+    return k == JunctionIntersection ? i + KeptJunctions.Intersections : i;
 }
 
 TCloneable* THoriz::CreatorAt(uint8_t kind, int32_t index) const
@@ -711,7 +728,7 @@ TCloneable* THoriz::CreatorAt(uint8_t kind, int32_t index) const
     switch (kind) {
         case JunctionInterchange: return iInterchange(index);
         case JunctionMerge: return iInterMerge(index);
-        case JunctionIntersection: return iIntersection(index);
+        case JunctionIntersection: return iIntersection(index - KeptJunctions.Intersections);
         default: return nullptr;
     }
 }

@@ -185,10 +185,10 @@ TEST(PlanBlock, RoadWithoutVerticesIsDroppedWithItsRoadSet)
     EXPECT_EQ(p.Project->Manager->RoadSetById(emptyId), nullptr);
 }
 
-// The interchanges are read after the roads; the merge and intersection
-// streams after them are kept as they came and written back unchanged, and
-// the widening that names the intersection keeps its index until the
-// intersection is there to take it.
+// The interchanges are read after the roads; behind merges, which cannot be
+// read yet, the merge and intersection streams are kept as they came and
+// written back unchanged, and the widening that names a kept intersection
+// keeps its index; intersections of the session follow the kept ones.
 TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
 {
     TTempFile file;
@@ -211,12 +211,12 @@ TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
     byIntersection->CreatedBy = crossing;
     road->NewDiaplat(51, 500, 1, 30, 0, 0, 2, nullptr);
     const std::string saved = SavePlan(file.Path, a.Plan());
-    EXPECT_EQ(saved.substr(0, 36), HeaderRecord({2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(saved.substr(0, 36), HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}));
 
-    // The same block as a file with an intersection after them would hold
-    // it: the counts, then a tail of its stream.
+    // The same block as a file with a merge before the intersection would
+    // hold it: the counts, then the streams after the interchanges.
     const std::string tail = "\x05\x00\x00\x00junctions";
-    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}) + saved.substr(36) + tail;
+    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 1, 1, 0}) + saved.substr(36) + tail;
     WritePlanBlock(file.Path, stored);
     TPlanProject b;
     ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
@@ -232,20 +232,26 @@ TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
     EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, 0);
     EXPECT_EQ(loaded.iDiaplat(1)->OwnerKind, 2);
     EXPECT_EQ(loaded.iDiaplat(2)->StoredCreator, -1);
-    EXPECT_EQ(b.Plan().KeptJunctions.Bytes, tail);
+    EXPECT_TRUE(b.Plan().KeptJunctions.Bytes.ends_with(tail));
+    EXPECT_EQ(b.Plan().KeptJunctions.Merges, 1);
     EXPECT_EQ(b.Plan().KeptJunctions.Intersections, 1);
+    EXPECT_TRUE(b.Plan().InterSectionList.empty());
     TTempFile again;
     EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == stored);
 
-    // With the intersection in its list the index becomes the intersection.
+    // An intersection of the session comes after the kept one: the index
+    // stays with the kept intersection.
     TIntersection* bCrossing = b.Plan().NewInterSection(false);
     b.Plan().ResolveDiaplatCreators();
-    EXPECT_EQ(loaded.iDiaplat(1)->CreatedBy, bCrossing);
+    EXPECT_EQ(loaded.iDiaplat(1)->CreatedBy, nullptr);
+    EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, 0);
     EXPECT_EQ(loaded.iDiaplat(2)->CreatedBy, nullptr);
+    EXPECT_EQ(b.Plan().CreatorAt(JunctionIntersection, 1), bCrossing);
+    EXPECT_EQ(b.Plan().CreatorAt(JunctionIntersection, 0), nullptr);
     uint8_t kind = 9;
     EXPECT_EQ(b.Plan().CreatorIndex(bSecond, kind), 1);
     EXPECT_EQ(kind, 0);
-    EXPECT_EQ(b.Plan().CreatorIndex(bCrossing, kind), 0);
+    EXPECT_EQ(b.Plan().CreatorIndex(bCrossing, kind), 1);
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(b.Plan().CreatorIndex(road, kind), -1);
 }
