@@ -84,7 +84,8 @@ TEST(IntersectionDefaults, SavedSectionMatchesGoldenKeyOrder)
 {
     TIntersectionDefaults d;
     d.SetDefaults();
-    TMyIniFile ini("unused.ini", "");
+    testing::TempFolder folder;
+    TMyIniFile ini(folder.Path / "defaults.ini", "");
     d.SaveToIni(ini);
     TIslandOptions major, minor;
     major.SetMajorDefaults();
