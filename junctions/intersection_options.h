@@ -86,6 +86,19 @@ struct TIntersectionOptions : TCornerParams {
     // entered ones; NormalOrder tells which taper ratio is the corner's
     // secondary end. Entered is left as it is.
     void AdjustForAccess(bool NormalOrder);
+
+    // The tangent length of the quarter's corner at a deflection x
+    // (degrees, 90 at a right angle) on its entry side (FirstSide) or exit
+    // side: from the vertex of the two road lines to where the corner
+    // leaves the line. X and Y receive the far end of the element that
+    // adjoins the line there, from the tangent point along the line towards
+    // the vertex and across it into the corner (0 where the type has
+    // none). NoAsymmetry leaves out the term that unequal side shifts add
+    // (types 0 to 5). Types 6 and 7 at a deflection within 1e-9 of 0 or
+    // 180 degrees, and types outside 0..7, have no tangent length:
+    // undefined (-98765).
+    double TangentLengthAndOffsets(double x, double& X, double& Y, bool FirstSide, bool NoAsymmetry) const;
+    double TangentLength(double x, bool FirstSide, bool NoAsymmetry) const;
 };
 
 // The teardrop island of one side.
