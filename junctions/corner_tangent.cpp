@@ -1,5 +1,6 @@
 // The tangent length of a quarter's corner by its type.
 #include "geometry/clothoid.h"
+#include "geometry/junction_corners.h"
 #include "geometry/plane_geometry.h"
 #include "junctions/intersection_options.h"
 
@@ -158,6 +159,108 @@ double TIntersectionOptions::TangentLengthAndOffsets(double x, double& X, double
     }
     const double asym = x > 0 && !NoAsymmetry && !straight ? (d1 - d2) / sinX : 0;
     return FirstSide ? base + m - asym : base + m + asym;
+}
+
+namespace {
+
+// The shift, the centre abscissa of a clothoid of parameter A ending on R
+// (none for a radius or parameter of 0 or less, or one that cannot end on
+// R).
+TClothoidEnd ClothoidOfParameter(double R, double A)
+{
+    TClothoidEnd c;
+    if (!(R > 0) || !(A > 0))
+        return c;
+    double a = A, L = 0, p = 0;
+    if (!KlothParams(R, a, L, p, 0))
+        return c;
+    double rSinTau = 0, tau = 0;
+    KlothElements(R, L, a, p, c.X, c.Y, c.Xm, rSinTau, tau);
+    c.p = p;
+    return c;
+}
+
+// The taper's angle of a ratio 1 : LT; none at a ratio of 0.1 or less.
+double TaperAngle(double LT) { return LT > 0.1 ? std::atan(1 / LT) * DegPerRad : 0; }
+
+// The added length of a taper of angle b and offset p before an arc R.
+double TaperRun(double R, double b, double p)
+{
+    double u = R * TanD(b / 2);
+    if (b > 0.0001)
+        u += p / SinD(b);
+    return u * CosD(b) - R * SinD(b);
+}
+
+}  // namespace
+
+double TIntersectionOptions::CornerTangentLength(double Delta, bool First) const
+{
+    const double t = TanD(Delta / 2);
+    const double sinD = SinD(Delta);
+    const bool straight = std::abs(sinD) < 1e-9;
+    double p1 = 0, p2 = 0, B = 0, m = 0;
+    switch (QuarterType) {
+        case RasSimple:
+        case Cloth: {
+            const double R = QuarterType == Cloth ? ClothRadius : RasRadius;
+            const TClothoidEnd c1 = QuarterType == Cloth ? ClothoidOfParameter(R, ClothParam1) : TClothoidEnd();
+            const TClothoidEnd c2 = QuarterType == Cloth ? ClothoidOfParameter(R, ClothParam2) : TClothoidEnd();
+            p1 = c1.p;
+            p2 = c2.p;
+            B = (R + (First ? p1 : p2)) * t;
+            m = First ? c1.Xm : c2.Xm;
+            break;
+        }
+        case Taper: {
+            const double R = TaperRadius;
+            p1 = TaperOffset1;
+            p2 = TaperOffset2;
+            const double b = TaperAngle(First ? TaperLT1 : TaperLT2);
+            m = TaperRun(R, b, First ? p1 : p2);
+            B = (R + (First ? p1 : p2)) * t;
+            break;
+        }
+        case Taper2: {
+            const double R1 = Taper2Radius1, R2 = Taper2Radius2;
+            p1 = Taper2Offset;
+            const double g = CornerArcAngle(R1, R2, Taper2Offset2);
+            p2 = (R2 - R1) * (1 - CosD(g));
+            if (First) {
+                m = TaperRun(R1, TaperAngle(Taper2LT), p1);
+                B = (R1 + p1) * t;
+            } else {
+                m = (R2 - R1) * SinD(g);
+                B = (R1 + p2) * t;
+            }
+            break;
+        }
+        case Ras3:
+        case Aashto3: {
+            const bool ras = QuarterType == Ras3;
+            const double R1 = ras ? RasRadius1 : AashtoRadius1, R2 = ras ? RasRadius2 : AashtoRadius2,
+                         R3 = ras ? RasRadius3 : AashtoRadius3;
+            const double g1 = ras ? RasRadiusAngle1 : CornerArcAngle(R2, R1, AashtoOffset1);
+            const double g3 = ras ? RasRadiusAngle3 : CornerArcAngle(R2, R3, AashtoOffset2);
+            p1 = (R1 - R2) * (1 - CosD(g1));
+            p2 = (R3 - R2) * (1 - CosD(g3));
+            m = First ? (R1 - R2) * SinD(g1) : (R3 - R2) * SinD(g3);
+            B = (R2 + (First ? p1 : p2)) * t;
+            break;
+        }
+        case Ras4:
+        case Taper3: {
+            if (straight)
+                return Undefined;
+            // The same lengths as the access corner's with these values.
+            double X = 0, Y = 0;
+            return TangentLengthAndOffsets(Delta, X, Y, First, false);
+        }
+        default:
+            return Undefined;
+    }
+    const double D = Delta > 0 && !straight ? (p1 - p2) / sinD : 0;
+    return First ? B + m - D : B + m + D;
 }
 
 }  // namespace vialtro

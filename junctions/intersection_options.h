@@ -99,6 +99,12 @@ struct TIntersectionOptions : TCornerParams {
     // undefined (-98765).
     double TangentLengthAndOffsets(double x, double& X, double& Y, bool FirstSide, bool NoAsymmetry) const;
     double TangentLength(double x, bool FirstSide, bool NoAsymmetry) const;
+    // The tangent length of an at-grade corner at a deflection Delta
+    // (degrees) on the main-road leg (First) or the secondary-road leg, the
+    // parameters read as at-grade values (clothoid parameters A, taper
+    // offsets and ratios). Types 6 and 7 within 1e-9 of a straight or
+    // reversed deflection, and types outside 0..7, do not fit: undefined.
+    double CornerTangentLength(double Delta, bool First) const;
 };
 
 // The teardrop island of one side.

@@ -26,6 +26,7 @@ class TDiaplat;
 
 class THoriz;
 class TMyIniFile;
+class TParLine;
 class TRoad;
 class TRoadPI;
 class TStream;
@@ -482,6 +483,34 @@ public:
     // Removes the main road's speed-change lanes (lines 42 and -42) that
     // span MainXth +- 1; the number removed.
     int DeleteAccelLanes();
+
+    // ---- messages ----
+    // Adds the text to MessageList with the prefix of its type: 1
+    // information, 2 error, 3 warning (others as it is).
+    void SaveMessage(int aType, const std::string& text);
+
+    // ---- tangent points of an at-grade corner ----
+    // The main road's or secondary road's line of a code on the quarter's
+    // side (245 falls back to 51 where the road has no such line).
+    TParLine* QuarterLine(bool onMain, int q, int Code) const;
+    // Fits Main, Sec and Kor of quarter q in R on the lines of Code with the
+    // working options Opts (radii of this line, first and last values
+    // already in corner order). A corner that cannot be placed (a tangent
+    // point beyond a road's stations, no tangent length at the deflection,
+    // parallel tangents) gives the quarter's warning and clears its Active;
+    // false then.
+    bool FitQuarterCorner(int q, int Code, TQuarterRec& R, const TIntersectionOptions& Opts);
+    // The coarse fit: five passes from a right angle, the vertex V moving
+    // halfway to where the tangents at M and S meet; false when a tangent
+    // point leaves its road or the corner does not fit.
+    bool CalcQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
+                                 TRealPoint& S) const;
+    // The fine fit from the coarse points, until both tangent lengths agree
+    // within 1e-6 m (at most 32 passes); the passes run, or -1 when the
+    // corner stopped fitting on the way (the points of the last good pass
+    // are kept).
+    int RefineQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
+                                  TRealPoint& S) const;
 
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;

@@ -5,6 +5,7 @@
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "geometry/clothoid.h"
+#include "geometry/plane_geometry.h"
 #include "junctions/intersection_record.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -828,3 +830,142 @@ TEST(WideningChain, StoredCycleIsCutSoThatSettersEnd)
 }
 
 }  // namespace
+
+// ---- tangent points of an at-grade corner ----
+
+namespace {
+
+struct TRightAngle {
+    TPlanProject P;
+    TRoad* Main = P.Road(0, 0, 300, 0);
+    TRoad* Sec = P.Road(150, -150, 150, 150);
+    TIntersection* X = P.Plan().NewInterSection(false);
+    TRightAngle()
+    {
+        X->MainRoadId = Main->RoadSetID;
+        X->SecondaryRoadId = Sec->RoadSetID;
+        X->MainXth = 150;
+        X->SecXth = 150;
+    }
+    // The crossing of the pavement edges of quarter q.
+    TRealPoint Cross(int q) const
+    {
+        const double wm = X->QuarterLine(true, q, 51)->GetWidthAtXth(150);
+        const double ws = X->QuarterLine(false, q, 51)->GetWidthAtXth(150);
+        TRealPoint c{150 + std::abs(ws) * (q == 1 || q == 2 ? -1 : 1) * (X->FlippedRoad2 ? -1 : 1),
+                     std::abs(wm) * (q == 1 || q == 3 ? 1 : -1)};
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST(IntersectionFit, RightAngleOneArcPlacesTangentPointsRadiusFromTheCrossing)
+{
+    TRightAngle r;
+    ASSERT_NE(r.X->QuarterLine(true, 1, 51), nullptr);
+    ASSERT_NE(r.X->QuarterLine(false, 1, 245), nullptr);  // falls back to the pavement edge
+    for (int q = 1; q <= 4; ++q) {
+        TIntersectionOptions o = r.X->Options[q];
+        o.QuarterType = RasSimple;
+        o.RasRadius = 10;
+        TQuarterRec rec;
+        rec.Cross[q] = r.Cross(q);
+        TRealPoint V = rec.Cross[q], M, S;
+        ASSERT_TRUE(r.X->CalcQuarterLengthPoints(q, 51, o, V, M, S)) << q;
+        EXPECT_NEAR(std::hypot(V.xi - rec.Cross[q].xi, V.yi - rec.Cross[q].yi), 0, 1e-9) << q;
+        EXPECT_NEAR(std::hypot(M.xi - V.xi, M.yi - V.yi), 10, 1e-9) << q;
+        EXPECT_NEAR(std::hypot(S.xi - V.xi, S.yi - V.yi), 10, 1e-9) << q;
+        // M on the main road's edge before or after the crossing as the
+        // quarter lies, S on the secondary road's.
+        EXPECT_NEAR(M.yi, rec.Cross[q].yi, 1e-9) << q;
+        EXPECT_NEAR(M.xi, rec.Cross[q].xi + (q <= 2 ? -10 : 10), 1e-9) << q;
+        EXPECT_NEAR(S.xi, rec.Cross[q].xi, 1e-9) << q;
+        EXPECT_EQ(r.X->RefineQuarterLengthPoints(q, 51, o, V, M, S), 1) << q;
+        EXPECT_TRUE(r.X->FitQuarterCorner(q, 51, rec, o));
+        EXPECT_NEAR(rec.Kor[q].xi, rec.Cross[q].xi, 1e-9);
+        EXPECT_TRUE(r.X->Options[q].Active);
+    }
+    EXPECT_TRUE(r.X->MessageList.empty());
+}
+
+TEST(IntersectionFit, CurvedRoadFitConvergesWithinItsPasses)
+{
+    TPlanProject p;
+    TRoad* main = p.Road(0, 0, 300, 0);
+    TRoad* sec = p.Plan().NewRoad(true);
+    for (auto [x, y] : {std::pair{100.0, -150.0}, std::pair{160.0, 0.0}, std::pair{150.0, 150.0}}) {
+        TRoadPI* pi = sec->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    sec->Calculate();
+    TIntersection* x = p.Plan().NewInterSection(false);
+    x->MainRoadId = main->RoadSetID;
+    x->SecondaryRoadId = sec->RoadSetID;
+    TIntersectionOptions o = x->Options[3];
+    o.QuarterType = Ras3;
+    TRealPoint V{165, 4}, M, S;
+    ASSERT_TRUE(x->CalcQuarterLengthPoints(3, 51, o, V, M, S));
+    const int passes = x->RefineQuarterLengthPoints(3, 51, o, V, M, S);
+    EXPECT_GE(passes, 1);
+    EXPECT_LT(passes, 32);
+    const double delta = 180 - AngleDifference(PointBearing(V, M), PointBearing(V, S));
+    EXPECT_NEAR(std::hypot(M.xi - V.xi, M.yi - V.yi), o.CornerTangentLength(delta, true), 1e-5);
+    EXPECT_NEAR(std::hypot(S.xi - V.xi, S.yi - V.yi), o.CornerTangentLength(delta, false), 1e-5);
+}
+
+TEST(IntersectionFit, CornerPastTheRoadEndOrWithoutDeflectionDropsTheQuarter)
+{
+    TRightAngle r;
+    TIntersectionOptions o = r.X->Options[4];
+    o.QuarterType = RasSimple;
+    o.RasRadius = 400;  // the tangent point would lie beyond the main road's end
+    TQuarterRec rec;
+    rec.Cross[4] = r.Cross(4);
+    EXPECT_FALSE(r.X->FitQuarterCorner(4, 51, rec, o));
+    EXPECT_FALSE(r.X->Options[4].Active);
+    ASSERT_EQ(r.X->MessageList.size(), 1u);
+    EXPECT_EQ(r.X->MessageList[0].Kind, 3);
+    EXPECT_NE(r.X->MessageList[0].Text.find("4."), std::string::npos);
+    EXPECT_TRUE(std::isfinite(rec.Main[4].xi));
+
+    // Two roads that run on together: no deflection for a four-arc corner.
+    TPlanProject p;
+    TRoad* a = p.Road(0, 0, 300, 0);
+    TRoad* b = p.Road(0, 0.001, 300, 0.001);
+    TIntersection* x = p.Plan().NewInterSection(false);
+    x->MainRoadId = a->RoadSetID;
+    x->SecondaryRoadId = b->RoadSetID;
+    TIntersectionOptions f = x->Options[1];
+    f.QuarterType = Ras4;
+    TQuarterRec q;
+    q.Cross[1] = {150, 3};
+    EXPECT_FALSE(x->FitQuarterCorner(1, 51, q, f));
+    EXPECT_FALSE(x->Options[1].Active);
+    EXPECT_FALSE(std::isnan(q.Kor[1].xi));
+}
+
+TEST(CornerTangentAtGrade, TaperWithoutRatioAndFourArcsAsThree)
+{
+    TIntersectionOptions o = TIntersection(nullptr).Options[1];
+    o.QuarterType = Taper;
+    o.TaperLT1 = 0.1;
+    o.TaperOffset1 = 1.2;
+    o.TaperOffset2 = 0.4;
+    const double t = std::tan(35 * std::numbers::pi / 180);
+    EXPECT_NEAR(o.CornerTangentLength(70, true),
+                (o.TaperRadius + 1.2) * t - (1.2 - 0.4) / std::sin(70 * std::numbers::pi / 180), 1e-12);
+    o.QuarterType = RasSimple;
+    o.RasRadius = 12;
+    EXPECT_NEAR(o.CornerTangentLength(90, true), 12, 1e-12);
+    o.QuarterType = Ras4;
+    o.Ras4RadiusAngle4 = 0;
+    TIntersectionOptions p = o;
+    p.Ras4Radius4 = 0;
+    p.Ras4TaperLength = 0;
+    EXPECT_NEAR(o.CornerTangentLength(80, false), p.CornerTangentLength(80, false), 1e-12);
+    EXPECT_EQ(o.CornerTangentLength(0, true), Undefined);
+    o.QuarterType = Taper3;
+    EXPECT_EQ(o.CornerTangentLength(180, false), Undefined);
+}
