@@ -512,6 +512,26 @@ public:
     int RefineQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
                                   TRealPoint& S) const;
 
+    // ---- the line pass ----
+    // The corners of one road line (51 pavement edge, 101 deck edge, 245
+    // hard-shoulder line) for every active quarter of an at-grade
+    // intersection: the line's radii from the entered ones (the deck line
+    // less, the hard-shoulder line more, by the widths between the lines,
+    // never below 0), the first and last values in corner order, written
+    // into R, then the tangent points fitted.
+    void SetQuarterLineParams(int Code, TQuarterRec& R);
+    // The working options of quarter q on line Code as the pass gives them
+    // to the fit (R receives the radii and end parameters).
+    TIntersectionOptions QuarterLineOptions(int q, int Code, TQuarterRec& R);
+    // Whether a fitted access corner has an acceptable shape: no inner
+    // angle below 90 degrees between its points, and on the pavement line
+    // no middle chord too short for the outer ones.
+    bool CheckAccessCornerShape(int Code, int q, const TQuarterRec& R) const;
+    // The next smaller value tried for a corner length or radius: the whole
+    // number nearest to 0.9 x, else 0.8 x, else 0.6 x (halves to even), the
+    // first that differs from x by 0.1 or more.
+    static double ReduceCornerValue(double x);
+
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;
     int32_t InRoadId = -1;

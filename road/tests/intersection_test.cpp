@@ -969,3 +969,134 @@ TEST(CornerTangentAtGrade, TaperWithoutRatioAndFourArcsAsThree)
     o.QuarterType = Taper3;
     EXPECT_EQ(o.CornerTangentLength(180, false), Undefined);
 }
+
+// ---- the line pass ----
+
+TEST(IntersectionLinePass, RadiiOfTheLinesFollowTheWidthsBetweenThem)
+{
+    TPlanProject p;
+    TIntersection x(&p.Plan());
+    TIntersectionOptions& o = x.Options[2];
+    o.QuarterType = RasSimple;
+    o.RasRadius = 10;
+    o.DeckWidthMain = 1;
+    o.DeckWidthSec = 2;
+    o.ShoulderWidthMain = 0.5;
+    o.ShoulderWidthSec = 1.5;
+    TQuarterRec r;
+    x.QuarterLineOptions(2, 51, r);
+    EXPECT_EQ(r.R[2], 10);
+    EXPECT_EQ(x.QuarterLineOptions(2, 101, r).RasRadius, 8.5);
+    EXPECT_EQ(r.R[2], 8.5);
+    x.QuarterLineOptions(2, 245, r);
+    EXPECT_EQ(r.R[2], 11);
+    o.DeckWidthSec = 30;
+    x.QuarterLineOptions(2, 101, r);
+    EXPECT_EQ(r.R[2], 0);
+    // Without the right turn every line has a 2 m arc.
+    o.RightTurn = false;
+    o.QuarterType = Ras3;
+    for (int code : {51, 101, 245}) {
+        const TIntersectionOptions w = x.QuarterLineOptions(2, code, r);
+        EXPECT_EQ(w.QuarterType, RasSimple);
+        EXPECT_EQ(r.R[2], 2) << code;
+    }
+    // Three radii in quarter 1 (normal order): the entered first radius goes
+    // to the secondary-road end and keeps the main-road correction.
+    TIntersectionOptions& t = x.Options[1];
+    t.QuarterType = Ras3;
+    t.RasRadius1 = 24;
+    t.RasRadius2 = 12;
+    t.RasRadius3 = 36;
+    t.RasRadiusAngle1 = 10;
+    t.RasRadiusAngle3 = 20;
+    t.DeckWidthMain = 1;
+    t.DeckWidthSec = 3;
+    const TIntersectionOptions w = x.QuarterLineOptions(1, 101, r);
+    EXPECT_EQ(r.R1[1], 33);
+    EXPECT_EQ(r.R2[1], 10);
+    EXPECT_EQ(r.R3[1], 23);
+    EXPECT_EQ(w.RasRadiusAngle1, 20);
+    // Quarter 3 keeps the entered order.
+    x.Options[3] = t;
+    x.QuarterLineOptions(3, 101, r);
+    EXPECT_EQ(r.R1[3], 23);
+    EXPECT_EQ(r.R3[3], 33);
+}
+
+TEST(IntersectionLinePass, ZeroLastAngleOfFourArcsDropsTheFourthRadiusWithAWarning)
+{
+    TPlanProject p;
+    TIntersection x(&p.Plan());
+    x.Options[2].QuarterType = Ras4;
+    x.Options[2].Ras4RadiusAngle4 = 0;
+    TQuarterRec r;
+    x.QuarterLineOptions(2, 101, r);
+    EXPECT_EQ(r.R4[2], 0);
+    EXPECT_TRUE(x.MessageList.empty());
+    x.QuarterLineOptions(2, 51, r);
+    EXPECT_EQ(r.TapLength[2], 0);
+    ASSERT_EQ(x.MessageList.size(), 1u);
+    EXPECT_EQ(x.MessageList[0].Kind, 3);
+}
+
+TEST(IntersectionLinePass, DeckLineCornersFitAtTheirCorrectedRadius)
+{
+    TRightAngle r;
+    TQuarterRec rec;
+    for (int q = 1; q <= 4; ++q) {
+        r.X->Options[q].QuarterType = RasSimple;
+        r.X->Options[q].RasRadius = 10;
+        r.X->Options[q].DeckWidthMain = 1;
+        r.X->Options[q].DeckWidthSec = 2;
+        rec.Cross[q] = r.Cross(q);
+    }
+    r.X->Options[3].Active = false;
+    r.X->SetQuarterLineParams(101, rec);
+    for (int q : {1, 2, 4}) {
+        EXPECT_EQ(rec.R[q], 8.5);
+        // The vertex starts at the pavement edges' crossing and moves to the
+        // deck edges' one: the fit's own tolerance.
+        EXPECT_NEAR(std::hypot(rec.Main[q].xi - rec.Kor[q].xi, rec.Main[q].yi - rec.Kor[q].yi), 8.5, 1e-5) << q;
+    }
+    EXPECT_EQ(rec.R[3], 0);  // not active: untouched
+}
+
+TEST(IntersectionLinePass, ReducedValuesStepDownToWholeNumbers)
+{
+    const std::pair<double, double> cases[] = {{30, 27}, {10, 9}, {5, 4}, {2.5, 2}, {0.4, 0}, {1, 1}, {0, 0}};
+    for (auto [x, y] : cases)
+        EXPECT_EQ(TIntersection::ReduceCornerValue(x), y) << x;
+}
+
+TEST(IntersectionLinePass, AccessCornerShapeRejectsShortMiddlesAndSharpAngles)
+{
+    TPlanProject p;
+    TIntersection x(&p.Plan());
+    x.Options[1].QuarterType = Cloth;
+    TQuarterRec r;
+    const auto shape = [&](TRealPoint a, TRealPoint b, TRealPoint c, TRealPoint d) {
+        r.MainOrig[1] = a;
+        r.Main2Orig[1] = b;
+        r.Sec2[1] = c;
+        r.Sec[1] = d;
+    };
+    // A gentle corner: chords 10, 10, 10 turning 30 degrees twice.
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+    shape({0, 0}, {10, 0}, {10 + 10 * c30, 10 * s30}, {10 + 10 * c30 + 10 * s30, 10 * s30 + 10 * c30});
+    EXPECT_TRUE(x.CheckAccessCornerShape(51, 1, r));
+    // The middle chord a fifth of the outer one or less: only the pavement line.
+    shape({0, 0}, {30, 0}, {30 + 5 * c30, 5 * s30}, {30 + 5 * c30 + 5 * s30, 5 * s30 + 5 * c30});
+    EXPECT_FALSE(x.CheckAccessCornerShape(51, 1, r));
+    EXPECT_TRUE(x.CheckAccessCornerShape(101, 1, r));
+    // Outer chords over 5 m with a middle under 2 m.
+    shape({0, 0}, {3, 0}, {3 + 1.5 * c30, 1.5 * s30}, {3 + 1.5 * c30 + 3 * s30, 1.5 * s30 + 3 * c30});
+    EXPECT_FALSE(x.CheckAccessCornerShape(51, 1, r));
+    // A sharp inner angle fails on every line; repeated points count once.
+    shape({0, 0}, {10, 0}, {0, 1}, {0, 1});
+    EXPECT_FALSE(x.CheckAccessCornerShape(101, 1, r));
+    for (int type : {RasSimple, Taper, Ras4, Taper3}) {
+        x.Options[1].QuarterType = type;
+        EXPECT_TRUE(x.CheckAccessCornerShape(51, 1, r)) << type;
+    }
+}
