@@ -199,3 +199,89 @@ bool TIntersection::CheckAccessCornerShape(int Code, int q, const TQuarterRec& R
 }
 
 }  // namespace vialtro
+
+namespace vialtro {
+
+namespace {
+
+// Of two values, the larger: the first when it is greater, else the second.
+double& Larger(double& a, double& b) { return a > b ? a : b; }
+
+std::string LineLabel(int Code)
+{
+    switch (Code) {
+        case 51: return TranslateText("Οδόστρωμα");
+        case 101: return TranslateText("Κατάστρωμα");
+        case 245: return TranslateText("ΛΕΑ");
+        case 240: return TranslateText("Νησίδα");
+        default: return "-";
+    }
+}
+
+}  // namespace
+
+void TIntersection::ReduceAccessCornerLengths(int q)
+{
+    TIntersectionOptions& o = Options[q];
+    const auto reduce = [](double& v) { v = ReduceCornerValue(v); };
+    switch (o.QuarterType) {
+        case Ras3: reduce(Larger(o.RasRadiusAngle1, o.RasRadiusAngle3)); break;
+        case Aashto3: reduce(Larger(o.AashtoOffset1, o.AashtoOffset2)); break;
+        case Taper:
+            reduce(o.TaperLT1);
+            reduce(o.TaperLT2);
+            break;
+        case Cloth: reduce(Larger(o.ClothParam1, o.ClothParam2)); break;
+        case Taper2: reduce(Larger(o.Taper2LT, o.Taper2Offset2)); break;
+        default: break;
+    }
+}
+
+void TIntersection::ReduceAccessCornerRadii(int q)
+{
+    TIntersectionOptions& o = Options[q];
+    const auto reduce = [](std::initializer_list<double*> values) {
+        for (double* v : values)
+            *v = ReduceCornerValue(*v);
+    };
+    switch (o.QuarterType) {
+        case RasSimple: reduce({&o.RasRadius}); break;
+        case Ras3: reduce({&o.RasRadius1, &o.RasRadius2, &o.RasRadius3}); break;
+        case Aashto3: reduce({&o.AashtoRadius1, &o.AashtoRadius2, &o.AashtoRadius3}); break;
+        case Taper: reduce({&o.TaperRadius}); break;
+        case Cloth: reduce({&o.ClothParam1, &o.ClothRadius, &o.ClothParam2}); break;
+        case Taper2: reduce({&o.Taper2Radius1, &o.Taper2Radius2}); break;
+        default: break;
+    }
+}
+
+void TIntersection::ReportAccessCornerChanges(int Code, int q)
+{
+    const TIntersectionOptions& o = Options[q];
+    const TCornerParams& e = o.Entered;
+    struct TChange {
+        int Type;
+        double TCornerParams::* Value;
+        const char* Text;
+    };
+    static constexpr TChange Changes[] = {
+        {Cloth, &TCornerParams::ClothParam1, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το πρώτο μήκος από %f σε %f."},
+        {Cloth, &TCornerParams::ClothParam2, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το δεύτερο μήκος από %f σε %f."},
+        {Taper, &TCornerParams::TaperLT1, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το μήκος ευθείας από %f σε %f."},
+        {Taper2, &TCornerParams::Taper2LT, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το μήκος ευθείας από %f σε %f."},
+        {Taper2, &TCornerParams::Taper2Offset2, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το μήκος τόξου από %f σε %f."},
+        {Aashto3, &TCornerParams::AashtoOffset1, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το πρώτο μήκος από %f σε %f."},
+        {Aashto3, &TCornerParams::AashtoOffset2, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε το δεύτερο μήκος από %f σε %f."},
+        {Aashto3, &TCornerParams::AashtoRadius2, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε η δεύτερη ακτίνα από %f σε %f."},
+        {Ras3, &TCornerParams::RasRadiusAngle1, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε η πρώτη γωνία από %f σε %f."},
+        {Ras3, &TCornerParams::RasRadiusAngle3, "Γραμμή %s: Στο τεταρτημόριο %d άλλαξε η δεύτερη γωνία από %f σε %f."},
+    };
+    const std::string label = LineLabel(Code);
+    for (const TChange& c : Changes) {
+        const double entered = e.*c.Value, working = o.CornerParams().*c.Value;
+        if (c.Type == o.QuarterType && entered > working)
+            SaveMessage(3, TranslateTextFmt(c.Text, {label, q, entered, working}));
+    }
+}
+
+}  // namespace vialtro

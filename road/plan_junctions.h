@@ -531,6 +531,14 @@ public:
     // number nearest to 0.9 x, else 0.8 x, else 0.6 x (halves to even), the
     // first that differs from x by 0.1 or more.
     static double ReduceCornerValue(double x);
+    // The reductions of an access quarter's working corner values after a
+    // failed attempt: its lengths when the corner's shape failed, its radii
+    // when the corner did not fit (types 6 and 7 have none).
+    void ReduceAccessCornerLengths(int q);
+    void ReduceAccessCornerRadii(int q);
+    // One warning for each value of quarter q's corner type that ended
+    // below its entered value, naming the line and the quarter.
+    void ReportAccessCornerChanges(int Code, int q);
 
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;

@@ -1100,3 +1100,49 @@ TEST(IntersectionLinePass, AccessCornerShapeRejectsShortMiddlesAndSharpAngles)
         EXPECT_TRUE(x.CheckAccessCornerShape(51, 1, r)) << type;
     }
 }
+
+TEST(IntersectionLinePass, AccessReductionsByTypeAndTheirWarnings)
+{
+    TPlanProject p;
+    TIntersection x(&p.Plan());
+    TIntersectionOptions& o = x.Options[2];
+    o.QuarterType = Cloth;
+    o.ClothRadius = 30;
+    o.ClothParam1 = 10;
+    o.ClothParam2 = 20;
+    o.KeepEntered();
+    x.ReduceAccessCornerLengths(2);
+    EXPECT_EQ(o.ClothParam1, 10);
+    EXPECT_EQ(o.ClothParam2, 18);
+    x.ReduceAccessCornerRadii(2);
+    EXPECT_EQ(o.ClothParam1, 9);
+    EXPECT_EQ(o.ClothRadius, 27);
+    EXPECT_EQ(o.ClothParam2, 16);
+    x.ReportAccessCornerChanges(101, 2);
+    ASSERT_EQ(x.MessageList.size(), 2u);
+    EXPECT_EQ(x.MessageList[0].Kind, 3);
+    EXPECT_NE(x.MessageList[0].Text.find("10.00"), std::string::npos) << x.MessageList[0].Text;
+    EXPECT_NE(x.MessageList[0].Text.find("9.00"), std::string::npos) << x.MessageList[0].Text;
+    EXPECT_NE(x.MessageList[1].Text.find("16.00"), std::string::npos) << x.MessageList[1].Text;
+
+    // Types 6 and 7 have nothing to reduce; a value at its entered size
+    // gives no warning.
+    for (int type : {Ras4, Taper3}) {
+        o.QuarterType = type;
+        o.KeepEntered();
+        const TCornerParams before = o.CornerParams();
+        x.ReduceAccessCornerLengths(2);
+        x.ReduceAccessCornerRadii(2);
+        EXPECT_EQ(o.CornerParams(), before);
+    }
+    x.MessageList.clear();
+    o.QuarterType = Taper;
+    o.TaperLT1 = 10;
+    o.TaperLT2 = 5;
+    o.KeepEntered();
+    x.ReduceAccessCornerLengths(2);
+    EXPECT_EQ(o.TaperLT1, 9);
+    EXPECT_EQ(o.TaperLT2, 4);
+    x.ReportAccessCornerChanges(51, 2);
+    EXPECT_EQ(x.MessageList.size(), 1u);  // only the first straight is reported
+}
