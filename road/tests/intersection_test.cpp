@@ -944,6 +944,21 @@ TEST(IntersectionFit, CornerPastTheRoadEndOrWithoutDeflectionDropsTheQuarter)
     EXPECT_FALSE(x->FitQuarterCorner(1, 51, q, f));
     EXPECT_FALSE(x->Options[1].Active);
     EXPECT_FALSE(std::isnan(q.Kor[1].xi));
+
+    // Parallel roads: the tangents never meet, so no vertex, and the quarter
+    // is dropped instead of keeping an undefined one.
+    TRoad* c = p.Road(0, 20, 300, 20);
+    x->SecondaryRoadId = c->RoadSetID;
+    x->Options[2].Active = true;
+    TIntersectionOptions g = x->Options[2];
+    g.QuarterType = RasSimple;
+    g.RasRadius = 10;
+    q.Cross[2] = {150, 10};
+    TRealPoint V = q.Cross[2], M, S;
+    EXPECT_FALSE(x->CalcQuarterLengthPoints(2, 51, g, V, M, S));
+    EXPECT_FALSE(x->FitQuarterCorner(2, 51, q, g));
+    EXPECT_FALSE(x->Options[2].Active);
+    EXPECT_NE(q.Kor[2].xi, Undefined);
 }
 
 TEST(CornerTangentAtGrade, TaperWithoutRatioAndFourArcsAsThree)
