@@ -170,3 +170,71 @@ bool TIntersection::FitQuarterCorner(int q, int Code, TQuarterRec& R, const TInt
 }
 
 }  // namespace vialtro
+
+#include "road/par_point.h"
+#include "road/plan_crossings.h"
+
+namespace vialtro {
+
+bool TIntersection::CalcQuarterCross(int Quarter, int ParID, TQuarterRec& R)
+{
+    const TRoad* main = MainRoad();
+    const TRoad* sec = SecRoad();
+    if (!main || !sec)
+        return false;
+    const int sm = QuarterSign(Quarter), ss = SecRoadSign(Quarter);
+    int e = ParID == 240 ? 245 : ParID;
+    if (e == 245 && !main->ParLineByID(245 * sm))
+        e = 51;
+    int a = ParID;
+    if (ParID == 245 && !sec->ParLineByID(245 * ss))
+        a = 51;
+    const TParLine* src = main->ParLineByID(e * sm);
+    const TParLine* dst = sec->ParLineByID(a * ss);
+    if (!src || !dst)
+        return false;
+    double X = Undefined, Y = Undefined;
+    const double x = ConnectedRoad ? FindParlineCrossXth_Connected(src, dst, SecXth - 20, X, Y)
+                                   : FindParlineCrossXth(src, dst, SecXth - 20, X, Y);
+    const bool found = x != Undefined && x >= 0 && x <= sec->EndXth();
+    const int code = ParID < 0 ? -ParID : ParID;
+    if (found && (ParID == 240 || (ConnectedAndCorner(Quarter) && (code == 51 || code == 101 || code == 245)))) {
+        // The corner quarter of an access meets the main road's line of the
+        // other side, level with the end of the secondary road's line.
+        bool onStart = false;
+        HalfSecond(onStart);
+        if (dst->Count() > 0) {
+            const TParPoint* end = dst->iPoint(onStart ? 0 : dst->Count() - 1);
+            if (e == 245 && !main->ParLineByID(-sm * 245))
+                e = 51;
+            if (const TParLine* opposite = main->ParLineByID(-sm * e)) {
+                double w = 0;
+                TRealPoint P;
+                const double s = main->KmPosOfPoint(TRealPoint{end->_X, end->_Y});
+                if (s != Undefined && opposite->GetWidthXYAtXth(s, w, P)) {
+                    X = P.xi;
+                    Y = P.yi;
+                }
+            }
+        }
+    }
+    R.Cross[Quarter] = {X, Y};
+    return found;
+}
+
+bool TIntersection::CalcRoadLineSect(int ParID, TQuarterRec& R)
+{
+    int found = 0;
+    for (int q = 1; q <= 4; ++q) {
+        if (ConnectedRoad && !Options[q].Active)
+            continue;
+        const bool f = CalcQuarterCross(q, ParID, R);
+        if (ParID == 51) {
+            Options[q].Active = f;
+            found += f ? 1 : 0;
+        }
+    }
+    return ParID != 51 || found >= 2;
+}
+
+}  // namespace vialtro

@@ -512,6 +512,19 @@ public:
     int RefineQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
                                   TRealPoint& S) const;
 
+    // ---- crossing points of a road line ----
+    // Where the main road's and the secondary road's lines of code ParID
+    // cross in quarter q (245 falls back to 51 where a road has none; on
+    // the axis code 240 the main road gives its hard-shoulder line),
+    // searched on the secondary road from SecXth - 20; Cross[q] is written
+    // in every case. On an access corner quarter the crossing moves to the
+    // main road's opposite line, level with the end of the secondary line.
+    bool CalcQuarterCross(int Quarter, int ParID, TQuarterRec& R);
+    // The crossings of every quarter that takes part (every quarter of an
+    // at-grade intersection); for the pavement line the quarters without
+    // one stop taking part, and fewer than two crossings fail.
+    bool CalcRoadLineSect(int ParID, TQuarterRec& R);
+
     // ---- the line pass ----
     // The corners of one road line (51 pavement edge, 101 deck edge, 245
     // hard-shoulder line) for every active quarter of an at-grade

@@ -1161,3 +1161,80 @@ TEST(IntersectionLinePass, AccessReductionsByTypeAndTheirWarnings)
     x.ReportAccessCornerChanges(51, 2);
     EXPECT_EQ(x.MessageList.size(), 1u);  // only the first straight is reported
 }
+
+// ---- crossing points and the at-grade pass ----
+
+TEST(IntersectionCrossings, PavementCrossingsDecideTheQuartersThatTakePart)
+{
+    TRightAngle r;
+    TQuarterRec rec;
+    ASSERT_TRUE(r.X->CalcRoadLineSect(51, rec));
+    for (int q = 1; q <= 4; ++q) {
+        EXPECT_TRUE(r.X->Options[q].Active) << q;
+        EXPECT_NEAR(rec.Cross[q].xi, r.Cross(q).xi, 1e-6) << q;
+        EXPECT_NEAR(rec.Cross[q].yi, r.Cross(q).yi, 1e-6) << q;
+    }
+    // Then the pass places every corner on its pavement line.
+    for (int q = 1; q <= 4; ++q) {
+        r.X->Options[q].QuarterType = RasSimple;
+        r.X->Options[q].RasRadius = 12;
+    }
+    r.X->SetQuarterLineParams(51, rec);
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_NEAR(std::hypot(rec.Sec[q].xi - rec.Kor[q].xi, rec.Sec[q].yi - rec.Kor[q].yi), 12, 1e-6) << q;
+}
+
+TEST(IntersectionCrossings, FewerThanTwoCrossingsFailAndTwoGoOn)
+{
+    // A secondary road that ends short of the main road's far edge: its two
+    // quarters beyond the main road find no crossing.
+    TPlanProject p;
+    TRoad* main = p.Road(0, 0, 300, 0);
+    TRoad* sec = p.Road(150, 150, 150, 1);
+    TIntersection* x = p.Plan().NewInterSection(false);
+    x->MainRoadId = main->RoadSetID;
+    x->SecondaryRoadId = sec->RoadSetID;
+    x->SecXth = 149;
+    TQuarterRec rec;
+    const bool ok = x->CalcRoadLineSect(51, rec);
+    int found = 0;
+    for (int q = 1; q <= 4; ++q)
+        found += x->Options[q].Active ? 1 : 0;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(found, 2);
+    EXPECT_TRUE(x->Options[1].Active);
+    EXPECT_TRUE(x->Options[3].Active);
+    // The other lines do not switch quarters off.
+    for (int q = 1; q <= 4; ++q)
+        x->Options[q].Active = true;
+    EXPECT_TRUE(x->CalcRoadLineSect(101, rec));
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_TRUE(x->Options[q].Active);
+
+    // A secondary road far from the main road: no crossing at all.
+    TRoad* away = p.Road(1000, 1000, 1000, 1200);
+    x->SecondaryRoadId = away->RoadSetID;
+    EXPECT_FALSE(x->CalcRoadLineSect(51, rec));
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_FALSE(x->Options[q].Active);
+}
+
+TEST(IntersectionCrossings, AccessCornerQuarterMeetsTheMainRoadsOtherLine)
+{
+    TAccess a;
+    a.Sec->Options.UniDirectional = true;
+    a.Sec->Options.SameDirection = true;
+    ASSERT_TRUE(a.X->ConnectedAndCorner(3));
+    ASSERT_FALSE(a.X->ConnectedAndCorner(1));
+    TQuarterRec rec;
+    const double wm = std::abs(a.Main->ParLineByID(51)->GetWidthAtXth(150));
+    const double ws = std::abs(a.Sec->ParLineByID(51)->GetWidthAtXth(0));
+    ASSERT_TRUE(a.X->CalcQuarterCross(1, 51, rec));
+    EXPECT_NEAR(rec.Cross[1].xi, 150 - ws, 1e-6);
+    EXPECT_NEAR(rec.Cross[1].yi, wm, 1e-6);
+    // Quarter 3 carries the corner: its crossing is level with the start of
+    // the secondary road's edge, on the main road's right edge.
+    ASSERT_TRUE(a.X->CalcQuarterCross(3, 51, rec));
+    EXPECT_NEAR(rec.Cross[3].xi, 150 + ws, 1e-6);
+    EXPECT_NEAR(rec.Cross[3].yi, -wm, 1e-6);
+}
