@@ -43,6 +43,7 @@
 #include "core/global_texts.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "junctions/intersection_options.h"
 #include "ui/context_help.h"
 #include "ui/screen_fit.h"
 #include "core/message_box.h"
@@ -289,6 +290,7 @@ void InitializeGlobals(TScreenSize screen)
     LoadGeneralPrintOptions();
     LoadDefaultDivergeOptions();
     LoadDefaultRampOptions();
+    LoadIntersectionDefaults();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));

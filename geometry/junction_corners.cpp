@@ -260,7 +260,7 @@ void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, doubl
 bool CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
                      TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end)
 {
-    constexpr double Closure = 0.01;  // the largest distance between the two legs' centres
+    constexpr double Closure = 1e-6;  // the largest distance between the two legs' centres
     const TCornerFrame f(A, V, B, side);
     const double h = std::min(PointDistance(V, A), PointDistance(V, B));
     const double tanHalf = std::tan(DegToRad(f.D / 2));

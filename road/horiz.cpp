@@ -497,15 +497,11 @@ void THoriz::Save(TKesFile& archive)
     FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
-        // The interchanges and the merges write their records after the
-        // roads; the intersections' streams are not written by this program
-        // yet: what a file brought of them is written back as it came.
-        if (!InterSectionList.empty())
-            LogLine("Plan intersections made in this session are not stored: " +
-                    std::to_string(InterSectionList.size()));
+        // The interchanges, the merges and the intersections write their
+        // records after the roads, one record each.
         s.BeginRecord();
         for (int32_t v : {Count(), 0, 0, 0, static_cast<int32_t>(InterChangeList.size()),
-                          static_cast<int32_t>(InterMergeList.size()), KeptJunctions.Intersections, 0})
+                          static_cast<int32_t>(InterMergeList.size()), static_cast<int32_t>(InterSectionList.size()), 0})
             WriteInt32(s, v);
         s.EndRecord();
         for (const auto& road : RoadList)
@@ -514,8 +510,8 @@ void THoriz::Save(TKesFile& archive)
             inter->SaveToStream(s);
         for (const auto& merge : InterMergeList)
             merge->SaveToStream(s);
-        if (!KeptJunctions.Bytes.empty())
-            s.Write(KeptJunctions.Bytes.data(), static_cast<int32_t>(KeptJunctions.Bytes.size()));
+        for (const auto& inter : InterSectionList)
+            inter->SaveToStream(s);
         s.Close();
     }
     for (const auto& road : RoadList) {
@@ -557,7 +553,6 @@ void THoriz::Load(TKesFile& archive)
     for (const auto& road : RoadList)
         if (TRoadSet* set = road->GetRoadSet(); set && set->Diagrammata)
             set->Diagrammata->SetRoadSetId(road->RoadSetID);
-    KeptJunctions = {};
     const int32_t interchanges = std::max(counts[4], 0), merges = std::max(counts[5], 0),
                   intersections = std::max(counts[6], 0);
     // The interchanges after the roads they name; a count beyond the block
@@ -572,7 +567,8 @@ void THoriz::Load(TKesFile& archive)
         InterChangeList.push_back(std::make_unique<TInterchange>(this));
         InterChangeList.back()->LoadFromStream(s);
     }
-    // The merges after the interchanges, one record each.
+    // The merges after the interchanges, then the intersections, one record
+    // each.
     for (int32_t i = 0; i < merges && !archive.Corrupt(); ++i) {
         if (s.Position() >= s.Size()) {
             LogLine("Plan block: " + std::to_string(merges) + " merges stored, " + std::to_string(i) + " found");
@@ -582,17 +578,15 @@ void THoriz::Load(TKesFile& archive)
         InterMergeList.push_back(std::make_unique<TInterMerge>(this));
         InterMergeList.back()->LoadFromStream(s);
     }
-    if (!archive.Corrupt() && intersections > 0) {
-        const int64_t left = s.Size() - s.Position();
-        KeptJunctions.Intersections = intersections;
-        KeptJunctions.Bytes.resize(static_cast<size_t>(std::max<int64_t>(left, 0)));
-        if (left > 0 && s.Read(KeptJunctions.Bytes.data(), static_cast<int32_t>(left)) != left) {
+    for (int32_t i = 0; i < intersections && !archive.Corrupt(); ++i) {
+        if (s.Position() >= s.Size()) {
+            LogLine("Plan block: " + std::to_string(intersections) + " intersections stored, " + std::to_string(i) +
+                    " found");
             archive.SetCorrupt();
-            KeptJunctions = {};
-        } else {
-            LogLine("Plan block: " + std::to_string(intersections) + " intersections kept as stored (" +
-                    std::to_string(left) + " bytes)");
+            break;
         }
+        InterSectionList.push_back(std::make_unique<TIntersection>(this));
+        InterSectionList.back()->LoadFromStream(s);
     }
     ResolveDiaplatCreators();
     s.Close();
@@ -614,7 +608,6 @@ int32_t THoriz::FileSize(TKesFile& archive)
 
 void THoriz::ResolveDiaplatCreators()
 {
-    const bool kept = !KeptJunctions.Empty();
     for (const auto& road : RoadList)
         for (const auto& d : road->DiaplatList) {
             if (d->StoredCreator < 0)
@@ -622,9 +615,8 @@ void THoriz::ResolveDiaplatCreators()
             if (TCloneable* creator = CreatorAt(d->OwnerKind, d->StoredCreator)) {
                 d->CreatedBy = creator;
                 d->StoredCreator = -1;
-            } else if (!kept) {
-                // The junctions kept as stored still hold it; otherwise the
-                // index points nowhere.
+            } else {
+                // The index points nowhere.
                 LogLine("Widening of road " + std::to_string(road->RoadSetID) + ": creator " +
                         std::to_string(d->OwnerKind) + "/" + std::to_string(d->StoredCreator) +
                         " not in the plan, loaded without one");
@@ -712,8 +704,9 @@ int32_t THoriz::CreatorIndex(const TCloneable* creator, uint8_t& kind) const
                       : k == JunctionMerge     ? IndexIn(InterMergeList, creator)
                       : k == JunctionIntersection ? IndexIn(InterSectionList, creator)
                                                   : -1;
-    if (i >= 0)
-        kind = static_cast<uint8_t>(k);
+    if (i < 0)
+        return i;
+    kind = static_cast<uint8_t>(k);
     return i;
 }
 

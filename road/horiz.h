@@ -245,16 +245,6 @@ public:
     std::vector<std::unique_ptr<TInterMerge>> InterMergeList;
     std::vector<std::unique_ptr<TInterchange>> InterChangeList;
     std::vector<std::unique_ptr<TIntersection>> InterSectionList;
-
-    // The intersection streams of the block as read (after the merges),
-    // kept while their own streams cannot be read: the count and the bytes,
-    // written back unchanged by the next save.
-    struct TKeptJunctions {
-        int32_t Intersections = 0;
-        std::string Bytes;
-        bool Empty() const { return Intersections == 0 && Bytes.empty(); }
-    };
-    TKeptJunctions KeptJunctions;
 };
 
 // The diverging curve of an interchange read back from its road's vertices

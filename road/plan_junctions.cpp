@@ -172,7 +172,16 @@ double TInterchange::TypicalEndXth() const
     return d.DstApoklisi ? EndXth() : d.Xth + d.DecelerationLength + d.TransLength;
 }
 
-TIntersection::TIntersection(THoriz* aOwner) : TPlanJunction(aOwner) { Name = IntersectionPrefix(); }
+TIntersection::TIntersection(THoriz* aOwner) : TPlanJunction(aOwner), Params(std::make_unique<KlothItemType>())
+{
+    Name = IntersectionPrefix();
+    InterX = InterY = Undefined;
+    for (TQuarterRec* r : {&ROdo, &RKat, &RLea, &RSAxis})
+        r->RValid.V.fill(true);
+    DefaultOptions();
+}
+
+TIntersection::~TIntersection() = default;
 
 void TIntersection::SetDefaultName()
 {

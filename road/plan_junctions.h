@@ -11,6 +11,9 @@
 // virtual members.
 #include "core/real_point.h"
 #include "graphics/grx_item.h"
+#include "junctions/intersection_options.h"
+#include "junctions/island.h"
+#include "junctions/quarter_rec.h"
 #include "properties/inspectable.h"
 
 #include <cstdint>
@@ -23,6 +26,7 @@ class TDiaplat;
 
 class THoriz;
 class TMyIniFile;
+class TParLine;
 class TRoad;
 class TRoadPI;
 class TStream;
@@ -539,10 +543,24 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 };
 
+// The stretches of the main road's median that an intersection clips (-1
+// when not set).
+struct TMedianClip {
+    double LeftStartXth = -1, LeftStopXth = -1, RightStartXth = -1, RightStopXth = -1;
+    bool operator==(const TMedianClip&) const = default;
+};
+
+// An at-grade intersection or, with ConnectedRoad, an access. Quarters are
+// numbered 1 to 4: 1 and 3 on the main road's left, 2 and 4 on its right, 1
+// and 2 before the crossing along the main road, 3 and 4 after it; which
+// side of the secondary road a quarter lies on depends on FlippedRoad2.
+// Corner types are those of TIntersectionOptions::QuarterType.
 class TIntersection : public TPlanJunction {
 public:
-    // Named with the intersection prefix.
+    // Named with the intersection prefix, no roads, the crossing undefined,
+    // the options from the program-wide defaults (DefaultOptions).
     explicit TIntersection(THoriz* aOwner);
+    ~TIntersection() override;
     int Kind() const override { return JunctionIntersection; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
@@ -550,9 +568,177 @@ public:
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
     void SetDefaultName();
     // The first and last station that the widenings this intersection made
-    // on the road cover; -98765 when it made none.
+    // on the road cover; -98765 when it made none. The list order counts,
+    // not the stations.
     virtual double StartXth(const TRoad* road) const;
     virtual double EndXth(const TRoad* road) const;
+    double StartXth(bool onMain) const { return StartXth(onMain ? MainRoad() : SecRoad()); }
+    double EndXth(bool onMain) const { return EndXth(onMain ? MainRoad() : SecRoad()); }
+
+    // ---- the record in the plan stream ----
+    // One record: the inputs (roads, stations, options) and the results of
+    // the last calculation (corner records, islands, access geometry). A
+    // short record leaves the creation values; counts and texts are bounded
+    // by the record; reals that are not finite read as undefined.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+
+    // ---- options ----
+    // The options of every quarter and side from the program-wide defaults
+    // (for an access the entry or exit defaults by quarter); Entered as
+    // the working values.
+    void DefaultOptions();
+    // Side 1 or 2 from the large island defaults when its Major is set and
+    // the island is not forced small, else from the small ones.
+    void DefaultStagonesOptions(int side, bool ForceSmall);
+    // The defaults record a quarter takes (0: the intersection-wide values).
+    void GetDefaultQuarterOptions(TIntersectionDefaults& Dest, int Quarter) const;
+    // A new outline of kind aType appended to IslandList.
+    TIsland& NewIsland(uint8_t aType);
+
+    // ---- quarters and signs ----
+    // The main-road side of a quarter: -1 for 1 and 3, +1 otherwise.
+    int QuarterSign(int Quarter) const;
+    // The secondary-road side: -1 for 1 and 2, +1 otherwise; reversed when
+    // FlippedRoad2.
+    int SecRoadSign(int Quarter) const;
+    // The quarter of a side of the main road and a side of the crossing
+    // along its stations (zero counts as non-negative).
+    int QuarterFromSigns(int Side, int XthSign) const;
+    // The same for a side of the secondary road and the crossing along its
+    // stations.
+    int QuarterFromSecSideSign(int Side, int XthSign) const;
+    // +1 for quarters 1 and 3, -1 for 2 and 4; reversed when FlippedRoad2.
+    int SecRoadXthSign(int i) const;
+    // Whether only one half of the secondary road meets the main road; for
+    // an access always, OnStart telling that it starts there.
+    bool HalfSecond(bool& OnStart) const;
+    // False for the quarters that do not exist because the secondary road
+    // ends at the main road.
+    bool QuarterValid(int i) const;
+    // The corner runs in the entered order of its first and last values.
+    bool isNormalOrder(int i) const;
+    // Access quarters: an entry (true) or exit corner, and in Corner
+    // whether the quarter carries a built corner.
+    bool ConnectedInOrOut(int Quarter, bool& Corner) const;
+    bool ConnectedInOrOut_Prev(int Quarter, bool& Corner) const;
+    bool ConnectedAndCorner(int Quarter) const;
+    bool SecondaryIsIngoing(int& ActiveQuarter) const;
+    // +1 when exactly quarters 2 and 4 of an access are active, -1 when
+    // exactly 1 and 3 are, else 0.
+    int isImperial_Connected() const;
+    bool QuarterActive(int q) const { return q >= 1 && q <= 4 && Options[q].Active; }
+
+    // ---- corner geometry of a record (the quarter's corner type chooses) ----
+    void CornerCenterInRec(TRealPoint& P, int Quarter, const TQuarterRec& R) const;
+    // The main radius on the deck-edge record RKat.
+    double CornerMainRadius(int Quarter) const;
+    double CornerMainRadiusInRec(int Quarter, const TQuarterRec& R) const;
+    double CornerEntryRadiusInRec(int Quarter, const TQuarterRec& R) const;
+    double CornerExitRadiusInRec(int Quarter, const TQuarterRec& R) const;
+    int FirstItemofParLine(int i, const TQuarterRec& R, int& QCount) const;
+    int SecondItemofParLine(int i, const TQuarterRec& R) const;
+    // The first and second arc of the corner; outputs are left as they are
+    // for the types that have none.
+    void GetFirstCycle(const TQuarterRec& R, int Quarter, double& Radius, double& A1, double& A2,
+                       TRealPoint& C) const;
+    void GetSecondCycle(const TQuarterRec& R, int Quarter, double& Radius, double& A1, double& A2,
+                        TRealPoint& C) const;
+    void GetCornerGeometry(const TQuarterRec& R, int Quarter, double& RMain, double& RFirst, double& RLast,
+                           double& AStart, double& AEnd, double& AOuterStart, double& AOuterEnd, double& AMid,
+                           TRealPoint& CMain, TRealPoint& CFirst, TRealPoint& CLast) const;
+    // Params := one transition of quarter i's clothoid corner from R: the
+    // main-road one when Leading equals the normal order, else the
+    // secondary-road one.
+    void FillParams(const TQuarterRec& R, int i, bool Leading);
+
+    // ---- corner stations (-1 for a quarter that is not active) ----
+    double MainXthOfCorner(const TQuarterRec& R, int Side, int XthSign) const;
+    double MainXthOfCornerAt(const TQuarterRec& R, int Side, int XthSign, double Dist, TRealPoint& P) const;
+    // The first main-road point of the corner moved Dist (at most the main
+    // radius less 0.1) towards the main arc's centre, and its station.
+    double MainXthOfQuarterCornerAt(const TQuarterRec& R, int q, double Dist, TRealPoint& P) const;
+    // The station of the pavement corner's Main with a 2 m margin away from
+    // the crossing (after it 1.0 when that station is not positive).
+    double MainRoadEndXth(int Side, int XthSign) const;
+    double SecXthOfCorner(const TQuarterRec& R, int Side, int XthSign) const;
+    double SecXthOfQuarterCorner(int q, const TQuarterRec& R) const;
+    // The first (second) secondary-road point of the corner moved Dist
+    // towards its arc's centre, and its station.
+    double SecCornerXth1(const TQuarterRec& R, int Side, int XthSign, double Dist, TRealPoint& P) const;
+    double SecCornerXth2(const TQuarterRec& R, int Side, int XthSign, double Dist, TRealPoint& P) const;
+    // Removes the main road's speed-change lanes (lines 42 and -42) that
+    // span MainXth +- 1; the number removed.
+    int DeleteAccelLanes();
+
+    // ---- messages ----
+    // Adds the text to MessageList with the prefix of its type: 1
+    // information, 2 error, 3 warning (others as it is).
+    void SaveMessage(int aType, const std::string& text);
+
+    // ---- tangent points of an at-grade corner ----
+    // The main road's or secondary road's line of a code on the quarter's
+    // side (245 falls back to 51 where the road has no such line).
+    TParLine* QuarterLine(bool onMain, int q, int Code) const;
+    // Fits Main, Sec and Kor of quarter q in R on the lines of Code with the
+    // working options Opts (radii of this line, first and last values
+    // already in corner order). A corner that cannot be placed (a tangent
+    // point beyond a road's stations, no tangent length at the deflection,
+    // parallel tangents) gives the quarter's warning and clears its Active;
+    // false then.
+    bool FitQuarterCorner(int q, int Code, TQuarterRec& R, const TIntersectionOptions& Opts);
+    // The coarse fit: five passes from a right angle, the vertex V moving
+    // halfway to where the tangents at M and S meet; false when a tangent
+    // point leaves its road or the corner does not fit.
+    bool CalcQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
+                                 TRealPoint& S) const;
+    // The fine fit from the coarse points, until both tangent lengths agree
+    // within 1e-6 m (at most 32 passes); the passes run, or -1 when the
+    // corner stopped fitting on the way (the points of the last good pass
+    // are kept).
+    int RefineQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
+                                  TRealPoint& S) const;
+
+    // ---- crossing points of a road line ----
+    // Where the main road's and the secondary road's lines of code ParID
+    // cross in quarter q (245 falls back to 51 where a road has none; on
+    // the axis code 240 the main road gives its hard-shoulder line),
+    // searched on the secondary road from SecXth - 20; Cross[q] is written
+    // in every case. On an access corner quarter the crossing moves to the
+    // main road's opposite line, level with the end of the secondary line.
+    bool CalcQuarterCross(int Quarter, int ParID, TQuarterRec& R);
+    // The crossings of every quarter that takes part (every quarter of an
+    // at-grade intersection); for the pavement line the quarters without
+    // one stop taking part, and fewer than two crossings fail.
+    bool CalcRoadLineSect(int ParID, TQuarterRec& R);
+
+    // ---- the line pass ----
+    // The corners of one road line (51 pavement edge, 101 deck edge, 245
+    // hard-shoulder line) for every active quarter of an at-grade
+    // intersection: the line's radii from the entered ones (the deck line
+    // less, the hard-shoulder line more, by the widths between the lines,
+    // never below 0), the first and last values in corner order, written
+    // into R, then the tangent points fitted.
+    void SetQuarterLineParams(int Code, TQuarterRec& R);
+    // The working options of quarter q on line Code as the pass gives them
+    // to the fit (R receives the radii and end parameters).
+    TIntersectionOptions QuarterLineOptions(int q, int Code, TQuarterRec& R);
+    // Whether a fitted access corner has an acceptable shape: no inner
+    // angle below 90 degrees between its points, and on the pavement line
+    // no middle chord too short for the outer ones.
+    bool CheckAccessCornerShape(int Code, int q, const TQuarterRec& R) const;
+    // The next smaller value tried for a corner length or radius: the whole
+    // number nearest to 0.9 x, else 0.8 x, else 0.6 x (halves to even), the
+    // first that differs from x by 0.1 or more.
+    static double ReduceCornerValue(double x);
+    // The reductions of an access quarter's working corner values after a
+    // failed attempt: its lengths when the corner's shape failed, its radii
+    // when the corner did not fit (types 6 and 7 have none).
+    void ReduceAccessCornerLengths(int q);
+    void ReduceAccessCornerRadii(int q);
+    // One warning for each value of quarter q's corner type that ended
+    // below its entered value, naming the line and the quarter.
+    void ReportAccessCornerChanges(int Code, int q);
 
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;
@@ -565,6 +751,23 @@ public:
     bool ConnectedRoad = false;  // an access of a roundabout
     bool DoRecalc = false;
     bool DoCutParLines = false;
+    double InterAngle = 0;
+    bool TwinExists = false;
+    bool MainRoadParlines = false, SecRoadParlines = false;
+    // The corner records of the pavement edge (51), deck edge (101),
+    // hard-shoulder line (245) and carriageway axis (240).
+    TQuarterRec ROdo, RKat, RLea, RSAxis;
+    TQuarterArray<TIntersectionOptions> Options;
+    // The teardrop islands of side 1 ([0]) and side 2 ([1]).
+    TIslandOptions StagonaOptions[2];
+    double IslandMaxWidth = 0, IslandWidth = 0, IslandEndWidth = 0, IslandStartArc = 0, IslandHeadArc = 0;
+    double IslandEndArc = 0, IslandOpeningWidth = 0, IslandMargin = 0, IslandLength2 = 0;
+    double MainIncLeft = 0, MainIncRight = 0, MainDecLeft = 0, MainDecRight = 0;
+    TMedianClip MedianClip;
+    TQuarterArray<TConnectedQuarterRec> V_Connected;
+    std::vector<std::unique_ptr<TIsland>> IslandList;
+    // One transition of a quarter's clothoid corner (FillParams).
+    const std::unique_ptr<KlothItemType> Params;
 };
 
 // The message for a failed IsValid by its Error, for a new interchange

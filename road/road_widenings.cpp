@@ -2,6 +2,7 @@
 // transition stations of each type, the re-stationing at every
 // recalculation, the automatic widenings of the curves and the repair of
 // the vertex pairs of two-vertex curves.
+#include "core/log.h"
 #include "core/msg_event.h"
 #include "core/translate.h"
 #include "document/road_set.h"
@@ -129,6 +130,37 @@ void TRoad::LinkDiaplats()
 {
     for (const auto& d : DiaplatList)
         d->LinkStoredChain();
+    // A stored chain that comes back to a widening it passed (A -> B -> A)
+    // would make the setters pass a value on without end: each chain is
+    // cut where it first returns, and a master that is not the widening
+    // whose slave it names is dropped.
+    const size_t n = DiaplatList.size();
+    std::vector<size_t> seenIn(n, 0);
+    std::unordered_map<const TDiaplat*, size_t> index;
+    index.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        index.emplace(DiaplatList[i].get(), i);
+    for (size_t start = 0; start < n; ++start) {
+        TDiaplat* d = DiaplatList[start].get();
+        while (d) {
+            const size_t i = index[d];
+            if (seenIn[i] == start + 1)
+                break;
+            seenIn[i] = start + 1;
+            TDiaplat* next = d->Slave;
+            if (next && seenIn[index[next]] == start + 1) {
+                LogLine("Widening chain of road " + std::to_string(RoadSetID) + " closes on itself: cut");
+                d->Slave = nullptr;
+                if (next->Master == d)
+                    next->Master = nullptr;
+                break;
+            }
+            d = next;
+        }
+    }
+    for (const auto& d : DiaplatList)
+        if (d->Master && d->Master->Slave != d.get())
+            d->Master = nullptr;
 }
 
 bool TRoad::CheckDiaplatsOrder() const

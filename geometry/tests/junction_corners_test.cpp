@@ -214,13 +214,13 @@ TEST(JunctionCorners, ClothoidCornerMeetsTheClothoidEnds)
     ASSERT_TRUE(KlothParams(r, k, L1, p1, 0));
     double x1, y1;
     KlothXY(L1, a1, x1, y1);
-    ExpectPoint(J1, {A2.xi + x1, y1}, 0.02);
+    ExpectPoint(J1, {A2.xi + x1, y1}, 1e-6);
     double L2 = 0, p2 = 0;
     k = a2;
     ASSERT_TRUE(KlothParams(r, k, L2, p2, 0));
     double x2, y2;
     KlothXY(L2, a2, x2, y2);
-    ExpectPoint(J2, {-y2, B.yi - x2}, 0.02);
+    ExpectPoint(J2, {-y2, B.yi - x2}, 1e-6);
 
     // A leg shorter than R tan(D/2) cuts R to whole metres.
     r = 100;
@@ -270,8 +270,9 @@ void ForwardCorner(double D, double R, double A1, double A2, TRealPoint& A, TRea
 
 // The second pass once answered corners whose junctions missed the
 // clothoid ends by up to 0.6 m (deflection 20.7 degrees, R 86.8, A1 26.5,
-// A2 53.5 among them): the junctions now close on both clothoids within
-// 2 cm, or the corner is reported as not closing.
+// A2 53.5 among them), and later still accepted centres 1 cm apart: the
+// junctions now close on both clothoids within 1e-6 m, or the corner is
+// reported as not closing.
 TEST(JunctionCorners, KlothArcJunctionsCloseOnTheClothoidEnds)
 {
     struct TCase {
@@ -292,6 +293,13 @@ TEST(JunctionCorners, KlothArcJunctionsCloseOnTheClothoidEnds)
         const double a1 = R * std::sqrt(2 * DegToRad(D) * f1), a2 = R * std::sqrt(2 * DegToRad(D) * f2);
         cases.push_back({D, R, a1, a2, 3 * next(), 3 * next()});
     }
+    // And as many corners exactly as built: each of them exists and must
+    // close.
+    for (int i = 0; i < 100; ++i) {
+        const double D = 10 + 110 * next(), R = 30 + 270 * next();
+        const double f1 = 0.05 + 0.4 * next(), f2 = 0.05 + 0.4 * next();
+        cases.push_back({D, R, R * std::sqrt(2 * DegToRad(D) * f1), R * std::sqrt(2 * DegToRad(D) * f2), 0, 0});
+    }
     int closed = 0;
     for (const TCase& c : cases) {
         TRealPoint A, B;
@@ -302,14 +310,17 @@ TEST(JunctionCorners, KlothArcJunctionsCloseOnTheClothoidEnds)
         const TRealPoint V{0, 0};
         double r = c.R, a1 = c.A1, a2 = c.A2, start, end;
         TRealPoint C, J1, J2;
-        if (!CornerKlothArcs(A, V, B, r, a1, a2, true, C, J1, J2, start, end))
+        if (!CornerKlothArcs(A, V, B, r, a1, a2, true, C, J1, J2, start, end)) {
+            EXPECT_FALSE(c.Move1 == 0 && c.Move2 == 0)
+                << "an existing corner did not close: D " << c.Deflection << " R " << c.R;
             continue;
+        }
         ++closed;
         const double d1 = PointBearing(A, V), d2 = PointBearing(B, V);
         const TRealPoint E1 = ClothoidEnd(A, d1, NormalizeAngle360(d1 + 90), r, a1);
         const TRealPoint E2 = ClothoidEnd(B, d2, NormalizeAngle360(d2 - 90), r, a2);
-        EXPECT_LT(PointDistance(E1, J1), 0.02) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
-        EXPECT_LT(PointDistance(E2, J2), 0.02) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
+        EXPECT_LT(PointDistance(E1, J1), 1e-6) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
+        EXPECT_LT(PointDistance(E2, J2), 1e-6) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
         EXPECT_NEAR(PointDistance(C, J1), r, 1e-6);
         EXPECT_NEAR(PointDistance(C, J2), r, 1e-6);
         if (c.Move1 == 0 && c.Move2 == 0) {

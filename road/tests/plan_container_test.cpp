@@ -185,11 +185,9 @@ TEST(PlanBlock, RoadWithoutVerticesIsDroppedWithItsRoadSet)
     EXPECT_EQ(p.Project->Manager->RoadSetById(emptyId), nullptr);
 }
 
-// The interchanges are read after the roads; the merge and intersection
-// streams after them are kept as they came and written back unchanged, and
-// the widening that names the intersection keeps its index until the
-// intersection is there to take it.
-TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
+// The interchanges, merges and intersections are read after the roads, and
+// a widening made by one of them finds it again by its kind and index.
+TEST(PlanBlock, InterchangesAndIntersectionsAreReadBackAndTheirWideningsFindThem)
 {
     TTempFile file;
     TPlanProject a;
@@ -211,37 +209,29 @@ TEST(PlanBlock, InterchangesAreReadAndTheOtherJunctionStreamsAreKept)
     byIntersection->CreatedBy = crossing;
     road->NewDiaplat(51, 500, 1, 30, 0, 0, 2, nullptr);
     const std::string saved = SavePlan(file.Path, a.Plan());
-    EXPECT_EQ(saved.substr(0, 36), HeaderRecord({2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(saved.substr(0, 36), HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}));
 
-    // The same block as a file with an intersection after them would hold
-    // it: the counts, then a tail of its stream.
-    const std::string tail = "\x05\x00\x00\x00junctions";
-    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}) + saved.substr(36) + tail;
-    WritePlanBlock(file.Path, stored);
+    // Read back: the interchanges and the intersection, and the widenings
+    // find their creators by kind and index.
     TPlanProject b;
     ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
     ASSERT_EQ(b.Plan().Count(), 2);
     ASSERT_EQ(b.Plan().InterChangeList.size(), 2u);
+    ASSERT_EQ(b.Plan().InterSectionList.size(), 1u);
     TInterchange* bSecond = b.Plan().iInterchange(1);
+    TIntersection* bCrossing = b.Plan().iIntersection(0);
     EXPECT_EQ(bSecond->DivergeRec.Xth, 777);
     EXPECT_EQ(bSecond->MainRoad(), b.Plan().Road(0));
     EXPECT_EQ(bSecond->Name, second->Name);
     TRoad& loaded = *b.Plan().Road(0);
     ASSERT_EQ(loaded.DiaplatList.size(), 3u);
     EXPECT_EQ(loaded.iDiaplat(0)->CreatedBy, bSecond);
-    EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, 0);
-    EXPECT_EQ(loaded.iDiaplat(1)->OwnerKind, 2);
-    EXPECT_EQ(loaded.iDiaplat(2)->StoredCreator, -1);
-    EXPECT_EQ(b.Plan().KeptJunctions.Bytes, tail);
-    EXPECT_EQ(b.Plan().KeptJunctions.Intersections, 1);
-    TTempFile again;
-    EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == stored);
-
-    // With the intersection in its list the index becomes the intersection.
-    TIntersection* bCrossing = b.Plan().NewInterSection(false);
-    b.Plan().ResolveDiaplatCreators();
     EXPECT_EQ(loaded.iDiaplat(1)->CreatedBy, bCrossing);
+    EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, -1);
     EXPECT_EQ(loaded.iDiaplat(2)->CreatedBy, nullptr);
+    EXPECT_EQ(loaded.iDiaplat(2)->StoredCreator, -1);
+    TTempFile again;
+    EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == saved);
     uint8_t kind = 9;
     EXPECT_EQ(b.Plan().CreatorIndex(bSecond, kind), 1);
     EXPECT_EQ(kind, 0);
@@ -300,7 +290,6 @@ TEST(PlanBlock, DamagedCountsReadWhatIsThereAndNeverRunOn)
         TPlanProject b;
         EXPECT_EQ(LoadPlan(file.Path, b.Plan()), c.Sound) << c.What;
         EXPECT_EQ(b.Plan().Count(), c.Roads) << c.What;
-        EXPECT_TRUE(b.Plan().KeptJunctions.Empty()) << c.What;
     }
     // No block at all: an empty plan, and no size.
     {

@@ -1,0 +1,77 @@
+#pragma once
+// TQuarterRec: the corner solutions of one road line of an intersection for
+// its four quarters, every field indexed by the quarter 1 to 4. Quarters 1
+// and 3 lie on the main road's left, 2 and 4 on its right; 1 and 2 before
+// the crossing along the main road, 3 and 4 after it. A corner runs from its
+// main-road leg (Main) to its secondary-road leg (Sec).
+//
+// TConnectedQuarterRec: the access geometry of one quarter, a row of 63
+// eight-byte fields numbered from 0 (a point takes two, x then y) with a flag
+// byte in field 6.
+#include "core/real_point.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace vialtro {
+
+class TStream;
+
+// Four values, one per quarter, indexed 1 to 4 (an index outside that range
+// is held to it).
+template <class T>
+struct TQuarterArray {
+    std::array<T, 4> V{};
+    T& operator[](int q) { return V[static_cast<size_t>(std::clamp(q, 1, 4) - 1)]; }
+    const T& operator[](int q) const { return V[static_cast<size_t>(std::clamp(q, 1, 4) - 1)]; }
+    bool operator==(const TQuarterArray&) const = default;
+};
+
+inline bool operator==(const TRealPoint& a, const TRealPoint& b) { return a.xi == b.xi && a.yi == b.yi; }
+
+struct TQuarterRec {
+    TQuarterArray<TRealPoint> Cross, Main, Sec, Kor;
+    TQuarterArray<double> R, Param1, Param2, A1, A2;
+    TQuarterArray<TRealPoint> Center;
+    TQuarterArray<bool> RValid;
+    TQuarterArray<double> R1, R2, R3, R4, TapLength;
+    TQuarterArray<double> A11, A12, A23, A33, A34, A23b;
+    TQuarterArray<TRealPoint> Main2, Sec2, Sec3, Sec3T, MainOrig, Main2Orig;
+    TQuarterArray<TRealPoint> Center1, Center2, Center3, Center4;
+
+    bool operator==(const TQuarterRec&) const = default;
+
+    // One nested record: the fields in the order above, each as its four
+    // quarters (a point as x, y; RValid as bytes). A short record leaves
+    // the fields it lacks; a real that is not finite reads as undefined.
+    void SaveToStream(TStream& St) const;
+    bool LoadFromStream(TStream& St);
+};
+
+struct TConnectedQuarterRec {
+    static constexpr int FieldCount = 63;
+    std::array<double, FieldCount> Field{};  // field 6 is the flag below
+    uint8_t Flag = 0;
+
+    double& WidthInOut() { return Field[0]; }
+    double& ApproachWidth() { return Field[3]; }
+    double& WideningLength() { return Field[4]; }
+    double& AxisInputAngle() { return Field[12]; }
+    // The point that begins at a field number.
+    TRealPoint PointAt(int field) const { return {Field[static_cast<size_t>(field)], Field[static_cast<size_t>(field) + 1]}; }
+    void SetPointAt(int field, TRealPoint p)
+    {
+        Field[static_cast<size_t>(field)] = p.xi;
+        Field[static_cast<size_t>(field) + 1] = p.yi;
+    }
+    bool operator==(const TConnectedQuarterRec&) const = default;
+
+    // One nested record of the 40 stored reals and the flag; the corner
+    // end points from field 39 on and fields 40 and 43 onwards are
+    // recomputed by the calculation and not stored.
+    void SaveToStream(TStream& St) const;
+    bool LoadFromStream(TStream& St);
+};
+
+}  // namespace vialtro
