@@ -6,6 +6,8 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "plan/ui/direct_inter_form.h"
+#include "plan/ui/koryfh_form.h"
+#include "road/road_services.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -496,6 +498,12 @@ int RunProgram(int argc, char** argv)
     auto hidden = std::make_unique<THiddenMainForm>();
     RegisterSharedForm(TSharedForm::DirectInterForm,
                        [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
+    RegisterSharedForm(TSharedForm::KoryfhForm, [](QWidget* owner) -> QObject* { return new TKoryfhForm(owner); });
+    // The inspector's curve-kind row of a vertex opens the vertex dialog.
+    RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {
+        if (auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm)))
+            form->ShowVertex(vertex);
+    };
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
 

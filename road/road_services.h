@@ -149,6 +149,8 @@ struct TRoadServices {
     std::function<std::vector<TDivergeEnd>(const TRoad&)> DivergeInterchanges;
     // Marks the junctions of the road for recalculation.
     std::function<void(TRoad&)> MarkForRecalcInterchanges;
+    // Recalculates every junction of the road's plan marked for it.
+    std::function<void(TRoad&)> FinalizeInterchanges;
     // Fills the plan window's vertex dialog from a vertex and shows it
     // (the inspector's curve-kind row); nothing happens without it.
     std::function<void(TRoadPI&)> ShowVertexDialog;

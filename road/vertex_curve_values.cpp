@@ -6,6 +6,7 @@
 #include "geometry/cubic_element.h"
 #include "geometry/transition_curve.h"
 #include "geometry/cycle_element.h"
+#include "geometry/egg_element.h"
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
@@ -182,6 +183,120 @@ bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
     if (!NewGroup(Road, Vertex, KorClassic, in, arc, out))
         return false;
     WriteGroup(*in, *arc, *out, K);
+    return true;
+}
+
+TKanistr KanistrOfVertex(const TRoadPI& Vertex)
+{
+    TKanistr K;
+    if (Vertex.ElementCount() < 3)
+        return K;
+    if (const auto* mid = dynamic_cast<const TCycleElement*>(Vertex.Element(1)))
+        K.R = mid->R;
+    if (const auto* in = dynamic_cast<const TCycleSideElement*>(Vertex.Element(0))) {
+        K.R1 = in->R;
+        K.e1 = in->e;
+        K.f1 = in->f;
+        K.KA1 = in->KA;
+    }
+    if (const auto* out = dynamic_cast<const TCycleSideElement*>(Vertex.Element(2))) {
+        K.R2 = out->R;
+        K.e2 = out->e;
+        K.f2 = out->f;
+        K.KA2 = out->KA;
+    }
+    K.f3 = 180 - Vertex.Beta - K.f1 - K.f2;
+    return K;
+}
+
+bool ApplyKanistr(TRoad& Road, TRoadPI& Vertex, const TKanistr& K)
+{
+    TCycleSideElement *in = nullptr, *out = nullptr;
+    TCycleElement* mid = nullptr;
+    if (!NewGroup(Road, Vertex, KorKanistr, in, mid, out))
+        return false;
+    mid->R = K.R;
+    mid->e1 = K.e1;
+    mid->e2 = K.e2;
+    in->R = K.R1;
+    in->e = K.e1;
+    in->f = K.f1;
+    in->KA = K.KA1;
+    out->R = K.R2;
+    out->e = K.e2;
+    out->f = K.f2;
+    out->KA = K.KA2;
+    return true;
+}
+
+TEgg EggOfVertex(const TRoadPI& Vertex)
+{
+    TEgg E;
+    if (Vertex.ElementCount() < 5)
+        return E;
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(Vertex.Element(1)))
+        E.R1 = arc->R;
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(Vertex.Element(3)))
+        E.R2 = arc->R;
+    if (const auto* in = dynamic_cast<const TTransitionFields*>(Vertex.Element(0))) {
+        E.A1 = in->A;
+        E.L1 = in->L;
+        E.e1 = in->e;
+    }
+    if (const auto* out = dynamic_cast<const TTransitionFields*>(Vertex.Element(4))) {
+        E.A2 = out->A;
+        E.L2 = out->L;
+        E.e2 = out->e;
+    }
+    if (const auto* egg = dynamic_cast<const TEggElement*>(Vertex.Element(2))) {
+        E.A0 = egg->A;
+        E.L01 = egg->L1;
+        E.L02 = egg->L2;
+        E.e0 = egg->e;
+    }
+    return E;
+}
+
+bool ApplyEgg(TRoad& Road, TRoadPI& Vertex, int32_t KorType, const TEgg& E)
+{
+    const int i = Road.IndexOfPI(&Vertex);
+    if (i <= 0 || i >= Road.PICount() - 2)
+        return false;
+    if (KorType != KorTwoClassic && KorType != KorTwoArcs && KorType != KorEgg)
+        return false;
+    Vertex.KorType = KorType;
+    Vertex.DefaultElements();
+    if (TRoadPI* next = Road.iPI(i + 1)) {
+        next->KorType = KorAuxiliary;
+        next->DefaultElements();
+    }
+    auto* in = dynamic_cast<TKlothElement*>(Vertex.Element(0));
+    auto* arc1 = dynamic_cast<TCycleElement*>(Vertex.Element(1));
+    auto* egg = dynamic_cast<TEggElement*>(Vertex.Element(2));
+    auto* arc2 = dynamic_cast<TCycleElement*>(Vertex.Element(3));
+    auto* out = dynamic_cast<TKlothElement*>(Vertex.Element(4));
+    if (!in || !arc1 || !egg || !arc2 || !out)
+        return false;
+    in->R = E.R1;
+    in->A = E.A1;
+    in->L = E.L1;
+    in->e = E.e1;
+    arc1->R = E.R1;
+    arc1->e1 = E.e1;
+    arc1->e2 = E.e01;
+    egg->R1 = E.R1;
+    egg->R2 = E.R2;
+    egg->A = E.A0;
+    egg->L1 = E.L01;
+    egg->L2 = E.L02;
+    egg->e = E.e0;
+    arc2->R = E.R2;
+    arc2->e1 = E.e02;
+    arc2->e2 = E.e2;
+    out->R = E.R2;
+    out->A = E.A2;
+    out->L = E.L2;
+    out->e = E.e2;
     return true;
 }
 
