@@ -5,9 +5,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
-#include "plan/ui/direct_inter_form.h"
-#include "plan/ui/koryfh_form.h"
-#include "road/road_services.h"
+#include "app/plan_dialogs.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -496,14 +494,7 @@ int RunProgram(int argc, char** argv)
     // Every dialog fits the screen it opens on.
     InstallScreenFit();
     auto hidden = std::make_unique<THiddenMainForm>();
-    RegisterSharedForm(TSharedForm::DirectInterForm,
-                       [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
-    RegisterSharedForm(TSharedForm::KoryfhForm, [](QWidget* owner) -> QObject* { return new TKoryfhForm(owner); });
-    // The inspector's curve-kind row of a vertex opens the vertex dialog.
-    RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {
-        if (auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm)))
-            form->ShowVertex(vertex);
-    };
+    RegisterPlanSharedForms();
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
 

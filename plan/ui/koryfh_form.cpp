@@ -92,6 +92,8 @@ QLineEdit* GridEdit(QWidget* owner, QGridLayout* grid, int row, int col, const c
 
 constexpr double SqrtPi = 1.7724538509055159;
 
+QPointer<TKoryfhForm> SharedDialog;
+
 }  // namespace
 
 TKoryfhForm::TKoryfhForm(QWidget* Parent) : QDialog(Parent)
@@ -257,6 +259,7 @@ TKoryfhForm::TKoryfhForm(QWidget* Parent) : QDialog(Parent)
 
     // A road that leaves its plan (deleted, or its creation undone) takes the
     // dialog's vertex with it.
+    SharedDialog = this;
     QPointer<TKoryfhForm> self(this);
     auto previous = RoadServices().RoadRemoved;
     RoadServices().RoadRemoved = [self, previous](TRoad& road) {
@@ -887,6 +890,17 @@ void TKoryfhForm::changeEvent(QEvent* Event)
     if (Event->type() == QEvent::ActivationChange && isActiveWindow())
         CurrentVertex();
     QDialog::changeEvent(Event);
+}
+
+TKoryfhForm* TKoryfhForm::Shared() { return SharedDialog.data(); }
+
+void TKoryfhForm::FollowSelection(TRoadPI& Vertex)
+{
+    if (!isVisible() || CurrentVertex() == &Vertex)
+        return;
+    if (ConfirmAndCommit() == mrCancel)
+        return;
+    FillFormFromKoryfh(&Vertex, false);
 }
 
 void TKoryfhForm::ShowVertex(TRoadPI& Vertex)

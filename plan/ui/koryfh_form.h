@@ -63,6 +63,11 @@ public:
     // Shows the vertex (after asking about unapplied changes to another one)
     // and brings the dialog up.
     void ShowVertex(TRoadPI& Vertex);
+    // The plan view's selection moved to a vertex: a shown dialog shows it
+    // (after asking about unapplied changes to the one before).
+    void FollowSelection(TRoadPI& Vertex);
+    // The program's shared dialog (the last one created), or nullptr.
+    static TKoryfhForm* Shared();
 
     // The plan window selects the vertex the arrows moved to.
     std::function<void(TRoad&, int Index)> SelectVertex;

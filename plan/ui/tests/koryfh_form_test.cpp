@@ -326,3 +326,32 @@ TEST_F(VertexDialog, EachTabMatchesItsGoldenPicture)
         EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Dialog, names[t]));
     }
 }
+
+TEST_F(VertexDialog, AShownDialogFollowsThePlanSelectionAndItsArrowsMoveIt)
+{
+    TGrx& g = *Form->Grx();
+    g.SetCurrentItem(Road);
+    g.CurrentData.SelMode = 0;
+    g.CurrentData.Item = 2;
+    // Hidden, the dialog does not follow.
+    Form->SelectionChanged();
+    EXPECT_EQ(Dialog->CurrentVertex(), nullptr);
+    Dialog->ShowVertex(Vertex(1));
+    ASSERT_TRUE(Dialog->isVisible());
+    Form->SelectionChanged();
+    EXPECT_EQ(Dialog->CurrentVertex(), &Vertex(2));
+    // The arrow selects the next vertex in the view as well.
+    Dialog->BtnRightClick();
+    EXPECT_EQ(Dialog->CurrentVertex(), &Vertex(3));
+    EXPECT_EQ(g.CurrentData.Item, 3);
+    EXPECT_EQ(g.CurrentData.Count, Road->PICount());
+    // Unapplied values to the shown vertex are asked about first; Cancel
+    // keeps the dialog on it.
+    Type(Dialog->edWay1_R, "310");
+    Answer = mrCancel;
+    g.CurrentData.Item = 4;
+    Form->SelectionChanged();
+    EXPECT_EQ(Dialog->CurrentVertex(), &Vertex(3));
+    Dialog->UserEdit = false;
+    Dialog->hide();
+}
