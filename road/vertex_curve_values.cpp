@@ -7,10 +7,12 @@
 #include "geometry/transition_curve.h"
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
+#include "geometry/egg_curve.h"
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_two_vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,6 +300,69 @@ bool ApplyEgg(TRoad& Road, TRoadPI& Vertex, int32_t KorType, const TEgg& E)
     out->L = E.L2;
     out->e = E.e2;
     return true;
+}
+
+namespace {
+
+// The side with the greater radius G (shift eG, clothoid AG, LG) and the one
+// with the smaller radius S: the smaller radius at half the largest egg angle
+// of G, both clothoids completed again, until the shifts settle.
+int SmallerFromGreater(double G, double& S, double& AG, double& LG, double& eG, double& AS, double& LS, double& eS,
+                       double d, double gG, double gS, int EditType, double& Usere)
+{
+    int passes = 0;
+    for (; passes < 21;) {
+        ++passes;
+        const double oldG = eG, oldS = eS;
+        const double MaxE = MaxEFromGreaterRadiusofEgg(d, G, gG, gS, eG, eS);
+        S = RlessFromRgrdeAngle(G, 0, MaxE / 2, d, gG, gS, eG, eS);
+        Usere = MaxE / 2;
+        KlothParams(G, AG, LG, eG, EditType);
+        KlothParams(S, AS, LS, eS, EditType);
+        if (std::abs(eG - oldG) < 1e-4 && std::abs(eS - oldS) < 1e-4)
+            break;
+    }
+    return passes;
+}
+
+// The greater radius whose smaller radius meets S: from twice the common
+// radius less S, halving the miss each pass.
+int GreaterFromSmaller(double S, double& G, double& AG, double& LG, double& eG, double& AS, double& LS, double& eS,
+                       double d, double gG, double gS, double common, int EditType)
+{
+    double r = 2 * common - S;
+    int passes = 0;
+    for (; passes < 31;) {
+        ++passes;
+        const double MaxE = MaxEFromGreaterRadiusofEgg(d, r, gG, gS, eG, eS);
+        const double c = RlessFromRgrdeAngle(r, 0, MaxE / 2, d, gG, gS, eG, eS);
+        r = r + (c - S) / 2;
+        KlothParams(c, AS, LS, eS, EditType);
+        KlothParams(r, AG, LG, eG, EditType);
+        if (std::abs(c - S) < 1e-4)
+            break;
+    }
+    G = r;
+    return passes;
+}
+
+}  // namespace
+
+int EggR2FromR1Passes(TEgg& E, double d, double g1, double g2, int EditType)
+{
+    if (g1 < g2)
+        return SmallerFromGreater(E.R1, E.R2, E.A1, E.L1, E.e1, E.A2, E.L2, E.e2, d, g1, g2, EditType, E.Usere);
+    const double common = LoopRadiusFromTwoAngles(d, g1, g2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, EditType);
+    return GreaterFromSmaller(E.R1, E.R2, E.A2, E.L2, E.e2, E.A1, E.L1, E.e1, d, g2, g1, common, EditType);
+}
+
+int EggR1FromR2Passes(TEgg& E, double d, double g1, double g2, int EditType)
+{
+    if (g1 < g2) {
+        const double common = LoopRadiusFromTwoAngles(d, g1, g2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, EditType);
+        return GreaterFromSmaller(E.R2, E.R1, E.A1, E.L1, E.e1, E.A2, E.L2, E.e2, d, g1, g2, common, EditType);
+    }
+    return SmallerFromGreater(E.R2, E.R1, E.A2, E.L2, E.e2, E.A1, E.L1, E.e1, d, g2, g1, EditType, E.Usere);
 }
 
 }  // namespace vialtro

@@ -102,4 +102,16 @@ TEgg EggOfVertex(const TRoadPI& Vertex);
 // inner one, whose next vertex is the road's end and cannot carry the curve.
 bool ApplyEgg(TRoad& Road, TRoadPI& Vertex, int32_t KorType, const TEgg& E);
 
+// The radius on one side of an egg curve (KorType 20) from the other, over
+// the vertices at distance d with deflections g1 and g2 (degrees); the
+// clothoids completed on the radii as EditType says. With the given radius
+// the greater (it lies on the side of the smaller deflection) the other is
+// the smaller radius at half the largest egg angle, redone until both shifts
+// change by less than 1e-4 (at most 21 passes), and Usere keeps that half
+// angle; otherwise the greater radius is searched from the common radius of
+// the two vertices until its smaller radius meets the given one within 1e-4
+// (at most 31 passes). The number of passes made is answered.
+int EggR2FromR1Passes(TEgg& E, double d, double g1, double g2, int EditType);
+int EggR1FromR2Passes(TEgg& E, double d, double g1, double g2, int EditType);
+
 }  // namespace vialtro

@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,27 @@ TKoryfhForm::TKoryfhForm(QWidget* Parent) : QDialog(Parent)
         e->setReadOnly(true);
     g->addWidget(gbEggValues, 5, 0, 1, 4);
     connect(BtnDefaults, &QPushButton::clicked, this, [this] { EggDefaultsClick(); });
+    mnuEgg = new QMenu(this);
+    mnuCalcR1R2 = mnuEgg->addAction(Tr("Υπολογισμός R1, R2"));
+    mnuCalcR2 = mnuEgg->addAction(Tr("Υπολογισμός R2 από R1"));
+    mnuCalcR1 = mnuEgg->addAction(Tr("Υπολογισμός R1 από R2"));
+    mnuCalcR2fromd = mnuEgg->addAction(Tr("Υπολογισμός R2 από R1, ε"));
+    mnuCalcR1fromd = mnuEgg->addAction(Tr("Υπολογισμός R1 από R2, ε"));
+    connect(mnuCalcR1R2, &QAction::triggered, this, [this] { EggDefaultsClick(); });
+    connect(mnuCalcR2, &QAction::triggered, this, [this] { EggRadiusFromOther(true); });
+    connect(mnuCalcR1, &QAction::triggered, this, [this] { EggRadiusFromOther(false); });
+    connect(mnuCalcR2fromd, &QAction::triggered, this, [this] { EggRadiusFromAngle(true); });
+    connect(mnuCalcR1fromd, &QAction::triggered, this, [this] { EggRadiusFromAngle(false); });
+    connect(mnuEgg, &QMenu::aboutToShow, this, [this] { EggMenuPopup(); });
+    connect(BtnDefaults, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnuEgg->popup(BtnDefaults->mapToGlobal(p)); });
+    AskText = [this](const QString& caption, const QString& prompt, QString& text) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        if (ok)
+            text = typed;
+        return ok;
+    };
     for (QLineEdit* e : {edWay2_R1, edWay2_R2, edWay2_A1, edWay2_A2, edWay2_L1, edWay2_L2, edWay2_e1, edWay2_e2})
         connect(e, &QLineEdit::textEdited, this, [this, e] { CalcRestEgg(e); });
 
@@ -358,9 +380,12 @@ void TKoryfhForm::FillFormFromKoryfh(TRoadPI* RealKor, bool FakeKor)
         gbEggValues->setVisible(index == 5);
         edWay2_R1->setEnabled(kind != KorTwoClassic);
         edWay2_R2->setEnabled(kind != KorTwoClassic);
-        // Only the one radius of the two-vertex clothoid curve has a
-        // suggestion of its own.
-        BtnDefaults->setEnabled(kind == KorTwoClassic);
+        // The egg curve carries the right-button menu; the one radius of the
+        // two-vertex clothoid curve has its suggestion on the button.
+        const bool egg = index == 5;
+        BtnDefaults->setToolTip(egg ? Tr("Πατήστε το δεξί κουμπί του ποντικιού για περισσότερες επιλογές") : QString());
+        BtnDefaults->setContextMenuPolicy(egg ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+        BtnDefaults->setEnabled(kind == KorTwoClassic || egg);
     }
     const int i = LiveIndex();
     const double beta = VertexBeta(i);
@@ -717,9 +742,96 @@ void TKoryfhForm::CalcRestEgg(QObject* Sender)
     SetGroupOk(gbEgg, ok);
 }
 
+void TKoryfhForm::EggMenuPopup()
+{
+    for (QAction* a : {mnuCalcR1R2, mnuCalcR2, mnuCalcR1, mnuCalcR2fromd, mnuCalcR1fromd})
+        a->setVisible(true);
+    mnuCalcR1R2->setVisible(false);
+    const int32_t kind = TempKoryfh ? TempKoryfh->KorType : 0;
+    if (kind == KorTwoClassic)
+        for (QAction* a : {mnuCalcR2, mnuCalcR1, mnuCalcR2fromd, mnuCalcR1fromd})
+            a->setVisible(false);
+    if (kind == KorTwoArcs) {
+        mnuCalcR2fromd->setVisible(false);
+        mnuCalcR1fromd->setVisible(false);
+    }
+}
+
+void TKoryfhForm::EggRadiusFromOther(bool SecondRadius)
+{
+    if (!CurrentVertex())
+        return;
+    const int i = LiveIndex();
+    const TRoadPI* next = FRoad->iPI(i + 1);
+    if (!next)
+        return;
+    const double d = std::hypot(next->X - Koryfh->X, next->Y - Koryfh->Y);
+    const double d1 = 180 - VertexBeta(i), d2 = 180 - VertexBeta(i + 1);
+    LastPasses = 0;
+    switch (TempKoryfh->KorType) {
+    case KorEgg:
+        LastPasses = SecondRadius ? EggR2FromR1Passes(Egg, d, d1, d2, KlothEditType)
+                                  : EggR1FromR2Passes(Egg, d, d1, d2, KlothEditType);
+        break;
+    case KorTwoClassic:
+        (SecondRadius ? Egg.R2 : Egg.R1) = SecondRadius ? Egg.R1 : Egg.R2;
+        Egg.Usere = 0;
+        break;
+    default:
+        // The two-arc curve's radius from the other needs the loop solver of
+        // two arcs, which the junction builders provide.
+        return;
+    }
+    Show(SecondRadius ? edWay2_R2 : edWay2_R1, SecondRadius ? Egg.R2 : Egg.R1);
+    CalcRestEgg(nullptr);
+}
+
+void TKoryfhForm::EggRadiusFromAngle(bool SecondRadius)
+{
+    if (!CurrentVertex() || !AskText)
+        return;
+    const int i = LiveIndex();
+    const TRoadPI* next = FRoad->iPI(i + 1);
+    if (!next)
+        return;
+    const double d = std::hypot(next->X - Koryfh->X, next->Y - Koryfh->Y);
+    const double d1 = 180 - VertexBeta(i), d2 = 180 - VertexBeta(i + 1);
+    Egg.Usere = d2 > d1 ? EFromR1R2ofEgg(d, Egg.R1, Egg.R2, d1, d2, Egg.e1, Egg.e2)
+                        : EFromR1R2ofEgg(d, Egg.R2, Egg.R1, d2, d1, Egg.e2, Egg.e1);
+    QString text = Num(Egg.Usere, 3);
+    if (!AskText(Tr("Εισαγωγή#Input#"), Tr("Δώστε το ε"), text))
+        return;
+    bool isNumber = false;
+    const double typed = text.trimmed().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(typed)) {
+        ShowMessageBox(TranslateText("Το ε πρέπει να είναι αριθμός.") + " (" + text.toStdString() + ")",
+                       TMsgKind::Error);
+        return;
+    }
+    Egg.Usere = typed;
+    Egg.Userd = 0;
+    if (SecondRadius) {
+        Egg.R2 = EggR2FromR1(Egg.R1, 0, Egg.Usere, d, d1, d2, Egg.e1, Egg.e2);
+        Show(edWay2_R2, Egg.R2, 3);
+    } else {
+        Egg.R1 = EggR1FromR2(Egg.R2, 0, Egg.Usere, d, d1, d2, Egg.e1, Egg.e2);
+        Show(edWay2_R1, Egg.R1, 3);
+    }
+    CalcRestEgg(nullptr);
+}
+
 void TKoryfhForm::EggDefaultsClick()
 {
-    if (!CurrentVertex() || TempKoryfh->KorType != KorTwoClassic)
+    if (!CurrentVertex())
+        return;
+    if (TempKoryfh->KorType == KorEgg) {
+        // The suggested radii of the egg curve need the loop solver of the
+        // junction builders; the button offers the menu's computations.
+        EggMenuPopup();
+        mnuEgg->popup(BtnDefaults->mapToGlobal(QPoint(0, BtnDefaults->height())));
+        return;
+    }
+    if (TempKoryfh->KorType != KorTwoClassic)
         return;
     const int i = LiveIndex();
     const TRoadPI* next = FRoad->iPI(i + 1);

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -52,6 +53,16 @@ public:
     // The two-vertex tab's suggested radii (one radius for both arcs of the
     // two-vertex clothoid curve).
     void EggDefaultsClick();
+    // The egg curve's right-button menu: one radius from the other, or from
+    // a typed egg angle (SecondRadius: R2 from R1, else R1 from R2).
+    void EggRadiusFromOther(bool SecondRadius);
+    void EggRadiusFromAngle(bool SecondRadius);
+    // The menu's items for the kind shown.
+    void EggMenuPopup();
+    // Asks for a text (caption, prompt, the text to edit); false on cancel.
+    std::function<bool(const QString& Caption, const QString& Prompt, QString& Text)> AskText;
+    // The passes of the last radius computation.
+    int LastPasses = 0;
     void KoryfiTypeChange();
     void BtnLeftClick();
     void BtnRightClick();
@@ -105,6 +116,8 @@ public:
     QLineEdit *edWay2_R1, *edWay2_R2, *edWay2_A1, *edWay2_A2, *edWay2_L1, *edWay2_L2, *edWay2_e1, *edWay2_e2;
     QLineEdit *edWay2_A0, *edWay2_L0, *edWay2_e01, *edWay2_e02;
     QPushButton* BtnDefaults;
+    QMenu* mnuEgg;
+    QAction *mnuCalcR1R2, *mnuCalcR2, *mnuCalcR1, *mnuCalcR2fromd, *mnuCalcR1fromd;
     // Basket tab.
     QGroupBox* gbKanistr;
     QLineEdit *edWay3_R1, *edWay3_R, *edWay3_R2, *edWay3_e1, *edWay3_e2, *edWay3_f1, *edWay3_f2, *edWay3_KA1,

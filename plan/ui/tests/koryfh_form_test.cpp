@@ -355,3 +355,80 @@ TEST_F(VertexDialog, AShownDialogFollowsThePlanSelectionAndItsArrowsMoveIt)
     Dialog->UserEdit = false;
     Dialog->hide();
 }
+
+TEST_F(VertexDialog, TheEggCurvesRadiusFromTheOtherIteratesWithinItsPassesAndKeepsHalfTheLargestAngle)
+{
+    // Vertex 3 turns less than vertex 4: R1 is the greater radius.
+    Project->Prefs->KlothEditType = 0;
+    Dialog->FillFormFromKoryfh(&Vertex(3), false);
+    Dialog->cmbKoryfiType->setCurrentIndex(5);
+    Dialog->KoryfiTypeChange();
+    EXPECT_FALSE(Dialog->gbEggValues->isHidden());
+    EXPECT_EQ(Dialog->BtnDefaults->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_FALSE(Dialog->BtnDefaults->toolTip().isEmpty());
+    Dialog->EggMenuPopup();
+    EXPECT_FALSE(Dialog->mnuCalcR1R2->isVisible());
+    EXPECT_TRUE(Dialog->mnuCalcR2->isVisible());
+    EXPECT_TRUE(Dialog->mnuCalcR2fromd->isVisible());
+    Type(Dialog->edWay2_R1, "900");
+    Type(Dialog->edWay2_A1, "150");
+    Type(Dialog->edWay2_A2, "120");
+    Dialog->EggRadiusFromOther(true);
+    EXPECT_GE(Dialog->LastPasses, 1);
+    EXPECT_LE(Dialog->LastPasses, 21);
+    EXPECT_GT(Dialog->Egg.Usere, 0);
+    EXPECT_GT(Dialog->Egg.R2, 0);
+    EXPECT_LT(Dialog->Egg.R2, 900);
+    EXPECT_NEAR(Value(Dialog->edWay2_R2), Dialog->Egg.R2, 1e-5);
+    // The mirror: R1 from that R2 needs at most 31 passes and comes back
+    // near the greater radius.
+    TEgg E = Dialog->Egg;
+    const double d = std::hypot(Vertex(4).X - Vertex(3).X, Vertex(4).Y - Vertex(3).Y);
+    const double d1 = 180 - Vertex(3).Beta, d2 = 180 - Vertex(4).Beta;
+    ASSERT_LT(d1, d2);
+    E.R1 = 0;
+    const int passes = EggR1FromR2Passes(E, d, d1, d2, 0);
+    EXPECT_LE(passes, 31);
+    EXPECT_GT(E.R1, E.R2);
+}
+
+TEST_F(VertexDialog, AnEggAngleThatIsNoNumberIsSaidSoAndChangesNothing)
+{
+    Dialog->FillFormFromKoryfh(&Vertex(3), false);
+    Dialog->cmbKoryfiType->setCurrentIndex(5);
+    Dialog->KoryfiTypeChange();
+    Type(Dialog->edWay2_R1, "900");
+    Type(Dialog->edWay2_R2, "400");
+    QString asked;
+    Dialog->AskText = [&](const QString& caption, const QString& prompt, QString& text) {
+        asked = caption + "|" + prompt;
+        text = "1,5x";
+        return true;
+    };
+    Asked.clear();
+    Dialog->EggRadiusFromAngle(true);
+    EXPECT_EQ(asked.toStdString(), "Εισαγωγή|Δώστε το ε");
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find("Το ε πρέπει να είναι αριθμός."), std::string::npos);
+    EXPECT_EQ(Dialog->edWay2_R2->text(), "400");
+    // A number gives R2 from R1 at that angle, with 3 decimals.
+    Dialog->AskText = [](const QString&, const QString&, QString& text) {
+        text = "0.5";
+        return true;
+    };
+    Dialog->EggRadiusFromAngle(true);
+    EXPECT_DOUBLE_EQ(Dialog->Egg.Usere, 0.5);
+    EXPECT_NE(Dialog->edWay2_R2->text(), "400");
+    // The two-vertex clothoid curve offers no menu items; the two-arc curve
+    // none of the angle items.
+    Dialog->cmbKoryfiType->setCurrentIndex(1);
+    Dialog->KoryfiTypeChange();
+    Dialog->EggMenuPopup();
+    EXPECT_FALSE(Dialog->mnuCalcR2->isVisible());
+    EXPECT_FALSE(Dialog->mnuCalcR2fromd->isVisible());
+    Dialog->cmbKoryfiType->setCurrentIndex(4);
+    Dialog->KoryfiTypeChange();
+    Dialog->EggMenuPopup();
+    EXPECT_TRUE(Dialog->mnuCalcR2->isVisible());
+    EXPECT_FALSE(Dialog->mnuCalcR1fromd->isVisible());
+}
