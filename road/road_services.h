@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TMsgEvent;
 class TDiaPlace;
+class THoriz;
 class TIntersection;
 class TProject;
 class TRoad;
@@ -170,6 +171,8 @@ struct TRoadServices {
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;
     std::function<void(TRoad&)> RoadRemoved;
+    // A plan is going away with its roads (its project closes).
+    std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the
     // road has none there, and its design height, -98765 when none; the
     // plan's status line shows them.

@@ -290,6 +290,13 @@ TKoryfhForm::TKoryfhForm(QWidget* Parent) : QDialog(Parent)
         if (self && self->FRoad == &road)
             self->ClearVertex();
     };
+    auto previousPlan = RoadServices().PlanClosing;
+    RoadServices().PlanClosing = [self, previousPlan](THoriz& plan) {
+        if (previousPlan)
+            previousPlan(plan);
+        if (self && self->FPlan == &plan)
+            self->ClearVertex();
+    };
 }
 
 TKoryfhForm::~TKoryfhForm() = default;

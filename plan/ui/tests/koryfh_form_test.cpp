@@ -432,3 +432,21 @@ TEST_F(VertexDialog, AnEggAngleThatIsNoNumberIsSaidSoAndChangesNothing)
     EXPECT_TRUE(Dialog->mnuCalcR2->isVisible());
     EXPECT_FALSE(Dialog->mnuCalcR1fromd->isVisible());
 }
+
+TEST_F(VertexDialog, APlanThatGoesAwayTakesTheShownVertexWithIt)
+{
+    auto plan = std::make_unique<THoriz>(nullptr);
+    TRoad* road = plan->NewRoad(false);
+    for (double x : {0.0, 300.0, 600.0}) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = x;
+        pi->Y = x == 300.0 ? 80.0 : 0.0;
+        pi->KorType = KorClassic;
+        pi->DefaultElements();
+    }
+    Dialog->FillFormFromKoryfh(road->iPI(1), false);
+    ASSERT_EQ(Dialog->CurrentVertex(), road->iPI(1));
+    plan.reset();
+    EXPECT_EQ(Dialog->CurrentVertex(), nullptr);
+    EXPECT_FALSE(Dialog->FillKoryfhFromForm());
+}
