@@ -5,7 +5,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
-#include "plan/ui/direct_inter_form.h"
+#include "app/plan_dialogs.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -520,8 +520,7 @@ int RunProgram(int argc, char** argv)
     // F1 and "What's this?" open the help topic of the window.
     InstallContextHelp();
     auto hidden = std::make_unique<THiddenMainForm>();
-    RegisterSharedForm(TSharedForm::DirectInterForm,
-                       [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
+    RegisterPlanSharedForms();
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
 

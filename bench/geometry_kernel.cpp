@@ -174,7 +174,7 @@ void BM_CalcKanistrCurve(benchmark::State& state)
     v.Lamda = 120.0;
     for (auto _ : state) {
         double a1 = 15, a2 = 20, s1 = 0, s2 = 0, T1 = 0, T2 = 0;
-        benchmark::DoNotOptimize(CalcKanistrCurve(300.0, 150.0, 250.0, v, a1, a2, s1, s2, T1, T2, 0));
+        benchmark::DoNotOptimize(CalcKanistrCurve(300.0, 150.0, 250.0, {0.0, 0.0}, v, a1, a2, s1, s2, T1, T2, 0));
         benchmark::DoNotOptimize(T1);
     }
     state.SetItemsProcessed(state.iterations());

@@ -149,6 +149,9 @@ public:
     // replaced.
     virtual void Load(TKesFile& archive, const std::string& blockName) = 0;
     virtual void Save(TKesFile& archive, const std::string& blockName) = 0;
+    // Removes the diagram of the code; false when the set has none of it
+    // (or keeps its diagrams in a form that cannot lose one).
+    virtual bool DeleteDiagram(int32_t Code) { return false; }
 };
 
 // The view of a work window, saved with the project. Types in the file:

@@ -82,10 +82,10 @@ double TriangleAngleFromSides(double a, double b, double c)
     return 2 * std::asin(std::sqrt(v)) * DegPerRad;
 }
 
-void KanistrTangents(double Rm, double R1, double R2, double s1, double s2, const TKorAngles& vertex, double& T1,
+void KanistrTangents(double Rm, double R1, double R2, double s1, double s2, const TRealPoint& vertexPoint, const TKorAngles& vertex, double& T1,
                      double& T2)
 {
-    const TRealPoint P{vertex.X, vertex.Y};
+    const TRealPoint P = vertexPoint;
     const double sinBeta = SinD(vertex.Beta);
     TRealPoint F = PolarPoint(P, s1 / sinBeta, vertex.Delta);
     F = PolarPoint(F, s2 / sinBeta, vertex.Alpha);
@@ -110,7 +110,7 @@ void KanistrTangents(double Rm, double R1, double R2, double s1, double s2, cons
     T2 = l + E2;
 }
 
-bool CalcKanistrCurve(double R1, double Rm, double R2, const TKorAngles& vertex, double& a1, double& a2, double& s1,
+bool CalcKanistrCurve(double R1, double Rm, double R2, const TRealPoint& vertexPoint, const TKorAngles& vertex, double& a1, double& a2, double& s1,
                       double& s2, double& T1, double& T2, int given)
 {
     const double D1 = std::abs(R1 - Rm), D2 = std::abs(R2 - Rm);
@@ -121,7 +121,7 @@ bool CalcKanistrCurve(double R1, double Rm, double R2, const TKorAngles& vertex,
             return false;
         s1 = (R1 - Rm) * (1 - CosD(a1));
         s2 = (R2 - Rm) * (1 - CosD(a2));
-        KanistrTangents(Rm, R1, R2, s1, s2, vertex, T1, T2);
+        KanistrTangents(Rm, R1, R2, s1, s2, vertexPoint, vertex, T1, T2);
         return a1 + a2 <= room;
     case 1:
         if (D1 < 1e-5)
@@ -136,7 +136,7 @@ bool CalcKanistrCurve(double R1, double Rm, double R2, const TKorAngles& vertex,
         a2 = SideArcAngle(R2, Rm, s2);
         if (a1 + a2 > room)
             return false;
-        KanistrTangents(Rm, R1, R2, s1, s2, vertex, T1, T2);
+        KanistrTangents(Rm, R1, R2, s1, s2, vertexPoint, vertex, T1, T2);
         return true;
     case 2: {
         double na1, na2;

@@ -12,6 +12,7 @@
 // of -1 is infinite. An element reaches its vertex and road only through
 // TElementVertex, which the road vertex implements.
 #include "core/real_point.h"
+#include "geometry/kor_angles.h"
 #include "document/cloneable.h"
 
 #include <cstdint>
@@ -31,15 +32,6 @@ inline constexpr int32_t ElementKlothOut = 22;
 inline constexpr int32_t ElementEgg = 30;  // 30, 31 and 32
 inline constexpr int32_t ElementCubicIn = 41;
 inline constexpr int32_t ElementCubicOut = 42;
-
-// The four angles of a vertex: direction to the previous vertex, to the next
-// one, the interior angle (0..180) and the bisector.
-struct TKorAngles {
-    double Alpha = 0.0;
-    double Delta = 0.0;
-    double Beta = 0.0;
-    double Lamda = 0.0;
-};
 
 // What an element needs of the vertex that owns it and of its road.
 class TElementVertex {

@@ -94,6 +94,8 @@ THoriz::THoriz(TCloneable* aOwner) : TUndoClient(aOwner) {}
 
 THoriz::~THoriz()
 {
+    if (const auto& closing = RoadServices().PlanClosing)
+        closing(*this);
     // Junctions go after the roads, as the lists were made.
     RoadList.clear();
     InterChangeList.clear();

@@ -3,7 +3,15 @@
 // crossing and the common stations of the branches near the junction.
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "core/message_box.h"
 #include "document/field_stream.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "document/road_set.h"
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "document/stream_helpers.h"
 #include "geometry/kor_element.h"
 #include "road/dia_place.h"
@@ -116,6 +124,116 @@ void TInterMerge::ProposeRoads(int32_t& Id1, int32_t& Id2) const
                             r2->iPI(-1)->KKiloPos > r1->iPI(-1)->KKiloPos;
     Id1 = road1First ? Road1Id : Road2Id;
     Id2 = road1First ? Road2Id : Road1Id;
+}
+
+namespace {
+
+// The clothoids and the arc of a clothoid group (nullptr where missing).
+TTransitionFields* GroupTransition(TRoadPI& pi, int i)
+{
+    return pi.ElementCount() > 0 ? dynamic_cast<TTransitionFields*>(pi.Element(i)) : nullptr;
+}
+
+TCycleElement* GroupArc(TRoadPI& pi)
+{
+    for (int i = 0; i < pi.ElementCount(); ++i)
+        if (auto* arc = dynamic_cast<TCycleElement*>(pi.Element(i)))
+            return arc;
+    return nullptr;
+}
+
+double Dist(const TRoadPI& a, const TRoadPI& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+}  // namespace
+
+bool TInterMerge::CreateHelpRoad()
+{
+    if (SelectedRoadId < 0)
+        return false;
+    TRoad* main = MainRoad();
+    TRoad* ramp = SelectedRoadId == Road1Id ? Road1() : SelectedRoadId == Road2Id ? Road2() : nullptr;
+    auto* plan = dynamic_cast<THoriz*>(Owner);
+    if (!ramp || !main || !plan || main->PICount() < 2 || ramp->PICount() < 2) {
+        ShowMessageBox(TranslateText("Λάθος"), TMsgKind::Error);
+        return false;
+    }
+    TRampOptions O;
+    RampOptionsFromDiverge(O, DefaultDivergeRec());
+    TProject* project = Project();
+    TManager* manager = project ? project->Manager.get() : nullptr;
+    TRoad* help = nullptr;
+    if (HelpRoadId < 0) {
+        help = plan->NewRoad(true);
+        HelpRoadId = help->RoadSetID;
+    } else if (!(help = plan->RoadByRoadSetID(HelpRoadId))) {
+        help = plan->NewRoad(false);
+        help->RoadSetID = HelpRoadId;
+        if (manager)
+            manager->FixIntegrity();
+    }
+    main->CloneObject(*help);
+    help->RoadSetID = HelpRoadId;
+    if (TRoadSet* set = help->GetRoadSet())
+        set->Name = main->Name() + "+" + ramp->Name();
+    const double toFirst = std::hypot(help->iPI(0)->X - HandleX, help->iPI(0)->Y - HandleY);
+    const double toLast = std::hypot(help->iPI(-1)->X - HandleX, help->iPI(-1)->Y - HandleY);
+    MainRoadSign = toFirst < toLast;
+    // The junction vertex of the help road becomes a vertex without curve.
+    TRoadPI& J = *help->iPI(MainRoadSign ? 0 : -1);
+    const double g = Dist(J, *ramp->iPI(0)), m = Dist(J, *ramp->iPI(-1));
+    const bool atRampLast = g > m;
+    J.KorType = KorClassic;
+    J.DefaultElements();
+    for (int i : {0, -1})
+        if (TTransitionFields* t = GroupTransition(J, i))
+            t->A = t->L = t->e = 0;
+    if (TCycleElement* arc = GroupArc(J))
+        arc->R = 0;
+    J.MaxEpCurve = -ramp->Options.EpNormLeft;
+    // The branch's curve.
+    TRoadPI& V = *ramp->iPI(atRampLast ? 1 : -2);
+    double r = O.DstRadius, a1 = O.DstParam, a2 = O.DstParam2;
+    if (V.KorType == KorClassic) {
+        const TCycleElement* arc = GroupArc(V);
+        const TTransitionFields* in = GroupTransition(V, 0);
+        const TTransitionFields* out = GroupTransition(V, -1);
+        r = arc ? arc->R : 0;
+        a1 = in ? in->A : 0;
+        a2 = out ? out->A : 0;
+    } else if (!atRampLast) {
+        std::swap(a1, a2);
+    }
+    if (atRampLast != MainRoadSign)
+        std::swap(a1, a2);
+    const std::string prefix = TranslateText("Κ#PI#");
+    TRoadPI* N1 = MainRoadSign ? help->NewPI(0) : help->NewPI();
+    N1->X = V.X;
+    N1->Y = V.Y;
+    if (MainRoadSign)
+        N1->TopLabel = prefix + TranslateText("Β#PI Created by Junction#");
+    N1->KorType = KorClassic;
+    N1->DefaultElements();
+    for (auto [i, a] : {std::pair{0, a1}, std::pair{-1, a2}})
+        if (TTransitionFields* t = GroupTransition(*N1, i)) {
+            t->A = a;
+            t->R = r;
+            KlothParams(r, t->A, t->L, t->e, 0);
+        }
+    if (TCycleElement* arc = GroupArc(*N1))
+        arc->R = r;
+    const TRoadPI& far = *ramp->iPI(atRampLast ? 0 : -1);
+    TRoadPI* N2 = MainRoadSign ? help->NewPI(0) : help->NewPI();
+    N2->X = far.X;
+    N2->Y = far.Y;
+    if (MainRoadSign)
+        N2->TopLabel = prefix + TranslateText("Α#PI Created by Junction#");
+    N2->KorType = KorClassic;
+    N2->DefaultElements();
+    help->Calculate();
+    if (TRoadSet* set = help->GetRoadSet(); set && set->Diagrammata)
+        for (int code : {-4, 4})
+            set->Diagrammata->DeleteDiagram(code);
+    return true;
 }
 
 int TInterMerge::RoadSign(const TRoad* road) const

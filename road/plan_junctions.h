@@ -484,6 +484,14 @@ public:
     // whose last vertex has the smaller station first, Road2 on a tie (and
     // when a branch is missing).
     void ProposeRoads(int32_t& Id1, int32_t& Id2) const;
+    // The help road of the merged profile: a copy of the main road (in the
+    // help road set, made on the first run and kept) whose junction vertex
+    // loses its curve, continued (or, with the junction at the main road's
+    // start, preceded) by the chosen branch's curve vertex and far end, then
+    // calculated; its road set loses the superelevation diagrams -4 and 4.
+    // Nothing for a SelectedRoadId below 0; the error "Λάθος" and false for
+    // one that names neither branch (or a missing road).
+    bool CreateHelpRoad();
     // +1 when the road runs towards the handle (its last vertex is the
     // nearer end), else -1; -1 for no road.
     int RoadSign(const TRoad* road) const;

@@ -321,8 +321,11 @@ void TRoadPI::RegisterProperties(TObjectInspector& oi)
             FDialogOwner = std::make_unique<TVertexDialogOwner>(this);
         auto* dialogOwner = static_cast<TVertexDialogOwner*>(FDialogOwner.get());
         oi.PushOwnerObject(dialogOwner);
-        oi.Add(TranslateText("Στοιχεία Κορυφής"), PropertyClassOf<TKoryfiProperty>(),
-               MakeGetter<&TVertexDialogOwner::KindText>(dialogOwner), TSetProcType{});
+        // A row takes the owner of its group; this one answers to the
+        // dialog owner, whose vertex the dialog opens on.
+        if (TGeneralProperty* row = oi.Add(TranslateText("Στοιχεία Κορυφής"), PropertyClassOf<TKoryfiProperty>(),
+                                           MakeGetter<&TVertexDialogOwner::KindText>(dialogOwner), TSetProcType{}))
+            row->SetOwnerObject(dialogOwner);
         oi.PopOwnerObject();
 
         if (road)

@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TMsgEvent;
 class TDiaPlace;
+class THoriz;
 class TIntersection;
 class TProject;
 class TRoad;
@@ -149,6 +150,8 @@ struct TRoadServices {
     std::function<std::vector<TDivergeEnd>(const TRoad&)> DivergeInterchanges;
     // Marks the junctions of the road for recalculation.
     std::function<void(TRoad&)> MarkForRecalcInterchanges;
+    // Recalculates every junction of the road's plan marked for it.
+    std::function<void(TRoad&)> FinalizeInterchanges;
     // Fills the plan window's vertex dialog from a vertex and shows it
     // (the inspector's curve-kind row); nothing happens without it.
     std::function<void(TRoadPI&)> ShowVertexDialog;
@@ -170,6 +173,8 @@ struct TRoadServices {
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;
     std::function<void(TRoad&)> RoadRemoved;
+    // A plan is going away with its roads (its project closes).
+    std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the
     // road has none there, and its design height, -98765 when none; the
     // plan's status line shows them.

@@ -6,10 +6,13 @@
 #include "geometry/cubic_element.h"
 #include "geometry/transition_curve.h"
 #include "geometry/cycle_element.h"
+#include "geometry/egg_element.h"
+#include "geometry/egg_curve.h"
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_two_vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +186,183 @@ bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K)
         return false;
     WriteGroup(*in, *arc, *out, K);
     return true;
+}
+
+TKanistr KanistrOfVertex(const TRoadPI& Vertex)
+{
+    TKanistr K;
+    if (Vertex.ElementCount() < 3)
+        return K;
+    if (const auto* mid = dynamic_cast<const TCycleElement*>(Vertex.Element(1)))
+        K.R = mid->R;
+    if (const auto* in = dynamic_cast<const TCycleSideElement*>(Vertex.Element(0))) {
+        K.R1 = in->R;
+        K.e1 = in->e;
+        K.f1 = in->f;
+        K.KA1 = in->KA;
+    }
+    if (const auto* out = dynamic_cast<const TCycleSideElement*>(Vertex.Element(2))) {
+        K.R2 = out->R;
+        K.e2 = out->e;
+        K.f2 = out->f;
+        K.KA2 = out->KA;
+    }
+    K.f3 = 180 - Vertex.Beta - K.f1 - K.f2;
+    return K;
+}
+
+bool ApplyKanistr(TRoad& Road, TRoadPI& Vertex, const TKanistr& K)
+{
+    TCycleSideElement *in = nullptr, *out = nullptr;
+    TCycleElement* mid = nullptr;
+    if (!NewGroup(Road, Vertex, KorKanistr, in, mid, out))
+        return false;
+    mid->R = K.R;
+    mid->e1 = K.e1;
+    mid->e2 = K.e2;
+    in->R = K.R1;
+    in->e = K.e1;
+    in->f = K.f1;
+    in->KA = K.KA1;
+    out->R = K.R2;
+    out->e = K.e2;
+    out->f = K.f2;
+    out->KA = K.KA2;
+    return true;
+}
+
+TEgg EggOfVertex(const TRoadPI& Vertex)
+{
+    TEgg E;
+    if (Vertex.ElementCount() < 5)
+        return E;
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(Vertex.Element(1)))
+        E.R1 = arc->R;
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(Vertex.Element(3)))
+        E.R2 = arc->R;
+    if (const auto* in = dynamic_cast<const TTransitionFields*>(Vertex.Element(0))) {
+        E.A1 = in->A;
+        E.L1 = in->L;
+        E.e1 = in->e;
+    }
+    if (const auto* out = dynamic_cast<const TTransitionFields*>(Vertex.Element(4))) {
+        E.A2 = out->A;
+        E.L2 = out->L;
+        E.e2 = out->e;
+    }
+    if (const auto* egg = dynamic_cast<const TEggElement*>(Vertex.Element(2))) {
+        E.A0 = egg->A;
+        E.L01 = egg->L1;
+        E.L02 = egg->L2;
+        E.e0 = egg->e;
+    }
+    return E;
+}
+
+bool ApplyEgg(TRoad& Road, TRoadPI& Vertex, int32_t KorType, const TEgg& E)
+{
+    const int i = Road.IndexOfPI(&Vertex);
+    if (i <= 0 || i >= Road.PICount() - 2)
+        return false;
+    if (KorType != KorTwoClassic && KorType != KorTwoArcs && KorType != KorEgg)
+        return false;
+    Vertex.KorType = KorType;
+    Vertex.DefaultElements();
+    if (TRoadPI* next = Road.iPI(i + 1)) {
+        next->KorType = KorAuxiliary;
+        next->DefaultElements();
+    }
+    auto* in = dynamic_cast<TKlothElement*>(Vertex.Element(0));
+    auto* arc1 = dynamic_cast<TCycleElement*>(Vertex.Element(1));
+    auto* egg = dynamic_cast<TEggElement*>(Vertex.Element(2));
+    auto* arc2 = dynamic_cast<TCycleElement*>(Vertex.Element(3));
+    auto* out = dynamic_cast<TKlothElement*>(Vertex.Element(4));
+    if (!in || !arc1 || !egg || !arc2 || !out)
+        return false;
+    in->R = E.R1;
+    in->A = E.A1;
+    in->L = E.L1;
+    in->e = E.e1;
+    arc1->R = E.R1;
+    arc1->e1 = E.e1;
+    arc1->e2 = E.e01;
+    egg->R1 = E.R1;
+    egg->R2 = E.R2;
+    egg->A = E.A0;
+    egg->L1 = E.L01;
+    egg->L2 = E.L02;
+    egg->e = E.e0;
+    arc2->R = E.R2;
+    arc2->e1 = E.e02;
+    arc2->e2 = E.e2;
+    out->R = E.R2;
+    out->A = E.A2;
+    out->L = E.L2;
+    out->e = E.e2;
+    return true;
+}
+
+namespace {
+
+// The side with the greater radius G (shift eG, clothoid AG, LG) and the one
+// with the smaller radius S: the smaller radius at half the largest egg angle
+// of G, both clothoids completed again, until the shifts settle.
+int SmallerFromGreater(double G, double& S, double& AG, double& LG, double& eG, double& AS, double& LS, double& eS,
+                       double d, double gG, double gS, int EditType, double& Usere)
+{
+    int passes = 0;
+    for (; passes < 21;) {
+        ++passes;
+        const double oldG = eG, oldS = eS;
+        const double MaxE = MaxEFromGreaterRadiusofEgg(d, G, gG, gS, eG, eS);
+        S = RlessFromRgrdeAngle(G, 0, MaxE / 2, d, gG, gS, eG, eS);
+        Usere = MaxE / 2;
+        KlothParams(G, AG, LG, eG, EditType);
+        KlothParams(S, AS, LS, eS, EditType);
+        if (std::abs(eG - oldG) < 1e-4 && std::abs(eS - oldS) < 1e-4)
+            break;
+    }
+    return passes;
+}
+
+// The greater radius whose smaller radius meets S: from twice the common
+// radius less S, halving the miss each pass.
+int GreaterFromSmaller(double S, double& G, double& AG, double& LG, double& eG, double& AS, double& LS, double& eS,
+                       double d, double gG, double gS, double common, int EditType)
+{
+    double r = 2 * common - S;
+    int passes = 0;
+    for (; passes < 31;) {
+        ++passes;
+        const double MaxE = MaxEFromGreaterRadiusofEgg(d, r, gG, gS, eG, eS);
+        const double c = RlessFromRgrdeAngle(r, 0, MaxE / 2, d, gG, gS, eG, eS);
+        r = r + (c - S) / 2;
+        KlothParams(c, AS, LS, eS, EditType);
+        KlothParams(r, AG, LG, eG, EditType);
+        if (std::abs(c - S) < 1e-4)
+            break;
+    }
+    G = r;
+    return passes;
+}
+
+}  // namespace
+
+int EggR2FromR1Passes(TEgg& E, double d, double g1, double g2, int EditType)
+{
+    if (g1 < g2)
+        return SmallerFromGreater(E.R1, E.R2, E.A1, E.L1, E.e1, E.A2, E.L2, E.e2, d, g1, g2, EditType, E.Usere);
+    const double common = LoopRadiusFromTwoAngles(d, g1, g2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, EditType);
+    return GreaterFromSmaller(E.R1, E.R2, E.A2, E.L2, E.e2, E.A1, E.L1, E.e1, d, g2, g1, common, EditType);
+}
+
+int EggR1FromR2Passes(TEgg& E, double d, double g1, double g2, int EditType)
+{
+    if (g1 < g2) {
+        const double common = LoopRadiusFromTwoAngles(d, g1, g2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, EditType);
+        return GreaterFromSmaller(E.R2, E.R1, E.A1, E.L1, E.e1, E.A2, E.L2, E.e2, d, g1, g2, common, EditType);
+    }
+    return SmallerFromGreater(E.R2, E.R1, E.A2, E.L2, E.e2, E.A1, E.L1, E.e1, d, g2, g1, EditType, E.Usere);
 }
 
 }  // namespace vialtro

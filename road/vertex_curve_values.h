@@ -66,4 +66,52 @@ bool ApplyCubic(TRoad& Road, TRoadPI& Vertex, const TKloth& K);
 // vertex (false).
 bool ApplyClassic(TRoad& Road, TRoadPI& Vertex, const TKloth& K);
 
+// The basket group of a vertex: middle arc R, side arcs R1 (entering) and
+// R2 (leaving) with their shifts e, angles f (degrees) and values KA.
+struct TKanistr {
+    double R = 0, R1 = 0, R2 = 0;
+    double e1 = 0, e2 = 0;
+    double f1 = 0, f2 = 0, f3 = 0;
+    double KA1 = 0, KA2 = 0;
+};
+
+// The values of a two-vertex curve: the arcs R1, R2, the entering and
+// leaving clothoids, and the clothoid between the arcs (parameter A0, its
+// lengths L01 and L02 from curvature 0 to R1 and R2, shifts e0, e01, e02);
+// Usere is the egg angle (degrees) the solvers use, Userd stays 0.
+struct TEgg {
+    double R1 = 0, R2 = 0;
+    double A1 = 0, A2 = 0, L1 = 0, L2 = 0, e1 = 0, e2 = 0;
+    double A0 = 0, L01 = 0, L02 = 0;
+    double e0 = 0, e01 = 0, e02 = 0;
+    double Userd = 0, Usere = 0;
+};
+
+// The basket values of the vertex's three elements; f3 the middle arc's
+// angle 180 - Beta - f1 - f2.
+TKanistr KanistrOfVertex(const TRoadPI& Vertex);
+// The vertex becomes a basket group with these values; an auxiliary vertex
+// after it is released. False (nothing changed) for the first and last vertex.
+bool ApplyKanistr(TRoad& Road, TRoadPI& Vertex, const TKanistr& K);
+
+// The two-vertex values of the vertex's five elements.
+TEgg EggOfVertex(const TRoadPI& Vertex);
+// The vertex becomes a two-vertex curve of the kind (22, 23 or 20) with
+// these values and the next vertex its auxiliary vertex without elements.
+// False (nothing changed) for the first and last vertex and for the last
+// inner one, whose next vertex is the road's end and cannot carry the curve.
+bool ApplyEgg(TRoad& Road, TRoadPI& Vertex, int32_t KorType, const TEgg& E);
+
+// The radius on one side of an egg curve (KorType 20) from the other, over
+// the vertices at distance d with deflections g1 and g2 (degrees); the
+// clothoids completed on the radii as EditType says. With the given radius
+// the greater (it lies on the side of the smaller deflection) the other is
+// the smaller radius at half the largest egg angle, redone until both shifts
+// change by less than 1e-4 (at most 21 passes), and Usere keeps that half
+// angle; otherwise the greater radius is searched from the common radius of
+// the two vertices until its smaller radius meets the given one within 1e-4
+// (at most 31 passes). The number of passes made is answered.
+int EggR2FromR1Passes(TEgg& E, double d, double g1, double g2, int EditType);
+int EggR1FromR2Passes(TEgg& E, double d, double g1, double g2, int EditType);
+
 }  // namespace vialtro

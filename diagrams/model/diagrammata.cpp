@@ -172,6 +172,16 @@ TDiagramma* TDiagrammata::DiagrammaByCode(int32_t Code) const
     return nullptr;
 }
 
+bool TDiagrammata::DeleteDiagram(int32_t Code)
+{
+    for (auto it = Diags.begin(); it != Diags.end(); ++it)
+        if ((*it)->Code == Code) {
+            Diags.erase(it);
+            return true;
+        }
+    return false;
+}
+
 TDiagramma* TDiagrammata::DiagrammaByName(std::string_view aName) const
 {
     for (const auto& d : Diags)

@@ -21,6 +21,7 @@
 #include "road/road.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
+#include "plan/ui/koryfh_form.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "properties/drawing_property_bridge.h"
 #include "properties/object_inspector.h"
@@ -32,6 +33,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -732,6 +734,28 @@ void TOrizForm::SelectionChanged()
             LastRoadSelected = o;
             break;
         }
+    FollowVertexDialog();
+}
+
+void TOrizForm::FollowVertexDialog()
+{
+    TKoryfhForm* dialog = TKoryfhForm::Shared();
+    int index = -1;
+    const auto* view = dynamic_cast<const TGrxOriz*>(FGrx);
+    const TRoad* selected = view ? view->SelectedVertex(index) : nullptr;
+    if (!dialog || !selected || !dialog->isVisible())
+        return;
+    // The dialog's arrows move the view's selected vertex.
+    QPointer<TOrizForm> self(this);
+    dialog->SelectVertex = [self](TRoad& road, int i) {
+        if (!self || !self->FGrx || self->FGrx->CurrentItem() != &road || self->FGrx->CurrentData.SelMode != 0)
+            return;
+        self->FGrx->CurrentData.Count = road.PICount();
+        self->FGrx->SetSubItem(i);
+        self->FGrx->SubItemChanged();
+        self->SelectionChanged();
+    };
+    dialog->FollowSelection(*const_cast<TRoad*>(selected)->iPI(index));
 }
 
 }  // namespace vialtro

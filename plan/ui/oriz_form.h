@@ -128,6 +128,8 @@ public:
     void IdleAction() override;
     // The selection changed: the window's controls follow it.
     void SelectionChanged() override;
+    // A shown vertex dialog follows the view's selected vertex.
+    void FollowVertexDialog();
     // The status text of panel 0 for a world point.
     std::string PointerStatusText(double X, double Y, bool QueryTerrain);
 

@@ -7,6 +7,7 @@
 // the file's bytes are kept when the dialog opens so that Cancel puts
 // every template back.
 #include "core/road_options.h"
+#include "road/vertex_curve_values.h"
 
 #include <QDialog>
 
@@ -35,11 +36,6 @@ namespace vialtro {
 class TProject;
 class TRoad;
 class TUndo;
-
-// The curve of a new vertex as the dialog edits it.
-struct TKloth {
-    double R = 0, A1 = 0, L1 = 0, e1 = 0;
-};
 
 class TRoadForm : public QDialog {
     Q_OBJECT

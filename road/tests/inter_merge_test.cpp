@@ -2,6 +2,7 @@
 // of the branches' edge lines, the common stations near the junction, the
 // ring that picks it, its place in the plan's block, and the crossing of
 // two roads' lines it is built on.
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/kes_file.h"
 #include "drawing_test_support.h"
@@ -11,6 +12,7 @@
 #include "engine/viewport.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "road/dia_place.h"
@@ -646,4 +648,123 @@ TEST(FindRoadCross, AtMostTwentyCrossingsInTheOrderOfTheSegments)
     EXPECT_EQ(plan.FindRoadCross(east->ParLineByID(0), north->ParLineByID(0), pts, 0), 1);
     EXPECT_NEAR(pts[0].xi, 15000.5, 1e-6);
     EXPECT_NEAR(pts[0].yi, 10, 1e-6);
+}
+
+// ---- the help road of the merged profile ----
+
+namespace {
+
+// A main road starting at the junction (the origin) westwards and a branch
+// leaving the junction eastwards through a clothoid curve.
+struct THelpRoadFixture {
+    TPlanProject P;
+    TRoad* Main = nullptr;
+    TRoad* Branch = nullptr;
+    TRoad* Other = nullptr;
+    TInterMerge* Merge = nullptr;
+    THelpRoadFixture()
+    {
+        THoriz& plan = P.Plan();
+        Main = Road(plan, {{0, 0}, {-500, 0}});
+        Branch = Road(plan, {{0, 0}, {250, 0}, {500, -150}});
+        Other = Road(plan, {{600, 150}, {250, 20}, {0, 0}});
+        TRoadPI& V = *Branch->iPI(1);
+        V.KorType = KorClassic;
+        V.DefaultElements();
+        dynamic_cast<TCycleElement*>(V.Element(1))->R = 300;
+        dynamic_cast<TKlothElement*>(V.Element(0))->A = 120;
+        dynamic_cast<TKlothElement*>(V.Element(2))->A = 90;
+        Branch->Calculate();
+        Main->Options.EpNormLeft = 2.5;
+        Merge = plan.NewInterMerge();
+        Merge->MainRoadId = Main->RoadSetID;
+        Merge->Road1Id = Other->RoadSetID;
+        Merge->Road2Id = Branch->RoadSetID;
+        Merge->HandleX = 0;
+        Merge->HandleY = 0;
+        Merge->SelectedRoadId = Branch->RoadSetID;
+        Branch->Options.EpNormLeft = 2.5;
+    }
+};
+
+}  // namespace
+
+TEST(InterMergeHelpRoad, TheHelpRoadIsTheBranchCurveAndFarEndBeforeTheMainRoadWithoutAJunctionCurve)
+{
+    THelpRoadFixture f;
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    TRoad* help = f.Merge->HelpRoad();
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(help, f.Main);
+    EXPECT_TRUE(f.Merge->MainRoadSign);
+    ASSERT_EQ(help->PICount(), 4);
+    const double expected[][2] = {{500, -150}, {250, 0}, {0, 0}, {-500, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(help->iPI(i)->X, expected[i][0]) << i;
+        EXPECT_DOUBLE_EQ(help->iPI(i)->Y, expected[i][1]) << i;
+    }
+    EXPECT_EQ(help->iPI(0)->TopLabel, TranslateText("Κ#PI#") + TranslateText("Α#PI Created by Junction#"));
+    EXPECT_EQ(help->iPI(1)->TopLabel, TranslateText("Κ#PI#") + TranslateText("Β#PI Created by Junction#"));
+    ASSERT_NE(help->GetRoadSet(), nullptr);
+    EXPECT_EQ(help->GetRoadSet()->Name, f.Main->Name() + "+" + f.Branch->Name());
+    // The junction vertex has no curve and the branch's superelevation limit.
+    TRoadPI& J = *help->iPI(2);
+    EXPECT_EQ(J.KorType, KorClassic);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCycleElement*>(J.Element(1))->R, 0);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TKlothElement*>(J.Element(0))->A, 0);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TKlothElement*>(J.Element(2))->L, 0);
+    EXPECT_DOUBLE_EQ(J.MaxEpCurve, -2.5);
+    // The branch's curve, its clothoids turned round for the help road's
+    // direction, which runs against the branch.
+    TRoadPI& N1 = *help->iPI(1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCycleElement*>(N1.Element(1))->R, 300);
+    const auto* in = dynamic_cast<TKlothElement*>(N1.Element(0));
+    const auto* out = dynamic_cast<TKlothElement*>(N1.Element(2));
+    EXPECT_DOUBLE_EQ(in->A, 90);
+    EXPECT_DOUBLE_EQ(out->A, 120);
+    EXPECT_NEAR(in->L, 90.0 * 90.0 / 300, 1e-9);
+    // The main road itself is untouched.
+    EXPECT_EQ(f.Main->PICount(), 2);
+}
+
+TEST(InterMergeHelpRoad, ASecondRunReusesTheHelpRoadSetAndANewPlanRoadWhenTheOldOneIsGone)
+{
+    THelpRoadFixture f;
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    const int32_t id = f.Merge->HelpRoadId;
+    ASSERT_GE(id, 0);
+    TRoad* first = f.Merge->HelpRoad();
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    EXPECT_EQ(f.Merge->HelpRoadId, id);
+    EXPECT_EQ(f.Merge->HelpRoad(), first);
+    EXPECT_EQ(first->PICount(), 4);
+    // The plan road removed (the road set stays): a new plan road of that set.
+    const int roads = f.P.Plan().Count();
+    auto removed = f.P.Plan().ExtractItem(first);
+    ASSERT_NE(removed, nullptr);
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    EXPECT_EQ(f.Merge->HelpRoadId, id);
+    ASSERT_NE(f.Merge->HelpRoad(), nullptr);
+    EXPECT_EQ(f.Merge->HelpRoad()->RoadSetID, id);
+    EXPECT_EQ(f.P.Plan().Count(), roads);
+}
+
+TEST(InterMergeHelpRoad, AChosenRoadThatIsNeitherBranchIsAnErrorAndNoneChosenDoesNothing)
+{
+    THelpRoadFixture f;
+    std::vector<std::string> shown;
+    auto old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return 1;
+    });
+    const int roads = f.P.Plan().Count();
+    f.Merge->SelectedRoadId = -1;
+    EXPECT_FALSE(f.Merge->CreateHelpRoad());
+    EXPECT_TRUE(shown.empty());
+    f.Merge->SelectedRoadId = f.Main->RoadSetID;
+    EXPECT_FALSE(f.Merge->CreateHelpRoad());
+    EXPECT_EQ(shown, std::vector<std::string>{TranslateText("Λάθος")});
+    EXPECT_EQ(f.P.Plan().Count(), roads);
+    EXPECT_EQ(f.Merge->HelpRoadId, -1);
+    SetMessageBoxHandler(old);
 }

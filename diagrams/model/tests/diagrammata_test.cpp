@@ -255,3 +255,18 @@ TEST(Diagrammata, SampleRoadSetsHoldTheStandardDiagrams)
     }
     ProjectModelRegistry() = TProjectModelRegistry{};
 }
+
+TEST(Diagrammata, DeletingADiagramRemovesOnlyThatCode)
+{
+    TDiagrammata set;
+    set.NewDiagramma(-4, "L");
+    set.NewDiagramma(4, "R");
+    set.NewDiagramma(0, "W");
+    TRoadSetDiagrams& diagrams = set;
+    EXPECT_TRUE(diagrams.DeleteDiagram(-4));
+    EXPECT_FALSE(diagrams.DeleteDiagram(-4));
+    EXPECT_EQ(set.DiagrammaByCode(-4), nullptr);
+    EXPECT_NE(set.DiagrammaByCode(4), nullptr);
+    EXPECT_NE(set.DiagrammaByCode(0), nullptr);
+    EXPECT_EQ(set.Count(), 2);
+}
