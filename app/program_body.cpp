@@ -51,6 +51,7 @@
 #include "core/property_types.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
+#include "analysis/swept/car_library.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/ui/edit_line_form.h"
@@ -250,6 +251,9 @@ void InitializeGlobals(TScreenSize screen)
     CreateBuiltInColorScales();
     LoadNumericalScaleLibrary();
     LoadColorScaleLibrary();
+    // The design vehicles of swept paths: the built-in ones, whose files are
+    // written to the vehicles folder, then the user's vehicle files.
+    InitCarLibrary();
 
     // The drawing resources: colours, line types and the hatch patterns of
     // the program's library (the installed one when the user has none).
