@@ -52,6 +52,7 @@
 #include "core/road_templates.h"
 #include "core/translate.h"
 #include "analysis/swept/car_library.h"
+#include "analysis/swept/swept_path_calc.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/ui/edit_line_form.h"
@@ -186,6 +187,8 @@ void InitializeGlobals(TScreenSize screen)
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
     sight::RegisterSightServices();
+    // Every road owns its swept-path calculator.
+    RegisterSweptPathCalc();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.
