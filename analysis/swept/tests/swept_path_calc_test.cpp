@@ -50,7 +50,13 @@ protected:
     TSweptPathCalc Calc{Road};
 };
 
-void ExpectPoint(TRealPoint got, TRealPoint want)
+#define ExpectPoint(got, ...) \
+    do {                         \
+        SCOPED_TRACE(#got);      \
+        ExpectPointAt(got, __VA_ARGS__); \
+    } while (0)
+
+void ExpectPointAt(TRealPoint got, TRealPoint want)
 {
     EXPECT_NEAR(got.xi, want.xi, 1e-9);
     EXPECT_NEAR(got.yi, want.yi, 1e-9);
@@ -118,6 +124,17 @@ TEST_F(SweptPathGeometry, PathPointsFollowTheLinesOfTheSide)
         // A line the road does not have: the offset from the axis.
         ExpectPoint(Calc.GetPathXY(s, 50, 3, 77), Axis(50, s * 3));
     }
+}
+
+TEST_F(SweptPathGeometry, APathLineWithoutWidthFallsBackToTheAxisOffset)
+{
+    ASSERT_NE(Road.NewParLine(-260), nullptr);
+    ExpectPoint(Calc.GetPathXY(-1, 50, 1.5, -1), Axis(50, -1.5));
+    ExpectPoint(Calc.GetPathXY(-1, -10, 1.5, -1), Axis(-10, -1.5));
+    ExpectPoint(Calc.GetPathXYCorridor(-1, 50, 1.5, 0.5), Axis(50, -2));
+    double x = 0, y = 0;
+    int k = 0, e = 0;
+    EXPECT_EQ(Calc.GetPathAngle(-1, 150, -1), Road.ExtItemsofAxis(150, x, y, k, e, 0));
 }
 
 TEST_F(SweptPathGeometry, PathAngleRunsWithTheStationsAndIsTheAxisAzimuthBelowAMillimetre)
