@@ -54,6 +54,8 @@
 #include "core/property_types.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
+#include "analysis/swept/car_library.h"
+#include "analysis/swept/swept_path_calc.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/ui/edit_line_form.h"
@@ -189,6 +191,8 @@ void InitializeGlobals(TScreenSize screen)
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
     sight::RegisterSightServices();
+    // Every road owns its swept-path calculator.
+    RegisterSweptPathCalc();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.
@@ -261,6 +265,9 @@ void InitializeGlobals(TScreenSize screen)
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         return TModifierKeys{m.testFlag(Qt::ControlModifier), m.testFlag(Qt::ShiftModifier)};
     });
+    // The design vehicles of swept paths: the built-in ones, whose files are
+    // written to the vehicles folder, then the user's vehicle files.
+    InitCarLibrary();
 
     // The drawing resources: colours, line types and the hatch patterns of
     // the program's library (the installed one when the user has none).

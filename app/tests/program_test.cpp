@@ -399,6 +399,11 @@ TEST(Program, PerUserCopyKeepsItsFilesInTheUsersFolders)
           documents / "Export" / "Video" / "Renders", documents / "Export" / "Video" / "States",
           inst.Settings / "Cache", inst.Settings / "Library" / "Common" / "SweptPathCars"})
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    // The vehicle library was built: the built-in vehicles are written there.
+    int vehicles = 0;
+    for (const auto& e : fs::directory_iterator(inst.Settings / "Library" / "Common" / "SweptPathCars"))
+        vehicles += e.path().extension() == ".json";
+    EXPECT_EQ(vehicles, 34);
     EXPECT_FALSE(fs::exists(inst.Root / "VialtroLog.txt"));
     EXPECT_TRUE(Installation::HasLine(ReadFile(inst.Log()), "Vista+ file structure assumed"));
     ::kill(pid, SIGTERM);
