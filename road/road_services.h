@@ -20,6 +20,7 @@ namespace vialtro {
 class TMsgEvent;
 class TDiaPlace;
 class TIntersection;
+class TOrzTexniko;
 class TProject;
 class TRoad;
 class TRoadPI;
@@ -188,6 +189,15 @@ struct TRoadServices {
     // The number of sections of a cross-section set whose cross section is
     // not calculated; the readiness checks of a road ask it.
     std::function<int(const TSectionSetModel&)> UncalculatedSections;
+    // The culvert subsystem: a new structure of the road (with an id from
+    // the project when AllocateID); without it the road keeps its
+    // structures as their stored records.
+    std::function<std::unique_ptr<TOrzTexniko>(TRoad&, bool AllocateID)> NewTexniko;
+    // The slope segments of an intersection on its main road, and on one
+    // of its other roads (the road set id of its in or out road, -1 for its
+    // secondary road).
+    std::function<void(TIntersection&)> IntersectionPranhOnMain;
+    std::function<void(TIntersection&, int32_t RoadId)> IntersectionPranhOnSec;
 };
 
 // The services registered for every road.
