@@ -468,7 +468,6 @@ void THoriz::FixIntegrity()
     for (size_t i = RoadList.size(); i-- > 0;) {
         TRoad& road = *RoadList[i];
         if (road.PICount() > 0) {
-            road.FixIntegrity();
             road.FixTexnikaIntegrity();
             road.FixAutoDiaplats();
             continue;
