@@ -176,6 +176,20 @@ struct TRoadServices {
     // plan's status line shows them.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The slope (%) of the designed surface at a station and offset and its
+    // direction of fall in Angle (radians, against the axis; -98765 where
+    // it has none).
+    std::function<double(const TRoad&, double station, double offset, double& Angle)> FallAtXth;
+    // The tools of the station for a vehicle placement and a new mandatory
+    // point: the swept-path subsystem draws the vehicle at the tool station
+    // and creates it; the plan painting adds a user mandatory point.
+    std::function<void(TRoad&, TDiaPlace&)> DrawSweptPathAt;
+    std::function<void(TRoad&, TDiaPlace&)> CreateSweptPathCar;
+    std::function<void(TRoad&, double X, double Y)> AddUserMandatory;
+    // The section zone widths of an intersection for its auxiliary road at
+    // a station; false when it gives none.
+    std::function<bool(const TIntersection&, int32_t RoadId, double Xth, double& Left, double& Right)>
+        IntersectionHelperWidths;
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
