@@ -71,6 +71,11 @@ public:
     TDrawingLine* CreateFlowLine(bool Reverse);
     // The same from a given point.
     TDrawingLine* CreateFlowLineFrom(double X0, double Y0, bool Reverse);
+    // The station's hint in the 3D view, in the hint boxes' markup: the
+    // road's name, the station's name, then a table of its chainage,
+    // angle, cross slopes, user pavement and deck edges and the profile's
+    // grade ("-" where the road set has no profile).
+    std::string GetHintText() const;
 
     TRoad* Road() const;
     int Index() const;

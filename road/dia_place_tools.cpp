@@ -292,4 +292,34 @@ TDrawingLine* TDiaPlace::CreateFlowLineFrom(double X0, double Y0, bool Reverse)
     return line;
 }
 
+std::string TDiaPlace::GetHintText() const
+{
+    const TRoad* road = Road();
+    const auto fixed = [](double v, int decimals, int width) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+        return std::string(buf);
+    };
+    std::string t = "{Bc0LSt3|(T7W32L|" + (road ? road->Name() : std::string()) + ")";
+    t += "[L|<T2|" + FinishText(TranslateText("Διατομή#HOR#")) + " " + Name + ">]";
+    t += "[L|<G1T3LW64|" + TranslateText("Ιδιότητα") + "><G2T4W64|" + TranslateText("Τιμή") + "><G3T13W384|" +
+         TranslateText("Σχέδιο") + ">]";
+    const std::pair<const char*, double> rows[] = {
+        {"Χιλιομετρική Θέση", GetChainage()}, {"Γωνία", Angle},
+        {"Επίκλιση αριστερά", OdoEpiklLeft},  {"Επίκλιση δεξιά", OdoEpiklRight},
+        {"Οδόστρωμα αριστερά", OdoUserLeft},  {"Οδόστρωμα δεξιά", OdoUserRight},
+        {"Κατάστρωμα αριστερά", KatUserLeft}, {"Κατάστρωμα δεξιά", KatUserRight}};
+    for (const auto& [label, value] : rows) {
+        const bool angle = std::string_view(label) == "Γωνία";
+        t += "[<G1T5L|" + TranslateText(label) + "><G2T6|" + fixed(value, 3, 15) +
+             (angle ? "><G3T14:1>]" : "><G3T14~1>]");
+    }
+    double grade = Undefined;
+    if (const auto& g = RoadServices().ProfileGradeAtXth; g && road)
+        grade = g(*road, KiloPos);
+    const std::string gradeText = grade == Undefined || !std::isfinite(grade) ? "-" : fixed(grade, 2, 0) + "%";
+    t += "[<G1T5L|" + TranslateText("Κατά μήκος κλίση") + "><G2T6|" + gradeText + "><G3T14~1>]}";
+    return t;
+}
+
 }  // namespace vialtro

@@ -180,6 +180,9 @@ struct TRoadServices {
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).
     std::function<double(const TRoad&, double station, double offset, double& Angle)> FallAtXth;
+    // The longitudinal grade (%) of the road set's profile at a station,
+    // -98765 without a profile.
+    std::function<double(const TRoad&, double station)> ProfileGradeAtXth;
     // The tools of the station for a vehicle placement and a new mandatory
     // point: the swept-path subsystem draws the vehicle at the tool station
     // and creates it; the plan painting adds a user mandatory point.

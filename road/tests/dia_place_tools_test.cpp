@@ -204,3 +204,26 @@ TEST(StationTools, AFlowLineFromTheAxisLeavesNoLineAndOneBesideItRunsToTheEdge)
     EXPECT_LT(-up->GetPointY(up->Count() - 1), 1.0);
     EXPECT_GT(-up->GetPointY(up->Count() - 1), 0.0);
 }
+
+TEST(StationTools, TheHintNamesRoadAndStationAndShowsADashWithoutAProfile)
+{
+    TTools t;
+    t.Road->GetRoadSet()->Name = "R1";
+    TDiaPlace& d = *t.Road->AddDiaPlace(123.4567);
+    d.Name = "Δ5";
+    d.OdoEpiklLeft = -2.5;
+    RoadServices().ProfileGradeAtXth = nullptr;
+    const std::string hint = d.GetHintText();
+    EXPECT_EQ(hint.rfind("{Bc0LSt3|(T7W32L|R1)[L|<T2|Διατομή Δ5>]"
+                         "[L|<G1T3LW64|Ιδιότητα><G2T4W64|Τιμή><G3T13W384|Σχέδιο>]",
+                         0),
+              0u)
+        << hint;
+    EXPECT_NE(hint.find("[<G1T5L|Χιλιομετρική Θέση><G2T6|        123.457><G3T14~1>]"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("<G1T5L|Γωνία><G2T6|"), std::string::npos);
+    EXPECT_NE(hint.find("          0.000><G3T14:1>]"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("<G2T6|         -2.500><G3T14~1>]"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("[<G1T5L|Κατά μήκος κλίση><G2T6|-><G3T14~1>]}"), std::string::npos) << hint;
+    RoadServices().ProfileGradeAtXth = [](const TRoad&, double) { return 1.236; };
+    EXPECT_NE(d.GetHintText().find("<G2T6|1.24%><G3T14~1>]}"), std::string::npos);
+}
