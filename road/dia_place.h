@@ -17,6 +17,7 @@
 namespace vialtro {
 
 class TRoad;
+class TDrawingLine;
 
 // The axis point of a dependent road's station that a composite section's
 // ground path passes through, and the side of the main road it lies on.
@@ -42,6 +43,39 @@ public:
     void DeleteItem() override;
     void SaveToStream(TStream& St) const override;
     void LoadFromStream(TStream& St) override;
+
+    // ---- the station tools (dia_place_tools.cpp) ----
+    // The tool station follows the pointer along its road: mode 0 a new
+    // station, 1 a drawing line along the section line, 2 the flow lines
+    // from a point, 3 a vehicle placement, 4 a new mandatory point.
+    // PreCreate waits for points (1) in modes 0 to 4, finishes at once (0)
+    // in others; PreInsert takes a chainage (py -98765) or a plan point and
+    // keeps waiting (1) where the point does not project on the axis;
+    // PreDone tells the work window to keep the station (-3, mode 0) or to
+    // delete it (-2: the other tools, and any tool cancelled before a
+    // point was given).
+    int PreCreate(int mode) override;
+    std::string PrePrompt() override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    // A line of the plan drawing's current layer across the road at the
+    // station, over the section zone's widths: left end, axis point, right
+    // end. The line made, nullptr without a drawing.
+    TDrawingLine* CreateSectionLine();
+    // A line of the plan drawing's current layer down the steepest fall of
+    // the designed surface from the view's last pointer position (uphill
+    // with Reverse), each vertex at the slope (%) of its step; it stops at
+    // the axis, the pavement edges, where the surface has no fall, or after
+    // 1000 steps. nullptr when not a single step was taken.
+    TDrawingLine* CreateFlowLine(bool Reverse);
+    // The same from a given point.
+    TDrawingLine* CreateFlowLineFrom(double X0, double Y0, bool Reverse);
+    // The station's hint in the 3D view, in the hint boxes' markup: the
+    // road's name, the station's name, then a table of its chainage,
+    // angle, cross slopes, user pavement and deck edges and the profile's
+    // grade ("-" where the road set has no profile).
+    std::string GetHintText() const;
 
     TRoad* Road() const;
     int Index() const;

@@ -470,6 +470,7 @@ void THoriz::FixIntegrity()
     for (size_t i = RoadList.size(); i-- > 0;) {
         TRoad& road = *RoadList[i];
         if (road.PICount() > 0) {
+            road.FixTexnikaIntegrity();
             road.FixAutoDiaplats();
             continue;
         }

@@ -12,6 +12,7 @@
 #include "core/road_options.h"
 #include "geometry/stationed_axis.h"
 #include "graphics/grx_item.h"
+#include "road/texniko.h"
 #include "properties/inspectable.h"
 #include "road/road_print_options.h"
 
@@ -31,6 +32,7 @@ class TObjectInspector;
 class TParLine;
 class TRoad;
 class TRoadKeptRecord;
+class TIntersection;
 class TRoadPI;
 class TRoadSafetyTable;
 class TRoadSet;
@@ -269,6 +271,49 @@ public:
     void LoadVisibility(TStream& St);
     void SaveTexnika(TStream& St) const;
     void LoadTexnika(TStream& St);
+    // ---- structures (road_texnika.cpp) ----
+    // A new structure (a box culvert named by its kind, with a new id)
+    // appended to Texnika.
+    TOrzTexniko* NewTexniko();
+    // The first structure with that id; nullptr when none.
+    TOrzTexniko* TexnikoByID(int64_t ID) const;
+    // The structure with the smallest station beyond CurKmPos (the first in
+    // the list of equal ones), respectively the greatest before it.
+    TOrzTexniko* NextTexnikoByKmPos(double CurKmPos) const;
+    TOrzTexniko* PrevTexnikoByKmPos(double CurKmPos) const;
+    // The bracket around a change of a structure: the land-take lines back
+    // as the sections give them, the intersections' slope segments, no
+    // slope ticks; then every calculated structure cuts the lines again
+    // (nothing while fSkipPranhCut or without both land-take lines).
+    void ResetPranhForTexnika();
+    void FixPranhForTexnika();
+    // Every structure computed again, the lines cut once at the end; a
+    // warning and nothing else when the road is not calculated.
+    void RecalcAllTexnika();
+    // Deletes every structure, from the last.
+    void ClearTexnika();
+    // The slope segments of the interchanges and intersections of the plan
+    // that this road belongs to.
+    void UpdatePranhOnInterchanges();
+    void UpdatePranhOnIntersections();
+    // The first intersection of the plan whose in or out road this road is.
+    TIntersection* GetIntersectionOfHelper() const;
+    // Repairs after loading: both end vertices become plain ends (kind 1
+    // with their default elements); structures at station 0 or beyond the
+    // last vertex are dropped.
+    void FixIntegrity();
+    void FixTexnikaIntegrity();
+    // The structures as a ";"-separated text file (CR LF, ANSI code page),
+    // in order of station, every one of them; raises EVialtroError when
+    // the file cannot be written.
+    void ExportTexnikaToAscii(const std::string& FileName) const;
+    // Reads such a file: every line from the third gives a structure. The
+    // file is checked whole first: a road that is not calculated, a line
+    // with too few fields or a number that cannot be read raise
+    // EVialtroError naming the line, and no structure is made.
+    void ImportTexnikaFromAscii(const std::string& FileName);
+    // The same on the file's text, for the menu command and the tests.
+    void ImportTexnikaFromText(const std::string& Text);
 
     // ---- calculation ----
     void Calculate(bool Preview = false);
@@ -602,7 +647,7 @@ public:
     std::unique_ptr<TRoadSightCurve> NeededVisLengthL, NeededVisLengthR;
     double AvailToNeededRatioR = Undefined, AvailToNeededRatioL = Undefined;
     bool fSkipPranhCut = false;
-    std::vector<std::unique_ptr<TCloneable>> Texnika;
+    std::vector<std::unique_ptr<TOrzTexniko>> Texnika;
     int32_t zIndex = 0;
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;

@@ -113,35 +113,6 @@ void TRoad::LoadVisibility(TStream& St)
     }
 }
 
-void TRoad::SaveTexnika(TStream& St) const
-{
-    TFieldWriter(St).Int32(static_cast<int32_t>(Texnika.size()));
-    for (const auto& t : Texnika)
-        if (const auto* kept = dynamic_cast<const TRoadKeptRecord*>(t.get()))
-            kept->Save(St);
-}
-
-void TRoad::LoadTexnika(TStream& St)
-{
-    int32_t count = 0;
-    {
-        TRoadFields r(St);
-        r.Value(count);
-        // Each structure is a record of at least its packed size.
-        const int64_t left = RecordRemaining(St);
-        if (count < 0 || (left >= 0 && count > left / 4))
-            count = 0;
-    }
-    for (int32_t k = 0; k < count && MoreRecords(St); ++k) {
-        auto kept = std::make_unique<TRoadKeptRecord>(this);
-        if (!kept->Load(St)) {
-            MarkBlockCorrupt(St);
-            break;
-        }
-        Texnika.push_back(std::move(kept));
-    }
-}
-
 void TRoad::SaveToStream(TStream& St) const
 {
     TFieldWriter w(St);

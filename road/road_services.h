@@ -21,6 +21,7 @@ class TMsgEvent;
 class TDiaPlace;
 class THoriz;
 class TIntersection;
+class TOrzTexniko;
 class TProject;
 class TRoad;
 class TRoadPI;
@@ -180,6 +181,23 @@ struct TRoadServices {
     // plan's status line shows them.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The slope (%) of the designed surface at a station and offset and its
+    // direction of fall in Angle (radians, against the axis; -98765 where
+    // it has none).
+    std::function<double(const TRoad&, double station, double offset, double& Angle)> FallAtXth;
+    // The longitudinal grade (%) of the road set's profile at a station,
+    // -98765 without a profile.
+    std::function<double(const TRoad&, double station)> ProfileGradeAtXth;
+    // The tools of the station for a vehicle placement and a new mandatory
+    // point: the swept-path subsystem draws the vehicle at the tool station
+    // and creates it; the plan painting adds a user mandatory point.
+    std::function<void(TRoad&, TDiaPlace&)> DrawSweptPathAt;
+    std::function<void(TRoad&, TDiaPlace&)> CreateSweptPathCar;
+    std::function<void(TRoad&, double X, double Y)> AddUserMandatory;
+    // The section zone widths of an intersection for its auxiliary road at
+    // a station; false when it gives none.
+    std::function<bool(const TIntersection&, int32_t RoadId, double Xth, double& Left, double& Right)>
+        IntersectionHelperWidths;
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
@@ -193,6 +211,15 @@ struct TRoadServices {
     // The number of sections of a cross-section set whose cross section is
     // not calculated; the readiness checks of a road ask it.
     std::function<int(const TSectionSetModel&)> UncalculatedSections;
+    // The culvert subsystem: a new structure of the road (with an id from
+    // the project when AllocateID); without it the road keeps its
+    // structures as their stored records.
+    std::function<std::unique_ptr<TOrzTexniko>(TRoad&, bool AllocateID)> NewTexniko;
+    // The slope segments of an intersection on its main road, and on one
+    // of its other roads (the road set id of its in or out road, -1 for its
+    // secondary road).
+    std::function<void(TIntersection&)> IntersectionPranhOnMain;
+    std::function<void(TIntersection&, int32_t RoadId)> IntersectionPranhOnSec;
 };
 
 // The services registered for every road.

@@ -675,7 +675,10 @@ void TRoad::AssignTo(TCloneable& clone) const
     c.Texnika.clear();
     for (const auto& t : Texnika)
         if (auto copy = t->CloneObject(&c))
-            c.Texnika.push_back(std::move(copy));
+            if (auto* structure = dynamic_cast<TOrzTexniko*>(copy.get())) {
+                copy.release();
+                c.Texnika.emplace_back(structure);
+            }
 }
 
 }  // namespace vialtro

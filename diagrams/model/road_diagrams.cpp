@@ -994,6 +994,10 @@ void RegisterRoadDiagrams()
     services.ZAtXth = [](const TRoad& road, double station, double offset) {
         return GetZAtXth(road, station, offset, 0);
     };
+    services.FallAtXth = [](const TRoad& road, double station, double offset, double& angle) {
+        return GetSlopeAtXth(road, station, offset, true, angle);
+    };
+    services.ProfileGradeAtXth = [](const TRoad& road, double station) { return LseSlopeAtXth(road, station); };
     TInterchangeHooks& interchanges = InterchangeHooks();
     interchanges.PiknosiOnMain = [](TInterchange& inter) { PiknosiOnMain(inter); };
     interchanges.PiknosiOnDiverge = [](TInterchange& inter) { PiknosiOnDiverge(inter); };

@@ -358,6 +358,9 @@ public:
     // selected drawing lines, along their own heights and along the current
     // terrain under them, up to a typed gradient limit.
     void mi_SaveAsciiMesostathmikesClick();
+    // The current road's structures from and to their text file.
+    void mi_ImportTexnikaClick();
+    void mi_ExportTexnikaClick();
 
     // ---- road commands ----
     // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.
@@ -370,6 +373,11 @@ public:
     // hard-shoulder lines), its lane after its station (DstApoklisi) or
     // before it, placed with the mouse.
     void mi_NewInterchangeClick(bool DstApoklisi);
+    // A tool that runs through a temporary station of the current road,
+    // which must be calculated: 0 a new station, 1 a drawing line across
+    // the road, 2 the flow lines from a point (Caption: the Greek action
+    // caption, the undo block's title).
+    void StartDiaplaceTool(int Mode, const std::string& Caption);
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

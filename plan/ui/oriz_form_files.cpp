@@ -1,5 +1,8 @@
 // The plan window's file commands: the plan drawing read from and written
 // to files.
+// The road header comes before Qt's, whose "emit" it uses as a name.
+#include "road/road.h"
+
 #include "plan/ui/oriz_form.h"
 
 #include "core/file_filters.h"
@@ -111,10 +114,50 @@ void TOrizForm::BuildFileMenu()
     item(import, "mi_LoadASCIIGroundPoints", Tr("Σημείων Εδάφους"), [this] { mi_LoadASCIIGroundPointsClick(); });
     item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
+    item(import, "mi_ImportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ImportTexnikaClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
     item(exportMenu, "mi_SaveAsciiMesostathmikes", Tr("Μεσοσταθμικών Κλίσεων"),
          [this] { mi_SaveAsciiMesostathmikesClick(); });
+    item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
+}
+
+namespace {
+const std::string FilterTexnika = "Comma separated values (*.csv) | *.csv";
+}
+
+void TOrizForm::mi_ImportTexnikaClick()
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, FilterTexnika, "csv");
+    if (file.empty())
+        return;
+    IdleAction();
+    try {
+        road->ImportTexnikaFromAscii(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (Project)
+        Project->Change();
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_ExportTexnikaClick()
+{
+    TRoad* road = CurrentRoad();
+    if (!road)
+        return;
+    const std::string file = ChooseCommandFile(true, FilterTexnika, "csv");
+    if (file.empty())
+        return;
+    try {
+        road->ExportTexnikaToAscii(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
 }
 
 void TOrizForm::mi_LoadAsciiDrawingClick()

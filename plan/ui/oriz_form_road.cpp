@@ -154,6 +154,24 @@ void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
     BeginInsertItem(0, std::string());
 }
 
+void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption)
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !Plan() || !FGrx)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    if (!StartNewItem(false))
+        return;
+    TDiaPlace& station = *road->NewDiaPlace();
+    station.SetKilopos(0.5, false);
+    station.SelectItem();
+    FGrx->SetCurrentItem(&station);
+    BeginInsertItem(Mode, TranslateText(Caption));
+}
+
 void SetCircularRoadWidths(TRoad& Road)
 {
     TRoadOptions& o = Road.Options;

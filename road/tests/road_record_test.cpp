@@ -405,9 +405,7 @@ TEST(RoadRecord, StructuresAndSightCurvesAreKeptAsStored)
     TTempFile file;
     TProjectRoad a;
     BuildRoad(a.road);
-    auto structure = std::make_unique<TRoadKeptRecord>(&a.road);
-    structure->Bytes = "culvert";
-    a.road.Texnika.push_back(std::move(structure));
+    a.road.NewTexniko()->Calculator().SetName("culvert");
     for (auto* c : {&a.road.NeededFreeSpaceL, &a.road.OrzAvailableVisLengthL}) {
         auto curve = std::make_unique<TRoadKeptSightCurve>();
         curve->Bytes = std::string("\x01\0\0\0", 4) + std::string(26, '\x07');
@@ -424,7 +422,9 @@ TEST(RoadRecord, StructuresAndSightCurvesAreKeptAsStored)
     TRoad b(&project);
     ASSERT_TRUE(ReadRoad(file.Path, b));
     ASSERT_EQ(b.Texnika.size(), 1u);
-    EXPECT_EQ(static_cast<TRoadKeptRecord*>(b.Texnika[0].get())->Bytes, "culvert");
+    EXPECT_EQ(b.Texnika[0]->Name(), "culvert");
+    EXPECT_EQ(static_cast<TRoadKeptTexniko*>(b.Texnika[0].get())->Bytes(),
+              static_cast<TRoadKeptTexniko*>(a.road.Texnika[0].get())->Bytes());
     EXPECT_NE(b.NeededFreeSpaceL, nullptr);
     EXPECT_NE(b.OrzAvailableVisLengthL, nullptr);
     EXPECT_EQ(b.NeededFreeSpaceR, nullptr);

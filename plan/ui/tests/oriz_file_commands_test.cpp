@@ -4,6 +4,7 @@
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
+#include "road/horiz.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -125,8 +126,9 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
     for (QMenu* m : {import, exportMenu})
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadASCIIDrawing", "mi_ImportSHP", "mi_SaveASCIIDrawing",
-                                               "mi_SaveAsciiMesostathmikes"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadASCIIDrawing", "mi_ImportSHP",
+                                               "mi_ImportTexnika", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
+                                               "mi_ExportTexnika"}));
 }
 
 // The two sub-menus as the main window's File menu shows them, side by side.
@@ -257,4 +259,32 @@ TEST_F(OrizFileCommands, GroundPointsFromATextFileJoinTheCurrentLayerAndTheViewF
     EXPECT_LE(b, 2000 + 1e-6);
     EXPECT_GE(top, 2020 - 1e-6);
     EXPECT_LT(r - l, 100);  // fitted to the new points, not to the whole sample
+}
+
+TEST_F(OrizFileCommands, StructuresOfTheCurrentRoadGoToTheirFileAndComeBack)
+{
+    TRoad* road = Horiz().Road(0);
+    Form->Grx()->SetCurrentItem(road);
+    ASSERT_EQ(Form->CurrentRoad(), road);
+    ASSERT_TRUE(road->Calculated);
+    road->Texnika.clear();
+    TOrzTexniko* box = road->NewTexniko();
+    box->Calculator().SetKmPos(road->StartKilometer() + 120);
+    box->Calculator().SetName("Οχετός 1");
+    Chosen = (Folder.Path / "texnika.csv").string();
+    Form->Command("mi_ExportTexnika")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(Chosen));
+    road->Texnika.clear();
+    Form->Command("mi_ImportTexnika")->trigger();
+    ASSERT_EQ(road->Texnika.size(), 1u);
+    EXPECT_EQ(road->Texnika[0]->Name(), "Οχετός 1");
+    EXPECT_DOUBLE_EQ(road->Texnika[0]->KmPos(), 120);
+    EXPECT_EQ(Saves, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Boxes.empty());
+    // A file the road refuses: the error is shown and nothing is made.
+    std::ofstream(Chosen, std::ios::binary) << "#\r\n#\r\n1;0+010.00;x;;a;;Φ?\r\n";
+    Form->Command("mi_ImportTexnika")->trigger();
+    EXPECT_EQ(road->Texnika.size(), 1u);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("Γραμμή 3", 0), 0u);
 }

@@ -1,0 +1,503 @@
+// A road's structures: the list and its record, look-ups by id and by
+// station, the bracket that keeps the slope and land-take lines right while
+// a structure changes, the recalculation and clearing of all of them, the
+// repairs after loading, and their text exchange file.
+#include "core/codepage.h"
+#include "core/error.h"
+#include "core/message_box.h"
+#include "core/text_helpers.h"
+#include "core/translate.h"
+#include "document/block_stream.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/record_reader.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+#include "road/road_stream.h"
+#include "road/texniko.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace vialtro {
+
+namespace {
+
+// A structures file larger than this is no structures file.
+constexpr std::streamoff MaxTexnikaFile = 64 * 1024 * 1024;
+
+std::unique_ptr<TOrzTexniko> MakeTexniko(TRoad& road, bool AllocateID)
+{
+    if (const auto& make = RoadServices().NewTexniko)
+        if (auto t = make(road, AllocateID))
+            return t;
+    return std::make_unique<TRoadKeptTexniko>(&road, AllocateID);
+}
+
+THoriz* PlanOf(const TRoad& road) { return dynamic_cast<THoriz*>(road.Owner); }
+
+std::string Fixed3(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A number with "." as the decimal separator and nothing else around it
+// but blanks.
+bool ReadNumber(std::string_view text, double& value)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const size_t at = line.find(';');
+        fields.push_back(line.substr(0, at));
+        if (at == std::string_view::npos)
+            return fields;
+        line.remove_prefix(at + 1);
+    }
+}
+
+// UTF-16 text (little- or big-endian) as UTF-8; an unpaired surrogate
+// becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    const auto unit = [&](size_t i) {
+        const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    const auto put = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        put(c);
+    }
+    return out;
+}
+
+// The file's text as UTF-8: by its byte-order mark, else in the ANSI code
+// page.
+std::string TextOfFile(const std::string& bytes)
+{
+    const std::string_view b(bytes);
+    if (b.substr(0, 3) == "\xEF\xBB\xBF")
+        return std::string(b.substr(3));
+    if (b.substr(0, 2) == "\xFF\xFE")
+        return Utf16ToUtf8(b.substr(2), false);
+    if (b.substr(0, 2) == "\xFE\xFF")
+        return Utf16ToUtf8(b.substr(2), true);
+    return AnsiToUtf8(b);
+}
+
+// The text after its first character (a UTF-8 sequence).
+std::string_view WithoutFirstChar(std::string_view s)
+{
+    if (s.empty())
+        return s;
+    size_t n = 1;
+    while (n < s.size() && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80)
+        ++n;
+    return s.substr(n);
+}
+
+// One structure of the file, checked.
+struct TTexnikoRow {
+    bool Pipe = false;
+    double Station = 0;
+    std::string Name;
+    double Width = 0, Height = 0, Diameter = 0;
+};
+
+double RoadEnd(const TRoad& road)
+{
+    const TRoadPI* last = road.iPI(-1);
+    return last ? last->KKiloPos + last->AVDVA : 0.0;
+}
+
+[[noreturn]] void RefuseLine(size_t lineNo, const std::string& why)
+{
+    throw EVialtroError(TranslateText("Γραμμή") + " " + std::to_string(lineNo) + ": " + why);
+}
+
+}  // namespace
+
+// ---- the list and its record ----
+
+void TRoad::SaveTexnika(TStream& St) const
+{
+    StreamBeginRecord(St);
+    StreamBeginRecord(St);
+    TFieldWriter(St).Int32(static_cast<int32_t>(Texnika.size()));
+    StreamEndRecord(St);
+    for (const auto& t : Texnika)
+        t->SaveToStream(St);
+    StreamEndRecord(St);
+}
+
+void TRoad::LoadTexnika(TStream& St)
+{
+    if (StreamReadRecord(St) < 0) {
+        MarkBlockCorrupt(St);
+        return;
+    }
+    int32_t count = 0;
+    if (StreamReadRecord(St) >= 0) {
+        TRecordReader r(St, RecordRemaining(St));
+        r.Int32(count);
+        StreamEndRecord(St);
+    }
+    // Each structure is a record of at least its packed size.
+    const int64_t left = RecordRemaining(St);
+    if (count < 0 || (left >= 0 && count > left / 4))
+        count = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (RecordRemaining(St) == 0)
+            break;
+        std::unique_ptr<TOrzTexniko> t = MakeTexniko(*this, false);
+        if (auto* kept = dynamic_cast<TRoadKeptTexniko*>(t.get())) {
+            if (!kept->Load(St)) {
+                MarkBlockCorrupt(St);
+                break;
+            }
+        } else {
+            t->LoadFromStream(St);
+        }
+        Texnika.push_back(std::move(t));
+    }
+    StreamEndRecord(St);
+}
+
+// ---- creation and look-ups ----
+
+TOrzTexniko* TRoad::NewTexniko()
+{
+    std::unique_ptr<TOrzTexniko> t = MakeTexniko(*this, true);
+    t->Calculator().SetName(TOrzTexniko::DefaultName(t->TexType()));
+    Texnika.push_back(std::move(t));
+    return Texnika.back().get();
+}
+
+TOrzTexniko* TRoad::TexnikoByID(int64_t ID) const
+{
+    for (const auto& t : Texnika)
+        if (t->ID() == ID)
+            return t.get();
+    return nullptr;
+}
+
+TOrzTexniko* TRoad::NextTexnikoByKmPos(double CurKmPos) const
+{
+    TOrzTexniko* best = nullptr;
+    for (const auto& t : Texnika)
+        if (t->KmPos() > CurKmPos && (!best || t->KmPos() < best->KmPos()))
+            best = t.get();
+    return best;
+}
+
+TOrzTexniko* TRoad::PrevTexnikoByKmPos(double CurKmPos) const
+{
+    TOrzTexniko* best = nullptr;
+    for (const auto& t : Texnika)
+        if (t->KmPos() < CurKmPos && (!best || t->KmPos() > best->KmPos()))
+            best = t.get();
+    return best;
+}
+
+// ---- the slope bracket ----
+
+void TRoad::ResetPranhForTexnika()
+{
+    for (int id : {121, -121})
+        if (ParLineByID(id))
+            CalcKatalipsiFromSec(id);
+    UpdatePranhOnIntersections();
+    ResetPranh();
+}
+
+void TRoad::FixPranhForTexnika()
+{
+    if (fSkipPranhCut || !ParLineByID(121) || !ParLineByID(-121))
+        return;
+    // A cut may not change the list; walk a copy of its members.
+    std::vector<TOrzTexniko*> structures;
+    for (const auto& t : Texnika)
+        structures.push_back(t.get());
+    for (TOrzTexniko* t : structures)
+        if (t->CalcLevel() == 3)
+            t->Calculator().CutParLines();
+}
+
+void TRoad::RecalcAllTexnika()
+{
+    if (!Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Warning);
+        return;
+    }
+    fSkipPranhCut = true;
+    for (const auto& t : Texnika)
+        t->Calculator().CalcTexnikoAuto();
+    fSkipPranhCut = false;
+    FixPranhForTexnika();
+}
+
+void TRoad::ClearTexnika()
+{
+    while (!Texnika.empty()) {
+        const size_t before = Texnika.size();
+        Texnika.back()->DeleteItem();
+        if (Texnika.size() == before)  // a structure that does not leave by itself
+            Texnika.pop_back();
+    }
+    FixPranhForTexnika();
+}
+
+// ---- slope segments of the junctions ----
+
+void TRoad::UpdatePranhOnInterchanges()
+{
+    THoriz* plan = PlanOf(*this);
+    if (!plan)
+        return;
+    for (const auto& ic : plan->InterChangeList) {
+        if (ic->MainRoadId == RoadSetID)
+            ic->UpdatePranhOnMain();
+        else if (ic->DivergeRoadId == RoadSetID)
+            ic->UpdatePranhOnSec();
+    }
+}
+
+void TRoad::UpdatePranhOnIntersections()
+{
+    THoriz* plan = PlanOf(*this);
+    if (!plan)
+        return;
+    const TRoadServices& s = RoadServices();
+    for (const auto& is : plan->InterSectionList) {
+        if (is->MainRoadId == RoadSetID) {
+            if (s.IntersectionPranhOnMain)
+                s.IntersectionPranhOnMain(*is);
+        } else if (is->ConnectedRoad && (is->InRoadId == RoadSetID || is->OutRoadId == RoadSetID)) {
+            if (s.IntersectionPranhOnSec)
+                s.IntersectionPranhOnSec(*is, RoadSetID);
+        } else if (is->SecondaryRoadId == RoadSetID) {
+            if (s.IntersectionPranhOnSec)
+                s.IntersectionPranhOnSec(*is, -1);
+        }
+    }
+}
+
+TIntersection* TRoad::GetIntersectionOfHelper() const
+{
+    const THoriz* plan = PlanOf(*this);
+    if (!plan)
+        return nullptr;
+    for (const auto& is : plan->InterSectionList)
+        if (is->InRoadId == RoadSetID || is->OutRoadId == RoadSetID)
+            return is.get();
+    return nullptr;
+}
+
+// ---- repairs after loading ----
+
+void TRoad::FixIntegrity()
+{
+    for (int end : {0, -1}) {
+        TRoadPI* pi = iPI(end);
+        if (pi && pi->KorType != 1) {
+            pi->KorType = 1;
+            pi->DefaultElements();
+        }
+    }
+}
+
+void TRoad::FixTexnikaIntegrity()
+{
+    const TRoadPI* last = iPI(-1);
+    const double lastKm = last ? last->KKiloPos : 0.0;
+    for (size_t i = Texnika.size(); i-- > 0;) {
+        const double km = Texnika[i]->KmPos();
+        if (km < 1e-6 || km > lastKm)
+            Texnika.erase(Texnika.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// ---- the text file ----
+
+void TRoad::ExportTexnikaToAscii(const std::string& FileName) const
+{
+    const std::string crlf = "\r\n";
+    std::string text = "#" + TranslateText("Τεχνικά") + " - " + TranslateText("Δρόμος") + " " + Name() + crlf;
+    text += "#";
+    bool first = true;
+    for (const char* title : {"Α/Α", "Χ.Θ.", "Τύπος", "Όνομα (Κιβωτοειδής)", "Όνομα (Σωληνωτός)",
+                              "Διαστάσεις (κιβωτοειδής)", "Διαστάσεις (σωληνωτός)", "Μήκος επί του άξονα",
+                              "Κλιση %", "Κεκλιμένο μήκος"}) {
+        if (!first)
+            text += ";";
+        text += TranslateText(title);
+        first = false;
+    }
+    text += crlf;
+    // In order of station; structures at one station in list order.
+    std::vector<const TOrzTexniko*> order;
+    for (const auto& t : Texnika)
+        order.push_back(t.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TOrzTexniko* a, const TOrzTexniko* b) { return a->KmPos() < b->KmPos(); });
+    const double start = StartKilometer();
+    int n = 0;
+    for (const TOrzTexniko* t : order) {
+        const bool pipe = t->TexType() == 1;
+        std::string line = std::to_string(++n) + ";" + ChainageText(t->KmPos() + start) + ";";
+        line += TranslateText(pipe ? "Σωληνωτός" : "Κιβωτοειδής") + ";";
+        line += (pipe ? std::string() : t->Name()) + ";" + (pipe ? t->Name() : std::string()) + ";";
+        line += (pipe ? std::string() : Fixed3(t->Width()) + "x" + Fixed3(t->Height())) + ";";
+        line += (pipe ? FinishText(TranslateText("Φ#Structure Diameter#")) + Fixed3(t->Diameter()) : std::string()) + ";";
+        if (t->CalcLevel() == 3) {
+            const TTexnikoPoint3 l = t->TopL(), r = t->TopR();
+            const double plan = std::hypot(r.X - l.X, r.Y - l.Y);
+            const double inclined = std::hypot(plan, r.Z - l.Z);
+            line += Fixed3(plan) + ";" + Fixed3(t->Slope()) + "%;" + Fixed3(inclined);
+        } else {
+            line += TranslateText("Μη υπολογισμένο");
+        }
+        text += line + crlf;
+    }
+    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
+    const std::string ansi = Utf8ToAnsi(text);
+    out.write(ansi.data(), static_cast<std::streamsize>(ansi.size()));
+    if (!out)
+        throw EVialtroError(TranslateText("Αδύνατη η εγγραφή του αρχείου") + " " + FileName);
+}
+
+void TRoad::ImportTexnikaFromAscii(const std::string& FileName)
+{
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in)
+        throw EVialtroError(TranslateText("Αδύνατο το άνοιγμα του αρχείου") + " " + FileName);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > MaxTexnikaFile)
+        throw EVialtroError(TranslateText("Αδύνατο το άνοιγμα του αρχείου") + " " + FileName);
+    in.seekg(0);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    ImportTexnikaFromText(TextOfFile(bytes));
+}
+
+void TRoad::ImportTexnikaFromText(const std::string& Text)
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest(Text);
+    while (!rest.empty()) {
+        const size_t at = rest.find('\n');
+        std::string_view line = rest.substr(0, at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (at == std::string_view::npos)
+            break;
+        rest.remove_prefix(at + 1);
+    }
+    if (lines.size() < 3)
+        return;
+    if (!Calculated)
+        throw EVialtroError(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."));
+    // Every row is checked before any structure is made.
+    const std::string box = TranslateText("Κιβωτοειδής");
+    const double start = StartKilometer(), end = RoadEnd(*this);
+    std::vector<TTexnikoRow> rows;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const size_t lineNo = i + 1;
+        if (Trim(lines[i]).empty())
+            continue;
+        const std::vector<std::string_view> f = SplitFields(lines[i]);
+        if (f.size() < 7)
+            RefuseLine(lineNo, TranslateText("Λίγα πεδία"));
+        TTexnikoRow row;
+        row.Station = ParseLooseFloat(f[1]);
+        if (row.Station == Undefined || !std::isfinite(row.Station) || row.Station < 0 || row.Station - start > end)
+            RefuseLine(lineNo, TranslateText("Μη έγκυρη χιλιομετρική θέση"));
+        row.Pipe = Trim(f[2]) != box;
+        if (row.Pipe) {
+            row.Name = std::string(f[4]);
+            if (!ReadNumber(WithoutFirstChar(Trim(f[6])), row.Diameter) || row.Diameter < 0)
+                RefuseLine(lineNo, TranslateText("Πρέπει να εισάγετε θετικό αριθμό."));
+        } else {
+            row.Name = std::string(f[3]);
+            const std::string_view sizes = f[5];
+            const size_t x = sizes.find('x');
+            if (x == std::string_view::npos || !ReadNumber(sizes.substr(0, x), row.Width) ||
+                !ReadNumber(sizes.substr(x + 1), row.Height) || row.Width <= 0 || row.Height < 0)
+                RefuseLine(lineNo, TranslateText("Πρέπει να εισάγετε θετικό αριθμό."));
+        }
+        rows.push_back(std::move(row));
+    }
+    for (const TTexnikoRow& row : rows) {
+        TOrzTexnikoCalculator& c = NewTexniko()->Calculator();
+        c.SetKmPos(row.Station);
+        if (row.Pipe) {
+            c.SetType(1);
+            c.SetName(row.Name);
+            c.SetDiameter(row.Diameter);
+        } else {
+            c.SetType(0);
+            c.SetName(row.Name);
+            c.SetWidth(row.Width);
+            c.SetHeight(row.Height);
+        }
+    }
+}
+
+}  // namespace vialtro
