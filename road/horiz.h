@@ -186,6 +186,35 @@ public:
     double FindWidthBeforeInterchange(const TParLine& myParLine, double myXth) const;
     double FindWidthBeforeIntersection(const TParLine& myParLine, double myXth) const;
 
+    // ---- the lane widenings of an interchange and its diverging road ----
+    // The diverging road's design options from the interchange: sides,
+    // traffic direction, curve radius, section spacing and widths. False,
+    // with a failure note in the interchange's messages and the options
+    // untouched, for a ramp width or (on a road that ends at the junction)
+    // a radius that is zero or not a number.
+    bool SetDstRoadOptions(TInterchange& myInterchange, bool InvertNormal);
+    // A loop's or direct ramp's road options from its ramp record; false,
+    // with nothing changed, for a ramp width that is zero or not a number.
+    bool SetRampRoadOptions(TRoad& Road, const TRampOptions& Options) const;
+    // The main road's lane after (merge) or before (diverge) the junction:
+    // the stretch beside the common length and the lane's end (start) with
+    // its taper. W1, W2 and W3 become the widenings made first (left as they
+    // are where none is made). False, with nothing made and a failure note,
+    // when the main road lacks its pavement or deck edge on that side.
+    bool AddMergeLaneWidenings(TInterchange& myInterchange, bool AddLaneEnd, bool LaneEndOnly, TDiaplat*& W1,
+                               TDiaplat*& W2, TDiaplat*& W3);
+    bool AddDivergeLaneWidenings(TInterchange& myInterchange, bool AddLaneStart, bool LaneStartOnly,
+                                 double CriticalXth, TDiaplat*& W1, TDiaplat*& W2, TDiaplat*& W3);
+    // The diverging road's widening on the gore side and its taper, for a
+    // road that starts (ends) at the junction; the pavement edges' crossing
+    // into CrossXth and the record's OdoCross point, DstWidenLength
+    // lengthened to end 0.2 past it. False when the edges do not cross.
+    bool AddDstStartWidenings(TInterchange& myInterchange, TDiaplat*& W, double& CrossXth, double& AxisDist);
+    bool AddDstEndWidenings(TInterchange& myInterchange, TDiaplat*& W, double& CrossXth, double& AxisDist);
+    // Gives back the lane end (start) of the neighbour before (after) the
+    // interchange when it had been shortened to meet this one.
+    void DeInvolve(double CriticalXth, TInterchange& myInterchange);
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;
