@@ -368,3 +368,108 @@ TEST(InterchangeOptions, RampRoadOptionsFromTheRampRecord)
     EXPECT_DOUBLE_EQ(o.LeaLeft, 0.5);
     EXPECT_DOUBLE_EQ(o.ErismaRight, 0.75);
 }
+
+namespace {
+
+// A diverging road from the main road's right pavement edge at 300,
+// leaving it at `degrees` to the right, with the options a diverging road
+// on the right gets (nothing left of its axis, lane and hard shoulder to
+// its right).
+TRoad* RampRoad(THoriz& plan, double degrees, double startY = -7.5)
+{
+    TRoad* road = plan.NewRoad(true);
+    TRoadOptions& o = road->Options;
+    o.PlatosLeft = 0;
+    o.PlatosRight = 4.25;
+    o.ErismaRight = 0.75;
+    o.LeaRight = 0.5;
+    const double a = degrees * M_PI / 180;
+    for (const double s : {0.0, 400.0}) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = 300 + s * std::cos(a);
+        pi->Y = startY - s * std::sin(a);
+    }
+    road->Calculate();
+    return road;
+}
+
+}  // namespace
+
+TEST(InterchangeGore, CrossingBeyondTheTaperLengthensItToEndPastTheCrossing)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    TRoad* ramp = RampRoad(plan, 2);
+    t.Diverge->DivergeRoadId = ramp->RoadSetID;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    r.DstInversed = false;
+    r.DstSide = 1;
+    // The critical point before the common length's end: the gore widening
+    // starts 0.1 past it, at no distance from the axis.
+    r.ZebraCriticalX = 300;
+    r.ZebraCriticalY = -7.5;
+    TDiaplat* W = nullptr;
+    double cross = 0, axisDist = 99;
+    ASSERT_TRUE(plan.AddDstStartWidenings(*t.Diverge, W, cross, axisDist));
+    EXPECT_EQ(axisDist, 0);
+    // The ramp's left edge, 1.75 left of its axis, meets the main road's
+    // edge where s tan 2° = 1.75.
+    const double s = 1.75 / std::tan(2 * M_PI / 180);
+    EXPECT_NEAR(cross, s, 0.01);
+    EXPECT_NEAR(r.DstWidenLength, s - 10.1 + 0.2, 0.01);
+    EXPECT_NEAR(r.OdoCrossX, 300 + s * std::cos(2 * M_PI / 180) + 1.75 * std::sin(2 * M_PI / 180), 0.02);
+    EXPECT_NEAR(r.OdoCrossY, -7.5, 0.01);
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(W->ParID, -51);
+    EXPECT_DOUBLE_EQ(W->Xth(), 10);
+    EXPECT_NEAR(W->Length(), cross - 10, 1e-9);
+    EXPECT_DOUBLE_EQ(W->Width(), 1.75);
+    ASSERT_NE(W->Slave, nullptr);
+    EXPECT_DOUBLE_EQ(W->Slave->Width(), 1.75 + 0.75);
+    ExpectWidenings(Widenings(*ramp, t.Diverge), {{-51, 10, 1.75, cross - 10, 0},
+                                                  {-101, 10, 2.5, cross - 10, 0},
+                                                  {-245, 10.1, 1.25, r.DstWidenLength, 2}});
+}
+
+TEST(InterchangeGore, TaperOfARampBarelyWiderThanItsLaneIsHeldAtOneMillimetre)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    TRoad* ramp = RampRoad(plan, 2);
+    t.Diverge->DivergeRoadId = ramp->RoadSetID;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    r.DstInversed = false;
+    r.DstSide = 1;
+    r.DstRoadWidth = r.SrcTotalRoadLane + 0.0005;
+    TDiaplat* W = nullptr;
+    double cross = 0, axisDist = 0;
+    ASSERT_TRUE(plan.AddDstStartWidenings(*t.Diverge, W, cross, axisDist));
+    bool taper = false;
+    for (const TWidening& w : Widenings(*ramp, t.Diverge))
+        if (w.ParID == -245) {
+            taper = true;
+            EXPECT_DOUBLE_EQ(w.Width, 0.001);
+        }
+    EXPECT_TRUE(taper);
+}
+
+TEST(InterchangeGore, EdgesThatNeverCrossFailAndLeaveTheGoreWideningRegistered)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    TRoad* ramp = RampRoad(plan, 0, -40);  // parallel, 40 m off the axis
+    t.Diverge->DivergeRoadId = ramp->RoadSetID;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    r.DstInversed = false;
+    r.DstSide = 1;
+    const double before = r.DstWidenLength;
+    TDiaplat* W = nullptr;
+    double cross = 0, axisDist = 0;
+    EXPECT_FALSE(plan.AddDstStartWidenings(*t.Diverge, W, cross, axisDist));
+    EXPECT_EQ(Widenings(*ramp, t.Diverge).size(), 2u);
+    EXPECT_EQ(r.DstWidenLength, before);
+    r.DstInversed = true;
+    r.DstSign = 1;
+    EXPECT_FALSE(plan.AddDstEndWidenings(*t.Diverge, W, cross, axisDist));
+    EXPECT_EQ(Widenings(*ramp, t.Diverge).size(), 2u);  // nothing made before the crossing
+}
