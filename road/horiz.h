@@ -215,6 +215,42 @@ public:
     // interchange when it had been shortened to meet this one.
     void DeInvolve(double CriticalXth, TInterchange& myInterchange);
 
+    // ---- the diverging road's first curve and the gore ----
+    // The diverging road's vertices K1 to K4 against the main road: on a
+    // main-road curve that turns to the ramp's side (edge radius up to 5000)
+    // an egg curve along the edge for the common length, else the plain
+    // K1-K2 placement. False when the egg fit fails (the points then hold
+    // its last pass); EggSwitchedOn tells that the egg was newly taken.
+    bool FitDivergeCurveVertex(bool PlaceK3, const TRoadPI* PIa, const TRoadPI* PIb, const TRoadPI* PIc,
+                               TInterchange& myInterchange, double Dist, bool& EggSwitchedOn, double& K1x,
+                               double& K1y, double& K2x, double& K2y, double& K3x, double& K3y, double& K4x,
+                               double& K4y, double& EdgeRadius, bool NoUseEgg);
+    // The egg fit of a direct ramp's end on a road's curve of radius EggR.
+    bool FitRampEggVertex(double EggR, double K1x, double K1y, double K2x, double K2y, double K3x, double K3y,
+                          const TRoad& Road, double R, double A2, double Lc, double Side, double Dist, double& Ex,
+                          double& Ey, double& Vx, double& Vy, double& K2ox, double& K2oy, double& K3ox,
+                          double& K3oy) const;
+    // The diverging road's first vertex on the main road from its second
+    // (K), the main axis point it stands on (A); the interchange's station
+    // follows K.
+    void PlaceDstK1(TInterchange& myInterchange, const TRoadPI& PIa, const TRoadPI& PIb, double& Kx, double& Ky,
+                    double& Ax, double& Ay);
+    // The gore's centre line, a clothoid to the pavement edges' crossing.
+    // Where the clothoid cannot reach its length the line is left empty and
+    // a warning goes to the interchange's messages.
+    void FitZebraKloth(TInterchange& myInterchange, const TRoadPI& PIa, const TRoadPI& PIb);
+    // The gore's critical point, where the ramp's edge facing the main road
+    // lies LeaFromMain from the main axis: along the ramp arc's edge circle,
+    // or (AltMode) along the ramp at a fixed offset; DstWidenLength cut to
+    // the ramp's path K-K2-K3. False when no such point is found (the
+    // critical point holds the last one tried).
+    bool FindZebraCritical(const TRoad& SrcRoad, const TRoadPI& myK2, const TRoadPI& myK3, const TRoadPI& myK,
+                           TInterchange& myInterchange, double LeaFromMain, bool& AltMode);
+    // The point of the ramp's gore-side edge at the main road's station of
+    // (OdoX, OdoY).
+    bool KlothLineInterchangeSpecial(const TInterchange& myInterchange, double OdoX, double OdoY, double& ZebSplitX,
+                                     double& ZebSplitY) const;
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;

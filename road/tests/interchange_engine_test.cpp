@@ -2,6 +2,9 @@
 // options, and the neighbours and lane ends that the engine looks up.
 #include "core/real_point.h"
 #include "core/road_options.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "geometry/plane_geometry.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "road/diaplat.h"
@@ -472,4 +475,302 @@ TEST(InterchangeGore, EdgesThatNeverCrossFailAndLeaveTheGoreWideningRegistered)
     r.DstSign = 1;
     EXPECT_FALSE(plan.AddDstEndWidenings(*t.Diverge, W, cross, axisDist));
     EXPECT_EQ(Widenings(*ramp, t.Diverge).size(), 2u);  // nothing made before the crossing
+}
+
+namespace {
+
+// A main road from (0, 0) east for 1000 m, then turning by `turn` degrees
+// (negative right) on a plain arc of radius R, 1000 m on.
+TRoad* CurvedMainRoad(THoriz& plan, double R, double turn)
+{
+    TRoad* road = plan.NewRoad(true);
+    TRoadOptions& o = road->Options;
+    o.PlatosLeft = o.PlatosRight = 7.5;
+    o.ErismaLeft = o.ErismaRight = 1.5;
+    const double a = DegToRad(turn);
+    const double pts[3][2] = {{0, 0}, {1000, 0}, {1000 + 1000 * std::cos(a), 1000 * std::sin(a)}};
+    for (const auto& p : pts) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = p[0];
+        pi->Y = p[1];
+        pi->DefaultElements();
+    }
+    TRoadPI& pi = *road->iPI(1);
+    pi.KorType = KorClassic;
+    pi.DefaultElements();
+    for (const int i : {0, 2}) {
+        auto* t = static_cast<TKlothElement*>(pi.Element(i));
+        t->R = R;
+        t->A = t->L = t->e = 0;
+    }
+    static_cast<TCycleElement*>(pi.Element(1))->R = R;
+    road->Calculate();
+    return road;
+}
+
+struct TCurveCase {
+    TPlanProject P;
+    TRoad* Main;
+    TInterchange* Inter;
+    TCurveCase(double R, double turn, double xth) : Main(CurvedMainRoad(P.Plan(), R, turn))
+    {
+        Inter = P.Plan().NewInterchange();
+        Inter->MainRoadId = Main->RoadSetID;
+        Inter->DivergeRec = TDivergeRec();
+        Inter->DivergeRec.SrcSide = 1;
+        Inter->DivergeRec.Xth = xth;
+    }
+};
+
+struct TFit {
+    bool Ok = false, Switched = true;
+    TRealPoint K1, K2, K3, K4;
+    double EdgeR = 0;
+};
+
+TFit Fit(THoriz& plan, TInterchange& inter, bool placeK3, bool noEgg = false)
+{
+    TFit f;
+    f.Ok = plan.FitDivergeCurveVertex(placeK3, nullptr, nullptr, nullptr, inter, 7.5, f.Switched, f.K1.xi, f.K1.yi,
+                                      f.K2.xi, f.K2.yi, f.K3.xi, f.K3.yi, f.K4.xi, f.K4.yi, f.EdgeR, noEgg);
+    return f;
+}
+
+}  // namespace
+
+TEST(InterchangeCurve, PlainPlacementOnAStraightMainRoadFollowsTheK1K2LengthAndAngle)
+{
+    TTwoRamps t;
+    TInterchange& inter = *t.Diverge;
+    const TFit f = Fit(t.P.Plan(), inter, true);
+    EXPECT_TRUE(f.Ok);
+    EXPECT_FALSE(inter.DivergeRec.UseEgg);
+    // K1 on the right pavement edge at 300; K2 ahead by the tangent of the
+    // group R 50, A 30, 90 degrees (50.27 + 8.99) plus the common length 10.
+    EXPECT_NEAR(f.K1.xi, 300, 1e-9);
+    EXPECT_NEAR(f.K1.yi, -7.5, 1e-9);
+    const double g = inter.DstK1K2Length(false);
+    EXPECT_NEAR(g, 69.26, 0.01);
+    EXPECT_NEAR(f.K2.xi, 300 + g, 1e-9);
+    EXPECT_NEAR(f.K2.yi, -7.5, 1e-9);
+    // K3 turned right by the 90 degrees of the record, g + 10 on.
+    EXPECT_NEAR(f.K3.xi, 300 + g, 1e-9);
+    EXPECT_NEAR(f.K3.yi, -7.5 - (g + 10), 1e-9);
+}
+
+TEST(InterchangeCurve, NoEggOnAWideCurveOrOneTurningAwayFromTheRamp)
+{
+    struct TCase {
+        const char* What;
+        double R, Turn;
+    };
+    for (const TCase& c : {TCase{"radius 6000", 6000, -30}, TCase{"turning left, ramp on the right", 800, 30}}) {
+        SCOPED_TRACE(c.What);
+        TCurveCase k(c.R, c.Turn, 1000);
+        const TFit f = Fit(k.P.Plan(), *k.Inter, true);
+        EXPECT_TRUE(f.Ok);
+        EXPECT_FALSE(k.Inter->DivergeRec.UseEgg);
+        EXPECT_FALSE(f.Switched);
+        EXPECT_NEAR(PointDistance(f.K1, f.K2), k.Inter->DstK1K2Length(false), 1e-6);
+    }
+    // NoUseEgg refuses it on a tight curve too.
+    TCurveCase k(800, -30, 1000);
+    Fit(k.P.Plan(), *k.Inter, true, true);
+    EXPECT_FALSE(k.Inter->DivergeRec.UseEgg);
+}
+
+TEST(InterchangeCurve, EggOnARadius800CurveRunsTheCommonLengthAlongTheEdge)
+{
+    TCurveCase k(800, -30, 1000);
+    TDivergeRec& r = k.Inter->DivergeRec;
+    const TFit f = Fit(k.P.Plan(), *k.Inter, true);
+    ASSERT_TRUE(f.Ok);
+    EXPECT_TRUE(r.UseEgg);
+    EXPECT_FALSE(f.Switched);  // K3 and K4 were placed here
+    EXPECT_NEAR(f.EdgeR, 792.5, 1e-6);
+    // The arc's centre: 800 right of the first tangent, at the curve's
+    // start, tangent length 800 tan 15 before the vertex.
+    const double T = 800 * std::tan(DegToRad(15));
+    const TRealPoint centre{1000 - T, -800};
+    // E on the edge circle (moved 0.1 mm along its tangent).
+    EXPECT_NEAR(PointDistance(f.K1, centre), 792.5, 1e-6);
+    // V on the tangent of the edge at E.
+    const double toE = AngleOfVector(f.K1.xi - centre.xi, f.K1.yi - centre.yi);
+    const double tangent = AngleOfVector(f.K2.xi - f.K1.xi, f.K2.yi - f.K1.yi);
+    EXPECT_NEAR(AngleDifference(tangent, toE), 90, 1e-4);
+    // The deflection at V and the egg clothoid's angle share the common
+    // length along the edge: the deflection stays below 10 / 792.5 rad.
+    const double deflV = 180 - AngleDifference(AngleOfVector(f.K1.xi - f.K2.xi, f.K1.yi - f.K2.yi),
+                                               AngleOfVector(f.K3.xi - f.K2.xi, f.K3.yi - f.K2.yi));
+    EXPECT_GT(deflV, 0);
+    EXPECT_LT(DegToRad(deflV), 10 / 792.5);
+    // The deflection at K3 is the new DstAngle; the ramp turns right.
+    EXPECT_NEAR(AngleDifference(AngleOfVector(f.K3.xi - f.K2.xi, f.K3.yi - f.K2.yi),
+                                AngleOfVector(f.K4.xi - f.K3.xi, f.K4.yi - f.K3.yi)),
+                r.DstAngle, 1e-9);
+    EXPECT_GT(SignedDistToLineXY(f.K1.xi, f.K1.yi, f.K2.xi, f.K2.yi, f.K4.xi, f.K4.yi), 0);
+
+    // A build that newly takes the egg on a plain ramp's vertices (K2 and
+    // K3 become the egg's K3 and K4) says so, for the caller to retry
+    // without it.
+    TCurveCase m(800, -30, 1000);
+    const TFit plain = Fit(m.P.Plan(), *m.Inter, true, true);
+    ASSERT_FALSE(m.Inter->DivergeRec.UseEgg);
+    TRoad* ramp = m.P.Plan().NewRoad(true);
+    for (const TRealPoint& q : {plain.K1, plain.K2, plain.K3}) {
+        TRoadPI* pi = ramp->NewPI();
+        pi->X = q.xi;
+        pi->Y = q.yi;
+    }
+    TFit g;
+    g.Ok = m.P.Plan().FitDivergeCurveVertex(false, ramp->iPI(1), ramp->iPI(2), nullptr, *m.Inter, 7.5, g.Switched,
+                                            g.K1.xi, g.K1.yi, g.K2.xi, g.K2.yi, g.K3.xi, g.K3.yi, g.K4.xi,
+                                            g.K4.yi, g.EdgeR, false);
+    EXPECT_TRUE(g.Ok);
+    EXPECT_TRUE(m.Inter->DivergeRec.UseEgg);
+    EXPECT_TRUE(g.Switched);
+    // K4 stays on the ramp's old K3.
+    EXPECT_NEAR(g.K4.xi, plain.K3.xi, 1e-9);
+    EXPECT_NEAR(g.K4.yi, plain.K3.yi, 1e-9);
+}
+
+TEST(InterchangeCurve, DstK1IsPlacedBehindTheFootWithApoklisiAndAheadWithout)
+{
+    for (const bool apoklisi : {true, false}) {
+        SCOPED_TRACE(apoklisi);
+        TTwoRamps t;
+        TInterchange& inter = *t.Diverge;
+        inter.DivergeRec.DstApoklisi = apoklisi;
+        TRoadPI a(nullptr), b(nullptr);
+        b.X = 400;
+        b.Y = -20;
+        double kx = 0, ky = 0, ax = 0, ay = 0;
+        t.P.Plan().PlaceDstK1(inter, a, b, kx, ky, ax, ay);
+        const double g = inter.DstK1K2Length(false);
+        EXPECT_NEAR(ax, 400, 1e-9);
+        EXPECT_NEAR(ay, 0, 1e-9);
+        EXPECT_NEAR(kx, apoklisi ? 400 - g : 400 + g, 1e-9);
+        EXPECT_NEAR(inter.DivergeRec.Xth, kx, 1e-6);
+    }
+}
+
+namespace {
+
+// The ramp of the plain placement on the straight main road: K1 on the
+// right edge at 300, K2 69.26 on, K3 79.26 south of K2, a group of R 50
+// and A 30 at K2.
+TRoad* PlainRamp(THoriz& plan, TInterchange& inter)
+{
+    TRoad* ramp = plan.NewRoad(true);
+    TRoadOptions& o = ramp->Options;
+    o.PlatosRight = 4.25;
+    o.ErismaRight = 0.75;
+    const double g = inter.DstK1K2Length(false);
+    const double pts[3][2] = {{300, -7.5}, {300 + g, -7.5}, {300 + g, -7.5 - g - 10}};
+    for (const auto& p : pts) {
+        TRoadPI* pi = ramp->NewPI();
+        pi->X = p[0];
+        pi->Y = p[1];
+        pi->DefaultElements();
+    }
+    TRoadPI& pi = *ramp->iPI(1);
+    pi.KorType = KorClassic;
+    pi.DefaultElements();
+    for (const int i : {0, 2}) {
+        auto* t = static_cast<TKlothElement*>(pi.Element(i));
+        t->R = 50;
+        t->A = 30;
+        t->L = t->e = 0;
+        KlothParams(50, t->A, t->L, t->e, 0);
+    }
+    static_cast<TCycleElement*>(pi.Element(1))->R = 50;
+    ramp->Calculate();
+    inter.DivergeRoadId = ramp->RoadSetID;
+    inter.DivergeRec.DstInversed = false;
+    return ramp;
+}
+
+double MainOffset(const TRoad& main, double x, double y)
+{
+    double d = 0;
+    main.KmPosOfPoint(x, y, d, 0);
+    return d;
+}
+
+}  // namespace
+
+TEST(InterchangeGore, CriticalPointOnTheRampEdgeCircleAtTheHardShoulderDistance)
+{
+    TTwoRamps t;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    TRoad* ramp = PlainRamp(t.P.Plan(), *t.Diverge);
+    ASSERT_TRUE(ramp->Calculated);
+    r.DstWidenLength = 1000;
+    bool alt = true;
+    ASSERT_TRUE(t.P.Plan().FindZebraCritical(*t.Main, *ramp->iPI(1), *ramp->iPI(2), *ramp->iPI(0), *t.Diverge, 8,
+                                             alt));
+    EXPECT_FALSE(alt);
+    // The arc's centre 50 + shift 0.27 south of the first leg.
+    const auto* arc = static_cast<const TCycleElement*>(ramp->iPI(1)->Element(1));
+    EXPECT_DOUBLE_EQ(r.X0, arc->XO);
+    EXPECT_NEAR(r.Y0, -7.5 - 50 - 30.0 * 30 * 30 * 30 / (24 * 50.0 * 50 * 50), 1e-3);
+    EXPECT_NEAR(MainOffset(*t.Main, r.ZebraCriticalX, r.ZebraCriticalY), 8, 1e-6);
+    EXPECT_NEAR(PointDistance({r.ZebraCriticalX, r.ZebraCriticalY}, {r.X0, r.Y0}), 50 + 1.25, 1e-9);
+    // Cut to the ramp's path K1-K2-K3.
+    const double g = t.Diverge->DstK1K2Length(false);
+    EXPECT_NEAR(r.DstWidenLength, g + g + 10, 1e-9);
+}
+
+TEST(InterchangeGore, CentreFarFromTheMainRoadWalksAlongTheRampAtAFixedOffset)
+{
+    TTwoRamps t;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    TRoad* ramp = PlainRamp(t.P.Plan(), *t.Diverge);
+    // The edge circle comes no nearer than 6.52 to the main axis.
+    bool alt = false;
+    ASSERT_TRUE(t.P.Plan().FindZebraCritical(*t.Main, *ramp->iPI(1), *ramp->iPI(2), *ramp->iPI(0), *t.Diverge, 6.3,
+                                             alt));
+    EXPECT_TRUE(alt);
+    EXPECT_NEAR(MainOffset(*t.Main, r.ZebraCriticalX, r.ZebraCriticalY), 6.3, 1e-3);
+    double d = 0;
+    ramp->KmPosOfPoint(r.ZebraCriticalX, r.ZebraCriticalY, d, 0);
+    EXPECT_NEAR(d, -1.25, 0.05);
+}
+
+TEST(InterchangeGore, GoreCentreLineIsTheClothoidToThePavementCrossing)
+{
+    TTwoRamps t;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    TRoad* ramp = PlainRamp(t.P.Plan(), *t.Diverge);
+    r.OdoCrossX = 350;
+    r.OdoCrossY = -9;
+    t.P.Plan().FitZebraKloth(*t.Diverge, *ramp->iPI(0), *ramp->iPI(1));
+    const KlothItemType& k = *t.Diverge->ZebraLine;
+    EXPECT_EQ(r.ZebraCenterLine, &k);
+    EXPECT_NEAR(k.Xstart, 310, 1e-9);
+    EXPECT_NEAR(k.Ystart, -7.5, 1e-9);
+    EXPECT_NEAR(k.XStop, 350, 1e-9);
+    EXPECT_NEAR(k.YStop, -7.5, 1e-9);
+    EXPECT_NEAR(KlothYAtX(k.AParam, 40), 1.5, 1e-4);
+    EXPECT_DOUBLE_EQ(k.LenStart, 0);
+    EXPECT_NEAR(k.LenStop, KlothLengthAtX(k.AParam, 40), 1e-6);
+    EXPECT_EQ(k.DevSign, 1);
+    EXPECT_TRUE(t.Diverge->MessageList.empty());
+}
+
+TEST(InterchangeGore, GoreLineWithoutALengthIsLeftEmptyWithAWarning)
+{
+    TTwoRamps t;
+    TDivergeRec& r = t.Diverge->DivergeRec;
+    TRoad* ramp = PlainRamp(t.P.Plan(), *t.Diverge);
+    t.Diverge->FillKloth(0, 0, 10, 0, 50, 0, 5, false);
+    // A crossing on the ramp's axis: no clothoid leaves the axis to reach it.
+    r.OdoCrossX = 350;
+    r.OdoCrossY = -7.5;
+    t.P.Plan().FitZebraKloth(*t.Diverge, *ramp->iPI(0), *ramp->iPI(1));
+    EXPECT_EQ(t.Diverge->ZebraLine->AParam, 0);
+    EXPECT_EQ(t.Diverge->ZebraLine->LenStop, 0);
+    ASSERT_EQ(t.Diverge->MessageList.size(), 1u);
+    EXPECT_EQ(t.Diverge->MessageList[0].Kind, 3);
+    EXPECT_NE(t.Diverge->MessageList[0].Text.find(t.Diverge->Name), std::string::npos);
 }
