@@ -251,6 +251,19 @@ public:
     bool KlothLineInterchangeSpecial(const TInterchange& myInterchange, double OdoX, double OdoY, double& ZebSplitX,
                                      double& ZebSplitY) const;
 
+    // ---- computing an interchange ----
+    // Computes the interchange: the diverging road made (recorded as
+    // created) or taken, its side and direction, its first vertices, the
+    // lane widenings on both roads and the nose points. Success leaves the
+    // interchange calculated; every failure leaves it not calculated with
+    // the failure note in its messages. OldXth is the station before the
+    // edit (-98765 for none); MoveK1 puts K1 back at its tangent length
+    // from K2; ModKlados applies the diverging road's options again;
+    // NoUseEgg places the vertices without an egg curve. The diverging road,
+    // or nothing when the computation stopped before it.
+    TRoad* NewDivergeRoad(TInterchange& myInterchange, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
+                          bool NoUseEgg);
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;

@@ -13,6 +13,10 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
+#include "document/undo.h"
+#include "road/par_point.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -690,6 +694,8 @@ TRoad* PlainRamp(THoriz& plan, TInterchange& inter)
     return ramp;
 }
 
+TRealPoint At3(const TRoadPI& pi) { return {pi.X, pi.Y}; }
+
 double MainOffset(const TRoad& main, double x, double y)
 {
     double d = 0;
@@ -773,4 +779,277 @@ TEST(InterchangeGore, GoreLineWithoutALengthIsLeftEmptyWithAWarning)
     ASSERT_EQ(t.Diverge->MessageList.size(), 1u);
     EXPECT_EQ(t.Diverge->MessageList[0].Kind, 3);
     EXPECT_NE(t.Diverge->MessageList[0].Text.find(t.Diverge->Name), std::string::npos);
+}
+namespace {
+
+// The plan window's message pane, as the computation's success lines reach
+// it.
+struct TPaneFake : TRoadMessagePane {
+    std::vector<std::string> Lines;
+    void ClearOrizMessages() override { Lines.clear(); }
+    void AddOrizMessage(const std::string& text, const TMsgEvent*, int) override { Lines.push_back(text); }
+};
+
+struct TPaneScope {
+    TPaneFake Pane;
+    std::function<TRoadMessagePane*(const TRoad&)> Saved = RoadServices().MessagePane;
+    TPaneScope()
+    {
+        RoadServices().MessagePane = [this](const TRoad&) { return &Pane; };
+    }
+    ~TPaneScope() { RoadServices().MessagePane = Saved; }
+};
+
+bool Compute(THoriz& plan, TInterchange& inter, double oldXth = Undefined)
+{
+    inter.CalcDstApoklisi();
+    plan.NewDivergeRoad(inter, oldXth, false, false, false, false);
+    return inter.Calculated;
+}
+
+void ExpectNear(TRealPoint p, double x, double y, double tol)
+{
+    EXPECT_NEAR(p.xi, x, tol);
+    EXPECT_NEAR(p.yi, y, tol);
+}
+
+bool OnlyFailureNote(const TInterchange& inter)
+{
+    return inter.MessageList.size() == 1 && inter.MessageList[0].Kind == 2 &&
+           inter.MessageList[0].Text.find(inter.Name) != std::string::npos;
+}
+
+}  // namespace
+
+// The 1 km main road of 7.5 m pavement, 1.5 m shoulder and 5.0 m to its
+// hard-shoulder line, a diverge at 300 and a merge at 700 on its right, the
+// default record. Worked out by hand: the lane's inner edge (the old
+// hard-shoulder line) is the ramp's axis, 9.25 - (3.75 + 0.5) = 5.0 right of
+// the main axis; K2 lies the tangent of the group R 50, A 30 on 90 degrees
+// (T = 50.2696 tan 45 + 8.990 = 59.26) plus the common length 10 ahead; K3
+// 79.26 to the right. The arc's centre lies xm = 8.990 beyond the curve's
+// start (station 10) and R + p = 50.2696 right of the first leg; the nose's
+// critical point is where the ramp's gore-side edge circle (radius
+// 50 + 1.25) comes within 5.0 of the main axis: dx = sqrt(51.25^2 -
+// 50.2696^2) = 9.977 beyond the centre.
+TEST(InterchangeCompute, DivergeAndMergeOnAStraightMainRoadMatchTheHandWorkedRamp)
+{
+    TPaneScope pane;
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    ASSERT_TRUE(Compute(plan, *t.Diverge));
+    ASSERT_TRUE(Compute(plan, *t.Merge));
+    EXPECT_TRUE(t.Diverge->MessageList.empty());
+    EXPECT_TRUE(t.Merge->MessageList.empty());
+    ASSERT_EQ(pane.Pane.Lines.size(), 2u);
+    EXPECT_NE(pane.Pane.Lines[0].find(t.Diverge->Name), std::string::npos);
+
+    const double g = 69.26, c = 51.25;
+    for (TInterchange* i : {t.Diverge, t.Merge}) {
+        const bool merge = i == t.Merge;
+        SCOPED_TRACE(merge ? "merge" : "diverge");
+        // x measured from the junction in the ramp's direction.
+        auto X = [&](double dx) { return merge ? 700 - dx : 300 + dx; };
+        const TDivergeRec& r = i->DivergeRec;
+        TRoad* ramp = i->DivergeRoad();
+        ASSERT_NE(ramp, nullptr);
+        ASSERT_EQ(ramp->PICount(), 3);
+        EXPECT_FALSE(r.DstInversed);
+        EXPECT_EQ(r.DstApoklisi, !merge);
+        ExpectNear(At3(*ramp->iPI(0)), X(0), -5, 1e-9);
+        ExpectNear(At3(*ramp->iPI(1)), X(g), -5, 0.005);
+        ExpectNear(At3(*ramp->iPI(2)), X(g), -5 - (g + 10), 0.005);
+        EXPECT_NEAR(r.X0, X(10 + 8.990), 0.002);
+        EXPECT_NEAR(r.Y0, -5 - 50.2696, 0.001);
+        EXPECT_NEAR(r.ZebraCriticalX, X(10 + 8.990 + 9.977), 0.003);
+        EXPECT_NEAR(r.ZebraCriticalY, -5, 1e-6);
+        // The pavement edges cross where the main road's edge is back at
+        // 7.5, the deck edges at 9.0; the split point is the foot of the
+        // crossing's normal on the edge circle.
+        EXPECT_NEAR(r.OdoCrossY, -7.5, 1e-6);
+        EXPECT_NEAR(r.KatCrossY, -9.0, 1e-6);
+        const double dx = r.OdoCrossX - r.X0;
+        EXPECT_NEAR(r.ZebraSplitX, r.OdoCrossX, 1e-6);
+        EXPECT_NEAR(r.ZebraSplitY, r.Y0 + std::sqrt(c * c - dx * dx), 1e-6);
+        EXPECT_GT(r.CriticalAngle, 0);
+        EXPECT_LT(r.CriticalAngle, 90);
+        EXPECT_NE(r.ZebraCenterLine, nullptr);
+    }
+    // The two ramps are mirror images about x = 500.
+    const TDivergeRec &d = t.Diverge->DivergeRec, &m = t.Merge->DivergeRec;
+    EXPECT_NEAR(d.OdoCrossX + m.OdoCrossX, 1000, 1e-6);
+    EXPECT_NEAR(d.KatCrossX + m.KatCrossX, 1000, 1e-6);
+    EXPECT_LT(d.OdoCrossX, d.KatCrossX);  // the pavement edges part first
+
+    // The main road's lanes as worked out for the lane builder, the outer
+    // gap widening trimmed at the nose: the pavement edge to the pavement
+    // crossing, the deck edge to the deck crossing.
+    const double C = d.OdoCrossX, Xk = d.KatCrossX;
+    ExpectWidenings(Widenings(*t.Main, t.Diverge), {
+                                                      {51, 90, 1.75, 60, 2},
+                                                      {101, 90, 1.75, 60, 2},
+                                                      {245, 90, 3.75, 60, 2},
+                                                      {101, 290, -0.75, 9.999, 2},
+                                                      {51, 300, -4.25, 10, 0},
+                                                      {101, 300, -5.0, 10, 0},
+                                                      {245, 300, -3.75, 10, 0},
+                                                      {51, 310.1, 2.5, C - 310.1, 0},
+                                                      {101, 310.1, 4.0, Xk - 310.1, 0},
+                                                  });
+    ExpectWidenings(Widenings(*t.Main, t.Merge), {
+                                                    {51, 1000 - C, -2.5, C - 310.1, 0},
+                                                    {101, 1000 - Xk, -4.0, Xk - 310.1, 0},
+                                                    {245, 690, 3.75, 10, 0},
+                                                    {51, 690, 4.25, 10, 0},
+                                                    {101, 690, 5.0, 10, 0},
+                                                    {101, 700.01, 0.75, 9.999, 2},
+                                                    {51, 850, -1.75, 60, 2},
+                                                    {101, 850, -1.75, 60, 2},
+                                                    {245, 850, -3.75, 60, 2},
+                                                });
+}
+
+TEST(InterchangeCompute, EggOnARadius800MainCurveLaysOutFourVertices)
+{
+    TCurveCase k(800, -30, 1000);
+    k.Main->Options.LeaRight = 2.5;
+    k.Main->Calculate();
+    ASSERT_TRUE(Compute(k.P.Plan(), *k.Inter));
+    const TDivergeRec& r = k.Inter->DivergeRec;
+    EXPECT_TRUE(r.UseEgg);
+    TRoad* ramp = k.Inter->DivergeRoad();
+    ASSERT_EQ(ramp->PICount(), 4);
+    EXPECT_EQ(ramp->iPI(1)->KorType, KorEgg);
+    // K1 on the main road's 5.0 line: 795 from the arc's centre.
+    const double T = 800 * std::tan(DegToRad(15));
+    EXPECT_NEAR(PointDistance(At3(*ramp->iPI(0)), {1000 - T, -800}), 795, 1e-3);
+    EXPECT_NEAR(MainOffset(*k.Main, r.ZebraCriticalX, r.ZebraCriticalY), 5, 1e-6);
+}
+
+TEST(InterchangeCompute, RefusedInputsFailWithTheNoteAndKeepNoWidenings)
+{
+    struct TCase {
+        const char* What;
+        void (*Spoil)(TTwoRamps&);
+    };
+    const TCase cases[] = {
+        {"main road not calculated", [](TTwoRamps& t) { t.Main->Calculated = false; }},
+        {"ramp width NaN",
+         [](TTwoRamps& t) { t.Diverge->DivergeRec.DstRoadWidth = std::numeric_limits<double>::quiet_NaN(); }},
+        {"radius 0", [](TTwoRamps& t) { t.Diverge->DivergeRec.DstRadius = 0; }},
+        {"clothoid parameter 0", [](TTwoRamps& t) { t.Diverge->DivergeRec.DstParam2 = 0; }},
+        {"main road without its deck edge", [](TTwoRamps& t) { t.Main->DelParLine(101); }},
+        {"a ramp of two vertices",
+         [](TTwoRamps& t) {
+             TRoad* ramp = t.P.Plan().NewRoad(true);
+             for (const double x : {300.0, 400.0}) {
+                 TRoadPI* pi = ramp->NewPI();
+                 pi->X = x;
+                 pi->Y = -5;
+             }
+             ramp->Calculate();
+             t.Diverge->DivergeRoadId = ramp->RoadSetID;
+             // A widening the interchange made before goes.
+             TDiaplat* d = t.Main->NewDiaplatWithErisma(1, 100, 1, 10, 0, 0, 0);
+             t.Diverge->DiaplatsAdd(*d);
+         }},
+        {"a ramp whose vertices coincide",
+         [](TTwoRamps& t) {
+             TRoad* ramp = t.P.Plan().NewRoad(true);
+             for (const double x : {300.0, 300.0, 400.0}) {
+                 TRoadPI* pi = ramp->NewPI();
+                 pi->X = x;
+                 pi->Y = -5;
+             }
+             t.Diverge->DivergeRoadId = ramp->RoadSetID;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTwoRamps t;
+        c.Spoil(t);
+        EXPECT_FALSE(Compute(t.P.Plan(), *t.Diverge));
+        EXPECT_TRUE(OnlyFailureNote(*t.Diverge));
+        EXPECT_TRUE(Widenings(*t.Main, t.Diverge).empty());
+    }
+}
+
+TEST(InterchangeCompute, NoMoveWithoutARoadFailsAndCreatesNothing)
+{
+    TTwoRamps t;
+    t.Diverge->DoNoMove = true;
+    const int roads = t.P.Plan().Count();
+    EXPECT_FALSE(Compute(t.P.Plan(), *t.Diverge));
+    EXPECT_EQ(t.P.Plan().Count(), roads);
+    EXPECT_EQ(t.Diverge->DivergeRoad(), nullptr);
+    EXPECT_TRUE(OnlyFailureNote(*t.Diverge));
+}
+
+TEST(InterchangeCompute, OnlyTheCreatedRoadIsRecordedForUndo)
+{
+    TTwoRamps t;
+    TUndo* undo = t.P.Project->GetUndo();
+    ASSERT_NE(undo, nullptr);
+    undo->NewBlock("insert");
+    const size_t before = undo->ActList().size();
+    ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge));
+    undo->BlockDone();
+    ASSERT_EQ(undo->ActList().size(), before + 1);
+    EXPECT_EQ(undo->ActList().back()->ActType, atCreated);
+    EXPECT_EQ(undo->ActList().back()->After, t.Diverge->DivergeRoad());
+    // A second computation on the road records nothing.
+    undo->NewBlock("again");
+    const size_t again = undo->ActList().size();
+    ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge));
+    EXPECT_EQ(undo->ActList().size(), again);
+    undo->BlockDone();
+}
+
+TEST(InterchangeCompute, FirstLegTurnedMoreThanADegreeFromTheMainRoadFails)
+{
+    for (const double turn : {0.5, 2.0}) {
+        SCOPED_TRACE(turn);
+        TTwoRamps t;
+        ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge));
+        // K2 turned about K1.
+        TRoad* ramp = t.Diverge->DivergeRoad();
+        TRoadPI& k1 = *ramp->iPI(0);
+        TRoadPI& k2 = *ramp->iPI(1);
+        const double d = Distance2D(k1.X, k1.Y, k2.X, k2.Y);
+        k2.X = k1.X + d * std::cos(DegToRad(-turn));
+        k2.Y = k1.Y + d * std::sin(DegToRad(-turn));
+        ramp->Calculate();
+        t.Diverge->DivergeRec.ManuallyEdited = true;
+        EXPECT_EQ(Compute(t.P.Plan(), *t.Diverge), turn < 1);
+    }
+}
+
+TEST(InterchangeCompute, MovedInterchangeDropsOnlyTheLaneLineAtItsOldStation)
+{
+    TTwoRamps t;
+    auto line = [&](int id, double from, double to) {
+        TParLine& l = *t.Main->NewParLine(id);
+        for (const double x : {from, to}) {
+            TParPoint* p = l.NewPoint();
+            p->_SetXth(x);
+            p->_SetW(id > 0 ? 9 : -9);
+        }
+    };
+    line(42, 250.5, 290);   // ends near the old station
+    line(-42, 500, 600);    // elsewhere
+    ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge, 250));
+    EXPECT_EQ(t.Main->ParLineByID(42), nullptr);
+    EXPECT_NE(t.Main->ParLineByID(-42), nullptr);
+}
+
+TEST(InterchangeCompute, LongTaperEndsAMillimetreBeforeTheDivergingCurve)
+{
+    TTwoRamps t;
+    t.Diverge->DivergeRec.DstWidenLength = 500;
+    ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge));
+    TRoad* ramp = t.Diverge->DivergeRoad();
+    const TDivergeRec& r = t.Diverge->DivergeRec;
+    const double K = ramp->KmPosOfPoint(TRealPoint{r.ZebraCriticalX, r.ZebraCriticalY});
+    const double L = ramp->iPI(1)->Element(2)->Kilopos;
+    EXPECT_NEAR(r.DstWidenLength, L - std::max(K, 10.1) - 0.001, 1e-6);
 }
