@@ -785,6 +785,10 @@ void RegisterPlanNetwork(TProjectModelRegistry& registry)
         }
         return ends;
     };
+    services.MarkForRecalcInterchanges = [](TRoad& road) {
+        if (auto* plan = dynamic_cast<THoriz*>(road.Owner))
+            plan->MarkForRecalcInterchanges(road, false);
+    };
     services.MainDiaplace = [](const TDiaPlace& station) -> const TDiaPlace* {
         const TRoad* road = station.Road();
         const auto* plan = road ? dynamic_cast<const THoriz*>(road->Owner) : nullptr;

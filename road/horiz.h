@@ -264,6 +264,31 @@ public:
     TRoad* NewDivergeRoad(TInterchange& myInterchange, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
                           bool NoUseEgg);
 
+    // ---- rebuilding the junctions of changed roads ----
+    // Marking records each junction touched (and its other road) as
+    // modified in the open undo block and sets its flags; finalisation
+    // rebuilds the marked ones: intersections reset and calculated,
+    // interchanges reset and their ramps rebuilt (a ramp's start end first,
+    // the second of a weave after the first), lane lines and cuts redone.
+    //
+    // Every interchange whose main or diverging road is Road, marked; how
+    // many.
+    int JustMark(TRoad& Road);
+    void MarkForRecalcIntersection(TIntersection& myIntersection, int Nest);
+    void MarkForRecalcIntersections(TRoad& Road);
+    // The junctions of a changed road, then finalisation; with NoMove the
+    // junction points stay where they are and only this road's interchanges
+    // are marked. How many ramps of the road had both their ends marked.
+    int MarkForRecalcInterchanges(TRoad& Road, bool NoMove);
+    // The interchanges on one side of a main road beyond a station.
+    int MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side);
+    // Every interchange that shares a road with myInter, itself included
+    // (no undo records).
+    int MarkForRecalcInterchanges(TInterchange& myInter);
+    // Every interchange on the main road reset and computed at once.
+    void RecalcInterchangesWithMain(TRoad& Road);
+    void FinalizeInterchanges();
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;

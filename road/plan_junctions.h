@@ -378,6 +378,24 @@ public:
     bool ConnectedRoad = false;  // an access of a roundabout
     bool DoRecalc = false;
     bool DoCutParLines = false;
+
+    // ---- what the plan's recalculation asks of an intersection ----
+    // Its corner geometry belongs to the intersection's own code, which
+    // overrides these; a plain record has no corners, so its calculation
+    // only takes the recalculation mark off and the rest changes nothing.
+    virtual void Calculate(bool First);
+    virtual void DeleteAccelLanes() {}
+    virtual void CutParlines(int Mode) {}
+    virtual void SyncEpiklDiagrams() {}
+    virtual void SyncWidthDiagrams() {}
+    virtual void CreateGuideLines() {}
+    // The corner widths written into the main, respectively secondary,
+    // road's width diagrams.
+    virtual void SyncIntersectionDiagramsMain() {}
+    virtual void SyncIntersectionDiagramsSec() {}
+    // Another intersection on the same main road less than 25 m away (the
+    // first in the plan's list); nothing when none.
+    TIntersection* TwinIntersection() const;
 };
 
 // The name prefixes, translated.

@@ -1053,3 +1053,150 @@ TEST(InterchangeCompute, LongTaperEndsAMillimetreBeforeTheDivergingCurve)
     const double L = ramp->iPI(1)->Element(2)->Kilopos;
     EXPECT_NEAR(r.DstWidenLength, L - std::max(K, 10.1) - 0.001, 1e-6);
 }
+
+TEST(InterchangeRecalc, MovingAMainRoadVertexRebuildsEveryRampInOneUndoBlock)
+{
+    TPaneScope pane;
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    ASSERT_TRUE(Compute(plan, *t.Diverge));
+    ASSERT_TRUE(Compute(plan, *t.Merge));
+    TRoad* ramp1 = t.Diverge->DivergeRoad();
+    const TRealPoint before = At3(*ramp1->iPI(1));
+    const size_t widenings = t.Main->DiaplatList.size();
+
+    TUndo* undo = t.P.Project->GetUndo();
+    undo->NewBlock("move");
+    undo->AddAction(atModified, t.Main);
+    // The main road turned about its start by 2 degrees.
+    TRoadPI& end = *t.Main->iPI(1);
+    end.X = 1000 * std::cos(DegToRad(2));
+    end.Y = 1000 * std::sin(DegToRad(2));
+    t.Main->Calculate();
+    pane.Pane.Lines.clear();
+    ASSERT_TRUE(RoadServices().MarkForRecalcInterchanges);
+    RoadServices().MarkForRecalcInterchanges(*t.Main);
+    undo->BlockDone();
+    EXPECT_TRUE(t.Diverge->Calculated);
+    EXPECT_TRUE(t.Merge->Calculated);
+    EXPECT_FALSE(t.Diverge->DoRecalc);
+    EXPECT_EQ(pane.Pane.Lines.size(), 2u);
+    // The ramp follows the turned main road: K1 on it at 300.
+    const TRealPoint k1 = At3(*t.Diverge->DivergeRoad()->iPI(0));
+    EXPECT_NEAR(MainOffset(*t.Main, k1.xi, k1.yi), 5, 1e-6);
+    EXPECT_GT(PointDistance(At3(*t.Diverge->DivergeRoad()->iPI(1)), before), 1);
+    EXPECT_EQ(t.Main->DiaplatList.size(), widenings);
+
+    // One undo gives the ramps back as they were.
+    ASSERT_TRUE(undo->UndoAction());
+    TRoad* main = t.P.Plan().RoadByRoadSetID(t.Diverge->MainRoadId);
+    TRoad* back = t.P.Plan().RoadByRoadSetID(t.Diverge->DivergeRoadId);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(main->iPI(1)->Y, 0, 1e-9);
+    ExpectNear(At3(*back->iPI(1)), before.xi, before.yi, 1e-9);
+    EXPECT_EQ(main->DiaplatList.size(), widenings);
+}
+
+TEST(InterchangeRecalc, JustMarkCountsBothEndsOfARampAndRecordsEach)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    ASSERT_TRUE(Compute(plan, *t.Diverge));
+    TRoad* ramp = t.Diverge->DivergeRoad();
+    // The merge's ramp is the same road.
+    t.Merge->DivergeRoadId = ramp->RoadSetID;
+    TUndo* undo = t.P.Project->GetUndo();
+    undo->NewBlock("mark");
+    const size_t acts = undo->ActList().size();
+    EXPECT_EQ(plan.JustMark(*ramp), 2);
+    EXPECT_TRUE(t.Diverge->DoRecalc);
+    EXPECT_TRUE(t.Merge->DoRecalc);
+    EXPECT_EQ(undo->ActList().size(), acts + 2);
+    undo->BlockDone();
+    EXPECT_EQ(plan.JustMark(*t.Main), 2);
+    TRoad* lone = RampRoad(plan, 90);
+    EXPECT_EQ(plan.JustMark(*lone), 0);
+}
+
+TEST(InterchangeRecalc, MarkingAMarkedIntersectionAddsNoUndoAct)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    TRoad* sec = RampRoad(plan, 90);
+    TIntersection* x = plan.NewInterSection(false);
+    x->MainRoadId = t.Main->RoadSetID;
+    x->SecondaryRoadId = sec->RoadSetID;
+    x->MainXth = 300;
+    TIntersection* twin = plan.NewInterSection(false);
+    twin->MainRoadId = t.Main->RoadSetID;
+    twin->SecondaryRoadId = sec->RoadSetID;
+    twin->MainXth = 320;
+    TUndo* undo = t.P.Project->GetUndo();
+    undo->NewBlock("mark");
+    const size_t acts = undo->ActList().size();
+    plan.MarkForRecalcIntersection(*x, 0);
+    EXPECT_TRUE(x->DoRecalc && x->DoCutParLines);
+    EXPECT_TRUE(twin->DoRecalc);  // within 25 m
+    const size_t marked = undo->ActList().size();
+    EXPECT_GT(marked, acts);
+    plan.MarkForRecalcIntersection(*x, 0);
+    plan.MarkForRecalcIntersection(*twin, 0);
+    EXPECT_EQ(undo->ActList().size(), marked);
+    undo->BlockDone();
+}
+
+TEST(InterchangeRecalc, SecondOfAWeaveIsRebuiltAfterTheFirst)
+{
+    TPaneScope pane;
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    // A merge at 300 whose lane runs into the lane of a diverge at 600; the
+    // diverge comes first in the list.
+    TInterchange* diverge = t.Diverge;
+    TInterchange* merge = t.Merge;
+    diverge->DivergeRec = TDivergeRec();
+    diverge->DivergeRec.Xth = 600;
+    merge->DivergeRec.Diverge = false;
+    merge->DivergeRec.Xth = 300;
+    merge->DivergeRec.SrcRoadLane = 3.5;
+    ASSERT_TRUE(Compute(plan, *merge));
+    ASSERT_TRUE(Compute(plan, *diverge));
+    TInterchange* first = nullptr;
+    ASSERT_TRUE(diverge->IsInvolvedAsSecond(first));
+    EXPECT_EQ(first, merge);
+    // The one computed second takes the other's lane widths.
+    EXPECT_DOUBLE_EQ(merge->DivergeRec.SrcRoadLane, 3.75);
+    ASSERT_EQ(plan.IndexOfRoad(t.Main), 0);
+    ASSERT_EQ(plan.InterChangeList[0].get(), diverge);
+
+    pane.Pane.Lines.clear();
+    diverge->DoRecalc = merge->DoRecalc = true;
+    plan.FinalizeInterchanges();
+    EXPECT_TRUE(merge->Calculated);
+    EXPECT_TRUE(diverge->Calculated);
+    ASSERT_GE(pane.Pane.Lines.size(), 2u);
+    EXPECT_NE(pane.Pane.Lines.front().find(merge->Name), std::string::npos);
+    EXPECT_NE(pane.Pane.Lines.back().find(diverge->Name), std::string::npos);
+}
+
+TEST(InterchangeRecalc, RampEndsWaitingForEachOtherStopAfterTenPassesWithANote)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    ASSERT_TRUE(Compute(plan, *t.Diverge));
+    TRoad* ramp = t.Diverge->DivergeRoad();
+    // Both ends claim the ramp's far end: neither is its start.
+    for (TInterchange* i : {t.Diverge, t.Merge}) {
+        i->DivergeRoadId = ramp->RoadSetID;
+        i->X = ramp->iPI(-1)->X;
+        i->Y = ramp->iPI(-1)->Y;
+        i->DoRecalc = true;
+        i->MessageList.clear();
+    }
+    plan.FinalizeInterchanges();
+    for (TInterchange* i : {t.Diverge, t.Merge}) {
+        EXPECT_TRUE(i->DoRecalc);
+        EXPECT_TRUE(OnlyFailureNote(*i));
+    }
+}
