@@ -289,6 +289,25 @@ public:
     void RecalcInterchangesWithMain(TRoad& Road);
     void FinalizeInterchanges();
 
+    // ---- deleting roads and junctions ----
+    // Before a road goes: with junctions on it, the question whether they
+    // may go too (with AskUser; any answer but Yes keeps everything), then
+    // each junction's effects on its roads undone and the junction recorded
+    // as deleted. True when the road must stay.
+    bool CheckToDelIntersection(TRoad& Item, bool AskUser);
+    // What a junction did to its roads, undone before it is deleted.
+    void DeletingInterchange(TInterchange& myInter);
+    void DeletingIntersection(TIntersection& myInter);
+    void DeletingIntermerge(TInterMerge& myInter);
+    // The merge's help and merging roads deleted and its main road's end
+    // vertex put back where it was.
+    void DeleteInterMergeAndReset(TInterMerge& myInterMerge);
+    // The sub-objects of a road (widenings, lines, vertices, stations) that
+    // the undo history takes out of, and puts back into, their road; false
+    // (nothing done) for other objects.
+    bool ExtractRoadItem(TCloneable* item, std::unique_ptr<TCloneable>& out);
+    bool AddRoadItem(std::unique_ptr<TCloneable>& item);
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;

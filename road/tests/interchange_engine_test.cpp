@@ -15,6 +15,8 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 #include "document/undo.h"
+#include "core/message_box.h"
+#include "road/dia_place.h"
 #include "road/par_point.h"
 #include <functional>
 
@@ -1199,4 +1201,145 @@ TEST(InterchangeRecalc, RampEndsWaitingForEachOtherStopAfterTenPassesWithANote)
         EXPECT_TRUE(i->DoRecalc);
         EXPECT_TRUE(OnlyFailureNote(*i));
     }
+}
+
+namespace {
+
+// Answers every question with the button given and keeps the texts.
+struct TScriptedBoxes {
+    std::vector<std::string> Texts;
+    int Answer;
+    TMessageBoxHandler Saved;
+    explicit TScriptedBoxes(int answer) : Answer(answer)
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Texts.push_back(r.Text);
+            return Answer;
+        });
+    }
+    ~TScriptedBoxes() { SetMessageBoxHandler(Saved); }
+};
+
+// A road joined to one interchange (as its main road) and two
+// intersections.
+struct TJoinedRoad {
+    TTwoRamps T;
+    TIntersection* X1;
+    TIntersection* X2;
+    TJoinedRoad()
+    {
+        THoriz& plan = T.P.Plan();
+        EXPECT_TRUE(Compute(plan, *T.Diverge));
+        plan.DeleteJunction(T.Merge);
+        T.Merge = nullptr;
+        TRoad* sec = RampRoad(plan, 90);
+        X1 = plan.NewInterSection(false);
+        X2 = plan.NewInterSection(false);
+        for (TIntersection* x : {X1, X2}) {
+            x->MainRoadId = T.Main->RoadSetID;
+            x->SecondaryRoadId = sec->RoadSetID;
+        }
+        X2->MainXth = 800;
+    }
+};
+
+}  // namespace
+
+TEST(InterchangeDelete, QuestionNamesTheJunctionsAndNoKeepsEverything)
+{
+    TJoinedRoad j;
+    THoriz& plan = j.T.P.Plan();
+    {
+        TScriptedBoxes boxes(mrNo);
+        EXPECT_TRUE(plan.DeletingRoad(*j.T.Main, true));
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_EQ(boxes.Texts[0], std::string("Ο δρόμος συνδέεται με") + "  " + "1 κόμβο" + " " + "και" + "  " +
+                                      "2 ισόπεδους κόμβους" + " " + "που θα διαγραφούν." + " " +
+                                      "Θέλετε να συνεχίσετε;");
+    }
+    EXPECT_EQ(plan.InterChangeList.size(), 1u);
+    EXPECT_EQ(plan.InterSectionList.size(), 2u);
+    EXPECT_TRUE(j.T.Diverge->Calculated);
+    EXPECT_FALSE(Widenings(*j.T.Main, j.T.Diverge).empty());
+
+    // Yes: the junctions go, in one undo block with the road's own acts.
+    TScriptedBoxes yes(mrYes);
+    TUndo* undo = j.T.P.Project->GetUndo();
+    undo->NewBlock("delete");
+    EXPECT_FALSE(plan.DeletingRoad(*j.T.Main, true));
+    undo->BlockDone();
+    EXPECT_TRUE(plan.InterChangeList.empty());
+    EXPECT_TRUE(plan.InterSectionList.empty());
+    TRoad* main = plan.Road(0);
+    for (const auto& d : main->DiaplatList)
+        EXPECT_EQ(d->CreatedBy, nullptr);
+    // Undo brings the interchange back.
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(plan.InterChangeList.size(), 1u);
+}
+
+TEST(InterchangeDelete, RoadWithoutJunctionsIsDeletedWithoutAQuestion)
+{
+    TScriptedBoxes boxes(mrNo);
+    TTwoRamps t;
+    TRoad* lone = RampRoad(t.P.Plan(), 90);
+    EXPECT_FALSE(t.P.Plan().DeletingRoad(*lone, true));
+    EXPECT_TRUE(boxes.Texts.empty());
+}
+
+TEST(InterchangeDelete, UndoOfARoadDeletionPutsItBackAtTheEndRegistered)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    TRoad* second = RampRoad(plan, 90);
+    RampRoad(plan, 45);
+    std::vector<const TRoad*> added, removed;
+    const auto savedAdded = RoadServices().RoadAdded;
+    const auto savedRemoved = RoadServices().RoadRemoved;
+    RoadServices().RoadAdded = [&](TRoad& r) { added.push_back(&r); };
+    RoadServices().RoadRemoved = [&](TRoad& r) { removed.push_back(&r); };
+    TUndo* undo = t.P.Project->GetUndo();
+    undo->NewBlock("delete road");
+    undo->AddAction(atDeleted, second);
+    undo->BlockDone();
+    EXPECT_EQ(plan.IndexOfRoad(second), -1);
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(plan.IndexOfRoad(second), plan.Count() - 1);
+    EXPECT_EQ(removed, std::vector<const TRoad*>{second});
+    EXPECT_EQ(added, std::vector<const TRoad*>{second});
+    RoadServices().RoadAdded = savedAdded;
+    RoadServices().RoadRemoved = savedRemoved;
+}
+
+TEST(InterchangeDelete, ExtractedStationIsPutBackInChainageOrder)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    const size_t n = t.Main->DiaPlaceList.size();
+    ASSERT_GE(n, 3u);
+    TDiaPlace* middle = t.Main->DiaPlaceList[n / 2].get();
+    std::unique_ptr<TCloneable> out = plan.ExtractItem(middle);
+    ASSERT_EQ(out.get(), middle);
+    EXPECT_EQ(t.Main->DiaPlaceList.size(), n - 1);
+    EXPECT_EQ(plan.AddItem(std::move(out)), nullptr);
+    ASSERT_EQ(t.Main->DiaPlaceList.size(), n);
+    EXPECT_EQ(t.Main->DiaPlaceList[n / 2].get(), middle);
+}
+
+TEST(InterchangeDelete, DeletingAnInterchangeDropsTheLaneLinesAndRemarksItsNeighbours)
+{
+    TTwoRamps t;
+    THoriz& plan = t.P.Plan();
+    ASSERT_TRUE(Compute(plan, *t.Diverge));
+    ASSERT_TRUE(Compute(plan, *t.Merge));
+    t.Merge->SetDoCutParlines(false);
+    TParLine& lane = *t.Main->NewParLine(42);
+    lane.NewPoint()->_SetXth(690);
+    lane.NewPoint()->_SetXth(850);
+    plan.DeletingInterchange(*t.Diverge);
+    EXPECT_EQ(t.Main->ParLineByID(42), nullptr);
+    EXPECT_TRUE(t.Merge->fDoCutParLines);
+    EXPECT_FALSE(t.Merge->DoRecalc);  // no weave between 300 and 700
+    EXPECT_TRUE(Widenings(*t.Main, t.Diverge).empty());
+    EXPECT_FALSE(Widenings(*t.Main, t.Merge).empty());
 }
