@@ -95,6 +95,14 @@ void ShiftSlave(TDiaplat& master, double delta)
 
 bool Usable(double v) { return std::isfinite(v) && v != 0; }
 
+// The road's lines recomputed once for the widenings made meanwhile.
+struct TWideningBatch {
+    TRoad& Road;
+    bool WasOpen;
+    explicit TWideningBatch(TRoad& road) : Road(road), WasOpen(road.BeginDiaplatBatch()) {}
+    ~TWideningBatch() { Road.EndDiaplatBatch(WasOpen); }
+};
+
 }  // namespace
 
 bool THoriz::AddMergeLaneWidenings(TInterchange& inter, bool AddLaneEnd, bool LaneEndOnly, TDiaplat*& W1,
@@ -114,6 +122,7 @@ bool THoriz::AddMergeLaneWidenings(TInterchange& inter, bool AddLaneEnd, bool La
     const TMainWidths m = MainWidths(*main, side, x);
     const double aW = r.SrcTotalRoadLane + r.DstRoadLEA;
     const double f = r.SrcRoadLane + r.SrcRoadTransLEA - m.Gap;
+    TWideningBatch batch(*main);
 
     if (!LaneEndOnly) {
         const double s1 = r.Xth - r.D1Length - 1 - 0.1;
@@ -159,6 +168,7 @@ bool THoriz::AddDivergeLaneWidenings(TInterchange& inter, bool AddLaneStart, boo
     const TMainWidths m = MainWidths(*main, side, x);
     const double aW = r.SrcTotalRoadLane + r.DstRoadLEA;
     const double f = r.SrcRoadLane + r.SrcRoadTransLEA - m.Gap;
+    TWideningBatch batch(*main);
 
     if (AddLaneStart) {
         EdgeWidening(*main, inter, side, laneStart, f, r.TransLength, 2);
