@@ -540,6 +540,7 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
 
     // The main lane widening trimmed at the nose.
     if (W) {
+        const bool wasOpen = main->BeginDiaplatBatch();
         TDiaplat* slave = W->Slave;
         if (!r.DstApoklisi) {
             const double B = r.Xth - r.D1Length - 0.1;
@@ -570,6 +571,7 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
             }
         }
         main->DiaplatChanged();
+        main->EndDiaplatBatch(wasOpen);
     }
 
     // The angle of the lane edge with the main road at the critical point.

@@ -8,7 +8,10 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -173,11 +176,21 @@ void THoriz::FinalizeInterchanges()
         if (x->DoRecalc)
             ResetIntersection(*x);
     int pending = 0;
-    for (const auto& i : InterChangeList)
-        if (i->DoRecalc) {
-            ResetDiverge(*i, false);
-            ++pending;
-        }
+    {
+        // Each main road's lines are recomputed once for all its resets.
+        std::vector<std::pair<TRoad*, bool>> batches;
+        for (const auto& i : InterChangeList)
+            if (TRoad* main = i->DoRecalc ? i->MainRoad() : nullptr)
+                if (std::none_of(batches.begin(), batches.end(), [main](const auto& b) { return b.first == main; }))
+                    batches.emplace_back(main, main->BeginDiaplatBatch());
+        for (const auto& i : InterChangeList)
+            if (i->DoRecalc) {
+                ResetDiverge(*i, false);
+                ++pending;
+            }
+        for (auto it = batches.rbegin(); it != batches.rend(); ++it)
+            it->first->EndDiaplatBatch(it->second);
+    }
     for (const auto& x : InterSectionList)
         if (x->DoRecalc)
             x->Calculate(true);
