@@ -111,8 +111,15 @@ void BM_FinalizeAfterVertexMove(benchmark::State& state)
         finalize += std::chrono::duration<double, std::milli>(t2 - t1).count();
         ++n;
         calculated = 0;
-        for (const auto& i : s.Plan->InterChangeList)
+        for (const auto& i : s.Plan->InterChangeList) {
             calculated += i->Calculated ? 1 : 0;
+            if (!i->Calculated && std::getenv("VIALTRO_BENCH_VERBOSE"))
+                for (const auto& m : i->MessageList)
+                    std::fprintf(stderr, "%s at %g: %s DWL %g angle %g egg %d R %g A %g A2 %g\n", i->Name.c_str(), i->DivergeRec.Xth,
+                                 m.Text.c_str(), i->DivergeRec.DstWidenLength, i->DivergeRec.DstAngle,
+                                 i->DivergeRec.UseEgg, i->DivergeRec.DstRadius, i->DivergeRec.DstParam,
+                                 i->DivergeRec.DstParam2);
+        }
     }
     if (n == 0)
         return;

@@ -75,15 +75,20 @@ void Unlink(TDiaplat& slave)
 }
 
 // Every input of the record that the computation divides by or builds
-// lengths from is a finite number, the widths and curve values above 0.
+// lengths from is a finite number, the ramp's width and radius above 0 and
+// its clothoid parameters not negative.
 bool UsableRecord(const TDivergeRec& r)
 {
     for (const double v : {r.Xth, r.DstRoadErisma, r.SrcRoadLane, r.SrcTotalRoadLane, r.SrcRoadTransLEA, r.DstRoadLEA,
                            r.DecelerationLength, r.TransLength, r.DstWidenLength, r.DstAngle, r.D1Length})
         if (!std::isfinite(v))
             return false;
-    for (const double v : {r.DstRoadWidth, r.DstRadius, r.DstParam, r.DstParam2})
+    for (const double v : {r.DstRoadWidth, r.DstRadius})
         if (!std::isfinite(v) || !(v > 0))
+            return false;
+    // A clothoid parameter of 0 is no clothoid (the egg group starts so).
+    for (const double v : {r.DstParam, r.DstParam2})
+        if (!std::isfinite(v) || v < 0)
             return false;
     return r.D1Length > 0 && r.DstWidenLength > 0;
 }

@@ -926,6 +926,12 @@ TEST(InterchangeCompute, EggOnARadius800MainCurveLaysOutFourVertices)
     const double T = 800 * std::tan(DegToRad(15));
     EXPECT_NEAR(PointDistance(At3(*ramp->iPI(0)), {1000 - T, -800}), 795, 1e-3);
     EXPECT_NEAR(MainOffset(*k.Main, r.ZebraCriticalX, r.ZebraCriticalY), 5, 1e-6);
+    // Computed again on its road: the egg group's entry clothoid reads back
+    // as parameter 0, which is no clothoid and no bad input.
+    k.Inter->DivergeRec.DetectedOrMoved = true;
+    ASSERT_TRUE(Compute(k.P.Plan(), *k.Inter));
+    EXPECT_EQ(k.Inter->DivergeRec.DstParam, 0);
+    EXPECT_TRUE(k.Inter->DivergeRec.UseEgg);
 }
 
 TEST(InterchangeCompute, RefusedInputsFailWithTheNoteAndKeepNoWidenings)
@@ -939,7 +945,9 @@ TEST(InterchangeCompute, RefusedInputsFailWithTheNoteAndKeepNoWidenings)
         {"ramp width NaN",
          [](TTwoRamps& t) { t.Diverge->DivergeRec.DstRoadWidth = std::numeric_limits<double>::quiet_NaN(); }},
         {"radius 0", [](TTwoRamps& t) { t.Diverge->DivergeRec.DstRadius = 0; }},
-        {"clothoid parameter 0", [](TTwoRamps& t) { t.Diverge->DivergeRec.DstParam2 = 0; }},
+        {"clothoid parameter negative", [](TTwoRamps& t) { t.Diverge->DivergeRec.DstParam2 = -30; }},
+        {"clothoid parameter NaN",
+         [](TTwoRamps& t) { t.Diverge->DivergeRec.DstParam = std::numeric_limits<double>::quiet_NaN(); }},
         {"main road without its deck edge", [](TTwoRamps& t) { t.Main->DelParLine(101); }},
         {"a ramp of two vertices",
          [](TTwoRamps& t) {
