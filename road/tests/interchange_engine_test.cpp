@@ -1351,3 +1351,30 @@ TEST(InterchangeDelete, DeletingAnInterchangeDropsTheLaneLinesAndRemarksItsNeigh
     EXPECT_TRUE(Widenings(*t.Main, t.Diverge).empty());
     EXPECT_FALSE(Widenings(*t.Main, t.Merge).empty());
 }
+
+TEST(InterchangeCurve, DegenerateEggInputsFailWithoutRaising)
+{
+    TCurveCase k(800, -30, 1000);
+    THoriz& plan = k.P.Plan();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct TCase {
+        const char* What;
+        double EggR, R, Lc, K1x;
+    };
+    for (const TCase& c : {TCase{"edge radius 0", 7.5, 50, 10, 1000}, TCase{"ramp radius 0", 800, 0, 10, 1000},
+                           TCase{"no common length", 800, 50, 0, 1000}, TCase{"NaN point", 800, 50, 10, nan},
+                           TCase{"huge radius", 1e12, 50, 10, 1000}}) {
+        SCOPED_TRACE(c.What);
+        double ex = 0, ey = 0, vx = 0, vy = 0, k2x = 0, k2y = 0, k3x = 0, k3y = 0;
+        const bool ok = plan.FitRampEggVertex(c.EggR, c.K1x, -5, 1050, -10, 1100, -60, *k.Main, c.R, 30, c.Lc, 1,
+                                              7.5, ex, ey, vx, vy, k2x, k2y, k3x, k3y);
+        if (std::string(c.What) != "huge radius")
+            EXPECT_FALSE(ok);
+    }
+    // An interchange record with a radius of 0 on the curve: the egg fit
+    // refuses it and the vertices stay finite.
+    k.Inter->DivergeRec.DstRadius = 0;
+    const TFit f = Fit(plan, *k.Inter, true);
+    EXPECT_FALSE(f.Ok);
+    EXPECT_TRUE(std::isfinite(f.K1.xi) && std::isfinite(f.K1.yi));
+}
