@@ -188,7 +188,9 @@ public:
 
     // ---- the lane widenings of an interchange and its diverging road ----
     // The diverging road's design options from the interchange: sides,
-    // traffic direction, curve radius, section spacing and widths. False,
+    // traffic direction, curve radius, section spacing and widths; with
+    // InvertNormal the normal cross slope on the side away from the main
+    // road falls away from it (the same however often it is set). False,
     // with a failure note in the interchange's messages and the options
     // untouched, for a ramp width or (on a road that ends at the junction)
     // a radius that is zero or not a number.

@@ -322,12 +322,12 @@ bool THoriz::SetDstRoadOptions(TInterchange& inter, bool InvertNormal)
         o.PlatosCircLeft = r.DstRoadWidth - r.SrcTotalRoadLane;
         o.PlatosCircRight = r.SrcTotalRoadLane;
         if (InvertNormal)
-            o.EpNormLeft = -o.EpNormLeft;
+            o.EpNormLeft = -std::abs(o.EpNormLeft);
     } else {
         o.PlatosCircLeft = r.SrcTotalRoadLane;
         o.PlatosCircRight = r.DstRoadWidth - r.SrcTotalRoadLane;
         if (InvertNormal)
-            o.EpNormRight = -o.EpNormRight;
+            o.EpNormRight = -std::abs(o.EpNormRight);
     }
 
     const double lane = r.SrcTotalRoadLane + r.DstRoadLEA;

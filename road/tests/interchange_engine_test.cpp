@@ -327,6 +327,9 @@ TEST(InterchangeOptions, DivergingRoadOptionsFollowTheRecord)
     EXPECT_DOUBLE_EQ(o.PlatosRight, 4.25);
     EXPECT_DOUBLE_EQ(o.LeaRight, 0.5);
     EXPECT_DOUBLE_EQ(o.ErismaRight, 0.75);
+    // Each finalisation sets the options again: the slope stays inverted.
+    ASSERT_TRUE(plan.SetDstRoadOptions(*t.Diverge, true));
+    EXPECT_DOUBLE_EQ(o.EpNormLeft, -2.5);
 
     // A left-side merge: the mirror image.
     r.SrcSide = -1;
