@@ -649,15 +649,10 @@ std::optional<TBuildInfo> THoriz::RoadBuildInfo(int32_t roadSetId) const
     return std::nullopt;
 }
 
-bool THoriz::DeletingRoad(TCloneable& road, bool)
+bool THoriz::DeletingRoad(TCloneable& road, bool askUser)
 {
-    // Junctions of the road resolve to no road once it is gone and are
-    // dropped by the next repair; nothing stops the deletion.
-    if (auto* r = dynamic_cast<TRoad*>(&road))
-        for (const auto& i : InterChangeList)
-            if (i->MainRoad() == r || i->DivergeRoad() == r)
-                i->DoRecalc = true;
-    return false;
+    auto* r = dynamic_cast<TRoad*>(&road);
+    return r && CheckToDelIntersection(*r, askUser);
 }
 
 std::optional<std::vector<TSectionStation>> THoriz::RoadSectionStations(int32_t roadSetId) const
@@ -759,6 +754,8 @@ std::unique_ptr<TCloneable> THoriz::AddItem(std::unique_ptr<TCloneable> item)
     };
     if (take(InterChangeList) || take(InterMergeList) || take(InterSectionList))
         return nullptr;
+    if (AddRoadItem(item))
+        return nullptr;
     return item;
 }
 
@@ -773,7 +770,11 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
         return out;
     if (auto out = Release(InterMergeList, item))
         return out;
-    return Release(InterSectionList, item);
+    if (auto out = Release(InterSectionList, item))
+        return out;
+    std::unique_ptr<TCloneable> out;
+    ExtractRoadItem(item, out);
+    return out;
 }
 
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
@@ -791,6 +792,10 @@ void RegisterPlanNetwork(TProjectModelRegistry& registry)
                     ends.push_back({i->DivergeRec.DstInversed, i->DivergeRec.UseEgg});
         }
         return ends;
+    };
+    services.MarkForRecalcInterchanges = [](TRoad& road) {
+        if (auto* plan = dynamic_cast<THoriz*>(road.Owner))
+            plan->MarkForRecalcInterchanges(road, false);
     };
     services.MainDiaplace = [](const TDiaPlace& station) -> const TDiaPlace* {
         const TRoad* road = station.Road();

@@ -207,6 +207,130 @@ public:
     double FindWidthBeforeInterchange(const TParLine& myParLine, double myXth) const;
     double FindWidthBeforeIntersection(const TParLine& myParLine, double myXth) const;
 
+    // ---- the lane widenings of an interchange and its diverging road ----
+    // The diverging road's design options from the interchange: sides,
+    // traffic direction, curve radius, section spacing and widths; with
+    // InvertNormal the normal cross slope on the side away from the main
+    // road falls away from it (the same however often it is set). False,
+    // with a failure note in the interchange's messages and the options
+    // untouched, for a ramp width or (on a road that ends at the junction)
+    // a radius that is zero or not a number.
+    bool SetDstRoadOptions(TInterchange& myInterchange, bool InvertNormal);
+    // A loop's or direct ramp's road options from its ramp record; false,
+    // with nothing changed, for a ramp width that is zero or not a number.
+    bool SetRampRoadOptions(TRoad& Road, const TRampOptions& Options) const;
+    // The main road's lane after (merge) or before (diverge) the junction:
+    // the stretch beside the common length and the lane's end (start) with
+    // its taper. W1, W2 and W3 become the widenings made first (left as they
+    // are where none is made). False, with nothing made and a failure note,
+    // when the main road lacks its pavement or deck edge on that side.
+    bool AddMergeLaneWidenings(TInterchange& myInterchange, bool AddLaneEnd, bool LaneEndOnly, TDiaplat*& W1,
+                               TDiaplat*& W2, TDiaplat*& W3);
+    bool AddDivergeLaneWidenings(TInterchange& myInterchange, bool AddLaneStart, bool LaneStartOnly,
+                                 double CriticalXth, TDiaplat*& W1, TDiaplat*& W2, TDiaplat*& W3);
+    // The diverging road's widening on the gore side and its taper, for a
+    // road that starts (ends) at the junction; the pavement edges' crossing
+    // into CrossXth and the record's OdoCross point, DstWidenLength
+    // lengthened to end 0.2 past it. False when the edges do not cross.
+    bool AddDstStartWidenings(TInterchange& myInterchange, TDiaplat*& W, double& CrossXth, double& AxisDist);
+    bool AddDstEndWidenings(TInterchange& myInterchange, TDiaplat*& W, double& CrossXth, double& AxisDist);
+    // Gives back the lane end (start) of the neighbour before (after) the
+    // interchange when it had been shortened to meet this one.
+    void DeInvolve(double CriticalXth, TInterchange& myInterchange);
+
+    // ---- the diverging road's first curve and the gore ----
+    // The diverging road's vertices K1 to K4 against the main road: on a
+    // main-road curve that turns to the ramp's side (edge radius up to 5000)
+    // an egg curve along the edge for the common length, else the plain
+    // K1-K2 placement. False when the egg fit fails (the points then hold
+    // its last pass); EggSwitchedOn tells that the egg was newly taken.
+    bool FitDivergeCurveVertex(bool PlaceK3, const TRoadPI* PIa, const TRoadPI* PIb, const TRoadPI* PIc,
+                               TInterchange& myInterchange, double Dist, bool& EggSwitchedOn, double& K1x,
+                               double& K1y, double& K2x, double& K2y, double& K3x, double& K3y, double& K4x,
+                               double& K4y, double& EdgeRadius, bool NoUseEgg);
+    // The egg fit of a direct ramp's end on a road's curve of radius EggR.
+    bool FitRampEggVertex(double EggR, double K1x, double K1y, double K2x, double K2y, double K3x, double K3y,
+                          const TRoad& Road, double R, double A2, double Lc, double Side, double Dist, double& Ex,
+                          double& Ey, double& Vx, double& Vy, double& K2ox, double& K2oy, double& K3ox,
+                          double& K3oy) const;
+    // The diverging road's first vertex on the main road from its second
+    // (K), the main axis point it stands on (A); the interchange's station
+    // follows K.
+    void PlaceDstK1(TInterchange& myInterchange, const TRoadPI& PIa, const TRoadPI& PIb, double& Kx, double& Ky,
+                    double& Ax, double& Ay);
+    // The gore's centre line, a clothoid to the pavement edges' crossing.
+    // Where the clothoid cannot reach its length the line is left empty and
+    // a warning goes to the interchange's messages.
+    void FitZebraKloth(TInterchange& myInterchange, const TRoadPI& PIa, const TRoadPI& PIb);
+    // The gore's critical point, where the ramp's edge facing the main road
+    // lies LeaFromMain from the main axis: along the ramp arc's edge circle,
+    // or (AltMode) along the ramp at a fixed offset; DstWidenLength cut to
+    // the ramp's path K-K2-K3. False when no such point is found (the
+    // critical point holds the last one tried).
+    bool FindZebraCritical(const TRoad& SrcRoad, const TRoadPI& myK2, const TRoadPI& myK3, const TRoadPI& myK,
+                           TInterchange& myInterchange, double LeaFromMain, bool& AltMode);
+    // The point of the ramp's gore-side edge at the main road's station of
+    // (OdoX, OdoY).
+    bool KlothLineInterchangeSpecial(const TInterchange& myInterchange, double OdoX, double OdoY, double& ZebSplitX,
+                                     double& ZebSplitY) const;
+
+    // ---- computing an interchange ----
+    // Computes the interchange: the diverging road made (recorded as
+    // created) or taken, its side and direction, its first vertices, the
+    // lane widenings on both roads and the nose points. Success leaves the
+    // interchange calculated; every failure leaves it not calculated with
+    // the failure note in its messages. OldXth is the station before the
+    // edit (-98765 for none); MoveK1 puts K1 back at its tangent length
+    // from K2; ModKlados applies the diverging road's options again;
+    // NoUseEgg places the vertices without an egg curve. The diverging road,
+    // or nothing when the computation stopped before it.
+    TRoad* NewDivergeRoad(TInterchange& myInterchange, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
+                          bool NoUseEgg);
+
+    // ---- rebuilding the junctions of changed roads ----
+    // Marking records each junction touched (and its other road) as
+    // modified in the open undo block and sets its flags; finalisation
+    // rebuilds the marked ones: intersections reset and calculated,
+    // interchanges reset and their ramps rebuilt (a ramp's start end first,
+    // the second of a weave after the first), lane lines and cuts redone.
+    //
+    // Every interchange whose main or diverging road is Road, marked; how
+    // many.
+    int JustMark(TRoad& Road);
+    void MarkForRecalcIntersection(TIntersection& myIntersection, int Nest);
+    void MarkForRecalcIntersections(TRoad& Road);
+    // The junctions of a changed road, then finalisation; with NoMove the
+    // junction points stay where they are and only this road's interchanges
+    // are marked. How many ramps of the road had both their ends marked.
+    int MarkForRecalcInterchanges(TRoad& Road, bool NoMove);
+    // The interchanges on one side of a main road beyond a station.
+    int MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side);
+    // Every interchange that shares a road with myInter, itself included
+    // (no undo records).
+    int MarkForRecalcInterchanges(TInterchange& myInter);
+    // Every interchange on the main road reset and computed at once.
+    void RecalcInterchangesWithMain(TRoad& Road);
+    void FinalizeInterchanges();
+
+    // ---- deleting roads and junctions ----
+    // Before a road goes: with junctions on it, the question whether they
+    // may go too (with AskUser; any answer but Yes keeps everything), then
+    // each junction's effects on its roads undone and the junction recorded
+    // as deleted. True when the road must stay.
+    bool CheckToDelIntersection(TRoad& Item, bool AskUser);
+    // What a junction did to its roads, undone before it is deleted.
+    void DeletingInterchange(TInterchange& myInter);
+    void DeletingIntersection(TIntersection& myInter);
+    void DeletingIntermerge(TInterMerge& myInter);
+    // The merge's help and merging roads deleted and its main road's end
+    // vertex put back where it was.
+    void DeleteInterMergeAndReset(TInterMerge& myInterMerge);
+    // The sub-objects of a road (widenings, lines, vertices, stations) that
+    // the undo history takes out of, and puts back into, their road; false
+    // (nothing done) for other objects.
+    bool ExtractRoadItem(TCloneable* item, std::unique_ptr<TCloneable>& out);
+    bool AddRoadItem(std::unique_ptr<TCloneable>& item);
+
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;
     void Save(TKesFile& archive) override;

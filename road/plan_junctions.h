@@ -776,6 +776,23 @@ public:
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;
+
+    // ---- what the plan's recalculation asks of an intersection ----
+    // Its corner geometry belongs to the intersection's own code, which
+    // overrides these; a plain record has no corners, so its calculation
+    // only takes the recalculation mark off and the rest changes nothing.
+    virtual void Calculate(bool First);
+    virtual void CutParlines(int Mode) {}
+    virtual void SyncEpiklDiagrams() {}
+    virtual void SyncWidthDiagrams() {}
+    virtual void CreateGuideLines() {}
+    // The corner widths written into the main, respectively secondary,
+    // road's width diagrams.
+    virtual void SyncIntersectionDiagramsMain() {}
+    virtual void SyncIntersectionDiagramsSec() {}
+    // Another intersection on the same main road less than 25 m away (the
+    // first in the plan's list); nothing when none.
+    TIntersection* TwinIntersection() const;
 };
 
 // The message for a failed IsValid by its Error, for a new interchange

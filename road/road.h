@@ -347,6 +347,12 @@ public:
     void CheckSlavery();
     void UpdateDiaplatKiloPos(bool Preview);
     void DiaplatChanged();
+    // Between the two, a widening change only marks the road; the end
+    // recomputes what DiaplatChanged does once, when anything changed.
+    // Answers whether a batch was already open (then the end leaves it
+    // open).
+    bool BeginDiaplatBatch();
+    void EndDiaplatBatch(bool wasOpen);
     // Removes the side lines that were built from the cross sections (the
     // user pavement and deck edges, slope start, land take and ditch
     // lines, both sides) and resets the slope drawing.

@@ -394,6 +394,26 @@ void TRoad::DiaplatChanged()
         SafetyTable->SetCalculated(false);
 }
 
+bool TRoad::BeginDiaplatBatch()
+{
+    const bool was = FDiaplatBatch;
+    if (!was)
+        FBatchDirty = false;
+    FDiaplatBatch = true;
+    return was;
+}
+
+void TRoad::EndDiaplatBatch(bool wasOpen)
+{
+    if (wasOpen)
+        return;
+    FDiaplatBatch = false;
+    if (FBatchDirty) {
+        FBatchDirty = false;
+        DiaplatChanged();
+    }
+}
+
 void TRoad::UpdateDiaplatKiloPos(bool Preview)
 {
     for (int i = static_cast<int>(DiaplatList.size()) - 1; i >= 0; --i) {

@@ -1,0 +1,287 @@
+// THoriz: what happens before a road or a junction leaves the plan (the
+// question, the junctions' effects on their roads undone) and the road
+// sub-objects that the undo history takes out and puts back.
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vialtro {
+
+namespace {
+
+void Record(int32_t act, TCloneable* obj)
+{
+    if (!obj)
+        return;
+    if (TUndo* undo = obj->GetUndo(); undo && undo->StartedBlock())
+        undo->AddAction(act, obj);
+}
+
+template <class T>
+std::unique_ptr<TCloneable> TakeOut(std::vector<std::unique_ptr<T>>& list, const TCloneable* item)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == item) {
+            std::unique_ptr<TCloneable> out(it->release());
+            list.erase(it);
+            return out;
+        }
+    return nullptr;
+}
+
+template <class T>
+bool PutBack(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<TCloneable>& item)
+{
+    auto* t = dynamic_cast<T*>(item.get());
+    if (!t)
+        return false;
+    item.release();
+    list.emplace_back(t);
+    return true;
+}
+
+// The road a sub-object belongs to, when it is one of this plan's.
+TRoad* OwnerRoad(const THoriz& plan, const TCloneable* item)
+{
+    auto* road = dynamic_cast<TRoad*>(item ? item->Owner : nullptr);
+    return road && plan.IndexOfRoad(road) >= 0 ? road : nullptr;
+}
+
+}  // namespace
+
+bool THoriz::ExtractRoadItem(TCloneable* item, std::unique_ptr<TCloneable>& out)
+{
+    TRoad* road = OwnerRoad(*this, item);
+    if (!road)
+        return false;
+    if (dynamic_cast<TDiaPlace*>(item)) {
+        out = TakeOut(road->DiaPlaceList, item);
+        return out != nullptr;
+    }
+    if (auto* d = dynamic_cast<TDiaplat*>(item)) {
+        if (d->Master && d->Master->Slave == d)
+            d->Master->Slave = nullptr;
+        const int side = d->ParID < 0 ? -1 : 1;
+        const double end = d->Xth2;
+        const int32_t kor = d->MasterKor;
+        // Links of the others to it go with it.
+        for (const auto& o : road->DiaplatList)
+            if (o.get() != d) {
+                if (o->Master == d)
+                    o->Master = nullptr;
+                if (o->Slave == d)
+                    o->Slave = nullptr;
+            }
+        out = TakeOut(road->DiaplatList, item);
+        road->DiaplatChanged();
+        MarkForRecalcInterchanges(*road, end, side);
+        if (kor != -1)
+            if (TRoadPI* pi = road->iPI(kor)) {
+                bool any = false;
+                for (const auto& o : road->DiaplatList)
+                    any = any || (o->MasterKor == kor && o->Valid);
+                pi->AutoDiaplat = any;
+            }
+        return out != nullptr;
+    }
+    if (dynamic_cast<TParLine*>(item)) {
+        out = TakeOut(road->ParLinesList, item);
+        return out != nullptr;
+    }
+    if (dynamic_cast<TRoadPI*>(item)) {
+        out = TakeOut(road->PIList, item);
+        return out != nullptr;
+    }
+    return false;
+}
+
+bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
+{
+    TRoad* road = OwnerRoad(*this, item.get());
+    if (!road)
+        return false;
+    if (auto* s = dynamic_cast<TDiaPlace*>(item.get())) {
+        // Back in its place among the stations, which run in chainage order.
+        auto at = std::upper_bound(road->DiaPlaceList.begin(), road->DiaPlaceList.end(), s->KiloPos,
+                                   [](double k, const std::unique_ptr<TDiaPlace>& p) { return k < p->KiloPos; });
+        item.release();
+        road->DiaPlaceList.emplace(at, s);
+        return true;
+    }
+    return PutBack(road->DiaplatList, item) || PutBack(road->ParLinesList, item) || PutBack(road->PIList, item);
+}
+
+bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
+{
+    const int e = CountInterchangesWithRoad(&Item);
+    const int f = CountIntermergesWithRoad(&Item);
+    const int g = CountIntersectionsWithRoad(&Item);
+    if (e == 0 && f == 0 && g == 0)
+        return false;
+    std::string q = TranslateText("Ο δρόμος συνδέεται με") + " ";
+    const std::string andText = " " + TranslateText("και") + " ";
+    if (e == 1)
+        q += " " + TranslateText("1 κόμβο");
+    else if (e > 1)
+        q += " " + TranslateTextFmt("%d κόμβους", {TFormatArg(e)});
+    if (e > 0 && f > 0)
+        q += andText;
+    if (f == 1)
+        q += " " + TranslateText("1 συγχώνευση");
+    else if (f > 1)
+        q += " " + TranslateTextFmt("%d συγχωνεύσεις", {TFormatArg(f)});
+    if (e + f > 0 && g > 0)
+        q += andText;
+    if (g == 1)
+        q += " " + TranslateText("1 ισόπεδο κόμβο");
+    else if (g > 1)
+        q += " " + TranslateTextFmt("%d ισόπεδους κόμβους", {TFormatArg(g)});
+    q += " " + TranslateText(e + f + g < 2 ? "που θα διαγραφεί." : "που θα διαγραφούν.");
+    q += " " + TranslateText("Θέλετε να συνεχίσετε;");
+    if (AskUser &&
+        ShowMessageBoxEx(q, TMsgKind::Error, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return true;
+
+    const int32_t id = Item.RoadSetID;
+    for (size_t k = InterChangeList.size(); k-- > 0;) {
+        if (k >= InterChangeList.size())
+            continue;
+        TInterchange* i = InterChangeList[k].get();
+        if (i->MainRoadId != id && i->DivergeRoadId != id)
+            continue;
+        DeletingInterchange(*i);
+        if (TUndo* undo = i->GetUndo(); undo && undo->StartedBlock())
+            undo->AddAction(atDeleted, i);
+        else
+            DeleteJunction(i);
+        FinalizeInterchanges();
+    }
+    for (size_t k = InterMergeList.size(); k-- > 0;) {
+        if (k >= InterMergeList.size())
+            continue;
+        TInterMerge* m = InterMergeList[k].get();
+        if (m->MainRoadId != id && m->Road1Id != id && m->Road2Id != id)
+            continue;
+        DeletingIntermerge(*m);
+        if (TUndo* undo = m->GetUndo(); undo && undo->StartedBlock())
+            undo->AddAction(atDeleted, m);
+        else
+            DeleteJunction(m);
+    }
+    for (size_t k = InterSectionList.size(); k-- > 0;) {
+        if (k >= InterSectionList.size())
+            continue;
+        TIntersection* x = InterSectionList[k].get();
+        if (x->MainRoadId != id && x->SecondaryRoadId != id)
+            continue;
+        DeletingIntersection(*x);
+        if (TUndo* undo = x->GetUndo(); undo && undo->StartedBlock())
+            undo->AddAction(atDeleted, x);
+        else
+            DeleteJunction(x);
+        FinalizeInterchanges();
+    }
+    return false;
+}
+
+void THoriz::DeletingInterchange(TInterchange& myInter)
+{
+    TRoad* main = myInter.MainRoad();
+    TRoad* div = myInter.DivergeRoad();
+    if (main) {
+        TInterchange* weave = nullptr;
+        myInter.WeavingInvolved(weave);
+        for (const auto& i : InterChangeList) {
+            if (i->MainRoadId != myInter.MainRoadId)
+                continue;
+            if (i.get() == weave)
+                i->DoRecalc = true;
+            else
+                i->SetDoCutParlines(true);
+        }
+        for (int k = main->ParLinesCount() - 1; k >= 0; --k)
+            if (std::abs(main->ParLine(k)->ID) == 42)
+                main->DelParLine(main->ParLine(k));
+    }
+    Record(atModified, div);
+    Record(atModified, main);
+    Record(atModified, &myInter);
+    ResetDstOptions(myInter);
+    ResetDiverge(myInter, false);
+    if (main)
+        main->DiaplatChanged();
+}
+
+void THoriz::DeletingIntersection(TIntersection& myInter)
+{
+    myInter.DeleteAccelLanes();
+    for (TRoad* road : {myInter.MainRoad(), myInter.SecRoad()})
+        if (road) {
+            myInter.ClearDiaplats(road);
+            road->DiaplatChanged();
+        }
+    for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId})
+        if (id >= 0)
+            if (TRoad* help = RoadByRoadSetID(id))
+                Record(atDeleted, help);
+    if (!myInter.ConnectedRoad)
+        if (TIntersection* twin = myInter.TwinIntersection())
+            MarkForRecalcIntersection(*twin, 1);
+    if (TProject* project = Project(); project && project->Manager)
+        for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId})
+            if (id >= 0) {
+                project->Manager->DeleteLse(id);
+                project->Manager->DeleteSec(id);
+            }
+}
+
+void THoriz::DeletingIntermerge(TInterMerge& myInter)
+{
+    for (TRoad* road : {myInter.Road1(), myInter.Road2()})
+        if (road) {
+            myInter.ClearDiaplats(road);
+            road->DiaplatChanged();
+        }
+}
+
+void THoriz::DeleteInterMergeAndReset(TInterMerge& m)
+{
+    const int32_t mainId = m.MainRoadId;
+    const double ox = m.OriginalX, oy = m.OriginalY;
+    const bool sign = m.MainRoadSign;
+    const int32_t help = m.HelpRoadId, r1 = m.Road1Id, r2 = m.Road2Id;
+    TProject* project = Project();
+    if (project) {
+        project->AllGrxClearSelected();
+        if (project->Manager)
+            for (const int32_t id : {help, r1, r2})
+                if (id >= 0)
+                    project->Manager->DeleteRoadSet(id, false);
+    }
+    if (const auto& update = RoadServices().UpdateWorkspaceButtons)
+        update();
+    TRoad* main = RoadByRoadSetID(mainId);
+    if (main && main->PICount() > 0 && ox != Undefined && oy != Undefined) {
+        TRoadPI* pi = main->iPI(sign ? 0 : -1);
+        pi->X = ox;
+        pi->Y = oy;
+        main->Calculate();
+        MarkForRecalcInterchanges(*main, true);
+    }
+    m.LeaCrossX2 = m.LeaCrossY2 = Undefined;
+}
+
+}  // namespace vialtro

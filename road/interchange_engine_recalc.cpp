@@ -1,0 +1,260 @@
+// THoriz: the marking of the junctions of changed roads and their rebuild
+// in a fixed order.
+#include "document/undo.h"
+#include "road/horiz.h"
+#include "road/interchange_engine.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+// The object as it was, in the open undo block.
+void RecordModified(TCloneable* obj)
+{
+    if (!obj)
+        return;
+    if (TUndo* undo = obj->GetUndo(); undo && undo->StartedBlock())
+        undo->AddAction(atModified, obj);
+}
+
+}  // namespace
+
+void TIntersection::Calculate(bool /*First*/) { DoRecalc = false; }
+
+TIntersection* TIntersection::TwinIntersection() const
+{
+    const THoriz* plan = Plan();
+    if (!plan)
+        return nullptr;
+    for (const auto& o : plan->InterSectionList)
+        if (o.get() != this && o->MainRoadId == MainRoadId && std::abs(o->MainXth - MainXth) < 25)
+            return o.get();
+    return nullptr;
+}
+
+int THoriz::JustMark(TRoad& Road)
+{
+    int n = 0;
+    for (const auto& i : InterChangeList)
+        if (i->MainRoadId == Road.RoadSetID || i->DivergeRoadId == Road.RoadSetID) {
+            RecordModified(i.get());
+            i->DoRecalc = true;
+            ++n;
+        }
+    return n;
+}
+
+void THoriz::MarkForRecalcIntersection(TIntersection& x, int Nest)
+{
+    TRoad* main = x.MainRoad();
+    TRoad* sec = x.SecRoad();
+    if (!main || !sec || x.DoRecalc)
+        return;
+    RecordModified(&x);
+    RecordModified(main);
+    RecordModified(sec);
+    x.DoRecalc = true;
+    x.DoCutParLines = true;
+    if (Nest != 0)
+        return;
+    // The neighbouring accesses whose corners overlap come with the access
+    // once the corner geometry tells them; an intersection's twin comes now.
+    if (!x.ConnectedRoad)
+        if (TIntersection* twin = x.TwinIntersection())
+            MarkForRecalcIntersection(*twin, 1);
+}
+
+void THoriz::MarkForRecalcIntersections(TRoad& Road)
+{
+    for (const auto& x : InterSectionList) {
+        TRoad* main = x->MainRoad();
+        TRoad* sec = x->SecRoad();
+        if (!main || !sec || (main != &Road && sec != &Road))
+            continue;
+        RecordModified(x.get());
+        RecordModified(main == &Road ? sec : main);
+        x->DoRecalc = true;
+        x->DoCutParLines = true;
+        if (!x->ConnectedRoad)
+            if (TIntersection* twin = x->TwinIntersection()) {
+                RecordModified(twin);
+                twin->DoRecalc = true;
+                twin->DoCutParLines = true;
+            }
+    }
+}
+
+int THoriz::MarkForRecalcInterchanges(TRoad& Road, bool NoMove)
+{
+    MarkForRecalcIntersections(Road);
+    int both = 0;
+    for (size_t k = 0; k < InterChangeList.size(); ++k) {
+        TInterchange& i = *InterChangeList[k];
+        TRoad* main = i.MainRoad();
+        TRoad* div = i.DivergeRoad();
+        if (!main || !div || (main != &Road && div != &Road))
+            continue;
+        RecordModified(&i);
+        if (main == &Road) {
+            if (!NoMove) {
+                i.DivergeRec.DetectedOrMoved = true;
+                if (JustMark(*div) == 2)
+                    ++both;
+            }
+            RecordModified(div);
+        } else {
+            RecordModified(main);
+        }
+        i.DoRecalc = true;
+        i.DoNoMove = NoMove;
+    }
+    FinalizeInterchanges();
+    for (const auto& x : InterSectionList) {
+        if (x->SecondaryRoadId == Road.RoadSetID && x->MainRoadId != Road.RoadSetID)
+            x->SyncIntersectionDiagramsSec();
+        else if (x->MainRoadId == Road.RoadSetID && !x->ConnectedRoad)
+            x->SyncIntersectionDiagramsMain();
+    }
+    return NoMove ? 0 : both;
+}
+
+int THoriz::MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side)
+{
+    for (const auto& i : InterChangeList) {
+        double start = i->StartXth();
+        if (start == Undefined)
+            start = i->TypicalStartXth();
+        if (i->MainRoadId != MainRoad.RoadSetID || i->DivergeRec.SrcSide != Side || !(MarkAfterXth < start))
+            continue;
+        RecordModified(i.get());
+        i->DivergeRec.DetectedOrMoved = true;
+        if (TRoad* div = i->DivergeRoad()) {
+            JustMark(*div);
+            RecordModified(div);
+        }
+        i->DoRecalc = true;
+        i->DoNoMove = false;
+    }
+    FinalizeInterchanges();
+    return 0;
+}
+
+int THoriz::MarkForRecalcInterchanges(TInterchange& myInter)
+{
+    const int32_t m = myInter.MainRoadId, d = myInter.DivergeRoadId;
+    for (const auto& i : InterChangeList)
+        if (i.get() == &myInter || i->MainRoadId == m || i->DivergeRoadId == d || i->MainRoadId == d ||
+            i->DivergeRoadId == m)
+            i->DoRecalc = true;
+    FinalizeInterchanges();
+    return 0;
+}
+
+void THoriz::RecalcInterchangesWithMain(TRoad& Road)
+{
+    for (size_t k = 0; k < InterChangeList.size(); ++k) {
+        TInterchange& i = *InterChangeList[k];
+        if (i.MainRoadId != Road.RoadSetID)
+            continue;
+        ResetDiverge(i, false);
+        NewDivergeRoad(i, Undefined, false, false, false, false);
+    }
+}
+
+void THoriz::FinalizeInterchanges()
+{
+    for (const auto& x : InterSectionList)
+        if (x->DoRecalc)
+            ResetIntersection(*x);
+    int pending = 0;
+    {
+        // Each main road's lines are recomputed once for all its resets.
+        std::vector<std::pair<TRoad*, bool>> batches;
+        for (const auto& i : InterChangeList)
+            if (TRoad* main = i->DoRecalc ? i->MainRoad() : nullptr)
+                if (std::none_of(batches.begin(), batches.end(), [main](const auto& b) { return b.first == main; }))
+                    batches.emplace_back(main, main->BeginDiaplatBatch());
+        for (const auto& i : InterChangeList)
+            if (i->DoRecalc) {
+                ResetDiverge(*i, false);
+                ++pending;
+            }
+        for (auto it = batches.rbegin(); it != batches.rend(); ++it)
+            it->first->EndDiaplatBatch(it->second);
+    }
+    for (const auto& x : InterSectionList)
+        if (x->DoRecalc)
+            x->Calculate(true);
+
+    for (int pass = 0; pass < 10 && pending > 0; ++pass) {
+        int done = 0;
+        for (size_t k = 0; k < InterChangeList.size(); ++k) {
+            TInterchange& i = *InterChangeList[k];
+            if (!i.DoRecalc)
+                continue;
+            TInterchange* first = nullptr;
+            if (i.IsInvolvedAsSecond(first) && first && first->DoRecalc)
+                continue;  // after the first of the weave
+            TInterchange* other = GetInterchangeOnSameDiverge(&i);
+            if (!other) {
+                SetDstRoadOptions(i, true);
+                NewDivergeRoad(i, Undefined, false, false, false, false);
+                ++done;
+                continue;
+            }
+            const TRoad* ramp = i.DivergeRoad();
+            bool start = false;
+            if (ramp && ramp->PICount() > 0) {
+                const TRoadPI& a = *ramp->iPI(0);
+                const TRoadPI& b = *ramp->iPI(-1);
+                start = std::hypot(b.X - i.X, b.Y - i.Y) > std::hypot(a.X - i.X, a.Y - i.Y);
+            }
+            if (start || !other->DoRecalc) {
+                NewDivergeRoad(i, Undefined, false, false, false, false);
+                ++done;
+            }
+        }
+        pending -= done;
+    }
+    // Ends that kept waiting for each other stay marked, with their note.
+    for (const auto& i : InterChangeList)
+        if (i->DoRecalc)
+            NoteInterchangeFailure(*i);
+
+    for (const auto& i : InterChangeList)
+        if (i->MainRoad() && i->DivergeRoad() && i->fDoCutParLines)
+            i->DeleteAccelLanes();
+    for (const auto& x : InterSectionList)
+        if (x->MainRoad() && x->SecRoad() && x->DoCutParLines)
+            x->DeleteAccelLanes();
+    for (const auto& i : InterChangeList) {
+        if (!i->fDoCutParLines)
+            continue;
+        i->CutParlines();
+        TInterchange* partner = nullptr;
+        if (i->WeavingInvolved(partner) && partner && !partner->fDoCutParLines && !partner->ExistsAccelLane())
+            partner->CreateAccelLaneLine();
+        i->CreateAccelLaneLine();
+    }
+    for (const auto& x : InterSectionList) {
+        if (!x->DoCutParLines)
+            continue;
+        if (!x->ConnectedRoad)
+            x->CutParlines(0);
+        x->SyncEpiklDiagrams();
+        x->SyncWidthDiagrams();
+        if (!x->ConnectedRoad)
+            x->CreateGuideLines();
+    }
+}
+
+}  // namespace vialtro
