@@ -179,8 +179,7 @@ int TDiaPlace::PreDone()
     case 0:
         road->CalculateParlines();
         if (auto* plan = dynamic_cast<THoriz*>(road->Owner))
-            if (const auto& finalize = InterchangeHooks().FinalizeInterchanges)
-                finalize(*plan);
+            plan->FinalizeInterchanges();
         return -3;
     case 1: CreateSectionLine(); return -2;
     case 2:

@@ -174,15 +174,9 @@ public:
     // with deleteDivRoad the diverging road goes as well (the main road's
     // widenings cleared, the egg curve dropped, the road deleted).
     void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
-    // The interchange engine's steps (InterchangeHooks()): nothing, and no
-    // road, while no engine is registered.
-    TRoad* NewDivergeRoad(TInterchange& inter, double oldXth, bool moveK1, bool moveK2, bool modKlados,
-                          bool noUseEgg);
-    void FinalizeInterchanges();
+    // Reads an interchange's values back from its diverging road
+    // (InterchangeHooks(); nothing while no step is registered).
     void DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second);
-    // Marks for recalculation every interchange whose main or diverging road
-    // is one of inter's two roads (inter itself included), then finalises.
-    void MarkForRecalcInterchanges(TInterchange& inter);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the

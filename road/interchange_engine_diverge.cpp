@@ -16,6 +16,7 @@
 #include "road/plan_crossings.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/interchange_hooks.h"
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
@@ -102,9 +103,12 @@ void PlanMessage(const TRoad& main, const std::string& text)
 
 }  // namespace
 
-TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, bool /*MoveK2*/, bool ModKlados,
+TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
                               bool NoUseEgg)
 {
+    // A registered stand-in (tests of the callers) takes the engine's place.
+    if (const auto& f = InterchangeHooks().NewDivergeRoad)
+        return f(inter, OldXth, MoveK1, MoveK2, ModKlados, NoUseEgg);
     TDivergeRec& r = inter.DivergeRec;
     TRoad* main = inter.MainRoad();
     inter.Calculated = false;

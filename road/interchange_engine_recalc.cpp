@@ -2,6 +2,7 @@
 // in a fixed order.
 #include "document/undo.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "road/interchange_engine.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -172,6 +173,11 @@ void THoriz::RecalcInterchangesWithMain(TRoad& Road)
 
 void THoriz::FinalizeInterchanges()
 {
+    // A registered stand-in (tests of the callers) takes the engine's place.
+    if (const auto& f = InterchangeHooks().FinalizeInterchanges) {
+        f(*this);
+        return;
+    }
     for (const auto& x : InterSectionList)
         if (x->DoRecalc)
             ResetIntersection(*x);

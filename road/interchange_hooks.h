@@ -14,9 +14,12 @@ class TRoad;
 class TRoadPI;
 
 struct TInterchangeHooks {
-    // Builds or rebuilds the diverging road and the interchange's widenings
-    // from its record (OldXth the station before an edit, -98765 for a new
-    // interchange); the diverging road.
+    // Stand-ins for the engine's own steps (THoriz::NewDivergeRoad and
+    // THoriz::FinalizeInterchanges), registered by tests of their callers:
+    // when set they run instead. The first builds or rebuilds the diverging
+    // road and the interchange's widenings from its record (OldXth the
+    // station before an edit, -98765 for a new interchange); the diverging
+    // road.
     std::function<TRoad*(TInterchange&, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados, bool NoUseEgg)>
         NewDivergeRoad;
     // Recalculates the plan's marked junctions and cuts their roads' lines.

@@ -285,8 +285,8 @@ bool TDivergeForm::ApplyToIntersection(TInterchange& Interchange)
     const bool modKlados = total || width || lea || erisma;
     Interchange.DoNoMove = !(xth || angle || param || param2 || width || radius || lane || total || d1);
     plan->ResetDiverge(Interchange, false);
-    // The vertices go only where an engine lays them out again.
-    if (TRoad* road = Interchange.DivergeRoad(); rebuild && road && InterchangeHooks().NewDivergeRoad)
+    // The engine lays the vertices out again.
+    if (TRoad* road = Interchange.DivergeRoad(); rebuild && road)
         for (int i = road->PICount() - 1; i >= 0; --i)
             road->DeletePI(i);
     if (OrizForm)
