@@ -540,6 +540,8 @@ void TRoadPI::AssignTo(TCloneable& clone) const
     for (const auto& e : Elements)
         if (TKorElement* copy = c.NewElement(e->ElementType, -1))
             e->CloneObject(*copy);
+    // The copy's group box is that of its own elements.
+    c.UpdateGroupBox();
     c.ClearCachedItems();
 }
 

@@ -156,6 +156,9 @@ void TRoadPI::LoadFromStream(TStream& St)
         if (TRoad* road = Road(); road && road->Calculated)
             road->NeedRecalc = true;
     }
+    // A road read as calculated is searched without a new calculation: its
+    // group box comes from the elements just read.
+    UpdateGroupBox();
 }
 
 void TRoadPI::LoadFromOldStream(TStream& St)
@@ -251,6 +254,7 @@ void TRoadPI::LoadFromOldStream(TStream& St)
     in->MT = B(7);
     out->M = B(8);
     out->MT = B(9);
+    UpdateGroupBox();
 }
 
 }  // namespace vialtro

@@ -1020,4 +1020,45 @@ TEST(PlanBlock, SampleProjectPlanReadsAndWritesBackUnchanged)
     EXPECT_TRUE(SavePlan(file.Path, plan) == stored);
 }
 
+
+// The first road of the sample project, read as calculated and not
+// calculated again: a point on the axis, or 5 m to either side of it, goes
+// back to its own station all along the road, through the search that asks
+// every vertex and through the cells that later searches use alike; a copy
+// of the read road does the same.
+TEST(PlanBlock, ReadRoadPointsProjectBackToTheirStations)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    struct TRestoreDefaults {
+        TRoadPrintOptions Saved = GeneralPrintOptions();
+        ~TRestoreDefaults() { GeneralPrintOptions() = Saved; }
+    } restoreDefaults;
+    InitHorizontalLineDefaults();
+    TPlanProject p;
+    ASSERT_TRUE(p.Project->ReadDocument(sample));
+    const TRoad& read = *p.Plan().Road(0);
+    ASSERT_TRUE(read.Calculated);
+    TRoad copy;
+    read.CloneObject(copy);
+    const double end = read.EndXth();
+    ASSERT_GT(end, 3000);
+    // Twice over each: the first pass mostly asks every vertex, the second
+    // the cells.
+    for (int pass = 0; pass < 4; ++pass) {
+        const TRoad& road = pass < 2 ? read : copy;
+        for (double s = 0; s <= end; s += 50)
+            for (const double off : {0.0, -5.0, 5.0}) {
+                double x = 0, y = 0;
+                ASSERT_NE(road.ExtPointPerpToAxis(s, off, x, y), Undefined) << s;
+                double d = 0;
+                EXPECT_NEAR(road.KmPosOfPoint(TRealPoint{x, y}, d), s, 1e-6) << "pass " << pass << " s " << s
+                                                                              << " off " << off;
+                EXPECT_NEAR(d, off, 1e-6) << "pass " << pass << " s " << s << " off " << off;
+                double ds = 0;
+                EXPECT_NEAR(road.KmPosOfPointByScan(x, y, ds, 0), s, 1e-6) << "s " << s << " off " << off;
+            }
+    }
+}
+
 }  // namespace
