@@ -14,6 +14,7 @@
 #include "document/stream_helpers.h"
 #include "engine/context.h"
 #include "geometry/space_helpers.h"
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_item.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <stdexcept>
 
 namespace vialtro {
 
@@ -74,8 +76,46 @@ TPrinting::TPrinting(TCloneable* aOwner)
       TerrainDxfExporter(std::make_unique<TTerrainExporterDxf>()),
       TerrainVolumeDxfExporter(std::make_unique<TTerrainVolumeDxfExporter>()),
       TerrainVolumePrinter(std::make_unique<TTerrainVolumePrinter2d>(this)),
-      TerrainPrinter(std::make_unique<TTerrainPrinter2d>(this))
+      TerrainPrinter(std::make_unique<TTerrainPrinter2d>(this)),
+      PanelJob(std::make_unique<TPrintingPanelJob>(*this)),
+      PanelManager(std::make_unique<TDrawablePanelManager>(PanelJob.get()))
 {
+    TerrainSetPrintSettings->SetRenderer(PanelJob.get(), nullptr);
+}
+
+TGenericOutput& TPrintingPanelJob::Output()
+{
+    if (!Printing.Output)
+        throw std::logic_error("No print output");
+    return *Printing.Output;
+}
+
+double TPrintingPanelJob::PageWidth() const
+{
+    return Printing.CurrentPrintingPage ? Printing.CurrentPrintingPage->MaxWidth() : 0;
+}
+
+double TPrintingPanelJob::PageHeight() const
+{
+    return Printing.CurrentPrintingPage ? Printing.CurrentPrintingPage->MaxHeight() : 0;
+}
+
+void TPrintingPanelJob::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
+{
+    Printing.GetVisiblePanels(VisiblePanels);
+}
+
+void TPrinting::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
+{
+    TerrainSetPrintSettings->GetVisiblePanels(VisiblePanels);
+}
+
+void TPrinting::BindTerrainPrintSettings()
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr);
+    TTerrainSetViewSettings& ps = *TerrainSetPrintSettings;
+    if (ps.TerrainSet != set || ps.Volume.Volume != (set ? set->Volume.get() : nullptr))
+        ps.SetRenderer(PanelJob.get(), set);
 }
 
 TPrinting::~TPrinting() { FreeWorld(); }
@@ -211,6 +251,11 @@ void TPrinting::PrintWorld(TPrintingPage* aPl)
                                           item->GetmaxX(), item->GetmaxY(), GetGeometryTolerance()))
                         item->Print();
                 }
+    }
+    // The legends over everything, on a page only.
+    if (aPl) {
+        BindTerrainPrintSettings();
+        PanelManager->DrawPanels();
     }
 }
 
@@ -609,9 +654,7 @@ void TPrinting::LoadTerrainPrintBlock(TKesFile& AF)
 {
     TTerrainSetViewSettings& ps = *TerrainSetPrintSettings;
     auto* set = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr);
-    ps.TerrainSet = set;
-    ps.Volume.Bind(set ? set->Volume.get() : nullptr);
-    ps.Terrain.Shading.SetTerrainSet(set);
+    ps.SetRenderer(PanelJob.get(), set);
     ps.Terrain.Settings.clear();
     if (!SafeOpenMode)
         if (TRecordStream s(AF, TerrainPrintSettingsBlockName); s.HasBlock())

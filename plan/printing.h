@@ -18,6 +18,7 @@
 // record per page (TPrintingPage::SaveToStream).
 #include "document/project_models.h"
 #include "document/undo_client.h"
+#include "graphics/drawable_panel.h"
 #include "graphics/drivers/printer_paper.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 
 namespace vialtro {
 
+class TDrawablePanelManager;
 class TDrawingTarget;
 class TGenericOutput;
 class TGrx;
@@ -73,6 +75,24 @@ public:
     virtual void OpenFileFolder(const std::filesystem::path& File) = 0;
 };
 
+class TPrinting;
+
+// The print job as its legend panels see it: the job's output, the page
+// being printed and the legends its terrain print settings show.
+class TPrintingPanelJob : public IPanelPrintJob {
+public:
+    explicit TPrintingPanelJob(TPrinting& APrinting) : Printing(APrinting) {}
+    // std::logic_error "No print output" while no flow has made a driver.
+    TGenericOutput& Output() override;
+    // The page being printed in centimetres; 0 without one.
+    double PageWidth() const override;
+    double PageHeight() const override;
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
+
+private:
+    TPrinting& Printing;
+};
+
 class TPrinting : public TUndoClient, public TPrintPagesModel {
 public:
     explicit TPrinting(TCloneable* aOwner);
@@ -93,6 +113,8 @@ public:
     // The first page whose unrotated visible box holds the point strictly.
     TPrintingPage* PlaisioAtXY(double X, double Y) const;
     std::vector<TGrxItem*> PageItems() const;
+    // The legend panels of the terrain print settings.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels);
 
     // ---- printing ----
     // Draws a page (or, without one, the whole plan) on Output, whose world
@@ -145,6 +167,10 @@ public:
     std::unique_ptr<TTerrainVolumeDxfExporter> TerrainVolumeDxfExporter;
     std::unique_ptr<TTerrainVolumePrinter2d> TerrainVolumePrinter;
     std::unique_ptr<TTerrainPrinter2d> TerrainPrinter;
+    // The renderer of the printed legends and their manager, which lays
+    // them out on each page.
+    std::unique_ptr<TPrintingPanelJob> PanelJob;
+    std::unique_ptr<TDrawablePanelManager> PanelManager;
     TPrintingHost* Host = nullptr;  // not owned; the program's, or a test's
 
 private:
@@ -173,6 +199,9 @@ private:
     // Every terrain whose print settings show it, in the set's order, on a
     // page that is not a DXF one.
     void PrintTerrains();
+    // The print settings' legends made for this job over the project's
+    // terrain set, when they are not yet.
+    void BindTerrainPrintSettings();
     int32_t FPageType = 0;
     TGrx* FPrnView = nullptr;  // the view whose Prn is Output
 };

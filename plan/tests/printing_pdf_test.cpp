@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "document/project.h"
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/pdf/hpdf.h"
@@ -23,6 +24,8 @@
 #include "terrain/terrain_start.h"
 #include "terrain/terrain_volume.h"
 #include "core/tests/shell_output.h"
+#include "core/translate.h"
+#include "recording_output.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -253,6 +257,48 @@ TEST_F(SamplePagesPdf, TheSampleTerrainAndItsVolumeOnAPdfPage)
                 break;
             }
     EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+}
+
+// The legends go on a page over everything else, never on the whole plan,
+// and the job answers for its output only while a flow has one.
+TEST_F(SamplePagesPdf, TheLegendsArePrintedOnAPageOnly)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample));
+    TPrinting* printing = ProjectPrinting(project);
+    ASSERT_NE(printing, nullptr);
+    EXPECT_THROW(printing->PanelJob->Output(), std::logic_error);
+    auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals limits;
+    for (double z : {100.0, 125.0, 150.0, 175.0})
+        limits.Append(z);
+    TListOfColors colours;
+    colours.Append({0.1, 0.5, 0.1});
+    colours.Append({0.6, 0.3, 0.1});
+    scale->SetValues(limits);
+    scale->SetColors(colours);
+    printing->TerrainSetPrintSettings->Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+    const std::string subtitle = TranslateText("Υψόμετρα (m)");
+    const auto printed = [&](TPrintingPage* page) {
+        auto out = std::make_unique<vialtro::printtest::TRecorder>();
+        auto* rec = out.get();
+        printing->Output = std::move(out);
+        printing->PrintWorld(page);
+        const bool found = std::find(rec->Texts.begin(), rec->Texts.end(), subtitle) != rec->Texts.end();
+        printing->FreeWorld();
+        return found;
+    };
+    EXPECT_FALSE(printed(nullptr)) << "the whole plan has no page to carry them";
+    EXPECT_TRUE(printed(printing->PrintingPage(0)));
+    const std::vector<TDrawablePanel*>& shown = printing->PanelManager->VisiblePanels;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->PrintJob, printing->PanelJob.get());
+    EXPECT_EQ(printing->PanelJob->PageWidth(), printing->PrintingPage(0)->MaxWidth());
+    EXPECT_EQ(printing->PanelJob->PageHeight(), printing->PrintingPage(0)->MaxHeight());
 }
 
 }  // namespace

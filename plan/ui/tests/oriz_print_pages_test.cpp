@@ -16,6 +16,16 @@
 #include "plan/plan_contents.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
+#include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_volume_legend.h"
+#include "terrain/color_scale2.h"
+#include "terrain/color_scale_legend.h"
+#include "terrain/scale_lists.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
+#include "graphics/drawable_panel_manager.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 #include "ui/tests/widget_golden.h"
@@ -163,6 +173,74 @@ TEST_F(OrizPrintPages, ThePreviewShowsThePageAndClosesByItsButton)
     Action("mi_PreviewPage")->trigger();
     EXPECT_TRUE(shown);
     Form->ExecDialog = nullptr;
+}
+
+// The sample's terrain coloured by elevation and its cut and fill against a
+// level plane: the previewed page carries the volume and elevation legends,
+// measured in paper units and docked inside the page, drawn as the golden.
+TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    const TTerrain& t = *set->GetTerrain(0);
+    double lo = 1e300, hi = -1e300;
+    for (const TTerrainPoint& p : t.PointList)
+        lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
+    TTerrainVolume& v = *set->Volume;
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = (lo + hi) / 2;
+    ASSERT_TRUE(v.Calculate(*set));
+    ASSERT_TRUE(v.Signature.Valid);
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals limits;
+    for (int k = 0; k <= 4; ++k)
+        limits.Append(std::round(lo + (hi - lo) * k / 4));
+    TListOfColors colours;
+    colours.Append({0.1, 0.5, 0.1});
+    colours.Append({0.9, 0.85, 0.4});
+    colours.Append({0.6, 0.3, 0.1});
+    scale->SetValues(limits);
+    scale->SetColors(colours);
+    TTerrainSetViewSettings& ps = *Printing().TerrainSetPrintSettings;
+    ps.Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+
+    QImage picture;
+    Form->ExecDialog = [&](QDialog& dialog) {
+        if (auto* image = dialog.findChild<QLabel*>("PagePreviewImage"))
+            picture = image->pixmap().toImage();
+        return 0;
+    };
+    Action("mi_PreviewPage")->trigger();
+    Form->ExecDialog = nullptr;
+    ASSERT_FALSE(picture.isNull());
+
+    // The print job's own legends, the volume first.
+    const std::vector<TDrawablePanel*>& shown = Printing().PanelManager->VisiblePanels;
+    ASSERT_EQ(shown.size(), 2u);
+    auto* volume = dynamic_cast<TTerrainVolumeLegend*>(shown[0]);
+    auto* elevation = dynamic_cast<TColorScaleLegendElevation*>(shown[1]);
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_EQ(volume->PrintJob, Printing().PanelJob.get());
+    EXPECT_EQ(elevation->PrintJob, Printing().PanelJob.get());
+    EXPECT_EQ(volume->RowVerSize, 6) << "paper metrics";
+    EXPECT_EQ(elevation->BarWidth, 4) << "paper metrics";
+    EXPECT_EQ(elevation->RangeLo, set->MinimumZ);
+    EXPECT_EQ(elevation->RangeHi, set->MaximumZ);
+    // Both docked inside the page's client rectangle, ten times its size.
+    const TPrintingPage& page = *Printing().PrintingPage(0);
+    const TPanelArea client = Printing().PanelManager->GetClientRectangle();
+    EXPECT_EQ(client.Right, page.MaxWidth() * 10);
+    EXPECT_EQ(client.Bottom, page.MaxHeight() * 10);
+    for (const TDrawablePanel* p : shown) {
+        EXPECT_GT(p->Width, 0);
+        EXPECT_GE(p->Left, client.Left);
+        EXPECT_GE(p->Top, client.Top);
+        EXPECT_LE(p->Left + p->Width, client.Right);
+        EXPECT_LE(p->Top + p->Height, client.Bottom);
+    }
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(picture, "plan_page_preview_legends"));
 }
 
 TEST_F(OrizPrintPages, APageTurnsByItsHandle)
