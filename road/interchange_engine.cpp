@@ -381,11 +381,8 @@ bool THoriz::SetDstRoadOptions(TInterchange& inter, bool InvertNormal)
 
 bool THoriz::SetRampRoadOptions(TRoad& Road, const TRampOptions& Options) const
 {
-    // The record's fields in stored order: 5 the ramp's width, 6 its
-    // shoulder, 7 its hard shoulder, 9 its radius, 12 the main road's total
-    // lane width.
-    const double width = Options[5], shoulder = Options[6], lea = Options[7], radius = Options[9];
-    const double total = Options[12];
+    const double width = Options.DstRoadWidth, shoulder = Options.DstRoadErisma, lea = Options.DstRoadLEA;
+    const double radius = Options.DstRadius, total = Options.SrcTotalRoadLane;
     if (!Usable(width))
         return false;
     TRoadOptions& o = Road.Options;

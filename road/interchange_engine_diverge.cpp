@@ -4,6 +4,7 @@
 #include "core/program_globals.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "road/interchange_hooks.h"
 #include "document/undo.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/kor_element.h"
@@ -102,9 +103,11 @@ void PlanMessage(const TRoad& main, const std::string& text)
 
 }  // namespace
 
-TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, bool /*MoveK2*/, bool ModKlados,
+TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
                               bool NoUseEgg)
 {
+    if (const auto& step = InterchangeHooks().NewDivergeRoad)
+        return step(inter, OldXth, MoveK1, MoveK2, ModKlados, NoUseEgg);
     TDivergeRec& r = inter.DivergeRec;
     TRoad* main = inter.MainRoad();
     inter.Calculated = false;

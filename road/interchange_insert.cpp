@@ -34,38 +34,10 @@ std::string InterchangeErrorText(int Error, bool NewInterchange)
 
 // ---- the engine's steps ----
 
-TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double oldXth, bool moveK1, bool moveK2, bool modKlados,
-                              bool noUseEgg)
-{
-    const auto& f = InterchangeHooks().NewDivergeRoad;
-    return f ? f(inter, oldXth, moveK1, moveK2, modKlados, noUseEgg) : nullptr;
-}
-
-void THoriz::FinalizeInterchanges()
-{
-    if (const auto& f = InterchangeHooks().FinalizeInterchanges)
-        f(*this);
-}
-
 void THoriz::DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second)
 {
     if (const auto& f = InterchangeHooks().DetectInterValuesFromDstRoad)
         f(inter, K2, K3, second);
-}
-
-void THoriz::MarkForRecalcInterchanges(TInterchange& inter)
-{
-    const auto shares = [&inter](const TInterchange& o) {
-        for (const int32_t a : {inter.MainRoadId, inter.DivergeRoadId})
-            for (const int32_t b : {o.MainRoadId, o.DivergeRoadId})
-                if (a != -1 && a == b)
-                    return true;
-        return false;
-    };
-    for (const auto& o : InterChangeList)
-        if (o.get() == &inter || shares(*o))
-            o->DoRecalc = true;
-    FinalizeInterchanges();
 }
 
 // ---- the dialog rows ----

@@ -353,7 +353,7 @@ TEST(InterchangeOptions, ZeroOrNonFiniteRampWidthIsRefusedWithTheFailureNote)
         EXPECT_DOUBLE_EQ(ramp->Options.DsCycle, 20);
         EXPECT_EQ(t.Diverge->MessageList.size(), 1u);
         TRampOptions ro;
-        ro[5] = w;
+        ro.DstRoadWidth = w;
         EXPECT_FALSE(plan.SetRampRoadOptions(*ramp, ro));
         EXPECT_DOUBLE_EQ(ramp->Options.DsCycle, 20);
     }
@@ -366,11 +366,11 @@ TEST(InterchangeOptions, RampRoadOptionsFromTheRampRecord)
     ramp->Options.DsCycle = 20;
     ramp->Options.DsMin = 2;
     TRampOptions ro;
-    ro[5] = 5.0;   // ramp width
-    ro[6] = 0.75;  // its shoulder
-    ro[7] = 0.5;   // its hard shoulder
-    ro[9] = 60;    // its radius
-    ro[12] = 3.75;
+    ro.DstRoadWidth = 5.0;
+    ro.DstRoadErisma = 0.75;
+    ro.DstRoadLEA = 0.5;
+    ro.DstRadius = 60;
+    ro.SrcTotalRoadLane = 3.75;
     ASSERT_TRUE(p.Plan().SetRampRoadOptions(*ramp, ro));
     const TRoadOptions& o = ramp->Options;
     EXPECT_DOUBLE_EQ(o.Classic_R, 60);
