@@ -280,3 +280,31 @@ TEST(AccessOverlap, OnAnOpenRoadTheLastAccessIsNoNeighbourOfTheFirst)
     EXPECT_TRUE(m.Plan.GetOverlappedIntersections_Connected(*A).empty());
     EXPECT_TRUE(m.Plan.GetOverlappedIntersections_Connected(*B).empty());
 }
+
+TEST(AccessOverlap, OnAClosedRoadTheLastAccessNeighboursTheFirst)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* ring = plan.NewRoad(true);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 1000.0}, {0.0, 1000.0}, {0.0, 0.0}}) {
+        TRoadPI* pi = ring->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    ring->Calculate();
+    ASSERT_TRUE(ring->IsRoadClosed());
+    const double L = ring->EndXth();
+    ASSERT_GT(L, 3000);
+    TRoad* sec = Straight(plan, 0, 50);
+    // The first access near the ring's start on its first leg, the last
+    // one on its last leg (along x = 0 back to the start) whose corner
+    // after it runs 10 m across the start, past the first one's corner.
+    TIntersection* first = Access(plan, *ring, *sec, 100, 80, 10);  // corner before it at station 20
+    TIntersection* last = Access(plan, *ring, *sec, L - 40, 10, 10);
+    last->ROdo.MainOrig[3] = last->ROdo.Main[3] = {30, 5};  // station 30, across the start
+    EXPECT_NEAR(ring->KmPosOfPoint({30, 5}), 30, 1e-6);
+    EXPECT_GT(plan.AccessCornerOverlap(*last, *first, last->ROdo, first->ROdo, 3, 1), 0.0);
+    const auto ofFirst = plan.GetOverlappedIntersections_Connected(*first);
+    EXPECT_EQ(ofFirst.size(), 1u);
+    EXPECT_TRUE(Has(ofFirst, last));
+}
