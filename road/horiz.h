@@ -277,7 +277,9 @@ public:
     // edit (-98765 for none); MoveK1 puts K1 back at its tangent length
     // from K2; ModKlados applies the diverging road's options again;
     // NoUseEgg places the vertices without an egg curve. The diverging road,
-    // or nothing when the computation stopped before it.
+    // or nothing when the computation stopped before it. A step registered
+    // in InterchangeHooks() (NewDivergeRoad, FinalizeInterchanges) takes the
+    // place of the engine's own.
     TRoad* NewDivergeRoad(TInterchange& myInterchange, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
                           bool NoUseEgg);
 
@@ -305,6 +307,37 @@ public:
     // Every interchange on the main road reset and computed at once.
     void RecalcInterchangesWithMain(TRoad& Road);
     void FinalizeInterchanges();
+
+    // ---- neighbouring accesses ----
+    // The accesses next to myIntersection on its main road (the last one
+    // neighbouring the first) whose pavement corners reach past its own or
+    // are reached by them; empty while it is not calculated. The list does
+    // not own them.
+    std::vector<TIntersection*> GetOverlappedIntersections_Connected(const TIntersection& myIntersection) const;
+    // For every road that is the secondary road of exactly two accesses, one
+    // of them with its cuts to redo: their facing corner arcs on the
+    // pavement, deck and hard-shoulder lines trimmed to meet, on both sides
+    // of the road, then both accesses' secondary lines cut again.
+    void FixOverlaps_OnSec_Connected();
+    // One pair of corner arcs on one side (-1, +1) of the shared secondary
+    // road: when the first access's corner reaches past the second's along
+    // Road, each arc ends where the two corner circles meet (an end moves
+    // only inwards).
+    void SmoothSecondaryOverlap_Connected(const TRoad& Road, const TIntersection& Inter1,
+                                          const TIntersection& Inter2, int Side, TQuarterRec& R1,
+                                          TQuarterRec& R2) const;
+    // The station of A's corner point in qa less that of B's in qb along
+    // their main road, the short way round a closed road: positive when A's
+    // corner reaches past B's. Undefined without a main road.
+    double AccessCornerOverlap(const TIntersection& A, const TIntersection& B, const TQuarterRec& RA,
+                               const TQuarterRec& RB, int qa, int qb) const;
+    // A's corner point against B's corner opposite qb, and A's opposite
+    // corner against B's corner point (the other of the two corner points
+    // each time).
+    double AccessCornerReachesFar(const TIntersection& A, const TIntersection& B, const TQuarterRec& RA,
+                                  const TQuarterRec& RB, int qa, int qb) const;
+    double AccessFarReachesCorner(const TIntersection& A, const TIntersection& B, const TQuarterRec& RA,
+                                  const TQuarterRec& RB, int qa, int qb) const;
 
     // ---- deleting roads and junctions ----
     // Before a road goes: with junctions on it, the question whether they

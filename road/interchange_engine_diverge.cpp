@@ -4,6 +4,7 @@
 #include "core/program_globals.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "road/interchange_hooks.h"
 #include "document/undo.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/kor_element.h"

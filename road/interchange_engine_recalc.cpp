@@ -67,11 +67,14 @@ void THoriz::MarkForRecalcIntersection(TIntersection& x, int Nest)
     x.DoCutParLines = true;
     if (Nest != 0)
         return;
-    // The neighbouring accesses whose corners overlap come with the access
-    // once the corner geometry tells them; an intersection's twin comes now.
-    if (!x.ConnectedRoad)
-        if (TIntersection* twin = x.TwinIntersection())
-            MarkForRecalcIntersection(*twin, 1);
+    // An access brings the neighbouring accesses whose corners overlap its
+    // own; any other intersection its twin.
+    if (x.ConnectedRoad) {
+        for (TIntersection* other : GetOverlappedIntersections_Connected(x))
+            MarkForRecalcIntersection(*other, Nest + 1);
+    } else if (TIntersection* twin = x.TwinIntersection()) {
+        MarkForRecalcIntersection(*twin, 1);
+    }
 }
 
 void THoriz::MarkForRecalcIntersections(TRoad& Road)
@@ -261,6 +264,8 @@ void THoriz::FinalizeInterchanges()
         if (!x->ConnectedRoad)
             x->CreateGuideLines();
     }
+    // Last, the corners of accesses that share a secondary road.
+    FixOverlaps_OnSec_Connected();
 }
 
 }  // namespace vialtro
