@@ -105,6 +105,9 @@ TTerrainSetViewSettingsVolume::TTerrainSetViewSettingsVolume(const TTerrainVolum
     : LegendPanel(std::make_unique<TTerrainVolumeLegend>(static_cast<TGrx*>(nullptr)))
 {
     LegendPanel->VolumeSettings = this;
+    // The class colours even before a volume is bound (a print job's or a
+    // view's settings made without one printed the prisms black).
+    SetDefaults();
     Bind(AVolume);
 }
 
