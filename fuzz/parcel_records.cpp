@@ -7,9 +7,9 @@
 #include "document/record_stream.h"
 #include "fuzz_temp_file.h"
 #include "graphics/grx_item.h"
-#include "parcels/work/kthm_polygon.h"
-#include "parcels/work/kthm_print_options.h"
-#include "parcels/work/zone_items.h"
+#include "parcels/items/kthm_polygon.h"
+#include "parcels/items/kthm_print_options.h"
+#include "parcels/items/zone_items.h"
 
 #include <cstdint>
 #include <filesystem>

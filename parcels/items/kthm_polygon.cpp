@@ -1,4 +1,4 @@
-#include "parcels/work/kthm_polygon.h"
+#include "parcels/items/kthm_polygon.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -11,7 +11,7 @@
 #include "graphics/grx.h"
 #include "graphics/screen_drawing.h"
 #include "parcels/kernel/poly_position.h"
-#include "parcels/work/kthm_ergo_state.h"
+#include "parcels/items/kthm_ergo_state.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 

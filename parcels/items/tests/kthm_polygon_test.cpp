@@ -1,7 +1,7 @@
 // The parcel polygon item: picking by vertex, edge or a click inside, the
 // current vertex's navigation and deletion, the five insertion modes, its
 // names, printing and its record.
-#include "parcels/work/kthm_polygon.h"
+#include "parcels/items/kthm_polygon.h"
 
 #include "core/tests/test_folders.h"
 #include "document/kes_file.h"

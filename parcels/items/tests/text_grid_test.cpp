@@ -2,9 +2,9 @@
 // while panning and made again on a zoom, equal boxes both shown, texts
 // measured again after a change, ignored labels left out, the cell grid
 // bounded, and the view that draws nothing when zoomed far out.
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 
-#include "parcels/work/text_grid_view.h"
+#include "parcels/items/text_grid_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "parcels/work/kthm_ergo_state.h"
+#include "parcels/items/kthm_ergo_state.h"
 
 #include "document/project.h"
 #include "document/project_models.h"

@@ -1,7 +1,7 @@
-#include "parcels/work/text_grid_view.h"
+#include "parcels/items/text_grid_view.h"
 
 #include "graphics/grx.h"
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // The label grid drawn by its view item into an off-screen plan view: the
 // overlapping label hidden, and nothing at all once the view is zoomed out
 // to a scale of 0.2 or below.
-#include "parcels/work/text_grid_view.h"
+#include "parcels/items/text_grid_view.h"
 
 #include "drawing_test_support.h"
 #include "grx_test_support.h"
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 
 #include <gtest/gtest.h>
 

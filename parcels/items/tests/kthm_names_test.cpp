@@ -1,13 +1,13 @@
 // Parcel names placed in the widest inner run, vertex numbers shared by
 // coincident vertices and kept off zone vertices outside the parcels, and
 // the leader and texts at a zone vertex that stay readable.
-#include "parcels/work/kthm_names.h"
+#include "parcels/items/kthm_names.h"
 
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 

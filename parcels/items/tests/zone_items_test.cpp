@@ -2,7 +2,7 @@
 // width refused when not positive, no edits while the work is frozen, the
 // zone's road and station, undo clones that keep the zone's own fields,
 // printing on the zone layers and the records.
-#include "parcels/work/zone_items.h"
+#include "parcels/items/zone_items.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -14,7 +14,7 @@
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
 #include "grx_test_support.h"
-#include "parcels/work/kthm_print_options.h"
+#include "parcels/items/kthm_print_options.h"
 #include "inspector_test_support.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"

@@ -1,4 +1,4 @@
-#include "parcels/work/zone_items.h"
+#include "parcels/items/zone_items.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -8,7 +8,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/polygon_pattern_library.h"
-#include "parcels/work/kthm_print_options.h"
+#include "parcels/items/kthm_print_options.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "road/horiz.h"

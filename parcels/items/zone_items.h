@@ -4,8 +4,8 @@
 // TEpiv, the old-road zone TOldRoad and the expropriation axis
 // TApalBaseLine (an open line per road). All four take their geometry,
 // drawing, picking and insertion from TKthmPolygon.
-#include "parcels/work/kthm_ergo_state.h"
-#include "parcels/work/kthm_polygon.h"
+#include "parcels/items/kthm_ergo_state.h"
+#include "parcels/items/kthm_polygon.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "parcels/work/kthm_names.h"
+#include "parcels/items/kthm_names.h"
 
 #include "core/translate.h"
 #include "geometry/kor_element.h"
@@ -7,7 +7,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
 #include "parcels/kernel/poly_intersect.h"
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 #include "road/road.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // The print options of the parcels work: the layers and sizes of a new
 // work, a round trip through a record stream that keeps the font style, a
 // damaged record, and the vertex labels printed with them.
-#include "parcels/work/kthm_print_options.h"
+#include "parcels/items/kthm_print_options.h"
 
 #include "core/tests/test_folders.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "parcels/work/text_grid.h"
+#include "parcels/items/text_grid.h"
 
 #include "engine/current_state.h"
 #include "engine/curves.h"
@@ -13,7 +13,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "parcels/kernel/geometry_primitives.h"
-#include "parcels/work/kthm_print_options.h"
+#include "parcels/items/kthm_print_options.h"
 
 #include <algorithm>
 #include <cmath>

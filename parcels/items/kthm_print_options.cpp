@@ -1,4 +1,4 @@
-#include "parcels/work/kthm_print_options.h"
+#include "parcels/items/kthm_print_options.h"
 
 #include "core/codepage.h"
 #include "document/stream.h"
