@@ -24,7 +24,9 @@ namespace vialtro {
 using profileprint::AxisTextLengthCm;
 using profileprint::PrintedBands;
 using profileprint::BandNumber;
+using profileprint::ReadStyleLists;
 using profileprint::ReadStyleRecord;
+using profileprint::StyleCountsFit;
 using profileprint::StyleRecordBytes;
 using profileprint::TPrintingPage;
 
@@ -400,26 +402,10 @@ bool TBrucknerPrint::LoadFromStream(TStream& st)
          {&PropsBruckner, &PropsHelpDistr, &PropsDistr, &PropsFreeDist, &PropsSOrig, &PropsSEpix, &PropsSDiff})
         if (!ReadStyleRecord(st, *h))
             return false;
-    const int64_t left = st.Size() - st.Position();
-    if (nAxes < 0 || nPrints < 0 || nAxes > left / StyleRecordBytes || nPrints > left / StyleRecordBytes - nAxes) {
-        LogLine("Mass-haul print job: " + std::to_string(nAxes) + " bands and " + std::to_string(nPrints) +
-                " print items stored in " + std::to_string(left) + " bytes");
+    if (!StyleCountsFit(st, "Mass-haul print job", nAxes, nPrints))
         return false;
-    }
-    bool styles = true;
     TLineAxesList axes, prints;
-    for (int32_t i = 0; i < nAxes && styles; ++i) {
-        auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyleRecord(st, *h);
-        if (styles && !axes.ByCode(h->code))
-            axes.Add(std::move(h));
-    }
-    for (int32_t i = 0; i < nPrints && styles; ++i) {
-        auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyleRecord(st, *h);
-        if (styles && !prints.ByCode(h->code))
-            prints.Add(std::move(h));
-    }
+    const bool styles = ReadStyleLists(st, this, nAxes, nPrints, true, axes, prints);
     DefAxes = std::move(axes);
     DefPrints = std::move(prints);
     DefAxesDefaults();

@@ -28,8 +28,9 @@ namespace vialtro {
 using profileprint::AxisTextLengthCm;
 using profileprint::PrintedBands;
 using profileprint::BandNumber;
+using profileprint::ReadStyleLists;
 using profileprint::ReadStyleRecord;
-using profileprint::StyleRecordBytes;
+using profileprint::StyleCountsFit;
 using profileprint::TPrintingPage;
 
 namespace {
@@ -485,29 +486,11 @@ bool TSuperElevationPrint::LoadFromStream(TStream& st)
     for (TLineHeader* h : {&PropsEpiklL, &PropsEpiklR, &PropsTangents})
         if (!ReadStyleRecord(st, *h))
             return false;
-    // No more styles than the bytes left can hold.
-    const int64_t left = st.Size() - st.Position();
-    if (nAxes < 0 || nPrints < 0 || nAxes > left / StyleRecordBytes ||
-        nPrints > left / StyleRecordBytes - nAxes) {
-        LogLine("Superelevation print job: " + std::to_string(nAxes) + " bands and " + std::to_string(nPrints) +
-                " print items stored in " + std::to_string(left) + " bytes");
+    if (!StyleCountsFit(st, "Superelevation print job", nAxes, nPrints))
         return false;
-    }
     DefAxes.Clear();
-    bool styles = true;
-    for (int32_t i = 0; i < nAxes && styles; ++i) {
-        auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyleRecord(st, *h);
-        if (styles)
-            DefAxes.Add(std::move(h));
-    }
     DefPrints.Clear();
-    for (int32_t i = 0; i < nPrints && styles; ++i) {
-        auto h = std::make_unique<TLineHeader>(this);
-        styles = ReadStyleRecord(st, *h);
-        if (styles && !DefPrints.ByCode(h->code))
-            DefPrints.Add(std::move(h));
-    }
+    const bool styles = ReadStyleLists(st, this, nAxes, nPrints, false, DefAxes, DefPrints);
     DefAxesDefaults();
     DefPrintsDefaults();
     return styles;
