@@ -200,34 +200,38 @@ void THeap::DoGarbageCollection(bool query)
     if (query)
         FSaved = &saved;
     // The entries whose count fell to zero release what they hold; what
-    // falls to zero on the way joins the list. Each releases once.
+    // falls to zero on the way joins the list. Each releases once. An entry
+    // whose count rose again leaves the list and joins again if it falls.
+    std::vector<THeapEntry*> zero;
     for (size_t i = 0; i < FCandidates.size(); ++i) {
         THeapEntry* entry = FCandidates[i];
-        if (entry->RefCount == 0 && !entry->Released)
+        entry->Candidate = false;
+        if (entry->RefCount == 0 && !entry->Released) {
             ReleaseReferences(*entry);
+            zero.push_back(entry);
+        }
     }
+    FCandidates.clear();
     if (query) {
         FSaved = nullptr;
         for (THeapEntry& entry : FEntries)
-            entry.Unreachable = entry.RefCount == 0;
+            entry.Unreachable = false;
+        for (THeapEntry* entry : zero)
+            entry->Unreachable = true;
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
             it->Entry->RefCount = it->RefCount;
             it->Entry->Modified = it->Modified;
         }
-        for (THeapEntry* entry : FCandidates)
+        // What was waiting before the query waits again.
+        for (THeapEntry* entry : zero) {
             entry->Released = false;
+            if (entry->RefCount == 0)
+                BecameZero(*entry);
+        }
         return;
     }
-    std::vector<THeapEntry*> candidates;
-    candidates.swap(FCandidates);
-    for (THeapEntry* entry : candidates) {
-        if (entry->RefCount == 0) {
-            FEntries.erase(entry->Self);
-        } else {
-            entry->Candidate = false;
-            entry->Released = false;
-        }
-    }
+    for (THeapEntry* entry : zero)
+        FEntries.erase(entry->Self);
 }
 
 std::string THeap::GetAsText() const

@@ -85,7 +85,7 @@ TValue* TTestRunTime::Evaluate(const TParserExpression& e)
         return value;
     }
     case opIndex: {
-        TValue* left = arg(0)->Read();
+        TValue* left = arg(0);
         const TParserExpression& index = *e.Args[1];
         if (index.Code == opLitList && index.Literal.AsList.size() == 2)
             return left->EvaluateIndex(Evaluate(*index.Literal.AsList[0]), Evaluate(*index.Literal.AsList[1]));
