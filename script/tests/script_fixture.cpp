@@ -175,7 +175,9 @@ TType* TTestRunTime::DeclareFunction(const std::string& text, TType* functionOf)
                           a->Location);
     type->ReturnType = Module->GetType(def->Signature.ReturnType.Name);
     type->FunctionStatement = def->Statement.get();
-    Module->CreateVariable(def->Name, type, false, *Heap);
+    // Methods are members of their class, not variables of the module.
+    if (functionOf == nullptr)
+        Module->CreateVariable(def->Name, type, false, *Heap);
     return type;
 }
 
