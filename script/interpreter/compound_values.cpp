@@ -22,6 +22,29 @@ private:
     TLink& FLink;
 };
 
+// Texts, copies and comparisons walk into the elements and members; a list
+// that holds itself, or values nested deeper than any script builds on
+// purpose, raise an error instead of exhausting the stack.
+class TNestingGuard {
+public:
+    static constexpr int MaxNesting = 1000;
+    TNestingGuard()
+    {
+        if (++Depth > MaxNesting) {
+            --Depth;
+            RaiseLangRuntimeErrorText("Value nested too deeply (more than 1000 levels, or it holds itself)");
+        }
+    }
+    ~TNestingGuard() { --Depth; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+    static thread_local int Depth;
+};
+
+thread_local int TNestingGuard::Depth = 0;
+
 std::string PlainName(const TType* type) { return type == nullptr ? std::string("nil") : type->Name; }
 TTypeTag TagOf(const TValue* v) { return v->Form == nullptr ? tgVariant : v->Form->Tag; }
 bool IsFunctionType(const TType* type) { return type != nullptr && type->Tag == tgFunction; }
@@ -153,6 +176,7 @@ TValue* TAsList::EvaluatePlus(TValue* arg)
 
 TValue* TAsList::EvaluateEqual(TValue* arg)
 {
+    TNestingGuard nesting;
     if (TagOf(arg) == tgVariant)
         return Owner->CreateBoolean(false);
     if (TagOf(arg) != tgList)
@@ -176,6 +200,7 @@ TValue* TAsList::EvaluateEqual(TValue* arg)
 
 TValue* TAsList::Clone()
 {
+    TNestingGuard nesting;
     TAsList* copy = Owner->CreateList(Form);
     // Held while the elements are copied: a clone of an imported element
     // may run native code.
@@ -194,6 +219,7 @@ TValue* TAsList::Clone()
 
 std::string TAsList::GetWriteText()
 {
+    TNestingGuard nesting;
     std::string text = "[";
     const int32_t n = GetCount();
     for (int32_t i = 0; i < n; ++i) {
@@ -206,6 +232,7 @@ std::string TAsList::GetWriteText()
 
 std::string TAsList::GetInspectText()
 {
+    TNestingGuard nesting;
     std::string text = PlainName(Form) + ": [";
     const int32_t n = GetCount();
     for (int32_t i = 0; i < n; ++i) {
@@ -343,6 +370,7 @@ std::vector<std::pair<const TField*, TValue*>> TAsStructure::DataMembers()
 
 std::string TAsStructure::GetWriteText()
 {
+    TNestingGuard nesting;
     std::string text = "<";
     bool first = true;
     for (const auto& [field, value] : DataMembers()) {
@@ -356,6 +384,7 @@ std::string TAsStructure::GetWriteText()
 
 std::string TAsStructure::GetInspectText()
 {
+    TNestingGuard nesting;
     std::string text = PlainName(Form) + ": <";
     bool first = true;
     for (const auto& [field, value] : DataMembers()) {
@@ -369,6 +398,7 @@ std::string TAsStructure::GetInspectText()
 
 TValue* TAsStructure::Clone()
 {
+    TNestingGuard nesting;
     // The copy's methods are its own fresh function values; a function
     // value itself cannot be copied.
     TAsStructure* copy = Owner->CreateStructure(Form);

@@ -282,3 +282,26 @@ TEST(ScriptCalls, ANativeConstructorMustAnswerAnInstanceOfItsClass)
     answer = rt.System->CInteger;
     EXPECT_EQ(rt.Run("N()"), "error: Constructor must return an instance of class N");
 }
+
+TEST(ScriptLists, AListHoldingItselfRaisesInsteadOfOverflowingTheStack)
+{
+    TTestRunTime rt;
+    THeap& h = *rt.Heap;
+    TAsList* list = h.CreateList(rt.System->CListOfVariant);
+    rt.Module->CreateVariable("l", rt.System->CListOfVariant, false, list);
+    list->Add(list);
+    const std::string expected = "Value nested too deeply (more than 1000 levels, or it holds itself)";
+    EXPECT_EQ(Message([&] { list->GetWriteText(); }), expected);
+    EXPECT_EQ(Message([&] { list->GetInspectText(); }), expected);
+    EXPECT_EQ(Message([&] { list->Clone(); }), expected);
+    EXPECT_EQ(Message([&] { list->EvaluateEqual(list); }), expected);
+    // Nesting that deep is still fine below the limit.
+    TAsList* outer = h.CreateList(rt.System->CListOfVariant);
+    TAsList* at = outer;
+    for (int i = 0; i < 500; ++i) {
+        TAsList* inner = h.CreateList(rt.System->CListOfVariant);
+        at->Add(inner);
+        at = inner;
+    }
+    EXPECT_EQ(outer->GetWriteText(), std::string(501, '[') + std::string(501, ']'));
+}
