@@ -36,7 +36,8 @@ public:
     // The value of an expression in the current scope.
     virtual TValue* Evaluate(const TParserExpression& expression) = 0;
     // A with-scope over a value, so that its members are visible by their
-    // bare names, and its end.
+    // bare names, and its end. The value layer matches every EnterWith with
+    // one LeaveWith, also when an error passes out in between.
     virtual void EnterWith(TValue* value) = 0;
     virtual void LeaveWith() = 0;
 
