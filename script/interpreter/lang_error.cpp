@@ -1,6 +1,7 @@
 #include "script/interpreter/lang_error.h"
 
 #include "core/text_format.h"
+#include "script/interpreter/run_time_services.h"
 
 #include <array>
 #include <vector>
@@ -60,6 +61,45 @@ constexpr std::array<std::string_view, LangRuntimeErrorCount> Formats = {
 };
 
 }  // namespace
+
+namespace {
+
+void FillFromToken(TRunResults& results, const TToken& token, TRunErrorClass errorClass, const char* message)
+{
+    results.SourceFile = token.SourceFile;
+    results.SourceText = token.SourceText ? *token.SourceText : std::string();
+    results.CharIndex = token.CharIndex;
+    results.LineCol = token.LineCol;
+    results.LineIndex = token.LineIndex;
+    results.ErrorClass = errorClass;
+    results.ErrorMsg = message;
+}
+
+}  // namespace
+
+void ELangLexicalError::Fill(TRunTimeServices& runTime)
+{
+    FillFromToken(runTime.Results(), Token, ecLexicalError, what());
+}
+
+void ELangSyntaxError::Fill(TRunTimeServices& runTime)
+{
+    FillFromToken(runTime.Results(), Token, ecSyntaxError, what());
+}
+
+void ELangRuntimeError::Fill(TRunTimeServices& runTime)
+{
+    Statement = runTime.CurrentStatement();
+    const TTokenLocation location = runTime.CurrentLocation();
+    TRunResults& results = runTime.Results();
+    results.SourceFile = location.SourceFile;
+    results.SourceText = location.SourceText ? *location.SourceText : std::string();
+    results.CharIndex = location.CharIndex;
+    results.LineCol = location.LineCol;
+    results.LineIndex = location.LineIndex;
+    results.ErrorClass = ecRuntimeError;
+    results.ErrorMsg = what();
+}
 
 std::string_view LangRuntimeErrorFormat(int number)
 {

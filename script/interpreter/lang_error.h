@@ -17,6 +17,7 @@
 namespace vialtro {
 
 class TParserStatement;
+class TRunTimeServices;
 
 class ELangException : public EVialtroError {
 public:
@@ -27,11 +28,15 @@ public:
 class ELangError : public ELangException {
 public:
     explicit ELangError(const std::string& message) : ELangException(message) {}
+    // Writes the error into the run time's results.
+    virtual void Fill(TRunTimeServices& runTime) = 0;
 };
 
 class ELangLexicalError : public ELangError {
 public:
     ELangLexicalError(const std::string& message, TToken token) : ELangError(message), Token(std::move(token)) {}
+    // The token's position, class ecLexicalError and the message.
+    void Fill(TRunTimeServices& runTime) override;
     // The token being scanned when the error arose.
     TToken Token;
 };
@@ -39,6 +44,8 @@ public:
 class ELangSyntaxError : public ELangError {
 public:
     ELangSyntaxError(const std::string& message, TToken token) : ELangError(message), Token(std::move(token)) {}
+    // The token's position, class ecSyntaxError and the message.
+    void Fill(TRunTimeServices& runTime) override;
     // The token at which parsing failed.
     TToken Token;
 };
@@ -46,6 +53,9 @@ public:
 class ELangRuntimeError : public ELangError {
 public:
     explicit ELangRuntimeError(const std::string& message) : ELangError(message) {}
+    // Remembers the run time's current statement, then writes the run
+    // time's current position, class ecRuntimeError and the message.
+    void Fill(TRunTimeServices& runTime) override;
     // The statement that was executing; none before any statement ran.
     const TParserStatement* Statement = nullptr;
 };

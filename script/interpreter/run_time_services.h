@@ -3,6 +3,7 @@
 // output, its scope chain and current position, expression evaluation, with
 // scopes, and the execution of a script function's body. The run time
 // implements these; values, links and calls reach it only through here.
+#include "script/interpreter/run_results.h"
 #include "script/interpreter/token.h"
 
 #include <string>
@@ -27,6 +28,11 @@ public:
 
     // The run's output: the text as it is (no line end added).
     virtual void StdOut(const std::string& text) = 0;
+
+    // Where the run stopped and why; script errors fill it.
+    virtual TRunResults& Results() = 0;
+    // The statement being executed; none before any statement ran.
+    virtual const TParserStatement* CurrentStatement() = 0;
 
     virtual TSymbolTable* CurrentScope() = 0;
     virtual void SetCurrentScope(TSymbolTable* scope) = 0;

@@ -1,4 +1,6 @@
 #include "script/interpreter/lang_error.h"
+#include "script/interpreter/scanner.h"
+#include "script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +62,52 @@ TEST(ScriptErrors, AllScriptErrorsShareOneBase)
         EXPECT_NE(dynamic_cast<const ELangError*>(&e), nullptr);
         EXPECT_NE(dynamic_cast<const EVialtroError*>(&e), nullptr);
     }
+}
+
+TEST(ScriptErrors, ErrorsFillTheRunResultsWithTheirPosition)
+{
+    vialtro::test::TTestRunTime rt;
+    TScanner scanner;
+    try {
+        scanner.Scan("m.txt", "x = 1\r  y = '");
+        FAIL();
+    } catch (ELangLexicalError& e) {
+        e.Fill(rt);
+    }
+    EXPECT_EQ(rt.RunResults.ErrorClass, ecLexicalError);
+    EXPECT_EQ(rt.RunResults.ErrorMsg, "Unterminated text literal");
+    EXPECT_EQ(rt.RunResults.SourceFile, "m.txt");
+    EXPECT_EQ(rt.RunResults.SourceText, "x = 1\r  y = '");
+    EXPECT_EQ(rt.RunResults.LineIndex, 2);
+    EXPECT_EQ(rt.RunResults.LineCol, 7);
+    EXPECT_EQ(rt.RunResults.CharIndex, 13);
+
+    // Before any statement ran a run-time error has no position and no
+    // statement.
+    rt.RunResults.Clear();
+    try {
+        RaiseLangRuntimeError(30);
+    } catch (ELangRuntimeError& e) {
+        e.Fill(rt);
+        EXPECT_EQ(e.Statement, nullptr);
+    }
+    EXPECT_EQ(rt.RunResults.ErrorClass, ecRuntimeError);
+    EXPECT_EQ(rt.RunResults.LineIndex, 0);
+    EXPECT_TRUE(rt.RunResults.SourceFile.empty());
+
+    TScanner s2;
+    s2.Scan("m.txt", "f()");
+    TParserBreak statement(s2.Tokens[0]);
+    rt.Statement = &statement;
+    rt.Location = s2.Tokens[0].Location();
+    try {
+        RaiseLangRuntimeErrorFmt(28, {std::string("f")});
+    } catch (ELangRuntimeError& e) {
+        e.Fill(rt);
+        EXPECT_EQ(e.Statement, &statement);
+    }
+    EXPECT_EQ(rt.RunResults.ErrorMsg, "Unknown identifier: 'f'");
+    EXPECT_EQ(rt.RunResults.LineIndex, 1);
+    EXPECT_EQ(rt.RunResults.LineCol, 1);
+    EXPECT_EQ(rt.RunResults.SourceText, "f()");
 }

@@ -24,9 +24,11 @@ public:
     ~TTestRunTime() override;
 
     void StdOut(const std::string& text) override { Output += text; }
+    TRunResults& Results() override { return RunResults; }
+    const TParserStatement* CurrentStatement() override { return Statement; }
     TSymbolTable* CurrentScope() override { return Scope; }
     void SetCurrentScope(TSymbolTable* scope) override { Scope = scope; }
-    TTokenLocation CurrentLocation() override { return {}; }
+    TTokenLocation CurrentLocation() override { return Location; }
     TValue* Evaluate(const TParserExpression& expression) override;
     void EnterWith(TValue* value) override { Withs.push_back(value); }
     void LeaveWith() override { Withs.pop_back(); }
@@ -48,6 +50,9 @@ public:
     TSymbolTable* Scope = nullptr;
     std::vector<TValue*> Withs;
     std::string Output;
+    TRunResults RunResults;
+    const TParserStatement* Statement = nullptr;
+    TTokenLocation Location;
     int Evaluations = 0;
     std::vector<std::unique_ptr<TParserDefModule>> Trees;
     std::vector<TParserExpressionPtr> Expressions;
