@@ -342,7 +342,16 @@ TValue* TAsStructure::EvaluateDot(const std::string& arg)
     if (TagOf(member) == tgFunction) {
         if (member->Form->FunctionStatic)
             RaiseLangRuntimeError(42);
-        member->AsFunction()->MemberOf = this;
+        TAsFunction* function = member->AsFunction();
+        if (function->MemberOfHeld && function->MemberOf != nullptr)
+            function->MemberOf->DecRefCount();
+        function->MemberOfHeld = false;
+        function->MemberOf = this;
+        if (Imported) {
+            // A fresh value of this one access: it keeps the instance alive.
+            IncRefCount();
+            function->MemberOfHeld = true;
+        }
     }
     return member;
 }

@@ -96,8 +96,12 @@ public:
     std::string GetInspectText() override;
     TValue* EvaluateCall(TRunTimeServices& runTime, const TCallArguments& arguments) override;
 
-    // The instance the function value was last taken from.
+    // The instance the function value was last taken from. The heap clears
+    // it when that instance is collected while the function value lives
+    // on; a function value made for one access of an imported instance
+    // holds the instance counted (MemberOfHeld), since nothing else may.
     TValue* MemberOf = nullptr;
+    bool MemberOfHeld = false;
 };
 
 }  // namespace vialtro

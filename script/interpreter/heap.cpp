@@ -191,6 +191,9 @@ void THeap::ReleaseReferences(THeapEntry& entry)
     } else if (auto* structure = dynamic_cast<TAsStructure*>(value)) {
         for (TValue* field : structure->Values)
             release(field);
+    } else if (auto* function = dynamic_cast<TAsFunction*>(value)) {
+        if (function->MemberOfHeld)
+            release(function->MemberOf);
     }
 }
 
@@ -229,6 +232,19 @@ void THeap::DoGarbageCollection(bool query)
                 BecameZero(*entry);
         }
         return;
+    }
+    // A method value that outlives its instance forgets it.
+    for (THeapEntry* entry : zero) {
+        auto* structure = dynamic_cast<TAsStructure*>(entry->Value.get());
+        if (structure == nullptr)
+            continue;
+        for (TValue* field : structure->Values) {
+            auto* function = dynamic_cast<TAsFunction*>(field);
+            if (function != nullptr && function->MemberOf == structure && function->Entry->RefCount > 0) {
+                function->MemberOf = nullptr;
+                function->MemberOfHeld = false;
+            }
+        }
     }
     for (THeapEntry* entry : zero)
         FEntries.erase(entry->Self);

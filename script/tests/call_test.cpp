@@ -305,3 +305,16 @@ TEST(ScriptLists, AListHoldingItselfRaisesInsteadOfOverflowingTheStack)
     }
     EXPECT_EQ(outer->GetWriteText(), std::string(501, '[') + std::string(501, ']'));
 }
+
+TEST(ScriptCalls, AMethodValueThatOutlivesItsInstanceForgetsIt)
+{
+    TTestRunTime rt;
+    RPointClass c = MakePointClass(rt);
+    rt.Let("p", rt.Heap->CreateValue(c.Class));
+    rt.Let("f", rt.EvaluateText("p.sum"));
+    EXPECT_EQ(rt.Run("f()"), "0");
+    rt.Let("p", rt.Heap->CreateInteger(0));
+    rt.Heap->DoGarbageCollection(false);
+    // The instance is gone: the call has no self instead of a freed one.
+    EXPECT_EQ(rt.Run("f()"), "error: Unknown identifier: 'self'");
+}
