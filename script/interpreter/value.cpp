@@ -1,11 +1,13 @@
 #include "script/interpreter/value.h"
 
+#include "core/codepage.h"
 #include "core/log.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/heap.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/link.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +42,26 @@ int32_t WrapMul(int32_t a, int32_t b)
 
 std::string QualifiedName(const TType* type) { return type == nullptr ? std::string("nil") : type->GetQualifiedName(); }
 std::string PlainName(const TType* type) { return type == nullptr ? std::string("nil") : type->Name; }
+
+// The characters' order is that of their code points: a byte of the high
+// half stands for the character the code page gives it.
+char16_t CodePointOf(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 ? static_cast<char16_t>(b) : codepage_detail::Cp1253HighHalf[b - 0x80];
+}
+
+bool TextLess(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = CodePointOf(a[i]);
+        const char16_t y = CodePointOf(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
 
 bool IsVariantValue(TValue* v) { return v->Form != nullptr && v->Form->Tag == tgVariant; }
 TTypeTag TagOf(TValue* v) { return v->Form == nullptr ? tgVariant : v->Form->Tag; }
@@ -498,8 +520,8 @@ TValue* TAsString::EvaluateLess(TValue* arg)
 {
     if (TagOf(arg) != tgString)
         NotApplicableTo(arg);
-    // Byte by byte as unsigned characters; a proper prefix is less.
-    return Owner->CreateBoolean(GetData() < arg->ToString());
+    // Character by character; a proper prefix is less.
+    return Owner->CreateBoolean(TextLess(GetData(), arg->ToString()));
 }
 
 // ---- TAsEnumerated ----

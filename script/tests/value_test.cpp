@@ -57,6 +57,9 @@ TEST(ScriptValues, OperationsGiveTheirTextOrTheirError)
         {"'a' + 'b'", "ab"},
         {"sizeof 'abc\\200'", "4"},
         {"'\\200' > 'z'", "true"},
+        // By code point: the euro sign (U+20AC) after alpha (U+03B1).
+        {"'\\128' > '\\225'", "true"},
+        {"'\\225' < '\\226'", "true"},
         {"s", "it's"},
         // Variants and the comparisons derived from equality and order.
         {"x == nil", "false"},
