@@ -142,7 +142,18 @@ std::unique_ptr<TParserDefModule> TParser::ParseModule(const TTokenArray& tokens
 TParserStatementList TParser::ParseInteractiveStatements(const TTokenArray& tokens)
 {
     Start(tokens);
+    // Console input is parsed strictly, whatever the owner set.
+    struct TConsoleMode {
+        TParser& Parser;
+        bool Tolerant;
+        ~TConsoleMode()
+        {
+            Parser.Console = false;
+            Parser.ParseTo = Tolerant;
+        }
+    } mode{*this, ParseTo};
     Console = true;
+    ParseTo = false;
     TParserStatementList statements;
     SkipEndOfLines();
     while (NextId() != tkEndOfText) {
@@ -150,7 +161,6 @@ TParserStatementList TParser::ParseInteractiveStatements(const TTokenArray& toke
         SkipEndOfLines();
     }
     Expect(tkEndOfText);
-    Console = false;
     return statements;
 }
 
@@ -190,9 +200,10 @@ TParserStatementPtr TParser::ParseStatement()
             statement = std::make_unique<TParserIncorrectStatement>(Next());
             while (NextId() != tkEndOfText && NextId() != tkEndOfLine && NextId() != tkDedent)
                 Accept();
-            // A stray dedent that no block takes must not stop the parser
-            // from moving on.
-            if (TokenIndex == start && NextId() == tkDedent)
+            // A stray dedent at the top, which no block takes, must not
+            // stop the parser from moving on; deeper down the enclosing
+            // block takes it.
+            if (TokenIndex == start && NextId() == tkDedent && Nesting == 1)
                 Accept();
         }
     }

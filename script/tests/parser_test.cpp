@@ -122,6 +122,8 @@ TEST(ScriptParser, TextsParseIntoTheirTreeOrTheirSyntaxError)
         {T, "a = = 1\rb = 2", "incorrect; (var b:Variant = 2)"},
         {T, "if x then\r  a = = 1\r  b = 2\rc = 3", "(if x {incorrect; (var b:Variant = 2)}); (var c:Variant = 3)"},
         {T, "a + 1\rf()", "incorrect; (call f)"},
+        {T, "if a then\r  if x then\rc = 3", "(if a {(if x incorrect)}); (var c:Variant = 3)"},
+        {T, "class P\r  if x then y()\rz = 1", "incorrect; incorrect; (var z:Variant = 1)"},
     };
     for (const RParseCase& c : cases)
         EXPECT_EQ(Parse(c.Text, c.Mode), c.Expected) << "text: " << c.Text;
@@ -193,6 +195,17 @@ TEST(ScriptParser, LongOperatorChainsParseAndFreeWithoutRecursion)
     TParser parser;
     auto expression = parser.ParseInteractiveExpression(scanner.Tokens);
     EXPECT_EQ(expression->Code, opBinaryPlus);
+}
+
+TEST(ScriptParser, ConsoleInputIsParsedStrictlyEvenForATolerantParser)
+{
+    TScanner scanner;
+    scanner.Scan("", "a = = 1");
+    TParser parser;
+    parser.ParseTo = true;
+    EXPECT_THROW(parser.ParseInteractiveStatements(scanner.Tokens), ELangSyntaxError);
+    EXPECT_TRUE(parser.ParseTo);
+    EXPECT_EQ(parser.ParseModule(scanner.Tokens)->Statements.size(), 1u);
 }
 
 TEST(ScriptParser, AParserIsReusedFromTheFirstTokenEachTime)
