@@ -1,0 +1,201 @@
+#include "view3d/sky/cloud_texture.h"
+
+#include "engine/color_scale.h"
+#include "engine/noise.h"
+#include "engine/surface.h"
+#include "visuals/texture_random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+using namespace polyra;
+
+namespace {
+
+uint32_t ChannelByte(double V)
+{
+    V = std::clamp(std::isfinite(V) ? V : 0.0, 0.0, 1.0);
+    return uint32_t(std::nearbyint(V * 255));
+}
+
+}  // namespace
+
+TCloudTexture::TCloudTexture()
+{
+    Texture = std::make_unique<vcTSurface>(1, 1, 32, true);
+    TTextureRandom& random = SharedRandom();
+    random.SetSeed(0);
+    for (int32_t i = 0; i < 256; ++i)
+        pnPermutation[size_t(i)] = i;
+    for (int32_t k = 0; k < 1025; ++k) {
+        const int32_t a = random.Next(256);
+        const int32_t b = random.Next(256);
+        std::swap(pnPermutation[size_t(a)], pnPermutation[size_t(b)]);
+    }
+    for (int32_t i = 256; i < 2048; ++i)
+        pnPermutation[size_t(i)] = pnPermutation[size_t(i % 256)];
+    for (double& v : pnRandom)
+        v = random.NextReal();
+}
+
+TCloudTexture::~TCloudTexture() = default;
+
+int32_t TCloudTexture::SampleCount() const { return SamplingStep > 0 ? TextureSize / SamplingStep : 0; }
+
+void TCloudTexture::Report(int32_t Row, int32_t Rows) const
+{
+    if (CallBack && Row % 64 == 0 && Rows > 0)
+        CallBack(double(Row) / Rows);
+}
+
+void TCloudTexture::CopyFrom(const TCloudTexture& Other)
+{
+    if (&Other == this)
+        return;
+    TextureSize = Other.TextureSize;
+    SamplingStep = Other.SamplingStep;
+    ValueOffset = Other.ValueOffset;
+    Density = Other.Density;
+    Steps = Other.Steps;
+    Extinction = Other.Extinction;
+    Extinction2 = Other.Extinction2;
+    Sharpness = Other.Sharpness;
+    Brightness = Other.Brightness;
+    Contrast = Other.Contrast;
+    Gamma = Other.Gamma;
+    Animation = Other.Animation;
+    Time = Other.Time;
+    Octaves = Other.Octaves;
+    OctaveMask = Other.OctaveMask;
+    Tiling = Other.Tiling;
+    Period = Other.Period;
+    Sun = Other.Sun;
+    ColorScale = Other.ColorScale;
+    SkyColor = Other.SkyColor;
+    Values = Other.Values;
+    Intensities = Other.Intensities;
+    MaxValue = Other.MaxValue;
+    Texture->Resize(std::max(TextureSize, 1), std::max(TextureSize, 1));
+    Texture->CopyFrom(*Other.Texture);
+}
+
+void TCloudTexture::Generate()
+{
+    MaxValue = -2147483647.0;
+    const int32_t n = std::max(TextureSize, 0);
+    Values.assign(size_t(n) * size_t(n), 0.0f);
+    vcInitNoise(0);
+    vcSetNoiseOctaves(Octaves);
+    vcSetNoiseOctaveMask(OctaveMask);
+    vcSetNoisePeriod(Tiling);
+    const double period = Period != 0 ? Period : 1;
+    for (int32_t i = 0; i < n; ++i) {
+        Report(i, n);
+        const double y = (double(i) + ValueOffset.Y) / period;
+        float* row = Values.data() + size_t(i) * size_t(n);
+        for (int32_t j = 0; j < n; ++j) {
+            const double x = (double(j) + ValueOffset.X) / period;
+            const double noise = Animation ? vcFractalNoise3(x, y, Time) : vcFractalNoise2(x, y);
+            const double v = std::max(noise - (1 - Density), 0.0);
+            row[j] = float(v);
+            MaxValue = std::max(MaxValue, v);
+        }
+    }
+}
+
+double TCloudTexture::TraceRay(int32_t X, int32_t Y) const
+{
+    const int32_t n = TextureSize;
+    if (n <= 0 || Values.size() < size_t(n) * size_t(n))
+        return 1;
+    const double s = n;
+    // Positions at or beyond the grid's edges read the edge texel.
+    auto valueAt = [&](double PX, double PY) {
+        const double cx = std::isfinite(PX) ? std::clamp(std::trunc(PX), 0.0, s - 1) : 0.0;
+        const double cy = std::isfinite(PY) ? std::clamp(std::trunc(PY), 0.0, s - 1) : 0.0;
+        return double(Value(int32_t(cy), int32_t(cx)));
+    };
+    const vcTVector3 l{{{Sun.X, Sun.Y, s * Sun.Z}}};
+    vcTVector3 p{{{double(X), double(Y), -s * valueAt(X, Y)}}};
+    double e = 1;
+    if (Sun.Z > 0)
+        e = -p.Z / (l.Z - p.Z);
+    else if (Sun.Z < -MaxValue)
+        e = (-s * MaxValue - p.Z) / (l.Z - p.Z);
+    const vcTVector3 end{{{p.X + e * (l.X - p.X), p.Y + e * (l.Y - p.Y), p.Z + e * (l.Z - p.Z)}}};
+    const int32_t steps = std::max(Steps, 1);
+    const vcTVector3 d{{{(end.X - p.X) / steps, (end.Y - p.Y) / steps, (end.Z - p.Z) / steps}}};
+    const double length = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+    double a = Extinction * length / s;
+    const double b = Extinction2 * length / s;
+    double intensity = 1;
+    for (int32_t k = 0; k < Steps; ++k) {
+        const double v = s * valueAt(p.X, p.Y);
+        if (-v <= p.Z && p.Z <= v) {
+            intensity -= a;
+            if (intensity < 0)
+                return 0;
+            a -= b;
+            if (a < 0)
+                break;
+        }
+        p.X += d.X;
+        p.Y += d.Y;
+        p.Z += d.Z;
+    }
+    return intensity;
+}
+
+void TCloudTexture::RayTrace()
+{
+    const int32_t n = SampleCount();
+    Intensities.resize(size_t(std::max(n, 0)) * size_t(std::max(n, 0)), 0.0f);
+    if (Values.size() < size_t(std::max(TextureSize, 0)) * size_t(std::max(TextureSize, 0)))
+        return;
+    for (int32_t i = 0; i < n; ++i) {
+        Report(i * SamplingStep, TextureSize);
+        for (int32_t j = 0; j < n; ++j)
+            if (Value(i * SamplingStep, j * SamplingStep) > 0)
+                Intensities[size_t(i) * size_t(n) + size_t(j)] = float(TraceRay(j * SamplingStep, i * SamplingStep));
+    }
+}
+
+void TCloudTexture::Shade()
+{
+    const int32_t n = SampleCount();
+    const int32_t size = std::max(TextureSize, 1);
+    Texture->Resize(size, size);
+    if (n <= 0 || Values.size() < size_t(TextureSize) * size_t(TextureSize) ||
+        Intensities.size() < size_t(n) * size_t(n))
+        return;
+    const bool plain = Brightness == 0 && Contrast == 1 && Gamma == 1;
+    const double g = Gamma == 0 ? 1 : 1 / Gamma;
+    const vcTColor3 noCloud = plain ? SkyColor : vcColor3(0.8, 0.7, 0.5);
+    for (int32_t i = 0; i < n; ++i) {
+        Report(i * SamplingStep, TextureSize);
+        for (int32_t j = 0; j < n; ++j) {
+            const double v = Value(i * SamplingStep, j * SamplingStep);
+            const double light = Intensities[size_t(i) * size_t(n) + size_t(j)];
+            vcTColor3 c = noCloud;
+            if (v > 0 && ColorScale) {
+                if (plain)
+                    c = ColorScale->GetColorFromValue(light, 0);
+                else {
+                    const double b = std::clamp(Contrast * (light - 0.5) + 0.5 + Brightness, 0.0, 1.0);
+                    c = ColorScale->GetColorFromValue(std::pow(b, g), 0);
+                }
+            } else if (v > 0)
+                c = vcColor3(0, 0, 0);
+            const double alpha = 1 - std::exp(-v * Sharpness);
+            const uint32_t pixel = (ChannelByte(alpha) << 24) | (ChannelByte(c.R) << 16) | (ChannelByte(c.G) << 8) |
+                                   ChannelByte(c.B);
+            for (int32_t y = i * SamplingStep; y < (i + 1) * SamplingStep && y < size; ++y)
+                for (int32_t x = j * SamplingStep; x < (j + 1) * SamplingStep && x < size; ++x)
+                    *reinterpret_cast<uint32_t*>(Texture->GetPixelOffset(x, y)) = pixel;
+        }
+    }
+}
+
+}  // namespace vialtro
