@@ -17,6 +17,7 @@
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "view3d/resources/synthetic_textures.h"
 #include "visuals/texture_random.h"
 
 #include <cmath>
@@ -116,40 +117,15 @@ void TProceduralTexture::UpdateTexture()
     Texture->CopyFrom(*Image, 0, 0, Image->Width, Image->Height, Offset.X, Offset.Y);
 }
 
-void TProceduralTexture::ApplyKernel(const int32_t Weights[9], int32_t Divisor)
-{
-    const int32_t w = Image->Width, h = Image->Height;
-    auto result = std::make_unique<vcTSurface>(w, h, 32, true);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            int64_t r = 0, g = 0, b = 0;
-            for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx) {
-                    const uint32_t c = Image->GetPixel(Wrap(int64_t(x) + dx, w), Wrap(int64_t(y) + dy, h));
-                    const int32_t k = Weights[(dy + 1) * 3 + dx + 1];
-                    r += k * int64_t((c >> 16) & 0xFF);
-                    g += k * int64_t((c >> 8) & 0xFF);
-                    b += k * int64_t(c & 0xFF);
-                }
-            auto channel = [Divisor](int64_t Sum) {
-                return uint32_t(vcRoundHalfEven(double(Sum) / Divisor));
-            };
-            *reinterpret_cast<uint32_t*>(result->GetPixelOffset(x, y)) =
-                0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
-        }
-    Image->CopyFrom(*result);
-}
-
 void TProceduralTexture::ApplyAverageBlur()
 {
     static constexpr int32_t weights[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    ApplyKernel(weights, 9);
+    ApplyWrappedKernel3x3(*Image, weights, 9);
 }
 
 void TProceduralTexture::ApplyGaussianBlur()
 {
-    static constexpr int32_t weights[9] = {1, 1, 1, 1, 4, 1, 1, 1, 1};
-    ApplyKernel(weights, 12);
+    ApplyWrappedBlur3x3(*Image);
 }
 
 uint32_t TProceduralTexture::SampleWrapped(double X, double Y) const

@@ -70,7 +70,6 @@ private:
     };
     void ApplyScratches(const TLineGroup& First, const TLineGroup* Second, double DotCount, double Density);
     uint32_t SampleWrapped(double X, double Y) const;
-    void ApplyKernel(const int32_t Weights[9], int32_t Divisor);
 };
 
 class TRoadStripe : public TProceduralTexture {
