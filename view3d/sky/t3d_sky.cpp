@@ -6,7 +6,7 @@
 #include "engine/matrices.h"
 #include "engine/rounding.h"
 #include "engine/vectors.h"
-#include "view3d/resources/t3d_texture.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/sky/celestial_body.h"
 #include "view3d/sky/cloud_texture.h"
 #include "view3d/sky/sky.h"
@@ -100,12 +100,6 @@ TCloudInputs Inputs(const TT3dSkySettings& S, const TT3dSkyState& State)
 }
 
 }  // namespace
-
-TSkyCommonTextures& SkyCommonTextures()
-{
-    static TSkyCommonTextures textures;
-    return textures;
-}
 
 TT3dSky::TT3dSky(void* AGrx) : Grx(AGrx)
 {
@@ -298,8 +292,7 @@ void TT3dSky::SetDefaultSettings()
 
 void TT3dSky::CreateSkyObject()
 {
-    const TSkyCommonTextures& textures = SkyCommonTextures();
-    auto id = [](const TT3dTexture* T) { return T ? T->Id : 0; };
+    auto id = [](const std::unique_ptr<TT3dTexture>& T) { return T ? T->Id : 0; };
     SkyObject = std::make_unique<TSky>();
     SkyObject->Dome->Radius = 16384;
     SkyObject->Dome->TilesV = 32;
@@ -308,22 +301,22 @@ void TT3dSky::CreateSkyObject()
 
     Sun = SkyObject->NewBody();
     Sun->Rho = 16384;
-    Sun->TexBodyId = id(textures.Sun);
-    Sun->TexFlareId = id(textures.SunFlare);
+    Sun->TexBodyId = id(TexSun);
+    Sun->TexFlareId = id(TexSunFlare);
     for (size_t i = 0; i < 3; ++i)
-        Sun->TexLensFlaresId[i] = id(textures.LensFlares[i]);
+        Sun->TexLensFlaresId[i] = id(TexLensFlares[i]);
 
     Moon = SkyObject->NewBody();
     Moon->ImpostorScale = 1024;
     Moon->TextureAutoCreate = true;
     Moon->Rho = 16384;
-    Moon->TexSolidId = id(textures.Moon);
+    Moon->TexSolidId = id(TexMoon);
 
     Planet = SkyObject->NewBody();
     Planet->Impostor = false;
     Planet->ImpostorScale = 8192;
     Planet->Rho = 16384;
-    Planet->TexSolidId = id(textures.Moon);
+    Planet->TexSolidId = TexPlanet ? TexPlanet->Id : 0;
 
     auto plane = [this](auto* P, int32_t TileSize, double Radius, double Height, double Scale) {
         P->TileSize = TileSize;

@@ -17,17 +17,6 @@ class TCelestialBody;
 class TCloudPlane;
 class TStarPlane;
 class TT3dSkyState;
-class TT3dTexture;
-
-// The common sky textures that the scene uses (set by the common 3D
-// resources once they are loaded; ids 0 until then).
-struct TSkyCommonTextures {
-    const TT3dTexture* Sun = nullptr;
-    const TT3dTexture* SunFlare = nullptr;
-    const TT3dTexture* LensFlares[3] = {nullptr, nullptr, nullptr};
-    const TT3dTexture* Moon = nullptr;
-};
-TSkyCommonTextures& SkyCommonTextures();
 
 class TT3dSky {
 public:
@@ -55,6 +44,7 @@ public:
         bool D = false, G = false, R = false, S = false, M = false, T = false, SV = false, MV = false;
     } LastApplied;
 
+    // Needs the common sky textures (ids 0 while they are not loaded).
     void CreateSkyObject();
     // Both skies must have their scenes; the state lists stay their own.
     void CopyFrom(const TT3dSky& Other);

@@ -13,7 +13,7 @@
 #include "engine/surface.h"
 #include "engine/vectors.h"
 #include "view3d/resources/synthetic_textures.h"
-#include "view3d/resources/t3d_texture.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/sky/celestial_body.h"
 #include "view3d/sky/cloud_texture.h"
 #include "view3d/sky/sky.h"
@@ -50,31 +50,29 @@ protected:
         }
         vcSetContext(Context.get());
         // The common sky textures, drawn as the resources draw them.
-        Textures.push_back(Register(*CreateSunTexture()));
-        Textures.push_back(Register(*CreateSunTexture()));
-        for (int32_t k = 0; k < 3; ++k)
-            Textures.push_back(Register(*CreateLensFlareTexture(k)));
-        Textures.push_back(Register(*MoonImage()));
-        TSkyCommonTextures& t = SkyCommonTextures();
-        t.Sun = &Textures[0];
-        t.SunFlare = &Textures[1];
+        TexSun = Register(*CreateSunTexture());
+        TexSunFlare = Register(*CreateSunTexture());
         for (size_t k = 0; k < 3; ++k)
-            t.LensFlares[k] = &Textures[2 + k];
-        t.Moon = &Textures[5];
+            TexLensFlares[k] = Register(*CreateLensFlareTexture(int32_t(k)));
+        TexMoon = Register(*MoonImage());
+        TexPlanet = TexMoon.get();
     }
     void TearDown() override
     {
-        SkyCommonTextures() = {};
-        for (TT3dTexture& t : Textures)
-            UnloadSkyTexture(t.Id);
+        TexPlanet = nullptr;
+        for (auto* t : {&TexSun, &TexSunFlare, &TexLensFlares[0], &TexLensFlares[1], &TexLensFlares[2], &TexMoon})
+            if (*t) {
+                UnloadSkyTexture((*t)->Id);
+                t->reset();
+            }
         vcSetContext(nullptr);
         Context.reset();
     }
-    static TT3dTexture Register(const vcTSurface& S)
+    static std::unique_ptr<TT3dTexture> Register(const vcTSurface& S)
     {
-        TT3dTexture t;
-        t.Id = RegisterSkyTexture(S, 0);
-        t.Scale = 1;
+        auto t = std::make_unique<TT3dTexture>();
+        t->Id = RegisterSkyTexture(S, 0);
+        t->Scale = 1;
         return t;
     }
     // A grey disc with darker spots, the stand-in for the moon's image.
@@ -90,7 +88,6 @@ protected:
     }
 
     std::unique_ptr<vcTOffScreen> Context;
-    std::vector<TT3dTexture> Textures;
 };
 
 // A quality-0 sky, applied once (every step, as it is invalidated).
