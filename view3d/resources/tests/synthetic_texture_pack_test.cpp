@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +32,10 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& File)
 
 class SyntheticTexturePack : public ::testing::Test {
 protected:
-    std::filesystem::path Folder = std::filesystem::path(::testing::TempDir()) / "synthetic_texture_pack_test";
+    std::filesystem::path Folder =
+        std::filesystem::path(::testing::TempDir()) /
+        ("synthetic_texture_pack_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(Folder); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -15,7 +17,10 @@ namespace {
 
 class SkySettingsStream : public ::testing::Test {
 protected:
-    std::filesystem::path File = std::filesystem::path(::testing::TempDir()) / "sky_settings_test.qzw";
+    std::filesystem::path File =
+        std::filesystem::path(::testing::TempDir()) /
+        ("sky_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(::getpid()) + ".qzw");
     void TearDown() override { std::filesystem::remove(File); }
 
     void Write(const std::function<void(TRecordStream&)>& Fill)

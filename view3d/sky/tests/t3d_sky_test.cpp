@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -138,7 +140,7 @@ TEST(SkyPresets, FogIsLinearFromTheDensityForEveryKind)
 
 TEST(SkyPresets, LoadingARecordWithSunSizeZeroGivesTheDefaults)
 {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "t3d_sky_test.qzw";
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / ("t3d_sky_test_" + std::to_string(::getpid()) + ".qzw");
     {
         TT3dSkySettings empty;  // all zero, as a record written empty
         empty.StateIndex = 5;
