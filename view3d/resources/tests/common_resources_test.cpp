@@ -287,3 +287,26 @@ TEST(StaticPackContent, ShaderTextsCompileAndLinkAsPrograms)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The packs that the build writes into the development installation.
+TEST(DeliveredPacks, TheBuildWritesBothStaticPacksAtVersion1WithTheSlidesKept)
+{
+    TResourceStream s1(VIALTRO_COMMON_DATA_PACK, TFileMode::fmRead);
+    EXPECT_EQ(s1.Version, 1);
+    bool lamp = false, slide = false;
+    for (const auto& e : s1.GetFiles()) {
+        lamp = lamp || e.Name == "T3d\\Objects\\Lamp1-L2.3ds";
+        slide = slide || e.Name.rfind("T3d\\", 0) != 0;
+    }
+    EXPECT_TRUE(lamp);
+    EXPECT_TRUE(slide);
+    TResourceStream s2(VIALTRO_STATIC_TEXTURE_PACK, TFileMode::fmRead);
+    EXPECT_EQ(s2.Version, 1);
+    EXPECT_EQ(s2.GetFiles().size(), 22u);
+}
+
+}  // namespace
+}  // namespace vialtro
