@@ -83,8 +83,9 @@ void RequireStaticPack(const char* Name, int32_t Version, int32_t Step, const ch
                         std::to_string(Version));
 }
 
-// The entry's bytes as text, its line breaks made CR LF.
-std::string EntryText(TResourceStream& Pack, const std::string& Name)
+}  // namespace
+
+std::string ReadPackText(TResourceStream& Pack, const std::string& Name)
 {
     TMemoryStream& s = Pack.GetMemoryStream(Name);
     const std::string raw(reinterpret_cast<const char*>(s.Memory()), size_t(s.DataSize()));
@@ -94,7 +95,7 @@ std::string EntryText(TResourceStream& Pack, const std::string& Name)
     return text;
 }
 
-std::unique_ptr<vcTSurface> DecodeEntry(TResourceStream& Pack, const std::string& Name)
+std::unique_ptr<vcTSurface> ReadPackImage(TResourceStream& Pack, const std::string& Name)
 {
     std::string lower = Name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -105,6 +106,8 @@ std::unique_ptr<vcTSurface> DecodeEntry(TResourceStream& Pack, const std::string
     TMemoryStream& stream = Pack.GetMemoryStream(Name);
     return vcTSurface::LoadFromStream(stream, tga ? 2 : 3);
 }
+
+namespace {
 
 int32_t MakeTexture(const vcTSurface& Surface)
 {
@@ -124,13 +127,13 @@ std::unique_ptr<TT3dTexture> NewTexture(int32_t Id, double Scale)
 
 std::unique_ptr<TT3dTexture> PlainTexture(TResourceStream& Pack, const std::string& Name, double Scale)
 {
-    return NewTexture(MakeTexture(*DecodeEntry(Pack, Name)), Scale);
+    return NewTexture(MakeTexture(*ReadPackImage(Pack, Name)), Scale);
 }
 
 // Opaque white with the alpha of the image's first byte (its grey level).
 int32_t AlphaTextureId(TResourceStream& Pack, const std::string& Name)
 {
-    auto image = DecodeEntry(Pack, Name);
+    auto image = ReadPackImage(Pack, Name);
     vcTSurface white(image->Width, image->Height, 32, true);
     for (int32_t y = 0; y < image->Height; ++y)
         for (int32_t x = 0; x < image->Width; ++x)
@@ -141,7 +144,7 @@ int32_t AlphaTextureId(TResourceStream& Pack, const std::string& Name)
 
 TRoadLineTexture LineTexture(TResourceStream& Pack, const std::string& Name, int32_t SizeX, int32_t SizeY)
 {
-    auto image = DecodeEntry(Pack, Name);
+    auto image = ReadPackImage(Pack, Name);
     TRoadLineTexture t;
     t.Texture = {image->Width, image->Height, 0, 0, SizeX, SizeY};
     image.reset();
@@ -247,52 +250,65 @@ void LoadStaticTextures(TResourceStream& Pack)
 
 void LoadLampModels(TResourceStream& Pack)
 {
-    for (size_t level = 0; level < 3; ++level) {
-        const std::string name = "T3d\\Objects\\Lamp1-L" + std::to_string(level) + ".3ds";
-        TMemoryStream& entry = Pack.GetMemoryStream(name);
-        // The reader keeps its stream: a copy of its own, since the pack
-        // serves every entry through one stream.
-        LampStreams[level] = std::make_unique<TMemoryStream>();
-        LampStreams[level]->WriteBuffer(entry.Memory(), int32_t(entry.DataSize()));
-        LampStreams[level]->SetPosition(0);
-        LampModels[level] = std::make_unique<TFile3ds>(*LampStreams[level], name);
-        LampModels[level]->LoadTextureCallBack = [&Pack](const std::string& FileName) {
-            Pack.Push();
-            try {
-                auto surface = DecodeEntry(Pack, FileName);
-                Pack.Pop();
-                return surface;
-            } catch (...) {
-                Pack.Pop();
-                throw;
-            }
-        };
-        LampModels[level]->Read();
-        LampModels[level]->LoadTextureCallBack = nullptr;
-        for (TNode3ds* object : LampModels[level]->Objects) {
-            object->CalculateBoundingVolumes(0, vcMatrix4Identity());
-            object->Light(vcColor3(1, 1, 1), 1);
-        }
-    }
+    for (size_t level = 0; level < 3; ++level)
+        LampModels[level] =
+            ReadPackModel(Pack, "T3d\\Objects\\Lamp1-L" + std::to_string(level) + ".3ds", LampStreams[level]);
 }
 
-void LoadRoadLinePatterns(TResourceStream& Pack)
+void LoadRoadLinePatterns(TResourceStream& Pack) { RoadLinePatterns = ReadPackPatterns(Pack, "T3d\\Misc\\RoadLinePatterns.pat"); }
+
+}  // namespace
+
+std::unique_ptr<TFile3ds> ReadPackModel(TResourceStream& Pack, const std::string& Name,
+                                        std::unique_ptr<TMemoryStream>& Bytes)
+{
+    TMemoryStream& entry = Pack.GetMemoryStream(Name);
+    // The reader keeps its stream: a copy of its own, since the pack serves
+    // every entry through one stream.
+    Bytes = std::make_unique<TMemoryStream>();
+    Bytes->WriteBuffer(entry.Memory(), int32_t(entry.DataSize()));
+    Bytes->SetPosition(0);
+    auto model = std::make_unique<TFile3ds>(*Bytes, Name);
+    model->LoadTextureCallBack = [&Pack](const std::string& FileName) {
+        Pack.Push();
+        try {
+            auto surface = ReadPackImage(Pack, FileName);
+            Pack.Pop();
+            return surface;
+        } catch (...) {
+            Pack.Pop();
+            throw;
+        }
+    };
+    model->Read();
+    model->LoadTextureCallBack = nullptr;
+    for (TNode3ds* object : model->Objects) {
+        object->CalculateBoundingVolumes(0, vcMatrix4Identity());
+        object->Light(vcColor3(1, 1, 1), 1);
+    }
+    return model;
+}
+
+std::vector<std::unique_ptr<vcTPolygonPattern>> ReadPackPatterns(TResourceStream& Pack, const std::string& Name)
 {
     vcFreePolygonPatterns();
     try {
-        vcLoadPolygonPatternsFromText(EntryText(Pack, "T3d\\Misc\\RoadLinePatterns.pat"));
+        vcLoadPolygonPatternsFromText(ReadPackText(Pack, Name));
     } catch (...) {
         vcFreePolygonPatterns();
         throw;
     }
-    RoadLinePatterns.clear();
+    std::vector<std::unique_ptr<vcTPolygonPattern>> patterns;
     for (int32_t i = 0; i < vcPolygonPatternCount && size_t(i) < vcPolygonPatterns.size(); ++i) {
         auto copy = std::make_unique<vcTPolygonPattern>();
         copy->CopyFrom(*vcPolygonPatterns[size_t(i)]);
-        RoadLinePatterns.push_back(std::move(copy));
+        patterns.push_back(std::move(copy));
     }
     vcFreePolygonPatterns();
+    return patterns;
 }
+
+namespace {
 
 void ReleaseRenderResources()
 {
@@ -428,9 +444,9 @@ void InitCommonResources()
     Progress(2, "Ανάγνωση κοινών δεδομένων");
     {
         TResourceStream pack(CommonPack(CommonDataPackName), TFileMode::fmRead);
-        ShaderTerrainVertex = EntryText(pack, "T3d\\Shaders\\GLSL\\Shader1v.txt");
-        ShaderTerrainFragment = EntryText(pack, "T3d\\Shaders\\GLSL\\Shader1p.txt");
-        ShaderMonoFragment = EntryText(pack, "T3d\\Shaders\\GLSL\\Monop.txt");
+        ShaderTerrainVertex = ReadPackText(pack, "T3d\\Shaders\\GLSL\\Shader1v.txt");
+        ShaderTerrainFragment = ReadPackText(pack, "T3d\\Shaders\\GLSL\\Shader1p.txt");
+        ShaderMonoFragment = ReadPackText(pack, "T3d\\Shaders\\GLSL\\Monop.txt");
         for (size_t n = 0; n < VideoCompressOptions.size(); ++n) {
             TMemoryStream& entry = pack.GetMemoryStream("T3d\\Video\\CompressOptions\\ATI\\Options WMV9 (Quality " +
                                                         std::to_string(n) + ").dat");

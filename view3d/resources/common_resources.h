@@ -21,12 +21,14 @@ namespace polyra {
 class vcTTriangleMesh;
 class vcTLineMesh;
 class vcTPolygonPattern;
+class vcTSurface;
 class TFile3ds;
 }  // namespace polyra
 
 namespace vialtro {
 
 class TMemoryStream;
+class TResourceStream;
 class TTerrainDEM;
 
 constexpr const char* CommonDataPackName = "ResourcesS1.dat";
@@ -91,6 +93,19 @@ bool CheckResourcePack(const std::filesystem::path& File, int32_t Version);
 // or the cache folder when the former cannot be written and holds no valid
 // pack.
 std::filesystem::path GeneratedPackPath(const std::string& Name, int32_t Version);
+
+// The readers of pack entries that the stages use. Text: the entry's lines
+// joined with CR LF. Image: BMP or TGA by the name's extension ("Unknown file
+// format" for another). Model: a 3D Studio file read completely, its maps
+// taken from the same pack, its objects bounded and lit white; Bytes keeps
+// the file's bytes for as long as the model lives. Patterns: hatch pattern
+// text parsed through the engine's list, which is left empty.
+std::string ReadPackText(TResourceStream& Pack, const std::string& Name);
+std::unique_ptr<polyra::vcTSurface> ReadPackImage(TResourceStream& Pack, const std::string& Name);
+std::unique_ptr<polyra::TFile3ds> ReadPackModel(TResourceStream& Pack, const std::string& Name,
+                                                std::unique_ptr<TMemoryStream>& Bytes);
+std::vector<std::unique_ptr<polyra::vcTPolygonPattern>> ReadPackPatterns(TResourceStream& Pack,
+                                                                         const std::string& Name);
 
 // The backdrop terrain: generated (size 513), stored into and read from a pack.
 std::unique_ptr<TTerrainDEM> GenerateBackdropTerrain();
