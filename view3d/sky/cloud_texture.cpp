@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace vialtro {
 
@@ -18,6 +21,28 @@ uint32_t ChannelByte(double V)
 {
     V = std::clamp(std::isfinite(V) ? V : 0.0, 0.0, 1.0);
     return uint32_t(std::nearbyint(V * 255));
+}
+
+// Runs Row(i) for i = 0 .. Rows - 1, the rows shared among worker threads
+// in blocks. Every row writes only its own entries, so the result is the
+// same as in one thread.
+void ForEachRow(int32_t Rows, const std::function<void(int32_t)>& Row)
+{
+    const int32_t workers =
+        std::clamp(int32_t(std::thread::hardware_concurrency()), 1, std::max(1, std::min(8, Rows / 16)));
+    if (workers <= 1) {
+        for (int32_t i = 0; i < Rows; ++i)
+            Row(i);
+        return;
+    }
+    std::vector<std::thread> threads;
+    for (int32_t w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            for (int32_t i = w * Rows / workers; i < (w + 1) * Rows / workers; ++i)
+                Row(i);
+        });
+    for (std::thread& t : threads)
+        t.join();
 }
 
 }  // namespace
@@ -91,18 +116,30 @@ void TCloudTexture::Generate()
     vcSetNoiseOctaveMask(OctaveMask);
     vcSetNoisePeriod(Tiling);
     const double period = Period != 0 ? Period : 1;
-    for (int32_t i = 0; i < n; ++i) {
-        Report(i, n);
+    std::vector<double> rowMax(size_t(n), -2147483647.0);
+    auto row = [&](int32_t i) {
         const double y = (double(i) + ValueOffset.Y) / period;
-        float* row = Values.data() + size_t(i) * size_t(n);
+        float* values = Values.data() + size_t(i) * size_t(n);
+        double largest = -2147483647.0;
         for (int32_t j = 0; j < n; ++j) {
             const double x = (double(j) + ValueOffset.X) / period;
             const double noise = Animation ? vcFractalNoise3(x, y, Time) : vcFractalNoise2(x, y);
             const double v = std::max(noise - (1 - Density), 0.0);
-            row[j] = float(v);
-            MaxValue = std::max(MaxValue, v);
+            values[j] = float(v);
+            largest = std::max(largest, v);
         }
-    }
+        rowMax[size_t(i)] = largest;
+    };
+    // The noise tables are only read while the rows are computed.
+    if (CallBack)
+        for (int32_t i = 0; i < n; ++i) {
+            Report(i, n);
+            row(i);
+        }
+    else
+        ForEachRow(n, row);
+    for (double m : rowMax)
+        MaxValue = std::max(MaxValue, m);
 }
 
 double TCloudTexture::TraceRay(int32_t X, int32_t Y) const
@@ -154,12 +191,18 @@ void TCloudTexture::RayTrace()
     Intensities.resize(size_t(std::max(n, 0)) * size_t(std::max(n, 0)), 0.0f);
     if (Values.size() < size_t(std::max(TextureSize, 0)) * size_t(std::max(TextureSize, 0)))
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        Report(i * SamplingStep, TextureSize);
+    auto row = [&](int32_t i) {
         for (int32_t j = 0; j < n; ++j)
             if (Value(i * SamplingStep, j * SamplingStep) > 0)
                 Intensities[size_t(i) * size_t(n) + size_t(j)] = float(TraceRay(j * SamplingStep, i * SamplingStep));
-    }
+    };
+    if (CallBack)
+        for (int32_t i = 0; i < n; ++i) {
+            Report(i * SamplingStep, TextureSize);
+            row(i);
+        }
+    else
+        ForEachRow(n, row);
 }
 
 void TCloudTexture::Shade()
@@ -173,8 +216,7 @@ void TCloudTexture::Shade()
     const bool plain = Brightness == 0 && Contrast == 1 && Gamma == 1;
     const double g = Gamma == 0 ? 1 : 1 / Gamma;
     const vcTColor3 noCloud = plain ? SkyColor : vcColor3(0.8, 0.7, 0.5);
-    for (int32_t i = 0; i < n; ++i) {
-        Report(i * SamplingStep, TextureSize);
+    auto row = [&](int32_t i) {
         for (int32_t j = 0; j < n; ++j) {
             const double v = Value(i * SamplingStep, j * SamplingStep);
             const double light = Intensities[size_t(i) * size_t(n) + size_t(j)];
@@ -195,7 +237,14 @@ void TCloudTexture::Shade()
                 for (int32_t x = j * SamplingStep; x < (j + 1) * SamplingStep && x < size; ++x)
                     *reinterpret_cast<uint32_t*>(Texture->GetPixelOffset(x, y)) = pixel;
         }
-    }
+    };
+    if (CallBack)
+        for (int32_t i = 0; i < n; ++i) {
+            Report(i * SamplingStep, TextureSize);
+            row(i);
+        }
+    else
+        ForEachRow(n, row);
 }
 
 }  // namespace vialtro

@@ -194,3 +194,39 @@ TEST(CloudTexture, CopyTakesTheGridsAndTheSurface)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(CloudTexture, RowsSharedAmongThreadsGiveTheSameBytesAsOneThread)
+{
+    polyra::vcTColorScale3 scale;
+    scale.Add(0, {0.2, 0.2, 0.3});
+    scale.Add(1, {1, 1, 1});
+    auto make = [&](bool Progress, std::vector<double>* Reports) {
+        auto c = std::make_unique<TCloudTexture>();
+        SetUpLayer(*c, 0.6);
+        c->TextureSize = 256;
+        c->Period = 32;
+        c->ColorScale = &scale;
+        c->Gamma = 0.8;
+        if (Progress)
+            c->CallBack = [Reports](double P) { Reports->push_back(P); };
+        c->Generate();
+        c->RayTrace();
+        c->Shade();
+        return c;
+    };
+    std::vector<double> reports;
+    auto serial = make(true, &reports);
+    auto parallel = make(false, nullptr);
+    EXPECT_EQ(serial->Values, parallel->Values);
+    EXPECT_EQ(serial->MaxValue, parallel->MaxValue);
+    EXPECT_EQ(serial->Intensities, parallel->Intensities);
+    EXPECT_EQ(Pixels(*serial->Texture), Pixels(*parallel->Texture));
+    // Progress on rows 0, 64, 128 and 192 of each of the three steps.
+    EXPECT_EQ(reports, (std::vector<double>{0, 0.25, 0.5, 0.75, 0, 0.25, 0.5, 0.75, 0, 0.25, 0.5, 0.75}));
+}
+
+}  // namespace
+}  // namespace vialtro
