@@ -376,3 +376,55 @@ TEST_F(SkyOnOpenGL, NightOneFromAFixedCameraMatchesItsPicture)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST_F(SkyOnOpenGL, InitFogSetsLinearFogInTheHorizonColourForEveryKind)
+{
+    auto sky = AppliedSky(0);
+    for (TT3dFogKind kind : {fkLinear, fkExp, fkExp2}) {
+        sky->Settings.Fog = {kind, 0.1};
+        vcGL.glPushAttrib(GL_FOG_BIT | GL_ENABLE_BIT | GL_HINT_BIT);
+        sky->InitFog();
+        GLint mode = 0, hint = 0;
+        GLfloat start = 0, end = 0, color[4] = {};
+        vcGL.glGetIntegerv(GL_FOG_MODE, &mode);
+        vcGL.glGetIntegerv(GL_FOG_HINT, &hint);
+        vcGL.glGetFloatv(GL_FOG_START, &start);
+        vcGL.glGetFloatv(GL_FOG_END, &end);
+        vcGL.glGetFloatv(GL_FOG_COLOR, color);
+        EXPECT_EQ(mode, GL_LINEAR);
+        EXPECT_EQ(hint, GL_NICEST);
+        EXPECT_FLOAT_EQ(start, 2000);
+        EXPECT_FLOAT_EQ(end, 15000);
+        EXPECT_FLOAT_EQ(color[0], 0.9f);
+        EXPECT_FLOAT_EQ(color[2], 1.0f);
+        EXPECT_TRUE(vcGL.glIsEnabled(GL_FOG));
+        vcGL.glPopAttrib();
+    }
+}
+
+TEST_F(SkyOnOpenGL, CopiedSkyTakesTheSceneAndSettingsButKeepsItsStates)
+{
+    auto first = AppliedSky(3);
+    auto second = AppliedSky(0);
+    second->CopyFrom(*first);
+    EXPECT_EQ(second->Settings.StateIndex, 3);
+    EXPECT_EQ(second->Settings.States.size(), 13u);
+    EXPECT_NE(&second->GetState(3), &first->GetState(3));
+    EXPECT_DOUBLE_EQ(second->Sun->Phi, first->Sun->Phi);
+    EXPECT_EQ(second->CloudPlaneLo->Clouds->Values, first->CloudPlaneLo->Clouds->Values);
+    EXPECT_DOUBLE_EQ(second->SkyObject->Dome->FogColor.R, first->SkyObject->Dome->FogColor.R);
+    vcTVector3 light{};
+    second->GetLightDirection(light);
+    EXPECT_NEAR(vcVector3Length(light), 1, 1e-12);
+    vcTColor3 color{};
+    second->GetLightColor(color);
+    EXPECT_DOUBLE_EQ(color.R, 0.725);
+    EXPECT_DOUBLE_EQ(second->GetLightAmbient(), 0.25);
+    EXPECT_DOUBLE_EQ(second->GetShadows(), 0.6);
+}
+
+}  // namespace
+}  // namespace vialtro
