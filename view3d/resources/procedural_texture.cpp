@@ -18,6 +18,7 @@
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "view3d/resources/synthetic_textures.h"
+#include "visuals/current_viewport.h"
 #include "visuals/texture_random.h"
 
 #include <cmath>
@@ -28,19 +29,6 @@ namespace vialtro {
 using namespace polyra;
 
 namespace {
-
-// Makes a viewport current for as long as it lives.
-class TCurrentViewport {
-public:
-    explicit TCurrentViewport(vcTViewport* Viewport)
-    {
-        vcPushState(vcsmViewport);
-        vcSetViewport(Viewport);
-    }
-    ~TCurrentViewport() { vcPopState(); }
-    TCurrentViewport(const TCurrentViewport&) = delete;
-    TCurrentViewport& operator=(const TCurrentViewport&) = delete;
-};
 
 // The power of two at or above the side (1 for a side of 1).
 int64_t PowerOfTwoAtLeast(int64_t Side)
@@ -239,11 +227,8 @@ void TProceduralTexture::ApplyScratchesRiMedium(double Density)
     ApplyScratches({128, 0.025, 0.025}, &second, 1024, Density);
 }
 
-void TProceduralTexture::ApplyScratchesRiHeavy(double Density)
-{
-    const TLineGroup second{128, 0.05, 0.05};
-    ApplyScratches({128, 0.025, 0.025}, &second, 1024, Density);
-}
+// The same amounts as the medium ones.
+void TProceduralTexture::ApplyScratchesRiHeavy(double Density) { ApplyScratchesRiMedium(Density); }
 
 void TRoadStripe::Draw() { vcRectangleFilled(0, 0, Dimensions.X, Dimensions.Y); }
 

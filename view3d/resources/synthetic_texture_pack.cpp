@@ -16,6 +16,7 @@
 #include "engine/viewport.h"
 #include "view3d/resources/procedural_texture.h"
 #include "view3d/resources/synthetic_textures.h"
+#include "visuals/current_viewport.h"
 #include "visuals/texture_random.h"
 
 #include <algorithm>
@@ -29,18 +30,6 @@ using namespace polyra;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-class TCurrentViewport {
-public:
-    explicit TCurrentViewport(vcTViewport* Viewport)
-    {
-        vcPushState(vcsmViewport);
-        vcSetViewport(Viewport);
-    }
-    ~TCurrentViewport() { vcPopState(); }
-    TCurrentViewport(const TCurrentViewport&) = delete;
-    TCurrentViewport& operator=(const TCurrentViewport&) = delete;
-};
 
 // White laid over the surface with the alpha interpolated across the
 // triangle (corners in surface pixels).

@@ -47,6 +47,18 @@ void ForEachRow(int32_t Rows, const std::function<void(int32_t)>& Row)
 
 }  // namespace
 
+void TCloudTexture::RunRows(int32_t Rows, int32_t Step, const std::function<void(int32_t)>& Row) const
+{
+    // With a progress report the rows run in order on this thread.
+    if (CallBack)
+        for (int32_t i = 0; i < Rows; ++i) {
+            Report(i * Step, TextureSize);
+            Row(i);
+        }
+    else
+        ForEachRow(Rows, Row);
+}
+
 TCloudTexture::TCloudTexture()
 {
     Texture = std::make_unique<vcTSurface>(1, 1, 32, true);
@@ -131,13 +143,7 @@ void TCloudTexture::Generate()
         rowMax[size_t(i)] = largest;
     };
     // The noise tables are only read while the rows are computed.
-    if (CallBack)
-        for (int32_t i = 0; i < n; ++i) {
-            Report(i, n);
-            row(i);
-        }
-    else
-        ForEachRow(n, row);
+    RunRows(n, 1, row);
     for (double m : rowMax)
         MaxValue = std::max(MaxValue, m);
 }
@@ -196,13 +202,7 @@ void TCloudTexture::RayTrace()
             if (Value(i * SamplingStep, j * SamplingStep) > 0)
                 Intensities[size_t(i) * size_t(n) + size_t(j)] = float(TraceRay(j * SamplingStep, i * SamplingStep));
     };
-    if (CallBack)
-        for (int32_t i = 0; i < n; ++i) {
-            Report(i * SamplingStep, TextureSize);
-            row(i);
-        }
-    else
-        ForEachRow(n, row);
+    RunRows(n, SamplingStep, row);
 }
 
 void TCloudTexture::Shade()
@@ -238,13 +238,7 @@ void TCloudTexture::Shade()
                     *reinterpret_cast<uint32_t*>(Texture->GetPixelOffset(x, y)) = pixel;
         }
     };
-    if (CallBack)
-        for (int32_t i = 0; i < n; ++i) {
-            Report(i * SamplingStep, TextureSize);
-            row(i);
-        }
-    else
-        ForEachRow(n, row);
+    RunRows(n, SamplingStep, row);
 }
 
 }  // namespace vialtro

@@ -73,6 +73,7 @@ public:
 
 private:
     void Report(int32_t Row, int32_t Rows) const;
+    void RunRows(int32_t Rows, int32_t Step, const std::function<void(int32_t)>& Row) const;
     int32_t SampleCount() const;
 };
 
