@@ -173,9 +173,19 @@ double TCloudTexture::TraceRay(int32_t X, int32_t Y) const
     const double length = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
     double a = Extinction * length / s;
     const double b = Extinction2 * length / s;
+    // When every position of the march lies well inside the grid (the two
+    // ends do, and the positions between them), the edge clamping can be
+    // left out: truncation alone gives the same texels.
+    const double lastX = p.X + d.X * (Steps - 1), lastY = p.Y + d.Y * (Steps - 1);
+    const bool inside = std::isfinite(lastX) && std::isfinite(lastY) && std::isfinite(d.Z) &&
+                        std::min(p.X, lastX) > -0.5 && std::max(p.X, lastX) < s - 0.5 &&
+                        std::min(p.Y, lastY) > -0.5 && std::max(p.Y, lastY) < s - 0.5;
+    const float* values = Values.data();
+    const size_t pitch = size_t(n);
     double intensity = 1;
     for (int32_t k = 0; k < Steps; ++k) {
-        const double v = s * valueAt(p.X, p.Y);
+        const double v = s * (inside ? double(values[size_t(int32_t(p.Y)) * pitch + size_t(int32_t(p.X))])
+                                     : valueAt(p.X, p.Y));
         if (-v <= p.Z && p.Z <= v) {
             intensity -= a;
             if (intensity < 0)
