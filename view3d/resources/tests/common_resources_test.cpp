@@ -310,3 +310,51 @@ TEST(DeliveredPacks, TheBuildWritesBothStaticPacksAtVersion1WithTheSlidesKept)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(GeneratedPacks, AResourcesFolderThatCannotBeWrittenSendsThemToTheCache)
+{
+    const TPath savedCommon = CommonResourcesFolder, savedCache = CacheFolder;
+    (void)TranslateText("Ανάγνωση κοινών δεδομένων");
+    const std::filesystem::path cache =
+        std::filesystem::path(::testing::TempDir()) / ("generated_packs_cache_" + std::to_string(::getpid()));
+    CommonResourcesFolder = "/nonexistent-vialtro-folder/Common";
+    CacheFolder = cache;
+    EXPECT_EQ(GeneratedPackPath(SyntheticTexturePackName, 5), cache / SyntheticTexturePackName);
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
+    CommonResourcesFolder = cache;
+    EXPECT_EQ(GeneratedPackPath(SyntheticTexturePackName, 5), cache / SyntheticTexturePackName);
+    std::filesystem::remove_all(cache);
+    CommonResourcesFolder = savedCommon;
+    CacheFolder = savedCache;
+}
+
+TEST(GeneratedPacks, TheBackdropTerrainReadBackHasTheGeneratedHeights)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("backdrop_" + std::to_string(::getpid()) + ".dat");
+    auto generated = GenerateBackdropTerrain();
+    EXPECT_EQ(generated->Size, 513);
+    EXPECT_TRUE(generated->Tiling);
+    EXPECT_DOUBLE_EQ(generated->VerticalScale, 512);
+    double highest = 0;
+    for (int32_t i = 0; i < 513; i += 8)
+        for (int32_t j = 0; j < 513; j += 8)
+            highest = std::max(highest, generated->Vertex(i, j).Height);
+    EXPECT_GT(highest, 0);
+    EXPECT_LE(highest, 1);
+    BuildBackdropTerrainPack(file);
+    auto read = ReadBackdropTerrain(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(read->Size, 513);
+    for (int32_t i = 0; i < 513; i += 37)
+        for (int32_t j = 0; j < 513; j += 41)
+            EXPECT_NEAR(read->Vertex(i, j).Height, generated->Vertex(i, j).Height, 1.0 / 65535);  // stored in 16 bits
+    EXPECT_DOUBLE_EQ(read->RayRange, 8192);
+    EXPECT_TRUE(read->Usable());
+}
+
+}  // namespace
+}  // namespace vialtro
