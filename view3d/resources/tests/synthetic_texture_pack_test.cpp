@@ -80,13 +80,22 @@ TEST_F(SyntheticTexturePack, EighteenEntriesInTheirOrderAndSizesAtVersion5)
         // 24-bit BMP: 54 header bytes and rows padded to 4 bytes.
         EXPECT_EQ(entries[i].Size, 54 + sizes[i].H * ((sizes[i].W * 3 + 3) / 4 * 4)) << sizes[i].Name;
     }
+    // The fingerprint of the entries' bytes for this seed; the lettering is
+    // left out, as its glyphs come from the machine's fonts.
+    std::vector<uint8_t> bytes;
+    for (const auto& entry : entries) {
+        if (entry.Name == "Road\\Text.bmp")
+            continue;
+        TMemoryStream& stream = pack.GetMemoryStream(entry.Name);
+        bytes.insert(bytes.end(), stream.Memory(), stream.Memory() + stream.DataSize());
+    }
     pack.Close();
-    // The same seed gives the same bytes (the committed pack's fingerprint).
-    const std::vector<uint8_t> bytes = FileBytes(file);
+    EXPECT_EQ(Fnv1a(bytes), 0xa26bd1693f5b5ab2ull) << std::hex << Fnv1a(bytes);
+    // The same seed gives the same pack.
+    const std::vector<uint8_t> file1 = FileBytes(file);
     SharedRandom().SetSeed(2026);
     BuildSyntheticTexturePack(Folder / "again.dat");
-    EXPECT_EQ(FileBytes(Folder / "again.dat"), bytes);
-    EXPECT_EQ(Fnv1a(bytes), 0x10c5457cba891db9ull) << std::hex << Fnv1a(bytes);
+    EXPECT_EQ(FileBytes(Folder / "again.dat"), file1);
 }
 
 TEST_F(SyntheticTexturePack, RoundTestPatternsDrawTheirArcsAndRays)
