@@ -118,6 +118,15 @@ void TCloudTexture::CopyFrom(const TCloudTexture& Other)
     Texture->CopyFrom(*Other.Texture);
 }
 
+double TCloudTexture::NoiseValue(int32_t Row, int32_t Column) const
+{
+    const double period = Period != 0 ? Period : 1;
+    const double x = (double(Column) + ValueOffset.X) / period;
+    const double y = (double(Row) + ValueOffset.Y) / period;
+    const double noise = Animation ? vcFractalNoise3(x, y, Time) : vcFractalNoise2(x, y);
+    return std::max(noise - (1 - Density), 0.0);
+}
+
 void TCloudTexture::Generate()
 {
     MaxValue = -2147483647.0;
@@ -127,16 +136,12 @@ void TCloudTexture::Generate()
     vcSetNoiseOctaves(Octaves);
     vcSetNoiseOctaveMask(OctaveMask);
     vcSetNoisePeriod(Tiling);
-    const double period = Period != 0 ? Period : 1;
     std::vector<double> rowMax(size_t(n), -2147483647.0);
     auto row = [&](int32_t i) {
-        const double y = (double(i) + ValueOffset.Y) / period;
         float* values = Values.data() + size_t(i) * size_t(n);
         double largest = -2147483647.0;
         for (int32_t j = 0; j < n; ++j) {
-            const double x = (double(j) + ValueOffset.X) / period;
-            const double noise = Animation ? vcFractalNoise3(x, y, Time) : vcFractalNoise2(x, y);
-            const double v = std::max(noise - (1 - Density), 0.0);
+            const double v = NoiseValue(i, j);
             values[j] = float(v);
             largest = std::max(largest, v);
         }
@@ -146,6 +151,96 @@ void TCloudTexture::Generate()
     RunRows(n, 1, row);
     for (double m : rowMax)
         MaxValue = std::max(MaxValue, m);
+}
+
+void TCloudTexture::Update(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    const int32_t n = std::max(TextureSize, 0);
+    if (Values.size() != size_t(n) * size_t(n))
+        Values.assign(size_t(n) * size_t(n), 0.0f);
+    X1 = std::max(X1, 0);
+    Y1 = std::max(Y1, 0);
+    X2 = std::min(X2, n - 1);
+    Y2 = std::min(Y2, n - 1);
+    vcInitNoise(0);
+    vcSetNoiseOctaves(Octaves);
+    vcSetNoiseOctaveMask(OctaveMask);
+    vcSetNoisePeriod(Tiling);
+    for (int32_t i = Y1; i <= Y2; ++i)
+        for (int32_t j = X1; j <= X2; ++j) {
+            const double v = NoiseValue(i, j);
+            Values[size_t(i) * size_t(n) + size_t(j)] = float(v);
+            MaxValue = std::max(MaxValue, v);
+        }
+}
+
+void TCloudTexture::AddValueNoise(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Eased)
+{
+    const int32_t n = TextureSize;
+    double weight = Eased ? 0.5 : 1;
+    for (int32_t k = 0; k < Octaves && k < 31; ++k) {
+        if (!(OctaveMask & (1u << k)))
+            continue;
+        if (Eased && (int64_t(1) << k) > Period)
+            continue;
+        const int32_t c = Period >> k;
+        if (c <= 0)
+            continue;
+        for (int32_t i = Y1; i <= Y2; ++i) {
+            const int64_t y = int64_t(i) + ValueOffset.Y;
+            const int64_t cy = y >= 0 ? y / c : -((-y + c - 1) / c);
+            const double ty = double(y - cy * c) / c;
+            for (int32_t j = X1; j <= X2; ++j) {
+                const int64_t x = int64_t(j) + ValueOffset.X;
+                const int64_t cx = x >= 0 ? x / c : -((-x + c - 1) / c);
+                const double tx = double(x - cx * c) / c;
+                const int32_t x0 = int32_t(cx & 255), x1 = int32_t((cx + 1) & 255);
+                const int32_t y0 = int32_t(cy & 255), y1 = int32_t((cy + 1) & 255);
+                const double fx = Eased ? EaseTo1(tx) : tx, fy = Eased ? EaseTo1(ty) : ty;
+                const double a = Lerp(Gradient2(x0, y0), Gradient2(x1, y0), fx);
+                const double b = Lerp(Gradient2(x0, y1), Gradient2(x1, y1), fx);
+                Values[size_t(i) * size_t(n) + size_t(j)] += float(weight * Lerp(a, b, fy));
+            }
+        }
+        weight /= 2;
+    }
+    for (int32_t i = Y1; i <= Y2; ++i)
+        for (int32_t j = X1; j <= X2; ++j) {
+            float& v = Values[size_t(i) * size_t(n) + size_t(j)];
+            v = float(std::max(double(v) - (1 - Density), 0.0));
+            MaxValue = std::max(MaxValue, double(v));
+        }
+}
+
+void TCloudTexture::Generate2()
+{
+    MaxValue = -2147483647.0;
+    const int32_t n = std::max(TextureSize, 0);
+    Values.assign(size_t(n) * size_t(n), 0.0f);
+    AddValueNoise(0, 0, n - 1, n - 1, true);
+}
+
+void TCloudTexture::Generate3()
+{
+    MaxValue = -2147483647.0;
+    const int32_t n = std::max(TextureSize, 0);
+    Values.assign(size_t(n) * size_t(n), 0.0f);
+    Generate3b(0, 0, n - 1, n - 1);
+}
+
+void TCloudTexture::Generate3b(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    const int32_t n = std::max(TextureSize, 0);
+    if (Values.size() != size_t(n) * size_t(n))
+        Values.assign(size_t(n) * size_t(n), 0.0f);
+    X1 = std::max(X1, 0);
+    Y1 = std::max(Y1, 0);
+    X2 = std::min(X2, n - 1);
+    Y2 = std::min(Y2, n - 1);
+    for (int32_t i = Y1; i <= Y2; ++i)
+        for (int32_t j = X1; j <= X2; ++j)
+            Values[size_t(i) * size_t(n) + size_t(j)] = 0;
+    AddValueNoise(X1, Y1, X2, Y2, false);
 }
 
 double TCloudTexture::TraceRay(int32_t X, int32_t Y) const

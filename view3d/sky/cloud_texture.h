@@ -69,11 +69,31 @@ public:
     double TraceRay(int32_t X, int32_t Y) const;
     void Shade();
 
+    // Not used by the sky itself: the values of a rectangle of columns X1..X2
+    // and rows Y1..Y2 computed again as Generate does them (no progress).
+    void Update(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    // Value noise from the texture's own tables: octaves of Period / 2^k
+    // texels eased with 3t^2 - 2t^3 (Generate2), or linear (Generate3b over
+    // the rectangle, Generate3 over the whole grid).
+    void Generate2();
+    void Generate3();
+    void Generate3b(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    static double Lerp(double X1, double X2, double T) { return X1 + T * (X2 - X1); }
+    static double EaseTo1(double X) { return 3 * X * X - 2 * X * X * X; }
+    static double EaseTo2(double X) { return X * X * X * (X * (6 * X - 15) + 10); }
+    double Gradient2(int32_t X, int32_t Y) const
+    {
+        return pnRandom[size_t(pnPermutation[size_t((Y + pnPermutation[size_t(X & 255)]) & 255)])];
+    }
+
     float Value(int32_t Row, int32_t Column) const { return Values[size_t(Row) * size_t(TextureSize) + size_t(Column)]; }
 
 private:
     void Report(int32_t Row, int32_t Rows) const;
     void RunRows(int32_t Rows, int32_t Step, const std::function<void(int32_t)>& Row) const;
+    double NoiseValue(int32_t Row, int32_t Column) const;
+    // Octaves of lattice values from the tables added into the rectangle.
+    void AddValueNoise(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Eased);
     int32_t SampleCount() const;
 };
 

@@ -230,3 +230,56 @@ TEST(CloudTexture, RowsSharedAmongThreadsGiveTheSameBytesAsOneThread)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(CloudTexture, UpdateOfARectangleGivesWhatGenerateGave)
+{
+    TCloudTexture c;
+    SetUpLayer(c, 0.7);
+    c.Generate();
+    const std::vector<float> whole = c.Values;
+    std::fill(c.Values.begin(), c.Values.end(), 0.0f);
+    c.Update(10, 20, 200, 60);  // clipped to the grid
+    for (int32_t i = 0; i < 128; ++i)
+        for (int32_t j = 0; j < 128; ++j) {
+            const bool inside = j >= 10 && i >= 20 && i <= 60;
+            ASSERT_EQ(c.Value(i, j), inside ? whole[size_t(i) * 128 + size_t(j)] : 0.0f) << i << "," << j;
+        }
+}
+
+TEST(CloudTexture, TableNoiseStaysInTheRangeOfItsOctaveWeights)
+{
+    for (bool eased : {true, false}) {
+        TCloudTexture c;
+        SetUpLayer(c, 1);
+        if (eased)
+            c.Generate2();
+        else
+            c.Generate3();
+        float lo = 10, hi = -10;
+        for (float v : c.Values) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        EXPECT_GE(lo, 0.0f);
+        EXPECT_LE(hi, eased ? 1.0f : 2.0f);
+        EXPECT_GT(hi, lo);
+        EXPECT_FLOAT_EQ(float(c.MaxValue), hi);
+        c.Density = 0;
+        if (eased)
+            c.Generate2();
+        else
+            c.Generate3();
+        // The eased octaves weigh less than 1 in all, the linear ones up to 2.
+        for (float v : c.Values)
+            ASSERT_LE(v, eased ? 0.0f : 1.0f);
+    }
+    EXPECT_DOUBLE_EQ(TCloudTexture::EaseTo1(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(TCloudTexture::EaseTo2(1), 1);
+    EXPECT_DOUBLE_EQ(TCloudTexture::Lerp(2, 4, 0.25), 2.5);
+}
+
+}  // namespace
+}  // namespace vialtro
