@@ -428,3 +428,34 @@ TEST_F(SkyOnOpenGL, CopiedSkyTakesTheSceneAndSettingsButKeepsItsStates)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST_F(SkyOnOpenGL, ARequestedStateOutsideThePresetsRaisesAndChangesNothing)
+{
+    auto sky = AppliedSky(4);
+    sky->ReqSettings.CopyFrom(sky->Settings);
+    sky->ReqSettings.StateIndex = 13;
+    EXPECT_THROW(sky->ApplySettings(), EVialtroError);
+    EXPECT_EQ(sky->Settings.StateIndex, 4);
+    // The next good request applies as usual.
+    sky->ReqSettings.StateIndex = 5;
+    sky->ApplySettings();
+    EXPECT_EQ(sky->Settings.StateIndex, 5);
+    EXPECT_TRUE(sky->LastApplied.D);
+}
+
+TEST_F(SkyOnOpenGL, AQualityBeyondTheOfferedOnesIsHeldWhenApplied)
+{
+    auto sky = std::make_unique<TT3dSky>(nullptr);
+    sky->CreateSkyObject();
+    sky->ReqSettings.Clouds.Quality = -7;
+    sky->ApplySettings();
+    EXPECT_EQ(sky->CloudPlaneLo->Clouds->TextureSize, 128);
+    EXPECT_EQ(sky->CloudPlaneLo->Clouds->Octaves, 5);
+    EXPECT_EQ(sky->Settings.Clouds.Quality, -7);  // the record keeps what was asked
+}
+
+}  // namespace
+}  // namespace vialtro
