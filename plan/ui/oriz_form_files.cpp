@@ -240,21 +240,27 @@ std::string FilterDxfIn() { return TranslateText("Αρχεία DXF") + " (*.dxf)
 
 void TOrizForm::mi_ImportDXFClick()
 {
+    if (!GetDrawing() || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, FilterDxfIn(), "dxf");
+    if (!file.empty())
+        ImportDxfFile(file);
+}
+
+void TOrizForm::ImportDxfFile(const std::string& File)
+{
     TDrawing* drawing = GetDrawing();
     if (!drawing || !FGrx)
         return;
-    const std::string file = ChooseCommandFile(false, FilterDxfIn(), "dxf");
-    if (file.empty())
-        return;
-    if (!std::filesystem::exists(std::filesystem::u8path(file))) {
-        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
+    if (!std::filesystem::exists(std::filesystem::u8path(File))) {
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {File}), TMsgKind::Error);
         return;
     }
     IdleAction();
     try {
         TDXFin reader(Project, FGrx);
         reader.Drawing = drawing;
-        reader.SetFileName(file);
+        reader.SetFileName(File);
         reader.ImportDXF();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);

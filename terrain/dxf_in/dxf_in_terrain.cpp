@@ -3,6 +3,8 @@
 // temporary terrain; the texts no point took go to the drawing.
 #include "terrain/dxf_in/dxf_in.h"
 
+#include "core/log.h"
+#include "core/real_point.h"
 #include "engine/geometry.h"
 #include "geometry/uniform_grid.h"
 #include "graphics/drawing_layer.h"
@@ -117,10 +119,29 @@ std::vector<int32_t> MergeVertices(const std::vector<TPoint3f>& points, std::vec
 }  // namespace
 
 // ---- registration ----
+// Terrain data outside the project's coordinate range (or not finite) is
+// left out: the terrain could not hold it.
+namespace {
+
+bool InRange(double X, double Y, double Z)
+{
+    return IsProjectCoordinate(X) && IsProjectCoordinate(Y) && IsProjectCoordinate(Z);
+}
+
+void LogOutOfRange(const char* what)
+{
+    LogRepeatedLine(std::string("DxfIn: ") + what + " outside the project's coordinate range left out");
+}
+
+}  // namespace
 
 void TDXFin::RegisterPoint(const std::string& LayerSelf, const std::string& LayerParent, double X, double Y,
                            double Z)
 {
+    if (!InRange(X, Y, Z)) {
+        LogOutOfRange("point");
+        return;
+    }
     DxfIndex.push_back({0, static_cast<int32_t>(DxfPoint.size())});
     TDxfPoint p;
     p.LayerSelf = LayerSelf;
@@ -149,6 +170,10 @@ void TDXFin::RegisterText(const std::string& LayerParent, std::unique_ptr<TDrawi
 void TDXFin::Register3DFace(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3, double Y3,
                             double Z3)
 {
+    if (!InRange(X1, Y1, Z1) || !InRange(X2, Y2, Z2) || !InRange(X3, Y3, Z3)) {
+        LogOutOfRange("face");
+        return;
+    }
     TDxf3DFace f;
     f.Vertex = {TPoint3f{X1, Y1, Z1}, TPoint3f{X2, Y2, Z2}, TPoint3f{X3, Y3, Z3}};
     Dxf3DFace.push_back(f);
@@ -157,9 +182,15 @@ void TDXFin::Register3DFace(double X1, double Y1, double Z1, double X2, double Y
 void TDXFin::RegisterBreakline(const std::vector<TPoint3f>& Points, bool Closed)
 {
     auto b = std::make_unique<TDxfBreakline>();
-    b->Point = Points;
-    if (Closed && !Points.empty())
-        b->Point.push_back(Points.front());
+    b->Point.reserve(Points.size() + 1);
+    for (const TPoint3f& p : Points) {
+        if (InRange(p.X, p.Y, p.Z))
+            b->Point.push_back(p);
+        else
+            LogOutOfRange("breakline point");
+    }
+    if (Closed && !b->Point.empty())
+        b->Point.push_back(b->Point.front());
     DxfBreakline.push_back(std::move(b));
 }
 
