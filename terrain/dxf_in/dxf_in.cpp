@@ -286,6 +286,9 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
     LineCounter = 0;
     Code = -1;
     Value.clear();
+    FLastLayer = nullptr;
+    FLastLayerDrawing = nullptr;
+    FLastLayerName.clear();
     GlobalLineFactor = PrintScaleX() / 10.0;
     lOpenFile(AFileName);
     Blocks.clear();
@@ -618,8 +621,14 @@ TDrawingLayer* TDXFin::ReNewLayer(const std::string& LayerName)
 {
     if (!Drawing)
         return nullptr;
-    if (TDrawingLayer* l = Drawing->LayerByName(LayerName))
+    if (FLastLayer && FLastLayerDrawing == Drawing && FLastLayerName == LayerName)
+        return FLastLayer;
+    if (TDrawingLayer* l = Drawing->LayerByName(LayerName)) {
+        FLastLayer = l;
+        FLastLayerDrawing = Drawing;
+        FLastLayerName = LayerName;
         return l;
+    }
     if (Upper(LayerName) == "DEFPOINTS" || LayerName.find('|') != std::string::npos || LayerName.empty())
         return Drawing->GetDefaultLayer();
     return CreateNewLayerIndirect(LayerName);

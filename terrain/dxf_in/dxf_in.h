@@ -291,6 +291,10 @@ private:
     void SkipToNextEntity();
     // The blocks being expanded, to stop at a cycle.
     std::vector<const TBlock*> FExpanding;
+    // The layer the last lookup found: entities come in runs on one layer.
+    std::string FLastLayerName;
+    TDrawingLayer* FLastLayer = nullptr;
+    const TDrawing* FLastLayerDrawing = nullptr;
 
     std::ifstream FileStream;
     bool FUtf8 = false;

@@ -145,7 +145,8 @@ TDrawingItem* TDXFin::PlaceItem(std::unique_ptr<TDrawingItem> Item)
         TBlock::TItem entry;
         entry.Drawing = std::move(Item);
         CurrentBlock->Items.push_back(std::move(entry));
-    } else if (auto* layer = dynamic_cast<TDrawingLayer*>(p->Owner)) {
+    } else if (auto* layer = static_cast<TDrawingLayer*>(p->Owner)) {
+        // Items are made for a layer of the drawing (NewItemIn).
         layer->List.push_back(std::move(Item));
         ++ItemsCreated;
     }

@@ -15,8 +15,10 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace vialtro {
 
@@ -253,8 +255,15 @@ void TDXFin::MatchTextToPoints1()
 
 void TDXFin::MatchTextToPoints2()
 {
-    // The texts of each kind in a grid, searched in widening rings; the
-    // nearest unassigned one wins, the first in text order on a tie.
+    // The texts of each kind in a grid of about one text per cell, kept
+    // flat cell by cell (in text order within a cell) with their positions
+    // beside them, searched in widening rings; the nearest unassigned one
+    // wins, the first in text order on a tie.
+    struct TEntry {
+        double X, Y;
+        int32_t Index;
+        bool Taken;
+    };
     for (int32_t kind = 1; kind <= 2; ++kind) {
         std::vector<int32_t> texts;
         for (size_t i = 0; i < DxfText.size(); ++i)
@@ -274,16 +283,30 @@ void TDXFin::MatchTextToPoints2()
         const int nx = static_cast<int>(std::clamp(std::ceil(cells * std::sqrt(w / h)), 1.0, 4096.0));
         const int ny = static_cast<int>(std::clamp(std::ceil(cells * std::sqrt(h / w)), 1.0, 4096.0));
         const double cw = w / nx, ch = h / ny;
-        std::vector<std::vector<int32_t>> grid(static_cast<size_t>(nx) * static_cast<size_t>(ny));
         const auto cellOf = [&](double x, double y, int& cx, int& cy) {
             cx = static_cast<int>(std::clamp(std::floor((x - minX) / cw), 0.0, static_cast<double>(nx - 1)));
             cy = static_cast<int>(std::clamp(std::floor((y - minY) / ch), 0.0, static_cast<double>(ny - 1)));
         };
-        for (int32_t i : texts) {
+        const size_t cellCount = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+        std::vector<int32_t> start(cellCount + 1, 0);
+        std::vector<int32_t> cellOfText(texts.size());
+        for (size_t k = 0; k < texts.size(); ++k) {
             int cx, cy;
-            cellOf(DxfText[static_cast<size_t>(i)].X, DxfText[static_cast<size_t>(i)].Y, cx, cy);
-            grid[static_cast<size_t>(cy) * static_cast<size_t>(nx) + static_cast<size_t>(cx)].push_back(i);
+            const TDxfText& tx = DxfText[static_cast<size_t>(texts[k])];
+            cellOf(tx.X, tx.Y, cx, cy);
+            cellOfText[k] = cy * nx + cx;
+            ++start[static_cast<size_t>(cellOfText[k]) + 1];
         }
+        for (size_t c = 0; c < cellCount; ++c)
+            start[c + 1] += start[c];
+        std::vector<TEntry> entries(texts.size());
+        std::vector<int32_t> fill(start.begin(), start.end() - 1);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const TDxfText& tx = DxfText[static_cast<size_t>(texts[k])];
+            entries[static_cast<size_t>(fill[static_cast<size_t>(cellOfText[k])]++)] = {tx.X, tx.Y, texts[k],
+                                                                                       tx.Assigned};
+        }
+        const double limit = MaxTextDistanceUsed ? MaxTextDistance : std::numeric_limits<double>::infinity();
         size_t left = texts.size();
         for (TDxfPoint& p : DxfPoint) {
             if (!p.Accepted || left == 0 || !std::isfinite(p.X) || !std::isfinite(p.Y))
@@ -291,33 +314,33 @@ void TDXFin::MatchTextToPoints2()
             int pcx, pcy;
             cellOf(p.X, p.Y, pcx, pcy);
             int32_t best = -1;
+            TEntry* bestEntry = nullptr;
             double bestD = 0;
             const int maxRing = std::max(nx, ny);
             for (int ring = 0; ring <= maxRing; ++ring) {
-                // Cells of this ring are at least (ring - 1) cells away.
-                if (best >= 0) {
-                    const double reach = (ring - 1) * std::min(cw, ch);
-                    if (reach > bestD)
-                        break;
-                }
-                for (int cy = pcy - ring; cy <= pcy + ring; ++cy) {
-                    if (cy < 0 || cy >= ny)
-                        continue;
-                    for (int cx = pcx - ring; cx <= pcx + ring; ++cx) {
+                // Cells of this ring are at least (ring - 1) cells away:
+                // beyond the nearest found, or beyond the distance limit,
+                // nothing nearer can come.
+                const double reach = (ring - 1) * std::min(cw, ch);
+                if ((best >= 0 && reach > bestD) || reach > limit)
+                    break;
+                for (int cy = std::max(pcy - ring, 0); cy <= std::min(pcy + ring, ny - 1); ++cy) {
+                    const bool edgeRow = std::abs(cy - pcy) == ring;
+                    const int step = edgeRow || ring == 0 ? 1 : 2 * ring;
+                    for (int cx = pcx - ring; cx <= pcx + ring; cx += step) {
                         if (cx < 0 || cx >= nx)
                             continue;
-                        if (std::abs(cx - pcx) != ring && std::abs(cy - pcy) != ring)
-                            continue;
-                        for (int32_t i : grid[static_cast<size_t>(cy) * static_cast<size_t>(nx) +
-                                              static_cast<size_t>(cx)]) {
-                            const TDxfText& t = DxfText[static_cast<size_t>(i)];
-                            if (t.Assigned)
+                        const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(nx) + static_cast<size_t>(cx);
+                        for (int32_t k = start[c]; k < start[c + 1]; ++k) {
+                            TEntry& en = entries[static_cast<size_t>(k)];
+                            if (en.Taken)
                                 continue;
-                            if (kind == 1 ? !TestHeight(p, t) : !TestName(p, t))
+                            const double d = std::hypot(p.X - en.X, p.Y - en.Y);
+                            if (d > limit)
                                 continue;
-                            const double d = std::hypot(p.X - t.X, p.Y - t.Y);
-                            if (best < 0 || d < bestD || (d == bestD && i < best)) {
-                                best = i;
+                            if (best < 0 || d < bestD || (d == bestD && en.Index < best)) {
+                                best = en.Index;
+                                bestEntry = &en;
                                 bestD = d;
                             }
                         }
@@ -327,6 +350,7 @@ void TDXFin::MatchTextToPoints2()
             if (best >= 0) {
                 (kind == 1 ? p.IndexH : p.IndexN) = best;
                 DxfText[static_cast<size_t>(best)].Assigned = true;
+                bestEntry->Taken = true;
                 --left;
             }
         }
