@@ -559,3 +559,26 @@ TEST_F(DxfIn, APolylineElevationGoesToVerticesWithoutAZ)
         EXPECT_DOUBLE_EQ(lines[0]->GetPointZ(i), 12.5);
     EXPECT_TRUE(Items<TDrawingLine>("Mesh").empty());
 }
+
+// The sample terrain as the program's own DXF export writes it comes back:
+// every point with its height, every triangle (the sample's points have no
+// names: their name texts are empty).
+TEST_F(DxfIn, TheProgramsOwnTerrainExportReadsBackIntoTheSameTerrain)
+{
+    const fs::path file = fs::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / "export" / "tests" / "data" /
+                          "sample_terrain.dxf";
+    ASSERT_TRUE(fs::exists(file));
+    TTerrain& t = Current();
+    Reader->ImportClass = {true, true, true, true, false, false};
+    Reader->ImportClassLayer = {"POINTS", "POINT_ELEVATIONS", "POINT_NAMES", "TRIANGLES", "", ""};
+    Reader->PointTextMatching = 1;
+    Reader->ImportDrawing = false;
+    Import(file);
+    EXPECT_EQ(t.PointCount(), 402);
+    EXPECT_EQ(t.TriangleCount(), 717);
+    for (const TTerrainPoint& p : t.PointList)
+        EXPECT_GT(p.FZ, 50) << p.FX << " " << p.FY;
+    // Nothing went into the drawing.
+    for (int32_t i = 0; i < Drawing->Count(); ++i)
+        EXPECT_EQ(Drawing->Layer(i)->Count(), 0) << Drawing->Layer(i)->Name;
+}
