@@ -207,7 +207,9 @@ namespace {
 // Of two values, the larger: the first when it is greater, else the second.
 double& Larger(double& a, double& b) { return a > b ? a : b; }
 
-std::string LineLabel(int Code)
+}  // namespace
+
+std::string TIntersection::LineLabel(int Code)
 {
     switch (Code) {
         case 51: return TranslateText("Οδόστρωμα");
@@ -217,8 +219,6 @@ std::string LineLabel(int Code)
         default: return "-";
     }
 }
-
-}  // namespace
 
 void TIntersection::ReduceAccessCornerLengths(int q)
 {

@@ -747,6 +747,9 @@ public:
     // One warning for each value of quarter q's corner type that ended
     // below its entered value, naming the line and the quarter.
     void ReportAccessCornerChanges(int Code, int q);
+    // The name of a road line in the messages: "Οδόστρωμα" (51),
+    // "Κατάστρωμα" (101), "ΛΕΑ" (245), "Νησίδα" (240), else "-".
+    static std::string LineLabel(int Code);
     // The line pass of one road line: an at-grade intersection fits every
     // active quarter (SetQuarterLineParams); an access tries each active
     // quarter up to 14 times, reducing its lengths when the corner's shape

@@ -1,0 +1,407 @@
+// The corner solutions of the quarters: every solved corner closes on its
+// two road lines, corners that cannot exist fail with a message, and the
+// mark points on the deck-edge corners.
+#include "document/project.h"
+#include "geometry/clothoid.h"
+#include "geometry/junction_corners.h"
+#include "geometry/plane_geometry.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+struct TSolvePlan {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    std::unique_ptr<TProject> Project;
+    TSolvePlan()
+    {
+        ProjectModelRegistry() = TProjectModelRegistry();
+        RegisterPlanNetwork(ProjectModelRegistry());
+        Project = std::make_unique<TProject>();
+    }
+    ~TSolvePlan()
+    {
+        Project.reset();
+        ProjectModelRegistry() = Saved;
+    }
+    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
+    TRoad* Road(std::initializer_list<std::pair<double, double>> pts)
+    {
+        TRoad* road = Plan().NewRoad(true);
+        for (auto [x, y] : pts) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        road->Calculate();
+        return road;
+    }
+};
+
+// A main road along x and a secondary road crossing it at (200, 0) under
+// the angle a (degrees from the main road's direction).
+struct TCrossing {
+    TSolvePlan P;
+    TRoad* Main;
+    TRoad* Sec;
+    TIntersection* X;
+    explicit TCrossing(double a)
+    {
+        const double c = std::cos(DegToRad(a)), s = std::sin(DegToRad(a));
+        Main = P.Road({{0, 0}, {400, 0}});
+        Sec = P.Road({{200 - 200 * c, -200 * s}, {200 + 200 * c, 200 * s}});
+        X = P.Plan().NewInterSection(false);
+        X->MainRoadId = Main->RoadSetID;
+        X->SecondaryRoadId = Sec->RoadSetID;
+        X->MainXth = 200;
+        X->SecXth = 200;
+        X->InterX = 200;
+        X->InterY = 0;
+    }
+};
+
+double Dist(TRealPoint a, TRealPoint b) { return std::hypot(a.xi - b.xi, a.yi - b.yi); }
+
+// How far p lies from the road's line of the quarter's side.
+double OffLine(const TIntersection& x, bool onMain, int q, int code, TRealPoint p)
+{
+    const TParLine* line = x.QuarterLine(onMain, q, code);
+    const TRoad* road = onMain ? x.MainRoad() : x.SecRoad();
+    if (!line || !road)
+        return 1e9;
+    const double st = road->KmPosOfPoint(p);
+    double w = 0;
+    TRealPoint f;
+    if (!line->GetWidthXYAtXth(st, w, f))
+        return 1e9;
+    return Dist(p, f);
+}
+
+// The gaps of one corner: a junction off one of its elements, two arcs
+// without a common tangent (centres and junction not in line), a straight
+// not tangent to the arc it meets, a clothoid whose end misses its
+// junction. The largest gap is answered with a description.
+struct TClosure {
+    double Gap = 0;
+    std::string Where;
+    void Take(double g, const std::string& w)
+    {
+        if (!(g <= Gap)) {
+            Gap = std::isfinite(g) ? g : 1e9;
+            Where = w;
+        }
+    }
+    void OnArc(TRealPoint p, TRealPoint c, double r, const std::string& w) { Take(std::abs(Dist(p, c) - r), w); }
+    // Two arcs at p: p on both, the centres on one line through p.
+    void ArcArc(TRealPoint p, TRealPoint c1, double r1, TRealPoint c2, double r2, const std::string& w)
+    {
+        OnArc(p, c1, r1, w + " first");
+        OnArc(p, c2, r2, w + " second");
+        const double cross =
+            (c1.xi - p.xi) * (c2.yi - p.yi) - (c1.yi - p.yi) * (c2.xi - p.xi);
+        Take(std::abs(cross) / std::max(r1, r2), w + " tangent");
+    }
+    // A straight from a to p meets the arc (c, r) at p.
+    void LineArc(TRealPoint a, TRealPoint p, TRealPoint c, double r, const std::string& w)
+    {
+        OnArc(p, c, r, w);
+        const double len = Dist(a, p);
+        if (len > 1e-9)
+            Take(std::abs((p.xi - a.xi) * (c.xi - p.xi) + (p.yi - a.yi) * (c.yi - p.yi)) / len, w + " tangent");
+    }
+};
+
+// The closure of quarter q's corner in R (at-grade; the main road's and
+// the secondary road's lines of the code carry Main and Sec).
+TClosure Closure(const TIntersection& x, const TQuarterRec& R, int q, int code)
+{
+    TClosure c;
+    const int type = x.Options[q].RightTurn ? x.Options[q].QuarterType : RasSimple;
+    c.Take(OffLine(x, true, q, code, R.Main[q]), "Main off its line");
+    c.Take(OffLine(x, false, q, code, R.Sec[q]), "Sec off its line");
+    // The leg a point leaves: the line's direction there.
+    const auto legTangent = [&](bool onMain, TRealPoint p, TRealPoint centre, double r, const char* w) {
+        const TRoad* road = onMain ? x.MainRoad() : x.SecRoad();
+        TRealPoint a;
+        const double theta = road->ItemsofAxis(road->KmPosOfPoint(p), a);
+        const double dx = std::cos(DegToRad(theta)), dy = std::sin(DegToRad(theta));
+        c.Take(std::abs((centre.xi - p.xi) * dx + (centre.yi - p.yi) * dy), w);
+        c.OnArc(p, centre, r, w);
+    };
+    switch (type) {
+        case RasSimple:
+            legTangent(true, R.Main[q], R.Center[q], R.R[q], "Main tangent");
+            legTangent(false, R.Sec[q], R.Center[q], R.R[q], "Sec tangent");
+            break;
+        case Ras3:
+        case Aashto3:
+            legTangent(true, R.Main[q], R.Center1[q], R.R1[q], "Main tangent");
+            c.ArcArc(R.Main2[q], R.Center1[q], R.R1[q], R.Center2[q], R.R2[q], "Main2");
+            c.ArcArc(R.Sec2[q], R.Center2[q], R.R2[q], R.Center3[q], R.R3[q], "Sec2");
+            legTangent(false, R.Sec[q], R.Center3[q], R.R3[q], "Sec tangent");
+            break;
+        case Taper:
+            c.LineArc(R.Main[q], R.Main2[q], R.Center[q], R.R[q], "Main2");
+            c.LineArc(R.Sec[q], R.Sec2[q], R.Center[q], R.R[q], "Sec2");
+            break;
+        case Cloth: {
+            c.OnArc(R.Main2[q], R.Center[q], R.R[q], "Main2");
+            c.OnArc(R.Sec2[q], R.Center[q], R.R[q], "Sec2");
+            // The clothoid of parameter A from the leg reaches its junction.
+            const auto end = [&](bool onMain, TRealPoint p, double A, TRealPoint j, const char* w) {
+                const double L = A * A / R.R[q];
+                const double X = ClothoidXAtLength(R.R[q], L, L), Y = ClothoidYAtLength(R.R[q], L, L);
+                const TRoad* road = onMain ? x.MainRoad() : x.SecRoad();
+                TRealPoint a;
+                double theta = road->ItemsofAxis(road->KmPosOfPoint(p), a);
+                // Along the leg towards the vertex, across towards the centre.
+                const TRealPoint v = R.Kor[q];
+                if (std::cos(DegToRad(theta)) * (v.xi - p.xi) + std::sin(DegToRad(theta)) * (v.yi - p.yi) < 0)
+                    theta += 180;
+                const double nx = -std::sin(DegToRad(theta)), ny = std::cos(DegToRad(theta));
+                const double side = nx * (R.Center[q].xi - p.xi) + ny * (R.Center[q].yi - p.yi) > 0 ? 1 : -1;
+                const TRealPoint e{p.xi + X * std::cos(DegToRad(theta)) + side * Y * nx,
+                                   p.yi + X * std::sin(DegToRad(theta)) + side * Y * ny};
+                c.Take(Dist(e, j), w);
+            };
+            end(true, R.Main[q], R.Param1[q], R.Main2[q], "first clothoid end");
+            end(false, R.Sec[q], R.Param2[q], R.Sec2[q], "second clothoid end");
+            break;
+        }
+        case Taper2:
+            c.LineArc(R.Main[q], R.Main2[q], R.Center1[q], R.R1[q], "Main2");
+            c.ArcArc(R.Sec2[q], R.Center1[q], R.R1[q], R.Center2[q], R.R2[q], "Sec2");
+            legTangent(false, R.Sec[q], R.Center2[q], R.R2[q], "Sec tangent");
+            break;
+        case Ras4:
+            legTangent(true, R.Main[q], R.Center1[q], R.R1[q], "Main tangent");
+            c.ArcArc(R.Main2[q], R.Center1[q], R.R1[q], R.Center2[q], R.R2[q], "Main2");
+            c.ArcArc(R.Sec2[q], R.Center2[q], R.R2[q], R.Center3[q], R.R3[q], "Sec2");
+            c.OnArc(R.Sec3T[q], R.Center3[q], R.R3[q], "Sec3T");
+            if (R.R4[q] > 0)
+                c.OnArc(R.Sec[q], R.Center4[q], R.R4[q], "Sec on the last arc");
+            break;
+        case Taper3:
+            legTangent(true, R.Main[q], R.Center1[q], R.R1[q], "Main tangent");
+            c.ArcArc(R.Main2[q], R.Center1[q], R.R1[q], R.Center2[q], R.R2[q], "Main2");
+            c.ArcArc(R.Sec2[q], R.Center2[q], R.R2[q], R.Center3[q], R.R3[q], "Sec2");
+            c.LineArc(R.Sec[q], R.Sec3[q], R.Center3[q], R.R3[q], "Sec3");
+            break;
+        default: break;
+    }
+    return c;
+}
+
+const char* TypeName(int t)
+{
+    static const char* Names[] = {"one arc", "three arcs by angles", "three arcs by offsets", "taper-arc-taper",
+                                  "clothoids", "taper and two arcs", "four arcs", "three arcs and a taper"};
+    return t >= 0 && t < 8 ? Names[t] : "?";
+}
+
+}  // namespace
+
+// Every corner type at every deflection, in every quarter and on the three
+// lines, closes within 1e-6 m on straight legs: junctions on both elements
+// they join with a common tangent, the legs touched, clothoid ends at their
+// junctions.
+TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
+{
+    for (double angle : {20.0, 45.0, 60.0, 90.0, 120.0, 150.0}) {
+        for (int type = 0; type < 8; ++type) {
+            TCrossing c(angle);
+            TIntersection& x = *c.X;
+            for (int q = 1; q <= 4; ++q) {
+                x.Options[q].QuarterType = type;
+                x.Options[q].RightTurn = true;
+                x.Options[q].Ras4RadiusAngle4 = 0;  // the fourth arc's angle comes with its own row
+                x.Options[q].Active = true;
+            }
+            TQuarterRec* recs[] = {&x.ROdo, &x.RKat, &x.RLea};
+            const int codes[] = {51, 101, 245};
+            ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+            for (int q = 1; q <= 4; ++q) {
+                x.Options[q].DeckWidthMain = x.Options[q].DeckWidthSec = 0.5;
+                x.Options[q].ShoulderWidthMain = x.Options[q].ShoulderWidthSec = 0.5;
+            }
+            for (int l = 0; l < 3; ++l) {
+                if (l > 0)
+                    x.CalcRoadLineSect(codes[l], *recs[l]);
+                x.SetQuarterLineParams(codes[l], *recs[l]);
+                bool anyActive = false;
+                for (int q = 1; q <= 4; ++q)
+                    anyActive = anyActive || x.Options[q].Active;
+                if (!anyActive)
+                    break;
+                const size_t before = x.MessageList.size();
+                bool solved = x.SolveCorners(*recs[l], codes[l]);
+                if (!solved) {
+                    // The corner that cannot exist was told and left; the
+                    // other quarters solve without it.
+                    EXPECT_GT(x.MessageList.size(), before);
+                    solved = x.SolveCorners(*recs[l], codes[l]);
+                    if (!solved)
+                        solved = x.SolveCorners(*recs[l], codes[l]);
+                    if (!solved)
+                        solved = x.SolveCorners(*recs[l], codes[l]);
+                }
+                EXPECT_TRUE(solved) << TypeName(type) << " " << angle << " line " << codes[l];
+                for (int q = 1; q <= 4; ++q) {
+                    if (!x.Options[q].Active)
+                        continue;
+                    const TClosure cl = Closure(x, *recs[l], q, codes[l]);
+                    EXPECT_LE(cl.Gap, 1e-6) << TypeName(type) << " at " << angle << " quarter " << q << " line "
+                                            << codes[l] << ": " << cl.Where;
+                    for (TRealPoint p : {recs[l]->Main2[q], recs[l]->Sec2[q], recs[l]->Center[q]})
+                        EXPECT_TRUE(std::isfinite(p.xi) && std::isfinite(p.yi));
+                }
+            }
+            int active = 0;
+            for (int q = 1; q <= 4; ++q)
+                active += x.Options[q].Active ? 1 : 0;
+            // Right angles and their neighbours keep every corner.
+            if (angle >= 45 && angle <= 120)
+                EXPECT_EQ(active, 4) << TypeName(type) << " " << angle;
+            else
+                EXPECT_GE(active, 2) << TypeName(type) << " " << angle;
+            // A quarter that does not fit was told and takes no part.
+            for (int q = 1; q <= 4; ++q)
+                if (!x.Options[q].Active)
+                    EXPECT_FALSE(x.MessageList.empty()) << TypeName(type) << " " << angle;
+        }
+    }
+}
+
+// In quarter 1 the first arc of a corner by offsets takes its angle from
+// the second offset (the corner runs from the secondary road there); in
+// quarter 2 from the first.
+TEST(IntersectionSolve, OffsetsOfThreeArcsFollowTheQuarterOrder)
+{
+    TCrossing c(90);
+    TIntersection& x = *c.X;
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].QuarterType = Aashto3;
+        x.Options[q].RightTurn = true;
+        x.Options[q].AashtoOffset1 = 0.5;
+        x.Options[q].AashtoOffset2 = 1.5;
+        x.Options[q].AashtoRadius1 = 40;
+        x.Options[q].AashtoRadius3 = 40;
+    }
+    ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+    x.SetQuarterLineParams(51, x.ROdo);
+    ASSERT_TRUE(x.SolveCorners(x.ROdo, 51));
+    const TQuarterRec& R = x.ROdo;
+    for (int q : {1, 2}) {
+        const double first = AngleDifference(R.A11[q], R.A12[q]);
+        const double offset = q == 1 ? 1.5 : 0.5;
+        EXPECT_NEAR(first, CornerArcAngle(R.R2[q], R.R1[q], offset), 1e-9) << q;
+    }
+}
+
+// Corners without room: zero and negative radii, radii whose chord is
+// longer than the arc allows, NaN options. Each fails with the quarter's
+// message and leaves the quarter; nothing in the record turns NaN.
+TEST(IntersectionSolve, CornersThatCannotExistFailWithTheirQuarterAndLine)
+{
+    struct TRow {
+        int Type;
+        double TCornerParams::* Field;
+        double Value;
+    };
+    const TRow rows[] = {
+        {RasSimple, &TCornerParams::RasRadius, 0},
+        {RasSimple, &TCornerParams::RasRadius, -5},
+        {Cloth, &TCornerParams::ClothParam1, std::nan("")},
+        {Ras3, &TCornerParams::RasRadiusAngle1, 80},  // the arcs turn more than the deflection
+        {Taper3, &TCornerParams::Taper3Angle1, std::nan("")},
+    };
+    for (const TRow& row : rows) {
+        TCrossing c(90);
+        TIntersection& x = *c.X;
+        for (int q = 1; q <= 4; ++q) {
+            x.Options[q].QuarterType = row.Type;
+            x.Options[q].RightTurn = true;
+        }
+        ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+        x.SetQuarterLineParams(51, x.ROdo);
+        if (!x.Options[2].Active)
+            continue;  // the fit already refused it
+        // The quarter's values break after the fit.
+        x.Options[2].*row.Field = row.Value;
+        if (row.Type == RasSimple)
+            x.ROdo.R[2] = row.Value;
+        x.ROdo.Param1[2] = row.Type == Cloth ? row.Value : x.ROdo.Param1[2];
+        x.MessageList.clear();
+        EXPECT_FALSE(x.SolveCorners(x.ROdo, 51)) << row.Type;
+        EXPECT_FALSE(x.Options[2].Active) << row.Type;
+        ASSERT_FALSE(x.MessageList.empty()) << row.Type;
+        EXPECT_EQ(x.MessageList[0].Kind, 3);
+        EXPECT_NE(x.MessageList[0].Text.find(" 2 "), std::string::npos) << x.MessageList[0].Text;
+        const TQuarterRec& R = x.ROdo;
+        for (int q = 1; q <= 4; ++q)
+            for (TRealPoint p : {R.Center[q], R.Center1[q], R.Center2[q], R.Main2[q], R.Sec2[q]})
+                EXPECT_FALSE(std::isnan(p.xi) || std::isnan(p.yi)) << row.Type << " " << q;
+    }
+}
+
+// The mark point lies where the ray from the deck crossing towards the
+// corner's centre meets the corner; with nothing on the ray it falls back
+// to the corner's radius from the centre.
+TEST(IntersectionSolve, MarkPointsOnTheDeckCornerAndTheirFallback)
+{
+    TCrossing c(90);
+    TIntersection& x = *c.X;
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].QuarterType = RasSimple;
+        x.Options[q].RasRadius = 15;
+        x.Options[q].RightTurn = true;
+    }
+    ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+    x.SetQuarterLineParams(51, x.ROdo);
+    ASSERT_TRUE(x.CalcRoadLineSect(101, x.RKat));
+    x.SetQuarterLineParams(101, x.RKat);
+    ASSERT_TRUE(x.SolveCorners(x.RKat, 101));
+    x.CalculateMarkPoints();
+    for (int q = 1; q <= 4; ++q) {
+        const TRealPoint m = x.Options[q].MarkPoint, C = x.RKat.Center[q], P = x.RKat.Cross[q];
+        EXPECT_NEAR(Dist(m, C), x.RKat.R[q], 1e-9) << q;
+        // On the ray from the crossing through the centre, before the centre.
+        EXPECT_NEAR(Dist(P, m) + Dist(m, C), Dist(P, C), 1e-9) << q;
+        double d = 0;
+        TRealPoint m2;
+        EXPECT_TRUE(x.CalcCornerMarkPoint(P, C, 2, q, d, m2));  // the pavement record
+        EXPECT_GT(d, 0);
+    }
+    // A corner whose points lie far off the ray: the fallback.
+    TQuarterRec far = x.RKat;
+    for (int q = 1; q <= 4; ++q) {
+        x.RKat.Main[q] = x.RKat.Sec[q] = {5000, 5000};
+        x.RKat.Center[q] = {far.Cross[q].xi + 3, far.Cross[q].yi + 4};
+        x.RKat.R[q] = 0;
+    }
+    x.CalculateMarkPoints();
+    for (int q = 1; q <= 4; ++q) {
+        double d = 0;
+        TRealPoint m;
+        EXPECT_FALSE(x.CalcCornerMarkPoint(x.RKat.Cross[q], x.RKat.Center[q], 3, q, d, m));
+        EXPECT_EQ(d, -1);
+        // At radius 0 from the centre: the centre itself.
+        EXPECT_NEAR(Dist(x.Options[q].MarkPoint, x.RKat.Center[q]), 0, 1e-9);
+    }
+    // A ray that meets nothing within 200 m keeps the deck radius.
+    x.RKat.R[1] = 7;
+    x.CalculateMarkPoints();
+    EXPECT_NEAR(Dist(x.Options[1].MarkPoint, x.RKat.Center[1]), 7, 1e-9);
+}
