@@ -2,13 +2,17 @@
 // two road lines, corners that cannot exist fail with a message, and the
 // mark points on the deck-edge corners.
 #include "document/project.h"
+#include "geometry/circle_geometry.h"
 #include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/junction_corners.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_insert.h"
 #include "road/road_pi.h"
 
 #include <gtest/gtest.h>
@@ -404,4 +408,128 @@ TEST(IntersectionSolve, MarkPointsOnTheDeckCornerAndTheirFallback)
     x.RKat.R[1] = 7;
     x.CalculateMarkPoints();
     EXPECT_NEAR(Dist(x.Options[1].MarkPoint, x.RKat.Center[1]), 7, 1e-9);
+}
+
+namespace {
+
+// A closed ring of radius r about (cx, cy), as the program draws a circle
+// road.
+TRoad* Ring(TSolvePlan& p, double cx, double cy, double r)
+{
+    TRoad* road = p.Plan().NewRoad(true);
+    TRoadEditState s;
+    RoadPreCreate(s, RoadCircle, 0);
+    std::string status;
+    RoadPreInsert(*road, s, cx, cy, true, status);
+    RoadPreInsert(*road, s, cx + r, cy, true, status);
+    RoadPreDone(*road, s, 0);
+    road->Calculate();
+    return road;
+}
+
+// The solver's signs of quarter q as the ring fitting gives them.
+struct TSigns {
+    int pM, pS, sM, sS;
+};
+TSigns SignsOf(const TIntersection& x, int q)
+{
+    return {x.QuarterSign(q), x.SecRoadSign(q), q == 3 || q == 4 ? 1 : -1, x.SecRoadXthSign(q)};
+}
+
+}  // namespace
+
+// Two straight roads at a right angle: the solver places a one-arc corner
+// with both tangent points the radius from the crossing, as the at-grade
+// fit does; a radius below 1 mm answers the crossing itself.
+TEST(CurveCorner, StraightRoadsAtARightAngleGiveTheTangentLengthOfTheArc)
+{
+    TCrossing c(90);
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+    for (int q = 1; q <= 4; ++q) {
+        TIntersectionOptions o = x.Options[q];
+        o.QuarterType = RasSimple;
+        o.RasRadius = 12;
+        const TSigns s = SignsOf(x, q);
+        TRealPoint M, M2{1, 2}, K = x.ROdo.Cross[q], S, S2, S3;
+        double tap = 5;
+        ASSERT_TRUE(x.CalcK1toK3ofCurve(x.MainRoad(), x.SecRoad(), 51, 51, s.pM, s.pS, s.sM, s.sS, q, 0, o, M, M2, K,
+                                        S, S2, S3, tap))
+            << q;
+        EXPECT_NEAR(Dist(K, x.ROdo.Cross[q]), 0, 1e-6) << q;
+        EXPECT_NEAR(Dist(M, K), 12, 1e-6) << q;
+        EXPECT_NEAR(Dist(S, K), 12, 1e-6) << q;
+        EXPECT_LE(OffLine(x, true, q, 51, M), 1e-6) << q;
+        EXPECT_LE(OffLine(x, false, q, 51, S), 1e-6) << q;
+        // On the quarter's side of the crossing along each road.
+        EXPECT_NEAR(M.xi - K.xi, q <= 2 ? -12 : 12, 1e-6) << q;
+        EXPECT_EQ(tap, 0);
+
+        o.RasRadius = 0.0005;
+        M2 = {1, 2};
+        K = x.ROdo.Cross[q];
+        tap = 5;
+        EXPECT_TRUE(x.CalcK1toK3ofCurve(x.MainRoad(), x.SecRoad(), 51, 51, s.pM, s.pS, s.sM, s.sS, q, 0, o, M, M2, K,
+                                        S, S2, S3, tap));
+        EXPECT_EQ(M, x.ROdo.Cross[q]);
+        EXPECT_EQ(S, x.ROdo.Cross[q]);
+        EXPECT_EQ(M2, (TRealPoint{1, 2}));
+        EXPECT_EQ(tap, 5);
+    }
+}
+
+// A straight secondary road leaving a ring of radius 25: the corner's arc
+// touches the ring's edge and the secondary road's edge; each type's
+// tangent points lie on their lines, within the pass limit.
+TEST(CurveCorner, CornerBetweenARingAndAStraightRoadTouchesBothLines)
+{
+    TSolvePlan p;
+    TRoad* ring = Ring(p, 0, 0, 25);
+    ASSERT_TRUE(ring->IsRoadClosed());
+    ASSERT_NEAR(ring->EndXth(), 2 * Pi * 25, 0.01);
+    TRoad* sec = p.Road({{0, -25}, {0, -300}});
+    TIntersection& x = *p.Plan().NewInterSection(true);
+    x.MainRoadId = ring->RoadSetID;
+    x.SecondaryRoadId = sec->RoadSetID;
+    x.ConnectedRoad = true;
+    x.MainXth = 0;
+    x.SecXth = 0;
+    x.InterX = 0;
+    x.InterY = -25;
+    x.FlippedRoad2 = true;  // the secondary road leaves on the ring's right
+    int solved = 0;
+    for (int q = 1; q <= 4; ++q) {
+        TQuarterRec rec;
+        if (!x.QuarterValid(q) || !x.CalcQuarterCross(q, 51, rec))
+            continue;
+        for (int type : {RasSimple, Ras3, Aashto3, Taper, Cloth, Taper2}) {
+            TIntersectionOptions o = x.Options[q];
+            o.QuarterType = type;
+            const TSigns s = SignsOf(x, q);
+            TRealPoint M, M2, K = rec.Cross[q], S, S2, S3;
+            double tap = 0;
+            const bool ok = x.CalcK1toK3ofCurve(ring, sec, 51, 51, s.pM, s.pS, s.sM, s.sS, q, 0, o, M, M2, K, S, S2,
+                                                S3, tap);
+                if (!ok)
+                continue;
+            ++solved;
+            for (TRealPoint pt : {M, M2, K, S, S2, S3})
+                EXPECT_TRUE(std::isfinite(pt.xi) && std::isfinite(pt.yi)) << type;
+            EXPECT_LE(OffLine(x, true, x.ConnectedAndCorner(q) ? 5 - q : q, 51, M), 1e-3) << q << " " << type;
+            EXPECT_LE(OffLine(x, false, q, 51, S), 1e-6) << q << " " << type;
+            if (type == RasSimple) {
+                // The arc of the corner: tangent to the ring's edge circle at
+                // Main and to the secondary edge at Sec.
+                TRealPoint O;
+                double a = 0, b = 0;
+                const bool side = (q == 1 || q == 4) != x.ConnectedAndCorner(q);
+                ASSERT_TRUE(ArcCenterFrom2Points(M, S, o.RasRadius, side, O, a, b) ||
+                            ArcCenterFrom2Points(M, S, o.RasRadius, !side, O, a, b));
+                const double ringEdge = Dist(M, {0, 0});
+                EXPECT_NEAR(std::abs(Dist(O, {0, 0}) - ringEdge), o.RasRadius, 1e-3) << q;
+                EXPECT_NEAR(std::abs(O.xi - S.xi), o.RasRadius, 1e-3) << q;
+            }
+        }
+    }
+    EXPECT_EQ(solved, 12);  // both quarters, every type
 }
