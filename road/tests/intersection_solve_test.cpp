@@ -533,3 +533,174 @@ TEST(CurveCorner, CornerBetweenARingAndAStraightRoadTouchesBothLines)
     }
     EXPECT_EQ(solved, 12);  // both quarters, every type
 }
+
+namespace {
+
+// A ring of radius 25 about the origin with a straight secondary road
+// leaving it southwards from its axis: an access on the ring's right.
+struct TRingAccess {
+    TSolvePlan P;
+    TRoad* RingRoad = Ring(P, 0, 0, 25);
+    TRoad* Sec = P.Road({{0, -25}, {0, -300}});
+    TIntersection* X = P.Plan().NewInterSection(true);
+    TRingAccess()
+    {
+        X->MainRoadId = RingRoad->RoadSetID;
+        X->SecondaryRoadId = Sec->RoadSetID;
+        X->ConnectedRoad = true;
+        X->MainXth = RingRoad->KmPosOfPoint(TRealPoint{0, -25});
+        X->SecXth = 0;
+        X->InterX = 0;
+        X->InterY = -25;
+        X->FlippedRoad2 = true;
+        for (int q = 1; q <= 4; ++q) {
+            X->ROdo.RValid[q] = X->RKat.RValid[q] = X->RLea.RValid[q] = X->RSAxis.RValid[q] = true;
+        }
+    }
+};
+
+}  // namespace
+
+// A point on the ring's axis is inside for every code and margin; beyond
+// the ring line by less than the margin it is inside too, and the
+// projection lies on the line moved out by the margin.
+TEST(RingCorner, PointsOnTheAxisAndWithinTheMarginAreInsideTheRing)
+{
+    TRingAccess a;
+    TIntersection& x = *a.X;
+    for (int code : {51, 101, 245, 240})
+        for (double margin : {0.0, 0.5, 3.0}) {
+            EXPECT_TRUE(x.PointInRoundabout(code, {25, 0}, margin)) << code;
+            EXPECT_TRUE(x.PointInRoundabout(code, {0, 25}, margin)) << code;
+        }
+    const double w = std::abs(a.RingRoad->ParLineByID(51)->GetWidthAtXth(10));
+    // The ring's line of code 51 lies on its outer side at 25 + w.
+    const TRealPoint justOut{0, 25 + w + 0.3}, farOut{0, 25 + w + 2};
+    EXPECT_FALSE(x.PointInRoundabout(51, justOut, 0));
+    EXPECT_TRUE(x.PointInRoundabout(51, justOut, 0.5));
+    EXPECT_FALSE(x.PointInRoundabout(51, farOut, 0.5));
+    TRealPoint proj;
+    EXPECT_TRUE(x.PointInRoundabout(51, justOut, proj, 0.5));
+    EXPECT_NEAR(Dist(proj, {0, 0}), 25 + w + 0.5, 1e-3);
+    EXPECT_TRUE(x.PointInRoundabout(51, {0, 20}, 0));  // inside the ring's axis
+}
+
+// The pavement corners of the access fit between the ring's edge and the
+// secondary road's edge and solve: each arc touches both lines.
+TEST(RingCorner, AccessCornersOnARingOfRadius25FitAndSolve)
+{
+    for (int type : {RasSimple, Ras3, Aashto3, Cloth}) {
+        TRingAccess a;
+        TIntersection& x = *a.X;
+        for (int q = 1; q <= 4; ++q) {
+            x.Options[q].QuarterType = type;
+            x.Options[q].RightTurn = true;
+            x.Options[q].Active = true;
+        }
+        ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+        x.AdjustQuarterLineLengths(51, x.ROdo);
+        int fitted = 0;
+        for (int q = 1; q <= 4; ++q)
+            fitted += x.Options[q].Active && x.ROdo.RValid[q] ? 1 : 0;
+        EXPECT_EQ(fitted, 2) << type;
+        EXPECT_TRUE(x.SolveAccessCorners(x.ROdo, 51)) << type;
+        for (int q : {2, 4}) {
+            if (!x.Options[q].Active)
+                continue;
+            const TQuarterRec& R = x.ROdo;
+            EXPECT_LE(OffLine(x, false, q, 51, R.Sec[q]), 1e-6) << type << " " << q;
+            EXPECT_LE(OffLine(x, true, q, 51, R.Main[q]), 1e-6) << type << " " << q;
+            for (TRealPoint p : {R.Main[q], R.Main2[q], R.Sec[q], R.Sec2[q], R.Center[q], R.Center2[q]})
+                EXPECT_TRUE(std::isfinite(p.xi) && std::isfinite(p.yi)) << type << " " << q;
+            if (type == RasSimple) {
+                const double ringEdge = Dist(R.Main[q], {0, 0});
+                EXPECT_NEAR(Dist(R.Center[q], {0, 0}), ringEdge + R.R[q], 1e-3) << q;
+                EXPECT_NEAR(std::abs(R.Center[q].xi - R.Sec[q].xi), R.R[q], 1e-3) << q;
+            }
+        }
+    }
+}
+
+// A corner that never fits: its secondary tangent point lies within 10 m
+// of the secondary road's far end, and four arcs have nothing to reduce.
+// Each quarter is tried 14 times (each attempt warns of the fourth arc's
+// zero angle), then keeps the state of its last attempt.
+TEST(RingCorner, CornerThatNeverFitsIsTriedFourteenTimes)
+{
+    TSolvePlan p;
+    TRoad* ring = Ring(p, 0, 0, 25);
+    TRoad* sec = p.Road({{0, -25}, {0, -45}});  // 20 m
+    TIntersection& x = *p.Plan().NewInterSection(true);
+    x.MainRoadId = ring->RoadSetID;
+    x.SecondaryRoadId = sec->RoadSetID;
+    x.ConnectedRoad = true;
+    x.FlippedRoad2 = true;
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].QuarterType = Ras4;
+        x.Options[q].RasRadius = 30;
+        x.Options[q].Ras4RadiusAngle4 = 0;
+        x.Options[q].RightTurn = true;
+        x.ROdo.RValid[q] = true;
+    }
+    ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+    int before = 0;
+    for (int q = 1; q <= 4; ++q)
+        before += x.Options[q].Active ? 1 : 0;
+    ASSERT_EQ(before, 2);
+    x.MessageList.clear();
+    x.AdjustQuarterLineLengths(51, x.ROdo);
+    int attempts = 0;
+    for (const TJunctionMessage& m : x.MessageList)
+        attempts += m.Text.find("0.") != std::string::npos && m.Kind == 3 ? 1 : 0;
+    EXPECT_EQ(attempts, 2 * 14);
+    for (int q = 1; q <= 4; ++q)
+        for (TRealPoint pt : {x.ROdo.Main[q], x.ROdo.Sec[q], x.ROdo.Kor[q]})
+            EXPECT_FALSE(std::isnan(pt.xi) || std::isnan(pt.yi));
+    // Nothing was reduced, so nothing is reported.
+    for (const TJunctionMessage& m : x.MessageList)
+        EXPECT_EQ(m.Text.find("%"), std::string::npos);
+}
+
+// A one-way secondary road: one quarter carries the corner that runs
+// against the ring. Whatever the radius, the corner is either trimmed at
+// the ring's line and valid, or has collapsed onto the crossing with the
+// warning (radius 0, not valid), or the quarter was switched off with the
+// information; never NaN.
+TEST(RingCorner, OneWayCornerIsTrimmedOrFallsBackOntoTheCrossing)
+{
+    for (double radius : {4.0, 10.0, 25.0, 80.0}) {
+        TRingAccess a;
+        a.Sec->Options.UniDirectional = true;
+        a.Sec->Options.SameDirection = true;
+        a.Sec->Calculate();
+        TIntersection& x = *a.X;
+        int cq = 0;
+        for (int q = 1; q <= 4; ++q) {
+            x.Options[q].QuarterType = RasSimple;
+            x.Options[q].RasRadius = radius;
+            x.Options[q].RightTurn = true;
+            if (x.QuarterValid(q) && x.ConnectedAndCorner(q))
+                cq = q;
+        }
+        ASSERT_NE(cq, 0);
+        ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+        x.MessageList.clear();
+        x.AdjustQuarterLineLengths(51, x.ROdo);
+        x.SolveAccessCorners(x.ROdo, 51);
+        const TQuarterRec& R = x.ROdo;
+        bool fellBack = false;
+        for (const TJunctionMessage& m : x.MessageList)
+            fellBack = fellBack || (m.Kind == 3 && m.Text.find(std::to_string(cq) + ",") != std::string::npos);
+        if (fellBack && x.Options[cq].Active && !R.RValid[cq]) {
+            EXPECT_EQ(R.R[cq], 0) << radius;
+            EXPECT_EQ(R.Main[cq], R.Cross[cq]) << radius;
+            EXPECT_EQ(R.Sec[cq], R.Cross[cq]) << radius;
+        } else if (x.Options[cq].Active && R.RValid[cq]) {
+            // Trimmed: the corner starts on the ring's line.
+            EXPECT_TRUE(x.PointInRoundabout(51, R.Main[cq], 0.01)) << radius;
+        }
+        for (int q = 1; q <= 4; ++q)
+            for (TRealPoint p : {R.Main[q], R.Sec[q], R.Kor[q], R.Center[q], R.Cross[q]})
+                EXPECT_FALSE(std::isnan(p.xi) || std::isnan(p.yi)) << radius;
+    }
+}
