@@ -1,6 +1,7 @@
 // The corner solutions of the quarters: every solved corner closes on its
 // two road lines, corners that cannot exist fail with a message, and the
 // mark points on the deck-edge corners.
+#include "core/tests/test_folders.h"
 #include "document/project.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/clothoid.h"
@@ -703,4 +704,32 @@ TEST(RingCorner, OneWayCornerIsTrimmedOrFallsBackOntoTheCrossing)
             for (TRealPoint p : {R.Main[q], R.Sec[q], R.Kor[q], R.Center[q], R.Cross[q]})
                 EXPECT_FALSE(std::isnan(p.xi) || std::isnan(p.yi)) << radius;
     }
+}
+
+// The solver's trace is written for the axis line 240 in quarter 4 only.
+TEST(CurveCorner, TraceOnlyForTheAxisInQuarterFour)
+{
+    vialtro::testing::PortableInstallation inst;
+    TRingAccess a;
+    TIntersection& x = *a.X;
+    x.Name = "K7";
+    const auto run = [&](int code, int q) {
+        const TSigns s = SignsOf(x, q);
+        TIntersectionOptions o = x.Options[q];
+        o.QuarterType = RasSimple;
+        o.RasRadius = 10;
+        TRealPoint M, M2, K{5, -30}, S, S2, S3;
+        double tap = 0;
+        x.CalcK1toK3ofCurve(a.RingRoad, a.Sec, code, code, s.pM, s.pS, s.sM, s.sS, q, 0, o, M, M2, K, S, S2, S3,
+                            tap);
+        const std::string log = vialtro::testing::ReadFile(LogFilePath());
+        return log.find("=============== Inter: K7 debug ID, Quarter=(240,4)") != std::string::npos;
+    };
+    EXPECT_FALSE(run(51, 4));
+    EXPECT_FALSE(run(240, 2));
+    EXPECT_FALSE(run(101, 4));
+    EXPECT_TRUE(run(240, 4));
+    const std::string log = vialtro::testing::ReadFile(LogFilePath());
+    EXPECT_NE(log.find("CalcK1toK3ofCurve R=10.00000000"), std::string::npos);
+    EXPECT_NE(log.find("\r\ni="), std::string::npos);
 }
