@@ -9,6 +9,8 @@
 #include "geometry/kloth_element.h"
 #include "geometry/junction_corners.h"
 #include "geometry/plane_geometry.h"
+#include "graphics/polygon_pattern_library.h"
+#include "junctions/island.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
@@ -732,4 +734,22 @@ TEST(CurveCorner, TraceOnlyForTheAxisInQuarterFour)
     const std::string log = vialtro::testing::ReadFile(LogFilePath());
     EXPECT_NE(log.find("CalcK1toK3ofCurve R=10.00000000"), std::string::npos);
     EXPECT_NE(log.find("\r\ni="), std::string::npos);
+}
+
+// An island is filled with the shared island hatch when its hatch angle is
+// 0 or more, else with the empty pattern.
+TEST(IslandPattern, HatchedIslandsTakeTheSharedIslandPattern)
+{
+    TSolvePlan p;  // the plan sets where the patterns come from
+    CreateIslandPattern();
+    TIsland island;
+    EXPECT_EQ(island.GetPattern(), &NonePolygonPattern());
+    island.PatternAngle = 0;
+    EXPECT_EQ(island.GetPattern(), IslandPattern());
+    EXPECT_NE(island.Pattern(), nullptr);
+    island.PatternAngle = 35;
+    EXPECT_EQ(island.Pattern(), IslandPattern());
+    island.PatternAngle = -0.5;
+    EXPECT_EQ(island.Pattern(), &NonePolygonPattern());
+    FreeIslandPattern();
 }
