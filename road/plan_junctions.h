@@ -785,6 +785,14 @@ public:
     bool CalcCornerMarkPoint(TRealPoint P, TRealPoint C, int Sel, int Quarter, double& Dist,
                              TRealPoint& MarkPoint) const;
 
+    // ---- handles ----
+    // The eight handle points: 5 m (inner) and 3 m (outer) from the
+    // crossing along both axes (the secondary one prolonged beyond its
+    // ends); a missing secondary leg moves its side's points to the middle
+    // of the main-road ones and those 2 m outwards. Nothing without both
+    // roads calculated; a twin pair keeps the plain points.
+    void CalculateHandles();
+
     // ---- corners between curved road lines ----
     // Fits the corner of the quarter for line Code between a main-road and
     // a secondary-road parallel line that may be curved: each line is
@@ -836,6 +844,9 @@ public:
     double MainIncLeft = 0, MainIncRight = 0, MainDecLeft = 0, MainDecRight = 0;
     TMedianClip MedianClip;
     TQuarterArray<TConnectedQuarterRec> V_Connected;
+    // The handle points by which a quarter is picked: inner P13, P34, P42,
+    // P21 and outer P13T ... P21T (CalculateHandles).
+    TRealPoint P13, P34, P42, P21, P13T, P34T, P42T, P21T;
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;
