@@ -40,6 +40,25 @@ double SameShiftParameter(double R0, double A, double R)
 
 }  // namespace
 
+void TIntersection::PutFourArcs(TIntersectionOptions& o, bool exchange, int q, int Code, TQuarterRec& R)
+{
+    if (exchange) {
+        std::swap(o.Ras4Radius1, o.Ras4Radius3);
+        std::swap(o.Ras4RadiusAngle1, o.Ras4RadiusAngle3);
+    }
+    R.R1[q] = o.Ras4Radius1;
+    R.R2[q] = o.Ras4Radius2;
+    R.R3[q] = o.Ras4Radius3;
+    R.R4[q] = o.Ras4Radius4;
+    R.TapLength[q] = o.Ras4TaperLength;
+    if (o.Ras4RadiusAngle4 <= 0) {
+        R.R4[q] = 0;
+        R.TapLength[q] = 0;
+        if (Code == 51)
+            SaveMessage(3, TranslateText("Προσοχή. Μηδενική γωνία 0."));
+    }
+}
+
 double TIntersection::ReduceCornerValue(double x)
 {
     const int mode = std::fegetround();
@@ -123,21 +142,7 @@ TIntersectionOptions TIntersection::QuarterLineOptions(int q, int Code, TQuarter
                                     {&o.Ras4Radius2, w.Mean()},
                                     {&o.Ras4Radius3, w.Sec},
                                     {&o.Ras4Radius4, w.Main}});
-            if (exchange) {
-                std::swap(o.Ras4Radius1, o.Ras4Radius3);
-                std::swap(o.Ras4RadiusAngle1, o.Ras4RadiusAngle3);
-            }
-            R.R1[q] = o.Ras4Radius1;
-            R.R2[q] = o.Ras4Radius2;
-            R.R3[q] = o.Ras4Radius3;
-            R.R4[q] = o.Ras4Radius4;
-            R.TapLength[q] = o.Ras4TaperLength;
-            if (o.Ras4RadiusAngle4 <= 0) {
-                R.R4[q] = 0;
-                R.TapLength[q] = 0;
-                if (Code == 51)
-                    SaveMessage(3, TranslateText("Προσοχή. Μηδενική γωνία 0."));
-            }
+            PutFourArcs(o, exchange, q, Code, R);
             break;
         case Taper3:
             correct(o.Taper3Radius2,
@@ -393,21 +398,7 @@ bool TIntersection::SetAccessQuarterLineParams(int q, int Code, TQuarterRec& R)
             fix(o.Ras4Radius2, wMean);
             fix(o.Ras4Radius3, wSec);
             fix(o.Ras4Radius4, wMain);
-            if (exchange14) {
-                std::swap(o.Ras4Radius1, o.Ras4Radius3);
-                std::swap(o.Ras4RadiusAngle1, o.Ras4RadiusAngle3);
-            }
-            R.R1[q] = o.Ras4Radius1;
-            R.R2[q] = o.Ras4Radius2;
-            R.R3[q] = o.Ras4Radius3;
-            R.R4[q] = o.Ras4Radius4;
-            R.TapLength[q] = o.Ras4TaperLength;
-            if (o.Ras4RadiusAngle4 <= 0) {
-                R.R4[q] = 0;
-                R.TapLength[q] = 0;
-                if (Code == 51)
-                    SaveMessage(3, TranslateText("Προσοχή. Μηδενική γωνία 0."));
-            }
+            PutFourArcs(o, exchange14, q, Code, R);
             break;
         }
         case Taper3:

@@ -756,6 +756,10 @@ public:
     // is poor and its radii when it does not fit, and reports what ended
     // below the entered values.
     void AdjustQuarterLineLengths(int Code, TQuarterRec& R);
+    // The four-arc corner's values of a line into R, first and last
+    // exchanged when asked; a fourth angle of 0 or less drops the fourth
+    // arc and the taper (with a warning on the pavement line).
+    void PutFourArcs(TIntersectionOptions& o, bool exchange, int q, int Code, TQuarterRec& R);
     // One attempt for quarter q of an access: the line's radii and end
     // values into R, then the ring corner fitted; on the pavement line a
     // secondary tangent point within 10 m of the secondary road's far end
