@@ -17,13 +17,18 @@
 #include "road/road.h"
 #include "road/road_insert.h"
 #include "road/road_pi.h"
+#include "road/tests/test_road_builder.h"
+#include "geometry/plane_geometry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -68,15 +73,56 @@ struct TSetup {
         RegisterPlanNetwork(ProjectModelRegistry());
         Project = std::make_unique<TProject>();
         Plan = static_cast<THoriz*>(Project->Horiz.get());
-        Main = Curved({{0, 0}, {1000, 0}, {1960, 280}}, 1000, 300);
-        Sec = Curved({{900, -1000}, {1000, 0}, {900, 1000}}, 1500, 400);
+        // Two 2 km roads of 20 vertices with clothoid groups; the second
+        // turned a right angle about the first one's middle.
+        Main = Plan->NewRoad(true);
+        test_road::BuildAccuracyRoad(*Main, 20261230, 20);
+        Main->Calculate();
+        Sec = Plan->NewRoad(true);
+        test_road::BuildAccuracyRoad(*Sec, 20261231, 20);
+        const TRealPoint mid = [&] {
+            TRealPoint p;
+            Main->ItemsofAxis(Main->EndXth() / 2, p);
+            return p;
+        }();
+        for (int i = 0; i < Sec->PICount(); ++i) {
+            TRoadPI& pi = *Sec->iPI(i);
+            const double dx = pi.X - 2000, dy = pi.Y - 2000;
+            pi.X = mid.xi + dy;
+            pi.Y = mid.yi + dx;
+        }
+        Sec->Calculate();
+        // The crossing of the two axes, from their points a metre apart.
+        const auto samples = [](const TRoad& road) {
+            std::vector<TRealPoint> pts;
+            for (double u = 0; u <= road.EndXth(); u += 1) {
+                TRealPoint p;
+                road.ItemsofAxis(u, p);
+                pts.push_back(p);
+            }
+            return pts;
+        };
+        const std::vector<TRealPoint> ma = samples(*Main), sa = samples(*Sec);
+        TRealPoint cross{Undefined, Undefined};
+        for (size_t u = 1; u < ma.size() && cross.xi == Undefined; ++u)
+            for (size_t v = 1; v < sa.size(); ++v) {
+                TRealPoint p;
+                bool on1 = false, on2 = false;
+                if (SegmentsIntersection(ma[u - 1], ma[u], sa[v - 1], sa[v], p, on1, on2) && on1 && on2) {
+                    cross = p;
+                    break;
+                }
+            }
         Crossing = Plan->NewInterSection(false);
         Crossing->MainRoadId = Main->RoadSetID;
         Crossing->SecondaryRoadId = Sec->RoadSetID;
-        Crossing->MainXth = Main->KmPosOfPoint(TRealPoint{985, 0});
-        Crossing->SecXth = Sec->KmPosOfPoint(TRealPoint{985, 0});
-        Crossing->InterX = 985;
-        Crossing->InterY = 0;
+        Crossing->MainXth = Main->KmPosOfPoint(cross);
+        Crossing->SecXth = Sec->KmPosOfPoint(cross);
+        Crossing->InterX = cross.xi;
+        Crossing->InterY = cross.yi;
+        if (std::getenv("VIALTRO_BENCH_VERBOSE"))
+            std::fprintf(stderr, "crossing (%g, %g) at %g on the main road, %g on the secondary road\n", cross.xi,
+                         cross.yi, Crossing->MainXth, Crossing->SecXth);
         for (int q = 1; q <= 4; ++q) {
             TIntersectionOptions& o = Crossing->Options[q];
             o.QuarterType = q - 1;  // one arc, three arcs by angles, by offsets, tapers
@@ -144,6 +190,9 @@ int DesignCrossing(TIntersection& x)
             corners += x.Options[q].Active ? 1 : 0;
     }
     x.CalculateMarkPoints();
+    if (std::getenv("VIALTRO_BENCH_VERBOSE"))
+        for (const auto& m : x.MessageList)
+            std::fprintf(stderr, "%s\n", m.Text.c_str());
     return corners;
 }
 
