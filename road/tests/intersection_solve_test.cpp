@@ -753,3 +753,47 @@ TEST(IslandPattern, HatchedIslandsTakeTheSharedIslandPattern)
     EXPECT_EQ(island.Pattern(), &NonePolygonPattern());
     FreeIslandPattern();
 }
+
+// Bad input to the solver: a secondary road shorter than 1 m, parallel
+// legs, a NaN crossing or NaN options, a missing hard-shoulder line. Each
+// answers without a crash or a hang and leaves no NaN in the points.
+TEST(CurveCorner, BadInputAnswersWithoutNaN)
+{
+    struct TRow {
+        const char* What;
+        std::initializer_list<std::pair<double, double>> Sec;
+        TRealPoint Kor;
+        double Radius;
+        int Code;
+        bool Result;
+    };
+    const TRow rows[] = {
+        {"secondary road of half a metre", {{200, 3}, {200, 3.5}}, {200, 3.5}, 10, 51, false},
+        {"parallel legs", {{0, 40}, {400, 40}}, {200, 20}, 10, 51, false},
+        {"NaN crossing", {{200, -200}, {200, 200}}, {std::nan(""), 0}, 10, 51, false},
+        {"NaN radius: the crossing itself", {{200, -200}, {200, 200}}, {203.5, 3.5}, std::nan(""), 51, true},
+        {"no hard-shoulder line: the pavement edge", {{200, -200}, {200, 200}}, {203.5, 3.5}, 10, 245, true},
+    };
+    for (const TRow& row : rows) {
+        TSolvePlan p;
+        TRoad* main = p.Road({{0, 0}, {400, 0}});
+        TRoad* sec = p.Road(row.Sec);
+        TIntersection& x = *p.Plan().NewInterSection(false);
+        x.MainRoadId = main->RoadSetID;
+        x.SecondaryRoadId = sec->RoadSetID;
+        TIntersectionOptions o = x.Options[3];
+        o.QuarterType = RasSimple;
+        o.RasRadius = row.Radius;
+        const TSigns s = SignsOf(x, 3);
+        TRealPoint M, M2, K = row.Kor, S, S2, S3;
+        double tap = 0;
+        EXPECT_EQ(x.CalcK1toK3ofCurve(main, sec, row.Code, row.Code, s.pM, s.pS, s.sM, s.sS, 3, 0, o, M, M2, K, S, S2,
+                                      S3, tap),
+                  row.Result)
+            << row.What;
+        if (std::isfinite(row.Kor.xi))
+            for (TRealPoint pt : {M, K, S})
+                EXPECT_TRUE(std::isfinite(pt.xi) && std::isfinite(pt.yi)) << row.What;
+        EXPECT_TRUE(std::isfinite(tap)) << row.What;
+    }
+}
