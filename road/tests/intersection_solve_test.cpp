@@ -734,6 +734,17 @@ TEST(CurveCorner, TraceOnlyForTheAxisInQuarterFour)
     const std::string log = vialtro::testing::ReadFile(LogFilePath());
     EXPECT_NE(log.find("CalcK1toK3ofCurve R=10.00000000"), std::string::npos);
     EXPECT_NE(log.find("\r\ni="), std::string::npos);
+    // One "CalcType" line per pass, at most 31 passes, the last numbered i.
+    const auto lines = vialtro::testing::Lines(log.substr(log.find("=============== Inter: K7")));
+    int passes = 0, last = -1;
+    for (const std::string& l : lines) {
+        passes += l.rfind("CalcType=", 0) == 0 ? 1 : 0;
+        if (l.rfind("i=", 0) == 0)
+            last = std::stoi(l.substr(2));
+    }
+    EXPECT_GE(passes, 1);
+    EXPECT_LE(passes, 31);
+    EXPECT_EQ(last, passes - 1);
 }
 
 // An island is filled with the shared island hatch when its hatch angle is
