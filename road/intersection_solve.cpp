@@ -67,6 +67,13 @@ bool TIntersection::SolveCorners(TQuarterRec& R, int Code)
                 Options[q].Active = false;
             }
         };
+        const auto always = [&](auto&& construction) {
+            if (!construction()) {
+                warn(q);
+                Result = false;
+                Options[q].Active = false;
+            }
+        };
         switch (o.QuarterType) {
             case Taper: {
                 double m1 = o.TaperLT1, m2 = o.TaperLT2;
@@ -89,9 +96,10 @@ bool TIntersection::SolveCorners(TQuarterRec& R, int Code)
                 break;
             }
             case Cloth:
-                // A clothoid corner that does not close would be drawn from
-                // the values of an earlier calculation: it fails.
-                run([&] {
+                // Built even after an earlier failure; a clothoid corner
+                // that does not close would be drawn from the values of an
+                // earlier calculation: it fails.
+                always([&] {
                     TRealPoint C, J1, J2;
                     double s = 0, e = 0;
                     if (!CornerKlothArcsXY(R.Main[q], R.Kor[q], R.Sec[q], R.R[q], R.Param1[q], R.Param2[q], side, C,
@@ -241,6 +249,12 @@ bool TIntersection::SolveAccessCorners(TQuarterRec& R, int Code)
                 warn(q);
             }
         };
+        const auto always = [&](auto&& construction) {
+            if (!construction()) {
+                warn(q);
+                Result = false;
+            }
+        };
         // The bearings of the central arc's ends for a corner the ring
         // fitting built.
         const auto ringBearings = [&] {
@@ -253,8 +267,7 @@ bool TIntersection::SolveAccessCorners(TQuarterRec& R, int Code)
             const bool reversed = corner && (ac == 51 || ac == 101 || ac == 245);
             const TRealPoint a = reversed ? R.Sec[q] : R.Main[q], b = reversed ? R.Main[q] : R.Sec[q];
             if (!SimpleArc(a, b, R.R[q], side, R.Center[q], R.A1[q], R.A2[q])) {
-                if (Result)
-                    warn(q);
+                warn(q);
                 Result = false;
             }
             R.A11[q] = PointBearing(R.Center[q], R.MainOrig[q]);
@@ -284,7 +297,7 @@ bool TIntersection::SolveAccessCorners(TQuarterRec& R, int Code)
                 break;
             case Cloth:
                 if (own)
-                    run([&] {
+                    always([&] {
                         double r = R.R[q];
                         double a1 = std::sqrt(R.Param1[q] * r);
                         double a2 = R.TapLength[q] > 0 ? std::sqrt((R.Param2[q] + R.TapLength[q]) * r)

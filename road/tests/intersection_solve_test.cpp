@@ -58,17 +58,33 @@ struct TSolvePlan {
 };
 
 // A main road along x and a secondary road crossing it at (200, 0) under
-// the angle a (degrees from the main road's direction).
+// the angle a (degrees from the main road's direction); with curved, the
+// secondary road bends through the crossing on a clothoid group of radius
+// 300.
 struct TCrossing {
     TSolvePlan P;
     TRoad* Main;
     TRoad* Sec;
     TIntersection* X;
-    explicit TCrossing(double a)
+    explicit TCrossing(double a, bool curved = false)
     {
         const double c = std::cos(DegToRad(a)), s = std::sin(DegToRad(a));
         Main = P.Road({{0, 0}, {400, 0}});
-        Sec = P.Road({{200 - 200 * c, -200 * s}, {200 + 200 * c, 200 * s}});
+        if (curved) {
+            Sec = P.Road({{170, -200}, {200, 0}, {170, 200}});
+            TRoadPI& pi = *Sec->iPI(1);
+            pi.KorType = KorClassic;
+            pi.DefaultElements();
+            for (const int e : {0, 2}) {
+                auto* t = static_cast<TKlothElement*>(pi.Element(e));
+                t->R = 300;
+                t->A = 100;
+                KlothParams(300, t->A, t->L, t->e, 0);
+            }
+            static_cast<TCycleElement*>(pi.Element(1))->R = 300;
+            Sec->Calculate();
+        } else
+            Sec = P.Road({{200 - 200 * c, -200 * s}, {200 + 200 * c, 200 * s}});
         X = P.Plan().NewInterSection(false);
         X->MainRoadId = Main->RoadSetID;
         X->SecondaryRoadId = Sec->RoadSetID;
@@ -226,9 +242,10 @@ const char* TypeName(int t)
 // junctions.
 TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
 {
-    for (double angle : {20.0, 45.0, 60.0, 90.0, 120.0, 150.0}) {
+    // Angle 0 stands for the curved secondary road.
+    for (double angle : {20.0, 45.0, 60.0, 90.0, 120.0, 150.0, 0.0}) {
         for (int type = 0; type < 8; ++type) {
-            TCrossing c(angle);
+            TCrossing c(angle == 0 ? 90 : angle, angle == 0);
             TIntersection& x = *c.X;
             for (int q = 1; q <= 4; ++q) {
                 x.Options[q].QuarterType = type;
@@ -269,7 +286,10 @@ TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
                     if (!x.Options[q].Active)
                         continue;
                     const TClosure cl = Closure(x, *recs[l], q, codes[l]);
-                    EXPECT_LE(cl.Gap, 1e-6) << TypeName(type) << " at " << angle << " quarter " << q << " line "
+                    // On the curved road the fine fit's 1e-6 m on the
+                    // tangent lengths leaves a few 1e-6 m on the tangents.
+                    EXPECT_LE(cl.Gap, angle == 0 ? 1e-5 : 1e-6)
+                        << TypeName(type) << " at " << angle << " quarter " << q << " line "
                                             << codes[l] << ": " << cl.Where;
                     for (TRealPoint p : {recs[l]->Main2[q], recs[l]->Sec2[q], recs[l]->Center[q]})
                         EXPECT_TRUE(std::isfinite(p.xi) && std::isfinite(p.yi));
@@ -279,7 +299,7 @@ TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
             for (int q = 1; q <= 4; ++q)
                 active += x.Options[q].Active ? 1 : 0;
             // Right angles and their neighbours keep every corner.
-            if (angle >= 45 && angle <= 120)
+            if (angle == 0 || (angle >= 45 && angle <= 120))
                 EXPECT_EQ(active, 4) << TypeName(type) << " " << angle;
             else
                 EXPECT_GE(active, 2) << TypeName(type) << " " << angle;
