@@ -256,8 +256,11 @@ bool CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, doubl
     J2 = Along(C, R, NormalizeAngle360(f.N2 + 180.0 - f.s * k2.Tau));
     start = PointBearing(C, side ? J1 : J2);
     end = PointBearing(C, side ? J2 : J1);
+    // The tangent points come from a fit that settles the tangent lengths
+    // to 1e-6 m; on curved legs that leaves a few 1e-6 m between the two
+    // centres.
     const double gap = PointDistance(C1, C);
-    return R > 0 && std::isfinite(gap) && gap <= 1e-6 && std::isfinite(J1.xi) && std::isfinite(J2.xi);
+    return R > 0 && std::isfinite(gap) && gap <= 1e-5 && std::isfinite(J1.xi) && std::isfinite(J2.xi);
 }
 
 bool CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
