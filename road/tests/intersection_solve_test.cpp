@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -826,5 +827,57 @@ TEST(CurveCorner, BadInputAnswersWithoutNaN)
             for (TRealPoint pt : {M, K, S})
                 EXPECT_TRUE(std::isfinite(pt.xi) && std::isfinite(pt.yi)) << row.What;
         EXPECT_TRUE(std::isfinite(tap)) << row.What;
+    }
+}
+
+// The line models of the solver: a main road on an arc of radius 400 is a
+// circle (its sample circle is over 200 m, so no neighbour test), a
+// straight road a straight; the placement follows (circle and straight:
+// 100, two straights: 700). Read from the trace of the axis in quarter 4.
+TEST(CurveCorner, LinesModelledAsCirclesOrStraightsChooseThePlacement)
+{
+    vialtro::testing::PortableInstallation inst;
+    for (bool curved : {false, true}) {
+        TSolvePlan p;
+        TRoad* main = p.Road({{0, 0}, {300, 0}, {600, curved ? -120.0 : 0.0}});
+        if (curved) {
+            TRoadPI& pi = *main->iPI(1);
+            pi.KorType = KorClassic;
+            pi.DefaultElements();
+            for (const int e : {0, 2}) {
+                auto* t = static_cast<TKlothElement*>(pi.Element(e));
+                t->R = 400;
+                t->A = 60;
+                KlothParams(400, t->A, t->L, t->e, 0);
+            }
+            static_cast<TCycleElement*>(pi.Element(1))->R = 400;
+            main->Calculate();
+        }
+        TRoad* sec = p.Road({{300, -200}, {300, 200}});
+        TIntersection& x = *p.Plan().NewInterSection(false);
+        x.Name = curved ? "curved" : "straight";
+        x.MainRoadId = main->RoadSetID;
+        x.SecondaryRoadId = sec->RoadSetID;
+        x.MainXth = main->KmPosOfPoint(TRealPoint{300, 0});
+        x.SecXth = 200;
+        TQuarterRec rec;
+        ASSERT_TRUE(x.CalcQuarterCross(4, 51, rec));
+        TIntersectionOptions o = x.Options[4];
+        o.QuarterType = RasSimple;
+        o.RasRadius = 12;
+        const TSigns s = SignsOf(x, 4);
+        TRealPoint M, M2, K = rec.Cross[4], S, S2, S3;
+        double tap = 0;
+        x.CalcK1toK3ofCurve(main, sec, 240, 240, s.pM, s.pS, s.sM, s.sS, 4, 0, o, M, M2, K, S, S2, S3, tap);
+        const std::string log = vialtro::testing::ReadFile(LogFilePath());
+        const auto lines = vialtro::testing::Lines(log.substr(log.find("Inter: " + x.Name)));
+        std::string first;
+        for (const std::string& l : lines)
+            if (l.rfind("CalcType=", 0) == 0) {
+                first = l;
+                break;
+            }
+        EXPECT_EQ(first, curved ? "CalcType=100" : "CalcType=700");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "::Line"), lines.end());
     }
 }
