@@ -881,3 +881,30 @@ TEST(CurveCorner, LinesModelledAsCirclesOrStraightsChooseThePlacement)
         EXPECT_NE(std::find(lines.begin(), lines.end(), "::Line"), lines.end());
     }
 }
+
+// Without a right turn an access corner is a 2 m arc on every line, and a
+// corner that fits at the first attempt reports nothing.
+TEST(RingCorner, WithoutARightTurnTheCornerIsATwoMetreArcAndNothingIsReported)
+{
+    TRingAccess a;
+    TIntersection& x = *a.X;
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].QuarterType = Cloth;
+        x.Options[q].RightTurn = false;
+        x.Options[q].DeckWidthMain = x.Options[q].DeckWidthSec = 1;
+    }
+    ASSERT_TRUE(x.CalcRoadLineSect(51, x.ROdo));
+    x.MessageList.clear();
+    x.AdjustQuarterLineLengths(51, x.ROdo);
+    x.CalcRoadLineSect(101, x.RKat);
+    x.AdjustQuarterLineLengths(101, x.RKat);
+    for (int q : {2, 4}) {
+        ASSERT_TRUE(x.Options[q].Active) << q;
+        EXPECT_EQ(x.ROdo.R[q], 2) << q;
+        EXPECT_EQ(x.RKat.R[q], 2) << q;
+    }
+    EXPECT_TRUE(x.MessageList.empty());
+    EXPECT_TRUE(x.SolveAccessCorners(x.ROdo, 51));
+    for (int q : {2, 4})
+        EXPECT_NEAR(Dist(x.ROdo.Center[q], x.ROdo.Sec[q]), 2, 1e-9) << q;
+}
