@@ -681,6 +681,10 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
         return view && view->ViewVars.IntersectionsHelperVisible;
     };
+    RoadServices().ShowIntersectionsHelper = [](const TRoad& road) {
+        if (auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx()))
+            view->ViewVars.IntersectionsHelperVisible = true;
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

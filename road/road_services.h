@@ -170,6 +170,9 @@ struct TRoadServices {
     // their helper geometry (the gore centre line and the nose line).
     std::function<bool(const TRoad&)> IntersectionsZebrasVisible;
     std::function<bool(const TRoad&)> IntersectionsHelperVisible;
+    // Switches the helper geometry of the junctions on in the plan view that
+    // shows the road (an access corner fell back to its crossing point).
+    std::function<void(const TRoad&)> ShowIntersectionsHelper;
     // A road joined its plan (created, loaded or put back by undo) or is
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;
