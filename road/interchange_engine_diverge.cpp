@@ -160,6 +160,8 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
         road->AutoDiaPlace = false;
         if (TUndo* undo = road->GetUndo(); undo && undo->StartedBlock())
             undo->AddAction(atCreated, road);
+        if (const auto& settings = RoadServices().JunctionRoadViewSettings)
+            settings(*road, *main);
         inter.DivergeRoadId = road->RoadSetID;
         inter.CalcDstApoklisi();
         SetDstRoadOptions(inter, true);
