@@ -173,6 +173,10 @@ bool TInterMerge::CreateHelpRoad()
     }
     main->CloneObject(*help);
     help->RoadSetID = HelpRoadId;
+    // The copy's structures are structures of their own.
+    if (manager)
+        for (const auto& t : help->Texnika)
+            t->SetID(manager->AllocateTexnikoID());
     if (TRoadSet* set = help->GetRoadSet())
         set->Name = main->Name() + "+" + ramp->Name();
     const double toFirst = std::hypot(help->iPI(0)->X - HandleX, help->iPI(0)->Y - HandleY);
