@@ -17,6 +17,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/record_reader.h"
@@ -238,6 +239,32 @@ bool TInterMerge::CreateHelpRoad()
         for (int code : {-4, 4})
             set->Diagrammata->DeleteDiagram(code);
     return true;
+}
+
+TInterMergeHooks& InterMergeHooks()
+{
+    static TInterMergeHooks hooks;
+    return hooks;
+}
+
+int32_t TInterMerge::AskRampRoad()
+{
+    int32_t id1 = -1, id2 = -1;
+    ProposeRoads(id1, id2);
+    const auto& ask = InterMergeHooks().AskRampRoad;
+    return ask ? ask(*this, id1, id2) : -1;
+}
+
+void TInterMerge::CreateMergedProfile()
+{
+    if (const auto& step = InterMergeHooks().CreateMergedProfile)
+        step(*this);
+}
+
+void TInterMerge::UpdateSecondaryLses()
+{
+    if (const auto& step = InterMergeHooks().UpdateSecondaryLses)
+        step(*this);
 }
 
 int TInterMerge::RoadSign(const TRoad* road) const
