@@ -84,7 +84,8 @@ struct TMergeProject {
     TRoad* Leaving = nullptr;
     TInterMerge* Merge = nullptr;
 
-    TMergeProject()
+    // With MainEndsAtJunction the main road runs east into the junction.
+    explicit TMergeProject(bool MainEndsAtJunction = false)
     {
         ProjectModelRegistry() = TProjectModelRegistry();
         RegisterPlanNetwork(ProjectModelRegistry());
@@ -100,7 +101,7 @@ struct TMergeProject {
             return 1;
         });
         THoriz& plan = Plan();
-        Main = Road({{0, 0}, {-500, 0}});
+        Main = MainEndsAtJunction ? Road({{-500, 0}, {0, 0}}) : Road({{0, 0}, {-500, 0}});
         Arriving = Road({{600, 150}, {250, 20}, {0, 0}});
         Leaving = Road({{0, 0}, {250, 0}, {500, -150}});
         Merge = plan.NewInterMerge();
@@ -338,4 +339,46 @@ TEST(MergedProfile, TheMergedGradeLineGoesBackToTheBranchAndTheMainRoadWithSplit
     ASSERT_EQ(ramp.Tex()->PIList.Count(), 2);
     EXPECT_DOUBLE_EQ(ramp.Tex()->PIList[1]->x, 60);
     EXPECT_EQ(ramp.MandatoryPoints.Count(), 0);
+}
+
+// The junction at the main road's end, the chosen branch leaving it: the
+// help road is the main road, then the branch from S on.
+TEST(MergedProfile, WithTheJunctionAtTheMainRoadsEndAHelpVertexAtSPlus20LandsOnTheBranchAt20)
+{
+    TMergeProject t(true);
+    RegisterMergedProfile();
+    t.Answer = t.Leaving->RoadSetID;
+    TMergeProject::Point(*t.Lse(t.Leaving), "a", 10, 101);
+    TMergeProject::Point(*t.Lse(t.Main), "m", 50, 103);
+    t.Merge->CreateMergedProfile();
+    for (const auto& b : t.Boxes)
+        ADD_FAILURE() << b;
+    EXPECT_FALSE(t.Merge->MainRoadSign);
+    const double S = t.Main->EndXth();
+    EXPECT_DOUBLE_EQ(t.Merge->SplitXth(), S);
+    EXPECT_EQ(t.Hub.Ends.first, TranslateText("ΑΔΙΠ#Junction station name - Start of Double#"));
+    EXPECT_EQ(t.Hub.Ends.second, TranslateText("ΤΜΟΝ#Junction station name - End of Single#"));
+    TLse* help = t.Lse(t.Merge->HelpRoadId);
+    ASSERT_NE(help, nullptr);
+    ExpectPoints(TMergeProject::Points(*help), {{"a", 10 + S}, {"m", 50}});
+    TPolyLine* H = help->NewPLine();
+    H->Addpoint(-1, 0, 100);
+    H->Addpoint(-1, S + 20, 101);
+    H->Addpoint(-1, S + 200, 110);
+    H->CalcAllPIs();
+    t.Merge->UpdateSecondaryLses();
+    const TPolyLine* branch = t.Lse(t.Leaving)->Tex();
+    ASSERT_NE(branch, nullptr);
+    ASSERT_EQ(branch->PIList.Count(), 3);
+    EXPECT_NEAR(branch->PIList[1]->x, 20, 1e-9);
+    const TPolyLine* main = t.Lse(t.Main)->Tex();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->PIList[1]->x, S + 20, 1e-9);
+    const std::string split = TranslateText("ΣΔ#Junction Mandatory Point Name - Split Point#");
+    // The main road ends at the junction, the branch starts there, the other
+    // branch ends there.
+    EXPECT_NEAR(t.Lse(t.Main)->MandatoryPoints.Last()->fX, S, 1e-9);
+    EXPECT_EQ(t.Lse(t.Main)->MandatoryPoints.Last()->fCaption, split);
+    ExpectPoints(TMergeProject::Points(*t.Lse(t.Leaving)), {{"a", 10}, {split, 0}});
+    ExpectPoints(TMergeProject::Points(*t.Lse(t.Arriving)), {{split, t.Arriving->EndXth()}});
 }
