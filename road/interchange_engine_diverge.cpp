@@ -413,7 +413,9 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
                 if (s != Undefined)
                     o->DivergeRec.Xth = s;
             }
-    main->DiaplatChanged();
+    // The main road's lines are those of the lane widenings just added
+    // (each addition ends by computing them again); nothing changed the main
+    // road since.
     inter.MainRoadId = main->RoadSetID;
     inter.DivergeRoadId = road->RoadSetID;
     inter.X = v.K1->X;
