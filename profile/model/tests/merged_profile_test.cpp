@@ -382,3 +382,52 @@ TEST(MergedProfile, WithTheJunctionAtTheMainRoadsEndAHelpVertexAtSPlus20LandsOnT
     ExpectPoints(TMergeProject::Points(*t.Lse(t.Leaving)), {{"a", 10}, {split, 0}});
     ExpectPoints(TMergeProject::Points(*t.Lse(t.Arriving)), {{split, t.Arriving->EndXth()}});
 }
+
+TEST(MergedProfile, MissingProfilesAndGradeLinesAreToldByName)
+{
+    {
+        // The chosen branch without a profile.
+        TMergeProject t;
+        RegisterMergedProfile();
+        t.Answer = t.Arriving->RoadSetID;
+        auto& list = t.Project->LseList;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if ((*it)->RoadSetId() == t.Arriving->RoadSetID) {
+                list.erase(it);
+                break;
+            }
+        t.Merge->CreateMergedProfile();
+        EXPECT_EQ(t.Boxes, std::vector<std::string>{TranslateTextFmt("Δεν βρέθηκε η Μηκοτομή του κλάδου %s.",
+                                                                     {t.Arriving->Name()})});
+        EXPECT_EQ(t.Merge->HelpRoadId, -1);
+    }
+    {
+        // A merged profile without a grade line, then one whose other
+        // branch lacks its profile.
+        TMergeProject t;
+        RegisterMergedProfile();
+        t.Answer = t.Arriving->RoadSetID;
+        t.Merge->CreateMergedProfile();
+        const TRoadSet* set = t.Project->Manager->RoadSetById(t.Merge->HelpRoadId);
+        ASSERT_NE(set, nullptr);
+        t.Boxes.clear();
+        t.Merge->UpdateSecondaryLses();
+        EXPECT_EQ(t.Boxes, std::vector<std::string>{TranslateTextFmt("Δεν βρέθηκε η βοηθητική ερυθρά %s.", {set->Name})});
+        TPolyLine* H = t.Lse(t.Merge->HelpRoadId)->NewPLine();
+        H->Addpoint(-1, 0, 100);
+        H->Addpoint(-1, 100, 100);
+        H->CalcAllPIs();
+        auto& list = t.Project->LseList;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if ((*it)->RoadSetId() == t.Leaving->RoadSetID) {
+                list.erase(it);
+                break;
+            }
+        t.Boxes.clear();
+        t.Merge->UpdateSecondaryLses();
+        EXPECT_EQ(t.Boxes, std::vector<std::string>{TranslateTextFmt("Δεν βρέθηκε η Μηκοτομή του δρόμου %s.",
+                                                                     {t.Leaving->Name()})});
+        // Nothing was changed: the branch's profile has no grade line.
+        EXPECT_EQ(t.Lse(t.Arriving)->Tex(), nullptr);
+    }
+}
