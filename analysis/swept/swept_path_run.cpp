@@ -396,8 +396,8 @@ void TRun::AddTrackPair(int id, TRealPoint Pt, double Th, double w, double Est, 
 {
     if (id == 0)
         return;
-    AddTrackPoint(id, Plus(Pt, Times(w, U(Th + D * 90))), Est, Forced);
-    AddTrackPoint(id + 1, Plus(Pt, Times(w, U(Th - D * 90))), Est, Forced);
+    AddTrackPoint(id * S, Plus(Pt, Times(w, U(Th + D * 90))), Est, Forced);
+    AddTrackPoint((id + 1) * S, Plus(Pt, Times(w, U(Th - D * 90))), Est, Forced);
 }
 
 void TRun::AddSteeredWheelPair(int id, TRealPoint Pt, double Th, double w, double Est, bool Forced)
@@ -432,7 +432,7 @@ void TRun::AddPartTracks(TRealPoint Pt, double Th, int k, int aFront, int aWheel
     const TPartFrame& p = P(k);
     const double est = Estimate(k);
     const TRealPoint u = U(Th);
-    const auto id = [this](int a) { return a * S; };
+    const auto id = [](int a) { return a; };
     AddTrackPair(id(aFront), Plus(Pt, Times(p.Front, u)), Th, p.Width / 2, est, Forced);
     if (aWheels != 0) {
         if (k == 0)
@@ -456,7 +456,7 @@ void TRun::RecordTracks(bool Forced)
     case ctSingle:
         AddPartTracks(N.F[0], N.Th[0], 0, 311, 317, 313, 319, 321, Forced);
         if (P(0).BackWheelTurn != 0)
-            AddTrackPair(323 * S, N.Q[0], N.Th[0], P(0).Width / 2, Estimate(0), Forced);
+            AddTrackPair(323, N.Q[0], N.Th[0], P(0).Width / 2, Estimate(0), Forced);
         break;
     case ctArtic:
         AddPartTracks(N.F[0], N.Th[0], 0, 311, 317, 327, 325, 321, Forced);
@@ -473,11 +473,11 @@ void TRun::RecordTracks(bool Forced)
             for (int c = 0; c < n; ++c) {
                 const double t = static_cast<double>(c) / n;
                 const TRealPoint at = Plus(N.F[1], Times(t, Minus(E, N.F[1])));
-                AddTrackPair((335 + 2 * c) * S, at, N.Th[1], p2.Width / 2, Estimate(1), Forced);
+                AddTrackPair(335 + 2 * c, at, N.Th[1], p2.Width / 2, Estimate(1), Forced);
             }
         }
         if (p2.BackWheelTurn != 0 && TrailerE > 0.2 * p2.WB)
-            AddTrackPair(323 * S, N.Q[1], N.Th[1], p2.Width / 2, Estimate(1), Forced);
+            AddTrackPair(323, N.Q[1], N.Th[1], p2.Width / 2, Estimate(1), Forced);
         break;
     }
     case ctComb3:

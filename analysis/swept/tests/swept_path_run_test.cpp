@@ -54,14 +54,27 @@ protected:
         CarLibrary.Clear();
         SweptPathCar = "PassengerCar";
     }
-    void Build(double AxisR, double Deflection, double Leg = 100)
+    void BuildStraight()
+    {
+        Road.Options.SweptPathDistRight = 2;
+        Road.Options.SweptPathDistLeft = 1.5;
+        Road.Options.RightTrafficDirection = true;
+        for (const TRealPoint p : {TRealPoint{0, 0}, TRealPoint{100, 0}}) {
+            TRoadPI* pi = Road.NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+        }
+        Road.Calculate(true);
+    }
+    // First: the length of the first leg (PathAt holds for 100 only).
+    void Build(double AxisR, double Deflection, double Leg = 100, double First = 100)
     {
         Road.Options.PlatosLeft = Road.Options.PlatosRight = 3.5;
         Road.Options.SweptPathDistLeft = 1.5;
         Road.Options.SweptPathDistRight = 2;
         Road.Options.RightTrafficDirection = true;
         const double a = DegToRad(Deflection);
-        for (const TRealPoint p : {TRealPoint{0, 0}, TRealPoint{100, 0}, TRealPoint{100 + Leg * std::cos(a), Leg * std::sin(a)}}) {
+        for (const TRealPoint p : {TRealPoint{100 - First, 0}, TRealPoint{100, 0}, TRealPoint{100 + Leg * std::cos(a), Leg * std::sin(a)}}) {
             TRoadPI* pi = Road.NewPI();
             pi->X = p.xi;
             pi->Y = p.yi;
@@ -245,7 +258,7 @@ TEST_F(SweptRun, RearAxlesFollowTheBicycleModelWithTheRefinedRule)
 
 TEST_F(SweptRun, OnALongArcTheRearAxleSettlesInsideThePathByTheWheelbase)
 {
-    Build(13, 170);
+    Build(13, 165, 300);
     SweptPathCar = "SU-9_SingleUnitTrack";
     SweptPathStep = 0.1;
     CurrentCar()->Part[0].StAngle = 60;
@@ -254,9 +267,344 @@ TEST_F(SweptRun, OnALongArcTheRearAxleSettlesInsideThePathByTheWheelbase)
     const double wb = CurrentCar()->Part[0].WB;
     const double settled = std::sqrt(15.0 * 15 - wb * wb) - 13;
     const TParLine& track = Line(315);
-    const double late = ArcStart + ArcLength - 1;
+    // The rear axle lags the front one by about the wheelbase.
+    const double late = ArcStart + ArcLength - wb - 2;
     const double w = track.GetWidthAtXth(late);
     EXPECT_NEAR(w, settled, 0.01);
+}
+
+
+// The ids of the side's lines that hold points.
+std::set<int> LinesWithPoints(const TRoad& Road, int S)
+{
+    std::set<int> ids;
+    for (const auto& line : Road.ParLinesList)
+        if (line->ID * S >= 301 && line->ID * S <= 376 && line->Count() > 0)
+            ids.insert(line->ID * S);
+    return ids;
+}
+
+TEST_F(SweptRun, EachCarTypeRecordsTheTracksOfItsUnits)
+{
+    Build(60, 45);
+    SweptPathStep = 0.5;
+    struct TCase {
+        const char* Car;
+        std::set<int> Ids;
+    };
+    const std::set<int> comb4{311, 312, 313, 314, 315, 317, 318, 319, 320, 325, 326,
+                              327, 328, 329, 330, 331, 332, 333, 334};
+    const std::set<int> single{311, 312, 313, 314, 315, 317, 318, 319, 320};
+    for (const TCase& c : {TCase{"WB-30T_TripleTrailerCombination", comb4}, TCase{"SU-9_SingleUnitTrack", single}}) {
+        SCOPED_TRACE(c.Car);
+        SweptPathCar = c.Car;
+        TErrorRecord rec;
+        ASSERT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+        EXPECT_EQ(LinesWithPoints(Road, 1), c.Ids);
+        // Track 316 is never written, nor any line of the other side.
+        EXPECT_EQ(Line(316).Count(), 0);
+        EXPECT_TRUE(LinesWithPoints(Road, -1).empty());
+    }
+}
+
+TEST_F(SweptRun, OnAStraightRoadASingleUnitKeepsConstantOffsetsAndAPointEveryTenMetres)
+{
+    BuildStraight();
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    SweptPathStep = 0.5;
+    TErrorRecord rec;
+    ASSERT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+    const TPartFrame& p = CurrentCar()->Part[0];
+    struct TCase {
+        int Id;
+        double W;
+    };
+    for (const TCase& c : {TCase{311, 2 - p.Width / 2}, TCase{312, 2 + p.Width / 2}, TCase{315, 2},
+                           TCase{313, 2 - std::max(p.Width, p.WhWidth) / 2}}) {
+        SCOPED_TRACE(c.Id);
+        const TParLine& line = Line(c.Id);
+        ASSERT_GE(line.Count(), 3);
+        for (int i = 0; i < line.Count(); ++i) {
+            EXPECT_NEAR(line.iPoint(i)->_W, c.W, 1e-6);
+            if (i > 0 && i + 1 < line.Count()) {
+                const double gap = line.iPoint(i)->_Xth - line.iPoint(i - 1)->_Xth;
+                EXPECT_GT(gap, 10);
+                EXPECT_LT(gap, 10.6);
+            }
+        }
+    }
+}
+
+TEST_F(SweptRun, ALeftSideOfATwoWayRoadIsDrivenAgainstTheStationingAndStoredInOrder)
+{
+    Build(60, 45);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    TErrorRecord rec;
+    ASSERT_TRUE(Calc.DrawSweptPath(2, -1, rec));
+    const TParLine& rear = Line(-315);
+    ASSERT_GT(rear.Count(), 10);
+    for (int i = 1; i < rear.Count(); ++i)
+        EXPECT_LT(rear.iPoint(i - 1)->_Xth, rear.iPoint(i)->_Xth);
+    // The path lies left of the axis; the trailer's axle starts beyond the end.
+    EXPECT_NEAR(rear.iPoint(0)->_W, -1.5, 0.5);
+    EXPECT_GT(rear.iPoint(-1)->_Xth, Road.EndXth());
+    EXPECT_LT(rear.iPoint(0)->_Xth, 0);
+}
+
+TEST_F(SweptRun, ALimitExceededByThreeDegreesCompletesAndBySixStops)
+{
+    // A wide curve asks a few degrees of steering only.
+    Build(100, 60);
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    SweptPathStep = 0.5;
+    TPartFrame& p = CurrentCar()->Part[0];
+    p.StAngle = 0;
+    TErrorRecord probe;
+    ASSERT_TRUE(Calc.DrawSweptPath(2, 1, probe));
+    const double needed = probe.AngleDiff;
+    ASSERT_GT(needed, 3);
+    ASSERT_LT(needed, 5);
+    ASSERT_EQ(probe.Part, 1);
+
+    p.StAngle = needed - 3;
+    TErrorRecord three;
+    EXPECT_TRUE(Calc.DrawSweptPath(2, 1, three));
+    EXPECT_NEAR(three.AngleDiff, 3, 1e-9);
+    EXPECT_EQ(three.Part, 1);
+    EXPECT_EQ(three.Xth, probe.Xth);
+    const double endThree = Line(315).iPoint(-1)->_Xth;
+
+    p.StAngle = needed - 6;
+    TErrorRecord six;
+    EXPECT_FALSE(Calc.DrawSweptPath(2, 1, six));
+    EXPECT_GT(six.AngleDiff, 5);
+    EXPECT_LT(six.AngleDiff, 5.5);
+    EXPECT_LT(six.Xth, probe.Xth);
+    EXPECT_LT(Line(315).iPoint(-1)->_Xth, endThree);
+}
+
+TEST_F(SweptRun, TheSteeringOfASemitrailerTractorIsTestedAtTheTangentNotTheChord)
+{
+    // A path radius of 12 m needs asin(5.94 / 12) = 29.7 degrees against a
+    // limit of 28.4; the chord of a 0.5 m step reads 1.2 degrees less.
+    Build(10, 170, 300, 300);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    SweptPathStep = 0.5;
+    TErrorRecord rec;
+    EXPECT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+    EXPECT_EQ(rec.Part, 1);
+    EXPECT_GT(rec.AngleDiff, 0.8);
+    EXPECT_LT(rec.AngleDiff, std::asin(5.94 / 12) * 180 / Pi - 28.4 + 0.05);
+}
+
+TEST_F(SweptRun, AStepOfNoLengthIsRefusedAndChangesNothing)
+{
+    Build(60, 45);
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    for (double step : {0.0, std::nan(""), 0.0004}) {
+        SweptPathStep = step;
+        Pane.Lines.clear();
+        TErrorRecord rec;
+        EXPECT_FALSE(Calc.DrawSweptPath(2, 1, rec));
+        EXPECT_EQ(Road.ParLineByID(311), nullptr);
+        ASSERT_EQ(Pane.Lines.size(), 1u);
+        EXPECT_EQ(Pane.Lines[0].second, 2);
+    }
+    // Nor does the command report a computed side.
+    SweptPathStep = 0;
+    Pane.Lines.clear();
+    Calc.CreateSweptPath(2);
+    ASSERT_EQ(Pane.Lines.size(), 1u);
+    EXPECT_EQ(Pane.Lines[0].first.find("Έγινε"), std::string::npos);
+}
+
+TEST_F(SweptRun, TheStepLimitStopsTheTravelAndTheSideIsReportedIncomplete)
+{
+    Build(60, 45);
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    SweptPathStep = 0.001;  // 200 m need 220000 steps
+    TErrorRecord rec;
+    EXPECT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+    EXPECT_TRUE(rec.Stopped);
+    const double s0 = Calc.GetFirstCurveXth(0, 1, 1);
+    EXPECT_NEAR(rec.StopXth, s0 + 100000 * 0.001, 1e-6);
+    ASSERT_EQ(Pane.Lines.size(), 1u);
+    EXPECT_NEAR(s0, -7.93, 1e-9);
+    EXPECT_EQ(Pane.Lines[0].first, "Ο υπολογισμός σταμάτησε στη ΧΘ 92.07. Χρησιμοποιήστε μεγαλύτερο βήμα.");
+    EXPECT_NE(Pane.Lines[0].first.find("Χρησιμοποιήστε μεγαλύτερο βήμα."), std::string::npos);
+    EXPECT_LT(Line(311).iPoint(-1)->_Xth, rec.StopXth + 1.5);
+    EXPECT_LT(Line(315).iPoint(-1)->_Xth, rec.StopXth);
+
+    Pane.Lines.clear();
+    Calc.CreateSweptPath(2);
+    ASSERT_EQ(Pane.Lines.size(), 2u);
+    EXPECT_EQ(Pane.Lines[1].first.find("Έγινε υπολογισμός τροχιών."), std::string::npos);
+    EXPECT_EQ(Pane.Lines[1].first.rfind("Δεξιά: ", 0), 0u);
+    EXPECT_NE(Pane.Lines[1].first.find("ΧΘ"), std::string::npos);
+}
+
+TEST_F(SweptRun, TheProgressStaysBetweenZeroAndOneOnARoadOfOneTangent)
+{
+    BuildStraight();
+    std::vector<double> seen;
+    struct TBar : TSweptPathProgress {
+        std::vector<double>* Seen;
+        void SetProgress(double v) override { Seen->push_back(v); }
+    };
+    NewSweptPathProgress = [&](const std::string& caption) {
+        EXPECT_EQ(caption, "Δεξιά πλευρά");
+        auto bar = std::make_unique<TBar>();
+        bar->Seen = &seen;
+        return bar;
+    };
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    TErrorRecord rec;
+    EXPECT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+    ASSERT_FALSE(seen.empty());
+    for (double v : seen)
+        EXPECT_TRUE(std::isfinite(v) && v >= 0 && v <= 1) << v;
+    EXPECT_GT(seen.back(), 0.99);
+}
+
+TEST_F(SweptRun, BothSidesLeaveEnvelopesAndKeptTracksCutToTheRoad)
+{
+    Build(30, 60);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    Calc.CreateSweptPath(0);
+    std::set<int> kept{301, 302};
+    for (int id = 311; id <= 318; ++id)
+        if (id != 316)
+            kept.insert(id);
+    for (int S : {-1, 1}) {
+        SCOPED_TRACE(S);
+        EXPECT_EQ(LinesWithPoints(Road, S), kept);
+        for (int id : kept) {
+            const TParLine& line = Line(id * S);
+            if (line.Count() == 0)
+                continue;
+            EXPECT_EQ(line.iPoint(0)->_Xth, 0) << id;
+            EXPECT_EQ(line.iPoint(-1)->_Xth, Road.EndXth()) << id;
+        }
+        // The inner envelope never lies outside a kept track, the outer one
+        // never inside.
+        const TParLine& inner = Line(301 * S);
+        const TParLine& outer = Line(302 * S);
+        for (int id : {311, 312, 313, 314, 317, 318}) {
+            const TParLine& t = Line(id * S);
+            for (double x = 1; x < Road.EndXth(); x += 2.5) {
+                const double w = t.GetWidthAtXth(x);
+                EXPECT_LE(S * (inner.GetWidthAtXth(x) - w), 0.02) << id << " " << x;
+                EXPECT_GE(S * (outer.GetWidthAtXth(x) - w), -0.02) << id << " " << x;
+            }
+        }
+    }
+    ASSERT_EQ(Pane.Lines.size(), 2u);
+    EXPECT_EQ(Pane.Lines[0].first, "Αριστερά: Έγινε υπολογισμός τροχιών.");
+    EXPECT_EQ(Pane.Lines[1].first, "Δεξιά: Έγινε υπολογισμός τροχιών.");
+    EXPECT_EQ(Pane.Lines[1].second, 1);
+}
+
+TEST_F(SweptRun, AFailedSideLosesItsLinesAndIsReportedFirst)
+{
+    Build(30, 60);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    // The left side runs on the inside of the turn.
+    Road.Options.SweptPathDistLeft = 24;
+    Road.Calculate(true);
+    ASSERT_NEAR(Calc.GetPathXY(-1, 50, 0, -1).yi, 24, 1e-9);
+    Calc.CreateSweptPath(0);
+    EXPECT_TRUE(LinesWithPoints(Road, -1).empty());
+    for (const auto& line : Road.ParLinesList)
+        EXPECT_FALSE(line->ID <= -301 && line->ID >= -375) << line->ID;
+    EXPECT_FALSE(LinesWithPoints(Road, 1).empty());
+    ASSERT_EQ(Pane.Lines.size(), 2u);
+    EXPECT_EQ(Pane.Lines[0].first.rfind("Αριστερά, όχημα 1, ΧΘ ", 0), 0u) << Pane.Lines[0].first;
+    EXPECT_NE(Pane.Lines[0].first.find("Ο υπολογισμός τροχιών δεν μπορεί να γίνει."), std::string::npos);
+    EXPECT_EQ(Pane.Lines[0].second, 2);
+    EXPECT_EQ(Pane.Lines[1].first, "Δεξιά: Έγινε υπολογισμός τροχιών.");
+}
+
+TEST_F(SweptRun, ACommandForNoKnownSideDoesNothing)
+{
+    Build(30, 60);
+    for (int side : {-1, 3, 7})
+        Calc.CreateSweptPath(side);
+    EXPECT_TRUE(Pane.Lines.empty());
+    EXPECT_TRUE(LinesWithPoints(Road, 1).empty());
+    EXPECT_TRUE(LinesWithPoints(Road, -1).empty());
+}
+
+// Lines of the right side with the given (station, offset) points.
+void SetLine(TRoad& Road, int id, std::initializer_list<std::pair<double, double>> pts)
+{
+    TParLine* line = Road.ParLineByID(id);
+    if (!line)
+        line = Road.NewParLine(id);
+    line->Clear();
+    for (auto [x, w] : pts) {
+        TParPoint* p = line->NewPoint();
+        p->_Xth = x;
+        p->_W = w;
+        p->_ID1 = p->_ID2 = ParStraight;
+    }
+}
+
+std::vector<std::pair<double, double>> PointsOf(const TRoad& Road, int id)
+{
+    std::vector<std::pair<double, double>> out;
+    if (const TParLine* line = Road.ParLineByID(id))
+        for (const auto& p : line->ParPoints)
+            out.emplace_back(p->_Xth, p->_W);
+    return out;
+}
+
+TEST_F(SweptRun, ThinningDropsPointsOnTheChordButNotAcrossWideGapsNorOnTheRearAxleCentre)
+{
+    Build(30, 60);
+    using V = std::vector<std::pair<double, double>>;
+    SetLine(Road, 311, {{0, 2.0}, {0.5, 2.0}, {1.0, 2.0}});
+    SetLine(Road, 312, {{0, 2.0}, {1.5, 2.0}, {3.0, 2.0}});
+    SetLine(Road, 313, {{0, 2.0}, {0.5, 2.1}, {1.0, 2.0}});
+    SetLine(Road, 315, {{0, 2.0}, {0.5, 2.0}, {1.0, 2.0}});
+    SetLine(Road, 317, {{0, 1}, {0.2, 1}, {0.4, 1}, {0.6, 1}, {0.8, 1}, {1.0, 1}, {1.2, 1}, {1.4, 1}, {1.6, 1}});
+    Calc.OptimizeParLines(1);
+    EXPECT_EQ(PointsOf(Road, 311), (V{{0, 2.0}, {1.0, 2.0}}));
+    EXPECT_EQ(PointsOf(Road, 312), (V{{0, 2.0}, {1.5, 2.0}, {3.0, 2.0}}));
+    EXPECT_EQ(PointsOf(Road, 313), (V{{0, 2.0}, {0.5, 2.1}, {1.0, 2.0}}));
+    EXPECT_EQ(PointsOf(Road, 315), (V{{0, 2.0}, {0.5, 2.0}, {1.0, 2.0}}));
+    // Passes repeat while they take three points or more: four, then two.
+    EXPECT_EQ(PointsOf(Road, 317), (V{{0, 1}, {0.8, 1}, {1.6, 1}}));
+}
+
+TEST_F(SweptRun, AnEnvelopeTakesATrackWhereItIsExtremeAndJoinsItBackHalfway)
+{
+    Build(30, 60);
+    using V = std::vector<std::pair<double, double>>;
+    // Front corners and rear edges of the right side, and a wheel track that
+    // reaches inside them between stations 20 and 30.
+    SetLine(Road, 311, {{-5, 2.0}, {50, 2.0}, {Road.EndXth() + 5, 2.0}});
+    SetLine(Road, 313, {{-20, 2.5}, {Road.EndXth() + 20, 2.5}});
+    SetLine(Road, 314, {{-20, 3.5}, {Road.EndXth() + 20, 3.5}});
+    SetLine(Road, 317, {{10, 2.2}, {20, 1.5}, {30, 1.5}, {40, 3.0}});
+    Calc.CreateCombinedSweptPath(1);
+    const V inner = PointsOf(Road, 301);
+    // Where the track starts to lead no point is added: the envelope runs
+    // from the corner's first point to the track's first one taken.
+    EXPECT_EQ(inner.front(), (std::pair<double, double>{0, 2.0 - 0.5 * 5 / 25}));
+    EXPECT_EQ(inner.back(), (std::pair<double, double>{Road.EndXth(), 2.0}));
+    const TParLine& e = Line(301);
+    EXPECT_NEAR(e.GetWidthAtXth(25), 1.5, 1e-9);
+    // The transition halfway between the last taken and the first refused point.
+    EXPECT_EQ(e.ParPointAtXth(35) >= 0, true);
+    EXPECT_NEAR(e.GetWidthAtXth(35), 2.0, 1e-9);
+    EXPECT_NEAR(e.GetWidthAtXth(5), 2.0 - 0.5 * 10 / 25, 1e-9);
+    // The outer envelope is the outer rear edge.
+    EXPECT_NEAR(Line(302).GetWidthAtXth(100), 3.5, 1e-9);
+    // The wheel track stays, every one from 319 on goes.
+    EXPECT_NE(Road.ParLineByID(317), nullptr);
+    SetLine(Road, 319, {{0, 3}, {10, 3}});
+    Calc.CreateCombinedSweptPath(1);
+    EXPECT_EQ(Road.ParLineByID(319), nullptr);
 }
 
 }  // namespace
