@@ -106,6 +106,8 @@ public:
 
 private:
     TRealPoint AxisPoint(double aKmPos, double Dist) const;
+    // The vertex the last walk along the axis ended at.
+    mutable int FHint = 0;
 };
 
 // Makes every new road own a swept-path calculator.

@@ -594,25 +594,39 @@ double TSweptPathCalc::KmPosOfPointFrom(TRealPoint X, double Estimate, double& W
 {
     double k = Estimate;
     if (std::isfinite(k) && std::isfinite(X.xi) && std::isfinite(X.yi)) {
-        double last = 1e300;
+        double last = 1e300, lastA = 0;
         for (int i = 0; i < 50; ++i) {
+            // The vertex walk only runs forward from its hint.
+            while (FHint > 0 && k < Road.KorEndXth(FHint - 1))
+                --FHint;
             double qx = 0, qy = 0;
             int kor = 0, el = -1;
-            const double az = Road.ExtItemsofAxis(k, qx, qy, kor, el, 0);
+            const double az = Road.ExtItemsofAxis(k, qx, qy, kor, el, FHint);
             if (kor < 0 || az == Undefined || !std::isfinite(az))
                 break;
+            FHint = kor;
             const double t = DegToRad(az);
+            // Along the axis: the foot of the point lies a ahead of k.
             const double a = (X.xi - qx) * std::cos(t) + (X.yi - qy) * std::sin(t);
             // Rounding ends the walk once the steps stop shrinking.
             const bool settled = !(std::fabs(a) < last);
             if (settled && last > 1e-7)
                 break;
-            last = std::fabs(a);
-            if (settled || std::fabs(a) <= 1e-10) {
+            if (settled || std::fabs(a) <= 1e-9) {
                 W = (X.xi - qx) * std::sin(t) - (X.yi - qy) * std::cos(t);
                 return k;
             }
-            k += a;
+            last = std::fabs(a);
+            // Beside a curve the plain steps shrink by a constant factor r;
+            // the step a / (1 - r) lands where they would end.
+            double step = a;
+            if (i > 0 && lastA != 0) {
+                const double r = a / lastA;
+                if (std::fabs(r) < 0.5)
+                    step = a / (1 - r);
+            }
+            lastA = a;
+            k += step;
         }
     }
     return Road.KmPosOfPointNear(X.xi, X.yi, Estimate, W, 0);
