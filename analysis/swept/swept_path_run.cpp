@@ -612,9 +612,11 @@ double TSweptPathCalc::KmPosOfPointFrom(TRealPoint X, double Estimate, double& W
             const bool settled = !(std::fabs(a) < last);
             if (settled && last > 1e-7)
                 break;
-            if (settled || std::fabs(a) <= 1e-9) {
+            // Within a micrometre the last step is taken without another
+            // look at the axis: the offset then errs by a^2 / 2R.
+            if (settled || std::fabs(a) <= 1e-6) {
                 W = (X.xi - qx) * std::sin(t) - (X.yi - qy) * std::cos(t);
-                return k;
+                return settled ? k : k + a;
             }
             last = std::fabs(a);
             // Beside a curve the plain steps shrink by a constant factor r;
