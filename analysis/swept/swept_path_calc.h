@@ -73,14 +73,20 @@ public:
     TRealPoint GetPathXYCorridor(double SideSign, double aKmPos, double Offset, double rearOffset) const;
 
     // Drives the current vehicle along the side aSideSign (-1 left, +1
-    // right) of the road from before its start to beyond its end (action
-    // 2), records the tracks of its corners, wheel edges and axle centres as
-    // the lines 311 ... 375 of the side and tests its steering and
-    // articulation limits. False when a limit is exceeded by more than 5
+    // right) of the road. Action 2: from before its start to beyond its
+    // end, recording the tracks of its corners, wheel edges and axle centres
+    // as the lines 311 ... 375 of the side and testing its steering and
+    // articulation limits; false when a limit is exceeded by more than 5
     // degrees (the travel then ends at once), or when the computation cannot
-    // start (no vehicle, a step of no length). Only action 2 is carried out;
-    // the others return false and change nothing.
+    // start (no vehicle, a step of no length). Action 1: the preview of the
+    // placement tool, to the station of the view's mouse point on the side
+    // the point lies (the argument is not used), drawn with the engine, its
+    // angles handed to the view. Action 3: to the placement point, the
+    // vehicle added to the plan drawing in one undo block.
     bool DrawSweptPath(int action, int aSideSign, TErrorRecord& errorRecord);
+    // Inserts the current vehicle at the placement point of the road's plan
+    // view, on the side the preview chose.
+    void CreateSweptPathCar();
     // Computes the swept paths of both sides (Side 0), of the left (1) or
     // of the right one (2) for the current vehicle, turns the tracks of each
     // computed side into its envelopes 301 and 302 and reports the outcome

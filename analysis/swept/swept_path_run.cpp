@@ -4,17 +4,29 @@
 // centres are recorded as lines of the road.
 #include "analysis/swept/car.h"
 #include "analysis/swept/car_library.h"
+#include "analysis/swept/car_part_drawing.h"
 #include "analysis/swept/car_part_geometry.h"
 #include "analysis/swept/swept_path_calc.h"
 #include "core/log.h"
+#include "engine/curves.h"
+#include "core/print_options.h"
+#include "core/program_settings.h"
 #include "core/road_options.h"
 #include "core/translate.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/grx.h"
+#include "graphics/screen_drawing.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "road/dia_place.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_print_options.h"
 
 #include <array>
 #include <cmath>
@@ -43,7 +55,8 @@ double Tan(double deg) { return std::tan(DegToRad(deg)); }
 struct TChain {
     std::array<TRealPoint, 4> F{}, R{}, C{}, H{}, Q{};
     std::array<double, 4> Th{}, Bar{};
-    double RearDir = 0;  // direction of motion of the rear axle of a rear-steered unit
+    double RearDir = 0;     // direction of motion of the rear axle of a rear-steered unit
+    double TrailerDir = 0;  // the same of a rear-steered trailer
 };
 
 struct TTrackPoint {
@@ -68,9 +81,19 @@ public:
         Ahead = Car.CalcTotalLength() - p1.Front;
     }
 
+    // Action 2 records the tracks and tests the limits; actions 1 and 3
+    // only drive the vehicle to the station Target.
     bool Run();
     // The tracks written into the lines of the road.
     void StoreTracks();
+    // The vehicle where the run left it: into Layer (or by the engine),
+    // with the markers of the preview and its angles in Data (action 1).
+    void Draw(TDrawingLayer* Layer, int32_t Colour, TCurrentData* Data);
+    double Start() const { return Calc.GetFirstCurveXth(0, S, D); }
+    int Direction() const { return S * D; }
+
+    int Action = 2;
+    double Target = Undefined;
 
 private:
     const TPartFrame& P(int k) const { return Car.Part[static_cast<size_t>(k)]; }
@@ -178,7 +201,7 @@ void TRun::Place(double Th0)
     }
     default: break;
     }
-    N.RearDir = Th0;
+    N.RearDir = N.TrailerDir = Th0;
 }
 
 void TRun::SteerSingleRear()
@@ -290,6 +313,8 @@ void TRun::SteerTrailerRear()
         }
     }
     N.R[1] = Minus(N.F[1], Times(p2.WB, U(N.Th[1])));
+    const double moved = PointBearing(O.R[1], N.R[1]);
+    N.TrailerDir = moved == NoDirection ? N.Th[1] : moved;
     TrailerE = e;
     Artic = -SignedAngleDifference(N.Th[1], N.Th[0]);
 }
@@ -498,10 +523,11 @@ void TRun::RecordTracks(bool Forced)
 bool TRun::Run()
 {
     s = Calc.GetFirstCurveXth(0, S, D);
-    const double sT = Dir() > 0 ? Road.EndXth() + Ahead : -Ahead;
+    const double sT = Target != Undefined ? Target : (Dir() > 0 ? Road.EndXth() + Ahead : -Ahead);
     const double s0 = s;
+    const bool tracks = Action == 2;
     std::unique_ptr<TSweptPathProgress> progress;
-    if (NewSweptPathProgress)
+    if (tracks && NewSweptPathProgress)
         progress = NewSweptPathProgress(TranslateText(S < 0 ? "Αριστερή πλευρά" : "Δεξιά πλευρά"));
     const TRoadPI* last = Road.iPI(-1);
     // A road of one tangent has its last vertex at station 0.
@@ -514,7 +540,8 @@ bool TRun::Run()
     N.F[0] = PathPoint(s);
     Place(NormalizeAngle360((az == Undefined || !std::isfinite(az) ? 0 : az) + V));
     Phi = Tangent = N.Th[0];
-    RecordTracks(false);
+    if (tracks)
+        RecordTracks(false);
 
     int steps = 0;
     double sinceRecord = 0;
@@ -527,7 +554,8 @@ bool TRun::Run()
             Err.StopXth = s;
             Calc.Report(TranslateTextFmt("Ο υπολογισμός σταμάτησε στη ΧΘ %f. Χρησιμοποιήστε μεγαλύτερο βήμα.", {s}),
                         false);
-            RecordTracks(true);
+            if (tracks)
+                RecordTracks(true);
             break;
         }
         if (progress)
@@ -549,6 +577,8 @@ bool TRun::Run()
         if (Type == ctSingle && P(0).BackWheelTurn != 0)
             Phi = Tangent;
         Alpha = AngleDifference(Tangent, N.Th[0]);
+        if (!tracks)
+            continue;
         CheckAngleLimit();
         sinceRecord += Step;
         if (steps == 1 || lastStep || sinceRecord > 0.1) {
@@ -586,6 +616,131 @@ void TRun::StoreTracks()
         line->ResetDrawing();
         line->Changed();
     }
+}
+
+
+void TRun::Draw(TDrawingLayer* Layer, int32_t Colour, TCurrentData* Data)
+{
+    TCar& car = const_cast<TCar&>(Car);
+    const int units = CarTypeUnits(Type);
+    const bool helpers = SweptDebugDraw;
+    const bool drawbar = Type == ctComb2 && P(0).Car_S > 0 && P(1).Car_T > 0;
+    const bool rear1 = Type == ctSingle && P(0).BackWheelTurn != 0;
+    const bool rear2 = Type == ctComb2 && P(1).BackWheelTurn != 0;
+    if (Type == ctComb2 || Type == ctArtic) {
+        car.Part[0].Calc_CarAngle = N.Th[0];
+        car.Part[0].Calc_WheelAngle = Phi;
+    }
+    if (Data) {
+        switch (Type) {
+        case ctSingle:
+            DrawPointMarker(N.F[0].xi, N.F[0].yi, 4);
+            DrawPointMarker(N.R[0].xi, N.R[0].yi, 1);
+            break;
+        case ctComb2:
+            DrawPointMarker(N.F[0].xi, N.F[0].yi, 1);
+            DrawPointMarker(N.F[1].xi, N.F[1].yi, 5);
+            if (drawbar) {
+                DrawPointMarker(N.H[0].xi, N.H[0].yi, 5);
+                polyra::vcCircleOutline(N.H[0].xi, N.H[0].yi, P(1).TireWidth / 2);
+                AddDrawingSegment(nullptr, N.H[0], N.F[1], -1);
+            } else if (rear2) {
+                DrawPointMarker(N.R[1].xi, N.R[1].yi, 5);
+                if (helpers)
+                    DrawPointMarker(N.Q[1].xi, N.Q[1].yi, 12);
+            }
+            break;
+        case ctComb3:
+        case ctComb4:
+            for (const TRealPoint& p : {N.F[0], N.R[0], N.C[1], N.F[2]})
+                DrawPointMarker(p.xi, p.yi, 1);
+            if (Type == ctComb3)
+                polyra::vcCircleOutline(N.C[1].xi, N.C[1].yi, P(1).TireWidth / 2);
+            AddDrawingSegment(nullptr, N.C[1], N.F[2], -1);
+            if (Type == ctComb4) {
+                DrawPointMarker(N.C[2].xi, N.C[2].yi, 1);
+                DrawPointMarker(N.F[3].xi, N.F[3].yi, 1);
+                AddDrawingSegment(nullptr, N.C[2], N.F[3], -1);
+            }
+            break;
+        case ctArtic:
+            if (helpers) {
+                DrawPointMarker(N.F[0].xi, N.F[0].yi, 1);
+                DrawPointMarker(N.C[0].xi, N.C[0].yi, 1);
+            }
+            break;
+        default: break;
+        }
+    }
+    // The couplings the units themselves do not draw.
+    if (Type == ctArtic) {
+        AddDrawingSegment(Layer, N.C[0], Minus(N.R[0], Times(P(0).Rear, U(N.Th[0]))), -1);
+        AddDrawingSegment(Layer, N.C[0], Minus(N.C[0], Times(P(1).Front, U(N.Th[1]))), -1);
+    }
+    if (!Data) {
+        if (drawbar)
+            AddDrawingSegment(Layer, N.H[0], N.F[1], -1);
+        for (int k = 2; k < units && Type != ctComb2; ++k) {
+            AddDrawingSegment(Layer, N.C[k - 1], N.F[k], -1);
+            AddDrawingCircle(Layer, N.C[k - 1], 0.125, -1);
+        }
+    }
+    // The units, front to back.
+    const bool within1 = AngleDifference(Tangent, N.Th[0]) <= P(0).StAngle;
+    DrawCarPart(Car, N.F[0], N.Th[0], Phi, rear1 ? N.RearDir : N.Th[0], 1, Colour, within1, Layer, helpers);
+    for (int k = 1; k < units; ++k) {
+        const TPartFrame& p = P(k);
+        const double artic = AngleDifference(N.Th[k - 1], N.Th[k]);
+        bool within = artic <= p.StAngle;
+        TRealPoint front = N.F[k];
+        double before = N.Th[k - 1];
+        double psi = N.Th[k];
+        if (Type == ctArtic) {
+            front = N.C[0];
+        } else if (Type == ctComb2) {
+            front = drawbar ? N.F[1] : N.C[0];
+            if (drawbar)
+                before = N.Bar[1];
+            if (rear2) {
+                psi = N.TrailerDir;
+                within = within && AngleDifference(N.Th[1], N.TrailerDir) <= p.BackStAngle;
+                // The preview leaves out a trailer far beyond its limit.
+                if (Data && SweptPathStep >= 0 && artic - p.StAngle >= 20)
+                    continue;
+            }
+        } else if (k == 1) {
+            front = N.C[0];
+        } else {
+            before = N.Bar[k];
+        }
+        DrawCarPart(Car, front, N.Th[k], before, psi, k + 1, Colour, within, Layer, helpers);
+    }
+    if (Data) {
+        Data->PreOfsY = -SignedAngleDifference(Phi, N.Th[0]);
+        Data->PreScaleX = units > 1 ? -SignedAngleDifference(N.Th[1], N.Th[0]) : Undefined;
+        Data->PreScaleY = units > 2 ? -SignedAngleDifference(N.Th[2], N.Th[1]) : Undefined;
+        Data->PreAngle = units > 3 ? -SignedAngleDifference(N.Th[3], N.Th[2]) : Undefined;
+        Data->PreZ = rear1 ? SignedAngleDifference(N.Th[0], N.RearDir)
+                           : (rear2 ? SignedAngleDifference(N.Th[1], N.TrailerDir) : Undefined);
+    }
+}
+
+// The palette colour of the plan line style of a side's envelope.
+int32_t EnvelopeColour(int S)
+{
+    const char* name = S < 0 ? "Περιβάλλουσα αρ." : "Περιβάλλουσα δεξ.";
+    for (const TLinesPrintOption& o : GeneralPrintOptions().LineOptions)
+        if (o.Name == name || o.Name == TranslateText(name))
+            return o.Color;
+    return S < 0 ? 0x80FFFF : 0x80FF80;
+}
+
+// The travel direction of side S of the road: +1 along the stations.
+int TravelDirection(const TRoad& Road, int S)
+{
+    const TRoadOptions& o = Road.Options;
+    const int D = !o.UniDirectional ? (o.RightTrafficDirection ? 1 : -1) : (o.SameDirection ? S : -S);
+    return S * D;
 }
 
 }  // namespace
@@ -637,22 +792,103 @@ double TSweptPathCalc::KmPosOfPointFrom(TRealPoint X, double Estimate, double& W
 bool TSweptPathCalc::DrawSweptPath(int action, int aSideSign, TErrorRecord& errorRecord)
 {
     const TCar* car = CurrentCar();
-    if (action != 2 || (aSideSign != 1 && aSideSign != -1))
+    if (action < 1 || action > 3)
         return false;
     if (!car || CarTypeUnits(car->CarType) == 0 ||
         static_cast<int>(car->Part.size()) < CarTypeUnits(car->CarType))
         return false;
     // A step of no length never moves the vehicle.
     if (!(std::fabs(SweptPathStep) >= 0.001) || !std::isfinite(SweptPathStep)) {
-        Report(TranslateTextFmt("Το βήμα υπολογισμού τροχιών %f δεν είναι έγκυρο.", {SweptPathStep}), true);
+        if (action == 2)
+            Report(TranslateTextFmt("Το βήμα υπολογισμού τροχιών %f δεν είναι έγκυρο.", {SweptPathStep}), true);
         return false;
     }
+    TGrx* grx = action != 2 ? Road.GetGrx() : nullptr;
+    if (action != 2 && !grx)
+        return false;
+    int S = aSideSign;
+    double mouse = Undefined;
+    if (action != 2) {
+        const TCurrentData& data = grx->CurrentData;
+        double d = 0;
+        mouse = std::isfinite(data.PreX) && std::isfinite(data.PreY) ? Road.KmPosOfPoint(TRealPoint{data.PreX, data.PreY}, d)
+                                                                     : Undefined;
+        if (action == 1) {
+            if (mouse == Undefined || !std::isfinite(d) || std::fabs(d) > 2 * Road.Options.PlatosLeft + 20)
+                return false;
+            // The side changes only well beyond the axis.
+            TCurrentData& cd = grx->CurrentData;
+            if (cd.PreOfsX == 0 || std::fabs(d) > 3) {
+                S = d >= 0 ? 1 : -1;
+                cd.PreOfsX = S;
+            } else {
+                S = cd.PreOfsX > 0 ? 1 : -1;
+            }
+        } else if (mouse == Undefined) {
+            return false;
+        }
+    }
+    if (S != 1 && S != -1)
+        return false;
     TCar& cur = const_cast<TCar&>(*car);
     cur.Part[0].Calc_CarAngle = cur.Part[0].Calc_WheelAngle = 0;
-    TRun run(*this, *car, aSideSign, errorRecord);
-    const bool ok = run.Run();
-    run.StoreTracks();
-    return ok;
+    TRun run(*this, *car, S, errorRecord);
+    run.Action = action;
+    if (action != 2) {
+        // Never before the start of the travel.
+        const double s0 = run.Start();
+        run.Target = run.Direction() * (mouse - s0) < 0 ? s0 : mouse;
+    }
+    if (action == 2) {
+        const bool ok = run.Run();
+        run.StoreTracks();
+        return ok;
+    }
+    const int32_t colour = EnvelopeColour(S);
+    if (action == 1) {
+        run.Run();
+        run.Draw(nullptr, colour, &grx->CurrentData);
+        return true;
+    }
+    TProject* project = Road.Project();
+    auto* drawing = project ? dynamic_cast<TDrawing*>(project->PlanDrawing.get()) : nullptr;
+    if (!drawing)
+        return false;
+    TDrawingLayer* layer = nullptr;
+    if (!SweptVehicleLayerCurrent && !SweptVehicleLayer.empty()) {
+        layer = drawing->LayerByName(SweptVehicleLayer);
+        if (!layer)
+            layer = drawing->NewLayer(SweptVehicleLayer);
+    } else {
+        layer = drawing->CurrentLayer();
+    }
+    if (!layer)
+        layer = drawing->GetDefaultLayer();
+    if (!layer)
+        return false;
+    TUndo* undo = drawing->GetUndo();
+    if (undo)
+        undo->NewBlock(TranslateText("Εισαγωγή οχήματος"));
+    struct TClose {
+        TUndo* Undo;
+        ~TClose()
+        {
+            if (Undo)
+                Undo->BlockDone();
+        }
+    } close{undo};
+    run.Run();
+    run.Draw(layer, colour, nullptr);
+    return true;
+}
+
+void TSweptPathCalc::CreateSweptPathCar()
+{
+    const TGrx* grx = Road.GetGrx();
+    if (!grx)
+        return;
+    TErrorRecord rec;
+    DrawSweptPath(3, grx->CurrentData.PreOfsX > 0 ? 1 : -1, rec);
 }
 
 void TSweptPathCalc::Report(const std::string& Text, bool Error) const
