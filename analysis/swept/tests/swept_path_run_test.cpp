@@ -307,6 +307,66 @@ TEST_F(SweptRun, EachCarTypeRecordsTheTracksOfItsUnits)
     }
 }
 
+TEST_F(SweptRun, EveryBuiltInVehicleDrivesBothSidesOfAWideCurve)
+{
+    Build(150, 60);
+    SweptPathStep = 0.5;
+    const std::vector<std::string> names = CarLibrary.Names();
+    ASSERT_EQ(names.size(), 34u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        SweptPathCar = name;
+        for (int S : {-1, 1}) {
+            TErrorRecord rec;
+            EXPECT_TRUE(Calc.DrawSweptPath(2, S, rec));
+            EXPECT_FALSE(rec.Stopped);
+            const TParLine& rear = Line(315 * S);
+            ASSERT_GT(rear.Count(), 5);
+            for (const auto& p : rear.ParPoints) {
+                ASSERT_TRUE(std::isfinite(p->_Xth) && std::isfinite(p->_W));
+                // The rear axle keeps near the path on so wide a curve.
+                EXPECT_NEAR(p->_W, S > 0 ? 2 : -1.5, 1.5);
+            }
+        }
+    }
+}
+
+TEST_F(SweptRun, EveryRearSteeringModeDrivesAndTracesItsVirtualAxle)
+{
+    Build(40, 60);
+    SweptPathStep = 0.5;
+    struct TCase {
+        const char* Car;
+        int Part;
+    };
+    for (const TCase& c : {TCase{"SU-9_SingleUnitTrack", 0}, TCase{"WBT-35F_Wind-Blade_Truck", 1}}) {
+        for (uint8_t mode = 1; mode <= 4; ++mode) {
+            for (uint8_t corridor = 0; corridor <= (mode == 4 ? 1 : 0); ++corridor) {
+                SCOPED_TRACE(std::string(c.Car) + " mode " + std::to_string(mode) + " corridor " +
+                             std::to_string(corridor));
+                SweptPathCar = c.Car;
+                TPartFrame& p = CurrentCar()->Part[static_cast<size_t>(c.Part)];
+                p.BackWheelTurn = mode;
+                p.BackWheelCorridor = corridor;
+                p.BackStAngle = 20;
+                for (TPartFrame& q : CurrentCar()->Part)
+                    q.StAngle = 80;
+                TErrorRecord rec;
+                EXPECT_TRUE(Calc.DrawSweptPath(2, 1, rec));
+                for (int id : {315, 323, 324}) {
+                    const TParLine& line = Line(id);
+                    EXPECT_GT(line.Count(), 5) << id;
+                    for (const auto& pt : line.ParPoints)
+                        ASSERT_TRUE(std::isfinite(pt->_W) && std::fabs(pt->_W) < 10) << id << " " << pt->_W;
+                }
+                // A trailer led by the road traces its sides along its length.
+                if (c.Part == 1 && mode >= 3)
+                    EXPECT_GT(Line(335).Count(), 5);
+            }
+        }
+    }
+}
+
 TEST_F(SweptRun, OnAStraightRoadASingleUnitKeepsConstantOffsetsAndAPointEveryTenMetres)
 {
     BuildStraight();
