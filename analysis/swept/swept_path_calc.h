@@ -40,8 +40,10 @@ public:
     virtual ~TSweptPathProgress() = default;
     virtual void SetProgress(double Value) = 0;
 };
-// Made by the program with the translated caption; none without it.
-extern std::function<std::unique_ptr<TSweptPathProgress>(const std::string& Caption)> NewSweptPathProgress;
+// Made by the program for the view of the road, with the translated
+// caption; none without it.
+extern std::function<std::unique_ptr<TSweptPathProgress>(TRoad& Road, const std::string& Caption)>
+    NewSweptPathProgress;
 
 class TSweptPathCalc : public TRoadSweptPath {
 public:

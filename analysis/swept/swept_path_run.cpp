@@ -35,7 +35,7 @@
 namespace vialtro {
 
 double SweptPathStep = 0.5;
-std::function<std::unique_ptr<TSweptPathProgress>(const std::string& Caption)> NewSweptPathProgress;
+std::function<std::unique_ptr<TSweptPathProgress>(TRoad& Road, const std::string& Caption)> NewSweptPathProgress;
 
 namespace {
 
@@ -528,7 +528,7 @@ bool TRun::Run()
     const bool tracks = Action == 2;
     std::unique_ptr<TSweptPathProgress> progress;
     if (tracks && NewSweptPathProgress)
-        progress = NewSweptPathProgress(TranslateText(S < 0 ? "Αριστερή πλευρά" : "Δεξιά πλευρά"));
+        progress = NewSweptPathProgress(Road, TranslateText(S < 0 ? "Αριστερή πλευρά" : "Δεξιά πλευρά"));
     const TRoadPI* last = Road.iPI(-1);
     // A road of one tangent has its last vertex at station 0.
     const double span = last && last->KKiloPos > 0 ? last->KKiloPos : std::fabs(sT - s0);

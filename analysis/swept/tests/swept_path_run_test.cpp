@@ -511,7 +511,7 @@ TEST_F(SweptRun, TheProgressStaysBetweenZeroAndOneOnARoadOfOneTangent)
         std::vector<double>* Seen;
         void SetProgress(double v) override { Seen->push_back(v); }
     };
-    NewSweptPathProgress = [&](const std::string& caption) {
+    NewSweptPathProgress = [&](TRoad&, const std::string& caption) {
         EXPECT_EQ(caption, "Δεξιά πλευρά");
         auto bar = std::make_unique<TBar>();
         bar->Seen = &seen;
