@@ -1,0 +1,277 @@
+#include "road/sight/visibility_print.h"
+
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/stream.h"
+#include "document/stream_helpers.h"
+#include "road/road.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vialtro::sight {
+
+namespace {
+
+constexpr int32_t White = 16777215;
+
+// A default text in the current language, its context note removed also
+// where no translation table is loaded.
+std::string Tx(const char* text) { return FinishText(TranslateText(text)); }
+
+struct TCurveDefault {
+    TLineHeader TVisibilityPrint::*Field;
+    int32_t Code;
+    const char* Name;
+    const char* Layer;
+    const char* AxisLayer;
+    int32_t CurveOrder;  // AxisOrder of the curve style
+    int32_t BandOrder;   // AxisOrder of its band row
+};
+
+constexpr std::array<TCurveDefault, 8> CurveDefaults{{
+    {&TVisibilityPrint::PropsOrzAvailL, 25, "Διαθ. μήκος ορατ. αριστ. (ορίζ.)", "AVAILABLE_LENGTH_L_ORIZ#Layer Name#",
+     "AVAILABLE_LENGTH_L_ORIZ_AXIS#Layer Name#", 0, 7},
+    {&TVisibilityPrint::PropsOrzAvailR, 26, "Διαθ. μήκος ορατ. δεξιά (ορίζ.)", "AVAILABLE_LENGTH_R_ORIZ#Layer Name#",
+     "AVAILABLE_LENGTH_R_ORIZ_AXIS#Layer Name#", 1, 6},
+    {&TVisibilityPrint::PropsLseAvailL, 29, "Διαθ. μήκος ορατ. αριστ. (μηκ.)", "AVAILABLE_LENGTH_L_LSE#Layer Name#",
+     "AVAILABLE_LENGTH_L_LSE_AXIS#Layer Name#", 2, 5},
+    {&TVisibilityPrint::PropsLseAvailR, 30, "Διαθ. μήκος ορατ. δεξιά (μηκ.)", "AVAILABLE_LENGTH_R_LSE#Layer Name#",
+     "AVAILABLE_LENGTH_R_LSE_AXIS#Layer Name#", 3, 4},
+    {&TVisibilityPrint::PropsTtlAvailL, 31, "Διαθ. μήκος ορατ. αριστ. (ολικό)", "TOTAL_AVAIL_LENGTH_L#Layer Name#",
+     "TOTAL_AVAIL_LENGTH_L_AXIS#Layer Name#", 4, 3},
+    {&TVisibilityPrint::PropsTtlAvailR, 32, "Διαθ. μήκος ορατ. δεξιά (ολικό)", "TOTAL_AVAIL_LENGTH_R#Layer Name#",
+     "TOTAL_AVAIL_LENGTH_R_AXIS#Layer Name#", 5, 2},
+    {&TVisibilityPrint::PropsNeededL, 27, "Απαιτ. μήκος ορατ. αριστ.", "NEEDED_LENGTH_L#Layer Name#",
+     "NEEDED_LENGTH_L_AXIS#Layer Name#", 6, 1},
+    {&TVisibilityPrint::PropsNeededR, 28, "Απαιτ. μήκος ορατ. δεξιά", "NEEDED_LENGTH_R#Layer Name#",
+     "NEEDED_LENGTH_R_AXIS#Layer Name#", 7, 0},
+}};
+
+// The curve styles of the record, in its order; version 4 holds the first
+// four.
+constexpr std::array<TLineHeader TVisibilityPrint::*, 8> StreamOrder{
+    &TVisibilityPrint::PropsOrzAvailL, &TVisibilityPrint::PropsOrzAvailR, &TVisibilityPrint::PropsNeededL,
+    &TVisibilityPrint::PropsNeededR,   &TVisibilityPrint::PropsLseAvailL, &TVisibilityPrint::PropsLseAvailR,
+    &TVisibilityPrint::PropsTtlAvailL, &TVisibilityPrint::PropsTtlAvailR};
+
+// The common values of a curve style and of a band row.
+void SetStyle(TLineHeader& h, int32_t code, const std::string& name, const std::string& layer,
+              const std::string& axisLayer, int32_t order)
+{
+    h.code = code;
+    h.Visible = true;
+    h.Name = h.AxisName = name;
+    h.Layer = layer;
+    h.AxisLayer = axisLayer;
+    h.Color = White;
+    h.LWidth = 1;
+    h.LType = 1;
+    h.LTypeFactor = 1.0;
+    h.PrintAxis = h.PrintLine = true;
+    h.AxisFont = "Arial";
+    h.AxisFontSize = 0.2;
+    h.AxisOrder = order;
+}
+
+// The records a stream can still hold: each takes its marker and length.
+int64_t RecordsLeft(TStream& St)
+{
+    const int64_t size = St.Size();
+    const int64_t at = St.Position();
+    if (size < 0 || at < 0)
+        return -1;
+    return std::max<int64_t>(0, size - at) / 8;
+}
+
+// Count rows read into a new list: a row is read only while the stream may
+// still hold its record.
+void ReadRows(TStream& St, TLineAxesList& List, int32_t Count, TCloneable* Owner)
+{
+    List.Clear();
+    const int64_t room = RecordsLeft(St);
+    const int64_t n = room < 0 ? std::min<int64_t>(Count, 100000) : std::min<int64_t>(Count, room);
+    for (int64_t i = 0; i < n; ++i) {
+        auto row = std::make_unique<TLineHeader>(Owner);
+        row->LoadFromStream(St);
+        List.Add(std::move(row));
+    }
+}
+
+}  // namespace
+
+TVisibilityPrint::TVisibilityPrint(TCloneable* aOwner)
+    : TRoadPrintRecord(aOwner), PropsLseAvailL(this), PropsLseAvailR(this), PropsOrzAvailL(this),
+      PropsOrzAvailR(this), PropsNeededL(this), PropsNeededR(this), PropsTtlAvailL(this), PropsTtlAvailR(this)
+{
+    // The base gave the profile's rows; this print has its own.
+    DefAxes.Clear();
+    DefPrints.Clear();
+    DefAxesDefaults();
+    DefPrintsDefaults();
+    PRatio = 1.0;
+    for (const TCurveDefault& d : CurveDefaults)
+        SetStyle(this->*d.Field, d.Code, Tx(d.Name), Tx(d.Layer), Tx(d.AxisLayer),
+                 d.CurveOrder);
+    PrintScaleX = 1000;
+    PrintScaleY = -1;
+}
+
+void TVisibilityPrint::DefAxesDefaults()
+{
+    struct TBand {
+        int32_t Code;
+        const char* Name;
+        const char* Layer;
+        const char* AxisLayer;
+        int32_t Order;
+        bool Horizontal;
+    };
+    static const TBand plain[] = {
+        {2, "Χιλιομετρική Θέση", "KM_POS#Layer Name#", "KM_POS_AXIS#Layer Name#", 10, false},
+        {0, "Διατομές#HOR#", "DIATOMES#Layer Name#", "DIATOMES_AXIS#Layer Name#", 9, true},
+        {1, "Αποστάσεις μεταξύ", "APOSTASEIS_METAXY#Layer Name#", "APOSTASEIS_METAXY_AXIS#Layer Name#", 8, true},
+    };
+    const auto add = [this](int32_t code, const char* name, const char* layer, const char* axisLayer, int32_t order,
+                            bool horizontal) {
+        if (DefAxes.ByCode(code))
+            return;
+        auto row = std::make_unique<TLineHeader>(this);
+        SetStyle(*row, code, Tx(name), Tx(layer), Tx(axisLayer), order);
+        row->Horizontal = horizontal;
+        DefAxes.Add(std::move(row));
+    };
+    for (const TBand& b : plain)
+        add(b.Code, b.Name, b.Layer, b.AxisLayer, b.Order, b.Horizontal);
+    for (const TCurveDefault& d : CurveDefaults)
+        add(d.Code, d.Name, d.Layer, d.AxisLayer, d.BandOrder, true);
+}
+
+void TVisibilityPrint::DefPrintsDefaults()
+{
+    if (!DefPrints.ByCode(4)) {
+        auto grid = std::make_unique<TLineHeader>(this);
+        grid->code = 4;
+        grid->Name = grid->AxisName = Tx("Κάνναβος");
+        grid->Layer = grid->AxisLayer = Tx("GRID#Layer Name#");
+        grid->Visible = true;
+        grid->LWidth = 1;
+        grid->LType = 1;
+        grid->LTypeFactor = 1.0;
+        grid->AxisDecs = 0;
+        grid->Color = 168 * 65536 + 168 * 256 + 168;
+        DefPrints.Add(std::move(grid));
+    }
+    if (!DefPrints.ByCode(3)) {
+        auto scales = std::make_unique<TLineHeader>(this);
+        scales->code = 3;
+        scales->Name = scales->AxisName = Tx("Κλίμακες");
+        scales->Layer = scales->AxisLayer = Tx("SCALES#Layer Name#");
+        scales->Visible = true;
+        scales->Color = White;
+        scales->AxisFont = "Arial";
+        scales->AxisFontSize = 0.3;
+        scales->AxisDecs = 0;
+        DefPrints.Add(std::move(scales));
+    }
+}
+
+void TVisibilityPrint::FillPrintedAxes()
+{
+    Axes.clear();
+    for (size_t i = 0; i < DefAxes.Count(); ++i)
+        if (TLineHeader* row = DefAxes.GetItem(static_cast<int64_t>(i)); row->PrintAxis)
+            Axes.push_back(row);
+    std::stable_sort(Axes.begin(), Axes.end(),
+                     [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
+}
+
+TLineHeader* TVisibilityPrint::CurveStyle(int32_t Code) const
+{
+    for (const TCurveDefault& d : CurveDefaults)
+        if (d.Code == Code)
+            return const_cast<TLineHeader*>(&(this->*d.Field));
+    return nullptr;
+}
+
+void TVisibilityPrint::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Int32(StreamVersion);
+    w.Int32(static_cast<int32_t>(DefAxes.Count()));
+    w.Int32(static_cast<int32_t>(DefPrints.Count()));
+    w.Int32(PrintScaleX);
+    w.Int32(PrintScaleY);
+    StreamEndRecord(St);
+    for (auto field : StreamOrder)
+        (this->*field).SaveToStream(St);
+    for (size_t i = 0; i < DefAxes.Count(); ++i)
+        DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(St);
+    for (size_t i = 0; i < DefPrints.Count(); ++i)
+        DefPrints.GetItem(static_cast<int64_t>(i))->SaveToStream(St);
+}
+
+bool TVisibilityPrint::LoadFromStream(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    TFieldReader r(St, length);
+    const int32_t version = r.Int32();
+    int32_t bands = r.Int32();
+    int32_t items = r.Int32();
+    const int32_t scaleX = r.Int32();
+    const int32_t scaleY = r.Int32();
+    const bool whole = r.Complete();
+    StreamEndRecord(St);
+    if (!whole)
+        return false;
+    // A scale of 0 or less would divide the stations by nothing.
+    PrintScaleX = scaleX > 0 ? scaleX : 1000;
+    PrintScaleY = scaleY;
+    const int styles = version == 4 ? 4 : (version == 8 ? 8 : 0);
+    for (int i = 0; i < styles; ++i)
+        (this->*StreamOrder[static_cast<size_t>(i)]).LoadFromStream(St);
+    ReadRows(St, DefAxes, std::max(bands, 0), this);
+    DefAxesDefaults();
+    ReadRows(St, DefPrints, std::max(items, 0), this);
+    DefPrintsDefaults();
+    return true;
+}
+
+std::unique_ptr<TCloneable> TVisibilityPrint::NewClone(TCloneable* aOwner) const
+{
+    return std::make_unique<TVisibilityPrint>(aOwner ? aOwner : Owner);
+}
+
+void TVisibilityPrint::AssignTo(TCloneable& clone) const
+{
+    auto& c = static_cast<TVisibilityPrint&>(clone);
+    c.PrintL = PrintL;
+    c.PrintR = PrintR;
+    c.PerSection = PerSection;
+    c.dXth = dXth;
+    c.PrintScaleX = PrintScaleX;
+    c.PrintScaleY = PrintScaleY;
+    c.PRatio = PRatio;
+    for (auto field : StreamOrder)
+        (this->*field).CopyTo(c.*field);
+    for (auto [from, to] : {std::pair{&DefAxes, &c.DefAxes}, std::pair{&DefPrints, &c.DefPrints}}) {
+        to->Clear();
+        for (size_t i = 0; i < from->Count(); ++i) {
+            auto row = std::make_unique<TLineHeader>(&c);
+            from->GetItem(static_cast<int64_t>(i))->CopyTo(*row);
+            to->Add(std::move(row));
+        }
+    }
+}
+
+void RegisterVisibilityPrint()
+{
+    RoadServices().NewVisibilityPrint = [](TRoad& road) -> std::unique_ptr<TRoadPrintRecord> {
+        return std::make_unique<TVisibilityPrint>(&road);
+    };
+}
+
+}  // namespace vialtro::sight

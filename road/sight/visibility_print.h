@@ -1,0 +1,63 @@
+#pragma once
+// TVisibilityPrint: the sight-distance diagram print of a road with its
+// settings: which sides are printed, where the band values stand, the line
+// styles of the eight curves (available on plan, on the profile and in
+// total, needed; left and right), the band rows and the page items, and
+// the record the road's stream carries.
+#include "profile/model/lse_printing.h"
+#include "road/road_services.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vialtro {
+class TRoad;
+class TStream;
+}  // namespace vialtro
+
+namespace vialtro::sight {
+
+class TVisibilityPrint : public TRoadPrintRecord, public TLsePrinting {
+public:
+    // The print of aOwner (the road): every default band row and page item,
+    // the eight curve styles, scales 1:1000 and no vertical scale yet (-1).
+    explicit TVisibilityPrint(TCloneable* aOwner);
+
+    // The band rows and page items of the tables whose codes are missing.
+    void DefAxesDefaults() override;
+    void DefPrintsDefaults() override;
+    // Axes: the rows of DefAxes printed, by AxisOrder.
+    void FillPrintedAxes();
+
+    // The settings record: version 8, the band and item counts and the
+    // scales, then the curve styles, the band rows and the page items.
+    void SaveToStream(TStream& St) const;
+    // Versions 4 (four curve styles) and 8; another version gives no curve
+    // styles. False when the record is absent.
+    bool LoadFromStream(TStream& St);
+    bool Load(TStream& St) override { return LoadFromStream(St); }
+    void Save(TStream& St) const override { SaveToStream(St); }
+
+    // The curve style of a code 25 ... 32, nothing for another code.
+    TLineHeader* CurveStyle(int32_t Code) const;
+
+    bool PrintL = true;
+    bool PrintR = true;
+    bool PerSection = false;
+    double dXth = 50.0;
+    TLineHeader PropsLseAvailL, PropsLseAvailR, PropsOrzAvailL, PropsOrzAvailR, PropsNeededL, PropsNeededR,
+        PropsTtlAvailL, PropsTtlAvailR;
+    std::vector<TLineHeader*> Axes;  // not owned
+
+    static constexpr int32_t StreamVersion = 8;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+// Makes every road's sight-distance print a TVisibilityPrint.
+void RegisterVisibilityPrint();
+
+}  // namespace vialtro::sight
