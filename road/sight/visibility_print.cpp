@@ -5,6 +5,10 @@
 #include "document/stream.h"
 #include "document/stream_helpers.h"
 #include "road/road.h"
+#include "road/sight/safety_table.h"
+#include "road/sight/sight_curve.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <array>
@@ -184,6 +188,67 @@ void TVisibilityPrint::FillPrintedAxes()
             Axes.push_back(row);
     std::stable_sort(Axes.begin(), Axes.end(),
                      [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
+}
+
+void TVisibilityPrint::FindValueRange(double& Lo, double& Hi) const
+{
+    Lo = 1e100;
+    Hi = -1e100;
+    if (const auto* road = dynamic_cast<const TRoad*>(Owner)) {
+        for (const auto* curve : {road->OrzAvailableVisLengthR.get(), road->OrzAvailableVisLengthL.get(),
+                                  road->LseAvailableVisLengthL.get(), road->LseAvailableVisLengthR.get()}) {
+            if (const auto* c = dynamic_cast<const TCurve*>(curve)) {
+                for (pCurveNode n = c->First(); n; n = n->fNext)
+                    if (!n->fInvalid) {
+                        Lo = std::min(Lo, n->fPoint.Y);
+                        Hi = std::max(Hi, n->fPoint.Y);
+                    }
+            } else if (curve) {
+                for (int i = 0; i < curve->Count(); ++i) {
+                    double x = 0, y = 0;
+                    curve->Point(i, x, y);
+                    Lo = std::min(Lo, y);
+                    Hi = std::max(Hi, y);
+                }
+            }
+        }
+        if (auto* table = dynamic_cast<TSafetyTable*>(road->SafetyTable.get())) {
+            double shMax = 0, shMin = 0;
+            table->FindMinMaxSh(shMax, shMin);
+            Hi = std::max(Hi, shMax);
+            Lo = std::min(Lo, shMin);
+        }
+    }
+    if (Lo > Hi) {
+        Lo = 0;
+        Hi = 1000;
+    }
+}
+
+bool TVisibilityPrint::FindNiceYScale()
+{
+    double lo = 0, hi = 0;
+    FindValueRange(lo, hi);
+    const double range = hi - lo;
+    const double free = PaperInPm.H - AxesNamesBox.H;
+    // Without paper above the bands, or without a range, no scale fits.
+    if (!(free > 0) || !(range > 0) || !std::isfinite(range)) {
+        Message = Tx("Δεν υπάρχει χώρος για το διάγραμμα πάνω από τις ζώνες της σελίδας.");
+        return false;
+    }
+    const float e = std::pow(10.0f, std::ceil(std::log10(static_cast<float>(range / free))));
+    double s = e;
+    for (double f : {0.5, 0.4, 0.3, 0.25, 0.2, 0.1, 0.05}) {
+        if (!(e * f * free > range))
+            break;
+        s = e * f;
+    }
+    if (!(s >= 1 && s < 2e9)) {
+        Message = Tx("Δεν υπάρχει χώρος για το διάγραμμα πάνω από τις ζώνες της σελίδας.");
+        return false;
+    }
+    PrintScaleY = static_cast<int32_t>(std::lround(s));
+    return true;
 }
 
 TLineHeader* TVisibilityPrint::CurveStyle(int32_t Code) const

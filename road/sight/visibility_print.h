@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -38,6 +39,19 @@ public:
     bool LoadFromStream(TStream& St);
     bool Load(TStream& St) override { return LoadFromStream(St); }
     void Save(TStream& St) const override { SaveToStream(St); }
+
+    // The smallest and largest sight distance the diagram shows: the valid
+    // nodes of the road's available curves on plan and on the profile and
+    // the needed stopping distances of its safety table; 0 to 1000 when
+    // none is found.
+    void FindValueRange(double& Lo, double& Hi) const;
+    // PrintScaleY: the smallest round denominator (e, 0.5e ... 0.05e, e a
+    // power of ten) at which the value range fits strictly in the paper
+    // height left above the bands of the latest layout. False, with
+    // PrintScaleY unchanged and the reason in Message, when no height is
+    // left or the range is empty.
+    bool FindNiceYScale();
+    std::string Message;
 
     // The curve style of a code 25 ... 32, nothing for another code.
     TLineHeader* CurveStyle(int32_t Code) const;

@@ -2,6 +2,8 @@
 // 4 and 8 and the road record that carries it.
 #include "road/sight/visibility_print.h"
 
+#include "road/sight/sight_curve.h"
+
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
@@ -240,6 +242,60 @@ TEST(VisibilityPrint, BadHeadersReadNoStylesHugeCountsNothingAndAZeroScaleTheDef
     WriteBlock(empty.Path, [](TRecordStream&) {});
     TVisibilityPrint p(nullptr);
     ReadBlock(empty.Path, [&](TRecordStream& s) { EXPECT_FALSE(p.LoadFromStream(s)); });
+}
+
+TEST(VisibilityPrint, TheVerticalScaleIsTheSmallestRoundOneAtWhichTheRangeFits)
+{
+    TProject project;
+    TRoad road(&project);
+    TVisibilityPrint p(&road);
+    const auto withRange = [&](double lo, double hi) {
+        auto c = std::make_unique<TCurve>(16);
+        c->AddAfterLast(0, lo);
+        c->AddAfterLast(10, hi);
+        c->AddAfterLast(20, hi + 5000);
+        c->Last()->fInvalid = true;  // left out of the range
+        road.OrzAvailableVisLengthL = std::move(c);
+    };
+    struct TCase {
+        double Lo, Hi, Free;
+        int32_t Scale;
+    };
+    // 300 m in 0.15 m: e = 10000, 0.2 e gives exactly 300 m and stops.
+    // 10 m in 0.2 m: e = 100 and 0.5 e gives exactly 10 m: e itself.
+    // 11 m in 1 m: e = 100, down to 0.2 e.
+    for (const TCase& c : {TCase{100, 400, 0.15, 2500}, TCase{0, 10, 0.2, 100}, TCase{0, 11, 1.0, 20}}) {
+        SCOPED_TRACE(c.Hi);
+        withRange(c.Lo, c.Hi);
+        double lo = 0, hi = 0;
+        p.FindValueRange(lo, hi);
+        EXPECT_EQ(lo, c.Lo);
+        EXPECT_EQ(hi, c.Hi);
+        p.PaperInPm.H = c.Free;
+        p.AxesNamesBox.H = 0;
+        ASSERT_TRUE(p.FindNiceYScale());
+        EXPECT_EQ(p.PrintScaleY, c.Scale);
+    }
+    // No curve: 0 to 1000.
+    road.OrzAvailableVisLengthL.reset();
+    double lo = 0, hi = 0;
+    p.FindValueRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 1000);
+    // No paper above the bands yet: refused, the scale as it was.
+    p.PrintScaleY = -1;
+    p.PaperInPm.H = 0;
+    p.AxesNamesBox.H = 0.05;
+    EXPECT_FALSE(p.FindNiceYScale());
+    EXPECT_EQ(p.PrintScaleY, -1);
+    EXPECT_FALSE(p.Message.empty());
+    // A range of nothing.
+    withRange(200, 200);
+    road.OrzAvailableVisLengthL->Clear();
+    road.OrzAvailableVisLengthL->AddAfterLast(0, 200);
+    p.PaperInPm.H = 0.3;
+    EXPECT_FALSE(p.FindNiceYScale());
+    EXPECT_EQ(p.PrintScaleY, -1);
 }
 
 // A road whose record carries a sight-distance print.
