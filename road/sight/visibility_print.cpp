@@ -4,6 +4,9 @@
 #include "document/field_stream.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
+#include "graphics/measure_text.h"
+#include "profile/model/lse_stripes.h"
+#include "road/dia_place.h"
 #include "road/road.h"
 #include "road/sight/safety_table.h"
 #include "road/sight/sight_curve.h"
@@ -249,6 +252,91 @@ bool TVisibilityPrint::FindNiceYScale()
     }
     PrintScaleY = static_cast<int32_t>(std::lround(s));
     return true;
+}
+
+void TVisibilityPrint::CalcAuxBoxes()
+{
+    AxesNamesBox.W = 0;
+    AxesNamesBox.H = 0;
+    double top = 0;
+    const auto* road = dynamic_cast<const TRoad*>(Owner);
+    const auto length = [](const TLineHeader& band, const std::string& text) {
+        double w = 0, h = 0;
+        MeasureText(text, band.AxisFont, polyra::vcTFontStyles{}, band.AxisFontSize, 100, w, h);
+        return w;
+    };
+    for (auto it = Axes.rbegin(); it != Axes.rend(); ++it) {
+        TLineHeader& band = **it;
+        const int32_t code = band.code;
+        const bool left = code == 25 || code == 27 || code == 29 || code == 31;
+        const bool right = code == 26 || code == 28 || code == 30 || code == 32;
+        if ((left && !PrintL) || (right && !PrintR))
+            continue;
+        AxesNamesBox.W = std::max(AxesNamesBox.W, length(band, band.AxisName) / 100 + 0.001);
+        double h = band.AxisFontSize / 100 + 0.002;
+        if (!band.Horizontal) {
+            // Values written upright: the longest of the band's extreme texts.
+            std::vector<std::string> texts;
+            const auto number = [&](double v) { texts.push_back(BandNumberText(v, band.AxisDecs)); };
+            if (road) {
+                const auto& places = road->DiaPlaceList;
+                if (code == 0) {
+                    for (const auto& d : places)
+                        texts.push_back(d->Name);
+                } else if (code == 1) {
+                    double most = 0;
+                    for (size_t k = 1; k < places.size(); ++k)
+                        most = std::max(most, places[k]->KiloPos - places[k - 1]->KiloPos);
+                    number(most);
+                } else if (code == 2) {
+                    const double start = road->StartKilometer();
+                    number(start);
+                    if (!places.empty())
+                        number(places.back()->KiloPos + start);
+                } else if (code == 27 || code == 28) {
+                    if (auto* table = dynamic_cast<TSafetyTable*>(road->SafetyTable.get())) {
+                        double shMax = 0, shMin = 0;
+                        table->FindMinMaxSh(shMax, shMin);
+                        number(shMin);
+                        number(shMax);
+                    }
+                } else {
+                    const TRoadSightCurve* curve = nullptr;
+                    switch (code) {
+                    case 25: curve = road->OrzAvailableVisLengthL.get(); break;
+                    case 26: curve = road->OrzAvailableVisLengthR.get(); break;
+                    case 29: curve = road->LseAvailableVisLengthL.get(); break;
+                    case 30: curve = road->LseAvailableVisLengthR.get(); break;
+                    case 31: curve = road->TtlAvailableVisLengthL.get(); break;
+                    case 32: curve = road->TtlAvailableVisLengthR.get(); break;
+                    default: break;
+                    }
+                    // An absent curve is not read: the band keeps the text height.
+                    if (curve && curve->Count() > 0) {
+                        double lo = 1e100, hi = -1e100;
+                        for (int i = 0; i < curve->Count(); ++i) {
+                            double x = 0, y = 0;
+                            curve->Point(i, x, y);
+                            lo = std::min(lo, y);
+                            hi = std::max(hi, y);
+                        }
+                        number(lo);
+                        number(hi);
+                    }
+                }
+            }
+            if (!texts.empty()) {
+                double v = 0;
+                for (const std::string& t : texts)
+                    v = std::max(v, length(band, t));
+                h = v / 100 + 0.002;
+            }
+        }
+        AxesNamesBox.H += h;
+        band.Height = h;
+        top += h;
+        band.AxisH = top;
+    }
 }
 
 TLineHeader* TVisibilityPrint::CurveStyle(int32_t Code) const

@@ -52,6 +52,11 @@ public:
     // left or the range is empty.
     bool FindNiceYScale();
     std::string Message;
+    // The band stack at the foot of a page: from the printed band of the
+    // highest AxisOrder up, each band of a printed side gets its Height and
+    // AxisH (its upper edge), metres of paper; AxesNamesBox the width of the
+    // names column and the height of the stack. FillPrintedAxes first.
+    void CalcAuxBoxes();
 
     // The curve style of a code 25 ... 32, nothing for another code.
     TLineHeader* CurveStyle(int32_t Code) const;

@@ -4,6 +4,8 @@
 
 #include "road/sight/sight_curve.h"
 
+#include "drawing_test_support.h"
+
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
@@ -296,6 +298,41 @@ TEST(VisibilityPrint, TheVerticalScaleIsTheSmallestRoundOneAtWhichTheRangeFits)
     p.PaperInPm.H = 0.3;
     EXPECT_FALSE(p.FindNiceYScale());
     EXPECT_EQ(p.PrintScaleY, -1);
+}
+
+class VisibilityPrintLayout : public polyra::testing::TDrawingTest {};
+
+TEST_F(VisibilityPrintLayout, BandsOfAPrintedSideStackFromTheHighestOrderAndTheOthersKeepTheirPlace)
+{
+    TProject project;
+    TRoad road(&project);
+    TVisibilityPrint p(&road);
+    p.PrintR = false;
+    p.FillPrintedAxes();
+    p.CalcAuxBoxes();
+    double stacked = 0;
+    for (const TLineHeader* band : p.Axes) {
+        SCOPED_TRACE(band->code);
+        const bool right = band->code == 26 || band->code == 28 || band->code == 30 || band->code == 32;
+        if (right) {
+            EXPECT_EQ(band->AxisH, -98765.0);
+            continue;
+        }
+        if (band->Horizontal)
+            EXPECT_NEAR(band->Height, 0.004, 1e-12);
+        else
+            EXPECT_GT(band->Height, 0.002);  // the upright station texts
+        stacked += band->Height;
+    }
+    EXPECT_NEAR(p.AxesNamesBox.H, stacked, 1e-12);
+    // The station band (order 10) lies at the foot, the needed left band
+    // (order 1) on top of the stack.
+    EXPECT_NEAR(p.DefAxes.ByCode(2)->AxisH, p.DefAxes.ByCode(2)->Height, 1e-12);
+    EXPECT_NEAR(p.DefAxes.ByCode(27)->AxisH, stacked, 1e-12);
+    EXPECT_GT(p.AxesNamesBox.W, 0.001);
+    p.PrintR = true;
+    p.CalcAuxBoxes();
+    EXPECT_NEAR(p.DefAxes.ByCode(28)->AxisH, p.AxesNamesBox.H, 1e-12);
 }
 
 // A road whose record carries a sight-distance print.
