@@ -6,6 +6,8 @@
 #include "document/stream_helpers.h"
 #include "graphics/measure_text.h"
 #include "profile/model/lse_stripes.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/sight/safety_table.h"
@@ -123,6 +125,8 @@ TVisibilityPrint::TVisibilityPrint(TCloneable* aOwner)
     PrintScaleX = 1000;
     PrintScaleY = -1;
 }
+
+TVisibilityPrint::~TVisibilityPrint() = default;
 
 void TVisibilityPrint::DefAxesDefaults()
 {
@@ -337,6 +341,66 @@ void TVisibilityPrint::CalcAuxBoxes()
         top += h;
         band.AxisH = top;
     }
+}
+
+bool TVisibilityPrint::CreatePrintPages(bool /*KeepPrnRec*/)
+{
+    Pages.clear();
+    Message.clear();
+    const auto* road = dynamic_cast<const TRoad*>(Owner);
+    if (PrintScaleY <= 0 || PrintScaleX <= 0) {
+        Message = Tx("Δεν έχει οριστεί κλίμακα του διαγράμματος.");
+        return false;
+    }
+    if (!road || road->DiaPlaceList.empty()) {
+        Message = Tx("Ο δρόμος δεν έχει διατομές.");
+        return false;
+    }
+    double lo = 0, hi = 0;
+    FindValueRange(lo, hi);
+    HRef = lo - PrintScaleY * 0.001;
+    DefAxesDefaults();
+    double scales = 0;
+    if (const TLineHeader* item = DefPrints.ByCode(3)) {
+        for (const std::string& text :
+             {TranslateTextFmt("Κλίμακα 1:%s", {BandNumberText(PrintScaleX, item->AxisDecs)}),
+              TranslateTextFmt("Κλίμακα Y:1:%s", {BandNumberText(PrintScaleY, item->AxisDecs)})}) {
+            double w = 0, h = 0;
+            MeasureText(text, item->AxisFont, polyra::vcTFontStyles{}, item->AxisFontSize, 100, w, h);
+            scales = std::max(scales, w);
+        }
+    }
+    AxesNamesBox.W = std::max(AxesNamesBox.W, scales / 100) + 0.005;
+    if (TLEktyp::Printer)
+        GetPrinterPaper(*TLEktyp::Printer, PrnRec);
+    if (HasNoPaper(PrnRec))
+        PrnRec = FallbackPaper();
+    PaperInPm.W = PrnRec.W / 1e6;
+    PaperInPm.H = PrnRec.H / 1e6;
+    const double span = PaperInPm.W * PrintScaleX;
+    const double first = road->DiaPlaceList.front()->KiloPos, last = road->DiaPlaceList.back()->KiloPos;
+    const double n = std::ceil((last - first + AxesNamesBox.W * PrintScaleX) / span);
+    if (!(span > 0) || !(n >= 1) || n > TLEktyp::MaxPages) {
+        Message = Tx("Οι σελίδες του διαγράμματος δεν χωρούν στο χαρτί.");
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        auto page = std::make_unique<profileprint::TPrintingPage>(this);
+        page->SetWidth(PaperInPm.W * 100);
+        page->SetHeight(PaperInPm.H * 100);
+        page->Index = i;
+        page->SetXc(first + (i + 0.5) * span - AxesNamesBox.W * PrintScaleX);
+        page->SetYc(HRef - AxesNamesBox.H * PrintScaleY + PaperInPm.H / 2 * PrintScaleY);
+        Pages.push_back(std::move(page));
+    }
+    return true;
+}
+
+TGrxItem* TVisibilityPrint::PageItem(int32_t i) const { return PrintingPage(i); }
+
+profileprint::TPrintingPage* TVisibilityPrint::PrintingPage(int32_t i) const
+{
+    return i >= 0 && i < PageCount() ? Pages[static_cast<size_t>(i)].get() : nullptr;
 }
 
 TLineHeader* TVisibilityPrint::CurveStyle(int32_t Code) const

@@ -4,6 +4,7 @@
 // styles of the eight curves (available on plan, on the profile and in
 // total, needed; left and right), the band rows and the page items, and
 // the record the road's stream carries.
+#include "graphics/drivers/printer_paper.h"
 #include "profile/model/lse_printing.h"
 #include "road/road_services.h"
 
@@ -17,6 +18,10 @@ class TRoad;
 class TStream;
 }  // namespace vialtro
 
+namespace vialtro::profileprint {
+class TPrintingPage;
+}
+
 namespace vialtro::sight {
 
 class TVisibilityPrint : public TRoadPrintRecord, public TLsePrinting {
@@ -24,6 +29,7 @@ public:
     // The print of aOwner (the road): every default band row and page item,
     // the eight curve styles, scales 1:1000 and no vertical scale yet (-1).
     explicit TVisibilityPrint(TCloneable* aOwner);
+    ~TVisibilityPrint() override;
 
     // The band rows and page items of the tables whose codes are missing.
     void DefAxesDefaults() override;
@@ -57,6 +63,18 @@ public:
     // AxisH (its upper edge), metres of paper; AxesNamesBox the width of the
     // names column and the height of the stack. FillPrintedAxes first.
     void CalcAuxBoxes();
+    // The pages along the road: HRef a millimetre of paper below the
+    // smallest value, the names column widened for the scale texts, the
+    // paper of the printer (TLEktyp::Printer; the fallback paper without
+    // one), then abutting pages from the names column left of the first
+    // cross-section station to the last. False, with no pages and the
+    // reason in Message, without a vertical scale, without stations or for
+    // more pages than a layout makes. KeepPrnRec is not used.
+    bool CreatePrintPages(bool KeepPrnRec) override;
+    int32_t PageCount() const override { return static_cast<int32_t>(Pages.size()); }
+    TGrxItem* PageItem(int32_t i) const override;
+    profileprint::TPrintingPage* PrintingPage(int32_t i) const;
+    PrinterInfoRec PrnRec;
 
     // The curve style of a code 25 ... 32, nothing for another code.
     TLineHeader* CurveStyle(int32_t Code) const;
@@ -68,6 +86,7 @@ public:
     TLineHeader PropsLseAvailL, PropsLseAvailR, PropsOrzAvailL, PropsOrzAvailR, PropsNeededL, PropsNeededR,
         PropsTtlAvailL, PropsTtlAvailR;
     std::vector<TLineHeader*> Axes;  // not owned
+    std::vector<std::unique_ptr<profileprint::TPrintingPage>> Pages;
 
     static constexpr int32_t StreamVersion = 8;
 

@@ -5,6 +5,9 @@
 #include "road/sight/sight_curve.h"
 
 #include "drawing_test_support.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
+#include "road/dia_place.h"
 
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -333,6 +336,67 @@ TEST_F(VisibilityPrintLayout, BandsOfAPrintedSideStackFromTheHighestOrderAndTheO
     p.PrintR = true;
     p.CalcAuxBoxes();
     EXPECT_NEAR(p.DefAxes.ByCode(28)->AxisH, p.AxesNamesBox.H, 1e-12);
+}
+
+// A printer whose paper is printable over 280 x 190 mm.
+class TFakePrinter final : public TPrinterAccess {
+public:
+    bool HasPrinter() const override { return true; }
+    bool CurrentPaper(TPaper& Paper, std::string&) const override
+    {
+        Paper.Width = 297;
+        Paper.Length = 210;
+        Paper.PrintableWidth = 280;
+        Paper.PrintableHeight = 190;
+        Paper.Landscape = true;
+        return true;
+    }
+    bool UsePaper(const std::string&, double, double, bool, bool) override { return true; }
+    void ShowMessage(const std::string&) override {}
+    TPaperAnswer AskPaper(const std::string&) override { return paYes; }
+};
+
+TEST_F(VisibilityPrintLayout, PagesAbutFromTheNamesColumnLeftOfTheFirstStation)
+{
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    TRoad road(&project);
+    for (const double x : {0.0, 2100.0}) {
+        TRoadPI* pi = road.NewPI();
+        pi->X = x;
+        pi->Y = 0;
+    }
+    road.Calculate();
+    for (double k : {0.0, 1000.0, 2000.0})
+        road.NewDiaPlace()->KiloPos = k;
+    TFakePrinter printer;
+    TLEktyp::Printer = &printer;
+    TVisibilityPrint p(&road);
+    // Without a vertical scale no page is laid out.
+    EXPECT_FALSE(p.CreatePrintPages(false));
+    EXPECT_FALSE(p.Message.empty());
+    EXPECT_EQ(p.PageCount(), 0);
+    p.PrintScaleY = 2500;
+    p.FillPrintedAxes();
+    p.CalcAuxBoxes();
+    // The names column 3.5 cm wide, the scale texts narrower.
+    p.AxesNamesBox.W = 0.035;
+    ASSERT_TRUE(p.CreatePrintPages(false)) << p.Message;
+    EXPECT_NEAR(p.AxesNamesBox.W, 0.04, 1e-12);
+    EXPECT_NEAR(p.PaperInPm.W, 0.28, 1e-12);
+    EXPECT_NEAR(p.PaperInPm.H, 0.19, 1e-12);
+    EXPECT_EQ(p.HRef, 0 - 2500 * 0.001);
+    ASSERT_EQ(p.PageCount(), 8);
+    EXPECT_NEAR(p.PrintingPage(0)->Xc(), 100, 1e-9);
+    EXPECT_NEAR(p.PrintingPage(1)->Xc(), 380, 1e-9);
+    EXPECT_NEAR(p.PrintingPage(0)->Width(), 28, 1e-9);
+    EXPECT_EQ(p.PrintingPage(7)->Index, 7);
+    EXPECT_NEAR(p.PrintingPage(0)->Yc(), p.HRef - p.AxesNamesBox.H * 2500 + 0.095 * 2500, 1e-9);
+    // Without stations: a message and no pages.
+    TLEktyp::Printer = nullptr;
+    road.DiaPlaceList.clear();
+    EXPECT_FALSE(p.CreatePrintPages(false));
+    EXPECT_EQ(p.PageCount(), 0);
 }
 
 // A road whose record carries a sight-distance print.
