@@ -32,6 +32,7 @@
 #include "profile/print/superelevation_print.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
+#include "ui/workwindow/progress_bar.h"
 #include "ui/workwindow/typed_editor_registration.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
@@ -73,6 +74,10 @@
 #include "ui/icons/image_manager.h"
 #include "document/project_models.h"
 #include "engine/application.h"
+#include "engine/context.h"
+#include "engine/state_stack.h"
+#include "graphics/grx.h"
+#include "road/road.h"
 #include "graphics/pdf/hpdf.h"
 #include "engine/engine_startup.h"
 #include "engine/cache.h"
@@ -117,6 +122,33 @@ namespace fs = std::filesystem;
 namespace {
 
 TVersionCheckStarter VersionCheckStarter = nullptr;
+
+// The progress box of a swept-path computation in the engine control of
+// the road's view, redrawn when its percentage changes.
+class TSweptPathProgressBox final : public TSweptPathProgress {
+public:
+    TSweptPathProgressBox(TGrx* Grx, const std::string& Caption) : FGrx(Grx), FBar(1) { FBar.Caption = Caption; }
+    void SetProgress(double Value) override
+    {
+        const int percent = static_cast<int>(Value * 100);
+        if (percent == FShown)
+            return;
+        FShown = percent;
+        polyra::vcTContext* context = FGrx ? FGrx->GetContext() : nullptr;
+        if (!context)
+            return;
+        polyra::vcTContext* current = polyra::vcGetContext();
+        polyra::vcSetContext(context);
+        FBar.SetProgress(Value);
+        FBar.ShowProgress();
+        polyra::vcSetContext(current);
+    }
+
+private:
+    TGrx* FGrx;
+    TVProgressBar FBar;
+    int FShown = -1;
+};
 
 // The translation layer: the folders, the language, the language's folders,
 // then the table. The first line of the log builds the folders once more
@@ -191,8 +223,12 @@ void InitializeGlobals(TScreenSize screen)
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
     sight::RegisterSightServices();
-    // Every road owns its swept-path calculator.
+    // Every road owns its swept-path calculator, which shows its progress
+    // in the road's view.
     RegisterSweptPathCalc();
+    NewSweptPathProgress = [](TRoad& road, const std::string& caption) -> std::unique_ptr<TSweptPathProgress> {
+        return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
+    };
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.

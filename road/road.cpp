@@ -83,6 +83,17 @@ TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 
 TRoad::~TRoad() = default;
 
+TRoadPrintRecord* TRoad::GetVisibilityPrint()
+{
+    if (!VisibilityPrint) {
+        if (const auto& make = RoadServices().NewVisibilityPrint)
+            VisibilityPrint = make(*this);
+        if (!VisibilityPrint)
+            VisibilityPrint = std::make_unique<TRoadKeptRecord>(this);
+    }
+    return VisibilityPrint.get();
+}
+
 TCloneable* TRoad::UndoCompanion(int actType)
 {
     if (actType != atDeleted)

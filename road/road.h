@@ -31,7 +31,7 @@ class TMsgEvent;
 class TObjectInspector;
 class TParLine;
 class TRoad;
-class TRoadKeptRecord;
+class TRoadPrintRecord;
 class TIntersection;
 class TRoadPI;
 class TRoadSafetyTable;
@@ -658,7 +658,9 @@ public:
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;
     // The sight-distance print job, kept as stored.
-    std::unique_ptr<TRoadKeptRecord> VisibilityPrint;
+    std::unique_ptr<TRoadPrintRecord> VisibilityPrint;
+    // The sight-distance print job, made on first use.
+    TRoadPrintRecord* GetVisibilityPrint();
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

@@ -300,11 +300,11 @@ void TRoad::LoadFromStream(TStream& St)
     }
     StreamEndRecord(St);
     if (hasPrintJob) {
-        auto job = std::make_unique<TRoadKeptRecord>(this);
-        if (job->Load(St))
-            VisibilityPrint = std::move(job);
-        else
+        VisibilityPrint.reset();
+        if (!GetVisibilityPrint()->Load(St)) {
+            VisibilityPrint.reset();
             MarkBlockCorrupt(St);
+        }
     }
     if (!hasSlope)
         return;

@@ -14,14 +14,14 @@ namespace vialtro {
 class TStream;
 
 // One record of the stream, kept with its data as read.
-class TRoadKeptRecord : public TCloneable {
+class TRoadKeptRecord : public TRoadPrintRecord {
 public:
-    explicit TRoadKeptRecord(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    explicit TRoadKeptRecord(TCloneable* aOwner = nullptr) : TRoadPrintRecord(aOwner) {}
     // Opens the next record and keeps its data; false, with nothing kept,
     // when there is no record.
-    bool Load(TStream& St);
+    bool Load(TStream& St) override;
     // Writes the record back.
-    void Save(TStream& St) const;
+    void Save(TStream& St) const override;
     std::string Bytes;
 
 protected:

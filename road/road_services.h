@@ -86,6 +86,14 @@ public:
     // False when the stream ends before the nodes (what came whole is kept).
     virtual bool LoadFromStream(TStream& St) = 0;
 };
+// The sight-distance print job of a road as the road's record carries it.
+class TRoadPrintRecord : public TCloneable {
+public:
+    explicit TRoadPrintRecord(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    // Reads the job's records; false when they are absent or damaged.
+    virtual bool Load(TStream& St) = 0;
+    virtual void Save(TStream& St) const = 0;
+};
 // The road's swept-path calculator.
 class TRoadSweptPath {
 public:
@@ -119,6 +127,9 @@ struct TRoadServices {
     std::function<void(TRoad&)> ChangeWorld;
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
+    // The sight-distance print job of a road; without it the road keeps
+    // the job's first record as read.
+    std::function<std::unique_ptr<TRoadPrintRecord>(TRoad&)> NewVisibilityPrint;
     // The sight-distance subsystem: a new curve with a node pool of that
     // size (without it the road makes curves that keep their stored form);
     // the available sight distance on the plan and on the profile (the

@@ -106,7 +106,20 @@ TRealPoint TSweptPathCalc::GetPathXYCorridor(double SideSign, double aKmPos, dou
 
 void RegisterSweptPathCalc()
 {
-    RoadServices().NewSweptPath = [](TRoad& road) { return std::make_unique<TSweptPathCalc>(road); };
+    TRoadServices& services = RoadServices();
+    services.NewSweptPath = [](TRoad& road) { return std::make_unique<TSweptPathCalc>(road); };
+    // The placement tool of the road: the preview at the mouse point and
+    // the insertion when it completes.
+    services.DrawSweptPathAt = [](TRoad& road, TDiaPlace&) {
+        if (auto* calc = dynamic_cast<TSweptPathCalc*>(road.SweptPath.get())) {
+            TErrorRecord rec;
+            calc->DrawSweptPath(1, 1, rec);
+        }
+    };
+    services.CreateSweptPathCar = [](TRoad& road, TDiaPlace&) {
+        if (auto* calc = dynamic_cast<TSweptPathCalc*>(road.SweptPath.get()))
+            calc->CreateSweptPathCar();
+    };
 }
 
 }  // namespace vialtro

@@ -1,4 +1,5 @@
 #include "road/sight/sight_services.h"
+#include "road/sight/visibility_print.h"
 
 #include "core/error.h"
 #include "diagrams/model/diagramma.h"
@@ -133,6 +134,7 @@ void FindRoadProfileVisibility(TRoad& road, TRoadSightCurve& Left, TRoadSightCur
 
 void RegisterSightServices()
 {
+    RegisterVisibilityPrint();
     TRoadServices& s = RoadServices();
     s.NewSafetyTable = [](TRoad& road) -> std::unique_ptr<TRoadSafetyTable> {
         return std::make_unique<TSafetyTable>(&road);

@@ -430,7 +430,7 @@ TEST(RoadRecord, StructuresAndSightCurvesAreKeptAsStored)
     EXPECT_EQ(b.NeededFreeSpaceR, nullptr);
     EXPECT_EQ(b.OrzAvailableVisLengthR, nullptr);
     ASSERT_NE(b.VisibilityPrint, nullptr);
-    EXPECT_EQ(b.VisibilityPrint->Bytes, "print job");
+    EXPECT_EQ(static_cast<TRoadKeptRecord*>(b.VisibilityPrint.get())->Bytes, "print job");
     EXPECT_TRUE(SaveRoad(file.Path, b) == bytes);
 
     // Without structures: field 29 is 0 and no structures block.

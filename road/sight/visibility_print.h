@@ -1,0 +1,101 @@
+#pragma once
+// TVisibilityPrint: the sight-distance diagram print of a road with its
+// settings: which sides are printed, where the band values stand, the line
+// styles of the eight curves (available on plan, on the profile and in
+// total, needed; left and right), the band rows and the page items, and
+// the record the road's stream carries.
+#include "graphics/drivers/printer_paper.h"
+#include "profile/model/lse_printing.h"
+#include "road/road_services.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+class TRoad;
+class TStream;
+}  // namespace vialtro
+
+namespace vialtro::profileprint {
+class TPrintingPage;
+}
+
+namespace vialtro::sight {
+
+class TVisibilityPrint : public TRoadPrintRecord, public TLsePrinting {
+public:
+    // The print of aOwner (the road): every default band row and page item,
+    // the eight curve styles, scales 1:1000 and no vertical scale yet (-1).
+    explicit TVisibilityPrint(TCloneable* aOwner);
+    ~TVisibilityPrint() override;
+
+    // The band rows and page items of the tables whose codes are missing.
+    void DefAxesDefaults() override;
+    void DefPrintsDefaults() override;
+    // Axes: the rows of DefAxes printed, by AxisOrder.
+    void FillPrintedAxes();
+
+    // The settings record: version 8, the band and item counts and the
+    // scales, then the curve styles, the band rows and the page items.
+    void SaveToStream(TStream& St) const;
+    // Versions 4 (four curve styles) and 8; another version gives no curve
+    // styles. False when the record is absent.
+    bool LoadFromStream(TStream& St);
+    bool Load(TStream& St) override { return LoadFromStream(St); }
+    void Save(TStream& St) const override { SaveToStream(St); }
+
+    // The smallest and largest sight distance the diagram shows: the valid
+    // nodes of the road's available curves on plan and on the profile and
+    // the needed stopping distances of its safety table; 0 to 1000 when
+    // none is found.
+    void FindValueRange(double& Lo, double& Hi) const;
+    // PrintScaleY: the smallest round denominator (e, 0.5e ... 0.05e, e a
+    // power of ten) at which the value range fits strictly in the paper
+    // height left above the bands of the latest layout. False, with
+    // PrintScaleY unchanged and the reason in Message, when no height is
+    // left or the range is empty.
+    bool FindNiceYScale();
+    std::string Message;
+    // The band stack at the foot of a page: from the printed band of the
+    // highest AxisOrder up, each band of a printed side gets its Height and
+    // AxisH (its upper edge), metres of paper; AxesNamesBox the width of the
+    // names column and the height of the stack. FillPrintedAxes first.
+    void CalcAuxBoxes();
+    // The pages along the road: HRef a millimetre of paper below the
+    // smallest value, the names column widened for the scale texts, the
+    // paper of the printer (TLEktyp::Printer; the fallback paper without
+    // one), then abutting pages from the names column left of the first
+    // cross-section station to the last. False, with no pages and the
+    // reason in Message, without a vertical scale, without stations or for
+    // more pages than a layout makes. KeepPrnRec is not used.
+    bool CreatePrintPages(bool KeepPrnRec) override;
+    int32_t PageCount() const override { return static_cast<int32_t>(Pages.size()); }
+    TGrxItem* PageItem(int32_t i) const override;
+    profileprint::TPrintingPage* PrintingPage(int32_t i) const;
+    PrinterInfoRec PrnRec;
+
+    // The curve style of a code 25 ... 32, nothing for another code.
+    TLineHeader* CurveStyle(int32_t Code) const;
+
+    bool PrintL = true;
+    bool PrintR = true;
+    bool PerSection = false;
+    double dXth = 50.0;
+    TLineHeader PropsLseAvailL, PropsLseAvailR, PropsOrzAvailL, PropsOrzAvailR, PropsNeededL, PropsNeededR,
+        PropsTtlAvailL, PropsTtlAvailR;
+    std::vector<TLineHeader*> Axes;  // not owned
+    std::vector<std::unique_ptr<profileprint::TPrintingPage>> Pages;
+
+    static constexpr int32_t StreamVersion = 8;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+// Makes every road's sight-distance print a TVisibilityPrint.
+void RegisterVisibilityPrint();
+
+}  // namespace vialtro::sight
