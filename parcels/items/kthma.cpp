@@ -244,8 +244,10 @@ void TKthmaApalPart::AddTrigono(TPolySet& ASet, int64_t Debtor)
     ASet.SetOwnsObjects(false);
     ASet.Clear();
     ASet.SetOwnsObjects(owned);
-    for (TVertexList* l : rings)
+    for (TVertexList* l : rings) {
+        l->Owner = nullptr;
         AddTrigono(l, Debtor);
+    }
 }
 
 int64_t TKthmaApalPart::GetTrigonoDebtor(int32_t n) const
@@ -264,6 +266,7 @@ bool TKthmaApalPart::TakeRing(TKthmaPart& From, TVertexList* AList)
     set.DelLine(i);
     set.SetOwnsObjects(owned);
     set.PackLines();
+    AList->Owner = nullptr;
     if (From.CurrentVertex() && From.CurrentVertex()->List() == AList)
         From.SetCurrentVertex(nullptr);
     From.SetLimitsInvalidated(true);
@@ -414,6 +417,8 @@ void TKthmaApalPart::AssignTo(vialtro::TCloneable& clone) const
 TKthma::TKthma(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner), fNameItem(new TTextGridItem())
 {
     fNameItem->Init();
+    // The name shown is the label's; the polygon's own stays empty.
+    fName.clear();
     fClosed = true;
     SetHelpId(2252);
 }
@@ -636,6 +641,8 @@ std::vector<TVertexList*> TakeRings(TPolySet& ASet)
     ASet.SetOwnsObjects(false);
     ASet.Clear();
     ASet.SetOwnsObjects(true);
+    for (TVertexList* l : rings)
+        l->Owner = nullptr;
     return rings;
 }
 

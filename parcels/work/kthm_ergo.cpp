@@ -426,9 +426,11 @@ bool TKthmErgo::DeleteAllApals()
     const std::vector<TApal*> zones = Apals();
     if (vialtro::TUndo* undo = GetUndo()) {
         // The history takes each zone out and keeps it for an undo.
+        // Recorded last to first, so that an undo puts them back in their
+        // order.
         undo->NewBlock(TranslateText("Διαγραφή ζωνών απαλλοτρίωσης"));
-        for (TApal* a : zones)
-            undo->AddAction(vialtro::atDeleted, a);
+        for (auto a = zones.rbegin(); a != zones.rend(); ++a)
+            undo->AddAction(vialtro::atDeleted, *a);
         undo->BlockDone();
     }
     fApals.clear();
@@ -441,8 +443,8 @@ void TKthmErgo::DeleteAllKthmata()
     const std::vector<TKthma*> parcels = Kthmata();
     if (vialtro::TUndo* undo = GetUndo()) {
         undo->NewBlock(TranslateText("Διαγραφή κτημάτων"));
-        for (TKthma* k : parcels)
-            undo->AddAction(vialtro::atDeleted, k);
+        for (auto k = parcels.rbegin(); k != parcels.rend(); ++k)
+            undo->AddAction(vialtro::atDeleted, *k);
         undo->BlockDone();
     }
     fKthmata.clear();
