@@ -212,6 +212,12 @@ std::vector<TApal*> TKthmErgo::Apals() const { return Raw(fApals); }
 
 std::vector<TKthma*> TKthmErgo::Kthmata() const { return Raw(fKthmata); }
 
+std::vector<TEpiv*> TKthmErgo::Epivs() const { return Raw(fEpivs); }
+
+std::vector<TOldRoad*> TKthmErgo::OldRoads() const { return Raw(fOldRoads); }
+
+std::vector<TApalBaseLine*> TKthmErgo::ApalBaseLines() const { return Raw(fApalBaseLines); }
+
 void TKthmErgo::ChangeProject()
 {
     if (vialtro::TProject* project = Project())

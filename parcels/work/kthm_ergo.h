@@ -29,6 +29,7 @@ class TDrawingLayer;
 class TGenericOutput;
 class TGrx;
 class TGrxItem;
+class THoriz;
 class TKesFile;
 class TStream;
 }  // namespace vialtro
@@ -85,6 +86,9 @@ public:
     const TKthmPrintOptions& PrintOptions() const override { return fPrintOptions; }
     TKthmPrintOptions& PrintOptionsRef() { return fPrintOptions; }
     std::vector<TApal*> Apals() const override;
+    std::vector<TEpiv*> Epivs() const;
+    std::vector<TOldRoad*> OldRoads() const;
+    std::vector<TApalBaseLine*> ApalBaseLines() const;
     std::vector<TKthma*> Kthmata() const override;
     void RenumberKthmata(TKthma& FromKthma, int32_t FromNumber) override;
     void InvalidateNameLabels() override { fKthmLabelsView.SetLimitsInvalidated(true); }
@@ -137,6 +141,27 @@ public:
     // layer when null).
     void ExportAllKthmToDrawing(vialtro::TDrawingLayer* Layer);
 
+    // ---- calculations ----
+    // Burden zones and expropriation axes of every road from its zones;
+    // false when refused.
+    bool CalcEpiv();
+    // Zones merged and frozen, every parcel split into its parts; false,
+    // with nothing changed, when a precondition fails.
+    bool CalcKthmParts();
+    // The parts and the merged zones go; the work is editable again.
+    void UnCalcKthmParts();
+    void MergeApals();
+    void FindFinalApal();
+    void FindFinalEpiv();
+    void FindKthmApalRelations();
+    void RenumberVertices();
+    void CalcKthmNamePositions();
+    // Leaders with coordinates and stations at every zone vertex, in the
+    // drawing layer of the options.
+    void InsertApalLabels();
+    // Told the caption and the share done of each step of a calculation.
+    std::function<void(const std::string& Caption, double Fraction)> CalcProgress;
+
     // ---- commands of the plan window, each one undo block ----
     // Every parcel renamed to its 1-based position.
     void RenumberAllKthmata();
@@ -187,6 +212,7 @@ private:
     std::vector<T*> FromDrawingLines(const std::vector<vialtro::TGrxItem*>& Selected, const std::string& Question,
                                      const std::function<T*()>& Make);
     void ChangeProject();
+    vialtro::THoriz* Plan() const;
 
     std::vector<std::unique_ptr<TKthma>> fKthmata;
     TTextGrid fKthmLabels;

@@ -15,13 +15,18 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/graphics_start.h"
+#include "parcels/kernel/kernel_utils.h"
 #include "project_test_support.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "parcels/kernel/kernel_streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -585,4 +590,185 @@ TEST_F(KthmErgoInAProject, TheWorkIsSavedAndOpenedWithTheProjectFile)
     Project = std::make_unique<TProject>();
     ASSERT_TRUE(Project->LoadFromFile(path));
     EXPECT_EQ(Work().KthmaCount(), 0);
+}
+
+// ---- the parts calculation ----
+
+namespace {
+
+struct KthmPartsInAPlan : KthmErgoInAProject {
+    void SetUp() override
+    {
+        KthmErgoInAProject::SetUp();
+        RegisterPlanNetwork(ProjectModelRegistry());
+        MakeProject();
+    }
+    // A fresh project of one road, one zone, one burden zone and one axis.
+    void MakeProject()
+    {
+        Project = std::make_unique<TProject>();
+        // A straight road east along the X axis, 200 m long.
+        THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+        Road = plan.NewRoad(true);
+        for (double x : {0.0, 200.0}) {
+            TRoadPI* pi = Road->NewPI();
+            pi->X = x;
+            pi->Y = 0;
+        }
+        Road->Calculate();
+        TApal* zone = Work().NewApal(TApalLevel::apalUser);
+        Rect(*zone, 0, -15, 200, 15);
+        zone->SetRoads({Road->RoadSetID});
+        Rect(*Work().NewEpiv(), 0, -10, 200, 10);
+        TApalBaseLine* axis = Work().NewApalBaseLine(Road->RoadSetID);
+        Ring(*axis->PolySet(), {{-20, 0}, {220, 0}}, false);
+    }
+    static void Rect(TKthmPolygon& Item, double x1, double y1, double x2, double y2)
+    {
+        Ring(*Item.PolySet(), {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+        Item.SetLimitsInvalidated(true);
+    }
+    TKthma* Parcel(double x1, double y1, double x2, double y2)
+    {
+        TKthma* k = Work().NewKthma(true);
+        Rect(*k, x1, y1, x2, y2);
+        return k;
+    }
+    TRoad* Road = nullptr;
+};
+
+}  // namespace
+
+TEST_F(KthmPartsInAPlan, ParcelsSplitIntoExpropriatedPublicSelfCompensatingAndRemainingParts)
+{
+    TKthma* north = Parcel(50, 5, 70, 40);
+    TKthma* across = Parcel(80, -40, 100, 40);
+    TKthma* away = Parcel(120, 20, 140, 40);
+    std::vector<std::string> captions;
+    Work().CalcProgress = [&](const std::string& c, double) {
+        if (captions.empty() || captions.back() != c)
+            captions.push_back(c);
+    };
+    ASSERT_TRUE(Work().CalcKthmParts());
+    EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalFrozen);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Βήμα 1/5", "Βήμα 2/5", "Βήμα 3/5", "Βήμα 4/5", "Βήμα 5/5"}));
+    // The final zones are working results: empty afterwards, not listed.
+    EXPECT_EQ(Work().FinalApal().PolySet()->Count(), 0);
+    EXPECT_EQ(Work().FinalEpiv().PolySet()->Count(), 0);
+
+    ASSERT_EQ(north->ApalPartCount(), 1);
+    EXPECT_EQ(north->ApalPart(0)->Side(), 1u);
+    EXPECT_NEAR(north->CalcTotalApalSurface(), 200, 1e-9);
+    EXPECT_NEAR(north->CalcTotalEpivSurface(), 100, 1e-9);
+    EXPECT_NEAR(north->CalcTotalApalEpivSurface(), 100, 1e-9);
+    EXPECT_NEAR(north->CalcTotalRemSurface(), 500, 1e-9);
+
+    // Crossed by the axis: a left piece (side 1) and a right one (side 0).
+    ASSERT_EQ(across->ApalPartCount(), 2);
+    EXPECT_TRUE(across->HasSide(0) && across->HasSide(1));
+    EXPECT_NEAR(across->CalcTotalApalSurface(1), 300, 1e-9);
+    EXPECT_NEAR(across->CalcTotalApalSurface(0), 300, 1e-9);
+    EXPECT_NEAR(across->CalcTotalApalEpivSurface(), 200, 1e-9);
+    // Combined: each part got the whole public area and the copy went.
+    EXPECT_NEAR(across->CalcTotalEpivSurface(), 400, 1e-9);
+    EXPECT_EQ(across->UniApalPartCount(), 1);
+    EXPECT_NEAR(across->CalcTotalRemSurface(), 1000, 1e-9);
+    EXPECT_TRUE(across->GetisCombinable(true));
+
+    EXPECT_EQ(away->ApalPartCount(), 0);
+    ASSERT_EQ(away->RemPartCount(), 1);
+    EXPECT_NEAR(away->CalcTotalRemSurface(), 400, 1e-9);
+
+    // The merged frozen zone, and the vertices numbered from 1000.
+    ASSERT_EQ(Work().ApalCount(), 2);
+    EXPECT_EQ(Work().Apal(1)->Name(), "Ζώνη απαλλοτρίωσης 2 (Τελική)");
+    ASSERT_GT(Work().VertexLabels().Items.Count(), 0);
+    EXPECT_EQ(Work().VertexLabels().Items.First()->Text(), "1000");
+
+    // Frozen: no new calculation of burden zones, zones not deleted.
+    EXPECT_FALSE(Work().DeleteAllApals());
+
+    Work().UnCalcKthmParts();
+    EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalUser);
+    EXPECT_EQ(Work().ApalCount(), 1);
+    EXPECT_EQ(across->ApalPartCount(), 0);
+    EXPECT_EQ(across->RemPartCount(), 0);
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), 0);
+}
+
+TEST_F(KthmPartsInAPlan, ARoadsideParcelOwesTheStripOfItsNeighbourBeforeIt)
+{
+    // C runs along the road inside the zone; D lies behind it.
+    TKthma* c = Parcel(0, 5, 200, 12);
+    TKthma* d = Parcel(50, 12, 70, 40);
+    ASSERT_TRUE(Work().CalcKthmParts());
+    ASSERT_EQ(c->ApalPartCount(), 1);
+    TKthmaApalPart& a = *c->ApalPart(0);
+    ASSERT_EQ(a.Trigono()->PolySet()->Count(), 1);
+    EXPECT_EQ(a.GetTrigonoDebtor(0), d->ID());
+    EXPECT_NEAR(a.Trigono()->GetSurface(), 40, 1e-9);
+    // The self-compensating area gave up the strip.
+    EXPECT_NEAR(c->CalcTotalApalEpivSurface(), 200 * 2 - 40, 1e-9);
+    EXPECT_NEAR(d->CalcTotalTrigonaToOthers(Work().Kthmata(), 1), 40, 1e-9);
+
+    // Without the trigona the same parts, and the last step still shows.
+    Work().UnCalcKthmParts();
+    Work().Options.fSkipTrigona = true;
+    std::string last;
+    Work().CalcProgress = [&](const std::string& caption, double) { last = caption; };
+    ASSERT_TRUE(Work().CalcKthmParts());
+    EXPECT_EQ(last, "Βήμα 5/5");
+    EXPECT_EQ(c->ApalPart(0)->Trigono()->PolySet()->Count(), 0);
+    EXPECT_NEAR(c->CalcTotalApalEpivSurface(), 400, 1e-9);
+}
+
+TEST_F(KthmPartsInAPlan, RefusedCalculationsLeaveTheOutlinesAsTheyWere)
+{
+    // A parcel over the axis's first vertex, with a short edge that the
+    // clean-up would remove.
+    TKthma* k = Work().NewKthma(true);
+    Ring(*k->PolySet(), {{-30, -5}, {-10, -5}, {-10, 5}, {-10.0005, 5}, {-30, 5}});
+    ASSERT_FALSE(Work().CalcKthmParts());
+    EXPECT_EQ(Boxes.Texts.back(), "Το πρώτο σημείο του άξονα απαλλοτρίωσης βρίσκεται μέσα στο Kτήμα 1");
+    EXPECT_EQ(k->PolySet()->Line(0)->Count(), 5);
+    EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalUser);
+    EXPECT_EQ(Work().ApalCount(), 1);
+
+    struct Case {
+        std::string Name;
+        std::function<void(TKthmErgo&)> Change;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"no zone", [](TKthmErgo& w) { w.DelApal(0); w.PackApals(); }, "Δεν υπάρχει ζώνη απαλλοτρίωσης"},
+        {"no burden zone", [](TKthmErgo& w) { w.DelEpiv(0); w.PackEpivs(); }, "Δεν υπάρχει ζώνη επιβάρυνσης"},
+        {"an axis of no road", [](TKthmErgo& w) { w.NewApalBaseLine(999); },
+         "Ο Άξονας απαλλοτρίωσης 1 δεν έχει αντιστοιχιθεί με δρόμο"},
+        {"33 axes", [&](TKthmErgo& w) {
+             for (int i = 0; i < 32; ++i)
+                 Ring(*w.NewApalBaseLine(Road->RoadSetID)->PolySet(), {{-20, 1.0 + i}, {220, 1.0 + i}}, false);
+         },
+         "Οι άξονες απαλλοτρίωσης είναι περισσότεροι από 32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeProject();
+        c.Change(Work());
+        EXPECT_FALSE(Work().CalcKthmParts());
+        EXPECT_EQ(Boxes.Texts.back(), c.Message);
+        EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalUser);
+    }
+}
+
+TEST_F(KthmPartsInAPlan, ASelfIntersectingParcelIsReportedAtItsFirstVertex)
+{
+    TKthma* bow = Work().NewKthma(true);
+    bow->SetKthmaName("8");
+    Ring(*bow->PolySet(), {{50, 20}, {70, 40}, {70, 20}, {50, 40}});
+    TKthma* fine = Parcel(80, 5, 100, 40);
+    ASSERT_TRUE(Work().CalcKthmParts());
+    ASSERT_FALSE(Work().MessageList.empty());
+    EXPECT_EQ(Work().MessageList.front(), "[Κτημα 8]: Τέμνει τον εαυτό του");
+    EXPECT_EQ(bow->ApalPartCount(), 0);
+    EXPECT_EQ(fine->ApalPartCount(), 1);
 }
