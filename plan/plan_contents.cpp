@@ -74,6 +74,12 @@ std::vector<TGrxItem*> TProjectPlanContents::Merges() const
     return plan ? Drawable(plan->InterMergeList) : std::vector<TGrxItem*>{};
 }
 
+std::vector<TGrxItem*> TProjectPlanContents::ParcelItems(bool SelectableOnly, bool WithLabels) const
+{
+    const auto& hook = PlanContentsHooks().ParcelItems;
+    return hook ? hook(*FProject, SelectableOnly, WithLabels) : std::vector<TGrxItem*>{};
+}
+
 std::vector<TGrxItem*> TProjectPlanContents::PrintPages() const
 {
     return PlanContentsHooks().PrintPages ? PlanContentsHooks().PrintPages(*FProject) : std::vector<TGrxItem*>{};

@@ -44,6 +44,10 @@ public:
     virtual TRoad* WideningCreatorMainRoad(const TDiaplat& widening) const { return nullptr; }
     // The print pages of the project's printing.
     virtual std::vector<TGrxItem*> PrintPages() const { return {}; }
+    // The items of the project's parcels work the view shows, in drawing
+    // order: only those that may be picked when SelectableOnly, the label
+    // grids when WithLabels.
+    virtual std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const { return {}; }
     // The project holds an ordinary section set for the road set.
     virtual bool HasSectionSet(int32_t roadSetId) const { return false; }
 };
@@ -61,6 +65,7 @@ struct TPlanContentsHooks {
     std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
     std::function<std::vector<TGrxItem*>(TProject&)> PrintPages;
     std::function<void(TGrxItem&, int32_t)> SetJunctionDrawCount;
+    std::function<std::vector<TGrxItem*>(TProject&, bool SelectableOnly, bool WithLabels)> ParcelItems;
 };
 TPlanContentsHooks& PlanContentsHooks();
 
@@ -78,6 +83,7 @@ public:
     void SetJunctionDrawCount(TGrxItem& junction, int32_t count) override;
     TRoad* WideningCreatorMainRoad(const TDiaplat& widening) const override;
     std::vector<TGrxItem*> PrintPages() const override;
+    std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const override;
     bool HasSectionSet(int32_t roadSetId) const override;
 
 private:

@@ -17,6 +17,7 @@
 #include "parcels/kernel/kernel_streams.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "parcels/kernel/structure_checks.h"
+#include "plan/plan_contents.h"
 
 #include <charconv>
 #include <cmath>
@@ -999,6 +1000,16 @@ void RegisterParcelsWork(vialtro::TProjectModelRegistry& Registry)
 {
     Registry.ParcelsWork = [](vialtro::TProject& Project) -> std::unique_ptr<vialtro::TProjectModel> {
         return std::make_unique<TKthmErgo>(&Project);
+    };
+    // The plan views show the work's items above the roads.
+    vialtro::PlanContentsHooks().ParcelItems = [](vialtro::TProject& Project, bool SelectableOnly, bool WithLabels) {
+        std::vector<vialtro::TGrxItem*> items;
+        if (auto* work = dynamic_cast<TKthmErgo*>(Project.KthmErgo.get())) {
+            work->FillGrxList(items, SelectableOnly, WithLabels);
+            if (!WithLabels)
+                std::erase_if(items, [](vialtro::TGrxItem* i) { return dynamic_cast<TTextGridView*>(i) != nullptr; });
+        }
+        return items;
     };
 }
 

@@ -13,7 +13,11 @@
 #include "parcels/kernel/poly_position.h"
 #include "parcels/kernel/structure_checker.h"
 #include "parcels/kernel/structure_checks.h"
+#include "parcels/work/epiv_calculator.h"
 #include "parcels/work/kthm_parts_calculator.h"
+#include "parcels/kernel/kernel_utils.h"
+#include "document/undo.h"
+#include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/road.h"
 
@@ -23,12 +27,146 @@ namespace {
 
 void Error(const std::string& Text) { ShowMessageBox(TranslateText(Text), TMsgKind::Error); }
 
+void CopyRingTo(const TVertexList& From, TPolySet& To)
+{
+    TVertexList* l = To.NewLine(From.Closed);
+    From.CopyTo(*l);
+    l->Closed = From.Closed;
+}
+
 }  // namespace
 
 vialtro::THoriz* TKthmErgo::Plan() const
 {
     vialtro::TProject* project = Project();
     return project ? dynamic_cast<vialtro::THoriz*>(project->Horiz.get()) : nullptr;
+}
+
+// ---- the burden zones ----
+
+bool TKthmErgo::CalcEpiv()
+{
+    // Refused before anything is freed.
+    if (fApalLevel == TApalLevel::apalFrozen) {
+        Error("Πρέπει να γίνει αναίρεση υπολογισμού");
+        return false;
+    }
+    vialtro::THoriz* plan = Plan();
+    if (!plan || plan->Count() == 0) {
+        Error("Το έργο δεν περιέχει δρόμους.");
+        return false;
+    }
+    // One undo block: the zones as drawn, the burden zones and axes that
+    // go, and those that come.
+    vialtro::TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+        for (TApal* a : Apals())
+            undo->AddAction(vialtro::atModified, a);
+        for (TOldRoad* o : OldRoads())
+            undo->AddAction(vialtro::atModified, o);
+        const std::vector<TEpiv*> epivs = Epivs();
+        for (auto e = epivs.rbegin(); e != epivs.rend(); ++e)
+            undo->AddAction(vialtro::atDeleted, *e);
+        const std::vector<TApalBaseLine*> axes = ApalBaseLines();
+        for (auto b = axes.rbegin(); b != axes.rend(); ++b)
+            undo->AddAction(vialtro::atDeleted, *b);
+    }
+    fEpivs.clear();
+    fApalBaseLines.clear();
+
+    std::vector<TPolySet*> zoneSets, cleanSets;
+    for (TApal* a : Apals()) {
+        a->PolySet()->Simplify(0.005);
+        zoneSets.push_back(a->PolySet());
+        a->SetCurrentVertex(nullptr);
+        a->SetLimitsInvalidated(true);
+    }
+    cleanSets = zoneSets;
+    for (TOldRoad* o : OldRoads()) {
+        cleanSets.push_back(o->PolySet());
+        o->SetCurrentVertex(nullptr);
+        o->SetLimitsInvalidated(true);
+    }
+    if (!cleanSets.empty()) {
+        TStructureChecker checker;
+        for (int pass = 0; pass < 5; ++pass) {
+            checker.Calculate(cleanSets, 0.001, nullptr);
+            RemoveShortEdges(cleanSets, 0.001);
+        }
+        NormalizeRings(cleanSets, true, true, 0.001);
+        RemoveShortEdges(cleanSets, 0.00002);
+    }
+
+    TEpivCalculator calculator;
+    calculator.Progress = CalcProgress;
+    std::vector<std::unique_ptr<TPolySet>> burdens;
+    std::vector<TApalBaseLine*> made;
+    fEpivExtraPoints.Clear();
+    vialtro::TDrawing* drawing = nullptr;
+    if (vialtro::TProject* project = Project())
+        drawing = dynamic_cast<vialtro::TDrawing*>(project->PlanDrawing.get());
+    for (int i = 0; i < plan->Count(); ++i) {
+        vialtro::TRoad& road = *plan->Road(i);
+        if (!road.Calculated) {
+            ShowMessageBox(TranslateText("Ο δρόμος ") + "\"" + road.Name() + "\"" +
+                               TranslateText(" δεν είναι υπολογισμένος"),
+                           TMsgKind::Warning);
+            continue;
+        }
+        if (RoadApals(road).empty()) {
+            TVector2 at;
+            if (road.PICount() > 0)
+                at = TVector2{road.iPI(0)->X, road.iPI(0)->Y};
+            AddPlanMessage(TranslateText("Καμία ζώνη απαλλοτριώσης δεν έχει αντιστοιχιθεί με τον δρόμο [") +
+                               road.Name() + "]",
+                           PlanMessageWarning, at);
+            continue;
+        }
+        auto burden = std::make_unique<TPolySet>();
+        TPolySet axisSet;
+        TVertexList* extra = fEpivExtraPoints.NewLine(false);
+        try {
+            calculator.Calculate(road, *burden, axisSet, *this, extra);
+        } catch (const std::exception&) {
+            // The hidden points of this road could not be told: this and
+            // the following roads are not calculated.
+            break;
+        }
+        TApalBaseLine* axis = NewApalBaseLine(road.RoadSetID);
+        for (int32_t r = 0; r < axisSet.Count(); ++r)
+            CopyRingTo(*axisSet.Line(r), *axis->PolySet());
+        axis->SetLimitsInvalidated(true);
+        made.push_back(axis);
+        if (Options.fEpivIntermToDrawing && drawing)
+            DrawPolySet(*drawing, *burden, nullptr, false);
+        burdens.push_back(std::move(burden));
+    }
+    std::vector<TPolySet*> sets;
+    for (const auto& b : burdens)
+        sets.push_back(b.get());
+    TPolySetMerger merger;
+    merger.Calculate(sets);
+    std::vector<TEpiv*> epivs;
+    for (int32_t n = 0; n < merger.ComponentCount(); ++n) {
+        TPolySet component;
+        merger.ConstructComponent(n, component);
+        if (component.TotalPointCount() == 0)
+            continue;
+        TEpiv* e = NewEpiv();
+        component.SwapLines(*e->PolySet());
+        e->SetLimitsInvalidated(true);
+        epivs.push_back(e);
+    }
+    if (undo) {
+        for (TApalBaseLine* b : made)
+            undo->AddAction(vialtro::atCreated, b);
+        for (TEpiv* e : epivs)
+            undo->AddAction(vialtro::atCreated, e);
+        undo->BlockDone();
+    }
+    ChangeProject();
+    return true;
 }
 
 // ---- the parts ----

@@ -772,3 +772,90 @@ TEST_F(KthmPartsInAPlan, ASelfIntersectingParcelIsReportedAtItsFirstVertex)
     EXPECT_EQ(bow->ApalPartCount(), 0);
     EXPECT_EQ(fine->ApalPartCount(), 1);
 }
+
+// ---- the burden zones ----
+
+TEST_F(KthmPartsInAPlan, TheBurdenZoneIsTheZoneLessItsCountedWidthLessTheOldRoad)
+{
+    struct Case {
+        std::string Name;
+        double MaxLamda;
+        bool OldRoad;
+        double HalfWidth;
+    };
+    // The zone is 30 m wide: the burden boundary lies Delta / 2 inside it,
+    // Delta = max(0, min(MaxLamda, 30) - old road width).
+    const Case cases[] = {
+        {"width counted up to 20 m", 20, false, 5},
+        {"less a 6 m old road", 20, true, 8},
+        {"the whole zone counted", 40, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeProject();
+        TKthmErgo& w = Work();
+        w.Apal(0)->SetMaxLamda(c.MaxLamda);
+        if (c.OldRoad)
+            Rect(*w.NewOldRoad(), -10, -3, 210, 3);
+        std::vector<std::string> captions;
+        w.CalcProgress = [&](const std::string& caption, double) {
+            if (captions.empty() || captions.back() != caption)
+                captions.push_back(caption);
+        };
+        ASSERT_TRUE(w.CalcEpiv());
+        EXPECT_EQ(captions.front(), Road->Name() + ", στάδιο 1/4");
+        EXPECT_EQ(captions.back(), Road->Name() + ", στάδιο 4/4");
+        ASSERT_EQ(w.ApalBaseLineCount(), 1);
+        if (c.HalfWidth == 0) {
+            // Collapsed everywhere: no ring.
+            EXPECT_EQ(w.EpivCount(), 0);
+        } else {
+            ASSERT_EQ(w.EpivCount(), 1);
+            const TBox2 box = w.Epiv(0)->PolySet()->FindBoundingBox();
+            EXPECT_NEAR(box.P2.Y, c.HalfWidth, 1e-6);
+            EXPECT_NEAR(box.P1.Y, -c.HalfWidth, 1e-6);
+            // At the zone's ends the old road lies along the perpendicular
+            // and counts no width: the boundary narrows within 0.01 m.
+            EXPECT_NEAR(w.Epiv(0)->PolySet()->CalcSurface(), 200 * 2 * c.HalfWidth, 0.5);
+        }
+        // The road's own axis, 20 m longer at both ends.
+        const TVertexList& axis = *w.ApalBaseLine(0)->PolySet()->Line(0);
+        EXPECT_EQ(w.ApalBaseLine(0)->RoadSetID(), Road->RoadSetID);
+        EXPECT_NEAR(axis.First()->X(), -20, 1e-6);
+        EXPECT_NEAR(axis.Last()->X(), 220, 1e-6);
+        EXPECT_NEAR(axis.First()->Y(), 0, 1e-6);
+    }
+}
+
+TEST_F(KthmPartsInAPlan, BurdenZonesAreRefusedWithoutRoadsOrWhileFrozenAndKeptThen)
+{
+    Work().Apal(0)->SetMaxLamda(20);
+    ASSERT_TRUE(Work().CalcEpiv());
+    const int32_t epivs = Work().EpivCount();
+    ASSERT_GT(epivs, 0);
+    Work().SetApalLevel(TApalLevel::apalFrozen);
+    EXPECT_FALSE(Work().CalcEpiv());
+    EXPECT_EQ(Boxes.Texts.back(), "Πρέπει να γίνει αναίρεση υπολογισμού");
+    EXPECT_EQ(Work().EpivCount(), epivs);
+    // A project without roads keeps its burden zones and axes.
+    Project = std::make_unique<TProject>();
+    Rect(*Work().NewEpiv(), 0, 0, 1, 1);
+    Work().NewApalBaseLine(3);
+    EXPECT_FALSE(Work().CalcEpiv());
+    EXPECT_EQ(Boxes.Texts.back(), "Το έργο δεν περιέχει δρόμους.");
+    EXPECT_EQ(Work().EpivCount(), 1);
+    EXPECT_EQ(Work().ApalBaseLineCount(), 1);
+}
+
+TEST_F(KthmPartsInAPlan, ACalculationOfBurdenZonesIsOneUndoStep)
+{
+    Work().Apal(0)->SetMaxLamda(20);
+    Rect(*Work().Epiv(0), 0, -1, 1, 1);
+    const int32_t before = Work().EpivCount();
+    ASSERT_TRUE(Work().CalcEpiv());
+    EXPECT_EQ(Work().Epiv(0)->PolySet()->Count(), 1);
+    Project->GetUndo()->UndoAction();
+    ASSERT_EQ(Work().EpivCount(), before);
+    EXPECT_EQ(Work().Epiv(0)->PolySet()->Count(), 2);
+    EXPECT_EQ(Work().ApalBaseLineCount(), 1);
+}
