@@ -588,7 +588,7 @@ void TKthmPartsCalculator::CutTrigona(TKthma& D, TKthmaApalPart& A, TKthmaRemPar
 void TKthmPartsCalculator::ReportFailures()
 {
     auto report = [&](const TKthma& k, const char* text) {
-        const std::string message = "[Κτημα " + k.KthmaName() + "]: " + TranslateText(text);
+        const std::string message = TranslateText("[Κτημα ") + k.KthmaName() + "]: " + TranslateText(text);
         Report.push_back(message);
         TVector2 at;
         if (k.PolySet()->Count() > 0 && k.PolySet()->Line(0) && k.PolySet()->Line(0)->First())

@@ -8,12 +8,14 @@
 #include "core/program_globals.h"
 #include "core/translate.h"
 #include "document/project.h"
-#include "engine/state.h"
+#include "engine/context.h"
+#include "engine/state_stack.h"
 #include "graphics/drawing.h"
 #include "graphics/grx.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "parcels/work/kthm_ergo.h"
 #include "road/road_services.h"
+#include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/progress_bar.h"
 
 #include <QAction>
