@@ -80,6 +80,13 @@ std::vector<TGrxItem*> TProjectPlanContents::ParcelItems(bool SelectableOnly, bo
     return hook ? hook(*FProject, SelectableOnly, WithLabels) : std::vector<TGrxItem*>{};
 }
 
+double TProjectPlanContents::SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
+                                         TGrxItem*& Item) const
+{
+    const auto& hook = PlanContentsHooks().SnapParcels;
+    return hook ? hook(*FProject, View, X, Y, SX, SY, Code, Item) : std::numeric_limits<double>::infinity();
+}
+
 std::vector<TGrxItem*> TProjectPlanContents::PrintPages() const
 {
     return PlanContentsHooks().PrintPages ? PlanContentsHooks().PrintPages(*FProject) : std::vector<TGrxItem*>{};

@@ -709,7 +709,7 @@ void TKthmErgo::FillGrxList(std::vector<vialtro::TGrxItem*>& List, bool Selectab
         List.push_back(&fKthmLabelsView);
 }
 
-void TKthmErgo::SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector2& SnapPos,
+double TKthmErgo::SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector2& SnapPos,
                            vialtro::TGrxItem*& SnapItem, int32_t& SnapRes)
 {
     SnapRes = 150;
@@ -770,6 +770,7 @@ void TKthmErgo::SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector
     if (v.ApalBaseLinesVisible)
         for (const auto& b : fApalBaseLines)
             tryItem(b.get(), v.SnapApalAxisPoint, v.SnapApalAxisLine);
+    return best;
 }
 
 void TKthmErgo::Print(vialtro::TGenericOutput& Output)
@@ -1010,6 +1011,19 @@ void RegisterParcelsWork(vialtro::TProjectModelRegistry& Registry)
                 std::erase_if(items, [](vialtro::TGrxItem* i) { return dynamic_cast<TTextGridView*>(i) != nullptr; });
         }
         return items;
+    };
+    vialtro::PlanContentsHooks().SnapParcels = [](vialtro::TProject& Project, vialtro::TGrx& Grx, double X, double Y,
+                                                  double& SX, double& SY, int& Code, vialtro::TGrxItem*& Item) {
+        auto* work = dynamic_cast<TKthmErgo*>(Project.KthmErgo.get());
+        if (!work || !work->ViewOptions.Visible)
+            return std::numeric_limits<double>::infinity();
+        TVector2 at{X, Y};
+        int32_t res = 150;
+        const double d = work->SnapOnItem(Grx, TVector2{X, Y}, at, Item, res);
+        SX = at.X;
+        SY = at.Y;
+        Code = res;
+        return d;
     };
 }
 

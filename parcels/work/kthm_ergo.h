@@ -173,8 +173,9 @@ public:
     // The drawable items for a view, in drawing order; for picking only
     // when the work is selectable; the name labels when asked for.
     void FillGrxList(std::vector<vialtro::TGrxItem*>& List, bool SelectableOnly, bool WithNames);
-    // The nearest snap point among the shown items; SnapRes 150 when none.
-    void SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector2& SnapPos, vialtro::TGrxItem*& SnapItem,
+    // The nearest snap point among the shown items and its distance
+    // (+infinity, SnapRes 150, when none).
+    double SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector2& SnapPos, vialtro::TGrxItem*& SnapItem,
                     int32_t& SnapRes);
     // Parcels, zones, burden zones, old-road zones, then the vertex labels.
     void Print(vialtro::TGenericOutput& Output);

@@ -22,8 +22,10 @@
 #include "road/road_pi.h"
 #include "parcels/kernel/kernel_streams.h"
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -858,4 +860,80 @@ TEST_F(KthmPartsInAPlan, ACalculationOfBurdenZonesIsOneUndoStep)
     ASSERT_EQ(Work().EpivCount(), before);
     EXPECT_EQ(Work().Epiv(0)->PolySet()->Count(), 2);
     EXPECT_EQ(Work().ApalBaseLineCount(), 1);
+}
+
+// ---- against GEOS ----
+
+namespace {
+
+GEOSGeometry* GeosOf(GEOSContextHandle_t Ctx, const TPolySet& Set)
+{
+    std::vector<GEOSGeometry*> polys;
+    for (int32_t i = 0; i < Set.Count(); ++i) {
+        const TVertexList& l = *Set.Line(i);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(Ctx, static_cast<unsigned>(l.Count() + 1), 2);
+        unsigned k = 0;
+        for (const TVertex* v = l.First(); v; v = v->NextV())
+            GEOSCoordSeq_setXY_r(Ctx, seq, k++, v->X(), v->Y());
+        GEOSCoordSeq_setXY_r(Ctx, seq, k, l.First()->X(), l.First()->Y());
+        polys.push_back(GEOSGeom_createPolygon_r(Ctx, GEOSGeom_createLinearRing_r(Ctx, seq), nullptr, 0));
+    }
+    GEOSGeometry* coll =
+        GEOSGeom_createCollection_r(Ctx, GEOS_MULTIPOLYGON, polys.data(), static_cast<unsigned>(polys.size()));
+    GEOSGeometry* u = GEOSUnaryUnion_r(Ctx, coll);
+    GEOSGeom_destroy_r(Ctx, coll);
+    return u;
+}
+
+double GeosArea(GEOSContextHandle_t Ctx, GEOSGeometry* g)
+{
+    double a = 0;
+    GEOSArea_r(Ctx, g, &a);
+    GEOSGeom_destroy_r(Ctx, g);
+    return a;
+}
+
+}  // namespace
+
+TEST_F(KthmPartsInAPlan, PartsHaveTheAreasOfGeosOverlaysOfTheSameParcels)
+{
+    Work().Apal(0)->SetMaxLamda(20);
+    // Slanted parcels of 6 vertices on both sides, some across the axis.
+    for (int i = 0; i < 12; ++i) {
+        const double x = 15.0 * i + 2;
+        const double y0 = i % 3 == 0 ? -25 : 4;
+        Ring(*Work().NewKthma(true)->PolySet(),
+             {{x, y0}, {x + 7, y0 + 0.5}, {x + 14, y0}, {x + 15, 35}, {x + 7, 37}, {x + 1, 35}});
+        Ring(*Work().NewKthma(true)->PolySet(), {{x + 1, -35}, {x + 7, -37}, {x + 15, -35}, {x + 14, -6}, {x, -6.5}});
+    }
+    ASSERT_TRUE(Work().CalcEpiv());
+    ASSERT_TRUE(Work().CalcKthmParts());
+    Work().FindFinalApal();
+    Work().FindFinalEpiv();
+    GEOSContextHandle_t ctx = GEOS_init_r();
+    GEOSGeometry* apal = GeosOf(ctx, *Work().FinalApal().PolySet());
+    GEOSGeometry* epiv = GeosOf(ctx, *Work().FinalEpiv().PolySet());
+    double trigona = 0, selfComp = 0, geosSelfComp = 0;
+    for (TKthma* k : Work().Kthmata()) {
+        SCOPED_TRACE(k->KthmaName());
+        GEOSGeometry* p = GeosOf(ctx, *k->PolySet());
+        GEOSGeometry* in = GEOSIntersection_r(ctx, p, apal);
+        const double inArea = GeosArea(ctx, GEOSGeom_clone_r(ctx, in));
+        const double rem = GeosArea(ctx, GEOSDifference_r(ctx, p, apal));
+        const double pub = GeosArea(ctx, GEOSIntersection_r(ctx, in, epiv));
+        geosSelfComp += GeosArea(ctx, GEOSDifference_r(ctx, in, epiv));
+        EXPECT_NEAR(k->CalcTotalApalSurface(), inArea, 1e-9 * std::max(1.0, inArea));
+        EXPECT_NEAR(k->CalcTotalRemSurface(), rem, 1e-9 * std::max(1.0, rem));
+        EXPECT_NEAR(k->CalcTotalEpivSurface(), pub, 1e-9 * std::max(1.0, pub));
+        trigona += k->CalcTotalTrigonoSurface();
+        selfComp += k->CalcTotalApalEpivSurface();
+        GEOSGeom_destroy_r(ctx, in);
+        GEOSGeom_destroy_r(ctx, p);
+    }
+    // The trigona are cut from the self-compensating areas: together they
+    // keep GEOS's total.
+    EXPECT_NEAR(selfComp + trigona, geosSelfComp, 1e-9 * geosSelfComp);
+    GEOSGeom_destroy_r(ctx, apal);
+    GEOSGeom_destroy_r(ctx, epiv);
+    GEOS_finish_r(ctx);
 }
