@@ -491,7 +491,11 @@ void TKthma::RegisterProperties(vialtro::TObjectInspector& oi)
     oi.AddString(TranslateText("Όνομα"), vialtro::MakeGetter<&TKthma::KthmaName>(this),
                  vialtro::MakeSetter<&TKthma::SetNameProp>(this));
     oi.AddBoolean(TranslateText("Δημοσίου"), &fIsPublic, vialtro::MakeSetter<&TKthma::SetIsPublic>(this));
-    oi.AddBoolean(TranslateText("Έλεγχος Ε/2"), &fHalfEpsilon,
+    // A single slash would start the row's second caption.
+    std::string halfEpsilon;
+    for (char c : TranslateText("Έλεγχος Ε/2"))
+        halfEpsilon += c == '/' ? std::string("//") : std::string(1, c);
+    oi.AddBoolean(halfEpsilon, &fHalfEpsilon,
                   fIsPublic ? vialtro::MakeSetter<&TKthma::SetHalfEpsilon>(this) : vialtro::TSetProcType{});
     oi.AddBoolean(TranslateText("Εμφάνιση στον πίνακα"), &fShowInTable,
                   vialtro::MakeSetter<&TKthma::SetShowInTable>(this));

@@ -11,6 +11,11 @@
 #include "graphics/polygon_pattern_library.h"
 #include "parcels/items/kthm_print_options.h"
 #include "parcels/kernel/kernel_streams.h"
+#include "core/translate.h"
+#include "inspector_test_support.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +337,28 @@ TEST(Kthma, TheRecordKeepsPartsDebtorsFlagsNameAndTables)
     EXPECT_EQ(m.KthmaName(), "M");
     EXPECT_EQ(m.KthmPinData[11], (std::vector<std::string>{"x11"}));
     EXPECT_FALSE(f->Corrupt());
+}
+
+TEST(Kthma, TheEOver2CheckIsEditableOnlyForAPublicParcel)
+{
+    for (bool isPublic : {false, true}) {
+        SCOPED_TRACE(isPublic);
+        TKthma k;
+        Square(*k.PolySet(), 0, 0, 10);
+        k.SetIsPublic(isPublic);
+        TObjectInspector oi;
+        vialtro::testing::RegisterAlone(oi, k);
+        auto item = vialtro::testing::Row;
+        auto* page = dynamic_cast<TPropertyGroup*>(item(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+        ASSERT_NE(page, nullptr);
+        auto* basic = dynamic_cast<TPropertyGroup*>(item(*page, "Βασικά"));
+        ASSERT_NE(basic, nullptr);
+        auto* check = dynamic_cast<TGeneralProperty*>(item(*basic, "Έλεγχος Ε/2"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(static_cast<bool>(check->WriteP), isPublic);
+        auto* area = dynamic_cast<TGeneralProperty*>(item(*basic, "Εμβαδό"));
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(static_cast<bool>(area->WriteP));
+        EXPECT_NE(item(*basic, "Αποζ. από παρόδιους"), nullptr);
+    }
 }
