@@ -216,7 +216,9 @@ void TEpivCalculator::SnapRoadEnds()
                                                  {TPointPos::pntOuter, 0.0},
                                                  {TPointPos::pntInner, fEnd},
                                                  {TPointPos::pntOuter, fEnd}};
-    for (const auto& [side, target] : ends) {
+    for (const auto& end : ends) {
+        const TPointPos side = end.first;
+        const double target = end.second;
         auto it = std::find_if(fCriticalPoints.begin(), fCriticalPoints.end(), [&](const TApalCriticalPoint& p) {
             return p.Side == side && std::fabs(p.KmPos - target) < 0.001;
         });
