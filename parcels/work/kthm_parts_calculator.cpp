@@ -388,10 +388,13 @@ void TKthmPartsCalculator::FindPublicAreas()
 
 void TKthmPartsCalculator::FindTrigona()
 {
+    fKthmBoxes.clear();
+    for (const TKthma* k : fKthmata)
+        fKthmBoxes.push_back(k->PolySet()->FindBoundingBox());
     for (size_t i = 0; i < fKthmata.size(); ++i) {
         TKthma& d = *fKthmata[i];
         if (!d.PolySet()->IsSelfIntersecting()) {
-            const TBox2 box = d.PolySet()->FindBoundingBox();
+            const TBox2 box = fKthmBoxes[i];
             for (auto& piece : fKthmStructs[i]) {
                 if (piece->RemPartFailed)
                     continue;
@@ -473,7 +476,7 @@ void TKthmPartsCalculator::FindDebts(TKthma& D, TKthmaRemPart& R, const TBox2& B
         TKthma& other = *fKthmata[i];
         if (&other == &D || (o.fFullApalDimosia && other.IsPublic()) || other.PolySet()->IsSelfIntersecting())
             continue;
-        if (!RectanglesOverlap(Rect(other.PolySet()->FindBoundingBox()), Rect(Box)))
+        if (!RectanglesOverlap(Rect(fKthmBoxes[i]), Rect(Box)))
             continue;
         try {
             for (auto& piece : fKthmStructs[i]) {

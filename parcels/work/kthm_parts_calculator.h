@@ -116,6 +116,8 @@ private:
     TPolySet fApalNeg;
     TPolySet fEpivNeg;
     std::vector<bool> fKthmSplitFailed;
+    // The parcels' boxes, found once for the search of debts.
+    std::vector<TBox2> fKthmBoxes;
     std::vector<std::vector<std::unique_ptr<TKthmaStruct>>> fKthmStructs;
 };
 
