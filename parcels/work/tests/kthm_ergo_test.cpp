@@ -937,3 +937,25 @@ TEST_F(KthmPartsInAPlan, PartsHaveTheAreasOfGeosOverlaysOfTheSameParcels)
     GEOSGeom_destroy_r(ctx, epiv);
     GEOS_finish_r(ctx);
 }
+
+TEST_F(KthmErgoInAProject, RenamingAParcelRenamesItsPartsAndRenumbersTheFollowingOnes)
+{
+    TKthmErgo& w = Work();
+    TKthma* seven = w.NewKthma(true);
+    seven->SetKthmaName("7");
+    seven->NewApalPart();
+    w.NewKthma(true)->SetKthmaName("8");
+    w.NewKthma(true)->SetKthmaName("A");
+    w.NewKthma(true)->SetKthmaName("12");
+    w.NewKthma(true)->SetKthmaName("3");
+    seven->SetNameProp("9");
+    EXPECT_EQ(seven->ApalPart(0)->Name(), "Συν. απαλλοτριούμενο (Κτήμα 9)");
+    std::vector<std::string> names;
+    for (TKthma* k : w.Kthmata())
+        names.push_back(k->KthmaName());
+    EXPECT_EQ(names, (std::vector<std::string>{"9", "10", "A", "11", "3"}));
+    EXPECT_EQ(Boxes.Texts.size(), 1u);
+    // A parcel whose name is no number asks for nothing.
+    w.Kthma(2)->SetNameProp("B");
+    EXPECT_EQ(Boxes.Texts.size(), 1u);
+}
