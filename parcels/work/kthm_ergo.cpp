@@ -199,6 +199,8 @@ TKthmErgo::TKthmErgo(vialtro::TCloneable* AOwner)
     fKthmLabelsView.DrawEllipses = true;
     fVertexLabelsView.Grid = &fVertexLabels;
     fVertexLabelsView.DrawEllipses = false;
+    // The names print with their parcels, the vertex numbers on their own.
+    fVertexLabelsView.PrintLabels = true;
     fFinalApal->SetName(TranslateText("Τελική ζώνη απαλλοτρίωσης"));
     fFinalEpiv->SetName(TranslateText("Τελική ζώνη επιβάρυνσης"));
 }
