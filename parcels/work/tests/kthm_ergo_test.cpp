@@ -16,6 +16,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/graphics_start.h"
 #include "parcels/kernel/kernel_utils.h"
+#include "parcels/work/epiv_calculator.h"
 #include "project_test_support.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -958,4 +959,30 @@ TEST_F(KthmErgoInAProject, RenamingAParcelRenamesItsPartsAndRenumbersTheFollowin
     // A parcel whose name is no number asks for nothing.
     w.Kthma(2)->SetNameProp("B");
     EXPECT_EQ(Boxes.Texts.size(), 1u);
+}
+
+TEST_F(KthmPartsInAPlan, CrowdedVerticesAreSpreadAndACollapsedBurdenSplitsItsRing)
+{
+    // Two right-side vertices 0.05 m of station apart: the second, by vertex
+    // order, moves to 0.01 m past the first at its own offset.
+    TApal& z = *Work().Apal(0);
+    z.PolySet()->Clear();
+    Ring(*z.PolySet(), {{0, -15}, {50, -15}, {50.05, -20}, {200, -20}, {200, 15}, {0, 15}});
+    z.SetMaxLamda(20);
+    TEpivCalculator calculator;
+    TPolySet burden, axis, extra;
+    calculator.Calculate(*Road, burden, axis, Work(), extra.NewLine(false));
+    const TVertex* moved = z.PolySet()->Line(0)->First()->NextV()->NextV();
+    EXPECT_NEAR(moved->X(), 50.01, 1e-9);
+    EXPECT_NEAR(moved->Y(), -20, 1e-9);
+
+    // A zone 30 m wide at its ends and 20 m in the middle: with 20 m
+    // counted the burden closes there, and the ring splits in two.
+    z.PolySet()->Clear();
+    Ring(*z.PolySet(), {{0, -15}, {100, -10}, {200, -15}, {200, 15}, {100, 10}, {0, 15}});
+    TPolySet split;
+    calculator.Calculate(*Road, split, axis, Work(), extra.NewLine(false));
+    EXPECT_EQ(split.Count(), 2);
+    // Straight boundaries between the critical points need no extra point.
+    EXPECT_EQ(extra.TotalPointCount(), 0);
 }
