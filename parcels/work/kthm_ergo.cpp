@@ -19,6 +19,7 @@
 #include "parcels/kernel/structure_checks.h"
 #include "plan/plan_contents.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -246,8 +247,15 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::AddItem(std::unique_ptr<vialtro:
     }
     if (IsPart(item))
         return AItem;
-    if (auto* a = dynamic_cast<TApal*>(item))
-        return a == fFinalApal.get() ? std::move(AItem) : adopt(fApals, a);
+    if (auto* a = dynamic_cast<TApal*>(item)) {
+        if (a == fFinalApal.get())
+            return AItem;
+        // Merged zones exist only while the parts are calculated: one
+        // coming back (a redo) freezes the work again.
+        if (a->Level() == TApalLevel::apalFrozen)
+            fApalLevel = TApalLevel::apalFrozen;
+        return adopt(fApals, a);
+    }
     if (auto* e = dynamic_cast<TEpiv*>(item))
         return e == fFinalEpiv.get() ? std::move(AItem) : adopt(fEpivs, e);
     if (auto* o = dynamic_cast<TOldRoad*>(item))
@@ -271,8 +279,19 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::ExtractItem(vialtro::TCloneable*
         fKthmLabelsView.SetLimitsInvalidated(true);
         return out;
     }
-    if (auto out = Take(fApals, AItem))
+    if (auto out = Take(fApals, AItem)) {
+        // The last merged zone gone (an undo of the calculation): the work
+        // is editable again and its vertex numbers go with the parts.
+        const auto* a = static_cast<const TApal*>(out.get());
+        if (a->Level() == TApalLevel::apalFrozen &&
+            std::none_of(fApals.begin(), fApals.end(),
+                         [](const auto& z) { return z && z->Level() == TApalLevel::apalFrozen; })) {
+            fApalLevel = TApalLevel::apalUser;
+            fVertexLabels.Items.Clear();
+            fVertexLabelsView.SetLimitsInvalidated(true);
+        }
         return out;
+    }
     if (auto out = Take(fEpivs, AItem))
         return out;
     if (auto out = Take(fOldRoads, AItem))

@@ -263,8 +263,33 @@ bool TKthmErgo::CalcKthmParts()
         }
     }
 
-    // Accepted: the cleaned outlines replace the drawn ones, the earlier
-    // parts go, and the outlines come back should the calculation fail.
+    // Accepted: one undo step holds the items as they are, the merged
+    // zones of an earlier calculation that go and the new ones.
+    vialtro::TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Υπολογισμός Εμβαδών"));
+        for (TKthmPolygon* item : owners)
+            undo->AddAction(vialtro::atModified, item);
+        std::vector<TApal*> frozen;
+        for (TApal* a : zones)
+            if (a->Level() == TApalLevel::apalFrozen)
+                frozen.push_back(a);
+        for (auto a = frozen.rbegin(); a != frozen.rend(); ++a)
+            undo->AddAction(vialtro::atDeleted, *a);
+    }
+    // Merged zones of an earlier calculation go with the merge below: their
+    // outlines are neither replaced nor given back.
+    for (auto it = owners.begin(); it != owners.end();) {
+        auto* a = dynamic_cast<TApal*>(*it);
+        if (a && a->Level() == TApalLevel::apalFrozen) {
+            copies.erase(copies.begin() + (it - owners.begin()));
+            it = owners.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The cleaned outlines replace the drawn ones, the earlier parts go,
+    // and the outlines come back should the calculation fail.
     for (size_t i = 0; i < owners.size(); ++i) {
         owners[i]->PolySet()->SwapLines(*copies[i]);
         owners[i]->SetCurrentVertex(nullptr);
@@ -304,6 +329,8 @@ bool TKthmErgo::CalcKthmParts()
             owners[i]->PolySet()->SwapLines(*copies[i]);
         fFinalApal->Clear();
         fFinalEpiv->Clear();
+        if (undo)
+            undo->BlockDone();
         ShowMessageBox(TranslateText("Απέτυχε ο υπολογισμός των εμβαδών"), TMsgKind::Error);
         ChangeProject();
         return false;
@@ -312,6 +339,12 @@ bool TKthmErgo::CalcKthmParts()
     fFinalEpiv->Clear();
     RenumberVertices();
     fApalLevel = TApalLevel::apalFrozen;
+    if (undo) {
+        for (TApal* a : Apals())
+            if (a->Level() == TApalLevel::apalFrozen)
+                undo->AddAction(vialtro::atCreated, a);
+        undo->BlockDone();
+    }
     ChangeProject();
     return true;
 }

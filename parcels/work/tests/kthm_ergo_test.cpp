@@ -986,3 +986,26 @@ TEST_F(KthmPartsInAPlan, CrowdedVerticesAreSpreadAndACollapsedBurdenSplitsItsRin
     // Straight boundaries between the critical points need no extra point.
     EXPECT_EQ(extra.TotalPointCount(), 0);
 }
+
+TEST_F(KthmPartsInAPlan, ACalculationOfTheAreasIsOneUndoStep)
+{
+    TKthma* k = Parcel(50, 5, 70, 40);
+    ASSERT_TRUE(Work().CalcKthmParts());
+    ASSERT_EQ(k->ApalPartCount(), 1);
+    ASSERT_EQ(Work().ApalCount(), 2);
+    TUndo& undo = *Project->GetUndo();
+    undo.UndoAction();
+    EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalUser);
+    EXPECT_EQ(Work().ApalCount(), 1);
+    EXPECT_EQ(k->ApalPartCount(), 0);
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), 0);
+    undo.RedoAction();
+    EXPECT_EQ(Work().ApalLevel(), TApalLevel::apalFrozen);
+    EXPECT_EQ(Work().ApalCount(), 2);
+    ASSERT_EQ(k->ApalPartCount(), 1);
+    EXPECT_NEAR(k->CalcTotalApalSurface(), 200, 1e-9);
+    // A second calculation replaces the merged zones of the first.
+    ASSERT_TRUE(Work().CalcKthmParts());
+    EXPECT_EQ(Work().ApalCount(), 2);
+    EXPECT_EQ(k->ApalPartCount(), 1);
+}
