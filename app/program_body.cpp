@@ -1,4 +1,5 @@
 #include "app/program_body.h"
+#include "parcels/work/kthm_ergo.h"
 #include "app/shell_commands.h"
 
 #include "app/exception_handler.h"
@@ -206,6 +207,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
+    // Every project holds a parcels work.
+    parcels::RegisterParcelsWork(ProjectModelRegistry());
     // The print pages, printing on the program's printer.
     RegisterPrintPagesHost();
     RegisterProfile(ProjectModelRegistry());

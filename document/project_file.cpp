@@ -180,6 +180,9 @@ void TProject::ReadBlocks(TKesFile& archive)
         Horiz->Load(archive);
     if (Printing)
         Printing->Load(archive);
+    // The parcels work: a file without its block gives an empty work.
+    if (KthmErgo)
+        KthmErgo->Load(archive);
 
     // The section sets and profiles of the road sets the manager lists, by
     // the flags just read.
@@ -503,6 +506,8 @@ void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx)
         Vialtro3d->Save(archive);
     if (Printing)
         Printing->Save(archive);
+    if (KthmErgo)
+        KthmErgo->Save(archive);
     for (bool composite : {false, true}) {
         for (const auto& rs : Manager->RoadSets) {
             if (!(composite ? rs->CompSecExists : rs->SecExists))

@@ -340,6 +340,7 @@ void TGrxOriz::FillGrxList(int Options)
     FillTerrain(Options);
     FillDrawing(Options);
     FillRoads(Options);
+    FillParcels(Options);
     FillPrinting(Options);
     // A point being inserted has no width and is never listed.
     if (TGrx::PreviewMode && PreItem && PreItem->GetmaxX() - PreItem->GetminX() < 1e-6) {
@@ -384,6 +385,16 @@ void TGrxOriz::FillTerrain(int Options)
         addLines([](int32_t kind) { return kind == pobBreakline; });
     if (vs->Lines && vs->Boundaries)
         addLines([](int32_t kind) { return kind == pobOasis || kind == pobPerimeter; });
+}
+
+void TGrxOriz::FillParcels(int Options)
+{
+    for (TGrxItem* item : Contents().ParcelItems(Options & optSelectable, Options & optDraw)) {
+        if (item->GetLimitsInvalidated())
+            item->ReCalcLimits();
+        if (InWindow(Options, *item))
+            Add(Options, GroupRoads, item, TPlanItemKind::Parcels);
+    }
 }
 
 void TGrxOriz::FillDrawing(int Options)
@@ -583,6 +594,8 @@ std::pair<int64_t, int64_t> TGrxOriz::ZKey(const TGrxItem* Item, TPlanItemKind K
         return {roadZ(Contents().JunctionMainRoad(*Item)), second};
     case TPlanItemKind::Printing:
         return {TopZIndex, second};
+    case TPlanItemKind::Parcels:
+        return {TopZIndex - 1, second};
     default:
         return {0, 0};
     }

@@ -75,6 +75,7 @@ enum class TPlanItemKind : uint8_t {
     JunctionOver,   // ... and over its main road
     Junction,       // an interchange, a merge, or an at-grade junction listed once
     Printing,       // PI tables and print pages
+    Parcels,        // the parcels work's parcels, zones, axes and labels
 };
 
 // The z-index of PI tables and print pages: above everything.
@@ -313,6 +314,7 @@ private:
     void FillDrawing(int Options);
     void FillRoads(int Options);
     void FillPrinting(int Options);
+    void FillParcels(int Options);
     TTerrain* CurrentTerrain() const;
     TTerrainViewSettings* CurrentTerrainSettings();
     bool TerrainPartVisible() const;

@@ -468,6 +468,19 @@ double TGrxOriz::SnapOnItem(double xi, double yi, double& sX, double& sY)
             for (TGrxItem* j : Contents().Intersections())
                 TrySnap(*j, xi, yi, best, sX, sY, result);
     }
+    {
+        double px = xi, py = yi;
+        int code = SnapNone;
+        TGrxItem* item = nullptr;
+        const double d = Contents().SnapParcels(*this, xi, yi, px, py, code, item);
+        if (item && std::isfinite(d) && (best == Undefined || d < best)) {
+            result = code;
+            best = d;
+            sX = px;
+            sY = py;
+            SnapItem = item;
+        }
+    }
     if (result != SnapNone)
         return result;
     double gx, gy;

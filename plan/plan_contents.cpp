@@ -74,6 +74,19 @@ std::vector<TGrxItem*> TProjectPlanContents::Merges() const
     return plan ? Drawable(plan->InterMergeList) : std::vector<TGrxItem*>{};
 }
 
+std::vector<TGrxItem*> TProjectPlanContents::ParcelItems(bool SelectableOnly, bool WithLabels) const
+{
+    const auto& hook = PlanContentsHooks().ParcelItems;
+    return hook ? hook(*FProject, SelectableOnly, WithLabels) : std::vector<TGrxItem*>{};
+}
+
+double TProjectPlanContents::SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
+                                         TGrxItem*& Item) const
+{
+    const auto& hook = PlanContentsHooks().SnapParcels;
+    return hook ? hook(*FProject, View, X, Y, SX, SY, Code, Item) : std::numeric_limits<double>::infinity();
+}
+
 std::vector<TGrxItem*> TProjectPlanContents::PrintPages() const
 {
     return PlanContentsHooks().PrintPages ? PlanContentsHooks().PrintPages(*FProject) : std::vector<TGrxItem*>{};

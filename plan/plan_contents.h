@@ -10,6 +10,7 @@
 // view their own contents.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TDiaPlace;
 class TDiaplat;
 class TSecPanel;
 class TDrawing;
+class TGrx;
 class TGrxItem;
 class TProject;
 class TRoad;
@@ -44,6 +46,16 @@ public:
     virtual TRoad* WideningCreatorMainRoad(const TDiaplat& widening) const { return nullptr; }
     // The print pages of the project's printing.
     virtual std::vector<TGrxItem*> PrintPages() const { return {}; }
+    // The items of the project's parcels work the view shows, in drawing
+    // order: only those that may be picked when SelectableOnly, the label
+    // grids when WithLabels.
+    virtual std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const { return {}; }
+    // The snap on those items; +infinity when nothing is near.
+    virtual double SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
+                               TGrxItem*& Item) const
+    {
+        return std::numeric_limits<double>::infinity();
+    }
     // The project holds an ordinary section set for the road set.
     virtual bool HasSectionSet(int32_t roadSetId) const { return false; }
 };
@@ -61,6 +73,11 @@ struct TPlanContentsHooks {
     std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
     std::function<std::vector<TGrxItem*>(TProject&)> PrintPages;
     std::function<void(TGrxItem&, int32_t)> SetJunctionDrawCount;
+    std::function<std::vector<TGrxItem*>(TProject&, bool SelectableOnly, bool WithLabels)> ParcelItems;
+    // The snap on the parcels work's items: the distance (+infinity when
+    // nothing is near), the point, the result code and the item.
+    std::function<double(TProject&, TGrx&, double X, double Y, double& SX, double& SY, int& Code, TGrxItem*& Item)>
+        SnapParcels;
 };
 TPlanContentsHooks& PlanContentsHooks();
 
@@ -78,6 +95,9 @@ public:
     void SetJunctionDrawCount(TGrxItem& junction, int32_t count) override;
     TRoad* WideningCreatorMainRoad(const TDiaplat& widening) const override;
     std::vector<TGrxItem*> PrintPages() const override;
+    std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const override;
+    double SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
+                       TGrxItem*& Item) const override;
     bool HasSectionSet(int32_t roadSetId) const override;
 
 private:

@@ -1165,7 +1165,7 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
             tops.push_back(a->text().toStdString());
     std::vector<std::string> expected;
     for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Έργο", "Σχέδιο", "Έδαφος",
-                          "Χάραξη", "Εκτύπωση", "Script", "Βοήθεια"})
+                          "Κτήματα", "Χάραξη", "Εκτύπωση", "Script", "Βοήθεια"})
         expected.push_back(TranslateText(t));
     EXPECT_EQ(tops, expected);
     // One menu of each name: the two "Εμφάνιση" and "Εργαλεία" became one,

@@ -200,7 +200,8 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
     const std::vector<std::string> expected = {
         "Thumbnail (2008-10-29)", "ImageListPNG", "Polygon patterns (r2011.03.03)", "Custom colors (r2010.07.13)",
         "Custom line widths (r2010.07.13)", "ColorScales (r2006.12.19)", "Manager", "DrawingLineTypes", "Σχέδιο",
-        "Έδαφος (r2003.29.07)", "Χάραξη", "Vialtro3d (2006.12.22)", "Εκτύπωση", "Sec0", "CompSec0", "Lse0_v1",
+        "Έδαφος (r2003.29.07)", "Χάραξη", "Vialtro3d (2006.12.22)", "Εκτύπωση", "KTHMATOLOGIO", "Sec0", "CompSec0",
+        "Lse0_v1",
         "GrxMain", "Grx0", "Grx1", "Επιλογές"};
     EXPECT_EQ(BlockNames(Path), expected);
 
@@ -209,7 +210,7 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
     ASSERT_TRUE(loaded.ReadDocument(Path));
     const std::vector<std::string> order = {
         "load ImageListPNG", "load Polygon patterns (r2011.03.03)", "load DrawingLineTypes", "load Σχέδιο",
-        "load Έδαφος (r2003.29.07)", "load plan", "load Εκτύπωση", "load Sec0", "load CompSec0",
+        "load Έδαφος (r2003.29.07)", "load plan", "load Εκτύπωση", "load KTHMATOLOGIO", "load Sec0", "load CompSec0",
         "structure CompSec0", "load lse 0", "load Vialtro3d (2006.12.22)", "fix plan", "fix lse 0",
         "fix Έδαφος (r2003.29.07)", "fix Σχέδιο", "fix KTHMATOLOGIO"};
     EXPECT_EQ(ModelLog(), order);

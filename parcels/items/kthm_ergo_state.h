@@ -13,6 +13,7 @@ class TCloneable;
 namespace vialtro::parcels {
 
 class TApal;
+class TKthma;
 class TKthmPolygon;
 class TKthmPrintOptions;
 
@@ -30,6 +31,13 @@ public:
     virtual std::vector<TApal*> Apals() const = 0;
     // Takes the item out of the work's lists and frees it.
     virtual void DeleteItem(TKthmPolygon& Item) = 0;
+    // The parcels, in the order of the work's list.
+    virtual std::vector<TKthma*> Kthmata() const = 0;
+    // The parcel From got a new name; the parcels numbered FromNumber and
+    // above follow it (after the user agrees).
+    virtual void RenumberKthmata(TKthma& From, int32_t FromNumber) = 0;
+    // The parcel names moved: their view measures its limits again.
+    virtual void InvalidateNameLabels() = 0;
 };
 
 // The parcels work of the object's project; nothing for an object without

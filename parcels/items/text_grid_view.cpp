@@ -1,6 +1,8 @@
 #include "parcels/items/text_grid_view.h"
 
 #include "graphics/grx.h"
+#include "parcels/items/kthm_ergo_state.h"
+#include "parcels/items/kthm_print_options.h"
 #include "parcels/items/text_grid.h"
 
 #include <cmath>
@@ -13,6 +15,16 @@ void TTextGridView::Draw()
     if (!grx || !Grid || !(grx->ViewScaleX > MinViewScale))
         return;
     Grid->Draw(*grx, 1, 1, 1, 1, DrawEllipses);
+}
+
+void TTextGridView::Print()
+{
+    vialtro::TGrx* grx = GetGrx();
+    if (!PrintLabels || !Grid || !grx || !grx->Prn)
+        return;
+    static const TKthmPrintOptions defaults;
+    const IKthmErgoState* work = ParcelsWorkOf(*this);
+    Grid->Print(*grx->Prn, work ? work->PrintOptions() : defaults, DrawEllipses);
 }
 
 void TTextGridView::ReCalcLimits()

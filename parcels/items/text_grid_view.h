@@ -14,6 +14,9 @@ class TTextGridView : public vialtro::TBoundedGrxItem {
 public:
     explicit TTextGridView(vialtro::TCloneable* aOwner = nullptr) : TBoundedGrxItem(aOwner) {}
     void Draw() override;
+    // With PrintLabels every label of the grid, in the print options of
+    // the parcels work that holds the view.
+    void Print() override;
     // The box of the labels' world anchors.
     void ReCalcLimits() override;
     std::string ObjectIdentifier() const override { return "Text grid"; }
@@ -21,6 +24,7 @@ public:
     // The view scale at and below which nothing is drawn.
     static constexpr double MinViewScale = 0.2;
     bool DrawEllipses = false;
+    bool PrintLabels = false;
     // Not owned.
     TTextGrid* Grid = nullptr;
 };

@@ -48,6 +48,10 @@ class THoriz;
 class TTerrain;
 class TTerrainLine;
 class TTerrainWorkView;
+namespace parcels {
+class TKthmErgo;
+class TKthmPolygon;
+}  // namespace parcels
 struct TOrizMessage;
 
 // The road a command works on, or every road.
@@ -468,6 +472,15 @@ private:
     void BuildToolBars();
     void BuildMenus();
     void BuildFileMenu();
+    // The parcels menu "Κτήματα".
+    void BuildParcelsMenu();
+    parcels::TKthmErgo* ParcelsWork() const;
+    std::vector<TGrxItem*> SelectedPlanItems() const;
+    // The item selected and its insertion of mode 0 begun.
+    void StartNewParcelsItem(parcels::TKthmPolygon& Item);
+    // A command on the parcels work: the selection cleared, its progress
+    // and plan messages in this window, the view redrawn afterwards.
+    void RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command);
     QPoint PressPos;
     // The accessors of the default item's rows, one set per inspector that
     // read them (the inspector and its visibility menu's full read).

@@ -184,6 +184,7 @@ void TOrizForm::BuildMenus()
         item(all, "mi_DeleteEmptyLayers", Tr("Κενών Ενοτήτων"), 0, [this] { mi_DeleteEmptyLayersClick(); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
+    BuildParcelsMenu();
     item(terrain, "mi_TerrainManager2", Tr("Διαχείριση Εδάφους"), 0, [this] { mi_TerrainManagerClick(); });
     terrain->addSeparator();
     item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });

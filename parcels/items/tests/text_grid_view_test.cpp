@@ -4,6 +4,7 @@
 #include "parcels/items/text_grid_view.h"
 
 #include "drawing_test_support.h"
+#include "graphics/generic_output.h"
 #include "grx_test_support.h"
 #include "parcels/items/text_grid.h"
 
@@ -60,4 +61,36 @@ TEST_F(TextGridInAView, LabelsKeepTheirPlaceAndAreNotDrawnWhenZoomedFarOut)
     EXPECT_DOUBLE_EQ(a->TextPos2.X - a->TextPos1.X, width);
     EXPECT_EQ(DrawAt(0.2), 0) << "drawn at the scale of 0.2";
     EXPECT_EQ(DrawAt(0.05), 0);
+}
+
+namespace {
+
+class TTextLog final : public TGenericOutput {
+public:
+    TTextLog() : TGenericOutput(nullptr) {}
+    void PrnStringSimpleText(const std::string& Text, polyra::vcTRectAlignment, const std::string&, int32_t, double,
+                             double, double, double, double) override
+    {
+        Log += Text + ";";
+    }
+    std::string Log;
+};
+
+}  // namespace
+
+TEST_F(TextGridInAView, OnlyAViewThatPrintsItsLabelsPutsThemOnPaper)
+{
+    Open(*View, 200, 100);
+    Item.Grid = &Grid;
+    Grid.Items.AddAfterLast("1000", {0, 0});
+    Grid.Items.AddAfterLast("1001", {0.1, 0})->SetIgnore(true);
+    TTextLog out;
+    View->Prn = &out;
+    Item.Print();
+    EXPECT_EQ(out.Log, "");
+    Item.PrintLabels = true;
+    Item.Print();
+    // Hidden and ignored labels print too.
+    EXPECT_EQ(out.Log, "1000;1001;");
+    View->Prn = nullptr;
 }

@@ -52,6 +52,9 @@ public:
     {
         std::erase_if(Zones, [&](const auto& a) { return a.get() == &Item; });
     }
+    std::vector<TKthma*> Kthmata() const override { return {}; }
+    void RenumberKthmata(TKthma&, int32_t) override {}
+    void InvalidateNameLabels() override {}
     TApalLevel Level = TApalLevel::apalUser;
     std::vector<std::unique_ptr<TApal>> Zones;
     TKthmPrintOptions Options;

@@ -1,0 +1,221 @@
+// The plan window's parcels menu "Κτήματα": new parcels and zones drawn
+// point by point or made from drawing lines, the burden-zone and parts
+// calculations and their undoing, the zone markers, the export, the
+// renumbering and the deletions of the project's parcels work.
+#include "plan/ui/oriz_form.h"
+
+#include "core/message_box.h"
+#include "core/program_globals.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "engine/context.h"
+#include "engine/state_stack.h"
+#include "graphics/drawing.h"
+#include "graphics/grx.h"
+#include "parcels/kernel/kernel_utils.h"
+#include "parcels/work/kthm_ergo.h"
+#include "road/road_services.h"
+#include "ui/workwindow/menu_tools.h"
+#include "ui/workwindow/progress_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+// The plan messages of the parcels work go to the window that runs the
+// command.
+class TParcelsMessagePane final : public TRoadMessagePane {
+public:
+    void ClearOrizMessages() override
+    {
+        if (Form)
+            Form->ClearOrizMessages();
+    }
+    void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) override
+    {
+        if (Form)
+            Form->AddOrizMessage(text, event, kind == 2);
+    }
+    QPointer<TOrizForm> Form;
+};
+
+// The progress of a calculation in the window's view, steps as captions.
+class TParcelsProgressScope {
+public:
+    TParcelsProgressScope(TOrizForm& Form, parcels::TKthmErgo& Work) : FWork(Work), FBar(1)
+    {
+        FPane.Form = &Form;
+        FOldPane = parcels::CurrentPlanMessagePane();
+        parcels::CurrentPlanMessagePane() = [this] { return &FPane; };
+        TGrx* grx = Form.Grx();
+        Work.CalcProgress = [this, grx](const std::string& Caption, double Fraction) {
+            polyra::vcTContext* context = grx ? grx->GetContext() : nullptr;
+            if (!context)
+                return;
+            polyra::vcTContext* current = polyra::vcGetContext();
+            polyra::vcSetContext(context);
+            FBar.Caption = Caption;
+            FBar.SetProgress(Fraction);
+            FBar.ShowProgress();
+            polyra::vcSetContext(current);
+        };
+    }
+    ~TParcelsProgressScope()
+    {
+        FWork.CalcProgress = nullptr;
+        parcels::CurrentPlanMessagePane() = FOldPane;
+    }
+    TParcelsProgressScope(const TParcelsProgressScope&) = delete;
+    TParcelsProgressScope& operator=(const TParcelsProgressScope&) = delete;
+
+private:
+    parcels::TKthmErgo& FWork;
+    TVProgressBar FBar;
+    TParcelsMessagePane FPane;
+    std::function<TRoadMessagePane*()> FOldPane;
+};
+
+}  // namespace
+
+parcels::TKthmErgo* TOrizForm::ParcelsWork() const
+{
+    return Project ? dynamic_cast<parcels::TKthmErgo*>(Project->KthmErgo.get()) : nullptr;
+}
+
+std::vector<TGrxItem*> TOrizForm::SelectedPlanItems() const
+{
+    std::vector<TGrxItem*> items;
+    if (FGrx)
+        for (int i = 0; i < FGrx->SelectedCount(); ++i)
+            items.push_back(FGrx->SelectedAt(i));
+    return items;
+}
+
+void TOrizForm::StartNewParcelsItem(parcels::TKthmPolygon& Item)
+{
+    Item.SelectItem();
+    if (FGrx)
+        FGrx->SetCurrentItem(&Item);
+    BeginInsertItem(0, Item.ActBeginStr(0));
+}
+
+void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command)
+{
+    parcels::TKthmErgo* work = ParcelsWork();
+    if (!work)
+        return;
+    if (FGrx)
+        FGrx->ClearSelected();
+    SelectionChanged();
+    {
+        TParcelsProgressScope scope(*this, *work);
+        Command(*work);
+    }
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TOrizForm::BuildParcelsMenu()
+{
+    QMenu* menu = OrizMenu->addMenu(Tr("Κτήματα"));
+    menu->setObjectName("m_Parcels");
+    menu->menuAction()->setObjectName("m_Parcels");
+    SetGroupIndex(*menu->menuAction(), 110);
+    const auto item = [this](QMenu* m, const char* name, const QString& caption, auto onClick) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    using parcels::TKthmErgo;
+    // New items drawn vertex by vertex.
+    item(menu, "mi_NewKthma", Tr("Νέο Κτήμα"), [this] {
+        if (TKthmErgo* work = ParcelsWork(); work && StartNewItem(false))
+            StartNewParcelsItem(*work->NewKthma(true));
+    });
+    item(menu, "mi_NewApal", Tr("Νέα Ζώνη Απαλλοτρίωσης"), [this] {
+        TKthmErgo* work = ParcelsWork();
+        if (!work)
+            return;
+        if (work->ApalLevel() == parcels::TApalLevel::apalFrozen) {
+            ShowMessageBox(TranslateText("Θα πρέπει να γίνει αναίρεση υπολογισμού"), TMsgKind::Error);
+            return;
+        }
+        if (StartNewItem(false))
+            StartNewParcelsItem(*work->NewApal(parcels::TApalLevel::apalUser));
+    });
+    item(menu, "mi_NewEpiv", Tr("Νέα Ζώνη Επιβάρυνσης"), [this] {
+        if (TKthmErgo* work = ParcelsWork(); work && StartNewItem(false))
+            StartNewParcelsItem(*work->NewEpiv());
+    });
+    item(menu, "mi_NewOldRoad", Tr("Νέα Ζώνη Παλιού Δρόμου"), [this] {
+        if (TKthmErgo* work = ParcelsWork(); work && StartNewItem(false))
+            StartNewParcelsItem(*work->NewOldRoad());
+    });
+    // The same from the selected drawing lines.
+    QMenu* lines = menu->addMenu(Tr("Από Γραμμές Σχεδίου"));
+    lines->setObjectName("mi_ParcelsFromLines");
+    lines->menuAction()->setObjectName("mi_ParcelsFromLines");
+    const auto fromLines = [this](void (TKthmErgo::*Make)(const std::vector<TGrxItem*>&)) {
+        return [this, Make] {
+            const std::vector<TGrxItem*> selected = SelectedPlanItems();
+            RunParcelsCommand([&](TKthmErgo& w) { (w.*Make)(selected); });
+        };
+    };
+    item(lines, "mi_KthmFromLines", Tr("Κτήματα"), fromLines(&TKthmErgo::NewKthmFromDrawingLines));
+    item(lines, "mi_ApalFromLines", Tr("Ζώνες Απαλλοτρίωσης"), fromLines(&TKthmErgo::NewApalFromDrawingLines));
+    item(lines, "mi_EpivFromLines", Tr("Ζώνες Επιβάρυνσης"), fromLines(&TKthmErgo::NewEpivFromDrawingLines));
+    item(lines, "mi_OldRoadFromLines", Tr("Ζώνες Παλιού Δρόμου"), fromLines(&TKthmErgo::NewOldRoadFromDrawingLines));
+    item(lines, "mi_AxisFromLines", Tr("Άξονες Απαλλοτρίωσης"),
+         fromLines(&TKthmErgo::NewApalBaseLineFromDrawingLines));
+    menu->addSeparator();
+    // The calculations.
+    item(menu, "m_CalcEpivForRoad", Tr("Υπολογισμός Ορίου Επιβάρυνσης"), [this] {
+        RunParcelsCommand([](TKthmErgo& w) {
+            w.OrizSession = CurrentOrizSession;
+            w.CalcEpiv();
+        });
+    });
+    item(menu, "mi_CalcKthmParts", Tr("Υπολογισμός Εμβαδών"), [this] {
+        RunParcelsCommand([](TKthmErgo& w) {
+            w.OrizSession = CurrentOrizSession;
+            w.MessageList.clear();
+            w.CalcKthmParts();
+        });
+    });
+    item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }); });
+    item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }); });
+    menu->addSeparator();
+    QMenu* tools = menu->addMenu(Tr("Εργαλεία"));
+    tools->setObjectName("m_ParcelsTools");
+    tools->menuAction()->setObjectName("m_ParcelsTools");
+    item(tools, "m_KExportKthmToDrawing", Tr("Εξαγωγή Κτημάτων σε Σχέδιο"), [this] {
+        RunParcelsCommand([this](TKthmErgo& w) {
+            TDrawing* drawing = GetDrawing();
+            w.ExportAllKthmToDrawing(drawing ? drawing->CurrentLayer() : nullptr);
+        });
+    });
+    item(tools, "mi_RenumberKthmata", Tr("Επαναρίθμηση Κτημάτων"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.RenumberAllKthmata(); }); });
+    item(tools, "mi_KthmNamePositions", Tr("Θέσεις Ονομάτων Κτημάτων"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.CalcKthmNamePositions(); }); });
+    QMenu* all = menu->addMenu(Tr("Διαγραφή Όλων"));
+    all->setObjectName("mi_DeleteAllCadastre");
+    all->menuAction()->setObjectName("mi_DeleteAllCadastre");
+    item(all, "mi_DeleteCadastreProperties", Tr("Κτημάτων"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllKthmata(); }); });
+    item(all, "mi_DeleteCadastreZones", Tr("Ζωνών Απαλλοτρίωσης"),
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllApals(); }); });
+}
+
+}  // namespace vialtro
