@@ -42,9 +42,16 @@ struct TQuarterRec {
 
     bool operator==(const TQuarterRec&) const = default;
 
-    // One nested record: the fields in the order above, each as its four
-    // quarters (a point as x, y; RValid as bytes). A short record leaves
-    // the fields it lacks; a real that is not finite reads as undefined.
+    // One record of the stream: the 16 points Cross, Main, Sec and Kor of
+    // the four quarters, then per quarter one nested record of its arc (R,
+    // A1, A2, Center, Param1, Param2), then per quarter one nested record
+    // of its other curve values (R1, R2, R3, A11, A12, A23, A33, Main2,
+    // Sec2, Center1, Center2, Center3, R4, A34, Sec3, Center4, Sec3T,
+    // TapLength, RValid as a byte, MainOrig, Main2Orig, A23b); doubles
+    // little-endian, points x then y. Reading: a short record leaves the
+    // fields it lacks, a real that is not finite reads as undefined, and
+    // the last three values of a quarter first take Sec3, Center4 and A23,
+    // which is what a record written before they existed keeps.
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };

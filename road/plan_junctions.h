@@ -572,6 +572,38 @@ public:
     int Kind() const override { return JunctionIntersection; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
+    // ---- the plan item ----
+    // The crossing point (and for an access the four points 4 m from it
+    // along x and y, for an intersection the eight handle points); once
+    // calculated, per active quarter the deck and hard-shoulder corner ends
+    // and the pavement corner's centre.
+    void ReCalcLimits() override;
+    // 0 for a hit, 1e100 for a miss; only while the plan view shows the
+    // handles: an access on the ring between 2 and 3 m around the crossing,
+    // an intersection inside the handle quadrilateral of a quarter (only of
+    // an active one when it has a twin).
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Selects the intersection and makes the quarter under the point the
+    // view's sub-item (two for an access, four for an intersection, -1 for
+    // a quarter a twin left out); whether a sub-item was current before.
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
+    // Corner j (1..4) of quarter q's handle quadrilateral: quarter 1 P13,
+    // P21, P21T, P13T; quarter 2 P21, P42, P42T, P21T; quarter 3 P13, P34,
+    // P34T, P13T; quarter 4 P34, P42, P42T, P34T.
+    TRealPoint GetHandlePoints(int q, int j) const;
+    bool InHandleQuad(int q, double xi, double yi) const;
+    // The direction square to the secondary road at the crossing (its
+    // azimuth less 90 degrees when it begins at the main road, plus 90
+    // otherwise), 0..360.
+    double SecSquareAzimuth() const;
+    // The quarter of the view's sub-item: CurrentItem + 1 for an
+    // intersection; for an access 1 and 3 for sub-items 0 and 1 when
+    // quarter 1 exists, else 4 and 2.
+    int GetQuarterFromCurrentItem(int CurrentItem) const;
+    // Empties the messages of the last calculation.
+    void ClearMessages() { MessageList.clear(); }
+
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
     void SetDefaultName();
@@ -773,6 +805,16 @@ public:
     double MainIncLeft = 0, MainIncRight = 0, MainDecLeft = 0, MainDecRight = 0;
     TMedianClip MedianClip;
     TQuarterArray<TConnectedQuarterRec> V_Connected;
+    // The handle points: the inner ones 5 m and the outer ones 3 m from the
+    // crossing along the axes.
+    TRealPoint P13, P34, P42, P21;
+    TRealPoint P13T, P34T, P42T, P21T;
+    int32_t DrawCount = 0;
+    // Progress of the line cuts and side slopes of the helper roads.
+    bool InRoadParlines = false, OutRoadParlines = false, PrecalcedPranh = false;
+    // The helper roads may be densified (not while their axes are rebuilt).
+    bool HelpRoadPiknosiAllowed = true;
+    bool Printing = false;
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;
@@ -782,10 +824,50 @@ public:
     // overrides these; a plain record has no corners, so its calculation
     // only takes the recalculation mark off and the rest changes nothing.
     virtual void Calculate(bool First);
+
+    // ---- the crossing of the two axes ----
+    // The crossing of the two axes (each prolonged 3 m) nearest to the
+    // current crossing point (the earlier on equal distance): the point,
+    // both stations, FlippedRoad2 from the secondary axis 10 m before the
+    // crossing (after it when the road starts within 10 m), the angle and
+    // no median clips; for a secondary road that only meets the main road
+    // with one half, the quarters of the other side stop taking part.
+    // False, changing nothing, when a road is missing or the axes do not
+    // cross.
+    bool FindCrossing();
+    // The widths between the lines at the ends of each active quarter's
+    // pavement corner: deck edge less pavement edge (DeckWidthMain,
+    // DeckWidthSec) and pavement edge less hard-shoulder line
+    // (ShoulderWidthMain, ShoulderWidthSec; 0 without a hard-shoulder line
+    // on that side), as magnitudes.
+    void CalcQuarterWidths();
+    // Exchanges the two road ids, nothing else.
+    void SwapRoads() { std::swap(MainRoadId, SecondaryRoadId); }
+
+    // ---- handles, guide lines, the meeting with the main road's edge ----
+    // The eight handle points from the crossing along both axes (the
+    // secondary one prolonged); for a single T-junction the handles of the
+    // missing leg lie between those of the main road, which move 2 m
+    // outwards. Nothing unless both roads are calculated.
+    void CalculateHandles();
+    // The guide lines of the calculated intersection on the main road:
+    // the hard-shoulder corner points joined on each side with both
+    // quarters, the speed-change lanes (-42 left, 42 right) and the median
+    // lines of the left-turn waiting lanes; a line whose start is not
+    // before its end is not made.
+    virtual void CreateGuideLines();
+    // Where the circle (Centre, Radius) meets the main road's edge line on
+    // quarter q's side (the hard-shoulder line, else the pavement edge,
+    // pushed out by ExtraOffset and in by a right-turn deceleration lane):
+    // a 40 m chord of the line at the last station found, at most 20
+    // rounds, until the hit's station moves by less than 0.01 m. The code
+    // of the last line-circle intersection (0 for none); Base and Ahead
+    // the chord's ends, Width the line's offset used.
+    int MeetMainEdgeLine(int Quarter, TRealPoint Centre, double Radius, double ExtraOffset, TRealPoint& Base,
+                         TRealPoint& Ahead, TRealPoint& Hit, double& Width);
     virtual void CutParlines(int Mode) {}
     virtual void SyncEpiklDiagrams() {}
     virtual void SyncWidthDiagrams() {}
-    virtual void CreateGuideLines() {}
     // The corner widths written into the main, respectively secondary,
     // road's width diagrams.
     virtual void SyncIntersectionDiagramsMain() {}
@@ -793,6 +875,13 @@ public:
     // Another intersection on the same main road less than 25 m away (the
     // first in the plan's list); nothing when none.
     TIntersection* TwinIntersection() const;
+
+protected:
+    // Every field but the twin mark, the progress flags and the
+    // densification permission; the messages as copies, the islands built
+    // anew from their elements.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 };
 
 // The message for a failed IsValid by its Error, for a new interchange
