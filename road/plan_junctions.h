@@ -844,6 +844,61 @@ public:
     // Exchanges the two road ids, nothing else.
     void SwapRoads() { std::swap(MainRoadId, SecondaryRoadId); }
 
+    // ---- the widenings the intersection makes on its roads ----
+    // Every widening below records this intersection as its creator (kind
+    // 2), the shoulder widening of a pavement widening too. I1 is the
+    // intersection that owns quarters 1 and 3, I2 the one that owns 2 and
+    // 4 (the same but for a twin pair); Side -1 is the left, Dir -1 before
+    // the crossing. Limits are stations, -1 for none.
+    //
+    // The speed-change lanes on the main road, the pavement shift for the
+    // left-turn lanes and the right-turn lanes on the secondary roads. A
+    // trial pass lays lanes out at 50 m at least and a quarter of their
+    // shifts' transitions; the final pass fits them to the corners, first
+    // dropping the left turns of a single intersection whose other side is
+    // missing, and answers false, creating nothing, when its left-turn
+    // shift would overlap a widening the main road already has there.
+    bool CreateIntersectionWidenings(bool Trial, bool& Fixed, double& BeforeLeft, double& AfterLeft, double& BeforeRight,
+                                     double& AfterRight, TIntersection& I1, TIntersection& I2);
+    // The pavement and island widenings of the secondary roads of an
+    // access; true.
+    bool CreateAccessWidenings(bool Trial, TIntersection& I1, TIntersection& I2);
+    // The widenings of the main road's carriageway axis that open its
+    // median around the left-turn waiting lanes.
+    void CreateMedianWidenings(bool Fixed, double BeforeLeft, double AfterLeft, double BeforeRight, double AfterRight,
+                               TIntersection& I1, TIntersection& I2);
+    // One right-turn lane on the main road; Limit its far end.
+    void AddSpeedChangeLane(bool Trial, int Side, int Dir, double Length, double TransLength, double LaneWidth,
+                            double AuxWidth, double& Limit);
+    // The widenings of one lane of length Dist after its transition on a
+    // road, beside the crossing station of that road: the pavement (with
+    // its shoulder) by the lane and hard shoulder less what the road has
+    // between its pavement edge and hard-shoulder line, the hard-shoulder
+    // line by the lane, each returning over 10 m at the crossing.
+    void AddLaneWidenings(TRoad& Road, int Side, int Dir, double Dist, double TransLength, double LaneWidth,
+                          double AuxWidth);
+    // The pavement and island widenings of one access quarter on the
+    // secondary road (island ones only on a two-way road); Sign the main
+    // road's side of the quarter.
+    void AddAccessWidenings(TRoad& Road, int Side, int Dir, const TIntersectionOptions& Q, int Sign);
+    // The shift of one side of the main road's pavement for the left-turn
+    // lanes: lengths e before and h after the crossing with transitions c
+    // and g, widened by Inc before and narrowed by Dec after.
+    void AddMainShiftWidenings(bool Trial, bool Fixed, int Side, double e, double h, double c, double g, double Inc,
+                               double Dec, double LimitBefore, double LimitAfter, double GapBefore = 3,
+                               double GapAfter = 3);
+    // The widening of the side's carriageway axis line by Width before the
+    // crossing and its return after it; the one on the side's far end (the
+    // return on the left, the widening on the right), nothing when not made.
+    TDiaplat* AddAxisWidenings(bool Fixed, int Side, double e, double h, double c, double g, double Width,
+                               double LimitBefore, double LimitAfter, double GapBefore = 3, double GapAfter = 3);
+    // The limits a side's left-turn geometry gives where a limit is missing.
+    void MedianLimitStations(int Side, double e, double h, double c, double g, double w, double& LimitBefore,
+                             double& LimitAfter, double GapBefore = 3, double GapAfter = 3) const;
+    // The side and station direction on the secondary road of quarter q's
+    // lane.
+    void SecLaneSideAndDir(int q, int& Side, int& Dir) const;
+
     // ---- handles, guide lines, the meeting with the main road's edge ----
     // The eight handle points from the crossing along both axes (the
     // secondary one prolonged); for a single T-junction the handles of the

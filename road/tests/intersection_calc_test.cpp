@@ -1,0 +1,546 @@
+// The intersection as a plan item and the steps of its calculation that
+// work on its roads: the crossing of the axes, the handles and guide lines,
+// the meeting with the main road's edge and the widenings it makes.
+#include "document/project.h"
+#include "geometry/plane_geometry.h"
+#include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+using namespace vialtro;
+
+namespace {
+
+struct TPlan {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    std::unique_ptr<TProject> Project;
+    TPlan()
+    {
+        ProjectModelRegistry() = TProjectModelRegistry();
+        RegisterPlanNetwork(ProjectModelRegistry());
+        Project = std::make_unique<TProject>();
+    }
+    ~TPlan()
+    {
+        Project.reset();
+        ProjectModelRegistry() = Saved;
+    }
+    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
+    // A calculated road through the points.
+    TRoad* Road(std::initializer_list<std::pair<double, double>> points)
+    {
+        TRoad* road = Plan().NewRoad(true);
+        for (auto [x, y] : points) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        road->Calculate();
+        return road;
+    }
+};
+
+// A main road along x from 0 to 600 and a secondary road across it at 300.
+struct TCrossing : TPlan {
+    TRoad* Main;
+    TRoad* Sec;
+    TIntersection* X;
+    explicit TCrossing(std::initializer_list<std::pair<double, double>> sec = {{300, -200}, {300, 200}})
+        : Main(Road({{0, 0}, {600, 0}})), Sec(Road(sec)), X(Plan().NewInterSection(false))
+    {
+        X->MainRoadId = Main->RoadSetID;
+        X->SecondaryRoadId = Sec->RoadSetID;
+    }
+    // Only the widenings this intersection made on a road.
+    int Own(const TRoad& road) const
+    {
+        int n = 0;
+        for (const auto& d : road.DiaplatList)
+            n += d->CreatedBy == X;
+        return n;
+    }
+};
+
+// The plan view's handles shown or hidden for as long as it lives.
+struct THandles {
+    std::function<bool(const TRoad&)> Kept = RoadServices().IntersectionsHandlesVisible;
+    explicit THandles(bool shown)
+    {
+        RoadServices().IntersectionsHandlesVisible = [shown](const TRoad&) { return shown; };
+    }
+    ~THandles() { RoadServices().IntersectionsHandlesVisible = Kept; }
+};
+
+double Dist(TRealPoint a, TRealPoint b) { return std::hypot(a.xi - b.xi, a.yi - b.yi); }
+
+}  // namespace
+
+TEST(IntersectionObject, NewObjectIsUndefinedWithFourActiveValidQuartersAndNumberedAfterTheLast)
+{
+    TPlan p;
+    TIntersection* a = p.Plan().NewInterSection(false);
+    EXPECT_EQ(a->InterX, -98765.0);
+    EXPECT_EQ(a->InterY, -98765.0);
+    EXPECT_EQ(a->MainRoadId, -1);
+    EXPECT_EQ(a->InRoadId, -1);
+    EXPECT_TRUE(a->HelpRoadPiknosiAllowed);
+    for (int q = 1; q <= 4; ++q) {
+        EXPECT_TRUE(a->Options[q].Active) << q;
+        for (const TQuarterRec* r : {&a->ROdo, &a->RKat, &a->RLea, &a->RSAxis})
+            EXPECT_TRUE(r->RValid[q]) << q;
+    }
+    EXPECT_EQ(a->Name, IntersectionPrefix() + "1");
+    // After Κ7 comes 8; after a name without a number the list's count.
+    a->Name = "Κ7";
+    EXPECT_EQ(p.Plan().NewInterSection(false)->Name, IntersectionPrefix() + "8");
+    p.Plan().iIntersection(1)->Name = "Κ7a";
+    EXPECT_EQ(p.Plan().NewInterSection(true)->Name, ApproachPrefix() + "3");
+}
+
+TEST(IntersectionObject, MessagesTakeThePrefixOfTheirTypeAndOtherTypesNone)
+{
+    TPlan p;
+    TIntersection x(&p.Plan());
+    x.SaveMessage(4, "plain");
+    x.SaveMessage(2, "bad");
+    ASSERT_EQ(x.MessageList.size(), 2u);
+    EXPECT_EQ(x.MessageList[0].Text, "plain");
+    EXPECT_EQ(x.MessageList[0].Kind, 4);
+    EXPECT_EQ(x.MessageList[1].Text, "[Λάθος] bad");
+    x.ClearMessages();
+    EXPECT_TRUE(x.MessageList.empty());
+}
+
+TEST(IntersectionObject, HitOnlyWithHandlesShownOnTheAccessRingOrInsideAQuarterHandle)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    x.MainXth = 300;
+    x.SecXth = 200;
+    x.InterX = 300;
+    x.InterY = 0;
+    x.FlippedRoad2 = false;
+    x.CalculateHandles();
+    // The middle of quarter 1's handle.
+    TRealPoint m{0, 0};
+    for (int j = 1; j <= 4; ++j) {
+        m.xi += x.GetHandlePoints(1, j).xi / 4;
+        m.yi += x.GetHandlePoints(1, j).yi / 4;
+    }
+    TFloatData f;
+    {
+        THandles hidden(false);
+        EXPECT_EQ(x.DistFromItem(m.xi, m.yi, f), 1e100);
+        EXPECT_EQ(x.DistFromItem(300, 0, f), 1e100);
+    }
+    THandles shown(true);
+    EXPECT_EQ(x.DistFromItem(m.xi, m.yi, f), 0);
+    EXPECT_EQ(x.DistFromItem(300, 50, f), 1e100);
+    // With a twin only the active quarters answer.
+    x.TwinExists = true;
+    x.Options[1].Active = false;
+    EXPECT_EQ(x.DistFromItem(m.xi, m.yi, f), 1e100);
+    x.TwinExists = false;
+    EXPECT_EQ(x.DistFromItem(m.xi, m.yi, f), 0);
+    // An access: the ring strictly between 2 and 3 m.
+    x.ConnectedRoad = true;
+    for (auto [d, hit] : {std::pair{2.5, true}, std::pair{1.9, false}, std::pair{2.0, false}, std::pair{3.0, false},
+                          std::pair{m.xi, false}})
+        EXPECT_EQ(x.DistFromItem(300 + d, 0, f), hit ? 0 : 1e100) << d;
+}
+
+TEST(IntersectionObject, CloneCopiesTheStateButTheTwinAndProgressFlags)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    x.MainXth = 123;
+    x.ROdo.R[2] = 17;
+    x.Options[3].RasRadius = 33;
+    x.P42T = {4, 2};
+    x.TwinExists = true;
+    x.MainRoadParlines = true;
+    x.HelpRoadPiknosiAllowed = false;
+    x.SaveMessage(1, "m");
+    TIsland& island = x.NewIsland(30);
+    island.AddPoint({1, 2})->PenUp = true;
+    island.AddArc({0, 0}, 5, 10, 80, true);
+    island.ParId = -2;
+    std::unique_ptr<TCloneable> made = x.CloneObject();
+    auto* y = dynamic_cast<TIntersection*>(made.get());
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->MainXth, 123);
+    EXPECT_EQ(y->ROdo, x.ROdo);
+    EXPECT_EQ(y->Options[3].RasRadius, 33);
+    EXPECT_EQ(y->P42T, x.P42T);
+    EXPECT_EQ(y->Name, x.Name);
+    EXPECT_FALSE(y->TwinExists);
+    EXPECT_FALSE(y->MainRoadParlines);
+    EXPECT_TRUE(y->HelpRoadPiknosiAllowed);
+    ASSERT_EQ(y->MessageList.size(), 1u);
+    ASSERT_EQ(y->IslandList.size(), 1u);
+    const TIsland& copy = *y->IslandList[0];
+    EXPECT_NE(&copy, &island);
+    EXPECT_EQ(copy.iType, 30);
+    EXPECT_EQ(copy.ParId, -2);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_TRUE(copy.Element(0)->PenUp);
+    EXPECT_NEAR(copy.GetLength(), island.GetLength(), 1e-12);
+}
+
+TEST(IntersectionCrossing, AxesThatNeverMeetChangeNothing)
+{
+    TCrossing c({{300, 10}, {300, 200}});
+    TIntersection& x = *c.X;
+    x.MainXth = 7;
+    EXPECT_FALSE(x.FindCrossing());
+    EXPECT_EQ(x.MainXth, 7);
+    EXPECT_EQ(x.InterX, -98765.0);
+    // A missing road.
+    x.SecondaryRoadId = -1;
+    EXPECT_FALSE(x.FindCrossing());
+}
+
+TEST(IntersectionCrossing, StationsSideAndAngleOfAFullCrossing)
+{
+    for (bool up : {true, false}) {
+        TCrossing c(up ? std::initializer_list<std::pair<double, double>>{{300, -200}, {300, 200}}
+                       : std::initializer_list<std::pair<double, double>>{{300, 200}, {300, -200}});
+        TIntersection& x = *c.X;
+        ASSERT_TRUE(x.FindCrossing());
+        EXPECT_NEAR(x.InterX, 300, 1e-6);
+        EXPECT_NEAR(x.InterY, 0, 1e-6);
+        EXPECT_NEAR(x.MainXth, 300, 1e-6);
+        EXPECT_NEAR(x.SecXth, 200, 1e-6);
+        // Lower stations on the right (below the main road going east) is
+        // the plain case.
+        EXPECT_EQ(x.FlippedRoad2, !up);
+        EXPECT_NEAR(x.InterAngle, 90, 1e-6);
+        EXPECT_EQ(x.MedianClip, TMedianClip());
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_TRUE(x.Options[q].Active);
+    }
+}
+
+TEST(IntersectionCrossing, ShortSecondaryRoadsMeetWithinTheExtensionAndKeepOneSide)
+{
+    // Starting 2 m before the main axis: the 3 m extension finds it, the
+    // side is read 10 m after the crossing, only the quarters of that side
+    // stay.
+    {
+        TCrossing c({{300, 2}, {300, 200}});
+        TIntersection& x = *c.X;
+        ASSERT_TRUE(x.FindCrossing());
+        EXPECT_LT(x.SecXth, 10);
+        EXPECT_FALSE(x.FlippedRoad2);  // its stations grow to the left
+        EXPECT_TRUE(x.Options[1].Active && x.Options[3].Active);
+        EXPECT_FALSE(x.Options[2].Active || x.Options[4].Active);
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(x.QuarterValid(q), x.Options[q].Active) << q;
+    }
+    {
+        TCrossing c({{300, 4}, {300, 200}});
+        EXPECT_FALSE(c.X->FindCrossing());
+    }
+}
+
+TEST(IntersectionHandles, LegOnTheLeftOnlyPutsTheRightHandlesBetweenTheMainOnes)
+{
+    TCrossing c({{300, 0}, {300, 200}});
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    ASSERT_FALSE(x.Options[2].Active);
+    const TRealPoint P13 = [&] {
+        TIntersection full(&c.Plan());
+        full.MainRoadId = x.MainRoadId;
+        full.SecondaryRoadId = x.SecondaryRoadId;
+        full.MainXth = x.MainXth;
+        full.SecXth = x.SecXth;
+        full.FlippedRoad2 = x.FlippedRoad2;
+        full.CalculateHandles();
+        EXPECT_NEAR(Dist(full.P21, {295, 0}), 0, 1e-6);
+        return full.P13;
+    }();
+    x.CalculateHandles();
+    EXPECT_NEAR(Dist(x.P13, P13), 0, 1e-9);
+    EXPECT_NEAR(Dist(x.P21, {295, 0}), 2, 1e-6);
+    EXPECT_NEAR(Dist(x.P13, x.P21) - Dist(x.P13, {295, 0}), 2, 1e-6);
+    EXPECT_NEAR(Dist(x.P13, x.P34) - Dist(x.P13, {305, 0}), 2, 1e-6);
+    EXPECT_NEAR(Dist(x.P42, {(x.P21.xi + x.P34.xi) / 2, (x.P21.yi + x.P34.yi) / 2}), 0, 1e-9);
+    EXPECT_NEAR(Dist(x.P42T, {300, 0}), 0, 1e-6);
+    // A twin keeps the handles on the axes.
+    x.TwinExists = true;
+    x.CalculateHandles();
+    EXPECT_NEAR(Dist(x.P21, {295, 0}), 0, 1e-6);
+}
+
+TEST(IntersectionGuideLines, LeftQuartersWithoutLanesGiveOnlyTheCornerLine)
+{
+    TCrossing c({{300, 0}, {300, 200}});
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].RightTurn = false;
+        x.Options[q].LeftWaitingLane = false;
+    }
+    const double w = c.Main->ParLineByID(-51)->GetWidthAtXth(300);
+    x.RLea.Main[1] = {280, -w};
+    x.RLea.Main[3] = {320, -w};
+    const int lines = c.Main->ParLinesCount();
+    x.CreateGuideLines();
+    EXPECT_EQ(c.Main->ParLinesCount(), lines);  // not calculated: nothing
+    x.Calculated = true;
+    x.CreateGuideLines();
+    ASSERT_EQ(c.Main->ParLinesCount(), lines + 1);
+    const TParLine* l = c.Main->ParLine(lines);
+    EXPECT_EQ(l->ID, -42);
+    EXPECT_NEAR(l->GetWidthAtXth(300), w, 1e-6);
+}
+
+TEST(IntersectionGuideLines, MedianLineThatWouldRunBackwardsIsLeftOut)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    x.Calculated = true;
+    for (int q = 1; q <= 4; ++q) {
+        x.Options[q].Active = false;
+        x.Options[q].RightTurn = false;
+        x.Options[q].LeftWaitingLane = false;
+    }
+    // Quarter 3's waiting lane from a clip station beyond its end.
+    x.Options[3].LeftWaitingLane = true;
+    x.Options[3].LeftTurnDecLength = 20;
+    x.Options[3].LeftTurnDecTransLength = 30;
+    x.MedianClip.LeftStartXth = 400;
+    const int lines = c.Main->ParLinesCount();
+    x.CreateGuideLines();
+    EXPECT_EQ(c.Main->ParLinesCount(), lines);
+    x.MedianClip.LeftStartXth = 290;
+    x.CreateGuideLines();
+    EXPECT_EQ(c.Main->ParLinesCount(), lines + 1);
+}
+
+TEST(IntersectionEdgeMeeting, CircleMeetsTheEdgeLineOfItsSideOutwardsAndInsideLanes)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    const int edge = c.Main->ParLineByID(-245) ? -245 : -51;
+    const double w = c.Main->ParLineByID(edge)->GetWidthAtXth(280);
+    TRealPoint base, ahead, hit;
+    double width = 0;
+    x.Options[3].RightTurn = false;
+    // Quarter 1: left of the main road; a circle of radius 10 around a
+    // point 6 m outside the edge line.
+    const TRealPoint centre{290, -w + 6};
+    ASSERT_NE(x.MeetMainEdgeLine(1, centre, 10, 0.5, base, ahead, hit, width), 0);
+    EXPECT_NEAR(width, w - 0.5, 1e-9);
+    EXPECT_NEAR(hit.yi, -(w - 0.5), 1e-6);
+    EXPECT_NEAR(Dist(hit, centre), 10, 1e-6);
+    EXPECT_NEAR(Dist(base, ahead), 40, 1e-6);
+    // Quarter 1 reads the lanes of quarter 3: a deceleration lane moves
+    // the line towards the axis by its width.
+    x.Options[3].RightTurn = x.Options[3].RightWaitingLane = true;
+    x.Options[3].RightTurnDecLaneWidth = 3;
+    x.MeetMainEdgeLine(1, centre, 10, 0.5, base, ahead, hit, width);
+    EXPECT_NEAR(width, w - 0.5 + 3, 1e-9);
+    // A circle that misses.
+    EXPECT_EQ(x.MeetMainEdgeLine(1, {290, 500}, 1, 0, base, ahead, hit, width), 0);
+}
+
+namespace {
+
+// Quarters with no lanes at all, so that a test switches on only what it
+// looks at.
+void NoLanes(TIntersection& x)
+{
+    for (int q = 1; q <= 4; ++q) {
+        TIntersectionOptions& o = x.Options[q];
+        o.LeftTurn = o.LeftWaitingLane = o.LeftAccelerationLane = false;
+        o.RightTurn = o.RightWaitingLane = o.RightAccelerationLane = false;
+        o.RWWidening.Enabled = o.SACWidening.Enabled = false;
+    }
+}
+
+const TDiaplat* OwnOn(const TCrossing& c, const TRoad& road, int id, int n)
+{
+    for (const auto& d : road.DiaplatList)
+        if (d->CreatedBy == c.X && d->ParID == id && n-- == 0)
+            return d.get();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(IntersectionWidenings, SecondaryLaneSidesFollowTheQuarterTable)
+{
+    TCrossing c;
+    struct TRow {
+        int Q, FlippedSide, FlippedDir;
+    };
+    for (TRow r : {TRow{1, 1, -1}, TRow{2, 1, 1}, TRow{3, -1, -1}, TRow{4, -1, 1}})
+        for (bool flipped : {true, false}) {
+            c.X->FlippedRoad2 = flipped;
+            int side = 0, dir = 0;
+            c.X->SecLaneSideAndDir(r.Q, side, dir);
+            EXPECT_EQ(side, flipped ? r.FlippedSide : -r.FlippedSide) << r.Q;
+            EXPECT_EQ(dir, flipped ? r.FlippedDir : -r.FlippedDir) << r.Q;
+        }
+}
+
+TEST(IntersectionWidenings, TrialLaneIsAtLeastFiftyMetresAndReturnsJustBeforeTheCrossing)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    NoLanes(x);
+    x.Options[2].RightTurn = x.Options[2].RightWaitingLane = true;
+    x.Options[2].RightTurnDecLength = 30;
+    x.Options[2].RightTurnDecTransLength = 20;
+    x.Options[2].RightTurnDecLaneWidth = 3.5;
+    x.Options[2].RightTurnDecAuxWidth = 0.5;
+    bool fixed = true;
+    double bl = 0, al = 0, br = 0, ar = 0;
+    ASSERT_TRUE(x.CreateIntersectionWidenings(true, fixed, bl, al, br, ar, x, x));
+    EXPECT_DOUBLE_EQ(br, 300 - 50 - 20);
+    EXPECT_EQ(bl, -1);  // a trial does not merge the limits
+    EXPECT_EQ(al, -1);
+    // The lane: its taper from 300 - 50 - 20 over 20 m, and the 10 m return
+    // that ends 0.05 m before the crossing, on the pavement (with its
+    // shoulder) and on the hard-shoulder line.
+    const TDiaplat* taper = OwnOn(c, *c.Main, 51, 0);
+    const TDiaplat* back = OwnOn(c, *c.Main, 51, 1);
+    ASSERT_TRUE(taper && back);
+    EXPECT_DOUBLE_EQ(taper->Xth(), 230);
+    EXPECT_DOUBLE_EQ(taper->Length(), 20);
+    EXPECT_EQ(taper->DiaplType(), DiaplQuadratic);
+    EXPECT_DOUBLE_EQ(back->Xth() + back->Length(), 300 - 0.05);
+    EXPECT_DOUBLE_EQ(back->Width(), -taper->Width());
+    ASSERT_NE(taper->Slave, nullptr);
+    EXPECT_EQ(taper->Slave->CreatedBy, c.X);
+    EXPECT_EQ(taper->Slave->OwnerKind, JunctionIntersection);
+    const TDiaplat* lea = OwnOn(c, *c.Main, 245, 0);
+    ASSERT_NE(lea, nullptr);
+    EXPECT_DOUBLE_EQ(lea->Width(), 3.5);
+    // The final pass keeps the entered 30 m.
+    x.ClearDiaplats(c.Main);
+    EXPECT_EQ(c.Own(*c.Main), 0);
+    ASSERT_TRUE(x.CreateIntersectionWidenings(false, fixed, bl, al, br, ar, x, x));
+    EXPECT_DOUBLE_EQ(br, 300 - 30 - 20);
+    EXPECT_DOUBLE_EQ(bl, br);  // merged with the other side
+}
+
+TEST(IntersectionWidenings, SecondaryRoadLanesLieOnTheQuarterSideOfTheCrossing)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    ASSERT_FALSE(x.FlippedRoad2);
+    NoLanes(x);
+    // Quarter 1 decelerates on the secondary road: side -1, after its
+    // crossing station.
+    x.Options[1].RightTurn = x.Options[1].RightWaitingLane = true;
+    x.Options[1].RightTurnDecLength = 40;
+    x.Options[1].RightTurnDecTransLength = 15;
+    x.Options[1].RightTurnDecLaneWidth = 3;
+    bool fixed = true;
+    double bl, al, br, ar;
+    ASSERT_TRUE(x.CreateIntersectionWidenings(false, fixed, bl, al, br, ar, x, x));
+    EXPECT_EQ(c.Own(*c.Main), 0);
+    const TDiaplat* first = OwnOn(c, *c.Sec, -51, 0);
+    const TDiaplat* last = OwnOn(c, *c.Sec, -51, 1);
+    ASSERT_TRUE(first && last);
+    EXPECT_DOUBLE_EQ(first->Xth(), 200 + 0.05);
+    EXPECT_DOUBLE_EQ(first->Length(), 10);
+    EXPECT_DOUBLE_EQ(last->Xth(), 240);
+    EXPECT_DOUBLE_EQ(last->Length(), 15);
+    x.ClearDiaplats(c.Sec);
+    EXPECT_EQ(c.Own(*c.Sec), 0);
+}
+
+TEST(IntersectionWidenings, OverlapWithAnExistingWideningCreatesNothing)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    NoLanes(x);
+    x.Options[2].LeftTurn = x.Options[2].LeftWaitingLane = true;
+    x.Options[3].LeftTurn = x.Options[3].LeftWaitingLane = true;
+    x.Options[2].RightTurn = x.Options[2].RightWaitingLane = true;
+    c.Main->NewDiaplatWithErisma(1, 280, 1, 10, 0, 0, DiaplArcs);
+    c.Main->NewDiaplatWithErisma(-1, 280, 1, 10, 0, 0, DiaplArcs);
+    c.Main->DiaplatChanged();
+    const size_t before = c.Main->DiaplatList.size();
+    bool fixed = true;
+    double bl, al, br, ar;
+    EXPECT_FALSE(x.CreateIntersectionWidenings(false, fixed, bl, al, br, ar, x, x));
+    EXPECT_EQ(c.Main->DiaplatList.size(), before);
+    EXPECT_EQ(c.Own(*c.Sec), 0);
+    // The trial pass does not look.
+    EXPECT_TRUE(x.CreateIntersectionWidenings(true, fixed, bl, al, br, ar, x, x));
+}
+
+TEST(IntersectionWidenings, LeftTurnOnOneSideTakesTheIslandLengthAfterTheCrossing)
+{
+    TCrossing c;
+    TIntersection& x = *c.X;
+    ASSERT_TRUE(x.FindCrossing());
+    NoLanes(x);
+    x.Options[2].LeftTurn = x.Options[2].LeftWaitingLane = true;
+    x.Options[2].LeftTurnDecLength = 50;
+    x.Options[2].LeftTurnDecTransLength = 40;
+    x.MainIncRight = 1.75;
+    x.MainDecRight = 1.75;
+    x.MainIncLeft = x.MainDecLeft = 0;
+    for (double island : {60.0, 20.0}) {
+        x.ClearDiaplats(c.Main);
+        x.IslandLength2 = island;
+        bool fixed = true;
+        double bl, al, br, ar;
+        ASSERT_TRUE(x.CreateIntersectionWidenings(false, fixed, bl, al, br, ar, x, x));
+        // The shift of the right pavement: widened over 40 m ending 3 + 50
+        // before the crossing, narrowed after it over max(island, 40).
+        const TDiaplat* inc = OwnOn(c, *c.Main, 51, 0);
+        const TDiaplat* dec = OwnOn(c, *c.Main, 51, 1);
+        ASSERT_TRUE(inc && dec) << island;
+        EXPECT_DOUBLE_EQ(inc->Xth(), 300 - 3 - 50 - 40);
+        EXPECT_DOUBLE_EQ(inc->Length(), 40);
+        EXPECT_DOUBLE_EQ(dec->Xth(), 303);
+        EXPECT_DOUBLE_EQ(dec->Length(), std::max(island, 40.0)) << island;
+        EXPECT_DOUBLE_EQ(dec->Width(), -1.75);
+    }
+}
+
+TEST(IntersectionWidenings, AccessIslandWideningOnlyOnTwoWaySecondaryRoads)
+{
+    TCrossing c({{300, 0}, {300, 200}});
+    TIntersection& x = *c.X;
+    x.ConnectedRoad = true;
+    ASSERT_TRUE(x.FindCrossing());
+    NoLanes(x);
+    TWideningOptions& w = x.Options[1].SACWidening;
+    w.Enabled = true;
+    w.StartDist = 30;
+    w.Length = 20;
+    w.Width = 1;
+    c.Sec->Options.UniDirectional = true;
+    ASSERT_TRUE(x.CreateAccessWidenings(false, x, x));
+    EXPECT_EQ(c.Own(*c.Sec), 0);
+    c.Sec->Options.UniDirectional = false;
+    ASSERT_TRUE(x.CreateAccessWidenings(false, x, x));
+    EXPECT_EQ(c.Own(*c.Sec), 2);  // the widening and its return
+    for (const auto& d : c.Sec->DiaplatList)
+        EXPECT_EQ(std::abs(d->ParID), 240);
+}
