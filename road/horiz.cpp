@@ -153,7 +153,7 @@ TInterchange* THoriz::NewInterchange()
 
 TIntersection* THoriz::NewInterSection(bool forConnected)
 {
-    InterSectionList.push_back(std::make_unique<TIntersection>(this));
+    InterSectionList.push_back(MakeIntersection(this));
     TIntersection* i = InterSectionList.back().get();
     if (forConnected)
         i->Name = ApproachPrefix();
@@ -588,7 +588,7 @@ void THoriz::Load(TKesFile& archive)
             archive.SetCorrupt();
             break;
         }
-        InterSectionList.push_back(std::make_unique<TIntersection>(this));
+        InterSectionList.push_back(MakeIntersection(this));
         InterSectionList.back()->LoadFromStream(s);
     }
     ResolveDiaplatCreators();

@@ -15,7 +15,7 @@ namespace vialtro {
 
 std::unique_ptr<TCloneable> TIntersection::NewClone(TCloneable* aOwner) const
 {
-    return std::make_unique<TIntersection>(aOwner ? dynamic_cast<THoriz*>(aOwner) : Plan());
+    return MakeIntersection(aOwner ? dynamic_cast<THoriz*>(aOwner) : Plan());
 }
 
 void TIntersection::AssignTo(TCloneable& clone) const

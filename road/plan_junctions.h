@@ -17,6 +17,7 @@
 #include "properties/inspectable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -938,6 +939,13 @@ protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 };
+
+// The intersections of the plan are made here: by the registered factory
+// when there is one, otherwise as intersections that calculate themselves
+// (TDesignIntersection).
+using TIntersectionFactory = std::function<std::unique_ptr<TIntersection>(THoriz*)>;
+TIntersectionFactory& IntersectionFactory();
+std::unique_ptr<TIntersection> MakeIntersection(THoriz* aOwner);
 
 // The message for a failed IsValid by its Error, for a new interchange
 // ("... δεν θα εισαχθεί.") or for a change of an existing one ("... δεν θα

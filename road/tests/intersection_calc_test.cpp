@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -544,3 +545,196 @@ TEST(IntersectionWidenings, AccessIslandWideningOnlyOnTwoWaySecondaryRoads)
     for (const auto& d : c.Sec->DiaplatList)
         EXPECT_EQ(std::abs(d->ParID), 240);
 }
+
+#include "road/design_intersection.h"
+#include "road/intersection_steps.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stand-ins for the corner and island steps for as long as it lives: the
+// corner curves answer Curves, every step call is written down.
+struct TSteps {
+    TIntersectionSteps Kept = IntersectionSteps();
+    std::vector<std::string> Calls;
+    bool Curves = true;
+    TSteps()
+    {
+        TIntersectionSteps& s = IntersectionSteps();
+        s.AdjustQuarterLineLengths = [this](TIntersection&, int id, TQuarterRec&) {
+            Calls.push_back("adjust " + std::to_string(id));
+        };
+        s.CalcCornerCurves = s.CalcCornerCurvesConnected = [this](TIntersection& x, TQuarterRec&, int id) {
+            Calls.push_back((x.ConnectedRoad ? "access curves " : "curves ") + std::to_string(id));
+            return Curves;
+        };
+        s.CalcTeardrops = [this](TIntersection&) { Calls.push_back("teardrops"); };
+        s.CalculateMarkPoints = [this](TIntersection&) { Calls.push_back("marks"); };
+    }
+    ~TSteps() { IntersectionSteps() = Kept; }
+    int Count(const std::string& call) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), call)); }
+};
+
+std::vector<std::string> Texts(const TIntersection& x)
+{
+    std::vector<std::string> out;
+    for (const auto& m : x.MessageList)
+        out.push_back(m.Text);
+    return out;
+}
+
+TDesignIntersection& Design(TIntersection* x)
+{
+    auto* d = dynamic_cast<TDesignIntersection*>(x);
+    EXPECT_NE(d, nullptr);
+    return *d;
+}
+
+}  // namespace
+
+TEST(IntersectionCalculate, PlanMakesIntersectionsThatCalculateAndTheFactoryCanReplaceThem)
+{
+    TPlan p;
+    EXPECT_NE(dynamic_cast<TDesignIntersection*>(p.Plan().NewInterSection(false)), nullptr);
+    TIntersectionFactory kept = IntersectionFactory();
+    IntersectionFactory() = [](THoriz* h) { return std::make_unique<TIntersection>(h); };
+    EXPECT_EQ(dynamic_cast<TDesignIntersection*>(p.Plan().NewInterSection(false)), nullptr);
+    IntersectionFactory() = kept;
+}
+
+TEST(IntersectionCalculate, AxesThatNeverMeetFailWithOnlyTheFailureMessage)
+{
+    TSteps steps;
+    TCrossing c({{300, 10}, {300, 200}});
+    TDesignIntersection& x = Design(c.X);
+    x.DoRecalc = true;
+    x.SaveMessage(1, "old");
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_FALSE(x.Calculated);
+    EXPECT_FALSE(x.DoRecalc);
+    EXPECT_EQ(Texts(x), std::vector<std::string>{"[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε."});
+    EXPECT_TRUE(steps.Calls.empty());
+    // A road that is gone, and an access.
+    x.SecondaryRoadId = -1;
+    x.ConnectedRoad = true;
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_EQ(Texts(x), std::vector<std::string>{"[Λάθος] Ο υπολογισμός της πρόσβασης " + x.Name + " απέτυχε."});
+}
+
+TEST(IntersectionCalculate, FullCrossingRunsEveryLineAndEndsWithTheSuccessMessage)
+{
+    TSteps steps;
+    TCrossing c;
+    TDesignIntersection& x = Design(c.X);
+    NoLanes(x);
+    x.Options[2].RightTurn = x.Options[2].RightWaitingLane = true;
+    x.Options[2].RightTurnDecLength = 40;
+    x.Options[2].RightTurnDecTransLength = 20;
+    x.Options[2].RightTurnDecLaneWidth = 3;
+    EXPECT_TRUE(x.CalculateIntersection(true));
+    EXPECT_TRUE(x.Calculated);
+    EXPECT_EQ(Texts(x), (std::vector<std::string>{"[Πληροφορία] Υπολογισμός κόμβου " + x.Name,
+                                                  "[Πληροφορία] Υπολογίστηκε ο κόμβος " + x.Name + "."}));
+    EXPECT_EQ(steps.Calls, (std::vector<std::string>{"adjust 51", "teardrops", "adjust 51", "adjust 101",
+                                                     "adjust 245", "curves 51", "curves 101", "curves 245",
+                                                     "marks"}));
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_TRUE(x.Options[q].Active) << q;
+    // The final lane only: the trial one was removed.
+    EXPECT_EQ(c.Own(*c.Main), 6);
+    EXPECT_NEAR(Dist(x.P21, {295, 0}), 0, 1e-6);
+    EXPECT_LE(x.GetminX(), 295);
+    // A line whose curves do not work out: uncalculated, no failure path,
+    // the widenings stay, the later lines are not tried.
+    steps.Calls.clear();
+    steps.Curves = false;
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_FALSE(x.Calculated);
+    EXPECT_EQ(Texts(x).size(), 1u);
+    EXPECT_EQ(steps.Count("curves 51"), 1);
+    EXPECT_EQ(steps.Count("curves 101"), 0);
+    EXPECT_EQ(c.Own(*c.Main), 6);
+}
+
+TEST(IntersectionCalculate, WithoutCornerCurvesTheIntersectionStaysUncalculated)
+{
+    TSteps steps;
+    IntersectionSteps().CalcCornerCurves = nullptr;
+    TCrossing c;
+    TDesignIntersection& x = Design(c.X);
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_FALSE(x.Calculated);
+}
+
+TEST(IntersectionCalculate, NoCornerOnASideOfTheCrossingExchangesTheRoadsOnce)
+{
+    TSteps steps;
+    // The secondary road ends 5.1 m from the main axis on both sides,
+    // inside the main road's pavement: no pavement corner anywhere, but it
+    // crosses (no half), so the roads are exchanged; exchanged, the roads
+    // give no corner either.
+    TPlan p;
+    TRoad* main = p.Road({{0, 0}, {600, 0}});
+    TRoad* sec = p.Road({{300, -5.1}, {300, 5.1}});
+    ASSERT_GT(main->ParLineByID(51)->GetWidthAtXth(300), 5.1);
+    TDesignIntersection& x = Design(p.Plan().NewInterSection(false));
+    x.MainRoadId = main->RoadSetID;
+    x.SecondaryRoadId = sec->RoadSetID;
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_EQ(x.MainRoadId, sec->RoadSetID);
+    EXPECT_EQ(x.SecondaryRoadId, main->RoadSetID);
+    // Each attempt stopped after its pavement line: two, not a third with
+    // the roads back in their places.
+    EXPECT_EQ(steps.Count("adjust 51"), 2);
+    EXPECT_EQ(steps.Count("curves 51"), 0);
+    EXPECT_FALSE(x.Calculated);
+    EXPECT_EQ(Texts(x).back(), "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
+    // Without the retry: the failure path at once.
+    steps.Calls.clear();
+    x.SwapRoads();
+    EXPECT_FALSE(x.CalculateIntersection(false));
+    EXPECT_EQ(x.MainRoadId, main->RoadSetID);
+    EXPECT_EQ(steps.Count("adjust 51"), 1);
+    EXPECT_EQ(Texts(x).back(), "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
+    for (const auto& d : main->DiaplatList)
+        EXPECT_NE(d->CreatedBy, &x);
+}
+
+TEST(IntersectionCalculate, SecondaryRoadStartingNearTheAxisKeepsItsSideWithoutRetry)
+{
+    TSteps steps;
+    TCrossing c({{300, 3}, {300, 200}});
+    TDesignIntersection& x = Design(c.X);
+    EXPECT_TRUE(x.CalculateIntersection(true));
+    EXPECT_EQ(x.MainRoadId, c.Main->RoadSetID);
+    EXPECT_TRUE(x.Options[1].Active && x.Options[3].Active);
+    EXPECT_FALSE(x.Options[2].Active || x.Options[4].Active);
+    EXPECT_EQ(steps.Count("adjust 51"), 2);
+}
+
+TEST(IntersectionCalculate, OverlapWithOlderWideningsWarnsFailsAndKeepsNoneOfItsOwn)
+{
+    TSteps steps;
+    TCrossing c;
+    TDesignIntersection& x = Design(c.X);
+    NoLanes(x);
+    x.Options[2].LeftTurn = x.Options[2].LeftWaitingLane = true;
+    x.Options[3].LeftTurn = x.Options[3].LeftWaitingLane = true;
+    x.Options[2].RightTurn = x.Options[2].RightWaitingLane = true;
+    x.Options[1].RightTurn = x.Options[1].RightWaitingLane = true;
+    c.Main->NewDiaplatWithErisma(1, 280, 1, 10, 0, 0, DiaplArcs);
+    c.Main->NewDiaplatWithErisma(-1, 280, 1, 10, 0, 0, DiaplArcs);
+    c.Main->DiaplatChanged();
+    EXPECT_FALSE(x.CalculateIntersection(true));
+    EXPECT_FALSE(x.Calculated);
+    const std::vector<std::string> texts = Texts(x);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "[Προειδοποίηση] Επικάλυψη με προϋπάρχουσες διαπλατύνσεις στην περιοχή του κόμβου.");
+    EXPECT_EQ(texts[2], "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
+    EXPECT_EQ(c.Own(*c.Main), 0);
+    EXPECT_EQ(c.Own(*c.Sec), 0);
+    EXPECT_EQ(steps.Count("curves 51"), 0);
+}
+
