@@ -61,6 +61,21 @@ struct TConnectedQuarterRec {
     std::array<double, FieldCount> Field{};  // field 6 is the flag below
     uint8_t Flag = 0;
 
+    // The fields by name: doubles and the first of the two fields of a
+    // point (x, then y), in the order of the record; Crossed is the flag.
+    enum TFieldNo : int {
+        fStartWidth = 0, fStartXth = 1, fSecLimitXth = 2, fSecWidth = 3, fWideningOffset = 4,
+        fEffectiveLength = 5, fAngle1 = 7, fAngle3 = 8, fRadius = 9, fRadius1 = 10, fRadius3 = 11,
+        fMainAngle = 12, fCenter = 13, fCenter1 = 15, fCenter3 = 17, fPI = 19, fStart = 21, fMid1 = 23,
+        fMid2 = 25, fMid3 = 27, fMid4 = 29, fEffectivePoint = 31, fSecTangent = 33, fMainEdgePoint = 35,
+        fMainAxisPoint = 37, fDeckCorner = 39, fCornerPoint = 41, fLandTakeCorner = 43,
+        fHelperSlopeCorners = 45, fMainSlopeCorners = 53
+    };
+    double& At(TFieldNo f) { return Field[static_cast<size_t>(f)]; }
+    double At(TFieldNo f) const { return Field[static_cast<size_t>(f)]; }
+    bool Crossed() const { return Flag != 0; }
+    void SetCrossed(bool v) { Flag = v ? 1 : 0; }
+
     double& WidthInOut() { return Field[0]; }
     double& ApproachWidth() { return Field[3]; }
     double& WideningLength() { return Field[4]; }

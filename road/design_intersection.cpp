@@ -194,8 +194,7 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
     if (access && result) {
         if (steps.CalcFixedMiddleAxes)
             steps.CalcFixedMiddleAxes(*this);
-        if (steps.SetSecLimits)
-            steps.SetSecLimits(*this);
+        SetSecLimits();
     }
     if (steps.CalculateMarkPoints)
         steps.CalculateMarkPoints(*this);

@@ -3,7 +3,7 @@
 // access code gives: the corner curves of a road line, the teardrop and
 // median islands, the corner lengths, the mark points, the pair
 // calculation of twin T-junctions and, for an access, its fixed-middle
-// axes, its zone on the secondary road, its helper roads and their
+// axes, its helper roads and their
 // stations and sections. Each is registered at start-up by the code that
 // owns it (tests register stand-ins).
 //
@@ -34,10 +34,8 @@ struct TIntersectionSteps {
     // Two twin T-junctions calculated together; clears both recalculation
     // marks.
     std::function<void(TIntersection& self, TIntersection& twin)> CalculateTwins;
-    // Access: the fixed-middle axes of the quarters, then the limits of the
-    // access zone on the secondary road.
+    // Access: the fixed-middle axes of the quarters.
     std::function<void(TIntersection&)> CalcFixedMiddleAxes;
-    std::function<void(TIntersection&)> SetSecLimits;
     // Access: the helper roads built or rebuilt, the secondary road's
     // stations for the access, the densification of a helper road (In:
     // the entry one) and the update of its sections.

@@ -900,6 +900,28 @@ public:
     // lane.
     void SecLaneSideAndDir(int q, int& Side, int& Dir) const;
 
+    // ---- the access zone on the secondary road ----
+    // The two quarters of the connected half: Q1 is 2 when quarter 2 is
+    // active, else 3; Q2 is 4 when quarter 4 is active, else 1; onStart
+    // whether the secondary road starts at the main road.
+    void GetQ1Q2(int& Q1, int& Q2, bool& onStart) const;
+    // The taper length of quarter i's corner: Taper2LT for a taper with two
+    // radii, the secondary-road taper of a one-radius corner with tapers,
+    // 10 for the other types.
+    double ProperTaperLength(int i) const;
+    // The lane widths of the secondary road at a station as they were
+    // before the intersection widened it, positive: on a two-way road
+    // between the carriageway axis line and each edge line (the
+    // hard-shoulder line, else the pavement edge), on a one-way road from
+    // the axis to each edge.
+    void SecWidthsBeforeIntersection(double Xth, double& wLeft, double& wRight) const;
+    // The station where the access zone ends on the secondary road (5 m
+    // beyond the hard-shoulder corner ends on a one-way road, 10 m on a
+    // two-way one, at least 3 m beyond the end-transition middle of a
+    // quarter without a one-way corner) into both connected quarters, and
+    // the secondary road's lane widths there.
+    void SetSecLimits();
+
     // ---- handles, guide lines, the meeting with the main road's edge ----
     // The eight handle points from the crossing along both axes (the
     // secondary one prolonged); for a single T-junction the handles of the

@@ -738,3 +738,85 @@ TEST(IntersectionCalculate, OverlapWithOlderWideningsWarnsFailsAndKeepsNoneOfIts
     EXPECT_EQ(steps.Count("curves 51"), 0);
 }
 
+
+TEST(AccessZone, ConnectedQuartersAndTaperLengths)
+{
+    TPlan p;
+    TIntersection x(&p.Plan());
+    x.ConnectedRoad = true;
+    int q1 = 0, q2 = 0;
+    bool onStart = true;
+    x.GetQ1Q2(q1, q2, onStart);
+    EXPECT_EQ(q1, 2);
+    EXPECT_EQ(q2, 4);
+    x.Options[2].Active = x.Options[4].Active = false;
+    x.GetQ1Q2(q1, q2, onStart);
+    EXPECT_EQ(q1, 3);
+    EXPECT_EQ(q2, 1);
+    TIntersectionOptions& o = x.Options[1];
+    o.Taper2LT = 7;
+    o.TaperLT1 = 11;
+    o.TaperLT2 = 12;
+    struct TCase {
+        int Type;
+        double Expected;
+    };
+    const bool normal = x.isNormalOrder(1);
+    for (TCase c : {TCase{0, 10}, TCase{1, 10}, TCase{4, 10}, TCase{5, 7}, TCase{3, normal ? 12.0 : 11.0}}) {
+        o.QuarterType = c.Type;
+        EXPECT_EQ(x.ProperTaperLength(1), c.Expected) << c.Type;
+    }
+}
+
+TEST(AccessZone, LimitsBeyondTheCornerEndsAndWidthsOfTheSecondaryRoad)
+{
+    for (bool oneWay : {true, false}) {
+        TCrossing c({{300, 0}, {300, 200}});
+        c.Sec->Options.UniDirectional = oneWay;
+        c.Sec->Calculate();
+        TIntersection& x = *c.X;
+        x.ConnectedRoad = true;
+        ASSERT_TRUE(x.FindCrossing());
+        ASSERT_FALSE(x.FlippedRoad2);
+        // The secondary road begins at the main road: quarters 1 and 3.
+        x.RLea.Sec[1] = {300, 20};
+        x.RLea.Sec[3] = {300, 25};
+        x.V_Connected[1].SetPointAt(TConnectedQuarterRec::fMid4, {300, 33});
+        x.V_Connected[3].SetPointAt(TConnectedQuarterRec::fMid4, {300, 10});
+        const bool corner1 = x.ConnectedAndCorner(1);
+        x.SetSecLimits();
+        const double limit1 = x.V_Connected[1].At(TConnectedQuarterRec::fSecLimitXth);
+        const double limit3 = x.V_Connected[3].At(TConnectedQuarterRec::fSecLimitXth);
+        EXPECT_DOUBLE_EQ(limit1, limit3) << oneWay;
+        double wl = 0, wr = 0;
+        x.SecWidthsBeforeIntersection(25, wl, wr);
+        if (oneWay) {
+            // 5 beyond the farther corner end; the middle point 33 lies 2
+            // before the limit 30: the quarter keeps its one-way corner or
+            // moves both limits to 36.
+            EXPECT_DOUBLE_EQ(limit1, corner1 ? 30 : 36);
+            // The full width between the edge lines.
+            const auto edge = [&](int side) {
+                const TParLine* l = c.Sec->ParLineByID(245 * side);
+                return std::abs((l ? l : c.Sec->ParLineByID(51 * side))->GetWidthAtXth(25));
+            };
+            EXPECT_NEAR(wl + wr, edge(-1) + edge(1), 1e-9);
+            EXPECT_GT(wl, 0);
+            for (int q = 1; q <= 4; ++q)
+                EXPECT_DOUBLE_EQ(x.V_Connected[q].At(TConnectedQuarterRec::fSecWidth), wl + wr) << q;
+        } else {
+            // 10 beyond: 35, within 3 of the middle point 33, so 36.
+            EXPECT_DOUBLE_EQ(limit1, 36);
+            EXPECT_DOUBLE_EQ(x.V_Connected[1].At(TConnectedQuarterRec::fSecWidth), wl);
+            EXPECT_DOUBLE_EQ(x.V_Connected[3].At(TConnectedQuarterRec::fSecWidth), wr);
+            EXPECT_EQ(x.V_Connected[2].At(TConnectedQuarterRec::fSecWidth), 0);
+        }
+    }
+    // No corner ends: nothing written.
+    TCrossing c({{300, 0}, {300, 200}});
+    c.X->ConnectedRoad = true;
+    ASSERT_TRUE(c.X->FindCrossing());
+    c.X->RLea.Sec[1] = c.X->RLea.Sec[3] = {-98765, -98765};
+    c.X->SetSecLimits();
+    EXPECT_EQ(c.X->V_Connected[1], TConnectedQuarterRec());
+}
