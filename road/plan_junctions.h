@@ -922,6 +922,21 @@ public:
     // the secondary road's lane widths there.
     void SetSecLimits();
 
+    // ---- the placement of an access's helper axis ----
+    // The point of the secondary road at station Xth in the middle of the
+    // carriageway that P lies on: on a one-way road between its two edge
+    // lines (hard-shoulder lines, else pavement edges), on a two-way road
+    // between the carriageway axis line of P's side (the axis without one)
+    // and that side's edge line. Undefined without the road.
+    TRealPoint LaneMiddlePoint(double Xth, TRealPoint P) const;
+    // The main radius of a basket curve at the deflection (degrees) whose
+    // side arcs take up Offset of the shift, its tangents within Leg1 and
+    // Leg2; SideRadius and SideAngle (degrees) those of the side arcs. The
+    // radius whose tangent fits the shorter leg when the basket would be
+    // larger than 1.1 times it (the side arc none then). Rounded to 0.01.
+    static double BasketRadius(double Deflection, double Offset, double Leg1, double Leg2, double& SideAngle,
+                               double& SideRadius);
+
     // ---- handles, guide lines, the meeting with the main road's edge ----
     // The eight handle points from the crossing along both axes (the
     // secondary one prolonged); for a single T-junction the handles of the

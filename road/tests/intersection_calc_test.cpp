@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 using namespace vialtro;
@@ -819,4 +820,57 @@ TEST(AccessZone, LimitsBeyondTheCornerEndsAndWidthsOfTheSecondaryRoad)
     c.X->RLea.Sec[1] = c.X->RLea.Sec[3] = {-98765, -98765};
     c.X->SetSecLimits();
     EXPECT_EQ(c.X->V_Connected[1], TConnectedQuarterRec());
+}
+
+TEST(HelperAxisPlacement, BasketRadiusOfNoDeflectionLongLegsAndASideArc)
+{
+    double angle = 5, side = 12.3456;
+    // No deflection: no rounds, 0, the side radius as given but rounded.
+    EXPECT_EQ(TIntersection::BasketRadius(1e-6, 2, 10, 10, angle, side), 0);
+    EXPECT_EQ(angle, 0);
+    EXPECT_DOUBLE_EQ(side, 12.35);
+    angle = 5;
+    side = 1;
+    EXPECT_EQ(TIntersection::BasketRadius(0, 2, 10, 10, angle, side), 0);
+    EXPECT_EQ(angle, 0);
+    // Legs long for the offset: the radius whose tangent fits the shorter
+    // leg, no side arc.
+    EXPECT_DOUBLE_EQ(TIntersection::BasketRadius(60, 1, 50, 80, angle, side),
+                     std::round(50 / std::tan(std::numbers::pi / 6) * 100) / 100);
+    EXPECT_EQ(angle, 0);
+    EXPECT_EQ(side, 0);
+    // Short legs: a basket whose side arcs turn by at most half the
+    // deflection.
+    EXPECT_DOUBLE_EQ(TIntersection::BasketRadius(60, 2, 5, 7.5, angle, side), 15.51);
+    EXPECT_NEAR(angle, 30, 1e-9);
+    EXPECT_DOUBLE_EQ(side, 10.34);
+    // Inputs that are no numbers.
+    EXPECT_EQ(TIntersection::BasketRadius(std::nan(""), 2, 5, 7.5, angle, side), 0);
+    EXPECT_EQ(TIntersection::BasketRadius(60, 2, INFINITY, 7.5, angle, side), 0);
+}
+
+TEST(HelperAxisPlacement, LaneMiddleOfAOneWayAndOfEachSideOfATwoWayRoad)
+{
+    TCrossing c({{300, 0}, {300, 200}});
+    TIntersection& x = *c.X;
+    const auto edge = [&](int side) {
+        const TParLine* l = c.Sec->ParLineByID(245 * side);
+        return (l ? l : c.Sec->ParLineByID(51 * side))->GetWidthAtXth(50);
+    };
+    const auto axis = [&](int side) {
+        const TParLine* l = c.Sec->ParLineByID(240 * side);
+        return l ? l->GetWidthAtXth(50) : 0.0;
+    };
+    // The road runs north: positive offsets lie east.
+    const double right = (axis(1) + edge(1)) / 2, left = (axis(-1) + edge(-1)) / 2;
+    TRealPoint m = x.LaneMiddlePoint(50, {303, 40});
+    EXPECT_NEAR(m.xi, 300 + right, 1e-6);
+    EXPECT_NEAR(m.yi, 50, 1e-6);
+    m = x.LaneMiddlePoint(50, {297, 40});
+    EXPECT_NEAR(m.xi, 300 + left, 1e-6);
+    c.Sec->Options.UniDirectional = true;
+    m = x.LaneMiddlePoint(50, {297, 40});
+    EXPECT_NEAR(m.xi, 300 + (edge(-1) + edge(1)) / 2, 1e-6);
+    x.SecondaryRoadId = -1;
+    EXPECT_EQ(x.LaneMiddlePoint(50, {297, 40}).xi, -98765.0);
 }
