@@ -208,8 +208,7 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
         HelpRoadPiknosiAllowed = false;
         if (steps.CreateHelperAxes)
             steps.CreateHelperAxes(*this);
-        if (steps.PiknosiOnSec)
-            steps.PiknosiOnSec(*this);
+        PiknosiOnSec();
         HelpRoadPiknosiAllowed = true;
         if (steps.PiknosiOnHelperAndMore) {
             steps.PiknosiOnHelperAndMore(*this, true);

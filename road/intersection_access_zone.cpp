@@ -1,12 +1,18 @@
 // TIntersection: the access zone of an access on its secondary road, the
 // connected quarters and the widths of the secondary road before the access.
+#include "core/translate.h"
+#include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_services.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -106,6 +112,76 @@ void TIntersection::SetSecLimits()
     } else {
         V_Connected[a].At(F::fSecWidth) = wLeft;
         V_Connected[b].At(F::fSecWidth) = wRight;
+    }
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+void TIntersection::PiknosiOnSec()
+{
+    THoriz* plan = Plan();
+    TRoad* main = MainRoad();
+    TRoad* sec = SecRoad();
+    if (!plan || !main || !sec)
+        return;
+    int Q1 = 0, Q2 = 0;
+    bool onStart = false;
+    GetQ1Q2(Q1, Q2, onStart);
+    if (onStart)
+        std::swap(Q1, Q2);
+    const int s = Q1 == 1 || Q1 == 3 ? -1 : 1;
+    const bool oneWay = sec->Options.UniDirectional;
+    std::vector<TRealPoint> points;
+    plan->FindRoadCross(main->ParLineByID(s * 51), sec->ParLineByID(0), points, 0);
+    const double end = sec->EndXth();
+    double c = onStart ? 0 : end;
+    if (points.size() == 1 && !oneWay)
+        if (const double x = sec->KmPosOfPoint(points.front()); x != Undefined)
+            c = x;
+    const std::string prefix = TranslateText("C#ConName#");
+    int n = 1;
+    const auto add = [&](double xth, bool coded) {
+        if (TDiaPlace* d = sec->AddDiaPlace(xth)) {
+            d->SetName(prefix + std::to_string(n));
+            if (coded)
+                d->Code = 11;
+        }
+        ++n;
+    };
+    const double limit = V_Connected[Q1].At(TConnectedQuarterRec::fSecLimitXth);
+    double FromXth = 0, ToXth = 0, e = 0;
+    if (onStart) {
+        ToXth = limit;
+        FromXth = c;
+        e = sec->EndXthBetweenRoundAbouts();
+        n = oneWay ? 0 : 1;
+        sec->DeleteDiaplacesXth(0.01, ToXth);
+        add(0, false);
+    } else {
+        FromXth = limit;
+        ToXth = e = c;
+        c = sec->StartXthBetweenRoundAbouts();
+        sec->DeleteDiaplacesXth(FromXth, end + 0.01);
+    }
+    for (int i = static_cast<int>(sec->DiaPlaceList.size()) - 1; i >= 0; --i) {
+        const TDiaPlace& d = *sec->DiaPlaceList[static_cast<size_t>(i)];
+        if (d.Code == 11 && c < d.KiloPos && d.KiloPos < e)
+            sec->DeleteDiaplace(i);
+    }
+    for (; FromXth < ToXth - 2.5; FromXth += 5) {
+        // The named station at the road's start stays as it is.
+        if (onStart && std::abs(FromXth) < 0.01)
+            continue;
+        add(FromXth, true);
+    }
+    add(ToXth, true);
+    if (!onStart && std::abs(ToXth - end) > 0.001)
+        add(end, true);
+    if (TRoadUpdateHub* hub = RoadServices().UpdateHub) {
+        std::vector<std::string> report;
+        hub->UpdateProfileFromPlan(Project(), SecondaryRoadId, 4100, report);
     }
 }
 

@@ -36,11 +36,9 @@ struct TIntersectionSteps {
     std::function<void(TIntersection& self, TIntersection& twin)> CalculateTwins;
     // Access: the fixed-middle axes of the quarters.
     std::function<void(TIntersection&)> CalcFixedMiddleAxes;
-    // Access: the helper roads built or rebuilt, the secondary road's
-    // stations for the access, the densification of a helper road (In:
-    // the entry one) and the update of its sections.
+    // Access: the helper roads built or rebuilt, the densification of a
+    // helper road (In: the entry one) and the update of its sections.
     std::function<void(TIntersection&)> CreateHelperAxes;
-    std::function<void(TIntersection&)> PiknosiOnSec;
     std::function<void(TIntersection&, bool In)> PiknosiOnHelperAndMore;
     std::function<void(TIntersection&, bool In)> UpdateHelperSecIfNeeded;
 };

@@ -921,6 +921,15 @@ public:
     // quarter without a one-way corner) into both connected quarters, and
     // the secondary road's lane widths there.
     void SetSecLimits();
+    // The access's cross-section stations on its secondary road: every 5 m
+    // from the main road's pavement edge (the road's start or end on a
+    // one-way road) to the end of the access zone, code 11, named with the
+    // access prefix and a running number (from 0 on a one-way road, 1 on a
+    // two-way one, a named station at chainage 0 when the road starts at
+    // the main road); the last regular one is left out within 2.5 m of the
+    // zone's end. The stations they replace are deleted; the profile's
+    // ground line follows.
+    void PiknosiOnSec();
 
     // ---- the placement of an access's helper axis ----
     // The point of the secondary road at station Xth in the middle of the

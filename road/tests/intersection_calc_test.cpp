@@ -874,3 +874,54 @@ TEST(HelperAxisPlacement, LaneMiddleOfAOneWayAndOfEachSideOfATwoWayRoad)
     x.SecondaryRoadId = -1;
     EXPECT_EQ(x.LaneMiddlePoint(50, {297, 40}).xi, -98765.0);
 }
+
+#include "road/dia_place.h"
+
+TEST(AccessStations, EveryFiveMetresFromThePavementEdgeToTheZoneEndWithoutOneWithinTwoAndAHalf)
+{
+    for (bool oneWay : {false, true}) {
+        TCrossing c({{300, 0}, {300, 200}});
+        c.Sec->Options.UniDirectional = oneWay;
+        c.Sec->Calculate();
+        TIntersection& x = *c.X;
+        x.ConnectedRoad = true;
+        ASSERT_TRUE(x.FindCrossing());
+        // Stations of an earlier calculation: one inside the zone, one
+        // access station beyond it, one of the user's beyond it.
+        c.Sec->AddDiaPlace(12)->Code = 0;
+        c.Sec->AddDiaPlace(100)->Code = 11;
+        c.Sec->AddDiaPlace(150)->Code = 0;
+        int q1 = 0, q2 = 0;
+        bool onStart = false;
+        x.GetQ1Q2(q1, q2, onStart);
+        ASSERT_TRUE(onStart);
+        x.V_Connected[q2].At(TConnectedQuarterRec::fSecLimitXth) = 22;
+        x.PiknosiOnSec();
+        std::vector<double> at;
+        std::vector<std::string> names;
+        for (const auto& d : c.Sec->DiaPlaceList)
+            if (d->KiloPos < 30) {
+                at.push_back(d->KiloPos);
+                names.push_back(d->Name);
+            }
+        const double edge = std::abs(c.Main->ParLineByID(-51)->GetWidthAtXth(300));
+        const std::string C = "C#ConName#";
+        if (oneWay) {
+            // From the road's start; numbered from 0.
+            EXPECT_EQ(at, (std::vector<double>{0, 5, 10, 15, 22}));
+            EXPECT_EQ(names, (std::vector<std::string>{C + "0", C + "1", C + "2", C + "3", C + "4"}));
+        } else {
+            ASSERT_EQ(at.size(), 5u);
+            EXPECT_EQ(at[0], 0);
+            EXPECT_NEAR(at[1], edge, 1e-6);
+            EXPECT_NEAR(at[3], edge + 10, 1e-6);  // edge + 15 lies within 2.5 of 22
+            EXPECT_EQ(at[4], 22);
+            EXPECT_EQ(names.front(), C + "1");
+            EXPECT_EQ(names.back(), C + "5");
+        }
+        EXPECT_NE(c.Sec->DiaplaceOnXth(0)->Code, 11);
+        EXPECT_EQ(c.Sec->DiaplaceOnXth(22)->Code, 11);
+        EXPECT_NE(c.Sec->DiaplaceOnXth(150), nullptr);
+        EXPECT_EQ(c.Sec->DiaplaceOnXth(100), nullptr);
+    }
+}
