@@ -938,6 +938,28 @@ public:
     // between the carriageway axis line of P's side (the axis without one)
     // and that side's edge line. Undefined without the road.
     TRealPoint LaneMiddlePoint(double Xth, TRealPoint P) const;
+    // The vertices of an access quarter's helper axis and the curve data
+    // of its inner vertices, in the helper road's order: from the main road
+    // to the connection S on the secondary road when that road starts at
+    // the main road (OnStart), else from S to the main road.
+    struct THelperAxisPlacement {
+        TRealPoint P[4];  // P[0] .. P[Count - 1]
+        int Count = 3;
+        double R1 = 0, R2 = 0;  // radius at vertex 2 and at vertex 3
+        double Shift1 = 0;      // transition on the secondary road's side of the corner vertex
+        double Shift2 = 0;      // transition on the main road's side
+        bool TwoVertexCurve = false;
+        double SideRadius = 0, SideAngle = 0;  // of a basket at the secondary road
+    };
+    // From quarter q's computed axis (V_Connected[q]), the connection S and
+    // the azimuth D of the carriageway there: three vertices (main-road
+    // point, the axis vertex, S) when the secondary road's direction line
+    // does not cross the axis's end tangent, else four with the crossing as
+    // the vertex before S, its radius fitted to the room, a common tangent
+    // with an arc of the secondary road there or a basket. The main-road
+    // vertex moves 3 m outwards when the axis meets the main road's edge
+    // less than 3 m from its axis. May reduce the record's Angle3.
+    void HelperAxisVertices(int q, TRealPoint S, double D, THelperAxisPlacement& H);
     // The main radius of a basket curve at the deflection (degrees) whose
     // side arcs take up Offset of the shift, its tangents within Leg1 and
     // Leg2; SideRadius and SideAngle (degrees) those of the side arcs. The

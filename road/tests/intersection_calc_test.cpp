@@ -925,3 +925,89 @@ TEST(AccessStations, EveryFiveMetresFromThePavementEdgeToTheZoneEndWithoutOneWit
         EXPECT_EQ(c.Sec->DiaplaceOnXth(100), nullptr);
     }
 }
+
+namespace {
+
+// An access on a secondary road along x = 300 (northwards from the main
+// road, or southwards onto it) with a computed axis for quarter 1.
+struct TAccessAxis : TCrossing {
+    explicit TAccessAxis(bool onStart)
+        : TCrossing(onStart ? std::initializer_list<std::pair<double, double>>{{300, 0}, {300, 200}}
+                            : std::initializer_list<std::pair<double, double>>{{300, 200}, {300, 0}})
+    {
+        X->ConnectedRoad = true;
+        TConnectedQuarterRec& v = X->V_Connected[1];
+        v.SetPointAt(TConnectedQuarterRec::fMainAxisPoint, {290, 0});
+        v.SetPointAt(TConnectedQuarterRec::fMainEdgePoint, {280, -10});
+        v.SetPointAt(TConnectedQuarterRec::fPI, {300, 10});
+        v.SetPointAt(TConnectedQuarterRec::fSecTangent, {300, 20});
+        v.At(TConnectedQuarterRec::fRadius) = 10;
+    }
+    TConnectedQuarterRec& V() { return X->V_Connected[1]; }
+};
+
+}  // namespace
+
+TEST(HelperAxisPlacement, ThreeVerticesMoveTheCornerOntoTheLaneLineOnlyForSmallShifts)
+{
+    for (double centreX : {315.0, 320.0}) {
+        TAccessAxis a(true);
+        a.V().SetPointAt(TConnectedQuarterRec::fCenter, {centreX, 5});
+        TIntersection::THelperAxisPlacement h;
+        // S in the middle of the lane 3 m beside the axis's end tangent.
+        a.X->HelperAxisVertices(1, {303, 40}, 90, h);
+        ASSERT_EQ(h.Count, 3);
+        EXPECT_NEAR(h.Shift2, std::abs(SignedDistToLineXY(290, 0, 300, 10, centreX, 5)) - 10, 1e-9);
+        EXPECT_EQ(h.P[0], (TRealPoint{290, 0}));
+        EXPECT_EQ(h.P[2], (TRealPoint{303, 40}));
+        EXPECT_EQ(h.R1, 10);
+        EXPECT_EQ(h.R2, 0);
+        if (centreX == 315) {
+            // Shift 2 m: the vertex where the first leg, 20 m longer, meets
+            // the line from S against D.
+            EXPECT_NEAR(h.Shift1, 2, 1e-9);
+            EXPECT_NEAR(h.P[1].xi, 303, 1e-9);
+            EXPECT_NEAR(h.P[1].yi, 13, 1e-9);
+        } else {
+            EXPECT_EQ(h.Shift1, 0);
+            EXPECT_EQ(h.P[1], (TRealPoint{300, 10}));
+        }
+    }
+}
+
+TEST(HelperAxisPlacement, MainRoadVertexMovesOutWhenTheEdgeMeetingIsClose)
+{
+    TAccessAxis a(true);
+    a.V().SetPointAt(TConnectedQuarterRec::fCenter, {320, 5});
+    a.V().SetPointAt(TConnectedQuarterRec::fMainEdgePoint, {291.41421356, 1.41421356});
+    TIntersection::THelperAxisPlacement h;
+    a.X->HelperAxisVertices(1, {303, 40}, 90, h);
+    EXPECT_NEAR(Dist(h.P[0], {290, 0}), 3, 1e-9);
+    EXPECT_NEAR(Dist(h.P[0], h.P[1]), Dist({290, 0}, {300, 10}) + 3, 1e-9);
+}
+
+TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRoadsOrder)
+{
+    for (bool onStart : {true, false}) {
+        TAccessAxis a(onStart);
+        TConnectedQuarterRec& v = a.V();
+        v.SetPointAt(TConnectedQuarterRec::fPI, {310, 10});
+        v.SetPointAt(TConnectedQuarterRec::fSecTangent, {306, 20});
+        v.SetPointAt(TConnectedQuarterRec::fCenter, {290, 30});
+        v.At(TConnectedQuarterRec::fAngle1) = 20;  // an entry arc: no transitions
+        TIntersection::THelperAxisPlacement h;
+        a.X->HelperAxisVertices(1, {303, 60}, onStart ? 90 : 270, h);
+        ASSERT_EQ(h.Count, 4) << onStart;
+        const TRealPoint P3{303, 27.5};
+        const double d = 180 - AngleAtVertex({310, 10}, P3, {303, 60});
+        const double R2 = Dist({306, 20}, P3) / std::tan(d * std::numbers::pi / 360);
+        const TRealPoint order[4] = {{290, 0}, {310, 10}, P3, {303, 60}};
+        for (int i = 0; i < 4; ++i) {
+            const TRealPoint& p = h.P[onStart ? i : 3 - i];
+            EXPECT_NEAR(Dist(p, order[i]), 0, 1e-9) << onStart << i;
+        }
+        EXPECT_NEAR(onStart ? h.R1 : h.R2, 10, 1e-9);
+        EXPECT_NEAR(onStart ? h.R2 : h.R1, R2, 1e-9);
+        EXPECT_FALSE(h.TwoVertexCurve);  // a straight secondary road has no arc there
+    }
+}
