@@ -1011,3 +1011,45 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
         EXPECT_FALSE(h.TwoVertexCurve);  // a straight secondary road has no arc there
     }
 }
+
+#include "intersection_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void CheckGoldenText(const std::string& text, const char* name)
+{
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
+    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+        return;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(text, ss.str()) << name;
+}
+
+}  // namespace
+
+TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGoldenText)
+{
+    using namespace test_junction;
+    TSteps steps;
+    for (auto [kind, name] : {std::pair{TKind::Crossing, "intersection_crossing.txt"},
+                              std::pair{TKind::TJunction, "intersection_t_junction.txt"}}) {
+        TJunctionPlan p(kind);
+        p.X->Name = "K1";
+        Design(p.X).CalculateIntersection(true);
+        const std::string dump = DumpIntersection(*p.X);
+        CheckGoldenText(dump, name);
+        // A second calculation replaces the widenings, never adds to them.
+        Design(p.X).CalculateIntersection(true);
+        EXPECT_EQ(DumpIntersection(*p.X), dump) << name;
+    }
+}
