@@ -1,5 +1,6 @@
 // TIntersection as an item of the plan: its copy, its limits, the hit test
 // and the choice of a quarter by its handles.
+#include "core/translate.h"
 #include "geometry/clothoid.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/grx.h"
@@ -96,6 +97,14 @@ void TIntersection::AssignTo(TCloneable& clone) const
     }
     *c.Params = *Params;
     c.Printing = Printing;
+}
+
+std::string TIntersection::InterName() const
+{
+    const TRoad* main = MainRoad();
+    const TRoad* sec = SecRoad();
+    return TranslateText(ConnectedRoad ? "Πρόσβαση" : "Ισόπεδος Κόμβος") + " " + Name + " (" +
+           (main ? main->Name() : std::string()) + " / " + (sec ? sec->Name() : std::string()) + ")";
 }
 
 void TIntersection::ReCalcLimits()

@@ -608,6 +608,9 @@ public:
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
     void SetDefaultName();
+    // "Ισόπεδος Κόμβος" or "Πρόσβαση", the name and " (main road /
+    // secondary road)"; a missing road has an empty name.
+    std::string InterName() const;
     // The first and last station that the widenings this intersection made
     // on the road cover; -98765 when it made none. The list order counts,
     // not the stations.

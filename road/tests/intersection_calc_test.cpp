@@ -1012,7 +1012,7 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
     }
 }
 
-#include "intersection_fixture.h"
+#include "road/tests/intersection_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -1052,4 +1052,15 @@ TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGolde
         Design(p.X).CalculateIntersection(true);
         EXPECT_EQ(DumpIntersection(*p.X), dump) << name;
     }
+}
+
+TEST(IntersectionObject, DisplayNameWithBothRoadsAndEmptyNamesForMissingOnes)
+{
+    TCrossing c;
+    c.X->Name = "K1";
+    const std::string main = c.Main->Name(), sec = c.Sec->Name();
+    EXPECT_EQ(c.X->InterName(), "Ισόπεδος Κόμβος K1 (" + main + " / " + sec + ")");
+    c.X->ConnectedRoad = true;
+    c.X->SecondaryRoadId = -1;
+    EXPECT_EQ(c.X->InterName(), "Πρόσβαση K1 (" + main + " / )");
 }

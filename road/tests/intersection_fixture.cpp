@@ -1,4 +1,4 @@
-#include "intersection_fixture.h"
+#include "road/tests/intersection_fixture.h"
 
 #include "core/road_options.h"
 #include "document/manager.h"
@@ -56,9 +56,18 @@ TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelR
     Plan = static_cast<THoriz*>(Project->Horiz.get());
     Main = NewRoad(*Plan, {{0, 0}, {2000, 0}});
     Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000, -600}, {1000, 600}}) : NewRoad(*Plan, {{1000, 0}, {1000, 600}});
-    X = Plan->NewInterSection(false);
+    const bool access = kind == TKind::Access;
+    if (access) {
+        Main->Options.UniDirectional = true;
+        Main->Calculate();
+    }
+    X = Plan->NewInterSection(access);
     X->MainRoadId = Main->RoadSetID;
     X->SecondaryRoadId = Sec->RoadSetID;
+    if (access) {
+        X->ConnectedRoad = true;
+        X->DefaultOptions();
+    }
 }
 
 TJunctionPlan::~TJunctionPlan()

@@ -2,7 +2,8 @@
 // Reproducible intersections, shared by the tests and the benchmark: a plan
 // with a main road along x and a secondary road that crosses it at station
 // 1000 or, for the T-junction, starts at it; both with pavement, shoulder and
-// hard-shoulder lines, the intersection with the program's default options.
+// hard-shoulder lines, the intersection with the program's default options;
+// or an access of a secondary road that starts at a one-way main road.
 #include <memory>
 #include <string>
 
@@ -16,7 +17,7 @@ struct TProjectModelRegistry;
 
 namespace vialtro::test_junction {
 
-enum class TKind { Crossing, TJunction };
+enum class TKind { Crossing, TJunction, Access };
 
 class TJunctionPlan {
 public:
