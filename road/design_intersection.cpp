@@ -147,7 +147,19 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
     ClearDiaplats(sec);
     main->DiaplatChanged();
     sec->DiaplatChanged();
-    if (!widenings(false)) {
+    // The final widenings and the median's opening change the roads'
+    // lines once, before the islands read them.
+    const bool mainBatch = main->BeginDiaplatBatch(), secBatch = sec->BeginDiaplatBatch();
+    const bool fitted = widenings(false);
+    const TIntersectionOptions &Q2 = Options[2], &Q3 = Options[3];
+    const bool median = !access && fitted &&
+                        ((Q2.LeftTurn && Q2.LeftWaitingLane && active(1) && active(3)) ||
+                         (Q3.LeftTurn && Q3.LeftWaitingLane && active(2) && active(4)));
+    if (median)
+        CreateMedianWidenings(fixed, beforeLeft, afterLeft, beforeRight, afterRight, *this, *this);
+    sec->EndDiaplatBatch(secBatch);
+    main->EndDiaplatBatch(mainBatch);
+    if (!fitted) {
         SaveMessage(3, TranslateText("Επικάλυψη με προϋπάρχουσες διαπλατύνσεις στην περιοχή του κόμβου."));
         CalculateHandles();
         Failed();
@@ -159,11 +171,6 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
         island.ParId = -1;
         island.Segments = island.Helper = true;
     } else {
-        const TIntersectionOptions &Q2 = Options[2], &Q3 = Options[3];
-        const bool median = (Q2.LeftTurn && Q2.LeftWaitingLane && active(1) && active(3)) ||
-                            (Q3.LeftTurn && Q3.LeftWaitingLane && active(2) && active(4));
-        if (median)
-            CreateMedianWidenings(fixed, beforeLeft, afterLeft, beforeRight, afterRight, *this, *this);
         if (steps.CalcTeardrops)
             steps.CalcTeardrops(*this);
         if (median && steps.CalcMedianIsland)

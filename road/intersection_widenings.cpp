@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace vialtro {
 
@@ -46,6 +48,31 @@ double LineWidth(const TRoad& road, int id, double xth)
 }
 
 bool OneWay(const TRoad& road) { return road.Options.UniDirectional; }
+
+// The roads' widenings recomputed once when the last of a group of changes
+// is made, not after each (a road listed twice counts once).
+class TWideningBatch {
+public:
+    explicit TWideningBatch(std::initializer_list<TRoad*> roads)
+    {
+        for (TRoad* r : roads)
+            if (r && std::find(FRoads.begin(), FRoads.end(), r) == FRoads.end()) {
+                FRoads.push_back(r);
+                FWasOpen.push_back(r->BeginDiaplatBatch());
+            }
+    }
+    ~TWideningBatch()
+    {
+        for (size_t i = FRoads.size(); i-- > 0;)
+            FRoads[i]->EndDiaplatBatch(FWasOpen[i]);
+    }
+    TWideningBatch(const TWideningBatch&) = delete;
+    TWideningBatch& operator=(const TWideningBatch&) = delete;
+
+private:
+    std::vector<TRoad*> FRoads;
+    std::vector<bool> FWasOpen;
+};
 
 // The left-turn lane values of CreateIntersectionWidenings.
 struct TLeftTurns {
@@ -276,6 +303,7 @@ bool TIntersection::CreateIntersectionWidenings(bool Trial, bool& Fixed, double&
     const auto dropLeftTurns = [](TIntersectionOptions& o) {
         o.LeftTurn = o.LeftWaitingLane = o.LeftAccelerationLane = false;
     };
+    TWideningBatch batch{main, I1.SecRoad(), I2.SecRoad()};
     if (!Trial && &I1 == &I2) {
         if (!active(1) || !active(3))
             dropLeftTurns(I2.Options[2]);
@@ -388,13 +416,7 @@ bool TIntersection::CreateIntersectionWidenings(bool Trial, bool& Fixed, double&
                                x.RightTurnDecLaneWidth, x.RightTurnDecAuxWidth);
     }
 
-    main->DiaplatChanged();
-    TRoad* s1 = I1.SecRoad();
-    TRoad* s2 = I2.SecRoad();
-    if (s1)
-        s1->DiaplatChanged();
-    if (s2 && s2 != s1)
-        s2->DiaplatChanged();
+    // The batch's end recomputes every road that changed.
     return true;
 }
 
@@ -441,9 +463,11 @@ void TIntersection::CreateMedianWidenings(bool Fixed, double BeforeLeft, double 
         g = 0.01;
         f = v.IslandMaxWidth - 0.01;
     }
+    TWideningBatch batch{main};
     TDiaplat* A = I1.AddAxisWidenings(Fixed, -1, l, e, h, m, g, BeforeLeft, AfterLeft);
     TDiaplat* B = I2.AddAxisWidenings(Fixed, 1, l, e, h, m, f, BeforeRight, AfterRight);
-    main->DiaplatChanged();
+    // The widths below read the widenings' stations, not the lines.
+    main->CalculateDiaplat();
     const double M = (I1.MainXth + I2.MainXth) / 2;
     Both = Both && A && B;
     const double margin = Both ? v.IslandMargin : 0;
@@ -451,18 +475,18 @@ void TIntersection::CreateMedianWidenings(bool Fixed, double BeforeLeft, double 
     if (L3 && A) {
         A->_Length = 2 * m / 3;
         A->SetXth(A->Xth() + m / 3);
-        main->DiaplatChanged();
+        main->CalculateDiaplat();
         const double r = main->DiaplatWidth(A->Xth(), 240, iDiapl, idDiapl);
         A->_Width = -(v.IslandOpeningWidth - r) - margin;
         Line(*main, I1, -240, A->Xth() - m / 3 - 0.1, (v.IslandOpeningWidth - r) + f - v.IslandWidth + margin, m / 3,
              0, 0, DiaplBlend);
         Line(*main, I1, -240, M - 1, Both ? -g - f + v.IslandWidth : v.IslandWidth - v.IslandMaxWidth, 2, 0, 0,
              DiaplArcs);
-        main->DiaplatChanged();
+        main->CalculateDiaplat();
     }
     if (L2 && B) {
         B->_Length = 2 * h / 3;
-        main->DiaplatChanged();
+        main->CalculateDiaplat();
         const double r = main->DiaplatWidth(B->Xth() + B->Length(), -240, iDiapl, idDiapl);
         B->_Width = v.IslandOpeningWidth + r + margin;
         Line(*main, I2, 240, B->Xth() + 2 * h / 3 + 0.1, -(v.IslandOpeningWidth + r) - g + v.IslandWidth - margin,
@@ -532,6 +556,7 @@ void TIntersection::AddAccessWidenings(TRoad& Road, int Side, int Dir, const TIn
 
 bool TIntersection::CreateAccessWidenings(bool /*Trial*/, TIntersection& I1, TIntersection& I2)
 {
+    TWideningBatch batch{MainRoad(), I1.SecRoad(), I2.SecRoad()};
     for (int q = 1; q <= 4; ++q) {
         TIntersection& o = q == 1 || q == 3 ? I1 : I2;
         const TIntersectionOptions& Q = o.Options[q];
@@ -544,14 +569,6 @@ bool TIntersection::CreateAccessWidenings(bool /*Trial*/, TIntersection& I1, TIn
         o.SecLaneSideAndDir(q, side, dir);
         o.AddAccessWidenings(*sec, side, dir, Q, QuarterSign(q));
     }
-    if (TRoad* main = MainRoad())
-        main->DiaplatChanged();
-    TRoad* s1 = I1.SecRoad();
-    TRoad* s2 = I2.SecRoad();
-    if (s1)
-        s1->DiaplatChanged();
-    if (s2 && s2 != s1)
-        s2->DiaplatChanged();
     return true;
 }
 
