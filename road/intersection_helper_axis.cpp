@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace vialtro {
 
@@ -29,6 +30,14 @@ double Offset(const TRoad& road, int id, double xth)
 int EdgeId(const TRoad& road, int side) { return road.ParLineByID(245 * side) ? 245 * side : 51 * side; }
 
 }  // namespace
+
+std::string TIntersection::HelperRoadName(int q) const
+{
+    const TRoad* sec = SecRoad();
+    bool onStart = false;
+    HalfSecond(onStart);
+    return (sec ? sec->Name() : std::string()) + (onStart ? "_o" : "_i") + (q == 1 || q == 4 ? "b" : "a");
+}
 
 TRealPoint TIntersection::LaneMiddlePoint(double Xth, TRealPoint P) const
 {

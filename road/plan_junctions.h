@@ -935,6 +935,10 @@ public:
     void PiknosiOnSec();
 
     // ---- the placement of an access's helper axis ----
+    // The name of quarter q's helper road: the secondary road's name, "_o"
+    // when it begins at the main road or "_i" otherwise, then "b" for the
+    // entry quarters 1 and 4 or "a" for the exit quarters 2 and 3.
+    std::string HelperRoadName(int q) const;
     // The point of the secondary road at station Xth in the middle of the
     // carriageway that P lies on: on a one-way road between its two edge
     // lines (hard-shoulder lines, else pavement edges), on a two-way road

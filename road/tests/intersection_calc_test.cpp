@@ -1064,3 +1064,69 @@ TEST(IntersectionObject, DisplayNameWithBothRoadsAndEmptyNamesForMissingOnes)
     c.X->SecondaryRoadId = -1;
     EXPECT_EQ(c.X->InterName(), "Πρόσβαση K1 (" + main + " / )");
 }
+
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+
+TEST(CurveGroupHelpers, PlainArcAndTransitionsFromOneValueWithTheParameterTruncated)
+{
+    TPlan p;
+    TRoad* road = p.Road({{0, 0}, {300, 0}, {600, 200}});
+    TRoadPI& pi = *road->iPI(1);
+    pi.KorType = KorClassic;
+    pi.DefaultElements();
+    ASSERT_EQ(pi.ElementCount(), 3);
+    pi.SetPlainArc(120);
+    auto* in = dynamic_cast<TKlothElement*>(pi.Element(0));
+    auto* out = dynamic_cast<TKlothElement*>(pi.Element(2));
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(dynamic_cast<TGeneralCycleElement*>(pi.Element(1))->R, 120);
+    for (const TKlothElement* t : {in, out})
+        EXPECT_TRUE(t->A == 0 && t->L == 0 && t->e == 0);
+    struct TCase {
+        double Value;
+        int Given;
+        double A;
+    };
+    for (TCase c : {TCase{45.678, 0, 45.67}, TCase{30, 1, std::trunc(std::sqrt(120.0 * 30) * 100) / 100},
+                    TCase{0.5, 2, 0}}) {
+        ASSERT_TRUE(pi.SetTransitionFrom(c.Value, c.Given, c.Given != 1)) << c.Given;
+        const TKlothElement* t = c.Given != 1 ? in : out;
+        if (c.Given == 2) {
+            double A = 0, L = 0, e = 0.5;
+            ASSERT_TRUE(KlothParams(120, A, L, e, 2));
+            c.A = std::trunc(A * 100) / 100;
+            EXPECT_NEAR(t->e, 0.5, 0.01);
+        }
+        EXPECT_DOUBLE_EQ(t->A, c.A) << c.Given;
+        double L = 0, e = 0, A = c.A;
+        KlothParams(120, A, L, e, 0);
+        EXPECT_DOUBLE_EQ(t->L, L);
+        EXPECT_DOUBLE_EQ(t->e, e);
+    }
+    road->Calculate();
+    EXPECT_TRUE(road->Calculated);
+    // A value no transition has, and a group of another layout.
+    const double before = in->A;
+    EXPECT_FALSE(pi.SetTransitionFrom(std::nan(""), 0, true));
+    EXPECT_FALSE(pi.SetTransitionFrom(-5, 2, true));
+    EXPECT_EQ(in->A, before);
+    EXPECT_FALSE(road->iPI(0)->SetTransitionFrom(10, 0, true));
+}
+
+#include "document/road_set.h"
+
+TEST(HelperAxisPlacement, HelperRoadsAreNamedAfterTheSecondaryRoadItsDirectionAndTheQuarter)
+{
+    for (bool fromMain : {true, false}) {
+        TAccessAxis a(fromMain);
+        ASSERT_NE(a.Sec->GetRoadSet(), nullptr);
+        a.Sec->GetRoadSet()->Name = "Δ2";
+        const std::string o = fromMain ? "Δ2_o" : "Δ2_i";
+        EXPECT_EQ(a.X->HelperRoadName(1), o + "b");
+        EXPECT_EQ(a.X->HelperRoadName(4), o + "b");
+        EXPECT_EQ(a.X->HelperRoadName(2), o + "a");
+        EXPECT_EQ(a.X->HelperRoadName(3), o + "a");
+    }
+}
