@@ -1130,3 +1130,34 @@ TEST(HelperAxisPlacement, HelperRoadsAreNamedAfterTheSecondaryRoadItsDirectionAn
         EXPECT_EQ(a.X->HelperRoadName(3), o + "a");
     }
 }
+
+namespace {
+
+// The plan-to-profile updates asked for, written down.
+struct TRecordingHub : TRoadUpdateHub {
+    std::vector<std::pair<int32_t, int32_t>> Profiles;  // road set, flags
+    bool UpdateProfileFromPlan(TProject*, int32_t roadSetId, int32_t flags, std::vector<std::string>&) override
+    {
+        Profiles.emplace_back(roadSetId, flags);
+        return true;
+    }
+    bool UpdateSectionsFromPlan(TProject*, int32_t, int32_t, std::vector<std::string>&) override { return false; }
+};
+
+}  // namespace
+
+TEST(AccessStations, SecondaryProfileFollowsWithoutAskingTheUser)
+{
+    TCrossing c({{300, 0}, {300, 200}});
+    TIntersection& x = *c.X;
+    x.ConnectedRoad = true;
+    ASSERT_TRUE(x.FindCrossing());
+    x.V_Connected[4].At(TConnectedQuarterRec::fSecLimitXth) = 22;
+    x.V_Connected[1].At(TConnectedQuarterRec::fSecLimitXth) = 22;
+    TRecordingHub hub;
+    TRoadUpdateHub* kept = RoadServices().UpdateHub;
+    RoadServices().UpdateHub = &hub;
+    x.PiknosiOnSec();
+    RoadServices().UpdateHub = kept;
+    EXPECT_EQ(hub.Profiles, (std::vector<std::pair<int32_t, int32_t>>{{c.Sec->RoadSetID, 4100}}));
+}
