@@ -1764,8 +1764,20 @@ void TMainForm::DropFiles(const std::vector<fs::path>& files)
             LogLine("Dropped name is not a file: " + file.string());
             continue;
         }
-        if (ExtensionIs(file, ".qzw") || ExtensionIs(file, ".kcf"))
+        if (ExtensionIs(file, ".qzw") || ExtensionIs(file, ".kcf")) {
             LoadFile(file);
+        } else if (ExtensionIs(file, ".dxf")) {
+            // A drawing goes into the plan: without a project into a new
+            // one, else into this project's plan window, shown first.
+            TMainForm* target = Project ? this : NewFileOriz();
+            if (!target)
+                continue;
+            target->ShowWorkspace(WorkspacePlan);
+            if (auto* plan = dynamic_cast<TOrizForm*>(target->CurrentWorkspace()))
+                plan->ImportDxfFile(file.string());
+            else
+                LogLine("Dropped drawing without a plan window: " + file.string());
+        }
     }
 }
 

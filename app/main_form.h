@@ -111,8 +111,9 @@ public:
     // settings, for the next start.
     void StoreWindowBounds();
 
-    // Dropped files, in the order given: project files open; other kinds
-    // are left to the windows that import them.
+    // Dropped files, in the order given: project files open; DXF drawings
+    // go into the plan drawing (of a new project when none is open); other
+    // kinds are left.
     void DropFiles(const std::vector<std::filesystem::path>& files);
 
     // A file handed over by another start of the program. Brings the window

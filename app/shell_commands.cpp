@@ -1,6 +1,7 @@
 #include "app/shell_commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
@@ -33,6 +34,7 @@
 #include "graphics/grx.h"
 #include "plan/grx_oriz.h"
 #include "profile/grx_lse.h"
+#include "terrain/dxf_in/dxf_in.h"
 #include "terrain/terrain_set.h"
 #include "plan/ui/oriz_form.h"
 #include "ui/shell/general_options_form.h"
@@ -232,6 +234,30 @@ void RegisterShellViewServices()
     TLEktyp::NewPrinterOutput = [](TProject* project) -> std::unique_ptr<TGenericOutput> {
         static QPrinter printer{QPrinter::HighResolution};
         return std::make_unique<TPrintOutputPrinter>(project, printer);
+    };
+    // A DXF file into the profile's drawing.
+    LseCommands()["mi_InsertDXF"] = [](TLseForm& Form) {
+        if (!Form.Project || !Form.Lse || !Form.Lse->Drawing)
+            return;
+        const std::string file =
+            Form.ChooseCommandFile(false, TranslateText("Αρχεία DXF") + " (*.dxf) | *.dxf", "dxf");
+        if (file.empty())
+            return;
+        if (!std::filesystem::exists(std::filesystem::u8path(file))) {
+            ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
+            return;
+        }
+        try {
+            TDXFin reader(Form.Project, Form.LseGrx());
+            reader.Drawing = Form.Lse->Drawing.get();
+            reader.SetFileName(file);
+            reader.ImportDXF();
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), TMsgKind::Error);
+        }
+        Form.Project->Change();
+        if (TGrxLse* grx = Form.LseGrx())
+            grx->ChangeWorld();
     };
     LseCommands()["mi_MhkoDXFOut"] = [](TLseForm& Form) {
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;

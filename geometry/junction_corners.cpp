@@ -244,17 +244,23 @@ bool CornerArcWithTaperPts(TRealPoint A, TRealPoint V, TRealPoint B, double R, d
     return fits;
 }
 
-void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, double A1, double A2, bool side,
+bool CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, double A1, double A2, bool side,
                        TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end)
 {
     const TCornerFrame f(A, V, B, side);
     TCornerKloth k1 = CompletedKloth(R, A1), k2 = CompletedKloth(R, A2);
-    C = KlothCentre(A, f.d1, f.N1, R, k1);
+    const TRealPoint C1 = KlothCentre(A, f.d1, f.N1, R, k1);
+    C = C1;
     J1 = Along(C, R, NormalizeAngle360(f.N1 + 180.0 + f.s * k1.Tau));
     C = KlothCentre(B, f.d2, f.N2, R, k2);
     J2 = Along(C, R, NormalizeAngle360(f.N2 + 180.0 - f.s * k2.Tau));
     start = PointBearing(C, side ? J1 : J2);
     end = PointBearing(C, side ? J2 : J1);
+    // The tangent points come from a fit that settles the tangent lengths
+    // to 1e-6 m; on curved legs that leaves a few 1e-6 m between the two
+    // centres.
+    const double gap = PointDistance(C1, C);
+    return R > 0 && std::isfinite(gap) && gap <= 1e-5 && std::isfinite(J1.xi) && std::isfinite(J2.xi);
 }
 
 bool CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,

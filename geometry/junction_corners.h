@@ -49,8 +49,9 @@ bool CornerArcWithTaperPts(TRealPoint A, TRealPoint V, TRealPoint B, double R, d
                            bool side, TRealPoint& C, TRealPoint& C2, TRealPoint& T, TRealPoint& J);
 
 // Type 4: clothoid A1, arc R, clothoid A2; A and B are where the clothoids
-// leave the legs.
-void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, double A1, double A2, bool side,
+// leave the legs. C is the centre the second leg gives; true when the first
+// leg gives the same centre within 1e-5 m (the corner closes).
+bool CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, double A1, double A2, bool side,
                        TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end);
 // Type 4, second pass: R limited to the legs, then up to 30 refinements of
 // the clothoid lengths until both legs give the same centre. A1 and A2 come

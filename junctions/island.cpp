@@ -63,6 +63,18 @@ TIslandElement* TIsland::EditElement(int i)
     return FElements[static_cast<size_t>(i)].get();
 }
 
+TPolygonPattern* TIsland::GetPattern() const
+{
+    const auto& source = PatternSource();
+    return source ? source(PatternAngle >= 0) : nullptr;
+}
+
+std::function<TPolygonPattern*(bool Hatched)>& TIsland::PatternSource()
+{
+    static std::function<TPolygonPattern*(bool)> source;
+    return source;
+}
+
 void TIsland::Clear()
 {
     FElements.clear();

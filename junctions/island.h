@@ -15,10 +15,13 @@
 #include "core/real_point.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace vialtro {
+
+class TPolygonPattern;
 
 class TCloneable;
 struct KlothItemType;
@@ -80,6 +83,16 @@ public:
     bool OnCut = true;         // cut flag of the elements added next
     double DistR = 0;
     bool UseColors = false;
+
+    // The shared pattern the island is filled with: the island hatch when
+    // PatternAngle is 0 or more, else the empty pattern; null while no
+    // pattern source is set.
+    TPolygonPattern* GetPattern() const;
+    TPolygonPattern* Pattern() const { return GetPattern(); }
+    // Where the shared patterns come from (they belong to the drawing
+    // model): given whether the island is hatched, the pattern. Set once by
+    // the plan.
+    static std::function<TPolygonPattern*(bool Hatched)>& PatternSource();
 
     int Count() const { return static_cast<int>(FElements.size()); }
     const TIslandElement* Element(int i) const { return FElements[static_cast<size_t>(i)].get(); }

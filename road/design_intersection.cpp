@@ -53,10 +53,7 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
         ClearMessages();
         OrizSession = PlanSessionCounter;
     };
-    const auto adjust = [&](int ParId, TQuarterRec& R) {
-        if (steps.AdjustQuarterLineLengths)
-            steps.AdjustQuarterLineLengths(*this, ParId, R);
-    };
+    const auto adjust = [&](int ParId, TQuarterRec& R) { AdjustQuarterLineLengths(ParId, R); };
 
     DoRecalc = false;
     for (int q = 1; q <= 4; ++q)
@@ -192,19 +189,18 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
     main->CalculateParlines();
     sec->CalculateParlines();
 
-    const auto& curves = access ? steps.CalcCornerCurvesConnected : steps.CalcCornerCurves;
     std::pair<TQuarterRec*, int> lines[] = {{&ROdo, 51}, {&RKat, 101}, {&RLea, 245}, {&RSAxis, 240}};
     const int count = access && twoWay ? 4 : 3;
     for (int i = 0; i < count && result; ++i)
-        result = curves && curves(*this, *lines[i].first, lines[i].second);
+        result = access ? SolveAccessCorners(*lines[i].first, lines[i].second)
+                        : SolveCorners(*lines[i].first, lines[i].second);
 
     if (access && result) {
         if (steps.CalcFixedMiddleAxes)
             steps.CalcFixedMiddleAxes(*this);
         SetSecLimits();
     }
-    if (steps.CalculateMarkPoints)
-        steps.CalculateMarkPoints(*this);
+    CalculateMarkPoints();
     CalculateHandles();
     Calculated = result;
 

@@ -11,6 +11,8 @@
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing.h"
+#include "graphics/polygon_pattern_library.h"
+#include "junctions/island.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -780,6 +782,8 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
 {
     registry.PlanNetwork = [](TProject& project) { return std::make_unique<THoriz>(&project); };
+    // Islands are filled with the shared island hatch or nothing.
+    TIsland::PatternSource() = [](bool Hatched) { return Hatched ? IslandPattern() : &NonePolygonPattern(); };
     // What a road asks of the plan that holds it.
     TRoadServices& services = RoadServices();
     services.DivergeInterchanges = [](const TRoad& road) {

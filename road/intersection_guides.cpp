@@ -1,5 +1,5 @@
-// TIntersection: the handle points, the guide lines along the main road and
-// the meeting of a corner circle with the main road's edge line.
+// TIntersection: the guide lines along the main road and the meeting of a
+// corner circle with the main road's edge line.
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
 #include "road/par_line.h"
@@ -11,27 +11,6 @@
 namespace vialtro {
 
 namespace {
-
-// The axis point at a station, the axis prolonged beyond the road's ends.
-TRealPoint AxisPoint(const TRoad& road, double xth)
-{
-    double x = Undefined, y = Undefined;
-    int koryfi = 0, element = -1;
-    road.ExtItemsofAxis(xth, x, y, koryfi, element, 0);
-    return {x, y};
-}
-
-// p moved by d along the direction from `from` to p (p itself when the two
-// coincide).
-TRealPoint Further(TRealPoint from, TRealPoint p, double d)
-{
-    const double l = std::hypot(p.xi - from.xi, p.yi - from.yi);
-    if (!(l > 0))
-        return p;
-    return {p.xi + d * (p.xi - from.xi) / l, p.yi + d * (p.yi - from.yi) / l};
-}
-
-TRealPoint Mid(TRealPoint a, TRealPoint b) { return {(a.xi + b.xi) / 2, (a.yi + b.yi) / 2}; }
 
 // The reference line of the speed-change lanes on a side: the hard-shoulder
 // line, else the pavement edge.
@@ -45,37 +24,6 @@ const TParLine* EdgeLine(const TRoad& road, int side)
 double WidthAt(const TParLine* line, double xth) { return line ? line->ExtGetWidthAtXtH(xth) : 0; }
 
 }  // namespace
-
-void TIntersection::CalculateHandles()
-{
-    const TRoad* main = MainRoad();
-    const TRoad* sec = SecRoad();
-    if (!main || !sec || !main->Calculated || !sec->Calculated)
-        return;
-    const double s = FlippedRoad2 ? 1 : -1;
-    P21 = AxisPoint(*main, MainXth - 5);
-    P34 = AxisPoint(*main, MainXth + 5);
-    P21T = AxisPoint(*main, MainXth - 3);
-    P34T = AxisPoint(*main, MainXth + 3);
-    P13 = AxisPoint(*sec, SecXth - 5 * s);
-    P42 = AxisPoint(*sec, SecXth + 5 * s);
-    P13T = AxisPoint(*sec, SecXth - 3 * s);
-    P42T = AxisPoint(*sec, SecXth + 3 * s);
-    if (TwinExists)
-        return;
-    if (!Options[2].Active && !Options[4].Active) {
-        P21 = Further(P13, P21, 2);
-        P34 = Further(P13, P34, 2);
-        P42 = Mid(P21, P34);
-        P42T = Mid(P21T, P34T);
-    }
-    if (!Options[1].Active && !Options[3].Active) {
-        P21 = Further(P42, P21, 2);
-        P34 = Further(P42, P34, 2);
-        P13 = Mid(P21, P34);
-        P13T = Mid(P21T, P34T);
-    }
-}
 
 void TIntersection::CreateGuideLines()
 {

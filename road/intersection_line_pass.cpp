@@ -4,6 +4,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/plane_geometry.h"
 #include "road/plan_junctions.h"
+#include "road/road.h"
 
 #include <cfenv>
 #include <cmath>
@@ -38,6 +39,25 @@ double SameShiftParameter(double R0, double A, double R)
 }
 
 }  // namespace
+
+void TIntersection::PutFourArcs(TIntersectionOptions& o, bool exchange, int q, int Code, TQuarterRec& R)
+{
+    if (exchange) {
+        std::swap(o.Ras4Radius1, o.Ras4Radius3);
+        std::swap(o.Ras4RadiusAngle1, o.Ras4RadiusAngle3);
+    }
+    R.R1[q] = o.Ras4Radius1;
+    R.R2[q] = o.Ras4Radius2;
+    R.R3[q] = o.Ras4Radius3;
+    R.R4[q] = o.Ras4Radius4;
+    R.TapLength[q] = o.Ras4TaperLength;
+    if (o.Ras4RadiusAngle4 <= 0) {
+        R.R4[q] = 0;
+        R.TapLength[q] = 0;
+        if (Code == 51)
+            SaveMessage(3, TranslateText("Προσοχή. Μηδενική γωνία 0."));
+    }
+}
 
 double TIntersection::ReduceCornerValue(double x)
 {
@@ -122,21 +142,7 @@ TIntersectionOptions TIntersection::QuarterLineOptions(int q, int Code, TQuarter
                                     {&o.Ras4Radius2, w.Mean()},
                                     {&o.Ras4Radius3, w.Sec},
                                     {&o.Ras4Radius4, w.Main}});
-            if (exchange) {
-                std::swap(o.Ras4Radius1, o.Ras4Radius3);
-                std::swap(o.Ras4RadiusAngle1, o.Ras4RadiusAngle3);
-            }
-            R.R1[q] = o.Ras4Radius1;
-            R.R2[q] = o.Ras4Radius2;
-            R.R3[q] = o.Ras4Radius3;
-            R.R4[q] = o.Ras4Radius4;
-            R.TapLength[q] = o.Ras4TaperLength;
-            if (o.Ras4RadiusAngle4 <= 0) {
-                R.R4[q] = 0;
-                R.TapLength[q] = 0;
-                if (Code == 51)
-                    SaveMessage(3, TranslateText("Προσοχή. Μηδενική γωνία 0."));
-            }
+            PutFourArcs(o, exchange, q, Code, R);
             break;
         case Taper3:
             correct(o.Taper3Radius2,
@@ -207,7 +213,9 @@ namespace {
 // Of two values, the larger: the first when it is greater, else the second.
 double& Larger(double& a, double& b) { return a > b ? a : b; }
 
-std::string LineLabel(int Code)
+}  // namespace
+
+std::string TIntersection::LineLabel(int Code)
 {
     switch (Code) {
         case 51: return TranslateText("Οδόστρωμα");
@@ -217,8 +225,6 @@ std::string LineLabel(int Code)
         default: return "-";
     }
 }
-
-}  // namespace
 
 void TIntersection::ReduceAccessCornerLengths(int q)
 {
@@ -281,6 +287,191 @@ void TIntersection::ReportAccessCornerChanges(int Code, int q)
         const double entered = e.*c.Value, working = o.CornerParams().*c.Value;
         if (c.Type == o.QuarterType && entered > working)
             SaveMessage(3, TranslateTextFmt(c.Text, {label, q, entered, working}));
+    }
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+namespace {
+
+// The clothoid length on R with the shift that the length L gives on R0.
+double SameShiftLength(double R0, double L, double R)
+{
+    if (!(R0 > 0) || !(R > 0) || !(L > 0) || R0 == R)
+        return L;
+    double A = 0, l = L, p = 0;
+    if (!KlothParams(R0, A, l, p, 1))
+        return L;
+    double A2 = 0, L2 = 0;
+    if (!KlothParams(R, A2, L2, p, 2) || !std::isfinite(L2))
+        return L;
+    return L2;
+}
+
+}  // namespace
+
+bool TIntersection::SetAccessQuarterLineParams(int q, int Code, TQuarterRec& R)
+{
+    TIntersectionOptions o = Options[q];
+    if (!o.RightTurn)
+        o.QuarterType = RasSimple;
+    const bool corner = ConnectedAndCorner(q);
+    const double k = corner ? -1 : 1;
+    double wMain = 0, wSec = 0, sign = 0, add = 0;
+    if (Code == 101) {
+        wMain = o.DeckWidthMain;
+        wSec = o.DeckWidthSec;
+        sign = -k;
+    } else if (Code == 245) {
+        wMain = o.ShoulderWidthMain;
+        wSec = o.ShoulderWidthSec;
+        sign = k;
+    } else if (Code == 240) {
+        add = o.MedianRadiusOffset;
+    }
+    const double wMean = (wMain + wSec) / 2;
+    // A radius corrected by a width of the line, never below 0.
+    const auto fix = [&](double& r, double w) { r = std::max(0.0, r + sign * w + add); };
+    const auto keep = [&](double& r) { r = std::max(0.0, r + add); };
+    const bool normal = isNormalOrder(q);
+    const bool exchange14 = q == 1 || q == 4;
+    switch (o.QuarterType) {
+        case RasSimple:
+            fix(o.RasRadius, corner ? wSec : wMean);
+            if (!Options[q].RightTurn)
+                o.RasRadius = 2;
+            R.R[q] = o.RasRadius;
+            break;
+        case Taper:
+            fix(o.TaperRadius, corner ? wSec : wMean);
+            if (normal) {
+                std::swap(o.TaperOffset1, o.TaperOffset2);
+                std::swap(o.TaperLT1, o.TaperLT2);
+            }
+            R.R[q] = o.TaperRadius;
+            R.Param1[q] = o.TaperLT1;
+            R.Param2[q] = o.TaperLT2;
+            break;
+        case Cloth: {
+            const double entered = o.ClothRadius;
+            fix(o.ClothRadius, corner ? wSec : wMean);
+            o.ClothParam1 = SameShiftLength(entered, o.ClothParam1, o.ClothRadius);
+            o.ClothParam2 = SameShiftLength(entered, o.ClothParam2, o.ClothRadius);
+            if (normal)
+                std::swap(o.ClothParam1, o.ClothParam2);
+            R.R[q] = o.ClothRadius;
+            R.Param1[q] = o.ClothParam1;
+            R.Param2[q] = o.ClothParam2;
+            break;
+        }
+        case Taper2:
+            fix(o.Taper2Radius1, corner ? wSec : wMean);
+            fix(o.Taper2Radius2, wSec);
+            R.R1[q] = o.Taper2Radius1;
+            R.R2[q] = o.Taper2Radius2;
+            R.Param1[q] = o.Taper2Offset;
+            R.Param2[q] = o.Taper2Offset2;
+            break;
+        case Ras3:
+            if (corner)
+                keep(o.RasRadius1);
+            else
+                fix(o.RasRadius1, wMain);
+            fix(o.RasRadius2, corner ? wSec : wMean);
+            fix(o.RasRadius3, wSec);
+            if (normal) {
+                std::swap(o.RasRadius1, o.RasRadius3);
+                std::swap(o.RasRadiusAngle1, o.RasRadiusAngle3);
+            }
+            R.R1[q] = o.RasRadius1;
+            R.R2[q] = o.RasRadius2;
+            R.R3[q] = o.RasRadius3;
+            R.Param1[q] = o.RasRadiusAngle1;
+            R.Param2[q] = o.RasRadiusAngle3;
+            break;
+        case Ras4: {
+            // No axis correction for four arcs.
+            add = 0;
+            fix(o.Ras4Radius1, wMain);
+            fix(o.Ras4Radius2, wMean);
+            fix(o.Ras4Radius3, wSec);
+            fix(o.Ras4Radius4, wMain);
+            PutFourArcs(o, exchange14, q, Code, R);
+            break;
+        }
+        case Taper3:
+            add = 0;
+            if (corner)
+                keep(o.Taper3Radius1);
+            else
+                fix(o.Taper3Radius1, wMain);
+            fix(o.Taper3Radius2, corner ? wSec : wMean);
+            fix(o.Taper3Radius3, wSec);
+            if (exchange14) {
+                std::swap(o.Taper3Radius1, o.Taper3Radius3);
+                std::swap(o.Taper3Angle1, o.Taper3Angle3);
+            }
+            R.R1[q] = o.Taper3Radius1;
+            R.R2[q] = o.Taper3Radius2;
+            R.R3[q] = o.Taper3Radius3;
+            break;
+        default:
+            if (corner)
+                keep(o.AashtoRadius1);
+            else
+                fix(o.AashtoRadius1, wMain);
+            fix(o.AashtoRadius2, corner ? wSec : wMean);
+            fix(o.AashtoRadius3, wSec);
+            if (normal) {
+                std::swap(o.AashtoRadius1, o.AashtoRadius3);
+                std::swap(o.AashtoOffset1, o.AashtoOffset2);
+            }
+            R.R1[q] = o.AashtoRadius1;
+            R.R2[q] = o.AashtoRadius2;
+            R.R3[q] = o.AashtoRadius3;
+            R.Param1[q] = o.AashtoRadius1 > 0 ? o.AashtoOffset1 / o.AashtoRadius1 * DegPerRad : 0;
+            R.Param2[q] = o.AashtoRadius3 > 0 ? o.AashtoOffset2 / o.AashtoRadius3 * DegPerRad : 0;
+            break;
+    }
+    bool Ok = CalcRingCorner(q, Code, R, o);
+    if (Code == 51) {
+        bool OnStart = false;
+        HalfSecond(OnStart);
+        const TRoad* sec = SecRoad();
+        const double x = sec ? sec->KmPosOfPoint(R.Sec[q]) : -98765;
+        if (!sec || x == -98765 || (OnStart && x > sec->EndXth() - 10) || (!OnStart && x < 10))
+            Ok = false;
+    }
+    return Ok;
+}
+
+void TIntersection::AdjustQuarterLineLengths(int Code, TQuarterRec& R)
+{
+    if (!ConnectedRoad) {
+        SetQuarterLineParams(Code, R);
+        return;
+    }
+    for (int q = 1; q <= 4; ++q) {
+        if (!Options[q].Active)
+            continue;
+        int j = 1;
+        while (j < 15) {
+            if (SetAccessQuarterLineParams(q, Code, R)) {
+                if (CheckAccessCornerShape(Code, q, R))
+                    break;
+                ReduceAccessCornerLengths(q);
+                ++j;
+            } else {
+                ReduceAccessCornerRadii(q);
+                ++j;
+                if (j < 15)
+                    Options[q].Active = true;
+            }
+        }
+        if (j > 1)
+            ReportAccessCornerChanges(Code, q);
     }
 }
 

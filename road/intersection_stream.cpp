@@ -112,6 +112,8 @@ void TIntersection::LoadFromStream(TStream& St)
         for (int32_t* id : {&MainRoadId, &SecondaryRoadId, &InRoadId, &OutRoadId})
             if (*id != -1 && !RoadById(*id))
                 *id = -1;
+    // The handles are not stored: they follow from the crossing.
+    CalculateHandles();
 }
 
 }  // namespace vialtro

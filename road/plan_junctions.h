@@ -493,6 +493,15 @@ public:
     // Nothing for a SelectedRoadId below 0; the error "Λάθος" and false for
     // one that names neither branch (or a missing road).
     bool CreateHelpRoad();
+    // The branch the user picks for the merged profile, offered in the
+    // order of ProposeRoads; -1 on cancel (and without the dialog).
+    int32_t AskRampRoad();
+    // The plan window's two commands on a merge: the merged profile over
+    // the main road and a chosen branch, and the update of the separate
+    // profiles from the merged grade line. Failures are told in an error
+    // box; each leaves what it did before in place.
+    void CreateMergedProfile();
+    void UpdateSecondaryLses();
     // +1 when the road runs towards the handle (its last vertex is the
     // nearer end), else -1; -1 for no road.
     int RoadSign(const TRoad* road) const;
@@ -783,6 +792,81 @@ public:
     // One warning for each value of quarter q's corner type that ended
     // below its entered value, naming the line and the quarter.
     void ReportAccessCornerChanges(int Code, int q);
+    // The name of a road line in the messages: "Οδόστρωμα" (51),
+    // "Κατάστρωμα" (101), "ΛΕΑ" (245), "Νησίδα" (240), else "-".
+    static std::string LineLabel(int Code);
+    // The line pass of one road line: an at-grade intersection fits every
+    // active quarter (SetQuarterLineParams); an access tries each active
+    // quarter up to 14 times, reducing its lengths when the corner's shape
+    // is poor and its radii when it does not fit, and reports what ended
+    // below the entered values.
+    void AdjustQuarterLineLengths(int Code, TQuarterRec& R);
+    // The four-arc corner's values of a line into R, first and last
+    // exchanged when asked; a fourth angle of 0 or less drops the fourth
+    // arc and the taper (with a warning on the pavement line).
+    void PutFourArcs(TIntersectionOptions& o, bool exchange, int q, int Code, TQuarterRec& R);
+    // One attempt for quarter q of an access: the line's radii and end
+    // values into R, then the ring corner fitted; on the pavement line a
+    // secondary tangent point within 10 m of the secondary road's far end
+    // fails. True when the corner fits.
+    bool SetAccessQuarterLineParams(int q, int Code, TQuarterRec& R);
+
+    // ---- corner solutions ----
+    // The corner elements (centres, junction points, bearings) of every
+    // active quarter of an at-grade intersection, built from the tangent
+    // points and radii of record R of line Code. False when a construction
+    // failed; the remaining quarters then only get their bearings. A
+    // construction that does not close leaves the quarter's earlier values
+    // and is reported with the quarter and the line.
+    bool SolveCorners(TQuarterRec& R, int Code);
+    // The same for an access (RValid quarters only): the arcs of the
+    // corners whose outer points the ring fitting placed, bearings for the
+    // others.
+    bool SolveAccessCorners(TQuarterRec& R, int Code);
+    // One mark point per active quarter on the deck-edge corner: where the
+    // ray from the crossing towards the corner's centre meets the corner,
+    // else at the corner's main radius from the centre.
+    void CalculateMarkPoints();
+    // Where the 200 m ray from P towards C first meets the corner of the
+    // quarter (Sel 2 or -2: the pavement record, else the deck record); on
+    // an access corner quarter the farthest crossing with its arcs. Dist is
+    // the distance from P (-1 when nothing is met).
+    bool CalcCornerMarkPoint(TRealPoint P, TRealPoint C, int Sel, int Quarter, double& Dist,
+                             TRealPoint& MarkPoint) const;
+
+    // ---- handles ----
+    // The eight handle points: 5 m (inner) and 3 m (outer) from the
+    // crossing along both axes (the secondary one prolonged beyond its
+    // ends); a missing secondary leg moves its side's points to the middle
+    // of the main-road ones and those 2 m outwards. Nothing without both
+    // roads calculated; a twin pair keeps the plain points.
+    void CalculateHandles();
+
+    // ---- corners between curved road lines ----
+    // Fits the corner of the quarter for line Code between a main-road and
+    // a secondary-road parallel line that may be curved: each line is
+    // modelled as a circle or a straight at the current tangent point, the
+    // corner placed between the models, repeated until both tangent
+    // lengths settle (at most 31 passes). CodeAdj is the secondary code the
+    // caller fell back to, Offset moves the main line outwards from its
+    // circle's centre; pM, pS are the side signs of the two lines, sM, sS
+    // their station directions. On entry Kor holds the crossing. True when
+    // some pass placed a corner.
+    bool CalcK1toK3ofCurve(TRoad* Main_Road, TRoad* Sec_Road, int Code, int CodeAdj, int pM, int pS, int sM,
+                           int sS, int Quarter, double Offset, const TIntersectionOptions& Opts, TRealPoint& Main,
+                           TRealPoint& Main2, TRealPoint& Kor, TRealPoint& Sec, TRealPoint& Sec2,
+                           TRealPoint& Sec3T, double& TapLength) const;
+    // Fits the corner of line Code in quarter q of an access with the
+    // line's working options; a corner against the ring is trimmed where
+    // it crosses the ring's line and collapses onto the crossing, with a
+    // warning, when it cannot be fitted. False when no corner exists (the
+    // quarter is then switched off, except on the axis 240).
+    bool CalcRingCorner(int Quarter, int Code, TQuarterRec& Rec, const TIntersectionOptions& Opts);
+    // Whether the point lies inside the ring's line of code ParId moved out
+    // by Margin (the main road is the ring); ProjPoint is the ring line's
+    // point (so moved) at the point's station.
+    bool PointInRoundabout(int ParId, TRealPoint KPoint, double Margin) const;
+    bool PointInRoundabout(int ParId, TRealPoint KPoint, TRealPoint& ProjPoint, double Margin) const;
 
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;
@@ -975,12 +1059,7 @@ public:
     static double BasketRadius(double Deflection, double Offset, double Leg1, double Leg2, double& SideAngle,
                                double& SideRadius);
 
-    // ---- handles, guide lines, the meeting with the main road's edge ----
-    // The eight handle points from the crossing along both axes (the
-    // secondary one prolonged); for a single T-junction the handles of the
-    // missing leg lie between those of the main road, which move 2 m
-    // outwards. Nothing unless both roads are calculated.
-    void CalculateHandles();
+    // ---- guide lines, the meeting with the main road's edge ----
     // The guide lines of the calculated intersection on the main road:
     // the hard-shoulder corner points joined on each side with both
     // quarters, the speed-change lanes (-42 left, 42 right) and the median

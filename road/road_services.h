@@ -170,10 +170,16 @@ struct TRoadServices {
     // their helper geometry (the gore centre line and the nose line).
     std::function<bool(const TRoad&)> IntersectionsZebrasVisible;
     std::function<bool(const TRoad&)> IntersectionsHelperVisible;
+    // Switches the helper geometry of the junctions on in the plan view that
+    // shows the road (an access corner fell back to its crossing point).
+    std::function<void(const TRoad&)> ShowIntersectionsHelper;
     // A road joined its plan (created, loaded or put back by undo) or is
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;
     std::function<void(TRoad&)> RoadRemoved;
+    // A road a junction has just made for From: the plan view shows its
+    // curve details and fills it as it fills From.
+    std::function<void(TRoad& Road, const TRoad& From)> JunctionRoadViewSettings;
     // A plan is going away with its roads (its project closes).
     std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the

@@ -8,6 +8,7 @@
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "visuals/texture_random.h"
+#include "visuals/current_viewport.h"
 
 namespace vialtro {
 
@@ -21,19 +22,6 @@ std::array<std::unique_ptr<vcTSurface>, 2> HatchTexturesGamma;
 namespace {
 
 constexpr int32_t BlendOp = 9;
-
-// Makes a viewport current for as long as it lives.
-class TCurrentViewport {
-public:
-    explicit TCurrentViewport(vcTViewport* Viewport)
-    {
-        vcPushState(vcsmViewport);
-        vcSetViewport(Viewport);
-    }
-    ~TCurrentViewport() { vcPopState(); }
-    TCurrentViewport(const TCurrentViewport&) = delete;
-    TCurrentViewport& operator=(const TCurrentViewport&) = delete;
-};
 
 // The square of Side pixels at (X, Y) of the surface.
 std::unique_ptr<vcTSurface> CutOut(const vcTSurface& Source, int32_t X, int32_t Y, int32_t Side)

@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
-          share/vialtro/Resources/Common/ResourcesS1.dat
+          share/vialtro/Resources/Common/ResourcesS1.dat share/vialtro/Resources/Common/ResourcesS2.dat
           share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
@@ -66,6 +66,7 @@ endif()
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
   share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
+  share/vialtro/Resources/Common/ResourcesS2.dat
   share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)

@@ -877,6 +877,24 @@ struct TSamplePlan {
     }
 };
 
+// A dropped DXF drawing goes into the plan drawing of the project.
+TEST_F(MainWindow, ADroppedDrawingGoesIntoThePlanWindowsDrawing)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    const fs::path dxf = Root / "Dropped.DXF";
+    std::ofstream(dxf, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nDropped layer\n 10\n0\n"
+                                            " 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+    sample.Form->DropFiles({dxf});
+    EXPECT_EQ(sample.Form->CurrentWorkspace(), sample.Plan);
+    ASSERT_NE(sample.Plan->GetDrawing(), nullptr);
+    TDrawingLayer* layer = sample.Plan->GetDrawing()->LayerByName("Dropped layer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Count(), 1);
+    EXPECT_TRUE(Messages.empty());
+}
+
+
 // Edit > "Μαζική Επιλογή" on the plan window: condition lines that all
 // have to hold, "=" without tolerance, a value that is no number, removal,
 // and text items that ignore the line criteria.

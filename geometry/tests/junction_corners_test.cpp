@@ -193,8 +193,16 @@ TEST(JunctionCorners, ClothoidCornerMeetsTheClothoidEnds)
     const TRealPoint A{-t, 0}, B{0, t};
     TRealPoint C, J1, J2;
     double start, end;
-    CornerKlothArcsXY(A, V, B, R, Ak, Ak, true, C, J1, J2, start, end);
+    EXPECT_TRUE(CornerKlothArcsXY(A, V, B, R, Ak, Ak, true, C, J1, J2, start, end));
     ExpectPoint(C, {-(R + p), R + p}, 1e-9);
+    {
+        // A leg a centimetre too long: the two legs' centres part, and the
+        // corner does not close.
+        TRealPoint c, j1, j2;
+        double s0 = 0, e0 = 0;
+        EXPECT_FALSE(CornerKlothArcsXY({A.xi - 0.01, 0}, V, B, R, Ak, Ak, true, c, j1, j2, s0, e0));
+        EXPECT_FALSE(CornerKlothArcsXY(A, V, B, 0, Ak, Ak, true, c, j1, j2, s0, e0));
+    }
     // The first clothoid, run from A along the leg, ends at J1.
     ExpectPoint(J1, {A.xi + x, y}, 1e-9);
     ExpectPoint(J2, {-y, B.yi - x}, 1e-9);

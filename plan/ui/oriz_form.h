@@ -348,6 +348,13 @@ public:
     // vector file (through GDAL) as new drawing layers, with the features'
     // attributes.
     void mi_ImportSHPClick();
+    // A DXF file into the plan drawing; with the dialog also into the
+    // current terrain.
+    void mi_ImportDXFClick();
+    // The file into the plan drawing with the reader's defaults; the view
+    // then shows the whole drawing. A file that is not there is said so.
+    void ImportDxfFile(const std::string& File);
+    void mi_ImportDXFTerrainClick();
     // File > Import > "Σημείων Εδάφους": ground points from a text file into
     // the current terrain's current layer, then the view fits them.
     void mi_LoadASCIIGroundPointsClick();

@@ -4,6 +4,8 @@
 #include "road/road.h"
 
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/dxf_in_form.h"
+#include "terrain/dxf_in/dxf_in.h"
 
 #include "core/file_filters.h"
 #include "core/message_box.h"
@@ -24,10 +26,12 @@
 #include "ui/workwindow/progress_bar.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <exception>
+#include <filesystem>
 
 namespace vialtro {
 
@@ -114,6 +118,8 @@ void TOrizForm::BuildFileMenu()
     item(import, "mi_LoadASCIIGroundPoints", Tr("Σημείων Εδάφους"), [this] { mi_LoadASCIIGroundPointsClick(); });
     item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
+    item(import, "mi_ImportDXF", Tr("Εισαγωγή Σχεδίου από DXF..."), [this] { mi_ImportDXFClick(); });
+    item(import, "mi_ImportDXFTerrain", Tr("Εισαγωγή Εδάφους από DXF..."), [this] { mi_ImportDXFTerrainClick(); });
     item(import, "mi_ImportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ImportTexnikaClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
@@ -222,6 +228,77 @@ void TOrizForm::mi_ImportSHPClick()
     if (Project)
         Project->Change();
     // The new layers in the layers window.
+    if (Host)
+        Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+namespace {
+std::string FilterDxfIn() { return TranslateText("Αρχεία DXF") + " (*.dxf) | *.dxf"; }
+}
+
+void TOrizForm::mi_ImportDXFClick()
+{
+    if (!GetDrawing() || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, FilterDxfIn(), "dxf");
+    if (!file.empty())
+        ImportDxfFile(file);
+}
+
+void TOrizForm::ImportDxfFile(const std::string& File)
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    if (!std::filesystem::exists(std::filesystem::u8path(File))) {
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {File}), TMsgKind::Error);
+        return;
+    }
+    IdleAction();
+    try {
+        TDXFin reader(Project, FGrx);
+        reader.Drawing = drawing;
+        reader.SetFileName(File);
+        reader.ImportDXF();
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (Project)
+        Project->Change();
+    if (Host)
+        Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
+    FGrx->ReCalcLimits(true);
+    FGrx->ZoomExtents();
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_ImportDXFTerrainClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, FilterDxfIn(), "dxf");
+    if (file.empty())
+        return;
+    if (!std::filesystem::exists(std::filesystem::u8path(file))) {
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
+        return;
+    }
+    IdleAction();
+    TDxfInForm dialog(this, Project, FGrx);
+    dialog.DXFin->Drawing = drawing;
+    dialog.DXFin->ImportDrawing = true;
+    dialog.pcPageControl->setTabVisible(dialog.pcPageControl->indexOf(dialog.tsLand), false);
+    dialog.DXFin->SetFileName(file);
+    const bool done = ShowModal(dialog) == QDialog::Accepted;
+    if (!done)
+        return;
+    if (Project)
+        Project->Change();
+    if (auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr)
+        set->InvalidateStreams();
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);

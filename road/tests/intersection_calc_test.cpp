@@ -555,24 +555,16 @@ TEST(IntersectionWidenings, AccessIslandWideningOnlyOnTwoWaySecondaryRoads)
 
 namespace {
 
-// Stand-ins for the corner and island steps for as long as it lives: the
-// corner curves answer Curves, every step call is written down.
+// Stand-ins for the island steps for as long as it lives, every call
+// written down.
 struct TSteps {
     TIntersectionSteps Kept = IntersectionSteps();
     std::vector<std::string> Calls;
-    bool Curves = true;
     TSteps()
     {
         TIntersectionSteps& s = IntersectionSteps();
-        s.AdjustQuarterLineLengths = [this](TIntersection&, int id, TQuarterRec&) {
-            Calls.push_back("adjust " + std::to_string(id));
-        };
-        s.CalcCornerCurves = s.CalcCornerCurvesConnected = [this](TIntersection& x, TQuarterRec&, int id) {
-            Calls.push_back((x.ConnectedRoad ? "access curves " : "curves ") + std::to_string(id));
-            return Curves;
-        };
         s.CalcTeardrops = [this](TIntersection&) { Calls.push_back("teardrops"); };
-        s.CalculateMarkPoints = [this](TIntersection&) { Calls.push_back("marks"); };
+        s.CalcMedianIsland = [this](TIntersection&) { Calls.push_back("median island"); };
     }
     ~TSteps() { IntersectionSteps() = Kept; }
     int Count(const std::string& call) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), call)); }
@@ -624,7 +616,7 @@ TEST(IntersectionCalculate, AxesThatNeverMeetFailWithOnlyTheFailureMessage)
     EXPECT_EQ(Texts(x), std::vector<std::string>{"[Λάθος] Ο υπολογισμός της πρόσβασης " + x.Name + " απέτυχε."});
 }
 
-TEST(IntersectionCalculate, FullCrossingRunsEveryLineAndEndsWithTheSuccessMessage)
+TEST(IntersectionCalculate, FullCrossingBuildsItsCornersAndEndsWithTheSuccessMessage)
 {
     TSteps steps;
     TCrossing c;
@@ -636,37 +628,22 @@ TEST(IntersectionCalculate, FullCrossingRunsEveryLineAndEndsWithTheSuccessMessag
     x.Options[2].RightTurnDecLaneWidth = 3;
     EXPECT_TRUE(x.CalculateIntersection(true));
     EXPECT_TRUE(x.Calculated);
-    EXPECT_EQ(Texts(x), (std::vector<std::string>{"[Πληροφορία] Υπολογισμός κόμβου " + x.Name,
-                                                  "[Πληροφορία] Υπολογίστηκε ο κόμβος " + x.Name + "."}));
-    EXPECT_EQ(steps.Calls, (std::vector<std::string>{"adjust 51", "teardrops", "adjust 51", "adjust 101",
-                                                     "adjust 245", "curves 51", "curves 101", "curves 245",
-                                                     "marks"}));
-    for (int q = 1; q <= 4; ++q)
+    const std::vector<std::string> texts = Texts(x);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), "[Πληροφορία] Υπολογισμός κόμβου " + x.Name);
+    EXPECT_EQ(texts.back(), "[Πληροφορία] Υπολογίστηκε ο κόμβος " + x.Name + ".");
+    EXPECT_EQ(steps.Calls, std::vector<std::string>{"teardrops"});
+    for (int q = 1; q <= 4; ++q) {
         EXPECT_TRUE(x.Options[q].Active) << q;
+        // The pavement corner leaves the main road's edge before (1, 2) or
+        // after (3, 4) the crossing and the widths at its ends are read.
+        EXPECT_EQ(x.ROdo.Main[q].xi < 300, q <= 2) << q;
+        EXPECT_GT(x.Options[q].DeckWidthMain, 0) << q;
+    }
     // The final lane only: the trial one was removed.
     EXPECT_EQ(c.Own(*c.Main), 6);
     EXPECT_NEAR(Dist(x.P21, {295, 0}), 0, 1e-6);
     EXPECT_LE(x.GetminX(), 295);
-    // A line whose curves do not work out: uncalculated, no failure path,
-    // the widenings stay, the later lines are not tried.
-    steps.Calls.clear();
-    steps.Curves = false;
-    EXPECT_FALSE(x.CalculateIntersection(true));
-    EXPECT_FALSE(x.Calculated);
-    EXPECT_EQ(Texts(x).size(), 1u);
-    EXPECT_EQ(steps.Count("curves 51"), 1);
-    EXPECT_EQ(steps.Count("curves 101"), 0);
-    EXPECT_EQ(c.Own(*c.Main), 6);
-}
-
-TEST(IntersectionCalculate, WithoutCornerCurvesTheIntersectionStaysUncalculated)
-{
-    TSteps steps;
-    IntersectionSteps().CalcCornerCurves = nullptr;
-    TCrossing c;
-    TDesignIntersection& x = Design(c.X);
-    EXPECT_FALSE(x.CalculateIntersection(true));
-    EXPECT_FALSE(x.Calculated);
 }
 
 TEST(IntersectionCalculate, NoCornerOnASideOfTheCrossingExchangesTheRoadsOnce)
@@ -686,18 +663,15 @@ TEST(IntersectionCalculate, NoCornerOnASideOfTheCrossingExchangesTheRoadsOnce)
     EXPECT_FALSE(x.CalculateIntersection(true));
     EXPECT_EQ(x.MainRoadId, sec->RoadSetID);
     EXPECT_EQ(x.SecondaryRoadId, main->RoadSetID);
-    // Each attempt stopped after its pavement line: two, not a third with
-    // the roads back in their places.
-    EXPECT_EQ(steps.Count("adjust 51"), 2);
-    EXPECT_EQ(steps.Count("curves 51"), 0);
+    // Exchanged once: a second exchange would have put them back.
     EXPECT_FALSE(x.Calculated);
+    EXPECT_TRUE(steps.Calls.empty());
     EXPECT_EQ(Texts(x).back(), "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
     // Without the retry: the failure path at once.
     steps.Calls.clear();
     x.SwapRoads();
     EXPECT_FALSE(x.CalculateIntersection(false));
     EXPECT_EQ(x.MainRoadId, main->RoadSetID);
-    EXPECT_EQ(steps.Count("adjust 51"), 1);
     EXPECT_EQ(Texts(x).back(), "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
     for (const auto& d : main->DiaplatList)
         EXPECT_NE(d->CreatedBy, &x);
@@ -712,7 +686,7 @@ TEST(IntersectionCalculate, SecondaryRoadStartingNearTheAxisKeepsItsSideWithoutR
     EXPECT_EQ(x.MainRoadId, c.Main->RoadSetID);
     EXPECT_TRUE(x.Options[1].Active && x.Options[3].Active);
     EXPECT_FALSE(x.Options[2].Active || x.Options[4].Active);
-    EXPECT_EQ(steps.Count("adjust 51"), 2);
+    EXPECT_EQ(steps.Count("teardrops"), 1);
 }
 
 TEST(IntersectionCalculate, OverlapWithOlderWideningsWarnsFailsAndKeepsNoneOfItsOwn)
@@ -736,7 +710,7 @@ TEST(IntersectionCalculate, OverlapWithOlderWideningsWarnsFailsAndKeepsNoneOfIts
     EXPECT_EQ(texts[2], "[Λάθος] Ο υπολογισμός του κόμβου " + x.Name + " απέτυχε.");
     EXPECT_EQ(c.Own(*c.Main), 0);
     EXPECT_EQ(c.Own(*c.Sec), 0);
-    EXPECT_EQ(steps.Count("curves 51"), 0);
+    EXPECT_TRUE(steps.Calls.empty());
 }
 
 

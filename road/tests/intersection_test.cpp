@@ -1238,3 +1238,44 @@ TEST(IntersectionCrossings, AccessCornerQuarterMeetsTheMainRoadsOtherLine)
     EXPECT_NEAR(rec.Cross[3].xi, 150 + ws, 1e-6);
     EXPECT_NEAR(rec.Cross[3].yi, -wm, 1e-6);
 }
+
+// ---- handles ----
+
+TEST(IntersectionHandles, TJunctionMovesTheMissingLegsHandlesAndLoadingRebuildsThem)
+{
+    TRightAngle r;
+    TIntersection& x = *r.X;
+    x.CalculateHandles();
+    // A full crossing: 5 m and 3 m from the crossing along both axes.
+    EXPECT_NEAR(std::hypot(x.P21.xi - 145, x.P21.yi), 0, 1e-9);
+    EXPECT_NEAR(std::hypot(x.P34.xi - 155, x.P34.yi), 0, 1e-9);
+    EXPECT_NEAR(std::hypot(x.P13T.xi - 150, std::abs(x.P13T.yi) - 3), 0, 1e-9);
+    EXPECT_NEAR(std::hypot(x.P42.xi - 150, std::abs(x.P42.yi) - 5), 0, 1e-9);
+    EXPECT_LT(x.P13.yi * x.P42.yi, 0);  // on either side of the main road
+
+    // The secondary road only on one side: the other side's handle lies
+    // midway between the main-road ones, which moved 2 m away from P13.
+    x.Options[2].Active = x.Options[4].Active = false;
+    x.CalculateHandles();
+    const double d21 = std::hypot(x.P21.xi - x.P13.xi, x.P21.yi - x.P13.yi);
+    EXPECT_NEAR(d21, std::hypot(5.0, 5.0) + 2, 1e-9);
+    EXPECT_NEAR(x.P42.xi, (x.P21.xi + x.P34.xi) / 2, 1e-12);
+    EXPECT_NEAR(x.P42.yi, (x.P21.yi + x.P34.yi) / 2, 1e-12);
+
+    // Nothing without calculated roads.
+    TIntersection lone(nullptr);
+    lone.CalculateHandles();
+    EXPECT_EQ(lone.P13.xi, 0);
+
+    // A loaded intersection has its handles again.
+    TTempFile file;
+    WriteBlock(file.Path, [&](TRecordStream& s) { x.SaveToStream(s); });
+    TIntersection* y = r.P.Plan().NewInterSection(false);
+    ASSERT_EQ(y->P42, (TRealPoint{}));
+    ReadBlock(file.Path, [&](TRecordStream& s) { y->LoadFromStream(s); });
+    for (auto [a, b] : {std::pair{&y->P13, &x.P13}, {&y->P34, &x.P34}, {&y->P42, &x.P42}, {&y->P21, &x.P21},
+                        {&y->P13T, &x.P13T}, {&y->P34T, &x.P34T}, {&y->P42T, &x.P42T}, {&y->P21T, &x.P21T}}) {
+        EXPECT_NEAR(a->xi, b->xi, 1e-9);
+        EXPECT_NEAR(a->yi, b->yi, 1e-9);
+    }
+}

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -64,6 +65,24 @@ public:
     TQuickSettingsDelegate(TQuickSettingsTreeView& Tree, TQuickSettingsForm& Form)
         : QStyledItemDelegate(&Tree), FTree(Tree), FForm(Form)
     {
+    }
+
+    // The caption's size and the coloured words drawn after it.
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(Option, Index);
+        const TQuickSettingsObject* o = FTree.ObjectOf(FTree.itemFromIndex(Index));
+        if (!o || o->NodeType == ntHeading || o->ExtraText.empty())
+            return s;
+        const QFontMetrics fm(Option.font);
+        int extra = 3;
+        for (QString word : QString::fromStdString(o->ExtraText).split(' ', Qt::SkipEmptyParts)) {
+            if (word.startsWith("\\c") && word.size() >= 8)
+                word = word.mid(8);
+            extra += fm.horizontalAdvance(word + ' ');
+        }
+        s.setWidth(s.width() + extra);
+        return s;
     }
 
     void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -425,6 +444,36 @@ void TQuickSettingsForm::RegenerateRightSide()
     TreeViewR->expandAll();
     RefreshRightStates();
     FInChange = was;
+    FitSplitterToContents();
+}
+
+void TQuickSettingsForm::resizeEvent(QResizeEvent* E)
+{
+    TDockableForm::resizeEvent(E);
+    FitSplitterToContents();
+}
+
+void TQuickSettingsForm::FitSplitterToContents()
+{
+    if (!Splitter->isVisible())
+        return;
+    QList<int> sizes = Splitter->sizes();
+    if (sizes.size() != 2 || sizes[0] <= 0)
+        return;
+    const auto need = [](TQuickSettingsTreeView& tree) {
+        if (tree.topLevelItemCount() == 0)
+            return 0;
+        return tree.ContentWidth() + 2 * tree.frameWidth() +
+               (tree.verticalScrollBar()->isVisible() ? tree.verticalScrollBar()->width() : 0) + 4;
+    };
+    const int shortR = need(*TreeViewR) - sizes[1];
+    if (shortR <= 0)
+        return;
+    const int spareL = sizes[0] - std::max(need(*TreeViewL), Splitter->handleWidth() * 10);
+    const int give = std::min(shortR, spareL);
+    if (give <= 0)
+        return;
+    Splitter->setSizes({sizes[0] - give, sizes[1] + give});
 }
 
 void TQuickSettingsForm::RefreshRightStates()

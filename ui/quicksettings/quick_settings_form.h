@@ -72,6 +72,8 @@ public:
     std::vector<QTreeWidgetItem*> Nodes() const;
     // Whether a point (viewport coordinates) lies on its node's state image.
     bool OnStateImage(const QTreeWidgetItem* Item, const QPoint& P) const;
+    // The width the widest node needs, indentation included.
+    int ContentWidth() const { return sizeHintForColumn(0); }
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<bool(QKeyEvent*)> OnKeyPress;
 
@@ -139,8 +141,12 @@ protected:
     virtual void DoRegenerateRightSide(int32_t Id, int32_t Index) = 0;
 
     void keyPressEvent(QKeyEvent* E) override;
+    void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // Moves the splitter so that the right tree shows its widest caption,
+    // taking the room only from what the left tree does not need.
+    void FitSplitterToContents();
     void RegenerateLeftSide();
     void RegenerateRightSide();
     void RefreshRightStates();

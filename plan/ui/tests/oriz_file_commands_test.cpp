@@ -127,7 +127,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadASCIIDrawing", "mi_ImportSHP",
-                                               "mi_ImportTexnika", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
+                                               "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTexnika", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportTexnika"}));
 }
 

@@ -1,0 +1,124 @@
+#pragma once
+// The reference-counted heap of a run time. Every value a script creates is
+// registered here with a count of the variables, list elements, structure
+// fields and explicit holders that refer to it. A collection releases the
+// values that nothing refers to any more, together with what they held.
+//
+// A collection takes time in proportion to the entries whose count fell to
+// zero (and what they release), not to the whole heap; entries keep their
+// registration order.
+#include "script/interpreter/symbol.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class THeap;
+class TValue;
+class TAsVariant;
+class TAsBoolean;
+class TAsInteger;
+class TAsReal;
+class TAsString;
+class TAsEnumerated;
+class TAsType;
+class TAsList;
+class TAsStructure;
+class TAsFunction;
+
+class THeapEntry {
+public:
+    // Set on creation and whenever the count changes; the heap window
+    // reads and clears it.
+    bool Modified = true;
+    // Set by a query collection when the entry would be collected.
+    bool Unreachable = false;
+    int32_t RefCount = 0;
+    std::unique_ptr<TValue> Value;
+
+    void IncRefCount();
+    // Below zero: error 0 with code 11.
+    void DecRefCount();
+
+private:
+    friend class THeap;
+    THeap* Heap = nullptr;
+    std::list<THeapEntry>::iterator Self;
+    bool Candidate = false;     // waiting in the heap's list of zero counts
+    bool Released = false;      // released its references in this collection
+};
+
+class THeap {
+public:
+    explicit THeap(TRunTimeServices* owner = nullptr);
+    ~THeap();
+    THeap(const THeap&) = delete;
+    THeap& operator=(const THeap&) = delete;
+
+    TRunTimeServices* Owner;
+    // The basic types of the module System, copied in by the run time.
+    TType* CVariant = nullptr;
+    TType* CBoolean = nullptr;
+    TType* CInteger = nullptr;
+    TType* CReal = nullptr;
+    TType* CString = nullptr;
+    TType* CType = nullptr;
+    TType* CListOfVariant = nullptr;
+
+    // Appends an entry (modified, count 0) and sets the value's Entry.
+    TValue* RegisterValue(std::unique_ptr<TValue> value);
+
+    TAsVariant* CreateVariant(void* value, bool imported = false);
+    TAsBoolean* CreateBoolean(bool value, bool imported = false);
+    TAsInteger* CreateInteger(int32_t value, bool imported = false);
+    TAsReal* CreateReal(double value, bool imported = false);
+    TAsString* CreateString(std::string value, bool imported = false);
+    TAsEnumerated* CreateEnumerated(TType* form, int32_t value, bool imported = false);
+    TAsType* CreateType(TType* value, bool imported = false);
+    TAsList* CreateList(TType* form, bool imported = false);
+    TAsStructure* CreateStructure(TType* form, bool imported = false);
+    TAsFunction* CreateFunction(TType* form, bool imported = false);
+    // The default value of a type, by its tag.
+    TValue* CreateValue(TType* form, bool imported = false);
+
+    // Stores value into a counted slot declared of addressType: error 16
+    // without a slot, error 13 when the type does not take the value; the
+    // slot keeps its old value then.
+    void Assign(PValue address, TType* addressType, TValue* value);
+
+    // Query mode marks what a normal collection would remove (Unreachable)
+    // and leaves every count and Modified flag as it was.
+    void DoGarbageCollection(bool query);
+
+    // Every entry as its value's type name and count: "Integer (1), String (0)".
+    std::string GetAsText() const;
+
+    const std::list<THeapEntry>& Entries() const { return FEntries; }
+    size_t EntryCount() const { return FEntries.size(); }
+
+private:
+    friend class THeapEntry;
+    void BecameZero(THeapEntry& entry);
+    void ReleaseReferences(THeapEntry& entry);
+
+    std::list<THeapEntry> FEntries;
+    // Entries whose count is, or was, zero since the last collection.
+    std::vector<THeapEntry*> FCandidates;
+    // Query mode: the entries whose count or flag a release changed, with
+    // what they held before.
+    struct RSaved {
+        THeapEntry* Entry;
+        int32_t RefCount;
+        bool Modified;
+    };
+    std::vector<RSaved>* FSaved = nullptr;
+    // Classes whose default instance is being made, against a class that
+    // holds a member of its own class.
+    std::vector<const TType*> FCreating;
+};
+
+}  // namespace vialtro

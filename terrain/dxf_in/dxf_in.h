@@ -1,0 +1,304 @@
+#pragma once
+// TDXFin: reads an ASCII DXF file into one drawing (the plan drawing, a
+// profile's drawing or the drawing of a scratch project) and, when asked,
+// into the project's current terrain: POINT entities with heights and names
+// taken from nearby texts, 3DFACE triangles and breaklines from lines and
+// polylines of chosen layers.
+//
+// One streaming pass reads the file line by line: group code, value, in
+// the sections HEADER ($LTSCALE), TABLES (LAYER, STYLE, LTYPE), BLOCKS and
+// ENTITIES. Files of version AC1021 and later are UTF-8, older ones
+// windows-1253. A pre-processing pass only counts, per layer, what could
+// become terrain data (the import dialog lists it); the import pass makes
+// the items. Malformed numbers read as what their leading characters give
+// (0 when none); entities without their essential data produce nothing.
+// Memory grows with what is read, never with a count the file announces.
+#include "core/text_helpers.h"
+#include "document/project_models.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtro {
+
+class TDrawing;
+class TDrawingItem;
+class TDrawingLayer;
+class TDrawingString;
+class TProject;
+class TTerrain;
+
+struct TPoint3f {
+    double X = 0, Y = 0, Z = 0;
+};
+
+// A layer seen by the pre-processing pass and its hint counters (points,
+// height texts, name texts, faces, lines).
+struct TDxfLayer {
+    bool Valid = false;
+    std::string Name;
+    std::array<int32_t, 5> Value{};
+};
+
+// The data classes: indexes of ExistsClass, ImportClass, ImportClassLayer
+// and of the hint counters.
+enum TDxfDataClass : int32_t {
+    dxcPoints = 0,
+    dxcHeights = 1,
+    dxcNames = 2,
+    dxcTriangles = 3,
+    dxcBreaklines = 4,
+    dxcLand = 5,
+};
+
+struct TDxfIndex {
+    int32_t ItemClass = 0;  // 0 point, 1 text
+    int32_t ItemIndex = 0;
+};
+
+struct TDxfPoint {
+    bool Accepted = false;
+    std::string LayerSelf, LayerParent;
+    double X = 0, Y = 0, Z = 0;
+    int32_t IndexH = -1, IndexN = -1;
+};
+
+struct TDxfText {
+    int32_t Accepted = 0;  // 0 not used, 1 height, 2 name
+    bool Assigned = false;
+    std::string LayerSelf, LayerParent;
+    double X = 0, Y = 0;
+    std::string Text;
+    std::unique_ptr<TDrawingString> Item;
+};
+
+struct TDxf3DFace {
+    std::array<int32_t, 3> Point{-1, -1, -1};
+    std::array<TPoint3f, 3> Vertex{};
+};
+
+class TDxfBreakline {
+public:
+    std::vector<TPoint3f> Point;
+    std::vector<TPoint3f> FilteredPoint;
+    int32_t PointCount() const { return static_cast<int32_t>(Point.size()); }
+    int32_t FilteredPointCount() const { return static_cast<int32_t>(FilteredPoint.size()); }
+    void AddPoint(double X, double Y, double Z) { Point.push_back({X, Y, Z}); }
+    void AddFilteredPoint(double X, double Y, double Z) { FilteredPoint.push_back({X, Y, Z}); }
+};
+
+// A POINT inside a block definition.
+class TBlockPoint {
+public:
+    std::string Layer;
+    double X = 0, Y = 0, Z = 0;
+    void Translate(double OffsetX, double OffsetY, double OffsetZ);
+    // About the origin, degrees.
+    void Rotate(double Angle);
+    void Scale(double ScaleX, double ScaleY);
+};
+
+// One insertion of a block; Owner is the insertion that holds this one.
+class TInsert {
+public:
+    double X = 0, Y = 0, Z = 0;
+    double ScaleX = 1, ScaleY = 1;
+    double Angle = 0;  // degrees
+    std::string Layer;
+    std::string BlockName;
+    const TInsert* Owner = nullptr;
+};
+
+// A block definition: its items in file order (drawing items, points and
+// nested insertions), held until the end of the pass.
+class TBlock {
+public:
+    struct TItem {
+        std::unique_ptr<TDrawingItem> Drawing;
+        std::unique_ptr<TBlockPoint> Point;
+        std::unique_ptr<TInsert> Insert;
+    };
+    std::string Name;
+    std::string Handle;
+    std::vector<TItem> Items;
+    double BaseX = 0, BaseY = 0, BaseZ = 0;
+    bool SkipMe = false;  // a paper-space block, never inserted
+    TBlock();
+    ~TBlock();
+};
+
+// Plain MTEXT content: formatting codes removed, paragraph breaks kept as
+// the two characters backslash and P, the first colour code and the last
+// font name kept apart.
+class TMTextParser {
+public:
+    std::string PlainText;
+    int32_t Color = -1;
+    int32_t Bold = -1, Italics = -1;
+    std::string FontName;
+    void ParseMText(std::string_view str);
+
+private:
+    void ParseCommand(std::string_view s, size_t& i);
+    void ParseColor(std::string_view s, size_t& i);
+    void SkipTrueColor(std::string_view s, size_t& i);
+    void ParseFontName(std::string_view s, size_t& i);
+    void SkipFontOption(std::string_view s, size_t& i);
+    void ParseUnicodeChar(std::string_view s, size_t& i);
+};
+
+class TDXFin {
+public:
+    // The block of a file older than this version that holds texts of the
+    // Greek styles in Latin letters.
+    TDXFin(TProject* aErgo, TProjectView* aGrx);
+    ~TDXFin();
+    TDXFin(const TDXFin&) = delete;
+    TDXFin& operator=(const TDXFin&) = delete;
+
+    void SetFileName(const std::string& AFileName) { FileName = AFileName; }
+    // The import pass over FileName.
+    void ImportDXF();
+    // One pass in the mode PreProcessing gives. A file that cannot be opened
+    // raises EVialtroError.
+    void ImportDXFInner(const std::string& AFileName);
+
+    std::unique_ptr<TTerrain> GroundBase;
+    std::string FileName;
+    bool PreProcessed = false;
+    bool PreProcessing = false;
+    int64_t LineCounter = 0;
+    std::vector<TDxfLayer> DxfLayer;
+    int32_t DxfLayerIndex = -1;
+    std::vector<TDxfIndex> DxfIndex;
+    std::vector<TDxfPoint> DxfPoint;
+    std::vector<TDxfText> DxfText;
+    std::vector<TDxf3DFace> Dxf3DFace;
+    std::vector<std::unique_ptr<TDxfBreakline>> DxfBreakline;
+    std::vector<TPoint3f> UniqueVertex;
+    std::array<bool, 5> ExistsClass{};
+    std::array<bool, 6> ImportClass{};
+    std::array<std::string, 6> ImportClassLayer{};
+    int32_t PointTextMatching = 0;
+    TAcadVersion AcadVersion = TAcadVersion::AutoCadv14;
+    int64_t myFSize = 0;
+    TProject* Ergo;
+    TProjectView* Grx;
+    // The progress of a pass, 0 to 1100, every 16384 lines.
+    std::function<void(int32_t Position)> OnProgress;
+    TDrawing* Drawing = nullptr;
+    int32_t Code = -1;
+    std::string Value;
+    bool ImportDrawing = true;
+    bool LoadPOB = false;
+    std::string CurrentLayer;
+    int32_t CurrentLineType = 0;
+    int32_t CurrentColor = -1;
+    int32_t CurrentLineWidth = 10;
+    double CurrentLineFactor = 1;
+    double GlobalLineFactor = 1;
+    std::string CurrentSection;
+    std::array<std::vector<std::string>, 2> Styles;
+    std::vector<std::unique_ptr<TBlock>> Blocks;
+    bool BlockStarted = false;
+    TBlock* CurrentBlock = nullptr;
+    bool cbLand_Checked = false;
+    std::string coLayerLand_Text;
+    // The settings of the "AutoCAD DXF Settings" section used by a pass;
+    // the program's values when the reader is made.
+    bool MaxTextDistanceUsed, MinPointAngleUsed, ImportViewports;
+    double MaxTextDistance, MinPointAngle;
+
+    // ---- shared by the readers ----
+    bool lReadEntry();
+    bool CheckCommon();
+    TDrawingLayer* ReNewLayer(const std::string& LayerName);
+    TDrawingLayer* CreateNewLayerIndirect(const std::string& aName);
+    static double ToReal(std::string_view s);
+    static int32_t ToInt(std::string_view s);
+    static int32_t DxfColorToKesColor(int32_t c);
+    void AddHint(int32_t LayerHint);
+    void RegisterLayer(const std::string& Name);
+    std::string GetFontFromStyle(const std::string& Style) const;
+    static std::string DecodeDxfString(std::string_view s);
+    // The columns Ax, Ay, N of the object coordinate system of extrusion N
+    // (row-major 3 x 3).
+    static std::array<double, 9> ArbitraryAxisMatrix(double Nx, double Ny, double Nz);
+    static void MapPoint(const std::array<double, 9>& M, double& X, double& Y, double& Z);
+    double PrintScaleX() const;
+    double PrintScaleY() const;
+
+    // ---- tables ----
+    int32_t ImportLayer();
+    int32_t ImportStyle();
+    int32_t ImportLType();
+
+    // ---- entities ----
+    int32_t ImportLine();
+    int32_t ImportLWPolyline();
+    int32_t ImportPolyline();
+    int32_t ImportCircle();
+    int32_t ImportArc();
+    int32_t ImportEllipse();
+    int32_t ImportText();
+    int32_t ImportMText();
+    int32_t ImportPoint();
+    int32_t Import3DFace();
+
+    // ---- blocks ----
+    int32_t ImportBlock();
+    int32_t ImportInsert();
+    void ImportBlockItems2(const std::string& BlockName, const std::string& Layer, const TInsert& Insert);
+
+    // ---- terrain data ----
+    void RegisterPoint(const std::string& LayerSelf, const std::string& LayerParent, double X, double Y, double Z);
+    void RegisterText(const std::string& LayerParent, std::unique_ptr<TDrawingString> Item);
+    void Register3DFace(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3, double Y3,
+                        double Z3);
+    void RegisterBreakline(const std::vector<TPoint3f>& Points, bool Closed);
+    void PostProcess1();
+    void PostProcess2();
+    void PostProcess3();
+    void PostProcess4();
+    void PostProcess5();
+    void MatchTextToPoints1();
+    void MatchTextToPoints2();
+    bool TestHeight(const TDxfPoint& P, const TDxfText& T) const;
+    bool TestName(const TDxfPoint& P, const TDxfText& T) const;
+
+    // Entities read into the drawing; the lines written to the log.
+    int64_t ItemsCreated = 0;
+
+private:
+    bool lReadLine(std::string& line);
+    void lOpenFile(const std::string& AFileName);
+    void GetAcadVersion();
+    void EndOfPass();
+    void ResetAttributes();
+    bool InBlocksOutsideBlock() const { return CurrentSection == "BLOCKS" && !BlockStarted; }
+    // Applies the line attributes of the entity to an item.
+    void SetLineAttributes(TDrawingItem& Item) const;
+    // A new item of the kind for the current layer: into the open block or
+    // into the layer's list.
+    TDrawingItem* PlaceItem(std::unique_ptr<TDrawingItem> Item);
+    bool IsBreaklineLayer() const;
+    void SkipToNextEntity();
+    // The blocks being expanded, to stop at a cycle.
+    std::vector<const TBlock*> FExpanding;
+    // The layer the last lookup found: entities come in runs on one layer.
+    std::string FLastLayerName;
+    TDrawingLayer* FLastLayer = nullptr;
+    const TDrawing* FLastLayerDrawing = nullptr;
+
+    std::ifstream FileStream;
+    bool FUtf8 = false;
+    std::vector<char> FBuffer;
+};
+
+}  // namespace vialtro
