@@ -42,9 +42,16 @@ struct TQuarterRec {
 
     bool operator==(const TQuarterRec&) const = default;
 
-    // One nested record: the fields in the order above, each as its four
-    // quarters (a point as x, y; RValid as bytes). A short record leaves
-    // the fields it lacks; a real that is not finite reads as undefined.
+    // One record of the stream: the 16 points Cross, Main, Sec and Kor of
+    // the four quarters, then per quarter one nested record of its arc (R,
+    // A1, A2, Center, Param1, Param2), then per quarter one nested record
+    // of its other curve values (R1, R2, R3, A11, A12, A23, A33, Main2,
+    // Sec2, Center1, Center2, Center3, R4, A34, Sec3, Center4, Sec3T,
+    // TapLength, RValid as a byte, MainOrig, Main2Orig, A23b); doubles
+    // little-endian, points x then y. Reading: a short record leaves the
+    // fields it lacks, a real that is not finite reads as undefined, and
+    // the last three values of a quarter first take Sec3, Center4 and A23,
+    // which is what a record written before they existed keeps.
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };
@@ -53,6 +60,21 @@ struct TConnectedQuarterRec {
     static constexpr int FieldCount = 63;
     std::array<double, FieldCount> Field{};  // field 6 is the flag below
     uint8_t Flag = 0;
+
+    // The fields by name: doubles and the first of the two fields of a
+    // point (x, then y), in the order of the record; Crossed is the flag.
+    enum TFieldNo : int {
+        fStartWidth = 0, fStartXth = 1, fSecLimitXth = 2, fSecWidth = 3, fWideningOffset = 4,
+        fEffectiveLength = 5, fAngle1 = 7, fAngle3 = 8, fRadius = 9, fRadius1 = 10, fRadius3 = 11,
+        fMainAngle = 12, fCenter = 13, fCenter1 = 15, fCenter3 = 17, fPI = 19, fStart = 21, fMid1 = 23,
+        fMid2 = 25, fMid3 = 27, fMid4 = 29, fEffectivePoint = 31, fSecTangent = 33, fMainEdgePoint = 35,
+        fMainAxisPoint = 37, fDeckCorner = 39, fCornerPoint = 41, fLandTakeCorner = 43,
+        fHelperSlopeCorners = 45, fMainSlopeCorners = 53
+    };
+    double& At(TFieldNo f) { return Field[static_cast<size_t>(f)]; }
+    double At(TFieldNo f) const { return Field[static_cast<size_t>(f)]; }
+    bool Crossed() const { return Flag != 0; }
+    void SetCrossed(bool v) { Flag = v ? 1 : 0; }
 
     double& WidthInOut() { return Field[0]; }
     double& ApproachWidth() { return Field[3]; }

@@ -155,7 +155,7 @@ TInterchange* THoriz::NewInterchange()
 
 TIntersection* THoriz::NewInterSection(bool forConnected)
 {
-    InterSectionList.push_back(std::make_unique<TIntersection>(this));
+    InterSectionList.push_back(MakeIntersection(this));
     TIntersection* i = InterSectionList.back().get();
     if (forConnected)
         i->Name = ApproachPrefix();
@@ -590,7 +590,7 @@ void THoriz::Load(TKesFile& archive)
             archive.SetCorrupt();
             break;
         }
-        InterSectionList.push_back(std::make_unique<TIntersection>(this));
+        InterSectionList.push_back(MakeIntersection(this));
         InterSectionList.back()->LoadFromStream(s);
     }
     ResolveDiaplatCreators();

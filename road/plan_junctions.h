@@ -17,6 +17,7 @@
 #include "properties/inspectable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -581,9 +582,44 @@ public:
     int Kind() const override { return JunctionIntersection; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
+    // ---- the plan item ----
+    // The crossing point (and for an access the four points 4 m from it
+    // along x and y, for an intersection the eight handle points); once
+    // calculated, per active quarter the deck and hard-shoulder corner ends
+    // and the pavement corner's centre.
+    void ReCalcLimits() override;
+    // 0 for a hit, 1e100 for a miss; only while the plan view shows the
+    // handles: an access on the ring between 2 and 3 m around the crossing,
+    // an intersection inside the handle quadrilateral of a quarter (only of
+    // an active one when it has a twin).
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Selects the intersection and makes the quarter under the point the
+    // view's sub-item (two for an access, four for an intersection, -1 for
+    // a quarter a twin left out); whether a sub-item was current before.
+    bool SelectItemAt(double xi, double yi) override;
+    bool HandlesVisible() const;
+    // Corner j (1..4) of quarter q's handle quadrilateral: quarter 1 P13,
+    // P21, P21T, P13T; quarter 2 P21, P42, P42T, P21T; quarter 3 P13, P34,
+    // P34T, P13T; quarter 4 P34, P42, P42T, P34T.
+    TRealPoint GetHandlePoints(int q, int j) const;
+    bool InHandleQuad(int q, double xi, double yi) const;
+    // The direction square to the secondary road at the crossing (its
+    // azimuth less 90 degrees when it begins at the main road, plus 90
+    // otherwise), 0..360.
+    double SecSquareAzimuth() const;
+    // The quarter of the view's sub-item: CurrentItem + 1 for an
+    // intersection; for an access 1 and 3 for sub-items 0 and 1 when
+    // quarter 1 exists, else 4 and 2.
+    int GetQuarterFromCurrentItem(int CurrentItem) const;
+    // Empties the messages of the last calculation.
+    void ClearMessages() { MessageList.clear(); }
+
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
     void SetDefaultName();
+    // "Ισόπεδος Κόμβος" or "Πρόσβαση", the name and " (main road /
+    // secondary road)"; a missing road has an empty name.
+    std::string InterName() const;
     // The first and last station that the widenings this intersection made
     // on the road cover; -98765 when it made none. The list order counts,
     // not the stations.
@@ -857,9 +893,16 @@ public:
     double MainIncLeft = 0, MainIncRight = 0, MainDecLeft = 0, MainDecRight = 0;
     TMedianClip MedianClip;
     TQuarterArray<TConnectedQuarterRec> V_Connected;
-    // The handle points by which a quarter is picked: inner P13, P34, P42,
-    // P21 and outer P13T ... P21T (CalculateHandles).
-    TRealPoint P13, P34, P42, P21, P13T, P34T, P42T, P21T;
+    // The handle points: the inner ones 5 m and the outer ones 3 m from the
+    // crossing along the axes.
+    TRealPoint P13, P34, P42, P21;
+    TRealPoint P13T, P34T, P42T, P21T;
+    int32_t DrawCount = 0;
+    // Progress of the line cuts and side slopes of the helper roads.
+    bool InRoadParlines = false, OutRoadParlines = false, PrecalcedPranh = false;
+    // The helper roads may be densified (not while their axes are rebuilt).
+    bool HelpRoadPiknosiAllowed = true;
+    bool Printing = false;
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;
@@ -869,10 +912,172 @@ public:
     // overrides these; a plain record has no corners, so its calculation
     // only takes the recalculation mark off and the rest changes nothing.
     virtual void Calculate(bool First);
+
+    // ---- the crossing of the two axes ----
+    // The crossing of the two axes (each prolonged 3 m) nearest to the
+    // current crossing point (the earlier on equal distance): the point,
+    // both stations, FlippedRoad2 from the secondary axis 10 m before the
+    // crossing (after it when the road starts within 10 m), the angle and
+    // no median clips; for a secondary road that only meets the main road
+    // with one half, the quarters of the other side stop taking part.
+    // False, changing nothing, when a road is missing or the axes do not
+    // cross.
+    bool FindCrossing();
+    // The widths between the lines at the ends of each active quarter's
+    // pavement corner: deck edge less pavement edge (DeckWidthMain,
+    // DeckWidthSec) and pavement edge less hard-shoulder line
+    // (ShoulderWidthMain, ShoulderWidthSec; 0 without a hard-shoulder line
+    // on that side), as magnitudes.
+    void CalcQuarterWidths();
+    // Exchanges the two road ids, nothing else.
+    void SwapRoads() { std::swap(MainRoadId, SecondaryRoadId); }
+
+    // ---- the widenings the intersection makes on its roads ----
+    // Every widening below records this intersection as its creator (kind
+    // 2), the shoulder widening of a pavement widening too. I1 is the
+    // intersection that owns quarters 1 and 3, I2 the one that owns 2 and
+    // 4 (the same but for a twin pair); Side -1 is the left, Dir -1 before
+    // the crossing. Limits are stations, -1 for none.
+    //
+    // The speed-change lanes on the main road, the pavement shift for the
+    // left-turn lanes and the right-turn lanes on the secondary roads. A
+    // trial pass lays lanes out at 50 m at least and a quarter of their
+    // shifts' transitions; the final pass fits them to the corners, first
+    // dropping the left turns of a single intersection whose other side is
+    // missing, and answers false, creating nothing, when its left-turn
+    // shift would overlap a widening the main road already has there.
+    bool CreateIntersectionWidenings(bool Trial, bool& Fixed, double& BeforeLeft, double& AfterLeft, double& BeforeRight,
+                                     double& AfterRight, TIntersection& I1, TIntersection& I2);
+    // The pavement and island widenings of the secondary roads of an
+    // access; true.
+    bool CreateAccessWidenings(bool Trial, TIntersection& I1, TIntersection& I2);
+    // The widenings of the main road's carriageway axis that open its
+    // median around the left-turn waiting lanes.
+    void CreateMedianWidenings(bool Fixed, double BeforeLeft, double AfterLeft, double BeforeRight, double AfterRight,
+                               TIntersection& I1, TIntersection& I2);
+    // One right-turn lane on the main road; Limit its far end.
+    void AddSpeedChangeLane(bool Trial, int Side, int Dir, double Length, double TransLength, double LaneWidth,
+                            double AuxWidth, double& Limit);
+    // The widenings of one lane of length Dist after its transition on a
+    // road, beside the crossing station of that road: the pavement (with
+    // its shoulder) by the lane and hard shoulder less what the road has
+    // between its pavement edge and hard-shoulder line, the hard-shoulder
+    // line by the lane, each returning over 10 m at the crossing.
+    void AddLaneWidenings(TRoad& Road, int Side, int Dir, double Dist, double TransLength, double LaneWidth,
+                          double AuxWidth);
+    // The pavement and island widenings of one access quarter on the
+    // secondary road (island ones only on a two-way road); Sign the main
+    // road's side of the quarter.
+    void AddAccessWidenings(TRoad& Road, int Side, int Dir, const TIntersectionOptions& Q, int Sign);
+    // The shift of one side of the main road's pavement for the left-turn
+    // lanes: lengths e before and h after the crossing with transitions c
+    // and g, widened by Inc before and narrowed by Dec after.
+    void AddMainShiftWidenings(bool Trial, bool Fixed, int Side, double e, double h, double c, double g, double Inc,
+                               double Dec, double LimitBefore, double LimitAfter, double GapBefore = 3,
+                               double GapAfter = 3);
+    // The widening of the side's carriageway axis line by Width before the
+    // crossing and its return after it; the one on the side's far end (the
+    // return on the left, the widening on the right), nothing when not made.
+    TDiaplat* AddAxisWidenings(bool Fixed, int Side, double e, double h, double c, double g, double Width,
+                               double LimitBefore, double LimitAfter, double GapBefore = 3, double GapAfter = 3);
+    // The limits a side's left-turn geometry gives where a limit is missing.
+    void MedianLimitStations(int Side, double e, double h, double c, double g, double w, double& LimitBefore,
+                             double& LimitAfter, double GapBefore = 3, double GapAfter = 3) const;
+    // The side and station direction on the secondary road of quarter q's
+    // lane.
+    void SecLaneSideAndDir(int q, int& Side, int& Dir) const;
+
+    // ---- the access zone on the secondary road ----
+    // The two quarters of the connected half: Q1 is 2 when quarter 2 is
+    // active, else 3; Q2 is 4 when quarter 4 is active, else 1; onStart
+    // whether the secondary road starts at the main road.
+    void GetQ1Q2(int& Q1, int& Q2, bool& onStart) const;
+    // The taper length of quarter i's corner: Taper2LT for a taper with two
+    // radii, the secondary-road taper of a one-radius corner with tapers,
+    // 10 for the other types.
+    double ProperTaperLength(int i) const;
+    // The lane widths of the secondary road at a station as they were
+    // before the intersection widened it, positive: on a two-way road
+    // between the carriageway axis line and each edge line (the
+    // hard-shoulder line, else the pavement edge), on a one-way road from
+    // the axis to each edge.
+    void SecWidthsBeforeIntersection(double Xth, double& wLeft, double& wRight) const;
+    // The station where the access zone ends on the secondary road (5 m
+    // beyond the hard-shoulder corner ends on a one-way road, 10 m on a
+    // two-way one, at least 3 m beyond the end-transition middle of a
+    // quarter without a one-way corner) into both connected quarters, and
+    // the secondary road's lane widths there.
+    void SetSecLimits();
+    // The access's cross-section stations on its secondary road: every 5 m
+    // from the main road's pavement edge (the road's start or end on a
+    // one-way road) to the end of the access zone, code 11, named with the
+    // access prefix and a running number (from 0 on a one-way road, 1 on a
+    // two-way one, a named station at chainage 0 when the road starts at
+    // the main road); the last regular one is left out within 2.5 m of the
+    // zone's end. The stations they replace are deleted; the profile's
+    // ground line follows.
+    void PiknosiOnSec();
+
+    // ---- the placement of an access's helper axis ----
+    // The name of quarter q's helper road: the secondary road's name, "_o"
+    // when it begins at the main road or "_i" otherwise, then "b" for the
+    // entry quarters 1 and 4 or "a" for the exit quarters 2 and 3.
+    std::string HelperRoadName(int q) const;
+    // The point of the secondary road at station Xth in the middle of the
+    // carriageway that P lies on: on a one-way road between its two edge
+    // lines (hard-shoulder lines, else pavement edges), on a two-way road
+    // between the carriageway axis line of P's side (the axis without one)
+    // and that side's edge line. Undefined without the road.
+    TRealPoint LaneMiddlePoint(double Xth, TRealPoint P) const;
+    // The vertices of an access quarter's helper axis and the curve data
+    // of its inner vertices, in the helper road's order: from the main road
+    // to the connection S on the secondary road when that road starts at
+    // the main road (OnStart), else from S to the main road.
+    struct THelperAxisPlacement {
+        TRealPoint P[4];  // P[0] .. P[Count - 1]
+        int Count = 3;
+        double R1 = 0, R2 = 0;  // radius at vertex 2 and at vertex 3
+        double Shift1 = 0;      // transition on the secondary road's side of the corner vertex
+        double Shift2 = 0;      // transition on the main road's side
+        bool TwoVertexCurve = false;
+        double SideRadius = 0, SideAngle = 0;  // of a basket at the secondary road
+    };
+    // From quarter q's computed axis (V_Connected[q]), the connection S and
+    // the azimuth D of the carriageway there: three vertices (main-road
+    // point, the axis vertex, S) when the secondary road's direction line
+    // does not cross the axis's end tangent, else four with the crossing as
+    // the vertex before S, its radius fitted to the room, a common tangent
+    // with an arc of the secondary road there or a basket. The main-road
+    // vertex moves 3 m outwards when the axis meets the main road's edge
+    // less than 3 m from its axis. May reduce the record's Angle3.
+    void HelperAxisVertices(int q, TRealPoint S, double D, THelperAxisPlacement& H);
+    // The main radius of a basket curve at the deflection (degrees) whose
+    // side arcs take up Offset of the shift, its tangents within Leg1 and
+    // Leg2; SideRadius and SideAngle (degrees) those of the side arcs. The
+    // radius whose tangent fits the shorter leg when the basket would be
+    // larger than 1.1 times it (the side arc none then). Rounded to 0.01.
+    static double BasketRadius(double Deflection, double Offset, double Leg1, double Leg2, double& SideAngle,
+                               double& SideRadius);
+
+    // ---- guide lines, the meeting with the main road's edge ----
+    // The guide lines of the calculated intersection on the main road:
+    // the hard-shoulder corner points joined on each side with both
+    // quarters, the speed-change lanes (-42 left, 42 right) and the median
+    // lines of the left-turn waiting lanes; a line whose start is not
+    // before its end is not made.
+    virtual void CreateGuideLines();
+    // Where the circle (Centre, Radius) meets the main road's edge line on
+    // quarter q's side (the hard-shoulder line, else the pavement edge,
+    // pushed out by ExtraOffset and in by a right-turn deceleration lane):
+    // a 40 m chord of the line at the last station found, at most 20
+    // rounds, until the hit's station moves by less than 0.01 m. The code
+    // of the last line-circle intersection (0 for none); Base and Ahead
+    // the chord's ends, Width the line's offset used.
+    int MeetMainEdgeLine(int Quarter, TRealPoint Centre, double Radius, double ExtraOffset, TRealPoint& Base,
+                         TRealPoint& Ahead, TRealPoint& Hit, double& Width);
     virtual void CutParlines(int Mode) {}
     virtual void SyncEpiklDiagrams() {}
     virtual void SyncWidthDiagrams() {}
-    virtual void CreateGuideLines() {}
     // The corner widths written into the main, respectively secondary,
     // road's width diagrams.
     virtual void SyncIntersectionDiagramsMain() {}
@@ -880,7 +1085,21 @@ public:
     // Another intersection on the same main road less than 25 m away (the
     // first in the plan's list); nothing when none.
     TIntersection* TwinIntersection() const;
+
+protected:
+    // Every field but the twin mark, the progress flags and the
+    // densification permission; the messages as copies, the islands built
+    // anew from their elements.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 };
+
+// The intersections of the plan are made here: by the registered factory
+// when there is one, otherwise as intersections that calculate themselves
+// (TDesignIntersection).
+using TIntersectionFactory = std::function<std::unique_ptr<TIntersection>(THoriz*)>;
+TIntersectionFactory& IntersectionFactory();
+std::unique_ptr<TIntersection> MakeIntersection(THoriz* aOwner);
 
 // The message for a failed IsValid by its Error, for a new interchange
 // ("... δεν θα εισαχθεί.") or for a change of an existing one ("... δεν θα

@@ -92,6 +92,15 @@ public:
     void DefaultElements();
     // The same elements with zero values.
     void ZeroedElements();
+    // For a clothoid-arc-clothoid group (element 0 the entry transition, 1
+    // the arc, 2 the exit transition): no transitions and the arc radius R.
+    void SetPlainArc(double R);
+    // The entry (Entry) or exit transition from one value: Given 2 the
+    // shift, 1 the length, 0 the parameter A. A is completed on the arc's
+    // radius and truncated to 0.01, length and shift follow from it. False,
+    // changing nothing, for a group of another layout, a negative value or
+    // one no transition on that radius has.
+    bool SetTransitionFrom(double Value, int Given, bool Entry);
 
     // ---- angles ----
     // The deflection 180 - Beta of an inner vertex that is not auxiliary; 0 otherwise.

@@ -1,0 +1,188 @@
+// TIntersection: the access zone of an access on its secondary road, the
+// connected quarters and the widths of the secondary road before the access.
+#include "core/translate.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+using F = TConnectedQuarterRec;
+
+double StationOf(const TRoad& road, TRealPoint P)
+{
+    if (P.xi == Undefined || P.yi == Undefined)
+        return Undefined;
+    return road.KmPosOfPoint(P);
+}
+
+}  // namespace
+
+void TIntersection::GetQ1Q2(int& Q1, int& Q2, bool& onStart) const
+{
+    onStart = false;
+    HalfSecond(onStart);
+    Q1 = Options[2].Active ? 2 : 3;
+    Q2 = Options[4].Active ? 4 : 1;
+}
+
+double TIntersection::ProperTaperLength(int i) const
+{
+    const TIntersectionOptions& o = Options[i];
+    switch (o.QuarterType) {
+        case 5: return o.Taper2LT;
+        case 3: return isNormalOrder(i) ? o.TaperLT2 : o.TaperLT1;
+        default: return 10;
+    }
+}
+
+void TIntersection::SecWidthsBeforeIntersection(double Xth, double& wLeft, double& wRight) const
+{
+    wLeft = wRight = 0;
+    const TRoad* sec = SecRoad();
+    const THoriz* plan = Plan();
+    if (!sec || !plan)
+        return;
+    const auto before = [&](const TParLine* line) { return line ? plan->FindWidthBeforeIntersection(*line, Xth) : 0.0; };
+    const auto edge = [&](int side) {
+        const TParLine* l = sec->ParLineByID(245 * side);
+        return l ? l : sec->ParLineByID(51 * side);
+    };
+    if (!sec->Options.UniDirectional) {
+        wLeft = before(sec->ParLineByID(-240));
+        wRight = -before(sec->ParLineByID(240));
+    }
+    wLeft -= before(edge(-1));
+    wRight += before(edge(1));
+}
+
+void TIntersection::SetSecLimits()
+{
+    const TRoad* sec = SecRoad();
+    if (!sec)
+        return;
+    bool onStart = false;
+    HalfSecond(onStart);
+    int a = Options[2].Active ? 2 : 3;
+    int b = Options[4].Active ? 4 : 1;
+    if (onStart)
+        std::swap(a, b);
+    const double xa = StationOf(*sec, RLea.Sec[a]);
+    const double xb = StationOf(*sec, RLea.Sec[b]);
+    if (xa == Undefined && xb == Undefined)
+        return;
+    double e = 0;
+    if (onStart)
+        e = std::max(xa, xb);
+    else if (xa != Undefined && xb != Undefined)
+        e = std::min(xa, xb);
+    else
+        e = xa != Undefined ? xa : xb;
+    const bool oneWay = sec->Options.UniDirectional;
+    const double g = onStart ? e + (oneWay ? 5 : 10) : e - (oneWay ? 5 : 10);
+    V_Connected[a].At(F::fSecLimitXth) = g;
+    V_Connected[b].At(F::fSecLimitXth) = g;
+    for (auto [q, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (ConnectedAndCorner(q))
+            continue;
+        TConnectedQuarterRec& v = V_Connected[q];
+        const double h = StationOf(*sec, v.PointAt(F::fMid4));
+        const int sxs = SecRoadXthSign(q);
+        if (h != Undefined && (v.At(F::fSecLimitXth) - h) * sxs < 3) {
+            v.At(F::fSecLimitXth) = h + 3 * sxs;
+            V_Connected[other].At(F::fSecLimitXth) = v.At(F::fSecLimitXth);
+        }
+    }
+    double wLeft = 0, wRight = 0;
+    SecWidthsBeforeIntersection(e, wLeft, wRight);
+    if (oneWay) {
+        for (int q = 1; q <= 4; ++q)
+            V_Connected[q].At(F::fSecWidth) = wLeft + wRight;
+    } else {
+        V_Connected[a].At(F::fSecWidth) = wLeft;
+        V_Connected[b].At(F::fSecWidth) = wRight;
+    }
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+void TIntersection::PiknosiOnSec()
+{
+    THoriz* plan = Plan();
+    TRoad* main = MainRoad();
+    TRoad* sec = SecRoad();
+    if (!plan || !main || !sec)
+        return;
+    int Q1 = 0, Q2 = 0;
+    bool onStart = false;
+    GetQ1Q2(Q1, Q2, onStart);
+    if (onStart)
+        std::swap(Q1, Q2);
+    const int s = Q1 == 1 || Q1 == 3 ? -1 : 1;
+    const bool oneWay = sec->Options.UniDirectional;
+    std::vector<TRealPoint> points;
+    plan->FindRoadCross(main->ParLineByID(s * 51), sec->ParLineByID(0), points, 0);
+    const double end = sec->EndXth();
+    double c = onStart ? 0 : end;
+    if (points.size() == 1 && !oneWay)
+        if (const double x = sec->KmPosOfPoint(points.front()); x != Undefined)
+            c = x;
+    const std::string prefix = TranslateText("C#ConName#");
+    int n = 1;
+    const auto add = [&](double xth, bool coded) {
+        if (TDiaPlace* d = sec->AddDiaPlace(xth)) {
+            d->SetName(prefix + std::to_string(n));
+            if (coded)
+                d->Code = 11;
+        }
+        ++n;
+    };
+    const double limit = V_Connected[Q1].At(TConnectedQuarterRec::fSecLimitXth);
+    double FromXth = 0, ToXth = 0, e = 0;
+    if (onStart) {
+        ToXth = limit;
+        FromXth = c;
+        e = sec->EndXthBetweenRoundAbouts();
+        n = oneWay ? 0 : 1;
+        sec->DeleteDiaplacesXth(0.01, ToXth);
+        add(0, false);
+    } else {
+        FromXth = limit;
+        ToXth = e = c;
+        c = sec->StartXthBetweenRoundAbouts();
+        sec->DeleteDiaplacesXth(FromXth, end + 0.01);
+    }
+    for (int i = static_cast<int>(sec->DiaPlaceList.size()) - 1; i >= 0; --i) {
+        const TDiaPlace& d = *sec->DiaPlaceList[static_cast<size_t>(i)];
+        if (d.Code == 11 && c < d.KiloPos && d.KiloPos < e)
+            sec->DeleteDiaplace(i);
+    }
+    for (; FromXth < ToXth - 2.5; FromXth += 5) {
+        // The named station at the road's start stays as it is.
+        if (onStart && std::abs(FromXth) < 0.01)
+            continue;
+        add(FromXth, true);
+    }
+    add(ToXth, true);
+    if (!onStart && std::abs(ToXth - end) > 0.001)
+        add(end, true);
+    if (TRoadUpdateHub* hub = RoadServices().UpdateHub) {
+        std::vector<std::string> report;
+        hub->UpdateProfileFromPlan(Project(), SecondaryRoadId, 4100, report);
+    }
+}
+
+}  // namespace vialtro

@@ -1,0 +1,115 @@
+#include "road/tests/intersection_fixture.h"
+
+#include "core/road_options.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace vialtro::test_junction {
+
+namespace {
+
+TRoad* NewRoad(THoriz& plan, std::initializer_list<std::pair<double, double>> points)
+{
+    TRoad* road = plan.NewRoad(true);
+    TRoadOptions& o = road->Options;
+    o.PlatosLeft = o.PlatosRight = 3.5;
+    o.ErismaLeft = o.ErismaRight = 1.0;
+    o.LeaLeft = o.LeaRight = 0.5;
+    for (auto [x, y] : points) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    road->Calculate();
+    return road;
+}
+
+std::string Num(double v)
+{
+    if (!std::isfinite(v))
+        return "nan";
+    const double r = std::round(v * 1000) / 1000;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, r == 0 ? 0.0 : r, std::chars_format::fixed, 3);
+    return std::string(buf, res.ptr);
+}
+
+std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
+
+}  // namespace
+
+TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
+{
+    ProjectModelRegistry() = TProjectModelRegistry();
+    RegisterPlanNetwork(ProjectModelRegistry());
+    Project = std::make_unique<TProject>();
+    Plan = static_cast<THoriz*>(Project->Horiz.get());
+    Main = NewRoad(*Plan, {{0, 0}, {2000, 0}});
+    Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000, -600}, {1000, 600}}) : NewRoad(*Plan, {{1000, 0}, {1000, 600}});
+    const bool access = kind == TKind::Access;
+    if (access) {
+        Main->Options.UniDirectional = true;
+        Main->Calculate();
+    }
+    X = Plan->NewInterSection(access);
+    X->MainRoadId = Main->RoadSetID;
+    X->SecondaryRoadId = Sec->RoadSetID;
+    if (access) {
+        X->ConnectedRoad = true;
+        X->DefaultOptions();
+    }
+}
+
+TJunctionPlan::~TJunctionPlan()
+{
+    Project.reset();
+    ProjectModelRegistry() = *Saved;
+}
+
+void TJunctionPlan::MoveSecondary(double dx)
+{
+    for (int i = 0; i < Sec->PICount(); ++i)
+        Sec->iPI(i)->X += dx;
+    Sec->Calculate();
+}
+
+std::string DumpIntersection(const TIntersection& x)
+{
+    std::string out;
+    const auto line = [&out](const std::string& s) { out += s + "\n"; };
+    line("calculated " + std::to_string(x.Calculated ? 1 : 0));
+    line("crossing " + Num(x.InterX) + " " + Num(x.InterY) + " main " + Num(x.MainXth) + " sec " + Num(x.SecXth));
+    line("flipped " + std::to_string(x.FlippedRoad2 ? 1 : 0) + " angle " + Num(x.InterAngle));
+    for (int q = 1; q <= 4; ++q)
+        line("quarter " + std::to_string(q) + " active " + std::to_string(x.Options[q].Active ? 1 : 0) +
+             " pavement crossing " + Pt(x.ROdo.Cross[q]) + " deck widths " + Num(x.Options[q].DeckWidthMain) + " " +
+             Num(x.Options[q].DeckWidthSec) + " shoulder widths " + Num(x.Options[q].ShoulderWidthMain) + " " +
+             Num(x.Options[q].ShoulderWidthSec));
+    line("handles " + Pt(x.P13) + " / " + Pt(x.P34) + " / " + Pt(x.P42) + " / " + Pt(x.P21));
+    line("outer handles " + Pt(x.P13T) + " / " + Pt(x.P34T) + " / " + Pt(x.P42T) + " / " + Pt(x.P21T));
+    const std::pair<const char*, const TRoad*> roads[] = {{"main", x.MainRoad()}, {"secondary", x.SecRoad()}};
+    for (auto [name, road] : roads) {
+        if (!road)
+            continue;
+        for (const auto& d : road->DiaplatList)
+            if (d->CreatedBy == &x)
+                line(std::string(name) + " widening " + std::to_string(d->ParID) + " at " + Num(d->Xth()) +
+                     " width " + Num(d->Width()) + " length " + Num(d->Length()) + " type " +
+                     std::to_string(d->DiaplType()) + (d->Master ? " slave" : ""));
+    }
+    for (const auto& m : x.MessageList)
+        line("message " + std::to_string(m.Kind) + " " + m.Text);
+    return out;
+}
+
+}  // namespace vialtro::test_junction

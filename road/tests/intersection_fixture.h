@@ -1,0 +1,47 @@
+#pragma once
+// Reproducible intersections, shared by the tests and the benchmark: a plan
+// with a main road along x and a secondary road that crosses it at station
+// 1000 or, for the T-junction, starts at it; both with pavement, shoulder and
+// hard-shoulder lines, the intersection with the program's default options;
+// or an access of a secondary road that starts at a one-way main road.
+#include <memory>
+#include <string>
+
+namespace vialtro {
+class TIntersection;
+class THoriz;
+class TProject;
+class TRoad;
+struct TProjectModelRegistry;
+}  // namespace vialtro
+
+namespace vialtro::test_junction {
+
+enum class TKind { Crossing, TJunction, Access };
+
+class TJunctionPlan {
+public:
+    explicit TJunctionPlan(TKind kind);
+    ~TJunctionPlan();
+    TJunctionPlan(const TJunctionPlan&) = delete;
+    TJunctionPlan& operator=(const TJunctionPlan&) = delete;
+
+    // Moves every vertex of the secondary road by dx along x and
+    // recalculates it.
+    void MoveSecondary(double dx);
+
+    std::unique_ptr<TProjectModelRegistry> Saved;
+    std::unique_ptr<TProject> Project;
+    THoriz* Plan = nullptr;
+    TRoad* Main = nullptr;
+    TRoad* Sec = nullptr;
+    TIntersection* X = nullptr;
+};
+
+// The state of an intersection as text: the crossing, the quarters with
+// their crossings of the pavement edges, the handles and every widening it
+// made on its two roads (line, station, width, length, type), numbers to
+// 0.001 m.
+std::string DumpIntersection(const TIntersection& x);
+
+}  // namespace vialtro::test_junction
