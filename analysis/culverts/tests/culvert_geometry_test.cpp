@@ -5,7 +5,9 @@
 #include "document/road_set.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/par_line.h"
 #include "road/sight/intersections.h"
+#include "road/sight/tests/sight_roads.h"
 #include "road/texniko.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,30 @@ TEST(CulvertGeometry, MessagePrefixShowsTheNameAndTheChainageWithTheStartOffset)
     u->Calculator().SetName("m");
     u->Calculator().SetKmPos(0);
     EXPECT_EQ(TexnikoMessagePrefix(*u), "[Τεχνικό \"m\" (0+000)]");
+}
+
+TEST(CulvertGeometry, ASegmentCrossesAParallelLineOnlyWithinAHundredMetresOfTheStation)
+{
+    TProject project;
+    TRoad road(&project);
+    sight::test::PlainOptions(road);
+    sight::test::BuildRoad(road, {{0, 0}, {500, 0}});
+    const TParLine* deck = road.ParLineByID(101);  // 4.5 m right of the axis
+    ASSERT_NE(deck, nullptr);
+    vcTVector2 out{-1, -1};
+    ASSERT_TRUE(CrossParLine({250, 10}, {250, -10}, *deck, 250, 250, 0, out));
+    EXPECT_NEAR(out.X, 250, 1e-9);
+    EXPECT_NEAR(out.Y, -4.5, 1e-9);
+    // 150 m from the station: the line is crossed, but not within the
+    // sampled stretch.
+    double x = -1, y = -1;
+    EXPECT_FALSE(CrossParLine({400, 10}, {400, -10}, *deck, 250, 400, 0, x, y));
+    EXPECT_EQ(x, -1);
+    // A segment that stops short of the line.
+    EXPECT_FALSE(CrossParLine({250, 10}, {250, -4}, *deck, 250, 250, 0, x, y));
+    // Near the road's start the stretch is clamped to the line.
+    ASSERT_TRUE(CrossParLine({20, 10}, {20, -10}, *deck, 0, 0, 0, x, y));
+    EXPECT_NEAR(x, 20, 1e-9);
 }
 
 }  // namespace
