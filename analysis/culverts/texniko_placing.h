@@ -1,0 +1,33 @@
+#pragma once
+// The steps of a culvert's calculation that read its road and the ground:
+// placing it on the road at its station and skew, the ground section along
+// its axis, and storing the invert ends found in its section.
+#include "engine/vector_types.h"
+
+namespace vialtro {
+
+struct TOrzTexnikoData;
+class TRoad;
+class TTerrain;
+
+using polyra::vcTVector2;
+
+// The centre on the road axis at the station (the axis prolonged beyond its
+// ends), the top points on the deck edges (the user edge lines 102, else the
+// computed 101, of both sides) turned about the centre by minus the skew,
+// their levels undefined, and the provisional rectangle of width WidthCalc.
+// Calculation level 0 and false when a side has no deck edge there, else 1.
+bool PlaceOnRoad(TOrzTexnikoData& Data, const TRoad& Road, double WidthCalc);
+
+// The ground section along the culvert axis, 70 m either side of the road
+// axis, lowered by the topsoil depth, from the left end to the right end;
+// false when the terrain gives no point (or there is no terrain).
+bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
+
+// Stores the invert ends given in section coordinates: their plan points
+// along the culvert axis, the slope, the level at the axis and the road
+// stations of both ends; calculation level 2. False when an end is not
+// defined.
+bool StoreBottom(TOrzTexnikoData& Data, const TRoad& Road, const vcTVector2& L, const vcTVector2& R);
+
+}  // namespace vialtro
