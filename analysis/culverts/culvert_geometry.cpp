@@ -136,7 +136,12 @@ std::string TexnikoMessagePrefix(const TOrzTexniko& Texniko)
 {
     const TRoad* road = Texniko.Road();
     const double start = road ? road->StartKilometer() : 0.0;
-    return TranslateTextFmt("[Τεχνικό \"%s\" (%s)]", {Texniko.Name(), StationText(Texniko.KmPos() + start)});
+    return TexnikoMessagePrefix(Texniko.Name(), Texniko.KmPos() + start);
+}
+
+std::string TexnikoMessagePrefix(const std::string& Name, double Chainage)
+{
+    return TranslateTextFmt("[Τεχνικό \"%s\" (%s)]", {Name, StationText(Chainage)});
 }
 
 }  // namespace vialtro

@@ -54,5 +54,7 @@ bool CrossParLine(const vcTVector2& P, const vcTVector2& Q, const TParLine& Line
 // "[Τεχνικό "name" (chainage)]" (translated), the chainage being the
 // culvert's station plus the start chainage of its road.
 std::string TexnikoMessagePrefix(const TOrzTexniko& Texniko);
+// The same for a name and a chainage (station plus start chainage).
+std::string TexnikoMessagePrefix(const std::string& Name, double Chainage);
 
 }  // namespace vialtro

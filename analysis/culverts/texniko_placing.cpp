@@ -5,6 +5,9 @@
 #include "analysis/culverts/texniko_record.h"
 #include "analysis/culverts/texniko_section.h"
 #include "core/real_point.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
@@ -108,6 +111,89 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
     d.fGround.assign(left.rbegin(), left.rend());
     GroundAlong(*terrain, c, PR, true, [&](double dist, double z) { add(d.fGround, dist, z - d.fFytika); });
     return !d.fGround.empty();
+}
+
+bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
+{
+    TOrzTexnikoState& s = d.fState;
+    const TParLine* lines[7] = {road.ParLineByID(-121), Edge(road, -102, -101), Edge(road, -52, -51), nullptr,
+                                Edge(road, 52, 51),     Edge(road, 102, 101),   road.ParLineByID(121)};
+    const TDiagrammata* diagrams = RoadDiagrams(road);
+    const TDiagramma* grade = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+    const TDiagramma* eL = diagrams ? diagrams->DiagrammaByCode(-4) : nullptr;
+    const TDiagramma* eR = diagrams ? diagrams->DiagrammaByCode(4) : nullptr;
+    for (int k = 0; k < 7; ++k)
+        if (k != 3 && !lines[k])
+            return false;
+    if (!grade || !eL || !eR)
+        return false;
+    // The long top line and its crossings with the lines.
+    const vcTVector2 tl{s.fTopL.X, s.fTopL.Y}, tr{s.fTopR.X, s.fTopR.Y};
+    const vcTVector2 along{tr.X - tl.X, tr.Y - tl.Y};
+    const vcTVector2 from{tl.X - 100 * along.X, tl.Y - 100 * along.Y}, to{tr.X + 100 * along.X, tr.Y + 100 * along.Y};
+    vcTVector2 P[7]{};
+    for (int k = 0; k < 7; ++k) {
+        if (k == 3)
+            P[k] = s.fCenter;
+        else if (!CrossParLine(from, to, *lines[k], d.fKmPos, s.fCenter.X, s.fCenter.Y, P[k]))
+            return false;
+    }
+    const double h = grade->ValueAt(d.fKmPos);
+    if (h == Undefined || !std::isfinite(h))
+        return false;
+    double st[7]{}, dist[7]{}, X[7]{};
+    for (int k = 0; k < 7; ++k) {
+        st[k] = road.KmPosOfPoint(TRealPoint{P[k].X, P[k].Y}, dist[k]);
+        X[k] = std::hypot(P[k].X - s.fCenter.X, P[k].Y - s.fCenter.Y) * (k < 3 ? -1 : k > 3 ? 1 : 0);
+    }
+    const auto width = [&](int k, double at) {
+        double w = 0;
+        TRealPoint p;
+        return lines[k]->ExtGetWidthXYAtXth(at, w, p) ? w : 0.0;
+    };
+    const auto edgeLevel = [&](int deck, int pav, const TDiagramma& e, int side) {
+        const double at = st[deck], slope = e.ValueAt(at), wPav = width(pav, at), wDeck = width(deck, at);
+        const double er = ErEpiklFromEpikl(road, slope, side);
+        return grade->ValueAt(at) + side * slope * wPav / 100 + side * er * (wDeck - wPav) / 100;
+    };
+    const auto groundAt = [&](const vcTVector2& p) {
+        double z = 0;
+        if (!terrain || !terrain->GetZFromXY(p.X, p.Y, z))
+            z = 0;
+        return z;
+    };
+    const double Z2 = h - eL->ValueAt(st[2]) * dist[2] / 100, Z4 = h + eR->ValueAt(st[4]) * dist[4] / 100;
+    const double Z1 = edgeLevel(1, 2, *eL, -1), Z5 = edgeLevel(5, 4, *eR, 1);
+    const double Z0 = groundAt(P[0]), Z6 = groundAt(P[6]);
+    std::vector<TTexnikoCurveNode> nodes;
+    const auto add = [&](double x, double y) {
+        if (nodes.empty() || nodes.back().X != x || nodes.back().Y != y)
+            nodes.push_back({x, y});
+    };
+    int leftType = 0, rightType = 0;
+    if (Z0 > Z1) {
+        add(X[1], Z1 - 1000);
+        leftType = 1;
+    } else {
+        add(X[0], Z0 - 1000);
+        add(X[0], Z0 - d.fFytika);
+    }
+    add(X[1], Z1);
+    add(X[2], Z2);
+    add(0, h);
+    add(X[4], Z4);
+    add(X[5], Z5);
+    if (Z6 > Z5) {
+        add(X[5], Z5 - 1000);
+        rightType = 1;
+    } else {
+        add(X[6], Z6 - d.fFytika);
+        add(X[6], Z6 - 1000);
+    }
+    d.fPranes = std::move(nodes);
+    s.fLeftSideType = leftType;
+    s.fRightSideType = rightType;
+    return true;
 }
 
 bool StoreBottom(TOrzTexnikoData& d, const TRoad& road, const vcTVector2& L, const vcTVector2& R)

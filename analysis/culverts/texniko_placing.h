@@ -24,6 +24,16 @@ bool PlaceOnRoad(TOrzTexnikoData& Data, const TRoad& Road, double WidthCalc);
 // false when the terrain gives no point (or there is no terrain).
 bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
 
+// The embankment section along the culvert axis from the road's parallel
+// lines (land take 121, deck edge 102 else 101, pavement edge 52 else 51,
+// both sides) and its diagrams (0 the grade line, -4 and 4 the cross
+// slopes), and the side kinds: a side whose ground at the land take stands
+// above the deck edge is in cut (1), else in fill (0). False, with the
+// section and the side kinds as they were, when a line or diagram is
+// missing or the top line does not cross a line within 100 m of the
+// station.
+bool PranesFromParLines(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
+
 // Stores the invert ends given in section coordinates: their plan points
 // along the culvert axis, the slope, the level at the axis and the road
 // stations of both ends; calculation level 2. False when an end is not

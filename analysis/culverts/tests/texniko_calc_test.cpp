@@ -1,0 +1,158 @@
+#include "analysis/culverts/texniko_calc.h"
+
+#include "analysis/culverts/texniko_placing.h"
+#include "analysis/culverts/texniko_record.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
+#include "road/road.h"
+#include "road/sight/tests/sight_roads.h"
+#include "terrain/tests/terrain_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vialtro {
+namespace {
+
+// A straight road eastwards along Y = 100 (deck edges ±4.5, pavement ±3.5,
+// land take ±12), its grade line level at Grade with flat cross slopes,
+// over the plane z = 0.1 x + 0.2 y + 3 (10 m grid, 0 to 390): at the
+// station 200 the ground stands at 23 + 0.2 y.
+struct TEmbankedRoad {
+    TProject project;
+    TRoad road{&project};
+    TTerrain terrain{nullptr};
+    explicit TEmbankedRoad(double Grade)
+    {
+        TRoadSet* set = project.Manager->AddRoadSet(-1);
+        road.RoadSetID = set->Id;
+        auto diagrams = std::make_unique<TDiagrammata>(&project);
+        for (int code : {0, -4, 4}) {
+            TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
+            d.NewPoint(0, code == 0 ? Grade : 0);
+            d.NewPoint(400, code == 0 ? Grade : 0);
+        }
+        set->Diagrammata = std::move(diagrams);
+        sight::test::PlainOptions(road);
+        sight::test::BuildRoad(road, {{0, 100}, {400, 100}});
+        for (int side : {-1, 1}) {
+            TParLine* l = road.NewParLine(121 * side);
+            for (double at : {0.0, 400.0}) {
+                TParPoint* p = l->NewPoint();
+                p->_SetXth(at);
+                p->_SetW(12 * side);
+            }
+        }
+        terrain_test::PlaneGrid(terrain, 40);
+        road.Calculated = true;
+    }
+};
+
+TEST(TexnikoCalc, TheEmbankmentSectionFollowsTheDeckAndTheLandTake)
+{
+    TEmbankedRoad a(60);
+    TOrzTexnikoData d;
+    d.fKmPos = 200;
+    ASSERT_TRUE(PlaceOnRoad(d, a.road, 2));
+    ASSERT_TRUE(PranesFromParLines(d, a.road, &a.terrain));
+    ASSERT_EQ(d.fPranes.size(), 9u);
+    const double xs[] = {-12, -12, -4.5, -3.5, 0, 3.5, 4.5, 12, 12};
+    // Fill both sides: the ground at the land take lies below the deck.
+    // The deck edges 1 m beyond the pavement (widths signed, negative on
+    // the left) at the road's shoulder slope: 4 cm lower.
+    const double zL = 60 + ErEpiklFromEpikl(a.road, 0, -1) / 100, zR = 60 + ErEpiklFromEpikl(a.road, 0, 1) / 100;
+    const double ys[] = {45.4 - 1000, 45.4 - 0.3, zL, 60, 60, 60, zR, 40.6 - 0.3, 40.6 - 1000};
+    for (size_t k = 0; k < 9; ++k) {
+        EXPECT_NEAR(d.fPranes[k].X, xs[k], 1e-6) << k;
+        EXPECT_NEAR(d.fPranes[k].Y, ys[k], 1e-6) << k;
+    }
+    EXPECT_EQ(d.fState.fLeftSideType, 0);
+    EXPECT_EQ(d.fState.fRightSideType, 0);
+
+    // At grade 43 the ground at the left land take (45.4) stands above the
+    // deck: the left side is in cut, the right (40.6) in fill.
+    TEmbankedRoad b(43);
+    TOrzTexnikoData e;
+    e.fKmPos = 200;
+    ASSERT_TRUE(PlaceOnRoad(e, b.road, 2));
+    ASSERT_TRUE(PranesFromParLines(e, b.road, &b.terrain));
+    EXPECT_EQ(e.fState.fLeftSideType, 1);
+    EXPECT_EQ(e.fState.fRightSideType, 0);
+    EXPECT_NEAR(e.fPranes.front().X, -4.5, 1e-6);
+    EXPECT_NEAR(e.fPranes.front().Y, 43 + ErEpiklFromEpikl(b.road, 0, -1) / 100 - 1000, 1e-6);
+}
+
+TEST(TexnikoCalc, ACulvertUnderAnEmbankmentIsComputedCompletely)
+{
+    TEmbankedRoad a(60);
+    TOrzTexnikoData d;
+    d.fName = "n";
+    d.fKmPos = 200;
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty());
+    const TOrzTexnikoState& s = d.fState;
+    EXPECT_EQ(s.fCalcLevel, 3);
+    EXPECT_DOUBLE_EQ(sizes.HeightCalc, 2 + 0.07 + 0.25 - 0.125);
+    // Section X of a plan point on the culvert (it runs south from the
+    // road's left): X = 100 - y; the ground section is 42.7 - 0.2 X.
+    const auto X = [](const vcTVector3& p) { return 100 - p.Y; };
+    for (const vcTVector3* b : {&s.fBottomL, &s.fBottomR}) {
+        EXPECT_NEAR(b->X, 200, 1e-6);
+        EXPECT_NEAR(b->Z, 42.7 - 0.2 * X(*b), 1e-6);
+        EXPECT_GT(std::fabs(X(*b)), 4.5);
+        EXPECT_LT(std::fabs(X(*b)), 12);
+    }
+    EXPECT_NEAR(s.fSlope, -20, 1e-9);
+    EXPECT_NEAR(s.fAxisAltitude, 42.7, 1e-9);
+    // The top ends lie on the invert line raised by the design height,
+    // inside the invert ends.
+    for (const vcTVector3* t : {&s.fTopL, &s.fTopR}) {
+        EXPECT_NEAR(t->Z, 42.7 + sizes.HeightCalc - 0.2 * X(*t), 1e-6);
+    }
+    EXPECT_GT(X(s.fTopL), X(s.fBottomL));
+    EXPECT_LT(X(s.fTopR), X(s.fBottomR));
+    // The outline is closed around the axis, 2 m wide at the heads.
+    EXPECT_NEAR(std::hypot(s.fFront[2].X - s.fBack[2].X, s.fFront[2].Y - s.fBack[2].Y), 2, 1e-6);
+    EXPECT_NEAR(std::hypot(s.fFront[3].X - s.fBack[3].X, s.fFront[3].Y - s.fBack[3].Y), 2, 1e-6);
+}
+
+TEST(TexnikoCalc, FailingStepsLeaveTheLevelWhereTheyStoppedWithTheirMessage)
+{
+    TEmbankedRoad a(60);
+    TOrzTexnikoData d;
+    d.fName = "n";
+    d.fKmPos = 200;
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    // No terrain: placed, but no ground.
+    EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, nullptr, sizes, errors));
+    EXPECT_EQ(d.fState.fCalcLevel, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "[Τεχνικό \"n\" (0+200)] Δεν ήταν δυνατή η λήψη εδάφους");
+    // A structure higher than the embankment.
+    errors.clear();
+    d.fHeight = 40;
+    EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
+    EXPECT_EQ(d.fState.fCalcLevel, 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "[Τεχνικό \"n\" (0+200)] Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
+    // A road that is not calculated changes nothing.
+    a.road.Calculated = false;
+    d.fState.fCalcLevel = 3;
+    errors.clear();
+    EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
+    EXPECT_EQ(d.fState.fCalcLevel, 3);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace vialtro

@@ -1,0 +1,71 @@
+#include "analysis/culverts/texniko_calc.h"
+
+#include "analysis/culverts/culvert_geometry.h"
+#include "analysis/culverts/texniko_outline.h"
+#include "analysis/culverts/texniko_placing.h"
+#include "analysis/culverts/texniko_record.h"
+#include "analysis/culverts/texniko_section.h"
+#include "core/translate.h"
+#include "road/par_line.h"
+#include "road/road.h"
+#include "road/sight/sight_curve.h"
+
+namespace vialtro {
+
+namespace {
+
+std::unique_ptr<sight::TCurve> ToCurve(const std::vector<TTexnikoCurveNode>& nodes)
+{
+    auto c = std::make_unique<sight::TCurve>(8);
+    for (const TTexnikoCurveNode& n : nodes) {
+        sight::pCurveNode p = c->AddAfterLast(vcTVector2{n.X, n.Y});
+        p->fXth = n.Xth;
+        p->fInvalid = n.Invalid != 0;
+        p->fEnforcedByCliping = n.Clipped != 0;
+    }
+    return c;
+}
+
+const TParLine* Edge(const TRoad& road, int user, int computed)
+{
+    const TParLine* l = road.ParLineByID(user);
+    return l ? l : road.ParLineByID(computed);
+}
+
+}  // namespace
+
+bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, TTexnikoSizes& sizes,
+                         std::vector<std::string>& Errors)
+{
+    if (!road.Calculated)
+        return false;
+    const auto error = [&](const char* text) {
+        Errors.push_back(TexnikoMessagePrefix(d.fName, d.fKmPos + road.StartKilometer()) + " " +
+                         TranslateText(text));
+        return false;
+    };
+    TexnikoSizes(d, sizes.HeightCalc, sizes.WidthCalc);
+    if (!PlaceOnRoad(d, road, sizes.WidthCalc))
+        return false;
+    if (!CalcGround(d, road, terrain))
+        return error("Δεν ήταν δυνατή η λήψη εδάφους");
+    if (!PranesFromParLines(d, road, terrain))
+        return error("Δεν βρέθηκαν πρανή");
+    auto pranes = ToCurve(d.fPranes);
+    auto ground = ToCurve(d.fGround);
+    vcTVector2 L{}, R{};
+    if (!BottomFromGround(*pranes, *ground, d.fH0, d.fState.fLeftSideType, d.fState.fRightSideType, L, R))
+        return false;
+    if (!StoreBottom(d, road, L, R))
+        return error("Δεν ήταν δυνατός ο υπολογισμός της βάσης του τεχνικού");
+    vcTVector2 TL{}, TR{};
+    if (!CalcTop(*pranes, sizes.HeightCalc, L, R, TL, TR))
+        return error("Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
+    StoreTop(d, TL, TR);
+    if (!CalcHeads(d, sizes.WidthCalc, Edge(road, -102, -101), Edge(road, 102, 101)) || !CalcWings(d))
+        return false;
+    d.fState.fCalcLevel = 3;
+    return true;
+}
+
+}  // namespace vialtro
