@@ -1,5 +1,8 @@
 #include "analysis/culverts/texniko_calc.h"
 
+#include "analysis/culverts/texniko_calculator.h"
+#include "core/message_box.h"
+
 #include "analysis/culverts/texniko_placing.h"
 #include "analysis/culverts/texniko_record.h"
 #include "diagrams/model/diagramma.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace vialtro {
 namespace {
@@ -152,6 +156,145 @@ TEST(TexnikoCalc, FailingStepsLeaveTheLevelWhereTheyStoppedWithTheirMessage)
     EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
     EXPECT_EQ(d.fState.fCalcLevel, 3);
     EXPECT_TRUE(errors.empty());
+}
+
+struct TMessages {
+    std::vector<std::string> Shown;
+    TMessageBoxHandler Saved;
+    TMessages()
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Shown.push_back(r.Text);
+            return 1;
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Saved); }
+};
+
+// A complete culvert at station 200 of the embanked road.
+struct TComputedCulvert : TEmbankedRoad {
+    TOrzTexnikoData d;
+    TTexnikoCalculator c{d, road};
+    TMessages messages;
+    TComputedCulvert() : TEmbankedRoad(60)
+    {
+        d.fName = "Κιβωτοειδής οχετός";
+        d.fKmPos = 200;
+        c.Terrain = &terrain;
+        EXPECT_TRUE(c.CalcTexnikoAuto());
+    }
+};
+
+TEST(TexnikoCalculator, RefusedValuesShowTheirMessageAndChangeNothing)
+{
+    TComputedCulvert a;
+    const std::string positive = "Πρέπει να εισάγετε θετικό αριθμό.";
+    const std::string angle = "Μη έγκυρη γωνία (πρέπει -90 < φ < 90)";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const double* field;
+        const std::string* message;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"width 0", [&] { a.c.SetWidth(0); }, &a.d.fWidth, &positive},
+        {"width NaN", [&] { a.c.SetWidth(nan); }, &a.d.fWidth, &positive},
+        {"height -1", [&] { a.c.SetHeight(-1); }, &a.d.fHeight, &positive},
+        {"grating 0", [&] { a.c.SetSxaraWidthL(0); }, &a.d.fSxaraWidthL, &positive},
+        {"return 0", [&] { a.c.SetFinalL(0); }, &a.d.fFinalL, &positive},
+        {"skew 90", [&] { a.c.SetPhi(90); }, &a.d.fPhi, &angle},
+        {"skew -90", [&] { a.c.SetPhi(-90); }, &a.d.fPhi, &angle},
+        {"skew NaN", [&] { a.c.SetPhi(nan); }, &a.d.fPhi, &angle},
+        {"wing 90", [&] { a.c.SetPhi1(90); }, &a.d.fPhi1, &angle},
+        {"head -90", [&] { a.c.SetPhiL(-90); }, &a.d.fPhiL, &angle},
+    };
+    for (const Case& c : cases) {
+        a.messages.Shown.clear();
+        const double before = *c.field;
+        c.set();
+        EXPECT_EQ(*c.field, before) << c.what;
+        ASSERT_EQ(a.messages.Shown.size(), 1u) << c.what;
+        EXPECT_EQ(a.messages.Shown[0], *c.message) << c.what;
+        EXPECT_EQ(a.d.fState.fCalcLevel, 3) << c.what;
+    }
+    // A height of 0 is accepted; a skew just inside the limit is stored.
+    a.messages.Shown.clear();
+    a.c.SetHeight(0);
+    EXPECT_EQ(a.d.fHeight, 0);
+    a.c.SetPhi(89.9);
+    EXPECT_EQ(a.d.fPhi, 89.9);
+    EXPECT_TRUE(a.messages.Shown.empty());
+}
+
+TEST(TexnikoCalculator, AStationBeforeTheStartChainageIsRefusedByWhatIsStored)
+{
+    TComputedCulvert a;
+    a.road.GetRoadSet()->Options.StartKilometer = 1000;
+    a.c.SetKmPos(500);  // not negative, but 500 before the road's start
+    ASSERT_EQ(a.messages.Shown.size(), 1u);
+    EXPECT_EQ(a.messages.Shown[0], "Μη έγκυρη χιλιομετρική θέση");
+    EXPECT_EQ(a.d.fKmPos, 200);
+    a.c.SetKmPos(1250);
+    EXPECT_EQ(a.d.fKmPos, 250);
+    EXPECT_DOUBLE_EQ(a.c.GetKmPos(), 1250);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 3);
+    a.c.SetKmPos(1400.001);
+    EXPECT_EQ(a.d.fKmPos, 250);
+}
+
+TEST(TexnikoCalculator, TypesOutsideTheTableKeepTheNameAndTheSizes)
+{
+    TComputedCulvert a;
+    a.c.SetType(2);
+    EXPECT_EQ(a.d.fTexType, -1);
+    EXPECT_EQ(a.d.fName, "Κιβωτοειδής οχετός");
+    EXPECT_DOUBLE_EQ(a.c.Sizes.HeightCalc, 2 + 0.07 + 0.25 - 0.125);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 3);
+    a.c.SetType(1);
+    EXPECT_EQ(a.d.fTexType, 1);
+    EXPECT_EQ(a.d.fName, "Σωληνωτός οχετός");
+    a.d.fName = "x";
+    a.c.SetType(1);  // unchanged: nothing happens
+    EXPECT_EQ(a.d.fName, "x");
+    a.c.SetFixedPoint(7);
+    EXPECT_EQ(a.d.fFixedPoint, 0);
+}
+
+TEST(TexnikoCalculator, AHeightChangeKeepsTheStoredInvertLevels)
+{
+    TComputedCulvert a;
+    const vcTVector3 L = a.d.fState.fBottomL, R = a.d.fState.fBottomR;
+    const vcTVector3 top = a.d.fState.fTopL;
+    a.c.SetHeight(3);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 3);
+    EXPECT_NEAR(a.d.fState.fBottomL.Z, L.Z, 1e-9);
+    EXPECT_NEAR(a.d.fState.fBottomR.Z, R.Z, 1e-9);
+    EXPECT_NEAR(a.d.fState.fBottomL.X, L.X, 1e-9);
+    EXPECT_NEAR(a.d.fState.fBottomL.Y, L.Y, 1e-9);
+    EXPECT_NEAR(a.d.fState.fBottomR.Y, R.Y, 1e-9);
+    EXPECT_GT(a.d.fState.fTopL.Z, top.Z);
+}
+
+TEST(TexnikoCalculator, WithTheSlopeFixedTheAxisLevelMovesTheInvertLineThroughIt)
+{
+    TComputedCulvert a;
+    a.c.SetFixedPoint(3);
+    const double slope = a.d.fState.fSlope;
+    a.c.SetAltitude(43.5);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 3);
+    EXPECT_NEAR(a.d.fState.fSlope, slope, 1e-9);
+    EXPECT_NEAR(a.d.fState.fAxisAltitude, 43.5, 1e-9);
+    // With the left level fixed a new slope keeps the left level.
+    a.c.SetFixedPoint(0);
+    const double zL = a.d.fState.fBottomL.Z;
+    a.c.SetSlope(-10);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 3);
+    EXPECT_NEAR(a.d.fState.fBottomL.Z, zL, 1e-9);
+    EXPECT_NEAR(a.d.fState.fSlope, -10, 1e-9);
+    // Editing the fixed quantity itself applies nothing: placed only.
+    a.c.SetAltitudeL(44);
+    EXPECT_EQ(a.d.fState.fCalcLevel, 1);
 }
 
 }  // namespace
