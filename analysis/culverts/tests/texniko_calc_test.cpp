@@ -1,6 +1,7 @@
 #include "analysis/culverts/texniko_calc.h"
 
 #include "analysis/culverts/texniko_calculator.h"
+#include "analysis/culverts/texniko_cut.h"
 #include "core/message_box.h"
 
 #include "analysis/culverts/texniko_placing.h"
@@ -13,6 +14,7 @@
 #include "document/road_set.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
+#include "core/real_point.h"
 #include "road/road.h"
 #include "road/sight/tests/sight_roads.h"
 #include "terrain/tests/terrain_test_support.h"
@@ -295,6 +297,31 @@ TEST(TexnikoCalculator, WithTheSlopeFixedTheAxisLevelMovesTheInvertLineThroughIt
     // Editing the fixed quantity itself applies nothing: placed only.
     a.c.SetAltitudeL(44);
     EXPECT_EQ(a.d.fState.fCalcLevel, 1);
+}
+
+TEST(TexnikoCalculator, TheLandTakeLinesFollowTheWingsOfAHeadInFill)
+{
+    TComputedCulvert a;
+    TParLine* right = a.road.ParLineByID(121);
+    TParLine* left = a.road.ParLineByID(-121);
+    ASSERT_EQ(right->Count(), 2);
+    CutParLines(a.d, a.road);
+    // Both ends of the line, the two return ends and four outline points.
+    ASSERT_EQ(right->Count(), 8);
+    ASSERT_EQ(left->Count(), 8);
+    for (TParLine* line : {right, left})
+        for (int i = 1; i < line->Count(); ++i)
+            EXPECT_LE(line->iPoint(i - 1)->_Xth, line->iPoint(i)->_Xth + 1e-9);
+    // The points lie on the outline: the width from the deck line plus the
+    // deck's 4.5 m is the outline point's distance from the axis.
+    const TOrzTexnikoState& s = a.d.fState;
+    double dist = 0;
+    const double st = a.road.KmPosOfPoint(TRealPoint{s.fBack[5].X, s.fBack[5].Y}, dist);
+    bool found = false;
+    for (int i = 0; i < right->Count(); ++i)
+        if (std::fabs(right->iPoint(i)->_Xth - st) < 1e-9 && std::fabs(right->iPoint(i)->_W + 4.5 - dist) < 1e-6)
+            found = true;
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
