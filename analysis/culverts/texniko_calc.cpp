@@ -49,7 +49,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
         return false;
     if (!CalcGround(d, road, terrain))
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
-    if (!PranesFromParLines(d, road, terrain))
+    if (!PranesFromParLines(d, road, terrain) && !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))
         return error("Δεν βρέθηκαν πρανή");
     auto pranes = ToCurve(d.fPranes);
     auto ground = ToCurve(d.fGround);

@@ -21,7 +21,7 @@ struct TTexnikoSizes {
 
 // Runs the steps on a calculated road; Errors receives each failing step's
 // message, opened by the culvert's label. The embankment section comes from
-// the road's parallel lines and diagrams. False, with nothing changed, on a
+// the road's parallel lines and diagrams, else from its cross slopes alone. False, with nothing changed, on a
 // road that is not calculated; otherwise whether level 3 was reached.
 bool CalcTexnikoGeometry(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain, TTexnikoSizes& Sizes,
                          std::vector<std::string>& Errors);

@@ -89,7 +89,7 @@ bool TTexnikoCalculator::Prepare()
         Error("Δεν ήταν δυνατή η λήψη εδάφους");
         return false;
     }
-    if (!PranesFromParLines(FData, FRoad, Terrain)) {
+    if (!PranesFromParLines(FData, FRoad, Terrain) && !PranesFromDiagrams(FData, FRoad, Terrain, Sizes.HeightCalc)) {
         Error("Δεν βρέθηκαν πρανή");
         return false;
     }

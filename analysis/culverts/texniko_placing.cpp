@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace vialtro {
 
@@ -193,6 +194,48 @@ bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain
     d.fPranes = std::move(nodes);
     s.fLeftSideType = leftType;
     s.fRightSideType = rightType;
+    return true;
+}
+
+bool PranesFromDiagrams(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, double HeightCalc)
+{
+    TOrzTexnikoState& s = d.fState;
+    const TDiagrammata* diagrams = RoadDiagrams(road);
+    const TDiagramma* grade = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+    const TDiagramma* eL = diagrams ? diagrams->DiagrammaByCode(-4) : nullptr;
+    const TDiagramma* eR = diagrams ? diagrams->DiagrammaByCode(4) : nullptr;
+    if (!eL || !eR)
+        return false;
+    const double dx = s.fTopR.X - s.fTopL.X, dy = s.fTopR.Y - s.fTopL.Y, len = std::hypot(dx, dy);
+    if (!(len > 0) || !std::isfinite(len))
+        return false;
+    const vcTVector2 dir{dx / len * 1000, dy / len * 1000};
+    double h = 0;
+    if (grade) {
+        h = grade->ValueAt(d.fKmPos);
+    } else {
+        double z = 0;
+        if (!terrain || !terrain->GetZFromXY(s.fCenter.X, s.fCenter.Y, z))
+            z = 0;
+        h = z + HeightCalc + 0.7;
+    }
+    if (h == Undefined || !std::isfinite(h))
+        return false;
+    const auto sideLevel = [&](const vcTVector3& top, const TDiagramma& e, int side) {
+        double dist = 0;
+        const double st = road.KmPosOfPoint(TRealPoint{top.X, top.Y}, dist);
+        return h + side * e.ValueAt(st) / 100 * dist;
+    };
+    const double zL = sideLevel(s.fTopL, *eL, -1), zR = sideLevel(s.fTopR, *eR, 1);
+    const double drop = 1000 / 1.5 * std::cos(d.fPhi * std::numbers::pi / 180);
+    const vcTVector2 FL{s.fTopL.X - dir.X, s.fTopL.Y - dir.Y}, FR{s.fTopR.X + dir.X, s.fTopR.Y + dir.Y};
+    const auto from = [&](double x, double y) { return std::hypot(x - s.fCenter.X, y - s.fCenter.Y); };
+    d.fPranes = {{-from(FL.X, FL.Y), zL - drop},
+                 {-from(s.fTopL.X, s.fTopL.Y), zL},
+                 {0, h},
+                 {from(s.fTopR.X, s.fTopR.Y), zR},
+                 {from(FR.X, FR.Y), zR - drop}};
+    s.fLeftSideType = s.fRightSideType = 0;
     return true;
 }
 

@@ -34,6 +34,13 @@ bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
 // station.
 bool PranesFromParLines(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
 
+// The embankment section from the cross slopes alone (diagrams -4 and 4):
+// the deck at the grade line (diagram 0; without it the terrain at the
+// centre plus HeightCalc and 0.7 m), falling from the top points at 2:3
+// across the road over a kilometre; both sides in fill. False, with the
+// section as it was, without the cross slopes.
+bool PranesFromDiagrams(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain, double HeightCalc);
+
 // Stores the invert ends given in section coordinates: their plan points
 // along the culvert axis, the slope, the level at the axis and the road
 // stations of both ends; calculation level 2. False when an end is not

@@ -35,7 +35,7 @@ struct TEmbankedRoad {
     TProject project;
     TRoad road{&project};
     TTerrain terrain{nullptr};
-    explicit TEmbankedRoad(double Grade)
+    explicit TEmbankedRoad(double Grade, bool LandTake = true)
     {
         TRoadSet* set = project.Manager->AddRoadSet(-1);
         road.RoadSetID = set->Id;
@@ -49,6 +49,8 @@ struct TEmbankedRoad {
         sight::test::PlainOptions(road);
         sight::test::BuildRoad(road, {{0, 100}, {400, 100}});
         for (int side : {-1, 1}) {
+            if (!LandTake)
+                break;
             TParLine* l = road.NewParLine(121 * side);
             for (double at : {0.0, 400.0}) {
                 TParPoint* p = l->NewPoint();
@@ -93,6 +95,31 @@ TEST(TexnikoCalc, TheEmbankmentSectionFollowsTheDeckAndTheLandTake)
     EXPECT_EQ(e.fState.fRightSideType, 0);
     EXPECT_NEAR(e.fPranes.front().X, -4.5, 1e-6);
     EXPECT_NEAR(e.fPranes.front().Y, 43 + ErEpiklFromEpikl(b.road, 0, -1) / 100 - 1000, 1e-6);
+}
+
+TEST(TexnikoCalc, WithoutLandTakeLinesTheCrossSlopesGiveTheEmbankment)
+{
+    TEmbankedRoad a(60, false);
+    TOrzTexnikoData d;
+    d.fKmPos = 200;
+    d.fState.fLeftSideType = d.fState.fRightSideType = 1;
+    ASSERT_TRUE(PlaceOnRoad(d, a.road, 2));
+    EXPECT_FALSE(PranesFromParLines(d, a.road, &a.terrain));
+    ASSERT_TRUE(PranesFromDiagrams(d, a.road, &a.terrain, 2.195));
+    ASSERT_EQ(d.fPranes.size(), 5u);
+    const double xs[] = {-1004.5, -4.5, 0, 4.5, 1004.5};
+    const double ys[] = {60 - 1000 / 1.5, 60, 60, 60, 60 - 1000 / 1.5};
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_NEAR(d.fPranes[k].X, xs[k], 1e-6) << k;
+        EXPECT_NEAR(d.fPranes[k].Y, ys[k], 1e-6) << k;
+    }
+    EXPECT_EQ(d.fState.fLeftSideType, 0);
+    EXPECT_EQ(d.fState.fRightSideType, 0);
+    // The whole calculation then completes on the 2:3 slopes.
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
+    EXPECT_EQ(d.fState.fCalcLevel, 3);
 }
 
 TEST(TexnikoCalc, ACulvertUnderAnEmbankmentIsComputedCompletely)
