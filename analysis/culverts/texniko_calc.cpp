@@ -12,28 +12,6 @@
 
 namespace vialtro {
 
-namespace {
-
-std::unique_ptr<sight::TCurve> ToCurve(const std::vector<TTexnikoCurveNode>& nodes)
-{
-    auto c = std::make_unique<sight::TCurve>(8);
-    for (const TTexnikoCurveNode& n : nodes) {
-        sight::pCurveNode p = c->AddAfterLast(vcTVector2{n.X, n.Y});
-        p->fXth = n.Xth;
-        p->fInvalid = n.Invalid != 0;
-        p->fEnforcedByCliping = n.Clipped != 0;
-    }
-    return c;
-}
-
-const TParLine* Edge(const TRoad& road, int user, int computed)
-{
-    const TParLine* l = road.ParLineByID(user);
-    return l ? l : road.ParLineByID(computed);
-}
-
-}  // namespace
-
 bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, TTexnikoSizes& sizes,
                          std::vector<std::string>& Errors)
 {
@@ -51,8 +29,8 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
     if (!PranesFromParLines(d, road, terrain) && !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))
         return error("Δεν βρέθηκαν πρανή");
-    auto pranes = ToCurve(d.fPranes);
-    auto ground = ToCurve(d.fGround);
+    auto pranes = SectionCurve(d.fPranes);
+    auto ground = SectionCurve(d.fGround);
     vcTVector2 L{}, R{};
     if (!BottomFromGround(*pranes, *ground, d.fH0, d.fState.fLeftSideType, d.fState.fRightSideType, L, R))
         return false;
@@ -62,7 +40,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
     if (!CalcTop(*pranes, sizes.HeightCalc, L, R, TL, TR))
         return error("Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
     StoreTop(d, TL, TR);
-    if (!CalcHeads(d, sizes.WidthCalc, Edge(road, -102, -101), Edge(road, 102, 101)) || !CalcWings(d))
+    if (!CalcHeads(d, sizes.WidthCalc, EdgeLine(road, -102, -101), EdgeLine(road, 102, 101)) || !CalcWings(d))
         return false;
     d.fState.fCalcLevel = 3;
     return true;

@@ -23,20 +23,6 @@ namespace {
 
 using polyra::vcTVector2;
 
-std::unique_ptr<sight::TCurve> ToCurve(const std::vector<TTexnikoCurveNode>& nodes)
-{
-    auto c = std::make_unique<sight::TCurve>(8);
-    for (const TTexnikoCurveNode& n : nodes)
-        c->AddAfterLast(vcTVector2{n.X, n.Y})->fInvalid = n.Invalid != 0;
-    return c;
-}
-
-const TParLine* Edge(const TRoad& road, int user, int computed)
-{
-    const TParLine* l = road.ParLineByID(user);
-    return l ? l : road.ParLineByID(computed);
-}
-
 void Refuse(const char* text) { ShowMessageBox(TranslateText(text), TMsgKind::Error); }
 
 constexpr const char* Positive = "Πρέπει να εισάγετε θετικό αριθμό.";
@@ -102,14 +88,14 @@ void TTexnikoCalculator::ApplyBottom(const vcTVector2& L, const vcTVector2& R)
         Error("Δεν ήταν δυνατός ο υπολογισμός της βάσης του τεχνικού");
         return;
     }
-    auto pranes = ToCurve(FData.fPranes);
+    auto pranes = SectionCurve(FData.fPranes);
     vcTVector2 TL{}, TR{};
     if (!CalcTop(*pranes, Sizes.HeightCalc, L, R, TL, TR)) {
         Error("Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
         return;
     }
     StoreTop(FData, TL, TR);
-    if (CalcHeads(FData, Sizes.WidthCalc, Edge(FRoad, -102, -101), Edge(FRoad, 102, 101)) && CalcWings(FData))
+    if (CalcHeads(FData, Sizes.WidthCalc, EdgeLine(FRoad, -102, -101), EdgeLine(FRoad, 102, 101)) && CalcWings(FData))
         FData.fState.fCalcLevel = 3;
 }
 
@@ -123,8 +109,8 @@ void TTexnikoCalculator::RecalcKeepingBottom()
         return;
     vcTVector2 L{}, R{};
     if (std::isnan(oldL.Z) || std::isnan(oldR.Z)) {
-        auto pranes = ToCurve(FData.fPranes);
-        auto ground = ToCurve(FData.fGround);
+        auto pranes = SectionCurve(FData.fPranes);
+        auto ground = SectionCurve(FData.fGround);
         if (!BottomFromGround(*pranes, *ground, FData.fH0, s.fLeftSideType, s.fRightSideType, L, R))
             return;
         if (!StoreBottom(FData, FRoad, L, R)) {
@@ -136,14 +122,14 @@ void TTexnikoCalculator::RecalcKeepingBottom()
         L = {-std::hypot(oldL.X - s.fCenter.X, oldL.Y - s.fCenter.Y), oldL.Z};
         R = {std::hypot(oldR.X - s.fCenter.X, oldR.Y - s.fCenter.Y), oldR.Z};
     }
-    auto pranes = ToCurve(FData.fPranes);
+    auto pranes = SectionCurve(FData.fPranes);
     vcTVector2 TL{}, TR{};
     if (!CalcTop(*pranes, Sizes.HeightCalc, L, R, TL, TR)) {
         Error("Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
         return;
     }
     StoreTop(FData, TL, TR);
-    if (CalcHeads(FData, Sizes.WidthCalc, Edge(FRoad, -102, -101), Edge(FRoad, 102, 101)) && CalcWings(FData))
+    if (CalcHeads(FData, Sizes.WidthCalc, EdgeLine(FRoad, -102, -101), EdgeLine(FRoad, 102, 101)) && CalcWings(FData))
         s.fCalcLevel = 3;
 }
 
@@ -152,7 +138,7 @@ void TTexnikoCalculator::Reshape()
 {
     TBracket bracket(FRoad);
     TexnikoSizes(FData, Sizes.HeightCalc, Sizes.WidthCalc);
-    if (CalcHeads(FData, Sizes.WidthCalc, Edge(FRoad, -102, -101), Edge(FRoad, 102, 101)))
+    if (CalcHeads(FData, Sizes.WidthCalc, EdgeLine(FRoad, -102, -101), EdgeLine(FRoad, 102, 101)))
         CalcWings(FData);
 }
 
@@ -305,7 +291,7 @@ void TTexnikoCalculator::SetLevel(int Which, double v)
     const int fixed = FData.fFixedPoint;
     if (fixed == Which)
         return;
-    auto pranes = ToCurve(FData.fPranes);
+    auto pranes = SectionCurve(FData.fPranes);
     const double H0 = FData.fH0;
     vcTVector2 L{}, R{};
     bool ok = false;

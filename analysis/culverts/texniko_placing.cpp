@@ -23,12 +23,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-const TParLine* Edge(const TRoad& road, int user, int computed)
-{
-    const TParLine* l = road.ParLineByID(user);
-    return l ? l : road.ParLineByID(computed);
-}
-
 // The point at a signed offset from the axis at the station, turned about
 // the centre by minus the skew.
 bool Beside(const TOrzTexnikoData& d, const TRoad& road, double offset, vcTVector2& P)
@@ -65,6 +59,12 @@ void GroundAlong(TTerrain& t, const vcTVector2& c, const vcTVector2& to, bool sk
 
 }  // namespace
 
+const TParLine* EdgeLine(const TRoad& road, int user, int computed)
+{
+    const TParLine* l = road.ParLineByID(user);
+    return l ? l : road.ParLineByID(computed);
+}
+
 bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
 {
     TOrzTexnikoState& s = d.fState;
@@ -73,8 +73,8 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
     int koryfi = 0, element = 0;
     road.ExtItemsofAxis(d.fKmPos, x, y, koryfi, element, -1);
     s.fCenter = {x, y};
-    const TParLine* left = Edge(road, -102, -101);
-    const TParLine* right = Edge(road, 102, 101);
+    const TParLine* left = EdgeLine(road, -102, -101);
+    const TParLine* right = EdgeLine(road, 102, 101);
     if (!left || !right || !std::isfinite(x) || !std::isfinite(y))
         return false;
     double wL = 0, wR = 0;
@@ -117,8 +117,8 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
 bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
 {
     TOrzTexnikoState& s = d.fState;
-    const TParLine* lines[7] = {road.ParLineByID(-121), Edge(road, -102, -101), Edge(road, -52, -51), nullptr,
-                                Edge(road, 52, 51),     Edge(road, 102, 101),   road.ParLineByID(121)};
+    const TParLine* lines[7] = {road.ParLineByID(-121), EdgeLine(road, -102, -101), EdgeLine(road, -52, -51), nullptr,
+                                EdgeLine(road, 52, 51),     EdgeLine(road, 102, 101),   road.ParLineByID(121)};
     const TDiagrammata* diagrams = RoadDiagrams(road);
     const TDiagramma* grade = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
     const TDiagramma* eL = diagrams ? diagrams->DiagrammaByCode(-4) : nullptr;

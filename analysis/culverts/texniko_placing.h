@@ -9,8 +9,12 @@ namespace vialtro {
 struct TOrzTexnikoData;
 class TRoad;
 class TTerrain;
+class TParLine;
 
 using polyra::vcTVector2;
+
+// The user edge line when the road has it, else the computed one.
+const TParLine* EdgeLine(const TRoad& Road, int User, int Computed);
 
 // The centre on the road axis at the station (the axis prolonged beyond its
 // ends), the top points on the deck edges (the user edge lines 102, else the

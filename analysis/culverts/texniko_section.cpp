@@ -89,6 +89,18 @@ bool TexnikoSizes(const TOrzTexnikoData& d, double& HeightCalc, double& WidthCal
     return true;
 }
 
+std::unique_ptr<TCurve> SectionCurve(const std::vector<TTexnikoCurveNode>& nodes)
+{
+    auto c = std::make_unique<TCurve>(8);
+    for (const TTexnikoCurveNode& n : nodes) {
+        sight::pCurveNode p = c->AddAfterLast(vcTVector2{n.X, n.Y});
+        p->fXth = n.Xth;
+        p->fInvalid = n.Invalid != 0;
+        p->fEnforcedByCliping = n.Clipped != 0;
+    }
+    return c;
+}
+
 void ShiftPranes(TCurve& Pranes, double dY)
 {
     for (sight::pCurveNode n = Pranes.First(); n; n = n->fNext)

@@ -12,9 +12,13 @@
 // unless said otherwise.
 #include "engine/vector_types.h"
 
+#include <memory>
+#include <vector>
+
 namespace vialtro {
 
 struct TOrzTexnikoData;
+struct TTexnikoCurveNode;
 
 namespace sight {
 class TCurve;
@@ -27,6 +31,9 @@ using polyra::vcTVector2;
 // by type; false, leaving both alone, for a type whose sizes are not
 // computed.
 bool TexnikoSizes(const TOrzTexnikoData& Data, double& HeightCalc, double& WidthCalc);
+
+// A section curve of the record's nodes, for the intersections.
+std::unique_ptr<sight::TCurve> SectionCurve(const std::vector<TTexnikoCurveNode>& Nodes);
 
 // Adds dY to the level of every node.
 void ShiftPranes(sight::TCurve& Pranes, double dY);
