@@ -55,6 +55,11 @@ bool TTexnikoCalculator::CalcTexnikoAuto()
     if (!Calculated())
         return false;
     TBracket bracket(FRoad);
+    return Recalc();
+}
+
+bool TTexnikoCalculator::Recalc()
+{
     std::vector<std::string> errors;
     const bool ok = CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors);
     for (const std::string& e : errors)
@@ -153,10 +158,7 @@ void TTexnikoCalculator::SetVertical(double& Field, double Value, bool Full)
     TBracket bracket(FRoad);
     Field = Value;
     if (Full) {
-        std::vector<std::string> errors;
-        CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors);
-        for (const std::string& e : errors)
-            FRoad.SaveRoadMessage(2, e, NewMsgEvent(1, FData.fState.fCenter.X, FData.fState.fCenter.Y));
+        Recalc();
     } else {
         RecalcKeepingBottom();
     }
@@ -243,10 +245,7 @@ void TTexnikoCalculator::SetKmPos(double Value)
     }
     TBracket bracket(FRoad);
     FData.fKmPos = stored;
-    std::vector<std::string> errors;
-    CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors);
-    for (const std::string& e : errors)
-        FRoad.SaveRoadMessage(2, e, NewMsgEvent(1, FData.fState.fCenter.X, FData.fState.fCenter.Y));
+    Recalc();
 }
 
 void TTexnikoCalculator::SetName(const std::string& Value) { FData.fName = Value; }

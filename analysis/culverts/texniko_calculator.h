@@ -64,6 +64,9 @@ public:
 
 private:
     bool Calculated() const;
+    // The whole calculation inside a bracket already open, with its
+    // messages.
+    bool Recalc();
     bool Prepare();
     void RecalcKeepingBottom();
     void ApplyBottom(const polyra::vcTVector2& L, const polyra::vcTVector2& R);
