@@ -2,6 +2,9 @@
 
 #include "analysis/culverts/texniko_calculator.h"
 #include "analysis/culverts/texniko_cut.h"
+#include "analysis/culverts/orz_texniko_item.h"
+#include "road/road_services.h"
+#include "terrain/terrain_set.h"
 #include "core/message_box.h"
 
 #include "analysis/culverts/texniko_placing.h"
@@ -349,6 +352,27 @@ TEST(TexnikoCalculator, TheLandTakeLinesFollowTheWingsOfAHeadInFill)
         if (std::fabs(right->iPoint(i)->_Xth - st) < 1e-9 && std::fabs(right->iPoint(i)->_W + 4.5 - dist) < 1e-6)
             found = true;
     EXPECT_TRUE(found);
+}
+
+TEST(TexnikoCalculator, TheRoadRecalculatesItsCulvertsOverTheProjectsCurrentTerrain)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    TMessages messages;
+    TOrzTexniko* t = a.road.NewTexniko();
+    t->Calculator().SetKmPos(200);
+    EXPECT_EQ(t->CalcLevel(), 3);
+    a.road.RecalcAllTexnika();
+    EXPECT_EQ(t->CalcLevel(), 3);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_LT(t->TopL().Z, 60);
+    RoadServices().NewTexniko = nullptr;
 }
 
 }  // namespace
