@@ -16,8 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TOrzTexnikoData d;
-    if (!ReadTexnikoRecord(bytes, d))
+    if (!ReadTexnikoRecord(bytes, d)) {
+        // What a kept record shows stays inside its tables.
+        TOrzTexnikoData shown;
+        PeekTexnikoRecord(bytes, shown);
+        if (!(shown.fPhi > -90 && shown.fPhi < 90) || shown.fTexType < -1 || shown.fTexType > 1 ||
+            !std::isfinite(shown.fWidth) || shown.fState.fCalcLevel != 0)
+            std::abort();
         return 0;
+    }
     if (!(d.fPhi > -90 && d.fPhi < 90) || d.fTexType < -1 || d.fTexType > 1 || d.fFixedPoint < 0 ||
         d.fFixedPoint > 3 || d.fState.fCalcLevel < 0 || d.fState.fCalcLevel > 3)
         std::abort();

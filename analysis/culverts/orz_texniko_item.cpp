@@ -128,13 +128,16 @@ void TOrzTexnikoItem::LoadFromStream(TStream& St)
         return;
     if (parsed) {
         FData = std::move(data);
+        FKept = false;
         FKeptBytes.clear();
     } else {
-        // Kept as stored; an empty record is written back as one byte-less
-        // record, which reads as a new culvert.
+        // Kept as stored and written back unchanged; what it shows is what
+        // can be read of it.
+        FKept = true;
         FKeptBytes = std::move(bytes);
-        if (FKeptBytes.empty())
-            FData = TOrzTexnikoData{};
+        TOrzTexnikoData shown;
+        PeekTexnikoRecord(FKeptBytes, shown);
+        FData = std::move(shown);
     }
     SetLimitsInvalidated(true);
 }
@@ -168,6 +171,7 @@ void TOrzTexnikoItem::AssignTo(TCloneable& clone) const
     TOrzTexniko::AssignTo(clone);
     auto& c = static_cast<TOrzTexnikoItem&>(clone);
     c.FData = FData;
+    c.FKept = FKept;
     c.FKeptBytes = FKeptBytes;
     if (c.FCalc && FCalc)
         c.FCalc->Sizes = FCalc->Sizes;

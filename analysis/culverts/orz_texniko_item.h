@@ -40,7 +40,7 @@ public:
     // The calculator with every setter; nullptr for a kept record.
     TTexnikoCalculator* Calc();
     // Whether the culvert is a record kept unread.
-    bool Kept() const { return !FKeptBytes.empty(); }
+    bool Kept() const { return FKept; }
 
     // Moves the centre, the ends and the outline; the station, the stations
     // of the ends and the section curves stay.
@@ -55,6 +55,7 @@ private:
     void AssignTo(TCloneable& clone) const override;
 
     TOrzTexnikoData FData;
+    bool FKept = false;
     std::string FKeptBytes;
     std::unique_ptr<TTexnikoCalculator> FCalc;
     std::unique_ptr<TOrzTexnikoCalculator> FRoadCalculator;

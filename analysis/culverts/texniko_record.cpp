@@ -278,6 +278,42 @@ bool ReadTexnikoRecord(std::string_view Bytes, TOrzTexnikoData& Data)
     return ReadFields(in, Data) && !in.Bad() && Valid(Data);
 }
 
+void PeekTexnikoRecord(std::string_view Bytes, TOrzTexnikoData& Data)
+{
+    Data.fState.fCalcLevel = 0;
+    TIn in(Bytes);
+    int32_t n = 0;
+    if (!in.Int32(n) || n < 0 || static_cast<size_t>(n) > in.Left())
+        return;
+    Data.fName = Cp1253ToUtf8(in.Take(static_cast<size_t>(n)));
+    double v[5] = {Data.fKmPos, Data.fPhi, Data.fHeight, Data.fWidth, Data.fDiameter};
+    if (!in.Reals(v[0], v[1], v[2], v[3], v[4]))
+        return;
+    const auto keep = [](double& field, double value) {
+        if (std::isfinite(value))
+            field = value;
+    };
+    keep(Data.fKmPos, v[0]);
+    if (std::isfinite(v[1]) && v[1] > -90 && v[1] < 90)
+        Data.fPhi = v[1];
+    keep(Data.fHeight, v[2]);
+    keep(Data.fWidth, v[3]);
+    keep(Data.fDiameter, v[4]);
+    int32_t type = 0;
+    if (!in.Int32(type))
+        return;
+    if (type >= -1 && type <= 1)
+        Data.fTexType = type;
+    // The id after the fixed part: 7 reals, an int32, 3 reals, 16 reals.
+    constexpr size_t Skip = 7 * 8 + 4 + 3 * 8 + 16 * 8;
+    if (in.Left() < Skip + 8)
+        return;
+    in.Take(Skip);
+    int64_t id = -1;
+    if (in.Int64(id))
+        Data.fID = id;
+}
+
 void SaveTexnikoRecord(TStream& St, const TOrzTexnikoData& Data)
 {
     const std::string bytes = WriteTexnikoRecord(Data);

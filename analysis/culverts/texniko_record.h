@@ -75,6 +75,12 @@ std::string WriteTexnikoRecord(const TOrzTexnikoData& Data);
 // its values.
 bool ReadTexnikoRecord(std::string_view Bytes, TOrzTexnikoData& Data);
 
+// What can be shown of a record ReadTexnikoRecord refused: the name
+// (bounded by the record), the station, the sizes, the type and the id,
+// each only where the record holds it whole and sensible; the calculation
+// level is 0, since the stored geometry was not checked.
+void PeekTexnikoRecord(std::string_view Bytes, TOrzTexnikoData& Data);
+
 // The same as one record of a record stream.
 void SaveTexnikoRecord(TStream& St, const TOrzTexnikoData& Data);
 // False when no record follows; otherwise the record is consumed and

@@ -150,6 +150,9 @@ TEST(OrzTexnikoItem, SaveLoadSaveOfTheRoadsCulvertsIsByteIdenticalAndKeepsUnread
         kept.LoadFromStream(s);
     }
     EXPECT_TRUE(kept.Kept());
+    EXPECT_EQ(kept.Name(), "x");
+    EXPECT_EQ(kept.Width(), 2);
+    EXPECT_EQ(kept.CalcLevel(), 0);
     kept.Calculator().SetWidth(5);
     EXPECT_EQ(kept.Calc(), nullptr);
     {
