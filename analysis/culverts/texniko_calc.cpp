@@ -13,7 +13,7 @@
 namespace vialtro {
 
 bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, TTexnikoSizes& sizes,
-                         std::vector<std::string>& Errors)
+                         std::vector<std::string>& Errors, bool FromSection)
 {
     if (!road.Calculated)
         return false;
@@ -27,7 +27,8 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
         return false;
     if (!CalcGround(d, road, terrain))
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
-    if (!PranesFromParLines(d, road, terrain) && !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))
+    if (!(FromSection && PranesFromSection(d, road)) && !PranesFromParLines(d, road, terrain) &&
+        !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))
         return error("Δεν βρέθηκαν πρανή");
     auto pranes = SectionCurve(d.fPranes);
     auto ground = SectionCurve(d.fGround);

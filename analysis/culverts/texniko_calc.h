@@ -23,7 +23,10 @@ struct TTexnikoSizes {
 // message, opened by the culvert's label. The embankment section comes from
 // the road's parallel lines and diagrams, else from its cross slopes alone. False, with nothing changed, on a
 // road that is not calculated; otherwise whether level 3 was reached.
+// FromSection, asked for only by the explicit command that resets a culvert
+// to its cross section, takes the embankment from the cross section at the
+// culvert first.
 bool CalcTexnikoGeometry(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain, TTexnikoSizes& Sizes,
-                         std::vector<std::string>& Errors);
+                         std::vector<std::string>& Errors, bool FromSection = false);
 
 }  // namespace vialtro

@@ -50,18 +50,18 @@ void TTexnikoCalculator::Error(const char* Text)
     FRoad.ShowRoadMessages();
 }
 
-bool TTexnikoCalculator::CalcTexnikoAuto()
+bool TTexnikoCalculator::CalcTexnikoAuto(bool FromSection)
 {
     if (!Calculated())
         return false;
     TBracket bracket(FRoad);
-    return Recalc();
+    return Recalc(FromSection);
 }
 
-bool TTexnikoCalculator::Recalc()
+bool TTexnikoCalculator::Recalc(bool FromSection)
 {
     std::vector<std::string> errors;
-    const bool ok = CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors);
+    const bool ok = CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors, FromSection);
     for (const std::string& e : errors)
         FRoad.SaveRoadMessage(2, e, NewMsgEvent(1, FData.fState.fCenter.X, FData.fState.fCenter.Y));
     if (!errors.empty())

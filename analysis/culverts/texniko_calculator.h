@@ -30,7 +30,9 @@ public:
 
     // The whole calculation on a calculated road, inside the road's bracket;
     // its messages go to the road's message list. True at level 3.
-    bool CalcTexnikoAuto();
+    // FromSection: the embankment from the cross section at the culvert
+    // first (only the explicit reset command asks for it).
+    bool CalcTexnikoAuto(bool FromSection = false);
 
     // The station the user sees: the stored one plus the start chainage.
     double GetKmPos() const;
@@ -66,7 +68,7 @@ private:
     bool Calculated() const;
     // The whole calculation inside a bracket already open, with its
     // messages.
-    bool Recalc();
+    bool Recalc(bool FromSection = false);
     bool Prepare();
     void RecalcKeepingBottom();
     void ApplyBottom(const polyra::vcTVector2& L, const polyra::vcTVector2& R);

@@ -8,7 +8,12 @@
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
+#include "document/project.h"
 #include "road/par_line.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_point.h"
+#include "sections/sec_set.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
@@ -112,6 +117,33 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
     d.fGround.assign(left.rbegin(), left.rend());
     GroundAlong(*terrain, c, PR, true, [&](double dist, double z) { add(d.fGround, dist, z - d.fFytika); });
     return !d.fGround.empty();
+}
+
+bool PranesFromSection(TOrzTexnikoData& d, const TRoad& road)
+{
+    const TProject* project = road.Project();
+    auto* set = project ? dynamic_cast<TSec*>(project->SecByRoadSetId(road.RoadSetID, false)) : nullptr;
+    if (!set)
+        return false;
+    for (int32_t i = 0; i < set->SecIndex.Count(); ++i) {
+        TDiatomh* dia = set->GetCSectionByIndex(i);
+        if (!dia || !(std::fabs(dia->KmAA() - d.fKmPos) < 0.001) ||
+            !(std::fabs(dia->Gonia - d.fPhi) * std::numbers::pi / 180 < 0.001))
+            continue;
+        const TCurve* design = dia->Tex();
+        if (!design || design->Count() == 0)
+            return false;
+        std::vector<TTexnikoCurveNode> nodes;
+        const TSecPoint& first = design->Point(0);
+        const TSecPoint& last = design->Point(design->Count() - 1);
+        nodes.push_back({first.X(), first.Y() - 1000});
+        for (int32_t k = 0; k < design->Count(); ++k)
+            nodes.push_back({design->Point(k).X(), design->Point(k).Y()});
+        nodes.push_back({last.X(), last.Y() - 1000});
+        d.fPranes = std::move(nodes);
+        return true;
+    }
+    return false;
 }
 
 bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)

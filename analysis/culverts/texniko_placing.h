@@ -28,6 +28,13 @@ bool PlaceOnRoad(TOrzTexnikoData& Data, const TRoad& Road, double WidthCalc);
 // false when the terrain gives no point (or there is no terrain).
 bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
 
+// The embankment section from the cross section of the road's road set at
+// the culvert's station and skew (within 0.001 m and 0.001 rad): its
+// design line with drops of 1000 m at both ends; the side kinds stay.
+// False, with the section as it was, when there is no such cross section
+// or its design line is empty.
+bool PranesFromSection(TOrzTexnikoData& Data, const TRoad& Road);
+
 // The embankment section along the culvert axis from the road's parallel
 // lines (land take 121, deck edge 102 else 101, pavement edge 52 else 51,
 // both sides) and its diagrams (0 the grade line, -4 and 4 the cross

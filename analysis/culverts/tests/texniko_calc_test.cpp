@@ -5,6 +5,11 @@
 #include "analysis/culverts/orz_texniko_item.h"
 #include "road/road_services.h"
 #include "terrain/terrain_set.h"
+#include "document/project_models.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
 #include "core/message_box.h"
 
 #include "analysis/culverts/texniko_placing.h"
@@ -123,6 +128,50 @@ TEST(TexnikoCalc, WithoutLandTakeLinesTheCrossSlopesGiveTheEmbankment)
     std::vector<std::string> errors;
     EXPECT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
     EXPECT_EQ(d.fState.fCalcLevel, 3);
+}
+
+TEST(TexnikoCalc, OnlyTheExplicitResetTakesTheEmbankmentFromTheCrossSection)
+{
+    TEmbankedRoad a(60);
+    RegisterSectionSet(ProjectModelRegistry());
+    a.road.GetRoadSet()->SecExists = true;
+    auto model = ProjectModelRegistry().SectionSet(a.project);
+    model->SetComposite(false);
+    model->SetRoadSetId(a.road.RoadSetID);
+    a.project.SecList.push_back(std::move(model));
+    auto* set = dynamic_cast<TSec*>(a.project.SecList.back().get());
+    ASSERT_NE(set, nullptr);
+    TDiatomh* dia = nullptr;
+    ASSERT_TRUE(set->NewDiatByKmAA("a", 200, DiaMode::dmIndexed, dia));
+    ASSERT_NE(dia, nullptr);
+    for (const auto& p : {std::pair{-20.0, 50.0}, {-5.0, 58.0}, {0.0, 58.5}, {5.0, 58.0}, {20.0, 50.0}})
+        dia->Tex()->NewPoint(-1, 1, p.first, p.second, 0);
+    TOrzTexnikoData d;
+    d.fKmPos = 200;
+    d.fState.fLeftSideType = 1;  // kept by this source
+    ASSERT_TRUE(PlaceOnRoad(d, a.road, 2));
+    ASSERT_TRUE(PranesFromSection(d, a.road));
+    ASSERT_EQ(d.fPranes.size(), 7u);
+    EXPECT_EQ(d.fPranes.front().X, -20);
+    EXPECT_EQ(d.fPranes.front().Y, 50 - 1000);
+    EXPECT_EQ(d.fPranes[3].Y, 58.5);
+    EXPECT_EQ(d.fPranes.back().Y, 50 - 1000);
+    EXPECT_EQ(d.fState.fLeftSideType, 1);
+    // A skew the section does not have finds none.
+    TOrzTexnikoData skewed = d;
+    skewed.fPhi = 1;
+    EXPECT_FALSE(PranesFromSection(skewed, a.road));
+    // The automatic calculation uses the road's lines; the reset the section.
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    TOrzTexnikoData automatic;
+    automatic.fKmPos = 200;
+    CalcTexnikoGeometry(automatic, a.road, &a.terrain, sizes, errors);
+    EXPECT_EQ(automatic.fPranes.size(), 9u);
+    TOrzTexnikoData reset;
+    reset.fKmPos = 200;
+    CalcTexnikoGeometry(reset, a.road, &a.terrain, sizes, errors, true);
+    EXPECT_EQ(reset.fPranes.size(), 7u);
 }
 
 TEST(TexnikoCalc, ACulvertUnderAnEmbankmentIsComputedCompletely)
