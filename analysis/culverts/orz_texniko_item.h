@@ -1,0 +1,64 @@
+#pragma once
+// A road's culvert with its own geometry: the record's data, the
+// calculator and the road's view of it. A record this build cannot read is
+// kept as it was stored and written back unchanged; such a culvert is not
+// recalculated and its setters change nothing.
+#include "analysis/culverts/texniko_calculator.h"
+#include "analysis/culverts/texniko_record.h"
+#include "road/texniko.h"
+
+#include <memory>
+#include <string>
+
+namespace vialtro {
+
+class TOrzTexnikoItem : public TOrzTexniko {
+public:
+    // A new box culvert with the values of a new culvert, named by its
+    // type, with an id from the project when AllocateID and the road
+    // belongs to one, else -1.
+    TOrzTexnikoItem(TRoad* aOwner, bool AllocateID);
+    ~TOrzTexnikoItem() override;
+
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+
+    std::string Name() const override { return FData.fName; }
+    int TexType() const override { return FData.fTexType; }
+    double KmPos() const override { return FData.fKmPos; }
+    double Width() const override { return FData.fWidth; }
+    double Height() const override { return FData.fHeight; }
+    double Diameter() const override { return FData.fDiameter; }
+    TTexnikoPoint3 TopL() const override;
+    TTexnikoPoint3 TopR() const override;
+    double Slope() const override { return FData.fState.fSlope; }
+    int CalcLevel() const override { return FData.fState.fCalcLevel; }
+    int64_t ID() const override { return FData.fID; }
+    TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
+
+    const TOrzTexnikoData& Data() const { return FData; }
+    // The calculator with every setter; nullptr for a kept record.
+    TTexnikoCalculator* Calc();
+    // Whether the culvert is a record kept unread.
+    bool Kept() const { return FKept; }
+
+    // Moves the centre, the ends and the outline; the station, the stations
+    // of the ends and the section curves stay.
+    void Translate(double XOff, double YOff, double ZOff);
+
+    // Registers the culvert as the one roads make.
+    static void Register();
+
+private:
+    friend class TItemRoadCalculator;
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+    TOrzTexnikoData FData;
+    bool FKept = false;
+    std::string FKeptBytes;
+    std::unique_ptr<TTexnikoCalculator> FCalc;
+    std::unique_ptr<TOrzTexnikoCalculator> FRoadCalculator;
+};
+
+}  // namespace vialtro
