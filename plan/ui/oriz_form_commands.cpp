@@ -238,6 +238,8 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,
          [this] { StartDiaplaceTool(1, "Νέα γραμμή σχεδίου"); });
     item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { StartDiaplaceTool(2, "Νέα γραμμή ροής"); });
+    item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
+         [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
