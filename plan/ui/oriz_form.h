@@ -351,6 +351,10 @@ public:
     // File > Import > "Σημείων Εδάφους": ground points from a text file into
     // the current terrain's current layer, then the view fits them.
     void mi_LoadASCIIGroundPointsClick();
+    // File > Import / Export > "Στοιχείων Εδάφους": the current terrain's
+    // points, triangles and lines from and to their three text files.
+    void mi_LoadAsciiGroundClick();
+    void mi_SaveAsciiGroundClick();
     // "Εξαγωγή" > "Στοιχείων Σχεδίου": every drawing line written to a text
     // file.
     void mi_SaveASCIIDrawingClick();

@@ -1,0 +1,99 @@
+// The plan window's entries of the terrain ASCII files: File > Export >
+// "Στοιχείων Εδάφους" writes the sample's current terrain to the three
+// files, and File > Import > "Στοιχείων Εδάφους" reads them back into a
+// terrain emptied of its elements.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+#include "road/road.h"
+
+#include "core/message_box.h"
+#include "core/tests/test_folders.h"
+#include "document/project.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/ground_ascii_form.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+class GroundAsciiCommands : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return int(mrOk);
+        });
+        Form->ExecDialog = [this](QDialog& d) {
+            auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            Captions.push_back(form->windowTitle().toStdString());
+            form->coPoints->setEditText(QString::fromStdString((Tmp.Path / "sample.GRD").string()));
+            form->bnOkClick();
+            return form->result();
+        };
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Old);
+        TOrizSampleTest::TearDown();
+    }
+    TTerrain& Current()
+    {
+        auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+        EXPECT_NE(set, nullptr);
+        EXPECT_NE(set->CurrentTerrain, nullptr);
+        return *set->CurrentTerrain;
+    }
+    vialtro::testing::TempFolder Tmp;
+    TMessageBoxHandler Old;
+    std::vector<std::string> Boxes, Captions;
+};
+
+}  // namespace
+
+TEST_F(GroundAsciiCommands, TheCurrentTerrainGoesToItsThreeFilesAndComesBack)
+{
+    TTerrain& t = Current();
+    const int32_t points = t.PointCount(), triangles = t.TriangleCount(), lines = t.POBCount();
+    ASSERT_GT(points, 0);
+    ASSERT_GT(triangles, 0);
+    QAction* save = Form->Command("mi_SaveAsciiGround");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    ASSERT_EQ(Captions, (std::vector<std::string>{"Εξαγωγή σε ASCII"}));
+    for (const char* ext : {"GRD", "TRG", "BKL"})
+        EXPECT_TRUE(std::filesystem::exists(Tmp.Path / ("sample." + std::string(ext)))) << ext;
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+
+    t.DeleteAllTriangles();
+    t.DeleteAllPOB(-1);
+    t.DeleteAllPoints();
+    ASSERT_EQ(t.PointCount(), 0);
+    Boxes.clear();
+    QAction* load = Form->Command("mi_LoadAsciiGround");
+    ASSERT_NE(load, nullptr);
+    load->trigger();
+    EXPECT_EQ(Captions.back(), "Εισαγωγή από ASCII");
+    EXPECT_EQ(t.PointCount(), points);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    EXPECT_EQ(t.POBCount(), lines);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Η εισαγωγή ολοκληρώθηκε με επιτυχία"}));
+}
