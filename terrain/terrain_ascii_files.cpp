@@ -7,6 +7,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
+#include "terrain/text_line_reader.h"
 
 #include <array>
 #include <charconv>
@@ -29,81 +30,6 @@ ETerrainAsciiFileError::ETerrainAsciiFileError(const std::string& AFileName, int
 
 namespace {
 
-// The lines of a stream read a block at a time: LF ends a line, a CR before
-// it is dropped (CR LF files), and a line may not be longer than
-// MaxGroundAsciiLineLength.
-class TLineReader {
-public:
-    TLineReader(std::istream& In, const std::string& Name) : FIn(In), FName(Name) {}
-
-    // The next line; false at the end of the stream.
-    bool Next(std::string_view& Line)
-    {
-        if (FDone)
-            return false;
-        FLine.clear();
-        for (;;) {
-            if (FPos == FEnd && !Fill()) {
-                FDone = true;
-                if (FLine.empty() && !FPartial)
-                    return false;
-                break;
-            }
-            const char* start = FBuffer.data() + FPos;
-            const char* end = FBuffer.data() + FEnd;
-            const char* nl = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-            const char* stop = nl ? nl : end;
-            FLine.append(start, static_cast<size_t>(stop - start));
-            FPartial = true;
-            if (FLine.size() > MaxGroundAsciiLineLength)
-                throw ETerrainAsciiFileError(FName, FNumber + 1);
-            FPos = static_cast<size_t>(stop - FBuffer.data());
-            if (nl) {
-                ++FPos;
-                break;
-            }
-        }
-        FPartial = false;
-        if (!FLine.empty() && FLine.back() == '\r')
-            FLine.pop_back();
-        ++FNumber;
-        Line = FLine;
-        return true;
-    }
-    int64_t Number() const { return FNumber; }
-    const std::string& Name() const { return FName; }
-
-private:
-    bool Fill()
-    {
-        if (!FIn)
-            return false;
-        FIn.read(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
-        FPos = 0;
-        FEnd = static_cast<size_t>(FIn.gcount());
-        return FEnd > 0;
-    }
-
-    std::istream& FIn;
-    const std::string& FName;
-    std::string FBuffer = std::string(1 << 16, '\0');
-    size_t FPos = 0, FEnd = 0;
-    std::string FLine;
-    bool FDone = false, FPartial = false;
-    int64_t FNumber = 0;
-};
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlankOrControl(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The fields of a line one after another: the text up to the next comma.
 class TFields {
 public:
@@ -121,52 +47,13 @@ public:
             FEnded = true;
         else
             FRest.remove_prefix(comma + 1);
-        return Trim(field);
+        return TrimText(field);
     }
 
 private:
     std::string_view FRest;
     bool FEnded = false;
 };
-
-// An optional sign, digits with an optional '.' fraction and an optional
-// exponent; nothing else, and a finite value within the project's range.
-std::optional<double> ReadNumber(std::string_view s)
-{
-    if (s.empty())
-        return std::nullopt;
-    size_t i = 0;
-    if (s[i] == '+' || s[i] == '-')
-        ++i;
-    size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        size_t exponent = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i, ++exponent;
-        if (exponent == 0)
-            return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
-    double v = 0;
-    const auto res = std::from_chars(first, s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !IsProjectCoordinate(v))
-        return std::nullopt;
-    return v;
-}
 
 // The key of a name in the index: the UTF-8 text folded to small letters
 // (ASCII at once, the rest through the case folding).
@@ -197,15 +84,15 @@ struct TNameIndex {
     }
 };
 
-void ReadPoints(TTerrain& Into, TLineReader& In, TNameIndex& Index, TGroundAsciiCounts& Counts)
+void ReadPoints(TTerrain& Into, TTextLineReader& In, TNameIndex& Index, TGroundAsciiCounts& Counts)
 {
     std::string_view line;
     std::string utf8;
     while (In.Next(line)) {
         TFields fields(line);
-        const std::optional<double> x = ReadNumber(fields.Next());
-        const std::optional<double> y = x ? ReadNumber(fields.Next()) : std::nullopt;
-        const std::optional<double> z = y ? ReadNumber(fields.Next()) : std::nullopt;
+        const std::optional<double> x = ReadTextNumber(fields.Next());
+        const std::optional<double> y = x ? ReadTextNumber(fields.Next()) : std::nullopt;
+        const std::optional<double> z = y ? ReadTextNumber(fields.Next()) : std::nullopt;
         if (!z)
             throw ETerrainAsciiFileError(In.Name(), In.Number());
         AnsiToUtf8(fields.Next(), utf8);
@@ -223,7 +110,7 @@ void ReadPoints(TTerrain& Into, TLineReader& In, TNameIndex& Index, TGroundAscii
     }
 }
 
-void ReadTriangles(TTerrain& Into, TLineReader& In, const TNameIndex& Index, TGroundAsciiCounts& Counts)
+void ReadTriangles(TTerrain& Into, TTextLineReader& In, const TNameIndex& Index, TGroundAsciiCounts& Counts)
 {
     std::string_view line;
     while (In.Next(line)) {
@@ -259,7 +146,7 @@ int32_t KindOfHeader(std::string_view Header)
     return pobBreakline;
 }
 
-void ReadLines(TTerrain& Into, TLineReader& In, const TNameIndex& Index, TGroundAsciiCounts& Counts)
+void ReadLines(TTerrain& Into, TTextLineReader& In, const TNameIndex& Index, TGroundAsciiCounts& Counts)
 {
     std::string_view line;
     std::vector<int32_t> points;
@@ -327,7 +214,7 @@ std::string WritableName(std::string_view Utf8, bool& Replaced)
             out += c;
         }
     }
-    const std::string_view trimmed = Trim(out);
+    const std::string_view trimmed = TrimText(out);
     if (trimmed.size() != out.size())
         Replaced = true;
     return std::string(trimmed);
@@ -354,15 +241,15 @@ TGroundAsciiCounts ReadGroundAscii(TTerrain& Into, const TGroundAsciiStreams& St
         return counts;
     TNameIndex index;
     {
-        TLineReader in(*Streams.Points, Streams.PointsName);
+        TTextLineReader in(*Streams.Points, Streams.PointsName);
         ReadPoints(Into, in, index, counts);
     }
     if (Streams.Triangles) {
-        TLineReader in(*Streams.Triangles, Streams.TrianglesName);
+        TTextLineReader in(*Streams.Triangles, Streams.TrianglesName);
         ReadTriangles(Into, in, index, counts);
     }
     if (Streams.Lines) {
-        TLineReader in(*Streams.Lines, Streams.LinesName);
+        TTextLineReader in(*Streams.Lines, Streams.LinesName);
         ReadLines(Into, in, index, counts);
     }
     return counts;
