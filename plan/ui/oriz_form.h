@@ -220,6 +220,9 @@ public:
     // "Υπολογισμός Εμβαδού": the plan area and the surface of the current
     // terrain as messages.
     void mi_CalculateAreaClick();
+    // "Υπολογισμός Ογκομετρικής Διαφοράς": the shared volume dialog filled
+    // from the project's terrain volume and shown beside the plan.
+    void mi_CalculateVolumeDifferenceClick();
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

@@ -203,6 +203,8 @@ void TOrizForm::BuildMenus()
          [this] { mi_CalculateTriangulationClick(); });
     item(terrain, "mi_CalculateContours", Tr("Υπολογισμός Ισοϋψών"), 0, [this] { mi_CalculateContoursClick(); });
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
+    item(terrain, "mi_CalculateVolumeDifference", Tr("Υπολογισμός Ογκομετρικής Διαφοράς"), 0,
+         [this] { mi_CalculateVolumeDifferenceClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });

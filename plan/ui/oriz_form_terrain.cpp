@@ -18,6 +18,7 @@
 #include "terrain/triangulation/triangulate_boundary.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/validation/terrain_progress_panel.h"
+#include "terrain/ui/terrain_volume_form.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 
@@ -291,6 +292,22 @@ void TOrizForm::CalculateTriangulationBoundary()
     }
     UpdateCursor();
     RefreshTerrainView();
+}
+
+void TOrizForm::mi_CalculateVolumeDifferenceClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || !set->Volume || !FGrx)
+        return;
+    TTerrainVolumeForm* form = TTerrainVolumeForm::Shared();
+    // Made here when the program made none at its start.
+    if (!form)
+        form = new TTerrainVolumeForm(window());
+    form->Project = Project;
+    form->Grx = FGrx;
+    form->ImportData(*set->Volume);
+    form->show();
+    form->raise();
 }
 
 void TOrizForm::mi_CalculateAreaClick()

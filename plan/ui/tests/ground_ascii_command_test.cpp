@@ -12,6 +12,9 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/ground_ascii_form.h"
+#include "terrain/ui/terrain_volume_form.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_volume.h"
 
 #include "plan/ui/oriz_form.h"
 
@@ -21,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <string>
@@ -96,4 +100,44 @@ TEST_F(GroundAsciiCommands, TheCurrentTerrainGoesToItsThreeFilesAndComesBack)
     EXPECT_EQ(t.TriangleCount(), triangles);
     EXPECT_EQ(t.POBCount(), lines);
     EXPECT_EQ(Boxes, (std::vector<std::string>{"Η εισαγωγή ολοκληρώθηκε με επιτυχία"}));
+}
+
+TEST_F(GroundAsciiCommands, TheVolumeCommandShowsTheDialogThatPicksFromThePlan)
+{
+    TTerrain& t = Current();
+    // The dialog the program makes at its start.
+    auto* made = new TTerrainVolumeForm;
+    QAction* volume = Form->Command("mi_CalculateVolumeDifference");
+    ASSERT_NE(volume, nullptr);
+    volume->trigger();
+    TTerrainVolumeForm* form = TTerrainVolumeForm::Shared();
+    ASSERT_EQ(form, made);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Project, Project.get());
+    EXPECT_EQ(form->LiveGrx(), Form->Grx());
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    EXPECT_EQ(form->Volume, set->Volume.get());
+    // A terrain point selected in the plan goes into point 2 of the
+    // three-point plane.
+    Form->Grx()->ClearSelected();
+    t.ElementItem(TTerrainElementKind::tePoint, 3).SelectItem();
+    ASSERT_EQ(Form->Grx()->SelectedCount(), 1);
+    form->SelectPoint(1);
+    EXPECT_DOUBLE_EQ(form->Coordinates[3], t.GetPoint(3).FX);
+    EXPECT_DOUBLE_EQ(form->Coordinates[5], t.GetPoint(3).FZ);
+    EXPECT_FALSE(form->ebPoints[3]->isModified());
+    // A terrain line selected gives the outline.
+    if (t.POBCount() > 0) {
+        Form->Grx()->ClearSelected();
+        t.ElementItem(TTerrainElementKind::teLine, 0).SelectItem();
+        form->sbExtentsSelectClick();
+        EXPECT_FALSE(form->Outline.empty());
+    }
+    form->hide();
+    // The project goes: the dialog lets go of it.
+    Form.reset();
+    Project.reset();
+    EXPECT_EQ(form->Project, nullptr);
+    EXPECT_EQ(form->Grx, nullptr);
+    delete form;
 }
