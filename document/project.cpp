@@ -79,16 +79,8 @@ void TProject::CreateModels()
     DrawingLineTypes = Make(registry.DrawingLineTypes, *this);
 }
 
-TProject::TProjectNotifyEvent& TProject::OnFreed()
-{
-    static TProjectNotifyEvent listener;
-    return listener;
-}
-
 TProject::~TProject()
 {
-    if (const TProjectNotifyEvent& freed = OnFreed())
-        freed(*this);
     // The views and the models may point at each other's objects; the
     // history goes first, since its acts hold objects of the models.
     OrizUndo.reset();

@@ -67,10 +67,6 @@ public:
 
     TProject();
     ~TProject() override;
-    // Told at the start of every project's destruction: the modeless
-    // dialogs that hold a project (or its views and models) let go of it.
-    // A listener keeps the one it replaces and calls it.
-    static TProjectNotifyEvent& OnFreed();
 
     TUndo* GetUndo() override { return OrizUndo.get(); }
     // Every undo history of the project: the plan's, then each profile's.

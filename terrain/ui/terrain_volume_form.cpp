@@ -9,6 +9,7 @@
 #include "terrain/terrain_ascii_files.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_set_freed.h"
 #include "terrain/text_line_reader.h"
 
 #include <QComboBox>
@@ -218,13 +219,14 @@ TTerrainVolumeForm::TTerrainVolumeForm(QWidget* Parent) : QDialog(Parent)
     ShowExtents();
 
     SharedDialog = this;
-    // A project that goes takes its volume and views with it.
+    // A project that goes takes its terrain set, the volume and the views
+    // with it.
     QPointer<TTerrainVolumeForm> self(this);
-    auto previous = TProject::OnFreed();
-    TProject::OnFreed() = [self, previous](TProject& project) {
+    auto previous = TerrainSetFreed();
+    TerrainSetFreed() = [self, previous](TTerrainSet& set) {
         if (previous)
-            previous(project);
-        if (self && self->Project == &project) {
+            previous(set);
+        if (self && self->Volume && self->Volume->Owner == &set) {
             self->Project = nullptr;
             self->Grx = nullptr;
             self->Volume = nullptr;

@@ -12,8 +12,9 @@
 // OK checks every field and the outline first and stores nothing unless
 // all are good: a text that is not a number names its field, and an
 // outline with repeated points or crossing sides is refused with its state.
-// The project and view it was opened for are let go when the project goes,
-// and the view is used only while its project still holds it.
+// The volume, project and view it was opened for are let go when the
+// volume's terrain set goes with its project, and the view is used only
+// while its project still holds it.
 #include "terrain/terrain_volume.h"
 #include "terrain/terrain_volume_outline.h"
 

@@ -183,14 +183,20 @@ TEST(TerrainVolumeForm, AProjectThatGoesIsLetGo)
 {
     TTerrainVolumeForm form;
     auto project = std::make_unique<TProject>();
+    auto set = std::make_unique<TTerrainSet>(project.get());
+    TTerrainVolume& volume = *set->Volume;
+    project->TerrainSet = std::move(set);
     form.Project = project.get();
     form.Grx = reinterpret_cast<TGrx*>(0x10);  // a view of that project, gone with it
+    form.ImportData(volume);
     project.reset();
     EXPECT_EQ(form.Project, nullptr);
     EXPECT_EQ(form.Grx, nullptr);
+    EXPECT_EQ(form.Volume, nullptr);
     EXPECT_EQ(form.LiveGrx(), nullptr);
     form.SelectPoint(0);  // nothing to pick from
     form.sbExtentsSelectClick();
+    EXPECT_FALSE(form.ExportData());
 }
 
 }  // namespace vialtro
