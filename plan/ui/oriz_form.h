@@ -223,6 +223,8 @@ public:
     // "Υπολογισμός Ογκομετρικής Διαφοράς": the shared volume dialog filled
     // from the project's terrain volume and shown beside the plan.
     void mi_CalculateVolumeDifferenceClick();
+    // "Προσαρμογή Υψομέτρων": one terrain takes another's heights.
+    void mi_FitZClick();
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

@@ -205,6 +205,7 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
     item(terrain, "mi_CalculateVolumeDifference", Tr("Υπολογισμός Ογκομετρικής Διαφοράς"), 0,
          [this] { mi_CalculateVolumeDifferenceClick(); });
+    item(terrain, "mi_FitZ", Tr("Προσαρμογή Υψομέτρων"), 0, [this] { mi_FitZClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });

@@ -18,6 +18,7 @@
 #include "terrain/triangulation/triangulate_boundary.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/validation/terrain_progress_panel.h"
+#include "terrain/ui/fit_z_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
@@ -308,6 +309,22 @@ void TOrizForm::mi_CalculateVolumeDifferenceClick()
     form->ImportData(*set->Volume);
     form->show();
     form->raise();
+}
+
+void TOrizForm::mi_FitZClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || set->Terrains.empty() || !FGrx)
+        return;
+    IdleAction();
+    TFitZForm form(this);
+    form.Terrain = set;
+    form.Grx = FGrx;
+    form.FormShow();
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    form.InterpolateHeights();
+    FGrx->ChangeWorld();
 }
 
 void TOrizForm::mi_CalculateAreaClick()

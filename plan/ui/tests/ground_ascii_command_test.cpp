@@ -11,6 +11,7 @@
 #include "document/project.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/fit_z_form.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "terrain/terrain_items.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <filesystem>
 #include <string>
@@ -44,6 +46,10 @@ protected:
             return int(mrOk);
         });
         Form->ExecDialog = [this](QDialog& d) {
+            if (auto* fit = dynamic_cast<TFitZForm*>(&d)) {
+                Captions.push_back(fit->windowTitle().toStdString());
+                return fit->bnOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
             auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
             if (!form)
                 return int(QDialog::Rejected);
@@ -140,4 +146,43 @@ TEST_F(GroundAsciiCommands, TheVolumeCommandShowsTheDialogThatPicksFromThePlan)
     EXPECT_EQ(form->Project, nullptr);
     EXPECT_EQ(form->Grx, nullptr);
     delete form;
+}
+
+TEST_F(GroundAsciiCommands, TheFitCommandGivesTheCurrentTerrainAnothersHeights)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    TTerrain& current = Current();
+    // A flat network over the sample's terrain becomes the source.
+    TTerrain& flat = *set->NewTerrain();
+    flat.Settings.PointNaming = false;
+    flat.CurrentLayer = flat.NewLayer();
+    current.CalculateExtents();
+    const double x0 = current.MinimumX - 1, y0 = current.MinimumY - 1;
+    const double x1 = current.MaximumX + 1, y1 = current.MaximumY + 1;
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+        TTerrainPoint& p = flat.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.FZ = 123;
+    }
+    flat.NewTriangle().Points = {0, 2, 1};
+    flat.NewTriangle().Points = {1, 2, 3};
+    flat.SetVertexOrder();
+    flat.LinkTriangles();
+    flat.LinkPointsToTriangles();
+    QAction* fit = Form->Command("mi_FitZ");
+    ASSERT_NE(fit, nullptr);
+    fit->trigger();
+    ASSERT_EQ(Captions, (std::vector<std::string>{"Προσαρμογή Υψομέτρων"}));
+    // The source box starts at the first terrain, the sample's own: nothing
+    // changes but the heights the first terrain lends, its own.
+    set->CurrentTerrain = &current;
+    TFitZForm form;
+    form.Terrain = set;
+    form.FormShow();
+    form.cbGround2->setCurrentIndex(static_cast<int>(set->Terrains.size()) - 1);
+    EXPECT_EQ(form.InterpolateHeights(), current.PointCount());
+    for (const TTerrainPoint& p : current.PointList)
+        ASSERT_NEAR(p.FZ, 123, 1e-9);
 }
