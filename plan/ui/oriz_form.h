@@ -225,6 +225,10 @@ public:
     void mi_CalculateVolumeDifferenceClick();
     // "Προσαρμογή Υψομέτρων": one terrain takes another's heights.
     void mi_FitZClick();
+    // Context 710 "Ένωση γραμμών": the selected breaklines of the current
+    // terrain joined where their ends meet into new breaklines, which
+    // replace them.
+    void JoinTerrainLines();
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.
