@@ -10,6 +10,7 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/select_road_form.h"
+#include "terrain/ui/terrain_volume_form.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ void RegisterPlanSharedForms()
     RegisterSharedForm(TSharedForm::DirectInterForm,
                        [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
     RegisterSharedForm(TSharedForm::KoryfhForm, [](QWidget* owner) -> QObject* { return new TKoryfhForm(owner); });
+    RegisterSharedForm(TSharedForm::TerrainVolumeForm,
+                       [](QWidget* owner) -> QObject* { return new TTerrainVolumeForm(owner); });
     RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {
         if (auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm)))
             form->ShowVertex(vertex);

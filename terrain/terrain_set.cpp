@@ -1,5 +1,7 @@
 #include "terrain/terrain_set.h"
 
+#include "terrain/terrain_set_freed.h"
+
 #include "terrain/terrain.h"
 #include "terrain/terrain_record.h"
 #include "terrain/terrain_volume.h"
@@ -21,8 +23,16 @@ TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner), Volume(std::m
     Volume->Owner = this;
 }
 
+std::function<void(TTerrainSet&)>& TerrainSetFreed()
+{
+    static std::function<void(TTerrainSet&)> listener;
+    return listener;
+}
+
 TTerrainSet::~TTerrainSet()
 {
+    if (const auto& freed = TerrainSetFreed())
+        freed(*this);
     Terrains.clear();
     Volume.reset();
 }

@@ -64,5 +64,6 @@ TEST(PlanDialogs, TheInspectorsVertexRowOpensTheSharedVertexDialogOnThePickedVer
     }
     RegisterSharedForm(TSharedForm::KoryfhForm, nullptr);
     RegisterSharedForm(TSharedForm::DirectInterForm, nullptr);
+    RegisterSharedForm(TSharedForm::TerrainVolumeForm, nullptr);
     RoadServices().ShowVertexDialog = savedShow;
 }

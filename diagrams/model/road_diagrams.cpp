@@ -1,6 +1,7 @@
 #include "diagrams/model/road_diagrams.h"
 
 #include "diagrams/model/interchange_stations.h"
+#include "diagrams/model/station_marks.h"
 #include "road/interchange_hooks.h"
 
 #include "core/msg_event.h"
@@ -998,6 +999,7 @@ void RegisterRoadDiagrams()
         return GetSlopeAtXth(road, station, offset, true, angle);
     };
     services.ProfileGradeAtXth = [](const TRoad& road, double station) { return LseSlopeAtXth(road, station); };
+    services.AddUserMandatory = [](TRoad& road, double X, double Y) { AddUserMandatory(road, TRealPoint{X, Y}); };
     TInterchangeHooks& interchanges = InterchangeHooks();
     interchanges.PiknosiOnMain = [](TInterchange& inter) { PiknosiOnMain(inter); };
     interchanges.PiknosiOnDiverge = [](TInterchange& inter) { PiknosiOnDiverge(inter); };

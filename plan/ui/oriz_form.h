@@ -224,6 +224,15 @@ public:
     // "Υπολογισμός Εμβαδού": the plan area and the surface of the current
     // terrain as messages.
     void mi_CalculateAreaClick();
+    // "Υπολογισμός Ογκομετρικής Διαφοράς": the shared volume dialog filled
+    // from the project's terrain volume and shown beside the plan.
+    void mi_CalculateVolumeDifferenceClick();
+    // "Προσαρμογή Υψομέτρων": one terrain takes another's heights.
+    void mi_FitZClick();
+    // Context 710 "Ένωση γραμμών": the selected breaklines of the current
+    // terrain joined where their ends meet into new breaklines, which
+    // replace them.
+    void JoinTerrainLines();
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.
@@ -362,6 +371,10 @@ public:
     // File > Import > "Σημείων Εδάφους": ground points from a text file into
     // the current terrain's current layer, then the view fits them.
     void mi_LoadASCIIGroundPointsClick();
+    // File > Import / Export > "Στοιχείων Εδάφους": the current terrain's
+    // points, triangles and lines from and to their three text files.
+    void mi_LoadAsciiGroundClick();
+    void mi_SaveAsciiGroundClick();
     // "Εξαγωγή" > "Στοιχείων Σχεδίου": every drawing line written to a text
     // file.
     void mi_SaveASCIIDrawingClick();
@@ -386,9 +399,12 @@ public:
     void mi_NewInterchangeClick(bool DstApoklisi);
     // A tool that runs through a temporary station of the current road,
     // which must be calculated: 0 a new station, 1 a drawing line across
-    // the road, 2 the flow lines from a point (Caption: the Greek action
+    // the road, 2 the flow lines from a point, 4 a mandatory point of the
+    // road set's profile at a plan point (Caption: the Greek action
     // caption, the undo block's title).
-    void StartDiaplaceTool(int Mode, const std::string& Caption);
+    void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
+    // A station placed with the mouse starts the next one at once.
+    void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

@@ -204,6 +204,9 @@ void TOrizForm::BuildMenus()
          [this] { mi_CalculateTriangulationClick(); });
     item(terrain, "mi_CalculateContours", Tr("Υπολογισμός Ισοϋψών"), 0, [this] { mi_CalculateContoursClick(); });
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
+    item(terrain, "mi_CalculateVolumeDifference", Tr("Υπολογισμός Ογκομετρικής Διαφοράς"), 0,
+         [this] { mi_CalculateVolumeDifferenceClick(); });
+    item(terrain, "mi_FitZ", Tr("Προσαρμογή Υψομέτρων"), 0, [this] { mi_FitZClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
@@ -239,6 +242,8 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,
          [this] { StartDiaplaceTool(1, "Νέα γραμμή σχεδίου"); });
     item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { StartDiaplaceTool(2, "Νέα γραμμή ροής"); });
+    item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
+         [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

@@ -17,6 +17,7 @@
 #include "plan/plan_drape.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_point_import_form.h"
 #include "terrain/ui/terrain_simplify_form2.h"
 #include "ui/controls/import_ascii_form.h"
@@ -116,12 +117,14 @@ void TOrizForm::BuildFileMenu()
     };
     QMenu* import = sub("mi_LoadASCII", Tr("Εισαγωγή#File Import#"));
     item(import, "mi_LoadASCIIGroundPoints", Tr("Σημείων Εδάφους"), [this] { mi_LoadASCIIGroundPointsClick(); });
+    item(import, "mi_LoadAsciiGround", Tr("Στοιχείων Εδάφους"), [this] { mi_LoadAsciiGroundClick(); });
     item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
     item(import, "mi_ImportDXF", Tr("Εισαγωγή Σχεδίου από DXF..."), [this] { mi_ImportDXFClick(); });
     item(import, "mi_ImportDXFTerrain", Tr("Εισαγωγή Εδάφους από DXF..."), [this] { mi_ImportDXFTerrainClick(); });
     item(import, "mi_ImportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ImportTexnikaClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
+    item(exportMenu, "mi_SaveAsciiGround", Tr("Στοιχείων Εδάφους"), [this] { mi_SaveAsciiGroundClick(); });
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
     item(exportMenu, "mi_SaveAsciiMesostathmikes", Tr("Μεσοσταθμικών Κλίσεων"),
          [this] { mi_SaveAsciiMesostathmikesClick(); });
@@ -208,6 +211,28 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     FGrx->ReCalcLimits(true);
     FGrx->SetExtents(minX, maxX, minY, maxY);
     FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_LoadAsciiGroundClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    if (!terrain || !FGrx)
+        return;
+    IdleAction();
+    if (!RunGroundASCIIForm(this, *terrain, 0, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); }))
+        return;
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_SaveAsciiGroundClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    if (!terrain)
+        return;
+    RunGroundASCIIForm(this, *terrain, 1, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); });
 }
 
 void TOrizForm::mi_ImportSHPClick()

@@ -154,9 +154,9 @@ void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
     BeginInsertItem(0, std::string());
 }
 
-void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption)
+void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad)
 {
-    TRoad* road = CurrentRoad();
+    TRoad* road = OnRoad ? OnRoad : CurrentRoad();
     if (!road || !Plan() || !FGrx)
         return;
     if (!road->Calculated) {
@@ -170,6 +170,13 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption)
     station.SelectItem();
     FGrx->SetCurrentItem(&station);
     BeginInsertItem(Mode, TranslateText(Caption));
+}
+
+void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
+{
+    if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
+        if (TRoad* road = station->Road())
+            StartDiaplaceTool(0, "Νέα Διατομή", road);
 }
 
 void SetCircularRoadWidths(TRoad& Road)

@@ -9,6 +9,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_hull.h"
 #include "terrain/terrain_line.h"
+#include "terrain/terrain_line_linker.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
@@ -18,6 +19,8 @@
 #include "terrain/triangulation/triangulate_boundary.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/validation/terrain_progress_panel.h"
+#include "terrain/ui/fit_z_form.h"
+#include "terrain/ui/terrain_volume_form.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 
@@ -291,6 +294,76 @@ void TOrizForm::CalculateTriangulationBoundary()
     }
     UpdateCursor();
     RefreshTerrainView();
+}
+
+void TOrizForm::mi_CalculateVolumeDifferenceClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || !set->Volume || !FGrx)
+        return;
+    TTerrainVolumeForm* form = TTerrainVolumeForm::Shared();
+    // Made here when the program made none at its start.
+    if (!form)
+        form = new TTerrainVolumeForm(window());
+    form->Project = Project;
+    form->Grx = FGrx;
+    form->ImportData(*set->Volume);
+    form->show();
+    form->raise();
+}
+
+void TOrizForm::mi_FitZClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || set->Terrains.empty() || !FGrx)
+        return;
+    IdleAction();
+    TFitZForm form(this);
+    form.Terrain = set;
+    form.Grx = FGrx;
+    form.FormShow();
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    form.InterpolateHeights();
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::JoinTerrainLines()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    if (!terrain || !FGrx)
+        return;
+    // The selected lines of the current terrain: the linker compares their
+    // points by index.
+    std::vector<int32_t> joined;
+    for (TGrxItem* item : FGrx->SelectedItems)
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(item);
+            e && &e->Terrain == terrain && e->Kind == TTerrainElementKind::teLine && e->Index >= 0 &&
+            e->Index < terrain->POBCount())
+            joined.push_back(e->Index);
+    if (joined.size() < 2)
+        return;
+    TTerrainLineLinker linker;
+    std::vector<const TTerrainLine*> lines;
+    for (const int32_t i : joined)
+        lines.push_back(&terrain->POBList[static_cast<size_t>(i)]);
+    linker.LinkLines(lines);
+    FGrx->ClearSelected();
+    for (const int32_t i : joined)
+        terrain->POBList[static_cast<size_t>(i)].Flags.SetDeleted(true);
+    for (const auto& chain : linker.Lines) {
+        if (!chain->Valid || chain->Points.size() < 2)
+            continue;
+        const int32_t at = terrain->NewLine(pobBreakline).Index;
+        for (const int32_t p : chain->Points)
+            terrain->GetLine(at).NewPoint(*terrain, p);
+    }
+    terrain->PerformDelete();
+    terrain->InvalidateStreams();
+    terrain->Change();
+    FGrx->ChangeWorld();
+    SelectionChanged();
 }
 
 void TOrizForm::mi_CalculateAreaClick()

@@ -56,6 +56,21 @@ bool AllSelectedAre(const TGrx& G)
     return true;
 }
 
+// How many of the selected items are breaklines of the project's current
+// terrain.
+int SelectedBreaklinesOfCurrentTerrain(const TGrx& G, TProject* Project)
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    const TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    int count = 0;
+    for (TGrxItem* item : G.SelectedItems)
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(item);
+            e && terrain && &e->Terrain == terrain && e->Kind == TTerrainElementKind::teLine && e->Index >= 0 &&
+            e->Index < terrain->POBCount() && terrain->POBList[static_cast<size_t>(e->Index)].FPOBType == pobBreakline)
+            ++count;
+    return count;
+}
+
 bool IsTerrainPointOrLine(const TGrxItem* Item)
 {
     auto* e = dynamic_cast<const TTerrainElementItem*>(Item);
@@ -202,6 +217,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(324) + tools + Tr("Απλοποίηση γραμμής"));
             add(id(328) + tools + Tr("Απλοποίηση καμπυλών γραμμής"));
             add(id(326) + tools + Tr("Δημιουργία κλειστών γραμμών"));
+        }
+        // Breaklines of the current terrain: joined where their ends meet.
+        if (selected > 1 && SelectedBreaklinesOfCurrentTerrain(g, Project) == selected) {
+            add("-");
+            add(id(710) + Tr("Ένωση γραμμών"));
         }
         // One drawing line.
         if (auto* line = dynamic_cast<TDrawingLine*>(current); line && selected == 1) {
@@ -378,6 +398,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 325: drawingCommand(&TDrawing::ReverseLines); break;
     case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
     case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
+    case 710: JoinTerrainLines(); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;
     case 328: drawingCommand(&TDrawing::DeCurveSelected); break;
     case 330: drawingCommand(&TDrawing::BreakSelectedLine); break;

@@ -312,6 +312,9 @@ public:
     void InsertItemPoint(double x, double y);
     virtual void ActionFloat(double x, double y);
     void EndInsertItem();
+    // After EndInsertItem kept a new item (its PreDone answered -3) that
+    // was inserted in mode Kind; a window may start the next one here.
+    virtual void InsertionCompleted(TGrxItem& Item, int32_t Kind) {}
     void ClearAction();
     virtual void IdleAction();
     // Esc in a view: the running command ends and the selection is cleared.

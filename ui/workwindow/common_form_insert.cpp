@@ -413,6 +413,7 @@ void TCommonForm::EndInsertItem()
     if (!grx || !grx->CurrentItem())
         return;
     TGrxItem& item = *grx->CurrentItem();
+    const int32_t kind = grx->CurrentData.PreMode;
     // Whether the item's PreDone opens a block of its own for what it
     // changes besides itself.
     TUndo* history = GetUndo();
@@ -458,6 +459,8 @@ void TCommonForm::EndInsertItem()
     SelectionChanged();
     if (TGrx* g = Grx())
         g->ClearExtMarks();
+    if (answer == -3)
+        InsertionCompleted(item, kind);
 }
 
 void TCommonForm::ClearAction()

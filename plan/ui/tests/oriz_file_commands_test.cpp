@@ -126,8 +126,9 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
     for (QMenu* m : {import, exportMenu})
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadASCIIDrawing", "mi_ImportSHP",
-                                               "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTexnika", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
+    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
+                                               "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTexnika",
+                                               "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportTexnika"}));
 }
 

@@ -22,6 +22,7 @@
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/tests/ring_profile_stand_in.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
 #include "ui/tests/widget_golden.h"
 
@@ -697,3 +698,41 @@ TEST_F(OrizPopup, AMergeOffersTheLineMergeAndTheCommonStationsOfItsBranches)
 }
 
 }  // namespace
+
+TEST_F(OrizPopup, SelectedBreaklinesWhoseEndsMeetAreJoinedIntoOne)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    TTerrain& t = *set->CurrentTerrain;
+    ASSERT_GT(t.PointCount(), 5);
+    const int32_t before = t.POBCount();
+    // (1, 2, 3), (3, 4) and (5, 4), and a perimeter beside them.
+    const std::vector<std::vector<int32_t>> chains{{1, 2, 3}, {3, 4}, {5, 4}};
+    for (const auto& c : chains)
+        t.NewLine(pobBreakline).POBPointList = c;
+    t.NewLine(pobPerimeter).POBPointList = {0, 1, 2};
+    t.LinkPointsToLines();
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    for (int32_t i = 0; i < 3; ++i)
+        t.ElementItem(TTerrainElementKind::teLine, before + i).SelectItem();
+    ASSERT_EQ(g.SelectedCount(), 3);
+    const std::vector<TEntry> menu = MenuAt(g.maxX + 1000, g.maxY + 1000);
+    EXPECT_TRUE(Has(menu, 710));
+    // With the perimeter selected too the entry is not offered.
+    t.ElementItem(TTerrainElementKind::teLine, before + 3).SelectItem();
+    EXPECT_FALSE(Has(MenuAt(g.maxX + 1000, g.maxY + 1000), 710));
+    g.ClearSelected();
+    for (int32_t i = 0; i < 3; ++i)
+        t.ElementItem(TTerrainElementKind::teLine, before + i).SelectItem();
+    Form->PopupClicked(nullptr, 710, 0, 0);
+    EXPECT_EQ(g.SelectedCount(), 0);
+    ASSERT_EQ(t.POBCount(), before + 2);
+    bool joined = false, perimeter = false;
+    for (const TTerrainLine& l : t.POBList) {
+        joined = joined || (l.FPOBType == pobBreakline && l.POBPointList == std::vector<int32_t>{5, 4, 3, 2, 1});
+        perimeter = perimeter || (l.FPOBType == pobPerimeter && l.POBPointList == std::vector<int32_t>{0, 1, 2});
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(perimeter);
+}

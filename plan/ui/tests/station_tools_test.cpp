@@ -12,6 +12,7 @@
 #include "graphics/grx.h"
 #include "road/dia_place.h"
 #include "road/interchange_hooks.h"
+#include "road/road_services.h"
 
 #include <QAction>
 
@@ -87,19 +88,69 @@ TEST_F(StationTools, ANewStationPlacedWithTheMouseIsOneUndoBlock)
     const double station = 200.37;
     const TRealPoint p = At(road, station, 2);
     Form->InsertItemPoint(p.xi, p.yi);
-    EXPECT_FALSE(Form->Grx()->PreviewMode);
-    ASSERT_EQ(road.DiaPlaceList.size(), before + 1);
+    // The station stays and the next one waits for its click at once.
+    EXPECT_TRUE(Form->Grx()->PreviewMode);
+    ASSERT_EQ(road.DiaPlaceList.size(), before + 2);
     EXPECT_NE(road.DiaplaceOnXth(station), nullptr);
     EXPECT_EQ(undo.BlockCount(), blocks + 1);
     EXPECT_EQ(Finalized, 1);
     EXPECT_TRUE(Messages.empty());
+    // Cancelling the next one leaves the placed station alone.
+    Form->EndInsertItem();
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    EXPECT_EQ(road.DiaPlaceList.size(), before + 1);
+    EXPECT_NE(road.DiaplaceOnXth(station), nullptr);
+    EXPECT_EQ(undo.BlockCount(), blocks + 1);
+}
+
+TEST_F(StationTools, StationsPlacedOneAfterAnotherEachMakeTheirOwnUndoBlock)
+{
+    TRoad& road = Road(0);
+    const size_t before = road.DiaPlaceList.size();
+    TUndo& undo = *Project->OrizUndo;
+    const int blocks = undo.BlockCount();
+    Run(road, "mi_NewDiaplace");
+    for (const double station : {120.37, 140.37, 160.37}) {
+        const TRealPoint p = At(road, station, -1);
+        Form->InsertItemPoint(p.xi, p.yi);
+        EXPECT_NE(road.DiaplaceOnXth(station), nullptr) << station;
+    }
+    // A click off the road keeps the fourth waiting.
+    Form->InsertItemPoint(1e7, 1e7);
+    EXPECT_TRUE(Form->Grx()->PreviewMode);
+    Form->EndInsertItem();
+    EXPECT_EQ(road.DiaPlaceList.size(), before + 3);
+    EXPECT_EQ(undo.BlockCount(), blocks + 3);
+    EXPECT_EQ(Finalized, 3);
+}
+
+TEST_F(StationTools, TheMandatoryPointToolGivesTheClickedPointToTheRoadAndLeavesNoStation)
+{
+    TRoad& road = Road(0);
+    const size_t before = road.DiaPlaceList.size();
+    const TRoadServices saved = RoadServices();
+    std::vector<TRealPoint> points;
+    RoadServices().AddUserMandatory = [&](TRoad& r, double X, double Y) {
+        EXPECT_EQ(&r, &road);
+        points.push_back({X, Y});
+    };
+    Run(road, "mi_NewUserMandatory");
+    EXPECT_EQ(road.DiaPlaceList.size(), before + 1);
+    const TRealPoint p = At(road, 300.25, 4.5);
+    Form->InsertItemPoint(p.xi, p.yi);
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    EXPECT_EQ(road.DiaPlaceList.size(), before);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].xi, p.xi, 1e-9);
+    EXPECT_NEAR(points[0].yi, p.yi, 1e-9);
+    RoadServices() = saved;
 }
 
 TEST_F(StationTools, EveryToolCancelledBeforeItsClickRemovesItsStation)
 {
     TRoad& road = Road(0);
     const size_t before = road.DiaPlaceList.size();
-    for (const char* command : {"mi_NewDiaplace", "mi_NewSectionLine", "mi_NewFlowLine"}) {
+    for (const char* command : {"mi_NewDiaplace", "mi_NewSectionLine", "mi_NewFlowLine", "mi_NewUserMandatory"}) {
         Run(road, command);
         EXPECT_EQ(road.DiaPlaceList.size(), before + 1) << command;
         Form->EndInsertItem();

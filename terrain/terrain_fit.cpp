@@ -1,0 +1,330 @@
+#include "terrain/terrain_fit.h"
+
+#include "geometry/space_helpers.h"
+#include "terrain/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+constexpr double CoincidenceTolerance = 0.001;
+
+bool Finite(const TTerrainPoint& p) { return std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ); }
+
+// One grid of buckets over the source: each bucket lists the source
+// points that lie in it and the triangles whose boxes (widened by the
+// containment tolerance) meet it, both in the source's order; the plan
+// corners of the triangles are kept together. Queries in the order of the
+// buckets read neighbouring memory.
+class TSourceGrid {
+public:
+    explicit TSourceGrid(const TTerrain& Source) : FSource(Source)
+    {
+        const size_t nt = Source.TriangleList.size(), np = Source.PointList.size();
+        std::vector<std::array<double, 4>> boxes(nt);
+        std::vector<bool> usable(nt, false);
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        const auto widen = [&](double x0, double y0, double x1, double y1) {
+            minX = std::min(minX, x0);
+            minY = std::min(minY, y0);
+            maxX = std::max(maxX, x1);
+            maxY = std::max(maxY, y1);
+        };
+        FCorners.resize(nt);
+        for (size_t t = 0; t < nt; ++t)
+            if ((usable[t] = Box(static_cast<int32_t>(t), boxes[t])))
+                widen(boxes[t][0], boxes[t][1], boxes[t][2], boxes[t][3]);
+        for (const TTerrainPoint& p : Source.PointList)
+            if (Finite(p))
+                widen(p.FX, p.FY, p.FX, p.FY);
+        if (!(minX <= maxX && minY <= maxY) || !std::isfinite(maxX - minX) || !std::isfinite(maxY - minY))
+            return;
+        // About two triangles (one point) to a bucket.
+        const double w = std::max(maxX - minX, 1e-6), h = std::max(maxY - minY, 1e-6);
+        const double wanted = std::max(1.0, static_cast<double>(std::max(nt / 2, np)));
+        const double size = std::sqrt(w * h / wanted);
+        FCountX = static_cast<int64_t>(std::clamp(std::ceil(w / size), 1.0, 65536.0));
+        FCountY = static_cast<int64_t>(std::clamp(std::ceil(h / size), 1.0, 65536.0));
+        while (FCountX * FCountY > 4 * static_cast<int64_t>(wanted) + 16) {
+            FCountX = std::max<int64_t>(1, FCountX / 2);
+            FCountY = std::max<int64_t>(1, FCountY / 2);
+        }
+        FLeft = minX;
+        FBottom = minY;
+        FCellW = w / static_cast<double>(FCountX);
+        FCellH = h / static_cast<double>(FCountY);
+        const size_t cells = static_cast<size_t>(FCountX * FCountY);
+        // The triangles of every bucket, in the source's order.
+        FTriStart.assign(cells + 1, 0);
+        const auto eachCell = [&](const std::array<double, 4>& b, auto&& f) {
+            const int64_t i0 = ColumnOf(b[0]), j0 = RowOf(b[1]), i1 = ColumnOf(b[2]), j1 = RowOf(b[3]);
+            for (int64_t j = j0; j <= j1; ++j)
+                for (int64_t i = i0; i <= i1; ++i)
+                    f(static_cast<size_t>(j * FCountX + i));
+        };
+        for (size_t t = 0; t < nt; ++t)
+            if (usable[t])
+                eachCell(boxes[t], [&](size_t c) { ++FTriStart[c + 1]; });
+        for (size_t c = 1; c <= cells; ++c)
+            FTriStart[c] += FTriStart[c - 1];
+        FTriItems.resize(static_cast<size_t>(FTriStart[cells]));
+        std::vector<int64_t> at(FTriStart.begin(), FTriStart.end() - 1);
+        for (size_t t = 0; t < nt; ++t)
+            if (usable[t])
+                eachCell(boxes[t], [&](size_t c) { FTriItems[static_cast<size_t>(at[c]++)] = static_cast<int32_t>(t); });
+        // The points of every bucket.
+        FPointStart.assign(cells + 1, 0);
+        for (const TTerrainPoint& p : Source.PointList)
+            if (Finite(p))
+                ++FPointStart[CellOf(p.FX, p.FY) + 1];
+        for (size_t c = 1; c <= cells; ++c)
+            FPointStart[c] += FPointStart[c - 1];
+        FPointItems.resize(static_cast<size_t>(FPointStart[cells]));
+        FPointXY.resize(FPointItems.size());
+        at.assign(FPointStart.begin(), FPointStart.end() - 1);
+        for (const TTerrainPoint& p : Source.PointList)
+            if (Finite(p)) {
+                const auto k = static_cast<size_t>(at[CellOf(p.FX, p.FY)]++);
+                FPointItems[k] = p.Index;
+                FPointXY[k] = {p.FX, p.FY};
+            }
+    }
+    bool Empty() const { return FTriStart.empty(); }
+    // The bucket of a plan point (clamped to the grid).
+    size_t CellOf(double X, double Y) const { return static_cast<size_t>(RowOf(Y) * FCountX + ColumnOf(X)); }
+    size_t CellCount() const { return static_cast<size_t>(FCountX * FCountY); }
+    // The lowest-numbered source point closer than the coincidence
+    // tolerance; -1 when none.
+    int32_t Coinciding(double X, double Y) const
+    {
+        if (Empty() || !Inside(X, Y, CoincidenceTolerance))
+            return -1;
+        const int64_t i0 = ColumnOf(X - CoincidenceTolerance), i1 = ColumnOf(X + CoincidenceTolerance);
+        const int64_t j0 = RowOf(Y - CoincidenceTolerance), j1 = RowOf(Y + CoincidenceTolerance);
+        int32_t best = -1;
+        for (int64_t j = j0; j <= j1; ++j)
+            for (int64_t i = i0; i <= i1; ++i) {
+                const size_t c = static_cast<size_t>(j * FCountX + i);
+                for (int64_t k = FPointStart[c]; k < FPointStart[c + 1]; ++k) {
+                    const int32_t q = FPointItems[static_cast<size_t>(k)];
+                    const std::array<double, 2>& p = FPointXY[static_cast<size_t>(k)];
+                    if ((best < 0 || q < best) && std::fabs(p[0] - X) < CoincidenceTolerance &&
+                        std::fabs(p[1] - Y) < CoincidenceTolerance &&
+                        std::hypot(p[0] - X, p[1] - Y) < CoincidenceTolerance)
+                        best = q;
+                }
+            }
+        return best;
+    }
+    // The last triangle in the source's order that holds the point, and the
+    // height of its plane there; false when none does.
+    bool Height(double X, double Y, double& Z) const
+    {
+        if (Empty() || !Inside(X, Y, 0))
+            return false;
+        const size_t c = CellOf(X, Y);
+        for (int64_t k = FTriStart[c + 1] - 1; k >= FTriStart[c]; --k) {
+            const int32_t tri = FTriItems[static_cast<size_t>(k)];
+            const std::array<double, 6>& v = FCorners[static_cast<size_t>(tri)];
+            // A point well outside (by more than a millionth of the
+            // triangle, far beyond the tolerance) is passed over at once;
+            // the rest take the tolerant test.
+            const double D = CrossProduct3Points(v[0], v[1], v[2], v[3], v[4], v[5]);
+            const double s = D < 0 ? -1 : 1, e = -1e-6 * std::fabs(D);
+            if (s * CrossProduct3Points(X, Y, v[2], v[3], v[4], v[5]) < e ||
+                s * CrossProduct3Points(v[0], v[1], X, Y, v[4], v[5]) < e ||
+                s * CrossProduct3Points(v[0], v[1], v[2], v[3], X, Y) < e)
+                continue;
+            if (PointInTriangleTol(X, Y, v[0], v[1], v[2], v[3], v[4], v[5])) {
+                const TTerrainTriangle& t = FSource.TriangleList[static_cast<size_t>(tri)];
+                const TTerrainPoint* pts = FSource.PointList.data();
+                Z = InterpolateZInTriangle(X, Y, v[0], v[1], pts[t.Points[0]].FZ, v[2], v[3], pts[t.Points[1]].FZ,
+                                           v[4], v[5], pts[t.Points[2]].FZ);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool Inside(double X, double Y, double Margin) const
+    {
+        if (!std::isfinite(X) || !std::isfinite(Y))
+            return false;
+        const double fx = (X - FLeft) / FCellW, fy = (Y - FBottom) / FCellH;
+        const double mx = Margin / FCellW + 1e-9, my = Margin / FCellH + 1e-9;
+        return fx >= -mx && fy >= -my && fx <= static_cast<double>(FCountX) + mx &&
+               fy <= static_cast<double>(FCountY) + my;
+    }
+    // The triangle's box widened by the containment tolerance; false for a
+    // triangle naming a point beyond the list or lying off the finite plane.
+    bool Box(int32_t T, std::array<double, 4>& B)
+    {
+        const TTerrainTriangle& t = FSource.TriangleList[static_cast<size_t>(T)];
+        const int32_t n = FSource.PointCount();
+        for (const int32_t p : t.Points)
+            if (p < 0 || p >= n)
+                return false;
+        B = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        std::array<double, 6>& corners = FCorners[static_cast<size_t>(T)];
+        for (size_t k = 0; k < 3; ++k) {
+            const TTerrainPoint& q = FSource.PointList[static_cast<size_t>(t.Points[k])];
+            if (!Finite(q))
+                return false;
+            corners[2 * k] = q.FX;
+            corners[2 * k + 1] = q.FY;
+            B = {std::min(B[0], q.FX), std::min(B[1], q.FY), std::max(B[2], q.FX), std::max(B[3], q.FY)};
+        }
+        const double e = 1e-8 * std::max({B[2] - B[0], B[3] - B[1], 1e-3});
+        B = {B[0] - e, B[1] - e, B[2] + e, B[3] + e};
+        return std::isfinite(B[2] - B[0]) && std::isfinite(B[3] - B[1]);
+    }
+    int64_t ColumnOf(double X) const
+    {
+        const double f = std::floor((X - FLeft) / FCellW);
+        return f < 0 ? 0 : f >= static_cast<double>(FCountX) ? FCountX - 1 : static_cast<int64_t>(f);
+    }
+    int64_t RowOf(double Y) const
+    {
+        const double f = std::floor((Y - FBottom) / FCellH);
+        return f < 0 ? 0 : f >= static_cast<double>(FCountY) ? FCountY - 1 : static_cast<int64_t>(f);
+    }
+
+    const TTerrain& FSource;
+    double FLeft = 0, FBottom = 0, FCellW = 1, FCellH = 1;
+    int64_t FCountX = 0, FCountY = 0;
+    std::vector<int64_t> FTriStart, FPointStart;
+    std::vector<int32_t> FTriItems, FPointItems;
+    // The plan corners of every triangle, beside one another for the
+    // queries.
+    std::vector<std::array<double, 6>> FCorners;
+    std::vector<std::array<double, 2>> FPointXY;
+};
+
+void Report(const TFitProgress& Progress, double Fraction)
+{
+    if (Progress)
+        Progress(Fraction);
+}
+
+void RefreshNetwork(TTerrain& T)
+{
+    T.SetVertexOrder();
+    T.LinkPointsToTriangles();
+    T.LinkPointsToLines();
+    T.GenerateNormals();
+    T.CalculateExtents();
+    T.InvalidateStreams();
+    T.Change();
+}
+
+int64_t NetworkFromNetwork(TTerrain& Target, const TTerrain& Source, const TFitProgress& Progress)
+{
+    Report(Progress, 0);
+    const int32_t n = Target.PointCount();
+    std::vector<double> z(static_cast<size_t>(n));
+    std::vector<bool> fitted(static_cast<size_t>(n), false);
+    const TSourceGrid grid(Source);
+    // The target points in the order of the grid's buckets (a counting
+    // sort), so that neighbouring queries read neighbouring memory; the
+    // answers do not depend on the order.
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    if (!grid.Empty()) {
+        std::vector<int32_t> start(grid.CellCount() + 1, 0);
+        std::vector<uint32_t> cell(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
+            cell[static_cast<size_t>(i)] = static_cast<uint32_t>(grid.CellOf(p.FX, p.FY));
+            ++start[cell[static_cast<size_t>(i)] + 1];
+        }
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        for (int32_t i = 0; i < n; ++i)
+            order[static_cast<size_t>(start[cell[static_cast<size_t>(i)]]++)] = i;
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = order[static_cast<size_t>(k)];
+        const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
+        z[static_cast<size_t>(i)] = p.FZ;
+        const int32_t q = grid.Coinciding(p.FX, p.FY);
+        double h = 0;
+        if (q >= 0) {
+            fitted[static_cast<size_t>(i)] = true;
+            z[static_cast<size_t>(i)] = Source.PointList[static_cast<size_t>(q)].FZ;
+        } else if (grid.Height(p.FX, p.FY, h) && std::isfinite(h)) {
+            fitted[static_cast<size_t>(i)] = true;
+            z[static_cast<size_t>(i)] = h;
+        }
+        if (k % 256 == 0)
+            Report(Progress, static_cast<double>(k) / n);
+    }
+    int64_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        Target.PointList[static_cast<size_t>(i)].FZ = z[static_cast<size_t>(i)];
+        count += fitted[static_cast<size_t>(i)];
+    }
+    RefreshNetwork(Target);
+    Report(Progress, 1);
+    return count;
+}
+
+}  // namespace
+
+int64_t InterpolateHeights(TTerrain& Target, TTerrain& Source, const TFitProgress& Progress)
+{
+    const bool targetRaster = Target.TerrainMode == 1, sourceRaster = Source.TerrainMode == 1;
+    if (targetRaster && sourceRaster)
+        return -1;
+    if (&Target == &Source)
+        return 0;
+    if (!targetRaster && !sourceRaster)
+        return NetworkFromNetwork(Target, Source, Progress);
+    int64_t count = 0;
+    if (!targetRaster) {
+        const int32_t n = Target.PointCount();
+        for (int32_t i = 0; i < n; ++i) {
+            TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
+            double h = 0;
+            if (Source.DEM2.GetZFromXY(p.FX, p.FY, h) && std::isfinite(h)) {
+                p.FZ = h;
+                ++count;
+            }
+            if (i % 256 == 0)
+                Report(Progress, static_cast<double>(i) / n);
+        }
+        RefreshNetwork(Target);
+        Report(Progress, 1);
+        return count;
+    }
+    TTerrainDEM2& dem = Target.DEM2;
+    if (!dem.Sized())
+        return 0;
+    for (int32_t j = 0; j < dem.YCount; ++j) {
+        for (int32_t i = 0; i < dem.XCount; ++i) {
+            double h = 0;
+            const double x = dem.XPosition + i * dem.XDistance, y = dem.YPosition + j * dem.YDistance;
+            if (Source.GetZFromXY(x, y, h) && std::isfinite(h)) {
+                dem.Heights[static_cast<size_t>(static_cast<int64_t>(j) * dem.XCount + i)] = static_cast<float>(h);
+                ++count;
+            }
+        }
+        Report(Progress, static_cast<double>(j + 1) / dem.YCount);
+    }
+    // The raster's valid extents, the terrain's extents and its drawings
+    // follow the new heights.
+    dem.CalcExtents();
+    Target.CalculateExtents();
+    Target.InvalidateStreams();
+    Target.Change();
+    return count;
+}
+
+}  // namespace vialtro

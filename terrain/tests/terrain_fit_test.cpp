@@ -1,0 +1,156 @@
+// Elevation fitting between terrains: coinciding points, the last source
+// triangle that holds a point, rasters on either side, and the answer of a
+// test of every triangle on a random network.
+#include "terrain/terrain_fit.h"
+
+#include "geometry/space_helpers.h"
+#include "terrain/terrain.h"
+
+#include "terrain_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace vialtro;
+using namespace vialtro::terrain_test;
+
+namespace {
+
+struct TPair {
+    TTerrain Target{nullptr}, Source{nullptr};
+    TPair()
+    {
+        for (TTerrain* t : {&Target, &Source}) {
+            t->Settings.PointNaming = false;
+            t->CurrentLayer = t->NewLayer();
+        }
+    }
+};
+
+// A raster of 3 x 3 nodes 10 m apart from (0, 0) at height 50 + x, the
+// last node without data.
+void Raster(TTerrain& t)
+{
+    t.TerrainMode = 1;
+    TTerrainDEM2& d = t.DEM2;
+    d.XPosition = d.YPosition = 0;
+    d.XDistance = d.YDistance = 10;
+    d.XCount = d.YCount = 3;
+    d.Heights.assign(9, 0);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            d.Heights[static_cast<size_t>(j * 3 + i)] = static_cast<float>(50 + 10 * i);
+    d.Heights[8] = d.NoDataHeight;
+    d.CalcExtents();
+}
+
+}  // namespace
+
+TEST(TerrainFit, CoincidingPointsFirstThenTheLastTriangleThatHoldsThePoint)
+{
+    TPair f;
+    AddPoints(f.Source, {{0, 0, 10}, {10, 0, 10}, {0, 10, 10}, {10, 10, 10}, {50, 50, 77}});
+    // Two triangles over the same place at heights 10 and 20: the later one
+    // answers.
+    AddTriangles(f.Source, {{0, 2, 1}, {1, 2, 3}});
+    Relink(f.Source);
+    TPair g;
+    AddPoints(g.Source, {{0, 0, 10}, {10, 0, 20}, {0, 10, 20}, {10, 10, 20}});
+    AddTriangles(g.Source, {{0, 2, 1}, {1, 2, 3}, {0, 3, 1}});
+    Relink(g.Source);
+    AddPoints(f.Target, {{50.0004, 50, 1}, {2, 2, 1}, {8, 8, 1}, {100, 100, 5}, {5, 5, 1}});
+    Relink(f.Target);
+    EXPECT_EQ(InterpolateHeights(f.Target, f.Source), 4);
+    EXPECT_EQ(f.Target.PointList[0].FZ, 77) << "a coinciding point outside every triangle";
+    EXPECT_NEAR(f.Target.PointList[1].FZ, 10, 1e-12);
+    EXPECT_EQ(f.Target.PointList[3].FZ, 5) << "outside the source: kept";
+    // The later of overlapping triangles: (0, 3, 1) from 10 to 20.
+    AddPoints(g.Target, {{6, 2, 0}});
+    const double expected = InterpolateZInTriangle(6, 2, 0, 0, 10, 10, 10, 20, 10, 0, 20);
+    EXPECT_EQ(InterpolateHeights(g.Target, g.Source), 1);
+    EXPECT_NEAR(g.Target.PointList[0].FZ, expected, 1e-12);
+    EXPECT_NE(g.Target.PointList[0].FZ, 20);
+    EXPECT_TRUE(f.Target.ValidExtentsPosition);
+}
+
+TEST(TerrainFit, RastersOnEitherSideAndNeverTwoRasters)
+{
+    TPair f;
+    Raster(f.Source);
+    AddPoints(f.Target, {{5, 0, 1}, {15, 15, 2}, {30, 30, 3}, {5, 5, 4}});
+    EXPECT_EQ(InterpolateHeights(f.Target, f.Source), 2);
+    EXPECT_NEAR(f.Target.PointList[0].FZ, 55, 1e-4);
+    EXPECT_EQ(f.Target.PointList[1].FZ, 2) << "over a cell without data";
+    EXPECT_EQ(f.Target.PointList[2].FZ, 3) << "outside the raster";
+    EXPECT_NEAR(f.Target.PointList[3].FZ, 55, 1e-4);
+    // A raster target over a network: every node on it takes its height.
+    TPair g;
+    Raster(g.Target);
+    AddPoints(g.Source, {{-1, -1, 7}, {15, -1, 7}, {-1, 15, 7}, {15, 15, 7}});
+    AddTriangles(g.Source, {{0, 2, 1}, {1, 2, 3}});
+    Relink(g.Source);
+    EXPECT_EQ(InterpolateHeights(g.Target, g.Source), 4);
+    EXPECT_EQ(g.Target.DEM2.Heights[0], 7);
+    EXPECT_EQ(g.Target.DEM2.Heights[4], 7);
+    EXPECT_EQ(g.Target.DEM2.Heights[2], 70) << "off the network: kept";
+    EXPECT_EQ(g.Target.DEM2.Heights[8], g.Target.DEM2.NoDataHeight);
+    TTerrain other(nullptr);
+    Raster(other);
+    EXPECT_EQ(InterpolateHeights(g.Target, other), -1);
+}
+
+TEST(TerrainFit, TheBucketsGiveWhatATestOfEveryTriangleGives)
+{
+    TPair f;
+    std::mt19937_64 rng(118);
+    std::uniform_real_distribution<double> u(0, 100), h(0, 50);
+    GridNetwork(f.Source, 30, 3.5, [&](double, double) { return h(rng); }, [](int i, int j) { return (i * j) % 7 == 3; });
+    for (int k = 0; k < 3000; ++k) {
+        TTerrainPoint& p = f.Target.NewPoint();
+        p.FX = u(rng);
+        p.FY = u(rng);
+        p.FZ = -1;
+    }
+    // A few on the network's vertices and edges.
+    for (int k = 0; k < 50; ++k) {
+        const TTerrainPoint& a = f.Source.PointList[static_cast<size_t>(k * 7)];
+        TTerrainPoint& p = f.Target.NewPoint();
+        p.FX = a.FX + (k % 2 ? 1.75 : 0);
+        p.FY = a.FY;
+        p.FZ = -1;
+    }
+    std::vector<double> brute;
+    for (const TTerrainPoint& p : f.Target.PointList) {
+        double z = p.FZ;
+        bool coincide = false;
+        for (const TTerrainPoint& q : f.Source.PointList)
+            if (std::hypot(q.FX - p.FX, q.FY - p.FY) < 0.001) {
+                z = q.FZ;
+                coincide = true;
+                break;
+            }
+        if (!coincide)
+            for (int32_t t = 0; t < f.Source.TriangleCount(); ++t) {
+                const auto& v = f.Source.TriangleList[static_cast<size_t>(t)].Points;
+                const TTerrainPoint &a = f.Source.PointList[static_cast<size_t>(v[0])],
+                                    &b = f.Source.PointList[static_cast<size_t>(v[1])],
+                                    &c = f.Source.PointList[static_cast<size_t>(v[2])];
+                if (PointInTriangleTol(p.FX, p.FY, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY))
+                    z = InterpolateZInTriangle(p.FX, p.FY, a.FX, a.FY, a.FZ, b.FX, b.FY, b.FZ, c.FX, c.FY, c.FZ);
+            }
+        brute.push_back(z);
+    }
+    int reports = 0;
+    double last = -1;
+    InterpolateHeights(f.Target, f.Source, [&](double x) {
+        EXPECT_GE(x, last);
+        last = x;
+        ++reports;
+    });
+    EXPECT_EQ(last, 1);
+    EXPECT_GT(reports, 10);
+    for (size_t i = 0; i < brute.size(); ++i)
+        ASSERT_EQ(f.Target.PointList[i].FZ, brute[i]) << i;
+}
