@@ -401,6 +401,90 @@ void TRunTime::Reset()
         OnReset(*this);
 }
 
+// ---- the console ----
+
+void TRunTime::InteractiveBegin()
+{
+    Initialize();
+    PushStepOver(false);
+    ++Level;
+    Scope = NewModule(".Interactive", ModuleClassOf<TSymbolTable>());
+    Command = NewParserCommand(pcRun);
+}
+
+void TRunTime::InteractiveRun(const std::string& text)
+{
+    struct TEnd {
+        TRunTime& RunTime;
+        ~TEnd()
+        {
+            if (RunTime.OnTerminate)
+                RunTime.OnTerminate(RunTime);
+        }
+    } end{*this};
+    RunResults.Clear();
+    if (OnRun)
+        OnRun(*this);
+    try {
+        TScanner scanner;
+        scanner.Scan("", text);
+        TParser parser;
+        FConsoleInputs.push_back(parser.ParseInteractiveStatements(scanner.Tokens));
+        for (const auto& statement : FConsoleInputs.back())
+            statement->Execute(*this);
+    } catch (ELangError& error) {
+        StdError(error);
+    } catch (const ELangRunTimeReset&) {
+    }
+}
+
+TValue* TRunTime::InteractiveEvaluate(const std::string& text)
+{
+    struct TEnd {
+        TRunTime& RunTime;
+        ~TEnd()
+        {
+            if (RunTime.OnTerminate)
+                RunTime.OnTerminate(RunTime);
+        }
+    } end{*this};
+    RunResults.Clear();
+    if (OnRun)
+        OnRun(*this);
+    try {
+        TScanner scanner;
+        scanner.Scan("", text);
+        TParser parser;
+        FConsoleExpressions.push_back(parser.ParseInteractiveExpression(scanner.Tokens));
+        return Evaluate(*FConsoleExpressions.back());
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    return nullptr;
+}
+
+void TRunTime::InteractiveEnd()
+{
+    while (!FWithScopes.empty())
+        LeaveWith();
+    --Level;
+    PopStepOver();
+}
+
+void TRunTime::SyntaxCheck(const std::string& sourceFile, const std::string& sourceText)
+{
+    try {
+        Initialize();
+        TScanner scanner;
+        scanner.Scan(sourceFile, sourceText);
+        TParser parser;
+        (void)parser.ParseModule(scanner.Tokens);
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    Reset();
+}
+
 // ---- names ----
 
 TSymbol* TRunTime::LookUpSymbol(const std::string& moduleName, const std::string& name)

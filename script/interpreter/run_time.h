@@ -137,6 +137,17 @@ public:
     void Start(const std::string& sourceFile, const std::string& sourceText, bool importedOnly);
     void StdError(ELangError& error);
 
+    // The interactive console: one module ".Interactive" whose
+    // declarations persist from one input to the next.
+    void InteractiveBegin();
+    // Runs the statements of one input; a script error reaches OnStdError.
+    void InteractiveRun(const std::string& text);
+    // The value of one expression, or none after a script error.
+    TValue* InteractiveEvaluate(const std::string& text);
+    void InteractiveEnd();
+    // Scans and parses a module text without running it.
+    void SyntaxCheck(const std::string& sourceFile, const std::string& sourceText);
+
     // Scopes and names.
     void EnterWith(TValue* value, const std::string& alias, const TTokenLocation& aliasLocation);
     TSymbol* LookUpSymbol(const std::string& moduleName, const std::string& name);
@@ -194,6 +205,10 @@ private:
     // Scopes opened by with statements, loops and the console; freed by
     // LeaveWith (innermost last).
     std::vector<std::unique_ptr<TSymbolTable>> FWithScopes;
+    // The statements of every console input: functions declared by one
+    // input run their bodies from there.
+    std::vector<TParserStatementList> FConsoleInputs;
+    std::vector<TParserExpressionPtr> FConsoleExpressions;
 };
 
 }  // namespace vialtro
