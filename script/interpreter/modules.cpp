@@ -1,9 +1,13 @@
 #include "script/interpreter/modules.h"
 
+#include "script/interpreter/module_math.h"
 #include "script/interpreter/run_time.h"
 
 namespace vialtro {
 
-void RegisterBuiltInModules(TRunTime&) {}
+void RegisterBuiltInModules(TRunTime& runTime)
+{
+    runTime.AddBinding("Math", ModuleClassOf<TModuleMath>(), msTextOnly);
+}
 
 }  // namespace vialtro

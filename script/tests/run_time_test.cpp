@@ -239,3 +239,18 @@ TEST(ScriptRunTime, DeepRecursionIsARunTimeErrorNotACrash)
     EXPECT_EQ(run.Errors, 1);
     EXPECT_EQ(run.Results.ErrorMsg, "Calls nested too deep: more than 1000 levels");
 }
+
+TEST(ScriptMath, MaxValueOfNegativeInfinityIsTheLargestNegativeReal)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("import Math");
+    TValue* value = runTime.InteractiveEvaluate("maxValue([negInfinity])");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->ToReal(), -1.7976931348623157E308);
+    value = runTime.InteractiveEvaluate("arcTan2(0, 1)");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->ToReal(), 3.141592653589793 / 2);
+    runTime.InteractiveEnd();
+}
