@@ -1,12 +1,14 @@
 #include "script/interpreter/modules.h"
 
 #include "script/interpreter/module_math.h"
+#include "script/interpreter/module_strings.h"
 #include "script/interpreter/run_time.h"
 
 namespace vialtro {
 
 void RegisterBuiltInModules(TRunTime& runTime)
 {
+    runTime.AddBinding("Strings", ModuleClassOf<TModuleStrings>(), msTextOnly);
     runTime.AddBinding("Math", ModuleClassOf<TModuleMath>(), msTextOnly);
 }
 
