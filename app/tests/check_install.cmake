@@ -11,6 +11,8 @@ endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
           share/vialtro/Resources/Common/ResourcesS1.dat
           share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+          share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
+          share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -67,6 +69,8 @@ file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/via
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
   share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
   share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+  share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
+  share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
