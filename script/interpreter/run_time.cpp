@@ -1,6 +1,7 @@
 #include "script/interpreter/run_time.h"
 
 #include "core/case_fold.h"
+#include "script/interpreter/breakpoint.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/execute.h"
 #include "script/interpreter/module_system.h"
@@ -530,7 +531,20 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
 {
     Statement = &statement;
     Location = &statement.Location;
-    if (!GetStepOver()) {
+    bool stop = false;
+    for (TBreakpointList* list : BreakpointLists) {
+        if (list->Count() == 0 || !list->Exists(statement.Location.SourceFile, statement.Location.LineIndex - 1))
+            continue;
+        stop = list->ShallStop(statement.Location.SourceFile, statement.Location.LineIndex - 1, *this);
+        break;
+    }
+    if (stop) {
+        // A breakpoint stops also inside a call that is being stepped over.
+        Location = &statement.Location;
+        if (!StepOverStack.empty())
+            StepOverStack.back() = false;
+        Step();
+    } else if (!GetStepOver()) {
         switch (Command.Id.load()) {
         case pcRun: break;
         case pcRunToLine:

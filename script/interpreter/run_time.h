@@ -21,6 +21,7 @@
 
 namespace vialtro {
 
+class TBreakpointList;
 class TRunTime;
 
 // The debugger command that the owner writes into a run time.
@@ -181,6 +182,8 @@ public:
     static constexpr int32_t MaxCallDepth = 1000;
     int32_t CallDepth = 0;
     std::vector<TModuleBinding> Bindings;
+    // Consulted before every statement; not owned.
+    std::vector<TBreakpointList*> BreakpointLists;
     TParserCommand Command;
     TRunResults RunResults;
     std::function<void(TRunTime&, const std::string&)> OnStdOut;
