@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace vialtro {
 
@@ -353,7 +354,41 @@ TSymbolTable* TRunTime::ImportModule(const std::string& name, bool stepOver)
 
 void TRunTime::Run(const std::string& sourceFile, const std::string& sourceText)
 {
-    Start(sourceFile, sourceText, false);
+    if (!Threaded) {
+        Start(sourceFile, sourceText, false);
+        return;
+    }
+    // The thread frees itself; after the reset it touches nothing of the
+    // run time, which the owner may free then.
+    std::thread([this, sourceFile, sourceText] { Start(sourceFile, sourceText, false); }).detach();
+}
+
+void TRunTime::Resume()
+{
+    if (!Threaded)
+        return;
+    {
+        std::lock_guard lock(FEventLock);
+        FEventSet = true;
+    }
+    FEvent.notify_all();
+}
+
+void TRunTime::Suspend()
+{
+    if (!Threaded) {
+        if (OnSuspend)
+            OnSuspend(*this);
+        return;
+    }
+    {
+        std::lock_guard lock(FEventLock);
+        FEventSet = false;
+    }
+    if (OnSuspend)
+        OnSuspend(*this);
+    std::unique_lock lock(FEventLock);
+    FEvent.wait(lock, [this] { return FEventSet; });
 }
 
 void TRunTime::Start(const std::string& sourceFile, const std::string& sourceText, bool importedOnly)
@@ -384,6 +419,17 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
         // A break or continue outside any loop ends the module quietly.
     } catch (const ELangContinue&) {
     } catch (const ELangReturn&) {
+    } catch (const std::exception& e) {
+        // On the run thread nothing is above to catch it.
+        if (!Threaded)
+            throw;
+        ELangRuntimeError error(e.what());
+        StdError(error);
+    } catch (...) {
+        if (!Threaded)
+            throw;
+        ELangRuntimeError error("Unknown exception");
+        StdError(error);
     }
 }
 
@@ -588,8 +634,7 @@ void TRunTime::SetExecutionPoint()
 void TRunTime::Step()
 {
     SetExecutionPoint();
-    if (OnSuspend)
-        OnSuspend(*this);
+    Suspend();
     if (Command.Id.load() == pcStop)
         throw ELangRunTimeReset();
 }

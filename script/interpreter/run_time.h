@@ -13,9 +13,11 @@
 #include "script/interpreter/syntax_tree.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -131,10 +133,19 @@ public:
     TSymbolTable* CreateModule(const std::string& fileName, bool stepOver, bool importedOnly);
     TSymbolTable* ImportModule(const std::string& name, bool stepOver);
 
-    // Runs a script on the calling thread: with a file name its file,
-    // otherwise the text as the module "_InternalModule". The first script
-    // error fills the results and reaches OnStdError.
+    // Runs a script: with a file name its file, otherwise the text as the
+    // module "_InternalModule". The first script error fills the results
+    // and reaches OnStdError. Unthreaded the run ends before Run returns;
+    // with Threaded set it runs on a thread of its own and Run returns at
+    // once. A threaded run calls every event on its thread: OnSuspend only
+    // tells that the run waits (the owner writes the next command and
+    // calls Resume, from any thread), OnReset that it is over (the owner may
+    // free the run time then, and not before). Any exception of a threaded
+    // run is reported as a run-time error.
     void Run(const std::string& sourceFile, const std::string& sourceText);
+    // Lets a suspended threaded run go on; a resume that comes before the
+    // run waits is not lost. Unthreaded it does nothing.
+    void Resume();
     void Start(const std::string& sourceFile, const std::string& sourceText, bool importedOnly);
     void StdError(ELangError& error);
 
@@ -176,6 +187,7 @@ public:
     void SetLocationPtr(const TTokenLocation* location) { Location = location; }
     const TTokenLocation* LocationPtr() const { return Location; }
 
+    bool Threaded = false;
     std::string SearchPath;
     int32_t StatementCount = 0;
     // The depth of script function calls at which a further call fails.
@@ -204,7 +216,14 @@ public:
     TSymbolTable* ModuleSystem = nullptr;
 
 private:
+    void Suspend();
+
     const TTokenLocation* Location = nullptr;
+    // The start event of the run thread: set by Resume, reset before the
+    // run announces a suspension.
+    std::mutex FEventLock;
+    std::condition_variable FEvent;
+    bool FEventSet = false;
     // Scopes opened by with statements, loops and the console; freed by
     // LeaveWith (innermost last).
     std::vector<std::unique_ptr<TSymbolTable>> FWithScopes;
