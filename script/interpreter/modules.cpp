@@ -1,6 +1,7 @@
 #include "script/interpreter/modules.h"
 
 #include "script/interpreter/module_geometry.h"
+#include "script/interpreter/module_io.h"
 #include "script/interpreter/module_math.h"
 #include "script/interpreter/module_strings.h"
 #include "script/interpreter/run_time.h"
@@ -10,6 +11,7 @@ namespace vialtro {
 void RegisterBuiltInModules(TRunTime& runTime)
 {
     runTime.AddBinding("Strings", ModuleClassOf<TModuleStrings>(), msTextOnly);
+    runTime.AddBinding("IO", ModuleClassOf<TModuleIO>(), msTextOnly);
     runTime.AddBinding("Math", ModuleClassOf<TModuleMath>(), msTextOnly);
     runTime.AddBinding("Geometry", ModuleClassOf<TModuleGeometry>(), msTextOnly);
 }
