@@ -119,6 +119,19 @@ void AddSignature(TRunTime& runTime, TType* form, const TAttrFunctionSignature& 
     form->ReturnType = ResolveType(runTime, signature.ReturnType);
 }
 
+// After a pass of a loop body: a break ends the loop, a continue only the
+// pass, a return the loop and what is around it.
+bool LoopGoesOn(TRunTime& runTime)
+{
+    switch (runTime.Unwind) {
+    case TRunTime::uwNone: return true;
+    case TRunTime::uwContinue: runTime.Unwind = TRunTime::uwNone; return true;
+    case TRunTime::uwBreak: runTime.Unwind = TRunTime::uwNone; return false;
+    case TRunTime::uwReturn: return false;
+    }
+    return false;
+}
+
 // One pass of a for loop with the item: assigned to the iterator, or
 // entered as a with-scope around the body. Answers false after a break.
 bool ForPass(TRunTime& runTime, TVariable* iterator, TValue* item, TParserStatement& body)
@@ -135,7 +148,7 @@ bool ForPass(TRunTime& runTime, TVariable* iterator, TValue* item, TParserStatem
         return false;
     } catch (const ELangContinue&) {
     }
-    return true;
+    return LoopGoesOn(runTime);
 }
 
 TVariable* EnterLoop(TRunTime& runTime, TParserFor& loop)
@@ -286,8 +299,11 @@ void TParserIncorrectStatement::Execute(TRunTime& runTime) { Prologue(runTime); 
 
 void TParserBlockStatement::Execute(TRunTime& runTime)
 {
-    for (const auto& statement : Statements)
+    for (const auto& statement : Statements) {
         statement->Execute(runTime);
+        if (runTime.Unwind != TRunTime::uwNone)
+            return;
+    }
 }
 
 void TParserIf::Execute(TRunTime& runTime)
@@ -313,12 +329,17 @@ void TParserDoLoop::Execute(TRunTime& runTime)
     TLevel level(runTime);
     for (;;) {
         try {
-            for (const auto& statement : Statements)
+            for (const auto& statement : Statements) {
                 statement->Execute(runTime);
+                if (runTime.Unwind != TRunTime::uwNone)
+                    break;
+            }
         } catch (const ELangBreak&) {
             return;
         } catch (const ELangContinue&) {
         }
+        if (!LoopGoesOn(runTime))
+            return;
         if (LoopKind == 0 && !IsTrue(runTime, *this->Condition))
             return;
         if (LoopKind == 1 && IsTrue(runTime, *this->Condition))
@@ -340,6 +361,8 @@ void TParserLoop::Execute(TRunTime& runTime)
             return;
         } catch (const ELangContinue&) {
         }
+        if (!LoopGoesOn(runTime))
+            return;
     }
 }
 
@@ -388,20 +411,21 @@ void TParserWith::Execute(TRunTime& runTime)
 void TParserBreak::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    throw ELangBreak();
+    runTime.Unwind = TRunTime::uwBreak;
 }
 
 void TParserContinue::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    throw ELangContinue();
+    runTime.Unwind = TRunTime::uwContinue;
 }
 
 void TParserReturn::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
     TValue* value = Expression ? Eval(runTime, *Expression) : nullptr;
-    throw ELangReturn(value);
+    runTime.ReturnValue = value;
+    runTime.Unwind = TRunTime::uwReturn;
 }
 
 void TParserPrint::Execute(TRunTime& runTime)
@@ -551,6 +575,9 @@ void TParserVarExpression::Execute(TRunTime& runTime)
             TWithScope with(runTime, item);
             Statement->Execute(runTime);
         }
+        // Break and continue belong to the loop around this statement.
+        if (runTime.Unwind != TRunTime::uwNone)
+            return;
     }
 }
 

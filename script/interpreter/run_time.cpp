@@ -164,9 +164,31 @@ RFunctionBodyResult TRunTime::ExecuteFunctionBody(const TParserStatement& body)
         result.Returned = true;
         result.Value = r.Value;
     }
+    if (Unwind == uwReturn) {
+        result.Returned = true;
+        result.Value = ReturnValue;
+        Unwind = uwNone;
+        ReturnValue = nullptr;
+    } else if (Unwind != uwNone) {
+        RaiseUnwind();
+    }
     --Level;
     PopStepOver();
     return result;
+}
+
+void TRunTime::RaiseUnwind()
+{
+    const TUnwind unwind = Unwind;
+    TValue* value = ReturnValue;
+    Unwind = uwNone;
+    ReturnValue = nullptr;
+    switch (unwind) {
+    case uwBreak: throw ELangBreak();
+    case uwContinue: throw ELangContinue();
+    case uwReturn: throw ELangReturn(value);
+    case uwNone: break;
+    }
 }
 
 // ---- modules ----
@@ -291,6 +313,8 @@ TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string
         if (importedOnly && dynamic_cast<const TParserImport*>(statement.get()) == nullptr)
             continue;
         statement->Execute(*this);
+        if (Unwind != uwNone)
+            RaiseUnwind();
     }
     if (!importedOnly)
         Scope = previous;
@@ -413,6 +437,7 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
             RunModule("_InternalModule", sourceText, module, ModuleClassOf<TSymbolTable>(), false, importedOnly);
         }
     } catch (ELangError& error) {
+        Unwind = uwNone;
         StdError(error);
     } catch (const ELangRunTimeReset&) {
     } catch (const ELangBreak&) {
@@ -477,11 +502,18 @@ void TRunTime::InteractiveRun(const std::string& text)
         scanner.Scan("", text);
         TParser parser;
         FConsoleInputs.push_back(parser.ParseInteractiveStatements(scanner.Tokens));
-        for (const auto& statement : FConsoleInputs.back())
+        for (const auto& statement : FConsoleInputs.back()) {
             statement->Execute(*this);
+            if (Unwind != uwNone)
+                RaiseUnwind();
+        }
     } catch (ELangError& error) {
         StdError(error);
     } catch (const ELangRunTimeReset&) {
+    } catch (const ELangBreak&) {
+        // A break, continue or return outside loops and calls ends the input.
+    } catch (const ELangContinue&) {
+    } catch (const ELangReturn&) {
     }
 }
 

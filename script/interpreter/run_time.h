@@ -187,6 +187,17 @@ public:
     void SetLocationPtr(const TTokenLocation* location) { Location = location; }
     const TTokenLocation* LocationPtr() const { return Location; }
 
+    // A break, continue or return on its way to the loop or call that ends
+    // it: the statements between leave without running further ones. A
+    // break or continue that leaves a function body goes on as ELangBreak
+    // or ELangContinue, as one outside any loop at the top of a module.
+    enum TUnwind : uint8_t { uwNone, uwBreak, uwContinue, uwReturn };
+    TUnwind Unwind = uwNone;
+    TValue* ReturnValue = nullptr;
+    // Raises the exception of a pending break, continue or return and
+    // clears it.
+    void RaiseUnwind();
+
     bool Threaded = false;
     std::string SearchPath;
     int32_t StatementCount = 0;
