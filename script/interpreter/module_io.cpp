@@ -177,7 +177,7 @@ namespace {
 TLibIOFileStream* StreamOf(TLink& link)
 {
     TValue* self = link.GetArgument(0)->Value;
-    auto* stream = static_cast<TLibIOFileStream*>(self->Link != nullptr ? self->Link->AsObject : nullptr);
+    auto* stream = static_cast<TLibIOFileStream*>(self->Link.Exists() ? self->Link->AsObject : nullptr);
     if (stream == nullptr)
         RaiseLangRuntimeErrorText("FileStream is closed");
     return stream;
@@ -194,7 +194,7 @@ TLibIOFileStream* OpenStreamOf(TLink& link)
 TFileSearch* SearchOf(TLink& link)
 {
     TValue* self = link.GetArgument(0)->Value;
-    auto* search = static_cast<TFileSearch*>(self->Link != nullptr ? self->Link->AsObject : nullptr);
+    auto* search = static_cast<TFileSearch*>(self->Link.Exists() ? self->Link->AsObject : nullptr);
     if (search == nullptr)
         RaiseLangRuntimeErrorText("FileSearch is closed");
     return search;
@@ -236,7 +236,7 @@ void TModuleIO::BindClassFunction(TRunTimeServices&, const std::string& classNam
     if (className == "FileStream") {
         if (name == "_destroy") {
             form.FinalizeProc = [this](TValue& value) {
-                if (value.Imported && value.Link != nullptr && value.Link->AsObject != nullptr)
+                if (value.Imported && value.Link.Exists() && value.Link->AsObject != nullptr)
                     RemoveObject(FileStreams, value.Link->AsObject);
             };
         } else if (name == "FileStream") {
@@ -286,7 +286,7 @@ void TModuleIO::BindClassFunction(TRunTimeServices&, const std::string& classNam
     if (className == "FileSearch") {
         if (name == "_destroy") {
             form.FinalizeProc = [this](TValue& value) {
-                if (value.Imported && value.Link != nullptr && value.Link->AsObject != nullptr)
+                if (value.Imported && value.Link.Exists() && value.Link->AsObject != nullptr)
                     RemoveObject(FileSearches, value.Link->AsObject);
             };
         } else if (name == "FileSearch") {

@@ -21,6 +21,9 @@ namespace {
 template <class T>
 T* Same(TValue* value)
 {
+    // The value classes are leaves: an exact type test is the fast path.
+    if (value != nullptr && typeid(*value) == typeid(T))
+        return static_cast<T*>(value);
     T* result = dynamic_cast<T*>(value);
     if (result == nullptr)
         throw std::bad_cast();
@@ -128,8 +131,18 @@ std::string PointerToText(const void* p)
 
 // ---- TValue ----
 
+TLazyLink::TLazyLink(THeap* heap) : FHeap(heap) {}
+TLazyLink::~TLazyLink() = default;
+
+TLink& TLazyLink::Get()
+{
+    if (!FLink)
+        FLink = std::make_unique<TLink>(FHeap);
+    return *FLink;
+}
+
 TValue::TValue(THeap* owner, TType* form)
-    : Owner(owner), Form(form), VarLink(std::make_unique<TLink>(owner)), Link(std::make_unique<TLink>(owner))
+    : Owner(owner), Form(form), VarLink(owner), Link(owner)
 {
 }
 

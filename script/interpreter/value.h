@@ -32,6 +32,24 @@ class TAsFunction;
 
 using TCallArguments = std::vector<std::unique_ptr<TParserExpression>>;
 
+// A value's link, made when it is first used: most values never bind to
+// program code, and a value is made for every intermediate result.
+class TLazyLink {
+public:
+    explicit TLazyLink(THeap* heap);
+    ~TLazyLink();
+    TLazyLink(const TLazyLink&) = delete;
+    TLazyLink& operator=(const TLazyLink&) = delete;
+    TLink* operator->() { return &Get(); }
+    TLink& operator*() { return Get(); }
+    TLink& Get();
+    bool Exists() const { return FLink != nullptr; }
+
+private:
+    THeap* FHeap;
+    std::unique_ptr<TLink> FLink;
+};
+
 class TValue {
 public:
     TValue(THeap* owner, TType* form);
@@ -126,13 +144,13 @@ public:
     THeapEntry* Entry = nullptr;
     TType* Form;
     PValue VarAddress = nullptr;
-    std::unique_ptr<TLink> VarLink;
+    TLazyLink VarLink;
     TType* VarForm = nullptr;
     bool VarImported = false;
     bool Imported = false;
     TGetValueProc GetValueProc;
     TSetValueProc SetValueProc;
-    std::unique_ptr<TLink> Link;
+    TLazyLink Link;
 
 protected:
     [[noreturn]] void NotApplicable() const;
