@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <typeinfo>
 
 namespace vialtro {
@@ -19,10 +20,35 @@ namespace {
 
 // The value a read answered must be of the reading value's class.
 template <class T>
+constexpr TTypeTag ClassTagOf()
+{
+    if constexpr (std::is_same_v<T, TAsVariant>)
+        return tgVariant;
+    else if constexpr (std::is_same_v<T, TAsBoolean>)
+        return tgBoolean;
+    else if constexpr (std::is_same_v<T, TAsInteger>)
+        return tgInteger;
+    else if constexpr (std::is_same_v<T, TAsReal>)
+        return tgReal;
+    else if constexpr (std::is_same_v<T, TAsString>)
+        return tgString;
+    else if constexpr (std::is_same_v<T, TAsEnumerated>)
+        return tgEnumerated;
+    else if constexpr (std::is_same_v<T, TAsType>)
+        return tgType;
+    else if constexpr (std::is_same_v<T, TAsList>)
+        return tgList;
+    else if constexpr (std::is_same_v<T, TAsStructure>)
+        return tgStructure;
+    else
+        return tgFunction;
+}
+
+template <class T>
 T* Same(TValue* value)
 {
-    // The value classes are leaves: an exact type test is the fast path.
-    if (value != nullptr && typeid(*value) == typeid(T))
+    // Every value knows its class: a tag test is the fast path.
+    if (value != nullptr && value->ValueClass == ClassTagOf<T>())
         return static_cast<T*>(value);
     T* result = dynamic_cast<T*>(value);
     if (result == nullptr)
@@ -141,8 +167,8 @@ TLink& TLazyLink::Get()
     return *FLink;
 }
 
-TValue::TValue(THeap* owner, TType* form)
-    : Owner(owner), Form(form), VarLink(owner), Link(owner)
+TValue::TValue(THeap* owner, TType* form, TTypeTag valueClass)
+    : ValueClass(valueClass), Owner(owner), Form(form), VarLink(owner), Link(owner)
 {
 }
 
@@ -336,7 +362,7 @@ TValue* TValue::DecRefCount()
 
 // ---- TAsVariant ----
 
-TAsVariant::TAsVariant(THeap* owner, TType* form, void* data, bool imported) : TValue(owner, form), Data(data)
+TAsVariant::TAsVariant(THeap* owner, TType* form, void* data, bool imported) : TValue(owner, form, tgVariant), Data(data)
 {
     Imported = imported;
 }
@@ -358,7 +384,7 @@ TValue* TAsVariant::EvaluateEqual(TValue* arg)
 
 // ---- TAsBoolean ----
 
-TAsBoolean::TAsBoolean(THeap* owner, TType* form, bool data, bool imported) : TValue(owner, form), Data(data)
+TAsBoolean::TAsBoolean(THeap* owner, TType* form, bool data, bool imported) : TValue(owner, form, tgBoolean), Data(data)
 {
     Imported = imported;
 }
@@ -390,7 +416,7 @@ TValue* TAsBoolean::EvaluateEqual(TValue* arg)
 
 // ---- TAsInteger ----
 
-TAsInteger::TAsInteger(THeap* owner, TType* form, int32_t data, bool imported) : TValue(owner, form), Data(data)
+TAsInteger::TAsInteger(THeap* owner, TType* form, int32_t data, bool imported) : TValue(owner, form, tgInteger), Data(data)
 {
     Imported = imported;
 }
@@ -453,7 +479,7 @@ TValue* TAsInteger::ConvertToString() { return Owner->CreateString(GetWriteText(
 
 // ---- TAsReal ----
 
-TAsReal::TAsReal(THeap* owner, TType* form, double data, bool imported) : TValue(owner, form), Data(data)
+TAsReal::TAsReal(THeap* owner, TType* form, double data, bool imported) : TValue(owner, form, tgReal), Data(data)
 {
     Imported = imported;
 }
@@ -506,7 +532,7 @@ TValue* TAsReal::ConvertToString() { return Owner->CreateString(GetWriteText());
 // ---- TAsString ----
 
 TAsString::TAsString(THeap* owner, TType* form, std::string data, bool imported)
-    : TValue(owner, form), Data(std::move(data))
+    : TValue(owner, form, tgString), Data(std::move(data))
 {
     Imported = imported;
 }
@@ -540,7 +566,7 @@ TValue* TAsString::EvaluateLess(TValue* arg)
 // ---- TAsEnumerated ----
 
 TAsEnumerated::TAsEnumerated(THeap* owner, TType* form, int32_t data, bool imported)
-    : TValue(owner, form), Data(data)
+    : TValue(owner, form, tgEnumerated), Data(data)
 {
     Imported = imported;
 }
@@ -598,7 +624,7 @@ TValue* TAsEnumerated::ConvertToString() { return Owner->CreateString(GetWriteTe
 // ---- TAsType (its member access and constructor calls are with the
 // compound values) ----
 
-TAsType::TAsType(THeap* owner, TType* form, TType* data, bool imported) : TValue(owner, form), Data(data)
+TAsType::TAsType(THeap* owner, TType* form, TType* data, bool imported) : TValue(owner, form, tgType), Data(data)
 {
     Imported = imported;
 }

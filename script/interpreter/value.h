@@ -52,7 +52,7 @@ private:
 
 class TValue {
 public:
-    TValue(THeap* owner, TType* form);
+    TValue(THeap* owner, TType* form, TTypeTag valueClass);
     // Calls the type's finalize procedure, then frees both links.
     virtual ~TValue();
     TValue(const TValue&) = delete;
@@ -140,6 +140,8 @@ public:
     TValue* IncRefCount();
     TValue* DecRefCount();
 
+    // The class of this value object, fixed when it is made.
+    const TTypeTag ValueClass;
     THeap* Owner;
     THeapEntry* Entry = nullptr;
     TType* Form;
