@@ -157,6 +157,65 @@ std::string PointerToText(const void* p)
 
 // ---- TValue ----
 
+namespace {
+
+// Blocks of the value classes' sizes, by multiples of 16 bytes.
+class TValuePool {
+public:
+    static constexpr size_t Granule = 16;
+    static constexpr size_t Buckets = 32;
+    static constexpr size_t MaxKept = 4096;
+    ~TValuePool()
+    {
+        for (auto& bucket : FFree)
+            for (void* p : bucket)
+                ::operator delete(p);
+    }
+    void* Take(size_t size)
+    {
+        const size_t bucket = (size + Granule - 1) / Granule;
+        if (bucket < Buckets && !FFree[bucket].empty()) {
+            void* p = FFree[bucket].back();
+            FFree[bucket].pop_back();
+            return p;
+        }
+        return ::operator new(bucket < Buckets ? bucket * Granule : size);
+    }
+    void Give(void* p, size_t size)
+    {
+        const size_t bucket = (size + Granule - 1) / Granule;
+        if (bucket < Buckets && FFree[bucket].size() < MaxKept) {
+            FFree[bucket].push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+
+private:
+    std::vector<void*> FFree[Buckets];
+};
+
+TValuePool& Pool()
+{
+    thread_local TValuePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* TValue::operator new(size_t size) { return Pool().Take(size); }
+
+void TValue::operator delete(void* p, size_t size) noexcept
+{
+    if (p == nullptr)
+        return;
+    try {
+        Pool().Give(p, size);
+    } catch (...) {
+        ::operator delete(p);
+    }
+}
+
 TLazyLink::TLazyLink(THeap* heap) : FHeap(heap) {}
 TLazyLink::~TLazyLink() = default;
 

@@ -56,6 +56,10 @@ public:
     // Calls the type's finalize procedure, then frees both links.
     virtual ~TValue();
     TValue(const TValue&) = delete;
+    // Values are made for every intermediate result: their memory comes
+    // from free lists kept per thread and per size.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
     TValue& operator=(const TValue&) = delete;
 
     // The operations in their slot order. Each answers a new value of the
