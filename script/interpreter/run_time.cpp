@@ -484,6 +484,15 @@ void TRunTime::InteractiveBegin()
     Command = NewParserCommand(pcRun);
 }
 
+void TRunTime::EnterInteractiveWith(const std::string& text)
+{
+    TScanner scanner;
+    scanner.Scan("", text);
+    TParser parser;
+    FConsoleExpressions.push_back(parser.ParseInteractiveExpression(scanner.Tokens));
+    EnterWith(Evaluate(*FConsoleExpressions.back()));
+}
+
 void TRunTime::InteractiveRun(const std::string& text)
 {
     struct TEnd {
@@ -544,7 +553,7 @@ TValue* TRunTime::InteractiveEvaluate(const std::string& text)
 
 void TRunTime::InteractiveEnd()
 {
-    while (!FWithScopes.empty())
+    if (!PersistentWith.empty())
         LeaveWith();
     --Level;
     PopStepOver();

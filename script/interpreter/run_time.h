@@ -152,6 +152,10 @@ public:
     // The interactive console: one module ".Interactive" whose
     // declarations persist from one input to the next.
     void InteractiveBegin();
+    // Opens a with-scope over the value of an expression for the inputs
+    // that follow (the owner records its text in PersistentWith). Errors
+    // pass to the caller.
+    void EnterInteractiveWith(const std::string& text);
     // Runs the statements of one input; a script error reaches OnStdError.
     void InteractiveRun(const std::string& text);
     // The value of one expression, or none after a script error.
@@ -200,6 +204,8 @@ public:
 
     bool Threaded = false;
     std::string SearchPath;
+    // The console's with-text; InteractiveEnd closes its scope.
+    std::string PersistentWith;
     int32_t StatementCount = 0;
     // The depth of script function calls at which a further call fails.
     static constexpr int32_t MaxCallDepth = 1000;

@@ -254,3 +254,22 @@ TEST(ScriptMath, MaxValueOfNegativeInfinityIsTheLargestNegativeReal)
     EXPECT_EQ(value->ToReal(), 3.141592653589793 / 2);
     runTime.InteractiveEnd();
 }
+
+TEST(ScriptRunTime, AConsoleWithScopeMakesFieldsPlainNamesUntilTheConsoleEnds)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("class P\r\n  x: Integer\r\np = P()\r\np.x = 4\r\n");
+    runTime.PersistentWith = "p";
+    runTime.EnterInteractiveWith("p");
+    runTime.InteractiveRun("y = x + 1");
+    runTime.InteractiveRun("y");
+    EXPECT_EQ(output, "Integer: 5\r\n");
+    TSymbolTable* console = runTime.GetModule(".Interactive");
+    EXPECT_NE(runTime.Scope, console);
+    runTime.InteractiveEnd();
+    EXPECT_EQ(runTime.Scope, console);
+}
