@@ -15,7 +15,7 @@ PACKAGES="
  libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fonts-symbola
  libxkbcommon-dev
- libgeos-dev
+ libgeos-dev liblua5.4-dev
  libxlsxwriter-dev
  libicu-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick

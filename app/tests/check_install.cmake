@@ -11,6 +11,9 @@ endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
           share/vialtro/Resources/Common/ResourcesS1.dat share/vialtro/Resources/Common/ResourcesS2.dat
           share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+          share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
+          share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
+          share/vialtro/Script/Lib/Core/IO.txt
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -68,6 +71,9 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
   share/vialtro/Resources/Common/ResourcesS2.dat
   share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+  share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
+  share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
+  share/vialtro/Script/Lib/Core/IO.txt
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")

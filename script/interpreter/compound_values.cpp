@@ -53,7 +53,7 @@ bool IsFunctionType(const TType* type) { return type != nullptr && type->Tag == 
 
 // ---- TAsList ----
 
-TAsList::TAsList(THeap* owner, TType* form, bool imported) : TValue(owner, form) { Imported = imported; }
+TAsList::TAsList(THeap* owner, TType* form, bool imported) : TValue(owner, form, tgList) { Imported = imported; }
 
 void TAsList::Grow()
 {
@@ -317,7 +317,7 @@ TValue* TAsList::EvaluateListMap(TRunTimeServices& runTime, const TParserExpress
 
 // ---- TAsStructure ----
 
-TAsStructure::TAsStructure(THeap* owner, TType* form, bool imported) : TValue(owner, form) { Imported = imported; }
+TAsStructure::TAsStructure(THeap* owner, TType* form, bool imported) : TValue(owner, form, tgStructure) { Imported = imported; }
 
 TValue* TAsStructure::EvaluateDot(const std::string& arg)
 {
@@ -460,7 +460,7 @@ void TAsStructure::IncludeValue(TValue* value)
 
 // ---- TAsFunction ----
 
-TAsFunction::TAsFunction(THeap* owner, TType* form, bool imported) : TValue(owner, form) { Imported = imported; }
+TAsFunction::TAsFunction(THeap* owner, TType* form, bool imported) : TValue(owner, form, tgFunction) { Imported = imported; }
 
 TValue* TAsFunction::Clone() { NotApplicable(); }
 std::string TAsFunction::GetWriteText() { return "*"; }

@@ -185,13 +185,15 @@ void THeap::ReleaseReferences(THeapEntry& entry)
         if (held != nullptr && held->Entry != nullptr && held->Entry->RefCount > 0)
             held->Entry->DecRefCount();
     };
-    if (auto* list = dynamic_cast<TAsList*>(value)) {
+    if (value->ValueClass == tgList) {
+        auto* list = static_cast<TAsList*>(value);
         for (int32_t i = 0; i < list->Count; ++i)
             release(list->Items[static_cast<size_t>(i)]);
-    } else if (auto* structure = dynamic_cast<TAsStructure*>(value)) {
-        for (TValue* field : structure->Values)
+    } else if (value->ValueClass == tgStructure) {
+        for (TValue* field : static_cast<TAsStructure*>(value)->Values)
             release(field);
-    } else if (auto* function = dynamic_cast<TAsFunction*>(value)) {
+    } else if (value->ValueClass == tgFunction) {
+        auto* function = static_cast<TAsFunction*>(value);
         if (function->MemberOfHeld)
             release(function->MemberOf);
     }
@@ -235,11 +237,11 @@ void THeap::DoGarbageCollection(bool query)
     }
     // A method value that outlives its instance forgets it.
     for (THeapEntry* entry : zero) {
-        auto* structure = dynamic_cast<TAsStructure*>(entry->Value.get());
-        if (structure == nullptr)
+        if (entry->Value->ValueClass != tgStructure)
             continue;
+        auto* structure = static_cast<TAsStructure*>(entry->Value.get());
         for (TValue* field : structure->Values) {
-            auto* function = dynamic_cast<TAsFunction*>(field);
+            auto* function = field != nullptr && field->ValueClass == tgFunction ? static_cast<TAsFunction*>(field) : nullptr;
             if (function != nullptr && function->MemberOf == structure && function->Entry->RefCount > 0) {
                 function->MemberOf = nullptr;
                 function->MemberOfHeld = false;

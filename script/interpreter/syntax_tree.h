@@ -12,7 +12,9 @@
 
 namespace vialtro {
 
+class TRunTime;
 class TSymbolTable;
+class TValue;
 class TVariable;
 class TParserExpression;
 
@@ -83,7 +85,14 @@ public:
     TParserStatement(const TParserStatement&) = delete;
     TParserStatement& operator=(const TParserStatement&) = delete;
 
+    // Runs the statement: the prologue (current statement and position,
+    // the debugger's chance to stop), then its own work.
+    virtual void Execute(TRunTime& runTime);
+
     TTokenLocation Location;
+
+protected:
+    void Prologue(TRunTime& runTime);
 };
 
 using TParserStatementPtr = std::unique_ptr<TParserStatement>;
@@ -92,35 +101,41 @@ using TParserStatementList = std::vector<TParserStatementPtr>;
 class TParserIncorrectStatement : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
 };
 
 class TParserBlockStatement : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     TParserStatementList Statements;
 };
 
 class TParserDelete : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::vector<std::string> Names;
 };
 
 class TParserPrint : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::vector<TParserExpressionPtr> Expressions;
 };
 
 class TParserImport : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::vector<std::string> Names;
 };
 
 class TParserDoLoop : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     // 0 repeat while the condition holds, 1 until it holds, 2 no condition.
     int32_t LoopKind = 2;
     TParserStatementList Statements;
@@ -130,6 +145,7 @@ public:
 class TParserFor : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::string Iterator;
     bool Range = false;
     TParserExpressionPtr Expression1;
@@ -143,6 +159,7 @@ public:
 class TParserLoop : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     // 0 "while", 1 "until".
     int32_t LoopKind = 0;
     TParserExpressionPtr Condition;
@@ -158,6 +175,7 @@ struct TAttrClause {
 class TParserIf : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::unique_ptr<TAttrClause> ClauseIf;
     std::vector<std::unique_ptr<TAttrClause>> ClausesElseIf;
     std::unique_ptr<TAttrClause> ClauseElse;
@@ -166,6 +184,7 @@ public:
 class TParserWith : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     TParserExpressionPtr Expression;
     std::string Alias;
     TTokenLocation AliasLocation;
@@ -175,16 +194,19 @@ public:
 class TParserBreak : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
 };
 
 class TParserContinue : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
 };
 
 class TParserReturn : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     TParserExpressionPtr Expression;
 };
 
@@ -196,6 +218,7 @@ struct TAttrEnumValue {
 class TParserDefEnumeration : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::string Name;
     std::vector<std::unique_ptr<TAttrEnumValue>> Values;
     void AddValue(std::string name, TParserExpressionPtr expression);
@@ -247,6 +270,7 @@ public:
 class TParserDefClass : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::string Name;
     std::string ParentName;
     std::vector<std::unique_ptr<TAttrClassAttribute>> Attributes;
@@ -255,6 +279,7 @@ public:
 class TParserDefFunction : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::string Name;
     TAttrFunctionSignature Signature;
     bool IsExternal = false;
@@ -264,6 +289,7 @@ public:
 class TParserVarName : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     std::string Name;
     TAttrType FormDesc;
     bool IsExternal = false;
@@ -274,6 +300,7 @@ public:
 class TParserVarExpression : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
+    void Execute(TRunTime& runTime) override;
     TParserAssignmentOperator AssignOp = opAssignment;
     TParserExpressionPtr LSide;
     TParserExpressionPtr RSide;

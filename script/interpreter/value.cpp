@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <typeinfo>
 
 namespace vialtro {
@@ -19,8 +20,36 @@ namespace {
 
 // The value a read answered must be of the reading value's class.
 template <class T>
+constexpr TTypeTag ClassTagOf()
+{
+    if constexpr (std::is_same_v<T, TAsVariant>)
+        return tgVariant;
+    else if constexpr (std::is_same_v<T, TAsBoolean>)
+        return tgBoolean;
+    else if constexpr (std::is_same_v<T, TAsInteger>)
+        return tgInteger;
+    else if constexpr (std::is_same_v<T, TAsReal>)
+        return tgReal;
+    else if constexpr (std::is_same_v<T, TAsString>)
+        return tgString;
+    else if constexpr (std::is_same_v<T, TAsEnumerated>)
+        return tgEnumerated;
+    else if constexpr (std::is_same_v<T, TAsType>)
+        return tgType;
+    else if constexpr (std::is_same_v<T, TAsList>)
+        return tgList;
+    else if constexpr (std::is_same_v<T, TAsStructure>)
+        return tgStructure;
+    else
+        return tgFunction;
+}
+
+template <class T>
 T* Same(TValue* value)
 {
+    // Every value knows its class: a tag test is the fast path.
+    if (value != nullptr && value->ValueClass == ClassTagOf<T>())
+        return static_cast<T*>(value);
     T* result = dynamic_cast<T*>(value);
     if (result == nullptr)
         throw std::bad_cast();
@@ -128,8 +157,77 @@ std::string PointerToText(const void* p)
 
 // ---- TValue ----
 
-TValue::TValue(THeap* owner, TType* form)
-    : Owner(owner), Form(form), VarLink(std::make_unique<TLink>(owner)), Link(std::make_unique<TLink>(owner))
+namespace {
+
+// Blocks of the value classes' sizes, by multiples of 16 bytes.
+class TValuePool {
+public:
+    static constexpr size_t Granule = 16;
+    static constexpr size_t Buckets = 32;
+    static constexpr size_t MaxKept = 4096;
+    ~TValuePool()
+    {
+        for (auto& bucket : FFree)
+            for (void* p : bucket)
+                ::operator delete(p);
+    }
+    void* Take(size_t size)
+    {
+        const size_t bucket = (size + Granule - 1) / Granule;
+        if (bucket < Buckets && !FFree[bucket].empty()) {
+            void* p = FFree[bucket].back();
+            FFree[bucket].pop_back();
+            return p;
+        }
+        return ::operator new(bucket < Buckets ? bucket * Granule : size);
+    }
+    void Give(void* p, size_t size)
+    {
+        const size_t bucket = (size + Granule - 1) / Granule;
+        if (bucket < Buckets && FFree[bucket].size() < MaxKept) {
+            FFree[bucket].push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+
+private:
+    std::vector<void*> FFree[Buckets];
+};
+
+TValuePool& Pool()
+{
+    thread_local TValuePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* TValue::operator new(size_t size) { return Pool().Take(size); }
+
+void TValue::operator delete(void* p, size_t size) noexcept
+{
+    if (p == nullptr)
+        return;
+    try {
+        Pool().Give(p, size);
+    } catch (...) {
+        ::operator delete(p);
+    }
+}
+
+TLazyLink::TLazyLink(THeap* heap) : FHeap(heap) {}
+TLazyLink::~TLazyLink() = default;
+
+TLink& TLazyLink::Get()
+{
+    if (!FLink)
+        FLink = std::make_unique<TLink>(FHeap);
+    return *FLink;
+}
+
+TValue::TValue(THeap* owner, TType* form, TTypeTag valueClass)
+    : ValueClass(valueClass), Owner(owner), Form(form), VarLink(owner), Link(owner)
 {
 }
 
@@ -323,7 +421,7 @@ TValue* TValue::DecRefCount()
 
 // ---- TAsVariant ----
 
-TAsVariant::TAsVariant(THeap* owner, TType* form, void* data, bool imported) : TValue(owner, form), Data(data)
+TAsVariant::TAsVariant(THeap* owner, TType* form, void* data, bool imported) : TValue(owner, form, tgVariant), Data(data)
 {
     Imported = imported;
 }
@@ -345,7 +443,7 @@ TValue* TAsVariant::EvaluateEqual(TValue* arg)
 
 // ---- TAsBoolean ----
 
-TAsBoolean::TAsBoolean(THeap* owner, TType* form, bool data, bool imported) : TValue(owner, form), Data(data)
+TAsBoolean::TAsBoolean(THeap* owner, TType* form, bool data, bool imported) : TValue(owner, form, tgBoolean), Data(data)
 {
     Imported = imported;
 }
@@ -377,7 +475,7 @@ TValue* TAsBoolean::EvaluateEqual(TValue* arg)
 
 // ---- TAsInteger ----
 
-TAsInteger::TAsInteger(THeap* owner, TType* form, int32_t data, bool imported) : TValue(owner, form), Data(data)
+TAsInteger::TAsInteger(THeap* owner, TType* form, int32_t data, bool imported) : TValue(owner, form, tgInteger), Data(data)
 {
     Imported = imported;
 }
@@ -440,7 +538,7 @@ TValue* TAsInteger::ConvertToString() { return Owner->CreateString(GetWriteText(
 
 // ---- TAsReal ----
 
-TAsReal::TAsReal(THeap* owner, TType* form, double data, bool imported) : TValue(owner, form), Data(data)
+TAsReal::TAsReal(THeap* owner, TType* form, double data, bool imported) : TValue(owner, form, tgReal), Data(data)
 {
     Imported = imported;
 }
@@ -493,7 +591,7 @@ TValue* TAsReal::ConvertToString() { return Owner->CreateString(GetWriteText());
 // ---- TAsString ----
 
 TAsString::TAsString(THeap* owner, TType* form, std::string data, bool imported)
-    : TValue(owner, form), Data(std::move(data))
+    : TValue(owner, form, tgString), Data(std::move(data))
 {
     Imported = imported;
 }
@@ -527,7 +625,7 @@ TValue* TAsString::EvaluateLess(TValue* arg)
 // ---- TAsEnumerated ----
 
 TAsEnumerated::TAsEnumerated(THeap* owner, TType* form, int32_t data, bool imported)
-    : TValue(owner, form), Data(data)
+    : TValue(owner, form, tgEnumerated), Data(data)
 {
     Imported = imported;
 }
@@ -585,7 +683,7 @@ TValue* TAsEnumerated::ConvertToString() { return Owner->CreateString(GetWriteTe
 // ---- TAsType (its member access and constructor calls are with the
 // compound values) ----
 
-TAsType::TAsType(THeap* owner, TType* form, TType* data, bool imported) : TValue(owner, form), Data(data)
+TAsType::TAsType(THeap* owner, TType* form, TType* data, bool imported) : TValue(owner, form, tgType), Data(data)
 {
     Imported = imported;
 }

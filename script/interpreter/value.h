@@ -32,12 +32,34 @@ class TAsFunction;
 
 using TCallArguments = std::vector<std::unique_ptr<TParserExpression>>;
 
+// A value's link, made when it is first used: most values never bind to
+// program code, and a value is made for every intermediate result.
+class TLazyLink {
+public:
+    explicit TLazyLink(THeap* heap);
+    ~TLazyLink();
+    TLazyLink(const TLazyLink&) = delete;
+    TLazyLink& operator=(const TLazyLink&) = delete;
+    TLink* operator->() { return &Get(); }
+    TLink& operator*() { return Get(); }
+    TLink& Get();
+    bool Exists() const { return FLink != nullptr; }
+
+private:
+    THeap* FHeap;
+    std::unique_ptr<TLink> FLink;
+};
+
 class TValue {
 public:
-    TValue(THeap* owner, TType* form);
+    TValue(THeap* owner, TType* form, TTypeTag valueClass);
     // Calls the type's finalize procedure, then frees both links.
     virtual ~TValue();
     TValue(const TValue&) = delete;
+    // Values are made for every intermediate result: their memory comes
+    // from free lists kept per thread and per size.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
     TValue& operator=(const TValue&) = delete;
 
     // The operations in their slot order. Each answers a new value of the
@@ -122,17 +144,19 @@ public:
     TValue* IncRefCount();
     TValue* DecRefCount();
 
+    // The class of this value object, fixed when it is made.
+    const TTypeTag ValueClass;
     THeap* Owner;
     THeapEntry* Entry = nullptr;
     TType* Form;
     PValue VarAddress = nullptr;
-    std::unique_ptr<TLink> VarLink;
+    TLazyLink VarLink;
     TType* VarForm = nullptr;
     bool VarImported = false;
     bool Imported = false;
     TGetValueProc GetValueProc;
     TSetValueProc SetValueProc;
-    std::unique_ptr<TLink> Link;
+    TLazyLink Link;
 
 protected:
     [[noreturn]] void NotApplicable() const;

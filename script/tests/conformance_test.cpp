@@ -1,6 +1,7 @@
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/parser.h"
 #include "script/interpreter/scanner.h"
+#include "script_run.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,27 @@ TEST(ScriptConformance, LexicalAndSyntaxRowsFailWhereTheTableSaysAndTheOthersPar
             EXPECT_EQ(errorClass, "none") << row.Name << ": " << message;
         }
     }
+}
+
+TEST(ScriptConformance, RunRowsGiveTheirOutputErrorAndPosition)
+{
+    const std::vector<RConformanceRow> rows = ReadTable(std::string(VIALTRO_TEST_DATA) + "/conformance.txt");
+    int checked = 0;
+    for (const RConformanceRow& row : rows) {
+        if (row.ErrorClass != "none" && row.ErrorClass != "runtime")
+            continue;
+        ++checked;
+        const test::RScriptRun run = test::RunScript(row.Text);
+        EXPECT_EQ(run.Output, row.Output) << row.Name;
+        if (row.ErrorClass == "none") {
+            EXPECT_EQ(run.Errors, 0) << row.Name << ": " << run.Results.ErrorMsg;
+            continue;
+        }
+        EXPECT_EQ(run.Errors, 1) << row.Name;
+        EXPECT_EQ(run.Results.ErrorClass, ecRuntimeError) << row.Name;
+        EXPECT_EQ(run.Results.ErrorMsg, row.Message) << row.Name;
+        EXPECT_EQ(run.Results.LineIndex, row.Line) << row.Name;
+        EXPECT_EQ(run.Results.LineCol, row.Column) << row.Name;
+    }
+    EXPECT_GE(checked, 10);
 }

@@ -1,0 +1,584 @@
+// The execution of the syntax tree: the statements, the declarations and
+// the evaluation of expressions against a run time.
+#include "script/interpreter/compound_values.h"
+#include "script/interpreter/execute.h"
+#include "script/interpreter/heap.h"
+#include "script/interpreter/lang_error.h"
+#include "script/interpreter/run_time.h"
+#include "script/interpreter/symbol_table.h"
+#include "script/interpreter/syntax_tree.h"
+#include "script/interpreter/value.h"
+
+namespace vialtro {
+
+namespace {
+
+// Holds a value against the collection while further operands are
+// evaluated or a loop runs.
+class THold {
+public:
+    explicit THold(TValue* value) : FValue(value)
+    {
+        if (FValue != nullptr)
+            FValue->IncRefCount();
+    }
+    ~THold()
+    {
+        if (FValue != nullptr && FValue->Entry != nullptr && FValue->Entry->RefCount > 0)
+            FValue->Entry->DecRefCount();
+    }
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+private:
+    TValue* FValue;
+};
+
+// Raises the run time's nesting level while a loop runs.
+class TLevel {
+public:
+    explicit TLevel(TRunTime& runTime) : FRunTime(runTime) { ++FRunTime.Level; }
+    ~TLevel() { --FRunTime.Level; }
+    TLevel(const TLevel&) = delete;
+    TLevel& operator=(const TLevel&) = delete;
+
+private:
+    TRunTime& FRunTime;
+};
+
+// Closes a with-scope opened for one pass, also when an exception passes.
+class TWithScope {
+public:
+    TWithScope(TRunTime& runTime, TValue* value) : FRunTime(runTime) { FRunTime.EnterWith(value); }
+    TWithScope(TRunTime& runTime, TValue* value, const std::string& alias, const TTokenLocation& location)
+        : FRunTime(runTime)
+    {
+        FRunTime.EnterWith(value, alias, location);
+    }
+    ~TWithScope() { FRunTime.LeaveWith(); }
+    TWithScope(const TWithScope&) = delete;
+    TWithScope& operator=(const TWithScope&) = delete;
+
+private:
+    TRunTime& FRunTime;
+};
+
+TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return EvaluateExpression(runTime, expression); }
+
+bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
+{
+    return Eval(runTime, expression)->ToBooleanEx();
+}
+
+// The variable's current value, marked as read from it.
+TValue* ReadVariable(TVariable* variable)
+{
+    TValue* value = variable->Value;
+    if (value == nullptr)
+        RaiseLangRuntimeErrorFmt(0, {12});
+    value->VarAddress = &variable->Value;
+    value->VarForm = variable->Form;
+    value->VarImported = variable->Imported;
+    return value;
+}
+
+TValue* Combine(TParserAssignmentOperator op, TValue* target, TValue* value)
+{
+    switch (op) {
+    case opAssignment: return value;
+    case opAsteriskEqual: return target->EvaluateAsterisk(value);
+    case opMinusEqual: return target->EvaluateMinus(value);
+    case opPlusEqual: return target->EvaluatePlus(value);
+    case opSlashEqual: return target->EvaluateSlash(value);
+    }
+    return value;
+}
+
+// Writes a combined value where the target was read from. The target's
+// place is taken before the right side runs, since running it may reuse
+// the same value object for another read.
+void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, const TParserExpression& rside)
+{
+    const PValue address = target->VarAddress;
+    TType* const form = target->VarForm;
+    const bool imported = target->VarImported;
+    TValue* value = Eval(runTime, rside);
+    TValue* result = Combine(op, target, value);
+    target->VarAddress = address;
+    target->VarForm = form;
+    target->VarImported = imported;
+    target->Write(result);
+}
+
+TType* ResolveType(TRunTime& runTime, const TAttrType& desc) { return runTime.GetType({}, desc.Name, desc.List); }
+
+void AddSignature(TRunTime& runTime, TType* form, const TAttrFunctionSignature& signature)
+{
+    for (const auto& argument : signature.Arguments)
+        form->AddArgument(argument->Name, ResolveType(runTime, argument->FormDesc), argument->Location);
+    form->ReturnType = ResolveType(runTime, signature.ReturnType);
+}
+
+// After a pass of a loop body: a break ends the loop, a continue only the
+// pass, a return the loop and what is around it.
+bool LoopGoesOn(TRunTime& runTime)
+{
+    switch (runTime.Unwind) {
+    case TRunTime::uwNone: return true;
+    case TRunTime::uwContinue: runTime.Unwind = TRunTime::uwNone; return true;
+    case TRunTime::uwBreak: runTime.Unwind = TRunTime::uwNone; return false;
+    case TRunTime::uwReturn: return false;
+    }
+    return false;
+}
+
+// One pass of a for loop with the item: assigned to the iterator, or
+// entered as a with-scope around the body. Answers false after a break.
+bool ForPass(TRunTime& runTime, TVariable* iterator, TValue* item, TParserStatement& body)
+{
+    try {
+        if (iterator != nullptr) {
+            runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
+            body.Execute(runTime);
+        } else {
+            TWithScope with(runTime, item);
+            body.Execute(runTime);
+        }
+    } catch (const ELangBreak&) {
+        return false;
+    } catch (const ELangContinue&) {
+    }
+    return LoopGoesOn(runTime);
+}
+
+TVariable* EnterLoop(TRunTime& runTime, TParserFor& loop)
+{
+    if (loop.Iterator.empty()) {
+        loop.IteratorVar = nullptr;
+        loop.IteratorLocal = false;
+        return nullptr;
+    }
+    TSymbol* symbol = runTime.LookUpSymbol({}, loop.Iterator);
+    if (symbol != nullptr) {
+        if (symbol->Tag != stVariable)
+            RaiseLangRuntimeErrorFmt(0, {10});
+        loop.IteratorVar = static_cast<TVariable*>(symbol);
+        loop.IteratorLocal = false;
+    } else {
+        loop.IteratorVar = runTime.Scope->CreateVariable(loop.Iterator, runTime.ModuleSystem->CVariant, false,
+                                                         *runTime.Heap);
+        loop.IteratorVar->Location = loop.IteratorLocation;
+        loop.IteratorLocal = true;
+    }
+    return loop.IteratorVar;
+}
+
+void EvaluateAttribute(TRunTime& runTime, TAttrClassAttribute& attribute, TType* classForm)
+{
+    if (auto* property = dynamic_cast<TAttrClassProperty*>(&attribute)) {
+        classForm->Add(property->Name, ResolveType(runTime, property->FormDesc), property->Location);
+    } else if (auto* function = dynamic_cast<TAttrClassFunction*>(&attribute)) {
+        TType* form = runTime.Scope->CreateTypeFunction(classForm->Name + "." + function->Name, classForm);
+        form->Location = runTime.CurrentLocation();
+        AddSignature(runTime, form, function->Signature);
+        form->FunctionOf = classForm;
+        form->FunctionConstructor = function->IsConstructor;
+        form->FunctionStatic = function->IsStatic;
+        form->FunctionImported = function->IsExternal;
+        form->FunctionStatement = function->Statement.get();
+        if (function->IsExternal)
+            runTime.Scope->BindClassFunction(runTime, classForm->Name, function->Name, *form);
+        classForm->Add(function->Name, form, function->Location);
+    } else if (auto* include = dynamic_cast<TAttrClassInclude*>(&attribute)) {
+        TType* included = runTime.LookUpType({}, include->Name);
+        if (included->Tag != tgStructure)
+            RaiseLangRuntimeError(17);
+        const std::vector<TField> fields = included->Fields;
+        for (const TField& field : fields)
+            classForm->AddIncluded(field.Name, field.Form, included, field.Location);
+    }
+}
+
+}  // namespace
+
+// ---- expressions ----
+
+TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
+{
+    const TTokenLocation* saved = runTime.LocationPtr();
+    runTime.SetLocation(e.Location);
+    THeap& heap = *runTime.Heap;
+    TValue* result = nullptr;
+    switch (e.Code) {
+    case opLitVariant: result = heap.CreateVariant(const_cast<void*>(e.Literal.AsVariant)); break;
+    case opLitBoolean: result = heap.CreateBoolean(e.Literal.AsBoolean); break;
+    case opLitInteger: result = heap.CreateInteger(e.Literal.AsInteger); break;
+    case opLitReal: result = heap.CreateReal(e.Literal.AsReal); break;
+    case opLitString: result = heap.CreateString(e.Literal.AsString); break;
+    case opLitList: {
+        TAsList* list = heap.CreateList(runTime.ModuleSystem->CListOfVariant);
+        {
+            THold hold(list);
+            for (const auto& item : e.Literal.AsList)
+                list->Add(Eval(runTime, *item));
+        }
+        result = list;
+        break;
+    }
+    case opIdentifier: {
+        TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        if (symbol == nullptr)
+            RaiseLangRuntimeErrorFmt(28, {e.Identifier});
+        if (symbol->Tag == stType)
+            result = heap.CreateType(static_cast<TType*>(symbol));
+        else if (symbol->Tag == stVariable)
+            result = ReadVariable(static_cast<TVariable*>(symbol));
+        else {
+            auto* value = static_cast<TEnumValue*>(symbol);
+            result = heap.CreateEnumerated(value->Form, value->Data);
+        }
+        break;
+    }
+    case opMemberAccess: result = Eval(runTime, *e.Args[0])->EvaluateDot(e.Identifier); break;
+    case opCall: {
+        TValue* callee = Eval(runTime, *e.Args[0]);
+        THold hold(callee);
+        result = callee->EvaluateCall(runTime, e.Arguments);
+        break;
+    }
+    case opListFilter:
+    case opListMap: {
+        TValue* list = Eval(runTime, *e.Args[0]);
+        THold hold(list);
+        result = e.Code == opListFilter ? list->EvaluateListFilter(runTime, *e.Args[1], e.Identifier)
+                                        : list->EvaluateListMap(runTime, *e.Args[1], e.Identifier);
+        break;
+    }
+    case opUnaryPlus: result = Eval(runTime, *e.Args[0])->EvaluatePlus(); break;
+    case opUnaryMinus: result = Eval(runTime, *e.Args[0])->EvaluateMinus(); break;
+    case opSizeOf: result = Eval(runTime, *e.Args[0])->EvaluateSizeOf(); break;
+    case opTypeOf: result = Eval(runTime, *e.Args[0])->EvaluateTypeOf(); break;
+    case opNot: result = Eval(runTime, *e.Args[0])->EvaluateNot(); break;
+    default: {
+        TValue* left = Eval(runTime, *e.Args[0]);
+        TValue* right = nullptr;
+        {
+            THold hold(left);
+            right = Eval(runTime, *e.Args[1]);
+        }
+        switch (e.Code) {
+        case opIndex: result = left->EvaluateIndex(right); break;
+        case opAsterisk: result = left->EvaluateAsterisk(right); break;
+        case opSlash: result = left->EvaluateSlash(right); break;
+        case opBinaryPlus: result = left->EvaluatePlus(right); break;
+        case opBinaryMinus: result = left->EvaluateMinus(right); break;
+        case opEqual: result = left->EvaluateEqual(right); break;
+        case opNotEqual: result = left->EvaluateNotEqual(right); break;
+        case opLess: result = left->EvaluateLess(right); break;
+        case opLessOrEqual: result = left->EvaluateLessOrEqual(right); break;
+        case opGreater: result = left->EvaluateGreater(right); break;
+        case opGreaterOrEqual: result = left->EvaluateGreaterOrEqual(right); break;
+        case opAnd: result = left->EvaluateAnd(right); break;
+        case opOr: result = left->EvaluateOr(right); break;
+        default: RaiseLangRuntimeErrorFmt(0, {1});
+        }
+        break;
+    }
+    }
+    runTime.SetLocationPtr(saved);
+    return result;
+}
+
+// ---- statements ----
+
+void TParserStatement::Prologue(TRunTime& runTime) { runTime.BeforeStatement(*this); }
+
+void TParserStatement::Execute(TRunTime& runTime) { Prologue(runTime); }
+
+void TParserIncorrectStatement::Execute(TRunTime& runTime) { Prologue(runTime); }
+
+void TParserBlockStatement::Execute(TRunTime& runTime)
+{
+    for (const auto& statement : Statements) {
+        statement->Execute(runTime);
+        if (runTime.Unwind != TRunTime::uwNone)
+            return;
+    }
+}
+
+void TParserIf::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    if (IsTrue(runTime, *ClauseIf->Condition)) {
+        ClauseIf->Statement->Execute(runTime);
+        return;
+    }
+    for (const auto& clause : ClausesElseIf) {
+        if (IsTrue(runTime, *clause->Condition)) {
+            clause->Statement->Execute(runTime);
+            return;
+        }
+    }
+    if (ClauseElse)
+        ClauseElse->Statement->Execute(runTime);
+}
+
+void TParserDoLoop::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TLevel level(runTime);
+    for (;;) {
+        try {
+            for (const auto& statement : Statements) {
+                statement->Execute(runTime);
+                if (runTime.Unwind != TRunTime::uwNone)
+                    break;
+            }
+        } catch (const ELangBreak&) {
+            return;
+        } catch (const ELangContinue&) {
+        }
+        if (!LoopGoesOn(runTime))
+            return;
+        if (LoopKind == 0 && !IsTrue(runTime, *this->Condition))
+            return;
+        if (LoopKind == 1 && IsTrue(runTime, *this->Condition))
+            return;
+    }
+}
+
+void TParserLoop::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TLevel level(runTime);
+    for (;;) {
+        const bool holds = IsTrue(runTime, *this->Condition);
+        if (holds != (LoopKind == 0))
+            return;
+        try {
+            Statement->Execute(runTime);
+        } catch (const ELangBreak&) {
+            return;
+        } catch (const ELangContinue&) {
+        }
+        if (!LoopGoesOn(runTime))
+            return;
+    }
+}
+
+void TParserFor::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TLevel level(runTime);
+    if (Range) {
+        TValue* low = Eval(runTime, *Expression1);
+        THold holdLow(low);
+        TValue* high = Eval(runTime, *Expression2);
+        THold holdHigh(high);
+        const int64_t first = low->ToIntegerEx();
+        const int64_t last = high->ToIntegerEx();
+        TVariable* iterator = EnterLoop(runTime, *this);
+        for (int64_t v = first; v <= last; ++v) {
+            TValue* item = runTime.Heap->CreateInteger(static_cast<int32_t>(v));
+            if (!ForPass(runTime, iterator, item, *Statement))
+                return;
+        }
+        return;
+    }
+    TValue* value = Eval(runTime, *Expression1);
+    if (value->Form == nullptr || value->Form->Tag != tgList)
+        RaiseLangRuntimeErrorFmt(10, {value->Form != nullptr ? value->Form->Name : std::string("nil")});
+    THold hold(value);
+    TAsList* list = value->AsList();
+    TVariable* iterator = EnterLoop(runTime, *this);
+    const int32_t count = list->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        // The body may have shortened the list.
+        TValue* item = list->EvaluateIndex(i);
+        if (!ForPass(runTime, iterator, item, *Statement))
+            return;
+    }
+}
+
+void TParserWith::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TValue* value = Eval(runTime, *Expression);
+    TWithScope with(runTime, value, Alias, AliasLocation);
+    Statement->Execute(runTime);
+}
+
+void TParserBreak::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    runTime.Unwind = TRunTime::uwBreak;
+}
+
+void TParserContinue::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    runTime.Unwind = TRunTime::uwContinue;
+}
+
+void TParserReturn::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TValue* value = Expression ? Eval(runTime, *Expression) : nullptr;
+    runTime.ReturnValue = value;
+    runTime.Unwind = TRunTime::uwReturn;
+}
+
+void TParserPrint::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    for (const auto& expression : Expressions)
+        runTime.StdOut(Eval(runTime, *expression)->GetInspectText() + "\r\n");
+}
+
+void TParserImport::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    for (const std::string& name : Names)
+        runTime.ImportModule(name, runTime.Command.Id.load() == pcStepOver);
+}
+
+void TParserDelete::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    for (const std::string& name : Names) {
+        TSymbol* symbol = runTime.LookUpSymbol({}, name);
+        if (symbol == nullptr)
+            RaiseLangRuntimeErrorFmt(28, {name});
+        if (symbol->Owner != runTime.Scope)
+            RaiseLangRuntimeErrorFmt(0, {4});
+        runTime.Scope->DestroySymbol(symbol);
+    }
+}
+
+// ---- declarations ----
+
+void TParserDefEnumeration::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TType* form = runTime.Scope->CreateType(Name, tgEnumerated);
+    form->Location = runTime.CurrentLocation();
+    for (const auto& value : Values) {
+        const int32_t number = value->Expression ? Eval(runTime, *value->Expression)->ToIntegerEx() : 0;
+        form->AddEnumValue(value->Name, number);
+    }
+}
+
+void TParserDefClass::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TType* form = nullptr;
+    if (!ParentName.empty())
+        form = runTime.Scope->CreateTypeClass(Name, runTime.LookUpType({}, ParentName));
+    else
+        form = runTime.Scope->CreateType(Name, tgStructure);
+    form->Location = Location;
+    for (const auto& attribute : Attributes)
+        EvaluateAttribute(runTime, *attribute, form);
+    runTime.Scope->BindType(runTime, Name, *form);
+    runTime.Scope->BindClassFunction(runTime, Name, "_destroy", *form);
+}
+
+void TParserDefFunction::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TType* form = runTime.Scope->CreateTypeFunction("." + Name, nullptr);
+    form->Location = runTime.CurrentLocation();
+    AddSignature(runTime, form, Signature);
+    form->FunctionImported = IsExternal;
+    if (IsExternal) {
+        TValue* value = runTime.Heap->CreateValue(form, true);
+        TVariable* variable = runTime.Scope->CreateVariable(Name, form, true, value);
+        variable->Location = runTime.CurrentLocation();
+        runTime.Scope->BindVariable(runTime, *variable);
+        return;
+    }
+    form->FunctionStatement = Statement.get();
+    TVariable* variable = runTime.Scope->CreateVariable(Name, form, false, *runTime.Heap);
+    variable->Location = runTime.CurrentLocation();
+}
+
+void TParserVarName::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TType* form = ResolveType(runTime, FormDesc);
+    TValue* target = nullptr;
+    if (TSymbol* symbol = runTime.LookUpSymbol({}, Name); symbol != nullptr) {
+        if (symbol->Tag == stType)
+            target = runTime.Heap->CreateType(static_cast<TType*>(symbol));
+        else if (symbol->Tag == stVariable)
+            target = ReadVariable(static_cast<TVariable*>(symbol));
+        else
+            target = runTime.Heap->CreateEnumerated(static_cast<TEnumValue*>(symbol)->Form,
+                                                    static_cast<TEnumValue*>(symbol)->Data);
+    } else if (IsExternal) {
+        TValue* value = runTime.Heap->CreateValue(form, true);
+        TVariable* variable = runTime.Scope->CreateVariable(Name, form, true, value);
+        variable->Location = runTime.CurrentLocation();
+        runTime.Scope->BindVariable(runTime, *variable);
+        target = ReadVariable(variable);
+    } else {
+        TVariable* variable = runTime.Scope->CreateVariable(Name, form, false, *runTime.Heap);
+        variable->Location = runTime.CurrentLocation();
+        target = ReadVariable(variable);
+    }
+    if (Assignment) {
+        THold hold(target);
+        Store(runTime, target, AssignOp, *Assignment);
+    }
+}
+
+void TParserVarExpression::Execute(TRunTime& runTime)
+{
+    Prologue(runTime);
+    TValue* left = Eval(runTime, *LSide);
+    THold hold(left);
+    if (RSide) {
+        Store(runTime, left, AssignOp, *RSide);
+        return;
+    }
+    if (!Statement)
+        return;
+    if (left->Form == nullptr || left->Form->Tag != tgList)
+        RaiseLangRuntimeErrorFmt(11, {left->Form != nullptr ? left->Form->Name : std::string("nil")});
+    TAsList* list = left->AsList();
+    TLevel level(runTime);
+    TSymbolTable* previous = runTime.Scope;
+    TSymbolTable scope(previous->GetUniqueName(""), previous);
+    struct TRestore {
+        TRunTime& RunTime;
+        TSymbolTable* Previous;
+        TSymbolTable& Scope;
+        ~TRestore()
+        {
+            Scope.DecVariableRefCounts();
+            RunTime.Scope = Previous;
+        }
+    } restore{runTime, previous, scope};
+    runTime.Scope = &scope;
+    TVariable* iterator = nullptr;
+    if (!Iterator.empty()) {
+        iterator = scope.CreateVariable(Iterator, runTime.ModuleSystem->CVariant, false, *runTime.Heap);
+        iterator->Location = IteratorLocation;
+    }
+    const int32_t count = list->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        TValue* item = list->EvaluateIndex(i);
+        if (iterator != nullptr) {
+            runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
+            Statement->Execute(runTime);
+        } else {
+            TWithScope with(runTime, item);
+            Statement->Execute(runTime);
+        }
+        // Break and continue belong to the loop around this statement.
+        if (runTime.Unwind != TRunTime::uwNone)
+            return;
+    }
+}
+
+}  // namespace vialtro

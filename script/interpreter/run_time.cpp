@@ -1,0 +1,683 @@
+#include "script/interpreter/run_time.h"
+
+#include "core/case_fold.h"
+#include "script/interpreter/breakpoint.h"
+#include "script/interpreter/compound_values.h"
+#include "script/interpreter/execute.h"
+#include "script/interpreter/module_system.h"
+#include "script/interpreter/modules.h"
+#include "script/interpreter/parser.h"
+#include "script/interpreter/scanner.h"
+#include "script/interpreter/value.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vialtro {
+
+TParserCommand NewParserCommand(TParserCommandId id)
+{
+    TParserCommand command;
+    command.Id = id;
+    command.FileName.clear();
+    command.LineIndex = -1;
+    return command;
+}
+
+TParserCommand NewRunToLineCommand(const std::string& fileName, int32_t lineIndex)
+{
+    TParserCommand command;
+    command.Id = pcRunToLine;
+    command.FileName = fileName;
+    command.LineIndex = lineIndex;
+    return command;
+}
+
+TParserCommand NewRunToEndCommand(int32_t level)
+{
+    TParserCommand command;
+    command.Id = pcRunToEnd;
+    command.Level = level;
+    return command;
+}
+
+namespace {
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+TRunTime::TRunTime() : Heap(std::make_unique<THeap>(this)) {}
+
+TRunTime::~TRunTime()
+{
+    // Values point at the types of the modules; scopes left open by a run
+    // that ended with an error hold counted values.
+    while (!FWithScopes.empty()) {
+        FWithScopes.back()->DecVariableRefCounts();
+        FWithScopes.pop_back();
+    }
+    Heap.reset();
+    while (!Modules.empty())
+        Modules.pop_back();
+}
+
+void TRunTime::Initialize()
+{
+    RunResults.Clear();
+    StatementCount = 0;
+    auto system = std::make_unique<TModuleSystem>("System", nullptr);
+    TModuleSystem* module = system.get();
+    module->Initialize(*this);
+    Modules.push_back(std::move(system));
+    ModuleSystem = module;
+    Heap->CVariant = module->CVariant;
+    Heap->CBoolean = module->CBoolean;
+    Heap->CInteger = module->CInteger;
+    Heap->CReal = module->CReal;
+    Heap->CString = module->CString;
+    Heap->CType = module->CType;
+    Heap->CListOfVariant = module->CListOfVariant;
+    std::string fileName = "System.txt";
+    if (!FindSourceFile(fileName))
+        RaiseLangRuntimeErrorFmt(30, {std::string("System.txt")});
+    LoadModule(fileName, module, ModuleClassOf<TModuleSystem>(), true, false);
+    RegisterBuiltInModules(*this);
+}
+
+// ---- services of the value layer ----
+
+void TRunTime::StdOut(const std::string& text)
+{
+    if (OnStdOut)
+        OnStdOut(*this, text);
+}
+
+TTokenLocation TRunTime::CurrentLocation() { return Location != nullptr ? *Location : TTokenLocation{}; }
+
+TValue* TRunTime::Evaluate(const TParserExpression& expression) { return EvaluateExpression(*this, expression); }
+
+void TRunTime::EnterWith(TValue* value) { EnterWith(value, {}, {}); }
+
+void TRunTime::EnterWith(TValue* value, const std::string& alias, const TTokenLocation& aliasLocation)
+{
+    if (value->Form == nullptr || value->Form->Tag != tgStructure)
+        RaiseLangRuntimeError(17);
+    auto scope = std::make_unique<TSymbolTable>("<with " + Scope->GetUniqueName("") + ">", Scope);
+    FWithScopes.push_back(std::move(scope));
+    TSymbolTable* with = FWithScopes.back().get();
+    Scope = with;
+    if (!alias.empty()) {
+        with->CreateVariable(alias, value->Form, value->Imported, value)->Location = aliasLocation;
+        return;
+    }
+    // The value's class may not change while the scope lives, but copy the
+    // fields anyway: a member read may run native code.
+    const std::vector<TField> fields = value->Form->Fields;
+    for (const TField& field : fields) {
+        TValue* member = value->EvaluateDot(field.Name);
+        with->CreateVariable(field.Name, field.Form, value->Imported, member)->Location = field.Location;
+    }
+}
+
+void TRunTime::LeaveWith()
+{
+    if (FWithScopes.empty())
+        return;
+    std::unique_ptr<TSymbolTable> scope = std::move(FWithScopes.back());
+    FWithScopes.pop_back();
+    Scope = scope->Parent;
+    scope->DecVariableRefCounts();
+}
+
+RFunctionBodyResult TRunTime::ExecuteFunctionBody(const TParserStatement& body)
+{
+    if (CallDepth >= MaxCallDepth)
+        RaiseLangRuntimeErrorTextFmt("Calls nested too deep: more than %d levels", {MaxCallDepth});
+    struct TDepth {
+        int32_t& Depth;
+        explicit TDepth(int32_t& depth) : Depth(depth) { ++Depth; }
+        ~TDepth() { --Depth; }
+    } depth(CallDepth);
+    PushStepOver(Command.Id.load() == pcStepOver);
+    ++Level;
+    RFunctionBodyResult result;
+    try {
+        const_cast<TParserStatement&>(body).Execute(*this);
+    } catch (const ELangReturn& r) {
+        result.Returned = true;
+        result.Value = r.Value;
+    }
+    if (Unwind == uwReturn) {
+        result.Returned = true;
+        result.Value = ReturnValue;
+        Unwind = uwNone;
+        ReturnValue = nullptr;
+    } else if (Unwind != uwNone) {
+        RaiseUnwind();
+    }
+    --Level;
+    PopStepOver();
+    return result;
+}
+
+void TRunTime::RaiseUnwind()
+{
+    const TUnwind unwind = Unwind;
+    TValue* value = ReturnValue;
+    Unwind = uwNone;
+    ReturnValue = nullptr;
+    switch (unwind) {
+    case uwBreak: throw ELangBreak();
+    case uwContinue: throw ELangContinue();
+    case uwReturn: throw ELangReturn(value);
+    case uwNone: break;
+    }
+}
+
+// ---- modules ----
+
+void TRunTime::AddBinding(const std::string& moduleName, TModuleClass moduleClass, TModuleBindingSpecification spec,
+                          TSymbolTable** variable)
+{
+    Bindings.push_back({moduleName, std::move(moduleClass), spec, variable});
+}
+
+const TModuleBinding* TRunTime::GetBinding(const std::string& moduleName) const
+{
+    for (const TModuleBinding& binding : Bindings)
+        if (binding.ModuleName == moduleName)
+            return &binding;
+    return nullptr;
+}
+
+TSymbolTable* TRunTime::GetModule(const std::string& moduleName) const
+{
+    for (const auto& module : Modules)
+        if (module->Name == moduleName)
+            return module.get();
+    return nullptr;
+}
+
+TSymbolTable* TRunTime::NewModule(const std::string& moduleName, const TModuleClass& moduleClass)
+{
+    std::unique_ptr<TSymbolTable> module =
+        moduleClass ? moduleClass(moduleName) : std::make_unique<TSymbolTable>(moduleName, nullptr);
+    module->Parent = nullptr;
+    if (ModuleSystem != nullptr) {
+        module->Imported.push_back(ModuleSystem);
+        module->CVariant = ModuleSystem->CVariant;
+        module->CBoolean = ModuleSystem->CBoolean;
+        module->CInteger = ModuleSystem->CInteger;
+        module->CReal = ModuleSystem->CReal;
+        module->CString = ModuleSystem->CString;
+        module->CType = ModuleSystem->CType;
+        module->CListOfVariant = ModuleSystem->CListOfVariant;
+    }
+    Modules.push_back(std::move(module));
+    return Modules.back().get();
+}
+
+bool TRunTime::FindSourceFile(std::string& fileName) const
+{
+    if (!fileName.empty() && Statement != nullptr) {
+        const std::string& source = Statement->Location.SourceFile;
+        const size_t slash = source.find_last_of('/');
+        const std::string candidate = (slash == std::string::npos ? std::string() : source.substr(0, slash + 1)) + fileName;
+        if (slash != std::string::npos && FileExists(candidate)) {
+            fileName = candidate;
+            return true;
+        }
+    }
+    const std::string path = SearchPath + ";";
+    size_t start = 0;
+    for (size_t semicolon = path.find(';'); semicolon != std::string::npos; semicolon = path.find(';', start)) {
+        const std::string candidate = path.substr(start, semicolon - start) + fileName;
+        start = semicolon + 1;
+        if (FileExists(candidate)) {
+            fileName = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TRunTime::LoadSourceFile(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EVialtroError("Cannot read " + fileName);
+    std::string text;
+    std::string line;
+    // Lines end with CR LF, LF or CR; each is ended by CR LF in the text.
+    char c = 0;
+    bool any = false;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\r') {
+            if (in.peek() == '\n')
+                in.get(c);
+            text += line + "\r\n";
+            line.clear();
+        } else if (c == '\n') {
+            text += line + "\r\n";
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        text += line + "\r\n";
+    // A byte-order mark of UTF-8 is not part of the text.
+    if (any && text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    return text;
+}
+
+TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,
+                                  const TModuleClass& moduleClass, bool stepOver, bool importedOnly)
+{
+    PushStepOver(stepOver);
+    ++Level;
+    TScanner scanner;
+    scanner.Scan(fileName, fileText);
+    TParser parser;
+    std::unique_ptr<TParserDefModule> node = parser.ParseModule(scanner.Tokens);
+    node->SourceFile = fileName;
+    if (module == nullptr)
+        module = NewModule(node->ModuleName, moduleClass);
+    node->Module = module;
+    module->SourceFile = fileName;
+    module->SourceText = fileText;
+    TParserDefModule* tree = node.get();
+    module->DefModule = std::move(node);
+    TSymbolTable* previous = Scope;
+    Scope = module;
+    for (const auto& statement : tree->Statements) {
+        if (importedOnly && dynamic_cast<const TParserImport*>(statement.get()) == nullptr)
+            continue;
+        statement->Execute(*this);
+        if (Unwind != uwNone)
+            RaiseUnwind();
+    }
+    if (!importedOnly)
+        Scope = previous;
+    --Level;
+    PopStepOver();
+    return module;
+}
+
+TSymbolTable* TRunTime::LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,
+                                   bool stepOver, bool importedOnly)
+{
+    const std::string text = LoadSourceFile(fileName);
+    if (OnFile)
+        OnFile(*this, fileName);
+    return RunModule(fileName, text, module, moduleClass, stepOver, importedOnly);
+}
+
+TSymbolTable* TRunTime::CreateModule(const std::string& fileName, bool stepOver, bool importedOnly)
+{
+    const std::string name = BaseName(fileName);
+    const TModuleBinding* binding = GetBinding(name);
+    TSymbolTable* module = nullptr;
+    if (binding == nullptr)
+        return LoadModule(fileName, nullptr, ModuleClassOf<TSymbolTable>(), stepOver, importedOnly);
+    if (binding->Specification == msTextOnly) {
+        module = LoadModule(fileName, nullptr, binding->ModuleClass, stepOver, importedOnly);
+    } else {
+        module = NewModule(binding->ModuleName, binding->ModuleClass);
+        module->Initialize(*this);
+        if (binding->Specification == msCodeAndText)
+            LoadModule(fileName, module, binding->ModuleClass, stepOver, importedOnly);
+    }
+    if (binding->Variable != nullptr)
+        *binding->Variable = module;
+    return module;
+}
+
+TSymbolTable* TRunTime::ImportModule(const std::string& name, bool stepOver)
+{
+    std::string fileName = name + ".txt";
+    if (!FindSourceFile(fileName))
+        RaiseLangRuntimeErrorFmt(30, {name + ".txt"});
+    TSymbolTable* root = Scope->GetRoot();
+    if (root->LookUpModule(name) != nullptr)
+        RaiseLangRuntimeErrorFmt(3, {name});
+    TSymbolTable* module = GetModule(name);
+    if (module == nullptr) {
+        // The module's text runs with its own scope; the importer's
+        // position is its own again afterwards.
+        const TParserStatement* statement = Statement;
+        const TTokenLocation* location = Location;
+        module = CreateModule(fileName, stepOver, false);
+        Statement = statement;
+        Location = location;
+    }
+    root->Imported.push_back(module);
+    return module;
+}
+
+// ---- a run ----
+
+void TRunTime::Run(const std::string& sourceFile, const std::string& sourceText)
+{
+    if (!Threaded) {
+        Start(sourceFile, sourceText, false);
+        return;
+    }
+    // The thread frees itself; after the reset it touches nothing of the
+    // run time, which the owner may free then.
+    std::thread([this, sourceFile, sourceText] { Start(sourceFile, sourceText, false); }).detach();
+}
+
+void TRunTime::Resume()
+{
+    if (!Threaded)
+        return;
+    {
+        std::lock_guard lock(FEventLock);
+        FEventSet = true;
+    }
+    FEvent.notify_all();
+}
+
+void TRunTime::Suspend()
+{
+    if (!Threaded) {
+        if (OnSuspend)
+            OnSuspend(*this);
+        return;
+    }
+    {
+        std::lock_guard lock(FEventLock);
+        FEventSet = false;
+    }
+    if (OnSuspend)
+        OnSuspend(*this);
+    std::unique_lock lock(FEventLock);
+    FEvent.wait(lock, [this] { return FEventSet; });
+}
+
+void TRunTime::Start(const std::string& sourceFile, const std::string& sourceText, bool importedOnly)
+{
+    struct TEnd {
+        TRunTime& RunTime;
+        ~TEnd()
+        {
+            if (RunTime.OnTerminate)
+                RunTime.OnTerminate(RunTime);
+            RunTime.Reset();
+        }
+    } end{*this};
+    try {
+        Initialize();
+        if (OnRun)
+            OnRun(*this);
+        if (!sourceFile.empty()) {
+            CreateModule(sourceFile, false, importedOnly);
+        } else {
+            TSymbolTable* module = NewModule("_InternalModule", ModuleClassOf<TSymbolTable>());
+            RunModule("_InternalModule", sourceText, module, ModuleClassOf<TSymbolTable>(), false, importedOnly);
+        }
+    } catch (ELangError& error) {
+        Unwind = uwNone;
+        StdError(error);
+    } catch (const ELangRunTimeReset&) {
+    } catch (const ELangBreak&) {
+        // A break or continue outside any loop ends the module quietly.
+    } catch (const ELangContinue&) {
+    } catch (const ELangReturn&) {
+    } catch (const std::exception& e) {
+        // On the run thread nothing is above to catch it.
+        if (!Threaded)
+            throw;
+        ELangRuntimeError error(e.what());
+        StdError(error);
+    } catch (...) {
+        if (!Threaded)
+            throw;
+        ELangRuntimeError error("Unknown exception");
+        StdError(error);
+    }
+}
+
+void TRunTime::StdError(ELangError& error)
+{
+    error.Fill(*this);
+    if (OnStdError)
+        OnStdError(*this, RunResults);
+}
+
+void TRunTime::Reset()
+{
+    while (!FWithScopes.empty())
+        LeaveWith();
+    if (OnReset)
+        OnReset(*this);
+}
+
+// ---- the console ----
+
+void TRunTime::InteractiveBegin()
+{
+    Initialize();
+    PushStepOver(false);
+    ++Level;
+    Scope = NewModule(".Interactive", ModuleClassOf<TSymbolTable>());
+    Command = NewParserCommand(pcRun);
+}
+
+void TRunTime::EnterInteractiveWith(const std::string& text)
+{
+    TScanner scanner;
+    scanner.Scan("", text);
+    TParser parser;
+    FConsoleExpressions.push_back(parser.ParseInteractiveExpression(scanner.Tokens));
+    EnterWith(Evaluate(*FConsoleExpressions.back()));
+}
+
+void TRunTime::InteractiveRun(const std::string& text)
+{
+    struct TEnd {
+        TRunTime& RunTime;
+        ~TEnd()
+        {
+            if (RunTime.OnTerminate)
+                RunTime.OnTerminate(RunTime);
+        }
+    } end{*this};
+    RunResults.Clear();
+    if (OnRun)
+        OnRun(*this);
+    try {
+        TScanner scanner;
+        scanner.Scan("", text);
+        TParser parser;
+        FConsoleInputs.push_back(parser.ParseInteractiveStatements(scanner.Tokens));
+        for (const auto& statement : FConsoleInputs.back()) {
+            statement->Execute(*this);
+            if (Unwind != uwNone)
+                RaiseUnwind();
+        }
+    } catch (ELangError& error) {
+        StdError(error);
+    } catch (const ELangRunTimeReset&) {
+    } catch (const ELangBreak&) {
+        // A break, continue or return outside loops and calls ends the input.
+    } catch (const ELangContinue&) {
+    } catch (const ELangReturn&) {
+    }
+}
+
+TValue* TRunTime::InteractiveEvaluate(const std::string& text)
+{
+    struct TEnd {
+        TRunTime& RunTime;
+        ~TEnd()
+        {
+            if (RunTime.OnTerminate)
+                RunTime.OnTerminate(RunTime);
+        }
+    } end{*this};
+    RunResults.Clear();
+    if (OnRun)
+        OnRun(*this);
+    try {
+        TScanner scanner;
+        scanner.Scan("", text);
+        TParser parser;
+        FConsoleExpressions.push_back(parser.ParseInteractiveExpression(scanner.Tokens));
+        return Evaluate(*FConsoleExpressions.back());
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    return nullptr;
+}
+
+void TRunTime::InteractiveEnd()
+{
+    if (!PersistentWith.empty())
+        LeaveWith();
+    --Level;
+    PopStepOver();
+}
+
+void TRunTime::SyntaxCheck(const std::string& sourceFile, const std::string& sourceText)
+{
+    try {
+        Initialize();
+        TScanner scanner;
+        scanner.Scan(sourceFile, sourceText);
+        TParser parser;
+        (void)parser.ParseModule(scanner.Tokens);
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    Reset();
+}
+
+// ---- names ----
+
+TSymbol* TRunTime::LookUpSymbol(const std::string& moduleName, const std::string& name)
+{
+    if (Scope == nullptr)
+        RaiseLangRuntimeErrorFmt(1, {name});
+    TSymbolTable* root = Scope->GetRoot();
+    if (!moduleName.empty() && moduleName != root->Name) {
+        TSymbolTable* module = root->LookUpModule(moduleName);
+        if (module == nullptr)
+            RaiseLangRuntimeErrorFmt(29, {moduleName});
+        return module->LookUpSymbol(name);
+    }
+    return Scope->FindSymbol(name);
+}
+
+TType* TRunTime::LookUpType(const std::string& moduleName, const std::string& name)
+{
+    TSymbol* symbol = LookUpSymbol(moduleName, name);
+    if (symbol == nullptr)
+        RaiseLangRuntimeErrorFmt(28, {name});
+    if (symbol->Tag != stType)
+        RaiseLangRuntimeError(24);
+    return static_cast<TType*>(symbol);
+}
+
+TType* TRunTime::GetType(const std::string& moduleName, const std::string& name, bool list)
+{
+    TType* element = LookUpType(moduleName, name);
+    if (!list)
+        return element;
+    if (TType* type = Scope->FindListOfType(element->Name))
+        return type;
+    TSymbolTable* root = Scope->GetRoot();
+    TType* type = root->CreateTypeList(root->GetUniqueName(element->Name) + "[]", element);
+    type->Location = CurrentLocation();
+    return type;
+}
+
+// ---- run control ----
+
+void TRunTime::BeforeStatement(const TParserStatement& statement)
+{
+    Statement = &statement;
+    Location = &statement.Location;
+    bool stop = false;
+    for (TBreakpointList* list : BreakpointLists) {
+        if (list->Count() == 0 || !list->Exists(statement.Location.SourceFile, statement.Location.LineIndex - 1))
+            continue;
+        stop = list->ShallStop(statement.Location.SourceFile, statement.Location.LineIndex - 1, *this);
+        break;
+    }
+    if (stop) {
+        // A breakpoint stops also inside a call that is being stepped over.
+        Location = &statement.Location;
+        if (!StepOverStack.empty())
+            StepOverStack.back() = false;
+        Step();
+    } else if (!GetStepOver()) {
+        switch (Command.Id.load()) {
+        case pcRun: break;
+        case pcRunToLine:
+            if (Command.LineIndex == statement.Location.LineIndex - 1 &&
+                SameTextIgnoringCase(Command.FileName, statement.Location.SourceFile))
+                Step();
+            break;
+        case pcRunToEnd:
+            if (Command.Level == Level)
+                Step();
+            break;
+        case pcTraceInto:
+        case pcStepOver: Step(); break;
+        case pcStop: throw ELangRunTimeReset();
+        }
+    }
+    DoBeforeStatement();
+}
+
+void TRunTime::DoBeforeStatement()
+{
+    if (OnStatement)
+        OnStatement(*this);
+    ++StatementCount;
+    if (StatementCount % 16 == 0)
+        Heap->DoGarbageCollection(false);
+}
+
+void TRunTime::SetExecutionPoint()
+{
+    const TTokenLocation& at = Statement != nullptr ? Statement->Location : CurrentLocation();
+    RunResults.SourceFile = at.SourceFile;
+    RunResults.SourceText = at.SourceText ? *at.SourceText : std::string();
+    RunResults.CharIndex = at.CharIndex;
+    RunResults.LineCol = at.LineCol;
+    RunResults.LineIndex = at.LineIndex;
+    RunResults.ErrorClass = ecNone;
+    RunResults.ErrorMsg.clear();
+}
+
+void TRunTime::Step()
+{
+    SetExecutionPoint();
+    Suspend();
+    if (Command.Id.load() == pcStop)
+        throw ELangRunTimeReset();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,102 @@
+#include "script/interpreter/run_time.h"
+#include "script_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vialtro;
+using vialtro::test::RunScript;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFolder {
+    TFolder() : Path(fs::temp_directory_path() / ("vialtro-io-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(Path);
+        fs::create_directories(Path);
+    }
+    ~TFolder() { fs::remove_all(Path); }
+    std::string File(const std::string& name) const { return (Path / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Path / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path Path;
+};
+
+// Each line read is written as its bytes in hexadecimal.
+std::string ReadLines(const TFolder& folder, const std::string& bytes)
+{
+    folder.Write("in.txt", bytes);
+    const auto run = RunScript("import IO\r\nf = FileStream('" + folder.File("in.txt") +
+                               "', 'r')\r\nwhile not f.eof() do\r\n  inspect(f.read())\r\ninspect(f.read())\r\n"
+                               "writeLn(f.eof())\r\nf.close()\r\n");
+    EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+    return run.Output;
+}
+
+}  // namespace
+
+TEST(ScriptIO, OnlyCrLfEndsALine)
+{
+    TFolder folder;
+    EXPECT_EQ(ReadLines(folder, "a\r\nb\rx\nc"),
+              "String: 'a'\r\nString: 'b\rx\nc'\r\nString: ''\r\ntrue\r\n");
+    EXPECT_EQ(ReadLines(folder, "a\r\r\nb"), "String: 'a\r\r\nb'\r\nString: ''\r\ntrue\r\n");
+    EXPECT_EQ(ReadLines(folder, "a\r"), "String: 'a\r'\r\nString: ''\r\ntrue\r\n");
+}
+
+TEST(ScriptIO, WritingCreatesCrLfLinesAndModesAreChecked)
+{
+    TFolder folder;
+    const std::string name = folder.File("out.txt");
+    auto run = RunScript("import IO\r\nf = FileStream('" + name + "', 'c')\r\nf.write('a b')\r\nf.close()\r\n"
+                         "writeLn(f.fileName == '" + name + "')\r\nwriteLn(f.mode)\r\n");
+    EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+    EXPECT_EQ(run.Output, "true\r\nc\r\n");
+    EXPECT_EQ(folder.Read("out.txt"), "a b\r\n");
+    run = RunScript("import IO\r\nf = FileStream('" + name + "', 'a')\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, "Invalid file mode 'a'");
+    run = RunScript("import IO\r\nf = FileStream('" + name + "', 'r')\r\nf.close()\r\nf.close()\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, "FileStream has already been closed");
+    EXPECT_EQ(run.Results.LineIndex, 4);
+    run = RunScript("import IO\r\nf = FileStream('" + name + "', 'r')\r\nf.close()\r\nx = f.eof()\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, "FileStream is closed");
+    run = RunScript("import IO\r\nf = FileStream('" + folder.File("missing.txt") + "', 'r')\r\n");
+    EXPECT_EQ(run.Results.ErrorClass, ecRuntimeError);
+    run = RunScript("import IO\r\nf = FileStream('" + name + "', 'r')\r\nf.mode = 'w'\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, "Cannot write external value");
+}
+
+TEST(ScriptIO, SearchesHideDotFilesAndMatchAttributeBits)
+{
+    TFolder folder;
+    folder.Write("a.txt", "x");
+    folder.Write("b.txt", "yy");
+    folder.Write(".hidden.txt", "z");
+    folder.Write("c.dat", "z");
+    fs::create_directories(folder.Path / "sub.txt");
+    auto search = [&](int attributes) {
+        const auto run = RunScript("import IO\r\ns = FileSearch('" + folder.File("*.txt") + "', " +
+                                   std::to_string(attributes) +
+                                   ")\r\nn = []\r\nwhile s.getNext() do\r\n  n += [s.result.fileName]\r\n"
+                                   "s.close()\r\nwriteLn(sizeof n)\r\n");
+        EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+        return run.Output;
+    };
+    EXPECT_EQ(search(0), "0\r\n");
+    EXPECT_EQ(search(32), "2\r\n");
+    EXPECT_EQ(search(16), "1\r\n");
+    EXPECT_EQ(search(32 | 2), "3\r\n");
+    const auto twice = RunScript("import IO\r\ns = FileSearch('" + folder.File("*") + "', 32)\r\ns.close()\r\ns.close()\r\n");
+    EXPECT_EQ(twice.Results.ErrorMsg, "FileSearch has already been closed");
+}

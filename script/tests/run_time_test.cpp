@@ -1,0 +1,275 @@
+#include "script/interpreter/compound_values.h"
+#include "script/interpreter/run_time.h"
+#include "script/interpreter/value.h"
+#include "script_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::test::RunScript;
+using vialtro::test::ScriptLibFolder;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TTempFolder {
+public:
+    TTempFolder()
+    {
+        Path = fs::temp_directory_path() / ("vialtro-script-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(Path);
+    }
+    ~TTempFolder()
+    {
+        std::error_code error;
+        fs::remove_all(Path, error);
+    }
+    std::string Write(const std::string& relative, const std::string& text) const
+    {
+        const fs::path file = Path / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+    std::string Folder() const { return Path.string() + "/"; }
+    fs::path Path;
+};
+
+std::string ReadLib(const std::string& name)
+{
+    std::ifstream in(ScriptLibFolder() + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(ScriptRunTime, SearchPathEntriesAreJoinedWithoutADelimiter)
+{
+    TTempFolder temp;
+    temp.Write("first/System.txt", ReadLib("System.txt"));
+    temp.Write("second/System.txt", ReadLib("System.txt"));
+    {
+        // The first entry lacks its trailing "/" and never matches.
+        TRunTime runTime;
+        runTime.SearchPath = (temp.Path / "first").string() + ";" + (temp.Path / "second").string() + "/";
+        std::vector<std::string> files;
+        runTime.OnFile = [&](TRunTime&, const std::string& file) { files.push_back(file); };
+        const auto run = RunScript(runTime, "", "writeLn(1)");
+        EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0], (temp.Path / "second" / "System.txt").string());
+    }
+    {
+        TRunTime runTime;
+        runTime.SearchPath = (temp.Path / "first").string();
+        const auto run = RunScript(runTime, "", "writeLn(1)");
+        EXPECT_EQ(run.Errors, 1);
+        EXPECT_EQ(run.Results.ErrorClass, ecRuntimeError);
+        EXPECT_EQ(run.Results.ErrorMsg, "File System.txt not found");
+        EXPECT_EQ(run.Results.LineIndex, 0);
+    }
+}
+
+TEST(ScriptRunTime, AModuleIsImportedOnceIntoARootAndSharedBetweenImporters)
+{
+    TTempFolder temp;
+    temp.Write("Shared.txt", "count = 0\r\ndef bump()\r\n  count += 1\r\n  return count\r\nwriteLn('loaded')\r\n");
+    temp.Write("Other.txt", "import Shared\r\ndef twice()\r\n  return Shared::bump()\r\n");
+    const std::string main = temp.Write("Main.txt", "import Shared, Other\r\nwriteLn(bump())\r\nwriteLn(twice())\r\n");
+    {
+        TRunTime runTime;
+        runTime.SearchPath = ScriptLibFolder();
+        const auto run = RunScript(runTime, main, "");
+        EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+        // Found beside the importing script; run once; one counter.
+        EXPECT_EQ(run.Output, "loaded\r\n1\r\n2\r\n");
+    }
+    const std::string twice = temp.Write("Twice.txt", "import Shared\r\nimport Shared\r\n");
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    const auto run = RunScript(runTime, twice, "");
+    EXPECT_EQ(run.Results.ErrorMsg, "Module 'Shared' already imported");
+    EXPECT_EQ(run.Results.LineIndex, 2);
+    const auto missing = RunScript("import Nowhere");
+    EXPECT_EQ(missing.Results.ErrorMsg, "File Nowhere.txt not found");
+}
+
+TEST(ScriptRunTime, RunWithAFileNameRunsTheFileNotTheText)
+{
+    TTempFolder temp;
+    const std::string file = temp.Write("Given.txt", "writeLn(getModuleName())\r\n");
+    TRunTime runTime;
+    const auto run = RunScript(runTime, file, "writeLn('text')");
+    EXPECT_EQ(run.Output, "Given\r\n");
+    EXPECT_EQ(RunScript("writeLn(getModuleName())").Output, "_InternalModule\r\n");
+}
+
+TEST(ScriptRunTime, EnumerationValuesCountOnFromTheLastNumber)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    TSymbolTable* module = nullptr;
+    runTime.OnTerminate = [&](TRunTime& rt) { module = rt.GetModule("_InternalModule"); };
+    const auto run = RunScript(runTime, "", "enum E(A, B = 5, C)");
+    ASSERT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+    ASSERT_NE(module, nullptr);
+    auto* type = dynamic_cast<TType*>(module->LookUpSymbol("E"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->OfNames.size(), 3u);
+    const std::vector<std::pair<std::string, int>> expected = {{"A", 0}, {"B", 5}, {"C", 6}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(type->OfNames[i]->Name, expected[i].first);
+        EXPECT_EQ(type->OfNames[i]->Data, expected[i].second);
+    }
+}
+
+TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    int errors = 0;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.OnStdError = [&](TRunTime&, TRunResults&) { ++errors; };
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("a = 1");
+    runTime.InteractiveRun("a");
+    EXPECT_EQ(output, "Integer: 1\r\n");
+    output.clear();
+    // A comma list starting with a literal prints one inspect line each.
+    runTime.InteractiveRun("1, a");
+    EXPECT_EQ(output, "Integer: 1\r\nInteger: 1\r\n");
+    runTime.InteractiveRun("def f(x)\r\n  return x * 2\r\n");
+    TValue* value = runTime.InteractiveEvaluate("f(21)");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetWriteText(), "42");
+    EXPECT_EQ(errors, 0);
+    runTime.InteractiveRun("zz");
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(runTime.RunResults.ErrorMsg, "Unknown identifier: 'zz'");
+    // The module text form of the same list is a syntax error.
+    const auto run = RunScript("1, a");
+    EXPECT_EQ(run.Results.ErrorClass, ecSyntaxError);
+    runTime.InteractiveEnd();
+}
+
+TEST(ScriptRunTime, EverySixteenthStatementCollectsTheHeap)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "x = " + std::to_string(i) + "\r\n";
+    std::vector<size_t> entries;
+    bool counting = false;
+    runTime.OnRun = [&](TRunTime&) { counting = true; };
+    runTime.OnStatement = [&](TRunTime& rt) {
+        if (counting)
+            entries.push_back(rt.Heap->EntryCount());
+    };
+    const auto run = RunScript(runTime, "", text);
+    ASSERT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+    ASSERT_EQ(entries.size(), 40u);
+    // The statement counter starts with the run, System's text included;
+    // find the statements of the script by the counter's phase.
+    const int32_t systemStatements = runTime.StatementCount - 40;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const int32_t count = systemStatements + static_cast<int32_t>(i);  // statements done before entry i
+        if (count % 16 == 0)
+            EXPECT_LT(entries[i], entries[i - 1]) << "statement " << count;
+        else
+            EXPECT_GT(entries[i], entries[i - 1]) << "statement " << count;
+    }
+}
+
+TEST(ScriptRunTime, RunToLineStopsAtTheNextRowAndComparesFileNamesWithoutCase)
+{
+    TTempFolder temp;
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    const std::string file = temp.Write("Lines.txt", text);
+    TRunTime runTime;
+    std::string upper = file;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    runTime.Command = NewRunToLineCommand(upper, 9);
+    std::vector<int> stops;
+    runTime.OnSuspend = [&](TRunTime& rt) {
+        stops.push_back(rt.RunResults.LineIndex);
+        rt.Command = NewParserCommand(pcRun);
+    };
+    const auto run = RunScript(runTime, file, "");
+    EXPECT_EQ(run.Errors, 0);
+    EXPECT_EQ(stops, std::vector<int>{10});
+}
+
+TEST(ScriptRunTime, StopWhilePausedEndsTheRunQuietly)
+{
+    TRunTime runTime;
+    runTime.Command = NewParserCommand(pcTraceInto);
+    int suspends = 0;
+    int terminates = 0;
+    int resets = 0;
+    runTime.OnSuspend = [&](TRunTime& rt) {
+        ++suspends;
+        rt.Command.Id = pcStop;
+    };
+    runTime.OnTerminate = [&](TRunTime&) { ++terminates; };
+    runTime.OnReset = [&](TRunTime&) { ++resets; };
+    const auto run = RunScript(runTime, "", "writeLn(1)\r\nwriteLn(2)\r\n");
+    EXPECT_EQ(run.Errors, 0);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(terminates, 1);
+    EXPECT_EQ(resets, 1);
+    // System's text is stepped over; the first stop is the script's.
+    EXPECT_EQ(suspends, 1);
+    EXPECT_EQ(runTime.RunResults.LineIndex, 1);
+}
+
+TEST(ScriptRunTime, DeepRecursionIsARunTimeErrorNotACrash)
+{
+    const auto run = RunScript("def f(n)\r\n  return f(n + 1)\r\nf(0)\r\n");
+    EXPECT_EQ(run.Errors, 1);
+    EXPECT_EQ(run.Results.ErrorMsg, "Calls nested too deep: more than 1000 levels");
+}
+
+TEST(ScriptMath, MaxValueOfNegativeInfinityIsTheLargestNegativeReal)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("import Math");
+    TValue* value = runTime.InteractiveEvaluate("maxValue([negInfinity])");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->ToReal(), -1.7976931348623157E308);
+    value = runTime.InteractiveEvaluate("arcTan2(0, 1)");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->ToReal(), 3.141592653589793 / 2);
+    runTime.InteractiveEnd();
+}
+
+TEST(ScriptRunTime, AConsoleWithScopeMakesFieldsPlainNamesUntilTheConsoleEnds)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("class P\r\n  x: Integer\r\np = P()\r\np.x = 4\r\n");
+    runTime.PersistentWith = "p";
+    runTime.EnterInteractiveWith("p");
+    runTime.InteractiveRun("y = x + 1");
+    runTime.InteractiveRun("y");
+    EXPECT_EQ(output, "Integer: 5\r\n");
+    TSymbolTable* console = runTime.GetModule(".Interactive");
+    EXPECT_NE(runTime.Scope, console);
+    runTime.InteractiveEnd();
+    EXPECT_EQ(runTime.Scope, console);
+}
