@@ -1,4 +1,7 @@
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "document/project.h"
+#include "road/interchange_hooks.h"
+#include "road/plan_junctions.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
@@ -6,6 +9,9 @@
 #include "app/shared_forms.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/koryfh_form.h"
+#include "plan/ui/select_road_form.h"
+
+#include <QApplication>
 
 namespace vialtro {
 
@@ -17,6 +23,11 @@ void RegisterPlanSharedForms()
     RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {
         if (auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm)))
             form->ShowVertex(vertex);
+    };
+    // The branch of a merge that its merged profile follows.
+    InterMergeHooks().AskRampRoad = [](TInterMerge& merge, int32_t id1, int32_t id2) -> int32_t {
+        TProject* project = merge.Project();
+        return project ? AskRoadOfTwo(QApplication::activeWindow(), *project, id1, id2) : -1;
     };
 }
 

@@ -34,6 +34,13 @@ int RoadNumber(const std::string& name, const std::string& prefix)
 
 }  // namespace
 
+TRoadSetModelsRemoval::TRoadSetModelsRemoval(TManager* aOwner, int32_t aRoadSetId)
+    : TCloneable(aOwner), RoadSetId(aRoadSetId)
+{
+}
+
+TRoadSetModelsRemoval::~TRoadSetModelsRemoval() = default;
+
 TManager::TManager(TProject* aOwner) : TUndoClient(aOwner), FProject(aOwner) {}
 
 TManager::~TManager() = default;
@@ -97,6 +104,21 @@ int64_t TManager::AllocateTexnikoID() { return MaxTexnikoID++; }
 
 std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
 {
+    if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item.get())) {
+        if (!FProject)
+            return item;
+        for (auto& lse : removal->Profiles)
+            FProject->LseList.push_back(std::move(lse));
+        for (auto& sec : removal->Sections)
+            FProject->SecList.push_back(std::move(sec));
+        removal->Profiles.clear();
+        removal->Sections.clear();
+        for (auto& sec : FProject->SecList)
+            sec->Comp_FixLinksIntegrity();
+        item.release();
+        FUndoneRemovals.emplace_back(removal);
+        return nullptr;
+    }
     auto* rs = dynamic_cast<TRoadSet*>(item.get());
     if (!rs)
         return item;
@@ -110,6 +132,17 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
 
 std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
 {
+    if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item)) {
+        auto held = std::find_if(FUndoneRemovals.begin(), FUndoneRemovals.end(),
+                                 [&](const auto& r) { return r.get() == removal; });
+        if (held == FUndoneRemovals.end())
+            return nullptr;
+        std::unique_ptr<TRoadSetModelsRemoval> taken = std::move(*held);
+        FUndoneRemovals.erase(held);
+        taken->Profiles = TakeLse(taken->RoadSetId);
+        taken->Sections = TakeSec(taken->RoadSetId);
+        return taken;
+    }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
     if (it == RoadSets.end())
         return nullptr;
@@ -289,33 +322,66 @@ void TManager::DeleteRoad(int32_t id, bool askUser)
     FixIntegrity();
 }
 
-void TManager::DeleteLse(int32_t id)
+std::vector<std::unique_ptr<TProfileModel>> TManager::TakeLse(int32_t id)
 {
-    TRoadSet* set = RoadSetById(id);
-    if (!set || !FProject || !FProject->LseByRoadSetId(id))
-        return;
+    std::vector<std::unique_ptr<TProfileModel>> taken;
+    if (!RoadSetById(id) || !FProject || !FProject->LseByRoadSetId(id))
+        return taken;
     if (FProject->MainForm)
         FProject->MainForm->DelLseFormGrx(id);
     auto& list = FProject->LseList;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& lse) { return lse->RoadSetId() == id; }),
-               list.end());
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->RoadSetId() == id) {
+            taken.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
-void TManager::DeleteSec(int32_t id)
+std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id)
 {
-    TRoadSet* set = RoadSetById(id);
-    if (!set || !FProject || !FProject->SecByRoadSetId(id, false))
-        return;
+    std::vector<std::unique_ptr<TSectionSetModel>> taken;
+    if (!RoadSetById(id) || !FProject || !FProject->SecByRoadSetId(id, false))
+        return taken;
     if (FProject->MainForm)
         FProject->MainForm->DelDiaFormGrx(id, false);
     auto& list = FProject->SecList;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& sec) { return sec->RoadSetId() == id && !sec->Composite(); }),
-               list.end());
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->RoadSetId() == id && !(*it)->Composite()) {
+            taken.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto& sec : list) {
         sec->Comp_FixLinksIntegrity();
         sec->Comp_DeleteGuides(id);
     }
+    return taken;
+}
+
+void TManager::DeleteLse(int32_t id) { TakeLse(id); }
+
+void TManager::DeleteSec(int32_t id) { TakeSec(id); }
+
+void TManager::DeleteLseAndSec(int32_t id)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    if (!undo || !undo->StartedBlock()) {
+        DeleteLse(id);
+        DeleteSec(id);
+        return;
+    }
+    if (!RoadSetById(id) || (!FProject->LseByRoadSetId(id) && !FProject->SecByRoadSetId(id, false)))
+        return;
+    // Held here until the history takes it over through ExtractItem, which
+    // fills it with the models.
+    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
+    undo->AddAction(atDeleted, FUndoneRemovals.back().get());
 }
 
 void TManager::DeleteCompSec(int32_t id)

@@ -26,7 +26,25 @@
 namespace vialtro {
 
 class TKesFile;
+class TManager;
+class TProfileModel;
 class TProject;
+class TSectionSetModel;
+
+// The profile and ordinary section sets of one road set taken out of the
+// project in one undoable step. While the deletion is done the act that
+// recorded it owns this object and, through it, the models; undone, the
+// models are back in the project and the manager keeps the empty holder
+// for a redo.
+class TRoadSetModelsRemoval : public TCloneable {
+public:
+    TRoadSetModelsRemoval(TManager* aOwner, int32_t aRoadSetId);
+    ~TRoadSetModelsRemoval() override;
+    bool Undoable() const override { return true; }
+    int32_t RoadSetId;
+    std::vector<std::unique_ptr<TProfileModel>> Profiles;
+    std::vector<std::unique_ptr<TSectionSetModel>> Sections;
+};
 
 class TManager : public TUndoClient {
 public:
@@ -60,8 +78,13 @@ public:
     void DeleteSec(int32_t id);
     void DeleteCompSec(int32_t id);
     void DeleteRoadSet(int32_t id, bool askUser);
+    // DeleteLse then DeleteSec of the road set; inside an open block of the
+    // project's history recorded as one deletion, which undo reverses (the
+    // models come back into the project), else the models are freed.
+    void DeleteLseAndSec(int32_t id);
 
-    // Road sets only; other objects are handed back.
+    // Road sets, and the removals of a road set's profile and section sets;
+    // other objects are handed back.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
@@ -75,6 +98,13 @@ public:
 
 private:
     std::unique_ptr<TRoadSet> NewRoadSet();
+    // The road set's profiles, respectively ordinary section sets, out of
+    // the project (their windows closed, composite links repaired).
+    std::vector<std::unique_ptr<TProfileModel>> TakeLse(int32_t id);
+    std::vector<std::unique_ptr<TSectionSetModel>> TakeSec(int32_t id);
+    // Removals not held by the history: those whose deletion is undone,
+    // kept for a redo, and a new one until the history takes it.
+    std::vector<std::unique_ptr<TRoadSetModelsRemoval>> FUndoneRemovals;
     // The id that AddRoadSet(-1) hands out: MaxId plus 1.
     int32_t NextFreeId();
     TProject* FProject;

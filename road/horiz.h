@@ -338,6 +338,47 @@ public:
                                   const TQuarterRec& RB, int qa, int qb) const;
     double AccessFarReachesCorner(const TIntersection& A, const TIntersection& B, const TQuarterRec& RA,
                                   const TQuarterRec& RB, int qa, int qb) const;
+    // For every road, its accesses by station in neighbouring pairs (the
+    // last with the first round a closed road), a pair where one has its
+    // cuts to redo: the facing corners trimmed to meet on the pavement,
+    // deck and hard-shoulder lines; then every access of the road cuts its
+    // lines again.
+    void FixOverlaps_OnMain_Connected();
+    // One pair of neighbouring accesses on one line (51, 101, 245): A's
+    // corner in qa reaching past B's in qb is trimmed at their crossing or
+    // at the other access's secondary line; a pair too close to repair
+    // gets a warning in A's messages and keeps its corners. Flip swaps
+    // which side of each corner's arc moves. WrapPair: the last and first
+    // access of a closed road (no far-corner warning).
+    void FixNeighbourAccessOverlap(int qa, int qb, bool Flip, TIntersection& A, TIntersection& B, int LineId,
+                                   bool WrapPair, TQuarterRec& RA, TQuarterRec& RB);
+    // Where two corner lines cross, element by element.
+    struct TCornerCrossing {
+        bool Found = false;
+        TRealPoint P{Undefined, Undefined};
+        // Per corner (A, B): the element hit (1 first, 2 second), its kind
+        // (0 arc, 1 clothoid, 2 straight), the direction of P from the
+        // arc's centre and the length along the clothoid to P (-1 when not
+        // applicable).
+        int ItemA = 0, ItemB = 0;
+        int KindA = -1, KindB = -1;
+        double AngleA = -1, AngleB = -1;
+        double LengthA = -1, LengthB = -1;
+        // The first crossing of the corners' polylines: the segment of
+        // each (from 1), -1 when none.
+        int SegA = -1, SegB = -1;
+    };
+    // A's corner in quarter qa against B's in qb. Nothing is found when
+    // either quarter has no corner on the line. The polylines are tested
+    // first, then the element pairs in order (first with first; a second
+    // element only as an arc), the first crossing kept.
+    TCornerCrossing FindCornerCrossing(TIntersection& A, TIntersection& B, const TQuarterRec& RA,
+                                       const TQuarterRec& RB, int qa, int qb) const;
+    // The first crossing of the two corners' polylines (Main, Main2 with
+    // two or more elements, Sec2 with three, Sec) that lies on both
+    // segments: the segment numbers from 1, or false with both -1.
+    bool FindCornerPolylineCrossing(const TIntersection& A, const TIntersection& B, const TQuarterRec& RA,
+                                    const TQuarterRec& RB, int qa, int qb, int& SegA, int& SegB) const;
 
     // ---- deleting roads and junctions ----
     // Before a road goes: with junctions on it, the question whether they

@@ -17,6 +17,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/record_reader.h"
@@ -173,6 +174,10 @@ bool TInterMerge::CreateHelpRoad()
     }
     main->CloneObject(*help);
     help->RoadSetID = HelpRoadId;
+    // The copy's structures are structures of their own.
+    if (manager)
+        for (const auto& t : help->Texnika)
+            t->SetID(manager->AllocateTexnikoID());
     if (TRoadSet* set = help->GetRoadSet())
         set->Name = main->Name() + "+" + ramp->Name();
     const double toFirst = std::hypot(help->iPI(0)->X - HandleX, help->iPI(0)->Y - HandleY);
@@ -234,6 +239,32 @@ bool TInterMerge::CreateHelpRoad()
         for (int code : {-4, 4})
             set->Diagrammata->DeleteDiagram(code);
     return true;
+}
+
+TInterMergeHooks& InterMergeHooks()
+{
+    static TInterMergeHooks hooks;
+    return hooks;
+}
+
+int32_t TInterMerge::AskRampRoad()
+{
+    int32_t id1 = -1, id2 = -1;
+    ProposeRoads(id1, id2);
+    const auto& ask = InterMergeHooks().AskRampRoad;
+    return ask ? ask(*this, id1, id2) : -1;
+}
+
+void TInterMerge::CreateMergedProfile()
+{
+    if (const auto& step = InterMergeHooks().CreateMergedProfile)
+        step(*this);
+}
+
+void TInterMerge::UpdateSecondaryLses()
+{
+    if (const auto& step = InterMergeHooks().UpdateSecondaryLses)
+        step(*this);
 }
 
 int TInterMerge::RoadSign(const TRoad* road) const

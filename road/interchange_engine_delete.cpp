@@ -242,10 +242,8 @@ void THoriz::DeletingIntersection(TIntersection& myInter)
             MarkForRecalcIntersection(*twin, 1);
     if (TProject* project = Project(); project && project->Manager)
         for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId})
-            if (id >= 0) {
-                project->Manager->DeleteLse(id);
-                project->Manager->DeleteSec(id);
-            }
+            if (id >= 0)
+                project->Manager->DeleteLseAndSec(id);
 }
 
 void THoriz::DeletingIntermerge(TInterMerge& myInter)

@@ -160,6 +160,8 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
         road->AutoDiaPlace = false;
         if (TUndo* undo = road->GetUndo(); undo && undo->StartedBlock())
             undo->AddAction(atCreated, road);
+        if (const auto& settings = RoadServices().JunctionRoadViewSettings)
+            settings(*road, *main);
         inter.DivergeRoadId = road->RoadSetID;
         inter.CalcDstApoklisi();
         SetDstRoadOptions(inter, true);
@@ -411,7 +413,9 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
                 if (s != Undefined)
                     o->DivergeRec.Xth = s;
             }
-    main->DiaplatChanged();
+    // The main road's lines are those of the lane widenings just added
+    // (each addition ends by computing them again); nothing changed the main
+    // road since.
     inter.MainRoadId = main->RoadSetID;
     inter.DivergeRoadId = road->RoadSetID;
     inter.X = v.K1->X;

@@ -264,7 +264,9 @@ void THoriz::FinalizeInterchanges()
         if (!x->ConnectedRoad)
             x->CreateGuideLines();
     }
-    // Last, the corners of accesses that share a secondary road.
+    // Last, the corners of neighbouring accesses on a main road, then of
+    // accesses that share a secondary road.
+    FixOverlaps_OnMain_Connected();
     FixOverlaps_OnSec_Connected();
 }
 

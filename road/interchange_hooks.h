@@ -4,6 +4,7 @@
 // read-back of an interchange's values from its diverging road, and the
 // plan window's interchange dialog. Each is registered at start-up; a step
 // nobody registered does nothing (tests register stand-ins).
+#include <cstdint>
 #include <functional>
 
 namespace vialtro {
@@ -43,5 +44,21 @@ struct TInterchangeHooks {
 };
 
 TInterchangeHooks& InterchangeHooks();
+
+class TInterMerge;
+
+// The steps of a merge that later subsystems give, registered at start-up;
+// a step nobody registered does nothing.
+struct TInterMergeHooks {
+    // The road selection dialog over the two branches in the order given;
+    // the road set chosen, -1 on cancel.
+    std::function<int32_t(TInterMerge&, int32_t Id1, int32_t Id2)> AskRampRoad;
+    // The merged profile over the main road and a chosen branch, and the
+    // update of the three profiles from its grade line (the profile model).
+    std::function<void(TInterMerge&)> CreateMergedProfile;
+    std::function<void(TInterMerge&)> UpdateSecondaryLses;
+};
+
+TInterMergeHooks& InterMergeHooks();
 
 }  // namespace vialtro

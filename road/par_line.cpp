@@ -382,7 +382,14 @@ void TParLine::Widen(double x, double y)
 
 void TParLine::ResetDrawing()
 {
-    DrawPnt.assign(100, TDrawPnt{});
+    // A hundred cleared entries; of a buffer of that size only the entries
+    // written since the last reset need clearing (a line is reset once per
+    // point added while it is built).
+    if (DrawPnt.size() == 100)
+        std::fill_n(DrawPnt.begin(), std::min<size_t>(FDrawPntWritten, 100), TDrawPnt{});
+    else
+        DrawPnt.assign(100, TDrawPnt{});
+    FDrawPntWritten = 0;
     DrawPntCount = 0;
     DrawDone = false;
 }

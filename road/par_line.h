@@ -187,6 +187,10 @@ public:
     bool DrawDone = false;
 
 protected:
+    // How many entries of DrawPnt from the start were written since it was
+    // last cleared.
+    size_t FDrawPntWritten = 0;
+
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

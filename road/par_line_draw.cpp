@@ -280,6 +280,7 @@ void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, ui
     if (DrawPntCount >= static_cast<int32_t>(DrawPnt.size()))
         DrawPnt.resize(DrawPnt.size() + 100);
     TDrawPnt& p = DrawPnt[static_cast<size_t>(DrawPntCount)];
+    FDrawPntWritten = std::max(FDrawPntWritten, static_cast<size_t>(DrawPntCount) + 1);
     p.X = X;
     p.Y = Y;
     p.PenUp = PenUp;
@@ -382,6 +383,7 @@ void TParLine::BuildLodPoints()
 void TParLine::MakePolyline(TDrawPntArray& Points, double Step, bool WithArcs)
 {
     DrawPnt.assign(100, TDrawPnt{});
+    FDrawPntWritten = 0;
     DrawPntCount = 0;
     HintKor = 0;
     for (int a = 1; a < Count(); ++a)

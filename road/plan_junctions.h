@@ -492,6 +492,15 @@ public:
     // Nothing for a SelectedRoadId below 0; the error "Λάθος" and false for
     // one that names neither branch (or a missing road).
     bool CreateHelpRoad();
+    // The branch the user picks for the merged profile, offered in the
+    // order of ProposeRoads; -1 on cancel (and without the dialog).
+    int32_t AskRampRoad();
+    // The plan window's two commands on a merge: the merged profile over
+    // the main road and a chosen branch, and the update of the separate
+    // profiles from the merged grade line. Failures are told in an error
+    // box; each leaves what it did before in place.
+    void CreateMergedProfile();
+    void UpdateSecondaryLses();
     // +1 when the road runs towards the handle (its last vertex is the
     // nearer end), else -1; -1 for no road.
     int RoadSign(const TRoad* road) const;

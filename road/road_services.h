@@ -177,6 +177,9 @@ struct TRoadServices {
     // leaving it: the views keep their per-road settings by these.
     std::function<void(TRoad&)> RoadAdded;
     std::function<void(TRoad&)> RoadRemoved;
+    // A road a junction has just made for From: the plan view shows its
+    // curve details and fills it as it fills From.
+    std::function<void(TRoad& Road, const TRoad& From)> JunctionRoadViewSettings;
     // A plan is going away with its roads (its project closes).
     std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the

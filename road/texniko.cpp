@@ -317,6 +317,12 @@ int64_t TRoadKeptTexniko::ID() const
     return HasField(OfsID, 8) ? static_cast<int64_t>(GetLE(FBytes, Base() + OfsID, 8)) : -1;
 }
 
+void TRoadKeptTexniko::SetID(int64_t Value)
+{
+    if (HasField(OfsID, 8))
+        PutLE(FBytes, Base() + OfsID, static_cast<uint64_t>(Value), 8);
+}
+
 size_t TRoadKeptTexniko::CalcLevelAt() const
 {
     size_t at = Base() + OfsOutline;

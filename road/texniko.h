@@ -67,6 +67,8 @@ public:
     virtual double Slope() const = 0;      // percent
     virtual int CalcLevel() const = 0;     // 3: fully calculated
     virtual int64_t ID() const = 0;
+    // A new identity (a copy of a road gets ids of its own).
+    virtual void SetID(int64_t Value) = 0;
     virtual TOrzTexnikoCalculator& Calculator() = 0;
 
     // The road that owns the structure, nullptr when it is detached.
@@ -111,6 +113,7 @@ public:
     double Slope() const override;
     int CalcLevel() const override;
     int64_t ID() const override;
+    void SetID(int64_t Value) override;
     TOrzTexnikoCalculator& Calculator() override { return *FCalculator; }
 
     // The record's data as it will be written.

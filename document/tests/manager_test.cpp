@@ -255,4 +255,62 @@ TEST(ManagerIntegrity, DeleteLseRemovesTheProfileAndItsWindow)
     EXPECT_TRUE(project.Manager->RoadSets.empty());  // nothing of it remains
 }
 
+// Profiles and section sets deleted inside an edit used to be freed with no
+// act: undo brought their road back without them.
+TEST(ManagerIntegrity, ProfileAndSectionsDeletedInAnEditComeBackOnUndoAndGoAgainOnRedo)
+{
+    RegisteredTestModels models;
+    TProject project;
+    TTestWindow window;
+    project.MainForm = &window;
+    TRoadSet* rs = project.Manager->AddRoadSet(-1);
+    TRoadSet* other = project.Manager->AddRoadSet(-1);
+    auto add = [&](int32_t id, bool composite) {
+        auto sec = std::make_unique<TTestSections>(project);
+        sec->Id = id;
+        sec->Comp = composite;
+        project.SecList.push_back(std::move(sec));
+    };
+    auto lse = std::make_unique<TTestProfile>(project);
+    lse->Id = rs->Id;
+    TTestProfile* profile = lse.get();
+    project.LseList.push_back(std::move(lse));
+    add(rs->Id, false);
+    add(rs->Id, true);  // the composite set stays
+    add(other->Id, false);
+    TSectionSetModel* sections = project.SecList[0].get();
+
+    TUndo& undo = *project.OrizUndo;
+    undo.NewBlock("delete");
+    project.Manager->DeleteLseAndSec(rs->Id);
+    undo.BlockDone();
+    EXPECT_EQ(project.LseByRoadSetId(rs->Id), nullptr);
+    EXPECT_EQ(project.SecByRoadSetId(rs->Id, false), nullptr);
+    EXPECT_NE(project.SecByRoadSetId(rs->Id, true), nullptr);
+    EXPECT_NE(project.SecByRoadSetId(other->Id, false), nullptr);
+    EXPECT_EQ(window.ClosedLse, std::vector<int32_t>{rs->Id});
+
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(project.LseByRoadSetId(rs->Id), profile);
+    EXPECT_EQ(project.SecByRoadSetId(rs->Id, false), sections);
+    EXPECT_EQ(project.SecList.size(), 3u);
+
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_EQ(project.LseByRoadSetId(rs->Id), nullptr);
+    EXPECT_EQ(project.SecByRoadSetId(rs->Id, false), nullptr);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(project.LseByRoadSetId(rs->Id), profile);
+
+    // Outside an edit they are simply deleted; a road set with neither
+    // records nothing.
+    undo.Reset();
+    project.Manager->DeleteLseAndSec(rs->Id);
+    EXPECT_EQ(project.LseByRoadSetId(rs->Id), nullptr);
+    EXPECT_TRUE(undo.ActList().empty());
+    undo.NewBlock("again");
+    project.Manager->DeleteLseAndSec(rs->Id);
+    undo.BlockDone();
+    EXPECT_TRUE(undo.ActList().empty());  // an empty block leaves nothing
+}
+
 }  // namespace

@@ -258,6 +258,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         // A merge of three roads, the current item alone selected.
         if (dynamic_cast<TInterMerge*>(current) && selected == 1) {
             add("-");
+            add(id(438) + Tr("Δημιουργία ενιαίας μηκοτομής"));
+            add(id(439) + Tr("Ενημέρωση επιμέρους μηκοτομών"));
             add(id(441) + Tr("Συγχώνευση οριογραμμών κλάδων"));
             add(id(444) + Tr("Εισαγωγή κοινών διατομών κλάδων"));
         }
@@ -408,6 +410,16 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         if (horiz && g.SelectedCount() == 3)
             horiz->DetectInterMerge(dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                     dynamic_cast<TRoad*>(g.SelectedAt(2)));
+        break;
+    case 438:
+    case 439:
+        if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
+            if (PopResult == 438)
+                merge->CreateMergedProfile();
+            else
+                merge->UpdateSecondaryLses();
+            g.ChangeWorld();
+        }
         break;
     case 441:
     case 444:

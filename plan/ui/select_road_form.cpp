@@ -219,4 +219,15 @@ std::optional<TRoadSelection> SelectRoadInDialog(TOrizForm& Plan, const std::vec
     return form.SelectedRoad();
 }
 
+int32_t AskRoadOfTwo(QWidget* Parent, TProject& Ergo, int32_t Road1Id, int32_t Road2Id,
+                     const std::function<int(QDialog&)>& Show)
+{
+    TSelectRoadForm form(Parent);
+    form.FillForm(Ergo, Road1Id, Road2Id);
+    if ((Show ? Show(form) : form.exec()) != QDialog::Accepted)
+        return -1;
+    const TRoad* road = form.SelectedRoad().Road;
+    return road ? road->RoadSetID : -1;
+}
+
 }  // namespace vialtro

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -67,6 +69,12 @@ private:
 // The road last chosen in the list of any road selection dialog; only ever
 // compared with live roads.
 const TRoad* LastChosenRoad();
+
+// The dialog over exactly two road sets, in the order given, shown by Show
+// (modally when not given); the road set of the road chosen, -1 on Cancel
+// or when the entry has no plan road.
+int32_t AskRoadOfTwo(QWidget* Parent, TProject& Ergo, int32_t Road1Id, int32_t Road2Id,
+                     const std::function<int(QDialog&)>& Show = {});
 
 // The plan window's road selection: the dialog over the window's roads,
 // the user's choice, nothing on Cancel.

@@ -1,5 +1,7 @@
 #include "profile/model/lse_project_model.h"
 
+#include "profile/model/merged_profile.h"
+
 #include "document/project.h"
 
 #include <memory>
@@ -19,6 +21,7 @@ void RegisterProfileModel(TProjectModelRegistry& registry)
 {
     registry.Profile = [](TProject& project) { return std::make_unique<TLseProjectModel>(&project); };
     RegisterRoundAboutProfile();
+    RegisterMergedProfile();
 }
 
 }  // namespace vialtro

@@ -308,3 +308,256 @@ TEST(AccessOverlap, OnAClosedRoadTheLastAccessNeighboursTheFirst)
     EXPECT_EQ(ofFirst.size(), 1u);
     EXPECT_TRUE(Has(ofFirst, last));
 }
+
+namespace {
+
+// An access that counts the cuts of its lines.
+struct TCuttingAccess : TIntersection {
+    using TIntersection::TIntersection;
+    std::vector<int> Cuts;
+    void CutParlines(int Mode) override { Cuts.push_back(Mode); }
+};
+
+// One arc corner (type 0) in quarter q of R: centre C, radius r, running
+// counter-clockwise from a1 to a2, from the main-road point M to the
+// secondary-road point S.
+void ArcCorner(TQuarterRec& R, int q, TRealPoint C, double r, double a1, double a2, TRealPoint M, TRealPoint S)
+{
+    R.Center[q] = C;
+    R.R[q] = r;
+    R.A1[q] = a1;
+    R.A2[q] = a2;
+    R.Main[q] = R.MainOrig[q] = M;
+    R.Sec[q] = S;
+}
+
+// Two accesses on the left of a straight 1 km main road (y = 0, its left
+// pavement edge taken at y = 5): "Π1" at 300 with its corner after it
+// centred (320, 25), R 20, from its secondary road (300, 25) to the main
+// road (320, 5); "Π2" at 335 with its corner before it centred (315, 25),
+// R 20, from the main road (315, 5) to (335, 25). The corners overlap by
+// 5 m along the road; the circles meet at (317.5, 25 -+ sqrt(393.75)).
+struct TNeighbourAccesses {
+    TPlanProject P;
+    THoriz& Plan = P.Plan();
+    TRoad* Main = Straight(Plan, 0, 1000);
+    TRoad* Sec = Straight(Plan, 0, 50);
+    TCuttingAccess* A = Add("Π1", 300);
+    TCuttingAccess* B = Add("Π2", 335);
+    TNeighbourAccesses()
+    {
+        FillCorners(A->ROdo, B->ROdo);
+    }
+    TCuttingAccess* Add(const char* name, double xth)
+    {
+        Plan.InterSectionList.push_back(std::make_unique<TCuttingAccess>(&Plan));
+        auto* x = static_cast<TCuttingAccess*>(Plan.InterSectionList.back().get());
+        x->Name = name;
+        x->ConnectedRoad = true;
+        x->MainRoadId = Main->RoadSetID;
+        x->SecondaryRoadId = Sec->RoadSetID;
+        x->MainXth = xth;
+        x->Calculated = true;
+        for (int q = 1; q <= 4; ++q) {
+            x->Options[q].Active = q == 1 || q == 3;
+            x->Options[q].QuarterType = 0;
+        }
+        return x;
+    }
+    // The facing corners on one line's records, and each access's far
+    // corner 20 m beyond its crossing.
+    void FillCorners(TQuarterRec& RA, TQuarterRec& RB) const
+    {
+        ArcCorner(RA, 3, {320, 25}, 20, 180, 270, {320, 5}, {300, 25});
+        RA.Main[1] = RA.MainOrig[1] = {280, 5};
+        ArcCorner(RB, 1, {315, 25}, 20, 270, 360, {315, 5}, {335, 25});
+        RB.Main[3] = RB.MainOrig[3] = {355, 5};
+    }
+};
+
+const double CrossY = 25 - std::sqrt(393.75);
+const double CrossAngleA = std::atan2(CrossY - 25, -2.5) * 180 / M_PI + 360;  // 262.8
+const double CrossAngleB = std::atan2(CrossY - 25, 2.5) * 180 / M_PI + 360;   // 277.2
+
+std::vector<std::string> Texts(const TIntersection& x)
+{
+    std::vector<std::string> out;
+    for (const auto& m : x.MessageList)
+        out.push_back(m.Text);
+    return out;
+}
+
+}  // namespace
+
+TEST(AccessOverlap, NeighbourCornerArcsThatCrossEndAtTheCrossing)
+{
+    TNeighbourAccesses n;
+    const TQuarterRec ra = n.A->ROdo, rb = n.B->ROdo;
+    // Neither has its cuts to redo: the corners stay, the lines are cut
+    // again all the same.
+    n.Plan.FixOverlaps_OnMain_Connected();
+    EXPECT_EQ(n.A->ROdo, ra);
+    EXPECT_EQ(n.B->ROdo, rb);
+    EXPECT_EQ(n.A->Cuts, std::vector<int>{0});
+    EXPECT_EQ(n.B->Cuts, std::vector<int>{0});
+
+    n.A->DoCutParLines = true;
+    n.Plan.FixOverlaps_OnMain_Connected();
+    // A's arc ends (its main-road side) and B's begins at the crossing.
+    EXPECT_NEAR(n.A->ROdo.A2[3], CrossAngleA, 1e-6);
+    EXPECT_DOUBLE_EQ(n.A->ROdo.A1[3], 180);
+    EXPECT_NEAR(n.B->ROdo.A1[1], CrossAngleB, 1e-6);
+    EXPECT_DOUBLE_EQ(n.B->ROdo.A2[1], 360);
+    EXPECT_EQ(n.A->ROdo.Main[3], ra.Main[3]);
+    EXPECT_EQ(n.B->ROdo.Main[1], rb.Main[1]);
+    // On an open road the last access is no neighbour of the first: paired
+    // the other way round, B's far corner would read as reaching past A's.
+    EXPECT_TRUE(n.A->MessageList.empty());
+    EXPECT_TRUE(n.B->MessageList.empty());
+    EXPECT_EQ(n.A->Cuts, (std::vector<int>{0, 0}));
+}
+
+TEST(AccessOverlap, AccessesTooCloseOrTooDeepGetTheirWarningOnTheLineAndKeepTheirCorners)
+{
+    struct TCase {
+        int Line;
+        const char* Name;
+    };
+    for (const TCase c : {TCase{51, "Οδόστρωμα"}, TCase{101, "Κατάστρωμα"}, TCase{245, "ΛΕΑ"}}) {
+        {
+            // B's far corner (at 318) lies before A's corner point (320).
+            TNeighbourAccesses n;
+            TQuarterRec RA, RB;
+            n.FillCorners(RA, RB);
+            RB.Main[3] = {318, 5};
+            const TQuarterRec ra = RA, rb = RB;
+            n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, c.Line, false, RA, RB);
+            EXPECT_EQ(RA, ra);
+            EXPECT_EQ(RB, rb);
+            EXPECT_EQ(Texts(*n.A), std::vector<std::string>{std::string("[Προειδοποίηση] Υπερκάλυψη γειτονικών "
+                                                                        "προσβάσεων: Π1 Π2 στην γραμμή ") +
+                                                            c.Name + "."});
+            EXPECT_TRUE(n.B->MessageList.empty());
+        }
+        {
+            // A's arc stops short of B's circle while the corners' chords
+            // cross.
+            TNeighbourAccesses n;
+            TQuarterRec RA, RB;
+            n.FillCorners(RA, RB);
+            RA.A2[3] = 250;
+            const TQuarterRec ra = RA, rb = RB;
+            EXPECT_FALSE(n.Plan.FindCornerCrossing(*n.A, *n.B, RA, RB, 3, 1).Found);
+            n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, c.Line, false, RA, RB);
+            EXPECT_EQ(RA, ra);
+            EXPECT_EQ(RB, rb);
+            EXPECT_EQ(Texts(*n.A), std::vector<std::string>{std::string("[Προειδοποίηση] Υπερβολική επικάλυψη "
+                                                                        "γειτονικών προσβάσεων: Π1 Π2 στην γραμμή ") +
+                                                            c.Name + "."});
+        }
+    }
+}
+
+TEST(AccessOverlap, TheWrapPairOfAClosedRoadGetsNoFarCornerWarning)
+{
+    TNeighbourAccesses n;
+    TQuarterRec RA, RB;
+    n.FillCorners(RA, RB);
+    RB.Main[3] = {318, 5};
+    n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, 51, true, RA, RB);
+    EXPECT_TRUE(n.A->MessageList.empty());
+    EXPECT_NEAR(RA.A2[3], CrossAngleA, 1e-6);
+    EXPECT_NEAR(RB.A1[1], CrossAngleB, 1e-6);
+}
+
+TEST(AccessOverlap, CornersThatDoNotMeetAreNotTrimmed)
+{
+    // B's corner point before it (at 321) lies past A's (320): no overlap.
+    TNeighbourAccesses n;
+    TQuarterRec RA, RB;
+    n.FillCorners(RA, RB);
+    RB.Main[1] = RB.MainOrig[1] = {321, 5};
+    EXPECT_LT(n.Plan.AccessCornerOverlap(*n.A, *n.B, RA, RB, 3, 1), 0);
+    const TQuarterRec ra = RA, rb = RB;
+    n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, 51, false, RA, RB);
+    EXPECT_EQ(RA, ra);
+    EXPECT_EQ(RB, rb);
+    // Corners of an access not calculated hold nothing to trim.
+    n.A->DoCutParLines = true;
+    n.B->Calculated = false;
+    const TQuarterRec a = n.A->ROdo;
+    n.Plan.FixOverlaps_OnMain_Connected();
+    EXPECT_EQ(n.A->ROdo, a);
+}
+
+TEST(AccessOverlap, ACornerHitOnItsStraightLegStartsAtTheCrossing)
+{
+    // A's corner: a straight from (325, 5) to (310, 20), then an arc (type
+    // 3); B's arc crosses the straight where x + y = 330.
+    TNeighbourAccesses n;
+    TQuarterRec RA, RB;
+    n.FillCorners(RA, RB);
+    n.A->Options[3].QuarterType = 3;
+    RA.Main[3] = RA.MainOrig[3] = {325, 5};
+    RA.Main2[3] = {310, 20};
+    const THoriz::TCornerCrossing x = n.Plan.FindCornerCrossing(*n.A, *n.B, RA, RB, 3, 1);
+    ASSERT_TRUE(x.Found);
+    EXPECT_EQ(x.ItemA, 1);
+    EXPECT_EQ(x.KindA, 2);
+    EXPECT_EQ(x.KindB, 0);
+    EXPECT_NEAR(x.P.xi + x.P.yi, 330, 1e-9);
+    EXPECT_NEAR(std::hypot(x.P.xi - 315, x.P.yi - 25), 20, 1e-9);
+    EXPECT_EQ(x.SegA, 1);
+    EXPECT_EQ(x.SegB, 1);
+    n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, 51, false, RA, RB);
+    EXPECT_EQ(RA.Main[3], x.P);
+    EXPECT_NEAR(RB.A1[1], std::atan2(x.P.yi - 25, x.P.xi - 315) * 180 / M_PI + 360, 1e-9);
+    EXPECT_TRUE(n.A->MessageList.empty());
+}
+
+TEST(AccessOverlap, ACornerArcReachingAcrossTheNeighbourSecondaryLineEndsThereUnlessItsRadiusIsTwoOrLess)
+{
+    for (const double r : {20.0, 2.0}) {
+        // A's secondary road runs north along x = 300 with its right
+        // pavement edge at x = 303.5; B's corner, centred (295, 25), from
+        // (295, 5) to (315, 25), crosses it at angle 295.2. A's own corner
+        // has no arc, and its points lie outside B's circle.
+        TNeighbourAccesses n;
+        TRoad* sec = n.Plan.NewRoad(true);
+        sec->Options.PlatosLeft = sec->Options.PlatosRight = 3.5;
+        for (const double y : {0.0, 100.0}) {
+            TRoadPI* pi = sec->NewPI();
+            pi->X = 300;
+            pi->Y = y;
+        }
+        sec->Calculate();
+        n.A->SecondaryRoadId = sec->RoadSetID;
+        ASSERT_NE(sec->ParLineByID(51 * n.A->SecRoadSign(3)), nullptr);
+        TQuarterRec RA, RB;
+        n.FillCorners(RA, RB);
+        RA.R[3] = 0;
+        RA.Main[3] = RA.MainOrig[3] = {325, 5};
+        RA.Sec[3] = {303.5, 60};
+        RA.A1[3] = 100;
+        ArcCorner(RB, 1, {295, 25}, 20, 270, 360, {295, 5}, {315, 25});
+        if (r <= 2) {
+            RB.R[1] = r;
+            const TQuarterRec ra = RA, rb = RB;
+            n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, 51, false, RA, RB);
+            EXPECT_EQ(RA, ra);
+            EXPECT_EQ(RB, rb);
+            continue;
+        }
+        n.Plan.FixNeighbourAccessOverlap(3, 1, true, *n.A, *n.B, 51, false, RA, RB);
+        // B's arc, its centre left of the chord from the crossing to its
+        // secondary point, keeps its end there; A's secondary point moves
+        // to the crossing and its arc closes.
+        const double yP = 25 - std::sqrt(400 - 8.5 * 8.5);
+        EXPECT_NEAR(RA.Sec[3].xi, 303.5, 1e-4);
+        EXPECT_NEAR(RA.Sec[3].yi, yP, 1e-4);
+        EXPECT_DOUBLE_EQ(RA.A2[3], 100);
+        EXPECT_NEAR(std::remainder(RB.A2[1], 360.0), 0, 1e-6);
+        EXPECT_DOUBLE_EQ(RB.A1[1], 270);
+        EXPECT_TRUE(n.A->MessageList.empty());
+    }
+}

@@ -23,6 +23,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/texniko.h"
 #include "geometry/clothoid.h"
 #include "geometry/kor_element.h"
 #include "geometry/kloth_element.h"
@@ -767,4 +768,26 @@ TEST(InterMergeHelpRoad, AChosenRoadThatIsNeitherBranchIsAnErrorAndNoneChosenDoe
     EXPECT_EQ(f.P.Plan().Count(), roads);
     EXPECT_EQ(f.Merge->HelpRoadId, -1);
     SetMessageBoxHandler(old);
+}
+
+// The help road's copy of the main road kept its structures' ids, so that
+// two roads claimed the same structure.
+TEST(InterMergeHelpRoad, TheHelpRoadsStructuresGetIdsOfTheirOwn)
+{
+    THelpRoadFixture f;
+    f.Main->Texnika.push_back(std::make_unique<TRoadKeptTexniko>(f.Main, true));
+    const int64_t mainId = f.Main->Texnika.back()->ID();
+    ASSERT_GE(mainId, 0);
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    TRoad* help = f.Merge->HelpRoad();
+    ASSERT_EQ(help->Texnika.size(), 1u);
+    const int64_t first = help->Texnika[0]->ID();
+    EXPECT_GE(first, 0);
+    EXPECT_NE(first, mainId);
+    // A second run copies the main road again, with new ids again.
+    ASSERT_TRUE(f.Merge->CreateHelpRoad());
+    ASSERT_EQ(help->Texnika.size(), 1u);
+    EXPECT_NE(help->Texnika[0]->ID(), mainId);
+    EXPECT_NE(help->Texnika[0]->ID(), first);
+    EXPECT_EQ(f.Main->Texnika[0]->ID(), mainId);
 }

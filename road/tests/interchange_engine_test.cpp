@@ -7,6 +7,7 @@
 #include "geometry/plane_geometry.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/project_models.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -1380,4 +1381,48 @@ TEST(InterchangeCurve, DegenerateEggInputsFailWithoutRaising)
     const TFit f = Fit(plan, *k.Inter, true);
     EXPECT_FALSE(f.Ok);
     EXPECT_TRUE(std::isfinite(f.K1.xi) && std::isfinite(f.K1.yi));
+}
+
+namespace {
+
+// A help road's profile as the project holds it.
+class THelpProfile : public TCloneable, public TProfileModel {
+public:
+    THelpProfile(TProject& project, int32_t id) : TCloneable(&project), Id(id) {}
+    void Load(TKesFile&) override {}
+    void Save(TKesFile&) override {}
+    int32_t RoadSetId() const override { return Id; }
+    void SetRoadSetId(int32_t id) override { Id = id; }
+    TBuildInfo BuildInfo() const override { return {}; }
+    std::vector<TSectionStation> SectionStations() const override { return {}; }
+    int32_t Id;
+};
+
+}  // namespace
+
+// The profiles of an intersection's help roads went with no undo act, so
+// undo brought the help road back without its profile.
+TEST(InterchangeDelete, UndoOfAnIntersectionsEffectsBringsItsHelpRoadsBackWithTheirProfiles)
+{
+    TJoinedRoad j;
+    THoriz& plan = j.T.P.Plan();
+    TProject& project = *j.T.P.Project;
+    // Profiles are a model of the program: the road set of a road with a
+    // profile stays when the road goes.
+    ProjectModelRegistry().Profile = [](TProject& p) { return std::make_unique<THelpProfile>(p, -1); };
+    TRoad* in = RampRoad(plan, 45);
+    j.X1->InRoadId = in->RoadSetID;
+    project.LseList.push_back(std::make_unique<THelpProfile>(project, in->RoadSetID));
+    const TProfileModel* profile = project.LseList.back().get();
+    TUndo* undo = project.GetUndo();
+    undo->NewBlock("delete intersection");
+    plan.DeletingIntersection(*j.X1);
+    undo->BlockDone();
+    EXPECT_EQ(plan.IndexOfRoad(in), -1);
+    EXPECT_EQ(project.LseByRoadSetId(in->RoadSetID), nullptr);
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_NE(plan.IndexOfRoad(in), -1);
+    EXPECT_EQ(project.LseByRoadSetId(in->RoadSetID), profile);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_EQ(project.LseByRoadSetId(in->RoadSetID), nullptr);
 }

@@ -121,6 +121,7 @@ public:
     double Slope() const override { return S; }
     int CalcLevel() const override { return Level; }
     int64_t ID() const override { return Id; }
+    void SetID(int64_t v) override { Id = v; }
     TOrzTexnikoCalculator& Calculator() override { return *this; }
     bool CalcTexnikoAuto() override
     {

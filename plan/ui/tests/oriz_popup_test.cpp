@@ -7,6 +7,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/road_insert.h"
+#include "road/interchange_hooks.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -680,6 +681,19 @@ TEST_F(OrizPopup, AMergeOffersTheLineMergeAndTheCommonStationsOfItsBranches)
     Form->PopupClicked(nullptr, 444, 90002.5, 90000);
     EXPECT_EQ(b1->DiaPlaceList.size(), 4u);
     EXPECT_EQ(b2->DiaPlaceList.size(), 4u);
+
+    // The merged profile and the update of the separate profiles run on the
+    // merge.
+    EXPECT_TRUE(Has(menu, 438));
+    EXPECT_TRUE(Has(menu, 439));
+    const TInterMergeHooks saved = InterMergeHooks();
+    std::vector<std::pair<int, const TInterMerge*>> runs;
+    InterMergeHooks().CreateMergedProfile = [&runs](TInterMerge& x) { runs.emplace_back(438, &x); };
+    InterMergeHooks().UpdateSecondaryLses = [&runs](TInterMerge& x) { runs.emplace_back(439, &x); };
+    Form->PopupClicked(nullptr, 438, 90002.5, 90000);
+    Form->PopupClicked(nullptr, 439, 90002.5, 90000);
+    InterMergeHooks() = saved;
+    EXPECT_EQ(runs, (std::vector<std::pair<int, const TInterMerge*>>{{438, &m}, {439, &m}}));
 }
 
 }  // namespace

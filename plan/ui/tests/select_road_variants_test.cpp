@@ -5,6 +5,8 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "road/horiz.h"
+#include "road/interchange_hooks.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "plan/ui/select_road_form.h"
@@ -102,4 +104,26 @@ TEST(SelectRoadVariants, AProjectWithoutViewsListsEveryRoadSetThatHasARoad)
     form.FillForm(*p.Project, false);
     EXPECT_TRUE(form.chkAllRoads->isHidden());
     EXPECT_TRUE(form.ComboBox1->isEnabled());
+}
+
+// A merge asks for its merged profile's branch in this dialog: the shorter
+// branch first, the road set of the one chosen, -1 on Cancel.
+TEST(SelectRoadVariants, TheMergeQuestionAnswersTheRoadSetChosenOrNoneOnCancel)
+{
+    TPlanProject p;
+    TRoad* a = p.AddRoad("Κλάδος 2");
+    TRoad* b = p.AddRoad("Κλάδος 10");
+    std::vector<std::string> shown;
+    const auto pickSecond = [&](QDialog& d) {
+        auto& form = static_cast<TSelectRoadForm&>(d);
+        shown = Entries(*form.ComboBox1);
+        form.ComboBox1->setCurrentIndex(1);
+        form.ComboBox1Change();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_EQ(AskRoadOfTwo(nullptr, *p.Project, b->RoadSetID, a->RoadSetID, pickSecond), a->RoadSetID);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Κλάδος 10", "Κλάδος 2"}));
+    EXPECT_EQ(AskRoadOfTwo(nullptr, *p.Project, a->RoadSetID, b->RoadSetID,
+                           [](QDialog&) { return static_cast<int>(QDialog::Rejected); }),
+              -1);
 }
