@@ -27,6 +27,7 @@
 namespace vialtro {
 
 class TDrawing;
+class TKorElement;
 class TKesFile;
 class TParLine;
 class TProject;
@@ -130,6 +131,21 @@ public:
     // order of the first line's segments: at most 20 points into Points.
     // 0 when a line is missing or they do not cross.
     int FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint>& Points, double Ext) const;
+
+    // ---- ramp curve values ----
+    // The one transition value the project lets the user edit (its
+    // KlothEditType: 0 the parameter A, 1 the length L, 2 the shift e) of a
+    // clothoid or cubic-parabola element; 0 for another edit type or
+    // element.
+    double GetFromKloth(const TKorElement& Kloth) const;
+    // aVal stored as that value of a clothoid, the other two completed on
+    // its radius. False, with the element unchanged, for another edit type
+    // or element, or a value the radius does not allow.
+    bool PutToKloth(TKorElement& Kloth, double aVal) const;
+    // The same for a cubic-parabola transition of the project's parabola
+    // type; a length typed while lengths are not given as projections is
+    // first turned into its projection.
+    bool PutToCubic(TKorElement& Cubic, double aVal) const;
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
