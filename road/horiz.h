@@ -146,6 +146,32 @@ public:
     // type; a length typed while lengths are not given as projections is
     // first turned into its projection.
     bool PutToCubic(TKorElement& Cubic, double aVal) const;
+    // The three vertices of a direct ramp from road 1 to road 2: from a
+    // first K2, K1 on road 1's line plID * Sign1 (or at the offset InWidth1
+    // from its axis when that is defined) at the ramp curve's tangent
+    // length (less the common length) from K2's station along SgnFwd1, K3
+    // likewise on road 2, and K2 moved to the crossing of the roads'
+    // directions there; five passes, the deflection starting at 90 degrees.
+    void InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiverge, int plID, int Sign1, int Sign2,
+                          int SgnFwd1, int SgnFwd2, const TDirectRampOptions& Options, double& K1X, double& K1Y,
+                          double& K2X, double& K2Y, double& K3X, double& K3Y, double InWidth1,
+                          double InWidth2) const;
+    // The three vertices refined until K1 and K3 lie at the tangent lengths
+    // from K2 (within 1e-6, 32 passes at most). An end whose mode is set
+    // takes its direction from its line the common length back, else from
+    // the road's azimuth; each end on its road's line factor * 245, or at
+    // its offset from the axis when that is defined.
+    void RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myDiverge, bool EndMode1, bool EndMode3,
+                            int LineFactor1, int LineFactor2, int SgnFwd1, int SgnFwd2,
+                            const TDirectRampOptions& Options, double& K1X, double& K1Y, double& K2X,
+                            double& K2Y, double& K3X, double& K3Y, double Offset1, double Offset3) const;
+    // Equal station offsets from P's stations on the two roads (along each
+    // road's forward sign) whose chord K1-K3 passes at distance c from P, 30
+    // passes at most. False when a road has no line point at a station
+    // asked or the chord stays 0.01 or more off.
+    bool FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1, int Id2, int SgnFwd1, int SgnFwd2,
+                             TRealPoint P, double c, TRealPoint& K1, TRealPoint& K3, double Offset1,
+                             double Offset3) const;
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.

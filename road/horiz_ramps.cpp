@@ -55,6 +55,117 @@ bool THoriz::InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnF
     return ok;
 }
 
+namespace {
+
+double AngleAtK2(double K1X, double K1Y, double K2X, double K2Y, double K3X, double K3Y)
+{
+    return AngleDifference(Direction(K2X, K2Y, K1X, K1Y), Direction(K2X, K2Y, K3X, K3Y));
+}
+
+// The road's azimuth at the station, turned round for a road followed
+// backwards (forward sign > 0 points from the end towards the crossing).
+double RampDirection(const TRoad& road, double s, int sgnFwd)
+{
+    TRealPoint axis;
+    double a = road.ItemsofAxis(s, axis);
+    if (sgnFwd > 0)
+        a = NormalizeAngle360(a + 180);
+    return a;
+}
+
+}  // namespace
+
+void THoriz::InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiverge, int plID, int Sign1,
+                              int Sign2, int SgnFwd1, int SgnFwd2, const TDirectRampOptions& Options, double& K1X,
+                              double& K1Y, double& K2X, double& K2Y, double& K3X, double& K3Y, double InWidth1,
+                              double InWidth2) const
+{
+    double angle = 90;
+    for (int pass = 0; pass < 5; ++pass) {
+        const double T1 = Options.TangentLength(angle, myDiverge, false, false) - Options.D1Length;
+        const double T3 = Options.TangentLength(angle, !myDiverge, false, false) - Options.D1Length;
+        const double s1 = Road1.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd1 * T1;
+        const double s3 = Road2.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd2 * T3;
+        EndLinePoint(Road1, plID * Sign1, InWidth1, s1, K1X, K1Y);
+        EndLinePoint(Road2, plID * Sign2, InWidth2, s3, K3X, K3Y);
+        const double a1 = DegToRad(RampDirection(Road1, s1, SgnFwd1));
+        const double a3 = DegToRad(RampDirection(Road2, s3, SgnFwd2));
+        double x = K2X, y = K2Y;
+        SegmentsCrossPointXY(K1X, K1Y, K1X + 3 * T1 * std::cos(a1), K1Y + 3 * T1 * std::sin(a1), K3X, K3Y,
+                             K3X + 3 * T3 * std::cos(a3), K3Y + 3 * T3 * std::sin(a3), 1e-6, x, y);
+        if (x != Undefined && y != Undefined && std::isfinite(x) && std::isfinite(y)) {
+            K2X = x;
+            K2Y = y;
+        }
+        angle = 180 - AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+    }
+}
+
+void THoriz::RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myDiverge, bool EndMode1,
+                                bool EndMode3, int LineFactor1, int LineFactor2, int SgnFwd1, int SgnFwd2,
+                                const TDirectRampOptions& Options, double& K1X, double& K1Y, double& K2X,
+                                double& K2Y, double& K3X, double& K3Y, double Offset1, double Offset3) const
+{
+    const double CL = Options.D1Length;
+    // One end: its vertex at distance T from K2 on the road's line, and the
+    // second point Q of its direction 2 d beyond it.
+    auto placeEnd = [&](const TRoad& road, bool mode, int factor, int sgnFwd, double offset, double T, double d,
+                        double& KX, double& KY, double& QX, double& QY) {
+        PointOnLineAtDistXY(1, T, K2X, K2Y, KX, KY, KX, KY);
+        const double s = road.KmPosOfPoint(TRealPoint{KX, KY});
+        EndLinePoint(road, factor * 245, offset, s, KX, KY);
+        if (!mode) {
+            const double a = DegToRad(RampDirection(road, s, sgnFwd));
+            QX = KX + 2 * d * std::cos(a);
+            QY = KY + 2 * d * std::sin(a);
+        } else {
+            double bx = KX, by = KY;
+            EndLinePoint(road, factor * 245, offset, s - sgnFwd * CL, bx, by);
+            PointOnLineAtDistXY(1, 2 * d, KX, KY, bx, by, QX, QY);
+        }
+    };
+    double gamma = AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+    for (int pass = 0; pass < 32; ++pass) {
+        const double T1 = Options.TangentLength(180 - gamma, myDiverge, false, false);
+        const double T3 = Options.TangentLength(180 - gamma, !myDiverge, false, false);
+        double Q1X = 0, Q1Y = 0, Q3X = 0, Q3Y = 0;
+        placeEnd(Road1, EndMode1, LineFactor1, SgnFwd1, Offset1, T1, T1 - CL, K1X, K1Y, Q1X, Q1Y);
+        placeEnd(Road2, EndMode3, LineFactor2, SgnFwd2, Offset3, T3, T3 - CL, K3X, K3Y, Q3X, Q3Y);
+        double x = K2X, y = K2Y;
+        SegmentsCrossPointXY(K1X, K1Y, Q1X, Q1Y, K3X, K3Y, Q3X, Q3Y, 1e-6, x, y);
+        if (x != Undefined && y != Undefined && std::isfinite(x) && std::isfinite(y)) {
+            K2X = x;
+            K2Y = y;
+        }
+        gamma = AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+        if (std::fabs(Distance2D(K1X, K1Y, K2X, K2Y) - T1) < 1e-6 &&
+            std::fabs(Distance2D(K3X, K3Y, K2X, K2Y) - T3) < 1e-6)
+            break;
+    }
+}
+
+bool THoriz::FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1, int Id2, int SgnFwd1,
+                                 int SgnFwd2, TRealPoint P, double c, TRealPoint& K1, TRealPoint& K3,
+                                 double Offset1, double Offset3) const
+{
+    const double s1 = Road1.KmPosOfPoint(P);
+    const double s3 = Road2.KmPosOfPoint(P);
+    if (s1 == Undefined || s3 == Undefined || !std::isfinite(c))
+        return false;
+    double l = c;
+    double h = Undefined;
+    for (int pass = 0; pass < 30; ++pass) {
+        if (!EndLinePoint(Road1, Id1, Offset1, s1 + SgnFwd1 * l, K1.xi, K1.yi) ||
+            !EndLinePoint(Road2, Id2, Offset3, s3 + SgnFwd2 * l, K3.xi, K3.yi))
+            return false;
+        h = c - std::fabs(SignedDistToLineXY(K1.xi, K1.yi, K3.xi, K3.yi, P.xi, P.yi));
+        if (std::fabs(h) < 1e-4)
+            break;
+        l += h;
+    }
+    return std::fabs(h) < 0.01;
+}
+
 bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int plID, int sgnFwd,
                             const TRampOptions& options, double& K1X, double& K1Y, double& K2X, double& K2Y,
                             double& K3X, double& K3Y, double inWidth, bool symmetric, bool single) const

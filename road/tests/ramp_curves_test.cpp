@@ -6,14 +6,19 @@
 #include "geometry/cubic_element.h"
 #include "geometry/egg_curve.h"
 #include "geometry/kloth_element.h"
+#include "geometry/plane_geometry.h"
 #include "geometry/transition_curve.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "road/road_two_vertex.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace vialtro;
 
@@ -151,4 +156,79 @@ TEST(LoopSolvers, ShiftsThatNeverSettleStopAfter51PassesWithTheLastRadii)
     // One pass only when the shifts are already those of the radii.
     LoopR2FromR1TwoAngles(180, d, g1, g2, Shift(180, A1), Shift(settled, A2), A2, 0, 0, 1e-7, &passes);
     EXPECT_LE(passes, 2);
+}
+
+namespace {
+
+// Road A east along y = 0 from x = -1000, road B north along x = 0 from
+// y = -1000; they cross at the origin at both roads' station 1000.
+struct TCrossingRoads : TPlanProject {
+    TRoad* A = Road({{-1000, 0}, {1000, 0}});
+    TRoad* B = Road({{0, -1000}, {0, 1000}});
+    TRoad* Road(std::initializer_list<std::pair<double, double>> points)
+    {
+        TRoad* road = Plan().NewRoad(true);
+        for (auto [x, y] : points) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        road->Calculate();
+        return road;
+    }
+};
+
+}  // namespace
+
+TEST(RampVertices, TheFirstPlacementPutsTheEndsAtTheTangentLengthsOnTheirLines)
+{
+    TCrossingRoads t;
+    TDirectRampOptions o;
+    DefaultDirectRampOptions(o);
+    // A ramp in the north-east quarter, its ends 10 m off the axes (A's
+    // left, B's right): K1 on A before K2, K3 on B after it.
+    double K1X = 0, K1Y = 0, K2X = 60, K2Y = 60, K3X = 0, K3Y = 0;
+    t.Plan().InitK1toK3ofRamp(*t.A, *t.B, true, 0, 1, 1, -1, 1, o, K1X, K1Y, K2X, K2Y, K3X, K3Y, -10, 10);
+    const double T1 = o.TangentLength(90, true, false, false) - o.D1Length;
+    const double T3 = o.TangentLength(90, false, false, false) - o.D1Length;
+    // The roads are straight: the ends lie on the offset lines, and K2 at the
+    // crossing of their directions.
+    EXPECT_NEAR(K1Y, 10, 1e-6);
+    EXPECT_NEAR(K3X, 10, 1e-6);
+    EXPECT_NEAR(K2X, K3X, 1e-6);
+    EXPECT_NEAR(K2Y, K1Y, 1e-6);
+    // After the first pass K2 sits at (10, 10): the ends at T from there.
+    EXPECT_NEAR(K1X, 10 - T1, 1e-6);
+    EXPECT_NEAR(K3Y, 10 + T3, 1e-6);
+}
+
+TEST(RampVertices, RefinementLeavesTheEndsAtTheTangentLengthsOfTheFinalAngle)
+{
+    TCrossingRoads t;
+    TDirectRampOptions o;
+    DefaultDirectRampOptions(o);
+    double K1X = -100, K1Y = 10, K2X = 15, K2Y = 12, K3X = 10, K3Y = 120;
+    t.Plan().RefineRampVertices(*t.A, *t.B, true, false, false, 1, -1, -1, 1, o, K1X, K1Y, K2X, K2Y, K3X, K3Y, -10,
+                                10);
+    const double gamma = AngleDifference(AngleOfVector(K1X - K2X, K1Y - K2Y), AngleOfVector(K3X - K2X, K3Y - K2Y));
+    const double T1 = o.TangentLength(180 - gamma, true, false, false);
+    const double T3 = o.TangentLength(180 - gamma, false, false, false);
+    EXPECT_NEAR(std::hypot(K1X - K2X, K1Y - K2Y), T1, 1e-5);
+    EXPECT_NEAR(std::hypot(K3X - K2X, K3Y - K2Y), T3, 1e-5);
+    EXPECT_NEAR(K1Y, 10, 1e-6);
+    EXPECT_NEAR(K3X, 10, 1e-6);
+}
+
+TEST(RampVertices, TheChordAtADistanceFromTheCrossingAndItsMissingEnd)
+{
+    TCrossingRoads t;
+    TRealPoint K1, K3;
+    ASSERT_TRUE(t.Plan().FindChordAtDistance(*t.A, *t.B, 0, 0, 1, 1, {0, 0}, 50, K1, K3, Undefined, Undefined));
+    // Equal offsets l from the crossing: the chord is l / sqrt 2 away.
+    EXPECT_NEAR(K1.xi, 50 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(K1.yi, 0, 1e-9);
+    EXPECT_NEAR(K3.yi, 50 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(std::fabs(SignedDistToLineXY(K1.xi, K1.yi, K3.xi, K3.yi, 0, 0)), 50, 1e-4);
+    // A road without the line asked gives no chord.
+    EXPECT_FALSE(t.Plan().FindChordAtDistance(*t.A, *t.B, 0, 977, 1, 1, {0, 0}, 50, K1, K3, Undefined, Undefined));
 }
