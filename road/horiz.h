@@ -20,6 +20,7 @@
 #include "road/road_plan_links.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,17 @@ public:
     bool FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1, int Id2, int SgnFwd1, int SgnFwd2,
                              TRealPoint P, double c, TRealPoint& K1, TRealPoint& K3, double Offset1,
                              double Offset3) const;
+    // The quarters of the crossing (xt, yt) of two roads where ramps are to
+    // be made: those available near the roads' ends are offered, with the
+    // options of each, to the quarter dialog (InterQuarterDialog()); the
+    // mask of the quarters chosen (bit 1 quarter 1 ... bit 8 quarter 4), and
+    // their options read back into L1..L4 (Loop) or O1..O4, or 0 with the
+    // options untouched on cancel or without a dialog. FlippedRoad2 tells
+    // that road 2's start lies left of road 1.
+    int AskForInterQuarter(TRoad& Road1, TRoad& Road2, int Quarter, double xt, double yt, bool Loop,
+                           bool& FlippedRoad2, TDirectRampOptions& O1, TDirectRampOptions& O2,
+                           TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
+                           TLoopOptions& L3, TLoopOptions& L4) const;
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
@@ -505,6 +517,23 @@ struct TDivergeVertices {
 void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterchange& inter, double firstR,
                            const TRealPoint& K2At, const TRealPoint& K3At, const TRealPoint& K4At,
                            TDivergeVertices& v);
+
+// What the quarter dialog of a crossing is given: the quarters asked and
+// those available (masks), the kind of ramp, and where each quarter's label
+// goes on the plan (quarter 1 at index 0); its options come filled from the
+// defaults of that kind.
+struct TInterQuarterRequest {
+    int Quarter = 0;
+    int Available = 15;
+    bool Loop = false;
+    TRealPoint Labels[4];
+};
+// The quarter dialog: the mask of the quarters checked (only available ones
+// count) with their options left in the arrays, or 0 on cancel. Registered
+// by the plan window; tests script it.
+using TInterQuarterDialog = std::function<int(const TInterQuarterRequest&, TDirectRampOptions (&O)[4],
+                                              TLoopOptions (&L)[4])>;
+TInterQuarterDialog& InterQuarterDialog();
 
 // Sets the project model registry's plan network to THoriz.
 void RegisterPlanNetwork(TProjectModelRegistry& registry);

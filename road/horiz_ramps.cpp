@@ -14,6 +14,7 @@
 #include "road/road_pi.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vialtro {
 
@@ -459,6 +460,84 @@ void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterch
         }
         MoveTo(v.K3, K3At);
     }
+}
+
+TInterQuarterDialog& InterQuarterDialog()
+{
+    static TInterQuarterDialog dialog;
+    return dialog;
+}
+
+int THoriz::AskForInterQuarter(TRoad& Road1, TRoad& Road2, int Quarter, double xt, double yt, bool Loop,
+                               bool& FlippedRoad2, TDirectRampOptions& O1, TDirectRampOptions& O2,
+                               TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
+                               TLoopOptions& L3, TLoopOptions& L4) const
+{
+    const TRealPoint T{xt, yt};
+    const double s1 = Road1.KmPosOfPoint(T);
+    const double s2 = Road2.KmPosOfPoint(T);
+    // Each road's axis point 50 m either side of the crossing; a station
+    // off the road has no vertex.
+    auto axisPoint = [](const TRoad& road, double s, TRealPoint& p) {
+        int koryfi = -1;
+        if (s == Undefined)
+            return false;
+        road.ItemsofAxis(s, p, koryfi);
+        return koryfi >= 0;
+    };
+    TRealPoint A1, B1, A2, B2;
+    const bool hasA1 = axisPoint(Road1, s1 == Undefined ? Undefined : s1 - 50, A1);
+    const bool hasB1 = axisPoint(Road1, s1 == Undefined ? Undefined : s1 + 50, B1);
+    const bool hasA2 = axisPoint(Road2, s2 == Undefined ? Undefined : s2 - 50, A2);
+    const bool hasB2 = axisPoint(Road2, s2 == Undefined ? Undefined : s2 + 50, B2);
+    double d = 0;
+    Road1.KmPosOfPoint(A2, d);
+    FlippedRoad2 = d < 0;
+    int available = 15;
+    if (!hasA1)
+        available &= ~(1 | 2);
+    if (!hasB1)
+        available &= ~(4 | 8);
+    if (!hasA2)
+        available &= FlippedRoad2 ? ~(1 | 4) : ~(2 | 8);
+    if (!hasB2)
+        available &= FlippedRoad2 ? ~(2 | 8) : ~(1 | 4);
+    if (FlippedRoad2)
+        std::swap(A2, B2);
+
+    const TInterQuarterDialog& dialog = InterQuarterDialog();
+    if (!dialog)
+        return 0;
+    TInterQuarterRequest request;
+    request.Quarter = Quarter & available;
+    request.Available = available;
+    request.Loop = Loop;
+    auto mid = [](TRealPoint a, TRealPoint b) { return TRealPoint{(a.xi + b.xi) / 2, (a.yi + b.yi) / 2}; };
+    request.Labels[0] = mid(A1, B2);
+    request.Labels[1] = mid(A1, A2);
+    request.Labels[2] = mid(B2, B1);
+    request.Labels[3] = mid(B1, A2);
+    TDirectRampOptions O[4];
+    TLoopOptions L[4];
+    for (int q = 0; q < 4; ++q) {
+        O[q] = DirectRampDefaults();
+        L[q] = LoopDefaults();
+    }
+    const int chosen = dialog(request, O, L) & available;
+    if (chosen == 0)
+        return 0;
+    if (Loop) {
+        L1 = L[0];
+        L2 = L[1];
+        L3 = L[2];
+        L4 = L[3];
+    } else {
+        O1 = O[0];
+        O2 = O[1];
+        O3 = O[2];
+        O4 = O[3];
+    }
+    return chosen;
 }
 
 }  // namespace vialtro

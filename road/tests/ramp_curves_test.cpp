@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace vialtro;
 
@@ -231,4 +232,91 @@ TEST(RampVertices, TheChordAtADistanceFromTheCrossingAndItsMissingEnd)
     EXPECT_NEAR(std::fabs(SignedDistToLineXY(K1.xi, K1.yi, K3.xi, K3.yi, 0, 0)), 50, 1e-4);
     // A road without the line asked gives no chord.
     EXPECT_FALSE(t.Plan().FindChordAtDistance(*t.A, *t.B, 0, 977, 1, 1, {0, 0}, 50, K1, K3, Undefined, Undefined));
+}
+
+namespace {
+
+// The quarter dialog scripted: the request kept, the quarters answered and
+// each quarter's ramp width marked in the options.
+struct TScriptedQuarters {
+    TInterQuarterDialog Saved = InterQuarterDialog();
+    std::vector<TInterQuarterRequest> Requests;
+    int Answer = 0;
+    TScriptedQuarters()
+    {
+        InterQuarterDialog() = [this](const TInterQuarterRequest& r, TDirectRampOptions (&O)[4],
+                                      TLoopOptions (&L)[4]) {
+            Requests.push_back(r);
+            for (int q = 0; q < 4; ++q) {
+                O[q].DstRoadWidth = 10 + q;
+                L[q].DstRoadWidth = 20 + q;
+            }
+            return Answer;
+        };
+    }
+    ~TScriptedQuarters() { InterQuarterDialog() = Saved; }
+};
+
+}  // namespace
+
+TEST(InterQuarters, ACrossingNearRoad1sStartOffersQuarters3And4Only)
+{
+    TCrossingRoads t;
+    TScriptedQuarters dialog;
+    TRoad* nearStart = t.Road({{-30, 0}, {1000, 0}});
+    TDirectRampOptions O[4];
+    TLoopOptions L[4];
+    bool flipped = true;
+    dialog.Answer = 15;
+    EXPECT_EQ(t.Plan().AskForInterQuarter(*nearStart, *t.B, 15, 0, 0, false, flipped, O[0], O[1], O[2], O[3], L[0],
+                                          L[1], L[2], L[3]),
+              12);
+    ASSERT_EQ(dialog.Requests.size(), 1u);
+    EXPECT_EQ(dialog.Requests[0].Available, 12);
+    EXPECT_EQ(dialog.Requests[0].Quarter, 12);
+    EXPECT_FALSE(flipped);  // B starts south, on A's right
+    // Far from the ends all four are offered; the labels sit between the
+    // roads' points 50 m either side (quarter 1 between A's west and B's
+    // north point).
+    EXPECT_EQ(t.Plan().AskForInterQuarter(*t.A, *t.B, 2, 0, 0, false, flipped, O[0], O[1], O[2], O[3], L[0], L[1],
+                                          L[2], L[3]),
+              15);
+    const TInterQuarterRequest& r = dialog.Requests.back();
+    EXPECT_EQ(r.Available, 15);
+    EXPECT_EQ(r.Quarter, 2);
+    EXPECT_NEAR(r.Labels[0].xi, -25, 1e-6);
+    EXPECT_NEAR(r.Labels[0].yi, 25, 1e-6);
+    EXPECT_NEAR(r.Labels[2].xi, 25, 1e-6);
+    EXPECT_NEAR(r.Labels[2].yi, 25, 1e-6);
+    EXPECT_EQ(O[3].DstRoadWidth, 13);
+    EXPECT_NE(L[3].DstRoadWidth, 23);  // direct ramps: the loop options stay
+    // Road 2 running south starts on road 1's left.
+    TRoad* south = t.Road({{0, 1000}, {0, -1000}});
+    t.Plan().AskForInterQuarter(*t.A, *south, 15, 0, 0, true, flipped, O[0], O[1], O[2], O[3], L[0], L[1], L[2],
+                                L[3]);
+    EXPECT_TRUE(flipped);
+    EXPECT_NEAR(dialog.Requests.back().Labels[0].yi, 25, 1e-6);
+    EXPECT_EQ(L[0].DstRoadWidth, 20);
+}
+
+TEST(InterQuarters, CancellingLeavesTheOptionsAndWithoutADialogNothingIsChosen)
+{
+    TCrossingRoads t;
+    TDirectRampOptions O[4];
+    TLoopOptions L[4];
+    bool flipped = false;
+    {
+        TScriptedQuarters dialog;
+        dialog.Answer = 0;
+        EXPECT_EQ(t.Plan().AskForInterQuarter(*t.A, *t.B, 15, 0, 0, false, flipped, O[0], O[1], O[2], O[3], L[0],
+                                              L[1], L[2], L[3]),
+                  0);
+        EXPECT_EQ(O[0].DstRoadWidth, TDirectRampOptions().DstRoadWidth);
+    }
+    const TInterQuarterDialog saved = InterQuarterDialog();
+    InterQuarterDialog() = nullptr;
+    EXPECT_EQ(t.Plan().AskForInterQuarter(*t.A, *t.B, 15, 0, 0, false, flipped, O[0], O[1], O[2], O[3], L[0], L[1],
+                                          L[2], L[3]),
+              0);
+    InterQuarterDialog() = saved;
 }
