@@ -185,6 +185,16 @@ public:
                            TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
                            TLoopOptions& L3, TLoopOptions& L4) const;
 
+    // ---- road ends into junctions ----
+    // Whether the end vertex K of another road can become a diverging and a
+    // merging branch on the calculated main road: K's station on main
+    // defined, K strictly inside main's deck edge on its side, and the
+    // first leg of K's road at 30 degrees or more to main's axis there.
+    bool CanDetectDivergeAndMerge(const TRoad& Main, const TRoadPI& K) const;
+    // The same for road 1 as main with road 2's first and last vertex, and
+    // road 2 as main with road 1's; true when any end applies.
+    bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
+
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
     std::string GetRoadName(int i) const;

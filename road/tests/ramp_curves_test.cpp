@@ -9,6 +9,7 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/transition_curve.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -319,4 +320,36 @@ TEST(InterQuarters, CancellingLeavesTheOptionsAndWithoutADialogNothingIsChosen)
                                           L[2], L[3]),
               0);
     InterQuarterDialog() = saved;
+}
+
+TEST(RoadEnds, ADivergeAndMergeNeedsThirtyDegreesAndAnEndStrictlyInsideTheDeck)
+{
+    TCrossingRoads t;
+    const double deck = std::fabs(t.A->ParLineByID(101)->GetWidthAtXth(1000));
+    ASSERT_GT(deck, 2);
+    // A road ending 1 m left of A's axis, its first leg at the angle given.
+    struct TCase {
+        double Angle, EndOffset;
+        bool Applies;
+    };
+    const std::vector<TCase> cases = {
+        {29, 1, false}, {30, 1, true}, {90, 1, true}, {150, 1, true}, {151, 1, false},
+        {90, deck, false}, {90, deck - 0.01, true}, {90, -1, true},
+    };
+    for (const TCase& c : cases) {
+        const double a = DegToRad(c.Angle);
+        TRoad* R = t.Road({{0, c.EndOffset}, {200 * std::cos(a), c.EndOffset + 200 * std::sin(a)}});
+        EXPECT_EQ(t.Plan().CanDetectDivergeAndMerge(*t.A, *R->iPI(0)), c.Applies) << c.Angle << " " << c.EndOffset;
+        // As the road's last vertex the same end applies the same way.
+        TRoad* Rr = t.Road({{200 * std::cos(a), c.EndOffset + 200 * std::sin(a)}, {0, c.EndOffset}});
+        EXPECT_EQ(t.Plan().ShowDetectDivergeAndMergeItem(*t.A, *Rr), c.Applies) << c.Angle << " " << c.EndOffset;
+        EXPECT_EQ(t.Plan().ShowDetectDivergeAndMergeItem(*Rr, *t.A), c.Applies) << c.Angle << " " << c.EndOffset;
+    }
+    // An inner vertex is no road end; a main road not calculated applies to
+    // nothing.
+    TRoad* M = t.Road({{-100, 1}, {0, 1}, {0, 200}});
+    EXPECT_FALSE(t.Plan().CanDetectDivergeAndMerge(*t.A, *M->iPI(1)));
+    t.A->Calculated = false;
+    TRoad* R = t.Road({{0, 1}, {0, 200}});
+    EXPECT_FALSE(t.Plan().CanDetectDivergeAndMerge(*t.A, *R->iPI(0)));
 }
