@@ -20,6 +20,7 @@
 #include "road/road_plan_links.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 namespace vialtro {
 
 class TDrawing;
+class TKorElement;
 class TKesFile;
 class TParLine;
 class TProject;
@@ -130,6 +132,68 @@ public:
     // order of the first line's segments: at most 20 points into Points.
     // 0 when a line is missing or they do not cross.
     int FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint>& Points, double Ext) const;
+
+    // ---- ramp curve values ----
+    // The one transition value the project lets the user edit (its
+    // KlothEditType: 0 the parameter A, 1 the length L, 2 the shift e) of a
+    // clothoid or cubic-parabola element; 0 for another edit type or
+    // element.
+    double GetFromKloth(const TKorElement& Kloth) const;
+    // aVal stored as that value of a clothoid, the other two completed on
+    // its radius. False, with the element unchanged, for another edit type
+    // or element, or a value the radius does not allow.
+    bool PutToKloth(TKorElement& Kloth, double aVal) const;
+    // The same for a cubic-parabola transition of the project's parabola
+    // type; a length typed while lengths are not given as projections is
+    // first turned into its projection.
+    bool PutToCubic(TKorElement& Cubic, double aVal) const;
+    // The three vertices of a direct ramp from road 1 to road 2: from a
+    // first K2, K1 on road 1's line plID * Sign1 (or at the offset InWidth1
+    // from its axis when that is defined) at the ramp curve's tangent
+    // length (less the common length) from K2's station along SgnFwd1, K3
+    // likewise on road 2, and K2 moved to the crossing of the roads'
+    // directions there; five passes, the deflection starting at 90 degrees.
+    void InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiverge, int plID, int Sign1, int Sign2,
+                          int SgnFwd1, int SgnFwd2, const TDirectRampOptions& Options, double& K1X, double& K1Y,
+                          double& K2X, double& K2Y, double& K3X, double& K3Y, double InWidth1,
+                          double InWidth2) const;
+    // The three vertices refined until K1 and K3 lie at the tangent lengths
+    // from K2 (within 1e-6, 32 passes at most). An end whose mode is set
+    // takes its direction from its line the common length back, else from
+    // the road's azimuth; each end on its road's line factor * 245, or at
+    // its offset from the axis when that is defined.
+    void RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myDiverge, bool EndMode1, bool EndMode3,
+                            int LineFactor1, int LineFactor2, int SgnFwd1, int SgnFwd2,
+                            const TDirectRampOptions& Options, double& K1X, double& K1Y, double& K2X,
+                            double& K2Y, double& K3X, double& K3Y, double Offset1, double Offset3) const;
+    // Equal station offsets from P's stations on the two roads (along each
+    // road's forward sign) whose chord K1-K3 passes at distance c from P, 30
+    // passes at most. False when a road has no line point at a station
+    // asked or the chord stays 0.01 or more off.
+    bool FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1, int Id2, int SgnFwd1, int SgnFwd2,
+                             TRealPoint P, double c, TRealPoint& K1, TRealPoint& K3, double Offset1,
+                             double Offset3) const;
+    // The quarters of the crossing (xt, yt) of two roads where ramps are to
+    // be made: those available near the roads' ends are offered, with the
+    // options of each, to the quarter dialog (InterQuarterDialog()); the
+    // mask of the quarters chosen (bit 1 quarter 1 ... bit 8 quarter 4), and
+    // their options read back into L1..L4 (Loop) or O1..O4, or 0 with the
+    // options untouched on cancel or without a dialog. FlippedRoad2 tells
+    // that road 2's start lies left of road 1.
+    int AskForInterQuarter(TRoad& Road1, TRoad& Road2, int Quarter, double xt, double yt, bool Loop,
+                           bool& FlippedRoad2, TDirectRampOptions& O1, TDirectRampOptions& O2,
+                           TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
+                           TLoopOptions& L3, TLoopOptions& L4) const;
+
+    // ---- road ends into junctions ----
+    // Whether the end vertex K of another road can become a diverging and a
+    // merging branch on the calculated main road: K's station on main
+    // defined, K strictly inside main's deck edge on its side, and the
+    // first leg of K's road at 30 degrees or more to main's axis there.
+    bool CanDetectDivergeAndMerge(const TRoad& Main, const TRoadPI& K) const;
+    // The same for road 1 as main with road 2's first and last vertex, and
+    // road 2 as main with road 1's; true when any end applies.
+    bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
@@ -463,6 +527,23 @@ struct TDivergeVertices {
 void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterchange& inter, double firstR,
                            const TRealPoint& K2At, const TRealPoint& K3At, const TRealPoint& K4At,
                            TDivergeVertices& v);
+
+// What the quarter dialog of a crossing is given: the quarters asked and
+// those available (masks), the kind of ramp, and where each quarter's label
+// goes on the plan (quarter 1 at index 0); its options come filled from the
+// defaults of that kind.
+struct TInterQuarterRequest {
+    int Quarter = 0;
+    int Available = 15;
+    bool Loop = false;
+    TRealPoint Labels[4];
+};
+// The quarter dialog: the mask of the quarters checked (only available ones
+// count) with their options left in the arrays, or 0 on cancel. Registered
+// by the plan window; tests script it.
+using TInterQuarterDialog = std::function<int(const TInterQuarterRequest&, TDirectRampOptions (&O)[4],
+                                              TLoopOptions (&L)[4])>;
+TInterQuarterDialog& InterQuarterDialog();
 
 // Sets the project model registry's plan network to THoriz.
 void RegisterPlanNetwork(TProjectModelRegistry& registry);

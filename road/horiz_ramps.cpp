@@ -14,6 +14,7 @@
 #include "road/road_pi.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vialtro {
 
@@ -53,6 +54,117 @@ bool THoriz::InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnF
         D = delta();
     }
     return ok;
+}
+
+namespace {
+
+double AngleAtK2(double K1X, double K1Y, double K2X, double K2Y, double K3X, double K3Y)
+{
+    return AngleDifference(Direction(K2X, K2Y, K1X, K1Y), Direction(K2X, K2Y, K3X, K3Y));
+}
+
+// The road's azimuth at the station, turned round for a road followed
+// backwards (forward sign > 0 points from the end towards the crossing).
+double RampDirection(const TRoad& road, double s, int sgnFwd)
+{
+    TRealPoint axis;
+    double a = road.ItemsofAxis(s, axis);
+    if (sgnFwd > 0)
+        a = NormalizeAngle360(a + 180);
+    return a;
+}
+
+}  // namespace
+
+void THoriz::InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiverge, int plID, int Sign1,
+                              int Sign2, int SgnFwd1, int SgnFwd2, const TDirectRampOptions& Options, double& K1X,
+                              double& K1Y, double& K2X, double& K2Y, double& K3X, double& K3Y, double InWidth1,
+                              double InWidth2) const
+{
+    double angle = 90;
+    for (int pass = 0; pass < 5; ++pass) {
+        const double T1 = Options.TangentLength(angle, myDiverge, false, false) - Options.D1Length;
+        const double T3 = Options.TangentLength(angle, !myDiverge, false, false) - Options.D1Length;
+        const double s1 = Road1.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd1 * T1;
+        const double s3 = Road2.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd2 * T3;
+        EndLinePoint(Road1, plID * Sign1, InWidth1, s1, K1X, K1Y);
+        EndLinePoint(Road2, plID * Sign2, InWidth2, s3, K3X, K3Y);
+        const double a1 = DegToRad(RampDirection(Road1, s1, SgnFwd1));
+        const double a3 = DegToRad(RampDirection(Road2, s3, SgnFwd2));
+        double x = K2X, y = K2Y;
+        SegmentsCrossPointXY(K1X, K1Y, K1X + 3 * T1 * std::cos(a1), K1Y + 3 * T1 * std::sin(a1), K3X, K3Y,
+                             K3X + 3 * T3 * std::cos(a3), K3Y + 3 * T3 * std::sin(a3), 1e-6, x, y);
+        if (x != Undefined && y != Undefined && std::isfinite(x) && std::isfinite(y)) {
+            K2X = x;
+            K2Y = y;
+        }
+        angle = 180 - AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+    }
+}
+
+void THoriz::RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myDiverge, bool EndMode1,
+                                bool EndMode3, int LineFactor1, int LineFactor2, int SgnFwd1, int SgnFwd2,
+                                const TDirectRampOptions& Options, double& K1X, double& K1Y, double& K2X,
+                                double& K2Y, double& K3X, double& K3Y, double Offset1, double Offset3) const
+{
+    const double CL = Options.D1Length;
+    // One end: its vertex at distance T from K2 on the road's line, and the
+    // second point Q of its direction 2 d beyond it.
+    auto placeEnd = [&](const TRoad& road, bool mode, int factor, int sgnFwd, double offset, double T, double d,
+                        double& KX, double& KY, double& QX, double& QY) {
+        PointOnLineAtDistXY(1, T, K2X, K2Y, KX, KY, KX, KY);
+        const double s = road.KmPosOfPoint(TRealPoint{KX, KY});
+        EndLinePoint(road, factor * 245, offset, s, KX, KY);
+        if (!mode) {
+            const double a = DegToRad(RampDirection(road, s, sgnFwd));
+            QX = KX + 2 * d * std::cos(a);
+            QY = KY + 2 * d * std::sin(a);
+        } else {
+            double bx = KX, by = KY;
+            EndLinePoint(road, factor * 245, offset, s - sgnFwd * CL, bx, by);
+            PointOnLineAtDistXY(1, 2 * d, KX, KY, bx, by, QX, QY);
+        }
+    };
+    double gamma = AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+    for (int pass = 0; pass < 32; ++pass) {
+        const double T1 = Options.TangentLength(180 - gamma, myDiverge, false, false);
+        const double T3 = Options.TangentLength(180 - gamma, !myDiverge, false, false);
+        double Q1X = 0, Q1Y = 0, Q3X = 0, Q3Y = 0;
+        placeEnd(Road1, EndMode1, LineFactor1, SgnFwd1, Offset1, T1, T1 - CL, K1X, K1Y, Q1X, Q1Y);
+        placeEnd(Road2, EndMode3, LineFactor2, SgnFwd2, Offset3, T3, T3 - CL, K3X, K3Y, Q3X, Q3Y);
+        double x = K2X, y = K2Y;
+        SegmentsCrossPointXY(K1X, K1Y, Q1X, Q1Y, K3X, K3Y, Q3X, Q3Y, 1e-6, x, y);
+        if (x != Undefined && y != Undefined && std::isfinite(x) && std::isfinite(y)) {
+            K2X = x;
+            K2Y = y;
+        }
+        gamma = AngleAtK2(K1X, K1Y, K2X, K2Y, K3X, K3Y);
+        if (std::fabs(Distance2D(K1X, K1Y, K2X, K2Y) - T1) < 1e-6 &&
+            std::fabs(Distance2D(K3X, K3Y, K2X, K2Y) - T3) < 1e-6)
+            break;
+    }
+}
+
+bool THoriz::FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1, int Id2, int SgnFwd1,
+                                 int SgnFwd2, TRealPoint P, double c, TRealPoint& K1, TRealPoint& K3,
+                                 double Offset1, double Offset3) const
+{
+    const double s1 = Road1.KmPosOfPoint(P);
+    const double s3 = Road2.KmPosOfPoint(P);
+    if (s1 == Undefined || s3 == Undefined || !std::isfinite(c))
+        return false;
+    double l = c;
+    double h = Undefined;
+    for (int pass = 0; pass < 30; ++pass) {
+        if (!EndLinePoint(Road1, Id1, Offset1, s1 + SgnFwd1 * l, K1.xi, K1.yi) ||
+            !EndLinePoint(Road2, Id2, Offset3, s3 + SgnFwd2 * l, K3.xi, K3.yi))
+            return false;
+        h = c - std::fabs(SignedDistToLineXY(K1.xi, K1.yi, K3.xi, K3.yi, P.xi, P.yi));
+        if (std::fabs(h) < 1e-4)
+            break;
+        l += h;
+    }
+    return std::fabs(h) < 0.01;
 }
 
 bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int plID, int sgnFwd,
@@ -348,6 +460,84 @@ void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterch
         }
         MoveTo(v.K3, K3At);
     }
+}
+
+TInterQuarterDialog& InterQuarterDialog()
+{
+    static TInterQuarterDialog dialog;
+    return dialog;
+}
+
+int THoriz::AskForInterQuarter(TRoad& Road1, TRoad& Road2, int Quarter, double xt, double yt, bool Loop,
+                               bool& FlippedRoad2, TDirectRampOptions& O1, TDirectRampOptions& O2,
+                               TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
+                               TLoopOptions& L3, TLoopOptions& L4) const
+{
+    const TRealPoint T{xt, yt};
+    const double s1 = Road1.KmPosOfPoint(T);
+    const double s2 = Road2.KmPosOfPoint(T);
+    // Each road's axis point 50 m either side of the crossing; a station
+    // off the road has no vertex.
+    auto axisPoint = [](const TRoad& road, double s, TRealPoint& p) {
+        int koryfi = -1;
+        if (s == Undefined)
+            return false;
+        road.ItemsofAxis(s, p, koryfi);
+        return koryfi >= 0;
+    };
+    TRealPoint A1, B1, A2, B2;
+    const bool hasA1 = axisPoint(Road1, s1 == Undefined ? Undefined : s1 - 50, A1);
+    const bool hasB1 = axisPoint(Road1, s1 == Undefined ? Undefined : s1 + 50, B1);
+    const bool hasA2 = axisPoint(Road2, s2 == Undefined ? Undefined : s2 - 50, A2);
+    const bool hasB2 = axisPoint(Road2, s2 == Undefined ? Undefined : s2 + 50, B2);
+    double d = 0;
+    Road1.KmPosOfPoint(A2, d);
+    FlippedRoad2 = d < 0;
+    int available = 15;
+    if (!hasA1)
+        available &= ~(1 | 2);
+    if (!hasB1)
+        available &= ~(4 | 8);
+    if (!hasA2)
+        available &= FlippedRoad2 ? ~(1 | 4) : ~(2 | 8);
+    if (!hasB2)
+        available &= FlippedRoad2 ? ~(2 | 8) : ~(1 | 4);
+    if (FlippedRoad2)
+        std::swap(A2, B2);
+
+    const TInterQuarterDialog& dialog = InterQuarterDialog();
+    if (!dialog)
+        return 0;
+    TInterQuarterRequest request;
+    request.Quarter = Quarter & available;
+    request.Available = available;
+    request.Loop = Loop;
+    auto mid = [](TRealPoint a, TRealPoint b) { return TRealPoint{(a.xi + b.xi) / 2, (a.yi + b.yi) / 2}; };
+    request.Labels[0] = mid(A1, B2);
+    request.Labels[1] = mid(A1, A2);
+    request.Labels[2] = mid(B2, B1);
+    request.Labels[3] = mid(B1, A2);
+    TDirectRampOptions O[4];
+    TLoopOptions L[4];
+    for (int q = 0; q < 4; ++q) {
+        O[q] = DirectRampDefaults();
+        L[q] = LoopDefaults();
+    }
+    const int chosen = dialog(request, O, L) & available;
+    if (chosen == 0)
+        return 0;
+    if (Loop) {
+        L1 = L[0];
+        L2 = L[1];
+        L3 = L[2];
+        L4 = L[3];
+    } else {
+        O1 = O[0];
+        O2 = O[1];
+        O3 = O[2];
+        O4 = O[3];
+    }
+    return chosen;
 }
 
 }  // namespace vialtro

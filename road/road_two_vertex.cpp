@@ -103,6 +103,70 @@ double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, dou
     return R;
 }
 
+double LoopR2FromR1TwoAngles(double R1, double K1K2, double g1, double g2, double e1, double e2, double A2,
+                             double L2, int editType, double tolerance, int* passes)
+{
+    double R2 = 0;
+    int pass = 0;
+    while (pass < 51) {
+        ++pass;
+        const double previous2 = e2;
+        R2 = SecondRadiusForConsecutiveCurves(R1, K1K2, g1, g2, e1, e2);
+        e2 = Completed(R2, {A2, L2, e2}, editType).e;
+        if (std::fabs(e2 - previous2) < tolerance)
+            break;
+    }
+    if (passes)
+        *passes = pass;
+    return R2;
+}
+
+namespace {
+
+// The two radii from the shifts by select, then the clothoids completed on
+// them for the next shifts.
+template <class TSelect>
+void IterateTwoRadii(TSelect select, double e1, double e2, double A1, double L1, double A2, double L2, double& R1,
+                     double& R2, double& MaxE, int editType, double tolerance, int* passes)
+{
+    int pass = 0;
+    while (pass < 51) {
+        ++pass;
+        const double previous1 = e1, previous2 = e2;
+        select(e1, e2, R1, R2, MaxE);
+        e1 = Completed(R1, {A1, L1, e1}, editType).e;
+        e2 = Completed(R2, {A2, L2, e2}, editType).e;
+        if (std::fabs(e1 - previous1) < tolerance && std::fabs(e2 - previous2) < tolerance)
+            break;
+    }
+    if (passes)
+        *passes = pass;
+}
+
+}  // namespace
+
+void LoopSelectR1R2OfDblKor(double dist, double g1, double g2, double e1, double e2, double A1, double A2,
+                            double L1, double L2, double& R1, double& R2, double& MaxE, int editType,
+                            double tolerance, int* passes)
+{
+    IterateTwoRadii(
+        [&](double s1, double s2, double& r1, double& r2, double& E) {
+            SelectRadiiOfDoubleCurve(dist, g1, g2, s1, s2, r1, r2, E);
+        },
+        e1, e2, A1, L1, A2, L2, R1, R2, MaxE, editType, tolerance, passes);
+}
+
+void LoopSelectR1R2OfEgg(double dist, double g1, double g2, double e1, double e2, double A1, double L1, double A2,
+                         double L2, double& R1, double& R2, double& MaxE, int editType, double tolerance,
+                         int* passes)
+{
+    IterateTwoRadii(
+        [&](double s1, double s2, double& r1, double& r2, double& E) {
+            SelectRadiiOfEggCurve(dist, g1, g2, s1, s2, r1, r2, E);
+        },
+        e1, e2, A1, L1, A2, L2, R1, R2, MaxE, editType, tolerance, passes);
+}
+
 int TRoad::CalculateKorEgg(int i)
 {
     TRoadPI* pi = iPI(i);

@@ -33,4 +33,22 @@ struct TEggVars : TKorVars {
 double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, double e2, double A1, double L1,
                                double A2, double L2, int editType, double tolerance = 1e-7);
 
+// The loops' other radius solvers, iterated the same way (the shifts from
+// the clothoids completed on the last radii, until every shift changes by
+// less than the tolerance, at most 51 passes, the last radii answered).
+// passes, when given, receives the number of passes made.
+// The second radius of two consecutive curves when the first is R1; only
+// the second clothoid (A2, L2) follows the radius.
+double LoopR2FromR1TwoAngles(double R1, double K1K2, double g1, double g2, double e1, double e2, double A2,
+                             double L2, int editType, double tolerance = 1e-7, int* passes = nullptr);
+// Both radii of a double curve (two arcs meeting on the line K1 K2) over
+// the distance dist, and the angle that divides it into MaxE.
+void LoopSelectR1R2OfDblKor(double dist, double g1, double g2, double e1, double e2, double A1, double A2,
+                            double L1, double L2, double& R1, double& R2, double& MaxE, int editType,
+                            double tolerance = 1e-7, int* passes = nullptr);
+// Both radii of an egg curve over the distance dist, and its angle MaxE.
+void LoopSelectR1R2OfEgg(double dist, double g1, double g2, double e1, double e2, double A1, double L1, double A2,
+                         double L2, double& R1, double& R2, double& MaxE, int editType, double tolerance = 1e-7,
+                         int* passes = nullptr);
+
 }  // namespace vialtro
