@@ -76,6 +76,12 @@ public:
     profileprint::TPrintingPage* PrintingPage(int32_t i) const;
     PrinterInfoRec PrnRec;
 
+    // One page of the diagram on Prn: the grid, the curves of the printed
+    // sides, the scale texts, the bands in AxisOrder and the frame lines.
+    // The names column, its closing line, the band names and the scale
+    // texts go on the first page (Index 0) only. Nothing without Prn.
+    void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
+
     // The curve style of a code 25 ... 32, nothing for another code.
     TLineHeader* CurveStyle(int32_t Code) const;
 
