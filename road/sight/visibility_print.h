@@ -81,7 +81,8 @@ public:
     // One page of the diagram on Prn: the grid, the curves of the printed
     // sides, the scale texts, the bands in AxisOrder and the frame lines.
     // The names column, its closing line, the band names and the scale
-    // texts go on the first page (Index 0) only. Nothing without Prn.
+    // texts go on the first page (Index 0) only; the bands by step need a
+    // dXth above 0. Nothing without Prn or without both scales.
     void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
 
     // ---- the outputs ----

@@ -320,7 +320,8 @@ void TPage::Values(int32_t code, bool perSection)
 void TVisibilityPrint::PrintWorld(profileprint::TPrintingPage& aPl, bool /*FirstPage*/)
 {
     const auto* road = dynamic_cast<const TRoad*>(Owner);
-    if (!Prn || !road)
+    // A scale of 0 or less has no page to draw on.
+    if (!Prn || !road || PrintScaleX <= 0 || PrintScaleY <= 0)
         return;
     const double S = PrintScaleX, Sy = PrintScaleY;
     TPage pg{*this,
