@@ -192,11 +192,14 @@ void TPage::Label(const TLineHeader& b, const std::string& t, double x, double& 
     const double half = (b.Horizontal ? Length(b, t) : b.AxisFontSize) / 200 * S;
     if (!(x - half > last + 0.002 * S))
         return;
+    last = x + half;
+    // An empty label (an undefined value) takes its place but writes nothing.
+    if (t.empty())
+        return;
     if (b.Horizontal)
         Text(b, t, polyra::vcalBottomMiddle, 0, x, TextLine(b));
     else
         Text(b, t, polyra::vcalMiddleLeft, 90, x, TextLine(b));
-    last = x + half;
 }
 
 void TPage::Sections()

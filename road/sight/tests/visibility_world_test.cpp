@@ -138,6 +138,12 @@ TEST_F(VisibilityWorld, BandValuesAtTheStationsFollowTheCurveAndStopPastItsLastN
     EXPECT_EQ(texts.front(), band->AxisName);  // the band's name on the first page
     texts.erase(texts.begin());
     EXPECT_EQ(texts, (std::vector<std::string>{"100.00", "150.00", "200.00"}));
+    // An invalid segment leaves its station without a label.
+    Curve(Road->OrzAvailableVisLengthL, {{0, 100}, {100, 200}, {200, 300}}).Last()->fInvalid = true;
+    Out.Log.str("");
+    Print->PrintWorld(*Print->PrintingPage(0), true);
+    texts = TextsOfLayer(band->AxisLayer);
+    EXPECT_EQ(texts, (std::vector<std::string>{band->AxisName, "100.00", "150.00", "200.00"}));
     const std::vector<std::string> right = TextsOfLayer(Print->DefAxes.ByCode(26)->AxisLayer);
     EXPECT_EQ(right, (std::vector<std::string>{Print->DefAxes.ByCode(26)->AxisName}));
 }
