@@ -12,11 +12,18 @@
 #include "road/sight/visibility_print.h"
 #include "road/sight/ui/visibility_print_form.h"
 #include "ui/tests/widget_golden.h"
+#include "core/tests/shell_output.h"
+#include "graphics/drivers/ui/print_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <QStyleFactory>
+
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
 
 #include <memory>
 
@@ -118,6 +125,35 @@ TEST_F(VisibilityPreview, PageStepsStopAtTheEndsAndZoomOnlyResamples)
     f.resize(700, 500);
     f.bZoomPageClick();
     EXPECT_EQ(f.RenderCount, rendered);
+}
+
+TEST_F(VisibilityPreview, EveryPagePrintedToAPdfPrinterIsAWholeOnePageDocument)
+{
+    TR_VisibilityPrintForm f;
+    ASSERT_TRUE(f.InitForm(Road.get()));
+    ASSERT_GE(Job().PageCount(), 2);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-vpdf-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    std::vector<std::unique_ptr<QPrinter>> printers;
+    std::vector<std::filesystem::path> files;
+    TLEktyp::NewPrinterOutput = [&](TProject* project) -> std::unique_ptr<TGenericOutput> {
+        files.push_back(dir / ("page" + std::to_string(files.size() + 1) + ".pdf"));
+        printers.push_back(std::make_unique<QPrinter>(QPrinter::HighResolution));
+        printers.back()->setOutputFormat(QPrinter::PdfFormat);
+        printers.back()->setOutputFileName(QString::fromStdString(files.back().string()));
+        return std::make_unique<TPrintOutputPrinter>(project, *printers.back());
+    };
+    EXPECT_TRUE(Job().Print(false, 0, 1));
+    TLEktyp::NewPrinterOutput = nullptr;
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& file : files) {
+        int status = 0;
+        const std::string check = vialtro::testing::Shell("qpdf --check '" + file.string() + "'", status);
+        EXPECT_EQ(status, 0) << check;
+        const std::string pages = vialtro::testing::Shell("qpdf --show-npages '" + file.string() + "'", status);
+        EXPECT_EQ(pages.substr(0, 2), "1\n") << pages;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(VisibilityPreview, LooksAsCommitted)
