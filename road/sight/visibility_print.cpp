@@ -4,6 +4,7 @@
 #include "document/field_stream.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
+#include "graphics/generic_output.h"
 #include "graphics/measure_text.h"
 #include "profile/model/lse_stripes.h"
 #include "profile/print/lektyp.h"
@@ -232,8 +233,21 @@ void TVisibilityPrint::FindValueRange(double& Lo, double& Hi) const
     }
 }
 
+void TVisibilityPrint::ReadPaper()
+{
+    if (TLEktyp::Printer)
+        GetPrinterPaper(*TLEktyp::Printer, PrnRec);
+    if (HasNoPaper(PrnRec))
+        PrnRec = FallbackPaper();
+    PaperInPm.W = PrnRec.W / 1e6;
+    PaperInPm.H = PrnRec.H / 1e6;
+}
+
 bool TVisibilityPrint::FindNiceYScale()
 {
+    // Before any page layout there is no paper height yet: read the paper.
+    if (!(PaperInPm.H - AxesNamesBox.H > 0))
+        ReadPaper();
     double lo = 0, hi = 0;
     FindValueRange(lo, hi);
     const double range = hi - lo;
@@ -371,12 +385,7 @@ bool TVisibilityPrint::CreatePrintPages(bool /*KeepPrnRec*/)
         }
     }
     AxesNamesBox.W = std::max(AxesNamesBox.W, scales / 100) + 0.005;
-    if (TLEktyp::Printer)
-        GetPrinterPaper(*TLEktyp::Printer, PrnRec);
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
-    PaperInPm.W = PrnRec.W / 1e6;
-    PaperInPm.H = PrnRec.H / 1e6;
+    ReadPaper();
     const double span = PaperInPm.W * PrintScaleX;
     const double first = road->DiaPlaceList.front()->KiloPos, last = road->DiaPlaceList.back()->KiloPos;
     const double n = std::ceil((last - first + AxesNamesBox.W * PrintScaleX) / span);

@@ -6,6 +6,7 @@
 // the record the road's stream carries.
 #include "graphics/drivers/printer_paper.h"
 #include "profile/model/lse_printing.h"
+#include "core/text_helpers.h"
 #include "road/road_services.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace vialtro {
 class TRoad;
+class TGenericOutput;
 class TStream;
 }  // namespace vialtro
 
@@ -76,6 +78,33 @@ public:
     profileprint::TPrintingPage* PrintingPage(int32_t i) const;
     PrinterInfoRec PrnRec;
 
+    // One page of the diagram on Prn: the grid, the curves of the printed
+    // sides, the scale texts, the bands in AxisOrder and the frame lines.
+    // The names column, its closing line, the band names and the scale
+    // texts go on the first page (Index 0) only; the bands by step need a
+    // dXth above 0. Nothing without Prn or without both scales.
+    void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
+
+    // ---- the outputs ----
+    // Each frees the driver of an earlier output first; a driver whose
+    // output throws is freed with Prn cleared. Output keeps the driver of
+    // the latest preview or DXF until the next output.
+    // Page pl drawn on BitmapOutput; false for a page not in the list.
+    bool Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl);
+    // The pages FromPage to ToPage (-1: the first, the last; beyond the
+    // list: the last), each its own document on a driver of
+    // TLEktyp::NewPrinterOutput named after the project's file and the page
+    // number counted from 1. False, with the reason in Message, without
+    // pages; FromPage > ToPage prints nothing.
+    bool Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPage);
+    // The whole diagram as one page into a DXF file, distances drawn at
+    // half the station scale (vertical scale twice the horizontal one). The
+    // pages and PrintScaleY are left as they were. False, with the reason
+    // in Message, without pages or stations or when the DXF document cannot
+    // be made.
+    bool DxfOut(const std::string& FileName, TAcadVersion AcadVersion);
+    std::unique_ptr<TGenericOutput> Output;
+
     // The curve style of a code 25 ... 32, nothing for another code.
     TLineHeader* CurveStyle(int32_t Code) const;
 
@@ -89,6 +118,14 @@ public:
     std::vector<std::unique_ptr<profileprint::TPrintingPage>> Pages;
 
     static constexpr int32_t StreamVersion = 8;
+
+private:
+    // The current printer's paper into PrnRec and PaperInPm; the fallback
+    // paper when neither the printer nor the record gives one.
+    void ReadPaper();
+    // Frees the driver of an earlier output and makes driver the current.
+    TGenericOutput& UseDriver(std::unique_ptr<TGenericOutput> driver);
+    void FreeDriver();
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

@@ -287,13 +287,21 @@ TEST(VisibilityPrint, TheVerticalScaleIsTheSmallestRoundOneAtWhichTheRangeFits)
     p.FindValueRange(lo, hi);
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 1000);
-    // No paper above the bands yet: refused, the scale as it was.
+    // No page layout yet: the paper is read first (the fallback paper
+    // without a printer) and the scale found.
     p.PrintScaleY = -1;
     p.PaperInPm.H = 0;
     p.AxesNamesBox.H = 0.05;
+    EXPECT_TRUE(p.FindNiceYScale()) << p.Message;
+    EXPECT_NEAR(p.PaperInPm.H, FallbackPaper().H / 1e6, 1e-12);
+    EXPECT_GT(p.PrintScaleY, 0);
+    // Bands that fill the paper: refused, the scale as it was.
+    p.PrintScaleY = -1;
+    p.AxesNamesBox.H = 5;
     EXPECT_FALSE(p.FindNiceYScale());
     EXPECT_EQ(p.PrintScaleY, -1);
     EXPECT_FALSE(p.Message.empty());
+    p.AxesNamesBox.H = 0;
     // A range of nothing.
     withRange(200, 200);
     road.OrzAvailableVisLengthL->Clear();

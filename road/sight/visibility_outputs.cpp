@@ -1,0 +1,153 @@
+// The outputs of the sight-distance diagram: the preview of one page, the
+// printer (one spooler document a page) and the whole diagram as one page
+// in a DXF file.
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drivers/dxf_output.h"
+#include "graphics/dxf/dxf.h"
+#include "graphics/generic_output.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/sight/visibility_print.h"
+
+#include <string>
+
+namespace vialtro::sight {
+
+namespace {
+
+std::string Tx(const char* text) { return FinishText(TranslateText(text)); }
+
+// Frees the driver and clears Prn when the output throws.
+struct TOutputGuard {
+    TVisibilityPrint& Job;
+    bool Done = false;
+    ~TOutputGuard()
+    {
+        if (Done)
+            return;
+        Job.Prn = nullptr;
+        Job.Output.reset();
+    }
+};
+
+void SetPageWorld(TGenericOutput& out, const profileprint::TPrintingPage& page, double sx, double sy)
+{
+    out.SetWorld(page.Xc(), page.Yc(), page.Width(), page.Height(), 0, sx, sy, TPageMargins{});
+}
+
+}  // namespace
+
+TGenericOutput& TVisibilityPrint::UseDriver(std::unique_ptr<TGenericOutput> driver)
+{
+    FreeDriver();
+    Output = std::move(driver);
+    Prn = Output.get();
+    return *Output;
+}
+
+void TVisibilityPrint::FreeDriver()
+{
+    Prn = nullptr;
+    Output.reset();
+}
+
+bool TVisibilityPrint::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl)
+{
+    profileprint::TPrintingPage* page = PrintingPage(pl);
+    if (!page || !BitmapOutput)
+        return false;
+    TGenericOutput& out = UseDriver(std::move(BitmapOutput));
+    TOutputGuard guard{*this};
+    out.BeginOut("");
+    SetPageWorld(out, *page, PrintScaleX, PrintScaleY);
+    PrintWorld(*page, page->Index == 0);
+    out.EndOut();
+    guard.Done = true;
+    return true;
+}
+
+bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPage)
+{
+    Message.clear();
+    if (PageCount() == 0) {
+        Message = Tx("Δεν υπάρχουν σελίδες για εκτύπωση.");
+        return false;
+    }
+    if (FromPage < 0)
+        FromPage = 0;
+    if (ToPage < 0 || ToPage > PageCount() - 1)
+        ToPage = PageCount() - 1;
+    if (!TLEktyp::NewPrinterOutput)
+        return false;
+    PRatio = 1.0;
+    const TProject* project = Owner ? Owner->Project() : nullptr;
+    const std::string stem = project ? project->FName.stem().string() : std::string();
+    for (int32_t i = FromPage; i <= ToPage; ++i) {
+        std::unique_ptr<TGenericOutput> driver = TLEktyp::NewPrinterOutput(Owner ? Owner->Project() : nullptr);
+        if (!driver)
+            return false;
+        TGenericOutput& out = UseDriver(std::move(driver));
+        TOutputGuard guard{*this};
+        out.BlackAndWhite = BlackAndWhite;
+        out.BeginOut(stem + "_Page " + std::to_string(i + 1));
+        profileprint::TPrintingPage& page = *PrintingPage(i);
+        SetPageWorld(out, page, PrintScaleX, PrintScaleY);
+        PrintWorld(page, i == 0);
+        out.EndOut();
+        FreeDriver();
+        guard.Done = true;
+    }
+    return true;
+}
+
+bool TVisibilityPrint::DxfOut(const std::string& FileName, TAcadVersion AcadVersion)
+{
+    Message.clear();
+    const auto* road = dynamic_cast<const TRoad*>(Owner);
+    const profileprint::TPrintingPage* first = PrintingPage(0);
+    if (!first || !road || road->DiaPlaceList.empty() || PrintScaleX <= 0) {
+        Message = Tx("Δεν υπάρχουν σελίδες για εκτύπωση.");
+        return false;
+    }
+    FreeDriver();
+    auto driver = std::make_unique<TDxfOutput>(Owner->Project(), std::string(), FileName, AcadVersion);
+    TDxfOutput* dxf = driver.get();
+    if (!dxf->DXF || !dxf->DXF->Ready) {
+        Message = Tx("Δεν μπορεί να δημιουργηθεί το αρχείο DXF.");
+        return false;
+    }
+    // The whole diagram as one page from the names column to the last
+    // station; the pages of the print stay as they are.
+    const double S = PrintScaleX;
+    const double from = road->DiaPlaceList.front()->KiloPos, to = road->DiaPlaceList.back()->KiloPos;
+    profileprint::TPrintingPage page(this);
+    page.Index = 0;
+    page.SetHeight(first->Height());
+    page.SetYc(first->Yc());
+    page.SetWidth(AxesNamesBox.W * 100 + (to - from) / S * 100);
+    page.SetXc(from + (page.Width() / 200 - AxesNamesBox.W) * S);
+    const int32_t savedScaleY = PrintScaleY;
+    PrintScaleY = 2 * PrintScaleX;
+    Output = std::move(driver);
+    Prn = Output.get();
+    TOutputGuard guard{*this};
+    struct TRestore {
+        int32_t& Scale;
+        int32_t Saved;
+        ~TRestore() { Scale = Saved; }
+    } restore{PrintScaleY, savedScaleY};
+    dxf->SetWorld(0, 0, page.Width(), page.Height(), 0, PrintScaleX, PrintScaleY, TPageMargins{});
+    dxf->BeginOut("");
+    dxf->PrintScaleX = PrintScaleX;
+    dxf->PrintScaleY = PrintScaleY;
+    dxf->ratio = static_cast<double>(PrintScaleX) / PrintScaleY;
+    PrintWorld(page, true);
+    dxf->EndOut();
+    guard.Done = true;
+    return true;
+}
+
+}  // namespace vialtro::sight
