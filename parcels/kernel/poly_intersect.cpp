@@ -38,6 +38,7 @@ void TPolyIntersector::Reset()
 {
     fStartPoints.Clear();
     fIntersections.Clear();
+    fEdgesB.clear();
     fSetA = fSetB = nullptr;
 }
 
@@ -75,7 +76,7 @@ TStartPoint* TPolyIntersector::Link(TVertex* a, TVertex* b)
 
 void TPolyIntersector::MeetEdge(TVertex* va1, TVertex* va2, TVertexList& lsta)
 {
-    fIntersectionFinder.FindIntersections(va1->Point, va2->Point, *fSetB, fIntersections);
+    fIntersectionFinder.FindIntersections(va1->Point, va2->Point, fEdgesB, fIntersections);
     if (fIntersections.Count() == 0)
         return;
     fIntersectionsExist = true;
@@ -206,6 +207,9 @@ void TPolyIntersector::TraceResult(TPolySet& Res)
     const double m = 2 * GeomTolerance;
     if (a.P2.X + m < b.P1.X || b.P2.X + m < a.P1.X || a.P2.Y + m < b.P1.Y || b.P2.Y + m < a.P1.Y)
         return;
+    // Only B's edges near A can meet an edge of A: gathered once, they spare
+    // each edge of A a pass over the whole of B.
+    TIntersectionFinder::GatherEdges(*fSetB, a, fEdgesB);
     for (int32_t i = 0; i < fSetA->Count(); ++i) {
         TVertexList* l = fSetA->Line(i);
         if (!l || l->Count() < 2)
