@@ -76,7 +76,11 @@ private:
     TVector2 Beside(double Station, int32_t Side, double Distance) const;
     void Sort();
     void Stage(int32_t k);
+    // Each vertex of the set on each element and tangent of the road that
+    // takes it, as critical points within the road's stations.
     void ProjectSet(TPolySet& Set, TApal* Apal, TPolySet* OldRoad);
+    void ProjectVertex(TVertex* V, TApal* Apal, TPolySet* OldRoad);
+    void ProjectedPoint(TVertex* V, double Station, TPointPos Side, TApal* Apal, TPolySet* OldRoad);
     void ProjectApals();
     void SpreadClosePoints();
     void SnapRoadEnds();
