@@ -681,4 +681,49 @@ void TEpivCalculator::BuildEpivRings()
     }
 }
 
+void TEpivCalculator::ToPolySet(TPolySet& ASet, int32_t ID) const
+{
+    if (ID < 1 || ID > 7)
+        return;
+    TVertexList* line = nullptr;
+    const TApal* zone = nullptr;
+    for (const TApalCriticalPoint& p : fCriticalPoints) {
+        if (!line || p.Apal != zone) {
+            line = ASet.NewLine(false);
+            zone = p.Apal;
+        }
+        double first = 0, second = 0;
+        bool both = false;
+        switch (ID) {
+        case 1:
+            first = p.ApalWL[0], second = p.ApalWL[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        case 2:
+            first = p.ApalWR[0], second = p.ApalWR[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        case 3:
+            first = p.ApalWL[0] + p.ApalWR[0], second = p.ApalWL[1] + p.ApalWR[1];
+            both = std::fabs(p.ApalWL[1] - p.ApalWL[0]) >= SameStation ||
+                   std::fabs(p.ApalWR[1] - p.ApalWR[0]) >= SameStation;
+            break;
+        case 4: first = p.OldRoadW; break;
+        case 5:
+            first = p.Delta[0], second = p.Delta[1];
+            both = std::fabs(second - first) > SameStation;
+            break;
+        case 6: first = p.Apal ? p.Apal->MaxLamda() : 0; break;
+        case 7:
+            first = p.Delta[0], second = p.Delta[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        default: break;
+        }
+        line->AddAfterLast(TVector2{p.KmPos, first});
+        if (both)
+            line->AddAfterLast(TVector2{p.KmPos, second});
+    }
+}
+
 }  // namespace vialtro::parcels
