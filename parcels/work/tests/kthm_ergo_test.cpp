@@ -1013,10 +1013,12 @@ TEST_F(KthmPartsInAPlan, ACalculationOfTheAreasIsOneUndoStep)
     EXPECT_EQ(k->ApalPartCount(), 1);
 }
 
-TEST_F(KthmPartsInAPlan, ASimpleAxisOnACurvedRoadIsTheAxisSampledEveryFourMetresAndLonger)
+namespace {
+
+// East 400 m, then a tight clothoid-arc-clothoid group into north-east.
+TRoad* CurvedRoad(TProject& Project)
 {
-    // East 400 m, then a tight clothoid-arc-clothoid group into north-east.
-    THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+    THoriz& plan = static_cast<THoriz&>(*Project.Horiz);
     TRoad* curved = plan.NewRoad(true);
     for (const TVector2& p : {TVector2{0, 0}, TVector2{400, 0}, TVector2{800, 300}}) {
         TRoadPI* pi = curved->NewPI();
@@ -1026,16 +1028,24 @@ TEST_F(KthmPartsInAPlan, ASimpleAxisOnACurvedRoadIsTheAxisSampledEveryFourMetres
     TRoadPI* v = curved->iPI(1);
     v->KorType = KorClassic;
     v->DefaultElements();
-    auto* arc = static_cast<TCycleElement*>(v->Element(1));
     for (int k : {0, 2}) {
         auto* t = static_cast<TKlothElement*>(v->Element(k));
         t->R = 50;
         t->A = 40;
         KlothParams(50, t->A, t->L, t->e, 0);
     }
-    arc->R = 50;
+    static_cast<TCycleElement*>(v->Element(1))->R = 50;
     curved->Calculate(true);
+    return curved;
+}
+
+}  // namespace
+
+TEST_F(KthmPartsInAPlan, ASimpleAxisOnACurvedRoadIsTheAxisSampledEveryFourMetresAndLonger)
+{
+    TRoad* curved = CurvedRoad(*Project);
     ASSERT_TRUE(curved->Calculated);
+    const TCycleElement* arc = static_cast<const TCycleElement*>(curved->iPI(1)->Element(1));
     TApal* zone = Work().NewApal(TApalLevel::apalUser);
     Rect(*zone, -10, -100, 810, 400);
     zone->SetRoads({curved->RoadSetID});
@@ -1106,4 +1116,28 @@ TEST_F(KthmPartsInAPlan, TheWidthsOfTheCriticalPointsAreExportedAsLinesOfStation
         calculator.ToPolySet(s, id);
         EXPECT_EQ(s.Count(), 0) << id;
     }
+}
+
+TEST_F(KthmPartsInAPlan, AVertexInsideACurveIsACriticalPointOnEveryElementThatTakesIt)
+{
+    // (380, 60) lies 59.58 m left of both clothoids of the curve, between
+    // the normals at their ends: at stations 388.69 and 409.69.
+    TRoad* curved = CurvedRoad(*Project);
+    ASSERT_TRUE(curved->Calculated);
+    TApal* zone = Work().NewApal(TApalLevel::apalUser);
+    Ring(*zone->PolySet(), {{-10, -100}, {810, -100}, {810, 400}, {380, 60}, {-10, 400}});
+    zone->SetRoads({curved->RoadSetID});
+    const TVertex* notch = zone->PolySet()->Line(0)->Last()->PrevV();
+    TEpivCalculator calculator;
+    TPolySet burden, axis, extra;
+    calculator.Calculate(*curved, burden, axis, Work(), extra.NewLine(false));
+    std::vector<double> stations;
+    for (const TApalCriticalPoint& p : calculator.CriticalPoints())
+        if (p.Vertex == notch) {
+            stations.push_back(p.KmPos);
+            EXPECT_EQ(p.Side, TPointPos::pntInner);
+        }
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_NEAR(stations[0], 388.6947, 1e-3);
+    EXPECT_NEAR(stations[1], 409.6891, 1e-3);
 }
