@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace vialtro::parcels {
@@ -126,7 +127,10 @@ void TKthmVertexLabelsFinder::Clear()
 void TKthmVertexLabelsFinder::BuildFilterRegion(const std::vector<const TPolySet*>& Parcels)
 {
     fFilterRegion.Clear();
-    TPolyIntersector intersector;
+    // The boxes are united in pairs, then the pairs in pairs and so on: each
+    // union meets operands of like size, where one growing region would be
+    // copied and walked again for every box.
+    std::vector<std::unique_ptr<TPolySet>> level;
     for (const TPolySet* p : Parcels) {
         if (!p)
             continue;
@@ -135,16 +139,26 @@ void TKthmVertexLabelsFinder::BuildFilterRegion(const std::vector<const TPolySet
         // has no box.
         if (!FiniteBox(box))
             continue;
-        TPolySet ring;
-        BoxRing(box, ring);
-        if (fFilterRegion.Count() == 0) {
-            ring.SwapLines(fFilterRegion);
-            continue;
-        }
-        TPolySet united;
-        intersector.Union(fFilterRegion, ring, united);
-        united.SwapLines(fFilterRegion);
+        auto ring = std::make_unique<TPolySet>();
+        BoxRing(box, *ring);
+        level.push_back(std::move(ring));
     }
+    if (level.empty())
+        return;
+    TPolyIntersector intersector;
+    while (level.size() > 1) {
+        std::vector<std::unique_ptr<TPolySet>> next;
+        next.reserve((level.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < level.size(); i += 2) {
+            auto united = std::make_unique<TPolySet>();
+            intersector.Union(*level[i], *level[i + 1], *united);
+            next.push_back(std::move(united));
+        }
+        if (level.size() % 2 == 1)
+            next.push_back(std::move(level.back()));
+        level.swap(next);
+    }
+    level.front()->SwapLines(fFilterRegion);
 }
 
 void TKthmVertexLabelsFinder::CollectVertices(const TVertexLabelSources& Sources)

@@ -1,5 +1,6 @@
 #include "parcels/kernel/poly_intersect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vialtro::parcels {
@@ -38,6 +39,7 @@ void TPolyIntersector::Reset()
 {
     fStartPoints.Clear();
     fIntersections.Clear();
+    fEdgesB.clear();
     fSetA = fSetB = nullptr;
 }
 
@@ -75,7 +77,7 @@ TStartPoint* TPolyIntersector::Link(TVertex* a, TVertex* b)
 
 void TPolyIntersector::MeetEdge(TVertex* va1, TVertex* va2, TVertexList& lsta)
 {
-    fIntersectionFinder.FindIntersections(va1->Point, va2->Point, *fSetB, fIntersections);
+    fIntersectionFinder.FindIntersections(va1->Point, va2->Point, fEdgesB, fIntersections);
     if (fIntersections.Count() == 0)
         return;
     fIntersectionsExist = true;
@@ -206,6 +208,12 @@ void TPolyIntersector::TraceResult(TPolySet& Res)
     const double m = 2 * GeomTolerance;
     if (a.P2.X + m < b.P1.X || b.P2.X + m < a.P1.X || a.P2.Y + m < b.P1.Y || b.P2.Y + m < a.P1.Y)
         return;
+    // Only B's edges near A can meet an edge of A: gathered once, they spare
+    // each edge of A a pass over the whole of B.
+    TIntersectionFinder::GatherEdges(*fSetB, a, fEdgesB);
+    const bool bDegenerate = std::any_of(fEdgesB.begin(), fEdgesB.end(), [](const TEdgeRun& e) {
+        return e.From->X() == e.To->X() && e.From->Y() == e.To->Y();
+    });
     for (int32_t i = 0; i < fSetA->Count(); ++i) {
         TVertexList* l = fSetA->Line(i);
         if (!l || l->Count() < 2)
@@ -215,10 +223,19 @@ void TPolyIntersector::TraceResult(TPolySet& Res)
         std::vector<TVertex*> original;
         for (TVertex* v = l->First(); v; v = v->NextV())
             original.push_back(v);
+        // An edge of A apart from B's box meets nothing of B (a degenerate
+        // edge of either raises wherever it lies).
+        auto meet = [&](TVertex* v1, TVertex* v2) {
+            const bool degenerate = bDegenerate || (v1->X() == v2->X() && v1->Y() == v2->Y());
+            if (!degenerate && (std::max(v1->X(), v2->X()) + m < b.P1.X || b.P2.X + m < std::min(v1->X(), v2->X()) ||
+                                std::max(v1->Y(), v2->Y()) + m < b.P1.Y || b.P2.Y + m < std::min(v1->Y(), v2->Y())))
+                return;
+            MeetEdge(v1, v2, *l);
+        };
         for (size_t k = 0; k + 1 < original.size(); ++k)
-            MeetEdge(original[k], original[k + 1], *l);
+            meet(original[k], original[k + 1]);
         if (l->Closed)
-            MeetEdge(original.back(), original.front(), *l);
+            meet(original.back(), original.front());
     }
     for (TStartPoint* p = fStartPoints.First(); p; p = static_cast<TStartPoint*>(p->Next())) {
         for (int k = 0; k < 2; ++k) {

@@ -68,6 +68,7 @@ private:
     TPolySet* fSetB = nullptr;
     TIntersectionList fIntersections;
     TIntersectionFinder fIntersectionFinder;
+    std::vector<TEdgeRun> fEdgesB;
     TPointPosFinder fPointPosFinder;
     bool fIntersectionsExist = false;
 };

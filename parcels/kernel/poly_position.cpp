@@ -76,37 +76,88 @@ TIntersection* TIntersectionList::AddAfterLast(const TIntersectionResult& I)
     return n;
 }
 
+namespace {
+
+// The bound of the distance from the segment's line beyond which an edge
+// wholly on one side cannot meet it: a few tolerances, and no less than the
+// collinearity bound of the meeting test.
+double SideBound(const TVector2& va1, const TVector2& va2)
+{
+    return std::max(4 * GeomTolerance * std::hypot(va2.X - va1.X, va2.Y - va1.Y), 0.001);
+}
+
+}  // namespace
+
+void TIntersectionFinder::AddMeeting(const TVector2& va1, const TVector2& va2, double Side, TVertex* c, TVertex* d,
+                                     TVertexList& BList, TIntersectionList& lst)
+{
+    // A degenerate edge raises wherever it lies, filters or not.
+    const bool degenerate = c->X() == d->X() && c->Y() == d->Y();
+    if (!degenerate && BoxesApart(va1, va2, c->Point, d->Point))
+        return;
+    const double abx = va2.X - va1.X, aby = va2.Y - va1.Y;
+    const double cc = abx * (c->Y() - va1.Y) - aby * (c->X() - va1.X);
+    const double cd = abx * (d->Y() - va1.Y) - aby * (d->X() - va1.X);
+    if (!degenerate && ((cc > Side && cd > Side) || (cc < -Side && cd < -Side)))
+        return;
+    const TIntersectionResult r = IntersectSegments(va1, va2, c->Point, d->Point);
+    if (r.IntType == TIntersectionType::intNone)
+        return;
+    TIntersection* n = lst.AddAfterLast(r);
+    n->vb1 = c;
+    n->vb2 = d;
+    n->lstb = &BList;
+}
+
 void TIntersectionFinder::AddMeetings(const TVector2& va1, const TVector2& va2, TVertexList& BList,
                                       TIntersectionList& lst)
 {
     if (BList.Count() < 2)
         return;
-    // An edge wholly on one side of the segment's line, farther than a few
-    // tolerances and than the collinearity bound of the meeting test,
-    // cannot meet it either.
-    const double abx = va2.X - va1.X, aby = va2.Y - va1.Y;
-    const double side = std::max(4 * GeomTolerance * std::hypot(abx, aby), 0.001);
-    auto edge = [&](TVertex* c, TVertex* d) {
-        // A degenerate edge raises wherever it lies, filters or not.
-        const bool degenerate = c->X() == d->X() && c->Y() == d->Y();
-        if (!degenerate && BoxesApart(va1, va2, c->Point, d->Point))
-            return;
-        const double cc = abx * (c->Y() - va1.Y) - aby * (c->X() - va1.X);
-        const double cd = abx * (d->Y() - va1.Y) - aby * (d->X() - va1.X);
-        if (!degenerate && ((cc > side && cd > side) || (cc < -side && cd < -side)))
-            return;
-        const TIntersectionResult r = IntersectSegments(va1, va2, c->Point, d->Point);
-        if (r.IntType == TIntersectionType::intNone)
-            return;
-        TIntersection* n = lst.AddAfterLast(r);
-        n->vb1 = c;
-        n->vb2 = d;
-        n->lstb = &BList;
-    };
+    const double side = SideBound(va1, va2);
     for (TVertex* v = BList.First(); v->NextV(); v = v->NextV())
-        edge(v, v->NextV());
+        AddMeeting(va1, va2, side, v, v->NextV(), BList, lst);
     if (BList.Closed)
-        edge(BList.Last(), BList.First());
+        AddMeeting(va1, va2, side, BList.Last(), BList.First(), BList, lst);
+}
+
+void TIntersectionFinder::GatherEdges(const TPolySet& BSet, const TBox2& Box, std::vector<TEdgeRun>& Runs)
+{
+    Runs.clear();
+    const TVector2 b1 = Box.P1, b2 = Box.P2;
+    auto gather = [&](TVertex* c, TVertex* d, TVertexList& l) {
+        const bool degenerate = c->X() == d->X() && c->Y() == d->Y();
+        if (degenerate || !BoxesApart(b1, b2, c->Point, d->Point))
+            Runs.push_back(TEdgeRun{c, d, &l});
+    };
+    for (int32_t i = 0; i < BSet.Count(); ++i) {
+        TVertexList* l = BSet.Line(i);
+        if (!l || l->Count() < 2)
+            continue;
+        for (TVertex* v = l->First(); v->NextV(); v = v->NextV())
+            gather(v, v->NextV(), *l);
+        if (l->Closed)
+            gather(l->Last(), l->First(), *l);
+    }
+}
+
+void TIntersectionFinder::FindIntersections(const TVector2& va1, const TVector2& va2,
+                                            const std::vector<TEdgeRun>& Runs, TIntersectionList& lst)
+{
+    lst.Clear();
+    const double side = SideBound(va1, va2);
+    for (const TEdgeRun& e : Runs) {
+        // The pieces of the edge in their order along its ring; past the
+        // last vertex a closed ring goes on at its first.
+        for (TVertex* c = e.From;;) {
+            TVertex* d = c->NextV() ? c->NextV() : e.List->First();
+            AddMeeting(va1, va2, side, c, d, *e.List, lst);
+            if (d == e.To)
+                break;
+            c = d;
+        }
+    }
+    lst.Sort();
 }
 
 void TIntersectionFinder::FindIntersections(const TVector2& va1, const TVector2& va2, const TPolySet& BSet,

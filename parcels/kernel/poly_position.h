@@ -50,8 +50,24 @@ public:
     TIntersection* AddAfterLast(const TIntersectionResult& I);
 };
 
+// An edge of a set as it was when gathered: meetings may since have put
+// vertices between From and To, which the edge's runs then pass through.
+struct TEdgeRun {
+    TVertex* From = nullptr;
+    TVertex* To = nullptr;
+    TVertexList* List = nullptr;
+};
+
 class TIntersectionFinder {
 public:
+    // Into Runs, in ring and edge order, the edges of BSet that may meet a
+    // segment lying within Box: those whose box comes within twice the
+    // tolerance of it, and every degenerate edge (which raises when met).
+    static void GatherEdges(const TPolySet& BSet, const TBox2& Box, std::vector<TEdgeRun>& Runs);
+    // As the search over the whole set, over the gathered edges only; the
+    // segment must lie within the box they were gathered for.
+    void FindIntersections(const TVector2& va1, const TVector2& va2, const std::vector<TEdgeRun>& Runs,
+                           TIntersectionList& lst);
     // Every meeting of va1-va2 with the edges of BSet (the closing edges of
     // rings included), sorted. Edges whose box is apart from the segment's
     // are passed over: they cannot meet it.
@@ -62,6 +78,8 @@ public:
 
 private:
     void AddMeetings(const TVector2& va1, const TVector2& va2, TVertexList& BList, TIntersectionList& lst);
+    static void AddMeeting(const TVector2& va1, const TVector2& va2, double Side, TVertex* c, TVertex* d,
+                           TVertexList& BList, TIntersectionList& lst);
 };
 
 class TPointPosFinder {

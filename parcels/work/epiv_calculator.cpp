@@ -100,7 +100,7 @@ void TEpivCalculator::Calculate(vialtro::TRoad& Road, TPolySet& Epiv, TPolySet& 
     fBaseLine = BaseLine.NewLine(false);
     fExtraPoints = ExtraPoints;
     fCriticalPoints.clear();
-    fEnd = Road.PICount() > 0 ? Road.iPI(Road.PICount() - 1)->KKiloPos : 0;
+    fEnd = Road.PICount() > 0 ? Road.iPI(Road.PICount() - 1)->CurveEnd() : 0;
     fApals = KthmErgo.Apals();
     fRelatedApals.assign(fApals.size(), false);
     for (size_t j = 0; j < fApals.size(); ++j)
@@ -127,25 +127,62 @@ void TEpivCalculator::Calculate(vialtro::TRoad& Road, TPolySet& Epiv, TPolySet& 
     BuildEpivRings();
 }
 
+void TEpivCalculator::ProjectedPoint(TVertex* V, double Station, TPointPos Side, TApal* Apal, TPolySet* OldRoad)
+{
+    if (!std::isfinite(Station) || !(Station > -0.01 && Station < fEnd + 0.01))
+        return;
+    TApalCriticalPoint p;
+    p.KmPos = Station;
+    p.Vertex = V;
+    p.Side = Side;
+    p.Line.P2 = V->Point;
+    p.Apal = Apal;
+    p.OldRoad = OldRoad;
+    p.Line.P1 = AxisPoint(Station);
+    fCriticalPoints.push_back(p);
+}
+
+void TEpivCalculator::ProjectVertex(TVertex* V, TApal* Apal, TPolySet* OldRoad)
+{
+    // Every element and every tangent between curve groups that takes the
+    // vertex reports it: near a curve a vertex may have several stations,
+    // and the hidden ones are dropped later.
+    const vialtro::TRoad& road = *fDromos;
+    for (int k = 0; k < road.PICount(); ++k) {
+        const vialtro::TRoadPI* pi = road.iPI(k);
+        if (k > 0) {
+            const double e0 = road.iPI(k - 1)->CurveEnd(), s1 = pi->CurveStart();
+            if (s1 - e0 > SameStation) {
+                // The station of the foot: the segment starts a little past
+                // the end of the group before.
+                const TVector2 a1 = AxisPoint(e0 + SameStation), a2 = AxisPoint(s1 - SameStation);
+                if (Finite(a1) && Finite(a2) && Dist(a1, a2) >= GeomTolerance) {
+                    const TSegmentProjection q = ProjectPointOnSegment(a1, a2, V->Point);
+                    if (q.Along > -0.001 && q.Along < q.Length + 0.001)
+                        ProjectedPoint(V, e0 + SameStation + q.Along, q.Side, Apal, OldRoad);
+                }
+            }
+        }
+        for (const auto& e : pi->Elements) {
+            if (!e || e->Length == 0)
+                continue;
+            double s = NoStation, d = 0;
+            if (!e->KmPosOfPoint(V->X(), V->Y(), s, d) || s == NoStation)
+                continue;
+            const TPointPos side = std::fabs(d) < SameStation ? TPointPos::pntCoincident
+                                   : d >= 0                   ? TPointPos::pntOuter
+                                                              : TPointPos::pntInner;
+            ProjectedPoint(V, s, side, Apal, OldRoad);
+        }
+    }
+}
+
 void TEpivCalculator::ProjectSet(TPolySet& Set, TApal* Apal, TPolySet* OldRoad)
 {
     for (int32_t i = 0; i < Set.Count(); ++i) {
         TVertexList* l = Set.Line(i);
-        for (TVertex* v = l ? l->First() : nullptr; v; v = v->NextV()) {
-            double d = 0;
-            const double s = fDromos->KmPosOfPoint(vialtro::TRealPoint{v->X(), v->Y()}, d);
-            if (s == NoStation || !std::isfinite(s) || !(s > -0.01 && s < fEnd + 0.01))
-                continue;
-            TApalCriticalPoint p;
-            p.KmPos = s;
-            p.Vertex = v;
-            p.Side = d >= 0 ? TPointPos::pntOuter : TPointPos::pntInner;
-            p.Line.P2 = v->Point;
-            p.Apal = Apal;
-            p.OldRoad = OldRoad;
-            p.Line.P1 = AxisPoint(s);
-            fCriticalPoints.push_back(p);
-        }
+        for (TVertex* v = l ? l->First() : nullptr; v; v = v->NextV())
+            ProjectVertex(v, Apal, OldRoad);
     }
 }
 
@@ -641,6 +678,51 @@ void TEpivCalculator::BuildEpivRings()
             const TVector2 d = Sub(b1, a1);
             fBaseLine->AddAfterLast(Add(fBaseLine->Last()->Point, TVector2{-d.Y, d.X}));
         }
+    }
+}
+
+void TEpivCalculator::ToPolySet(TPolySet& ASet, int32_t ID) const
+{
+    if (ID < 1 || ID > 7)
+        return;
+    TVertexList* line = nullptr;
+    const TApal* zone = nullptr;
+    for (const TApalCriticalPoint& p : fCriticalPoints) {
+        if (!line || p.Apal != zone) {
+            line = ASet.NewLine(false);
+            zone = p.Apal;
+        }
+        double first = 0, second = 0;
+        bool both = false;
+        switch (ID) {
+        case 1:
+            first = p.ApalWL[0], second = p.ApalWL[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        case 2:
+            first = p.ApalWR[0], second = p.ApalWR[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        case 3:
+            first = p.ApalWL[0] + p.ApalWR[0], second = p.ApalWL[1] + p.ApalWR[1];
+            both = std::fabs(p.ApalWL[1] - p.ApalWL[0]) >= SameStation ||
+                   std::fabs(p.ApalWR[1] - p.ApalWR[0]) >= SameStation;
+            break;
+        case 4: first = p.OldRoadW; break;
+        case 5:
+            first = p.Delta[0], second = p.Delta[1];
+            both = std::fabs(second - first) > SameStation;
+            break;
+        case 6: first = p.Apal ? p.Apal->MaxLamda() : 0; break;
+        case 7:
+            first = p.Delta[0], second = p.Delta[1];
+            both = std::fabs(second - first) >= SameStation;
+            break;
+        default: break;
+        }
+        line->AddAfterLast(TVector2{p.KmPos, first});
+        if (both)
+            line->AddAfterLast(TVector2{p.KmPos, second});
     }
 }
 

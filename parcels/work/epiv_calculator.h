@@ -68,6 +68,13 @@ public:
     // Told "<road>, στάδιο k/4" and the share done.
     std::function<void(const std::string& Caption, double Fraction)> Progress;
     const std::list<TApalCriticalPoint>& CriticalPoints() const { return fCriticalPoints; }
+    // For inspection: the critical points of the last road as (station,
+    // value) vertices of open lines added to ASet, a new line at each change
+    // of zone. ID 1 left widths, 2 right widths, 3 their sums, 4 old-road
+    // widths, 5 and 7 burden widths, 6 the zone's maximum width; the value
+    // after a step follows the one before where they differ. Other IDs add
+    // nothing.
+    void ToPolySet(TPolySet& ASet, int32_t ID) const;
 
 private:
     using TIter = std::list<TApalCriticalPoint>::iterator;
@@ -76,7 +83,11 @@ private:
     TVector2 Beside(double Station, int32_t Side, double Distance) const;
     void Sort();
     void Stage(int32_t k);
+    // Each vertex of the set on each element and tangent of the road that
+    // takes it, as critical points within the road's stations.
     void ProjectSet(TPolySet& Set, TApal* Apal, TPolySet* OldRoad);
+    void ProjectVertex(TVertex* V, TApal* Apal, TPolySet* OldRoad);
+    void ProjectedPoint(TVertex* V, double Station, TPointPos Side, TApal* Apal, TPolySet* OldRoad);
     void ProjectApals();
     void SpreadClosePoints();
     void SnapRoadEnds();

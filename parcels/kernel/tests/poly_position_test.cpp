@@ -169,3 +169,70 @@ TEST(PointInPolygon, AgreesWithGeosOnAParcelMap)
         GEOSGeom_destroy_r(ctx, p.Geos);
     GEOS_finish_r(ctx);
 }
+
+// The meetings found over the edges gathered near a box must be those of the
+// search over the whole set, in the same order, also after meetings have put
+// vertices into gathered edges (the closing edge of a ring among them).
+TEST(IntersectionFinder, GatheredEdgesMissNoMeetingAfterInsertions)
+{
+    TPolySet b;
+    std::vector<TVector2> wave;
+    for (int i = 0; i < 400; ++i) {
+        const double t = 2 * M_PI * i / 400;
+        const double r = 100 + 7 * std::sin(13 * t);
+        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
+    }
+    TVertexList* outer = Ring(b, wave);
+    Square(b, -20, -20, 40, false);
+    TVertexList* open = b.NewLine(false);
+    for (int i = 0; i <= 40; ++i)
+        open->AddAfterLast(V(-120 + 6 * i, 0.5 * (i % 2)));
+    // A vertex on the closing edge and one collinear with an edge of the hole.
+    const TVertex* last = outer->Last();
+    const TVector2 onClosing{(last->X() + outer->First()->X()) / 2, (last->Y() + outer->First()->Y()) / 2};
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(-125, 125), len(-15, 15);
+    TIntersectionFinder finder;
+    TIntersectionList whole, gathered;
+    std::vector<TEdgeRun> runs;
+    int meetings = 0;
+    for (int k = 0; k < 300; ++k) {
+        const TVector2 c = k == 0 ? onClosing : V(at(rng), at(rng));
+        const TBox2 box{V(c.X - 15, c.Y - 15), V(c.X + 15, c.Y + 15)};
+        TIntersectionFinder::GatherEdges(b, box, runs);
+        // Vertices put into the gathered edges after gathering.
+        for (size_t r = 0; r < runs.size(); r += 3) {
+            TVertex* f = runs[r].From;
+            TVertex* t = runs[r].To;
+            runs[r].List->AddAfter(f, V((f->X() + t->X()) / 2, (f->Y() + t->Y()) / 2));
+        }
+        for (int s = 0; s < 6; ++s) {
+            TVector2 p1 = V(c.X + len(rng), c.Y + len(rng)), p2 = V(c.X + len(rng), c.Y + len(rng));
+            if (k == 0 && s == 0) {
+                p1 = onClosing;
+                p2 = V(c.X * 0.9, c.Y * 0.9);
+            }
+            if (s == 1)
+                p2 = V(-20, p1.Y < -20 ? -20 : p1.Y > 15 ? 15 : p1.Y), p1 = V(-20, p2.Y + 5);
+            auto outside = [&](const TVector2& p) {
+                return p.X < box.P1.X || p.X > box.P2.X || p.Y < box.P1.Y || p.Y > box.P2.Y;
+            };
+            if (outside(p1) || outside(p2))
+                continue;
+            finder.FindIntersections(p1, p2, b, whole);
+            finder.FindIntersections(p1, p2, runs, gathered);
+            ASSERT_EQ(whole.Count(), gathered.Count()) << k << " " << s;
+            for (TIntersection *w = whole.First(), *g = gathered.First(); w;
+                 w = static_cast<TIntersection*>(w->Next()), g = static_cast<TIntersection*>(g->Next())) {
+                EXPECT_EQ(w->vb1, g->vb1);
+                EXPECT_EQ(w->vb2, g->vb2);
+                EXPECT_EQ(w->lstb, g->lstb);
+                EXPECT_EQ(w->I.IntType, g->I.IntType);
+                EXPECT_EQ(w->I.s[0], g->I.s[0]);
+            }
+            meetings += whole.Count();
+        }
+    }
+    EXPECT_GT(meetings, 200);
+}

@@ -14,6 +14,9 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "graphics/graphics_start.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "parcels/work/epiv_calculator.h"
@@ -1008,4 +1011,133 @@ TEST_F(KthmPartsInAPlan, ACalculationOfTheAreasIsOneUndoStep)
     ASSERT_TRUE(Work().CalcKthmParts());
     EXPECT_EQ(Work().ApalCount(), 2);
     EXPECT_EQ(k->ApalPartCount(), 1);
+}
+
+namespace {
+
+// East 400 m, then a tight clothoid-arc-clothoid group into north-east.
+TRoad* CurvedRoad(TProject& Project)
+{
+    THoriz& plan = static_cast<THoriz&>(*Project.Horiz);
+    TRoad* curved = plan.NewRoad(true);
+    for (const TVector2& p : {TVector2{0, 0}, TVector2{400, 0}, TVector2{800, 300}}) {
+        TRoadPI* pi = curved->NewPI();
+        pi->X = p.X;
+        pi->Y = p.Y;
+    }
+    TRoadPI* v = curved->iPI(1);
+    v->KorType = KorClassic;
+    v->DefaultElements();
+    for (int k : {0, 2}) {
+        auto* t = static_cast<TKlothElement*>(v->Element(k));
+        t->R = 50;
+        t->A = 40;
+        KlothParams(50, t->A, t->L, t->e, 0);
+    }
+    static_cast<TCycleElement*>(v->Element(1))->R = 50;
+    curved->Calculate(true);
+    return curved;
+}
+
+}  // namespace
+
+TEST_F(KthmPartsInAPlan, ASimpleAxisOnACurvedRoadIsTheAxisSampledEveryFourMetresAndLonger)
+{
+    TRoad* curved = CurvedRoad(*Project);
+    ASSERT_TRUE(curved->Calculated);
+    const TCycleElement* arc = static_cast<const TCycleElement*>(curved->iPI(1)->Element(1));
+    TApal* zone = Work().NewApal(TApalLevel::apalUser);
+    Rect(*zone, -10, -100, 810, 400);
+    zone->SetRoads({curved->RoadSetID});
+    ASSERT_TRUE(Work().Options.fSimpleApalAxis);
+    ASSERT_EQ(Work().Options.fAxisSampling, 4.0);
+
+    TEpivCalculator calculator;
+    TPolySet burden, axis, extra;
+    calculator.Calculate(*curved, burden, axis, Work(), extra.NewLine(false));
+    ASSERT_EQ(axis.Count(), 1);
+    std::vector<TVector2> pts;
+    for (const TVertex* q = axis.Line(0)->First(); q; q = q->NextV())
+        pts.push_back(q->Point);
+    ASSERT_GT(pts.size(), 4u);
+    // 20 m more before the start and past the end, along the road.
+    EXPECT_NEAR(pts.front().X, -20, 1e-6);
+    EXPECT_NEAR(pts.front().Y, 0, 1e-6);
+    EXPECT_NEAR(pts.back().X, 816, 1e-6);
+    EXPECT_NEAR(pts.back().Y, 312, 1e-6);
+    // Between them the road axis, sampled every 4 m: on the arc, where
+    // every sample bends by more than the simplification keeps, no gap is
+    // longer.
+    const double a0 = arc->Kilopos, a1 = arc->EndKiloPos();
+    double last = -1;
+    int onArc = 0;
+    for (size_t k = 1; k + 1 < pts.size(); ++k) {
+        double d = 0;
+        const double s = curved->KmPosOfPoint(vialtro::TRealPoint{pts[k].X, pts[k].Y}, d);
+        EXPECT_NEAR(d, 0, 1e-6) << k;
+        EXPECT_GT(s, last) << k;
+        if (s > a0 + 4 && s < a1 - 4) {
+            ++onArc;
+            EXPECT_LE(s - last, 4 + 1e-6) << k;
+        }
+        last = s;
+    }
+    EXPECT_GE(onArc, static_cast<int>((a1 - a0) / 4) - 3);
+}
+
+TEST_F(KthmPartsInAPlan, TheWidthsOfTheCriticalPointsAreExportedAsLinesOfStationAndValue)
+{
+    Work().Apal(0)->SetMaxLamda(25);
+    TEpivCalculator calculator;
+    TPolySet burden, axis, extra;
+    calculator.Calculate(*Road, burden, axis, Work(), extra.NewLine(false));
+    ASSERT_FALSE(calculator.CriticalPoints().empty());
+    struct Case {
+        int32_t ID;
+        double Value;
+    };
+    // The zone is 30 m wide, 25 m of it counted, and no old road lies in it.
+    for (const Case c : {Case{1, 15}, Case{2, 15}, Case{3, 30}, Case{4, 0}, Case{5, 25}, Case{6, 25}, Case{7, 25}}) {
+        TPolySet s;
+        calculator.ToPolySet(s, c.ID);
+        ASSERT_EQ(s.Count(), 1) << c.ID;
+        const TVertexList& l = *s.Line(0);
+        EXPECT_FALSE(l.Closed);
+        EXPECT_EQ(l.Count(), static_cast<int32_t>(calculator.CriticalPoints().size())) << c.ID;
+        double last = -1;
+        for (const TVertex* q = l.First(); q; q = q->NextV()) {
+            EXPECT_NEAR(q->Y(), c.Value, 1e-9) << c.ID;
+            EXPECT_GE(q->X(), last);
+            last = q->X();
+        }
+    }
+    for (int32_t id : {0, 8}) {
+        TPolySet s;
+        calculator.ToPolySet(s, id);
+        EXPECT_EQ(s.Count(), 0) << id;
+    }
+}
+
+TEST_F(KthmPartsInAPlan, AVertexInsideACurveIsACriticalPointOnEveryElementThatTakesIt)
+{
+    // (380, 60) lies 59.58 m left of both clothoids of the curve, between
+    // the normals at their ends: at stations 388.69 and 409.69.
+    TRoad* curved = CurvedRoad(*Project);
+    ASSERT_TRUE(curved->Calculated);
+    TApal* zone = Work().NewApal(TApalLevel::apalUser);
+    Ring(*zone->PolySet(), {{-10, -100}, {810, -100}, {810, 400}, {380, 60}, {-10, 400}});
+    zone->SetRoads({curved->RoadSetID});
+    const TVertex* notch = zone->PolySet()->Line(0)->Last()->PrevV();
+    TEpivCalculator calculator;
+    TPolySet burden, axis, extra;
+    calculator.Calculate(*curved, burden, axis, Work(), extra.NewLine(false));
+    std::vector<double> stations;
+    for (const TApalCriticalPoint& p : calculator.CriticalPoints())
+        if (p.Vertex == notch) {
+            stations.push_back(p.KmPos);
+            EXPECT_EQ(p.Side, TPointPos::pntInner);
+        }
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_NEAR(stations[0], 388.6947, 1e-3);
+    EXPECT_NEAR(stations[1], 409.6891, 1e-3);
 }
