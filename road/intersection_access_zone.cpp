@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,47 @@ void TIntersection::GetQ1Q2(int& Q1, int& Q2, bool& onStart) const
     HalfSecond(onStart);
     Q1 = Options[2].Active ? 2 : 3;
     Q2 = Options[4].Active ? 4 : 1;
+}
+
+double TIntersection::FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const
+{
+    Exact = false;
+    if (iQ < 1 || iQ > 4)
+        return Undefined;
+    const TConnectedQuarterRec& v = V_Connected[iQ];
+    double x = StationOf(Road, v.PointAt(F::fMid3));
+    if (x == Undefined || !std::isfinite(x))
+        return Undefined;
+    Exact = true;
+    const double target = (v.At(F::fStartWidth) + v.At(F::fSecWidth)) / 2;
+    const auto& widths = RoadServices().IntersectionHelperWidths;
+    // The distance still to go from the road's total width at station x to
+    // the target width; NaN when the widths are not known there.
+    const auto miss = [&](double at) {
+        double w1 = 0, w2 = 0;
+        if (!widths || !widths(*this, Road.RoadSetID, at, w1, w2))
+            return std::numeric_limits<double>::quiet_NaN();
+        return target - (w1 + w2);
+    };
+    double h = miss(x);
+    double step = std::isfinite(h) ? std::min(2.0, 5 * std::abs(h)) : 2.0;
+    double previous = 10;
+    double dir = Dir < 0 ? -1 : 1;
+    const double end = Road.EndXth();
+    for (int round = 0; round < 100 && x > 0 && x < end; ++round) {
+        x += dir * step;
+        h = miss(x);
+        if (std::abs(h) < 0.0004)
+            return x;
+        // Passed the target or going away from it: turn back with a finer step.
+        if (std::abs(h) > std::abs(previous) || h * previous < 0) {
+            dir = -dir;
+            step /= 4;
+        }
+        previous = h;
+    }
+    Exact = std::abs(h) < 0.01;
+    return x;
 }
 
 double TIntersection::ProperTaperLength(int i) const

@@ -996,6 +996,12 @@ public:
     // radii, the secondary-road taper of a one-radius corner with tapers,
     // 10 for the other types.
     double ProperTaperLength(int i) const;
+    // The station on helper road Road where its total width reaches the
+    // middle of quarter iQ's start width and secondary-road width, searched
+    // from the station of the quarter's third middle point, first in
+    // direction Dir (+1 or -1). Exact is false when the width found misses
+    // by 0.01 m or more; Undefined when the quarter's point is not on Road.
+    double FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const;
     // The lane widths of the secondary road at a station as they were
     // before the intersection widened it, positive: on a two-way road
     // between the carriageway axis line and each edge line (the

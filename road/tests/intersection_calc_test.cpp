@@ -1135,3 +1135,131 @@ TEST(AccessStations, SecondaryProfileFollowsWithoutAskingTheUser)
     RoadServices().UpdateHub = kept;
     EXPECT_EQ(hub.Profiles, (std::vector<std::pair<int32_t, int32_t>>{{c.Sec->RoadSetID, 4100}}));
 }
+
+TEST(IntersectionObject, TwinsWithinTwentyFiveMetresInclusiveAndRoundTheStartOfAClosedRoadForAnAccess)
+{
+    TCrossing c;
+    const double end = c.Main->EndXth();
+    TIntersection* other = c.Plan().NewInterSection(false);
+    other->MainRoadId = c.Main->RoadSetID;
+    other->SecondaryRoadId = c.Sec->RoadSetID;
+    struct TCase {
+        double This, Other;
+        bool OtherIsAccess, Twins;
+    };
+    for (const TCase& t : {TCase{300, 325.0, false, true}, TCase{300, 325.01, false, false},
+                           TCase{300, 275.0, false, true}, TCase{300, 274.99, false, false},
+                           // An access just across the start of the main road.
+                           TCase{10, end - 15, true, true}, TCase{10, end - 15.01, true, false},
+                           TCase{end - 15, 10, true, true},
+                           // A full intersection is not measured round the start.
+                           TCase{10, end - 15, false, false}}) {
+        c.X->MainXth = t.This;
+        other->MainXth = t.Other;
+        other->ConnectedRoad = t.OtherIsAccess;
+        EXPECT_EQ(c.X->TwinIntersection() == other, t.Twins) << t.This << " " << t.Other;
+    }
+    // Another main road never twins.
+    c.X->MainXth = 300;
+    other->MainXth = 300;
+    other->ConnectedRoad = false;
+    other->MainRoadId = c.Sec->RoadSetID;
+    EXPECT_EQ(c.X->TwinIntersection(), nullptr);
+}
+
+TEST(HelperWidthSearch, FindsTheMiddleWidthAndStopsAfterAHundredStepsOrAtTheRoadsEnd)
+{
+    TPlan p;
+    TRoad* helper = p.Road({{0, 0}, {100, 0}});
+    TIntersection* x = p.Plan().NewInterSection(false);
+    TConnectedQuarterRec& v = x->V_Connected[2];
+    v.SetPointAt(TConnectedQuarterRec::fMid3, {30, 0});
+    v.At(TConnectedQuarterRec::fStartWidth) = 8;
+    v.At(TConnectedQuarterRec::fSecWidth) = 10;
+    auto kept = RoadServices().IntersectionHelperWidths;
+    // The helper road widens by 0.05 m a metre: 5 m at its start, 9 m at 80.
+    RoadServices().IntersectionHelperWidths = [](const TIntersection&, int32_t, double at, double& l, double& r) {
+        l = 2 + 0.05 * at;
+        r = 3;
+        return true;
+    };
+    bool exact = false;
+    const double found = x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_TRUE(exact);
+    EXPECT_NEAR(found, 80, 0.01);
+    // Searched the wrong way first: after turning back the finer steps do
+    // not reach the width within a hundred steps.
+    const double stopped = x->FindHelperWidthXth(*helper, -1, 2, exact);
+    EXPECT_FALSE(exact);
+    EXPECT_GT(stopped, 30);
+    EXPECT_LT(stopped, 80);
+    // A width the road reaches only past its end.
+    v.At(TConnectedQuarterRec::fSecWidth) = 16;
+    const double past = x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_FALSE(exact);
+    EXPECT_GE(past, helper->EndXth());
+    EXPECT_LT(past, helper->EndXth() + 2.01);
+    // No widths known, or a point off the road: never exact.
+    RoadServices().IntersectionHelperWidths = nullptr;
+    x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_FALSE(exact);
+    RoadServices().IntersectionHelperWidths = kept;
+    EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 5, exact), Undefined);
+    EXPECT_FALSE(exact);
+}
+
+namespace {
+
+// A main road whose point-to-station answer drifts further ahead on every
+// call, so that a search that follows it never settles.
+struct TDriftingRoad : TRoad {
+    using TRoad::TRoad;
+    using TRoad::KmPosOfPoint;
+    mutable int Calls = 0;
+    double Drift = 0;
+    double KmPosOfPoint(TRealPoint P) const override
+    {
+        ++Calls;
+        const double h = TRoad::KmPosOfPoint(P);
+        return h == Undefined ? h : h + Drift * Calls;
+    }
+};
+
+}  // namespace
+
+TEST(IntersectionEdgeMeeting, StopsAfterTwentyRoundsWhileTheStationStillMoves)
+{
+    TCrossing c;
+    auto owned = std::make_unique<TDriftingRoad>(&c.Plan());
+    TDriftingRoad* main = owned.get();
+    main->RoadSetID = 987654;
+    c.Plan().RoadList.push_back(std::move(owned));
+    for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{600.0, 0.0}}) {
+        TRoadPI* pi = main->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    main->Calculate();
+    ASSERT_TRUE(main->ParLineByID(-245) || main->ParLineByID(-51));
+    TIntersection& x = *c.X;
+    x.MainRoadId = main->RoadSetID;
+    x.MainXth = 300;
+    x.Options[3].RightTurn = false;
+    const int edge = main->ParLineByID(-245) ? -245 : -51;
+    const double w = main->ParLineByID(edge)->GetWidthAtXth(280);
+    const TRealPoint centre{290, -w + 6};
+    TRealPoint base, ahead, hit;
+    double width = 0;
+    struct TCase {
+        double Drift;
+        int Rounds;
+    };
+    // A true answer settles on the second round; a drifting one is followed
+    // for twenty rounds and no more.
+    for (const TCase& t : {TCase{0, 2}, TCase{0.02, 20}, TCase{1, 20}}) {
+        main->Drift = t.Drift;
+        main->Calls = 0;
+        EXPECT_NE(x.MeetMainEdgeLine(1, centre, 10, 0.5, base, ahead, hit, width), 0) << t.Drift;
+        EXPECT_EQ(main->Calls, t.Rounds) << t.Drift;
+    }
+}
