@@ -1002,6 +1002,12 @@ public:
     // direction Dir (+1 or -1). Exact is false when the width found misses
     // by 0.01 m or more; Undefined when the quarter's point is not on Road.
     double FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const;
+    // The stations of the helper road with road-set id helpRoadid: taken
+    // from the secondary road's stations along the leg, a dependent station
+    // at the leg-side end and the three guide stations at the quarter's
+    // start, main-road edge and main-road axis points; then its profile is
+    // updated from the plan. Nothing for -1, a missing or uncalculated road.
+    void PiknosiOnHelperAndMore(int32_t helpRoadid);
     // The lane widths of the secondary road at a station as they were
     // before the intersection widened it, positive: on a two-way road
     // between the carriageway axis line and each edge line (the

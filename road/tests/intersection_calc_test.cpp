@@ -1,6 +1,7 @@
 // The intersection as a plan item and the steps of its calculation that
 // work on its roads: the crossing of the axes, the handles and guide lines,
 // the meeting with the main road's edge and the widenings it makes.
+#include "core/translate.h"
 #include "document/project.h"
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
@@ -1262,4 +1263,90 @@ TEST(IntersectionEdgeMeeting, StopsAfterTwentyRoundsWhileTheStationStillMoves)
         EXPECT_NE(x.MeetMainEdgeLine(1, centre, 10, 0.5, base, ahead, hit, width), 0) << t.Drift;
         EXPECT_EQ(main->Calls, t.Rounds) << t.Drift;
     }
+}
+
+namespace {
+
+// An access whose secondary road leaves the main road at 300 southwards,
+// with quarters 2 and 4 connected and an entry helper road 6 m east of the
+// secondary road, from the main road along the leg.
+struct TAccessHelper : TCrossing {
+    TRoad* Helper;
+    TAccessHelper() : TCrossing({{300, 0}, {300, -200}}), Helper(Road({{306, -2}, {306, -150}}))
+    {
+        X->ConnectedRoad = true;
+        X->Options[1].Active = X->Options[3].Active = false;
+        X->InRoadId = Helper->RoadSetID;
+        TConnectedQuarterRec& v = X->V_Connected[4];
+        v.SetPointAt(TConnectedQuarterRec::fStart, {306, -28});
+        v.SetPointAt(TConnectedQuarterRec::fMainEdgePoint, {306, -8});
+        v.SetPointAt(TConnectedQuarterRec::fMainAxisPoint, {306, -2.005});
+        v.SetPointAt(TConnectedQuarterRec::fMid1, {306, -30});
+        // A corner of two radii: the section line points from its first centre.
+        X->Options[4].QuarterType = 2;
+        X->ROdo.Center1[4] = {306, -50};
+    }
+    std::vector<const TDiaPlace*> Named(const std::string& name) const
+    {
+        std::vector<const TDiaPlace*> out;
+        for (const auto& d : Helper->DiaPlaceList)
+            if (d->Name == name)
+                out.push_back(d.get());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(HelperRoadStations, GuideStationsAtTheQuarterPointsAndATiedStationAtTheLegEnd)
+{
+    TAccessHelper a;
+    const std::string E = TranslateText("E#ConName#");
+    const double end = a.Helper->EndXth();
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    // On a secondary road that starts at the main road the names run from
+    // the leg: the start point is E3, the main-road axis point E1.
+    const auto e3 = a.Named(E + "3"), e2 = a.Named(E + "2"), e1 = a.Named(E + "1");
+    ASSERT_EQ(e3.size(), 1u);
+    ASSERT_EQ(e2.size(), 1u);
+    ASSERT_EQ(e1.size(), 1u);
+    EXPECT_NEAR(e3[0]->KiloPos, 26, 1e-6);
+    EXPECT_NEAR(e2[0]->KiloPos, 6, 1e-6);
+    // The axis point within 0.01 of the main-road end is taken at the end.
+    EXPECT_NEAR(e1[0]->KiloPos, 0, 1e-9);
+    for (const TDiaPlace* d : {e1[0], e2[0], e3[0]})
+        EXPECT_EQ(d->Code, 12);
+    // E3 and E2: section lines across the helper axis, 2 m to its side.
+    for (const TDiaPlace* d : {e2[0], e3[0]}) {
+        EXPECT_NEAR(std::hypot(d->IntermedX - d->X, d->IntermedY - d->Y), 2, 1e-6);
+        EXPECT_NEAR(d->IntermedY, d->Y, 1e-6);
+    }
+    // E1 points from the corner's centre through the main-road axis point.
+    EXPECT_NEAR(e1[0]->IntermedX, 306, 1e-6);
+    EXPECT_NEAR(e1[0]->IntermedY, -2.005 + 0.01, 1e-6);
+    // The leg-side end: tied to the secondary road's section.
+    const TDiaPlace* last = a.Helper->DiaPlaceList.back().get();
+    EXPECT_NEAR(last->KiloPos, end, 1e-9);
+    EXPECT_EQ(last->Code, 11);
+    EXPECT_EQ(last->Dependence, 1);
+    EXPECT_EQ(last->MainRoadId, a.X->SecondaryRoadId);
+    EXPECT_NEAR(std::abs(last->DistFromMain), 6, 1e-6);
+    // Again: no second E3 where one lies within 1 m, and the end station
+    // is kept rather than doubled.
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    EXPECT_EQ(a.Named(E + "3").size(), 1u);
+    EXPECT_EQ(std::count_if(a.Helper->DiaPlaceList.begin(), a.Helper->DiaPlaceList.end(),
+                            [&](const auto& d) { return std::abs(d->KiloPos - end) < 0.1; }),
+              1);
+}
+
+TEST(HelperRoadStations, NothingForNoRoadAMissingOneOrAnUncalculatedOne)
+{
+    TAccessHelper a;
+    const size_t before = a.Helper->DiaPlaceList.size();
+    a.X->PiknosiOnHelperAndMore(-1);
+    a.X->PiknosiOnHelperAndMore(123456);
+    a.Helper->Calculated = false;
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    EXPECT_EQ(a.Helper->DiaPlaceList.size(), before);
 }
