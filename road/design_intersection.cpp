@@ -13,7 +13,13 @@ namespace vialtro {
 
 TIntersectionSteps& IntersectionSteps()
 {
-    static TIntersectionSteps steps;
+    static TIntersectionSteps steps = [] {
+        TIntersectionSteps s;
+        s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
+            x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
+        };
+        return s;
+    }();
     return steps;
 }
 

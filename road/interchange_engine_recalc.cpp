@@ -36,9 +36,23 @@ TIntersection* TIntersection::TwinIntersection() const
     const THoriz* plan = Plan();
     if (!plan)
         return nullptr;
-    for (const auto& o : plan->InterSectionList)
-        if (o.get() != this && o->MainRoadId == MainRoadId && std::abs(o->MainXth - MainXth) < 25)
+    constexpr double kTwinDistance = 25.0;
+    for (const auto& o : plan->InterSectionList) {
+        if (o.get() == this || o->MainRoadId != MainRoadId)
+            continue;
+        // An access on a closed main road may sit just across the road's start:
+        // measure the distance round the start as well.
+        if (o->ConnectedRoad) {
+            const TRoad* main = MainRoad();
+            const double e = main ? main->EndXth() : 0.0;
+            if (o->MainXth > MainXth && std::abs(MainXth + e - o->MainXth) <= kTwinDistance)
+                return o.get();
+            if (MainXth >= o->MainXth && std::abs(MainXth - e - o->MainXth) <= kTwinDistance)
+                return o.get();
+        }
+        if (std::abs(MainXth - o->MainXth) <= kTwinDistance)
             return o.get();
+    }
     return nullptr;
 }
 

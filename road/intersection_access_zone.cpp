@@ -1,15 +1,18 @@
 // TIntersection: the access zone of an access on its secondary road, the
 // connected quarters and the widths of the secondary road before the access.
 #include "core/translate.h"
+#include "geometry/plane_geometry.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 #include "road/road_services.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +38,187 @@ void TIntersection::GetQ1Q2(int& Q1, int& Q2, bool& onStart) const
     HalfSecond(onStart);
     Q1 = Options[2].Active ? 2 : 3;
     Q2 = Options[4].Active ? 4 : 1;
+}
+
+double TIntersection::FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const
+{
+    Exact = false;
+    if (iQ < 1 || iQ > 4)
+        return Undefined;
+    const TConnectedQuarterRec& v = V_Connected[iQ];
+    double x = StationOf(Road, v.PointAt(F::fMid3));
+    if (x == Undefined || !std::isfinite(x))
+        return Undefined;
+    Exact = true;
+    const double target = (v.At(F::fStartWidth) + v.At(F::fSecWidth)) / 2;
+    const auto& widths = RoadServices().IntersectionHelperWidths;
+    // The distance still to go from the road's total width at station x to
+    // the target width; NaN when the widths are not known there.
+    const auto miss = [&](double at) {
+        double w1 = 0, w2 = 0;
+        if (!widths || !widths(*this, Road.RoadSetID, at, w1, w2))
+            return std::numeric_limits<double>::quiet_NaN();
+        return target - (w1 + w2);
+    };
+    double h = miss(x);
+    double step = std::isfinite(h) ? std::min(2.0, 5 * std::abs(h)) : 2.0;
+    double previous = 10;
+    double dir = Dir < 0 ? -1 : 1;
+    const double end = Road.EndXth();
+    for (int round = 0; round < 100 && x > 0 && x < end; ++round) {
+        x += dir * step;
+        h = miss(x);
+        if (std::abs(h) < 0.0004)
+            return x;
+        // Passed the target or going away from it: turn back with a finer step.
+        if (std::abs(h) > std::abs(previous) || h * previous < 0) {
+            dir = -dir;
+            step /= 4;
+        }
+        previous = h;
+    }
+    Exact = std::abs(h) < 0.01;
+    return x;
+}
+
+void TIntersection::PiknosiOnHelperAndMore(int32_t helpRoadid)
+{
+    if (helpRoadid < 0)
+        return;
+    THoriz* plan = Plan();
+    TRoad* road = RoadById(helpRoadid);
+    TRoad* sec = SecRoad();
+    if (!plan || !road || !road->Calculated || !sec)
+        return;
+    int Q1 = 0, Q2 = 0;
+    bool onStart = false;
+    GetQ1Q2(Q1, Q2, onStart);
+    const int iQ = helpRoadid == InRoadId ? Q2 : Q1;
+    const TConnectedQuarterRec& v = V_Connected[iQ];
+    const bool oneWay = sec->Options.UniDirectional;
+    const double end = road->EndXth();
+    const auto stationOf = [&](TRealPoint P) { return StationOf(*road, P); };
+
+    // The leg: the part of the helper road that runs along the secondary road.
+    double FromXth = 0, ToXth = end;
+    const TRoadPI* legEnd = sec->PIList.empty() ? nullptr : (onStart ? sec->PIList.front() : sec->PIList.back()).get();
+    const auto legStation = [&](double oneWayOffset) {
+        double x = Undefined;
+        if (oneWay) {
+            x = stationOf(v.PointAt(F::fMid1));
+            if (x != Undefined)
+                x += oneWayOffset;
+        } else if (legEnd) {
+            x = stationOf(TRealPoint{legEnd->X, legEnd->Y});
+        }
+        return x;
+    };
+    if (onStart) {
+        FromXth = legStation(2.5);
+        if (FromXth == Undefined)
+            FromXth = 0;
+        FromXth += 0.1;
+    } else {
+        ToXth = legStation(-2.5);
+        if (ToXth == Undefined)
+            ToXth = end;
+        ToXth -= 0.1;
+    }
+    road->PiknosiFrom(*sec, nullptr, FromXth, ToXth, true, 45);
+
+    // The end of the leg: a station tied to the secondary road's section.
+    const double anchor = onStart ? end : 0;
+    const double R = onStart ? 0 : end;
+    TDiaPlace* last = road->DiaPlaceList.empty()
+                          ? nullptr
+                          : (onStart ? road->DiaPlaceList.back() : road->DiaPlaceList.front()).get();
+    if (last && std::abs(last->KiloPos - anchor) <= 0.1) {
+        last->KiloPos = anchor;
+    } else if (TDiaPlace* d = road->AddDiaPlace(anchor)) {
+        double dist = 0;
+        const double km = sec->KmPosOfPoint({d->X, d->Y}, dist);
+        d->Dependence = 1;
+        d->KPosofMain = km;
+        d->DistFromMain = dist;
+        d->MainRoadId = SecondaryRoadId;
+        d->Code = 11;
+        // The section line as its tie to the secondary road defines it:
+        // across the helper axis through the station's own point.
+        d->IntermedX = d->X;
+        d->IntermedY = d->Y;
+        d->CalcDiaplaceWidth();
+        if (const TDiaPlace* master = plan->MainDiaplace(*sec, *d))
+            d->SetName(master->Name);
+    }
+
+    // The guide stations.
+    std::string dA = "1", dC = "3";
+    if (onStart)
+        std::swap(dA, dC);
+    const int p = (iQ == 1 || iQ == 4 ? 1 : -1) * (onStart ? 1 : -1);
+    const std::string prefix = TranslateText("E#ConName#");
+    const auto guide = [&](double xth, const std::string& d, bool sideways) -> TDiaPlace* {
+        TDiaPlace* station = road->AddDiaPlace(xth);
+        if (!station)
+            return nullptr;
+        station->CalcDiaplaceWidth();
+        station->SetName(prefix + d);
+        station->Code = 12;
+        station->IntermedX = station->X;
+        station->IntermedY = station->Y;
+        if (sideways) {
+            double x = 0, y = 0;
+            int koryfi = 0, element = -1;
+            if (road->PointPerpToAxis(xth, 2.0 * p, x, y, koryfi, element, 0) != Undefined && koryfi >= 0) {
+                station->IntermedX = x;
+                station->IntermedY = y;
+            }
+        }
+        return station;
+    };
+    if (const double xA = stationOf(v.PointAt(F::fStart)); xA != Undefined && !road->DiaplaceNearXth(xA, 1))
+        guide(xA, dA, true);
+    const double xB = stationOf(v.PointAt(F::fMainEdgePoint));
+    if (xB != Undefined)
+        guide(xB, "2", true);
+    double xC = stationOf(v.PointAt(F::fMainAxisPoint));
+    if (xC != Undefined && xB != Undefined) {
+        if (std::abs(xC - R) < 0.01 && std::abs(xC - xB) > 0.1)
+            xC = R;
+        if (std::abs(xC - xB) > 0.1) {
+            TDiaPlace* station = guide(xC, dC, false);
+            if (station && std::abs(xC - xB) > 2) {
+                const TRealPoint axisPoint = v.PointAt(F::fMainAxisPoint);
+                const TIntersectionOptions& o = Options[iQ];
+                TRealPoint D = ROdo.Center[iQ];
+                if (o.QuarterType == 1 || o.QuarterType == 2) {
+                    D = ROdo.Center1[iQ];
+                } else if (o.QuarterType == 3 || o.QuarterType == 5) {
+                    if (ProperTaperLength(iQ) < 5) {
+                        D = o.QuarterType == 3 ? ROdo.Center[iQ] : ROdo.Center1[iQ];
+                    } else {
+                        const double t = iQ == 1 || iQ == 4 ? 1 : -1;
+                        const double a = DegToRad(
+                            NormalizeAngle360(PointBearing(ROdo.Main2Orig[iQ], ROdo.MainOrig[iQ]) - 90 * t));
+                        D = {station->X + 10 * std::cos(a), station->Y + 10 * std::sin(a)};
+                    }
+                }
+                // Past the main-road axis point on the ray from D through it.
+                const TRealPoint beyond = PointOnLineAtDist(2, 0.01, D, axisPoint);
+                if (std::isfinite(beyond.xi) && std::isfinite(beyond.yi)) {
+                    station->IntermedX = beyond.xi;
+                    station->IntermedY = beyond.yi;
+                }
+            }
+        } else if (std::abs(xC - R) > 2) {
+            guide(R, dC, false);
+        }
+    }
+
+    if (TRoadUpdateHub* hub = RoadServices().UpdateHub) {
+        std::vector<std::string> report;
+        hub->UpdateProfileFromPlan(Project(), helpRoadid, 4100, report);
+    }
 }
 
 double TIntersection::ProperTaperLength(int i) const

@@ -996,6 +996,18 @@ public:
     // radii, the secondary-road taper of a one-radius corner with tapers,
     // 10 for the other types.
     double ProperTaperLength(int i) const;
+    // The station on helper road Road where its total width reaches the
+    // middle of quarter iQ's start width and secondary-road width, searched
+    // from the station of the quarter's third middle point, first in
+    // direction Dir (+1 or -1). Exact is false when the width found misses
+    // by 0.01 m or more; Undefined when the quarter's point is not on Road.
+    double FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const;
+    // The stations of the helper road with road-set id helpRoadid: taken
+    // from the secondary road's stations along the leg, a dependent station
+    // at the leg-side end and the three guide stations at the quarter's
+    // start, main-road edge and main-road axis points; then its profile is
+    // updated from the plan. Nothing for -1, a missing or uncalculated road.
+    void PiknosiOnHelperAndMore(int32_t helpRoadid);
     // The lane widths of the secondary road at a station as they were
     // before the intersection widened it, positive: on a two-way road
     // between the carriageway axis line and each edge line (the

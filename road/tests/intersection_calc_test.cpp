@@ -1,6 +1,7 @@
 // The intersection as a plan item and the steps of its calculation that
 // work on its roads: the crossing of the axes, the handles and guide lines,
 // the meeting with the main road's edge and the widenings it makes.
+#include "core/translate.h"
 #include "document/project.h"
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
@@ -1134,4 +1135,218 @@ TEST(AccessStations, SecondaryProfileFollowsWithoutAskingTheUser)
     x.PiknosiOnSec();
     RoadServices().UpdateHub = kept;
     EXPECT_EQ(hub.Profiles, (std::vector<std::pair<int32_t, int32_t>>{{c.Sec->RoadSetID, 4100}}));
+}
+
+TEST(IntersectionObject, TwinsWithinTwentyFiveMetresInclusiveAndRoundTheStartOfAClosedRoadForAnAccess)
+{
+    TCrossing c;
+    const double end = c.Main->EndXth();
+    TIntersection* other = c.Plan().NewInterSection(false);
+    other->MainRoadId = c.Main->RoadSetID;
+    other->SecondaryRoadId = c.Sec->RoadSetID;
+    struct TCase {
+        double This, Other;
+        bool OtherIsAccess, Twins;
+    };
+    for (const TCase& t : {TCase{300, 325.0, false, true}, TCase{300, 325.01, false, false},
+                           TCase{300, 275.0, false, true}, TCase{300, 274.99, false, false},
+                           // An access just across the start of the main road.
+                           TCase{10, end - 15, true, true}, TCase{10, end - 15.01, true, false},
+                           TCase{end - 15, 10, true, true},
+                           // A full intersection is not measured round the start.
+                           TCase{10, end - 15, false, false}}) {
+        c.X->MainXth = t.This;
+        other->MainXth = t.Other;
+        other->ConnectedRoad = t.OtherIsAccess;
+        EXPECT_EQ(c.X->TwinIntersection() == other, t.Twins) << t.This << " " << t.Other;
+    }
+    // Another main road never twins.
+    c.X->MainXth = 300;
+    other->MainXth = 300;
+    other->ConnectedRoad = false;
+    other->MainRoadId = c.Sec->RoadSetID;
+    EXPECT_EQ(c.X->TwinIntersection(), nullptr);
+}
+
+TEST(HelperWidthSearch, FindsTheMiddleWidthAndStopsAfterAHundredStepsOrAtTheRoadsEnd)
+{
+    TPlan p;
+    TRoad* helper = p.Road({{0, 0}, {100, 0}});
+    TIntersection* x = p.Plan().NewInterSection(false);
+    TConnectedQuarterRec& v = x->V_Connected[2];
+    v.SetPointAt(TConnectedQuarterRec::fMid3, {30, 0});
+    v.At(TConnectedQuarterRec::fStartWidth) = 8;
+    v.At(TConnectedQuarterRec::fSecWidth) = 10;
+    auto kept = RoadServices().IntersectionHelperWidths;
+    // The helper road widens by 0.05 m a metre: 5 m at its start, 9 m at 80.
+    RoadServices().IntersectionHelperWidths = [](const TIntersection&, int32_t, double at, double& l, double& r) {
+        l = 2 + 0.05 * at;
+        r = 3;
+        return true;
+    };
+    bool exact = false;
+    const double found = x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_TRUE(exact);
+    EXPECT_NEAR(found, 80, 0.01);
+    // Searched the wrong way first: after turning back the finer steps do
+    // not reach the width within a hundred steps.
+    const double stopped = x->FindHelperWidthXth(*helper, -1, 2, exact);
+    EXPECT_FALSE(exact);
+    EXPECT_GT(stopped, 30);
+    EXPECT_LT(stopped, 80);
+    // A width the road reaches only past its end.
+    v.At(TConnectedQuarterRec::fSecWidth) = 16;
+    const double past = x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_FALSE(exact);
+    EXPECT_GE(past, helper->EndXth());
+    EXPECT_LT(past, helper->EndXth() + 2.01);
+    // No widths known, or a point off the road: never exact.
+    RoadServices().IntersectionHelperWidths = nullptr;
+    x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_FALSE(exact);
+    RoadServices().IntersectionHelperWidths = kept;
+    EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 5, exact), Undefined);
+    EXPECT_FALSE(exact);
+}
+
+namespace {
+
+// A main road whose point-to-station answer drifts further ahead on every
+// call, so that a search that follows it never settles.
+struct TDriftingRoad : TRoad {
+    using TRoad::TRoad;
+    using TRoad::KmPosOfPoint;
+    mutable int Calls = 0;
+    double Drift = 0;
+    double KmPosOfPoint(TRealPoint P) const override
+    {
+        ++Calls;
+        const double h = TRoad::KmPosOfPoint(P);
+        return h == Undefined ? h : h + Drift * Calls;
+    }
+};
+
+}  // namespace
+
+TEST(IntersectionEdgeMeeting, StopsAfterTwentyRoundsWhileTheStationStillMoves)
+{
+    TCrossing c;
+    auto owned = std::make_unique<TDriftingRoad>(&c.Plan());
+    TDriftingRoad* main = owned.get();
+    main->RoadSetID = 987654;
+    c.Plan().RoadList.push_back(std::move(owned));
+    for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{600.0, 0.0}}) {
+        TRoadPI* pi = main->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    main->Calculate();
+    ASSERT_TRUE(main->ParLineByID(-245) || main->ParLineByID(-51));
+    TIntersection& x = *c.X;
+    x.MainRoadId = main->RoadSetID;
+    x.MainXth = 300;
+    x.Options[3].RightTurn = false;
+    const int edge = main->ParLineByID(-245) ? -245 : -51;
+    const double w = main->ParLineByID(edge)->GetWidthAtXth(280);
+    const TRealPoint centre{290, -w + 6};
+    TRealPoint base, ahead, hit;
+    double width = 0;
+    struct TCase {
+        double Drift;
+        int Rounds;
+    };
+    // A true answer settles on the second round; a drifting one is followed
+    // for twenty rounds and no more.
+    for (const TCase& t : {TCase{0, 2}, TCase{0.02, 20}, TCase{1, 20}}) {
+        main->Drift = t.Drift;
+        main->Calls = 0;
+        EXPECT_NE(x.MeetMainEdgeLine(1, centre, 10, 0.5, base, ahead, hit, width), 0) << t.Drift;
+        EXPECT_EQ(main->Calls, t.Rounds) << t.Drift;
+    }
+}
+
+namespace {
+
+// An access whose secondary road leaves the main road at 300 southwards,
+// with quarters 2 and 4 connected and an entry helper road 6 m east of the
+// secondary road, from the main road along the leg.
+struct TAccessHelper : TCrossing {
+    TRoad* Helper;
+    TAccessHelper() : TCrossing({{300, 0}, {300, -200}}), Helper(Road({{306, -2}, {306, -150}}))
+    {
+        X->ConnectedRoad = true;
+        X->Options[1].Active = X->Options[3].Active = false;
+        X->InRoadId = Helper->RoadSetID;
+        TConnectedQuarterRec& v = X->V_Connected[4];
+        v.SetPointAt(TConnectedQuarterRec::fStart, {306, -28});
+        v.SetPointAt(TConnectedQuarterRec::fMainEdgePoint, {306, -8});
+        v.SetPointAt(TConnectedQuarterRec::fMainAxisPoint, {306, -2.005});
+        v.SetPointAt(TConnectedQuarterRec::fMid1, {306, -30});
+        // A corner of two radii: the section line points from its first centre.
+        X->Options[4].QuarterType = 2;
+        X->ROdo.Center1[4] = {306, -50};
+    }
+    std::vector<const TDiaPlace*> Named(const std::string& name) const
+    {
+        std::vector<const TDiaPlace*> out;
+        for (const auto& d : Helper->DiaPlaceList)
+            if (d->Name == name)
+                out.push_back(d.get());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(HelperRoadStations, GuideStationsAtTheQuarterPointsAndATiedStationAtTheLegEnd)
+{
+    TAccessHelper a;
+    const std::string E = TranslateText("E#ConName#");
+    const double end = a.Helper->EndXth();
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    // On a secondary road that starts at the main road the names run from
+    // the leg: the start point is E3, the main-road axis point E1.
+    const auto e3 = a.Named(E + "3"), e2 = a.Named(E + "2"), e1 = a.Named(E + "1");
+    ASSERT_EQ(e3.size(), 1u);
+    ASSERT_EQ(e2.size(), 1u);
+    ASSERT_EQ(e1.size(), 1u);
+    EXPECT_NEAR(e3[0]->KiloPos, 26, 1e-6);
+    EXPECT_NEAR(e2[0]->KiloPos, 6, 1e-6);
+    // The axis point within 0.01 of the main-road end is taken at the end.
+    EXPECT_NEAR(e1[0]->KiloPos, 0, 1e-9);
+    for (const TDiaPlace* d : {e1[0], e2[0], e3[0]})
+        EXPECT_EQ(d->Code, 12);
+    // E3 and E2: section lines across the helper axis, 2 m to its side.
+    for (const TDiaPlace* d : {e2[0], e3[0]}) {
+        EXPECT_NEAR(std::hypot(d->IntermedX - d->X, d->IntermedY - d->Y), 2, 1e-6);
+        EXPECT_NEAR(d->IntermedY, d->Y, 1e-6);
+    }
+    // E1 points from the corner's centre through the main-road axis point.
+    EXPECT_NEAR(e1[0]->IntermedX, 306, 1e-6);
+    EXPECT_NEAR(e1[0]->IntermedY, -2.005 + 0.01, 1e-6);
+    // The leg-side end: tied to the secondary road's section.
+    const TDiaPlace* last = a.Helper->DiaPlaceList.back().get();
+    EXPECT_NEAR(last->KiloPos, end, 1e-9);
+    EXPECT_EQ(last->Code, 11);
+    EXPECT_EQ(last->Dependence, 1);
+    EXPECT_EQ(last->MainRoadId, a.X->SecondaryRoadId);
+    EXPECT_NEAR(std::abs(last->DistFromMain), 6, 1e-6);
+    // Again: no second E3 where one lies within 1 m, and the end station
+    // is kept rather than doubled.
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    EXPECT_EQ(a.Named(E + "3").size(), 1u);
+    EXPECT_EQ(std::count_if(a.Helper->DiaPlaceList.begin(), a.Helper->DiaPlaceList.end(),
+                            [&](const auto& d) { return std::abs(d->KiloPos - end) < 0.1; }),
+              1);
+}
+
+TEST(HelperRoadStations, NothingForNoRoadAMissingOneOrAnUncalculatedOne)
+{
+    TAccessHelper a;
+    const size_t before = a.Helper->DiaPlaceList.size();
+    a.X->PiknosiOnHelperAndMore(-1);
+    a.X->PiknosiOnHelperAndMore(123456);
+    a.Helper->Calculated = false;
+    a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
+    EXPECT_EQ(a.Helper->DiaPlaceList.size(), before);
 }
