@@ -34,6 +34,7 @@ public:
     double Slope() const override { return FData.fState.fSlope; }
     int CalcLevel() const override { return FData.fState.fCalcLevel; }
     int64_t ID() const override { return FData.fID; }
+    void SetID(int64_t Value) override { FData.fID = Value; }
     TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
 
     const TOrzTexnikoData& Data() const { return FData; }
