@@ -131,6 +131,17 @@ public:
     // 0 when a line is missing or they do not cross.
     int FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint>& Points, double Ext) const;
 
+    // ---- road operations: copying ----
+    // A new road with a new road set whose vertices are those of Src moved
+    // to the offset polygon at dist (right of the direction of travel for
+    // dist > 0): the radius of a clothoid-arc-clothoid group grows by dist
+    // on a left turn and shrinks on a right one (never below 0), its
+    // clothoid shifts scaled with it. With CopyWidths the width options,
+    // with CopySlopes the cross-slope options of Src are copied; the
+    // direction flags always are. The road is recorded as created in an
+    // open undo block and calculated.
+    TRoad* CopyOfRoad(const TRoad& Src, double dist, bool CopyWidths, bool CopySlopes);
+
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
     std::string GetRoadName(int i) const;
