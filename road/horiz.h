@@ -142,6 +142,17 @@ public:
     // open undo block and calculated.
     TRoad* CopyOfRoad(const TRoad& Src, double dist, bool CopyWidths, bool CopySlopes);
 
+    // ---- road operations: joining ----
+    // Whether Selected holds exactly two roads and the last vertex of one
+    // lies on the first vertex of the other (within 0.001 in x and in y).
+    bool ConcatenateSelectedRoadsTest(const std::vector<TCloneable*>& Selected) const;
+    // Appends the second road of a continuing pair to the first and deletes
+    // it, in one undo block: the junctions of the second road (interchanges,
+    // intersections and merges) are handed to the first, their stations
+    // shifted by the first road's length, and recalculated. Without two
+    // continuing roads an error box says why and nothing changes.
+    void ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected);
+
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
     std::string GetRoadName(int i) const;
