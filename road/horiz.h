@@ -153,6 +153,14 @@ public:
     // continuing roads an error box says why and nothing changes.
     void ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected);
 
+    // ---- roads from drawing lines ----
+    // A road of the project from a drawing polyline with arcs: its
+    // segments, simplified, become straights and arcs and the road is built
+    // from them as from imported alignment elements; the new road, or
+    // nothing for an object that is no drawing line, a line without arcs,
+    // one of fewer than three vertices and a run that was refused.
+    TRoad* ImportRoadFromDrawingLine(const TCloneable* ALine);
+
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
     std::string GetRoadName(int i) const;

@@ -308,3 +308,53 @@ TEST(AlignmentElements, ThousandsOfElementsBuildOneVertexPerGroup)
     // L C L, then C L for every further arc.
     EXPECT_EQ(pp.Plan().RoadByRoadSetID(id)->PICount(), 1500 + 2);
 }
+
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
+
+namespace {
+
+// East 100 m, a 30 degree arc of radius 200 to the left, 100 m on.
+std::unique_ptr<TDrawingLine> LineArcLine(bool withArc)
+{
+    auto line = std::make_unique<TDrawingLine>(nullptr);
+    const double ex = 100 + 200 * std::sin(30 * Deg), ey = 200 - 200 * std::cos(30 * Deg);
+    line->AddPoint(-1, 0, 0, 0, false);
+    line->AddPoint(-1, 100, 0, 0, false);
+    line->AddPoint(-1, ex, ey, 0, false);
+    line->AddPoint(-1, ex + 100 * std::cos(30 * Deg), ey + 100 * std::sin(30 * Deg), 0, false);
+    if (withArc)
+        line->GetPoint(1)->AssignBulge(std::tan(7.5 * Deg));
+    return line;
+}
+
+}  // namespace
+
+TEST(RoadFromDrawingLine, ArcsAndStraightsBecomeOneCurveGroupPerArc)
+{
+    TPlanProject pp;
+    auto line = LineArcLine(true);
+    TRoad* road = pp.Plan().ImportRoadFromDrawingLine(line.get());
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->PICount(), 3);
+    EXPECT_NEAR(road->iPI(1)->X, 100 + 200 * std::tan(15 * Deg), 1e-6);
+    EXPECT_NEAR(road->iPI(1)->Y, 0, 1e-6);
+    EXPECT_NEAR(ArcRadius(*road->iPI(1)), 200, 1e-6);
+    // The drawing line itself is left as it was.
+    EXPECT_EQ(line->Count(), 4);
+}
+
+TEST(RoadFromDrawingLine, LinesWithoutArcsOrWithFewerThanThreeVerticesMakeNoRoad)
+{
+    TPlanProject pp;
+    auto straight = LineArcLine(false);
+    EXPECT_EQ(pp.Plan().ImportRoadFromDrawingLine(straight.get()), nullptr);
+    auto shortLine = std::make_unique<TDrawingLine>(nullptr);
+    shortLine->AddPoint(-1, 0, 0, 0, false);
+    shortLine->AddPoint(-1, 100, 0, 0, false);
+    shortLine->GetPoint(0)->AssignBulge(0.2);
+    EXPECT_EQ(pp.Plan().ImportRoadFromDrawingLine(shortLine.get()), nullptr);
+    EXPECT_EQ(pp.Plan().ImportRoadFromDrawingLine(nullptr), nullptr);
+    EXPECT_EQ(pp.Plan().Count(), 0);
+    EXPECT_TRUE(pp.Messages.empty());
+}
