@@ -135,3 +135,19 @@ TEST(RoadJoin, JunctionsOfTheSecondRoadMoveToTheFirstWithShiftedStationsInOneUnd
     ASSERT_FALSE(undo.UndoCaptions().empty());
     EXPECT_EQ(undo.UndoCaptions().back(), TranslateText("Ένωση δρόμων"));
 }
+
+TEST(RoadJoin, UndoOfAJoinGivesBothRoadsBack)
+{
+    TPlanProject pp;
+    TRoad& a = Straight(pp.Plan(), 0, 0, 400, 0);
+    TRoad& b = Straight(pp.Plan(), 400, 0, 800, 0);
+    const int32_t bId = b.RoadSetID;
+    pp.Plan().ConcatenateSelectedRoads({&a, &b});
+    ASSERT_EQ(pp.Plan().Count(), 1);
+    pp.Project->GetUndo()->UndoAction();
+    ASSERT_EQ(pp.Plan().Count(), 2);
+    TRoad* back = pp.Plan().RoadByRoadSetID(bId);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->PICount(), 3);
+    EXPECT_EQ(pp.Plan().RoadByRoadSetID(a.RoadSetID)->PICount(), 3);
+}
