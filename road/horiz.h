@@ -194,6 +194,35 @@ public:
     // The same for road 1 as main with road 2's first and last vertex, and
     // road 2 as main with road 1's; true when any end applies.
     bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
+    // ---- road operations: copying ----
+    // A new road with a new road set whose vertices are those of Src moved
+    // to the offset polygon at dist (right of the direction of travel for
+    // dist > 0): the radius of a clothoid-arc-clothoid group grows by dist
+    // on a left turn and shrinks on a right one (never below 0), its
+    // clothoid shifts scaled with it. With CopyWidths the width options,
+    // with CopySlopes the cross-slope options of Src are copied; the
+    // direction flags always are. The road is recorded as created in an
+    // open undo block and calculated.
+    TRoad* CopyOfRoad(const TRoad& Src, double dist, bool CopyWidths, bool CopySlopes);
+
+    // ---- road operations: joining ----
+    // Whether Selected holds exactly two roads and the last vertex of one
+    // lies on the first vertex of the other (within 0.001 in x and in y).
+    bool ConcatenateSelectedRoadsTest(const std::vector<TCloneable*>& Selected) const;
+    // Appends the second road of a continuing pair to the first and deletes
+    // it, in one undo block: the junctions of the second road (interchanges,
+    // intersections and merges) are handed to the first, their stations
+    // shifted by the first road's length, and recalculated. Without two
+    // continuing roads an error box says why and nothing changes.
+    void ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected);
+
+    // ---- roads from drawing lines ----
+    // A road of the project from a drawing polyline with arcs: its
+    // segments, simplified, become straights and arcs and the road is built
+    // from them as from imported alignment elements; the new road, or
+    // nothing for an object that is no drawing line, a line without arcs,
+    // one of fewer than three vertices and a run that was refused.
+    TRoad* ImportRoadFromDrawingLine(const TCloneable* ALine);
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.

@@ -209,6 +209,10 @@ public:
     // is this road's road set).
     bool IsMainOf(const TRoad& Other) const;
     bool IsCircularRoad(TRealPoint& Center) const;
+    // The ring dimensions of GradeOptions from the road's width options: the
+    // inner side is the left one under right-hand traffic, the right one
+    // otherwise. False, with nothing written, when the road is no ring.
+    bool DefaultRoundAboutData();
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 

@@ -237,6 +237,9 @@ struct TRoadServices {
     // secondary road).
     std::function<void(TIntersection&)> IntersectionPranhOnMain;
     std::function<void(TIntersection&, int32_t RoadId)> IntersectionPranhOnSec;
+    // Adds a message to the project's active work window and shows it (no
+    // object attached); nothing happens without it.
+    std::function<void(TProject&, const std::string&)> ActiveFormMessage;
 };
 
 // The services registered for every road.
