@@ -273,6 +273,12 @@ void TBoundaryAdjustment::DecRange()
     UpdateStretch();
 }
 
+void TBoundaryAdjustment::ResetRange()
+{
+    FRange = 7;
+    UpdateStretch();
+}
+
 void TBoundaryAdjustment::SetLocal(bool Local)
 {
     FLocal = Local;

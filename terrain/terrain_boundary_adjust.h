@@ -35,6 +35,8 @@ public:
     // 3, −2 while it is 7 or more.
     void IncRange();
     void DecRange();
+    // Back to 7, as the window shows it at first.
+    void ResetRange();
     int32_t Range() const { return FRange; }
     void SetLocal(bool Local);
     bool Local() const { return FLocal; }
