@@ -229,6 +229,9 @@ public:
     void mi_CalculateVolumeDifferenceClick();
     // "Προσαρμογή Υψομέτρων": one terrain takes another's heights.
     void mi_FitZClick();
+    // "Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης": the wind-turbine
+    // platform dialog over the project and the plan view, modally.
+    void mi_TeacherVolumeClick();
     // Context 710 "Ένωση γραμμών": the selected breaklines of the current
     // terrain joined where their ends meet into new breaklines, which
     // replace them.

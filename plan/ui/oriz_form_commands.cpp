@@ -161,6 +161,8 @@ void TOrizForm::BuildMenus()
         if (FGrx)
             FGrx->ChangeWorld();
     });
+    item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
+         [this] { mi_TeacherVolumeClick(); });
     item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), 50, [this] { mi_QuickFindClick(); });
     item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), 50, [this] { mi_PrefsClick(); });
     // The drawing menu of the work-window base, after the main menu's.

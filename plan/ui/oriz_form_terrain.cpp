@@ -20,6 +20,7 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/validation/terrain_progress_panel.h"
 #include "terrain/ui/fit_z_form.h"
+#include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
@@ -326,6 +327,17 @@ void TOrizForm::mi_FitZClick()
         return;
     form.InterpolateHeights();
     FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_TeacherVolumeClick()
+{
+    if (!Project || !FGrx)
+        return;
+    IdleAction();
+    TPlatformGroundDlg dlg(this);
+    dlg.Project = Project;
+    dlg.Grx = FGrx;
+    ShowModal(dlg);
 }
 
 void TOrizForm::JoinTerrainLines()

@@ -13,6 +13,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/ui/fit_z_form.h"
 #include "terrain/ui/ground_ascii_form.h"
+#include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_volume.h"
@@ -49,6 +50,11 @@ protected:
             if (auto* fit = dynamic_cast<TFitZForm*>(&d)) {
                 Captions.push_back(fit->windowTitle().toStdString());
                 return fit->bnOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto* platform = dynamic_cast<TPlatformGroundDlg*>(&d)) {
+                Captions.push_back(platform->windowTitle().toStdString());
+                platform->tbGroundClick();
+                return int(QDialog::Accepted);
             }
             auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
             if (!form)
@@ -185,4 +191,20 @@ TEST_F(GroundAsciiCommands, TheFitCommandGivesTheCurrentTerrainAnothersHeights)
     EXPECT_EQ(form.InterpolateHeights(), current.PointCount());
     for (const TTerrainPoint& p : current.PointList)
         ASSERT_NEAR(p.FZ, 123, 1e-9);
+}
+
+TEST_F(GroundAsciiCommands, ThePlatformCommandMakesAPlatformTerrainInTheProject)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    const size_t before = set->Terrains.size();
+    QAction* platform = Form->Command("mi_TeacherVolume");
+    ASSERT_NE(platform, nullptr);
+    platform->trigger();
+    ASSERT_EQ(Captions, (std::vector<std::string>{"Πλατεία Ανεμογεννήτριας"}));
+    ASSERT_EQ(set->Terrains.size(), before + 1);
+    const TTerrain& t = *set->Terrains.back();
+    EXPECT_EQ(t.PointCount(), 7);
+    EXPECT_FALSE(t.PointList[0].GetEnabled());
+    EXPECT_EQ(t.TriangleCount(), 4);
 }
