@@ -7,10 +7,13 @@
 #include "analysis/culverts/texniko_record.h"
 #include "road/texniko.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vialtro {
+
+class TRoadLayerViewVars;
 
 class TOrzTexnikoItem : public TOrzTexniko {
 public:
@@ -34,6 +37,8 @@ public:
     double Slope() const override { return FData.fState.fSlope; }
     int CalcLevel() const override { return FData.fState.fCalcLevel; }
     int64_t ID() const override { return FData.fID; }
+    // A kept record takes the new id into its bytes where it holds one.
+    void SetID(int64_t Value) override;
     TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
 
     const TOrzTexnikoData& Data() const { return FData; }
@@ -49,8 +54,25 @@ public:
     // Registers the culvert as the one roads make.
     static void Register();
 
+    // On the plan: white when complete, red below; filled when the road's
+    // display settings ask; a complete culvert shows its flow arrow and,
+    // when asked, its caption. Nothing while its road is being edited.
+    void Draw() override;
+    void DrawSelected() override;
+    // The extent of the outline with its wings.
+    void ReCalcLimits() override;
+    // The display settings of a road in the view it is drawn in; without
+    // them a culvert is drawn filled and with its caption.
+    static std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
+
 private:
     friend class TItemRoadCalculator;
+    bool ShowFilled() const;
+    bool ShowCaption() const;
+    bool RoadBeingEdited() const;
+    void RenderFilled() const;
+    void Render() const;
+    void RenderDetails() const;
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

@@ -27,6 +27,12 @@
 #include "road/sight/tests/sight_roads.h"
 #include "terrain/tests/terrain_test_support.h"
 
+#include "drawing_test_support.h"
+#include "engine/context.h"
+#include "engine/off_screen.h"
+#include "engine/surface.h"
+#include "graphics/layer_view_vars.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -421,6 +427,61 @@ TEST(TexnikoCalculator, TheRoadRecalculatesItsCulvertsOverTheProjectsCurrentTerr
     EXPECT_EQ(t->CalcLevel(), 3);
     EXPECT_TRUE(messages.Shown.empty());
     EXPECT_LT(t->TopL().Z, 60);
+    RoadServices().NewTexniko = nullptr;
+}
+
+// On the plan a complete culvert is white with its flow arrow and caption,
+// one whose calculation failed is red, and both are filled when the road's
+// settings ask; with the filling and caption off less is drawn.
+TEST(TexnikoPlanDrawing, ACompleteAndAFailedCulvertOnAStraightRoadDrawAsTheGoldenFrame)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    TMessages messages;
+    TOrzTexniko* complete = a.road.NewTexniko();
+    complete->Calculator().SetKmPos(200);
+    ASSERT_EQ(complete->CalcLevel(), 3);
+    TOrzTexniko* failed = a.road.NewTexniko();
+    failed->Calculator().SetKmPos(170);
+    failed->Calculator().SetHeight(40);
+    ASSERT_LT(failed->CalcLevel(), 3);
+    ASSERT_GE(failed->CalcLevel(), 1);
+    a.road.PrintOptions.LetterOptions[6].Size = 0.25;
+    a.road.PrintOptions.LetterOptions[6].FontName = "DejaVu Sans";
+
+    TRoadLayerViewVars vars(nullptr);
+    TOrzTexnikoItem::RoadViewSettings = [&vars](const TRoad&) { return &vars; };
+    polyra::vcTOffScreen off(800, 600);
+    polyra::vcSetContext(&off);
+    polyra::vcSetWindow(150, 250, 62.5, 137.5);
+    const auto draw = [&] {
+        off.Surface->Fill(0xFF000000u, 1);
+        for (const auto& t : a.road.Texnika)
+            t->Draw();
+        return polyra::testing::SurfacePixels(*off.Surface);
+    };
+    const std::vector<uint32_t> full = draw();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*off.Surface, "culverts_complete_and_failed"));
+    size_t white = 0, red = 0;
+    for (uint32_t p : full) {
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        white += r > 200 && g > 200 && b > 200;
+        red += r > 200 && g < 60 && b < 60;
+    }
+    EXPECT_GT(white, 100u);
+    EXPECT_GT(red, 20u);
+    vars.ShowTexnikaFilled = false;
+    vars.ShowTexnikaCaption = false;
+    const std::vector<uint32_t> bare = draw();
+    EXPECT_NE(bare, full);
+    polyra::vcSetContext(nullptr);
+    TOrzTexnikoItem::RoadViewSettings = nullptr;
     RoadServices().NewTexniko = nullptr;
 }
 

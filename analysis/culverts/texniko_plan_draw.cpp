@@ -1,0 +1,224 @@
+// How a culvert looks on the plan: its outline, filled when the road's
+// display settings ask, white when complete and red below, with the flow
+// arrow and the caption of a complete culvert.
+#include "analysis/culverts/orz_texniko_item.h"
+
+#include "core/text_helpers.h"
+#include "core/translate.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "engine/builtin_patterns.h"
+#include "engine/immediate_2d.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/text_output.h"
+#include "graphics/grx.h"
+#include "graphics/layer_view_vars.h"
+#include "road/road.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace vialtro {
+
+using namespace polyra;
+
+std::function<const TRoadLayerViewVars*(const TRoad&)> TOrzTexnikoItem::RoadViewSettings;
+
+namespace {
+
+void Vertex(const vcTVector2& p) { vcVertex2(p.X, p.Y); }
+void Vertex(const vcTVector3& p) { vcVertex2(p.X, p.Y); }
+
+template <class... P>
+void Strip(int32_t Mode, const P&... Points)
+{
+    vcBegin(Mode);
+    (Vertex(Points), ...);
+    vcEnd();
+}
+
+std::string LevelText(const std::string& Label, double Level)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", Level);
+    return TranslateText(Label) + " " + buf;
+}
+
+vcTVector2 Mid(const vcTVector2& a, const vcTVector2& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+
+}  // namespace
+
+bool TOrzTexnikoItem::ShowFilled() const
+{
+    const TRoad* road = Road();
+    const TRoadLayerViewVars* vars = road && RoadViewSettings ? RoadViewSettings(*road) : nullptr;
+    return vars ? vars->ShowTexnikaFilled : true;
+}
+
+bool TOrzTexnikoItem::ShowCaption() const
+{
+    const TRoad* road = Road();
+    const TRoadLayerViewVars* vars = road && RoadViewSettings ? RoadViewSettings(*road) : nullptr;
+    return vars ? vars->ShowTexnikaCaption : true;
+}
+
+bool TOrzTexnikoItem::RoadBeingEdited() const
+{
+    const TRoad* road = Road();
+    const TGrx* grx = road ? road->GetGrx() : nullptr;
+    return grx && grx->PreviewMode && grx->CurrentItem() == road;
+}
+
+void TOrzTexnikoItem::Draw()
+{
+    if (FKept || RoadBeingEdited())
+        return;
+    const TRoad* road = Road();
+    if (const TGrx* grx = road ? road->GetGrx() : nullptr; grx && grx->CurrentItem() == this)
+        return;
+    const bool complete = FData.fState.fCalcLevel == 3;
+    vcPushState(vcsmColor | vcsmLine | vcsmText);
+    if (ShowFilled()) {
+        if (complete)
+            vcSetColor4f(1, 1, 1, 0.2f);
+        else
+            vcSetColor4f(0.5f, 0, 0, 0.2f);
+        RenderFilled();
+    }
+    if (complete)
+        vcSetColor4f(1, 1, 1, 1);
+    else
+        vcSetColor4f(1, 0, 0, 1);
+    Render();
+    if (complete)
+        RenderDetails();
+    vcPopState();
+}
+
+void TOrzTexnikoItem::DrawSelected()
+{
+    if (FKept || RoadBeingEdited())
+        return;
+    const bool complete = FData.fState.fCalcLevel == 3;
+    vcPushState(vcsmColor | vcsmLine | vcsmText);
+    if (ShowFilled()) {
+        if (complete)
+            vcSetColor4f(0, 0, 1, 0.2f);
+        else
+            vcSetColor4f(1, 0, 0.5f, 0.2f);
+        RenderFilled();
+    }
+    vcSetColor4f(0, 0.2f, 1, 1);
+    Render();
+    if (complete)
+        RenderDetails();
+    vcPopState();
+}
+
+void TOrzTexnikoItem::RenderFilled() const
+{
+    const auto& s = FData.fState;
+    for (int32_t mode : {vcpmPolygonFilled, vcpmPolygonOutline}) {
+        vcBegin(mode);
+        for (int i = 0; i < 6; ++i)
+            Vertex(s.fBack[i]);
+        for (int i = 5; i >= 0; --i)
+            Vertex(s.fFront[i]);
+        vcEnd();
+    }
+}
+
+void TOrzTexnikoItem::Render() const
+{
+    const auto& s = FData.fState;
+    const auto* f = s.fFront;
+    const auto* b = s.fBack;
+    const bool complete = s.fCalcLevel == 3;
+    vcSetLinePattern(vcLinePatternSolid());
+    Strip(vcpmLineLoop, b[1], b[2], f[2], f[1]);
+    Strip(vcpmLines, b[0], f[0]);
+    if (complete && s.fLeftSideType == 0)
+        Strip(vcpmLines, s.fBottomL, s.fTopL);
+    Strip(vcpmLineLoop, f[4], f[3], b[3], b[4]);
+    Strip(vcpmLines, b[5], f[5]);
+    if (complete && s.fRightSideType == 0)
+        Strip(vcpmLines, s.fTopR, s.fBottomR);
+    Strip(vcpmLines, f[2], f[3]);
+    Strip(vcpmLines, b[2], b[3]);
+    vcSetLinePattern(vcLinePatternDash4());
+    vcSetLinePatternScale(0.5);
+    Strip(vcpmLines, s.fTopL, s.fTopR);
+    vcSetLinePattern(vcLinePatternSolid());
+}
+
+void TOrzTexnikoItem::RenderDetails() const
+{
+    const auto& s = FData.fState;
+    double dx = s.fBottomR.X - s.fBottomL.X, dy = s.fBottomR.Y - s.fBottomL.Y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0) || !std::isfinite(len))
+        return;
+    dx /= len;
+    dy /= len;
+    const double px = -dy, py = dx;
+    const vcTVector2 c = s.fCenter;
+    if (std::fabs(s.fBottomL.Z - s.fBottomR.Z) > 1e-6) {
+        const double sign = s.fSlope > 0 ? 1 : s.fSlope < 0 ? -1 : 0;
+        const vcTVector2 a{c.X - 0.4 * px, c.Y - 0.4 * py}, tip{c.X - sign * 1.5 * dx, c.Y - sign * 1.5 * dy},
+            e{c.X + 0.4 * px, c.Y + 0.4 * py};
+        Strip(vcpmTriangles, a, tip, e);
+        Strip(vcpmLineLoop, a, tip, e);
+    }
+    if (!ShowCaption())
+        return;
+    const TRoad* road = Road();
+    if (!road)
+        return;
+    const auto& letters = road->PrintOptions.LetterOptions[6];
+    const TProject* project = road->Project();
+    const double scale = project && project->Prefs ? project->Prefs->PrintScaleX() : 1000;
+    const double h = letters.Size * scale / 100;
+    if (!(h > 0) || !std::isfinite(h))
+        return;
+    double angle = std::atan2(dy, dx);
+    const bool flipped = angle < -std::numbers::pi / 2 || angle > std::numbers::pi / 2;
+    if (flipped)
+        angle += std::numbers::pi;
+    vcSetTextFont(letters.FontName);
+    vcSetTextFontStyles({});
+    vcSetTextHeightUnits(2);
+    vcSetTextDisplacementUnits(2);
+    vcSetTextDisplacementMode(0);
+    vcSetTextMode(1);
+    vcSetTextHeight(h);
+    vcSetTextDisplacement(0.5 * h);
+    vcSetTextOrientation(angle);
+    vcSetTextAlignment(flipped ? vcalTopRight : vcalBottomLeft);
+    const vcTVector2 p = Mid(s.fBack[5], s.fFront[5]);
+    vcTextOut(p.X, p.Y,
+              FData.fName + " (" + TranslateText("Χ.Θ.") + " " + ChainageText(road->StartKilometer() + FData.fKmPos) +
+                  ")");
+    vcTextOut(p.X - 1.4 * h * px, p.Y - 1.4 * h * py, LevelText(s.fSlope < 0 ? "Ηεξ." : "Ηεισ.", s.fBottomR.Z));
+    vcSetTextAlignment(flipped ? vcalMiddleLeft : vcalMiddleRight);
+    const vcTVector2 q = Mid(s.fBack[0], s.fFront[0]);
+    vcTextOut(q.X, q.Y, LevelText(s.fSlope > 0 ? "Ηεξ." : "Ηεισ.", s.fBottomL.Z));
+}
+
+void TOrzTexnikoItem::ReCalcLimits()
+{
+    TOrzTexniko::ReCalcLimits();
+    SetminX(EmptyLimitMin);
+    SetmaxX(EmptyLimitMax);
+    SetminY(EmptyLimitMin);
+    SetmaxY(EmptyLimitMax);
+    const auto& s = FData.fState;
+    for (int i = 0; i < 6; ++i) {
+        ExpandLimits(s.fFront[i].X, s.fFront[i].Y);
+        ExpandLimits(s.fBack[i].X, s.fBack[i].Y);
+    }
+}
+
+}  // namespace vialtro
