@@ -13,6 +13,7 @@
 
 namespace vialtro {
 
+class TGenericOutput;
 class TRoadLayerViewVars;
 
 class TOrzTexnikoItem : public TOrzTexniko {
@@ -61,6 +62,11 @@ public:
     void DrawSelected() override;
     // The extent of the outline with its wings.
     void ReCalcLimits() override;
+    // Printed through the view's output: outline and wings in the road's
+    // culvert line option, and for a complete culvert its name, station and
+    // invert levels in its letter option.
+    void Print() override;
+    void PrintTo(TGenericOutput& Output) const;
     // The display settings of a road in the view it is drawn in; without
     // them a culvert is drawn filled and with its caption.
     static std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;

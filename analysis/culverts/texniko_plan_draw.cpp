@@ -13,6 +13,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_output.h"
+#include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/layer_view_vars.h"
 #include "road/road.h"
@@ -205,6 +206,63 @@ void TOrzTexnikoItem::RenderDetails() const
     vcSetTextAlignment(flipped ? vcalMiddleLeft : vcalMiddleRight);
     const vcTVector2 q = Mid(s.fBack[0], s.fFront[0]);
     vcTextOut(q.X, q.Y, LevelText(s.fSlope > 0 ? "Ηεξ." : "Ηεισ.", s.fBottomL.Z));
+}
+
+void TOrzTexnikoItem::Print()
+{
+    const TRoad* road = Road();
+    TGrx* grx = road ? road->GetGrx() : nullptr;
+    if (grx && grx->Prn)
+        PrintTo(*grx->Prn);
+}
+
+void TOrzTexnikoItem::PrintTo(TGenericOutput& Output) const
+{
+    const TRoad* road = Road();
+    if (!road || FKept)
+        return;
+    const auto& line = road->PrintOptions.LineOptions[17];
+    if (!line.Print)
+        return;
+    const auto& s = FData.fState;
+    Output.SetLayer(road->LayerWithSuffixDxf(line.Layer));
+    Output.PrnSetPen(line.Color, line.LnWidth, line.LnType, 1.0, false);
+    for (const vcTVector2* side : {s.fBack, s.fFront}) {
+        Output.PrnPolylineBegin(false);
+        for (int i = 0; i < 6; ++i)
+            Output.PrnPolyPoint(side[i].X, side[i].Y);
+        Output.PrnPolylineEnd(0);
+    }
+    for (int i = 1; i <= 4; ++i)
+        Output.PrnLine(s.fBack[i].X, s.fBack[i].Y, s.fFront[i].X, s.fFront[i].Y);
+    const auto& letters = road->PrintOptions.LetterOptions[6];
+    if (s.fCalcLevel != 3 || !letters.Print)
+        return;
+    const double dx = s.fBottomR.X - s.fBottomL.X, dy = s.fBottomR.Y - s.fBottomL.Y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0) || !std::isfinite(len))
+        return;
+    double angle = std::atan2(dy, dx) * 180 / std::numbers::pi;
+    const bool flipped = angle < -90 || angle > 90;
+    if (flipped)
+        angle += 180;
+    const TProject* project = road->Project();
+    const double scale = project && project->Prefs ? project->Prefs->PrintScaleX() : 1000;
+    const double step = scale * 1.4 / 100 * letters.Size / len;
+    const double px = -dy * step, py = dx * step;
+    const double size = letters.Size, shift = size / 2;
+    const vcTRectAlignment bottom = flipped ? vcalBottomRight : vcalBottomLeft;
+    const vcTVector2 p = Mid(s.fBack[5], s.fFront[5]);
+    Output.PrnString(FData.fName + " (" + TranslateText("Χ.Θ.") + " " +
+                         ChainageText(road->StartKilometer() + FData.fKmPos) + ")",
+                     bottom, letters.FontName, {}, letters.Color, size, angle, p.X, p.Y, shift);
+    if (s.fSlope != 0)
+        Output.PrnStringF(LevelText(s.fSlope > 0 ? "Ηεισ." : "Ηεξ.", s.fBottomR.Z), bottom, letters.FontName, {},
+                          letters.Color, size, angle, p.X - px, p.Y - py, shift);
+    const vcTVector2 q = Mid(s.fBack[0], s.fFront[0]);
+    Output.PrnString(LevelText(s.fSlope <= 0 ? "Ηεισ." : "Ηεξ.", s.fBottomL.Z),
+                     flipped ? vcalMiddleLeft : vcalMiddleRight, letters.FontName, {}, letters.Color, size, angle, q.X,
+                     q.Y, shift);
 }
 
 void TOrzTexnikoItem::ReCalcLimits()

@@ -31,12 +31,14 @@
 #include "engine/context.h"
 #include "engine/off_screen.h"
 #include "engine/surface.h"
+#include "graphics/generic_output.h"
 #include "graphics/layer_view_vars.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 namespace vialtro {
 namespace {
@@ -482,6 +484,103 @@ TEST(TexnikoPlanDrawing, ACompleteAndAFailedCulvertOnAStraightRoadDrawAsTheGolde
     EXPECT_NE(bare, full);
     polyra::vcSetContext(nullptr);
     TOrzTexnikoItem::RoadViewSettings = nullptr;
+    RoadServices().NewTexniko = nullptr;
+}
+
+// Every call of the driver that a culvert's print makes, in order.
+class TPrintCalls : public TGenericOutput {
+public:
+    explicit TPrintCalls(TProject* p) : TGenericOutput(p) {}
+    void SetLayer(const std::string& aLayer) override { Log << "layer " << aLayer << "\n"; }
+    void PrnSetPen(int32_t AColor, double ALineWidth, int32_t ALineType, double Scale, bool Invert) override
+    {
+        Log << "pen " << AColor << " " << ALineWidth << " " << ALineType << " " << Scale << " " << Invert << "\n";
+    }
+    void PrnPolylineBegin(bool Closed) override { Log << "begin " << Closed << "\n"; }
+    void PrnPolyPoint(double, double) override { Log << "point\n"; }
+    void PrnPolylineEnd(double) override { Log << "end\n"; }
+    void PrnLine(double, double, double, double) override { Log << "line\n"; }
+    void PrnString(const std::string& Text, polyra::vcTRectAlignment Align, const std::string&, polyra::vcTFontStyles,
+                   int32_t, double Size, double Angle, double, double, double Displacement) override
+    {
+        Log << "text " << Text << " " << Align << " " << Size << " " << std::lround(Angle) << " " << Displacement
+            << "\n";
+    }
+    void PrnStringF(const std::string& Text, polyra::vcTRectAlignment Align, const std::string&,
+                    polyra::vcTFontStyles, int32_t, double Size, double Angle, double, double,
+                    double Displacement) override
+    {
+        Log << "textf " << Text << " " << Align << " " << Size << " " << std::lround(Angle) << " " << Displacement
+            << "\n";
+    }
+    std::ostringstream Log;
+};
+
+// A complete culvert prints both sides, the four cross lines and its three
+// labels; a failed one only its lines; with the line option off nothing.
+TEST(TexnikoPlanPrinting, ACompleteCulvertPrintsItsLinesAndLabelsAFailedOneOnlyItsLines)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    TMessages messages;
+    auto* complete = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    complete->Calculator().SetKmPos(200);
+    ASSERT_EQ(complete->CalcLevel(), 3);
+    auto* failed = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    failed->Calculator().SetKmPos(170);
+    failed->Calculator().SetHeight(40);
+    ASSERT_LT(failed->CalcLevel(), 3);
+    auto& line = a.road.PrintOptions.LineOptions[17];
+    line.Print = true;
+    line.Color = 3;
+    line.LnWidth = 2;
+    line.LnType = 1;
+    auto& letters = a.road.PrintOptions.LetterOptions[6];
+    letters.Print = true;
+    letters.Size = 2;
+    const std::string lines = "pen 3 2 1 1 0\nbegin 0\npoint\npoint\npoint\npoint\npoint\npoint\nend\n"
+                              "begin 0\npoint\npoint\npoint\npoint\npoint\npoint\nend\nline\nline\nline\nline\n";
+    const std::string layer = "layer " + a.road.LayerWithSuffixDxf(line.Layer) + "\n";
+    {
+        TPrintCalls out(&a.project);
+        failed->PrintTo(out);
+        EXPECT_EQ(out.Log.str(), layer + lines);
+    }
+    {
+        TPrintCalls out(&a.project);
+        complete->PrintTo(out);
+        const auto& s = complete->Data().fState;
+        // The culvert crosses the eastward road from right to left or back:
+        // its labels stand at +-90 degrees, never turned past them.
+        const double angle = std::atan2(s.fBottomR.Y - s.fBottomL.Y, s.fBottomR.X - s.fBottomL.X) * 180 / M_PI;
+        const bool flipped = angle < -90 || angle > 90;
+        const long shown = std::lround(flipped ? angle + 180 : angle);
+        char right[32], left[32];
+        std::snprintf(right, sizeof right, "%.2f", s.fBottomR.Z);
+        std::snprintf(left, sizeof left, "%.2f", s.fBottomL.Z);
+        ASSERT_NE(s.fSlope, 0);
+        const std::string in = s.fSlope > 0 ? "Ηεισ." : "Ηεξ.", out_ = s.fSlope > 0 ? "Ηεξ." : "Ηεισ.";
+        const int bottom = flipped ? polyra::vcalBottomRight : polyra::vcalBottomLeft;
+        const int middle = flipped ? polyra::vcalMiddleLeft : polyra::vcalMiddleRight;
+        std::ostringstream expected;
+        expected << layer << lines << "text Κιβωτοειδής οχετός (Χ.Θ. 0+200.00) " << bottom << " 2 " << shown
+                 << " 1\n"
+                 << "textf " << in << " " << right << " " << bottom << " 2 " << shown << " 1\n"
+                 << "text " << out_ << " " << left << " " << middle << " 2 " << shown << " 1\n";
+        EXPECT_EQ(out.Log.str(), expected.str());
+    }
+    line.Print = false;
+    {
+        TPrintCalls out(&a.project);
+        complete->PrintTo(out);
+        EXPECT_EQ(out.Log.str(), "");
+    }
     RoadServices().NewTexniko = nullptr;
 }
 
