@@ -66,6 +66,23 @@ public:
     // culvert line option, and for a complete culvert its name, station and
     // invert levels in its letter option.
     void Print() override;
+
+    // Placing (mode 0, a new culvert) and moving (mode 1) by the station
+    // of the pointer on the road; a point before the road's start or beyond
+    // the end of its last curve changes nothing and keeps the tool waiting.
+    // PreDone answers -3 for a placed new culvert and -4 for a moved one,
+    // both then calculated, -2 for an abandoned new one (to be deleted) and
+    // -1 for an abandoned move, which restores what was.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    // Inside the outline of body and wings (without the wing ends) a click
+    // counts as near; anywhere else not at all.
+    double DistFromItem(double xi, double yi, TFloatData& FloatData) override;
+    // A second click on the selected culvert answers true: the start of a
+    // move.
+    bool SelectItemAt(double xi, double yi) override;
     void PrintTo(TGenericOutput& Output) const;
     // The display settings of a road in the view it is drawn in; without
     // them a culvert is drawn filled and with its caption.
@@ -76,6 +93,8 @@ private:
     bool ShowFilled() const;
     bool ShowCaption() const;
     bool RoadBeingEdited() const;
+    TOrzTexnikoState FOldState;
+    double FOldKmPos = 0;
     void RenderFilled() const;
     void Render() const;
     void RenderDetails() const;

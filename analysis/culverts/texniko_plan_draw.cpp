@@ -16,7 +16,10 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/layer_view_vars.h"
+#include "analysis/culverts/texniko_placing.h"
+#include "analysis/culverts/texniko_section.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 
 #include <cmath>
 #include <cstdio>
@@ -263,6 +266,116 @@ void TOrzTexnikoItem::PrintTo(TGenericOutput& Output) const
     Output.PrnString(LevelText(s.fSlope <= 0 ? "Ηεισ." : "Ηεξ.", s.fBottomL.Z),
                      flipped ? vcalMiddleLeft : vcalMiddleRight, letters.FontName, {}, letters.Color, size, angle, q.X,
                      q.Y, shift);
+}
+
+int TOrzTexnikoItem::PreCreate(int mode)
+{
+    const int r = TOrzTexniko::PreCreate(mode);
+    TGrx* grx = GetGrx();
+    if (r < 0 || !grx)
+        return r;
+    grx->CurrentData.PrePhase = 0;
+    if (mode == 1) {
+        FOldState = FData.fState;
+        FOldKmPos = FData.fKmPos;
+    }
+    return 1;
+}
+
+int TOrzTexnikoItem::PreInsert(double px, double py, bool pfinal)
+{
+    const int r = TOrzTexniko::PreInsert(px, py, pfinal);
+    TGrx* grx = GetGrx();
+    TRoad* road = Road();
+    if (r < 0 || !grx || !road || FKept)
+        return r;
+    TCurrentData& data = grx->CurrentData;
+    data.PreX = px;
+    data.PreY = py;
+    if (!std::isfinite(px) || !std::isfinite(py))
+        return 1;
+    double dist = 0;
+    const double s = road->KmPosOfPoint(TRealPoint{px, py}, dist);
+    const TRoadPI* last = road->iPI(-1);
+    if (s == Undefined || !std::isfinite(s) || !last || s < 0 || s > last->CurveEnd())
+        return 1;
+    FData.fKmPos = s;
+    double height = 0, width = 0;
+    TexnikoSizes(FData, height, width);
+    PlaceOnRoad(FData, *road, width);
+    SetLimitsInvalidated(true);
+    if (TProject* project = road->Project())
+        project->Change();
+    if (pfinal) {
+        data.PrePhase = 1;
+        return 0;
+    }
+    return r;
+}
+
+void TOrzTexnikoItem::PreDraw()
+{
+    if (FData.fState.fCalcLevel != 1)
+        return;
+    vcPushState(vcsmColor | vcsmLine);
+    vcSetColor4f(0, 0.5f, 1, 1);
+    Render();
+    vcPopState();
+}
+
+int TOrzTexnikoItem::PreDone()
+{
+    TGrx* grx = GetGrx();
+    const int mode = grx ? grx->CurrentData.PreMode : -1;
+    const int phase = grx ? grx->CurrentData.PrePhase : -1;
+    int r = TOrzTexniko::PreDone();
+    if (!grx)
+        return r;
+    if (phase == 1) {
+        r = mode == 0 ? -3 : -4;
+        if (TTexnikoCalculator* c = Calc())
+            c->CalcTexnikoAuto();
+    } else if (mode == 0) {
+        r = -2;
+    } else {
+        FData.fState = FOldState;
+        FData.fKmPos = FOldKmPos;
+        SetLimitsInvalidated(true);
+        r = -1;
+    }
+    grx->CurrentData.PreMode = -1;
+    grx->CurrentData.PrePhase = -1;
+    return r;
+}
+
+double TOrzTexnikoItem::DistFromItem(double xi, double yi, TFloatData&)
+{
+    const TGrx* grx = GetGrx();
+    const auto& s = FData.fState;
+    const vcTVector2 poly[8] = {s.fFront[1], s.fFront[2], s.fFront[3], s.fFront[4],
+                                s.fBack[4],  s.fBack[3],  s.fBack[2],  s.fBack[1]};
+    // Crossing test of the outline.
+    bool inside = false;
+    for (int i = 0, j = 7; i < 8; j = i++) {
+        const vcTVector2 &a = poly[i], &b = poly[j];
+        if ((a.Y > yi) != (b.Y > yi) && xi < (b.X - a.X) * (yi - a.Y) / (b.Y - a.Y) + a.X)
+            inside = !inside;
+    }
+    if (!inside || !grx)
+        return 1e100;
+    return 0.99 * grx->MouseClickNearX;
+}
+
+bool TOrzTexnikoItem::SelectItemAt(double xi, double yi)
+{
+    SelectItem();
+    TGrx* grx = GetGrx();
+    TFloatData fd;
+    if (!grx || DistFromItem(xi, yi, fd) >= grx->MouseClickNearX)
+        return false;
+    const bool again = grx->SubItem() == 1;
+    grx->SetSubItem(1);
+    return again;
 }
 
 void TOrzTexnikoItem::ReCalcLimits()

@@ -32,6 +32,8 @@
 #include "engine/off_screen.h"
 #include "engine/surface.h"
 #include "graphics/generic_output.h"
+#include "graphics/grx2d.h"
+#include "road/road_pi.h"
 #include "graphics/layer_view_vars.h"
 
 #include <gtest/gtest.h>
@@ -581,6 +583,95 @@ TEST(TexnikoPlanPrinting, ACompleteCulvertPrintsItsLinesAndLabelsAFailedOneOnlyI
         complete->PrintTo(out);
         EXPECT_EQ(out.Log.str(), "");
     }
+    RoadServices().NewTexniko = nullptr;
+}
+
+class TCulvertView : public TGrx2d {
+public:
+    explicit TCulvertView(TCloneable* owner) : TGrx2d(owner) {}
+    int32_t ViewType() const override { return ViewTypePlan; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void Draw() override {}
+    void DrawDemonstration() override {}
+    void FillGrxList(int) override {}
+    void ReCalcLimits() override { ForceReCalcLimits(); }
+    void SelectItemsInBox(double, double, double, double) override {}
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
+};
+
+// A new culvert is placed at the clicked station (the road's end included,
+// a millimetre beyond refused), calculated when placed, and deleted when
+// abandoned; a second click on the selected culvert starts a move, which
+// moves it, or, abandoned, restores it exactly.
+TEST(TexnikoInsertion, PlacingMovingAndAbandoningFollowTheClickedStation)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    auto view = std::make_unique<TCulvertView>(&a.project);
+    TCulvertView* v = view.get();
+    v->MouseClickNearX = v->MouseClickNearY = 2;
+    a.project.ListOfGrx.push_back(std::move(view));
+    a.project.GrxInProject = v;
+    TMessages messages;
+    const double end = a.road.iPI(-1)->CurveEnd();
+
+    auto* t = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    EXPECT_EQ(t->Name(), "Κιβωτοειδής οχετός");
+    v->SetCurrentItem(t);
+    ASSERT_EQ(t->PreCreate(0), 1);
+    EXPECT_EQ(t->PreInsert(end + 0.001, 100, true), 1);  // beyond the end: nothing
+    EXPECT_EQ(t->KmPos(), 0);
+    EXPECT_EQ(t->PreInsert(end, 100, true), 0);
+    EXPECT_DOUBLE_EQ(t->KmPos(), end);
+    t->PreInsert(200, 105, false);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 200);
+    EXPECT_EQ(t->CalcLevel(), 1);
+    EXPECT_EQ(t->PreInsert(200, 105, true), 0);
+    EXPECT_EQ(t->PreDone(), -3);
+    EXPECT_EQ(t->CalcLevel(), 3);
+
+    // Clicks: outside the outline, however near, no hit; the first inside
+    // selects, the second starts a move.
+    const auto& s = t->Data().fState;
+    const double cx = s.fCenter.X, cy = s.fCenter.Y;
+    TFloatData fd;
+    EXPECT_EQ(t->DistFromItem(cx, cy, fd), 0.99 * 2);
+    EXPECT_EQ(t->DistFromItem(cx + 10, cy, fd), 1e100);
+    v->SetCurrentItem(nullptr);
+    EXPECT_FALSE(t->SelectItemAt(cx, cy));
+    EXPECT_TRUE(t->SelectItemAt(cx, cy));
+    const TOrzTexnikoState before = t->Data().fState;
+    ASSERT_EQ(t->PreCreate(1), 1);
+    EXPECT_EQ(t->PreInsert(250, 100, false), 0);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 250);
+    EXPECT_EQ(t->PreDone(), -1);  // abandoned: as it was
+    EXPECT_DOUBLE_EQ(t->KmPos(), 200);
+    EXPECT_EQ(t->Data().fState.fCenter.X, before.fCenter.X);
+    EXPECT_EQ(t->CalcLevel(), 3);
+    ASSERT_EQ(t->PreCreate(1), 1);
+    EXPECT_EQ(t->PreInsert(250, 100, true), 0);
+    EXPECT_EQ(t->PreDone(), -4);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 250);
+    EXPECT_EQ(t->CalcLevel(), 3);
+
+    // A new culvert abandoned before its click is to be deleted.
+    auto* n = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    v->SetCurrentItem(n);
+    ASSERT_EQ(n->PreCreate(0), 1);
+    EXPECT_EQ(n->PreInsert(100, 100, false), 0);
+    EXPECT_EQ(n->PreDone(), -2);
+    n->DeleteItem();
+    EXPECT_EQ(a.road.Texnika.size(), 1u);
+    v->SetCurrentItem(nullptr);
     RoadServices().NewTexniko = nullptr;
 }
 
