@@ -13,6 +13,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_output.h"
+#include "geometry/plane_geometry.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/layer_view_vars.h"
@@ -354,13 +355,12 @@ double TOrzTexnikoItem::DistFromItem(double xi, double yi, TFloatData&)
     const auto& s = FData.fState;
     const vcTVector2 poly[8] = {s.fFront[1], s.fFront[2], s.fFront[3], s.fFront[4],
                                 s.fBack[4],  s.fBack[3],  s.fBack[2],  s.fBack[1]};
-    // Crossing test of the outline.
-    bool inside = false;
-    for (int i = 0, j = 7; i < 8; j = i++) {
-        const vcTVector2 &a = poly[i], &b = poly[j];
-        if ((a.Y > yi) != (b.Y > yi) && xi < (b.X - a.X) * (yi - a.Y) / (b.Y - a.Y) + a.X)
-            inside = !inside;
+    double xs[8], ys[8];
+    for (int i = 0; i < 8; ++i) {
+        xs[i] = poly[i].X;
+        ys[i] = poly[i].Y;
     }
+    const bool inside = PointInPolygonXY(xi, yi, xs, ys);
     if (!inside || !grx)
         return 1e100;
     return 0.99 * grx->MouseClickNearX;

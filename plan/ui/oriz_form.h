@@ -389,6 +389,8 @@ public:
     // the road, 2 the flow lines from a point (Caption: the Greek action
     // caption, the undo block's title).
     void StartDiaplaceTool(int Mode, const std::string& Caption);
+    // A new box culvert on the current road, placed at the clicked station.
+    void mi_NewTexnikoClick();
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

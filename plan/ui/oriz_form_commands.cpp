@@ -239,6 +239,7 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,
          [this] { StartDiaplaceTool(1, "Νέα γραμμή σχεδίου"); });
     item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { StartDiaplaceTool(2, "Νέα γραμμή ροής"); });
+    item(roadTools, "btnNewTexniko", Tr("Νέο τεχνικό"), 0, [this] { mi_NewTexnikoClick(); });
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

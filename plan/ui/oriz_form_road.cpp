@@ -1,6 +1,7 @@
 // The plan window's commands that open its dialogs: the road's
 // specifications, the road templates, the vertex list and the statistics.
 #include "road/road.h"
+#include "road/texniko.h"
 
 #include "plan/ui/oriz_form.h"
 
@@ -170,6 +171,25 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption)
     station.SelectItem();
     FGrx->SetCurrentItem(&station);
     BeginInsertItem(Mode, TranslateText(Caption));
+}
+
+void TOrizForm::mi_NewTexnikoClick()
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !Plan() || !FGrx)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    if (!StartNewItem(false))
+        return;
+    TOrzTexniko* culvert = road->NewTexniko();
+    if (!culvert)
+        return;
+    culvert->SelectItem();
+    FGrx->SetCurrentItem(culvert);
+    BeginInsertItem(0, TranslateText("Νέο τεχνικό"));
 }
 
 void SetCircularRoadWidths(TRoad& Road)
