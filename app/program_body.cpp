@@ -56,6 +56,7 @@
 #include "core/property_types.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
+#include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/swept/car_library.h"
 #include "analysis/swept/swept_path_calc.h"
 #include "diagrams/model/diagrammata.h"
@@ -91,6 +92,7 @@
 #include "visuals/static_images.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "plan/grx_oriz.h"
+#include "plan/plan_contents.h"
 #include "profile/grx_lse.h"
 #include "terrain/terrain_start.h"
 #include "terrain/ui/terrain_analyzer_form.h"
@@ -226,6 +228,21 @@ void InitializeGlobals(TScreenSize screen)
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
     sight::RegisterSightServices();
+    // The roads' culverts are read, calculated and written as culverts; a
+    // record that does not read stays kept as it was stored.
+    TOrzTexnikoItem::Register();
+    // They are drawn by the display settings of their road in the plan
+    // view they are drawn in.
+    TOrzTexnikoItem::RoadViewSettings = [](const TRoad& road) -> const TRoadLayerViewVars* {
+        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        if (!view)
+            return nullptr;
+        const std::vector<TRoad*> roads = view->Contents().Roads();
+        for (size_t i = 0; i < roads.size(); ++i)
+            if (roads[i] == &road)
+                return view->RoadSettings(static_cast<int32_t>(i));
+        return nullptr;
+    };
     // Every road owns its swept-path calculator, which shows its progress
     // in the road's view.
     RegisterSweptPathCalc();

@@ -118,6 +118,29 @@ void TOrzTexnikoItem::SaveToStream(TStream& St) const
     StreamEndRecord(St);
 }
 
+void TOrzTexnikoItem::SetID(int64_t Value)
+{
+    if (!FKept) {
+        FData.fID = Value;
+        return;
+    }
+    // The id of a record: after the name, 5 reals, an int32, then 7 reals,
+    // an int32, 3 reals and 16 reals.
+    if (FKeptBytes.size() < 4)
+        return;
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<uint32_t>(static_cast<unsigned char>(FKeptBytes[static_cast<size_t>(i)])) << (8 * i);
+    constexpr size_t Fixed = 5 * 8 + 4 + 7 * 8 + 4 + 3 * 8 + 16 * 8;
+    if (n > FKeptBytes.size() || FKeptBytes.size() - n < 4 + Fixed + 8)
+        return;
+    const size_t at = 4 + n + Fixed;
+    const auto u = static_cast<uint64_t>(Value);
+    for (int i = 0; i < 8; ++i)
+        FKeptBytes[at + static_cast<size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    FData.fID = Value;
+}
+
 void TOrzTexnikoItem::LoadFromStream(TStream& St)
 {
     TOrzTexnikoData data;  // the values of a new culvert for what an old record lacks

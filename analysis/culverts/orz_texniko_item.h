@@ -7,10 +7,14 @@
 #include "analysis/culverts/texniko_record.h"
 #include "road/texniko.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vialtro {
+
+class TGenericOutput;
+class TRoadLayerViewVars;
 
 class TOrzTexnikoItem : public TOrzTexniko {
 public:
@@ -34,7 +38,8 @@ public:
     double Slope() const override { return FData.fState.fSlope; }
     int CalcLevel() const override { return FData.fState.fCalcLevel; }
     int64_t ID() const override { return FData.fID; }
-    void SetID(int64_t Value) override { FData.fID = Value; }
+    // A kept record takes the new id into its bytes where it holds one.
+    void SetID(int64_t Value) override;
     TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
 
     const TOrzTexnikoData& Data() const { return FData; }
@@ -50,8 +55,49 @@ public:
     // Registers the culvert as the one roads make.
     static void Register();
 
+    // On the plan: white when complete, red below; filled when the road's
+    // display settings ask; a complete culvert shows its flow arrow and,
+    // when asked, its caption. Nothing while its road is being edited.
+    void Draw() override;
+    void DrawSelected() override;
+    // The extent of the outline with its wings.
+    void ReCalcLimits() override;
+    // Printed through the view's output: outline and wings in the road's
+    // culvert line option, and for a complete culvert its name, station and
+    // invert levels in its letter option.
+    void Print() override;
+
+    // Placing (mode 0, a new culvert) and moving (mode 1) by the station
+    // of the pointer on the road; a point before the road's start or beyond
+    // the end of its last curve changes nothing and keeps the tool waiting.
+    // PreDone answers -3 for a placed new culvert and -4 for a moved one,
+    // both then calculated, -2 for an abandoned new one (to be deleted) and
+    // -1 for an abandoned move, which restores what was.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    // Inside the outline of body and wings (without the wing ends) a click
+    // counts as near; anywhere else not at all.
+    double DistFromItem(double xi, double yi, TFloatData& FloatData) override;
+    // A second click on the selected culvert answers true: the start of a
+    // move.
+    bool SelectItemAt(double xi, double yi) override;
+    void PrintTo(TGenericOutput& Output) const;
+    // The display settings of a road in the view it is drawn in; without
+    // them a culvert is drawn filled and with its caption.
+    static std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
+
 private:
     friend class TItemRoadCalculator;
+    bool ShowFilled() const;
+    bool ShowCaption() const;
+    bool RoadBeingEdited() const;
+    TOrzTexnikoState FOldState;
+    double FOldKmPos = 0;
+    void RenderFilled() const;
+    void Render() const;
+    void RenderDetails() const;
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

@@ -408,6 +408,8 @@ public:
     void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
     // A station placed with the mouse starts the next one at once.
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
+    // A new box culvert on the current road, placed at the clicked station.
+    void mi_NewTexnikoClick();
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

@@ -246,6 +246,7 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { StartDiaplaceTool(2, "Νέα γραμμή ροής"); });
     item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
          [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
+    item(roadTools, "btnNewTexniko", Tr("Νέο τεχνικό"), 0, [this] { mi_NewTexnikoClick(); });
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

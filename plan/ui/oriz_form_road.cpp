@@ -1,6 +1,7 @@
 // The plan window's commands that open its dialogs: the road's
 // specifications, the road templates, the vertex list and the statistics.
 #include "road/road.h"
+#include "road/texniko.h"
 
 #include "plan/ui/oriz_form.h"
 
@@ -177,6 +178,25 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);
+}
+
+void TOrizForm::mi_NewTexnikoClick()
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !Plan() || !FGrx)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    if (!StartNewItem(false))
+        return;
+    TOrzTexniko* culvert = road->NewTexniko();
+    if (!culvert)
+        return;
+    culvert->SelectItem();
+    FGrx->SetCurrentItem(culvert);
+    BeginInsertItem(0, TranslateText("Νέο τεχνικό"));
 }
 
 void SetCircularRoadWidths(TRoad& Road)

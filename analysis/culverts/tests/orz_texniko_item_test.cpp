@@ -8,6 +8,7 @@
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace vialtro {
@@ -197,6 +199,145 @@ TEST(OrzTexnikoItem, DeletingTakesTheCulvertOutOfItsRoad)
     t->DeleteItem();
     ASSERT_EQ(a.road.Texnika.size(), 1u);
     EXPECT_EQ(a.road.Texnika[0].get(), u);
+}
+
+// Every block of a project file by name.
+std::map<std::string, std::string> BlocksOf(const fs::path& file)
+{
+    std::map<std::string, std::string> blocks;
+    auto container = TKesFile::CreateRead(file);
+    for (int32_t i = 0; i < container->FileCount(); ++i) {
+        const std::string name = container->FileName(i);
+        TBlockStream b(*container, name);
+        std::string bytes(static_cast<size_t>(b.Size()), '\0');
+        b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        blocks[name] = bytes;
+    }
+    return blocks;
+}
+
+// A project file whose road holds a culvert opens with the culvert as one
+// the program calculates (not a record kept unread), and saving what was
+// opened writes the same blocks as saving it again.
+TEST(OrzTexnikoItem, AProjectsCulvertOpensAsACulvertAndSavesTheSameBytes)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    ProjectModelRegistry() = TProjectModelRegistry();
+    RegisterPlanNetwork(ProjectModelRegistry());
+    TRegistered registered;
+    const fs::path dir = fs::temp_directory_path() / ("culvert_project_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path a = dir / "a.qzw", b = dir / "b.qzw", c = dir / "c.qzw";
+    int64_t id = -1;
+    {
+        TProject project;
+        TRoad* road = static_cast<THoriz&>(*project.Horiz).NewRoad(true);
+        for (const double x : {0.0, 500.0}) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = x;
+            pi->Y = 0;
+        }
+        road->Calculate();
+        TOrzTexniko* t = road->NewTexniko();
+        t->Calculator().SetKmPos(120);
+        t->Calculator().SetWidth(3);
+        id = t->ID();
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(a));
+        auto& plan = static_cast<THoriz&>(*project.Horiz);
+        ASSERT_EQ(plan.RoadList.size(), 1u);
+        ASSERT_EQ(plan.RoadList[0]->Texnika.size(), 1u);
+        auto* t = dynamic_cast<TOrzTexnikoItem*>(plan.RoadList[0]->Texnika[0].get());
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->Kept());
+        EXPECT_EQ(t->KmPos(), 120);
+        EXPECT_EQ(t->Width(), 3);
+        EXPECT_EQ(t->ID(), id);
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(b));
+        ASSERT_TRUE(project.SaveToFile(c, true, nullptr));
+    }
+    const auto second = BlocksOf(b), third = BlocksOf(c);
+    ASSERT_EQ(second.size(), third.size());
+    for (const auto& [name, bytes] : second)
+        EXPECT_TRUE(third.count(name) && bytes == third.at(name)) << name;
+    fs::remove_all(dir);
+    ProjectModelRegistry() = saved;
+}
+
+// A copied road gives its culverts ids of their own: a culvert takes the
+// id, and so does the record of one kept unread, where the record holds it.
+TEST(OrzTexnikoItem, ANewIdReachesACulvertAndTheRecordOfAKeptOne)
+{
+    TRegistered registered;
+    TTempFile file;
+    TProjectRoad a;
+    TOrzTexniko* t = a.road.NewTexniko();
+    t->SetID(4242);
+    EXPECT_EQ(t->ID(), 4242);
+
+    TOrzTexnikoData bad;
+    bad.fName = "kept";
+    bad.fID = 7;
+    std::string bytes = WriteTexnikoRecord(bad);
+    const double ninety = 90;
+    std::memcpy(bytes.data() + 4 + 4 + 8, &ninety, 8);
+    for (const size_t length : {bytes.size(), size_t{20}}) {
+        const std::string stored = bytes.substr(0, length);
+        {
+            auto container = TKesFile::Rewrite(file.Path);
+            TRecordStream s = TRecordStream::CreateNew(*container, "R");
+            StreamBeginRecord(s);
+            TFieldWriter(s).Bytes(stored.data(), static_cast<int32_t>(stored.size()));
+            StreamEndRecord(s);
+            s.Close();
+            container->Close();
+        }
+        TOrzTexnikoItem kept(&a.road, false);
+        {
+            auto container = TKesFile::CreateRead(file.Path);
+            TRecordStream s(*container, "R");
+            kept.LoadFromStream(s);
+        }
+        ASSERT_TRUE(kept.Kept()) << length;
+        kept.SetID(99);
+        {
+            auto container = TKesFile::Rewrite(file.Path);
+            TRecordStream s = TRecordStream::CreateNew(*container, "R");
+            kept.SaveToStream(s);
+            s.Close();
+            container->Close();
+        }
+        auto container = TKesFile::CreateRead(file.Path);
+        TRecordStream s(*container, "R");
+        std::string again;
+        TOrzTexnikoData data;
+        bool parsed = true;
+        ASSERT_TRUE(LoadTexnikoRecord(s, again, data, parsed));
+        EXPECT_FALSE(parsed);
+        ASSERT_EQ(again.size(), stored.size());
+        TOrzTexnikoData peeked;
+        PeekTexnikoRecord(again, peeked);
+        if (length == bytes.size()) {
+            // Only the eight bytes of the id changed.
+            EXPECT_EQ(kept.ID(), 99);
+            EXPECT_EQ(peeked.fID, 99);
+            size_t differ = 0;
+            for (size_t i = 0; i < again.size(); ++i)
+                differ += again[i] != stored[i];
+            EXPECT_LE(differ, 8u);
+            EXPECT_GE(differ, 1u);
+        } else {
+            // Too short to hold an id: written back as it came.
+            EXPECT_EQ(again, stored);
+        }
+    }
 }
 
 }  // namespace

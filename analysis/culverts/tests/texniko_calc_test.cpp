@@ -27,10 +27,20 @@
 #include "road/sight/tests/sight_roads.h"
 #include "terrain/tests/terrain_test_support.h"
 
+#include "drawing_test_support.h"
+#include "engine/context.h"
+#include "engine/off_screen.h"
+#include "engine/surface.h"
+#include "graphics/generic_output.h"
+#include "graphics/grx2d.h"
+#include "road/road_pi.h"
+#include "graphics/layer_view_vars.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 namespace vialtro {
 namespace {
@@ -421,6 +431,247 @@ TEST(TexnikoCalculator, TheRoadRecalculatesItsCulvertsOverTheProjectsCurrentTerr
     EXPECT_EQ(t->CalcLevel(), 3);
     EXPECT_TRUE(messages.Shown.empty());
     EXPECT_LT(t->TopL().Z, 60);
+    RoadServices().NewTexniko = nullptr;
+}
+
+// On the plan a complete culvert is white with its flow arrow and caption,
+// one whose calculation failed is red, and both are filled when the road's
+// settings ask; with the filling and caption off less is drawn.
+TEST(TexnikoPlanDrawing, ACompleteAndAFailedCulvertOnAStraightRoadDrawAsTheGoldenFrame)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    TMessages messages;
+    TOrzTexniko* complete = a.road.NewTexniko();
+    complete->Calculator().SetKmPos(200);
+    ASSERT_EQ(complete->CalcLevel(), 3);
+    TOrzTexniko* failed = a.road.NewTexniko();
+    failed->Calculator().SetKmPos(170);
+    failed->Calculator().SetHeight(40);
+    ASSERT_LT(failed->CalcLevel(), 3);
+    ASSERT_GE(failed->CalcLevel(), 1);
+    a.road.PrintOptions.LetterOptions[6].Size = 0.25;
+    a.road.PrintOptions.LetterOptions[6].FontName = "DejaVu Sans";
+
+    TRoadLayerViewVars vars(nullptr);
+    TOrzTexnikoItem::RoadViewSettings = [&vars](const TRoad&) { return &vars; };
+    polyra::vcTOffScreen off(800, 600);
+    polyra::vcSetContext(&off);
+    polyra::vcSetWindow(150, 250, 62.5, 137.5);
+    const auto draw = [&] {
+        off.Surface->Fill(0xFF000000u, 1);
+        for (const auto& t : a.road.Texnika)
+            t->Draw();
+        return polyra::testing::SurfacePixels(*off.Surface);
+    };
+    const std::vector<uint32_t> full = draw();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*off.Surface, "culverts_complete_and_failed"));
+    size_t white = 0, red = 0;
+    for (uint32_t p : full) {
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        white += r > 200 && g > 200 && b > 200;
+        red += r > 200 && g < 60 && b < 60;
+    }
+    EXPECT_GT(white, 100u);
+    EXPECT_GT(red, 20u);
+    vars.ShowTexnikaFilled = false;
+    vars.ShowTexnikaCaption = false;
+    const std::vector<uint32_t> bare = draw();
+    EXPECT_NE(bare, full);
+    polyra::vcSetContext(nullptr);
+    TOrzTexnikoItem::RoadViewSettings = nullptr;
+    RoadServices().NewTexniko = nullptr;
+}
+
+// Every call of the driver that a culvert's print makes, in order.
+class TPrintCalls : public TGenericOutput {
+public:
+    explicit TPrintCalls(TProject* p) : TGenericOutput(p) {}
+    void SetLayer(const std::string& aLayer) override { Log << "layer " << aLayer << "\n"; }
+    void PrnSetPen(int32_t AColor, double ALineWidth, int32_t ALineType, double Scale, bool Invert) override
+    {
+        Log << "pen " << AColor << " " << ALineWidth << " " << ALineType << " " << Scale << " " << Invert << "\n";
+    }
+    void PrnPolylineBegin(bool Closed) override { Log << "begin " << Closed << "\n"; }
+    void PrnPolyPoint(double, double) override { Log << "point\n"; }
+    void PrnPolylineEnd(double) override { Log << "end\n"; }
+    void PrnLine(double, double, double, double) override { Log << "line\n"; }
+    void PrnString(const std::string& Text, polyra::vcTRectAlignment Align, const std::string&, polyra::vcTFontStyles,
+                   int32_t, double Size, double Angle, double, double, double Displacement) override
+    {
+        Log << "text " << Text << " " << Align << " " << Size << " " << std::lround(Angle) << " " << Displacement
+            << "\n";
+    }
+    void PrnStringF(const std::string& Text, polyra::vcTRectAlignment Align, const std::string&,
+                    polyra::vcTFontStyles, int32_t, double Size, double Angle, double, double,
+                    double Displacement) override
+    {
+        Log << "textf " << Text << " " << Align << " " << Size << " " << std::lround(Angle) << " " << Displacement
+            << "\n";
+    }
+    std::ostringstream Log;
+};
+
+// A complete culvert prints both sides, the four cross lines and its three
+// labels; a failed one only its lines; with the line option off nothing.
+TEST(TexnikoPlanPrinting, ACompleteCulvertPrintsItsLinesAndLabelsAFailedOneOnlyItsLines)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    TMessages messages;
+    auto* complete = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    complete->Calculator().SetKmPos(200);
+    ASSERT_EQ(complete->CalcLevel(), 3);
+    auto* failed = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    failed->Calculator().SetKmPos(170);
+    failed->Calculator().SetHeight(40);
+    ASSERT_LT(failed->CalcLevel(), 3);
+    auto& line = a.road.PrintOptions.LineOptions[17];
+    line.Print = true;
+    line.Color = 3;
+    line.LnWidth = 2;
+    line.LnType = 1;
+    auto& letters = a.road.PrintOptions.LetterOptions[6];
+    letters.Print = true;
+    letters.Size = 2;
+    const std::string lines = "pen 3 2 1 1 0\nbegin 0\npoint\npoint\npoint\npoint\npoint\npoint\nend\n"
+                              "begin 0\npoint\npoint\npoint\npoint\npoint\npoint\nend\nline\nline\nline\nline\n";
+    const std::string layer = "layer " + a.road.LayerWithSuffixDxf(line.Layer) + "\n";
+    {
+        TPrintCalls out(&a.project);
+        failed->PrintTo(out);
+        EXPECT_EQ(out.Log.str(), layer + lines);
+    }
+    {
+        TPrintCalls out(&a.project);
+        complete->PrintTo(out);
+        const auto& s = complete->Data().fState;
+        // The culvert crosses the eastward road from right to left or back:
+        // its labels stand at +-90 degrees, never turned past them.
+        const double angle = std::atan2(s.fBottomR.Y - s.fBottomL.Y, s.fBottomR.X - s.fBottomL.X) * 180 / M_PI;
+        const bool flipped = angle < -90 || angle > 90;
+        const long shown = std::lround(flipped ? angle + 180 : angle);
+        char right[32], left[32];
+        std::snprintf(right, sizeof right, "%.2f", s.fBottomR.Z);
+        std::snprintf(left, sizeof left, "%.2f", s.fBottomL.Z);
+        ASSERT_NE(s.fSlope, 0);
+        const std::string in = s.fSlope > 0 ? "Ηεισ." : "Ηεξ.", out_ = s.fSlope > 0 ? "Ηεξ." : "Ηεισ.";
+        const int bottom = flipped ? polyra::vcalBottomRight : polyra::vcalBottomLeft;
+        const int middle = flipped ? polyra::vcalMiddleLeft : polyra::vcalMiddleRight;
+        std::ostringstream expected;
+        expected << layer << lines << "text Κιβωτοειδής οχετός (Χ.Θ. 0+200.00) " << bottom << " 2 " << shown
+                 << " 1\n"
+                 << "textf " << in << " " << right << " " << bottom << " 2 " << shown << " 1\n"
+                 << "text " << out_ << " " << left << " " << middle << " 2 " << shown << " 1\n";
+        EXPECT_EQ(out.Log.str(), expected.str());
+    }
+    line.Print = false;
+    {
+        TPrintCalls out(&a.project);
+        complete->PrintTo(out);
+        EXPECT_EQ(out.Log.str(), "");
+    }
+    RoadServices().NewTexniko = nullptr;
+}
+
+class TCulvertView : public TGrx2d {
+public:
+    explicit TCulvertView(TCloneable* owner) : TGrx2d(owner) {}
+    int32_t ViewType() const override { return ViewTypePlan; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void Draw() override {}
+    void DrawDemonstration() override {}
+    void FillGrxList(int) override {}
+    void ReCalcLimits() override { ForceReCalcLimits(); }
+    void SelectItemsInBox(double, double, double, double) override {}
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
+};
+
+// A new culvert is placed at the clicked station (the road's end included,
+// a millimetre beyond refused), calculated when placed, and deleted when
+// abandoned; a second click on the selected culvert starts a move, which
+// moves it, or, abandoned, restores it exactly.
+TEST(TexnikoInsertion, PlacingMovingAndAbandoningFollowTheClickedStation)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    auto set = std::make_unique<TTerrainSet>(&a.project);
+    auto terrain = std::make_unique<TTerrain>(set.get());
+    terrain_test::PlaneGrid(*terrain, 40);
+    set->CurrentTerrain = terrain.get();
+    set->Terrains.push_back(std::move(terrain));
+    a.project.TerrainSet = std::move(set);
+    auto view = std::make_unique<TCulvertView>(&a.project);
+    TCulvertView* v = view.get();
+    v->MouseClickNearX = v->MouseClickNearY = 2;
+    a.project.ListOfGrx.push_back(std::move(view));
+    a.project.GrxInProject = v;
+    TMessages messages;
+    const double end = a.road.iPI(-1)->CurveEnd();
+
+    auto* t = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    EXPECT_EQ(t->Name(), "Κιβωτοειδής οχετός");
+    v->SetCurrentItem(t);
+    ASSERT_EQ(t->PreCreate(0), 1);
+    EXPECT_EQ(t->PreInsert(end + 0.001, 100, true), 1);  // beyond the end: nothing
+    EXPECT_EQ(t->KmPos(), 0);
+    EXPECT_EQ(t->PreInsert(end, 100, true), 0);
+    EXPECT_DOUBLE_EQ(t->KmPos(), end);
+    t->PreInsert(200, 105, false);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 200);
+    EXPECT_EQ(t->CalcLevel(), 1);
+    EXPECT_EQ(t->PreInsert(200, 105, true), 0);
+    EXPECT_EQ(t->PreDone(), -3);
+    EXPECT_EQ(t->CalcLevel(), 3);
+
+    // Clicks: outside the outline, however near, no hit; the first inside
+    // selects, the second starts a move.
+    const auto& s = t->Data().fState;
+    const double cx = s.fCenter.X, cy = s.fCenter.Y;
+    TFloatData fd;
+    EXPECT_EQ(t->DistFromItem(cx, cy, fd), 0.99 * 2);
+    EXPECT_EQ(t->DistFromItem(cx + 10, cy, fd), 1e100);
+    v->SetCurrentItem(nullptr);
+    EXPECT_FALSE(t->SelectItemAt(cx, cy));
+    EXPECT_TRUE(t->SelectItemAt(cx, cy));
+    const TOrzTexnikoState before = t->Data().fState;
+    ASSERT_EQ(t->PreCreate(1), 1);
+    EXPECT_EQ(t->PreInsert(250, 100, false), 0);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 250);
+    EXPECT_EQ(t->PreDone(), -1);  // abandoned: as it was
+    EXPECT_DOUBLE_EQ(t->KmPos(), 200);
+    EXPECT_EQ(t->Data().fState.fCenter.X, before.fCenter.X);
+    EXPECT_EQ(t->CalcLevel(), 3);
+    ASSERT_EQ(t->PreCreate(1), 1);
+    EXPECT_EQ(t->PreInsert(250, 100, true), 0);
+    EXPECT_EQ(t->PreDone(), -4);
+    EXPECT_DOUBLE_EQ(t->KmPos(), 250);
+    EXPECT_EQ(t->CalcLevel(), 3);
+
+    // A new culvert abandoned before its click is to be deleted.
+    auto* n = static_cast<TOrzTexnikoItem*>(a.road.NewTexniko());
+    v->SetCurrentItem(n);
+    ASSERT_EQ(n->PreCreate(0), 1);
+    EXPECT_EQ(n->PreInsert(100, 100, false), 0);
+    EXPECT_EQ(n->PreDone(), -2);
+    n->DeleteItem();
+    EXPECT_EQ(a.road.Texnika.size(), 1u);
+    v->SetCurrentItem(nullptr);
     RoadServices().NewTexniko = nullptr;
 }
 

@@ -1,0 +1,84 @@
+// The plan window's new culvert tool on the sample: a box culvert placed at
+// the clicked station of the current road and calculated there; a tool
+// cancelled before its click leaves no culvert.
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "analysis/culverts/orz_texniko_item.h"
+#include "core/message_box.h"
+#include "graphics/grx.h"
+#include "road/road_services.h"
+
+#include <QAction>
+
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+class CulvertTool : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        TOrzTexnikoItem::Register();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        RoadServices().NewTexniko = nullptr;
+        TOrizSampleTest::TearDown();
+    }
+    TRoad& Road(int i) { return *Horiz().RoadList.at(static_cast<size_t>(i)); }
+    void Run(TRoad& road)
+    {
+        Form->Grx()->ClearSelected();
+        Form->Grx()->SetCurrentItem(&road);
+        QAction* a = Form->Command("btnNewTexniko");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text().toStdString(), "Νέο τεχνικό");
+        a->trigger();
+    }
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Messages;
+};
+
+}  // namespace
+
+TEST_F(CulvertTool, ANewCulvertIsABoxCulvertAtTheClickedStation)
+{
+    TRoad& road = Road(0);
+    ASSERT_TRUE(road.Calculated);
+    const size_t before = road.Texnika.size();
+    Run(road);
+    ASSERT_EQ(road.Texnika.size(), before + 1);
+    EXPECT_TRUE(Form->Grx()->PreviewMode);
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(150, 1, x, y, k, e, 0);
+    Form->InsertItemPoint(x, y);
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    ASSERT_EQ(road.Texnika.size(), before + 1);
+    auto* t = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Name(), "Κιβωτοειδής οχετός");
+    EXPECT_EQ(t->TexType(), 0);
+    EXPECT_NEAR(t->KmPos(), 150, 1e-6);
+    EXPECT_GE(t->CalcLevel(), 1);
+}
+
+TEST_F(CulvertTool, ACancelledToolLeavesNoCulvert)
+{
+    TRoad& road = Road(0);
+    const size_t before = road.Texnika.size();
+    Run(road);
+    ASSERT_EQ(road.Texnika.size(), before + 1);
+    Form->EndInsertItem();
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    EXPECT_EQ(road.Texnika.size(), before);
+}
