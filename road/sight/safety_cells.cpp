@@ -1,6 +1,7 @@
 #include "road/sight/safety_cells.h"
 
 #include "core/translate.h"
+#include "profile/model/poly_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/sight/safety_table.h"
@@ -125,6 +126,31 @@ TSafetyCells SafetyTableCells(const TRoad& Road, const TSafetyTable* Table)
         at(last, 1).Text = TranslateText("Μέση V85") + TranslateText(":");
         at(last, 1).MergeTo = 2;
         at(last, 3).Text = Fixed(Table->V85Average, 0);
+    }
+    return out;
+}
+
+TSafetyCells VerticalCurveCells(const TPolyLine& Line)
+{
+    TSafetyCells out;
+    const int n = static_cast<int>(Line.PIList.Count());
+    out.Rows.assign(static_cast<size_t>(n + 1), std::vector<TSafetyCell>(4));
+    const std::string heads[] = {TranslateText("Α/Α"), TranslateText("Ακτίνα R (m)"), "min Hk (m)", "min Hw (m)"};
+    for (int c = 0; c < 4; ++c) {
+        out.Rows[0][static_cast<size_t>(c)].Text = heads[c];
+        out.Rows[0][static_cast<size_t>(c)].Bold = true;
+    }
+    for (int k = 0; k < n; ++k) {
+        auto& row = out.Rows[static_cast<size_t>(k + 1)];
+        row[0].Text = std::to_string(k);
+        row[0].Bold = true;
+        row[1].Text = Fixed(Line.PIList[k]->_ArcRadius, 3);
+        if (k == 0 || k == n - 1)
+            continue;
+        if (Line.IsCrest(k))
+            row[2].Text = Fixed(Line.CalculateMinHk(k), 3);
+        else
+            row[3].Text = Fixed(Line.CalculateMinHw(k), 3);
     }
     return out;
 }

@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace vialtro {
+class TPolyLine;
 class TRoad;
-}
+}  // namespace vialtro
 
 namespace vialtro::sight {
 
@@ -42,5 +43,10 @@ struct TSafetyCells {
 // three vertices gives no rows and the message that V85 was taken equal to
 // the design speed.
 TSafetyCells SafetyTableCells(const TRoad& Road, const TSafetyTable* Table);
+
+// The vertical curves of a grade line: a header row and one row per vertex
+// (number, radius, and for an inner vertex the minimum crest radius or the
+// minimum sag radius as its curve bends), 4 columns.
+TSafetyCells VerticalCurveCells(const TPolyLine& Line);
 
 }  // namespace vialtro::sight

@@ -3,6 +3,10 @@
 // an uncalculated table the header alone.
 #include "road/sight/safety_cells.h"
 
+#include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
+#include <tuple>
+
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/road.h"
@@ -85,6 +89,43 @@ TEST(SafetyCells, FiveVerticesGiveFifteenRowsWithLegendAndMeanSpeed)
     EXPECT_TRUE(cells.Rows[13][1].Text.empty());
     ASSERT_NE(t.V85Average, 0);
     EXPECT_EQ(cells.Rows[14][3].Text, std::to_string(static_cast<int>(std::lround(t.V85Average))));
+}
+
+}  // namespace
+}  // namespace vialtro::sight
+
+namespace vialtro::sight {
+namespace {
+
+TEST(VerticalCurveCells, InnerVerticesGetTheirCrestOrSagMinimumAndTheEndsNone)
+{
+    TLse lse;
+    lse.Options.V85Speed = 100;
+    lse.Options.DesignSpeed = 100;
+    TPolyLine* line = lse.NewPLine();
+    // A crest at 100, a sag at 200.
+    for (auto [x, y, r] : {std::tuple{0.0, 100.0, 0.0}, {100.0, 104.0, 3000.0}, {200.0, 98.0, 2000.0},
+                           {300.0, 101.0, 0.0}})
+        line->Addpoint(-1, x, y)->_ArcRadius = r;
+    line->CalcAllPIs();
+    ASSERT_TRUE(line->IsCrest(1));
+    ASSERT_FALSE(line->IsCrest(2));
+    const TSafetyCells cells = VerticalCurveCells(*line);
+    ASSERT_EQ(cells.Rows.size(), 5u);
+    EXPECT_EQ(cells.Rows[0][2].Text, "min Hk (m)");
+    EXPECT_EQ(cells.Rows[2][0].Text, "1");
+    EXPECT_EQ(cells.Rows[2][1].Text, "3000.000");
+    char hk[32], hw[32];
+    std::snprintf(hk, sizeof hk, "%.3f", line->CalculateMinHk(1));
+    std::snprintf(hw, sizeof hw, "%.3f", line->CalculateMinHw(2));
+    EXPECT_EQ(cells.Rows[2][2].Text, hk);
+    EXPECT_TRUE(cells.Rows[2][3].Text.empty());
+    EXPECT_EQ(cells.Rows[3][3].Text, hw);
+    EXPECT_TRUE(cells.Rows[3][2].Text.empty());
+    for (int end : {1, 4}) {
+        EXPECT_TRUE(cells.Rows[static_cast<size_t>(end)][2].Text.empty());
+        EXPECT_TRUE(cells.Rows[static_cast<size_t>(end)][3].Text.empty());
+    }
 }
 
 }  // namespace
