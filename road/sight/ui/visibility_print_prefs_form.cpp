@@ -252,10 +252,13 @@ void TR_VisibilityPrintPrefsFrm::TabAxesPropsExit()
 
 void TR_VisibilityPrintPrefsFrm::TabLinesPropsExit()
 {
-    for (auto& l : LineOption)
-        for (auto& a : AxisOption)
-            if (a.data == l.data)
+    // The band row of a curve's code shows that curve's values.
+    for (auto& a : AxisOption) {
+        TLineHeader* curve = Print ? Print->CurveStyle(a.data->code) : nullptr;
+        for (auto& l : LineOption)
+            if (curve && l.data == curve)
                 a.Label->setText(l.name->text());
+    }
 }
 
 void TR_VisibilityPrintPrefsFrm::FontClick(bool General, int Row)

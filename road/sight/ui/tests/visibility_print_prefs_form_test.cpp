@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,6 +196,26 @@ TEST_F(VisibilityPrefs, AFontPickedOnAPageItemChangesThatRowOnly)
     EXPECT_EQ(f.GenOption[0].FontName->text(), first);
     for (size_t i = 0; i < f.AxisOption.size(); ++i)
         EXPECT_EQ(f.AxisOption[i].FontName->text(), bands[i]);
+}
+
+TEST_F(VisibilityPrefs, LeavingTheLinesPageRenamesTheBandRowOfThatCurve)
+{
+    TR_VisibilityPrintPrefsFrm f;
+    ASSERT_TRUE(f.InitForm(Road.get()));
+    f.show();
+    // Line 0 is the needed distance on the left, the band row of code 27.
+    f.LineOption[0].name->setText("Needed L");
+    f.Pages->setCurrentIndex(1);
+    int renamed = 0;
+    for (const auto& a : f.AxisOption) {
+        if (Job().CurveStyle(a.data->code) == &Job().PropsNeededL) {
+            EXPECT_EQ(a.Label->text(), "Needed L");
+            ++renamed;
+        } else {
+            EXPECT_NE(a.Label->text(), "Needed L");
+        }
+    }
+    EXPECT_EQ(renamed, 1);
 }
 
 TEST_F(VisibilityPrefs, EachPageLooksAsCommitted)
