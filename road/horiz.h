@@ -194,6 +194,30 @@ public:
     // The same for road 1 as main with road 2's first and last vertex, and
     // road 2 as main with road 1's; true when any end applies.
     bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
+    // Every end vertex of one of the two selected roads that lies on the
+    // other becomes an interchange (the dialog shown for each); error boxes
+    // for a selection of other than two roads and when none was made.
+    void ConvertToDiverge(const std::vector<TRoad*>& Selected);
+    // The end vertex K of another road (more than two vertices) on the
+    // calculated main road made an interchange: K strictly inside main's
+    // deck edge on its side, neither road a help road of an access, the
+    // first leg at 30 degrees or less to main's axis (else an error box).
+    // The interchange is recorded as created in an open undo block. Options
+    // whose SrcRoadLane is -98765 (DetectDiverge) give no values; kind 0
+    // takes the default diverge record, 1 the direct-ramp and 2 the loop
+    // options. Whether an interchange was made.
+    bool DetectDiverge(TRoad& Main, TRoadPI& K, bool ShowDialog, bool NoUseEgg, int kind);
+    bool DetectDivergeEx(TRoad& Main, TRoadPI& K, const TRampOptions& Options, bool ShowDialog, bool NoUseEgg,
+                         int kind);
+    // The interchange of K on main, computed; nothing when one with the same
+    // roads lies less than 1 m away, on the dialog's cancel, or when it stays
+    // invalid after its taper (down to 15 m) and then its lane (down to the
+    // common length + 10.11 m) were shortened 10 m at a time.
+    TInterchange* NewDetectedInterchange(TRoad& Main, TRoadPI& K, const TRampOptions& Options, bool ShowDialog,
+                                         bool NoUseEgg, int kind);
+    // The interchange's diverge record from the defaults of the kind and
+    // from the diverging road whose end vertex K is.
+    void InitInterchangeFromDivRoad(TInterchange& inter, TRoadPI& K, int kind);
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
