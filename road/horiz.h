@@ -262,9 +262,17 @@ public:
     // with deleteDivRoad the diverging road goes as well (the main road's
     // widenings cleared, the egg curve dropped, the road deleted).
     void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
-    // Reads an interchange's values back from its diverging road
-    // (InterchangeHooks(); nothing while no step is registered).
+    // Reads an interchange's curve back from its diverging road (K2, K3 the
+    // governing vertices, or those of the interchange when none): angle,
+    // radius, the two clothoid parameters and the common length, of a
+    // clothoid-arc-clothoid vertex or of an egg combination; a step
+    // registered in InterchangeHooks() takes the place of this one.
     void DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second);
+    // Radius and parameters read back from the egg combination of the
+    // diverging road; the egg parameter alone into DstParam (left as it is
+    // without an egg).
+    void SyncRadiusParams(TInterchange& inter);
+    void GetParamFromDivRoad(TInterchange& inter, double& DstParam);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the

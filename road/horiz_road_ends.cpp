@@ -4,6 +4,9 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "geometry/cycle_element.h"
+#include "geometry/egg_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
@@ -258,6 +261,128 @@ void THoriz::ConvertToDiverge(const std::vector<TRoad*>& Selected)
     }
     if (!made)
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής."), TMsgKind::Error);
+}
+
+// ---- values read back from the diverging road ----
+
+namespace {
+
+// A clothoid's or an egg's parameter, a circle's radius and an element's
+// start station; -98765 when the vertex has no such element there.
+double ElementParam(const TRoadPI& v, int i)
+{
+    const TKorElement* e = v.Element(i);
+    if (const auto* k = dynamic_cast<const TKlothElement*>(e))
+        return k->A;
+    if (const auto* g = dynamic_cast<const TEggElement*>(e))
+        return g->A;
+    return Undefined;
+}
+
+double ElementRadius(const TRoadPI& v, int i)
+{
+    const auto* c = dynamic_cast<const TGeneralCycleElement*>(v.Element(i));
+    return c ? c->R : Undefined;
+}
+
+double ElementStart(const TRoadPI& v, int i)
+{
+    const TKorElement* e = v.Element(i);
+    return e ? e->Kilopos : Undefined;
+}
+
+// A value found is kept, a missing one leaves the field as it was.
+void Take(double& field, double value)
+{
+    if (value != Undefined && std::isfinite(value))
+        field = value;
+}
+
+// Radius and the two parameters of the egg combination at V, read from the
+// end the flag gives.
+void ReadEggCurve(const TRoadPI& V, bool fromEnd, TDivergeRec& rec)
+{
+    if (!fromEnd) {
+        Take(rec.DstRadius, ElementRadius(V, -2));
+        Take(rec.DstParam2, ElementParam(V, -1));
+        Take(rec.DstParam, ElementParam(V, -3));
+    } else {
+        Take(rec.DstRadius, ElementRadius(V, 1));
+        Take(rec.DstParam2, ElementParam(V, 0));
+        Take(rec.DstParam, ElementParam(V, 2));
+    }
+}
+
+}  // namespace
+
+void THoriz::DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second)
+{
+    if (const auto& f = InterchangeHooks().DetectInterValuesFromDstRoad) {
+        f(inter, K2, K3, second);
+        return;
+    }
+    if (!K2)
+        K2 = inter.DstBasicKoryfh();
+    if (!K3)
+        K3 = inter.DstBasicKoryfhforAngles();
+    if (!K2 || !K3)
+        return;
+    TDivergeRec& rec = inter.DivergeRec;
+    if ((K2->KorType == 20 || K2->KorType == 21) && K3->Beta < K2->Beta)
+        rec.UseEgg = true;
+    TRoadPI* V = rec.DstInversed ? K3 : K2;
+    TRoadPI* U = rec.DstInversed ? K2 : K3;
+    const TRoad* road = V->Road();
+    const TRoadPI* first = road ? road->iPI(0) : nullptr;
+    const TRoadPI* last = road ? road->iPI(-1) : nullptr;
+    const bool calculated = road && road->Calculated && first && last;
+    if (K2->KorType == 1) {
+        rec.DstAngle = 180 - K2->Beta;
+        Take(rec.DstRadius, ElementRadius(*K2, 1));
+        const double a0 = ElementParam(*K2, 0), a1 = ElementParam(*K2, -1);
+        Take(rec.DstParam, rec.DstInversed ? a1 : a0);
+        Take(rec.DstParam2, rec.DstInversed ? a0 : a1);
+        if (calculated) {
+            if (!rec.DstInversed)
+                Take(rec.D1Length, K2->CurveStart());
+            else if (K2->CurveEnd() != Undefined)
+                rec.D1Length = std::fabs(K2->CurveEnd() - last->KKiloPos);
+        }
+        return;
+    }
+    if (V->KorType != 20)
+        return;
+    // Without the egg the combination is read from the other end.
+    const bool f = rec.UseEgg ? rec.DstInversed : !rec.DstInversed;
+    rec.DstAngle = 180 - (f ? V->Beta : U->Beta);
+    ReadEggCurve(*V, f, rec);
+    if (!calculated)
+        return;
+    if (!rec.UseEgg) {
+        const double at = f ? V->CurveEnd() : V->CurveStart();
+        if (at != Undefined)
+            rec.D1Length = std::fabs(at - (f ? last->KKiloPos : first->KKiloPos));
+    } else {
+        const double s = ElementStart(*V, f ? -2 : 2);
+        if (s != Undefined)
+            rec.D1Length = f ? last->KKiloPos - s : s - first->KKiloPos;
+    }
+}
+
+void THoriz::SyncRadiusParams(TInterchange& inter)
+{
+    TDivergeRec& rec = inter.DivergeRec;
+    const TRoadPI* V = rec.DstInversed ? inter.DstBasicKoryfhforAngles() : inter.DstBasicKoryfh();
+    if (V && V->KorType == 20)
+        ReadEggCurve(*V, rec.DstInversed, rec);
+}
+
+void THoriz::GetParamFromDivRoad(TInterchange& inter, double& DstParam)
+{
+    const TDivergeRec& rec = inter.DivergeRec;
+    const TRoadPI* V = rec.DstInversed ? inter.DstBasicKoryfhforAngles() : inter.DstBasicKoryfh();
+    if (V && V->KorType == 20)
+        Take(DstParam, ElementParam(*V, rec.DstInversed ? 2 : -3));
 }
 
 }  // namespace vialtro

@@ -6,6 +6,8 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
 #include "road/interchange_hooks.h"
@@ -240,4 +242,34 @@ TEST(RoadEndsIntoInterchanges, ConversionOfTwoSelectedRoadsTriesEveryEndAndTells
     EXPECT_EQ(t.Interchanges(), 1);
     ASSERT_EQ(t.Messages.size(), 1u);
     EXPECT_EQ(t.Messages[0].Text, TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής."));
+}
+
+TEST(RoadEndsIntoInterchanges, CurveOfTheDivergingRoadIsReadBackWithItsClothoidsSwappedFromTheEnd)
+{
+    // The same curve (radius 60, clothoids 40 in and 30 out along the road)
+    // on a road that starts at the main road and on one that ends there.
+    for (const bool fromEnd : {false, true}) {
+        TRoadEnds t;
+        TRoad* R = fromEnd ? t.Road({{250, 400}, {150, 28}, {0, 2}}) : t.Road({{0, 2}, {150, 28}, {250, 400}});
+        TRoadPI& V = *R->iPI(1);
+        V.KorType = KorClassic;
+        V.DefaultElements();
+        dynamic_cast<TCycleElement*>(V.Element(1))->R = 60;
+        dynamic_cast<TKlothElement*>(V.Element(0))->A = 40;
+        dynamic_cast<TKlothElement*>(V.Element(2))->A = 30;
+        R->Calculate();
+        ASSERT_TRUE(R->Calculated);
+        ASSERT_TRUE(t.Plan().DetectDiverge(*t.Main, *R->iPI(fromEnd ? -1 : 0), false, false, 0)) << fromEnd;
+        const TDivergeRec& d = t.Plan().iInterchange(0)->DivergeRec;
+        EXPECT_EQ(d.DstInversed, fromEnd);
+        EXPECT_DOUBLE_EQ(d.DstRadius, 60);
+        // The parameter at the main road first.
+        EXPECT_DOUBLE_EQ(d.DstParam, fromEnd ? 30 : 40);
+        EXPECT_DOUBLE_EQ(d.DstParam2, fromEnd ? 40 : 30);
+        EXPECT_DOUBLE_EQ(d.DstAngle, 180 - V.Beta);
+        // The straight from the main road to the curve.
+        const double straight = fromEnd ? R->iPI(-1)->KKiloPos - V.CurveEnd() : V.CurveStart();
+        EXPECT_GT(straight, 1);
+        EXPECT_NEAR(d.D1Length, straight, 1e-9);
+    }
 }
