@@ -223,6 +223,30 @@ public:
     // nothing for an object that is no drawing line, a line without arcs,
     // one of fewer than three vertices and a run that was refused.
     TRoad* ImportRoadFromDrawingLine(const TCloneable* ALine);
+    // Every end vertex of one of the two selected roads that lies on the
+    // other becomes an interchange (the dialog shown for each); error boxes
+    // for a selection of other than two roads and when none was made.
+    void ConvertToDiverge(const std::vector<TRoad*>& Selected);
+    // The end vertex K of another road (more than two vertices) on the
+    // calculated main road made an interchange: K strictly inside main's
+    // deck edge on its side, neither road a help road of an access, the
+    // first leg at 30 degrees or less to main's axis (else an error box).
+    // The interchange is recorded as created in an open undo block. Options
+    // whose SrcRoadLane is -98765 (DetectDiverge) give no values; kind 0
+    // takes the default diverge record, 1 the direct-ramp and 2 the loop
+    // options. Whether an interchange was made.
+    bool DetectDiverge(TRoad& Main, TRoadPI& K, bool ShowDialog, bool NoUseEgg, int kind);
+    bool DetectDivergeEx(TRoad& Main, TRoadPI& K, const TRampOptions& Options, bool ShowDialog, bool NoUseEgg,
+                         int kind);
+    // The interchange of K on main, computed; nothing when one with the same
+    // roads lies less than 1 m away, on the dialog's cancel, or when it stays
+    // invalid after its taper (down to 15 m) and then its lane (down to the
+    // common length + 10.11 m) were shortened 10 m at a time.
+    TInterchange* NewDetectedInterchange(TRoad& Main, TRoadPI& K, const TRampOptions& Options, bool ShowDialog,
+                                         bool NoUseEgg, int kind);
+    // The interchange's diverge record from the defaults of the kind and
+    // from the diverging road whose end vertex K is.
+    void InitInterchangeFromDivRoad(TInterchange& inter, TRoadPI& K, int kind);
 
     // ---- picking and search ----
     // The name of road i (its road set's); empty outside the list.
@@ -267,9 +291,17 @@ public:
     // with deleteDivRoad the diverging road goes as well (the main road's
     // widenings cleared, the egg curve dropped, the road deleted).
     void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
-    // Reads an interchange's values back from its diverging road
-    // (InterchangeHooks(); nothing while no step is registered).
+    // Reads an interchange's curve back from its diverging road (K2, K3 the
+    // governing vertices, or those of the interchange when none): angle,
+    // radius, the two clothoid parameters and the common length, of a
+    // clothoid-arc-clothoid vertex or of an egg combination; a step
+    // registered in InterchangeHooks() takes the place of this one.
     void DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second);
+    // Radius and parameters read back from the egg combination of the
+    // diverging road; the egg parameter alone into DstParam (left as it is
+    // without an egg).
+    void SyncRadiusParams(TInterchange& inter);
+    void GetParamFromDivRoad(TInterchange& inter, double& DstParam);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the

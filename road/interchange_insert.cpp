@@ -34,12 +34,6 @@ std::string InterchangeErrorText(int Error, bool NewInterchange)
 
 // ---- the engine's steps ----
 
-void THoriz::DetectInterValuesFromDstRoad(TInterchange& inter, TRoadPI* K2, TRoadPI* K3, TInterchange* second)
-{
-    if (const auto& f = InterchangeHooks().DetectInterValuesFromDstRoad)
-        f(inter, K2, K3, second);
-}
-
 // ---- the dialog rows ----
 
 std::string TInterchange::SpecsText() const
