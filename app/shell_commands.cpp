@@ -240,7 +240,7 @@ void RegisterShellViewServices()
         if (!Form.Project || !Form.Lse || !Form.Lse->Drawing)
             return;
         const std::string file =
-            Form.ChooseCommandFile(false, TranslateText("Αρχεία DXF") + " (*.dxf) | *.dxf", "dxf");
+            Form.ChooseCommandFile(false, TranslateText("Αρχεία DXF") + "|*.dxf", "dxf");
         if (file.empty())
             return;
         if (!std::filesystem::exists(std::filesystem::u8path(file))) {

@@ -260,7 +260,7 @@ void TOrizForm::mi_ImportSHPClick()
 }
 
 namespace {
-std::string FilterDxfIn() { return TranslateText("Αρχεία DXF") + " (*.dxf) | *.dxf"; }
+std::string FilterDxfIn() { return TranslateText("Αρχεία DXF") + "|*.dxf"; }
 }
 
 void TOrizForm::mi_ImportDXFClick()
