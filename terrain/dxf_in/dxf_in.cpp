@@ -2,6 +2,8 @@
 // layers, colours, numbers, strings and the end of a pass.
 #include "terrain/dxf_in/dxf_in.h"
 
+#include "core/case_fold.h"
+#include "core/text_helpers.h"
 #include "core/codepage.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -28,27 +30,6 @@
 namespace vialtro {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IEquals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y))
-            return false;
-    }
-    return true;
-}
 
 std::string Upper(std::string_view s)
 {
@@ -242,8 +223,8 @@ void TDXFin::GetAcadVersion()
         if (i == 7)
             seventh = line;
     }
-    if (complete && Trim(seventh) == "1" && lReadLine(line))
-        AcadVersion = AcadVersionFromCode(Trim(line));
+    if (complete && TrimBlanks(seventh) == "1" && lReadLine(line))
+        AcadVersion = AcadVersionFromCode(TrimBlanks(line));
     FileStream.clear();
     FileStream.seekg(0);
     LineCounter = counter;
@@ -298,12 +279,12 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
     ResetAttributes();
     bool stop = false;
     while (!stop && (!Value.empty() || lReadEntry())) {
-        const std::string v(Trim(Value));
+        const std::string v(TrimBlanks(Value));
         if (v == "SECTION") {
             if (!lReadEntry())
                 break;
             if (Code == 2) {
-                const std::string name(Trim(Value));
+                const std::string name(TrimBlanks(Value));
                 if (name == "HEADER" || name == "CLASSES" || name == "TABLES" || name == "BLOCKS" ||
                     name == "ENTITIES")
                     CurrentSection = name;
@@ -447,7 +428,7 @@ int32_t TDXFin::ImportLayer()
             name = DecodeDxfString(Value);
             break;
         case 6:
-            ltype = std::string(Trim(Value));
+            ltype = std::string(TrimBlanks(Value));
             break;
         case 62: {
             const int32_t c = ToInt(Value);
@@ -492,9 +473,9 @@ int32_t TDXFin::ImportStyle()
         if (Code == 0)
             break;
         if (Code == 2) {
-            name = std::string(Trim(Value));
+            name = std::string(TrimBlanks(Value));
         } else if (Code == 3) {
-            std::string f(Trim(Value));
+            std::string f(TrimBlanks(Value));
             const size_t slash = f.find_last_of("/\\");
             if (slash != std::string::npos)
                 f = f.substr(slash + 1);
@@ -504,11 +485,11 @@ int32_t TDXFin::ImportStyle()
                 f = f.substr(0, dot);
             font = f;
         } else if (Code == 1000) {
-            font = std::string(Trim(Value));
+            font = std::string(TrimBlanks(Value));
         }
     }
     if (!name.empty() && !font.empty()) {
-        if (IEquals(name, "GREEKSS") || IEquals(name, "GREEKS") || IEquals(name, "GREEKC"))
+        if (SameTextIgnoringAsciiCase(name, "GREEKSS") || SameTextIgnoringAsciiCase(name, "GREEKS") || SameTextIgnoringAsciiCase(name, "GREEKC"))
             font = "Arial Narrow";
         if (!PreProcessing) {
             Styles[0].push_back(name);
@@ -532,7 +513,7 @@ int32_t TDXFin::ImportLType()
             break;
         switch (Code) {
         case 2:
-            name = std::string(Trim(Value));
+            name = std::string(TrimBlanks(Value));
             break;
         case 40:
             total = ToReal(Value);
@@ -578,7 +559,7 @@ bool TDXFin::CheckCommon()
 {
     switch (Code) {
     case 6: {
-        const std::string_view n = Trim(Value);
+        const std::string_view n = TrimBlanks(Value);
         int32_t lt = LineTypeIndexByName(n);
         if (lt < 0)
             lt = DxfLineTypeNumber(n);
@@ -642,7 +623,7 @@ TDrawingLayer* TDXFin::CreateNewLayerIndirect(const std::string& aName)
 void TDXFin::RegisterLayer(const std::string& Name)
 {
     for (size_t i = 0; i < DxfLayer.size(); ++i)
-        if (IEquals(DxfLayer[i].Name, Name)) {
+        if (SameTextIgnoringAsciiCase(DxfLayer[i].Name, Name)) {
             DxfLayerIndex = static_cast<int32_t>(i);
             return;
         }
@@ -663,7 +644,7 @@ void TDXFin::AddHint(int32_t LayerHint)
 std::string TDXFin::GetFontFromStyle(const std::string& Style) const
 {
     for (size_t i = 0; i < Styles[0].size() && i < Styles[1].size(); ++i)
-        if (IEquals(Styles[0][i], Style))
+        if (SameTextIgnoringAsciiCase(Styles[0][i], Style))
             return Styles[1][i];
     return "Txt";
 }
@@ -679,7 +660,7 @@ int32_t TDXFin::DxfColorToKesColor(int32_t c)
 
 double TDXFin::ToReal(std::string_view s)
 {
-    s = Trim(s);
+    s = TrimBlanks(s);
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -724,7 +705,7 @@ double TDXFin::ToReal(std::string_view s)
 
 int32_t TDXFin::ToInt(std::string_view s)
 {
-    s = Trim(s);
+    s = TrimBlanks(s);
     int32_t v = 0;
     std::string_view t = s;
     if (!t.empty() && t.front() == '+')

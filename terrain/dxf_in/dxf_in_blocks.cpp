@@ -1,6 +1,8 @@
 // Block definitions of a DXF file and their insertions.
 #include "terrain/dxf_in/dxf_in.h"
 
+#include "core/case_fold.h"
+#include "core/text_helpers.h"
 #include "core/log.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
@@ -12,25 +14,6 @@
 namespace vialtro {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IEquals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Insertions nested deeper than this are not expanded.
 constexpr size_t MaxInsertDepth = 32;
@@ -48,9 +31,9 @@ int32_t TDXFin::ImportBlock()
         if (Code == 0)
             break;
         switch (Code) {
-        case 1: path = std::string(Trim(Value)); break;
-        case 2: case 3: name = std::string(Trim(Value)); break;
-        case 5: handle = std::string(Trim(Value)); break;
+        case 1: path = std::string(TrimBlanks(Value)); break;
+        case 2: case 3: name = std::string(TrimBlanks(Value)); break;
+        case 5: handle = std::string(TrimBlanks(Value)); break;
         case 10: bx = ToReal(Value); break;
         case 20: by = ToReal(Value); break;
         case 30: bz = ToReal(Value); break;
@@ -86,7 +69,7 @@ int32_t TDXFin::ImportInsert()
         if (Code == 0)
             break;
         switch (Code) {
-        case 2: name = std::string(Trim(Value)); break;
+        case 2: name = std::string(TrimBlanks(Value)); break;
         case 10: x = ToReal(Value); break;
         case 20: y = ToReal(Value); break;
         case 30: z = ToReal(Value); break;
@@ -131,7 +114,7 @@ int32_t TDXFin::ImportInsert()
 void TDXFin::ImportBlockItems2(const std::string& BlockName, const std::string& Layer, const TInsert& Insert)
 {
     const auto found = std::find_if(Blocks.begin(), Blocks.end(),
-                                    [&](const std::unique_ptr<TBlock>& b) { return IEquals(b->Name, BlockName); });
+                                    [&](const std::unique_ptr<TBlock>& b) { return SameTextIgnoringAsciiCase(b->Name, BlockName); });
     if (found == Blocks.end() || (*found)->SkipMe)
         return;
     const TBlock& block = **found;

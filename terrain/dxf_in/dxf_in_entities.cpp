@@ -1,6 +1,8 @@
 // The entity readers of the DXF reader and the MTEXT content parser.
 #include "terrain/dxf_in/dxf_in.h"
 
+#include "core/case_fold.h"
+#include "core/text_helpers.h"
 #include "core/codepage.h"
 #include "core/log.h"
 #include "core/translate.h"
@@ -22,31 +24,12 @@ namespace vialtro {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IEquals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 double Deg(double rad) { return rad * 180.0 / M_PI; }
 
 // Whether the whole text reads as a number with '.' as separator.
 bool IsWholeNumber(std::string_view s)
 {
-    s = Trim(s);
+    s = TrimBlanks(s);
     if (s.empty())
         return false;
     size_t i = 0;
@@ -155,7 +138,7 @@ TDrawingItem* TDXFin::PlaceItem(std::unique_ptr<TDrawingItem> Item)
 
 bool TDXFin::IsBreaklineLayer() const
 {
-    return ImportClass[dxcBreaklines] && !BlockStarted && IEquals(CurrentLayer, ImportClassLayer[dxcBreaklines]);
+    return ImportClass[dxcBreaklines] && !BlockStarted && SameTextIgnoringAsciiCase(CurrentLayer, ImportClassLayer[dxcBreaklines]);
 }
 
 namespace {
@@ -310,7 +293,7 @@ int32_t TDXFin::ImportPolyline()
     bool ended = true;
     while ((ended = lReadEntry())) {
         if (Code == 0) {
-            if (!mesh && IEquals(Trim(Value), "VERTEX")) {
+            if (!mesh && SameTextIgnoringAsciiCase(TrimBlanks(Value), "VERTEX")) {
                 inVertex = true;
                 bulgeDone = false;
                 continue;
@@ -562,7 +545,7 @@ int32_t TDXFin::ImportEllipse()
 int32_t TDXFin::ImportText()
 {
     ResetAttributes();
-    const bool attrib = Trim(Value) == "ATTRIB";
+    const bool attrib = TrimBlanks(Value) == "ATTRIB";
     std::string text, font = GetFontFromStyle("Standard");
     int32_t horizontal = 0, vertical = 0, flags = 0;
     double x = 0, y = 0, angle = 0;
@@ -575,7 +558,7 @@ int32_t TDXFin::ImportText()
             break;
         switch (Code) {
         case 1: text = DecodeDxfString(Value); break;
-        case 7: font = GetFontFromStyle(std::string(Trim(Value))); break;
+        case 7: font = GetFontFromStyle(std::string(TrimBlanks(Value))); break;
         case 10: case 11: x = ToReal(Value); break;
         case 20: case 21: y = ToReal(Value); break;
         case 40:
@@ -640,7 +623,7 @@ int32_t TDXFin::ImportMText()
             break;
         switch (Code) {
         case 3:
-            chunks += Trim(Value);
+            chunks += TrimBlanks(Value);
             break;
         case 1: {
             TMTextParser parser;
@@ -780,7 +763,7 @@ int32_t TDXFin::Import3DFace()
     if (PreProcessing) {
         AddHint(dxcTriangles);
     } else if (ImportClass[dxcTriangles] && !BlockStarted &&
-               IEquals(CurrentLayer, ImportClassLayer[dxcTriangles])) {
+               SameTextIgnoringAsciiCase(CurrentLayer, ImportClassLayer[dxcTriangles])) {
         const auto same = [&](int a, int b) { return c[a].X == c[b].X && c[a].Y == c[b].Y; };
         int a = 0, b = 1, d = 2;
         bool take = true;
@@ -809,7 +792,7 @@ int32_t TDXFin::Import3DFace()
 void TMTextParser::ParseMText(std::string_view str)
 {
     PlainText.clear();
-    std::string_view s = Trim(str);
+    std::string_view s = TrimBlanks(str);
     if (!s.empty() && s.front() == '{')
         s.remove_prefix(1);
     if (!s.empty() && s.back() == '}')
@@ -917,7 +900,7 @@ void TMTextParser::ParseColor(std::string_view s, size_t& i)
         return;
     int32_t v = 0;
     bool digits = false;
-    for (char c : Trim(arg)) {
+    for (char c : TrimBlanks(arg)) {
         if (c < '0' || c > '9') {
             digits = false;
             break;

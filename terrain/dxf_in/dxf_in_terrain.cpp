@@ -3,6 +3,8 @@
 // temporary terrain; the texts no point took go to the drawing.
 #include "terrain/dxf_in/dxf_in.h"
 
+#include "core/case_fold.h"
+#include "core/text_helpers.h"
 #include "core/log.h"
 #include "core/real_point.h"
 #include "engine/geometry.h"
@@ -24,29 +26,10 @@ namespace vialtro {
 
 namespace {
 
-bool IEquals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The whole text as a number with '.'; false when it is not one.
 bool ReadWholeNumber(std::string_view s, double& v)
 {
-    s = Trim(s);
+    s = TrimBlanks(s);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty())
@@ -204,13 +187,13 @@ void TDXFin::PostProcess1()
     const std::string& heights = ImportClassLayer[dxcHeights];
     const std::string& names = ImportClassLayer[dxcNames];
     for (TDxfPoint& p : DxfPoint)
-        p.Accepted = IEquals(p.LayerSelf, points) || IEquals(p.LayerParent, points);
+        p.Accepted = SameTextIgnoringAsciiCase(p.LayerSelf, points) || SameTextIgnoringAsciiCase(p.LayerParent, points);
     for (TDxfText& t : DxfText) {
         t.Assigned = false;
         double v = 0;
-        if (ImportClass[dxcHeights] && (IEquals(t.LayerSelf, heights) || IEquals(t.LayerParent, heights)))
+        if (ImportClass[dxcHeights] && (SameTextIgnoringAsciiCase(t.LayerSelf, heights) || SameTextIgnoringAsciiCase(t.LayerParent, heights)))
             t.Accepted = ReadWholeNumber(t.Text, v) ? 1 : 0;
-        else if (ImportClass[dxcNames] && (IEquals(t.LayerSelf, names) || IEquals(t.LayerParent, names)))
+        else if (ImportClass[dxcNames] && (SameTextIgnoringAsciiCase(t.LayerSelf, names) || SameTextIgnoringAsciiCase(t.LayerParent, names)))
             t.Accepted = 2;
         else
             t.Accepted = 0;
