@@ -1,5 +1,5 @@
 #include "app/program_body.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "app/shell_commands.h"
 
 #include "app/exception_handler.h"

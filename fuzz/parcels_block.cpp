@@ -5,7 +5,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "fuzz_temp_file.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 
 #include <cstdint>
 #include <filesystem>

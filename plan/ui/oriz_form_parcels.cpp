@@ -13,7 +13,7 @@
 #include "graphics/drawing.h"
 #include "graphics/grx.h"
 #include "parcels/kernel/kernel_utils.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "road/road_services.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/progress_bar.h"

@@ -410,7 +410,7 @@ TEST_F(TPageFixture, WithoutPrinterOrStoredPaperThePagesTakeTheFallbackPaper)
         void BeginOut(const std::string& name) override { Names.push_back(name); }
         std::vector<std::string>& Names;
     };
-    Project.FName = "/tmp/Road.qzw";
+    Project.FName = "Road.qzw";
     TLEktyp::NewPrinterOutput = [&](TProject*) -> std::unique_ptr<TGenericOutput> {
         return std::make_unique<TNamed>(names);
     };

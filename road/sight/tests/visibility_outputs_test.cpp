@@ -55,7 +55,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "vialtro-vout-XXXXXX").string();
         Dir = ::mkdtemp(pattern.data());
         Project.Manager->AddRoadSet(-1);
-        Project.FName = "/tmp/Road1.qzw";
+        Project.FName = "Road1.qzw";
         Road = std::make_unique<TRoad>(&Project);
         for (const double x : {0.0, 2100.0}) {
             TRoadPI* pi = Road->NewPI();

@@ -1,4 +1,4 @@
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 
 #include "core/case_fold.h"
 #include "core/message_box.h"

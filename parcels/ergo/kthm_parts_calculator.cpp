@@ -1,8 +1,8 @@
-#include "parcels/work/kthm_parts_calculator.h"
+#include "parcels/ergo/kthm_parts_calculator.h"
 
 #include "core/translate.h"
 #include "parcels/kernel/kernel_utils.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "road/horiz.h"
 #include "road/road.h"
 

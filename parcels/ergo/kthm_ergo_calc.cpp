@@ -1,7 +1,7 @@
 // The calculations of the parcels work: the split of the parcels into their
 // parts with the zones merged and frozen, its undoing, and the label
 // operations over the work.
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -13,8 +13,8 @@
 #include "parcels/kernel/poly_position.h"
 #include "parcels/kernel/structure_checker.h"
 #include "parcels/kernel/structure_checks.h"
-#include "parcels/work/epiv_calculator.h"
-#include "parcels/work/kthm_parts_calculator.h"
+#include "parcels/ergo/epiv_calculator.h"
+#include "parcels/ergo/kthm_parts_calculator.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "document/undo.h"
 #include "road/road_pi.h"

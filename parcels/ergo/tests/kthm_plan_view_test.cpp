@@ -14,7 +14,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "plan/grx_oriz.h"
 #include "road/horiz.h"
 #include "road/road.h"

@@ -2,7 +2,7 @@
 // renumbering, lookups, the repair after loading, the view list, the
 // delete commands and their undo, and its block, alone and in a project
 // file.
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 
 #include "core/message_box.h"
 #include "document/kes_file.h"
@@ -19,7 +19,7 @@
 #include "geometry/kloth_element.h"
 #include "graphics/graphics_start.h"
 #include "parcels/kernel/kernel_utils.h"
-#include "parcels/work/epiv_calculator.h"
+#include "parcels/ergo/epiv_calculator.h"
 #include "project_test_support.h"
 #include "road/horiz.h"
 #include "road/road.h"

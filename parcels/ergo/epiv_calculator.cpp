@@ -1,10 +1,10 @@
-#include "parcels/work/epiv_calculator.h"
+#include "parcels/ergo/epiv_calculator.h"
 
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "parcels/items/zone_items.h"
 #include "parcels/kernel/kernel_utils.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"

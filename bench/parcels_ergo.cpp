@@ -8,7 +8,7 @@
 // burden zone.
 #include "document/project.h"
 #include "document/project_models.h"
-#include "parcels/work/kthm_ergo.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
