@@ -261,6 +261,15 @@ void TOrizForm::mi_ImportSHPClick()
 
 namespace {
 std::string FilterDxfIn() { return TranslateText("Αρχεία DXF") + "|*.dxf"; }
+
+// Whether the chosen file is there; a message when not.
+bool DxfFileThere(const std::string& File)
+{
+    if (std::filesystem::exists(std::filesystem::u8path(File)))
+        return true;
+    ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {File}), TMsgKind::Error);
+    return false;
+}
 }
 
 void TOrizForm::mi_ImportDXFClick()
@@ -277,10 +286,8 @@ void TOrizForm::ImportDxfFile(const std::string& File)
     TDrawing* drawing = GetDrawing();
     if (!drawing || !FGrx)
         return;
-    if (!std::filesystem::exists(std::filesystem::u8path(File))) {
-        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {File}), TMsgKind::Error);
+    if (!DxfFileThere(File))
         return;
-    }
     IdleAction();
     try {
         TDXFin reader(Project, FGrx);
@@ -307,10 +314,8 @@ void TOrizForm::mi_ImportDXFTerrainClick()
     const std::string file = ChooseCommandFile(false, FilterDxfIn(), "dxf");
     if (file.empty())
         return;
-    if (!std::filesystem::exists(std::filesystem::u8path(file))) {
-        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
+    if (!DxfFileThere(file))
         return;
-    }
     IdleAction();
     TDxfInForm dialog(this, Project, FGrx);
     dialog.DXFin->Drawing = drawing;

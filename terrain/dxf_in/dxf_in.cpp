@@ -258,11 +258,12 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
     Dxf3DFace.clear();
     DxfBreakline.clear();
     UniqueVertex.clear();
-    if (!PreProcessing) {
-        // The layer list of the pre-processing pass stays for the dialog.
-    } else {
+    // The layer list of the pre-processing pass stays for the dialog.
+    if (PreProcessing) {
         DxfLayer.clear();
         DxfLayerIndex = -1;
+    } else {
+        ItemsCreated = 0;
     }
     LineCounter = 0;
     Code = -1;

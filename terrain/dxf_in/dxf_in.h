@@ -155,8 +155,8 @@ private:
 
 class TDXFin {
 public:
-    // The block of a file older than this version that holds texts of the
-    // Greek styles in Latin letters.
+    // For a project and the view whose limits are recomputed after each
+    // pass (may be null); the settings from the program's.
     TDXFin(TProject* aErgo, TProjectView* aGrx);
     ~TDXFin();
     TDXFin(const TDXFin&) = delete;
@@ -272,7 +272,7 @@ public:
     bool TestHeight(const TDxfPoint& P, const TDxfText& T) const;
     bool TestName(const TDxfPoint& P, const TDxfText& T) const;
 
-    // Entities read into the drawing; the lines written to the log.
+    // Drawing items placed in the drawing by the last import pass.
     int64_t ItemsCreated = 0;
 
 private:
