@@ -119,21 +119,51 @@ void TRunTime::EnterWith(TValue* value, const std::string& alias, const TTokenLo
 {
     if (value->Form == nullptr || value->Form->Tag != tgStructure)
         RaiseLangRuntimeError(17);
+    // The scope is filled before it becomes current: a field that cannot be
+    // declared leaves the scopes as they were.
     auto scope = std::make_unique<TSymbolTable>("<with " + Scope->GetUniqueName("") + ">", Scope);
-    FWithScopes.push_back(std::move(scope));
-    TSymbolTable* with = FWithScopes.back().get();
-    Scope = with;
     if (!alias.empty()) {
-        with->CreateVariable(alias, value->Form, value->Imported, value)->Location = aliasLocation;
-        return;
+        scope->CreateVariable(alias, value->Form, value->Imported, value)->Location = aliasLocation;
+    } else {
+        // The value's class may not change while the scope lives, but copy
+        // the fields anyway: a member read may run native code.
+        const std::vector<TField> fields = value->Form->Fields;
+        try {
+            for (const TField& field : fields) {
+                TValue* member = value->EvaluateDot(field.Name);
+                scope->CreateVariable(field.Name, field.Form, value->Imported, member)->Location = field.Location;
+            }
+        } catch (...) {
+            scope->DecVariableRefCounts();
+            throw;
+        }
     }
-    // The value's class may not change while the scope lives, but copy the
-    // fields anyway: a member read may run native code.
-    const std::vector<TField> fields = value->Form->Fields;
-    for (const TField& field : fields) {
-        TValue* member = value->EvaluateDot(field.Name);
-        with->CreateVariable(field.Name, field.Form, value->Imported, member)->Location = field.Location;
+    Scope = scope.get();
+    FWithScopes.push_back(std::move(scope));
+}
+
+void TRunTime::EnterWithType(TType* form) { EnterWithType(form, {}, {}); }
+
+void TRunTime::EnterWithType(TType* form, const std::string& alias, const TTokenLocation& aliasLocation)
+{
+    if (form == nullptr || form->Tag != tgStructure)
+        RaiseLangRuntimeError(17);
+    auto scope =
+        std::make_unique<TSymbolTable>("<with " + (Scope != nullptr ? Scope->GetUniqueName("") : "") + ">", Scope);
+    if (!alias.empty()) {
+        scope->CreateVariableStaticForm(alias, form, false, form)->Location = aliasLocation;
+    } else {
+        for (const TField& field : form->Fields)
+            scope->CreateVariableStaticForm(field.Name, field.Form, false, field.Form)->Location = field.Location;
     }
+    Scope = scope.get();
+    FWithScopes.push_back(std::move(scope));
+}
+
+void TRunTime::EnterFunctionScopeType(const std::string& name)
+{
+    FWithScopes.push_back(std::make_unique<TSymbolTable>(name, Scope));
+    Scope = FWithScopes.back().get();
 }
 
 void TRunTime::LeaveWith()
@@ -298,7 +328,29 @@ TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string
     TScanner scanner;
     scanner.Scan(fileName, fileText);
     TParser parser;
-    std::unique_ptr<TParserDefModule> node = parser.ParseModule(scanner.Tokens);
+    TParserDefModule* tree = AdoptModuleTree(parser.ParseModule(scanner.Tokens), module, moduleClass, fileName, fileText);
+    if (importedOnly) {
+        // Declarations only: the type pass; the module stays current.
+        tree->ExecuteType(*this);
+    } else {
+        TSymbolTable* previous = Scope;
+        Scope = module;
+        for (const auto& statement : tree->Statements) {
+            statement->Execute(*this);
+            if (Unwind != uwNone)
+                RaiseUnwind();
+        }
+        Scope = previous;
+    }
+    --Level;
+    PopStepOver();
+    return module;
+}
+
+TParserDefModule* TRunTime::AdoptModuleTree(std::unique_ptr<TParserDefModule> node, TSymbolTable*& module,
+                                            const TModuleClass& moduleClass, const std::string& fileName,
+                                            const std::string& fileText)
+{
     node->SourceFile = fileName;
     if (module == nullptr)
         module = NewModule(node->ModuleName, moduleClass);
@@ -306,21 +358,13 @@ TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string
     module->SourceFile = fileName;
     module->SourceText = fileText;
     TParserDefModule* tree = node.get();
-    module->DefModule = std::move(node);
-    TSymbolTable* previous = Scope;
-    Scope = module;
-    for (const auto& statement : tree->Statements) {
-        if (importedOnly && dynamic_cast<const TParserImport*>(statement.get()) == nullptr)
-            continue;
-        statement->Execute(*this);
-        if (Unwind != uwNone)
-            RaiseUnwind();
-    }
-    if (!importedOnly)
-        Scope = previous;
-    --Level;
-    PopStepOver();
-    return module;
+    // The functions a tree declares run their bodies from it: a module that
+    // already has a tree keeps it, and the run time keeps the new one.
+    if (module->DefModule == nullptr)
+        module->DefModule = std::move(node);
+    else
+        FKeptTrees.push_back(std::move(node));
+    return tree;
 }
 
 TSymbolTable* TRunTime::LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,
@@ -571,6 +615,61 @@ void TRunTime::SyntaxCheck(const std::string& sourceFile, const std::string& sou
         StdError(error);
     }
     Reset();
+}
+
+// ---- type inference ----
+
+void TRunTime::InitializeTypeInference(const std::string& sourceFile, int32_t sourceLine,
+                                       const std::string& sourceText)
+{
+    try {
+        Initialize();
+        Command = NewRunToLineCommand(sourceFile, sourceLine);
+        TScanner scanner;
+        scanner.Scan(sourceFile, sourceText);
+        TParser parser;
+        parser.ParseTo = true;
+        parser.ParseToSourceFile = sourceFile;
+        parser.ParseToLineIndex = sourceLine;
+        std::unique_ptr<TParserDefModule> node = parser.ParseModule(scanner.Tokens);
+        PushStepOver(false);
+        ++Level;
+        TSymbolTable* module = Scope;
+        TParserDefModule* tree =
+            AdoptModuleTree(std::move(node), module, ModuleClassOf<TSymbolTable>(), sourceFile, sourceText);
+        tree->ExecuteType(*this);
+        --Level;
+        PopStepOver();
+    } catch (const ELangRunTimeStopTypeInference&) {
+        // The scope at the row stays current.
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+}
+
+TType* TRunTime::GetTypeOfTextSection(const std::string& textSection, bool evaluate)
+{
+    RunResults.Clear();
+    // The expression goes with this call; the position must not point
+    // into it afterwards.
+    struct TRestore {
+        TRunTime& RunTime;
+        const TTokenLocation* Location;
+        ~TRestore() { RunTime.Location = Location; }
+    } restore{*this, Location};
+    TScanner scanner;
+    TParser parser;
+    TParserExpressionPtr expression;
+    try {
+        scanner.Scan("", textSection);
+        expression = parser.ParseInteractiveExpression(scanner.Tokens);
+        if (evaluate)
+            return Evaluate(*expression)->Form;
+        return EvaluateType(*this, *expression);
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    return nullptr;
 }
 
 // ---- names ----
