@@ -1,6 +1,7 @@
 #include "script/interpreter/run_time.h"
 
 #include "core/case_fold.h"
+#include "core/codepage.h"
 #include "script/interpreter/breakpoint.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/execute.h"
@@ -10,6 +11,7 @@
 #include "script/interpreter/scanner.h"
 #include "script/interpreter/value.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -288,36 +290,58 @@ bool TRunTime::FindSourceFile(std::string& fileName) const
     return false;
 }
 
+std::string TRunTime::ScriptTextFromBytes(std::string_view bytes)
+{
+    // The script's strings are Windows-1253 bytes. UTF-8 is told by its
+    // byte-order mark, or without one by bytes above 0x7F that all form
+    // valid UTF-8 sequences (a Greek text in Windows-1253 practically never
+    // does); its characters become their Windows-1253 bytes, and an invalid
+    // byte or a character the code page lacks becomes '?'. UTF-16 with its
+    // byte-order mark goes the same way. Anything else is Windows-1253 as
+    // it stands: every byte is one character.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+        decoded = Utf8ToCp1253(bytes.substr(Utf8ByteOrderMark.size()));
+        text = decoded;
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        decoded = Utf8ToCp1253(TextFileBytesToUtf8(bytes));
+        text = decoded;
+    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }) &&
+               IsValidUtf8(bytes)) {
+        decoded = Utf8ToCp1253(bytes);
+        text = decoded;
+    }
+    // Lines end with CR LF, LF or CR; each is ended by CR LF in the text.
+    std::string result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            result.append(text.substr(i));
+            result.append("\r\n");
+            break;
+        }
+        result.append(text.substr(i, end - i));
+        result.append("\r\n");
+        i = end + 1;
+        if (text[end] == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    return result;
+}
+
 std::string TRunTime::LoadSourceFile(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EVialtroError("Cannot read " + fileName);
-    std::string text;
-    std::string line;
-    // Lines end with CR LF, LF or CR; each is ended by CR LF in the text.
-    char c = 0;
-    bool any = false;
-    while (in.get(c)) {
-        any = true;
-        if (c == '\r') {
-            if (in.peek() == '\n')
-                in.get(c);
-            text += line + "\r\n";
-            line.clear();
-        } else if (c == '\n') {
-            text += line + "\r\n";
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty())
-        text += line + "\r\n";
-    // A byte-order mark of UTF-8 is not part of the text.
-    if (any && text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    return text;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        throw EVialtroError("Cannot read " + fileName);
+    return ScriptTextFromBytes(bytes.view());
 }
 
 TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vialtro {
@@ -125,7 +126,11 @@ public:
     TSymbolTable* GetModule(const std::string& moduleName) const;
     TSymbolTable* NewModule(const std::string& moduleName, const TModuleClass& moduleClass);
     bool FindSourceFile(std::string& fileName) const;
+    // The text of a script or module file: its lines, each ended by CR LF,
+    // in the script's single-byte code page (Windows-1253); UTF-8 and
+    // UTF-16 files are converted (see ScriptTextFromBytes).
     static std::string LoadSourceFile(const std::string& fileName);
+    static std::string ScriptTextFromBytes(std::string_view bytes);
     TSymbolTable* RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,
                             const TModuleClass& moduleClass, bool stepOver, bool importedOnly);
     TSymbolTable* LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,
