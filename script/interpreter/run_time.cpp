@@ -508,6 +508,8 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
         Unwind = uwNone;
         StdError(error);
     } catch (const ELangRunTimeReset&) {
+    } catch (const ELangRunTimeStopTypeInference&) {
+        // A declarations-only run reached the row of a run to a line.
     } catch (const ELangBreak&) {
         // A break or continue outside any loop ends the module quietly.
     } catch (const ELangContinue&) {

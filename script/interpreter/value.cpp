@@ -203,9 +203,9 @@ TValuePool& Pool()
 
 }  // namespace
 
-void* TValue::operator new(size_t size) { return Pool().Take(size); }
+void* TakeScriptBlock(size_t size) { return Pool().Take(size); }
 
-void TValue::operator delete(void* p, size_t size) noexcept
+void GiveScriptBlock(void* p, size_t size) noexcept
 {
     if (p == nullptr)
         return;
@@ -215,6 +215,10 @@ void TValue::operator delete(void* p, size_t size) noexcept
         ::operator delete(p);
     }
 }
+
+void* TValue::operator new(size_t size) { return TakeScriptBlock(size); }
+
+void TValue::operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
 
 TLazyLink::TLazyLink(THeap* heap) : FHeap(heap) {}
 TLazyLink::~TLazyLink() = default;
