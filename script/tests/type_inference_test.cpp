@@ -188,10 +188,18 @@ TEST(ScriptTypeInference, ARedeclarationReplacesTheStaticTypeAndADeclaredTypeIsK
         "p: Point",          // 4
         "n: Integer = 2 * 3",// 5
         "m = 2 * 3",         // 6
-        "writeLn(v)",        // 7
+        "pts: Point[]",      // 7
+        "for pt in pts do",  // 8
+        "  writeLn(pt)",     // 9
+        "writeLn(v)",        // 10
     });
     EXPECT_EQ(TInference(text, 3).TypeOf("v"), "Integer");
-    TInference inference(text, 7);
+    // A list declared of a class: its items and a loop's iterator over it
+    // are of that class.
+    TInference inLoop(text, 9);
+    EXPECT_EQ(inLoop.TypeOf("pt.x"), "Real");
+    EXPECT_EQ(inLoop.TypeOf("pts[0].x"), "Real");
+    TInference inference(text, 10);
     EXPECT_EQ(inference.TypeOf("v"), "String");
     EXPECT_EQ(inference.TypeOf("p.x"), "Real");
     EXPECT_EQ(inference.TypeOf("n"), "Integer");
