@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vialtro::sight {
 
@@ -47,6 +49,26 @@ void TextEnds(double x, double y, double height, const std::string& text, double
     const vcTRectangle box = vcTextBounds(x, y, height, text);
     l = std::min(box.Left, box.Right);
     r = std::max(box.Left, box.Right);
+}
+
+// The text of a sight-distance row at station s, r the first node after
+// the first whose X is not before s: the chainage (mode 2, with the road's
+// start), or the length there (a node's own at its station, else
+// interpolated), or the end-of-road mark where the nodes around s carry no
+// value.
+std::string RowText(const std::vector<TCurveNodeValue>& nodes, size_t r, double s, int32_t mode, double s0)
+{
+    if (mode == 2)
+        return FixedText(s + s0, 2);
+    const TCurveNodeValue& b = nodes[r];
+    const TCurveNodeValue& a = nodes[r - 1];
+    if (std::abs(b.X - s) < 1e-6)
+        return FixedText(b.Y, 2);
+    if (std::abs(a.X - s) < 1e-6)
+        return FixedText(a.Y, 2);
+    if (a.Invalid || b.Invalid)
+        return FinishText(TranslateText("ΤΔ#End of road#"));
+    return FixedText(a.Y + (b.Y - a.Y) * (s - a.X) / (b.X - a.X), 2);
 }
 
 }  // namespace
@@ -213,6 +235,23 @@ bool TVisibilityStripe::CanDraw() const
     return false;
 }
 
+std::string TVisibilityStripe::ValueText(double s) const
+{
+    const TRoadSightCurve* curve = Curve();
+    const TRoad* road = RoadOf(fOwnerStripes);
+    if (!curve || !road)
+        return {};
+    const std::vector<TCurveNodeValue> nodes = CurveNodeValues(*curve);
+    if (nodes.size() < 2 || s < nodes.front().X)
+        return {};
+    size_t r = 1;
+    while (r < nodes.size() && nodes[r].X < s)
+        ++r;
+    if (r >= nodes.size())
+        return {};
+    return RowText(nodes, r, s, Mode, road->StartKilometer());
+}
+
 void TVisibilityStripe::DrawDataNormalDens()
 {
     const TRoadSightCurve* curve = Curve();
@@ -248,24 +287,7 @@ void TVisibilityStripe::DrawDataNormalDens()
             s += std::max(1.0, std::ceil(vcInverseTransformX(edge + 20, 0) - s));
             continue;
         }
-        std::string text;
-        if (Mode == 2) {
-            text = FixedText(s + s0, 2);
-        } else {
-            const TCurveNodeValue& b = nodes[r];
-            const TCurveNodeValue& a = nodes[r - 1];
-            double value = 0;
-            bool defined = true;
-            if (std::abs(b.X - s) < 1e-6)
-                value = b.Y;
-            else if (std::abs(a.X - s) < 1e-6)
-                value = a.Y;
-            else if (a.Invalid || b.Invalid)
-                defined = false;
-            else
-                value = a.Y + (b.Y - a.Y) * (s - a.X) / (b.X - a.X);
-            text = defined ? FixedText(value, 2) : TranslateText("ΤΔ#End of road#");
-        }
+        const std::string text = RowText(nodes, r, s, Mode, s0);
         double l = 0, rt = 0;
         TextEnds(sx, Area.Top, TextSize, text, l, rt);
         if (l > edge) {

@@ -9,6 +9,7 @@
 #include "profile/model/lse_stripes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 class TRoad;
@@ -47,6 +48,11 @@ public:
     void DrawDataBetween() override {}
     // The road's curve the row reads; none for another mode.
     const TRoadSightCurve* Curve() const;
+    // What the row writes at station s: the chainage with the road's start
+    // (mode 2), or the length there with 2 decimals, or the end-of-road
+    // mark between nodes of which one carries no value; empty outside the
+    // curve or without it.
+    std::string ValueText(double s) const;
 };
 
 class TVisibilityStripes : public TStripes {
