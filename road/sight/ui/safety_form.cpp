@@ -28,6 +28,7 @@
 #include "engine/qt/polyra_control.h"
 #include "road/sight/ui/visibility_print_form.h"
 #include "road/sight/ui/visibility_print_prefs_form.h"
+#include "ui/context_help.h"
 #include "ui/kesgrid/grid_preview.h"
 #include "ui/kesgrid/work_grid.h"
 
@@ -384,7 +385,7 @@ TSafetyForm::TSafetyForm(QWidget* Owner) : QDialog(Owner)
     setObjectName("TSafetyForm");
     setWindowTitle(Tr("Έλεγχος κριτηρίων ασφαλείας"));
     setModal(true);
-    setProperty("HelpContext", HelpPlan);
+    SetHelpContext(*this, HelpPlan);
     resize(1000, 640);
     ShowModal = [](QDialog& d) { d.exec(); };
     PickDxfFile = [this] {
@@ -458,6 +459,10 @@ TSafetyForm::TSafetyForm(QWidget* Owner) : QDialog(Owner)
     PageControl1->addTab(V85Sheet, "V85");
     VisibilitySheet = new TVisibilityTabSheet(PageControl1);
     PageControl1->addTab(VisibilitySheet, Tr("Ορατότητα"));
+    SetHelpContext(*TabSheet1, HelpPlan);
+    SetHelpContext(*TabSheet2, HelpProfile);
+    SetHelpContext(*V85Sheet, HelpPlan);
+    SetHelpContext(*VisibilitySheet, HelpVisibility);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     layout->addWidget(PageControl1, 1);
 
@@ -616,9 +621,6 @@ void TSafetyForm::PageControl1Change()
     RightSide = true;
     LeftSide = BothSides = false;
     SideChanged();
-    static const int help[] = {HelpPlan, HelpProfile, HelpPlan, HelpVisibility};
-    if (page >= 0 && page < 4)
-        setProperty("HelpContext", help[page]);
 }
 
 void TSafetyForm::SideChanged()

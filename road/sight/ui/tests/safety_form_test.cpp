@@ -41,6 +41,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -222,6 +223,46 @@ TEST_F(SafetyWindow, FiveVerticesGiveFifteenRowsWithTheCriterionColoursAndHints)
         EXPECT_EQ(g.Cells(1, 14)->Text(), "Μέση V85:");
         EXPECT_EQ(g.Cells(3, 14)->Text(), FixedText(Table().V85Average, 0));
     }
+}
+
+// A criterion cell whose hint was its own text, or a hint left from the
+// cell before.
+TEST_F(SafetyWindow, ThePointerOverACriterionCellShowsItsHint)
+{
+    Road->Options.RoadType = 1;
+    Table().Table[colCrit1][3] = 10.4;
+    auto f = Open(Road.get(), Grade);
+    ASSERT_NE(f->Grid, nullptr);
+    const auto move = [&](int c, int r) {
+        const QPoint p = f->Grid->CellRect(c, r).center();
+        QMouseEvent e(QEvent::MouseMove, p, f->Grid->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(f->Grid->viewport(), &e);
+        return f->Grid->toolTip().toStdString();
+    };
+    EXPECT_EQ(move(13, 3), "Κριτήριο Ασφαλείας I: Μέτρια ποιότητα σχεδιασμού");
+    EXPECT_EQ(move(2, 3), f->Grid->Cells(2, 3)->Text());
+    EXPECT_EQ(move(11, 0), "V85");
+    EXPECT_EQ(move(13, 3), "Κριτήριο Ασφαλείας I: Μέτρια ποιότητα σχεδιασμού");
+}
+
+// The zoom keys of the drawing pages acting on the tables' pages.
+TEST_F(SafetyWindow, F5AndF6ZoomTheDrawingPagesAcrossOnly)
+{
+    auto f = Open(Road.get(), Grade);
+    f->activateWindow();
+    for (int page : {0, 2, 3}) {
+        SCOPED_TRACE(page);
+        f->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        QTest::keyClick(f.get(), Qt::Key_F5);
+        QTest::keyClick(f.get(), Qt::Key_F5);
+        QTest::keyClick(f.get(), Qt::Key_F6);
+    }
+    EXPECT_NEAR(f->V85Sheet->ScaleX, 1.2, 1e-12);
+    EXPECT_NEAR(f->VisibilitySheet->ScaleX, 1.2, 1e-12);
+    EXPECT_EQ(f->V85Sheet->ScaleY, 1.0);
+    EXPECT_EQ(f->VisibilitySheet->ScaleY, 1.0);
 }
 
 TEST_F(SafetyWindow, TheProfileTableListsEveryVertexAndTheEndsGetNoMinimum)
