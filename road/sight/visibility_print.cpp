@@ -272,6 +272,15 @@ bool TVisibilityPrint::FindNiceYScale()
     return true;
 }
 
+bool TVisibilityPrint::PreparePages()
+{
+    if (PrintScaleY < 0 && !FindNiceYScale())
+        return false;
+    FillPrintedAxes();
+    CalcAuxBoxes();
+    return CreatePrintPages(false);
+}
+
 void TVisibilityPrint::CalcAuxBoxes()
 {
     AxesNamesBox.W = 0;

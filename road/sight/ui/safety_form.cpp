@@ -630,35 +630,20 @@ void TSafetyForm::SideChanged()
     VisibilitySheet->Repaint();
 }
 
-void TSafetyForm::cmdLeftSideClick()
+void TSafetyForm::ChooseSide(QToolButton* Button, bool Left, bool Right, bool Both)
 {
     if (!Road)
         return;
-    cmdLeftSide->setChecked(true);
-    LeftSide = true;
-    RightSide = BothSides = false;
+    Button->setChecked(true);
+    LeftSide = Left;
+    RightSide = Right;
+    BothSides = Both;
     SideChanged();
 }
 
-void TSafetyForm::cmdRightSideClick()
-{
-    if (!Road)
-        return;
-    cmdRightSide->setChecked(true);
-    RightSide = true;
-    LeftSide = BothSides = false;
-    SideChanged();
-}
-
-void TSafetyForm::cmdBothSidesClick()
-{
-    if (!Road)
-        return;
-    cmdBothSides->setChecked(true);
-    BothSides = true;
-    LeftSide = RightSide = false;
-    SideChanged();
-}
+void TSafetyForm::cmdLeftSideClick() { ChooseSide(cmdLeftSide, true, false, false); }
+void TSafetyForm::cmdRightSideClick() { ChooseSide(cmdRightSide, false, true, false); }
+void TSafetyForm::cmdBothSidesClick() { ChooseSide(cmdBothSides, false, false, true); }
 
 void TSafetyForm::cmdPreviewClick()
 {
@@ -698,13 +683,7 @@ bool TSafetyForm::PreparePrint()
         return false;
     job->PrintL = cmdLeftSide->isChecked() || cmdBothSides->isChecked();
     job->PrintR = cmdRightSide->isChecked() || cmdBothSides->isChecked();
-    if (job->PrintScaleY < 0 && !job->FindNiceYScale()) {
-        ShowMessageBox(job->Message, TMsgKind::Error);
-        return false;
-    }
-    job->FillPrintedAxes();
-    job->CalcAuxBoxes();
-    if (!job->CreatePrintPages(false)) {
+    if (!job->PreparePages()) {
         ShowMessageBox(job->Message, TMsgKind::Error);
         return false;
     }

@@ -179,6 +179,8 @@ private:
     void FillPlanGrid();
     void FillProfileGrid();
     void SideChanged();
+    // The pressed side button's flag alone set; with a road only.
+    void ChooseSide(QToolButton* Button, bool Left, bool Right, bool Both);
     // The page of the engine drawings shown, none on the tables.
     TMyTabSheet* DrawingPage() const;
     // The road's sight-distance print laid out for output; false with its
