@@ -37,6 +37,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -263,6 +266,53 @@ TEST_F(SafetyWindow, F5AndF6ZoomTheDrawingPagesAcrossOnly)
     EXPECT_NEAR(f->VisibilitySheet->ScaleX, 1.2, 1e-12);
     EXPECT_EQ(f->V85Sheet->ScaleY, 1.0);
     EXPECT_EQ(f->VisibilitySheet->ScaleY, 1.0);
+}
+
+// The lit pixels of the sight-distance diagram above its band rows.
+int LitPixels(TVisibilityTabSheet& Sheet)
+{
+    Sheet.Control->repaint();
+    const QImage image = Sheet.Control->grab().toImage();
+    const int top = image.height() - 140;
+    int lit = 0;
+    for (int y = 0; y < top; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                ++lit;
+    return lit;
+}
+
+// F2 offered the display options on the V85 page too, and a curve switched
+// off was still drawn.
+TEST_F(SafetyWindow, F2ChoosesTheCurvesTheSightDiagramDraws)
+{
+    auto f = Open(Road.get(), Grade);
+    f->activateWindow();
+    f->PageControl1->setCurrentIndex(3);
+    TVisibilityTabSheet& sheet = *f->VisibilitySheet;
+    sheet.Translatex = -500;
+    const int all = LitPixels(sheet);
+    ASSERT_GT(all, 1000);
+    f->PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            for (const char* name : {"chkOrzAvailVisLength", "chkLseAvailVisLength", "chkTtlAvailVisLength",
+                                     "chkNeededVisLengthMul"})
+                d->findChild<QCheckBox*>(name)->setChecked(false);
+            d->findChild<QPushButton*>("cmdOK")->click();
+        }
+    });
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(sheet.View.ViewNeeded);
+    EXPECT_FALSE(sheet.View.ViewOrzAvail || sheet.View.ViewLseAvail || sheet.View.ViewTtlAvail ||
+                 sheet.View.ViewNeededMul);
+    f->PageControl1->setCurrentIndex(3);
+    const int needed = LitPixels(sheet);
+    EXPECT_GT(needed, 0);
+    EXPECT_LT(needed, all);
+    sheet.View.ViewNeeded = false;
+    EXPECT_EQ(LitPixels(sheet), 0);
 }
 
 TEST_F(SafetyWindow, TheProfileTableListsEveryVertexAndTheEndsGetNoMinimum)
