@@ -262,6 +262,8 @@ void TVisibilityStripe::DrawDataNormalDens()
     if (nodes.size() < 2)
         return;
     const TMeasures m = Measures();
+    if (!std::isfinite(m.xL) || !std::isfinite(m.xR))
+        return;
     vcSetColor(FOR_COLOR);
     vcSetTextAlignment(vcalBottomMiddle);
     const double first = nodes.front().X, final = nodes.back().X;

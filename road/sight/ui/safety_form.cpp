@@ -187,29 +187,49 @@ void TMyTabSheet::Repaint()
         Context->Invalidate();
 }
 
+namespace {
+
+// Zoom stops where a page would show less than a hundredth of a millimetre
+// or more than ten kilometres per pixel: beyond, the world window loses its
+// precision (and the band rows walk millions of metres per text).
+constexpr double MinScale = 1e-5, MaxScale = 1e4;
+
+void Scale(double& Value, double Factor)
+{
+    const double v = Value * Factor;
+    if (v >= MinScale && v <= MaxScale)
+        Value = v;
+}
+
+}  // namespace
+
 void TMyTabSheet::ZoomIn()
 {
-    ScaleX *= ZoomStep;
-    ScaleY *= ZoomStep;
+    if (ScaleX * ZoomStep <= MaxScale && ScaleY * ZoomStep <= MaxScale) {
+        Scale(ScaleX, ZoomStep);
+        Scale(ScaleY, ZoomStep);
+    }
     Repaint();
 }
 
 void TMyTabSheet::ZoomOut()
 {
-    ScaleX /= ZoomStep;
-    ScaleY /= ZoomStep;
+    if (ScaleX / ZoomStep >= MinScale && ScaleY / ZoomStep >= MinScale) {
+        Scale(ScaleX, 1 / ZoomStep);
+        Scale(ScaleY, 1 / ZoomStep);
+    }
     Repaint();
 }
 
 void TMyTabSheet::ZoomInX()
 {
-    ScaleX *= ZoomStep;
+    Scale(ScaleX, ZoomStep);
     Repaint();
 }
 
 void TMyTabSheet::ZoomOutX()
 {
-    ScaleX /= ZoomStep;
+    Scale(ScaleX, 1 / ZoomStep);
     Repaint();
 }
 

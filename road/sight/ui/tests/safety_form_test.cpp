@@ -409,6 +409,31 @@ TEST_F(SafetyWindow, ThreeWheelStepsTowardsTheUserScaleBothAxesBy1728)
     }
 }
 
+// A page zoomed until its world window lost every digit, and its band rows
+// walking the road metre by metre for each text.
+TEST_F(SafetyWindow, ZoomStopsAtTheLargestAndSmallestScales)
+{
+    auto f = Open(Road.get(), Grade);
+    f->PageControl1->setCurrentIndex(3);
+    TVisibilityTabSheet& page = *f->VisibilitySheet;
+    for (int i = 0; i < 400; ++i)
+        page.ZoomIn();
+    EXPECT_LE(page.ScaleX, 1e4);
+    EXPECT_GT(page.ScaleX, 1e4 / 1.2);
+    EXPECT_DOUBLE_EQ(page.ScaleX, page.ScaleY);
+    page.RenderScene();
+    for (int i = 0; i < 800; ++i)
+        page.ZoomOutX();
+    EXPECT_GE(page.ScaleX, 1e-5);
+    EXPECT_LT(page.ScaleX, 1.2e-5);
+    page.RenderScene();
+    for (int i = 0; i < 800; ++i)
+        page.ZoomOut();
+    // The X scale at its end holds the Y scale too.
+    EXPECT_LT(page.ScaleX, 1.2e-5);
+    EXPECT_GT(page.ScaleY, 1e3);
+}
+
 // The share message that checked only the right curve and named 1.3
 // whatever the road's multiplier.
 TEST_F(SafetyWindow, TheShareReportsTheDirectionErrorAndTheChosenSidesRatio)
