@@ -495,15 +495,20 @@ TEST_F(SafetyWindow, TheDxfButtonWritesTheDiagramAndKeepsThePrintScale)
     auto f = Open(Road.get(), Grade);
     f->PageControl1->setCurrentIndex(3);
     f->PickDxfFile = [&] { return file.string(); };
+    auto& job = dynamic_cast<TVisibilityPrint&>(*Road->GetVisibilityPrint());
+    ASSERT_TRUE(job.PreparePages()) << job.Message;
+    const double scaleY = job.PrintScaleY;
+    const int32_t pages = job.PageCount();
+    EXPECT_GT(scaleY, 0);
     f->cmdDXFout->click();
     CommonResourcesFolder = saved;
+    // The export drew at its own scale and gave the print its own back.
+    EXPECT_EQ(job.PrintScaleY, scaleY);
+    EXPECT_EQ(job.PageCount(), pages);
     ASSERT_EQ(Messages.size(), 1u) << Messages[0].Text;
     EXPECT_EQ(Messages[0].Kind, TMsgKind::Information);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 1000u);
-    auto& job = dynamic_cast<TVisibilityPrint&>(*Road->GetVisibilityPrint());
-    const double scaleY = job.PrintScaleY;
-    EXPECT_GT(scaleY, 0);
     fs::remove(file);
     // Cancelled: nothing written, nothing said.
     f->PickDxfFile = [] { return std::string(); };
