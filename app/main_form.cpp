@@ -8,6 +8,7 @@
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
+#include "app/safety_command.h"
 #include "app/shell_commands.h"
 #include "app/toolbar_images.h"
 #include "app/version_check_runner.h"
@@ -436,6 +437,8 @@ void TMainForm::CreateMenus()
     AddCommand(ergo, "mi_ErgoAdmin", Q(TranslateText("Διαχείριση")), {}, 100, [this] { ErgoAdminCommand(*this); });
     AddCommand(ergo, "mi_ShowDiagrams", Q(TranslateText("Επεξεργασία Διαγραμμάτων")), {}, 20,
                [this] { mi_ShowDiagramsClick(); });
+    AddCommand(ergo, "mi_SafetyCriteria", Q(TranslateText("Κριτήρια Ασφαλείας")), {}, 20,
+               [this] { SafetyCriteriaCommand(*this); });
     AddMenuSeparator(ergo, 200);
     AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
 
