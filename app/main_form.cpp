@@ -1777,6 +1777,16 @@ void TMainForm::DropFiles(const std::vector<fs::path>& files)
                 plan->ImportDxfFile(file.string());
             else
                 LogLine("Dropped drawing without a plan window: " + file.string());
+        } else if (ExtensionIs(file, ".xml")) {
+            // A LandXML file into this project through its plan window.
+            TMainForm* target = Project ? this : NewFileOriz();
+            if (!target)
+                continue;
+            target->ShowWorkspace(WorkspacePlan);
+            if (auto* plan = dynamic_cast<TOrizForm*>(target->CurrentWorkspace()))
+                plan->ImportLandXMLFile(file.string());
+            else
+                LogLine("Dropped LandXML file without a plan window: " + file.string());
         }
     }
 }

@@ -367,6 +367,10 @@ public:
     // A DXF file into the plan drawing; with the dialog also into the
     // current terrain.
     void mi_ImportDXFClick();
+    void mi_LandXMLClick();
+    // A LandXML file into the project: its terrains, roads, profiles and
+    // sections; a file refused is reported and changes nothing.
+    void ImportLandXMLFile(const std::string& file);
     // The file into the plan drawing with the reader's defaults; the view
     // then shows the whole drawing. A file that is not there is said so.
     void ImportDxfFile(const std::string& File);

@@ -6,6 +6,8 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
+#include "road/landxml/land_xml_import.h"
+#include "road/road_services.h"
 
 #include "core/file_filters.h"
 #include "core/message_box.h"
@@ -123,6 +125,7 @@ void TOrizForm::BuildFileMenu()
     item(import, "mi_ImportDXF", Tr("Εισαγωγή Σχεδίου από DXF..."), [this] { mi_ImportDXFClick(); });
     item(import, "mi_ImportDXFTerrain", Tr("Εισαγωγή Εδάφους από DXF..."), [this] { mi_ImportDXFTerrainClick(); });
     item(import, "mi_ImportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ImportTexnikaClick(); });
+    item(import, "mi_LandXML", Tr("LandXML..."), [this] { mi_LandXMLClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
     item(exportMenu, "mi_SaveAsciiGround", Tr("Στοιχείων Εδάφους"), [this] { mi_SaveAsciiGroundClick(); });
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
@@ -331,6 +334,42 @@ void TOrizForm::mi_ImportDXFTerrainClick()
         set->InvalidateStreams();
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_LandXMLClick()
+{
+    if (!Project || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, "LandXML (*.xml) | *.xml", "xml");
+    if (file.empty())
+        return;
+    IdleAction();
+    ImportLandXMLFile(file);
+}
+
+void TOrizForm::ImportLandXMLFile(const std::string& file)
+{
+    // The import's messages (an alignment with no geometry, a sequence of
+    // elements the road builder refuses) go to this window's list.
+    auto& services = RoadServices();
+    const auto saved = services.ActiveFormMessage;
+    if (!saved)
+        services.ActiveFormMessage = [this](TProject&, const std::string& text) { AddFormMessage(text, nullptr, true); };
+    bool done = false;
+    try {
+        TLandXmlImport import(Project);
+        done = import.ImportLandXML(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    services.ActiveFormMessage = saved;
+    if (!done)
+        return;
+    Project->Change();
+    if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
+        set->InvalidateStreams();
     FGrx->ReCalcLimits(true);
     FGrx->ChangeWorld();
 }
