@@ -128,7 +128,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
             names.push_back(a->objectName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
                                                "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTexnika",
-                                               "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
+                                               "mi_LandXML", "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportTexnika"}));
 }
 
@@ -151,6 +151,31 @@ TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
     view.setPixmap(QPixmap::fromImage(picture));
     view.resize(picture.size());
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
+}
+
+TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOneChangesNothing)
+{
+    const auto roads = [this] { return dynamic_cast<THoriz&>(*Project->Horiz).Count(); };
+    const int before = roads();
+    QAction* entry = Form->findChild<QAction*>("mi_LandXML");
+    ASSERT_NE(entry, nullptr);
+    Chosen = (Folder.Path / "road.xml").string();
+    std::ofstream(Chosen) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Imported"><CoordGeom>
+<Line><Start>0 0</Start><End>0 200</End></Line>
+<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
+<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
+</CoordGeom></Alignment></Alignments></LandXML>
+)";
+    entry->trigger();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(roads(), before + 1);
+
+    std::ofstream(Chosen) << "<LandXML><Alignments><Alignment><CoordGeom><Line><Start>1 x</Start>";
+    entry->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("road.xml"), std::string::npos);
+    EXPECT_EQ(roads(), before + 1);
 }
 
 TEST_F(OrizFileCommands, LinesWrittenByTheExportComeBackByTheImport)
