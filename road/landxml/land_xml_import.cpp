@@ -18,11 +18,13 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -157,17 +159,138 @@ void SplitAtBlanks(std::string_view s, std::vector<std::string_view>& out)
     }
 }
 
+// Point ids to positions. Ids that are all plain decimal numbers of no
+// great spread (as most files write them) index a table directly; any other
+// set of ids goes through open addressing over a power-of-two table with
+// linear probing, the keys the document's own zero-ended attribute texts.
+class TIdIndex {
+public:
+    // Chooses the form from every id the surface holds.
+    void Build(const std::vector<std::pair<const char*, int32_t>>& ids)
+    {
+        Dense = true;
+        int64_t largest = -1;
+        for (const auto& [text, at] : ids) {
+            const int64_t n = Decimal(std::string_view(text));
+            if (n < 0) {
+                Dense = false;
+                break;
+            }
+            largest = std::max(largest, n);
+        }
+        if (Dense && largest > 4 * static_cast<int64_t>(ids.size()) + 64)
+            Dense = false;
+        if (Dense) {
+            Table.assign(static_cast<size_t>(largest + 1), -1);
+            for (const auto& [text, at] : ids)
+                Table[static_cast<size_t>(Decimal(std::string_view(text)))] = at;
+            return;
+        }
+        size_t capacity = 16;
+        while (capacity < 2 * ids.size())
+            capacity *= 2;
+        Slots.assign(capacity, TSlot{});
+        Mask = capacity - 1;
+        for (const auto& [text, at] : ids)
+            Set(text, at);
+    }
+    // The position of the id; -1 when none.
+    int32_t Find(std::string_view id) const
+    {
+        if (Dense) {
+            const int64_t n = Decimal(id);
+            return n >= 0 && static_cast<size_t>(n) < Table.size() ? Table[static_cast<size_t>(n)] : -1;
+        }
+        if (Slots.empty())
+            return -1;
+        const uint32_t h = Hash(id);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            const TSlot& s = Slots[i];
+            if (!s.Text)
+                return -1;
+            if (s.Hash == h && std::memcmp(s.Text, id.data(), id.size()) == 0 && s.Text[id.size()] == 0)
+                return s.Value;
+        }
+    }
+
+private:
+    struct TSlot {
+        const char* Text = nullptr;
+        uint32_t Hash = 0;
+        int32_t Value = -1;
+    };
+    // The value of a plain decimal text (digits, no sign, no leading zero
+    // but for "0" itself, below 2^31); -1 for any other text.
+    static int64_t Decimal(std::string_view s)
+    {
+        if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0'))
+            return -1;
+        int64_t n = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n < (int64_t{1} << 31) ? n : -1;
+    }
+    static uint32_t Hash(std::string_view s)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        h = (h ^ w) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    // A repeated id takes the later position.
+    void Set(const char* text, int32_t value)
+    {
+        const std::string_view id(text);
+        const uint32_t h = Hash(id);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            TSlot& s = Slots[i];
+            if (!s.Text) {
+                s = TSlot{text, h, value};
+                return;
+            }
+            if (s.Hash == h && id == s.Text) {
+                s.Value = value;
+                return;
+            }
+        }
+    }
+    bool Dense = false;
+    std::vector<int32_t> Table;
+    std::vector<TSlot> Slots;
+    size_t Mask = 0;
+};
+
+// The line of a place in the text: line feeds and lone carriage returns
+// counted before it.
+int64_t LineAt(std::string_view text, ptrdiff_t at)
+{
+    int64_t line = 1;
+    const size_t end = at > 0 ? std::min(static_cast<size_t>(at), text.size()) : 0;
+    for (size_t i = 0; i < end; ++i)
+        line += text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+    return line;
+}
+
 class TLxReader {
 public:
     TLxReader(std::string_view text, const std::string& fileName) : Text(text), FileName(fileName) {}
 
     [[noreturn]] void Fail(const xml_node& node, const std::string& what) const
     {
-        int64_t line = 1;
-        const ptrdiff_t at = node ? node.offset_debug() : -1;
-        if (at > 0 && static_cast<size_t>(at) <= Text.size())
-            for (size_t i = 0; i < static_cast<size_t>(at); ++i)
-                line += Text[i] == '\n';
+        const int64_t line = LineAt(Text, node ? node.offset_debug() : -1);
         throw ELandXmlError(
             TranslateTextFmt("Αρχείο LandXML %s, γραμμή %d: %s", {FileName, static_cast<long long>(line), what}));
     }
@@ -244,8 +367,13 @@ public:
         s.Tin = RequiredAttribute(def, "surfType") == "TIN";
         if (!s.Tin)
             return;
-        std::unordered_map<std::string_view, int32_t> index;
         const xml_node pnts = def.child("Pnts");
+        size_t expected = 0;
+        for (xml_node p = pnts.first_child(); p; p = p.next_sibling())
+            ++expected;
+        std::vector<std::pair<const char*, int32_t>> ids;
+        ids.reserve(expected);
+        s.Points.reserve(expected);
         for (xml_node p = pnts.first_child(); p; p = p.next_sibling()) {
             if (p.type() != pugi::node_element)
                 continue;
@@ -263,9 +391,12 @@ public:
             pt.Z = Number(p, Pieces[2]);
             const int32_t at = static_cast<int32_t>(s.Points.size());
             s.Points.push_back(pt);
-            if (const std::string_view key = id.value(); !key.empty())
-                index[key] = at;
+            if (*id.value())
+                ids.emplace_back(id.value(), at);
         }
+        TIdIndex index;
+        index.Build(ids);
+        ids = {};
         for (xml_node f = def.child("Faces").first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
@@ -275,10 +406,8 @@ public:
             std::array<int32_t, 3> face{};
             bool found = true;
             for (size_t k = 0; k < 3 && found; ++k) {
-                const auto it = index.find(Pieces[k]);
-                found = it != index.end();
-                if (found)
-                    face[k] = it->second;
+                face[k] = index.Find(Pieces[k]);
+                found = face[k] >= 0;
             }
             if (found)
                 s.Faces.push_back(face);
@@ -595,15 +724,21 @@ void PlaceAlignment(TProject& project, const TLxAlignment& a)
 
 void TLandXmlImport::ImportLandXMLText(std::string_view Text, const std::string& FileName)
 {
+    std::string buffer(Text);
+    ImportBuffer(buffer, FileName);
+}
+
+void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileName)
+{
     if (!Project)
         throw ELandXmlError(TranslateText("Δεν υπάρχει ανοικτό έργο."));
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(Text.data(), Text.size(), pugi::parse_default);
+    // Parsed in place: the texts the reader keeps view the buffer.
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default);
+    const std::string_view Text(Buffer);
     TLxReader reader(Text, FileName);
     if (!parsed) {
-        int64_t line = 1;
-        for (ptrdiff_t i = 0; i < parsed.offset && static_cast<size_t>(i) < Text.size(); ++i)
-            line += Text[static_cast<size_t>(i)] == '\n';
+        const int64_t line = LineAt(Text, parsed.offset);
         throw ELandXmlError(TranslateTextFmt("Αρχείο LandXML %s, γραμμή %d: %s",
                                              {FileName, static_cast<long long>(line),
                                               TranslateTextFmt("Το αρχείο δεν είναι έγκυρο XML (%s).",
@@ -629,13 +764,21 @@ bool TLandXmlImport::ImportLandXML(const std::string& FileName)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(FileName, ec))
         return false;
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
+    std::string buffer;
+    std::FILE* f = std::fopen(FileName.c_str(), "rb");
+    bool read = f != nullptr;
+    if (f) {
+        const uintmax_t size = std::filesystem::file_size(FileName, ec);
+        read = !ec && size < (uintmax_t{1} << 40);
+        if (read) {
+            buffer.resize(static_cast<size_t>(size));
+            read = std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
+        }
+        std::fclose(f);
+    }
+    if (!read)
         throw ELandXmlError(TranslateText("Αδύνατο το άνοιγμα του αρχείου") + ": " + FileName);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = std::move(buffer).str();
-    ImportLandXMLText(text, FileName);
+    ImportBuffer(buffer, FileName);
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     // The same for a document already in memory; FileName only names it in
     // messages.
     void ImportLandXMLText(std::string_view Text, const std::string& FileName);
+
+private:
+    // The document parsed in place in Buffer, checked, then placed.
+    void ImportBuffer(std::string& Buffer, const std::string& FileName);
 };
 
 }  // namespace vialtro

@@ -157,6 +157,36 @@ TEST_F(LandXml, TinFillsTheEmptyCurrentTerrainNorthingFirstAndLinksItsTriangles)
     EXPECT_EQ(Terrains().GetTerrain(1)->PointList.size(), 5u);
 }
 
+TEST_F(LandXml, FacesFindTheirPointsByTheExactIdTextWhateverForm)
+{
+    struct TCase {
+        const char* Ids[4];
+        const char* Faces;
+        size_t Triangles;
+    };
+    // Plain numbers, numbers far apart and names; "01" is not "1".
+    const std::vector<TCase> cases = {
+        {{"1", "2", "3", "4"}, "<F>1 2 3</F><F>01 2 3</F><F>1 3 4</F>", 2},
+        {{"1", "2", "3", "900000"}, "<F>1 2 3</F><F>1 3 900000</F><F>1 3 90000</F>", 2},
+        {{"P1", "P2", "p3", "0"}, "<F>P1 P2 p3</F><F>P1 P2 P3</F><F>P1 p3 0</F>", 2},
+        {{"0", "1", "2", "3"}, "<F>0 1 2</F><F>0 2 -3</F><F>0 2 3</F><F>0 2 +3</F>", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Faces);
+        std::string xml = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+        const double corner[4][2] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+        for (int i = 0; i < 4; ++i)
+            xml += std::string("<P id=\"") + c.Ids[i] + "\">" + std::to_string(corner[i][0]) + " " +
+                   std::to_string(corner[i][1]) + " 1</P>";
+        xml += std::string("</Pnts><Faces>") + c.Faces + "</Faces></Definition></Surface></Surfaces>";
+        Import(Doc(xml));
+        // The first file fills the empty current terrain, each later one a
+        // new terrain at the end.
+        const TTerrain* t = Terrains().GetTerrain(Terrains().Count() - 1);
+        EXPECT_EQ(t->TriangleList.size(), c.Triangles);
+    }
+}
+
 TEST_F(LandXml, SurfaceOfAnotherTypeOnlyNamesTheTerrainAndTheNextOneFillsIt)
 {
     Import(Doc(R"(<Surfaces>
