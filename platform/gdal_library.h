@@ -104,6 +104,10 @@ struct TGdalApi {
     void** (*OSRFindMatches)(void* srs, char** options, int* entries, int** confidences) = nullptr;
     void (*OSRFreeSRSArray)(void** list) = nullptr;
     int (*OSRAutoIdentifyEPSG)(void* srs) = nullptr;  // 0 on success
+    // The authority name and code of a node (nullptr: the root); nullptr
+    // when it has none.
+    const char* (*OSRGetAuthorityName)(void* srs, const char* node) = nullptr;
+    const char* (*OSRGetAuthorityCode)(void* srs, const char* node) = nullptr;
     // Name=value string lists and configuration.
     char** (*CSLSetNameValue)(char** list, const char* name, const char* value) = nullptr;
     void (*CSLDestroy)(char** list) = nullptr;

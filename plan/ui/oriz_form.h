@@ -18,6 +18,8 @@
 
 #include <array>
 #include <cstdint>
+#include "platform/system_open.h"
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -368,6 +370,12 @@ public:
     // current terrain.
     void mi_ImportDXFClick();
     void mi_LandXMLClick();
+    // A raster file chosen by the user into the current terrain, as a
+    // terrain raster or as points; the current DEM terrain written as
+    // GeoTIFF.
+    void ImportDemClick(bool AsRaster);
+    bool ImportDemFile(const std::string& file, bool AsRaster);
+    void mi_ExportDEMToFileClick();
     // A LandXML file into the project: its terrains, roads, profiles and
     // sections; a file refused is reported and changes nothing.
     void ImportLandXMLFile(const std::string& file);
@@ -460,6 +468,11 @@ public:
     // The file names the PDF and drawing exports ask for; what a test puts
     // here answers instead of the save dialog (empty: cancelled).
     std::function<std::string(const std::string& Filter)> AskSaveFileName;
+    // Shows a written file's folder to the user (the desktop's file
+    // manager); tests put their own here.
+    std::function<void(const std::string& Folder)> ShowFolder = [](const std::string& Folder) {
+        platform::SystemOpen(Folder);
+    };
 
 private:
     void PanelInput();
