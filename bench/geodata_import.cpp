@@ -4,9 +4,13 @@
 // and its 4.0 M faces, and a tenth of it to show the import grows linearly
 // (the larger file's tables outgrow the caches: up to 15 times for 10 times
 // the points).
-// Files are made once per run in the temporary folder.
+// Last, a 3000 x 3000 GeoTIFF read as points, every node (the thinning
+// question answered no), in milliseconds per million points. Files are made
+// once per run in the temporary folder.
 #include "document/project.h"
+#include "platform/gdal_library.h"
 #include "road/landxml/land_xml_import.h"
+#include "terrain/gdal/dem_exchange.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
@@ -154,5 +158,53 @@ void BM_LandXmlTinGrowth(benchmark::State& state)
     state.counters["p2m_over_p200k_limit"] = 15;
 }
 BENCHMARK(BM_LandXmlTinGrowth)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+fs::path MakeDemFile(int side)
+{
+    const fs::path file = fs::temp_directory_path() / ("vialtro_bench_dem_" + std::to_string(side) + ".tif");
+    if (fs::exists(file))
+        return file;
+    const platform::TGdalApi& api = platform::Gdal();
+    void* ds = api.GDALCreate(api.GDALGetDriverByName("GTiff"), file.string().c_str(), side, side, 1,
+                              platform::GdalFloat32, nullptr);
+    double gt[6] = {400000, 2, 0, 4200000, 0, -2};
+    api.GDALSetGeoTransform(ds, gt);
+    std::vector<float> h(static_cast<size_t>(side) * side);
+    for (size_t i = 0; i < h.size(); ++i)
+        h[i] = static_cast<float>(100 + (i % 997) * 0.01);
+    api.GDALRasterIO(api.GDALGetRasterBand(ds, 1), platform::GdalWrite, 0, 0, side, side, h.data(), side, side,
+                     platform::GdalFloat32, 0, 0);
+    api.GDALClose(ds);
+    return file;
+}
+
+void BM_DemAsPoints(benchmark::State& state)
+{
+    Register();
+    static const bool gdal = platform::StartProgramGdal([](const std::string&) {});
+    if (!gdal) {
+        state.SkipWithError("GDAL not loaded");
+        return;
+    }
+    const fs::path file = MakeDemFile(3000);
+    double total = 0;
+    size_t points = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        TProject project;
+        auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
+        if (!set->CurrentTerrain)
+            set->CurrentTerrain = set->NewTerrain();
+        const auto t0 = std::chrono::steady_clock::now();
+        ImportDEM(project, file.string(), false, TDemImportHost{});
+        total += Seconds(std::chrono::steady_clock::now() - t0);
+        points = set->CurrentTerrain->PointList.size();
+        ++runs;
+    }
+    state.counters["import_ms"] = 1000 * total / runs;
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["ms_per_million_points"] = 1000 * total / runs / (static_cast<double>(points) / 1e6);
+}
+BENCHMARK(BM_DemAsPoints)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
