@@ -108,6 +108,13 @@ struct TGdalApi {
     // when it has none.
     const char* (*OSRGetAuthorityName)(void* srs, const char* node) = nullptr;
     const char* (*OSRGetAuthorityCode)(void* srs, const char* node) = nullptr;
+    // A dataset warped into another system as a virtual dataset over the
+    // source (resampling 0: nearest), closed before its source.
+    void* (*GDALAutoCreateWarpedVRT)(void* source, const char* sourceWkt, const char* targetWkt, int resampling,
+                                     double maxError, const void* options) = nullptr;
+    // The bytes of an in-memory file ("/vsimem/..."), taken over and the
+    // file removed when seize is 1; freed with VSIFree.
+    unsigned char* (*VSIGetMemFileBuffer)(const char* name, unsigned long long* length, int seize) = nullptr;
     // Name=value string lists and configuration.
     char** (*CSLSetNameValue)(char** list, const char* name, const char* value) = nullptr;
     void (*CSLDestroy)(char** list) = nullptr;
