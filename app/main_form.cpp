@@ -42,6 +42,7 @@
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
 #include "sections/project/sec_project_model.h"
+#include "plan/ui/geo_image_thread.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
@@ -1704,6 +1705,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         }
         CloseProject();
     }
+    StopGeoImageThread();
     if (MainFormList.size() == 1 && MainFormList.front() == this)
         ShutDownApplication();
     event->accept();
@@ -1721,6 +1723,8 @@ void TMainForm::PulseTimer()
     for (const auto& view : Project->ListOfGrx)
         if (auto* grx = dynamic_cast<TGrx*>(view.get()))
             grx->ExtensionPulse();
+    if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
+        plan->WmsPulse();
     FollowDiagramEditor();
     DoAutoSave();
 }

@@ -92,6 +92,11 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
                 WmsLayers.push_back(TWmsLayer{l.Name, l.Srs});
             return ok;
         };
+    if (!services.DropWmsBackground)
+        services.DropWmsBackground = [](TGrx* View) {
+            if (auto* plan = dynamic_cast<TGrxOriz*>(View))
+                plan->DropGeoImage();
+        };
     // The GIS page's driver list goes to the program log.
     if (!services.LogGdalDrivers)
         services.LogGdalDrivers = [] {

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include "platform/system_open.h"
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -305,6 +307,12 @@ public:
     // The state of a road before one of its vertices was picked up.
     std::unique_ptr<TCloneable> RoadBackup;
     bool WMSOk = true;
+    // The outcome of a map download: a failure also switches the map off
+    // until the view's settings switch it on again.
+    void SetWMSOK(bool Ok);
+    // The main window's pulse: a map image for the view once its window has
+    // rested 700 ms, while the map is on and the server answers.
+    void WmsPulse();
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0): the plan's context
     // menu, unless a test puts its own handler here.
@@ -475,6 +483,9 @@ public:
     };
 
 private:
+    // The view's window at the last pulse and since when it rests.
+    std::array<double, 4> FPulseWindow{};
+    std::chrono::steady_clock::time_point FPulseSince{};
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
