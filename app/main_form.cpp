@@ -43,6 +43,7 @@
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
 #include "sections/project/sec_project_model.h"
+#include "plan/ui/geo_image_thread.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
@@ -1707,6 +1708,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         }
         CloseProject();
     }
+    StopGeoImageThread();
     if (MainFormList.size() == 1 && MainFormList.front() == this)
         ShutDownApplication();
     event->accept();
@@ -1724,6 +1726,8 @@ void TMainForm::PulseTimer()
     for (const auto& view : Project->ListOfGrx)
         if (auto* grx = dynamic_cast<TGrx*>(view.get()))
             grx->ExtensionPulse();
+    if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
+        plan->WmsPulse();
     FollowDiagramEditor();
     DoAutoSave();
 }
@@ -1780,6 +1784,16 @@ void TMainForm::DropFiles(const std::vector<fs::path>& files)
                 plan->ImportDxfFile(file.string());
             else
                 LogLine("Dropped drawing without a plan window: " + file.string());
+        } else if (ExtensionIs(file, ".xml")) {
+            // A LandXML file into this project through its plan window.
+            TMainForm* target = Project ? this : NewFileOriz();
+            if (!target)
+                continue;
+            target->ShowWorkspace(WorkspacePlan);
+            if (auto* plan = dynamic_cast<TOrizForm*>(target->CurrentWorkspace()))
+                plan->ImportLandXMLFile(file.string());
+            else
+                LogLine("Dropped LandXML file without a plan window: " + file.string());
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/geo_image_thread.h"
 #include "plan/printing_page.h"
 
 #include "core/translate.h"
@@ -91,8 +92,35 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     QuickSettingsForm = settings;
 }
 
+void TOrizForm::SetWMSOK(bool Ok)
+{
+    WMSOk = Ok;
+    if (!Ok)
+        if (auto* view = dynamic_cast<TGrxOriz*>(FGrx))
+            view->ViewVars.WMSVisible = false;
+}
+
+void TOrizForm::WmsPulse()
+{
+    auto* view = dynamic_cast<TGrxOriz*>(FGrx);
+    if (!view || !view->ViewVars.WMSVisible || !WMSOk)
+        return;
+    const std::array<double, 4> window{view->ViewX, view->ViewY, view->ViewScaleX, view->ViewScaleY};
+    const auto now = std::chrono::steady_clock::now();
+    if (window != FPulseWindow) {
+        FPulseWindow = window;
+        FPulseSince = now;
+        return;
+    }
+    if (now - FPulseSince < std::chrono::milliseconds(700))
+        return;
+    RequestGeoImage(*this);
+}
+
 TOrizForm::~TOrizForm()
 {
+    // A map download for this window ends with it.
+    StopGeoImageThread();
     if (Host && OutputControl && OutputControl->parent() != this)
         Host->ReleaseMessageList(OutputControl);
 }

@@ -18,6 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include "platform/system_open.h"
+
+#include <array>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -303,6 +307,12 @@ public:
     // The state of a road before one of its vertices was picked up.
     std::unique_ptr<TCloneable> RoadBackup;
     bool WMSOk = true;
+    // The outcome of a map download: a failure also switches the map off
+    // until the view's settings switch it on again.
+    void SetWMSOK(bool Ok);
+    // The main window's pulse: a map image for the view once its window has
+    // rested 700 ms, while the map is on and the server answers.
+    void WmsPulse();
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0): the plan's context
     // menu, unless a test puts its own handler here.
@@ -367,6 +377,16 @@ public:
     // A DXF file into the plan drawing; with the dialog also into the
     // current terrain.
     void mi_ImportDXFClick();
+    void mi_LandXMLClick();
+    // A raster file chosen by the user into the current terrain, as a
+    // terrain raster or as points; the current DEM terrain written as
+    // GeoTIFF.
+    void ImportDemClick(bool AsRaster);
+    bool ImportDemFile(const std::string& file, bool AsRaster);
+    void mi_ExportDEMToFileClick();
+    // A LandXML file into the project: its terrains, roads, profiles and
+    // sections; a file refused is reported and changes nothing.
+    void ImportLandXMLFile(const std::string& file);
     // The file into the plan drawing with the reader's defaults; the view
     // then shows the whole drawing. A file that is not there is said so.
     void ImportDxfFile(const std::string& File);
@@ -456,8 +476,16 @@ public:
     // The file names the PDF and drawing exports ask for; what a test puts
     // here answers instead of the save dialog (empty: cancelled).
     std::function<std::string(const std::string& Filter)> AskSaveFileName;
+    // Shows a written file's folder to the user (the desktop's file
+    // manager); tests put their own here.
+    std::function<void(const std::string& Folder)> ShowFolder = [](const std::string& Folder) {
+        platform::SystemOpen(Folder);
+    };
 
 private:
+    // The view's window at the last pulse and since when it rests.
+    std::array<double, 4> FPulseWindow{};
+    std::chrono::steady_clock::time_point FPulseSince{};
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
