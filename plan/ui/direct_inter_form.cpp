@@ -2,6 +2,9 @@
 // controls, filling them from option records and reading the records back
 // with their limits.
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "core/message_box.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "geometry/clothoid.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -111,11 +114,74 @@ TDirectInterForm::TDirectInterForm(QWidget* Parent) : QDialog(Parent)
     top->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
 }
 
 QLabel* TDirectInterForm::LabelOf(const QLineEdit* Edit) const
 {
     return findChild<QLabel*>(Edit->objectName() + "Label");
+}
+
+bool TDirectInterForm::btnApplyClick()
+{
+    THoriz* plan = myRoad ? myRoad->OwnerByType<THoriz>() : nullptr;
+    if (!plan)
+        return false;
+    int quarter = 0;
+    const int type = plan->RoadRampType(myRoad, quarter);
+    if (type != 1 && type != 2)
+        return false;
+    TDirectRampOptions direct = DirectRampDefaults();
+    TLoopOptions loop = LoopDefaults();
+    if (type == 1)
+        FillDataFromForm(direct);
+    else
+        FillDataFromFormLoop(loop);
+    TInterchange *int1 = nullptr, *int2 = nullptr;
+    bool rebuilt = false;
+    if (RampInterchanges(myRoad, int1, int2)) {
+        TRoad* M1 = int1->MainRoad();
+        TRoad* M2 = int2->MainRoad();
+        TProject* project = plan->Project();
+        TUndo* undo = project ? project->OrizUndo.get() : nullptr;
+        if (M1 && M2) {
+            if (project)
+                project->AllGrxClearSelected();
+            if (undo)
+                undo->NewBlock(TranslateText("Αλλαγή προδιαγραφών κλάδου"));
+            for (size_t k = plan->InterChangeList.size(); k-- > 0;) {
+                if (k >= plan->InterChangeList.size())
+                    continue;
+                TInterchange* inter = plan->InterChangeList[k].get();
+                if (inter->MainRoad() != myRoad && inter->DivergeRoad() != myRoad)
+                    continue;
+                plan->DeletingInterchange(*inter);
+                if (undo)
+                    undo->AddAction(atDeleted, inter);
+                else
+                    plan->DeleteJunction(inter);
+                plan->FinalizeInterchanges();
+            }
+            double xth1 = 0, xth2 = 0;
+            bool flipped = false;
+            plan->RampRoadsData(*M1, *M2, xth1, xth2, flipped);
+            rebuilt = type == 1
+                          ? plan->CreateDirectBetween(*M1, *M2, myRoad, quarter, xth1, xth2, flipped, direct) != nullptr
+                          : plan->CreateLoopBetween(*M1, *M2, myRoad, quarter, xth1, xth2, flipped, loop) != nullptr;
+            if (undo)
+                undo->BlockDone();
+            if (!rebuilt) {
+                if (undo)
+                    undo->UndoAction();
+                ShowMessageBox(TranslateText("Πρόβλημα επικάλυψης. Ο κόμβος δεν θα μεταβληθεί."), TMsgKind::Error);
+            }
+        }
+    }
+    if (type == 1)
+        FillFormFromData(direct, false, true, myRoad);
+    else
+        FillFormFromDataLoop(loop, false, true, myRoad);
+    return rebuilt;
 }
 
 void TDirectInterForm::chkUseDistClick()
@@ -128,11 +194,13 @@ void TDirectInterForm::Prepare(const TRampOptions& Options, bool AEditingDefault
                                TRampOptions& o)
 {
     o = Options;
-    // Without Apply, OK and Cancel close up to the right edge. The Apply of
-    // a ramp road rebuilds its interchanges, which the ramp builders do; until
-    // they answer it the button stays hidden.
-    btnApply->setVisible(false);
+    // Without Apply, OK and Cancel close up to the right edge. Apply is
+    // offered for a direct ramp or a loop, whose interchanges it rebuilds.
     myRoad = Road;
+    int quarter = 0;
+    THoriz* plan = Road ? Road->OwnerByType<THoriz>() : nullptr;
+    const int type = plan && !AEditingDefaults ? plan->RoadRampType(Road, quarter) : 0;
+    btnApply->setVisible(ShowApply && (type == 1 || type == 2));
     edDstParam->setEnabled(true);
     edDstParam2->setEnabled(true);
     TInterchange *int1 = nullptr, *int2 = nullptr;

@@ -30,7 +30,8 @@ public:
     explicit TDirectInterForm(QWidget* Parent = nullptr);
 
     // AEditingDefaults: the caption says so; ShowApply: the Apply button
-    // of a ramp road (hidden while the ramp builders cannot answer it). With a road of two interchanges (not for defaults)
+    // of a ramp road (a direct ramp or a loop). With a road of two
+    // interchanges (not for defaults)
     // the curve and widths come from its interchanges, and a parameter
     // whose diverge uses an egg curve cannot be edited.
     void FillFormFromData(const TDirectRampOptions& Options, bool AEditingDefaults, bool ShowApply, TRoad* Road);
@@ -43,6 +44,12 @@ public:
     void FillDataFromFormLoop(TLoopOptions& Options) const;
     // The distance edits follow the check box.
     void chkUseDistClick();
+    // Apply on a ramp road: its interchanges withdrawn and the ramp built
+    // again in its quarter on the same road with the dialog's options, in
+    // one undo block "Αλλαγή προδιαγραφών κλάδου" (undone, with an error
+    // box, when the ramp cannot be built); the dialog then shows the new
+    // interchanges' values. Whether the ramp was rebuilt.
+    bool btnApplyClick();
     QLabel* LabelOf(const QLineEdit* Edit) const;
 
     bool EditingDefaults = false;

@@ -7,6 +7,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "geometry/cycle_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
 #include "road/junction_ramps.h"
@@ -50,7 +51,8 @@ struct TCrossing {
     std::vector<TMessageRequest> Messages;
     TPane Pane;
     int Chosen = 15;
-    int Offered = -1;
+    int Offered = -1;  // the quarters the dialog may offer
+    int Free = -1;     // those it is asked for, holding no ramp of the kind
     TDirectRampOptions Direct = DirectRampDefaults();
     TLoopOptions Loop = LoopDefaults();
 
@@ -69,6 +71,7 @@ struct TCrossing {
         InterQuarterDialog() = [this](const TInterQuarterRequest& r, TDirectRampOptions (&O)[4],
                                       TLoopOptions (&L)[4]) {
             Offered = r.Available;
+            Free = r.Quarter;
             for (int q = 0; q < 4; ++q) {
                 O[q] = Direct;
                 L[q] = Loop;
@@ -165,6 +168,7 @@ TEST(LoopRamps, EachQuarterLiesOnItsOwnSidesAndAllFourAreBuiltInOrderOneToFour)
     TCrossing t;
     t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, true);
     EXPECT_EQ(t.Offered, 15);
+    EXPECT_EQ(t.Free, 15);
     const std::vector<TRoad*> ramps = t.Ramps();
     ASSERT_EQ(ramps.size(), 4u);
     EXPECT_EQ(t.Interchanges(), 8);
@@ -173,6 +177,14 @@ TEST(LoopRamps, EachQuarterLiesOnItsOwnSidesAndAllFourAreBuiltInOrderOneToFour)
         EXPECT_NEAR(ramps[i]->iPI(2)->Y, alone[i].second, 1e-6) << i;
     }
     EXPECT_TRUE(t.Messages.empty());
+    // A second time every quarter holds a loop: none is asked for, though
+    // direct ramps still may be.
+    t.Chosen = 0;
+    t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, true);
+    EXPECT_EQ(t.Free, 0);
+    t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, false);
+    EXPECT_EQ(t.Free, 15);
+    EXPECT_EQ(t.Ramps().size(), 4u);
 }
 
 TEST(LoopRamps, MarginSearchStopsAfterOnePassWhenTheCurvesFitAndAfter101WhenTheyNever)
@@ -323,7 +335,7 @@ TEST(RampRoads, AllRampsOfOneCommandAreOneUndoBlockAndAFailedRampDoesNotStay)
     EXPECT_EQ(t.Interchanges(), 0);
 }
 
-TEST(RampRoads, DifferentDrivingSidesAreRefusedAndRoadsThatDoNotCrossAreLeftSilently)
+TEST(RampRoads, RingRoadsAndDifferentDrivingSidesAreRefusedAndRoadsThatDoNotCrossAreLeftSilently)
 {
     {
         TCrossing t;
@@ -333,6 +345,29 @@ TEST(RampRoads, DifferentDrivingSidesAreRefusedAndRoadsThatDoNotCrossAreLeftSile
         EXPECT_EQ(t.Messages[0].Text, TranslateText("Οι δρόμοι έχουν διαφορετική πλευρά οδήγησης."));
         EXPECT_EQ(t.Messages[0].Kind, TMsgKind::Error);
         EXPECT_EQ(t.Offered, -1);
+    }
+    {
+        // A ring of six sides about the crossing road's axis.
+        TCrossing t;
+        TRoad* ring = t.Plan().NewRoad(true);
+        const double R = 40, d = R / std::cos(M_PI / 6);
+        for (int i = 0; i <= 6; ++i) {
+            TRoadPI* pi = ring->NewPI();
+            pi->X = 300 + d * std::cos(2 * M_PI * i / 6);
+            pi->Y = d * std::sin(2 * M_PI * i / 6);
+            pi->KorType = KorClassic;
+            pi->ZeroedElements();
+            static_cast<TCycleElement*>(pi->Element(1))->R = R;
+        }
+        ring->Calculate();
+        TRealPoint centre;
+        ASSERT_TRUE(ring->IsCircularRoad(centre));
+        t.Plan().FindRoadInterchanges(*t.Road1, *ring, true);
+        ASSERT_EQ(t.Messages.size(), 1u);
+        EXPECT_EQ(t.Messages[0].Text, TranslateText("Δεν μπορεί να δημιουργηθεί κόμβος με κυκλικό δρόμο."));
+        EXPECT_EQ(t.Messages[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(t.Offered, -1);
+        EXPECT_EQ(t.Ramps().size(), 1u);
     }
     {
         TCrossing t;
