@@ -48,6 +48,17 @@ TRampQuarter DecodeRampQuarter(int quarter, bool flipped, bool loop)
     return q;
 }
 
+bool ConvertRoadEnds(TRoad& Road1, TRoad& Road2, const std::function<bool(TRoad& Main, TRoadPI& K)>& convert)
+{
+    bool made = false;
+    TRoad* roads[2] = {&Road1, &Road2};
+    for (int m = 0; m < 2; ++m)
+        for (const int end : {0, -1})
+            if (TRoadPI* K = roads[1 - m]->iPI(end))
+                made = convert(*roads[m], *K) || made;
+    return made;
+}
+
 bool IsLaneSide(bool firstSide, int side) { return (firstSide && side == 1) || (!firstSide && side == -1); }
 
 bool RampEndLinePoint(const TRoad& road, int id, double inWidth, double s, double& x, double& y)
@@ -940,16 +951,9 @@ void THoriz::ConvertToDivergeAndMerge(const std::vector<TRoad*>& Selected)
         ShowMessageBox(TranslateText("Οι δρόμοι έχουν διαφορετική πλευρά οδήγησης."), TMsgKind::Error);
         return;
     }
-    bool made = false;
-    for (int m = 0; m < 2; ++m) {
-        TRoad& main = *Selected[m];
-        TRoad& other = *Selected[1 - m];
-        for (const int end : {0, -1}) {
-            // Each conversion changes the roads' vertices: the end is looked up again.
-            if (TRoadPI* K = other.iPI(end))
-                made = DetectDivergeAndMerge(main, *K) || made;
-        }
-    }
+    const bool made = ConvertRoadEnds(*Selected[0], *Selected[1], [this](TRoad& main, TRoadPI& K) {
+        return DetectDivergeAndMerge(main, K);
+    });
     if (!made)
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής."), TMsgKind::Error);
 }

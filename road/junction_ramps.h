@@ -5,10 +5,13 @@
 // of a ramp end on a road's edge line.
 #include "core/real_point.h"
 
+#include <functional>
+
 namespace vialtro {
 
 class THoriz;
 class TRoad;
+class TRoadPI;
 struct TRampOptions;
 
 // What a quarter (1 to 4) of a crossing means for a ramp: the direction
@@ -59,5 +62,11 @@ bool LoopCurvesFit(double m, TRealPoint K1, TRealPoint K2, TRealPoint K3, TRealP
 int SearchLoopVertices(const THoriz& plan, const TRoad& road1, const TRoad& road2, const TRampQuarter& q,
                        const TRampOptions& options, TRealPoint C, double inWidth1, double inWidth2,
                        TRealPoint (&K)[5]);
+
+// The ends of two roads tried on the other, in the order of the plan's
+// conversions: road 1 as main with road 2's first and last vertex, then
+// road 2 as main with road 1's; each end is looked up again after the
+// conversion before it changed the roads. Whether any conversion was made.
+bool ConvertRoadEnds(TRoad& Road1, TRoad& Road2, const std::function<bool(TRoad& Main, TRoadPI& K)>& convert);
 
 }  // namespace vialtro
