@@ -237,6 +237,14 @@ TEST(DirectRamps, DistanceOptionsGiveThreeFourOrFiveVertices)
         EXPECT_EQ(t.Interchanges(), 2) << c.UseDist << " " << c.Extra;
         int quarter = 0;
         EXPECT_EQ(t.Plan().RoadRampType(ramp, quarter), 1);
+        // The two ends of a ramp of three vertices depend on each other: no
+        // clearance is measured.
+        if (c.PIs == 3) {
+            double dist = -1, extra = -1;
+            EXPECT_FALSE(t.Plan().DirectUseDist(*t.Plan().iInterchange(0), *t.Plan().iInterchange(1), dist, extra));
+            EXPECT_EQ(dist, 0);
+            EXPECT_EQ(extra, -1);
+        }
     }
 }
 
