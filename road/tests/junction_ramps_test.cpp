@@ -554,3 +554,46 @@ TEST(DivergeAndMerge, SelectionOfOtherThanTwoRoadsOrOfDifferentDrivingSidesIsRef
     EXPECT_EQ(Merges(t.Plan()), 1);
     EXPECT_TRUE(t.Messages.empty());
 }
+TEST(DirectRamps, WhenBothEndsLieInsideMainRoadCurvesOnlyTheEndOnTheSharperCurveTakesAnEggCurve)
+{
+    // Two roads crossing inside curves of radius 800 and 1500.
+    TCrossing t;
+    auto curve = [&](TRoad* r, double R) {
+        TRoadPI* pi = r->iPI(1);
+        pi->KorType = KorClassic;
+        pi->ZeroedElements();
+        static_cast<TCycleElement*>(pi->Element(1))->R = R;
+        r->Calculate();
+    };
+    TRoad* a = t.Road({{-1000, 0}, {0, 0}, {1000, -300}});
+    TRoad* b = t.Road({{30, -1000}, {0, 0}, {-300, 1000}});
+    curve(a, 800);
+    curve(b, 1500);
+    t.Plan().FindRoadInterchanges(*a, *b, false);
+    int both = 0;
+    for (TRoad* r : t.Ramps()) {
+        if (r == a || r == b)
+            continue;
+        TInterchange *i1 = nullptr, *i2 = nullptr;
+        ASSERT_EQ(t.Plan().GetInterchangesWithDivergeRoad(r, i1, i2), 2);
+        EXPECT_TRUE(r->Calculated);
+        bool want[2] = {false, false};
+        double radius[2] = {0, 0};
+        TInterchange* ends[2] = {i1, i2};
+        for (int e = 0; e < 2; ++e) {
+            bool outer = false;
+            t.Plan().CurveEvaluation(*ends[e]->MainRoad(), ends[e]->DivergeRec.SrcSide, ends[e]->X, ends[e]->Y, outer,
+                                     want[e], radius[e]);
+            // An end that wants none never gets one.
+            if (!want[e])
+                EXPECT_FALSE(ends[e]->DivergeRec.UseEgg);
+        }
+        if (!want[0] || !want[1])
+            continue;
+        ++both;
+        const int sharper = radius[0] < radius[1] ? 0 : 1;
+        EXPECT_TRUE(ends[sharper]->DivergeRec.UseEgg);
+        EXPECT_FALSE(ends[1 - sharper]->DivergeRec.UseEgg);
+    }
+    EXPECT_EQ(both, 1);
+}
