@@ -125,5 +125,11 @@ public:
 // it, saved to the settings. Show runs the dialog modally. False on Cancel.
 bool EditDirectRampDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
 bool EditLoopDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
+// The plan window's command on a direct ramp or a loop: the dialog over a
+// copy of the defaults of its kind, showing the road's interchanges, with
+// Apply; on OK the ramp rebuilt with the dialog's options as Apply does.
+// Show runs the dialog modally (exec when not given). Whether the ramp was
+// rebuilt on OK; false on Cancel and for a road that is no ramp.
+bool EditRampSpecs(QWidget* Parent, TRoad& Road, const std::function<int(QDialog&)>& Show);
 
 }  // namespace vialtro
