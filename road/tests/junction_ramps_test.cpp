@@ -8,6 +8,7 @@
 #include "document/project.h"
 #include "document/undo.h"
 #include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
 #include "road/junction_ramps.h"
@@ -146,6 +147,8 @@ TEST(LoopRamps, EachQuarterLiesOnItsOwnSidesAndAllFourAreBuiltInOrderOneToFour)
     for (int q = 1; q <= 4; ++q) {
         TCrossing t;
         t.Chosen = 1 << (q - 1);
+        t.Loop.DstParam = 35;
+        t.Loop.DstParam2 = 25;
         t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, true);
         ASSERT_EQ(t.Ramps().size(), 1u) << q;
         TRoad* ramp = t.Ramps()[0];
@@ -163,9 +166,19 @@ TEST(LoopRamps, EachQuarterLiesOnItsOwnSidesAndAllFourAreBuiltInOrderOneToFour)
         double dist = 0;
         t.Road2->KmPosOfPoint(TRealPoint{ramp->iPI(0)->X, ramp->iPI(0)->Y}, dist);
         EXPECT_EQ(std::fabs(std::fabs(dist) - 3.75) < 0.01, d.FirstSide) << q;
+        // Whichever road it starts on, the ramp enters its first curve on
+        // the entry clothoid and leaves its last on the exit one.
+        const auto* entry = dynamic_cast<const TKlothElement*>(ramp->iPI(1)->Element(0));
+        const auto* exit = dynamic_cast<const TKlothElement*>(ramp->iPI(3)->Element(-1));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(exit, nullptr);
+        EXPECT_NEAR(entry->A, 35, 1e-9) << q;
+        EXPECT_NEAR(exit->A, 25, 1e-9) << q;
         alone.push_back({mid.X, mid.Y});
     }
     TCrossing t;
+    t.Loop.DstParam = 35;
+    t.Loop.DstParam2 = 25;
     t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, true);
     EXPECT_EQ(t.Offered, 15);
     EXPECT_EQ(t.Free, 15);
