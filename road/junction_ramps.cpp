@@ -294,12 +294,17 @@ struct TRampStart {
 
 }  // namespace
 
-// The common start; false (a plan message for a missing line) when the ramp
-// cannot be placed.
+// The common start; false (a plan message for a radius that is no positive
+// number and for a missing line) when the ramp cannot be placed.
 static bool StartRamp(const THoriz& plan, TRoad& Road1, TRoad& Road2, int Quarter, double Xth1, double Xth2,
-                      bool Flipped, bool Loop, const TRampOptions* laneOptions, TRampStart& st)
+                      bool Flipped, bool Loop, const TRampOptions& options, TRampStart& st)
 {
     st.Q = DecodeRampQuarter(Quarter, Flipped, Loop);
+    // A ramp needs a curve: a radius that is no positive number makes none.
+    if (!std::isfinite(options.DstRadius) || !(options.DstRadius > 0)) {
+        PlanMessage(Road1, TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής."));
+        return false;
+    }
     const TParLine* line1 = Road1.ParLineByID(245 * st.Q.Side1);
     if (!line1) {
         PlanMessage(Road1, TranslateTextFmt("Δεν βρέθηκε ΛΕΑ στον δρόμο %s.", {Road1.Name()}));
@@ -312,8 +317,9 @@ static bool StartRamp(const THoriz& plan, TRoad& Road1, TRoad& Road2, int Quarte
     }
     st.InWidth1 = plan.FindWidthBeforeInterchange(*line1, Xth1);
     st.InWidth2 = plan.FindWidthBeforeInterchange(*line2, Xth2);
-    if (laneOptions) {
-        const TRampOptions& o = *laneOptions;
+    // A direct ramp's ends on the lane side keep clear of the lane.
+    if (!Loop) {
+        const TRampOptions& o = options;
         const double lane = o.SrcTotalRoadLane - o.SrcRoadLane + o.DstRoadLEA - o.SrcRoadTransLEA;
         if (IsLaneSide(st.Q.FirstSide, st.Q.Side1) && st.InWidth1 != Undefined)
             st.InWidth1 -= st.Q.Side1 * lane;
@@ -398,7 +404,7 @@ TRoad* THoriz::CreateLoopBetween(TRoad& Road1, TRoad& Road2, TRoad* BetweenRoad,
 {
     const TLoopOptions options = Options;
     TRampStart st;
-    if (!StartRamp(*this, Road1, Road2, Quarter, Xth1TomAxis, Xth2TomAxis, FlippedRoad2, true, nullptr, st))
+    if (!StartRamp(*this, Road1, Road2, Quarter, Xth1TomAxis, Xth2TomAxis, FlippedRoad2, true, options, st))
         return nullptr;
     TRealPoint K[5];
     SearchLoopVertices(*this, Road1, Road2, st.Q, options, st.C, st.InWidth1, st.InWidth2, K);
@@ -426,7 +432,7 @@ TRoad* THoriz::CreateDirectBetween(TRoad& Road1, TRoad& Road2, TRoad* BetweenRoa
 {
     const TDirectRampOptions options = Options;
     TRampStart st;
-    if (!StartRamp(*this, Road1, Road2, Quarter, Xth1TomAxis, Xth2TomAxis, FlippedRoad2, false, &options, st))
+    if (!StartRamp(*this, Road1, Road2, Quarter, Xth1TomAxis, Xth2TomAxis, FlippedRoad2, false, options, st))
         return nullptr;
     const TRampQuarter& q = st.Q;
     const int id1 = 245 * q.Side1, id2 = 245 * q.Side2;

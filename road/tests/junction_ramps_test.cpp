@@ -610,3 +610,22 @@ TEST(DirectRamps, WhenBothEndsLieInsideMainRoadCurvesOnlyTheEndOnTheSharperCurve
     }
     EXPECT_EQ(both, 1);
 }
+TEST(RampRoads, RadiusThatIsNoPositiveNumberOrTooLargeLeavesNoRampAndIsTold)
+{
+    for (const bool loop : {true, false})
+        for (const double R : {0.0, -50.0, std::nan(""), 1e9}) {
+            TCrossing t;
+            t.Loop.DstRadius = R;
+            t.Direct.DstRadius = R;
+            t.Plan().FindRoadInterchanges(*t.Road1, *t.Road2, loop);
+            EXPECT_TRUE(t.Ramps().empty()) << loop << " " << R;
+            EXPECT_EQ(t.Interchanges(), 0) << loop << " " << R;
+            int told = 0;
+            for (const std::string& m : t.Pane.Texts)
+                told += m == TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής.");
+            EXPECT_EQ(told, 4) << loop << " " << R;
+            for (const auto& set : t.Project->Manager->RoadSets)
+                EXPECT_NE(t.Plan().RoadByRoadSetID(set->Id), nullptr) << loop << " " << R;
+            EXPECT_TRUE(t.Road1->Calculated && t.Road2->Calculated);
+        }
+}
