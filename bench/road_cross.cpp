@@ -64,11 +64,11 @@ void BM_RoadCrossBesideGeos(benchmark::State& state)
     RegisterPlanNetwork(ProjectModelRegistry());
     TProject project;
     auto& plan = static_cast<THoriz&>(*project.Horiz);
-    TRoad* straight = Zigzag(plan, 0, 60, 1000, 41);
+    TRoad* flat = Zigzag(plan, 0, 60, 1000, 41);
     TRoad* zig = Zigzag(plan, 250, 400, 150, 40);
-    TParLine* a = straight->ParLineByID(0);
+    TParLine* a = flat->ParLineByID(0);
     TParLine* b = zig->ParLineByID(0);
-    if (!a || !b || !straight->Calculated || !zig->Calculated) {
+    if (!a || !b || !flat->Calculated || !zig->Calculated) {
         state.SkipWithError("the test roads were not made");
         return;
     }
@@ -93,7 +93,7 @@ void BM_RoadCrossBesideGeos(benchmark::State& state)
             double x = 0, y = 0;
             const GEOSGeometry* p = GEOSGetGeometryN_r(ctx, cross, i);
             if (GEOSGeomGetX_r(ctx, p, &x) && GEOSGeomGetY_r(ctx, p, &y))
-                geosStations.push_back(straight->KmPosOfPoint(TRealPoint{x, y}));
+                geosStations.push_back(flat->KmPosOfPoint(TRealPoint{x, y}));
         }
         GEOSGeom_destroy_r(ctx, cross);
         // The polylines alone, which the crossing search makes first.
@@ -122,7 +122,7 @@ void BM_RoadCrossBesideGeos(benchmark::State& state)
     std::sort(geosStations.begin(), geosStations.end());
     bool same = points.size() == 20 && geosStations.size() >= 20;
     for (size_t i = 0; same && i < points.size(); ++i)
-        same = std::fabs(straight->KmPosOfPoint(points[i]) - geosStations[i]) < 1e-6;
+        same = std::fabs(flat->KmPosOfPoint(points[i]) - geosStations[i]) < 1e-6;
     if (!same)
         state.SkipWithError("the crossings found are not GEOS's first 20 in order");
 }
