@@ -8,6 +8,7 @@
 
 #include "plan/line_merge.h"
 #include "plan/ui/diverge_form.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -238,6 +239,15 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(430) + Tr("Επέκταση προς αρχή"));
             add(id(440) + Tr("Επέκταση προς τέλος"));
         }
+        // A direct ramp's or a loop's specifications.
+        if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1)
+            if (auto* horiz = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr) {
+                int quarter = 0;
+                if (const int type = horiz->RoadRampType(road, quarter); type == 1 || type == 2) {
+                    add("-");
+                    add(id(451) + "@B" + Tr(type == 1 ? "Προδιαγραφές απευθείας κλάδου" : "Προδιαγραφές βρόχου"));
+                }
+            }
         // A parallel line: a user's line beside it or beside the axis.
         if (auto* line = dynamic_cast<TParLine*>(current)) {
             if (const int a = std::abs(line->ID); a == 51 || a == 101)
@@ -453,6 +463,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         }
         break;
     case 449: mi_RoadPropertiesClick(); break;
+    case 451:
+        if (auto* road = dynamic_cast<TRoad*>(g.CurrentItem())) {
+            EditRampSpecs(this, *road, [this](QDialog& d) { return ShowModal(d); });
+            g.ChangeWorld();
+        }
+        break;
     case 428:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
             ShowInterchangeSpecs(*this, *inter);
