@@ -17,7 +17,10 @@
 #include "profile/ui/superel_prn_prefs_form.h"
 #include "profile/ui/movement_sheet.h"
 #include "profile/ui/mandatory_points_form.h"
+#include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
 #include "sections/batch/batch_commands.h"
+#include "sections/works/station_preview.h"
 #include "sections/ui/dia_form.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/ordering_lists.h"
@@ -248,6 +251,15 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSweptPathCalc();
     NewSweptPathProgress = [](TRoad& road, const std::string& caption) -> std::unique_ptr<TSweptPathProgress> {
         return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
+    };
+    // The plan view's section panel shows the section of the selected
+    // station, keeping its frame in the panel.
+    PlanContentsHooks().DrawStationPreview = [](TDiaPlace& station, const TPanelRect& rect, TSecPanel& panel) {
+        TStationPreviewFrame frame{panel.LockScale, panel.LockX, panel.LockY, panel.LockS};
+        HintCustomDraw2D(station, {rect.Left, rect.Top, rect.Right, rect.Bottom}, &frame);
+        panel.LockX = frame.LockX;
+        panel.LockY = frame.LockY;
+        panel.LockS = frame.LockS;
     };
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
