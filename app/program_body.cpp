@@ -252,15 +252,7 @@ void InitializeGlobals(TScreenSize screen)
     NewSweptPathProgress = [](TRoad& road, const std::string& caption) -> std::unique_ptr<TSweptPathProgress> {
         return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
     };
-    // The plan view's section panel shows the section of the selected
-    // station, keeping its frame in the panel.
-    PlanContentsHooks().DrawStationPreview = [](TDiaPlace& station, const TPanelRect& rect, TSecPanel& panel) {
-        TStationPreviewFrame frame{panel.LockScale, panel.LockX, panel.LockY, panel.LockS};
-        HintCustomDraw2D(station, {rect.Left, rect.Top, rect.Right, rect.Bottom}, &frame);
-        panel.LockX = frame.LockX;
-        panel.LockY = frame.LockY;
-        panel.LockS = frame.LockS;
-    };
+    RegisterStationPreview();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.
@@ -501,6 +493,18 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
 }
 
 }  // namespace
+
+void RegisterStationPreview()
+{
+    // The section of the selected station, its frame kept in the panel.
+    PlanContentsHooks().DrawStationPreview = [](TDiaPlace& station, const TPanelRect& rect, TSecPanel& panel) {
+        TStationPreviewFrame frame{panel.LockScale, panel.LockX, panel.LockY, panel.LockS};
+        HintCustomDraw2D(station, {rect.Left, rect.Top, rect.Right, rect.Bottom}, &frame);
+        panel.LockX = frame.LockX;
+        panel.LockY = frame.LockY;
+        panel.LockS = frame.LockS;
+    };
+}
 
 std::vector<fs::path> FileArguments(const QStringList& arguments)
 {
