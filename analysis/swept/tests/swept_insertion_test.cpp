@@ -58,7 +58,9 @@ struct TPlacement {
     TPlanView* View = nullptr;
     TRoad* Road = nullptr;
 
-    TPlacement()
+    // The default road, or one that turns left by Deflection degrees on an
+    // arc of axis radius AxisR between legs of First and Leg metres.
+    explicit TPlacement(double AxisR = 20, double Deflection = 90, double First = 100, double Leg = 100)
     {
         ProjectModelRegistry() = TProjectModelRegistry();
         RegisterPlanNetwork(ProjectModelRegistry());
@@ -74,7 +76,9 @@ struct TPlacement {
         Road->Options.SweptPathDistLeft = 1.5;
         Road->Options.SweptPathDistRight = 2;
         Road->Options.RightTrafficDirection = true;
-        for (const TRealPoint p : {TRealPoint{0, 0}, TRealPoint{100, 0}, TRealPoint{100, 100}}) {
+        const double a = Deflection * 3.14159265358979323846 / 180;
+        for (const TRealPoint p :
+             {TRealPoint{100 - First, 0}, TRealPoint{100, 0}, TRealPoint{100 + Leg * std::cos(a), Leg * std::sin(a)}}) {
             TRoadPI* pi = Road->NewPI();
             pi->X = p.xi;
             pi->Y = p.yi;
@@ -82,10 +86,10 @@ struct TPlacement {
         TRoadPI& pi = *Road->iPI(1);
         pi.KorType = KorClassic;
         pi.DefaultElements();
-        static_cast<TCycleElement*>(pi.Element(1))->R = 20;
+        static_cast<TCycleElement*>(pi.Element(1))->R = AxisR;
         for (int k : {0, 2}) {
             auto* t = static_cast<TKlothElement*>(pi.Element(k));
-            t->R = 20;
+            t->R = AxisR;
             t->A = 0;
             t->L = 0;
         }
@@ -303,6 +307,28 @@ TEST_F(SweptPreview, ARoadLedTrailerTurnsItsRearWheelsAlongTheRoadNotAlongItsLas
             ASSERT_NE(r.RearAngle, Undefined);
             EXPECT_NEAR(r.RearAngle, r.RoadAngle, 2e-3);
         }
+    }
+    polyra::vcLoadIdentity();
+}
+
+TEST_F(SweptPreview, ATrailerLedByACorridorBesideThePathTurnsItsRearWheelsAlongTheRoadOnALongArc)
+{
+    Open(64, 48);
+    // 150 degrees on an axis radius of 60: some 157 m of arc.
+    TPlacement t(60, 150, 300, 300);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    TPartFrame& p = CurrentCar()->Part[1];
+    p.BackWheelTurn = 4;
+    p.BackWheelCorridor = 0;
+    p.BackWheelOffset = 1;
+    p.BackStAngle = 40;
+    SweptPathStep = 0.5;
+    // Deep in the arc the articulation, and with it the corridor's offset,
+    // has settled: the corridor runs along the road.
+    const double arcStart = 300 - 60 * std::tan(75 * 3.14159265358979323846 / 180);
+    for (double into : {120.0, 140.0}) {
+        const TTrailerPreview r = PreviewTrailer(t, arcStart + into);
+        EXPECT_NEAR(r.RearAngle, r.RoadAngle, 2e-3) << into;
     }
     polyra::vcLoadIdentity();
 }
