@@ -17,7 +17,10 @@
 #include "profile/ui/superel_prn_prefs_form.h"
 #include "profile/ui/movement_sheet.h"
 #include "profile/ui/mandatory_points_form.h"
+#include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
 #include "sections/batch/batch_commands.h"
+#include "sections/works/station_preview.h"
 #include "sections/ui/dia_form.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/ordering_lists.h"
@@ -249,6 +252,7 @@ void InitializeGlobals(TScreenSize screen)
     NewSweptPathProgress = [](TRoad& road, const std::string& caption) -> std::unique_ptr<TSweptPathProgress> {
         return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
     };
+    RegisterStationPreview();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.
@@ -489,6 +493,18 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
 }
 
 }  // namespace
+
+void RegisterStationPreview()
+{
+    // The section of the selected station, its frame kept in the panel.
+    PlanContentsHooks().DrawStationPreview = [](TDiaPlace& station, const TPanelRect& rect, TSecPanel& panel) {
+        TStationPreviewFrame frame{panel.LockScale, panel.LockX, panel.LockY, panel.LockS};
+        HintCustomDraw2D(station, {rect.Left, rect.Top, rect.Right, rect.Bottom}, &frame);
+        panel.LockX = frame.LockX;
+        panel.LockY = frame.LockY;
+        panel.LockS = frame.LockS;
+    };
+}
 
 std::vector<fs::path> FileArguments(const QStringList& arguments)
 {

@@ -422,8 +422,9 @@ public:
     void mi_NewInterchangeClick(bool DstApoklisi);
     // A tool that runs through a temporary station of the current road,
     // which must be calculated: 0 a new station, 1 a drawing line across
-    // the road, 2 the flow lines from a point, 4 a mandatory point of the
-    // road set's profile at a plan point (Caption: the Greek action
+    // the road, 2 the flow lines from a point, 3 the placement of the
+    // current design vehicle, 4 a mandatory point of the road set's
+    // profile at a plan point (Caption: the Greek action
     // caption, the undo block's title).
     void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
     // A station placed with the mouse starts the next one at once.
