@@ -1,6 +1,11 @@
 #include "terrain/terrain_boundary_adjust.h"
 
+#include "engine/immediate_2d.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "geometry/space_helpers.h"
+#include "graphics/screen_drawing.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -361,6 +366,37 @@ int32_t TBoundaryAdjustment::CreateLine(TTerrain& T) const
     line.FLTypeInvert = FLTypeInvert;
     line.FColor = FColor;
     return index;
+}
+
+void TBoundaryAdjustment::DrawAdjustBoundary() const
+{
+    using namespace polyra;
+    const int32_t n = static_cast<int32_t>(FBoundary.size());
+    if (n < 2)
+        return;
+    const auto vertex = [this](int32_t Position) -> const TPoint& {
+        return FPoints[static_cast<size_t>(FBoundary[static_cast<size_t>(Wrap(Position))])];
+    };
+    const auto edges = [&](bool ActiveOnly) {
+        vcBegin(vcpmLines);
+        for (int32_t i = 0; i < n; ++i) {
+            if (ActiveOnly && !EdgeActive(i))
+                continue;
+            vcVertex2(vertex(i).X, vertex(i).Y);
+            vcVertex2(vertex(i + 1).X, vertex(i + 1).Y);
+        }
+        vcEnd();
+    };
+    vcPushState(vcsmColor | vcsmLine);
+    vcSetColor4f(0, 1, 0, 1);
+    edges(false);
+    vcSetColor4f(0, 0, 1, 0.5f);
+    edges(FLocal);
+    vcPopState();
+    if (FLocal && FStretchStart >= 0 && FStretchEnd >= 0) {
+        DrawPointMarker(vertex(FStretchStart).X, vertex(FStretchStart).Y, 3);
+        DrawPointMarker(vertex(FStretchEnd).X, vertex(FStretchEnd).Y, 3);
+    }
 }
 
 }  // namespace vialtro

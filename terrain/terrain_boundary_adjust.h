@@ -63,6 +63,11 @@ public:
     // Recomputes which vertices are active (after every change).
     void UpdateStretch();
 
+    // The overlay in world coordinates: every edge in opaque green, the
+    // active ones (all in global mode) over it in half-transparent blue,
+    // and in local mode a marker at the first vertex of each stretch end.
+    void DrawAdjustBoundary() const;
+
 private:
     struct TPoint {
         double X = 0, Y = 0;

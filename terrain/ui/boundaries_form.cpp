@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,7 +23,11 @@ namespace {
 
 QString Tx(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
+QPointer<TBoundariesForm> SharedWindow;
+
 }  // namespace
+
+TBoundariesForm* TBoundariesForm::Shared() { return SharedWindow.data(); }
 
 TBoundariesForm::TBoundariesForm(QWidget* Parent) : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -94,6 +99,7 @@ TBoundariesForm::TBoundariesForm(QWidget* Parent) : QDialog(Parent, Qt::Tool | Q
         }
     });
     connect(bnOk, &QPushButton::clicked, this, &QDialog::accept);
+    SharedWindow = this;
     connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
 }
 

@@ -23,6 +23,9 @@ class TBoundariesForm : public QDialog {
 public:
     explicit TBoundariesForm(QWidget* Parent = nullptr);
 
+    // The window made at start-up; nullptr before.
+    static TBoundariesForm* Shared();
+
     // The adjustment shown and its mouse function (510 or 520); set before
     // FormShow.
     TBoundaryAdjustment* Adjustment = nullptr;
