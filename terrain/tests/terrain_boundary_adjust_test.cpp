@@ -77,6 +77,23 @@ TEST(BoundaryAdjustment, ADeeperNotchGoesFirstAndAnOccupiedOneStays)
     EXPECT_EQ(a.Boundary(), (V{0, 1, 2, 3, 4, 6}));
 }
 
+TEST(BoundaryAdjustment, APointOnTheSweptTrianglesEdgeHoldsTheNotchAndADisabledPointIsNeverInserted)
+{
+    std::vector<std::pair<double, double>> pts = NotchedSquare();
+    pts.push_back({5, 10});  // 6: on the chord the cut would run along
+    {
+        TLineFixture f(pts);
+        TBoundaryAdjustment a(f.T, f.Line(pobPerimeter, {1, 2, 3, 4, 0}));
+        EXPECT_FALSE(a.RemoveBoundaryVertex());
+        EXPECT_EQ(a.Boundary(), (V{1, 2, 3, 4, 0}));
+    }
+    TLineFixture f({{0, 0}, {20, 0}, {20, 10}, {0, 10}, {10, 2}});
+    f.T.PointList[4].SetEnabled(false);
+    TBoundaryAdjustment a(f.T, f.Line(pobPerimeter, {0, 1, 2, 3}));
+    EXPECT_FALSE(a.InsertBoundaryVertex());
+    EXPECT_EQ(a.Boundary(), (V{0, 1, 2, 3}));
+}
+
 TEST(BoundaryAdjustment, InsertionTakesAnInnerPointOnTheLongestEdgeAndWithdrawalUndoesIt)
 {
     // A counter-clockwise rectangle 0..20 x 0..10 with points inside near
