@@ -99,6 +99,7 @@ TOrizForm::~TOrizForm()
         disconnect(FBoundaryFinished);
         FBoundaryForm->Adjustment = nullptr;
         FBoundaryForm->OnRefresh = nullptr;
+        FBoundaryForm->OnZoom = nullptr;
         FBoundaryForm->hide();
     }
     if (Host && OutputControl && OutputControl->parent() != this)

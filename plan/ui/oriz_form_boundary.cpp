@@ -107,6 +107,10 @@ void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
         if (self)
             self->DrawPreviewFrame();
     };
+    form->OnZoom = [self](double Factor) {
+        if (self && self->FGrx)
+            self->FGrx->ZoomWorld(Factor);
+    };
     FBoundaryFinished = connect(form, &QDialog::finished, this, [this] { EndAdjustBoundary(); });
     form->FormShow();
     UpdateCursor();
@@ -129,6 +133,7 @@ void TOrizForm::EndAdjustBoundary()
     if (FBoundaryForm) {
         FBoundaryForm->Adjustment = nullptr;
         FBoundaryForm->OnRefresh = nullptr;
+        FBoundaryForm->OnZoom = nullptr;
         if (FBoundaryForm->isVisible())
             FBoundaryForm->hide();
     }

@@ -99,6 +99,8 @@ TBoundariesForm::TBoundariesForm(QWidget* Parent) : QDialog(Parent, Qt::Tool | Q
         }
     });
     connect(bnOk, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     SharedWindow = this;
     connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
 }
@@ -202,10 +204,34 @@ void TBoundariesForm::wheelEvent(QWheelEvent* Event)
     Event->accept();
 }
 
+bool TBoundariesForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    if (Key == Qt::Key_Escape) {
+        bnCancelClick();
+        return true;
+    }
+    if ((Modifiers & Qt::KeypadModifier) && (Key == Qt::Key_Plus || Key == Qt::Key_Minus)) {
+        if (OnZoom)
+            OnZoom(Key == Qt::Key_Plus ? 1.4 : 0.7142857142857143);
+        return true;
+    }
+    return false;
+}
+
+// The window sees the keys before its controls do.
+bool TBoundariesForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
 void TBoundariesForm::keyPressEvent(QKeyEvent* Event)
 {
-    if (Event->key() == Qt::Key_Escape) {
-        bnCancelClick();
+    if (FormKeyDown(Event->key(), Event->modifiers())) {
         Event->accept();
         return;
     }

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWheelEvent>
@@ -251,7 +253,14 @@ TEST_F(OrizBoundaryCommands, TheModelessAdjustmentTakesThePlansWheelWithoutZoomi
     EXPECT_EQ(g.ViewScaleX, scale);
     Wheel(true);
     ASSERT_EQ(a->Boundary().size(), 13u);
-    window->bnCancelClick();
+    // The keypad's plus zooms the plan from the window, before its controls.
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+    QApplication::sendEvent(window->edRange, &plus);
+    EXPECT_NEAR(g.ViewScaleX, scale * 1.4, 1e-9 * scale);
+    const double zoomed = g.ViewScaleX;
+    // Esc is Cancel.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->rbLocalRange, &esc);
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(Form->BoundaryAdjustment(), nullptr);
     EXPECT_FALSE(window->isVisible());
@@ -260,7 +269,7 @@ TEST_F(OrizBoundaryCommands, TheModelessAdjustmentTakesThePlansWheelWithoutZoomi
     EXPECT_EQ(t.POBList[0].FLType, 3);
     // The wheel zooms again.
     Wheel(true);
-    EXPECT_NE(g.ViewScaleX, scale);
+    EXPECT_NE(g.ViewScaleX, zoomed);
 }
 
 TEST_F(OrizBoundaryCommands, AnotherCommandEndsAModelessAdjustmentAsItsCancel)
