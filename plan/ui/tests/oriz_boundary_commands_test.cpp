@@ -28,10 +28,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
 #include <QRadioButton>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -292,5 +295,50 @@ TEST_F(OrizBoundaryCommands, AnotherCommandEndsAModelessAdjustmentAsItsCancel)
     ASSERT_NE(Form->BoundaryAdjustment(), nullptr);
     Form->HideForms();
     EXPECT_EQ(Form->BoundaryAdjustment(), nullptr);
+    EXPECT_EQ(t.POBCount(), 1);
+}
+
+TEST_F(OrizBoundaryCommands, TheContextMenuOfOneOasisOrPerimeterOffersBothAdjustments)
+{
+    TTerrain& t = Star();
+    SelectLine(t, Line);
+    ASSERT_NE(Form->Grx()->CurrentItem(), nullptr);
+    const auto entries = [this] {
+        TGrx& g = *Form->Grx();
+        Form->BuildOrizPopupMenu(g.maxX + 1000, g.maxY + 1000);
+        std::map<int, std::string> found;
+        for (QAction* a : Form->Generalpopup->actions())
+            if (!a->isSeparator() && !a->menu())
+                found[a->property("vialtroTag").toInt()] = a->text().toStdString();
+        return found;
+    };
+    std::map<int, std::string> menu = entries();
+    EXPECT_EQ(menu[770], "Προσαρμογή περιμέτρου (διαστολή)");
+    EXPECT_EQ(menu[780], "Προσαρμογή περιμέτρου (συστολή)");
+    t.GetLine(Line).FPOBType = pobOasis;
+    menu = entries();
+    EXPECT_EQ(menu[770], "Προσαρμογή όασης (συστολή)");
+    EXPECT_EQ(menu[780], "Προσαρμογή όασης (διαστολή)");
+    t.GetLine(Line).FPOBType = pobBreakline;
+    menu = entries();
+    EXPECT_EQ(menu.count(770), 0u);
+    t.GetLine(Line).FPOBType = pobPerimeter;
+    // 770 is the modal adjustment of function 510, 780 the modeless one of 520.
+    int modal = 0;
+    Form->ExecDialog = [&](QDialog& d) {
+        EXPECT_EQ(Form->MouseFunc(), 510);
+        ++modal;
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 770, 0, 0);
+    EXPECT_EQ(modal, 1);
+    ASSERT_EQ(t.POBCount(), 1);
+    SelectLine(t, 0);
+    Form->PopupClicked(nullptr, 780, 0, 0);
+    EXPECT_EQ(Form->MouseFunc(), 520);
+    ASSERT_NE(Form->BoundaryAdjustment(), nullptr);
+    Form->BoundariesForm()->bnOk->click();
+    EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(t.POBCount(), 1);
 }
