@@ -6,6 +6,7 @@
 #include "geometry/kor_element.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "ui/context_help.h"
 #include "ui/controls/string_split.h"
 
 #include <QColorDialog>
@@ -75,6 +76,7 @@ TColorScaleForm::TColorScaleForm(QWidget* Parent)
 {
     setObjectName("ColorScaleForm");
     setWindowTitle(Tx("Ρύθμιση Χρωματικών Κλιμάκων"));
+    SetHelpContext(*this, 2222);
     auto* box = new QVBoxLayout(this);
     cbColorScale = new QComboBox(this);
     cbColorScale->setObjectName("cbColorScale");

@@ -10,6 +10,7 @@
 #include "terrain/terrain_slope_zones.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "ui/context_help.h"
 #include "terrain/terrain_set_freed.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ TTerrainSlopesForm::TTerrainSlopesForm(QWidget* Parent) : QDialog(Parent, Qt::To
 {
     setObjectName("TerrainSlopesForm");
     setWindowTitle(Tx("Υπολογισμός Εμβαδού ανά Ζώνη"));
+    SetHelpContext(*this, 2220);
     auto* box = new QVBoxLayout(this);
     cbSlopeColorScale = new QComboBox(this);
     cbSlopeColorScale->setObjectName("cbSlopeColorScale");

@@ -4,6 +4,7 @@
 #include "terrain/ui/color_scale_form.h"
 
 #include "document/project.h"
+#include "ui/context_help.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ TEST(ColorScaleForm, ZonesShowThroughTheDisplayGammaAsTheGolden)
 {
     TScalesFixture f;
     EXPECT_EQ(f.Form.windowTitle().toStdString(), "Ρύθμιση Χρωματικών Κλιμάκων");
+    EXPECT_EQ(HelpContextOf(&f.Form), 2222);
     EXPECT_FALSE(f.Form.windowFlags() & Qt::WindowCloseButtonHint);
     ASSERT_EQ(f.Form.cbColorScale->count(), 2);
     EXPECT_EQ(f.Form.cbColorScale->currentText().toStdString(), "Κλίσεις");

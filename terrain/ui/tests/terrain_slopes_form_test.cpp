@@ -11,6 +11,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/tests/terrain_test_support.h"
+#include "ui/context_help.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST(TerrainSlopesForm, WithoutABoundaryTheZoneAreasAddUpToThePlanAreaAsTheGolde
 {
     TSlopesFixture f;
     EXPECT_EQ(f.Form.windowTitle().toStdString(), "Υπολογισμός Εμβαδού ανά Ζώνη");
+    EXPECT_EQ(HelpContextOf(&f.Form), 2220);
     EXPECT_TRUE(f.Form.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(Cell(f.Form.sgZones, 3, 2), "Άπειρο");
     EXPECT_EQ(Cell(f.Form.sgZones, 0, 3), "");
