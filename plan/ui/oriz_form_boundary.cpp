@@ -90,6 +90,10 @@ void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
     if (!e || &e->Terrain != t || e->Kind != TTerrainElementKind::teLine || !e->Valid())
         return;
     const int32_t index = e->Index;
+    // One adjustment at a time: another window's ends as its Cancel ends it.
+    TBoundariesForm* form = BoundariesForm();
+    if (form->Adjustment)
+        form->bnCancelClick();
     SetMouseFunc(MouseFunction);
     FBoundary = std::make_shared<TBoundaryAdjustment>(*t, t->GetLine(index));
     FBoundaryTerrain = t;
@@ -99,7 +103,6 @@ void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
     // The plan drawn once without the line; the overlay goes over that image.
     FGrx->ChangeWorld();
     FGrx->CachingOn();
-    TBoundariesForm* form = BoundariesForm();
     form->Adjustment = FBoundary.get();
     form->MouseFunction = MouseFunction;
     QPointer<TOrizForm> self(this);
