@@ -12,6 +12,7 @@
 // 1 panning, 2 after a wheel step, 3 left press that may open a box,
 // 4 right press that pans once it moves more than 6 pixels).
 #include "plan/ui/quick_search_form.h"
+#include "terrain/ui/boundaries_form.h"
 #include "ui/workwindow/common_form.h"
 
 #include <QPointer>
@@ -236,6 +237,27 @@ public:
     // "Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης": the wind-turbine
     // platform dialog over the project and the plan view, modally.
     void mi_TeacherVolumeClick();
+    // "Χρωματικές Κλίμακες": the project's zone colour scales edited in a
+    // modal dialog; OK writes them back and the slope colouring follows.
+    void mi_EditColorScalesClick();
+    // "Υπολογισμός Εμβαδού ανά Ζώνη": the shared slope-area dialog over the
+    // project and this view, beside the plan.
+    void mi_CalculateTerrainSlopeAreaClick();
+    // "Προσαρμογή Ορίου": the one selected oasis or perimeter of the current
+    // terrain taken out and adjusted vertex by vertex with the wheel and the
+    // boundary window's buttons: mouse function 510 ("Συστολή" of an oasis,
+    // modal) cuts vertices off, 520 (modeless, the pointer moves the local
+    // stretch) inserts inner points. The window's OK or Cancel (which gives
+    // the line back exactly) ends it.
+    void mi_AdjustBoundaryClick(int32_t MouseFunction);
+    // The line made again from the adjustment's vertices and selected, the
+    // mouse function cleared; nothing when no adjustment runs.
+    void EndAdjustBoundary();
+    // The boundary window's Cancel: the line given back as it was.
+    void CancelAdjustBoundary();
+    TBoundaryAdjustment* BoundaryAdjustment() const { return FBoundary.get(); }
+    // The window the adjustment shows (the program's shared one).
+    TBoundariesForm* BoundariesForm();
     // Context 710 "Ένωση γραμμών": the selected breaklines of the current
     // terrain joined where their ends meet into new breaklines, which
     // replace them.
@@ -537,10 +559,20 @@ private:
     std::vector<std::pair<TObjectInspector*, std::unique_ptr<TDrawingPropertyBridge>>> FDefaultPropertyBridges;
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
+    std::shared_ptr<TBoundaryAdjustment> FBoundary;
+    TTerrain* FBoundaryTerrain = nullptr;
+    QPointer<TBoundariesForm> FBoundaryForm;
+    QMetaObject::Connection FBoundaryFinished;
+    // The menu entries of the adjustment follow the selected line's kind.
+    void UpdateAdjustBoundaryEntries();
 };
 
 // The print pages of every project, with the program's printer behind
 // their flows (at start-up, before a project is made).
 void RegisterPrintPagesHost();
+
+// Takes one line out of a terrain with nothing else: the terrain's marks are
+// cleared, the line alone marked deleted.
+void DeleteTerrainLine(TTerrain& T, int32_t Index);
 
 }  // namespace vialtro

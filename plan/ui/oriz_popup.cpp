@@ -224,6 +224,17 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add("-");
             add(id(710) + Tr("Ένωση γραμμών"));
         }
+        // One oasis or perimeter: its boundary adjustment either way.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
+            const int32_t kind = e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType;
+            if (kind == pobOasis || kind == pobPerimeter) {
+                const bool oasis = kind == pobOasis;
+                add("-");
+                add(id(770) + Tr(oasis ? "Προσαρμογή όασης (συστολή)" : "Προσαρμογή περιμέτρου (διαστολή)"));
+                add(id(780) + Tr(oasis ? "Προσαρμογή όασης (διαστολή)" : "Προσαρμογή περιμέτρου (συστολή)"));
+            }
+        }
         // One drawing line.
         if (auto* line = dynamic_cast<TDrawingLine*>(current); line && selected == 1) {
             const int point = g.CurrentData.Item;
@@ -409,6 +420,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
     case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
     case 710: JoinTerrainLines(); break;
+    case 770: mi_AdjustBoundaryClick(510); break;
+    case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;
     case 328: drawingCommand(&TDrawing::DeCurveSelected); break;
     case 330: drawingCommand(&TDrawing::BreakSelectedLine); break;
