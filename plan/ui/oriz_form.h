@@ -378,6 +378,9 @@ public:
     // current terrain.
     void mi_ImportDXFClick();
     void mi_LandXMLClick();
+    // Cross sections from the drawn sections of the plan into a road of
+    // another project file.
+    void mi_DiatFromDxfClick();
     // A raster file chosen by the user into the current terrain, as a
     // terrain raster or as points; the current DEM terrain written as
     // GeoTIFF.
