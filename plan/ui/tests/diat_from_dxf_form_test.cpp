@@ -19,7 +19,9 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
 #include "graphics/grx.h"
-#include "diagrams/model/diagrammata.h"
+#include "road/interchange_hooks.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
 #include "profile/model/lse_project_model.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -63,8 +65,10 @@ protected:
         BackupFilesWithQzwFile = true;
         // The target file is read with its section sets.
         SavedRegistry = ProjectModelRegistry();
+        SavedServices = RoadServices();
+        SavedHooks = RoadHooks();
+        SavedInterchangeHooks = InterchangeHooks();
         RegisterProfileModel(ProjectModelRegistry());
-        RegisterDiagrams(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
         TargetFile = Folder.Path / "target.qzw";
         std::filesystem::copy_file(vialtro::testing::TPlanStandIn::SamplePath(), TargetFile);
@@ -86,6 +90,9 @@ protected:
     {
         Dialog.reset();
         ProjectModelRegistry() = SavedRegistry;
+        RoadServices() = SavedServices;
+        RoadHooks() = SavedHooks;
+        InterchangeHooks() = SavedInterchangeHooks;
         BackupFilesWithQzwFile = SavedWithFile;
         SetMessageBoxHandler(Old);
         TOrizSampleTest::TearDown();
@@ -112,6 +119,9 @@ protected:
 
     TMessageBoxHandler Old;
     TProjectModelRegistry SavedRegistry;
+    TRoadServices SavedServices;
+    TRoadHooks SavedHooks;
+    TInterchangeHooks SavedInterchangeHooks;
     bool SavedWithFile = false;
     std::vector<std::string> Boxes;
     int Answer = mrYes;
