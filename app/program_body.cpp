@@ -7,6 +7,8 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "app/plan_dialogs.h"
+#include "document/project.h"
+#include "plan/ui/diat_from_dxf_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -105,6 +107,7 @@
 #include "road/road_print_options.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -230,6 +233,16 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    // Sections from a drawing go only into a project file no main window
+    // holds open.
+    ProjectFileOpenCheck() = [](const std::string& File) {
+        std::error_code ec;
+        for (const TMainForm* form : MainFormList)
+            if (form->Project && !form->Project->FName.empty() &&
+                std::filesystem::equivalent(form->Project->FName, File, ec))
+                return true;
+        return false;
+    };
     sight::RegisterSightServices();
     // The roads' culverts are read, calculated and written as culverts; a
     // record that does not read stays kept as it was stored.

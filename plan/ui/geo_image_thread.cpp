@@ -2,7 +2,13 @@
 
 #include "plan/ui/oriz_form.h"
 
+#include "core/message_box.h"
 #include "core/program_settings.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_layer.h"
 #include "core/translate.h"
 #include "document/memory_stream.h"
 #include "engine/image.h"
@@ -197,6 +203,50 @@ void RequestGeoImage(TOrizForm& Form)
             },
             Qt::QueuedConnection);
     });
+}
+
+bool InsertWMSImage(TOrizForm& Form, double X1, double X2, double Y2, double Y1, TDrawingLayer& Layer)
+{
+    TGrx* view = Form.Grx();
+    if (!view || !Form.Project)
+        return false;
+    const double left = std::min(X1, X2), right = std::max(X1, X2);
+    const double top = std::max(Y1, Y2), bottom = std::min(Y1, Y2);
+    const int width = static_cast<int>(std::lround((right - left) * view->ViewScaleX));
+    const int height = static_cast<int>(std::lround((top - bottom) * view->ViewScaleY));
+    TWMSImage image;
+    if (!GetWMSImage(CurrentSettings(), left, top, right, bottom, width, height, image)) {
+        ShowMessageBox(image.Error.empty() ? TranslateText("Δεν μπόρεσε να γίνει σύνδεση στον WMS server.")
+                                           : image.Error,
+                       TMsgKind::Warning);
+        return false;
+    }
+    std::unique_ptr<TDrawingItem> made = NewDrawingItemOfKind(DrawingImageKind, Layer);
+    auto* picture = dynamic_cast<TDrawingImage*>(made.get());
+    if (!picture)
+        return false;
+    Layer.List.push_back(std::move(made));
+    picture->SetDefaults();
+    TMemoryStream stream;
+    stream.Write(image.Bytes.data(), static_cast<int32_t>(image.Bytes.size()));
+    stream.Seek(0, TSeekOrigin::soBeginning);
+    TUndo* undo = Form.GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Νέα εικόνα"));
+        undo->AddAction(atCreated, picture);
+    }
+    picture->LoadImageFromStream(
+        stream, image.Format == TWMSImageFormat::Bmp ? polyra::vcImageFileBitmap : polyra::vcImageFileJPEG);
+    picture->SetAlpha(0.8);
+    picture->SetX(image.Corners[0][0]);
+    picture->SetY(image.Corners[2][1]);
+    const double scale = Form.Project->Prefs ? Form.Project->Prefs->PrintScaleX() : 100;
+    picture->SetSize(std::fabs(image.Corners[0][1] - image.Corners[2][1]) / (scale / 100));
+    if (undo)
+        undo->BlockDone();
+    Form.Project->Change();
+    view->ChangeWorld();
+    return true;
 }
 
 }  // namespace vialtro

@@ -5,6 +5,7 @@
 // the main thread only.
 namespace vialtro {
 
+class TDrawingLayer;
 class TOrizForm;
 
 // A new image for the plan window's view, unless a download is running or
@@ -16,5 +17,10 @@ void RequestGeoImage(TOrizForm& Form);
 void StopGeoImageThread();
 // Whether a download is under way (not yet handed over).
 bool GeoImageThreadRunning();
+
+// A map image of the rectangle between the two corners, at the view's
+// screen resolution, as a new image of the layer (one undo step "Νέα
+// εικόνα", opacity 0.8). False, with the warning shown, when no image came.
+bool InsertWMSImage(TOrizForm& Form, double X1, double X2, double Y2, double Y1, TDrawingLayer& Layer);
 
 }  // namespace vialtro

@@ -400,6 +400,12 @@ public:
     // current terrain.
     void mi_ImportDXFClick();
     void mi_LandXMLClick();
+    // Cross sections from the drawn sections of the plan into a road of
+    // another project file.
+    void mi_DiatFromDxfClick();
+    // A web map image into the current layer over a rectangle the user
+    // drags; the rectangle stays as a drawing line.
+    void mi_ImageFromWMSClick();
     // A raster file chosen by the user into the current terrain, as a
     // terrain raster or as points; the current DEM terrain written as
     // GeoTIFF.
@@ -508,6 +514,7 @@ public:
 private:
     // The view's window at the last pulse and since when it rests.
     std::array<double, 4> FPulseWindow{};
+    bool FWmsImagePending = false;
     std::chrono::steady_clock::time_point FPulseSince{};
     void PanelInput();
     void PlacementInput();

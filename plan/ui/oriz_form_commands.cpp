@@ -164,6 +164,7 @@ void TOrizForm::BuildMenus()
     item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
          [this] { mi_TeacherVolumeClick(); });
+    item(tools, "mi_ImageFromWMS", Tr("Εικόνα από WMS"), 50, [this] { mi_ImageFromWMSClick(); });
     item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), 50, [this] { mi_QuickFindClick(); });
     item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), 50, [this] { mi_PrefsClick(); });
     // The drawing menu of the work-window base, after the main menu's.

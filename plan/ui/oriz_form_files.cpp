@@ -7,6 +7,11 @@
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "road/landxml/land_xml_import.h"
+#include "plan/ui/diat_from_dxf_form.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "sections/project/sec_project_model.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "terrain/gdal/dem_exchange.h"
 #include "terrain/terrain_view_settings.h"
 #include "plan/grx_oriz.h"
@@ -128,6 +133,7 @@ void TOrizForm::BuildFileMenu()
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
     item(import, "mi_ImportDXF", Tr("Εισαγωγή Σχεδίου από DXF..."), [this] { mi_ImportDXFClick(); });
     item(import, "mi_ImportDXFTerrain", Tr("Εισαγωγή Εδάφους από DXF..."), [this] { mi_ImportDXFTerrainClick(); });
+    item(import, "mi_DiatFromDxf", Tr("Εισαγωγή Διατομών από DXF..."), [this] { mi_DiatFromDxfClick(); });
     // The points import is kept for scripts and key bindings, out of sight.
     item(import, "mi_ImportTerrainFromDEM", Tr("Εδάφους από Αρχεία DEM (*)"), [this] { ImportDemClick(false); })
         ->setVisible(false);
@@ -380,6 +386,48 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
         set->InvalidateStreams();
     FGrx->ReCalcLimits(true);
     FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_DiatFromDxfClick()
+{
+    if (!Project || !FGrx)
+        return;
+    const std::string file =
+        ChooseCommandFile(false, TranslateText("Φόρτωση Αρχείου Διατομών") + " (*.qzw) | *.qzw", "qzw");
+    if (file.empty())
+        return;
+    if (ProjectFileOpenCheck() && ProjectFileOpenCheck()(file)) {
+        ShowMessageBox(TranslateText("Το αρχείο είναι ήδη ανοιχτό"), TMsgKind::Error);
+        return;
+    }
+    auto target = std::make_unique<TProject>();
+    if (!target->LoadFromFile(file))
+        return;
+    std::vector<std::string> names;
+    std::vector<TSec*> sets;
+    for (const auto& rs : target->Manager->RoadSets) {
+        if (rs->SecExists)
+            if (auto* s = dynamic_cast<TSec*>(target->SecByRoadSetId(rs->Id, false))) {
+                names.push_back(rs->Name);
+                sets.push_back(s);
+            }
+        if (rs->CompSecExists)
+            if (auto* s = dynamic_cast<TSec*>(target->SecByRoadSetId(rs->Id, true))) {
+                names.push_back(TranslateTextFmt("Σύνθετος %s", {rs->Name}));
+                sets.push_back(s);
+            }
+    }
+    int32_t index = -1;
+    if (!PickRoadFromFile(TranslateText("Επιλογή Δρόμου"), TranslateTextFmt("Αρχείο εισόδου : %s", {file}),
+                          TranslateText("Δρόμος που θα εισαχθούν οι διατομές#CrossSections#"), names, index, this) ||
+        index < 0 || index >= static_cast<int32_t>(sets.size()))
+        return;
+    TSec* sec = sets[static_cast<size_t>(index)];
+    const auto* model = dynamic_cast<const TSecProjectModel*>(sec);
+    auto* dialog =
+        new TD_DiatFromDxfForm(Project, FGrx, std::move(target), sec, model ? model->TypErgasies() : nullptr, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void TOrizForm::ImportDemClick(bool AsRaster)

@@ -131,7 +131,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"mi_ImportLandXML", "mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
-                                               "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTerrainFromDEM",
+                                               "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
                                                "mi_ImportDEMFromDEM", "mi_ImportTexnika",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportDEMToFile", "mi_ExportTexnika"}));

@@ -8,7 +8,14 @@
 #include "geometry/clothoid.h"
 #include "plan/grx_oriz.h"
 
+#include "core/message_box.h"
 #include "core/program_settings.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_layer.h"
 #include "engine/image.h"
 #include "online/tests/local_server.h"
 #include "plan/ui/geo_image_thread.h"
@@ -26,7 +33,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -124,6 +133,49 @@ TEST_F(OrizWms, FailedServerSwitchesTheMapOffAndSaysSo)
     EXPECT_FALSE(View->ViewVars.WMSVisible);
     EXPECT_EQ(View->GeoImage, nullptr);
     EXPECT_NE(Form->MessagesText().find("Δεν μπόρεσε να γίνει σύνδεση στον WMS server."), std::string::npos);
+}
+
+TEST_F(OrizWms, AnImageFromTheServerBecomesAnUndoableDrawingImageOverTheRectangle)
+{
+    vialtro::testing::TLocalServer server({{"/wms", {200, MapJpeg()}}});
+    WmsServerUrl = server.Address() + "/wms";
+    auto* drawing = dynamic_cast<TDrawing*>(Project->PlanDrawing.get());
+    ASSERT_NE(drawing, nullptr);
+    TDrawingLayer* layer = drawing->CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    const auto images = [layer] {
+        std::vector<TDrawingImage*> out;
+        for (const auto& item : layer->List)
+            if (auto* i = dynamic_cast<TDrawingImage*>(item.get()))
+                out.push_back(i);
+        return out;
+    };
+    ASSERT_TRUE(images().empty());
+    const double x1 = View->ViewX - 100, x2 = View->ViewX + 100, y1 = View->ViewY + 50, y2 = View->ViewY - 50;
+    ASSERT_TRUE(InsertWMSImage(*Form, x1, x2, y2, y1, *layer));
+    ASSERT_EQ(images().size(), 1u);
+    const TDrawingImage& image = *images().front();
+    EXPECT_DOUBLE_EQ(image.X, x1);
+    EXPECT_DOUBLE_EQ(image.Y, y2);
+    EXPECT_DOUBLE_EQ(image.Alpha, 0.8);
+    EXPECT_NEAR(image.Size * Project->Prefs->PrintScaleX() / 100, 100, 1e-9);
+    EXPECT_NE(server.LastRequest().find("&WIDTH=" + std::to_string(std::lround(200 * View->ViewScaleX))),
+              std::string::npos);
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_TRUE(images().empty());
+
+    // No server: a warning and no image.
+    vialtro::testing::TLocalServer none({});
+    WmsServerUrl = none.Address() + "/wms";
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&boxes](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return int(mrOk);
+    });
+    EXPECT_FALSE(InsertWMSImage(*Form, x1, x2, y2, y1, *layer));
+    SetMessageBoxHandler(saved);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Δεν μπόρεσε να γίνει σύνδεση στον WMS server."});
+    EXPECT_TRUE(images().empty());
 }
 
 TEST_F(OrizWms, BackgroundDownloadIsHandedOverOnTheMainThreadAndAStoppedOneNever)
