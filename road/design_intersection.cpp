@@ -15,6 +15,7 @@ TIntersectionSteps& IntersectionSteps()
 {
     static TIntersectionSteps steps = [] {
         TIntersectionSteps s;
+        s.CreateHelperAxes = [](TIntersection& x) { x.CreateHelperAxes(); };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };
