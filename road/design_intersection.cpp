@@ -15,7 +15,12 @@ TIntersectionSteps& IntersectionSteps()
 {
     static TIntersectionSteps steps = [] {
         TIntersectionSteps s;
-        s.CreateHelperAxes = [](TIntersection& x) { x.CreateHelperAxes(); };
+        // The helper roads follow the fixed-middle axes of the quarters:
+        // without the code that computes those there is nothing to build.
+        s.CreateHelperAxes = [](TIntersection& x) {
+            if (IntersectionSteps().CalcFixedMiddleAxes)
+                x.CreateHelperAxes();
+        };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };

@@ -61,7 +61,7 @@ struct TPlan {
     int RoadSetCount() const { return static_cast<int>(Project->Manager->RoadSets.size()); }
 };
 
-// An access of the one-way road "Δ2", which leaves a main road along x at
+// An access of the (one-way) road "Δ2", which leaves a main road along x at
 // station 300 northwards, with quarter 1's axis computed: from the main
 // road at 45 degrees to a corner of radius R on the lane's middle line at
 // y = 20, and on along that line. The corner needs a tangent of Needed m;
@@ -73,11 +73,11 @@ struct TAccess : TPlan {
     TIntersection* X;
     TRealPoint S;
     double R = Needed / std::tan(std::numbers::pi / 8);
-    explicit TAccess(double Limit, double mainLeg = 40)
+    explicit TAccess(double Limit, double mainLeg = 40, bool oneWay = true)
         : Main(Road({{0, 0}, {600, 0}})), Sec(nullptr), X(Plan().NewInterSection(true))
     {
         Sec = Plan().NewRoad(true);
-        Sec->Options.UniDirectional = true;
+        Sec->Options.UniDirectional = oneWay;
         for (auto [x, y] : {std::pair{300.0, 0.0}, {300.0, 200.0}}) {
             TRoadPI* pi = Sec->NewPI();
             pi->X = x;
@@ -95,7 +95,8 @@ struct TAccess : TPlan {
         X->Options[2].Active = X->Options[4].Active = false;
         for (int q = 1; q <= 4; ++q)
             X->RSAxis.RValid[q] = X->RLea.RValid[q] = X->ROdo.RValid[q] = true;
-        S = X->LaneMiddlePoint(Limit, {300, Limit});
+        // On a two-way road the carriageway on the left.
+        S = X->LaneMiddlePoint(Limit, {290, Limit});
         const double sx = S.xi;
         TConnectedQuarterRec& v = V();
         v.At(F::fSecLimitXth) = Limit;
@@ -348,4 +349,41 @@ TEST(CurveGroupHelpers, EggOverTwoVerticesFromTheRadiiAndItsParameterWithoutEndT
         EXPECT_FALSE(other.SetEggTransition(r1, r2, a));
         EXPECT_EQ(other.KorType, kind);
     }
+}
+
+TEST(HelperRoads, SecondAxisMovingTheSharedConnectionBuildsEveryQuarterAgainOnce)
+{
+    // On a two-way secondary road quarter 3 mirrors quarter 1 on the
+    // other carriageway with a corner that needs 40 m: at 60 m quarter 1
+    // fits, quarter 3 moves the shared connection to 62 m, and both are
+    // built again there.
+    TAccess a(60, 40, false);
+    const double sx = a.X->LaneMiddlePoint(60, {310, 60}).xi, R3 = 40 / std::tan(std::numbers::pi / 8);
+    TConnectedQuarterRec& v3 = a.X->V_Connected[3];
+    v3 = a.V();
+    v3.At(F::fRadius) = v3.At(F::fRadius1) = v3.At(F::fRadius3) = R3;
+    v3.SetPointAt(F::fMainAxisPoint, {sx + 40, -20});
+    v3.SetPointAt(F::fMainEdgePoint, {sx + 45, -25});
+    v3.SetPointAt(F::fPI, {sx + 10, 10});
+    v3.SetPointAt(F::fSecTangent, {sx + 10, 20});
+    v3.SetPointAt(F::fCenter, {sx + R3, 20 - R3 + R3 * std::sqrt(2.0)});
+    a.X->CreateHelperAxes();
+    const std::string again = TranslateText("Αναπροσαρμογή μήκους βοηθητικών.");
+    int restarts = 0;
+    for (const auto& m : a.X->MessageList)
+        restarts += m.Text.find(again) != std::string::npos;
+    EXPECT_EQ(restarts, 1);
+    EXPECT_NEAR(a.V().At(F::fSecLimitXth), 62, 1e-9);
+    EXPECT_NEAR(v3.At(F::fSecLimitXth), 62, 1e-9);
+    const TRoad* entry = a.Plan_()->RoadByRoadSetID(a.X->InRoadId);
+    const TRoad* exit = a.Plan_()->RoadByRoadSetID(a.X->OutRoadId);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(entry->GetRoadSet()->Name, "Δ2_ob");
+    EXPECT_EQ(exit->GetRoadSet()->Name, "Δ2_oa");
+    // Both were built again at the moved connection.
+    EXPECT_NEAR(entry->iPI(-1)->Y, 62, 1e-9);
+    EXPECT_NEAR(exit->iPI(-1)->Y, 62, 1e-9);
+    EXPECT_TRUE(entry->Calculated);
+    EXPECT_TRUE(exit->Calculated);
 }
