@@ -25,6 +25,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace vialtro;
 
@@ -73,12 +74,17 @@ struct TAccess : TPlan {
     TIntersection* X;
     TRealPoint S;
     double R = Needed / std::tan(std::numbers::pi / 8);
-    explicit TAccess(double Limit, double mainLeg = 40, bool oneWay = true)
+    // Reversed: the secondary road runs from y = 200 onto the main road,
+    // Limit its station there.
+    explicit TAccess(double Limit, double mainLeg = 40, bool oneWay = true, bool reversed = false)
         : Main(Road({{0, 0}, {600, 0}})), Sec(nullptr), X(Plan().NewInterSection(true))
     {
         Sec = Plan().NewRoad(true);
         Sec->Options.UniDirectional = oneWay;
-        for (auto [x, y] : {std::pair{300.0, 0.0}, {300.0, 200.0}}) {
+        const std::vector<std::pair<double, double>> ends =
+            reversed ? std::vector<std::pair<double, double>>{{300, 200}, {300, 0}}
+                     : std::vector<std::pair<double, double>>{{300, 0}, {300, 200}};
+        for (auto [x, y] : ends) {
             TRoadPI* pi = Sec->NewPI();
             pi->X = x;
             pi->Y = y;
@@ -91,12 +97,12 @@ struct TAccess : TPlan {
         X->InterX = 300;
         X->InterY = 0;
         X->MainXth = 300;
-        X->SecXth = 0;
+        X->SecXth = reversed ? 200 : 0;
         X->Options[2].Active = X->Options[4].Active = false;
         for (int q = 1; q <= 4; ++q)
             X->RSAxis.RValid[q] = X->RLea.RValid[q] = X->ROdo.RValid[q] = true;
         // On a two-way road the carriageway on the left.
-        S = X->LaneMiddlePoint(Limit, {290, Limit});
+        S = X->LaneMiddlePoint(Limit, {290, reversed ? 200 - Limit : Limit});
         const double sx = S.xi;
         TConnectedQuarterRec& v = V();
         v.At(F::fSecLimitXth) = Limit;
@@ -386,4 +392,42 @@ TEST(HelperRoads, SecondAxisMovingTheSharedConnectionBuildsEveryQuarterAgainOnce
     EXPECT_NEAR(exit->iPI(-1)->Y, 62, 1e-9);
     EXPECT_TRUE(entry->Calculated);
     EXPECT_TRUE(exit->Calculated);
+}
+
+TEST(HelperRoads, SecondaryRoadEndingAtTheMainRoadRunsTheHelperFromItsConnectionBackwards)
+{
+    // The same corner seen from a secondary road that ends at the main
+    // road: its connection at station 150 (50 m from the main road) moves
+    // 7 m back along the road, and the helper runs from it to the main road.
+    TAccess a(150, 40, true, true);
+    bool onStart = true;
+    ASSERT_TRUE(a.X->HalfSecond(onStart));
+    ASSERT_FALSE(onStart);
+    bool adjusted = false;
+    ASSERT_TRUE(a.X->CreateConnectedAxis(1, adjusted));
+    EXPECT_TRUE(adjusted);
+    EXPECT_NEAR(a.V().At(F::fSecLimitXth), 143, 1e-9);
+    EXPECT_NEAR(a.X->V_Connected[3].At(F::fSecLimitXth), 143, 1e-9);
+    TRoad* helper = a.Helper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->GetRoadSet()->Name, "Δ2_ib");
+    EXPECT_TRUE(helper->Calculated);
+    ASSERT_EQ(helper->PICount(), 3);
+    EXPECT_NEAR(helper->iPI(0)->Y, 57, 1e-9);
+    EXPECT_NEAR(helper->iPI(1)->Y, 20, 1e-9);
+    EXPECT_NEAR(helper->iPI(2)->X, a.S.xi - 40, 1e-9);
+    EXPECT_NEAR(helper->iPI(2)->Y, -20, 1e-9);
+    // With the stations against the traffic for quarter 1.
+    EXPECT_FALSE(helper->Options.SameDirection);
+    // The road reversed once more: renamed on the next calculation.
+    std::swap(a.Sec->iPI(0)->Y, a.Sec->iPI(-1)->Y);
+    a.Sec->Calculate();
+    a.X->SecXth = 0;
+    a.V().At(F::fSecLimitXth) = 60;
+    ASSERT_TRUE(a.X->HalfSecond(onStart));
+    ASSERT_TRUE(onStart);
+    ASSERT_TRUE(a.X->CreateConnectedAxis(1, adjusted));
+    EXPECT_EQ(a.Helper(), helper);
+    EXPECT_EQ(helper->GetRoadSet()->Name, "Δ2_ob");
+    EXPECT_TRUE(helper->Options.SameDirection);
 }
