@@ -431,3 +431,45 @@ TEST(HelperRoads, SecondaryRoadEndingAtTheMainRoadRunsTheHelperFromItsConnection
     EXPECT_EQ(helper->GetRoadSet()->Name, "Δ2_ob");
     EXPECT_TRUE(helper->Options.SameDirection);
 }
+
+TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingConnectionRadius)
+{
+    // The lane line crosses the axis's end tangent: four vertices. The leg
+    // from the main road is too short for the corner, which the retries
+    // (on the connection's radius) never mend.
+    TAccess a(60);
+    const double sx = a.S.xi;
+    TConnectedQuarterRec& v = a.V();
+    v.At(F::fRadius) = v.At(F::fRadius1) = v.At(F::fRadius3) = 10;
+    v.SetPointAt(F::fMainAxisPoint, {sx + 6, 9});
+    v.SetPointAt(F::fMainEdgePoint, {sx, -10});
+    v.SetPointAt(F::fPI, {sx + 7, 10});
+    v.SetPointAt(F::fSecTangent, {sx + 3, 20});
+    v.SetPointAt(F::fCenter, {sx - 13, 30});
+    TIntersection::THelperAxisPlacement h;
+    {
+        TConnectedQuarterRec kept = v;
+        TRealPoint axis;
+        a.X->HelperAxisVertices(1, a.S, a.Sec->ItemsofAxis(60, axis), h);
+        v = kept;
+    }
+    ASSERT_EQ(h.Count, 4);
+    ASSERT_EQ(h.SideRadius, 0);
+    bool adjusted = false;
+    EXPECT_FALSE(a.X->CreateConnectedAxis(1, adjusted));
+    EXPECT_FALSE(adjusted);
+    TRoad* helper = a.Helper();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->PICount(), 4);
+    EXPECT_FALSE(helper->Calculated);
+    const auto radius = [&](int i) {
+        const auto* arc = dynamic_cast<const TGeneralCycleElement*>(helper->iPI(i)->Element(1));
+        return arc ? arc->R : -1;
+    };
+    // The corner keeps its radius; the connection's shrank by 0.99 ten
+    // times, rounded to the centimetre.
+    EXPECT_DOUBLE_EQ(radius(1), std::trunc(h.R1 * 100) / 100);
+    EXPECT_DOUBLE_EQ(radius(2), std::round(std::trunc(h.R2 * 100) / 100 * std::pow(0.99, 10) * 100) / 100);
+    EXPECT_TRUE(a.HasMessage(TranslateTextFmt("Δεν μπόρεσε να υπολογιστεί ο βοηθητικός άξονας στο τεταρτημόριο %d", {1})));
+    EXPECT_EQ(a.X->InRoadId, helper->RoadSetID);
+}
