@@ -197,6 +197,8 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
     if (!oneWay && (StationOn(*sec, v.PointAt(F::fSecTangent)) == Undefined ||
                     StationOn(*sec, v.PointAt(F::fPI)) == Undefined))
         return false;
+    if (!Defined(LaneMiddlePoint(std::max(v.At(F::fSecLimitXth), 0.01), v.PointAt(F::fSecTangent))))
+        return false;
 
     // ---- the road ----
     const std::string name = HelperRoadName(q);
@@ -222,6 +224,9 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
         road->zIndex = sec->zIndex + 1;
         if (TRoadSet* set = road->GetRoadSet())
             set->AutoUpdateOrizToSec = false;
+        // Held from the start, so that a placement that fails below leaves
+        // no road the access does not know of.
+        id = road->RoadSetID;
     } else if (TRoadSet* set = road->GetRoadSet()) {
         // The secondary road changed direction.
         const bool nowOut = name.find("_o") != std::string::npos;
