@@ -15,8 +15,9 @@ TIntersectionSteps& IntersectionSteps()
 {
     static TIntersectionSteps steps = [] {
         TIntersectionSteps s;
+        s.CalcFixedMiddleAxes = [](TIntersection& x) { x.CalcFixedMiddleAxes(); };
         // The helper roads follow the fixed-middle axes of the quarters:
-        // without the code that computes those there is nothing to build.
+        // without the step that computes those there is nothing to build.
         s.CreateHelperAxes = [](TIntersection& x) {
             if (IntersectionSteps().CalcFixedMiddleAxes)
                 x.CreateHelperAxes();

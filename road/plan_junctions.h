@@ -1063,6 +1063,23 @@ public:
     // vertex moves 3 m outwards when the axis meets the main road's edge
     // less than 3 m from its axis. May reduce the record's Angle3.
     void HelperAxisVertices(int q, TRealPoint S, double D, THelperAxisPlacement& H);
+    // ---- the fixed-middle axes of an access ----
+    // The id of a parallel line of the secondary road, except that +-245
+    // becomes +-51 where that road has no such line.
+    int SecLineId(int Id) const;
+    // The centre line of the turning lane of every active quarter whose
+    // carriageway-axis corner is valid, into V_Connected: three cross
+    // segments from the corner (of the opposite quarter on a one-way
+    // secondary road) to the secondary road's opposite lane line, the arc
+    // through their middles (a straight line when the middles are not in
+    // order along and across the road) with its entry and exit arcs, and
+    // its end at the main road's edge line and axis. The construction is
+    // drawn into the first island (made as the access's helper island when
+    // there is none). A quarter whose middle or vertex does not lie along
+    // the secondary road gets the warning "Δεν είναι σωστός ο βοηθητικός
+    // άξονας στο τεταρτημόριο %d".
+    void CalcFixedMiddleAxes();
+
     // The helper roads of an access, quarter by quarter (quarters 1 and 4
     // the entry road InRoadId, 2 and 3 the exit road OutRoadId): a quarter
     // that needs none (a one-way corner of its own, an axis that does not

@@ -473,3 +473,87 @@ TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingCo
     EXPECT_TRUE(a.HasMessage(TranslateTextFmt("Δεν μπόρεσε να υπολογιστεί ο βοηθητικός άξονας στο τεταρτημόριο %d", {1})));
     EXPECT_EQ(a.X->InRoadId, helper->RoadSetID);
 }
+
+#include "road/design_intersection.h"
+#include "road/par_line.h"
+#include "road/tests/intersection_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void CheckGoldenText(const std::string& text, const char* name)
+{
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
+    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+        return;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(text, ss.str()) << name;
+}
+
+}  // namespace
+
+TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGoldenText)
+{
+    using namespace test_junction;
+    for (bool oneWay : {false, true}) {
+        SCOPED_TRACE(oneWay);
+        TJunctionPlan p(TKind::Access);
+        p.Sec->Options.UniDirectional = oneWay;
+        p.Sec->Calculate();
+        p.Sec->GetRoadSet()->Name = "Δ2";
+        p.X->Name = "Π1";
+        auto* design = dynamic_cast<TDesignIntersection*>(p.X);
+        ASSERT_NE(design, nullptr);
+        ASSERT_TRUE(design->CalculateIntersection(true));
+        const std::string dump = DumpAccess(*p.X);
+        CheckGoldenText(dump, oneWay ? "intersection_access_one_way.txt" : "intersection_access_ring.txt");
+        // Every helper road the access holds computes and is named after
+        // the secondary road, which starts at the ring.
+        int helpers = 0;
+        for (int q = 1; q <= 4; ++q) {
+            if (!p.X->Options[q].Active || !p.X->V_Connected[q].Crossed())
+                continue;
+            const int32_t id = q == 1 || q == 4 ? p.X->InRoadId : p.X->OutRoadId;
+            const TRoad* road = p.Plan->RoadByRoadSetID(id);
+            ASSERT_NE(road, nullptr) << q;
+            EXPECT_TRUE(road->Calculated) << q;
+            EXPECT_EQ(road->Name(), p.X->HelperRoadName(q));
+            // The axis ends on the ring, folded to at most a right angle.
+            const double a = p.X->V_Connected[q].At(TConnectedQuarterRec::fMainAngle);
+            EXPECT_GE(a, 0);
+            EXPECT_LE(a, 90);
+            ++helpers;
+        }
+        // A two-way road gets an entry and an exit, a one-way road one of them.
+        EXPECT_EQ(helpers, oneWay ? 1 : 2);
+        // The same again: the helper roads are updated in place.
+        const int32_t in = p.X->InRoadId, out = p.X->OutRoadId;
+        ASSERT_TRUE(design->CalculateIntersection(true));
+        EXPECT_EQ(p.X->InRoadId, in);
+        EXPECT_EQ(p.X->OutRoadId, out);
+        EXPECT_EQ(DumpAccess(*p.X), dump);
+    }
+}
+
+TEST(FixedMiddleAxes, MissingHardShoulderLineOfTheSecondaryRoadStandsInAsItsPavementEdge)
+{
+    using namespace test_junction;
+    TJunctionPlan p(TKind::Access);
+    for (int id : {245, -245, 240, 51, 0})
+        EXPECT_EQ(p.X->SecLineId(id), id);
+    for (int side : {-1, 1})
+        if (TParLine* line = p.Sec->ParLineByID(245 * side))
+            p.Sec->DelParLine(line);
+    EXPECT_EQ(p.X->SecLineId(245), 51);
+    EXPECT_EQ(p.X->SecLineId(-245), -51);
+    EXPECT_EQ(p.X->SecLineId(240), 240);
+}
