@@ -1203,7 +1203,7 @@ TEST(HelperWidthSearch, FindsTheMiddleWidthAndStopsAfterAHundredStepsOrAtTheRoad
     EXPECT_LT(past, helper->EndXth() + 2.01);
     // No widths known, or a point off the road: never exact.
     RoadServices().IntersectionHelperWidths = nullptr;
-    x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 2, exact), Undefined);
     EXPECT_FALSE(exact);
     RoadServices().IntersectionHelperWidths = kept;
     EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 5, exact), Undefined);
