@@ -1000,7 +1000,8 @@ public:
     // middle of quarter iQ's start width and secondary-road width, searched
     // from the station of the quarter's third middle point, first in
     // direction Dir (+1 or -1). Exact is false when the width found misses
-    // by 0.01 m or more; Undefined when the quarter's point is not on Road.
+    // by 0.01 m or more; Undefined when the quarter's point is not on Road
+    // or the road's widths are not known there.
     double FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const;
     // The stations of the helper road with road-set id helpRoadid: taken
     // from the secondary road's stations along the leg, a dependent station
