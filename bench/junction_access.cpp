@@ -1,7 +1,8 @@
 // The calculation of an intersection and of an access beside the
 // calculation of their two roads, in the same run: a 2 km main road and a
-// 1.2 km secondary road crossing it (or starting at it, for the access on a
-// one-way main road), the program's default options. Each case calculates
+// 1.2 km secondary road crossing it, or an access of a 600 m secondary road
+// on a one-way ring of radius 25 m (with its fixed-middle axes and helper
+// roads), the program's default options. Each case calculates
 // the intersection from scratch and again after the secondary road moved
 // by 1 m; the roads' row calculates both roads. The goal is a calculation
 // at most 1.3 times the roads' (the calculate_over_roads rows).

@@ -15,6 +15,13 @@ TIntersectionSteps& IntersectionSteps()
 {
     static TIntersectionSteps steps = [] {
         TIntersectionSteps s;
+        s.CalcFixedMiddleAxes = [](TIntersection& x) { x.CalcFixedMiddleAxes(); };
+        // The helper roads follow the fixed-middle axes of the quarters:
+        // without the step that computes those there is nothing to build.
+        s.CreateHelperAxes = [](TIntersection& x) {
+            if (IntersectionSteps().CalcFixedMiddleAxes)
+                x.CreateHelperAxes();
+        };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };

@@ -15,6 +15,7 @@
 #include "junctions/island.h"
 #include "road/dia_place.h"
 #include "road/road.h"
+#include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
@@ -655,6 +656,20 @@ bool THoriz::DeletingRoad(TCloneable& road, bool askUser)
 {
     auto* r = dynamic_cast<TRoad*>(&road);
     return r && CheckToDelIntersection(*r, askUser);
+}
+
+bool THoriz::DensifyHelpRoad(TRoad& road)
+{
+    if (road.RoadSetID < 0)
+        return false;
+    TIntersection* access = GetIntersectionWithHelpRoad_Connected(&road);
+    if (!access || !access->HelpRoadPiknosiAllowed)
+        return false;
+    access->PiknosiOnHelperAndMore(road.RoadSetID);
+    access->SyncWidthDiagrams();
+    if (const auto& epikl = RoadHooks().CalcDiaplacesEpikl)
+        epikl(road);
+    return true;
 }
 
 std::optional<std::vector<TSectionStation>> THoriz::RoadSectionStations(int32_t roadSetId) const

@@ -18,6 +18,7 @@
 #include "road/diaplat.h"
 #include "road/plan_junctions.h"
 #include "road/road_plan_links.h"
+#include "road/road_services.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,7 +56,8 @@ public:
 class THoriz : public TUndoClient,
                public TPlanNetworkModel,
                public TRoadPlanLinks,
-               public TDiaplatCreators {
+               public TDiaplatCreators,
+               public TRoadPlanContainer {
 public:
     explicit THoriz(TCloneable* aOwner);
     ~THoriz() override;
@@ -603,6 +605,11 @@ public:
     std::vector<int32_t> RoadSetIds() const override;
     std::optional<TBuildInfo> RoadBuildInfo(int32_t roadSetId) const override;
     bool DeletingRoad(TCloneable& road, bool askUser) override;
+    // A road just recalculated that is the entry or exit helper road of an
+    // access which allows it: the access densifies its stations, its width
+    // diagrams follow the access and its stations' superelevation is
+    // computed again; false, doing nothing, otherwise.
+    bool DensifyHelpRoad(TRoad& road) override;
     std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t roadSetId) const override;
 
     // ---- what the roads ask ----

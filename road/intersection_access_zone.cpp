@@ -61,7 +61,12 @@ double TIntersection::FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, boo
         return target - (w1 + w2);
     };
     double h = miss(x);
-    double step = std::isfinite(h) ? std::min(2.0, 5 * std::abs(h)) : 2.0;
+    // Without the road's widths there is nothing to search for.
+    if (!std::isfinite(h)) {
+        Exact = false;
+        return Undefined;
+    }
+    double step = std::min(2.0, 5 * std::abs(h));
     double previous = 10;
     double dir = Dir < 0 ? -1 : 1;
     const double end = Road.EndXth();

@@ -1000,7 +1000,8 @@ public:
     // middle of quarter iQ's start width and secondary-road width, searched
     // from the station of the quarter's third middle point, first in
     // direction Dir (+1 or -1). Exact is false when the width found misses
-    // by 0.01 m or more; Undefined when the quarter's point is not on Road.
+    // by 0.01 m or more; Undefined when the quarter's point is not on Road
+    // or the road's widths are not known there.
     double FindHelperWidthXth(const TRoad& Road, int Dir, int iQ, bool& Exact) const;
     // The stations of the helper road with road-set id helpRoadid: taken
     // from the secondary road's stations along the leg, a dependent station
@@ -1063,6 +1064,51 @@ public:
     // vertex moves 3 m outwards when the axis meets the main road's edge
     // less than 3 m from its axis. May reduce the record's Angle3.
     void HelperAxisVertices(int q, TRealPoint S, double D, THelperAxisPlacement& H);
+    // ---- the fixed-middle axes of an access ----
+    // The id of a parallel line of the secondary road, except that +-245
+    // becomes +-51 where that road has no such line.
+    int SecLineId(int Id) const;
+    // The centre line of the turning lane of every active quarter whose
+    // carriageway-axis corner is valid, into V_Connected: three cross
+    // segments from the corner (of the opposite quarter on a one-way
+    // secondary road) to the secondary road's opposite lane line, the arc
+    // through their middles (a straight line when the middles are not in
+    // order along and across the road) with its entry and exit arcs, and
+    // its end at the main road's edge line and axis. The construction is
+    // drawn into the first island (made as the access's helper island when
+    // there is none). A quarter whose middle or vertex does not lie along
+    // the secondary road gets the warning "Δεν είναι σωστός ο βοηθητικός
+    // άξονας στο τεταρτημόριο %d".
+    void CalcFixedMiddleAxes();
+
+    // The helper roads of an access, quarter by quarter (quarters 1 and 4
+    // the entry road InRoadId, 2 and 3 the exit road OutRoadId): a quarter
+    // that needs none (a one-way corner of its own, an axis that does not
+    // reach the main road, a connection beyond the secondary road) loses
+    // its whole road set, one whose carriageway-axis corner failed loses
+    // its plan road; the others are built or updated by
+    // CreateConnectedAxis. When the second built axis had to move its
+    // connection, every quarter is built again (at most twice). Deletions
+    // are recorded in the history, inside the open edit or in a block of
+    // their own, so that they can be undone.
+    void CreateHelperAxes();
+    // Creates (reusing a road set of the helper road's name that has a
+    // profile) or updates quarter q's helper road: its options from the
+    // secondary road, its vertices placed (up to three passes, moving the
+    // connection on the secondary road, and the paired quarter's with it,
+    // when the corner has too little room; Adjusted then), their curve
+    // kinds, then the road calculated with up to ten retries on smaller
+    // radii. True when the road computed; then the station where the
+    // widening becomes effective and its offset from the axis's start are
+    // recorded.
+    bool CreateConnectedAxis(int q, bool& Adjusted);
+    // Deletes the helper road of quarter q when it has one: with WholeSet
+    // its profile, sections and road set too. Its id becomes -1.
+    void DeleteHelperRoad(int q, bool WholeSet);
+    // The quarter that shares quarter q's connection on the secondary road:
+    // 1-3, 2-4.
+    static int PairedQuarter(int q) { return q <= 2 ? q + 2 : q - 2; }
+
     // The main radius of a basket curve at the deflection (degrees) whose
     // side arcs take up Offset of the shift, its tangents within Leg1 and
     // Leg2; SideRadius and SideAngle (degrees) those of the side arcs. The

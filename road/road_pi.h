@@ -17,6 +17,7 @@
 namespace vialtro {
 
 class TRoad;
+class TRoadPI;
 
 // The curve kinds of a vertex.
 inline constexpr int32_t KorNone = 0;
@@ -30,6 +31,16 @@ inline constexpr int32_t KorTwoArcs = 23;     // over two vertices: clothoid, ar
 
 // The label prefix of vertices: the translation of "Κ#PI#".
 std::string VertexLabelPrefix();
+
+// A basket curve at an inner vertex of its road (the vertex becomes
+// KorKanistr): side radii R1 and R3 about the main radius R2. The curve is
+// solved from the side arcs' angles Angle1 and Angle3 (degrees), then the
+// first (GivenIsFirst) or the last shift is replaced by Given and it is
+// solved again from the shifts; the arcs take the radii, the resulting
+// angles and shifts. False, leaving the vertex as it was, when either
+// solution does not fit the vertex.
+bool SetBasketCurve(TRoadPI& PI, double R1, double R2, double R3, double Angle1, double Angle3, double Given,
+                    bool GivenIsFirst);
 
 // The element codes of a curve kind's group, in travel order; none for a
 // kind without a group of its own.
@@ -101,6 +112,13 @@ public:
     // changing nothing, for a group of another layout, a negative value or
     // one no transition on that radius has.
     bool SetTransitionFrom(double Value, int Given, bool Entry);
+    // The first vertex of a curve over two vertices (KorEgg, the next
+    // vertex being KorAuxiliary): no entry transition, the arc R1, the egg
+    // clothoid of parameter A from R1 to R2 (its lengths and shift from A
+    // on both radii), the arc R2 and no final transition. Elements that do
+    // not fit the kind are made afresh. False, changing nothing, for a
+    // radius or parameter that is not positive and finite.
+    bool SetEggTransition(double R1, double R2, double A);
 
     // ---- angles ----
     // The deflection 180 - Beta of an inner vertex that is not auxiliary; 0 otherwise.

@@ -1,12 +1,15 @@
 #include "updates/road_update_hub.h"
 
 #include "document/project.h"
+#include "road/intersection_steps.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "updates/helper_sections.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 
@@ -61,6 +64,12 @@ void RegisterUpdateHub()
         }
     };
     RoadHooks().ResetPranh = [](TRoad& road) { road.ResetPranh(); };
+    // An access's helper roads: their sections marked as built from the
+    // road when they agree with its stations.
+    IntersectionSteps().UpdateHelperSecIfNeeded = [](TIntersection& x, bool In) {
+        if (TProject* project = x.Project())
+            UpdateHelperSecIfNeeded(*project, In ? x.InRoadId : x.OutRoadId);
+    };
 }
 
 }  // namespace vialtro

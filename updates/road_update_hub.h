@@ -16,7 +16,8 @@ public:
 
 // RoadServices().UpdateHub, RoadHooks().GroundHeight, the side lines
 // rebuilt from the stations (RoadHooks().SideLineFromSec) and the reset of
-// the slope ticks (RoadHooks().ResetPranh) set.
+// the slope ticks (RoadHooks().ResetPranh) set, and the section step of
+// accesses (IntersectionSteps().UpdateHelperSecIfNeeded).
 void RegisterUpdateHub();
 
 }  // namespace vialtro

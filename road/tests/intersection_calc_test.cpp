@@ -10,6 +10,7 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_hooks.h"
 #include "road/road_services.h"
 
 #include <gtest/gtest.h>
@@ -1202,7 +1203,7 @@ TEST(HelperWidthSearch, FindsTheMiddleWidthAndStopsAfterAHundredStepsOrAtTheRoad
     EXPECT_LT(past, helper->EndXth() + 2.01);
     // No widths known, or a point off the road: never exact.
     RoadServices().IntersectionHelperWidths = nullptr;
-    x->FindHelperWidthXth(*helper, +1, 2, exact);
+    EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 2, exact), Undefined);
     EXPECT_FALSE(exact);
     RoadServices().IntersectionHelperWidths = kept;
     EXPECT_EQ(x->FindHelperWidthXth(*helper, +1, 5, exact), Undefined);
@@ -1349,4 +1350,28 @@ TEST(HelperRoadStations, NothingForNoRoadAMissingOneOrAnUncalculatedOne)
     a.Helper->Calculated = false;
     a.X->PiknosiOnHelperAndMore(a.X->InRoadId);
     EXPECT_EQ(a.Helper->DiaPlaceList.size(), before);
+}
+
+TEST(HelperRoadStations, RecalculatedHelperRoadIsDensifiedByItsAccessOnlyWhileItAllowsIt)
+{
+    const std::string E = TranslateText("E#ConName#");
+    auto& epikl = RoadHooks().CalcDiaplacesEpikl;
+    const auto kept = epikl;
+    int superelevations = 0;
+    epikl = [&](TRoad&) { ++superelevations; };
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        TAccessHelper a;
+        a.X->HelpRoadPiknosiAllowed = allowed;
+        // What a road's own calculation computes, on the secondary road,
+        // which is no helper road.
+        superelevations = 0;
+        a.Sec->Calculate();
+        const int own = superelevations;
+        superelevations = 0;
+        a.Helper->Calculate();
+        EXPECT_EQ(a.Named(E + "2").size(), allowed ? 1u : 0u);
+        EXPECT_EQ(superelevations, own + (allowed ? 1 : 0));
+    }
+    epikl = kept;
 }

@@ -3,10 +3,13 @@
 #include "core/road_options.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
+#include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_insert.h"
 #include "road/road_pi.h"
 
 #include <charconv>
@@ -58,6 +61,11 @@ TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelR
     Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000, -600}, {1000, 600}}) : NewRoad(*Plan, {{1000, 0}, {1000, 600}});
     const bool access = kind == TKind::Access;
     if (access) {
+        while (Main->PICount() > 0)
+            Main->DeletePI(0);
+        TRoadEditState drawn;
+        drawn.PrePnt = {{1000, -25}, {1000, 0}};
+        CreateCircularPIs(*Main, drawn, false, Undefined, false);
         Main->Options.UniDirectional = true;
         Main->Calculate();
     }
@@ -109,6 +117,45 @@ std::string DumpIntersection(const TIntersection& x)
     }
     for (const auto& m : x.MessageList)
         line("message " + std::to_string(m.Kind) + " " + m.Text);
+    return out;
+}
+
+std::string DumpAccess(const TIntersection& x)
+{
+    using F = TConnectedQuarterRec;
+    std::string out = DumpIntersection(x);
+    const auto line = [&out](const std::string& s) { out += s + "\n"; };
+    for (int q = 1; q <= 4; ++q) {
+        if (!x.Options[q].Active)
+            continue;
+        const TConnectedQuarterRec& v = x.V_Connected[q];
+        line("axis " + std::to_string(q) + " crossed " + std::to_string(v.Crossed() ? 1 : 0) + " radii " +
+             Num(v.At(F::fRadius)) + " " + Num(v.At(F::fRadius1)) + " " + Num(v.At(F::fRadius3)) + " angles " +
+             Num(v.At(F::fAngle1)) + " " + Num(v.At(F::fAngle3)) + " main angle " + Num(v.At(F::fMainAngle)) +
+             " start width " + Num(v.At(F::fStartWidth)) + " at " + Num(v.At(F::fStartXth)));
+        line("axis " + std::to_string(q) + " start " + Pt(v.PointAt(F::fStart)) + " middles " +
+             Pt(v.PointAt(F::fMid1)) + " / " + Pt(v.PointAt(F::fMid2)) + " / " + Pt(v.PointAt(F::fMid3)) + " / " +
+             Pt(v.PointAt(F::fMid4)));
+        line("axis " + std::to_string(q) + " vertex " + Pt(v.PointAt(F::fPI)) + " tangent " +
+             Pt(v.PointAt(F::fSecTangent)) + " edge " + Pt(v.PointAt(F::fMainEdgePoint)) + " main axis " +
+             Pt(v.PointAt(F::fMainAxisPoint)) + " centre " + Pt(v.PointAt(F::fCenter)));
+        line("axis " + std::to_string(q) + " connection " + Num(v.At(F::fSecLimitXth)) + " lane width " +
+             Num(v.At(F::fSecWidth)) + " effective " + Num(v.At(F::fEffectiveLength)) + " offset " +
+             Num(v.At(F::fWideningOffset)));
+    }
+    const THoriz* plan = x.Plan();
+    for (const int32_t id : {x.InRoadId, x.OutRoadId}) {
+        const TRoad* road = plan && id >= 0 ? plan->RoadByRoadSetID(id) : nullptr;
+        if (!road)
+            continue;
+        line("helper " + road->Name() + " calculated " + std::to_string(road->Calculated ? 1 : 0) + " length " +
+             Num(road->EndXth()));
+        for (int i = 0; i < road->PICount(); ++i)
+            line("  vertex " + Pt({road->iPI(i)->X, road->iPI(i)->Y}) + " kind " +
+                 std::to_string(road->iPI(i)->KorType));
+        for (const auto& d : road->DiaPlaceList)
+            line("  station " + Num(d->KiloPos) + " code " + std::to_string(d->Code) + " " + d->Name);
+    }
     return out;
 }
 

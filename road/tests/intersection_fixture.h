@@ -3,7 +3,8 @@
 // with a main road along x and a secondary road that crosses it at station
 // 1000 or, for the T-junction, starts at it; both with pavement, shoulder and
 // hard-shoulder lines, the intersection with the program's default options;
-// or an access of a secondary road that starts at a one-way main road.
+// or an access of a secondary road that leaves a one-way ring of radius 25 m
+// (centred 25 m south of the secondary road's start) northwards.
 #include <memory>
 #include <string>
 
@@ -43,5 +44,10 @@ public:
 // made on its two roads (line, station, width, length, type), numbers to
 // 0.001 m.
 std::string DumpIntersection(const TIntersection& x);
+// The same for an access, then per active quarter its fixed-middle axis
+// (radii, angles, middles, vertex, end points, the connection and lane
+// width on the secondary road) and each helper road with its vertices and
+// stations (station, code, name).
+std::string DumpAccess(const TIntersection& x);
 
 }  // namespace vialtro::test_junction
