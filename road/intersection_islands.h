@@ -1,0 +1,68 @@
+#pragma once
+// The islands of an at-grade intersection and the arc fits they are built
+// from: arcs of a turning path that touch a road's axis or one of its offset
+// lines, and the triangular island of a quarter with a right-turn corridor.
+#include "core/real_point.h"
+
+namespace vialtro {
+
+class TIntersection;
+class TRoad;
+
+// ---- arcs touching road lines ----
+//
+// An offset line of a road is given by its signed distance from the axis,
+// positive to the right of increasing stations; 0 is the axis. A direction
+// is +1 or -1: the way along that road, in stations, from the vertex C to
+// the arc's touching point on it. The arcs are found on their tangent
+// polygon A (on the first line), C (the vertex), B (on the second line),
+// starting from a right angle, a few coarse passes and then fine passes that
+// re-project the touching points on the real lines until both tangent
+// lengths agree with R tan(deflection / 2) within 1e-6 m.
+//
+// Both answer false when a touching point leaves its road (a station below 0
+// or beyond the road's end) during the coarse passes, when the two tangents
+// become parallel (no vertex), or when a value stops being a number; A, C
+// and B then hold what was computed so far. Otherwise true after the last
+// pass, whether or not the tolerance was reached.
+
+// The arc of radius R touching the main road's offset line OffMain and the
+// secondary road's offset line OffSec. C is the first guess of the vertex on
+// entry. Five coarse passes, then at most 27 fine ones.
+bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, double R, double& Ax, double& Ay,
+                            double& Cx, double& Cy, double& Bx, double& By, double OffMain, double OffSec);
+bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, double R, TRealPoint& A, TRealPoint& C,
+                            TRealPoint& B, double OffMain, double OffSec);
+
+// The arc touching the road's offset line Off and the fixed line through the
+// entry value of C and P. With ThroughP the radius is the one that makes the
+// arc end at P (R returns the last pass's radius; 10 coarse passes, 100 in
+// all); otherwise R stays and 5 coarse passes, 30 in all, are run.
+bool FitPointOnRoadEdge(const TRoad& road, int Dir, TRealPoint P, double& R, TRealPoint& A, TRealPoint& C,
+                        TRealPoint& B, double Off, bool ThroughP);
+
+// ---- quarters ----
+
+// The other quarter of the same main-road side: 1->3, 2->4, 3->1, 4->2.
+int CoupledQuarter(int q);
+// Whether the quarter across the main road (1 and 2, 3 and 4) is active;
+// false for a value that is no quarter.
+bool QuarterAcrossMainActive(const TIntersection& x, int q);
+// The same, or true whenever the intersection has a twin.
+bool QuarterAcrossMainActiveOrTwin(const TIntersection& x, int q);
+
+// ---- the triangular island ----
+
+// The island of quarter q between its right-turn roadway, the main road's
+// edge and the turning circle (centre P, radius Rd) of the teardrop of the
+// quarter's side, whose tail touching point on that side is K. Adds a
+// construction outline, the island (ParId 250) and, where it can be built,
+// a second outline along the corridor, all of kind q. Failures leave their
+// messages and no island.
+void CalcTriangularIsland(TIntersection& x, int q, TRealPoint P, TRealPoint K, double Rd);
+
+// The construction radius of the triangular island for a crossing angle in
+// degrees: 20 m below 72, 25 m from 90, linear between.
+double TriangularIslandAngleRadius(double beta);
+
+}  // namespace vialtro
