@@ -41,6 +41,30 @@ bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, dou
 bool FitPointOnRoadEdge(const TRoad& road, int Dir, TRealPoint P, double& R, TRealPoint& A, TRealPoint& C,
                         TRealPoint& B, double Off, bool ThroughP);
 
+// Whether both points lie on the circle (c, r), that is whether c is the
+// centre of the arc of radius r through them within max(tol, 0.01), on
+// whichever side of the chord c lies; a1 and a2 the directions from c
+// towards them, the arc running counter-clockwise from p1 to p2.
+bool ArcOnCircle(TRealPoint p1, TRealPoint p2, TRealPoint c, double r, double& a1, double& a2, double tol);
+
+// ---- the small teardrop ----
+
+// The small teardrop of side 1 (the leg of quarters 1 and 3) or 2: an
+// outline construction (Helper, Segments), the island (ParId 250) and its
+// hatched tail (ParId 250), all of kind 4 + side. The options of the side
+// are loaded from the small-island defaults when they were the large ones,
+// then checked, each correction kept in the options and reported. Hands
+// back the exit and entry circles' centres and radii and the touching
+// points of the tail on both sides, each kept where the run does not reach
+// it. True when the outline reached the tail on both sides; a failure keeps
+// the outlines built so far.
+bool CalcSmallTeardrop(TIntersection& x, int side, int quarter2, TRealPoint& CenterOut, TRealPoint& TailOut,
+                       TRealPoint& CenterIn, TRealPoint& TailIn, double& ROut, double& RIn);
+// The hatch direction of a teardrop's tail at a point of it: the secondary
+// road's azimuth at the point's station (turned by 180 degrees left of the
+// axis) less 45 degrees, in 0..360.
+double TeardropHatchAngle(const TRoad& sec, TRealPoint p);
+
 // ---- quarters ----
 
 // The other quarter of the same main-road side: 1->3, 2->4, 3->1, 4->2.
