@@ -295,5 +295,20 @@ TEST(SmallTeardrop, TurningCirclesThatDoNotCrossGiveTheCombinedWarning)
     }
 }
 
+TEST(SmallTeardrop, SideWithoutTouchingPointsStopsInsteadOfRunningAnArcFromNoValue)
+{
+    // A tail as wide as the island leaves no tangent from its circle to
+    // the entry circle: the entry side has no touching points this run.
+    TSmallCase c;
+    c.X.StagonaOptions[0].RadiusTail = 1.5;
+    EXPECT_FALSE(c.Run(1));
+    EXPECT_TRUE(c.HasMessage("Μεγάλη ακτίνα πίσω κεφαλής στη σταγόνα 1."));
+    EXPECT_TRUE(c.HasMessage("Μεγάλη ακτίνα εξόδου στη σταγόνα 1."));
+    const TTeardrop t = Teardrop(c.X, 1);
+    ASSERT_TRUE(t.Outline);
+    EXPECT_EQ(t.Outline->Count(), 0);
+    EXPECT_FALSE(t.Hatch);
+}
+
 }  // namespace
 }  // namespace vialtro
