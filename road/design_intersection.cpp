@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "road/horiz.h"
+#include "road/intersection_islands.h"
 #include "road/intersection_steps.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
@@ -15,6 +16,10 @@ TIntersectionSteps& IntersectionSteps()
 {
     static TIntersectionSteps steps = [] {
         TIntersectionSteps s;
+        s.CalcTeardrops = [](TIntersection& x) {
+            TTeardropOutputs out;
+            CalculateIslands(x, x, x, out, x.Options);
+        };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };

@@ -1,6 +1,5 @@
 // Arcs of a turning path that touch the offset lines of curved roads, found
 // on their tangent polygon.
-#include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
 #include "road/intersection_islands.h"
 #include "road/plan_junctions.h"
@@ -114,12 +113,6 @@ bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, dou
     }
     out();
     return true;
-}
-
-bool ArcOnCircle(TRealPoint p1, TRealPoint p2, TRealPoint c, double r, double& a1, double& a2, double tol)
-{
-    const double cross = (p2.xi - p1.xi) * (c.yi - p1.yi) - (p2.yi - p1.yi) * (c.xi - p1.xi);
-    return ArcMatchesCenter(p1, p2, c, r, cross >= 0, a1, a2, tol);
 }
 
 bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, double R, TRealPoint& A, TRealPoint& C,

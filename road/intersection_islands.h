@@ -3,6 +3,8 @@
 // from: arcs of a turning path that touch a road's axis or one of its offset
 // lines, and the triangular island of a quarter with a right-turn corridor.
 #include "core/real_point.h"
+#include "junctions/intersection_options.h"
+#include "junctions/quarter_rec.h"
 
 namespace vialtro {
 
@@ -41,12 +43,6 @@ bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, dou
 bool FitPointOnRoadEdge(const TRoad& road, int Dir, TRealPoint P, double& R, TRealPoint& A, TRealPoint& C,
                         TRealPoint& B, double Off, bool ThroughP);
 
-// Whether both points lie on the circle (c, r), that is whether c is the
-// centre of the arc of radius r through them within max(tol, 0.01), on
-// whichever side of the chord c lies; a1 and a2 the directions from c
-// towards them, the arc running counter-clockwise from p1 to p2.
-bool ArcOnCircle(TRealPoint p1, TRealPoint p2, TRealPoint c, double r, double& a1, double& a2, double tol);
-
 // ---- the small teardrop ----
 
 // The small teardrop of side 1 (the leg of quarters 1 and 3) or 2: an
@@ -84,6 +80,34 @@ bool QuarterAcrossMainActiveOrTwin(const TIntersection& x, int q);
 // a second outline along the corridor, all of kind q. Failures leave their
 // messages and no island.
 void CalcTriangularIsland(TIntersection& x, int q, TRealPoint P, TRealPoint K, double Rd);
+
+// ---- the island pass ----
+
+// What the teardrops of both sides hand on to the triangular islands and
+// the median island; index 0 is side 1, 1 side 2.
+struct TTeardropOutputs {
+    TRealPoint CenterOut[2], TailOut[2], CenterIn[2], TailIn[2];
+    double ROut[2] = {-1, -1}, RIn[2] = {-1, -1};
+    // A separate exit circle of quarter 3 (side 1) and quarter 2 (side 2);
+    // a negative radius when there is none.
+    TRealPoint Center3, Center2;
+    double R3 = -1, R2 = -1;
+};
+
+// Whether the options ask for an island in the main road's median: quarter
+// 2 with a left-turn waiting lane and quarters 1 and 3 active, or quarter 3
+// with one and quarters 2 and 4 active.
+bool IslandMedianCase(const TQuarterArray<TIntersectionOptions>& Opts);
+
+// The teardrops and triangular islands of Self, one of the pair (First,
+// Second; both Self outside a twin pair): Self builds the islands of the
+// sides it owns, side 1 (quarters 1 and 3) when it is First, side 2 when it
+// is Second. A side's teardrop is built when both its quarters are active
+// in Opts and a quarter on its leg has a left turn; the triangular islands
+// of a quarter with a right turn and corridor only after its side's
+// teardrop succeeded. The median case builds no teardrops here.
+void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIntersection& Second,
+                      TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts);
 
 // The construction radius of the triangular island for a crossing angle in
 // degrees: 20 m below 72, 25 m from 90, linear between.

@@ -391,30 +391,30 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     // The outline: a side without its touching points from this run has
     // no arc to run along.
     double b1 = 0, b2 = 0, e1 = 0, e2 = 0;
-    const bool inArc = Gin.Ok && ArcOnCircle(Gin.P, Hin, Cin, Rin, b1, b2, 0.01);
+    const bool inArc = Gin.Ok && ArcMatchesCenter(Gin.P, Hin, Cin, Rin, true, b1, b2, 0.01);
     if (!inArc) {
         x.SaveMessage(3, TranslateTextFmt("Μεγάλη ακτίνα εξόδου στη σταγόνα %d.", {side}));
         return false;
     }
-    const bool outArc = Gout.Ok && ArcOnCircle(Hout, Gout.P, Cout, Rout, e1, e2, 0.01);
+    const bool outArc = Gout.Ok && ArcMatchesCenter(Hout, Gout.P, Cout, Rout, true, e1, e2, 0.01);
     if (!outArc) {
         x.SaveMessage(3, TranslateTextFmt("Μεγάλη ακτίνα εισόδου στη σταγόνα %d.", {side}));
         return false;
     }
     double c1 = 0, c2 = 0;
     if (joinIn) {
-        if (haveCt && Kout.Ok && ArcOnCircle(Kout.P, Kin.P, Ct, Rt, c1, c2, 0.01)) {
+        if (haveCt && Kout.Ok && ArcMatchesCenter(Kout.P, Kin.P, Ct, Rt, true, c1, c2, 0.01)) {
             outline.AddArc(Ct, Rt, c1, c2, true);
-            if (shape == 1 && curveCircle && ArcOnCircle(Kin.P, Gin.P, Csec, Rsec, c1, c2, 0.01))
+            if (shape == 1 && curveCircle && ArcMatchesCenter(Kin.P, Gin.P, Csec, Rsec, true, c1, c2, 0.01))
                 outline.AddArc(Csec, Rsec, c1, c2, true);
         }
         outline.AddArc(Cin, Rin, b1, b2, true);
     }
-    if ((joinIn || joinOut) && ArcOnCircle(Hin, Hout, Ch, Rh, c1, c2, 0.01))
+    if ((joinIn || joinOut) && ArcMatchesCenter(Hin, Hout, Ch, Rh, true, c1, c2, 0.01))
         outline.AddArc(Ch, Rh, c1, c2, true);
     if (joinOut) {
         outline.AddArc(Cout, Rout, e1, e2, true);
-        if (shape == 2 && curveCircle && Kout.Ok && ArcOnCircle(Gout.P, Kout.P, Csec, Rsec, c1, c2, 0.01))
+        if (shape == 2 && curveCircle && Kout.Ok && ArcMatchesCenter(Gout.P, Kout.P, Csec, Rsec, true, c1, c2, 0.01))
             outline.AddArc(Csec, Rsec, c1, c2, true);
         else if (Kout.Ok)
             outline.AddLine(Gout.P, Kout.P);
@@ -437,7 +437,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     const auto matchArc = [&](TIsland& island, TRealPoint from, TRealPoint to, TRealPoint c, double rr, double tol,
                               bool ccw) {
         double s1 = 0, s2 = 0;
-        if (!ArcOnCircle(from, to, c, rr, s1, s2, tol))
+        if (!ArcMatchesCenter(from, to, c, rr, true, s1, s2, tol))
             return false;
         island.AddArc(c, rr, s1, s2, ccw);
         return true;

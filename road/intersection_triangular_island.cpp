@@ -283,7 +283,7 @@ void CalcTriangularIsland(TIntersection& x, int q, TRealPoint P, TRealPoint K, d
         return;
     double st = 0, en = 0;
     const TRealPoint from2 = lateral ? X2 : X1, to2 = lateral ? X1 : X2;
-    if (!ArcOnCircle(from2, to2, Ck, v, st, en, 0.01))
+    if (!ArcMatchesCenter(from2, to2, Ck, v, true, st, en, 0.01))
         return;
     TIsland& corridor = x.NewIsland(static_cast<uint8_t>(q));
     corridor.ParId = 250;

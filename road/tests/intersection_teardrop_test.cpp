@@ -4,12 +4,11 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
-#include "road/tests/intersection_fixture.h"
+#include "road/tests/island_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,82 +16,11 @@
 namespace vialtro {
 namespace {
 
+using test_junction::Ends;
+using test_junction::OutlineFault;
+using test_junction::TEnds;
 using test_junction::TJunctionPlan;
 using test_junction::TKind;
-
-std::string DumpIslands(const TIntersection& x)
-{
-    std::string out;
-    char buf[256];
-    for (const auto& i : x.IslandList) {
-        std::snprintf(buf, sizeof buf, "island %d par %d helper %d segments %d pattern %.3f\n", i->iType, i->ParId,
-                      i->Helper, i->Segments, i->PatternAngle);
-        out += buf;
-        for (int e = 0; e < i->Count(); ++e) {
-            const TIslandElement* el = i->Element(e);
-            if (const auto* p = dynamic_cast<const TIslandPoint*>(el))
-                std::snprintf(buf, sizeof buf, "  point %.3f %.3f\n", p->P.xi, p->P.yi);
-            else if (const auto* a = dynamic_cast<const TIslandArc*>(el))
-                std::snprintf(buf, sizeof buf, "  arc %.3f %.3f r %.3f %.3f..%.3f ccw %d from %.3f %.3f to %.3f %.3f\n",
-                              a->K.xi, a->K.yi, a->R, a->A1, a->A2, a->CCW, a->FirstPoint().xi, a->FirstPoint().yi,
-                              a->LastPoint().xi, a->LastPoint().yi);
-            else if (const auto* l = dynamic_cast<const TIslandLine*>(el))
-                std::snprintf(buf, sizeof buf, "  line %.3f %.3f  %.3f %.3f\n", l->P1.xi, l->P1.yi, l->P2.xi, l->P2.yi);
-            out += buf;
-        }
-    }
-    for (const auto& m : x.MessageList)
-        out += "message " + m.Text + "\n";
-    return out;
-}
-
-struct TEnds {
-    TRealPoint First, Last;
-    const TIslandArc* Arc = nullptr;
-};
-
-TEnds Ends(const TIslandElement* e)
-{
-    if (const auto* a = dynamic_cast<const TIslandArc*>(e))
-        return {a->FirstPoint(), a->LastPoint(), a};
-    if (const auto* l = dynamic_cast<const TIslandLine*>(e))
-        return {l->P1, l->P2};
-    const auto* p = static_cast<const TIslandPoint*>(e);
-    return {p->P, p->P};
-}
-
-// Whether the straight join from p (on arc a, when given) runs along the
-// tangent of the arc there.
-bool TangentAt(const TIslandArc* a, TRealPoint p, TRealPoint towards)
-{
-    if (!a)
-        return false;
-    const double gx = towards.xi - p.xi, gy = towards.yi - p.yi, g = std::hypot(gx, gy);
-    const double rx = p.xi - a->K.xi, ry = p.yi - a->K.yi, r = std::hypot(rx, ry);
-    return std::abs((gx * rx + gy * ry) / (g * r)) < 1e-6;
-}
-
-// The first fault of a closed outline: consecutive elements (the last
-// before the first) meet within 1e-6 m or are joined by a straight piece
-// that touches both arcs; every value a number. Empty when none.
-std::string OutlineFault(const TIsland& island)
-{
-    const int n = island.Count();
-    if (n == 0)
-        return "empty";
-    for (int i = 0; i < n; ++i) {
-        const TEnds a = Ends(island.Element(i)), b = Ends(island.Element((i + 1) % n));
-        for (TRealPoint p : {a.First, a.Last})
-            if (!std::isfinite(p.xi) || !std::isfinite(p.yi))
-                return "no value at element " + std::to_string(i);
-        const double gap = PointDistance(a.Last, b.First);
-        if (gap < 1e-6)
-            continue;
-        if (!TangentAt(a.Arc, a.Last, b.First) || !TangentAt(b.Arc, b.First, a.Last))
-            return "gap of " + std::to_string(gap) + " after element " + std::to_string(i);
-    }
-    return "";
-}
 
 // The three outlines of a side's teardrop: construction, island, hatch.
 struct TTeardrop {

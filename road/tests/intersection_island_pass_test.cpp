@@ -1,0 +1,158 @@
+// The island pass inside the full calculation of an at-grade intersection,
+// and the golden text of its islands.
+#include "road/intersection_islands.h"
+#include "road/plan_junctions.h"
+#include "road/tests/island_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vialtro {
+namespace {
+
+using namespace test_junction;
+
+void CheckGoldenText(const std::string& text, const char* name)
+{
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
+    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+        return;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(text, ss.str()) << name;
+}
+
+int CountIslands(const TIntersection& x, int kind, int parId)
+{
+    int n = 0;
+    for (const auto& i : x.IslandList)
+        n += i->iType == kind && i->ParId == parId;
+    return n;
+}
+
+TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
+{
+    for (auto [kind, name] : {std::pair{TIslandKind::Crossing90, "junction_islands_crossing90.txt"},
+                              std::pair{TIslandKind::Curved60, "junction_islands_curved60.txt"}}) {
+        TIslandPlan p(kind);
+        ASSERT_TRUE(p.Calculate()) << name;
+        const std::string dump = DumpIslands(*p.X);
+        CheckGoldenText(dump, name);
+        for (const auto& i : p.X->IslandList)
+            if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0)
+                EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType);
+        // A second calculation builds the same islands, never more.
+        ASSERT_TRUE(p.Calculate());
+        EXPECT_EQ(DumpIslands(*p.X), dump) << name;
+    }
+}
+
+TEST(IslandPass, RightAngleCrossingHasBothTeardropsAndATriangleInEveryQuarter)
+{
+    TIslandPlan p(TIslandKind::Crossing90);
+    ASSERT_TRUE(p.Calculate());
+    for (int side : {5, 6})
+        EXPECT_EQ(CountIslands(*p.X, side, 250), 2) << side;  // outline and hatch
+    for (int q = 1; q <= 4; ++q) {
+        EXPECT_EQ(CountIslands(*p.X, q, -2), 1) << q;
+        EXPECT_EQ(CountIslands(*p.X, q, 250), 2) << q;  // the triangle and the corridor outline
+    }
+    // The large-island defaults were replaced by the small ones.
+    for (const TIslandOptions& o : p.X->StagonaOptions)
+        EXPECT_FALSE(o.Major);
+}
+
+TEST(IslandPass, TrianglesNeedTheirSidesTeardropAndTheirOwnRightTurnCorridor)
+{
+    struct TCase {
+        const char* What;
+        void (*Set)(TIntersection&);
+        int Teardrops[2];
+        bool Triangles[5];
+    };
+    const TCase cases[] = {
+        {"no left turn on side 1's leg",
+         [](TIntersection& x) { x.Options[1].LeftTurn = x.Options[2].LeftTurn = false; }, {0, 2},
+         {false, false, true, false, true}},
+        {"a failing teardrop on side 2",
+         [](TIntersection& x) {
+             x.StagonaOptions[1].Major = false;
+             x.StagonaOptions[1].RadiusIn = 12;
+             x.StagonaOptions[1].RadiusOut = 60;
+             x.StagonaOptions[1].MinWidth = 3;
+             x.StagonaOptions[1].RadiusHead = x.StagonaOptions[1].RadiusTail = 0.75;
+             x.StagonaOptions[1].MaxWidth = 10;
+             x.StagonaOptions[1].SDistance = 20;
+         },
+         {2, 0}, {false, true, false, true, false}},
+        {"no corridor in quarter 3", [](TIntersection& x) { x.Options[3].RightCorridor = false; }, {2, 2},
+         {false, true, true, false, true}},
+        {"no right turn in quarter 2", [](TIntersection& x) { x.Options[2].RightTurn = false; }, {2, 2},
+         {false, true, false, true, true}},
+    };
+    for (const TCase& c : cases) {
+        TIslandPlan p(TIslandKind::Crossing90);
+        c.Set(*p.X);
+        p.Calculate();
+        EXPECT_EQ(CountIslands(*p.X, 5, 250), c.Teardrops[0]) << c.What;
+        EXPECT_EQ(CountIslands(*p.X, 6, 250), c.Teardrops[1]) << c.What;
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(CountIslands(*p.X, q, -2) == 1, c.Triangles[q]) << c.What << " quarter " << q;
+    }
+}
+
+TEST(IslandPass, EachOfAPairBuildsOnlyTheSideItOwns)
+{
+    TIslandPlan a(TIslandKind::Crossing90), b(TIslandKind::Crossing90);
+    for (TIntersection* x : {a.X, b.X}) {
+        x->FindCrossing();
+        x->IslandList.clear();
+        for (TIslandOptions& o : x->StagonaOptions)
+            o.Major = false, x->DefaultStagonesOptions(&o == &x->StagonaOptions[0] ? 1 : 2, false);
+    }
+    TTeardropOutputs out;
+    CalculateIslands(*a.X, *a.X, *b.X, out, a.X->Options);
+    EXPECT_EQ(CountIslands(*a.X, 5, 250), 2);
+    EXPECT_EQ(CountIslands(*a.X, 6, 250), 0);
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_EQ(CountIslands(*a.X, q, 250) > 0, q == 1 || q == 3) << q;
+    CalculateIslands(*b.X, *a.X, *b.X, out, b.X->Options);
+    EXPECT_EQ(CountIslands(*b.X, 5, 250), 0);
+    EXPECT_EQ(CountIslands(*b.X, 6, 250), 2);
+}
+
+TEST(IslandPass, MedianCaseFollowsTheLeftTurnWaitingLanes)
+{
+    struct TCase {
+        int LaneQuarter;
+        bool Actives[5];
+        bool Median;
+    };
+    const TCase cases[] = {
+        {2, {false, true, true, true, true}, true},   {2, {false, true, true, false, true}, false},
+        {2, {false, false, true, true, true}, false}, {3, {false, true, true, true, true}, true},
+        {3, {false, true, false, true, false}, false}, {1, {false, true, true, true, true}, false},
+        {4, {false, true, true, true, true}, false},
+    };
+    for (const TCase& c : cases) {
+        TQuarterArray<TIntersectionOptions> o;
+        for (int q = 1; q <= 4; ++q)
+            o[q].Active = c.Actives[q];
+        o[c.LaneQuarter].LeftTurn = o[c.LaneQuarter].LeftWaitingLane = true;
+        EXPECT_EQ(IslandMedianCase(o), c.Median) << c.LaneQuarter;
+        o[c.LaneQuarter].LeftWaitingLane = false;
+        EXPECT_FALSE(IslandMedianCase(o)) << c.LaneQuarter;
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
