@@ -20,6 +20,7 @@ TIntersectionSteps& IntersectionSteps()
             TTeardropOutputs out;
             CalculateIslands(x, x, x, out, x.Options);
         };
+        s.CalculateTwins = [](TIntersection& self, TIntersection& twin) { CalculateTwin(self, twin); };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };

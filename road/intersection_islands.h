@@ -109,6 +109,18 @@ bool IslandMedianCase(const TQuarterArray<TIntersectionOptions>& Opts);
 void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIntersection& Second,
                       TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts);
 
+// ---- twin T-junctions ----
+
+// Self and Twin, two T-junctions on opposite sides of one main road whose
+// active quarters complement each other, calculated together: the main
+// road's widenings for the pair, the line passes and corner solutions of
+// each, the islands of each side by the one that holds it, the median clip
+// kept on Self. Both end calculated or not together; a failure before the
+// corners (a road not calculated, no crossing, no quarter left, widenings
+// overlapping older ones) removes Self's widenings and marks both not
+// calculated with an error message each. The result is stored in both.
+bool CalculateTwin(TIntersection& Self, TIntersection& Twin);
+
 // The construction radius of the triangular island for a crossing angle in
 // degrees: 20 m below 72, 25 m from 90, linear between.
 double TriangularIslandAngleRadius(double beta);

@@ -1,7 +1,11 @@
 // The island pass inside the full calculation of an at-grade intersection,
 // and the golden text of its islands.
 #include "road/intersection_islands.h"
+#include "road/design_intersection.h"
+#include "road/diaplat.h"
 #include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "road/tests/island_fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +156,85 @@ TEST(IslandPass, MedianCaseFollowsTheLeftTurnWaitingLanes)
         o[c.LaneQuarter].LeftWaitingLane = false;
         EXPECT_FALSE(IslandMedianCase(o)) << c.LaneQuarter;
     }
+}
+
+// ---- twin T-junctions ----
+
+bool HasText(const TIntersection& x, const std::string& part)
+{
+    for (const auto& m : x.MessageList)
+        if (m.Text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(TwinPair, PairMatchesItsGoldenIslandsAndEachBuildsItsOwnSide)
+{
+    TTwinPlan t;
+    ASSERT_TRUE(t.Calculate());
+    EXPECT_TRUE(t.X->TwinExists && t.Y->TwinExists);
+    EXPECT_TRUE(t.Y->Calculated);
+    EXPECT_FALSE(t.Y->DoRecalc);
+    const std::string dump = DumpIslands(*t.X) + "---\n" + DumpIslands(*t.Y);
+    CheckGoldenText(dump, "junction_islands_twins.txt");
+    EXPECT_TRUE(HasText(*t.X, "Υπολογίστηκαν οι κόμβοι K1 και K2."));
+    for (const TIntersection* x : {t.X, t.Y})
+        for (const auto& i : x->IslandList) {
+            // K1 holds quarters 1 and 3 (side 1), K2 quarters 2 and 4.
+            const bool side1 = i->iType == 5 || i->iType == 1 || i->iType == 3;
+            EXPECT_EQ(side1, x == t.X) << int(i->iType);
+            if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0)
+                EXPECT_EQ(OutlineFault(*i), "") << int(i->iType);
+        }
+    EXPECT_EQ(CountIslands(*t.X, 5, 250), 2);
+    EXPECT_EQ(CountIslands(*t.Y, 6, 250), 2);
+}
+
+TEST(TwinPair, PairStartedFromTheSecondExchangesTheRoles)
+{
+    TTwinPlan t;
+    t.X->DoRecalc = true;
+    auto* d = dynamic_cast<TDesignIntersection*>(t.Y);
+    ASSERT_NE(d, nullptr);
+    d->CalculateIntersection(true);
+    EXPECT_TRUE(t.X->Calculated && t.Y->Calculated);
+    EXPECT_TRUE(HasText(*t.Y, "Υπολογίστηκαν οι κόμβοι K2 και K1."));
+    // K1 still holds quarter 1, so it builds side 1.
+    EXPECT_EQ(CountIslands(*t.X, 5, 250), 2);
+    EXPECT_EQ(CountIslands(*t.Y, 6, 250), 2);
+    EXPECT_EQ(CountIslands(*t.Y, 5, 250), 0);
+}
+
+TEST(TwinPair, OverlappingQuartersAreCalculatedAlone)
+{
+    TTwinPlan t;
+    // The second road leaves to the left as well: both hold quarters 1 and 3.
+    t.Sec2->iPI(1)->Y = 600;
+    t.Sec2->Calculate();
+    t.Y->FindCrossing();
+    t.Calculate();
+    EXPECT_FALSE(t.X->TwinExists);
+    EXPECT_FALSE(t.Y->TwinExists);
+    EXPECT_TRUE(t.X->Calculated);
+    EXPECT_FALSE(HasText(*t.X, "Υπολογίστηκαν οι κόμβοι"));
+}
+
+TEST(TwinPair, FailedPairMarksTheTwinNotCalculatedInsteadOfKeepingItsOldState)
+{
+    TTwinPlan t;
+    ASSERT_TRUE(t.Calculate());
+    ASSERT_TRUE(t.Y->Calculated);
+    // The twin's road loses its calculation: the pair cannot be built.
+    t.Sec2->Calculated = false;
+    t.Calculate();
+    EXPECT_FALSE(t.X->Calculated);
+    EXPECT_FALSE(t.Y->Calculated);
+    EXPECT_TRUE(t.Y->IslandList.empty());
+    EXPECT_TRUE(HasText(*t.X, "Ο υπολογισμός του κόμβου K1 απέτυχε."));
+    EXPECT_TRUE(HasText(*t.Y, "Ο υπολογισμός του κόμβου K2 απέτυχε."));
+    // Self's widenings are gone from the main road.
+    for (const auto& w : t.J.Main->DiaplatList)
+        EXPECT_NE(w->CreatedBy, t.X);
 }
 
 }  // namespace

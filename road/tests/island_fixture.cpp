@@ -1,6 +1,7 @@
 #include "road/tests/island_fixture.h"
 
 #include "road/design_intersection.h"
+#include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -123,6 +124,39 @@ bool TIslandPlan::Calculate()
 {
     auto* d = dynamic_cast<TDesignIntersection*>(X);
     return d && d->CalculateIntersection(true);
+}
+
+TTwinPlan::TTwinPlan() : X(J.X)
+{
+    THoriz& plan = *J.Plan;
+    Sec2 = plan.NewRoad(true);
+    Sec2->Options = J.Sec->Options;
+    for (double y : {0.0, -600.0}) {
+        TRoadPI* pi = Sec2->NewPI();
+        pi->X = 1010;
+        pi->Y = y;
+    }
+    Sec2->Calculate();
+    Y = plan.NewInterSection(false);
+    Y->MainRoadId = J.Main->RoadSetID;
+    Y->SecondaryRoadId = Sec2->RoadSetID;
+    X->Name = "K1";
+    Y->Name = "K2";
+    // Both placed on the main road, as the plan's creation does.
+    X->FindCrossing();
+    Y->FindCrossing();
+    for (TIntersection* x : {X, Y}) {
+        AskForIslands(*x);
+        for (int q = 1; q <= 4; ++q)
+            x->Options[q].KeepEntered();
+    }
+}
+
+bool TTwinPlan::Calculate()
+{
+    Y->DoRecalc = true;
+    auto* d = dynamic_cast<TDesignIntersection*>(X);
+    return d && d->CalculateIntersection(true) && X->Calculated;
 }
 
 std::string DumpIslands(const TIntersection& x)

@@ -24,6 +24,21 @@ public:
     TIntersection* X = nullptr;
 };
 
+// Two T-junctions 10 m apart on the main road of the intersection fixture:
+// the fixture's secondary road leaving it to the left at station 1000 (X,
+// quarters 1 and 3) and a second one leaving it to the right at 1010 (Y,
+// quarters 2 and 4), both asking for islands.
+class TTwinPlan {
+public:
+    TTwinPlan();
+    // The calculation of X with Y marked for recalculation: the pair's.
+    bool Calculate();
+    TJunctionPlan J{TKind::TJunction};
+    TRoad* Sec2 = nullptr;
+    TIntersection* X = nullptr;
+    TIntersection* Y = nullptr;
+};
+
 // Turns on the left turn, the right turn and the right-turn corridor of
 // every quarter.
 void AskForIslands(TIntersection& x);
