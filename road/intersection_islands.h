@@ -109,6 +109,38 @@ bool IslandMedianCase(const TQuarterArray<TIntersectionOptions>& Opts);
 void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIntersection& Second,
                       TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts);
 
+// ---- the main road's median ----
+//
+// Side 1 works on the median line 250 and its opposite -250, side 2 the
+// other way round. The median ends are islands of kind 7 or 8 (ParId 250,
+// Segments) and set the stations of MedianClip where the median lines are
+// cut.
+
+// The median's nose beside a large teardrop's entry circle (Cin, Rin) that
+// touches the main road at A: a circle of radius h touching the opposite
+// median line and the circle (Cin, Rin - M) from inside, then the arc of
+// that circle to the median line. Only on side 1 without a left turn in
+// quarter 3, on side 2 without one in quarter 2. Median is the point of the
+// median line at A's station in any case; true when the nose was built.
+bool MedianNoseAtArc(TIntersection& x, int side, TRealPoint A, double Rin, double h, double M, TRealPoint Cin,
+                     TRealPoint& Median);
+// The rounded median end at the point of the exit circle (Cout, Rout) in
+// direction Angle (degrees): a half circle between the two median lines.
+// Only on side 1 when quarter 2 of Opts has a left turn with a waiting
+// lane, on side 2 when quarter 3 has. Median as above.
+bool MedianNoseRound(TIntersection& x, int side, TRealPoint Cout, double Rout, double Angle, TRealPoint& Median,
+                     const TQuarterArray<TIntersectionOptions>& Opts);
+// The island between two opposite left-turn lanes (quarters 2 and 3 active
+// with left turns, exactly one with a waiting lane), from the median points
+// (E entry side, X exit side), circle centres and radii the large teardrops
+// of both sides gave. With the waiting lane in quarter 3 the head radius
+// (IslandHeadArc) shrinks by 0.1 m while the head's centre stays between
+// the stations of the two circles, down to the first value not above 0.1,
+// with a warning of the value; the other form keeps it and has no margin.
+void CalcMedianIsland(TIntersection& x, TRealPoint E1, TRealPoint X1, TRealPoint E2, TRealPoint X2, TRealPoint Co1,
+                      TRealPoint Ci1, TRealPoint Co2, TRealPoint Ci2, double Ro1, double Ri1, double Ro2, double Ri2,
+                      const TQuarterArray<TIntersectionOptions>& Opts);
+
 // ---- twin T-junctions ----
 
 // Self and Twin, two T-junctions on opposite sides of one main road whose
