@@ -19,6 +19,8 @@ TIntersectionSteps& IntersectionSteps()
         s.CalcTeardrops = [](TIntersection& x) {
             TTeardropOutputs out;
             CalculateIslands(x, x, x, out, x.Options);
+            if (IslandMedianCase(x.Options))
+                CalcMedianIslandFrom(x, out, x.Options);
         };
         s.CalculateTwins = [](TIntersection& self, TIntersection& twin) { CalculateTwin(self, twin); };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {

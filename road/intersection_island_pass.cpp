@@ -18,21 +18,30 @@ void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIn
     const bool complete[2] = {Opts[1].Active && Opts[3].Active, Opts[2].Active && Opts[4].Active};
     const bool leftTurn[2] = {Opts[1].LeftTurn || Opts[2].LeftTurn, Opts[3].LeftTurn || Opts[4].LeftTurn};
     bool built[2] = {false, false};
-    if (IslandMedianCase(Opts))
-        return;
     Out.R3 = Out.R2 = -1;
-    for (int side = 1; side <= 2; ++side) {
-        TIslandOptions& so = Self.StagonaOptions[side - 1];
-        if (complete[side - 1] && own[side - 1] && so.Major) {
-            so.Major = false;
-            Self.DefaultStagonesOptions(side, false);
+    if (IslandMedianCase(Opts)) {
+        for (int side = 1; side <= 2; ++side) {
+            const int i = side - 1;
+            if (complete[i] && own[i] && leftTurn[i])
+                built[i] = CalcLargeTeardrop(Self, side, side + 2, Out.CenterOut[i], Out.TailOut[i], Out.CenterIn[i],
+                                             Out.TailIn[i], side == 1 ? Out.Center3 : Out.Center2, Out.ROut[i],
+                                             Out.RIn[i], side == 1 ? Out.R3 : Out.R2, Out.MedianIn[i],
+                                             Out.MedianOut[i], Opts);
         }
+    } else {
+        for (int side = 1; side <= 2; ++side) {
+            TIslandOptions& so = Self.StagonaOptions[side - 1];
+            if (complete[side - 1] && own[side - 1] && so.Major) {
+                so.Major = false;
+                Self.DefaultStagonesOptions(side, false);
+            }
     }
     for (int side = 1; side <= 2; ++side) {
         const int i = side - 1;
         if (complete[i] && own[i] && leftTurn[i])
             built[i] = CalcSmallTeardrop(Self, side, side + 2, Out.CenterOut[i], Out.TailOut[i], Out.CenterIn[i],
                                          Out.TailIn[i], Out.ROut[i], Out.RIn[i]);
+    }
     }
 
     // The turning circle each quarter's triangular island keeps clear of:
@@ -52,6 +61,13 @@ void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIn
         else
             CalcTriangularIsland(Self, q, Out.CenterOut[i], Out.TailOut[i], Out.ROut[i]);
     }
+}
+
+void CalcMedianIslandFrom(TIntersection& x, const TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts)
+{
+    CalcMedianIsland(x, Out.MedianIn[0], Out.MedianOut[0], Out.MedianIn[1], Out.MedianOut[1], Out.CenterOut[0],
+                     Out.CenterIn[0], Out.CenterOut[1], Out.CenterIn[1], Out.ROut[0], Out.RIn[0], Out.ROut[1],
+                     Out.RIn[1], Opts);
 }
 
 }  // namespace vialtro

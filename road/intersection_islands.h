@@ -92,6 +92,8 @@ struct TTeardropOutputs {
     // a negative radius when there is none.
     TRealPoint Center3, Center2;
     double R3 = -1, R2 = -1;
+    // The median points beside the large teardrops: entry and exit side.
+    TRealPoint MedianIn[2], MedianOut[2];
 };
 
 // Whether the options ask for an island in the main road's median: quarter
@@ -103,11 +105,36 @@ bool IslandMedianCase(const TQuarterArray<TIntersectionOptions>& Opts);
 // Second; both Self outside a twin pair): Self builds the islands of the
 // sides it owns, side 1 (quarters 1 and 3) when it is First, side 2 when it
 // is Second. A side's teardrop is built when both its quarters are active
-// in Opts and a quarter on its leg has a left turn; the triangular islands
-// of a quarter with a right turn and corridor only after its side's
-// teardrop succeeded. The median case builds no teardrops here.
+// in Opts and a quarter on its leg has a left turn: the large teardrop in
+// the median case, else the small one (the large defaults of a side reset
+// to the small ones first); the triangular islands of a quarter with a
+// right turn and corridor only after its side's teardrop succeeded.
 void CalculateIslands(TIntersection& Self, const TIntersection& First, const TIntersection& Second,
                       TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts);
+
+// ---- the large teardrop ----
+
+// The circle of radius R through P touching the main road's offset line w
+// near station s: the line's chord there (2 R behind, R ahead in direction
+// b), the circle through P touching it, its touching point's station as the
+// next s, at most 20 rounds until s moves by less than 0.05 m. Centre and
+// the directions of its arc from the chord; false when no circle exists.
+bool FitCircleOnMainEdgeThroughPoint(const TIntersection& x, double s, int b, double w, TRealPoint P, double R,
+                                     TRealPoint& Centre, double& Start, double& End);
+// The large teardrop of side 1 or 2 (islands of kind 4 + side: the
+// construction, the outline and the hatched tail, ParId 250) with the
+// median noses beside it. The side's options are loaded from the large
+// defaults when they were the small ones; the radii found by the width
+// search (at most 10 fits a side, 1 m at a time), the head grown from the
+// edge (at most 20 steps of 0.05 m) and the end width are this run's only,
+// each change reported once. Hands back the circles, the tail touching
+// points, the 30 m exit arc's centre and radius (RExit -1 without it) and
+// the median points beside the island; true when both sides reach the
+// tail.
+bool CalcLargeTeardrop(TIntersection& x, int side, int quarter2, TRealPoint& CenterOut, TRealPoint& TailOut,
+                       TRealPoint& CenterIn, TRealPoint& TailIn, TRealPoint& Center30, double& ROut, double& RIn,
+                       double& RExit, TRealPoint& MedianIn, TRealPoint& MedianOut,
+                       const TQuarterArray<TIntersectionOptions>& Opts);
 
 // ---- the main road's median ----
 //
@@ -152,6 +179,9 @@ void CalcMedianIsland(TIntersection& x, TRealPoint E1, TRealPoint X1, TRealPoint
 // overlapping older ones) removes Self's widenings and marks both not
 // calculated with an error message each. The result is stored in both.
 bool CalculateTwin(TIntersection& Self, TIntersection& Twin);
+
+// The median island from the large teardrops' outputs (CalcMedianIsland).
+void CalcMedianIslandFrom(TIntersection& x, const TTeardropOutputs& Out, const TQuarterArray<TIntersectionOptions>& Opts);
 
 // The construction radius of the triangular island for a crossing angle in
 // degrees: 20 m below 72, 25 m from 90, linear between.

@@ -3,7 +3,6 @@
 // side by the junction that holds it, one median clip.
 #include "core/translate.h"
 #include "road/intersection_islands.h"
-#include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
@@ -106,8 +105,8 @@ bool CalculateTwin(TIntersection& Self, TIntersection& Twin)
     TTeardropOutputs out;
     CalculateIslands(Self, First, Second, out, pair);
     CalculateIslands(Twin, First, Second, out, pair);
-    if (median && IntersectionSteps().CalcMedianIsland)
-        IntersectionSteps().CalcMedianIsland(Self);
+    if (median)
+        CalcMedianIslandFrom(Self, out, pair);
 
     LinePass(Self, 51, Self.ROdo);
     LinePass(Twin, 51, Twin.ROdo);

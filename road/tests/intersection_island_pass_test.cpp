@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,8 @@ int CountIslands(const TIntersection& x, int kind, int parId)
 TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
 {
     for (auto [kind, name] : {std::pair{TIslandKind::Crossing90, "junction_islands_crossing90.txt"},
-                              std::pair{TIslandKind::Curved60, "junction_islands_curved60.txt"}}) {
+                              std::pair{TIslandKind::Curved60, "junction_islands_curved60.txt"},
+                              std::pair{TIslandKind::Median, "junction_islands_median.txt"}}) {
         TIslandPlan p(kind);
         ASSERT_TRUE(p.Calculate()) << name;
         const std::string dump = DumpIslands(*p.X);
@@ -155,6 +157,79 @@ TEST(IslandPass, MedianCaseFollowsTheLeftTurnWaitingLanes)
         EXPECT_EQ(IslandMedianCase(o), c.Median) << c.LaneQuarter;
         o[c.LaneQuarter].LeftWaitingLane = false;
         EXPECT_FALSE(IslandMedianCase(o)) << c.LaneQuarter;
+    }
+}
+
+// ---- the large teardrop ----
+
+bool Said(const TIntersection& x, const std::string& part)
+{
+    for (const auto& m : x.MessageList)
+        if (m.Text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(LargeTeardrop, MedianCaseBuildsLargeTeardropsNosesAndTheMedianIsland)
+{
+    TIslandPlan p(TIslandKind::Median);
+    ASSERT_TRUE(p.Calculate());
+    for (int side : {5, 6})
+        EXPECT_EQ(CountIslands(*p.X, side, 250), 2) << side;
+    // The round nose beside side 1 and the island between the left turns.
+    EXPECT_EQ(CountIslands(*p.X, 7, 250), 1);
+    EXPECT_EQ(CountIslands(*p.X, 8, 250), 1);
+    // The construction keeps the entry circle and the one 2 m larger.
+    bool r2 = false;
+    for (const auto& i : p.X->IslandList)
+        if (i->iType == 5 && i->Helper)
+            for (int e = 0; e < i->Count(); ++e)
+                if (const auto* a = dynamic_cast<const TIslandArc*>(i->Element(e)))
+                    r2 = r2 || std::abs(a->R - (p.X->StagonaOptions[0].RadiusIn + 2)) < 1e-9;
+    EXPECT_TRUE(r2);
+    // The head grew away from the main road's edge; the stored radius did not.
+    EXPECT_TRUE(Said(*p.X, "Η ακτίνα κεφαλής της σταγόνας 1 έγινε"));
+    EXPECT_EQ(p.X->StagonaOptions[0].RadiusHead, 0.75);
+}
+
+TEST(LargeTeardrop, EndWidthIsCutTwiceUnlessTheIslandIsForcedSmall)
+{
+    for (bool forced : {false, true}) {
+        TIslandPlan p(TIslandKind::Median);
+        TIslandOptions& o = p.X->StagonaOptions[0];
+        o.ForceSmall = forced;
+        o.EndWidth = 10;
+        o.EndWidthDec = 5;
+        p.Calculate();
+        EXPECT_EQ(Said(*p.X, "Το πλάτος τέλους της σταγόνας 1 άλλαξε από 10.00 σε 2.50."), !forced);
+        EXPECT_EQ(Said(*p.X, "Η μείωση πλάτους τέλους της σταγόνας 1 άλλαξε από 5.00 σε 2.50."), !forced);
+        // The stored options keep what was entered.
+        EXPECT_EQ(o.EndWidth, 10);
+        EXPECT_EQ(o.EndWidthDec, 5);
+    }
+}
+
+TEST(LargeTeardrop, WidthSearchThatNeverFitsStopsWithTheLimitsMessage)
+{
+    struct TCase {
+        double Min, Max;
+        const char* Message;
+    };
+    const TCase cases[] = {{20, 30, "Απαιτείται μικρότερο ελάχιστο πλάτος στη σταγόνα 1."},
+                           {0, 0.01, "Απαιτείται μεγαλύτερο μέγιστο πλάτος στη σταγόνα 1."}};
+    for (const TCase& c : cases) {
+        TIslandPlan p(TIslandKind::Median);
+        TIslandOptions& o = p.X->StagonaOptions[0];
+        o.MinWidth = c.Min;
+        o.MaxWidth = c.Max;
+        o.EndWidth = o.EndWidthDec = 0;
+        p.Calculate();
+        EXPECT_TRUE(Said(*p.X, c.Message)) << c.Message;
+        EXPECT_EQ(CountIslands(*p.X, 5, 250), 0) << c.Message;
+        EXPECT_EQ(o.RadiusOut, 15) << c.Message;
+        // No triangular island beside a teardrop that failed.
+        EXPECT_EQ(CountIslands(*p.X, 1, -2), 0) << c.Message;
+        EXPECT_EQ(CountIslands(*p.X, 3, -2), 0) << c.Message;
     }
 }
 

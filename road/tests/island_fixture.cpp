@@ -108,6 +108,13 @@ TIslandPlan::TIslandPlan(TIslandKind kind) : X(J.X)
         J.Sec->Calculate();
     }
     AskForIslands(*X);
+    if (kind == TIslandKind::Median) {
+        // A 2 m median each side of the axis and a left-turn waiting lane
+        // in quarter 2.
+        J.Main->Options.NisidaLeft = J.Main->Options.NisidaRight = 2;
+        J.Main->Calculate();
+        X->Options[2].LeftWaitingLane = true;
+    }
     if (kind == TIslandKind::Curved60)
         for (int side = 1; side <= 2; ++side) {
             TIslandOptions& o = X->StagonaOptions[side - 1];

@@ -3,7 +3,8 @@
 // the right-angle crossing of the intersection fixture with a left and a
 // right turn with corridor in every quarter, the same on a secondary road
 // that crosses at 60 degrees and bends beyond the crossing (teardrop radii
-// 8 m in, 20 m out), and the text of
+// 8 m in, 20 m out), the right-angle crossing on a main road with a median
+// and a left-turn waiting lane in quarter 2 (large teardrops), and the text of
 // every island an intersection holds.
 #include "junctions/island.h"
 #include "road/tests/intersection_fixture.h"
@@ -13,7 +14,7 @@
 
 namespace vialtro::test_junction {
 
-enum class TIslandKind { Crossing90, Curved60 };
+enum class TIslandKind { Crossing90, Curved60, Median };
 
 class TIslandPlan {
 public:
