@@ -1,7 +1,9 @@
 // The islands of an at-grade intersection beside its corner design, in the
 // same run: the right-angle crossing with teardrops and triangular islands
-// in every quarter, the skewed crossing on a curved secondary road, and a
-// twin pair of T-junctions (the shared fixtures of the island tests). Each
+// in every quarter, the skewed crossing on a curved secondary road, the
+// median crossing with large teardrops (also after its secondary road moved
+// by 1 m), and a twin pair of T-junctions (the shared fixtures of the island
+// tests). Each
 // case times the full calculation, then, on the calculated intersection,
 // the island pass against the corner design (the line passes and corner
 // solutions of the pavement, deck and hard-shoulder lines). The goal is an
@@ -72,6 +74,8 @@ void Single(benchmark::State& state, TIslandKind kind, bool move)
 void BM_Crossing90(benchmark::State& state) { Single(state, TIslandKind::Crossing90, false); }
 void BM_Crossing90AfterMove(benchmark::State& state) { Single(state, TIslandKind::Crossing90, true); }
 void BM_Curved60(benchmark::State& state) { Single(state, TIslandKind::Curved60, false); }
+void BM_Median(benchmark::State& state) { Single(state, TIslandKind::Median, false); }
+void BM_MedianAfterMove(benchmark::State& state) { Single(state, TIslandKind::Median, true); }
 
 void BM_Twins(benchmark::State& state)
 {
@@ -94,6 +98,8 @@ void BM_Twins(benchmark::State& state)
 BENCHMARK(BM_Crossing90)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Crossing90AfterMove)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Curved60)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Median)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MedianAfterMove)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Twins)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Arcs of a turning path that touch the offset lines of curved roads, found
 // on their tangent polygon.
 #include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
 #include "road/intersection_islands.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -9,11 +10,12 @@
 
 namespace vialtro {
 
+using island_tools::Finite;
+using island_tools::Towards;
+
 namespace {
 
 constexpr double FitTolerance = 1e-6;
-
-bool Finite(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
 
 // The point of the road's offset line at the station and the tangent
 // direction there that points back towards the vertex (the azimuth turned
@@ -50,15 +52,6 @@ bool MeetTangents(TRealPoint A, double aA, TRealPoint B, double aB, double T, TR
 
 // 180 less the angle at C between C->A and C->B.
 double Deflection(TRealPoint A, TRealPoint C, TRealPoint B) { return 180 - AngleAtVertex(A, C, B); }
-
-// The point at distance T from C towards P (C itself when they coincide).
-TRealPoint Towards(TRealPoint C, TRealPoint P, double T)
-{
-    const double d = PointDistance(C, P);
-    if (d < 1e-12)
-        return C;
-    return {C.xi + (P.xi - C.xi) * T / d, C.yi + (P.yi - C.yi) * T / d};
-}
 
 bool ValidTangent(double T) { return std::isfinite(T) && T >= 0; }
 

@@ -9,6 +9,7 @@
 #include "geometry/circle_geometry.h"
 #include "geometry/kor_element.h"
 #include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
 #include "road/intersection_islands.h"
 #include "road/par_line.h"
 #include "road/plan_crossings.h"
@@ -21,19 +22,12 @@
 
 namespace vialtro {
 
+using island_tools::Finite;
+using island_tools::HeadCentre;
+using island_tools::Sign;
+using island_tools::Towards;
+
 namespace {
-
-bool Finite(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
-
-double Sign(double v) { return v < 0 ? -1.0 : v > 0 ? 1.0 : 0.0; }
-
-TRealPoint Towards(TRealPoint from, TRealPoint to, double d)
-{
-    const double len = PointDistance(from, to);
-    if (len < 1e-12)
-        return from;
-    return {from.xi + (to.xi - from.xi) * d / len, from.yi + (to.yi - from.yi) * d / len};
-}
 
 double Width(const TRoad& road, int id, double xth)
 {
@@ -55,18 +49,6 @@ bool RoadPoint(const TRoad& road, double xth, double off, TRealPoint& P, double*
 bool ArcOn(TRealPoint p1, TRealPoint p2, TRealPoint c, double r, double tol, double& a1, double& a2)
 {
     return Finite(p1) && Finite(p2) && ArcMatchesCenter(p1, p2, c, r, true, a1, a2, tol);
-}
-
-// The head centre at distance a from C1 and b from C2 (law of cosines,
-// added to the bearing C1->C2).
-bool HeadCentre(TRealPoint C1, TRealPoint C2, double a, double b, TRealPoint& Ch)
-{
-    const double d = PointDistance(C1, C2);
-    if (!(d > 0) || !(a > 0) || !(b > 0))
-        return false;
-    const double c = std::clamp((d * d + a * a - b * b) / (2 * d * a), -1.0, 1.0);
-    Ch = PolarPoint(C1, a, PointBearing(C1, C2) + std::acos(c) * DegPerRad);
-    return Finite(Ch);
 }
 
 // The centre of the circle of radius r that touches the lines p1p2 and

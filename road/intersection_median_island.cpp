@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
 #include "road/intersection_islands.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
@@ -14,17 +15,11 @@
 
 namespace vialtro {
 
+using island_tools::Finite;
+using island_tools::HeadCentre;
+using island_tools::Towards;
+
 namespace {
-
-bool Finite(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
-
-TRealPoint Towards(TRealPoint from, TRealPoint to, double d)
-{
-    const double len = PointDistance(from, to);
-    if (len < 1e-12)
-        return from;
-    return {from.xi + (to.xi - from.xi) * d / len, from.yi + (to.yi - from.yi) * d / len};
-}
 
 // The point of the main road's line ParId at a station; false without the
 // line or a point there.
@@ -62,20 +57,6 @@ void AddLeftArc(TIsland& island, TRealPoint P1, TRealPoint P2, TRealPoint C, dou
     if (!ArcCenterFrom2Points(P1, P2, r, true, c, a, b))
         c = C;
     island.AddArc(c, r, PointBearing(c, P1), PointBearing(c, P2), true);
-}
-
-// The head centre at distance a from C1 and b from C2, on the
-// counter-clockwise side of C1->C2; false when the two circles miss.
-bool HeadCentre(TRealPoint C1, TRealPoint C2, double a, double b, TRealPoint& Ch)
-{
-    const double d = PointDistance(C1, C2);
-    if (!(d > 0) || !(a > 0) || !(b > 0))
-        return false;
-    const double c = (d * d + a * a - b * b) / (2 * d * a);
-    if (!(c >= -1 && c <= 1))
-        return false;
-    Ch = PolarPoint(C1, a, PointBearing(C1, C2) + std::acos(c) * DegPerRad);
-    return Finite(Ch);
 }
 
 }  // namespace

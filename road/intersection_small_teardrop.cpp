@@ -6,6 +6,7 @@
 #include "geometry/circle_geometry.h"
 #include "geometry/kor_element.h"
 #include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
 #include "road/intersection_islands.h"
 #include "road/par_line.h"
 #include "road/plan_crossings.h"
@@ -18,20 +19,13 @@
 
 namespace vialtro {
 
+using island_tools::Finite;
+using island_tools::HeadCentre;
+using island_tools::Sign;
+using island_tools::Towards;
+
 namespace {
 
-bool FinitePoint(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
-
-
-double Sign(double v) { return v < 0 ? -1.0 : v > 0 ? 1.0 : 0.0; }
-
-TRealPoint Towards(TRealPoint from, TRealPoint to, double d)
-{
-    const double len = PointDistance(from, to);
-    if (len < 1e-12)
-        return from;
-    return {from.xi + (to.xi - from.xi) * d / len, from.yi + (to.yi - from.yi) * d / len};
-}
 
 struct TSeg {
     TRealPoint A, B;  // A the far end, B the end towards the main road
@@ -51,7 +45,7 @@ struct TOpt {
     void Set(TRealPoint p)
     {
         P = p;
-        Ok = FinitePoint(p);
+        Ok = Finite(p);
     }
 };
 
@@ -176,7 +170,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     } else {
         const double c = std::cos(DegToRad(azM)), s = std::sin(DegToRad(azM));
         const TSeg chord = Offset({{E.xi - 30 * QS * c, E.yi - 30 * QS * s}, {E.xi + 30 * QS * c, E.yi + 30 * QS * s}}, L);
-        if (FindParlineCrossLine(*secAxis, chord.A, chord.B, Q) == Undefined || !FinitePoint(Q))
+        if (FindParlineCrossLine(*secAxis, chord.A, chord.B, Q) == Undefined || !Finite(Q))
             return false;
         help.AddLine(chord.A, chord.B);
         double cx = 0, cy = 0;
@@ -286,8 +280,11 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
         x.SaveMessage(3, TranslateTextFmt("Μεγάλη ακτίνα κεφαλής, εισόδου ή εξόδου στη σταγόνα %d.", {side}));
         return false;
     }
-    const double cosA = std::clamp((dc * dc + ra * ra - rb * rb) / (2 * dc * ra), -1.0, 1.0);
-    const TRealPoint Ch = PolarPoint(Cin, ra, PointBearing(Cin, Cout) + std::acos(cosA) * DegPerRad);
+    TRealPoint Ch;
+    if (!HeadCentre(Cin, Cout, ra, rb, Ch)) {
+        x.SaveMessage(3, TranslateTextFmt("Μεγάλη ακτίνα κεφαλής, εισόδου ή εξόδου στη σταγόνα %d.", {side}));
+        return false;
+    }
     const TRealPoint Hout = Towards(Cout, Ch, Rout), Hin = Towards(Cin, Ch, Rin);
 
     // The tangents from the tail point.
@@ -311,7 +308,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
         P2 = Towards(Q, Tout, kk / std::cos(al2));
         bool okP1 = false;
         TangentPointFromPoint(P1, Cin, Rin, false, okP1);
-        if (okP1 && FinitePoint(P1) && FinitePoint(P2)) {
+        if (okP1 && Finite(P1) && Finite(P2)) {
             haveCt = OffsetLinesIntersection(Q, Tout, Q, Tin, Rt, Ct);
             const bool tooLarge = PointDistance(Q, Tout) <= PointDistance(Q, P2) ||
                                   PointDistance(Q, Tin) <= PointDistance(Q, P1);
@@ -351,7 +348,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
             onLine = shape == 1 ? t1 : t2;
             onCurve = shape == 1 ? t2 : t1;
         }
-        fit = fit && FinitePoint(Ct) && FinitePoint(onLine) && FinitePoint(onCurve) &&
+        fit = fit && Finite(Ct) && Finite(onLine) && Finite(onCurve) &&
               PointDistance(T, Q) >= PointDistance(onLine, Q);
         haveCt = fit;
         if (!fit)

@@ -3,6 +3,7 @@
 #include "core/translate.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
 #include "road/intersection_islands.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 
 namespace vialtro {
+
+using island_tools::Finite;
+using island_tools::Towards;
 
 int CoupledQuarter(int q) { return q == 1 || q == 2 ? q + 2 : q - 2; }
 
@@ -53,14 +57,6 @@ double CornerOffset(const TIntersectionOptions& o)
     }
 }
 
-TRealPoint Towards(TRealPoint from, TRealPoint to, double d)
-{
-    const double len = PointDistance(from, to);
-    if (len < 1e-12)
-        return from;
-    return {from.xi + (to.xi - from.xi) * d / len, from.yi + (to.yi - from.yi) * d / len};
-}
-
 struct TSeg {
     TRealPoint A, B;
 };
@@ -71,9 +67,6 @@ TSeg Offset(const TSeg& s, double d)
     OffsetSegment(s.A, s.B, d, o.A, o.B);
     return o;
 }
-
-bool FinitePoint(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
-
 
 // The secondary road's azimuth at a station (Undefined when it has none).
 double SecAzimuth(const TRoad& sec, double s)
@@ -90,7 +83,7 @@ void CalcTriangularIsland(TIntersection& x, int q, TRealPoint P, TRealPoint K, d
 {
     const TRoad* M = x.MainRoad();
     const TRoad* S = x.SecRoad();
-    if (!M || !S || q < 1 || q > 4 || !FinitePoint(P) || !FinitePoint(K) || !std::isfinite(Rd))
+    if (!M || !S || q < 1 || q > 4 || !Finite(P) || !Finite(K) || !std::isfinite(Rd))
         return;
     const TIntersectionOptions& o = x.Options[q];
     const int QS = x.QuarterSign(q);
@@ -257,7 +250,7 @@ void CalcTriangularIsland(TIntersection& x, int q, TRealPoint P, TRealPoint K, d
         V = Vr;
     }
     for (TRealPoint p : {T2, T3, U, V, S1, S2})
-        if (!FinitePoint(p))
+        if (!Finite(p))
             return;
 
     TIsland& island = x.NewIsland(static_cast<uint8_t>(q));
