@@ -233,6 +233,25 @@ TEST(LargeTeardrop, WidthSearchThatNeverFitsStopsWithTheLimitsMessage)
     }
 }
 
+TEST(LargeTeardrop, ExitCircleThatCannotBeFittedStopsInsteadOfUsingAWidthWithoutValue)
+{
+    // A 0.5 m exit circle cannot reach the entry circle's point: no width
+    // comes from this run.
+    TIslandPlan p(TIslandKind::Median);
+    p.X->StagonaOptions[0].RadiusOut = 0.5;
+    p.Calculate();
+    EXPECT_TRUE(Said(*p.X, "Δεν υπολογίστηκε η σταγόνα 1."));
+    EXPECT_FALSE(Said(*p.X, "Απαιτείται"));
+    EXPECT_EQ(CountIslands(*p.X, 5, 250), 0);
+    for (const auto& i : p.X->IslandList)
+        for (int e = 0; e < i->Count(); ++e) {
+            const TEnds ends = Ends(i->Element(e));
+            EXPECT_TRUE(std::isfinite(ends.First.xi) && std::isfinite(ends.Last.yi)) << int(i->iType);
+        }
+    // Side 2 is built all the same.
+    EXPECT_EQ(CountIslands(*p.X, 6, 250), 2);
+}
+
 // ---- twin T-junctions ----
 
 bool HasText(const TIntersection& x, const std::string& part)
