@@ -182,5 +182,36 @@ TEST(IntersectionCuts, AccessStretchBackwardsIsCutOnlyOverTheRoadsEnd)
     }
 }
 
+TEST(IntersectionCuts, MedianLinesAreCutOnlyOnTheSidesWithBothClipStations)
+{
+    struct TCase {
+        const char* What;
+        TMedianClip Clip;
+        bool Left, Right;
+    };
+    const TCase cases[] = {
+        {"none set", {-1, -1, -1, -1}, false, false},
+        {"left only", {980, 1020, -1, -1}, true, false},
+        {"right only", {-1, -1, 985, 1015}, false, true},
+        {"right missing its stop", {980, 1020, 985, -1}, true, false},
+        {"both", {980, 1020, 985, 1015}, true, true},
+    };
+    for (const TCase& c : cases) {
+        TIslandPlan p(TIslandKind::Median);
+        ASSERT_TRUE(p.Calculate());
+        TRoad& main = *p.J.Main;
+        ASSERT_NE(main.ParLineByID(250), nullptr);
+        main.CalculateParlines();
+        p.X->MedianClip = c.Clip;
+        p.X->CutParlines(1);
+        EXPECT_EQ(Hidden(main, -250).size(), c.Left ? 1u : 0u) << c.What;
+        EXPECT_EQ(Hidden(main, 250).size(), c.Right ? 1u : 0u) << c.What;
+        if (c.Left) {
+            EXPECT_NEAR(Hidden(main, -250)[0].first, 980, 1e-6) << c.What;
+            EXPECT_NEAR(Hidden(main, -250)[0].second, 1020, 1e-6) << c.What;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vialtro
