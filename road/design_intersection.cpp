@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "road/horiz.h"
+#include "road/intersection_islands.h"
 #include "road/intersection_steps.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
@@ -22,6 +23,13 @@ TIntersectionSteps& IntersectionSteps()
             if (IntersectionSteps().CalcFixedMiddleAxes)
                 x.CreateHelperAxes();
         };
+        s.CalcTeardrops = [](TIntersection& x) {
+            TTeardropOutputs out;
+            CalculateIslands(x, x, x, out, x.Options);
+            if (IslandMedianCase(x.Options))
+                CalcMedianIslandFrom(x, out, x.Options);
+        };
+        s.CalculateTwins = [](TIntersection& self, TIntersection& twin) { CalculateTwin(self, twin); };
         s.PiknosiOnHelperAndMore = [](TIntersection& x, bool In) {
             x.PiknosiOnHelperAndMore(In ? x.InRoadId : x.OutRoadId);
         };

@@ -13,6 +13,9 @@ public:
     // The plan's recalculation: Calculate(First) with the retry on
     // exchanged roads allowed when First.
     void Calculate(bool First) override { CalculateIntersection(First); }
+    // The parallel lines of its roads interrupted at the corners
+    // (road/intersection_cuts.h).
+    void CutParlines(int Mode) override;
 
     // The whole calculation: the crossing, the quarters that get a corner,
     // the widenings of both roads (a trial pass, then the final one), the

@@ -279,9 +279,19 @@ void THoriz::FinalizeInterchanges()
             x->CreateGuideLines();
     }
     // Last, the corners of neighbouring accesses on a main road, then of
-    // accesses that share a secondary road.
+    // accesses that share a secondary road. The main-road pass cuts every
+    // access and so takes its cut mark off; the secondary-road pass still
+    // goes by the marks as they were.
+    std::vector<TIntersection*> marked;
+    for (const auto& x : InterSectionList)
+        if (x->ConnectedRoad && x->DoCutParLines)
+            marked.push_back(x.get());
     FixOverlaps_OnMain_Connected();
+    for (TIntersection* x : marked)
+        x->DoCutParLines = true;
     FixOverlaps_OnSec_Connected();
+    for (TIntersection* x : marked)
+        x->DoCutParLines = false;
 }
 
 }  // namespace vialtro

@@ -1,0 +1,181 @@
+#include "road/intersection_cuts.h"
+
+#include "road/design_intersection.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+TParLine* LineOf(const TIntersection& x, TRoad* road, int ParId)
+{
+    if (!x.Calculated || !road)
+        return nullptr;
+    return road->ParLineByID(ParId);
+}
+
+bool Both(const TIntersection& x, int Q1, int Q2) { return x.QuarterActive(Q1) && x.QuarterActive(Q2); }
+
+bool Station(const TRoad& road, TRealPoint p, double& s)
+{
+    if (!std::isfinite(p.xi) || !std::isfinite(p.yi) || p.xi == Undefined)
+        return false;
+    s = road.KmPosOfPoint(p);
+    return s != Undefined;
+}
+
+// The access's corner point of a quarter on the main road.
+TRealPoint AccessMainPoint(const TIntersection& x, int q, const TQuarterRec& R)
+{
+    return x.ConnectedAndCorner(q) ? R.Main[q] : R.MainOrig[q];
+}
+
+// The stations of an access stretch from A to B on the main road: true
+// with x1 < x2, or with x1 > x2 over the end of a closed road.
+bool AccessStretch(const TRoad& main, TRealPoint A, TRealPoint B, double& x1, double& x2)
+{
+    if (!Station(main, A, x1) || !Station(main, B, x2))
+        return false;
+    return x1 < x2 || x1 > x2 + main.EndXth() / 2;
+}
+
+void CutAccessStretch(TParLine& line, const TRoad& main, TRealPoint A, TRealPoint B)
+{
+    double x1 = 0, x2 = 0;
+    if (!AccessStretch(main, A, B, x1, x2))
+        return;
+    if (x1 < x2)
+        line.PenUpSegment(x1, x2);
+    else {
+        line.PenUpFromToEnd(x2, false);
+        line.PenUpFromToEnd(x1, true);
+    }
+}
+
+}  // namespace
+
+void CutParLineMain(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R)
+{
+    TRoad* main = x.MainRoad();
+    TParLine* line = LineOf(x, main, ParId);
+    double s1 = 0, s2 = 0;
+    if (!line || !Both(x, Q1, Q2) || !Station(*main, R.Main[Q1], s1) || !Station(*main, R.Main[Q2], s2))
+        return;
+    line->PenUpSegment(s1, s2);
+}
+
+void CutParLineMain_Connected(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R)
+{
+    TRoad* main = x.MainRoad();
+    const TRoad* sec = x.SecRoad();
+    TParLine* line = LineOf(x, main, ParId);
+    if (!line || !sec || !Both(x, Q1, Q2))
+        return;
+    const TRealPoint P1 = AccessMainPoint(x, Q1, R), P2 = AccessMainPoint(x, Q2, R);
+    const int a = std::abs(ParId);
+    const int side = ParId < 0 ? -1 : 1;
+    const bool split = a != 101 && !sec->Options.UniDirectional &&
+                       (a == 245 || (a == 51 && !main->ParLineByID(side * 245)));
+    if (split) {
+        CutAccessStretch(*line, *main, P1, x.RSAxis.Main[Q1]);
+        CutAccessStretch(*line, *main, x.RSAxis.Main[Q2], P2);
+    } else
+        CutAccessStretch(*line, *main, P1, P2);
+}
+
+bool GetCutParLineMain_Connected(const TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R,
+                                 double& kmPos1, double& kmPos2)
+{
+    TRoad* main = x.MainRoad();
+    if (!LineOf(x, main, ParId) || !Both(x, Q1, Q2))
+        return false;
+    double x1 = 0, x2 = 0;
+    if (!AccessStretch(*main, AccessMainPoint(x, Q1, R), AccessMainPoint(x, Q2, R), x1, x2))
+        return false;
+    kmPos1 = x1;
+    kmPos2 = x2;
+    return true;
+}
+
+void CutParLineSec(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R)
+{
+    TRoad* sec = x.SecRoad();
+    TParLine* line = LineOf(x, sec, ParId);
+    if (!line)
+        return;
+    double s1 = 0, s2 = 0;
+    const bool a1 = x.QuarterActive(Q1), a2 = x.QuarterActive(Q2);
+    if (a1 && a2) {
+        if (Station(*sec, R.Sec[Q1], s1) && Station(*sec, R.Sec[Q2], s2))
+            line->PenUpSegment(s1, s2);
+    } else if (!a1) {
+        if (Station(*sec, R.Sec[Q2], s2))
+            line->PenUpFromToEnd(s2, false);
+    } else if (Station(*sec, R.Sec[Q1], s1))
+        line->PenUpFromToEnd(s1, true);
+}
+
+void CutIntersectionParlines(TIntersection& x, int Mode)
+{
+    TRoad* main = x.MainRoad();
+    const TRoad* sec = x.SecRoad();
+    if (Mode == 0 || Mode == 1) {
+        struct TRow {
+            int ParId, Q1, Q2;
+            const TQuarterRec* R;
+        };
+        const TRow rows[] = {{-51, 1, 3, &x.ROdo}, {-101, 1, 3, &x.RKat}, {-245, 1, 3, &x.RLea},
+                             {51, 2, 4, &x.ROdo},  {101, 2, 4, &x.RKat},  {245, 2, 4, &x.RLea}};
+        for (const TRow& r : rows) {
+            const TQuarterRec copy = *r.R;
+            if (x.ConnectedRoad)
+                CutParLineMain_Connected(x, r.ParId, r.Q1, r.Q2, copy);
+            else
+                CutParLineMain(x, r.ParId, r.Q1, r.Q2, copy);
+        }
+    }
+    if (Mode == 0 || Mode == 2) {
+        const bool twoWayAccess = x.ConnectedRoad && sec && !sec->Options.UniDirectional;
+        const int f = x.FlippedRoad2 ? -1 : 1;
+        struct TRow {
+            int Code;
+            const TQuarterRec* R;
+            bool AccessOnly;
+        };
+        const TRow rows[] = {{51, &x.ROdo, false}, {101, &x.RKat, false}, {245, &x.RLea, false},
+                             {240, &x.RSAxis, true}, {250, &x.RSAxis, true}};
+        // The leg before the crossing (quarters 2 and 1), then the one after
+        // it (4 and 3); a flipped secondary road has them on the other side
+        // and in the other order.
+        for (int leg = 0; leg < 2; ++leg)
+            for (const TRow& r : rows) {
+                if (r.AccessOnly && !twoWayAccess)
+                    continue;
+                const int id = (leg == 0 ? -1 : 1) * f * r.Code;
+                const int q1 = leg == 0 ? (f > 0 ? 2 : 1) : (f > 0 ? 4 : 3);
+                const int q2 = leg == 0 ? (f > 0 ? 1 : 2) : (f > 0 ? 3 : 4);
+                CutParLineSec(x, id, q1, q2, *r.R);
+            }
+    }
+    if ((Mode == 0 || Mode == 1) && main && main->Calculated) {
+        const TMedianClip& c = x.MedianClip;
+        const auto clip = [&](int side, double from, double to) {
+            if (from < 0 || to < 0)
+                return;
+            for (int code : {250, 240})
+                if (TParLine* l = main->ParLineByID(side * code))
+                    l->PenUpSegment(from, to);
+        };
+        clip(-1, c.LeftStartXth, c.LeftStopXth);
+        clip(1, c.RightStartXth, c.RightStopXth);
+    }
+    x.DoCutParLines = false;
+}
+
+void TDesignIntersection::CutParlines(int Mode) { CutIntersectionParlines(*this, Mode); }
+
+}  // namespace vialtro

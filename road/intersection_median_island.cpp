@@ -1,0 +1,195 @@
+// The ends of the main road's median next to the teardrops and the island
+// between two opposite left-turn lanes, with the stations where the median
+// lines are cut.
+#include "core/translate.h"
+#include "geometry/circle_geometry.h"
+#include "geometry/plane_geometry.h"
+#include "road/intersection_island_tools.h"
+#include "road/intersection_islands.h"
+#include "road/par_line.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+using island_tools::Finite;
+using island_tools::HeadCentre;
+using island_tools::Towards;
+
+namespace {
+
+// The point of the main road's line ParId at a station; false without the
+// line or a point there.
+bool LinePoint(const TRoad& main, int ParId, double xth, TRealPoint& P)
+{
+    const TParLine* line = main.ParLineByID(ParId);
+    double w = 0;
+    return line && xth != Undefined && line->ExtGetWidthXYAtXth(xth, w, P) && Finite(P);
+}
+
+double MainStation(const TRoad& main, TRealPoint p) { return Finite(p) ? main.KmPosOfPoint(p) : Undefined; }
+
+// The circle of radius h inside (C, R) touching the chord P1-P2: its centre
+// recomputed from the two touching points N1 (on the chord) and N2.
+bool NoseCircle(TRealPoint P1, TRealPoint P2, TRealPoint C, double R, double h, TRealPoint& K, TRealPoint& N1,
+                TRealPoint& N2)
+{
+    TRealPoint centre;
+    if (CircleTangentToLineAndCircleInner(P1, P2, C, R, h, centre, N2, N1) == 0)
+        return false;
+    K = centre;
+    double a = 0, b = 0;
+    TRealPoint k2;
+    if (ArcCenterFrom2Points(N1, N2, h, true, k2, a, b))
+        K = k2;
+    return Finite(K) && Finite(N1) && Finite(N2);
+}
+
+// The arc from P1 to P2 of radius r with its centre recomputed on the left
+// of the chord (the given centre when none fits).
+void AddLeftArc(TIsland& island, TRealPoint P1, TRealPoint P2, TRealPoint C, double r)
+{
+    TRealPoint c;
+    double a = 0, b = 0;
+    if (!ArcCenterFrom2Points(P1, P2, r, true, c, a, b))
+        c = C;
+    island.AddArc(c, r, PointBearing(c, P1), PointBearing(c, P2), true);
+}
+
+}  // namespace
+
+bool MedianNoseAtArc(TIntersection& x, int side, TRealPoint A, double Rin, double h, double M, TRealPoint Cin,
+                     TRealPoint& Median)
+{
+    const TRoad* main = x.MainRoad();
+    if (!main || (side != 1 && side != 2))
+        return false;
+    const int s = side == 1 ? 1 : -1;
+    const double x0 = MainStation(*main, A);
+    if (x0 == Undefined || !LinePoint(*main, s * 250, x0, Median))
+        return false;
+    if (x.Options[side == 1 ? 3 : 2].LeftTurn)
+        return false;
+    const double R = Rin - M;
+    if (!std::isfinite(R) || !(h > 0) || !(R > h) || !Finite(Cin))
+        return false;
+    TRealPoint P1, P2, K, N1, N2;
+    if (!LinePoint(*main, -s * 250, x0, P1) || !LinePoint(*main, -s * 250, x0 - s, P2) ||
+        !NoseCircle(P1, P2, Cin, R, h, K, N1, N2))
+        return false;
+    // Once more on the chord at the first touching point.
+    const double x1 = MainStation(*main, N1);
+    TRealPoint K2, M1, M2;
+    if (x1 != Undefined && LinePoint(*main, -s * 250, x1 + s, P1) && LinePoint(*main, -s * 250, x1, P2) &&
+        NoseCircle(P1, P2, Cin, R, h, K2, M1, M2)) {
+        K = K2;
+        N1 = M1;
+        N2 = M2;
+    }
+    const double x2 = MainStation(*main, N1);
+    TIsland& island = x.NewIsland(side == 1 ? 8 : 7);
+    island.ParId = 250;
+    island.Segments = true;
+    island.AddArc(K, h, PointBearing(K, N1), PointBearing(K, N2), true);
+    TRealPoint c;
+    double a1 = 0, a2 = 0;
+    if (ArcCenterFrom2Points(N2, Median, R, true, c, a1, a2))
+        island.AddArc(c, R, PointBearing(c, N2), PointBearing(c, Median), true);
+    if (side == 1) {
+        x.MedianClip.LeftStopXth = x2;
+        x.MedianClip.RightStopXth = x0;
+    } else {
+        x.MedianClip.LeftStartXth = x0;
+        x.MedianClip.RightStartXth = x2;
+    }
+    return true;
+}
+
+bool MedianNoseRound(TIntersection& x, int side, TRealPoint Cout, double Rout, double Angle, TRealPoint& Median,
+                     const TQuarterArray<TIntersectionOptions>& Opts)
+{
+    const TRoad* main = x.MainRoad();
+    if (!main || (side != 1 && side != 2) || !Finite(Cout) || !std::isfinite(Rout) || !std::isfinite(Angle))
+        return false;
+    const int s = side == 1 ? 1 : -1;
+    const double x0 = MainStation(*main, PolarPoint(Cout, Rout, Angle));
+    if (x0 == Undefined || !LinePoint(*main, s * 250, x0, Median))
+        return false;
+    const TIntersectionOptions& q = Opts[side == 1 ? 2 : 3];
+    if (!q.LeftTurn || !q.LeftWaitingLane)
+        return false;
+    TRealPoint Pm, c;
+    double a1 = 0, a2 = 0;
+    if (!LinePoint(*main, -s * 250, x0, Pm) ||
+        !ArcCenterFrom2Points(Median, Pm, PointDistance(Median, Pm) / 2, true, c, a1, a2))
+        return false;
+    TIsland& island = x.NewIsland(side == 1 ? 7 : 8);
+    island.ParId = 250;
+    island.Segments = true;
+    island.AddArc(c, PointDistance(Median, Pm) / 2, PointBearing(c, Median), PointBearing(c, Pm), true);
+    if (side == 1)
+        x.MedianClip.LeftStartXth = x.MedianClip.RightStartXth = x0;
+    else
+        x.MedianClip.LeftStopXth = x.MedianClip.RightStopXth = x0;
+    return true;
+}
+
+void CalcMedianIsland(TIntersection& x, TRealPoint E1, TRealPoint X1, TRealPoint E2, TRealPoint X2, TRealPoint Co1,
+                      TRealPoint Ci1, TRealPoint Co2, TRealPoint Ci2, double Ro1, double Ri1, double Ro2, double Ri2,
+                      const TQuarterArray<TIntersectionOptions>& Opts)
+{
+    const TRoad* main = x.MainRoad();
+    const TIntersectionOptions &q2 = Opts[2], &q3 = Opts[3];
+    if (!main || !q2.Active || !q3.Active || !q2.LeftTurn || !q3.LeftTurn || q2.LeftWaitingLane == q3.LeftWaitingLane)
+        return;
+    TIsland& island = x.NewIsland(q3.LeftWaitingLane ? 7 : 8);
+    island.Segments = true;
+    island.ParId = 250;
+    const double h = x.IslandHeadArc, M = x.IslandMargin;
+    if (!std::isfinite(h) || !std::isfinite(M))
+        return;
+    TRealPoint Ch;
+    if (q3.LeftWaitingLane) {
+        // The head shrinks until its centre leaves the stations between the
+        // two circle centres.
+        const double s1 = MainStation(*main, Co1), s2 = MainStation(*main, Ci2);
+        double hr = h;
+        bool found = false;
+        for (int pass = 0; pass < 10000; ++pass) {
+            TRealPoint c;
+            if (!HeadCentre(Co1, Ci2, Ro1 - hr, Ri2 - hr - M, c))
+                break;
+            Ch = c;
+            found = true;
+            const double sh = MainStation(*main, c);
+            if (sh == Undefined || s1 == Undefined || s2 == Undefined || sh < std::min(s1, s2) ||
+                sh > std::max(s1, s2) || hr <= 0.1)
+                break;
+            hr -= 0.1;
+        }
+        if (!found)
+            return;
+        if (hr != h)
+            x.SaveMessage(3, TranslateTextFmt("Η ακτίνα κεφαλής της νησίδας έγινε %f.", {hr}));
+        const TRealPoint H1 = Towards(Co1, Ch, Ro1), H2 = Towards(Ci2, Ch, Ri2 - M);
+        AddLeftArc(island, X1, H1, Co1, Ro1);
+        AddLeftArc(island, H2, E2, Ci2, Ri2 - M);
+        AddLeftArc(island, H1, H2, Ch, hr);
+        x.MedianClip.LeftStartXth = MainStation(*main, E2);
+        x.MedianClip.RightStartXth = MainStation(*main, X1);
+        return;
+    }
+    if (!HeadCentre(Co2, Ci1, Ro2 - h, Ri1 - h, Ch))
+        return;
+    const TRealPoint H1 = Towards(Co2, Ch, Ro2), H2 = Towards(Ci1, Ch, Ri1);
+    AddLeftArc(island, X2, H1, Co2, Ro2);
+    AddLeftArc(island, H2, E1, Ci1, Ri1);
+    AddLeftArc(island, H1, H2, Ch, h);
+    x.MedianClip.LeftStopXth = MainStation(*main, X2);
+    x.MedianClip.RightStopXth = MainStation(*main, E1);
+}
+
+}  // namespace vialtro
