@@ -717,6 +717,20 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         if (const TRoadLayerViewVars* main = view->RoadSettings(index(&from)))
             settings->RoadFilled = main->RoadFilled;
     };
+    RoadServices().HelperRoadViewSettings = [](TRoad& road) {
+        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        if (!view)
+            return;
+        const std::vector<TRoad*> roads = view->Contents().Roads();
+        const auto it = std::find(roads.begin(), roads.end(), &road);
+        if (it == roads.end())
+            return;
+        if (TRoadLayerViewVars* settings = view->RoadSettings(static_cast<int32_t>(it - roads.begin()))) {
+            settings->KatastrVisible = false;
+            settings->PolyLineVisible = false;
+            settings->SecLinesVisible = true;
+        }
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

@@ -9,6 +9,7 @@
 #include "geometry/egg_curve.h"
 #include "geometry/plane_geometry.h"
 #include "junctions/island.h"
+#include "road/road_services.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -224,6 +225,8 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
         road->zIndex = sec->zIndex + 1;
         if (TRoadSet* set = road->GetRoadSet())
             set->AutoUpdateOrizToSec = false;
+        if (const auto& look = RoadServices().HelperRoadViewSettings)
+            look(*road);
         // Held from the start, so that a placement that fails below leaves
         // no road the access does not know of.
         id = road->RoadSetID;

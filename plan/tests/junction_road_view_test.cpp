@@ -7,6 +7,7 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,35 @@ TEST(JunctionRoadView, ANewDivergingRoadShowsItsCurveDetailsAndIsFilledAsItsMain
         EXPECT_TRUE(settings->KorDetail);
         EXPECT_EQ(settings->RoadFilled, filled);
         EXPECT_FALSE(view->RoadSettings(0)->KorDetail);
+    }
+    ProjectModelRegistry() = saved;
+}
+
+TEST(JunctionRoadView, AnAccessHelperRoadHidesItsDeckEdgesAndVertexPolygonAndShowsItsSectionLines)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    ProjectModelRegistry() = TProjectModelRegistry();
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    {
+        TProject project;
+        auto owned = std::make_unique<TGrxOriz>(&project);
+        TGrxOriz* view = owned.get();
+        project.ListOfGrx.push_back(std::move(owned));
+        project.GrxInProject = view;
+        auto& plan = static_cast<THoriz&>(*project.Horiz);
+        TRoad* other = plan.NewRoad(true);
+        TRoad* helper = plan.NewRoad(true);
+        ASSERT_TRUE(RoadServices().HelperRoadViewSettings);
+        RoadServices().HelperRoadViewSettings(*helper);
+        const TRoadLayerViewVars* h = view->RoadSettings(plan.IndexOfRoad(helper));
+        ASSERT_NE(h, nullptr);
+        EXPECT_FALSE(h->KatastrVisible);
+        EXPECT_FALSE(h->PolyLineVisible);
+        EXPECT_TRUE(h->SecLinesVisible);
+        const TRoadLayerViewVars* o = view->RoadSettings(plan.IndexOfRoad(other));
+        EXPECT_TRUE(o->KatastrVisible);
+        EXPECT_TRUE(o->PolyLineVisible);
     }
     ProjectModelRegistry() = saved;
 }
