@@ -1,4 +1,5 @@
 #include "app/program_body.h"
+#include "analysis/culverts/ui/debug_texnika_form.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "app/shell_commands.h"
 
@@ -243,6 +244,9 @@ void InitializeGlobals(TScreenSize screen)
                 return view->RoadSettings(static_cast<int32_t>(i));
         return nullptr;
     };
+    // The culvert's rows of its vertical structure and levels open its
+    // section view.
+    TOrzTexnikoItem::SectionView = [](TOrzTexnikoItem& t) { ShowTexnikoSectionView(t, QApplication::activeWindow()); };
     // Every road owns its swept-path calculator, which shows its progress
     // in the road's view.
     RegisterSweptPathCalc();
