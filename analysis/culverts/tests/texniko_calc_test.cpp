@@ -381,6 +381,34 @@ TEST(TexnikoCalculator, TheLandTakeLinesFollowTheWingsOfAHeadInFill)
     EXPECT_TRUE(found);
 }
 
+// A road calculation ends with its culverts computed again on the new road:
+// after a lower grade line the culvert's top ends are where a calculation
+// of the culvert on the new road puts them, no longer where they were.
+TEST(TexnikoCalculator, ACalculationOfTheRoadRecalculatesItsCulverts)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    a.GiveProjectTerrain();
+    TMessages messages;
+    TOrzTexniko* t = a.road.NewTexniko();
+    t->Calculator().SetKmPos(200);
+    ASSERT_EQ(t->CalcLevel(), 3);
+    const double top = t->TopL().Z;
+    TDiagramma* grade = static_cast<TDiagrammata*>(a.road.GetRoadSet()->Diagrammata.get())->DiagrammaByCode(0);
+    ASSERT_NE(grade, nullptr);
+    grade->ClearPoints();
+    grade->NewPoint(0, 55);
+    grade->NewPoint(400, 55);
+    a.road.Calculate();
+    ASSERT_TRUE(a.road.Calculated);
+    EXPECT_EQ(t->CalcLevel(), 3);
+    const double after = t->TopL().Z;
+    EXPECT_GT(std::fabs(after - top), 0.1);
+    ASSERT_TRUE(t->Calculator().CalcTexnikoAuto());
+    EXPECT_NEAR(t->TopL().Z, after, 1e-9);
+    RoadServices().NewTexniko = nullptr;
+}
+
 TEST(TexnikoCalculator, TheRoadRecalculatesItsCulvertsOverTheProjectsCurrentTerrain)
 {
     TOrzTexnikoItem::Register();
