@@ -1,5 +1,7 @@
 #include "app/program_body.h"
+#include "analysis/culverts/texniko_links.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
+#include "updates/update_messages.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "app/shell_commands.h"
 
@@ -247,6 +249,9 @@ void InitializeGlobals(TScreenSize screen)
     // The culvert's rows of its vertical structure and levels open its
     // section view.
     TOrzTexnikoItem::SectionView = [](TOrzTexnikoItem& t) { ShowTexnikoSectionView(t, QApplication::activeWindow()); };
+    // The update hub carries culverts between the plan and the profile.
+    UpdateHooks().SyncRoadTexnikaToLse = [](TRoad& road) { return SyncRoadTexnikaToLse(road); };
+    UpdateHooks().SyncLseTexnikaToRoad = [](TLse& profile) { return SyncLseTexnikaToRoad(profile); };
     // Every road owns its swept-path calculator, which shows its progress
     // in the road's view.
     RegisterSweptPathCalc();

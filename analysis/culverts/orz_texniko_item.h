@@ -45,6 +45,11 @@ public:
     TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
 
     const TOrzTexnikoData& Data() const { return FData; }
+    // The data to write by the links with the profile, which keep the
+    // calculation consistent themselves; a kept record's data only shows.
+    TOrzTexnikoData& EditData() { return FData; }
+    // Its placing, moving and deletion are recorded in the plan's history.
+    bool Undoable() const override { return !FKept; }
     // The calculator with every setter; nullptr for a kept record.
     TTexnikoCalculator* Calc();
     // Whether the culvert is a record kept unread.

@@ -20,35 +20,41 @@
 
 namespace vialtro::culvert_test {
 
+// Builds the road on Project's road set made for it.
+inline void BuildEmbankedRoad(TProject& project, TRoad& road, double Grade, bool LandTake = true)
+{
+    TRoadSet* set = project.Manager->AddRoadSet(-1);
+    road.RoadSetID = set->Id;
+    auto diagrams = std::make_unique<TDiagrammata>(&project);
+    for (int code : {0, -4, 4}) {
+        TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
+        d.NewPoint(0, code == 0 ? Grade : 0);
+        d.NewPoint(400, code == 0 ? Grade : 0);
+    }
+    set->Diagrammata = std::move(diagrams);
+    sight::test::PlainOptions(road);
+    sight::test::BuildRoad(road, {{0, 100}, {400, 100}});
+    for (int side : {-1, 1}) {
+        if (!LandTake)
+            break;
+        TParLine* l = road.NewParLine(121 * side);
+        for (double at : {0.0, 400.0}) {
+            TParPoint* p = l->NewPoint();
+            p->_SetXth(at);
+            p->_SetW(12 * side);
+        }
+    }
+    road.Calculated = true;
+}
+
 struct TEmbankedRoad {
     TProject project;
     TRoad road{&project};
     TTerrain terrain{nullptr};
     explicit TEmbankedRoad(double Grade, bool LandTake = true)
     {
-        TRoadSet* set = project.Manager->AddRoadSet(-1);
-        road.RoadSetID = set->Id;
-        auto diagrams = std::make_unique<TDiagrammata>(&project);
-        for (int code : {0, -4, 4}) {
-            TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
-            d.NewPoint(0, code == 0 ? Grade : 0);
-            d.NewPoint(400, code == 0 ? Grade : 0);
-        }
-        set->Diagrammata = std::move(diagrams);
-        sight::test::PlainOptions(road);
-        sight::test::BuildRoad(road, {{0, 100}, {400, 100}});
-        for (int side : {-1, 1}) {
-            if (!LandTake)
-                break;
-            TParLine* l = road.NewParLine(121 * side);
-            for (double at : {0.0, 400.0}) {
-                TParPoint* p = l->NewPoint();
-                p->_SetXth(at);
-                p->_SetW(12 * side);
-            }
-        }
+        BuildEmbankedRoad(project, road, Grade, LandTake);
         terrain_test::PlaneGrid(terrain, 40);
-        road.Calculated = true;
     }
     // The same plane as the project's current terrain, which the road's
     // own culverts read.
