@@ -83,6 +83,7 @@
 #include "engine/state_stack.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_services.h"
 #include "graphics/pdf/hpdf.h"
 #include "engine/engine_startup.h"
 #include "engine/cache.h"
@@ -249,6 +250,10 @@ void InitializeGlobals(TScreenSize screen)
     // The culvert's rows of its vertical structure and levels open its
     // section view.
     TOrzTexnikoItem::SectionView = [](TOrzTexnikoItem& t) { ShowTexnikoSectionView(t, QApplication::activeWindow()); };
+    RoadServices().ShowTexnikoSection = [](TOrzTexniko& t) {
+        if (auto* item = dynamic_cast<TOrzTexnikoItem*>(&t))
+            ShowTexnikoSectionView(*item, QApplication::activeWindow());
+    };
     // The update hub carries culverts between the plan and the profile.
     UpdateHooks().SyncRoadTexnikaToLse = [](TRoad& road) { return SyncRoadTexnikaToLse(road); };
     UpdateHooks().SyncLseTexnikaToRoad = [](TLse& profile) { return SyncLseTexnikaToRoad(profile); };

@@ -1,6 +1,7 @@
 #include "analysis/culverts/texniko_links.h"
 
 #include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/texniko_section_outline.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -9,8 +10,11 @@
 #include "profile/model/lse_texniko.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <vector>
 
@@ -171,6 +175,38 @@ bool SyncLseTexnikaToRoad(TLse& Profile)
         }
     }
     road->FixPranhForTexnika();
+    return true;
+}
+
+bool TexnikoToSec(TDiatomh& Section, const TOrzTexnikoItem& Culvert)
+{
+    constexpr int32_t WorkCode = 16;
+    const TOrzTexnikoData& d = Culvert.Data();
+    const auto curve = [&](std::initializer_list<polyra::vcTVector2> points) {
+        TCurve* c = Section.NewCurveByEKS(WorkCode, 0, 0);
+        if (c)
+            for (const polyra::vcTVector2& p : points)
+                c->NewPoint(-1, 1, p.X, p.Y, 0);
+    };
+    if (d.fPranes.size() >= 2) {
+        TCurve* c = Section.NewCurveByEKS(WorkCode, 0, 0);
+        for (size_t i = 1; c && i + 1 < d.fPranes.size(); ++i) {
+            const TTexnikoCurveNode& n = d.fPranes[i];
+            if (n.Invalid)
+                c = Section.NewCurveByEKS(WorkCode, 0, 0);
+            else
+                c->NewPoint(-1, 1, n.X, n.Y, 0);
+        }
+    }
+    const TTexnikoSectionOutline o = SectionOutline(d);
+    curve({o.BottomSlab[0], o.BottomSlab[1], o.BottomSlab[2], o.BottomSlab[3], o.BottomSlab[0]});
+    curve({o.TopSlab[0], o.TopSlab[1], o.TopSlab[2], o.TopSlab[3], o.TopSlab[0]});
+    curve({o.H0Line[0], o.H0Line[1]});
+    curve({o.TopLine[0], o.TopLine[1]});
+    if (o.LeftCoping)
+        curve({o.LeftCopingMark[0], o.LeftCopingMark[1]});
+    if (o.RightCoping)
+        curve({o.RightCopingMark[0], o.RightCopingMark[1]});
     return true;
 }
 

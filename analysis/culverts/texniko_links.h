@@ -6,6 +6,7 @@
 // structure's fOrzID).
 namespace vialtro {
 
+class TDiatomh;
 class TLse;
 class TLseTexniko;
 class TOrzTexnikoItem;
@@ -37,5 +38,12 @@ void LseToOrzTexniko(const TLseTexniko& Structure, TOrzTexnikoItem& Culvert);
 // never linked (incomplete or never synchronised) stay. False, changing
 // nothing, when the profile's road set has no plan road.
 bool SyncLseTexnikaToRoad(TLse& Profile);
+
+// Writes the culvert into a cross section as curves of work code 16: the
+// middle of its embankment section (a new curve after every node that
+// carries no value) and its section outline (both slabs closed, the H0
+// line, the top line and the coping marks of heads in fill). Every call
+// adds curves: a second call duplicates them. Always true.
+bool TexnikoToSec(TDiatomh& Section, const TOrzTexnikoItem& Culvert);
 
 }  // namespace vialtro

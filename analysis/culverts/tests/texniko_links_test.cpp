@@ -15,6 +15,8 @@
 #include "profile/model/lse_texniko.h"
 #include "road/horiz.h"
 #include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,25 @@ TEST(TexnikoLinks, TheWayBackRemovesOnlyCulvertsWhoseStructureWasDeletedInOneUnd
     ASSERT_TRUE(undo->UndoAction());
     EXPECT_NE(r.road->TexnikoByID(idA), nullptr);
     EXPECT_EQ(r.road->Texnika.size(), 3u);
+}
+
+TEST(TexnikoLinks, SendingACulvertToItsSectionAddsItsCurvesEveryTime)
+{
+    TLinkedRoad r;
+    TOrzTexnikoItem* c = r.Culvert(200);
+    ASSERT_EQ(c->CalcLevel(), 3);
+    const size_t middle = c->Data().fPranes.size() - 2;
+    TDiatomh section(nullptr);
+    const int32_t before = section.Curves.Count();
+    ASSERT_TRUE(TexnikoToSec(section, *c));
+    // The embankment's middle run, both slabs, the H0 and top lines and
+    // the two coping marks of heads in fill.
+    const int32_t added = section.Curves.Count() - before;
+    EXPECT_EQ(added, 1 + 2 + 2 + 2);
+    EXPECT_EQ(section.Curves[before]->Count(), static_cast<int32_t>(middle));
+    EXPECT_EQ(section.Curves[before + 1]->Count(), 5);  // the slab closed
+    ASSERT_TRUE(TexnikoToSec(section, *c));
+    EXPECT_EQ(section.Curves.Count() - before, 2 * added);
 }
 
 }  // namespace
