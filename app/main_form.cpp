@@ -8,6 +8,7 @@
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
+#include "app/safety_command.h"
 #include "app/shell_commands.h"
 #include "app/toolbar_images.h"
 #include "app/version_check_runner.h"
@@ -42,6 +43,7 @@
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
 #include "sections/project/sec_project_model.h"
+#include "plan/ui/geo_image_thread.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
@@ -436,6 +438,8 @@ void TMainForm::CreateMenus()
     AddCommand(ergo, "mi_ErgoAdmin", Q(TranslateText("Διαχείριση")), {}, 100, [this] { ErgoAdminCommand(*this); });
     AddCommand(ergo, "mi_ShowDiagrams", Q(TranslateText("Επεξεργασία Διαγραμμάτων")), {}, 20,
                [this] { mi_ShowDiagramsClick(); });
+    AddCommand(ergo, "mi_SafetyCriteria", Q(TranslateText("Κριτήρια Ασφαλείας")), {}, 20,
+               [this] { SafetyCriteriaCommand(*this); });
     AddMenuSeparator(ergo, 200);
     AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
 
@@ -1704,6 +1708,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         }
         CloseProject();
     }
+    StopGeoImageThread();
     if (MainFormList.size() == 1 && MainFormList.front() == this)
         ShutDownApplication();
     event->accept();
@@ -1721,6 +1726,8 @@ void TMainForm::PulseTimer()
     for (const auto& view : Project->ListOfGrx)
         if (auto* grx = dynamic_cast<TGrx*>(view.get()))
             grx->ExtensionPulse();
+    if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
+        plan->WmsPulse();
     FollowDiagramEditor();
     DoAutoSave();
 }
@@ -1777,6 +1784,16 @@ void TMainForm::DropFiles(const std::vector<fs::path>& files)
                 plan->ImportDxfFile(file.string());
             else
                 LogLine("Dropped drawing without a plan window: " + file.string());
+        } else if (ExtensionIs(file, ".xml")) {
+            // A LandXML file into this project through its plan window.
+            TMainForm* target = Project ? this : NewFileOriz();
+            if (!target)
+                continue;
+            target->ShowWorkspace(WorkspacePlan);
+            if (auto* plan = dynamic_cast<TOrizForm*>(target->CurrentWorkspace()))
+                plan->ImportLandXMLFile(file.string());
+            else
+                LogLine("Dropped LandXML file without a plan window: " + file.string());
         }
     }
 }

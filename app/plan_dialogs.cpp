@@ -10,6 +10,8 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/select_road_form.h"
+#include "terrain/ui/boundaries_form.h"
+#include "terrain/ui/terrain_slopes_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 
 #include <QApplication>
@@ -21,6 +23,10 @@ void RegisterPlanSharedForms()
     RegisterSharedForm(TSharedForm::DirectInterForm,
                        [](QWidget* owner) -> QObject* { return new TDirectInterForm(owner); });
     RegisterSharedForm(TSharedForm::KoryfhForm, [](QWidget* owner) -> QObject* { return new TKoryfhForm(owner); });
+    RegisterSharedForm(TSharedForm::BoundariesForm,
+                       [](QWidget* owner) -> QObject* { return new TBoundariesForm(owner); });
+    RegisterSharedForm(TSharedForm::TerrainSlopesForm,
+                       [](QWidget* owner) -> QObject* { return new TTerrainSlopesForm(owner); });
     RegisterSharedForm(TSharedForm::TerrainVolumeForm,
                        [](QWidget* owner) -> QObject* { return new TTerrainVolumeForm(owner); });
     RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {

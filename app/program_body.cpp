@@ -10,6 +10,8 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "app/plan_dialogs.h"
+#include "document/project.h"
+#include "plan/ui/diat_from_dxf_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
@@ -20,7 +22,10 @@
 #include "profile/ui/superel_prn_prefs_form.h"
 #include "profile/ui/movement_sheet.h"
 #include "profile/ui/mandatory_points_form.h"
+#include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
 #include "sections/batch/batch_commands.h"
+#include "sections/works/station_preview.h"
 #include "sections/ui/dia_form.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/ordering_lists.h"
@@ -106,6 +111,7 @@
 #include "road/road_print_options.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -231,6 +237,16 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    // Sections from a drawing go only into a project file no main window
+    // holds open.
+    ProjectFileOpenCheck() = [](const std::string& File) {
+        std::error_code ec;
+        for (const TMainForm* form : MainFormList)
+            if (form->Project && !form->Project->FName.empty() &&
+                std::filesystem::equivalent(form->Project->FName, File, ec))
+                return true;
+        return false;
+    };
     sight::RegisterSightServices();
     // The roads' culverts are read, calculated and written as culverts; a
     // record that does not read stays kept as it was stored.
@@ -263,6 +279,7 @@ void InitializeGlobals(TScreenSize screen)
     NewSweptPathProgress = [](TRoad& road, const std::string& caption) -> std::unique_ptr<TSweptPathProgress> {
         return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
     };
+    RegisterStationPreview();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.
@@ -503,6 +520,18 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
 }
 
 }  // namespace
+
+void RegisterStationPreview()
+{
+    // The section of the selected station, its frame kept in the panel.
+    PlanContentsHooks().DrawStationPreview = [](TDiaPlace& station, const TPanelRect& rect, TSecPanel& panel) {
+        TStationPreviewFrame frame{panel.LockScale, panel.LockX, panel.LockY, panel.LockS};
+        HintCustomDraw2D(station, {rect.Left, rect.Top, rect.Right, rect.Bottom}, &frame);
+        panel.LockX = frame.LockX;
+        panel.LockY = frame.LockY;
+        panel.LockS = frame.LockS;
+    };
+}
 
 std::vector<fs::path> FileArguments(const QStringList& arguments)
 {

@@ -17,6 +17,10 @@ int RunProgram(int argc, char** argv);
 // a missing file, a device) is logged and left.
 std::vector<std::filesystem::path> FileArguments(const QStringList& arguments);
 
+// The plan view's section panel draws the cross section of the selected
+// station.
+void RegisterStationPreview();
+
 // The background version check, registered by the subsystem that provides
 // it; without one, no check is made.
 using TVersionCheckStarter = void (*)();

@@ -13,6 +13,7 @@
 #include "updates/plan_from_sections.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "online/wms/wms_client.h"
 #include "profile/model/lse.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
@@ -82,6 +83,20 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
     services.StoreDockSettings = [&Form] { Form.StoreDockSettings(); };
     if (!services.OpenUrl)
         services.OpenUrl = [](const std::string& Url) { OpenWithSystem(Url); };
+    // The GIS page's layer list comes from the server's capabilities.
+    if (!services.GetWMSCapabilities)
+        services.GetWMSCapabilities = [](const std::string& Url) {
+            const bool ok = GetWMSCapabilities(Url);
+            WmsLayers.clear();
+            for (const TWMSLayer& l : WMSLayers())
+                WmsLayers.push_back(TWmsLayer{l.Name, l.Srs});
+            return ok;
+        };
+    if (!services.DropWmsBackground)
+        services.DropWmsBackground = [](TGrx* View) {
+            if (auto* plan = dynamic_cast<TGrxOriz*>(View))
+                plan->DropGeoImage();
+        };
     // The GIS page's driver list goes to the program log.
     if (!services.LogGdalDrivers)
         services.LogGdalDrivers = [] {

@@ -2,7 +2,9 @@
 // Geometry: the run ends by its end, by a script error reported once with a
 // position inside the text, or by the owner's stop once a statement budget,
 // a heap size or an amount of string data is spent. Nothing else may leave
-// the run.
+// the run. The type pass of the same text for completion at a row that the
+// first byte picks, and the static types of a few expressions there, give
+// types or script errors and run nothing.
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/run_time.h"
 #include "script/interpreter/value.h"
@@ -50,5 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runTime.Run("", text);
     if (errors > 1 || ends != 1)
         __builtin_trap();
+
+    TRunTime inference;
+    inference.SearchPath = VIALTRO_SCRIPT_LIB;
+    int inferenceErrors = 0;
+    inference.OnStdError = [&](TRunTime&, TRunResults& results) {
+        ++inferenceErrors;
+        if (results.ErrorClass == ecNone || results.ErrorMsg.empty())
+            __builtin_trap();
+    };
+    inference.OnStatement = [&](TRunTime& rt) {
+        // Only the module texts run.
+        if (rt.StatementCount > 3000)
+            __builtin_trap();
+    };
+    inference.InitializeTypeInference("fuzz.txt", size > 0 ? data[0] % 32 : 0, text);
+    if (inferenceErrors > 1)
+        __builtin_trap();
+    for (const char* expression : {"a", "a.b", "a[0]()", "x.y.z", "[1][0]"}) {
+        inferenceErrors = 0;
+        (void)inference.GetTypeOfTextSection(expression, false);
+        if (inferenceErrors > 1)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -1,9 +1,12 @@
-// Script source as a user may type or a file may hold: any bytes. Scanning
+// Script source as a user may type or a file may hold: any bytes. Reading
+// them as a script file gives a text of CR LF lines no more than twice as
+// long, which scans like any other text. Scanning
 // gives tokens or one lexical error (highlighting never raises), every token
 // lies inside the text, and parsing as a module (strict and tolerant), as
 // console statements and as one expression gives a tree or one script error.
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/parser.h"
+#include "script/interpreter/run_time.h"
 #include "script/interpreter/scanner.h"
 
 #include <cstdint>
@@ -41,6 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const std::string fileText = TRunTime::ScriptTextFromBytes(text);
+    if (fileText.size() > 2 * size + 2)
+        __builtin_trap();
+    for (size_t i = 0; i < fileText.size(); ++i) {
+        const bool cr = fileText[i] == '\r';
+        if (cr != (i + 1 < fileText.size() && fileText[i + 1] == '\n'))
+            __builtin_trap();
+        if (fileText[i] == '\n' && (i == 0 || fileText[i - 1] != '\r'))
+            __builtin_trap();
+    }
+    OnlyScriptErrors([&] {
+        TScanner fileScanner;
+        fileScanner.Scan("fuzz.txt", fileText);
+        CheckPositions(fileScanner.Tokens, fileText.size());
+    });
 
     TScanner highlighter;
     highlighter.Highlighting = true;

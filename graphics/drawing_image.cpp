@@ -60,9 +60,8 @@ bool InQuad(double px, double py, const polyra::vcTQuad& q)
     return inTriangle(q.P1, q.P2, q.P3) || inTriangle(q.P3, q.P4, q.P1);
 }
 
-// The textured quadrilateral of a picture over the four corners (bottom-
-// left, bottom-right, top-right, top-left), the texels times the current
-// colour so that the item's alpha applies.
+}  // namespace
+
 void DrawImageQuad(const polyra::vcTImage& Image, const polyra::vcTQuad& q)
 {
     if (!Image.Surface)
@@ -88,6 +87,8 @@ void DrawImageQuad(const polyra::vcTImage& Image, const polyra::vcTQuad& q)
     polyra::vcEnd();
     polyra::vcPopState();
 }
+
+namespace {
 
 // The image state of an embedded picture of that height.
 void SetImageState(const TDrawingImage& t, double Height)

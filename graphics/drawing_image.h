@@ -37,6 +37,11 @@ namespace vialtro {
 
 class TImageSet;
 
+// The textured quadrilateral of a picture over the four corners (bottom-
+// left, bottom-right, top-right, top-left), the texels times the current
+// colour so that an alpha applies.
+void DrawImageQuad(const polyra::vcTImage& Image, const polyra::vcTQuad& q);
+
 class TDrawingImage : public TDrawingItem {
 public:
     explicit TDrawingImage(TCloneable* aOwner);

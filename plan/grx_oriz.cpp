@@ -1,5 +1,7 @@
 #include "plan/grx_oriz.h"
 
+#include "engine/image.h"
+
 #include "terrain/terrain_volume.h"
 
 #include "plan/plan_contents.h"

@@ -32,6 +32,10 @@
 #include <utility>
 #include <vector>
 
+namespace polyra {
+class vcTImage;
+}
+
 namespace vialtro {
 
 class TDebugPanel;
@@ -121,6 +125,17 @@ public:
 
     int32_t ViewType() const override { return ViewTypePlan; }
     TPlanContents& Contents() const { return *FContents; }
+
+    // ---- the web map under the plan ----
+    // The map image, gamma-corrected, drawn under everything while the
+    // view's WMSVisible is on; its lower-left corner and size in the world.
+    std::unique_ptr<polyra::vcTImage> GeoImage;
+    double GeoImageX = 0, GeoImageY = 0, GeoImageWidth = 0, GeoImageHeight = 0;
+    // The window the image was asked for (left x right); a new request
+    // with the same key fetches nothing.
+    double GeoImageKey = 0;
+    void SetGeoImage(std::unique_ptr<polyra::vcTImage> Image, double X, double Y, double Width, double Height);
+    void DropGeoImage();
 
     // ---- settings ----
     // One entry per drawing layer and per road, default terrain settings

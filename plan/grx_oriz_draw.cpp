@@ -16,7 +16,9 @@
 #include "engine/viewport.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_item.h"
+#include "engine/image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
@@ -58,8 +60,14 @@ void TGrxOriz::Draw()
 {
     ++WorldDrawCount;
     ReCalcLimits();
-    // The web map background comes with the map download; nothing lies
-    // under the plan until then.
+    if (GeoImage && ViewVars.WMSVisible) {
+        vcSetColor4f(1, 1, 1, 1);
+        const double x2 = GeoImageX + GeoImageWidth, y2 = GeoImageY + GeoImageHeight;
+        vcTQuad q{};
+        q.X1 = GeoImageX, q.Y1 = GeoImageY, q.X2 = x2, q.Y2 = GeoImageY;
+        q.X3 = x2, q.Y3 = y2, q.X4 = GeoImageX, q.Y4 = y2;
+        DrawImageQuad(*GeoImage, q);
+    }
     DrawZIndexedItems(FDragPart);
     DrawSelectedItems(FDragPart);
     DrawExtMarks();
@@ -82,6 +90,21 @@ void TGrxOriz::Draw()
 }
 
 void TGrxOriz::DrawZIndexedItems() { DrawZIndexedItems(TDragPart::Everything); }
+
+void TGrxOriz::SetGeoImage(std::unique_ptr<polyra::vcTImage> Image, double X, double Y, double Width, double Height)
+{
+    GeoImage = std::move(Image);
+    GeoImageX = X;
+    GeoImageY = Y;
+    GeoImageWidth = Width;
+    GeoImageHeight = Height;
+}
+
+void TGrxOriz::DropGeoImage()
+{
+    GeoImage.reset();
+    GeoImageKey = 0;
+}
 
 void TGrxOriz::DrawSelectedItems(TDragPart Part)
 {

@@ -85,6 +85,10 @@ bool BindAll(void* h, TGdalApi& api)
     ok &= Bind(h, "OSRFindMatches", api.OSRFindMatches);
     ok &= Bind(h, "OSRFreeSRSArray", api.OSRFreeSRSArray);
     ok &= Bind(h, "OSRAutoIdentifyEPSG", api.OSRAutoIdentifyEPSG);
+    ok &= Bind(h, "OSRGetAuthorityName", api.OSRGetAuthorityName);
+    ok &= Bind(h, "OSRGetAuthorityCode", api.OSRGetAuthorityCode);
+    ok &= Bind(h, "GDALAutoCreateWarpedVRT", api.GDALAutoCreateWarpedVRT);
+    ok &= Bind(h, "VSIGetMemFileBuffer", api.VSIGetMemFileBuffer);
     ok &= Bind(h, "CSLSetNameValue", api.CSLSetNameValue);
     ok &= Bind(h, "CSLDestroy", api.CSLDestroy);
     ok &= Bind(h, "CPLSetConfigOption", api.CPLSetConfigOption);

@@ -104,6 +104,17 @@ struct TGdalApi {
     void** (*OSRFindMatches)(void* srs, char** options, int* entries, int** confidences) = nullptr;
     void (*OSRFreeSRSArray)(void** list) = nullptr;
     int (*OSRAutoIdentifyEPSG)(void* srs) = nullptr;  // 0 on success
+    // The authority name and code of a node (nullptr: the root); nullptr
+    // when it has none.
+    const char* (*OSRGetAuthorityName)(void* srs, const char* node) = nullptr;
+    const char* (*OSRGetAuthorityCode)(void* srs, const char* node) = nullptr;
+    // A dataset warped into another system as a virtual dataset over the
+    // source (resampling 0: nearest), closed before its source.
+    void* (*GDALAutoCreateWarpedVRT)(void* source, const char* sourceWkt, const char* targetWkt, int resampling,
+                                     double maxError, const void* options) = nullptr;
+    // The bytes of an in-memory file ("/vsimem/..."), taken over and the
+    // file removed when seize is 1; freed with VSIFree.
+    unsigned char* (*VSIGetMemFileBuffer)(const char* name, unsigned long long* length, int seize) = nullptr;
     // Name=value string lists and configuration.
     char** (*CSLSetNameValue)(char** list, const char* name, const char* value) = nullptr;
     void (*CSLDestroy)(char** list) = nullptr;

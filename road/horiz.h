@@ -185,6 +185,44 @@ public:
                            TDirectRampOptions& O3, TDirectRampOptions& O4, TLoopOptions& L1, TLoopOptions& L2,
                            TLoopOptions& L3, TLoopOptions& L4) const;
 
+    // ---- loops and direct ramps between two crossing roads ----
+    // Ramps in the quarters of the crossing of two roads that the quarter
+    // dialog chooses (loops with Loop, else direct ramps), built in the
+    // order 1 to 4 in one undo block; refusals (a ring road, a help road of
+    // an access, different driving sides) in an error box, no crossing of
+    // the axes without a word.
+    void FindRoadInterchanges(TRoad& Road1, TRoad& Road2, bool Loop);
+    // The stations on both roads of the first crossing of their axes and
+    // whether road 2 comes from road 1's left (its axis 10 m before the
+    // crossing); how many crossings there are (0 to 20, nothing written
+    // without one).
+    int RampRoadsData(TRoad& Road1, TRoad& Road2, double& Xth1, double& Xth2, bool& FlippedRoad2) const;
+    // One ramp in a quarter of the crossing at the stations given, joined
+    // to both roads by interchanges: a loop of five vertices, or a direct
+    // ramp of three ("On Distance" off), four or five. BetweenRoad, when
+    // given, is rebuilt in place (its vertices replaced, recorded as changed
+    // in an open undo block); else a new road with its own road set. The
+    // ramp, or nothing: a missing hard-shoulder line (a plan message), no
+    // crossing of the lines, or a junction that could not be made (a new
+    // ramp is then removed again with a plan message; BetweenRoad stays for
+    // its caller to undo).
+    TRoad* CreateLoopBetween(TRoad& Road1, TRoad& Road2, TRoad* BetweenRoad, int Quarter, double Xth1TomAxis,
+                             double Xth2TomAxis, bool FlippedRoad2, const TLoopOptions& Options);
+    TRoad* CreateDirectBetween(TRoad& Road1, TRoad& Road2, TRoad* BetweenRoad, int Quarter, double Xth1TomAxis,
+                               double Xth2TomAxis, bool FlippedRoad2, const TDirectRampOptions& Options);
+    // The clearance of a direct ramp from the crossing of its main roads'
+    // hard-shoulder lines on its side: from the line through the vertices
+    // around its reverse curve and the extra distance to that vertex, or
+    // from its axis without one. False, Dist 0, for two interchanges that
+    // depend on each other; Dist stays 0 when a construction fails.
+    bool DirectUseDist(const TInterchange& Int1, const TInterchange& Int2, double& Dist, double& ExtraDist) const;
+
+    // A road a junction builder made, taken out again: its junctions
+    // deleted and the road removed (recorded in an open undo block), its
+    // road set with it.
+    void RemoveJunctionRoad(TRoad& road);
+
+    // ---- road ends into junctions ----
     // ---- road ends into junctions ----
     // Whether the end vertex K of another road can become a diverging and a
     // merging branch on the calculated main road: K's station on main
@@ -194,6 +232,28 @@ public:
     // The same for road 1 as main with road 2's first and last vertex, and
     // road 2 as main with road 1's; true when any end applies.
     bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
+    // The end vertices of the two selected roads that lie on the other
+    // road at 30 degrees or more, each turned into a diverging and a merging
+    // branch joined by a merge; error boxes for a selection of other than
+    // two roads, different driving sides and when none was made.
+    void ConvertToDivergeAndMerge(const std::vector<TRoad*>& Selected);
+    // The end vertex K of another road replaced by a diverging and a merging
+    // branch from main towards K's neighbour, balanced so that both curves
+    // end at one point, where K moves; the merge joins them. An end whose
+    // branches reach past its neighbour gives up that vertex and tries
+    // again. Whether the merge was made: a failure is told in a box and
+    // leaves the branches (recorded as created in an open undo block) and
+    // K where it was, without a merge.
+    bool DetectDivergeAndMerge(TRoad& Main, TRoadPI& K);
+    // One branch road on main's side Side from the point K towards P: its
+    // end on the hard-shoulder line (or at the offset InWidth) before K
+    // (Direction -1, diverging) or after it (+1, merging), a curve vertex at
+    // K and P, its interchange detected on main. K1..K3 its vertices,
+    // CurveEnd where its curve ends, Inter and Branch what was made (either
+    // may be nothing). Whether the branch road is calculated.
+    bool NewBranchRamp(TRoad& Main, int Side, int Direction, const TRampOptions& Options, TRealPoint K,
+                       TRealPoint P, double InWidth, TRealPoint& K1, TRealPoint& K2, TRealPoint& K3,
+                       TRealPoint& CurveEnd, TInterchange*& Inter, TRoad*& Branch);
     // ---- road operations: copying ----
     // A new road with a new road set whose vertices are those of Src moved
     // to the offset polygon at dist (right of the direction of travel for

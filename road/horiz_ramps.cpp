@@ -9,6 +9,7 @@
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/junction_ramps.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -20,20 +21,6 @@ namespace vialtro {
 
 namespace {
 
-// The point at the station on a ramp's end line: the line's own point, or
-// the point at the fixed offset from the axis; false when there is none.
-bool EndLinePoint(const TRoad& road, int id, double inWidth, double s, double& x, double& y)
-{
-    if (inWidth != Undefined) {
-        int koryfi = 0, element = 0;
-        road.PointPerpToAxis(s, inWidth, x, y, koryfi, element, 0);
-        return true;
-    }
-    const TParLine* line = road.ParLineByID(id);
-    double w = 0;
-    return line && line->GetWidthXYAtXth(s, w, x, y);
-}
-
 double Direction(double x1, double y1, double x2, double y2) { return AngleOfVector(x2 - x1, y2 - y1); }
 
 }  // namespace
@@ -43,14 +30,14 @@ bool THoriz::InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnF
                            bool symmetric, bool single) const
 {
     const double s = aRoad.KmPosOfPoint(TRealPoint{K2X, K2Y});
-    bool ok = EndLinePoint(aRoad, aID, inWidth, s + sgnFwd * 10, endX, endY);
+    bool ok = RampEndLinePoint(aRoad, aID, inWidth, s + sgnFwd * 10, endX, endY);
     auto delta = [&] {
         return AngleDifference(Direction(K2X, K2Y, endX, endY), Direction(K2X, K2Y, K3X, K3Y));
     };
     double D = delta();
     for (int pass = 0; pass < 5 && ok; ++pass) {
         const double T = options.TangentLength(180 - D, firstSide, symmetric, single) - options.D1Length;
-        ok = EndLinePoint(aRoad, aID, inWidth, s + sgnFwd * T, endX, endY);
+        ok = RampEndLinePoint(aRoad, aID, inWidth, s + sgnFwd * T, endX, endY);
         D = delta();
     }
     return ok;
@@ -87,8 +74,8 @@ void THoriz::InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiv
         const double T3 = Options.TangentLength(angle, !myDiverge, false, false) - Options.D1Length;
         const double s1 = Road1.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd1 * T1;
         const double s3 = Road2.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd2 * T3;
-        EndLinePoint(Road1, plID * Sign1, InWidth1, s1, K1X, K1Y);
-        EndLinePoint(Road2, plID * Sign2, InWidth2, s3, K3X, K3Y);
+        RampEndLinePoint(Road1, plID * Sign1, InWidth1, s1, K1X, K1Y);
+        RampEndLinePoint(Road2, plID * Sign2, InWidth2, s3, K3X, K3Y);
         const double a1 = DegToRad(RampDirection(Road1, s1, SgnFwd1));
         const double a3 = DegToRad(RampDirection(Road2, s3, SgnFwd2));
         double x = K2X, y = K2Y;
@@ -114,14 +101,14 @@ void THoriz::RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myD
                         double& KX, double& KY, double& QX, double& QY) {
         PointOnLineAtDistXY(1, T, K2X, K2Y, KX, KY, KX, KY);
         const double s = road.KmPosOfPoint(TRealPoint{KX, KY});
-        EndLinePoint(road, factor * 245, offset, s, KX, KY);
+        RampEndLinePoint(road, factor * 245, offset, s, KX, KY);
         if (!mode) {
             const double a = DegToRad(RampDirection(road, s, sgnFwd));
             QX = KX + 2 * d * std::cos(a);
             QY = KY + 2 * d * std::sin(a);
         } else {
             double bx = KX, by = KY;
-            EndLinePoint(road, factor * 245, offset, s - sgnFwd * CL, bx, by);
+            RampEndLinePoint(road, factor * 245, offset, s - sgnFwd * CL, bx, by);
             PointOnLineAtDistXY(1, 2 * d, KX, KY, bx, by, QX, QY);
         }
     };
@@ -156,8 +143,8 @@ bool THoriz::FindChordAtDistance(const TRoad& Road1, const TRoad& Road2, int Id1
     double l = c;
     double h = Undefined;
     for (int pass = 0; pass < 30; ++pass) {
-        if (!EndLinePoint(Road1, Id1, Offset1, s1 + SgnFwd1 * l, K1.xi, K1.yi) ||
-            !EndLinePoint(Road2, Id2, Offset3, s3 + SgnFwd2 * l, K3.xi, K3.yi))
+        if (!RampEndLinePoint(Road1, Id1, Offset1, s1 + SgnFwd1 * l, K1.xi, K1.yi) ||
+            !RampEndLinePoint(Road2, Id2, Offset3, s3 + SgnFwd2 * l, K3.xi, K3.yi))
             return false;
         h = c - std::fabs(SignedDistToLineXY(K1.xi, K1.yi, K3.xi, K3.yi, P.xi, P.yi));
         if (std::fabs(h) < 1e-4)
@@ -182,7 +169,7 @@ bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int 
         PointOnLineAtDistXY(1, T, K2X, K2Y, K1X, K1Y, K1X, K1Y);
         const double s = aRoad.KmPosOfPoint(TRealPoint{K1X, K1Y});
         double qx = 0, qy = 0;
-        EndLinePoint(aRoad, plID, inWidth, s, K1X, K1Y);
+        RampEndLinePoint(aRoad, plID, inWidth, s, K1X, K1Y);
         if (!outer) {
             TRealPoint axis;
             double a = aRoad.ItemsofAxis(s, axis);
@@ -192,7 +179,7 @@ bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int 
             qy = K1Y + 2 * T0 * std::sin(DegToRad(a));
         } else {
             double q0x = K1X, q0y = K1Y;
-            EndLinePoint(aRoad, plID, inWidth, s - sgnFwd * CL, q0x, q0y);
+            RampEndLinePoint(aRoad, plID, inWidth, s - sgnFwd * CL, q0x, q0y);
             PointOnLineAtDistXY(1, 2 * T0, K1X, K1Y, q0x, q0y, qx, qy);
         }
         double px = 0, py = 0;

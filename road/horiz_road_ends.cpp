@@ -11,6 +11,7 @@
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
 #include "road/horiz.h"
+#include "road/junction_ramps.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -249,16 +250,9 @@ void THoriz::ConvertToDiverge(const std::vector<TRoad*>& Selected)
         ShowMessageBox(TranslateText("Πρέπει να επιλέξετε δύο δρόμους."), TMsgKind::Error);
         return;
     }
-    bool made = false;
-    for (int m = 0; m < 2; ++m) {
-        TRoad& main = *Selected[m];
-        TRoad& other = *Selected[1 - m];
-        for (const int end : {0, -1}) {
-            // Each conversion may change the roads' vertices: look the end up again.
-            if (TRoadPI* K = other.iPI(end))
-                made = DetectDiverge(main, *K, true, false, 0) || made;
-        }
-    }
+    const bool made = ConvertRoadEnds(*Selected[0], *Selected[1], [this](TRoad& main, TRoadPI& K) {
+        return DetectDiverge(main, K, true, false, 0);
+    });
     if (!made)
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία μερισμού ή συμβολής."), TMsgKind::Error);
 }

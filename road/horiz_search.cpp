@@ -473,45 +473,53 @@ void THoriz::ResetDiverge(TInterchange& inter, bool deleteDivRoad)
 namespace {
 
 // The polyline of the line at a step of 1 m without points that lie closer
-// than tol, in x and in y, to a point already kept. The kept points are
-// looked up in cells of the tolerance's size (the nine around a point);
-// coordinates too large for the cells are compared with the last point kept.
+// than tol, in x and in y, to a point already kept. The pairs of points that
+// close lie next to each other in the order of x: they are found first in
+// that order, then the points are kept or dropped in the line's order.
+// Coordinates too large for that comparison are compared with the last
+// point kept.
 std::vector<TRealPoint> CrossingPolyline(TParLine& line, double tol)
 {
     TDrawPntArray raw;
     line.MakePolyline(raw, 1.0, false);
+    std::vector<TRealPoint> pts;
+    pts.reserve(raw.size());
+    for (const TDrawPnt& p : raw)
+        if (std::isfinite(p.X) && std::isfinite(p.Y))
+            pts.push_back({p.X, p.Y});
+    auto gridded = [](const TRealPoint& p) { return std::fabs(p.xi) < 1e12 && std::fabs(p.yi) < 1e12; };
+    auto close = [tol](const TRealPoint& k, const TRealPoint& p) {
+        return std::fabs(k.xi - p.xi) < tol && std::fabs(k.yi - p.yi) < tol;
+    };
+    std::vector<uint32_t> byX;
+    byX.reserve(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (gridded(pts[i]))
+            byX.push_back(static_cast<uint32_t>(i));
+    std::sort(byX.begin(), byX.end(), [&](uint32_t l, uint32_t r) { return pts[l].xi < pts[r].xi; });
+    // (later, earlier) for every pair of close points.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (size_t k = 0; k < byX.size(); ++k)
+        for (size_t m = k + 1; m < byX.size() && pts[byX[m]].xi - pts[byX[k]].xi < tol; ++m)
+            if (close(pts[byX[k]], pts[byX[m]]))
+                pairs.push_back({std::max(byX[k], byX[m]), std::min(byX[k], byX[m])});
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<char> keptFlag(pts.size(), 0);
     std::vector<TRealPoint> kept;
-    kept.reserve(raw.size());
-    std::unordered_multimap<uint64_t, size_t> cells;
-    auto key = [](int64_t cx, int64_t cy) {
-        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
-    };
-    auto close = [tol](const TRealPoint& k, const TDrawPnt& p) {
-        return std::fabs(k.xi - p.X) < tol && std::fabs(k.yi - p.Y) < tol;
-    };
-    for (const TDrawPnt& p : raw) {
-        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
-            continue;
-        const bool gridded = std::fabs(p.X) < 1e12 && std::fabs(p.Y) < 1e12;
+    kept.reserve(pts.size());
+    size_t next = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
         bool near = false;
-        int64_t cx = 0, cy = 0;
-        if (gridded) {
-            cx = static_cast<int64_t>(std::floor(p.X / tol));
-            cy = static_cast<int64_t>(std::floor(p.Y / tol));
-            for (int64_t dx = -1; dx <= 1 && !near; ++dx)
-                for (int64_t dy = -1; dy <= 1 && !near; ++dy) {
-                    auto [from, to] = cells.equal_range(key(cx + dx, cy + dy));
-                    for (auto it = from; it != to && !near; ++it)
-                        near = close(kept[it->second], p);
-                }
+        if (gridded(pts[i])) {
+            for (; next < pairs.size() && pairs[next].first == i; ++next)
+                near = near || keptFlag[pairs[next].second];
         } else {
-            near = !kept.empty() && close(kept.back(), p);
+            near = !kept.empty() && close(kept.back(), pts[i]);
         }
         if (near)
             continue;
-        if (gridded)
-            cells.emplace(key(cx, cy), kept.size());
-        kept.push_back({p.X, p.Y});
+        keptFlag[i] = 1;
+        kept.push_back(pts[i]);
     }
     return kept;
 }

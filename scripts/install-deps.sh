@@ -10,7 +10,7 @@ PACKAGES="
  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
  libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
  libcgal-dev libgmp-dev libmpfr-dev libgsl-dev libmeshoptimizer-dev
- gdal-bin zlib1g-dev libjpeg62-turbo-dev libpng-dev libpcre2-dev libhpdf-dev libgdal-dev
+ gdal-bin proj-bin zlib1g-dev libjpeg62-turbo-dev libpng-dev libpcre2-dev libhpdf-dev libgdal-dev
  libcurl4-openssl-dev libssl-dev libfreetype-dev libfontconfig-dev libpugixml-dev nlohmann-json3-dev
  libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fonts-symbola

@@ -148,8 +148,9 @@ bool TDiatFromDxf::SectionPoint(double x, double y, double& sx, double& sy) cons
 
 bool TDiatFromDxf::ScalesFromReferences(std::string& message)
 {
-    const double kx = (LayerP2X - LayerP1X) / (DesiredP2X - DesiredP1X);
-    const double ky = (LayerP2Y - LayerP1Y) / (DesiredP2Y - DesiredP1Y);
+    // Kept to two decimals, as the scale edits show them.
+    const double kx = std::round((LayerP2X - LayerP1X) / (DesiredP2X - DesiredP1X) * 100) / 100;
+    const double ky = std::round((LayerP2Y - LayerP1Y) / (DesiredP2Y - DesiredP1Y) * 100) / 100;
     if (!UsableScale(kx) || !UsableScale(ky)) {
         message = TranslateText("Η κλίμακα δεν μπορεί να είναι μηδενική");
         return false;

@@ -1,6 +1,12 @@
 #include "terrain/terrain_boundary_adjust.h"
 
+#include "engine/immediate_2d.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "geometry/space_helpers.h"
+#include "geometry/uniform_grid.h"
+#include "graphics/screen_drawing.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -12,6 +18,8 @@
 namespace vialtro {
 
 namespace {
+
+constexpr int32_t EnabledPoint = 1, DisabledPoint = 2;
 
 double Cross(double ux, double uy, double vx, double vy, double wx, double wy)
 {
@@ -28,6 +36,22 @@ TBoundaryAdjustment::TBoundaryAdjustment(const TTerrain& T, const TTerrainLine& 
         FPoints[i].X = p.FX;
         FPoints[i].Y = p.FY;
         FPoints[i].Enabled = p.GetEnabled();
+    }
+    FGrid = std::make_unique<gdTGrid2D>(1.0);
+    FGrid->ReserveItems(static_cast<int32_t>(FPoints.size()));
+    int32_t items = 0;
+    for (size_t i = 0; i < FPoints.size(); ++i)
+        if (const TPoint& p = FPoints[i]; std::isfinite(p.X) && std::isfinite(p.Y)) {
+            FGrid->CreateItem(static_cast<int32_t>(i), p.Enabled ? EnabledPoint : DisabledPoint, p.X, p.Y);
+            ++items;
+        }
+    if (items > 0) {
+        FGrid->Calibrate();
+        FGrid->Search.Options.ItemClass = -1;
+        FGrid->InsertAll();
+        FGrid->CalculateStats();
+    } else {
+        FGrid.reset();
     }
     FKind = Line.FPOBType;
     FLevel = Line.FLevel;
@@ -55,6 +79,8 @@ TBoundaryAdjustment::TBoundaryAdjustment(const TTerrain& T, const TTerrainLine& 
     UpdateStretch();
 }
 
+TBoundaryAdjustment::~TBoundaryAdjustment() = default;
+
 int32_t TBoundaryAdjustment::Wrap(int64_t Position) const
 {
     const int64_t n = static_cast<int64_t>(FBoundary.size());
@@ -77,25 +103,25 @@ bool TBoundaryAdjustment::EdgeActive(int32_t Position) const
 }
 
 // An enabled terrain point other than the corners inside the triangle or on
-// its edges.
+// its edges (within the grid's tolerance).
 bool TBoundaryAdjustment::Occupied(int32_t A, int32_t B, int32_t C) const
 {
+    if (!FGrid)
+        return false;
     const TPoint &a = FPoints[static_cast<size_t>(A)], &b = FPoints[static_cast<size_t>(B)],
                  &c = FPoints[static_cast<size_t>(C)];
-    const double minX = std::min({a.X, b.X, c.X}), maxX = std::max({a.X, b.X, c.X});
-    const double minY = std::min({a.Y, b.Y, c.Y}), maxY = std::max({a.Y, b.Y, c.Y});
-    const double tol = GetGeometryTolerance();
-    for (size_t i = 0; i < FPoints.size(); ++i) {
-        const TPoint& p = FPoints[i];
-        const auto id = static_cast<int32_t>(i);
-        if (!p.Enabled || id == A || id == B || id == C)
-            continue;
-        if (p.X < minX - tol || p.X > maxX + tol || p.Y < minY - tol || p.Y > maxY + tol)
-            continue;
-        if (PointInTriangleTol(p.X, p.Y, a.X, a.Y, b.X, b.Y, c.X, c.Y))
-            return true;
+    gdTGrid2D& g = *FGrid;
+    g.Search.Options.ItemClass = EnabledPoint;
+    g.SearchTriangle(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+    g.GetItems();
+    bool occupied = false;
+    for (int32_t i = 0; i < g.SearchResultCount && !occupied; ++i) {
+        const int32_t id = g.SearchResult[static_cast<size_t>(i)].ItemId;
+        occupied = id != A && id != B && id != C;
     }
-    return false;
+    g.Search.Options.ItemClass = -1;
+    g.SearchGrid();
+    return occupied;
 }
 
 // Whether the segment from P to Q meets a boundary edge that ends at
@@ -181,7 +207,7 @@ bool TBoundaryAdjustment::InsertBoundaryVertex()
     const int32_t n = static_cast<int32_t>(FBoundary.size());
     int32_t best = -1, bestPoint = -1;
     double bestLength = -1;
-    std::vector<std::pair<double, int32_t>> near;
+    std::vector<int32_t> near;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t u = FBoundary[static_cast<size_t>(i)], w = FBoundary[static_cast<size_t>(Wrap(i + 1))];
         const TPoint &U = FPoints[static_cast<size_t>(u)], &W = FPoints[static_cast<size_t>(w)];
@@ -190,20 +216,24 @@ bool TBoundaryAdjustment::InsertBoundaryVertex()
         const double length = Length(i);
         if (length <= bestLength)
             continue;
-        // The points by distance from the edge's middle, up to twice its length.
+        // The enabled points by distance from the edge's middle, up to
+        // twice its length.
         const double mx = (U.X + W.X) / 2, my = (U.Y + W.Y) / 2;
         near.clear();
-        for (size_t k = 0; k < FPoints.size(); ++k) {
-            const TPoint& p = FPoints[k];
-            if (p.OnBoundary || !p.Enabled)
-                continue;
-            const double d = std::hypot(p.X - mx, p.Y - my);
-            if (d <= 2 * length)
-                near.emplace_back(d, static_cast<int32_t>(k));
+        if (FGrid && std::isfinite(mx) && std::isfinite(my)) {
+            gdTGrid2D& g = *FGrid;
+            g.Search.Options.ItemClass = EnabledPoint;
+            g.Search.Options.SearchRadius = 2 * length;
+            g.GetClosestItems(mx, my);
+            for (int32_t k = 0; k < g.SearchResultCount; ++k)
+                near.push_back(g.SearchResult[static_cast<size_t>(k)].ItemId);
+            g.Search.Options.SearchRadius = DBL_MAX;
+            g.Search.Options.ItemClass = -1;
         }
-        std::sort(near.begin(), near.end());
-        for (const auto& [d, p] : near) {
+        for (const int32_t p : near) {
             const TPoint& P = FPoints[static_cast<size_t>(p)];
+            if (P.OnBoundary)
+                continue;
             if (Cross(U.X, U.Y, W.X, W.Y, P.X, P.Y) <= 1e-9)
                 continue;
             if (Occupied(u, w, p) || Crosses(u, p) || Crosses(w, p))
@@ -361,6 +391,37 @@ int32_t TBoundaryAdjustment::CreateLine(TTerrain& T) const
     line.FLTypeInvert = FLTypeInvert;
     line.FColor = FColor;
     return index;
+}
+
+void TBoundaryAdjustment::DrawAdjustBoundary() const
+{
+    using namespace polyra;
+    const int32_t n = static_cast<int32_t>(FBoundary.size());
+    if (n < 2)
+        return;
+    const auto vertex = [this](int32_t Position) -> const TPoint& {
+        return FPoints[static_cast<size_t>(FBoundary[static_cast<size_t>(Wrap(Position))])];
+    };
+    const auto edges = [&](bool ActiveOnly) {
+        vcBegin(vcpmLines);
+        for (int32_t i = 0; i < n; ++i) {
+            if (ActiveOnly && !EdgeActive(i))
+                continue;
+            vcVertex2(vertex(i).X, vertex(i).Y);
+            vcVertex2(vertex(i + 1).X, vertex(i + 1).Y);
+        }
+        vcEnd();
+    };
+    vcPushState(vcsmColor | vcsmLine);
+    vcSetColor4f(0, 1, 0, 1);
+    edges(false);
+    vcSetColor4f(0, 0, 1, 0.5f);
+    edges(FLocal);
+    vcPopState();
+    if (FLocal && FStretchStart >= 0 && FStretchEnd >= 0) {
+        DrawPointMarker(vertex(FStretchStart).X, vertex(FStretchStart).Y, 3);
+        DrawPointMarker(vertex(FStretchEnd).X, vertex(FStretchEnd).Y, 3);
+    }
 }
 
 }  // namespace vialtro

@@ -11,10 +11,16 @@
 //
 // In local mode only an odd stretch of Range edges around the edge nearest
 // the last mouse position takes part; in global mode the whole line.
+//
+// The triangle and nearest-point searches of the steps go through a grid
+// of the terrain's points made once, so that each step stays local.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vialtro {
+
+class gdTGrid2D;
 
 class TTerrain;
 class TTerrainLine;
@@ -24,6 +30,9 @@ public:
     // Takes the terrain's points and the line's kind, look and vertices;
     // neither is changed.
     TBoundaryAdjustment(const TTerrain& T, const TTerrainLine& Line);
+    ~TBoundaryAdjustment();
+    TBoundaryAdjustment(const TBoundaryAdjustment&) = delete;
+    TBoundaryAdjustment& operator=(const TBoundaryAdjustment&) = delete;
 
     // The four steps: true when the boundary changed.
     bool RemoveBoundaryVertex();
@@ -63,6 +72,11 @@ public:
     // Recomputes which vertices are active (after every change).
     void UpdateStretch();
 
+    // The overlay in world coordinates: every edge in opaque green, the
+    // active ones (all in global mode) over it in half-transparent blue,
+    // and in local mode a marker at the first vertex of each stretch end.
+    void DrawAdjustBoundary() const;
+
 private:
     struct TPoint {
         double X = 0, Y = 0;
@@ -77,6 +91,9 @@ private:
     double Length(int32_t Position) const;
 
     std::vector<TPoint> FPoints;
+    // The enabled points (class 1) and the disabled ones (class 2); none
+    // when no point has finite coordinates.
+    std::unique_ptr<gdTGrid2D> FGrid;
     std::vector<int32_t> FOriginal;  // the line's vertices as they stood
     std::vector<int32_t> FInitial;   // oriented
     std::vector<int32_t> FBoundary;

@@ -1,6 +1,11 @@
 #include "terrain/terrain_volume_outline.h"
 
 #include "core/translate.h"
+#include "graphics/drawing_line.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
 #include "terrain/text_line_reader.h"
@@ -65,6 +70,27 @@ void DropRepeatedEnd(TVolumeOutline& Outline)
     while (Outline.size() > 1 && std::fabs(Outline.back().X - Outline.front().X) <= 1e-7 &&
            std::fabs(Outline.back().Y - Outline.front().Y) <= 1e-7)
         Outline.pop_back();
+}
+
+bool OutlineFromItem(const TGrxItem& Item, TVolumeOutline& Outline)
+{
+    TVolumeOutline outline;
+    if (const auto* line = dynamic_cast<const TDrawingLine*>(&Item)) {
+        for (int32_t i = 0; i < line->Count(); ++i)
+            outline.push_back({line->GetPointX(i), line->GetPointY(i), line->GetPointZ(i)});
+    } else if (const auto* item = dynamic_cast<const TTerrainElementItem*>(&Item);
+               item && item->Kind == TTerrainElementKind::teLine && item->Index >= 0 &&
+               item->Index < item->Terrain.POBCount()) {
+        const TTerrain& t = item->Terrain;
+        for (const int32_t p : t.POBList[static_cast<size_t>(item->Index)].POBPointList)
+            if (p >= 0 && p < t.PointCount())
+                outline.push_back({t.GetPoint(p).FX, t.GetPoint(p).FY, t.GetPoint(p).FZ});
+    } else {
+        return false;
+    }
+    DropRepeatedEnd(outline);
+    Outline = std::move(outline);
+    return true;
 }
 
 TVolumeOutlineState ProcessVolumeOutline(const TVolumeOutline& Outline, std::array<double, 4>& Plane)

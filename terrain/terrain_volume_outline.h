@@ -18,6 +18,8 @@
 
 namespace vialtro {
 
+class TGrxItem;
+
 struct TVolumeOutlinePoint {
     double X = 0, Y = 0, Z = 0;
 };
@@ -39,6 +41,11 @@ TVolumeOutline ReadVolumeOutline(std::istream& In, const std::string& FileName);
 // Drops the last point while it repeats the first (within 1e-7 in X and in
 // Y) and more than one point is left: a closed line's repeated end.
 void DropRepeatedEnd(TVolumeOutline& Outline);
+
+// The vertices of a drawing line, or the points a terrain line runs
+// through, with their heights, the repeated end of a closed line dropped;
+// false (Outline untouched) for any other item.
+bool OutlineFromItem(const TGrxItem& Item, TVolumeOutline& Outline);
 
 // The outline's state; for states 0 and 4 the unit-normal plane (A, B, C,
 // D) through the first three points goes into Plane, which otherwise

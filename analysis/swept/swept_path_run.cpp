@@ -57,6 +57,7 @@ struct TChain {
     std::array<double, 4> Th{}, Bar{};
     double RearDir = 0;     // direction of motion of the rear axle of a rear-steered unit
     double TrailerDir = 0;  // the same of a rear-steered trailer
+    double Corridor = 0;    // the offset beside the path that leads a trailer's rear axle
 };
 
 struct TTrackPoint {
@@ -106,6 +107,13 @@ private:
     void Advance();
     void SteerSingleRear();
     void SteerTrailerRear();
+    // The direction the rear wheels of a rear-steered trailer are drawn
+    // along: the way its guide runs at the rear axle when the road leads
+    // them, else the way the rear axle moved in the last step.
+    double TrailerRearDirection() const;
+    // The point that leads a trailer's rear axle in the road-led mode 4 at
+    // station x, Offset beside the path where a corridor leads it.
+    TRealPoint TrailerGuide(double x, double Offset) const;
     void CheckAngleLimit();
     void CheckPart(int k, double x);
     void RecordTracks(bool Forced);
@@ -279,13 +287,14 @@ void TRun::SteerTrailerRear()
                 if (az != Undefined && std::isfinite(az))
                     rho = az + V;
             } else if (p2.BackWheelCorridor != 0) {
-                r = Calc.GetPathXY(S, x, Calc.PathOdostromaDist(S), 51);
+                r = TrailerGuide(x, 0);
                 rho = Calc.GetPathAngle(S, x, -1) + V;
             } else if (p2.BackWheelOffset != 0 && p2.StAngle != 0) {
                 double xi = x;
+                const double A = SignedAngleDifference(O.Th[0], O.Th[1]);
+                N.Corridor = -D * p2.BackWheelOffset * A / p2.StAngle;
                 for (int i = 0; i < 5; ++i) {
-                    const double A = SignedAngleDifference(O.Th[0], O.Th[1]);
-                    r = Calc.GetPathXYCorridor(S, xi, Calc.PathDist(S), -D * p2.BackWheelOffset * A / p2.StAngle);
+                    r = TrailerGuide(xi, N.Corridor);
                     const double b = PointBearing(r, N.F[1]);
                     if (b != NoDirection)
                         r = Minus(N.F[1], Times(p2.WB, U(b)));
@@ -317,6 +326,50 @@ void TRun::SteerTrailerRear()
     N.TrailerDir = moved == NoDirection ? N.Th[1] : moved;
     TrailerE = e;
     Artic = -SignedAngleDifference(N.Th[1], N.Th[0]);
+}
+
+TRealPoint TRun::TrailerGuide(double x, double Offset) const
+{
+    const TPartFrame& p2 = P(1);
+    if (p2.BackWheelCorridor != 0)
+        return Calc.GetPathXY(S, x, Calc.PathOdostromaDist(S), 51);
+    if (p2.BackWheelOffset != 0 && p2.StAngle != 0)
+        return Calc.GetPathXYCorridor(S, x, Calc.PathDist(S), Offset);
+    return PathPoint(x);
+}
+
+double TRun::TrailerRearDirection() const
+{
+    const TPartFrame& p2 = P(1);
+    const int mode = p2.BackWheelTurn;
+    if (mode != 3 && mode != 4)
+        return N.TrailerDir;
+    double w = 0;
+    const double x = Calc.KmPosOfPointFrom(N.R[1], s - Dir() * (P(0).WB + p2.WB), w);
+    // Off the road the wheels stand straight.
+    if (x == Undefined || !std::isfinite(x))
+        return N.Th[1];
+    if (mode == 3) {
+        double ax = 0, ay = 0;
+        int kor = 0, el = -1;
+        const double az = Road.ExtItemsofAxis(x, ax, ay, kor, el, 0);
+        return az == Undefined || !std::isfinite(az) ? N.Th[1] : NormalizeAngle360(az + V);
+    }
+    // Along the guide, from a point just behind the rear axle to the point
+    // beside it; a corridor's offset there lies between those of the last
+    // two steps.
+    const double xe = x - 0.0002 * Dir();
+    double offE = N.Corridor;
+    if (p2.BackWheelCorridor == 0 && p2.BackWheelOffset != 0 && p2.StAngle != 0) {
+        double w0 = 0;
+        const double x0 = Calc.KmPosOfPointFrom(O.R[1], x, w0);
+        if (x0 == Undefined || !std::isfinite(x0) || std::fabs(x - x0) < 0.00001)
+            offE = (O.Corridor + N.Corridor) / 2;
+        else
+            offE = O.Corridor + (N.Corridor - O.Corridor) * (xe - x0) / (x - x0);
+    }
+    const double d = PointBearing(TrailerGuide(xe, offE), TrailerGuide(x, N.Corridor));
+    return d == NoDirection ? N.Th[1] : d;
 }
 
 void TRun::Advance()
@@ -685,6 +738,15 @@ void TRun::Draw(TDrawingLayer* Layer, int32_t Colour, TCurrentData* Data)
             AddDrawingCircle(Layer, N.C[k - 1], 0.125, -1);
         }
     }
+    // The rear wheels of a rear-steered trailer.
+    double trailerPsi = rear2 ? TrailerRearDirection() : 0;
+    if (rear2 && Data && P(1).BackWheelTurn != 3 && P(1).BackWheelTurn != 4) {
+        // The preview takes a rear angle just beyond the limit for the limit.
+        const double lim = P(1).BackStAngle;
+        const double a = SignedAngleDifference(N.Th[1], trailerPsi);
+        if (std::fabs(a) > lim && std::fabs(a) - lim < 0.5)
+            trailerPsi = NormalizeAngle360(N.Th[1] - Sign(a) * lim);
+    }
     // The units, front to back.
     const bool within1 = AngleDifference(Tangent, N.Th[0]) <= P(0).StAngle;
     DrawCarPart(Car, N.F[0], N.Th[0], Phi, rear1 ? N.RearDir : N.Th[0], 1, Colour, within1, Layer, helpers);
@@ -702,8 +764,8 @@ void TRun::Draw(TDrawingLayer* Layer, int32_t Colour, TCurrentData* Data)
             if (drawbar)
                 before = N.Bar[1];
             if (rear2) {
-                psi = N.TrailerDir;
-                within = within && AngleDifference(N.Th[1], N.TrailerDir) <= p.BackStAngle;
+                psi = trailerPsi;
+                within = within && AngleDifference(N.Th[1], trailerPsi) <= p.BackStAngle + 1e-9;
                 // The preview leaves out a trailer far beyond its limit.
                 if (Data && SweptPathStep >= 0 && artic - p.StAngle >= 20)
                     continue;
@@ -721,7 +783,7 @@ void TRun::Draw(TDrawingLayer* Layer, int32_t Colour, TCurrentData* Data)
         Data->PreScaleY = units > 2 ? -SignedAngleDifference(N.Th[2], N.Th[1]) : Undefined;
         Data->PreAngle = units > 3 ? -SignedAngleDifference(N.Th[3], N.Th[2]) : Undefined;
         Data->PreZ = rear1 ? SignedAngleDifference(N.Th[0], N.RearDir)
-                           : (rear2 ? SignedAngleDifference(N.Th[1], N.TrailerDir) : Undefined);
+                           : (rear2 ? SignedAngleDifference(N.Th[1], trailerPsi) : Undefined);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "profile/ui/lse_options_form.h"
 #include "profile/ui/select_line_form.h"
 #include "profile/ui/select_road_form.h"
+#include "road/sight/ui/safety_form.h"
 #include "terrain/ui/select_slopes_form.h"
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "terrain/ui/terrain_clip_form.h"
@@ -114,6 +115,7 @@ std::vector<TDialogCase> Dialogs()
         Case<TKlothForm>("TKlothForm"),
         Case<TMessageForm>("TMessageForm"),
         Case<TInspectorListForm>("TInspectorListForm"),
+        Case<sight::TSafetyForm>("TSafetyForm"),
         {"TGeneralOptionsForm",
          [] {
              auto form = std::make_unique<TGeneralOptionsForm>(nullptr);

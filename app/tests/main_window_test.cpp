@@ -15,6 +15,8 @@
 #include "diagrams/ui/workspace_road_set.h"
 #include "sections/ui/diag_edit_form.h"
 #include "ui/docking/dockable_form_host.h"
+#include "road/sight/ui/safety_form.h"
+#include "ui/kesgrid/work_grid.h"
 
 #include "core/error.h"
 #include "core/folders.h"
@@ -69,6 +71,8 @@
 #include "properties/inspector_view.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "road/road_services.h"
+#include "road/sight/sight_services.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
 #include "ui/docking/dock_common.h"
@@ -2427,4 +2431,58 @@ TEST_F(MainWindow, TheDiagramEditorOpensFromTheProjectMenuOnTheCurrentRoadsDiagr
         EXPECT_FALSE(form->DiagEditForm->isVisible());
     }
     ProjectModelRegistry() = saved;
+}
+
+// "Κριτήρια Ασφαλείας" on the plan's current road: its safety table is
+// computed and the safety criteria window opens on it and its grade line.
+TEST_F(MainWindow, TheSafetyCriteriaWindowOpensFromTheProjectMenuOnTheCurrentRoad)
+{
+    const TProjectModelRegistry savedModels = ProjectModelRegistry();
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterProfile(ProjectModelRegistry());
+    const TRoadServices savedServices = RoadServices();
+    sight::RegisterSightServices();
+    std::vector<std::string> messages;
+    const TMessageBoxHandler oldHandler = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        messages.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
+    {
+        TSamplePlan s(CopyOfSample("Sample.qzw"));
+        ASSERT_NE(s.Plan, nullptr);
+        TMainForm* form = s.Form;
+        QAction* item = form->Action("mi_SafetyCriteria");
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(form->TopMenu("m_Ergo")->actions().contains(item));
+        const std::vector<int32_t> ids = form->Project->Horiz->RoadSetIds();
+        ASSERT_FALSE(ids.empty());
+        auto* road = dynamic_cast<TRoad*>(form->Project->Horiz->RoadByRoadSetId(ids.front()));
+        ASSERT_NE(road, nullptr);
+        ASSERT_TRUE(road->Calculated);
+        s.Plan->Grx()->SetCurrentItem(road);
+        const int pis = road->PICount();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<sight::TSafetyForm*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            opened = true;
+            EXPECT_EQ(w->Road, road);
+            EXPECT_NE(w->Erythra, nullptr);
+            EXPECT_EQ(w->Grx, s.Plan->Grx());
+            ASSERT_NE(w->Grid, nullptr);
+            EXPECT_EQ(w->Grid->RowCount(), 2 * pis + 5);
+            EXPECT_NE(w->MhkoGrid, nullptr);
+            EXPECT_EQ(w->PageControl1->count(), 4);
+            w->reject();
+        });
+        item->trigger();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        ASSERT_NE(road->SafetyTable, nullptr);
+        EXPECT_NE(road->NeededVisLengthR, nullptr);
+    }
+    SetMessageBoxHandler(oldHandler);
+    RoadServices() = savedServices;
+    ProjectModelRegistry() = savedModels;
 }

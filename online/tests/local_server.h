@@ -73,6 +73,9 @@ private:
             const size_t s = request.find(' '), e = request.find(' ', s + 1);
             const std::string path = s == std::string::npos ? "" : request.substr(s + 1, e - s - 1);
             auto it = FReplies.find(path);
+            // A reply for a path answers it with any query.
+            if (it == FReplies.end())
+                it = FReplies.find(path.substr(0, path.find('?')));
             const int status = it == FReplies.end() ? 404 : it->second.first;
             const std::string body = it == FReplies.end() ? "none" : it->second.second;
             const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +

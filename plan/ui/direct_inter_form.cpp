@@ -2,6 +2,9 @@
 // controls, filling them from option records and reading the records back
 // with their limits.
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "core/message_box.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "geometry/clothoid.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -111,11 +114,120 @@ TDirectInterForm::TDirectInterForm(QWidget* Parent) : QDialog(Parent)
     top->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
 }
 
 QLabel* TDirectInterForm::LabelOf(const QLineEdit* Edit) const
 {
     return findChild<QLabel*>(Edit->objectName() + "Label");
+}
+
+namespace {
+
+// The ramp rebuilt on its road with the options of its kind (1 direct,
+// 2 loop) in its quarter: its interchanges withdrawn (recorded as deleted)
+// and the ramp built again between its main roads, in one undo block that
+// is undone, with an error box, when the ramp cannot be built. Nothing for
+// a road without its two interchanges. Whether the ramp was rebuilt.
+bool RebuildRampRoad(TRoad& road, int type, int quarter, const TDirectRampOptions& direct,
+                     const TLoopOptions& loop)
+{
+    THoriz* plan = road.OwnerByType<THoriz>();
+    TInterchange *int1 = nullptr, *int2 = nullptr;
+    if (!plan || !RampInterchanges(&road, int1, int2))
+        return false;
+    TRoad* M1 = int1->MainRoad();
+    TRoad* M2 = int2->MainRoad();
+    if (!M1 || !M2)
+        return false;
+    TProject* project = plan->Project();
+    TUndo* undo = project ? project->OrizUndo.get() : nullptr;
+    if (project)
+        project->AllGrxClearSelected();
+    if (undo)
+        undo->NewBlock(TranslateText("Αλλαγή προδιαγραφών κλάδου"));
+    for (size_t k = plan->InterChangeList.size(); k-- > 0;) {
+        if (k >= plan->InterChangeList.size())
+            continue;
+        TInterchange* inter = plan->InterChangeList[k].get();
+        if (inter->MainRoad() != &road && inter->DivergeRoad() != &road)
+            continue;
+        plan->DeletingInterchange(*inter);
+        if (undo)
+            undo->AddAction(atDeleted, inter);
+        else
+            plan->DeleteJunction(inter);
+        plan->FinalizeInterchanges();
+    }
+    double xth1 = 0, xth2 = 0;
+    bool flipped = false;
+    plan->RampRoadsData(*M1, *M2, xth1, xth2, flipped);
+    const bool rebuilt = type == 1
+                             ? plan->CreateDirectBetween(*M1, *M2, &road, quarter, xth1, xth2, flipped, direct) != nullptr
+                             : plan->CreateLoopBetween(*M1, *M2, &road, quarter, xth1, xth2, flipped, loop) != nullptr;
+    if (undo)
+        undo->BlockDone();
+    if (!rebuilt) {
+        if (undo)
+            undo->UndoAction();
+        ShowMessageBox(TranslateText("Πρόβλημα επικάλυψης. Ο κόμβος δεν θα μεταβληθεί."), TMsgKind::Error);
+    }
+    return rebuilt;
+}
+
+// The ramp kind of a road (1 direct, 2 loop, else 0) and its quarter.
+int RampType(TRoad* road, int& quarter)
+{
+    quarter = 0;
+    THoriz* plan = road ? road->OwnerByType<THoriz>() : nullptr;
+    return plan ? plan->RoadRampType(road, quarter) : 0;
+}
+
+}  // namespace
+
+bool TDirectInterForm::btnApplyClick()
+{
+    int quarter = 0;
+    const int type = RampType(myRoad, quarter);
+    if (type != 1 && type != 2)
+        return false;
+    TDirectRampOptions direct = DirectRampDefaults();
+    TLoopOptions loop = LoopDefaults();
+    if (type == 1)
+        FillDataFromForm(direct);
+    else
+        FillDataFromFormLoop(loop);
+    const bool rebuilt = RebuildRampRoad(*myRoad, type, quarter, direct, loop);
+    if (type == 1)
+        FillFormFromData(direct, false, true, myRoad);
+    else
+        FillFormFromDataLoop(loop, false, true, myRoad);
+    return rebuilt;
+}
+
+bool EditRampSpecs(QWidget* Parent, TRoad& Road, const std::function<int(QDialog&)>& Show)
+{
+    int quarter = 0;
+    const int type = RampType(&Road, quarter);
+    if (type != 1 && type != 2)
+        return false;
+    TDirectInterForm form(Parent);
+    TDirectRampOptions direct = DirectRampDefaults();
+    TLoopOptions loop = LoopDefaults();
+    if (type == 1)
+        form.FillFormFromData(direct, false, true, &Road);
+    else
+        form.FillFormFromDataLoop(loop, false, true, &Road);
+    if ((Show ? Show(form) : form.exec()) != QDialog::Accepted)
+        return false;
+    // Apply may have rebuilt the ramp: the quarter is asked again.
+    if (const int again = RampType(&Road, quarter); again != type)
+        return false;
+    if (type == 1)
+        form.FillDataFromForm(direct);
+    else
+        form.FillDataFromFormLoop(loop);
+    return RebuildRampRoad(Road, type, quarter, direct, loop);
 }
 
 void TDirectInterForm::chkUseDistClick()
@@ -128,11 +240,12 @@ void TDirectInterForm::Prepare(const TRampOptions& Options, bool AEditingDefault
                                TRampOptions& o)
 {
     o = Options;
-    // Without Apply, OK and Cancel close up to the right edge. The Apply of
-    // a ramp road rebuilds its interchanges, which the ramp builders do; until
-    // they answer it the button stays hidden.
-    btnApply->setVisible(false);
+    // Without Apply, OK and Cancel close up to the right edge. Apply is
+    // offered for a direct ramp or a loop, whose interchanges it rebuilds.
     myRoad = Road;
+    int quarter = 0;
+    const int type = AEditingDefaults ? 0 : RampType(Road, quarter);
+    btnApply->setVisible(ShowApply && (type == 1 || type == 2));
     edDstParam->setEnabled(true);
     edDstParam2->setEnabled(true);
     TInterchange *int1 = nullptr, *int2 = nullptr;

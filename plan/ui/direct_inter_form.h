@@ -30,7 +30,8 @@ public:
     explicit TDirectInterForm(QWidget* Parent = nullptr);
 
     // AEditingDefaults: the caption says so; ShowApply: the Apply button
-    // of a ramp road (hidden while the ramp builders cannot answer it). With a road of two interchanges (not for defaults)
+    // of a ramp road (a direct ramp or a loop). With a road of two
+    // interchanges (not for defaults)
     // the curve and widths come from its interchanges, and a parameter
     // whose diverge uses an egg curve cannot be edited.
     void FillFormFromData(const TDirectRampOptions& Options, bool AEditingDefaults, bool ShowApply, TRoad* Road);
@@ -43,6 +44,12 @@ public:
     void FillDataFromFormLoop(TLoopOptions& Options) const;
     // The distance edits follow the check box.
     void chkUseDistClick();
+    // Apply on a ramp road: its interchanges withdrawn and the ramp built
+    // again in its quarter on the same road with the dialog's options, in
+    // one undo block "Αλλαγή προδιαγραφών κλάδου" (undone, with an error
+    // box, when the ramp cannot be built); the dialog then shows the new
+    // interchanges' values. Whether the ramp was rebuilt.
+    bool btnApplyClick();
     QLabel* LabelOf(const QLineEdit* Edit) const;
 
     bool EditingDefaults = false;
@@ -118,5 +125,11 @@ public:
 // it, saved to the settings. Show runs the dialog modally. False on Cancel.
 bool EditDirectRampDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
 bool EditLoopDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
+// The plan window's command on a direct ramp or a loop: the dialog over a
+// copy of the defaults of its kind, showing the road's interchanges, with
+// Apply; on OK the ramp rebuilt with the dialog's options as Apply does.
+// Show runs the dialog modally (exec when not given). Whether the ramp was
+// rebuilt on OK; false on Cancel and for a road that is no ramp.
+bool EditRampSpecs(QWidget* Parent, TRoad& Road, const std::function<int(QDialog&)>& Show);
 
 }  // namespace vialtro

@@ -392,7 +392,7 @@ void TKoryfhForm::FillFormFromKoryfh(TRoadPI* RealKor, bool FakeKor)
         const bool egg = index == 5;
         BtnDefaults->setToolTip(egg ? Tr("Πατήστε το δεξί κουμπί του ποντικιού για περισσότερες επιλογές") : QString());
         BtnDefaults->setContextMenuPolicy(egg ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-        BtnDefaults->setEnabled(kind == KorTwoClassic || egg);
+        BtnDefaults->setEnabled(true);
     }
     const int i = LiveIndex();
     const double beta = VertexBeta(i);
@@ -702,31 +702,14 @@ void TKoryfhForm::CalcRestEgg(QObject* Sender)
     Read(edWay2_e1, E.e1);
     Read(edWay2_e2, E.e2);
     const int type = KlothEditType;
-    const int i = LiveIndex();
-    const double d1 = 180 - VertexBeta(i), d2 = 180 - VertexBeta(i + 1);
-    const TRoadPI* next = FRoad->iPI(i + 1);
-    const double d = next ? std::hypot(next->X - Koryfh->X, next->Y - Koryfh->Y) : 0;
-    bool ok = KlothParams(E.R1, E.A1, E.L1, E.e1, type) && KlothParams(E.R2, E.A2, E.L2, E.e2, type);
-    if (ok) {
-        switch (TempKoryfh->KorType) {
-        case KorEgg: {
-            int status = 0;
-            E.A0 = FitTransitionBetween(d, d1, d2, E.R1, E.R2, E.A1, E.A2, E.Usere, status);
-            if (status == EggFitAngleTooLarge && E.Usere > 0)
-                E.A0 = FitTransitionBetween(d, d1, d2, E.R1, E.R2, E.A1, E.A2, E.Usere / 2, status);
-            ok = status == EggFitSolved;
-            break;
-        }
-        case KorTwoArcs:
-            E.A0 = 0;
-            ok = !(E.A1 > SqrtPi * E.R1 || (E.R1 > 0 && DegToRad(d1) < E.L1 / (2 * E.R1)) ||
-                   E.A2 > SqrtPi * E.R2 || (E.R2 > 0 && DegToRad(d2) < E.L2 / (2 * E.R2)));
-            break;
-        default:
-            E.A0 = 0;
-            break;
-        }
-    }
+    // Which value the user typed: a radius, or the entering or leaving
+    // clothoid's value of the edited pair.
+    QLineEdit* const entering = type == 0 ? edWay2_A1 : (type == 1 ? edWay2_L1 : edWay2_e1);
+    QLineEdit* const leaving = type == 0 ? edWay2_A2 : (type == 1 ? edWay2_L2 : edWay2_e2);
+    const int radiusEdited = Sender == edWay2_R1 ? 1 : (Sender == edWay2_R2 ? 2 : 0);
+    const int sideEdited = Sender == entering ? 1 : (Sender == leaving ? 2 : 0);
+    bool ok = KlothParams(E.R1, E.A1, E.L1, E.e1, type) && KlothParams(E.R2, E.A2, E.L2, E.e2, type) &&
+              SolveEggGroup(radiusEdited, sideEdited);
     ok = ok && KlothParams(E.R1, E.A0, E.L01, E.e01, 0) && KlothParams(E.R2, E.A0, E.L02, E.e02, 0);
     if (type != 0) {
         Show(edWay2_A1, E.A1);
@@ -740,6 +723,10 @@ void TKoryfhForm::CalcRestEgg(QObject* Sender)
         Show(edWay2_e1, E.e1);
         Show(edWay2_e2, E.e2);
     }
+    if (radiusEdited == 2 || sideEdited == 1)
+        Show(edWay2_R1, E.R1);
+    if (radiusEdited == 1 || sideEdited == 2)
+        Show(edWay2_R2, E.R2);
     if (ok) {
         Show(edWay2_A0, E.A0);
         Show(edWay2_L0, std::abs(E.L01 - E.L02));
@@ -747,6 +734,48 @@ void TKoryfhForm::CalcRestEgg(QObject* Sender)
         Show(edWay2_e02, E.e02);
     }
     SetGroupOk(gbEgg, ok);
+}
+
+bool TKoryfhForm::SolveEggGroup(int RadiusEdited, int SideEdited)
+{
+    if (!Koryfh || !FRoad || !TempKoryfh)
+        return false;
+    TEgg& E = Egg;
+    const int i = LiveIndex();
+    const double d1 = 180 - VertexBeta(i), d2 = 180 - VertexBeta(i + 1);
+    const TRoadPI* next = FRoad->iPI(i + 1);
+    const double d = next ? std::hypot(next->X - Koryfh->X, next->Y - Koryfh->Y) : 0;
+    const int type = KlothEditType;
+    switch (TempKoryfh->KorType) {
+    case KorEgg: {
+        int status = 0;
+        E.A0 = FitTransitionBetween(d, d1, d2, E.R1, E.R2, E.A1, E.A2, E.Usere, status);
+        if (status == EggFitAngleTooLarge && E.Usere > 0)
+            E.A0 = FitTransitionBetween(d, d1, d2, E.R1, E.R2, E.A1, E.A2, E.Usere / 2, status);
+        return status == EggFitSolved;
+    }
+    case KorTwoArcs:
+        E.A0 = 0;
+        // The two arcs meet on the line of the two vertices: the radius not
+        // typed follows the one typed, or the one beside an unchanged
+        // clothoid.
+        if (RadiusEdited == 1 || SideEdited == 2) {
+            KlothParams(E.R1, E.A1, E.L1, E.e1, type);
+            E.R2 = LoopR2FromR1TwoAngles(E.R1, d, d1, d2, E.e1, E.e2, E.A2, E.L2, type);
+            KlothParams(E.R2, E.A2, E.L2, E.e2, type);
+        }
+        if (RadiusEdited == 2 || SideEdited == 1) {
+            KlothParams(E.R2, E.A2, E.L2, E.e2, type);
+            E.R1 = LoopR2FromR1TwoAngles(E.R2, d, d2, d1, E.e2, E.e1, E.A1, E.L1, type);
+            KlothParams(E.R1, E.A1, E.L1, E.e1, type);
+        }
+        return std::isfinite(E.R1) && std::isfinite(E.R2) &&
+               !(E.A1 > SqrtPi * E.R1 || (E.R1 > 0 && DegToRad(d1) < E.L1 / (2 * E.R1)) || E.A2 > SqrtPi * E.R2 ||
+                 (E.R2 > 0 && DegToRad(d2) < E.L2 / (2 * E.R2)));
+    default:
+        E.A0 = 0;
+        return true;
+    }
 }
 
 void TKoryfhForm::EggMenuPopup()
@@ -784,9 +813,15 @@ void TKoryfhForm::EggRadiusFromOther(bool SecondRadius)
         (SecondRadius ? Egg.R2 : Egg.R1) = SecondRadius ? Egg.R1 : Egg.R2;
         Egg.Usere = 0;
         break;
+    case KorTwoArcs:
+        if (SecondRadius)
+            Egg.R2 = LoopR2FromR1TwoAngles(Egg.R1, d, d1, d2, Egg.e1, Egg.e2, Egg.A2, Egg.L2, KlothEditType, 1e-7,
+                                           &LastPasses);
+        else
+            Egg.R1 = LoopR2FromR1TwoAngles(Egg.R2, d, d2, d1, Egg.e2, Egg.e1, Egg.A1, Egg.L1, KlothEditType, 1e-7,
+                                           &LastPasses);
+        break;
     default:
-        // The two-arc curve's radius from the other needs the loop solver of
-        // two arcs, which the junction builders provide.
         return;
     }
     Show(SecondRadius ? edWay2_R2 : edWay2_R1, SecondRadius ? Egg.R2 : Egg.R1);
@@ -831,27 +866,37 @@ void TKoryfhForm::EggDefaultsClick()
 {
     if (!CurrentVertex())
         return;
-    if (TempKoryfh->KorType == KorEgg) {
-        // The suggested radii of the egg curve need the loop solver of the
-        // junction builders; the button offers the menu's computations.
-        EggMenuPopup();
-        mnuEgg->popup(BtnDefaults->mapToGlobal(QPoint(0, BtnDefaults->height())));
-        return;
-    }
-    if (TempKoryfh->KorType != KorTwoClassic)
+    const int32_t kind = TempKoryfh->KorType;
+    if (kind != KorEgg && kind != KorTwoClassic && kind != KorTwoArcs)
         return;
     const int i = LiveIndex();
     const TRoadPI* next = FRoad->iPI(i + 1);
     if (!next)
         return;
     Egg.Userd = 0;
-    Egg.Usere = 0;
     const double d = std::hypot(next->X - Koryfh->X, next->Y - Koryfh->Y);
     const double d1 = 180 - VertexBeta(i), d2 = 180 - VertexBeta(i + 1);
-    Egg.R1 = Egg.R2 = LoopRadiusFromTwoAngles(d, d1, d2, Egg.e1, Egg.e2, Egg.A1, Egg.L1, Egg.A2, Egg.L2,
-                                              KlothEditType);
-    Show(edWay2_R1, Egg.R1);
-    Show(edWay2_R2, Egg.R2);
+    TEgg& E = Egg;
+    double maxE = 0;
+    LastPasses = 0;
+    switch (kind) {
+    case KorEgg:
+        LoopSelectR1R2OfEgg(d, d1, d2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, E.R1, E.R2, maxE, KlothEditType, 1e-7,
+                            &LastPasses);
+        E.Usere = maxE / 2;
+        break;
+    case KorTwoClassic:
+        E.R1 = E.R2 = LoopRadiusFromTwoAngles(d, d1, d2, E.e1, E.e2, E.A1, E.L1, E.A2, E.L2, KlothEditType);
+        E.Usere = 0;
+        break;
+    default:
+        LoopSelectR1R2OfDblKor(d, d1, d2, E.e1, E.e2, E.A1, E.A2, E.L1, E.L2, E.R1, E.R2, maxE, KlothEditType, 1e-7,
+                               &LastPasses);
+        E.Usere = 0;
+        break;
+    }
+    Show(edWay2_R1, E.R1);
+    Show(edWay2_R2, E.R2);
     CalcRestEgg(nullptr);
 }
 

@@ -48,10 +48,17 @@ public:
     void CalcRestCubic();
     void CalcRestKanistr();
     void CalcRestEgg(QObject* Sender);
+    // The middle of the two-vertex curve from the values read: the egg
+    // clothoid's parameter of the egg curve; for the two-arc curve the
+    // radius beside the edited one (RadiusEdited 1 or 2: R1 or R2 typed;
+    // SideEdited 1 or 2: the entering or leaving clothoid typed) refitted
+    // to the other. False when the curve cannot be met.
+    bool SolveEggGroup(int RadiusEdited, int SideEdited);
     // The suggested clothoid lengths: 1 the shortest, 2 the longest, 0 the mean.
     void SetClassicLengths(int Kind);
-    // The two-vertex tab's suggested radii (one radius for both arcs of the
-    // two-vertex clothoid curve).
+    // The two-vertex tab's suggested radii: one radius for both arcs of the
+    // two-vertex clothoid curve, the two radii of the two-arc curve, and of
+    // the egg curve with half its largest egg angle.
     void EggDefaultsClick();
     // The egg curve's right-button menu: one radius from the other, or from
     // a typed egg angle (SecondRadius: R2 from R1, else R1 from R2).

@@ -1,4 +1,5 @@
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/geo_image_thread.h"
 #include "plan/printing_page.h"
 
 #include "core/translate.h"
@@ -19,6 +20,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "terrain/terrain_boundary_adjust.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
 #include "plan/ui/koryfh_form.h"
@@ -91,8 +93,43 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     QuickSettingsForm = settings;
 }
 
+void TOrizForm::SetWMSOK(bool Ok)
+{
+    WMSOk = Ok;
+    if (!Ok)
+        if (auto* view = dynamic_cast<TGrxOriz*>(FGrx))
+            view->ViewVars.WMSVisible = false;
+}
+
+void TOrizForm::WmsPulse()
+{
+    auto* view = dynamic_cast<TGrxOriz*>(FGrx);
+    if (!view || !view->ViewVars.WMSVisible || !WMSOk)
+        return;
+    const std::array<double, 4> window{view->ViewX, view->ViewY, view->ViewScaleX, view->ViewScaleY};
+    const auto now = std::chrono::steady_clock::now();
+    if (window != FPulseWindow) {
+        FPulseWindow = window;
+        FPulseSince = now;
+        return;
+    }
+    if (now - FPulseSince < std::chrono::milliseconds(700))
+        return;
+    RequestGeoImage(*this);
+}
+
 TOrizForm::~TOrizForm()
 {
+    // A map download for this window ends with it.
+    StopGeoImageThread();
+    // The shared boundary window reaches nothing of this window afterwards.
+    if (FBoundaryForm && FBoundary) {
+        disconnect(FBoundaryFinished);
+        FBoundaryForm->Adjustment = nullptr;
+        FBoundaryForm->OnRefresh = nullptr;
+        FBoundaryForm->OnZoom = nullptr;
+        FBoundaryForm->hide();
+    }
     if (Host && OutputControl && OutputControl->parent() != this)
         Host->ReleaseMessageList(OutputControl);
 }
@@ -124,7 +161,7 @@ void TOrizForm::PolyraControlPaint()
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
     // The triangle tools' marks over the scene.
-    if (_MouseFunc == 500 || _MouseFunc == 505) {
+    if (_MouseFunc == 500 || _MouseFunc == 505 || _MouseFunc == 510 || _MouseFunc == 520) {
         vcPushState(vcsmAll);
         vcLoadIdentity();
         vcTranslate(-FGrx->ViewX, -FGrx->ViewY);
@@ -226,6 +263,12 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     double x, y;
     FGrx->PixelToWorld(p.x(), p.y(), x, y);
+    // The boundary window's local stretch follows the pointer.
+    if (MouseStat != 1 && (_MouseFunc == 510 || _MouseFunc == 520) && FBoundary) {
+        FBoundary->TrackMouse(x, y);
+        if (FBoundaryForm)
+            FBoundaryForm->UpdateForm();
+    }
     MouseX = x;
     MouseY = y;
     const bool queryTerrain = MouseStat == 0 && _MouseFunc != 401;
@@ -514,6 +557,12 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         else if (right)
             IdleAction();
         break;
+    case 510:
+    case 520:
+        // The right button closes the boundary window, keeping the steps.
+        if (right && FBoundaryForm && FBoundary)
+            FBoundaryForm->accept();
+        break;
     case 109:
         // The main window's paste: the clipboard's items at the point.
         if (left) {
@@ -573,6 +622,12 @@ void TOrizForm::WheelStep(QWheelEvent* E, bool Down)
 {
     if (_MouseFunc == 600 || !FGrx)
         return;
+    // The boundary window's steps (with Shift its range); never a zoom.
+    if (_MouseFunc == 510 || _MouseFunc == 520) {
+        if (FBoundaryForm && FBoundary)
+            FBoundaryForm->Wheel(Down ? -120 : 120, E->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     MouseStat = 2;
     const QPointF p = E->position();
     if (E->modifiers() & Qt::ShiftModifier) {
@@ -682,6 +737,8 @@ void TOrizForm::IdleAction()
             FGrx->ChangeWorld();
     }
     RoadBackup.reset();
+    // A running boundary adjustment ends as its Cancel ends it.
+    CancelAdjustBoundary();
     TCommonForm::IdleAction();
 }
 

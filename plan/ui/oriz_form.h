@@ -12,12 +12,17 @@
 // 1 panning, 2 after a wheel step, 3 left press that may open a box,
 // 4 right press that pans once it moves more than 6 pixels).
 #include "plan/ui/quick_search_form.h"
+#include "terrain/ui/boundaries_form.h"
 #include "ui/workwindow/common_form.h"
 
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include "platform/system_open.h"
+
+#include <array>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -232,6 +237,27 @@ public:
     // "Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης": the wind-turbine
     // platform dialog over the project and the plan view, modally.
     void mi_TeacherVolumeClick();
+    // "Χρωματικές Κλίμακες": the project's zone colour scales edited in a
+    // modal dialog; OK writes them back and the slope colouring follows.
+    void mi_EditColorScalesClick();
+    // "Υπολογισμός Εμβαδού ανά Ζώνη": the shared slope-area dialog over the
+    // project and this view, beside the plan.
+    void mi_CalculateTerrainSlopeAreaClick();
+    // "Προσαρμογή Ορίου": the one selected oasis or perimeter of the current
+    // terrain taken out and adjusted vertex by vertex with the wheel and the
+    // boundary window's buttons: mouse function 510 ("Συστολή" of an oasis,
+    // modal) cuts vertices off, 520 (modeless, the pointer moves the local
+    // stretch) inserts inner points. The window's OK or Cancel (which gives
+    // the line back exactly) ends it.
+    void mi_AdjustBoundaryClick(int32_t MouseFunction);
+    // The line made again from the adjustment's vertices and selected, the
+    // mouse function cleared; nothing when no adjustment runs.
+    void EndAdjustBoundary();
+    // The boundary window's Cancel: the line given back as it was.
+    void CancelAdjustBoundary();
+    TBoundaryAdjustment* BoundaryAdjustment() const { return FBoundary.get(); }
+    // The window the adjustment shows (the program's shared one).
+    TBoundariesForm* BoundariesForm();
     // Context 710 "Ένωση γραμμών": the selected breaklines of the current
     // terrain joined where their ends meet into new breaklines, which
     // replace them.
@@ -303,6 +329,12 @@ public:
     // The state of a road before one of its vertices was picked up.
     std::unique_ptr<TCloneable> RoadBackup;
     bool WMSOk = true;
+    // The outcome of a map download: a failure also switches the map off
+    // until the view's settings switch it on again.
+    void SetWMSOK(bool Ok);
+    // The main window's pulse: a map image for the view once its window has
+    // rested 700 ms, while the map is on and the server answers.
+    void WmsPulse();
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0): the plan's context
     // menu, unless a test puts its own handler here.
@@ -370,6 +402,22 @@ public:
     // A DXF file into the plan drawing; with the dialog also into the
     // current terrain.
     void mi_ImportDXFClick();
+    void mi_LandXMLClick();
+    // Cross sections from the drawn sections of the plan into a road of
+    // another project file.
+    void mi_DiatFromDxfClick();
+    // A web map image into the current layer over a rectangle the user
+    // drags; the rectangle stays as a drawing line.
+    void mi_ImageFromWMSClick();
+    // A raster file chosen by the user into the current terrain, as a
+    // terrain raster or as points; the current DEM terrain written as
+    // GeoTIFF.
+    void ImportDemClick(bool AsRaster);
+    bool ImportDemFile(const std::string& file, bool AsRaster);
+    void mi_ExportDEMToFileClick();
+    // A LandXML file into the project: its terrains, roads, profiles and
+    // sections; a file refused is reported and changes nothing.
+    void ImportLandXMLFile(const std::string& file);
     // The file into the plan drawing with the reader's defaults; the view
     // then shows the whole drawing. A file that is not there is said so.
     void ImportDxfFile(const std::string& File);
@@ -405,8 +453,9 @@ public:
     void mi_NewInterchangeClick(bool DstApoklisi);
     // A tool that runs through a temporary station of the current road,
     // which must be calculated: 0 a new station, 1 a drawing line across
-    // the road, 2 the flow lines from a point, 4 a mandatory point of the
-    // road set's profile at a plan point (Caption: the Greek action
+    // the road, 2 the flow lines from a point, 3 the placement of the
+    // current design vehicle, 4 a mandatory point of the road set's
+    // profile at a plan point (Caption: the Greek action
     // caption, the undo block's title).
     void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
     // A station placed with the mouse starts the next one at once.
@@ -459,8 +508,17 @@ public:
     // The file names the PDF and drawing exports ask for; what a test puts
     // here answers instead of the save dialog (empty: cancelled).
     std::function<std::string(const std::string& Filter)> AskSaveFileName;
+    // Shows a written file's folder to the user (the desktop's file
+    // manager); tests put their own here.
+    std::function<void(const std::string& Folder)> ShowFolder = [](const std::string& Folder) {
+        platform::SystemOpen(Folder);
+    };
 
 private:
+    // The view's window at the last pulse and since when it rests.
+    std::array<double, 4> FPulseWindow{};
+    bool FWmsImagePending = false;
+    std::chrono::steady_clock::time_point FPulseSince{};
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
@@ -511,10 +569,20 @@ private:
     std::vector<std::pair<TObjectInspector*, std::unique_ptr<TDrawingPropertyBridge>>> FDefaultPropertyBridges;
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
+    std::shared_ptr<TBoundaryAdjustment> FBoundary;
+    TTerrain* FBoundaryTerrain = nullptr;
+    QPointer<TBoundariesForm> FBoundaryForm;
+    QMetaObject::Connection FBoundaryFinished;
+    // The menu entries of the adjustment follow the selected line's kind.
+    void UpdateAdjustBoundaryEntries();
 };
 
 // The print pages of every project, with the program's printer behind
 // their flows (at start-up, before a project is made).
 void RegisterPrintPagesHost();
+
+// Takes one line out of a terrain with nothing else: the terrain's marks are
+// cleared, the line alone marked deleted.
+void DeleteTerrainLine(TTerrain& T, int32_t Index);
 
 }  // namespace vialtro

@@ -161,8 +161,10 @@ void TOrizForm::BuildMenus()
         if (FGrx)
             FGrx->ChangeWorld();
     });
+    item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
          [this] { mi_TeacherVolumeClick(); });
+    item(tools, "mi_ImageFromWMS", Tr("Εικόνα από WMS"), 50, [this] { mi_ImageFromWMSClick(); });
     item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), 50, [this] { mi_QuickFindClick(); });
     item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), 50, [this] { mi_PrefsClick(); });
     // The drawing menu of the work-window base, after the main menu's.
@@ -194,6 +196,11 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
+    QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
+    adjust->setObjectName("mi_AdjustBoundary");
+    adjust->menuAction()->setObjectName("mi_AdjustBoundary");
+    item(adjust, "mi_AdjustBoundary1", Tr("Συστολή"), 0, [this] { mi_AdjustBoundaryClick(510); });
+    item(adjust, "mi_AdjustBoundary2", Tr("Διαστολή"), 0, [this] { mi_AdjustBoundaryClick(520); });
     item(terrain, "mi_AutoAdjustBoundary", Tr("Αυτόματη Προσαρμογή Ορίου"), 0,
          [this] { mi_AutoAdjustBoundaryClick(); });
     AddTerrainGapMenu(*this, *terrain);
@@ -206,6 +213,8 @@ void TOrizForm::BuildMenus()
          [this] { mi_CalculateTriangulationClick(); });
     item(terrain, "mi_CalculateContours", Tr("Υπολογισμός Ισοϋψών"), 0, [this] { mi_CalculateContoursClick(); });
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
+    item(terrain, "mi_CalculateTerrainSlopeArea", Tr("Υπολογισμός Εμβαδού ανά Ζώνη"), 0,
+         [this] { mi_CalculateTerrainSlopeAreaClick(); });
     item(terrain, "mi_CalculateVolumeDifference", Tr("Υπολογισμός Ογκομετρικής Διαφοράς"), 0,
          [this] { mi_CalculateVolumeDifferenceClick(); });
     item(terrain, "mi_FitZ", Tr("Προσαρμογή Υψομέτρων"), 0, [this] { mi_FitZClick(); });
@@ -412,6 +421,7 @@ void TOrizForm::WorkspaceSet()
 void TOrizForm::HideForms()
 {
     TCommonForm::HideForms();
+    CancelAdjustBoundary();
     if (QuickSearchForm)
         QuickSearchForm->hide();
 }
@@ -419,6 +429,7 @@ void TOrizForm::HideForms()
 void TOrizForm::FinalizeForms()
 {
     TCommonForm::FinalizeForms();
+    CancelAdjustBoundary();
     // The window goes with its project: a later search must not reach it.
     if (QuickSearchForm && (QuickSearchForm->Ergo == Project || QuickSearchForm->Grx == FGrx)) {
         QuickSearchForm->hide();

@@ -6,6 +6,16 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
+#include "road/landxml/land_xml_import.h"
+#include "plan/ui/diat_from_dxf_form.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "sections/project/sec_project_model.h"
+#include "ui/dialogs/small_input_dialogs.h"
+#include "terrain/gdal/dem_exchange.h"
+#include "terrain/terrain_view_settings.h"
+#include "plan/grx_oriz.h"
+#include "road/road_services.h"
 
 #include "core/file_filters.h"
 #include "core/message_box.h"
@@ -116,18 +126,25 @@ void TOrizForm::BuildFileMenu()
         return a;
     };
     QMenu* import = sub("mi_LoadASCII", Tr("Εισαγωγή#File Import#"));
+    item(import, "mi_ImportLandXML", Tr("LandXML"), [this] { mi_LandXMLClick(); });
     item(import, "mi_LoadASCIIGroundPoints", Tr("Σημείων Εδάφους"), [this] { mi_LoadASCIIGroundPointsClick(); });
     item(import, "mi_LoadAsciiGround", Tr("Στοιχείων Εδάφους"), [this] { mi_LoadAsciiGroundClick(); });
     item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
     item(import, "mi_ImportDXF", Tr("Εισαγωγή Σχεδίου από DXF..."), [this] { mi_ImportDXFClick(); });
     item(import, "mi_ImportDXFTerrain", Tr("Εισαγωγή Εδάφους από DXF..."), [this] { mi_ImportDXFTerrainClick(); });
+    item(import, "mi_DiatFromDxf", Tr("Εισαγωγή Διατομών από DXF..."), [this] { mi_DiatFromDxfClick(); });
+    // The points import is kept for scripts and key bindings, out of sight.
+    item(import, "mi_ImportTerrainFromDEM", Tr("Εδάφους από Αρχεία DEM (*)"), [this] { ImportDemClick(false); })
+        ->setVisible(false);
+    item(import, "mi_ImportDEMFromDEM", Tr("Εδάφους DEM από Αρχείο"), [this] { ImportDemClick(true); });
     item(import, "mi_ImportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ImportTexnikaClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
     item(exportMenu, "mi_SaveAsciiGround", Tr("Στοιχείων Εδάφους"), [this] { mi_SaveAsciiGroundClick(); });
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
     item(exportMenu, "mi_SaveAsciiMesostathmikes", Tr("Μεσοσταθμικών Κλίσεων"),
          [this] { mi_SaveAsciiMesostathmikesClick(); });
+    item(exportMenu, "mi_ExportDEMToFile", Tr("Εδάφους DEM σε Αρχείο"), [this] { mi_ExportDEMToFileClick(); });
     item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
 }
 
@@ -333,6 +350,146 @@ void TOrizForm::mi_ImportDXFTerrainClick()
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);
     FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_LandXMLClick()
+{
+    if (!Project || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, "LandXML (*.xml) | *.xml", "xml");
+    if (file.empty())
+        return;
+    IdleAction();
+    ImportLandXMLFile(file);
+}
+
+void TOrizForm::ImportLandXMLFile(const std::string& file)
+{
+    // The import's messages (an alignment with no geometry, a sequence of
+    // elements the road builder refuses) go to this window's list.
+    auto& services = RoadServices();
+    const auto saved = services.ActiveFormMessage;
+    if (!saved)
+        services.ActiveFormMessage = [this](TProject&, const std::string& text) { AddFormMessage(text, nullptr, true); };
+    bool done = false;
+    try {
+        TLandXmlImport import(Project);
+        done = import.ImportLandXML(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    services.ActiveFormMessage = saved;
+    if (!done)
+        return;
+    Project->Change();
+    if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
+        set->InvalidateStreams();
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_DiatFromDxfClick()
+{
+    if (!Project || !FGrx)
+        return;
+    const std::string file =
+        ChooseCommandFile(false, TranslateText("Φόρτωση Αρχείου Διατομών") + " (*.qzw) | *.qzw", "qzw");
+    if (file.empty())
+        return;
+    if (ProjectFileOpenCheck() && ProjectFileOpenCheck()(file)) {
+        ShowMessageBox(TranslateText("Το αρχείο είναι ήδη ανοιχτό"), TMsgKind::Error);
+        return;
+    }
+    auto target = std::make_unique<TProject>();
+    if (!target->LoadFromFile(file))
+        return;
+    std::vector<std::string> names;
+    std::vector<TSec*> sets;
+    for (const auto& rs : target->Manager->RoadSets) {
+        if (rs->SecExists)
+            if (auto* s = dynamic_cast<TSec*>(target->SecByRoadSetId(rs->Id, false))) {
+                names.push_back(rs->Name);
+                sets.push_back(s);
+            }
+        if (rs->CompSecExists)
+            if (auto* s = dynamic_cast<TSec*>(target->SecByRoadSetId(rs->Id, true))) {
+                names.push_back(TranslateTextFmt("Σύνθετος %s", {rs->Name}));
+                sets.push_back(s);
+            }
+    }
+    int32_t index = -1;
+    if (!PickRoadFromFile(TranslateText("Επιλογή Δρόμου"), TranslateTextFmt("Αρχείο εισόδου : %s", {file}),
+                          TranslateText("Δρόμος που θα εισαχθούν οι διατομές#CrossSections#"), names, index, this) ||
+        index < 0 || index >= static_cast<int32_t>(sets.size()))
+        return;
+    TSec* sec = sets[static_cast<size_t>(index)];
+    const auto* model = dynamic_cast<const TSecProjectModel*>(sec);
+    auto* dialog =
+        new TD_DiatFromDxfForm(Project, FGrx, std::move(target), sec, model ? model->TypErgasies() : nullptr, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void TOrizForm::ImportDemClick(bool AsRaster)
+{
+    if (!Project || !FGrx)
+        return;
+    const std::string filter = TranslateText("Αρχεία DEM") + " (*.tif;*.img;*.dem)|*.tif;*.img;*.dem|" +
+                               TranslateText("Όλα τα αρχεία") + " (*.*)|*.*";
+    const std::string file = ChooseCommandFile(false, filter, "tif");
+    if (file.empty())
+        return;
+    IdleAction();
+    ImportDemFile(file, AsRaster);
+}
+
+bool TOrizForm::ImportDemFile(const std::string& file, bool AsRaster)
+{
+    if (!Project || !FGrx)
+        return false;
+    TVProgressBar progress(1);
+    progress.Caption = TranslateText("Γίνεται εισαγωγή σημείων.");
+    TDemImportHost host;
+    host.Message = [this](const std::string& text) { AddFormMessage(text, nullptr, true); };
+    if (!AsRaster)
+        host.Progress = [&progress](double share) {
+            progress.SetProgress(share);
+            progress.ShowProgress();
+        };
+    host.RasterShown = [this](TTerrain& terrain) {
+        if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx))
+            oriz->TerrainViewSettings(terrain).Points = false;
+    };
+    if (!ImportDEM(*Project, file, AsRaster, host)) {
+        FGrx->ChangeWorld();
+        return false;
+    }
+    Project->Change();
+    UpdateControls();
+    FGrx->ReCalcLimits(true);
+    FGrx->ZoomExtents();
+    FGrx->ChangeWorld();
+    return true;
+}
+
+void TOrizForm::mi_ExportDEMToFileClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty()) {
+        ShowMessageBox(TranslateText("Το τρέχον έδαφος δεν είναι DEM."), TMsgKind::Information);
+        return;
+    }
+    const std::string file = ChooseCommandFile(true, "Geotiff (*.tif) | *.tif", "tif");
+    if (file.empty())
+        return;
+    std::string error;
+    if (!ExportDEM(file, terrain->DEM2, error)) {
+        ShowMessageBox(error, TMsgKind::Error);
+        return;
+    }
+    if (ShowFolder)
+        ShowFolder(std::filesystem::path(file).parent_path().string());
 }
 
 void TOrizForm::mi_SaveASCIIDrawingClick()

@@ -4,6 +4,10 @@
 #include "road/texniko.h"
 
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/geo_image_thread.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -175,9 +179,23 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* O
 
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
 {
+    if (FWmsImagePending) {
+        FWmsImagePending = false;
+        auto* line = dynamic_cast<TDrawingLine*>(&Item);
+        if (line && Kind == 4 && line->Count() >= 3)
+            if (TDrawingLayer* layer = line->Layer())
+                InsertWMSImage(*this, line->GetPoint(0)->x(), line->GetPoint(2)->x(), line->GetPoint(2)->y(),
+                               line->GetPoint(0)->y(), *layer);
+        return;
+    }
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);
+}
+
+void TOrizForm::mi_ImageFromWMSClick()
+{
+    FWmsImagePending = InsertDrawingItem(DrawingLineKind, 4, "Εικόνα από WMS");
 }
 
 void TOrizForm::mi_NewTexnikoClick()

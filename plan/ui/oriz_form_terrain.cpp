@@ -7,6 +7,7 @@
 #include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_boundary_adjust.h"
 #include "terrain/terrain_hull.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_line_linker.h"
@@ -69,8 +70,8 @@ std::vector<TTerrainElementItem*> SelectedTerrainElements(TGrx& G)
     return items;
 }
 
-// Takes one line out of a terrain with nothing else: the terrain's marks are
-// cleared, the line alone marked deleted.
+}  // namespace
+
 void DeleteTerrainLine(TTerrain& T, int32_t Index)
 {
     if (Index < 0 || Index >= T.POBCount())
@@ -79,8 +80,6 @@ void DeleteTerrainLine(TTerrain& T, int32_t Index)
     T.GetLine(Index).Flags.SetDeleted(true);
     T.PerformDelete();
 }
-
-}  // namespace
 
 bool TOrizForm::SelectionIsPointsOrBreaklines() const
 {
@@ -485,6 +484,8 @@ void TOrizForm::DrawModePreview()
         t->ElementItem(TTerrainElementKind::teEdge, HotEdgeIndex).DrawFlipState();
     else if (_MouseFunc == 505 && HotTriangleIndex >= 0 && HotTriangleIndex < t->TriangleCount())
         t->ElementItem(TTerrainElementKind::teTriangle, HotTriangleIndex).DrawHot();
+    else if ((_MouseFunc == 510 || _MouseFunc == 520) && FBoundary)
+        FBoundary->DrawAdjustBoundary();
 }
 
 namespace {
@@ -502,8 +503,7 @@ void TOrizForm::UpdateControls()
             a->setEnabled(!grid);
     // By the selection: the boundary adjustment for one oasis or perimeter,
     // the adjusted hull for terrain points and breaklines.
-    if (QAction* a = Command("mi_AutoAdjustBoundary"))
-        a->setEnabled(FGrx && FGrx->SelectedCount() == 1 && SelectionIsTerrainLinesOf({pobOasis, pobPerimeter}));
+    UpdateAdjustBoundaryEntries();
     if (QAction* a = Command("mi_CalculateAdjustedHull"))
         a->setEnabled(SelectionIsPointsOrBreaklines());
     if (pmCurrentTerrain) {

@@ -8,6 +8,7 @@
 
 #include "plan/line_merge.h"
 #include "plan/ui/diverge_form.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -226,6 +227,17 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add("-");
             add(id(710) + Tr("Ένωση γραμμών"));
         }
+        // One oasis or perimeter: its boundary adjustment either way.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
+            const int32_t kind = e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType;
+            if (kind == pobOasis || kind == pobPerimeter) {
+                const bool oasis = kind == pobOasis;
+                add("-");
+                add(id(770) + Tr(oasis ? "Προσαρμογή όασης (συστολή)" : "Προσαρμογή περιμέτρου (διαστολή)"));
+                add(id(780) + Tr(oasis ? "Προσαρμογή όασης (διαστολή)" : "Προσαρμογή περιμέτρου (συστολή)"));
+            }
+        }
         // One drawing line.
         if (auto* line = dynamic_cast<TDrawingLine*>(current); line && selected == 1) {
             const int point = g.CurrentData.Item;
@@ -241,6 +253,15 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(430) + Tr("Επέκταση προς αρχή"));
             add(id(440) + Tr("Επέκταση προς τέλος"));
         }
+        // A direct ramp's or a loop's specifications.
+        if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1)
+            if (auto* horiz = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr) {
+                int quarter = 0;
+                if (const int type = horiz->RoadRampType(road, quarter); type == 1 || type == 2) {
+                    add("-");
+                    add(id(451) + "@B" + Tr(type == 1 ? "Προδιαγραφές απευθείας κλάδου" : "Προδιαγραφές βρόχου"));
+                }
+            }
         // A parallel line: a user's line beside it or beside the axis.
         if (auto* line = dynamic_cast<TParLine*>(current)) {
             if (const int a = std::abs(line->ID); a == 51 || a == 101)
@@ -422,6 +443,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
     case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
     case 710: JoinTerrainLines(); break;
+    case 770: mi_AdjustBoundaryClick(510); break;
+    case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;
     case 328: drawingCommand(&TDrawing::DeCurveSelected); break;
     case 330: drawingCommand(&TDrawing::BreakSelectedLine); break;
@@ -476,6 +499,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         }
         break;
     case 449: mi_RoadPropertiesClick(); break;
+    case 451:
+        if (auto* road = dynamic_cast<TRoad*>(g.CurrentItem())) {
+            EditRampSpecs(this, *road, [this](QDialog& d) { return ShowModal(d); });
+            g.ChangeWorld();
+        }
+        break;
     case 428:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
             ShowInterchangeSpecs(*this, *inter);

@@ -415,4 +415,22 @@ void TCurve::ExportToDrawing(TDrawingLayer& Layer) const
     line->ReCalcLimits();
 }
 
+std::vector<TCurveNodeValue> CurveNodeValues(const TRoadSightCurve& Curve)
+{
+    std::vector<TCurveNodeValue> nodes;
+    if (const auto* c = dynamic_cast<const TCurve*>(&Curve)) {
+        nodes.reserve(static_cast<size_t>(std::max(c->Count(), 0)));
+        for (pCurveNode n = c->First(); n; n = n->fNext)
+            nodes.push_back({n->fPoint.X, n->fPoint.Y, n->fInvalid});
+    } else {
+        nodes.reserve(static_cast<size_t>(std::max(Curve.Count(), 0)));
+        for (int i = 0; i < Curve.Count(); ++i) {
+            double x = 0, y = 0;
+            Curve.Point(i, x, y);
+            nodes.push_back({x, y, false});
+        }
+    }
+    return nodes;
+}
+
 }  // namespace vialtro::sight

@@ -107,6 +107,16 @@ private:
     int fAvailableInPool = 0;
 };
 
+// A node of a road's sight curve as read from outside: the point and the
+// invalid mark.
+struct TCurveNodeValue {
+    double X, Y;
+    bool Invalid;
+};
+// The nodes of a curve in order; a curve that is not a TCurve gives its
+// points, none invalid.
+std::vector<TCurveNodeValue> CurveNodeValues(const TRoadSightCurve& Curve);
+
 // Signed distance of Q from the line A-B, positive on the right of the
 // direction A to B; t the projection parameter along A-B. A zero-length
 // A-B gives the distance from A, t 0.

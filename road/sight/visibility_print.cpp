@@ -253,8 +253,13 @@ bool TVisibilityPrint::FindNiceYScale()
     const double range = hi - lo;
     const double free = PaperInPm.H - AxesNamesBox.H;
     // Without paper above the bands, or without a range, no scale fits.
-    if (!(free > 0) || !(range > 0) || !std::isfinite(range)) {
+    if (!(free > 0)) {
         Message = Tx("Δεν υπάρχει χώρος για το διάγραμμα πάνω από τις ζώνες της σελίδας.");
+        return false;
+    }
+    if (!(range > 0) || !std::isfinite(range)) {
+        Message = Tx("Τα μήκη ορατότητας του δρόμου έχουν όλα την ίδια τιμή: ορίστε την κατακόρυφη κλίμακα στις "
+                     "προδιαγραφές εκτύπωσης.");
         return false;
     }
     const float e = std::pow(10.0f, std::ceil(std::log10(static_cast<float>(range / free))));
@@ -270,6 +275,15 @@ bool TVisibilityPrint::FindNiceYScale()
     }
     PrintScaleY = static_cast<int32_t>(std::lround(s));
     return true;
+}
+
+bool TVisibilityPrint::PreparePages()
+{
+    if (PrintScaleY < 0 && !FindNiceYScale())
+        return false;
+    FillPrintedAxes();
+    CalcAuxBoxes();
+    return CreatePrintPages(false);
 }
 
 void TVisibilityPrint::CalcAuxBoxes()

@@ -73,6 +73,10 @@ public:
     // reason in Message, without a vertical scale, without stations or for
     // more pages than a layout makes. KeepPrnRec is not used.
     bool CreatePrintPages(bool KeepPrnRec) override;
+    // Ready for output: a vertical scale chosen when there is none, the
+    // printed bands stacked and the pages laid out. False, with the reason
+    // in Message, when no scale fits or no page could be laid out.
+    bool PreparePages();
     int32_t PageCount() const override { return static_cast<int32_t>(Pages.size()); }
     TGrxItem* PageItem(int32_t i) const override;
     profileprint::TPrintingPage* PrintingPage(int32_t i) const;

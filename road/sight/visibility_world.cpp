@@ -26,27 +26,9 @@ constexpr double NoValue = -98765.0;
 // Steps along the road beyond this many stop, whatever dXth is.
 constexpr int MaxSteps = 1000000;
 
-struct TNode {
-    double X, Y;
-    bool Invalid;
-};
+using TNode = TCurveNodeValue;
 
-std::vector<TNode> NodesOf(const TRoadSightCurve& curve)
-{
-    std::vector<TNode> nodes;
-    if (const auto* c = dynamic_cast<const TCurve*>(&curve)) {
-        for (pCurveNode n = c->First(); n; n = n->fNext)
-            nodes.push_back({n->fPoint.X, n->fPoint.Y, n->fInvalid});
-    } else {
-        nodes.reserve(static_cast<size_t>(std::max(curve.Count(), 0)));
-        for (int i = 0; i < curve.Count(); ++i) {
-            double x = 0, y = 0;
-            curve.Point(i, x, y);
-            nodes.push_back({x, y, false});
-        }
-    }
-    return nodes;
-}
+std::vector<TNode> NodesOf(const TRoadSightCurve& curve) { return CurveNodeValues(curve); }
 
 const TRoadSightCurve* CurveOfCode(const TRoad& road, int32_t code)
 {

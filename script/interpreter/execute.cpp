@@ -1,5 +1,6 @@
 // The execution of the syntax tree: the statements, the declarations and
 // the evaluation of expressions against a run time.
+#include "core/case_fold.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/execute.h"
 #include "script/interpreter/heap.h"
@@ -199,6 +200,74 @@ void EvaluateAttribute(TRunTime& runTime, TAttrClassAttribute& attribute, TType*
     }
 }
 
+// One statement of the type pass of a block, a do-loop body or a module:
+// a run-time error ends only that statement.
+void ExecuteTypeAbsorbing(TRunTime& runTime, TParserStatement& statement)
+{
+    try {
+        statement.ExecuteType(runTime);
+    } catch (const ELangRuntimeError&) {
+    }
+}
+
+// The iterator of the type pass: an existing variable, or a new one of the
+// element type with no value.
+void EnterLoopType(TRunTime& runTime, TParserFor& loop, TType* form)
+{
+    if (loop.Iterator.empty()) {
+        loop.IteratorVar = nullptr;
+        loop.IteratorLocal = false;
+        return;
+    }
+    TSymbol* symbol = runTime.LookUpSymbol({}, loop.Iterator);
+    if (symbol != nullptr) {
+        if (symbol->Tag != stVariable)
+            RaiseLangRuntimeErrorFmt(0, {10});
+        loop.IteratorVar = static_cast<TVariable*>(symbol);
+        loop.IteratorLocal = false;
+        return;
+    }
+    loop.IteratorVar = runTime.Scope->CreateVariableStaticForm(loop.Iterator, form, false, form);
+    loop.IteratorVar->Location = loop.IteratorLocation;
+    loop.IteratorLocal = true;
+}
+
+void DefineEnumeration(TRunTime& runTime, const TParserDefEnumeration& statement)
+{
+    TType* form = runTime.Scope->CreateType(statement.Name, tgEnumerated);
+    form->Location = runTime.CurrentLocation();
+    for (const auto& value : statement.Values) {
+        const int32_t number = value->Expression ? Eval(runTime, *value->Expression)->ToIntegerEx() : 0;
+        form->AddEnumValue(value->Name, number);
+    }
+}
+
+void DefineClass(TRunTime& runTime, const TParserDefClass& statement)
+{
+    TType* form = nullptr;
+    if (!statement.ParentName.empty())
+        form = runTime.Scope->CreateTypeClass(statement.Name, runTime.LookUpType({}, statement.ParentName));
+    else
+        form = runTime.Scope->CreateType(statement.Name, tgStructure);
+    form->Location = statement.Location;
+    for (const auto& attribute : statement.Attributes)
+        EvaluateAttribute(runTime, *attribute, form);
+    runTime.Scope->BindType(runTime, statement.Name, *form);
+    runTime.Scope->BindClassFunction(runTime, statement.Name, "_destroy", *form);
+}
+
+// The function type of a declaration with its arguments and return type.
+TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement)
+{
+    TType* form = runTime.Scope->CreateTypeFunction("." + statement.Name, nullptr);
+    form->Location = runTime.CurrentLocation();
+    AddSignature(runTime, form, statement.Signature);
+    form->FunctionImported = statement.IsExternal;
+    if (!statement.IsExternal)
+        form->FunctionStatement = statement.Statement.get();
+    return form;
+}
+
 }  // namespace
 
 // ---- expressions ----
@@ -289,11 +358,217 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     return result;
 }
 
+TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
+{
+    const TTokenLocation* saved = runTime.LocationPtr();
+    runTime.SetLocation(e.Location);
+    const TSymbolTable* system = runTime.ModuleSystem;
+    TType* result = nullptr;
+    switch (e.Code) {
+    case opLitVariant: result = system != nullptr ? system->CVariant : nullptr; break;
+    case opLitBoolean:
+    case opEqual:
+    case opNotEqual:
+    case opLess:
+    case opLessOrEqual:
+    case opGreater:
+    case opGreaterOrEqual:
+    case opNot:
+    case opAnd:
+    case opOr: result = system != nullptr ? system->CBoolean : nullptr; break;
+    case opLitInteger:
+    case opSizeOf: result = system != nullptr ? system->CInteger : nullptr; break;
+    case opLitReal: result = system != nullptr ? system->CReal : nullptr; break;
+    case opLitString: result = system != nullptr ? system->CString : nullptr; break;
+    case opTypeOf: result = system != nullptr ? system->CType : nullptr; break;
+    case opLitList:
+    case opListFilter:
+    case opListMap: result = system != nullptr ? system->CListOfVariant : nullptr; break;
+    case opIdentifier: {
+        TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        if (symbol == nullptr)
+            RaiseLangRuntimeErrorFmt(28, {e.Identifier});
+        if (symbol->Tag == stType) {
+            result = static_cast<TType*>(symbol);
+        } else if (symbol->Tag == stVariable) {
+            const auto* variable = static_cast<const TVariable*>(symbol);
+            result = variable->Value != nullptr ? variable->Value->Form : variable->StaticForm;
+        } else {
+            result = static_cast<TEnumValue*>(symbol)->Form;
+        }
+        break;
+    }
+    case opIndex:
+        if (TType* form = EvaluateType(runTime, *e.Args[0]))
+            result = form->EvaluateIndex();
+        break;
+    case opMemberAccess:
+        if (TType* form = EvaluateType(runTime, *e.Args[0]))
+            result = form->EvaluateDot(e.Identifier);
+        break;
+    case opCall:
+        if (TType* form = EvaluateType(runTime, *e.Args[0]))
+            result = form->Tag == tgStructure ? form : form->EvaluateCall();
+        break;
+    case opUnaryPlus:
+    case opUnaryMinus:
+    case opAsterisk:
+    case opSlash:
+    case opBinaryPlus:
+    case opBinaryMinus: break;
+    }
+    runTime.SetLocationPtr(saved);
+    return result;
+}
+
 // ---- statements ----
 
 void TParserStatement::Prologue(TRunTime& runTime) { runTime.BeforeStatement(*this); }
 
+void TParserStatement::TypePrologue(TRunTime& runTime)
+{
+    runTime.Statement = this;
+    runTime.SetLocation(Location);
+    const TParserCommand& command = runTime.Command;
+    if (command.LineIndex <= Location.LineIndex - 1 && SameTextIgnoringCase(command.FileName, Location.SourceFile)) {
+        runTime.SetExecutionPoint();
+        throw ELangRunTimeStopTypeInference();
+    }
+}
+
 void TParserStatement::Execute(TRunTime& runTime) { Prologue(runTime); }
+
+void TParserStatement::ExecuteType(TRunTime& runTime) { TypePrologue(runTime); }
+
+void TParserBlockStatement::ExecuteType(TRunTime& runTime)
+{
+    for (const auto& statement : Statements)
+        ExecuteTypeAbsorbing(runTime, *statement);
+}
+
+void TParserIf::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    ClauseIf->Statement->ExecuteType(runTime);
+}
+
+void TParserDoLoop::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    for (const auto& statement : Statements)
+        ExecuteTypeAbsorbing(runTime, *statement);
+}
+
+void TParserLoop::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    Statement->ExecuteType(runTime);
+}
+
+void TParserFor::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    TType* form = runTime.ModuleSystem->CInteger;
+    if (!Range) {
+        TType* listForm = EvaluateType(runTime, *Expression1);
+        if (listForm == nullptr)
+            RaiseLangRuntimeErrorFmt(0, {2});
+        if (listForm->Tag != tgList)
+            RaiseLangRuntimeErrorFmt(10, {listForm->Name});
+        form = listForm->EvaluateIndex();
+    }
+    EnterLoopType(runTime, *this, form);
+    Statement->ExecuteType(runTime);
+}
+
+void TParserWith::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    TType* form = EvaluateType(runTime, *Expression);
+    runTime.EnterWithType(form, Alias, AliasLocation);
+    // The scope stays current when the pass stops inside; a run-time error
+    // closes it, so that what follows is declared where it belongs.
+    try {
+        Statement->ExecuteType(runTime);
+    } catch (const ELangRuntimeError&) {
+        runTime.LeaveWithType();
+        throw;
+    }
+    runTime.LeaveWithType();
+}
+
+void TParserImport::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    for (const std::string& name : Names)
+        runTime.ImportModule(name, false);
+}
+
+void TParserDefEnumeration::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    DefineEnumeration(runTime, *this);
+}
+
+void TParserDefClass::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    DefineClass(runTime, *this);
+}
+
+void TParserDefFunction::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    TType* form = DefineFunctionType(runTime, *this);
+    runTime.Scope->CreateVariableStaticForm(Name, form, IsExternal, form)->Location = runTime.CurrentLocation();
+    runTime.EnterFunctionScopeType(Name);
+    try {
+        for (const TArgument& argument : form->Arguments)
+            runTime.Scope->CreateVariableStaticForm(argument.Name, argument.Form, false, argument.Form)->Location =
+                argument.Location;
+        if (!IsExternal)
+            Statement->ExecuteType(runTime);
+    } catch (const ELangRuntimeError&) {
+        runTime.LeaveWithType();
+        throw;
+    }
+    runTime.LeaveWithType();
+}
+
+void TParserVarName::ExecuteType(TRunTime& runTime)
+{
+    TypePrologue(runTime);
+    TType* staticForm = nullptr;
+    if (Assignment) {
+        if (AssignOp != opAssignment)
+            RaiseLangRuntimeError(33);
+        staticForm = EvaluateType(runTime, *Assignment);
+    }
+    if (TSymbol* symbol = runTime.LookUpSymbol({}, Name); symbol != nullptr) {
+        if (symbol->Tag == stType)
+            RaiseLangRuntimeError(33);
+        if (symbol->Tag == stVariable) {
+            auto* variable = static_cast<TVariable*>(symbol);
+            // An expression of no static type still holds a value of the
+            // variable's declared type, unless that is Variant.
+            if (staticForm == nullptr && variable->Form != runTime.ModuleSystem->CVariant)
+                staticForm = variable->Form;
+            variable->StaticForm = staticForm;
+        }
+        return;
+    }
+    TType* form = ResolveType(runTime, FormDesc);
+    if (staticForm == nullptr && form != runTime.ModuleSystem->CVariant)
+        staticForm = form;
+    runTime.Scope->CreateVariableStaticForm(Name, form, IsExternal, staticForm)->Location = runTime.CurrentLocation();
+}
+
+void TParserDefModule::ExecuteType(TRunTime& runTime)
+{
+    runTime.Scope = Module;
+    for (const auto& statement : Statements)
+        ExecuteTypeAbsorbing(runTime, *statement);
+}
 
 void TParserIncorrectStatement::Execute(TRunTime& runTime) { Prologue(runTime); }
 
@@ -460,36 +735,19 @@ void TParserDelete::Execute(TRunTime& runTime)
 void TParserDefEnumeration::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TType* form = runTime.Scope->CreateType(Name, tgEnumerated);
-    form->Location = runTime.CurrentLocation();
-    for (const auto& value : Values) {
-        const int32_t number = value->Expression ? Eval(runTime, *value->Expression)->ToIntegerEx() : 0;
-        form->AddEnumValue(value->Name, number);
-    }
+    DefineEnumeration(runTime, *this);
 }
 
 void TParserDefClass::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TType* form = nullptr;
-    if (!ParentName.empty())
-        form = runTime.Scope->CreateTypeClass(Name, runTime.LookUpType({}, ParentName));
-    else
-        form = runTime.Scope->CreateType(Name, tgStructure);
-    form->Location = Location;
-    for (const auto& attribute : Attributes)
-        EvaluateAttribute(runTime, *attribute, form);
-    runTime.Scope->BindType(runTime, Name, *form);
-    runTime.Scope->BindClassFunction(runTime, Name, "_destroy", *form);
+    DefineClass(runTime, *this);
 }
 
 void TParserDefFunction::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TType* form = runTime.Scope->CreateTypeFunction("." + Name, nullptr);
-    form->Location = runTime.CurrentLocation();
-    AddSignature(runTime, form, Signature);
-    form->FunctionImported = IsExternal;
+    TType* form = DefineFunctionType(runTime, *this);
     if (IsExternal) {
         TValue* value = runTime.Heap->CreateValue(form, true);
         TVariable* variable = runTime.Scope->CreateVariable(Name, form, true, value);
@@ -497,7 +755,6 @@ void TParserDefFunction::Execute(TRunTime& runTime)
         runTime.Scope->BindVariable(runTime, *variable);
         return;
     }
-    form->FunctionStatement = Statement.get();
     TVariable* variable = runTime.Scope->CreateVariable(Name, form, false, *runTime.Heap);
     variable->Location = runTime.CurrentLocation();
 }

@@ -4,6 +4,7 @@ namespace vialtro {
 
 class TParserExpression;
 class TRunTime;
+class TType;
 class TValue;
 
 // The value of the expression, made on the run time's heap or read from a
@@ -12,5 +13,14 @@ class TValue;
 // collection while the next one runs. On an error the run time's position
 // is left at the innermost expression being evaluated.
 TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& expression);
+
+// The static type of the expression for the type pass, or none when it is
+// not known (arithmetic has none). Nothing is evaluated: a name answers its
+// type, the type of its variable's value or the variable's static type; an
+// index, member or call answers the element, member or return type of its
+// operand's static type. A call of a structure type (a constructor) answers
+// the structure. The run time's position is left at the innermost
+// expression on an error.
+TType* EvaluateType(TRunTime& runTime, const TParserExpression& expression);
 
 }  // namespace vialtro

@@ -207,7 +207,19 @@ void THeap::DoGarbageCollection(bool query)
     // The entries whose count fell to zero release what they hold; what
     // falls to zero on the way joins the list. Each releases once. An entry
     // whose count rose again leaves the list and joins again if it falls.
-    std::vector<THeapEntry*> zero;
+    // The room of the last collection's list, given back at the end (a
+    // finalizer that collects again gets a list of its own).
+    struct TRoom {
+        std::vector<THeapEntry*>& Kept;
+        std::vector<THeapEntry*> List;
+        explicit TRoom(std::vector<THeapEntry*>& kept) : Kept(kept) { List.swap(Kept); }
+        ~TRoom()
+        {
+            List.clear();
+            Kept.swap(List);
+        }
+    } room(FZero);
+    std::vector<THeapEntry*>& zero = room.List;
     for (size_t i = 0; i < FCandidates.size(); ++i) {
         THeapEntry* entry = FCandidates[i];
         entry->Candidate = false;

@@ -30,6 +30,33 @@ class TAsList;
 class TAsStructure;
 class TAsFunction;
 
+// Blocks for the values and heap entries that are made for every
+// intermediate result: kept in free lists per thread and per size. A block
+// may be given back on any thread.
+void* TakeScriptBlock(size_t size);
+void GiveScriptBlock(void* p, size_t size) noexcept;
+
+template <class T>
+class TScriptBlockAllocator {
+public:
+    using value_type = T;
+    TScriptBlockAllocator() = default;
+    template <class U>
+    TScriptBlockAllocator(const TScriptBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(TakeScriptBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { GiveScriptBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TScriptBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+class THeapEntry;
+using THeapEntryList = std::list<THeapEntry, TScriptBlockAllocator<THeapEntry>>;
+
 class THeapEntry {
 public:
     // Set on creation and whenever the count changes; the heap window
@@ -47,7 +74,7 @@ public:
 private:
     friend class THeap;
     THeap* Heap = nullptr;
-    std::list<THeapEntry>::iterator Self;
+    THeapEntryList::iterator Self;
     bool Candidate = false;     // waiting in the heap's list of zero counts
     bool Released = false;      // released its references in this collection
 };
@@ -97,7 +124,7 @@ public:
     // Every entry as its value's type name and count: "Integer (1), String (0)".
     std::string GetAsText() const;
 
-    const std::list<THeapEntry>& Entries() const { return FEntries; }
+    const THeapEntryList& Entries() const { return FEntries; }
     size_t EntryCount() const { return FEntries.size(); }
 
 private:
@@ -105,9 +132,11 @@ private:
     void BecameZero(THeapEntry& entry);
     void ReleaseReferences(THeapEntry& entry);
 
-    std::list<THeapEntry> FEntries;
+    THeapEntryList FEntries;
     // Entries whose count is, or was, zero since the last collection.
     std::vector<THeapEntry*> FCandidates;
+    // The entries a collection releases; kept for its room.
+    std::vector<THeapEntry*> FZero;
     // Query mode: the entries whose count or flag a release changed, with
     // what they held before.
     struct RSaved {

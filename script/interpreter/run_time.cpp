@@ -1,6 +1,7 @@
 #include "script/interpreter/run_time.h"
 
 #include "core/case_fold.h"
+#include "core/codepage.h"
 #include "script/interpreter/breakpoint.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/execute.h"
@@ -10,6 +11,7 @@
 #include "script/interpreter/scanner.h"
 #include "script/interpreter/value.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,21 +121,51 @@ void TRunTime::EnterWith(TValue* value, const std::string& alias, const TTokenLo
 {
     if (value->Form == nullptr || value->Form->Tag != tgStructure)
         RaiseLangRuntimeError(17);
+    // The scope is filled before it becomes current: a field that cannot be
+    // declared leaves the scopes as they were.
     auto scope = std::make_unique<TSymbolTable>("<with " + Scope->GetUniqueName("") + ">", Scope);
-    FWithScopes.push_back(std::move(scope));
-    TSymbolTable* with = FWithScopes.back().get();
-    Scope = with;
     if (!alias.empty()) {
-        with->CreateVariable(alias, value->Form, value->Imported, value)->Location = aliasLocation;
-        return;
+        scope->CreateVariable(alias, value->Form, value->Imported, value)->Location = aliasLocation;
+    } else {
+        // The value's class may not change while the scope lives, but copy
+        // the fields anyway: a member read may run native code.
+        const std::vector<TField> fields = value->Form->Fields;
+        try {
+            for (const TField& field : fields) {
+                TValue* member = value->EvaluateDot(field.Name);
+                scope->CreateVariable(field.Name, field.Form, value->Imported, member)->Location = field.Location;
+            }
+        } catch (...) {
+            scope->DecVariableRefCounts();
+            throw;
+        }
     }
-    // The value's class may not change while the scope lives, but copy the
-    // fields anyway: a member read may run native code.
-    const std::vector<TField> fields = value->Form->Fields;
-    for (const TField& field : fields) {
-        TValue* member = value->EvaluateDot(field.Name);
-        with->CreateVariable(field.Name, field.Form, value->Imported, member)->Location = field.Location;
+    Scope = scope.get();
+    FWithScopes.push_back(std::move(scope));
+}
+
+void TRunTime::EnterWithType(TType* form) { EnterWithType(form, {}, {}); }
+
+void TRunTime::EnterWithType(TType* form, const std::string& alias, const TTokenLocation& aliasLocation)
+{
+    if (form == nullptr || form->Tag != tgStructure)
+        RaiseLangRuntimeError(17);
+    auto scope =
+        std::make_unique<TSymbolTable>("<with " + (Scope != nullptr ? Scope->GetUniqueName("") : "") + ">", Scope);
+    if (!alias.empty()) {
+        scope->CreateVariableStaticForm(alias, form, false, form)->Location = aliasLocation;
+    } else {
+        for (const TField& field : form->Fields)
+            scope->CreateVariableStaticForm(field.Name, field.Form, false, field.Form)->Location = field.Location;
     }
+    Scope = scope.get();
+    FWithScopes.push_back(std::move(scope));
+}
+
+void TRunTime::EnterFunctionScopeType(const std::string& name)
+{
+    FWithScopes.push_back(std::make_unique<TSymbolTable>(name, Scope));
+    Scope = FWithScopes.back().get();
 }
 
 void TRunTime::LeaveWith()
@@ -258,36 +290,58 @@ bool TRunTime::FindSourceFile(std::string& fileName) const
     return false;
 }
 
+std::string TRunTime::ScriptTextFromBytes(std::string_view bytes)
+{
+    // The script's strings are Windows-1253 bytes. UTF-8 is told by its
+    // byte-order mark, or without one by bytes above 0x7F that all form
+    // valid UTF-8 sequences (a Greek text in Windows-1253 practically never
+    // does); its characters become their Windows-1253 bytes, and an invalid
+    // byte or a character the code page lacks becomes '?'. UTF-16 with its
+    // byte-order mark goes the same way. Anything else is Windows-1253 as
+    // it stands: every byte is one character.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+        decoded = Utf8ToCp1253(bytes.substr(Utf8ByteOrderMark.size()));
+        text = decoded;
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        decoded = Utf8ToCp1253(TextFileBytesToUtf8(bytes));
+        text = decoded;
+    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }) &&
+               IsValidUtf8(bytes)) {
+        decoded = Utf8ToCp1253(bytes);
+        text = decoded;
+    }
+    // Lines end with CR LF, LF or CR; each is ended by CR LF in the text.
+    std::string result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            result.append(text.substr(i));
+            result.append("\r\n");
+            break;
+        }
+        result.append(text.substr(i, end - i));
+        result.append("\r\n");
+        i = end + 1;
+        if (text[end] == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    return result;
+}
+
 std::string TRunTime::LoadSourceFile(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EVialtroError("Cannot read " + fileName);
-    std::string text;
-    std::string line;
-    // Lines end with CR LF, LF or CR; each is ended by CR LF in the text.
-    char c = 0;
-    bool any = false;
-    while (in.get(c)) {
-        any = true;
-        if (c == '\r') {
-            if (in.peek() == '\n')
-                in.get(c);
-            text += line + "\r\n";
-            line.clear();
-        } else if (c == '\n') {
-            text += line + "\r\n";
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty())
-        text += line + "\r\n";
-    // A byte-order mark of UTF-8 is not part of the text.
-    if (any && text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    return text;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        throw EVialtroError("Cannot read " + fileName);
+    return ScriptTextFromBytes(bytes.view());
 }
 
 TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,
@@ -298,7 +352,29 @@ TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string
     TScanner scanner;
     scanner.Scan(fileName, fileText);
     TParser parser;
-    std::unique_ptr<TParserDefModule> node = parser.ParseModule(scanner.Tokens);
+    TParserDefModule* tree = AdoptModuleTree(parser.ParseModule(scanner.Tokens), module, moduleClass, fileName, fileText);
+    if (importedOnly) {
+        // Declarations only: the type pass; the module stays current.
+        tree->ExecuteType(*this);
+    } else {
+        TSymbolTable* previous = Scope;
+        Scope = module;
+        for (const auto& statement : tree->Statements) {
+            statement->Execute(*this);
+            if (Unwind != uwNone)
+                RaiseUnwind();
+        }
+        Scope = previous;
+    }
+    --Level;
+    PopStepOver();
+    return module;
+}
+
+TParserDefModule* TRunTime::AdoptModuleTree(std::unique_ptr<TParserDefModule> node, TSymbolTable*& module,
+                                            const TModuleClass& moduleClass, const std::string& fileName,
+                                            const std::string& fileText)
+{
     node->SourceFile = fileName;
     if (module == nullptr)
         module = NewModule(node->ModuleName, moduleClass);
@@ -306,21 +382,13 @@ TSymbolTable* TRunTime::RunModule(const std::string& fileName, const std::string
     module->SourceFile = fileName;
     module->SourceText = fileText;
     TParserDefModule* tree = node.get();
-    module->DefModule = std::move(node);
-    TSymbolTable* previous = Scope;
-    Scope = module;
-    for (const auto& statement : tree->Statements) {
-        if (importedOnly && dynamic_cast<const TParserImport*>(statement.get()) == nullptr)
-            continue;
-        statement->Execute(*this);
-        if (Unwind != uwNone)
-            RaiseUnwind();
-    }
-    if (!importedOnly)
-        Scope = previous;
-    --Level;
-    PopStepOver();
-    return module;
+    // The functions a tree declares run their bodies from it: a module that
+    // already has a tree keeps it, and the run time keeps the new one.
+    if (module->DefModule == nullptr)
+        module->DefModule = std::move(node);
+    else
+        FKeptTrees.push_back(std::move(node));
+    return tree;
 }
 
 TSymbolTable* TRunTime::LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,
@@ -440,6 +508,8 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
         Unwind = uwNone;
         StdError(error);
     } catch (const ELangRunTimeReset&) {
+    } catch (const ELangRunTimeStopTypeInference&) {
+        // A declarations-only run reached the row of a run to a line.
     } catch (const ELangBreak&) {
         // A break or continue outside any loop ends the module quietly.
     } catch (const ELangContinue&) {
@@ -571,6 +641,61 @@ void TRunTime::SyntaxCheck(const std::string& sourceFile, const std::string& sou
         StdError(error);
     }
     Reset();
+}
+
+// ---- type inference ----
+
+void TRunTime::InitializeTypeInference(const std::string& sourceFile, int32_t sourceLine,
+                                       const std::string& sourceText)
+{
+    try {
+        Initialize();
+        Command = NewRunToLineCommand(sourceFile, sourceLine);
+        TScanner scanner;
+        scanner.Scan(sourceFile, sourceText);
+        TParser parser;
+        parser.ParseTo = true;
+        parser.ParseToSourceFile = sourceFile;
+        parser.ParseToLineIndex = sourceLine;
+        std::unique_ptr<TParserDefModule> node = parser.ParseModule(scanner.Tokens);
+        PushStepOver(false);
+        ++Level;
+        TSymbolTable* module = Scope;
+        TParserDefModule* tree =
+            AdoptModuleTree(std::move(node), module, ModuleClassOf<TSymbolTable>(), sourceFile, sourceText);
+        tree->ExecuteType(*this);
+        --Level;
+        PopStepOver();
+    } catch (const ELangRunTimeStopTypeInference&) {
+        // The scope at the row stays current.
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+}
+
+TType* TRunTime::GetTypeOfTextSection(const std::string& textSection, bool evaluate)
+{
+    RunResults.Clear();
+    // The expression goes with this call; the position must not point
+    // into it afterwards.
+    struct TRestore {
+        TRunTime& RunTime;
+        const TTokenLocation* Location;
+        ~TRestore() { RunTime.Location = Location; }
+    } restore{*this, Location};
+    TScanner scanner;
+    TParser parser;
+    TParserExpressionPtr expression;
+    try {
+        scanner.Scan("", textSection);
+        expression = parser.ParseInteractiveExpression(scanner.Tokens);
+        if (evaluate)
+            return Evaluate(*expression)->Form;
+        return EvaluateType(*this, *expression);
+    } catch (ELangError& error) {
+        StdError(error);
+    }
+    return nullptr;
 }
 
 // ---- names ----

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vialtro {
@@ -125,7 +126,11 @@ public:
     TSymbolTable* GetModule(const std::string& moduleName) const;
     TSymbolTable* NewModule(const std::string& moduleName, const TModuleClass& moduleClass);
     bool FindSourceFile(std::string& fileName) const;
+    // The text of a script or module file: its lines, each ended by CR LF,
+    // in the script's single-byte code page (Windows-1253); UTF-8 and
+    // UTF-16 files are converted (see ScriptTextFromBytes).
     static std::string LoadSourceFile(const std::string& fileName);
+    static std::string ScriptTextFromBytes(std::string_view bytes);
     TSymbolTable* RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,
                             const TModuleClass& moduleClass, bool stepOver, bool importedOnly);
     TSymbolTable* LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,
@@ -164,8 +169,29 @@ public:
     // Scans and parses a module text without running it.
     void SyntaxCheck(const std::string& sourceFile, const std::string& sourceText);
 
+    // Type inference for code completion at a 0-based row of a text: the
+    // text is parsed tolerantly and its type pass declares every type,
+    // variable and function with static types, without running anything,
+    // up to the first statement of that file at or after the row. The scope
+    // in force there stays current (the module's after the last
+    // statement), so that later look-ups see the names visible at the
+    // row. A script error before the row reaches OnStdError.
+    void InitializeTypeInference(const std::string& sourceFile, int32_t sourceLine, const std::string& sourceText);
+    // The type of one expression in the current scope: with evaluate the
+    // type of its value, else its static type from the type pass. None
+    // after a script error, which reaches OnStdError.
+    TType* GetTypeOfTextSection(const std::string& textSection, bool evaluate);
+
     // Scopes and names.
     void EnterWith(TValue* value, const std::string& alias, const TTokenLocation& aliasLocation);
+    // The twins over a structure type, for the type pass and completion:
+    // the scope's variables have a static type and no value.
+    void EnterWithType(TType* form);
+    void EnterWithType(TType* form, const std::string& alias, const TTokenLocation& aliasLocation);
+    void LeaveWithType() { LeaveWith(); }
+    // The scope of a function body in the type pass, named after the
+    // function; LeaveWithType closes it.
+    void EnterFunctionScopeType(const std::string& name);
     TSymbol* LookUpSymbol(const std::string& moduleName, const std::string& name);
     TType* LookUpType(const std::string& moduleName, const std::string& name);
     TType* GetType(const std::string& moduleName, const std::string& name, bool list);
@@ -234,6 +260,10 @@ public:
 
 private:
     void Suspend();
+    // Hands a parsed module to its module, made of moduleClass when none.
+    TParserDefModule* AdoptModuleTree(std::unique_ptr<TParserDefModule> node, TSymbolTable*& module,
+                                      const TModuleClass& moduleClass, const std::string& fileName,
+                                      const std::string& fileText);
 
     const TTokenLocation* Location = nullptr;
     // The start event of the run thread: set by Resume, reset before the
@@ -248,6 +278,8 @@ private:
     // input run their bodies from there.
     std::vector<TParserStatementList> FConsoleInputs;
     std::vector<TParserExpressionPtr> FConsoleExpressions;
+    // Module trees whose module already had one.
+    std::vector<std::unique_ptr<TParserDefModule>> FKeptTrees;
 };
 
 }  // namespace vialtro

@@ -88,11 +88,18 @@ public:
     // Runs the statement: the prologue (current statement and position,
     // the debugger's chance to stop), then its own work.
     virtual void Execute(TRunTime& runTime);
+    // The type pass of code completion: declarations get static types
+    // instead of values and nothing runs. Before each statement it stops
+    // (ELangRunTimeStopTypeInference) when the statement lies on or after
+    // the row of the run time's pending run-to-line command; the scopes
+    // entered up to there stay current. Base: that check only.
+    virtual void ExecuteType(TRunTime& runTime);
 
     TTokenLocation Location;
 
 protected:
     void Prologue(TRunTime& runTime);
+    void TypePrologue(TRunTime& runTime);
 };
 
 using TParserStatementPtr = std::unique_ptr<TParserStatement>;
@@ -108,6 +115,7 @@ class TParserBlockStatement : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     TParserStatementList Statements;
 };
 
@@ -129,6 +137,7 @@ class TParserImport : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::vector<std::string> Names;
 };
 
@@ -136,6 +145,7 @@ class TParserDoLoop : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     // 0 repeat while the condition holds, 1 until it holds, 2 no condition.
     int32_t LoopKind = 2;
     TParserStatementList Statements;
@@ -146,6 +156,7 @@ class TParserFor : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::string Iterator;
     bool Range = false;
     TParserExpressionPtr Expression1;
@@ -160,6 +171,7 @@ class TParserLoop : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     // 0 "while", 1 "until".
     int32_t LoopKind = 0;
     TParserExpressionPtr Condition;
@@ -176,6 +188,7 @@ class TParserIf : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::unique_ptr<TAttrClause> ClauseIf;
     std::vector<std::unique_ptr<TAttrClause>> ClausesElseIf;
     std::unique_ptr<TAttrClause> ClauseElse;
@@ -185,6 +198,7 @@ class TParserWith : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     TParserExpressionPtr Expression;
     std::string Alias;
     TTokenLocation AliasLocation;
@@ -219,6 +233,7 @@ class TParserDefEnumeration : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::string Name;
     std::vector<std::unique_ptr<TAttrEnumValue>> Values;
     void AddValue(std::string name, TParserExpressionPtr expression);
@@ -271,6 +286,7 @@ class TParserDefClass : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::string Name;
     std::string ParentName;
     std::vector<std::unique_ptr<TAttrClassAttribute>> Attributes;
@@ -280,6 +296,7 @@ class TParserDefFunction : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::string Name;
     TAttrFunctionSignature Signature;
     bool IsExternal = false;
@@ -290,6 +307,7 @@ class TParserVarName : public TParserStatement {
 public:
     using TParserStatement::TParserStatement;
     void Execute(TRunTime& runTime) override;
+    void ExecuteType(TRunTime& runTime) override;
     std::string Name;
     TAttrType FormDesc;
     bool IsExternal = false;
@@ -312,6 +330,12 @@ public:
 // The root of a parsed module.
 class TParserDefModule {
 public:
+    // The type pass of the module: makes Module the current scope (and
+    // leaves it current) and runs the type pass of every top-level
+    // statement; a run-time error of one statement is absorbed and the
+    // next one follows. Module must be set.
+    void ExecuteType(TRunTime& runTime);
+
     std::string ModuleName;
     TParserStatementList Statements;
     // The module's symbol table once executed (not owned here).

@@ -159,40 +159,57 @@ std::string PointerToText(const void* p)
 
 namespace {
 
-// Blocks of the value classes' sizes, by multiples of 16 bytes.
+// Blocks of the value classes' sizes, by multiples of 16 bytes, each size
+// with a list of free blocks linked through the blocks themselves.
 class TValuePool {
 public:
     static constexpr size_t Granule = 16;
     static constexpr size_t Buckets = 32;
-    static constexpr size_t MaxKept = 4096;
+    static constexpr uint32_t MaxKept = 4096;
+    TValuePool() = default;
+    TValuePool(const TValuePool&) = delete;
+    TValuePool& operator=(const TValuePool&) = delete;
     ~TValuePool()
     {
-        for (auto& bucket : FFree)
-            for (void* p : bucket)
-                ::operator delete(p);
+        for (TFree* block : FFree) {
+            while (block != nullptr) {
+                TFree* next = block->Next;
+                ::operator delete(block);
+                block = next;
+            }
+        }
     }
     void* Take(size_t size)
     {
         const size_t bucket = (size + Granule - 1) / Granule;
-        if (bucket < Buckets && !FFree[bucket].empty()) {
-            void* p = FFree[bucket].back();
-            FFree[bucket].pop_back();
-            return p;
+        if (bucket >= Buckets)
+            return ::operator new(size);
+        if (TFree* block = FFree[bucket]) {
+            FFree[bucket] = block->Next;
+            --FCount[bucket];
+            return block;
         }
-        return ::operator new(bucket < Buckets ? bucket * Granule : size);
+        return ::operator new(bucket * Granule);
     }
-    void Give(void* p, size_t size)
+    void Give(void* p, size_t size) noexcept
     {
         const size_t bucket = (size + Granule - 1) / Granule;
-        if (bucket < Buckets && FFree[bucket].size() < MaxKept) {
-            FFree[bucket].push_back(p);
+        if (bucket < Buckets && FCount[bucket] < MaxKept) {
+            auto* block = static_cast<TFree*>(p);
+            block->Next = FFree[bucket];
+            FFree[bucket] = block;
+            ++FCount[bucket];
             return;
         }
         ::operator delete(p);
     }
 
 private:
-    std::vector<void*> FFree[Buckets];
+    struct TFree {
+        TFree* Next;
+    };
+    TFree* FFree[Buckets] = {};
+    uint32_t FCount[Buckets] = {};
 };
 
 TValuePool& Pool()
@@ -203,18 +220,17 @@ TValuePool& Pool()
 
 }  // namespace
 
-void* TValue::operator new(size_t size) { return Pool().Take(size); }
+void* TakeScriptBlock(size_t size) { return Pool().Take(size); }
 
-void TValue::operator delete(void* p, size_t size) noexcept
+void GiveScriptBlock(void* p, size_t size) noexcept
 {
-    if (p == nullptr)
-        return;
-    try {
+    if (p != nullptr)
         Pool().Give(p, size);
-    } catch (...) {
-        ::operator delete(p);
-    }
 }
+
+void* TValue::operator new(size_t size) { return TakeScriptBlock(size); }
+
+void TValue::operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
 
 TLazyLink::TLazyLink(THeap* heap) : FHeap(heap) {}
 TLazyLink::~TLazyLink() = default;

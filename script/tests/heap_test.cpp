@@ -74,7 +74,7 @@ TEST(ScriptHeap, AQueryMarksExactlyWhatACollectionRemovesAndChangesNothing)
     rt.Module->CreateVariable("live", node, false, h.CreateStructure(node));
     h.CreateString("loose");
     std::vector<std::pair<int32_t, bool>> before;
-    for (THeapEntry& e : const_cast<std::list<THeapEntry>&>(h.Entries())) {
+    for (THeapEntry& e : const_cast<THeapEntryList&>(h.Entries())) {
         e.Modified = (before.size() % 2) == 0;
         before.emplace_back(e.RefCount, e.Modified);
     }

@@ -273,3 +273,38 @@ TEST(ScriptRunTime, AConsoleWithScopeMakesFieldsPlainNamesUntilTheConsoleEnds)
     runTime.InteractiveEnd();
     EXPECT_EQ(runTime.Scope, console);
 }
+
+TEST(ScriptRunTime, ScriptFilesInUtf8BecomeSingleByteTextWithCrLfLines)
+{
+    // "Ωμέγα" in Windows-1253 and in UTF-8.
+    const std::string greek1253 = "\xD9\xEC\xDD\xE3\xE1";
+    const std::string greekUtf8 = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Text;
+    } cases[] = {
+        {"line ends", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd\r\n"},
+        {"CR CR LF is two line ends", "a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"empty file", "", ""},
+        {"byte-order mark only", "\xEF\xBB\xBF", ""},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBFx = '" + greekUtf8 + "'\n", "x = '" + greek1253 + "'\r\n"},
+        {"UTF-8 without byte-order mark", "x = '" + greekUtf8 + "'", "x = '" + greek1253 + "'\r\n"},
+        {"Windows-1253 stays as it is", "x = '" + greek1253 + "'", "x = '" + greek1253 + "'\r\n"},
+        {"Windows-1253 that is no UTF-8 keeps every byte", "\xC1\xFF\x80", "\xC1\xFF\x80\r\n"},
+        {"invalid bytes after a byte-order mark", "\xEF\xBB\xBF" "a\xFF" "b\xCE", "a?b?\r\n"},
+        {"a character the code page lacks", "\xEF\xBB\xBF\xC3\xBC", "?\r\n"},
+        {"UTF-16 with byte-order mark", std::string("\xFF\xFE" "a\0\n\0\xA9\x03", 8), "a\r\n\xD9\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TRunTime::ScriptTextFromBytes(c.Bytes), c.Text) << c.Name;
+
+    // A whole run of a UTF-8 file: one character, one byte.
+    TTempFolder temp;
+    const std::string file =
+        temp.Write("Greek.txt", "\xEF\xBB\xBFwriteLn(sizeof '" + greekUtf8 + "')\r\n");
+    TRunTime runTime;
+    const auto run = RunScript(runTime, file, "");
+    EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+    EXPECT_EQ(run.Output, "5\r\n");
+}

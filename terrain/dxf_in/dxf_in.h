@@ -62,7 +62,7 @@ struct TDxfIndex {
     int32_t ItemIndex = 0;
 };
 
-struct TDxfPoint {
+struct TDxfTerrainPoint {
     bool Accepted = false;
     std::string LayerSelf, LayerParent;
     double X = 0, Y = 0, Z = 0;
@@ -177,7 +177,7 @@ public:
     std::vector<TDxfLayer> DxfLayer;
     int32_t DxfLayerIndex = -1;
     std::vector<TDxfIndex> DxfIndex;
-    std::vector<TDxfPoint> DxfPoint;
+    std::vector<TDxfTerrainPoint> DxfPoint;
     std::vector<TDxfText> DxfText;
     std::vector<TDxf3DFace> Dxf3DFace;
     std::vector<std::unique_ptr<TDxfBreakline>> DxfBreakline;
@@ -269,8 +269,8 @@ public:
     void PostProcess5();
     void MatchTextToPoints1();
     void MatchTextToPoints2();
-    bool TestHeight(const TDxfPoint& P, const TDxfText& T) const;
-    bool TestName(const TDxfPoint& P, const TDxfText& T) const;
+    bool TestHeight(const TDxfTerrainPoint& P, const TDxfText& T) const;
+    bool TestName(const TDxfTerrainPoint& P, const TDxfText& T) const;
 
     // Drawing items placed in the drawing by the last import pass.
     int64_t ItemsCreated = 0;

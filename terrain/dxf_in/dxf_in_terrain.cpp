@@ -128,7 +128,7 @@ void TDXFin::RegisterPoint(const std::string& LayerSelf, const std::string& Laye
         return;
     }
     DxfIndex.push_back({0, static_cast<int32_t>(DxfPoint.size())});
-    TDxfPoint p;
+    TDxfTerrainPoint p;
     p.LayerSelf = LayerSelf;
     p.LayerParent = LayerParent;
     p.X = X;
@@ -186,7 +186,7 @@ void TDXFin::PostProcess1()
     const std::string& points = ImportClassLayer[dxcPoints];
     const std::string& heights = ImportClassLayer[dxcHeights];
     const std::string& names = ImportClassLayer[dxcNames];
-    for (TDxfPoint& p : DxfPoint)
+    for (TDxfTerrainPoint& p : DxfPoint)
         p.Accepted = SameTextIgnoringAsciiCase(p.LayerSelf, points) || SameTextIgnoringAsciiCase(p.LayerParent, points);
     for (TDxfText& t : DxfText) {
         t.Assigned = false;
@@ -204,12 +204,12 @@ void TDXFin::PostProcess1()
         MatchTextToPoints2();
 }
 
-bool TDXFin::TestHeight(const TDxfPoint& P, const TDxfText& T) const
+bool TDXFin::TestHeight(const TDxfTerrainPoint& P, const TDxfText& T) const
 {
     return !MaxTextDistanceUsed || std::hypot(P.X - T.X, P.Y - T.Y) <= MaxTextDistance;
 }
 
-bool TDXFin::TestName(const TDxfPoint& P, const TDxfText& T) const { return TestHeight(P, T); }
+bool TDXFin::TestName(const TDxfTerrainPoint& P, const TDxfText& T) const { return TestHeight(P, T); }
 
 void TDXFin::MatchTextToPoints1()
 {
@@ -217,7 +217,7 @@ void TDXFin::MatchTextToPoints1()
     for (size_t i = 0; i < n; ++i) {
         if (DxfIndex[i].ItemClass != 0)
             continue;
-        TDxfPoint& p = DxfPoint[static_cast<size_t>(DxfIndex[i].ItemIndex)];
+        TDxfTerrainPoint& p = DxfPoint[static_cast<size_t>(DxfIndex[i].ItemIndex)];
         if (!p.Accepted)
             continue;
         for (size_t k = i + 1; k < n && DxfIndex[k].ItemClass == 1; ++k) {
@@ -291,7 +291,7 @@ void TDXFin::MatchTextToPoints2()
         }
         const double limit = MaxTextDistanceUsed ? MaxTextDistance : std::numeric_limits<double>::infinity();
         size_t left = texts.size();
-        for (TDxfPoint& p : DxfPoint) {
+        for (TDxfTerrainPoint& p : DxfPoint) {
             if (!p.Accepted || left == 0 || !std::isfinite(p.X) || !std::isfinite(p.Y))
                 continue;
             int pcx, pcy;
@@ -347,7 +347,7 @@ void TDXFin::PostProcess2()
     if (!GroundBase)
         return;
     TTerrain& g = *GroundBase;
-    for (const TDxfPoint& p : DxfPoint) {
+    for (const TDxfTerrainPoint& p : DxfPoint) {
         if (!p.Accepted)
             continue;
         double z = p.Z;

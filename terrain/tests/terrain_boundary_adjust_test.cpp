@@ -77,6 +77,23 @@ TEST(BoundaryAdjustment, ADeeperNotchGoesFirstAndAnOccupiedOneStays)
     EXPECT_EQ(a.Boundary(), (V{0, 1, 2, 3, 4, 6}));
 }
 
+TEST(BoundaryAdjustment, APointOnTheSweptTrianglesEdgeHoldsTheNotchAndADisabledPointIsNeverInserted)
+{
+    std::vector<std::pair<double, double>> pts = NotchedSquare();
+    pts.push_back({5, 10});  // 6: on the chord the cut would run along
+    {
+        TLineFixture f(pts);
+        TBoundaryAdjustment a(f.T, f.Line(pobPerimeter, {1, 2, 3, 4, 0}));
+        EXPECT_FALSE(a.RemoveBoundaryVertex());
+        EXPECT_EQ(a.Boundary(), (V{1, 2, 3, 4, 0}));
+    }
+    TLineFixture f({{0, 0}, {20, 0}, {20, 10}, {0, 10}, {10, 2}});
+    f.T.PointList[4].SetEnabled(false);
+    TBoundaryAdjustment a(f.T, f.Line(pobPerimeter, {0, 1, 2, 3}));
+    EXPECT_FALSE(a.InsertBoundaryVertex());
+    EXPECT_EQ(a.Boundary(), (V{0, 1, 2, 3}));
+}
+
 TEST(BoundaryAdjustment, InsertionTakesAnInnerPointOnTheLongestEdgeAndWithdrawalUndoesIt)
 {
     // A counter-clockwise rectangle 0..20 x 0..10 with points inside near
@@ -219,4 +236,72 @@ TEST(BoundaryAdjustment, CancelGivesBackTheLineExactlyWithItsLook)
 }
 
 }  // namespace
+}  // namespace vialtro
+
+// The overlay over a plan drawn in pixels: every edge green, the active ones
+// half-transparent blue over it, and in local mode a marker at each end of
+// the stretch.
+#include "drawing_test_support.h"
+#include "graphics/screen_drawing.h"
+
+namespace vialtro {
+namespace {
+
+class BoundaryOverlay : public polyra::testing::TDrawingTest {
+protected:
+    void SetUp() override
+    {
+        Open(128, 56);
+        LoadMarkerImages();
+    }
+    void TearDown() override
+    {
+        FreeMarkerImages();
+        TDrawingTest::TearDown();
+    }
+};
+
+// A twelve-point star about (Cx, 28), drawn clockwise.
+std::vector<std::pair<double, double>> Star(double Cx)
+{
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 12; ++i) {
+        const double r = i % 2 ? 17 : 24, a = -i * 2 * M_PI / 12;
+        pts.push_back({Cx + r * std::cos(a), 28 + r * std::sin(a)});
+    }
+    return pts;
+}
+
+}  // namespace
+
+TEST_F(BoundaryOverlay, TheWholeLineGreenTheActiveEdgesBlueAndTheStretchEndsMarkedAsTheGolden)
+{
+    TLineFixture global(Star(32)), local(Star(96));
+    const V ring{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    TBoundaryAdjustment a(global.T, global.Line(pobPerimeter, ring));
+    TBoundaryAdjustment b(local.T, local.Line(pobPerimeter, ring));
+    b.SetLocal(true);
+    b.DecRange();
+    b.TrackMouse(120, 28);
+    ASSERT_EQ(b.Range(), 5);
+    a.DrawAdjustBoundary();
+    b.DrawAdjustBoundary();
+    // Globally every edge is blue over green; locally the locked edges stay green.
+    int greenOnly[2] = {0, 0}, blended[2] = {0, 0};
+    for (int32_t y = 0; y < 56; ++y)
+        for (int32_t x = 0; x < 128; ++x) {
+            const uint32_t c = Pixel(x, y);
+            const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, bl = c & 0xFF;
+            if (g > 0 && r == 0 && bl == 0)
+                ++greenOnly[x / 64];
+            else if (g > 0 && bl > 0 && r == 0)
+                ++blended[x / 64];
+        }
+    // (a line end may leave a pixel of green)
+    EXPECT_LT(greenOnly[0] * 10, blended[0]);
+    EXPECT_GT(greenOnly[1], blended[1]);
+    EXPECT_GT(blended[1], 0);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "boundary_adjust_overlay"));
+}
+
 }  // namespace vialtro

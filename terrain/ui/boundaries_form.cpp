@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,7 +23,11 @@ namespace {
 
 QString Tx(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
+QPointer<TBoundariesForm> SharedWindow;
+
 }  // namespace
+
+TBoundariesForm* TBoundariesForm::Shared() { return SharedWindow.data(); }
 
 TBoundariesForm::TBoundariesForm(QWidget* Parent) : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -94,6 +99,9 @@ TBoundariesForm::TBoundariesForm(QWidget* Parent) : QDialog(Parent, Qt::Tool | Q
         }
     });
     connect(bnOk, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    SharedWindow = this;
     connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
 }
 
@@ -196,10 +204,34 @@ void TBoundariesForm::wheelEvent(QWheelEvent* Event)
     Event->accept();
 }
 
+bool TBoundariesForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    if (Key == Qt::Key_Escape) {
+        bnCancelClick();
+        return true;
+    }
+    if ((Modifiers & Qt::KeypadModifier) && (Key == Qt::Key_Plus || Key == Qt::Key_Minus)) {
+        if (OnZoom)
+            OnZoom(Key == Qt::Key_Plus ? 1.4 : 0.7142857142857143);
+        return true;
+    }
+    return false;
+}
+
+// The window sees the keys before its controls do.
+bool TBoundariesForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
 void TBoundariesForm::keyPressEvent(QKeyEvent* Event)
 {
-    if (Event->key() == Qt::Key_Escape) {
-        bnCancelClick();
+    if (FormKeyDown(Event->key(), Event->modifiers())) {
         Event->accept();
         return;
     }

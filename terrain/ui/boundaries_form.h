@@ -23,12 +23,17 @@ class TBoundariesForm : public QDialog {
 public:
     explicit TBoundariesForm(QWidget* Parent = nullptr);
 
+    // The window made at start-up; nullptr before.
+    static TBoundariesForm* Shared();
+
     // The adjustment shown and its mouse function (510 or 520); set before
     // FormShow.
     TBoundaryAdjustment* Adjustment = nullptr;
     int32_t MouseFunction = 510;
     // Called after every refresh (the plan redraws its overlay).
     std::function<void()> OnRefresh;
+    // The keypad's plus and minus zoom the plan by this factor (1.4 and 1 / 1.4).
+    std::function<void(double)> OnZoom;
 
     // Hints of the step buttons, global mode, range 7, refresh.
     void FormShow();
@@ -48,7 +53,12 @@ public:
     QLabel* lbEdges;
     QPushButton *bnOk, *bnCancel;
 
+    // Esc as Cancel, the keypad's plus and minus as a zoom of the plan;
+    // true when the key was one of them (it goes no further).
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
 

@@ -3,7 +3,6 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
-#include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_ascii_files.h"
@@ -433,24 +432,8 @@ void TTerrainVolumeForm::sbExtentsSelectClick()
     TGrx* grx = LiveGrx();
     if (!grx || grx->SelectedCount() != 1)
         return;
-    TGrxItem* selected = grx->SelectedAt(0);
-    TVolumeOutline outline;
-    if (const auto* line = dynamic_cast<const TDrawingLine*>(selected)) {
-        for (int32_t i = 0; i < line->Count(); ++i)
-            outline.push_back({line->GetPointX(i), line->GetPointY(i), line->GetPointZ(i)});
-    } else if (const auto* item = dynamic_cast<const TTerrainElementItem*>(selected);
-               item && item->Kind == TTerrainElementKind::teLine && item->Index >= 0 &&
-               item->Index < item->Terrain.POBCount()) {
-        const TTerrain& t = item->Terrain;
-        for (const int32_t p : t.POBList[static_cast<size_t>(item->Index)].POBPointList)
-            if (p >= 0 && p < t.PointCount())
-                outline.push_back({t.GetPoint(p).FX, t.GetPoint(p).FY, t.GetPoint(p).FZ});
-    } else {
-        return;
-    }
-    DropRepeatedEnd(outline);
-    Outline = std::move(outline);
-    ShowExtents();
+    if (OutlineFromItem(*grx->SelectedAt(0), Outline))
+        ShowExtents();
 }
 
 bool TTerrainVolumeForm::LoadExtents(const std::string& FileName)

@@ -5,6 +5,7 @@
 #include "ui/form_translation.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,47 @@ int AskNameAndChainage(bool ShowXY)
     // Closed by other means: the platform's cancel answer, taken as the
     // chainage.
     return result == QDialog::Rejected ? 2 : result;
+}
+
+// ---- one of a list ----
+
+TD_PickRoadFromFile::TD_PickRoadFromFile(QWidget* Owner) : QDialog(Owner)
+{
+    setObjectName("TD_PickRoadFromFile");
+    auto* layout = new QVBoxLayout(this);
+    lbMes1 = new QLabel(this);
+    lbMes2 = new QLabel(this);
+    cbRoad = new QComboBox(this);
+    cbRoad->setObjectName("cbRoad");
+    cbRoad->setMinimumWidth(320);
+    BtnOk = new QPushButton(vialtro::tr("Εντάξει"), this);
+    BtnCancel = new QPushButton(vialtro::tr("Άκυρο"), this);
+    BtnOk->setDefault(true);
+    layout->addWidget(lbMes1);
+    layout->addWidget(lbMes2);
+    layout->addWidget(cbRoad);
+    layout->addLayout(ButtonRow(BtnOk, BtnCancel));
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FixedDialog(*this);
+    TranslateForm(this);
+}
+
+bool PickRoadFromFile(const std::string& Caption, const std::string& Line1, const std::string& Line2,
+                      const std::vector<std::string>& Items, int32_t& Index, QWidget* Owner)
+{
+    TD_PickRoadFromFile dialog(Owner ? Owner : QApplication::activeWindow());
+    dialog.setWindowTitle(QString::fromStdString(Caption));
+    dialog.lbMes1->setText(QString::fromStdString(Line1));
+    dialog.lbMes2->setText(QString::fromStdString(Line2));
+    for (const std::string& item : Items)
+        dialog.cbRoad->addItem(QString::fromStdString(item));
+    dialog.cbRoad->setCurrentIndex(Items.empty() ? -1 : 0);
+    Index = -1;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Index = dialog.cbRoad->currentIndex();
+    return true;
 }
 
 // ---- a name ----

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +66,23 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
 };
+
+// One of a list of names, under two lines of text.
+class TD_PickRoadFromFile : public QDialog {
+public:
+    explicit TD_PickRoadFromFile(QWidget* Owner = nullptr);
+    QLabel* lbMes1;
+    QLabel* lbMes2;
+    QComboBox* cbRoad;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancel;
+};
+
+// Shows the names with the first chosen; on OK Index is the chosen
+// position (-1 for an empty list) and the answer true, otherwise Index is
+// -1 and the answer false.
+bool PickRoadFromFile(const std::string& Caption, const std::string& Line1, const std::string& Line2,
+                      const std::vector<std::string>& Items, int32_t& Index, QWidget* Owner = nullptr);
 
 // 1 by name, 2 by chainage (also when the dialog is closed otherwise), 3
 // by the axis point.

@@ -58,7 +58,9 @@ struct TPlacement {
     TPlanView* View = nullptr;
     TRoad* Road = nullptr;
 
-    TPlacement()
+    // The default road, or one that turns left by Deflection degrees on an
+    // arc of axis radius AxisR between legs of First and Leg metres.
+    explicit TPlacement(double AxisR = 20, double Deflection = 90, double First = 100, double Leg = 100)
     {
         ProjectModelRegistry() = TProjectModelRegistry();
         RegisterPlanNetwork(ProjectModelRegistry());
@@ -74,7 +76,9 @@ struct TPlacement {
         Road->Options.SweptPathDistLeft = 1.5;
         Road->Options.SweptPathDistRight = 2;
         Road->Options.RightTrafficDirection = true;
-        for (const TRealPoint p : {TRealPoint{0, 0}, TRealPoint{100, 0}, TRealPoint{100, 100}}) {
+        const double a = Deflection * 3.14159265358979323846 / 180;
+        for (const TRealPoint p :
+             {TRealPoint{100 - First, 0}, TRealPoint{100, 0}, TRealPoint{100 + Leg * std::cos(a), Leg * std::sin(a)}}) {
             TRoadPI* pi = Road->NewPI();
             pi->X = p.xi;
             pi->Y = p.yi;
@@ -82,10 +86,10 @@ struct TPlacement {
         TRoadPI& pi = *Road->iPI(1);
         pi.KorType = KorClassic;
         pi.DefaultElements();
-        static_cast<TCycleElement*>(pi.Element(1))->R = 20;
+        static_cast<TCycleElement*>(pi.Element(1))->R = AxisR;
         for (int k : {0, 2}) {
             auto* t = static_cast<TKlothElement*>(pi.Element(k));
-            t->R = 20;
+            t->R = AxisR;
             t->A = 0;
             t->L = 0;
         }
@@ -238,6 +242,122 @@ TEST_F(SweptPreview, ThePreviewKeepsItsSideNearTheAxisAndHandsItsAnglesToTheView
     t.MouseAt(t.At(95, 2 * 3.5 + 21));
     EXPECT_FALSE(t.Calc().DrawSweptPath(1, 0, rec));
     EXPECT_EQ(data.PreOfsY, 123);
+    polyra::vcLoadIdentity();
+}
+
+// The trailer of a semitrailer whose rear wheels the road leads, previewed
+// at station At on the right side of the placement road: the headings and
+// the rear-wheel angle the view gets, and the road's own direction at the
+// trailer's rear axle found from them.
+struct TTrailerPreview {
+    double RearAngle = 0;  // as the view has it
+    double RoadAngle = 0;  // the rear angle along the road at the rear axle
+};
+
+TTrailerPreview PreviewTrailer(TPlacement& t, double At)
+{
+    TCurrentData& data = t.View->CurrentData;
+    data.PreOfsX = 1;
+    t.MouseAt(t.At(At, 2));
+    TErrorRecord rec;
+    polyra::vcLoadIdentity();
+    EXPECT_TRUE(t.Calc().DrawSweptPath(1, 1, rec));
+    TTrailerPreview r;
+    r.RearAngle = data.PreZ;
+    // The front wheels run along the path at the mouse station; the view
+    // holds the angles of the units against them.
+    const double phi = PointBearing(t.At(At - 0.0002, 2), t.At(At, 2));
+    const double th1 = phi + data.PreOfsY;
+    const double th2 = th1 - data.PreScaleX;
+    const TCar& car = *CurrentCar();
+    const auto back = [](TRealPoint p, double a, double deg) {
+        return TRealPoint{p.xi - a * std::cos(DegToRad(deg)), p.yi - a * std::sin(DegToRad(deg))};
+    };
+    // The fifth wheel sits on the tractor's rear axle.
+    const TRealPoint r2 = back(back(t.At(At, 2), car.Part[0].WB, th1), car.Part[1].WB, th2);
+    double w = 0;
+    const double x = t.Road->KmPosOfPoint(r2, w);
+    const double road = PointBearing(t.At(x - 0.0002, w), t.At(x, w));
+    r.RoadAngle = SignedAngleDifference(NormalizeAngle360(th2), road);
+    return r;
+}
+
+TEST_F(SweptPreview, ARoadLedTrailerTurnsItsRearWheelsAlongTheRoadNotAlongItsLastStep)
+{
+    Open(64, 48);
+    TPlacement t;
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    struct TCase {
+        uint8_t Mode, Corridor;
+        double Offset, Step;
+    };
+    // The steps' chords bend away from the road by about step / 2R.
+    for (const TCase c : {TCase{3, 0, 0, 0.5}, TCase{4, 0, 0, 0.5}, TCase{4, 1, 0, 0.5}, TCase{3, 0, 0, -0.5},
+                          TCase{4, 0, 0, 0.25}}) {
+        for (double at : {95.0, 104.3, 118.0}) {
+            SCOPED_TRACE(std::to_string(c.Mode) + " corridor " + std::to_string(c.Corridor) + " step " +
+                         std::to_string(c.Step) + " at " + std::to_string(at));
+            SweptPathStep = c.Step;
+            TPartFrame& p = CurrentCar()->Part[1];
+            p.BackWheelTurn = c.Mode;
+            p.BackWheelCorridor = c.Corridor;
+            p.BackWheelOffset = c.Offset;
+            p.BackStAngle = 40;
+            const TTrailerPreview r = PreviewTrailer(t, at);
+            ASSERT_NE(r.RearAngle, Undefined);
+            EXPECT_NEAR(r.RearAngle, r.RoadAngle, 2e-3);
+        }
+    }
+    polyra::vcLoadIdentity();
+}
+
+TEST_F(SweptPreview, ATrailerLedByACorridorBesideThePathTurnsItsRearWheelsAlongTheRoadOnALongArc)
+{
+    Open(64, 48);
+    // 150 degrees on an axis radius of 60: some 157 m of arc.
+    TPlacement t(60, 150, 300, 300);
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    TPartFrame& p = CurrentCar()->Part[1];
+    p.BackWheelTurn = 4;
+    p.BackWheelCorridor = 0;
+    p.BackWheelOffset = 1;
+    p.BackStAngle = 40;
+    SweptPathStep = 0.5;
+    // Deep in the arc the articulation, and with it the corridor's offset,
+    // has settled: the corridor runs along the road.
+    const double arcStart = 300 - 60 * std::tan(75 * 3.14159265358979323846 / 180);
+    for (double into : {120.0, 140.0}) {
+        const TTrailerPreview r = PreviewTrailer(t, arcStart + into);
+        EXPECT_NEAR(r.RearAngle, r.RoadAngle, 2e-3) << into;
+    }
+    polyra::vcLoadIdentity();
+}
+
+TEST_F(SweptPreview, APreviewRearAngleJustBeyondTheTrailersLimitIsShownAtTheLimitOnlyWhenTheTrailerSteersItself)
+{
+    Open(64, 48);
+    TPlacement t;
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    TPartFrame& p = CurrentCar()->Part[1];
+    for (uint8_t mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        p.BackWheelTurn = mode;
+        p.BackStAngle = 40;
+        const double free = PreviewTrailer(t, 104.3).RearAngle;
+        ASSERT_GT(std::fabs(free), 1);
+        struct TCase {
+            double Below;  // the limit below the free rear angle
+            bool Snapped;
+        };
+        for (const TCase c : {TCase{0.3, mode == 2}, TCase{0.49, mode == 2}, TCase{0.7, false}}) {
+            p.BackStAngle = std::fabs(free) - c.Below;
+            const double a = PreviewTrailer(t, 104.3).RearAngle;
+            if (c.Snapped)
+                EXPECT_NEAR(a, std::copysign(p.BackStAngle, free), 1e-9) << c.Below;
+            else
+                EXPECT_GT(std::fabs(a), p.BackStAngle + 0.2) << c.Below;
+        }
+    }
     polyra::vcLoadIdentity();
 }
 

@@ -3,6 +3,9 @@
 // parameters cut to the ramp angle of the road's interchanges, and the ramp
 // creation dialog in both modes.
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "core/message_box.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "geometry/clothoid.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -23,6 +26,8 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace vialtro;
 using vialtro::testing::Pump;
@@ -259,4 +264,83 @@ TEST_F(RampDialogs, CreationDialogRowsComeFromTheDefaultsAndLoopModeNarrowsIt)
     g.btnDefaultsClick();
     EXPECT_EQ(LoopDefaults().DstRadius, 55);
     EXPECT_EQ(Text(g.edR[2]->text()), "55");
+}
+
+TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlock)
+{
+    // Two crossing roads away from the sample's, and a direct ramp in one
+    // quarter of their crossing.
+    THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+    auto road = [&](double x1, double y1, double x2, double y2) {
+        TRoad* r = plan.NewRoad(true);
+        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+            TRoadPI* pi = r->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        r->Calculate();
+        return r;
+    };
+    TRoad* r1 = road(40000, 50000, 42000, 50000);
+    TRoad* r2 = road(41000, 49000, 41000, 51000);
+    const TInterQuarterDialog savedDialog = InterQuarterDialog();
+    InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
+        for (int q = 0; q < 4; ++q) {
+            O[q] = DirectRampDefaults();
+            L[q] = LoopDefaults();
+        }
+        return 2;
+    };
+    plan.FindRoadInterchanges(*r1, *r2, false);
+    InterQuarterDialog() = savedDialog;
+    TRoad* ramp = plan.Road(plan.Count() - 1);
+    ASSERT_NE(ramp, r2);
+    int quarter = 0;
+    ASSERT_EQ(plan.RoadRampType(ramp, quarter), 1);
+    ASSERT_EQ(ramp->PICount(), 3);
+    const TRealPoint curve{ramp->iPI(1)->X, ramp->iPI(1)->Y};
+    const int32_t set = ramp->RoadSetID;
+    const int roads = plan.Count();
+
+    std::vector<TMessageRequest> boxes;
+    const TMessageBoxHandler savedBox = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        boxes.push_back(r);
+        return 0;
+    });
+    TDirectInterForm f;
+    f.FillFormFromData(DirectRampDefaults(), false, true, ramp);
+    EXPECT_FALSE(f.btnApply->isHidden());
+    f.edDstRadius->setText("70");
+    const int blocks = Project->OrizUndo->BlockCount();
+    EXPECT_TRUE(f.btnApplyClick());
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions().front(), "Αλλαγή προδιαγραφών κλάδου");
+    // The same road in the same place, now on radius 70; the dialog shows
+    // the rebuilt interchanges.
+    EXPECT_EQ(plan.Count(), roads);
+    EXPECT_EQ(plan.Road(plan.Count() - 1), ramp);
+    EXPECT_EQ(ramp->RoadSetID, set);
+    EXPECT_EQ(ramp->PICount(), 3);
+    EXPECT_TRUE(ramp->Calculated);
+    EXPECT_NEAR(ramp->iPI(1)->X, curve.xi, 1e-6);
+    EXPECT_NEAR(ramp->iPI(1)->Y, curve.yi, 1e-6);
+    TInterchange *i1 = nullptr, *i2 = nullptr;
+    ASSERT_EQ(plan.GetInterchangesWithDivergeRoad(ramp, i1, i2), 2);
+    EXPECT_DOUBLE_EQ(i1->DivergeRec.DstRadius, 70);
+    EXPECT_EQ(Text(f.edDstRadius->text()), "70");
+    EXPECT_TRUE(boxes.empty());
+    // One undo gives the ramp on radius 50 back.
+    Project->OrizUndo->UndoAction();
+    ASSERT_EQ(plan.GetInterchangesWithDivergeRoad(ramp, i1, i2), 2);
+    EXPECT_DOUBLE_EQ(i1->DivergeRec.DstRadius, 50);
+    SetMessageBoxHandler(savedBox);
+
+    // Defaults and roads that are no ramps show no Apply.
+    TDirectInterForm g;
+    g.FillFormFromData(DirectRampDefaults(), false, false, ramp);
+    EXPECT_TRUE(g.btnApply->isHidden());
+    g.FillFormFromData(DirectRampDefaults(), false, true, r1);
+    EXPECT_TRUE(g.btnApply->isHidden());
+    g.FillFormFromData(DirectRampDefaults(), true, true, ramp);
+    EXPECT_TRUE(g.btnApply->isHidden());
 }

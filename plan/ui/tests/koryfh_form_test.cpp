@@ -7,6 +7,7 @@
 #include "document/prefs.h"
 #include "document/undo.h"
 #include "geometry/cycle_element.h"
+#include "geometry/egg_curve.h"
 #include "geometry/kloth_element.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,6 +73,48 @@ protected:
     static double Value(const QLineEdit* e) { return e->text().toDouble(); }
     static bool Red(const QGroupBox* g) { return g->property("failed").toBool(); }
     TRoadPI& Vertex(int i) { return *Road->iPI(i); }
+    // A road whose vertices 1 and 2, d apart, turn right by g1 and g2
+    // degrees (one curve over the two fits), and vertex 3 left by 20.
+    TRoad& TwoVertexRoad(double g1, double g2, double d)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        const double a1 = -g1 * M_PI / 180, a2 = -(g1 + g2) * M_PI / 180, a3 = a2 + M_PI / 9;
+        const double x2 = 400 + d * std::cos(a1), y2 = d * std::sin(a1);
+        const double x3 = x2 + 600 * std::cos(a2), y3 = y2 + 600 * std::sin(a2);
+        const double pts[][2] = {{0, 0}, {400, 0}, {x2, y2}, {x3, y3}, {x3 + 600 * std::cos(a3), y3 + 600 * std::sin(a3)}};
+        for (const auto& p : pts) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = p[0];
+            pi->Y = p[1];
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        road->Calculate();
+        return *road;
+    }
+    // How far each arc of the two-vertex curve at vertex 1 misses touching
+    // the middle line of its two vertices: the larger miss.
+    static double MiddleLineMiss(const TRoad& road)
+    {
+        const TRoadPI& v1 = *road.iPI(1);
+        const TRoadPI& v2 = *road.iPI(2);
+        const double mx = v2.X - v1.X, my = v2.Y - v1.Y, ml = std::hypot(mx, my);
+        double miss = 0;
+        for (int k : {1, 3}) {
+            const auto* a = dynamic_cast<const TCycleElement*>(v1.Element(k));
+            if (!a)
+                return 1e9;
+            miss = std::max(miss, std::fabs(std::fabs((a->XO - v1.X) * my - (a->YO - v1.Y) * mx) / ml - a->R));
+        }
+        return miss;
+    }
+    // The two-vertex tab of vertex 1 of road on the kind of combo index.
+    void ShowTwoVertexKind(TRoad& road, int index)
+    {
+        Dialog->FillFormFromKoryfh(road.iPI(1), false);
+        Dialog->cmbKoryfiType->setCurrentIndex(index);
+        Dialog->KoryfiTypeChange();
+    }
 
     TRoad* Road = nullptr;
     std::unique_ptr<TKoryfhForm> Dialog;
@@ -449,4 +493,129 @@ TEST_F(VertexDialog, APlanThatGoesAwayTakesTheShownVertexWithIt)
     plan.reset();
     EXPECT_EQ(Dialog->CurrentVertex(), nullptr);
     EXPECT_FALSE(Dialog->FillKoryfhFromForm());
+}
+
+TEST_F(VertexDialog, TheTwoArcCurveRefitsTheRadiusBesideTheValueTypedSoThatItsArcsMeetOnTheMiddleLine)
+{
+    TRoad& road = TwoVertexRoad(15, 30, 310);
+    struct TCase {
+        int EditType;
+        const char* Edit;  // the edit typed last
+        const char* Text;
+        bool R1Kept;  // R1 stays, R2 follows; else the reverse
+    };
+    const TCase cases[] = {
+        {0, "edWay2_R1", "420", true},  {0, "edWay2_R2", "900", false}, {0, "edWay2_A1", "170", false},
+        {0, "edWay2_A2", "170", true},  {1, "edWay2_L1", "90", false},  {1, "edWay2_L2", "40", true},
+        {2, "edWay2_e1", "0.5", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        Project->Prefs->KlothEditType = c.EditType;
+        ShowTwoVertexKind(road, 4);
+        ASSERT_EQ(Dialog->Pages->currentIndex(), 1);
+        EXPECT_TRUE(Dialog->edWay2_R1->isEnabled());
+        EXPECT_TRUE(Dialog->BtnDefaults->isEnabled());
+        // The clothoids first, then R1: R2 follows it.
+        const char* pair[3][2] = {{"edWay2_A1", "edWay2_A2"}, {"edWay2_L1", "edWay2_L2"}, {"edWay2_e1", "edWay2_e2"}};
+        const char* values[3] = {"130", "50", "0.3"};
+        for (const char* name : pair[c.EditType])
+            Type(Dialog->findChild<QLineEdit*>(name), values[c.EditType]);
+        // R2 set without a completion, so that both clothoids complete.
+        Dialog->edWay2_R2->setText("800");
+        Type(Dialog->edWay2_R1, "500");
+        const double R1 = Value(Dialog->edWay2_R1), R2 = Value(Dialog->edWay2_R2);
+        EXPECT_EQ(R1, 500);
+        EXPECT_GT(R2, 500);
+        QLineEdit* edit = Dialog->findChild<QLineEdit*>(c.Edit);
+        ASSERT_NE(edit, nullptr);
+        Type(edit, c.Text);
+        EXPECT_FALSE(Red(Dialog->gbEgg));
+        const double r1 = Value(Dialog->edWay2_R1), r2 = Value(Dialog->edWay2_R2);
+        if (c.R1Kept) {
+            EXPECT_EQ(r1, std::string(c.Edit) == "edWay2_R1" ? 420 : R1);
+            EXPECT_NE(r2, R2);
+        } else {
+            EXPECT_EQ(r2, std::string(c.Edit) == "edWay2_R2" ? 900 : R2);
+            EXPECT_NE(r1, R1);
+        }
+        EXPECT_NEAR(Dialog->Egg.R1, r1, 1e-6);
+        EXPECT_NEAR(Dialog->Egg.R2, r2, 1e-6);
+        ASSERT_TRUE(Dialog->FillKoryfhFromForm());
+        EXPECT_EQ(road.iPI(1)->KorType, KorTwoArcs);
+        EXPECT_EQ(road.iPI(2)->KorType, KorAuxiliary);
+        EXPECT_FALSE(road.iPI(1)->CalcError);
+        EXPECT_LT(MiddleLineMiss(road), 1e-5);
+    }
+}
+
+TEST_F(VertexDialog, TheTwoArcCurvesSuggestedRadiiAndEachRadiusFromTheOtherMeetOnTheMiddleLine)
+{
+    TRoad& road = TwoVertexRoad(15, 30, 310);
+    Project->Prefs->KlothEditType = 0;
+    enum { Suggest, R2FromR1, R1FromR2 };
+    for (int way : {Suggest, R2FromR1, R1FromR2}) {
+        SCOPED_TRACE(way);
+        ShowTwoVertexKind(road, 4);
+        Type(Dialog->edWay2_A1, "140");
+        Type(Dialog->edWay2_A2, "110");
+        // A radius set without a completion: only the computation fits the
+        // other one to it.
+        Dialog->edWay2_R1->setText("450");
+        Dialog->edWay2_R2->setText("700");
+        Dialog->Egg.R1 = 450;
+        Dialog->Egg.R2 = 700;
+        if (way == Suggest)
+            Dialog->EggDefaultsClick();
+        else
+            Dialog->EggRadiusFromOther(way == R2FromR1);
+        EXPECT_GE(Dialog->LastPasses, 1);
+        EXPECT_LE(Dialog->LastPasses, 51);
+        if (way == R2FromR1)
+            EXPECT_EQ(Value(Dialog->edWay2_R1), 450);
+        if (way == R1FromR2)
+            EXPECT_EQ(Value(Dialog->edWay2_R2), 700);
+        EXPECT_GT(Dialog->Egg.R1, 0);
+        EXPECT_GT(Dialog->Egg.R2, 0);
+        EXPECT_EQ(Dialog->Egg.Usere, 0);
+        EXPECT_FALSE(Red(Dialog->gbEgg));
+        ASSERT_TRUE(Dialog->FillKoryfhFromForm());
+        EXPECT_FALSE(road.iPI(1)->CalcError);
+        EXPECT_LT(MiddleLineMiss(road), 1e-5);
+    }
+}
+
+TEST_F(VertexDialog, TheEggCurvesSuggestedRadiiKeepHalfItsLargestEggAngleAndSolveItsEggClothoid)
+{
+    TRoad& road = TwoVertexRoad(60, 90, 300);
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        Project->Prefs->KlothEditType = type;
+        ShowTwoVertexKind(road, 5);
+        Type(type == 0 ? Dialog->edWay2_A1 : Dialog->edWay2_L1, type == 0 ? "80" : "40");
+        Type(type == 0 ? Dialog->edWay2_A2 : Dialog->edWay2_L2, type == 0 ? "60" : "30");
+        Dialog->EggDefaultsClick();
+        const TEgg& E = Dialog->Egg;
+        EXPECT_GE(Dialog->LastPasses, 1);
+        EXPECT_LE(Dialog->LastPasses, 51);
+        // The first vertex turns less: its arc is the greater one.
+        const double d = std::hypot(road.iPI(2)->X - road.iPI(1)->X, road.iPI(2)->Y - road.iPI(1)->Y);
+        const double d1 = 180 - road.iPI(1)->Beta, d2 = 180 - road.iPI(2)->Beta;
+        ASSERT_LT(d1, d2);
+        EXPECT_GT(E.R1, E.R2);
+        EXPECT_GT(E.R2, 0);
+        EXPECT_NEAR(Value(Dialog->edWay2_R1), E.R1, 1e-5);
+        EXPECT_NEAR(Value(Dialog->edWay2_R2), E.R2, 1e-5);
+        EXPECT_NEAR(2 * E.Usere, MaxEFromGreaterRadiusofEgg(d, E.R1, d1, d2, E.e1, E.e2), 1e-3);
+        EXPECT_FALSE(Red(Dialog->gbEgg));
+        EXPECT_GT(Value(Dialog->edWay2_A0), 0);
+        EXPECT_NEAR(Value(Dialog->edWay2_L0), std::fabs(E.L01 - E.L02), 1e-5);
+        ASSERT_TRUE(Dialog->FillKoryfhFromForm());
+        EXPECT_FALSE(road.iPI(1)->CalcError);
+        const auto* arc1 = dynamic_cast<const TCycleElement*>(road.iPI(1)->Element(1));
+        const auto* arc2 = dynamic_cast<const TCycleElement*>(road.iPI(1)->Element(3));
+        ASSERT_TRUE(arc1 && arc2);
+        EXPECT_NEAR(arc1->R, E.R1, 1e-9);
+        EXPECT_NEAR(arc2->R, E.R2, 1e-9);
+    }
 }

@@ -15,7 +15,10 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
+#include "plan/grx_oriz.h"
 #include "plan/plan_drape.h"
+#include "platform/gdal_library.h"
+#include "terrain/terrain_view_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
@@ -38,6 +41,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -126,10 +130,11 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
     for (QMenu* m : {import, exportMenu})
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
-                                               "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_ImportTexnika",
+    EXPECT_EQ(names, (std::vector<std::string>{"mi_ImportLandXML", "mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
+                                               "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
+                                               "mi_ImportDEMFromDEM", "mi_ImportTexnika",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
-                                               "mi_ExportTexnika"}));
+                                               "mi_ExportDEMToFile", "mi_ExportTexnika"}));
 }
 
 // The two sub-menus as the main window's File menu shows them, side by side.
@@ -151,6 +156,70 @@ TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
     view.setPixmap(QPixmap::fromImage(picture));
     view.resize(picture.size());
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
+}
+
+TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOneChangesNothing)
+{
+    const auto roads = [this] { return dynamic_cast<THoriz&>(*Project->Horiz).Count(); };
+    const int before = roads();
+    QAction* entry = Form->findChild<QAction*>("mi_ImportLandXML");
+    ASSERT_NE(entry, nullptr);
+    Chosen = (Folder.Path / "road.xml").string();
+    std::ofstream(Chosen) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Imported"><CoordGeom>
+<Line><Start>0 0</Start><End>0 200</End></Line>
+<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
+<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
+</CoordGeom></Alignment></Alignments></LandXML>
+)";
+    entry->trigger();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(roads(), before + 1);
+
+    std::ofstream(Chosen) << "<LandXML><Alignments><Alignment><CoordGeom><Line><Start>1 x</Start>";
+    entry->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("road.xml"), std::string::npos);
+    EXPECT_EQ(roads(), before + 1);
+}
+
+TEST_F(OrizFileCommands, ARasterFileBecomesTheCurrentTerrainsDemWithItsPointsHiddenAndGoesBackOutAsGeoTiff)
+{
+    static const bool gdal = platform::StartProgramGdal([](const std::string&) {});
+    ASSERT_TRUE(gdal);
+    const std::string grid = (Folder.Path / "grid.asc").string();
+    std::ofstream(grid) << "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                           "1 2 3\n4 5 -9999\n";
+    Chosen = grid;
+    QAction* entry = Form->findChild<QAction*>("mi_ImportDEMFromDEM");
+    ASSERT_NE(entry, nullptr);
+    // The sample's terrain holds points: the user is asked before they go.
+    const TMessageBoxHandler fixture = SetMessageBoxHandler([this](const TMessageRequest& r) {
+        Boxes.push_back(r.Text);
+        return int(mrYes);
+    });
+    entry->trigger();
+    SetMessageBoxHandler(fixture);
+    ASSERT_FALSE(Boxes.empty());
+    Boxes.clear();
+    TTerrain& t = Terrain();
+    EXPECT_EQ(t.TerrainMode, 1);
+    EXPECT_TRUE(t.PointList.empty());
+    EXPECT_EQ(t.DEM2.XCount, 3);
+    EXPECT_EQ(t.DEM2.YCount, 2);
+    EXPECT_DOUBLE_EQ(t.DEM2.XPosition, 1000);
+    EXPECT_DOUBLE_EQ(t.DEM2.YPosition, 2010);
+    auto* oriz = dynamic_cast<TGrxOriz*>(Form->Grx());
+    ASSERT_NE(oriz, nullptr);
+    EXPECT_FALSE(oriz->TerrainViewSettings(t).Points);
+
+    Chosen = (Folder.Path / "out.tif").string();
+    std::vector<std::string> shown;
+    Form->ShowFolder = [&shown](const std::string& f) { shown.push_back(f); };
+    Form->findChild<QAction*>("mi_ExportDEMToFile")->trigger();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(std::filesystem::exists(Chosen));
+    EXPECT_EQ(shown, std::vector<std::string>{Folder.Path.string()});
 }
 
 TEST_F(OrizFileCommands, LinesWrittenByTheExportComeBackByTheImport)

@@ -8,6 +8,8 @@
 #include "road/diaplat.h"
 #include "road/road_insert.h"
 #include "road/interchange_hooks.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -17,6 +19,7 @@
 #include "plan/line_merge.h"
 #include "document/undo.h"
 #include "geometry/plane_geometry.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/ring_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -27,6 +30,7 @@
 #include "ui/tests/widget_golden.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -735,4 +739,71 @@ TEST_F(OrizPopup, SelectedBreaklinesWhoseEndsMeetAreJoinedIntoOne)
     }
     EXPECT_TRUE(joined);
     EXPECT_TRUE(perimeter);
+}
+
+TEST_F(OrizPopup, ADirectRampOffersItsSpecificationsInBoldAndOKRebuildsItWithTheDialogsRadius)
+{
+    THoriz& plan = Horiz();
+    auto line = [&plan](double x1, double y1, double x2, double y2) {
+        TRoad* r = plan.NewRoad(true);
+        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+            TRoadPI* pi = r->NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        r->Calculate();
+        return r;
+    };
+    // Far from the sample's roads: two crossing roads and a direct ramp in
+    // one quarter of their crossing.
+    TRoad* r1 = line(89000, 90000, 91000, 90000);
+    TRoad* r2 = line(90000, 89000, 90000, 91000);
+    const TInterQuarterDialog saved = InterQuarterDialog();
+    InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
+        for (int q = 0; q < 4; ++q) {
+            O[q] = DirectRampDefaults();
+            L[q] = LoopDefaults();
+        }
+        return 4;
+    };
+    plan.FindRoadInterchanges(*r1, *r2, false);
+    InterQuarterDialog() = saved;
+    TRoad& ramp = *plan.RoadList.back();
+    int quarter = 0;
+    ASSERT_EQ(plan.RoadRampType(&ramp, quarter), 1);
+    TRealPoint at;
+    ramp.ItemsofAxis(ramp.iPI(-1)->KKiloPos / 2, at);
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    ASSERT_TRUE(ramp.SelectItemAt(at.xi, at.yi) || ramp.ItemSelected());
+    g.SetCurrentItem(&ramp);
+    const std::vector<TEntry> menu = MenuAt(at.xi, at.yi);
+    const auto it = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 451; });
+    ASSERT_NE(it, menu.end());
+    EXPECT_EQ(it->Path, "@BΠροδιαγραφές απευθείας κλάδου");
+    // OK with a radius of 70 rebuilds the ramp on it.
+    std::string caption;
+    bool applyShown = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TDirectInterForm&>(d);
+        caption = f.windowTitle().toStdString();
+        applyShown = !f.btnApply->isHidden();
+        f.edDstRadius->setText("70");
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 451, at.xi, at.yi);
+    Form->ExecDialog = nullptr;
+    EXPECT_EQ(caption, "Προδιαγραφές απευθείας κλάδου");
+    EXPECT_TRUE(applyShown);
+    TInterchange *i1 = nullptr, *i2 = nullptr;
+    ASSERT_EQ(plan.GetInterchangesWithDivergeRoad(&ramp, i1, i2), 2);
+    EXPECT_DOUBLE_EQ(i1->DivergeRec.DstRadius, 70);
+    EXPECT_EQ(plan.RoadRampType(&ramp, quarter), 1);
+    EXPECT_TRUE(Messages.empty());
+    // A road that is no ramp has no such entry.
+    g.ClearSelected();
+    const auto [x, y] = OnRoad(Road(0));
+    ASSERT_TRUE(Road(0).SelectItemAt(x, y) || Road(0).ItemSelected());
+    g.SetCurrentItem(&Road(0));
+    EXPECT_FALSE(Has(MenuAt(x, y), 451));
 }

@@ -4,6 +4,10 @@
 // road that is not calculated.
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
+#include "analysis/swept/car_library.h"
+#include "analysis/swept/swept_path_calc.h"
+#include "core/program_settings.h"
+
 #include "core/message_box.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
@@ -15,11 +19,13 @@
 #include "road/road_services.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include <string>
 #include <vector>
 
 using namespace vialtro;
+using vialtro::testing::Pump;
 
 namespace {
 
@@ -180,4 +186,87 @@ TEST_F(StationTools, AnUncalculatedRoadStartsNoTool)
     EXPECT_EQ(road.DiaPlaceList.size(), before);
     EXPECT_EQ(Messages, std::vector<std::string>{"Ο δρόμος δεν είναι υπολογισμένος."});
     road.Calculated = true;
+}
+
+// The messages of the plan window as the vehicle tool writes them.
+class TAnglePane final : public TRoadMessagePane {
+public:
+    void ClearOrizMessages() override {}
+    void AddOrizMessage(const std::string& text, const TMsgEvent*, int kind) override { Lines.push_back({text, kind}); }
+    std::vector<std::pair<std::string, int>> Lines;
+};
+
+TEST_F(StationTools, TheVehicleToolShowsTheVehicleAnglesThenInsertsTheVehicleAndLeavesNoStation)
+{
+    TRoad& road = Road(0);
+    const TRoadServices saved = RoadServices();
+    RegisterSweptPathCalc();
+    road.SweptPath = RoadServices().NewSweptPath(road);
+    TAnglePane pane;
+    RoadServices().MessagePane = [&pane](const TRoad&) -> TRoadMessagePane* { return &pane; };
+    CarLibrary.Clear();
+    CreateBuiltInCars();
+    SweptPathCar = "WB-19_InterstateSemitrailer";
+    SweptPathStep = 0.5;
+    struct TRestore {
+        TRoadServices Services;
+        ~TRestore()
+        {
+            RoadServices() = Services;
+            CarLibrary.Clear();
+            SweptPathCar = "PassengerCar";
+        }
+    } restore{saved};
+
+    const size_t stations = road.DiaPlaceList.size();
+    TDrawing& drawing = *Form->GetDrawing();
+    const auto items = [&drawing] {
+        size_t n = 0;
+        for (int i = 0; i < drawing.Count(); ++i)
+            n += drawing.Layer(i)->List.size();
+        return n;
+    };
+    const size_t before = items();
+    Form->Grx()->ClearSelected();
+    Form->StartDiaplaceTool(3, "Τοποθέτηση οχήματος", &road);
+    ASSERT_TRUE(Form->Grx()->PreviewMode);
+    EXPECT_EQ(road.DiaPlaceList.size(), stations + 1);
+    EXPECT_EQ(Form->Grx()->CurrentData.PreOfsX, 0);
+    // The pointer on the right path halfway along the road; the preview
+    // drives the vehicle there and hands its angles to the view.
+    const TRealPoint p = At(road, road.EndXth() / 2, 2);
+    Form->show();
+    Form->ActionFloat(p.xi, p.yi);
+    Form->PolyraControl->repaint();
+    Pump();
+    const TCurrentData& data = Form->Grx()->CurrentData;
+    EXPECT_EQ(data.PreOfsX, 1);
+    ASSERT_NE(data.PreScaleX, Undefined);
+    EXPECT_EQ(data.PreScaleY, Undefined);
+    pane.Lines.clear();
+    Form->ActionFloat(p.xi, p.yi);
+    ASSERT_FALSE(pane.Lines.empty());
+    const auto& [text, kind] = pane.Lines.back();
+    EXPECT_EQ(kind, 3);
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "a=%.2f°  AA1=%.2f°", data.PreOfsY, data.PreScaleX);
+    EXPECT_EQ(text, expected);
+    // The click inserts the vehicle into the plan drawing and ends the tool
+    // without its station.
+    Form->InsertItemPoint(p.xi, p.yi);
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    EXPECT_EQ(road.DiaPlaceList.size(), stations);
+    EXPECT_GT(items(), before + 40);
+    TUndo* undo = drawing.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_FALSE(undo->UndoCaptions().empty());
+    EXPECT_EQ(undo->UndoCaptions().front(), "Εισαγωγή οχήματος");
+    // Cancelled before its click, the tool inserts nothing and takes its
+    // station away.
+    const size_t inserted = items();
+    Form->StartDiaplaceTool(3, "Τοποθέτηση οχήματος", &road);
+    EXPECT_EQ(road.DiaPlaceList.size(), stations + 1);
+    Form->EndInsertItem();
+    EXPECT_EQ(road.DiaPlaceList.size(), stations);
+    EXPECT_EQ(items(), inserted);
 }

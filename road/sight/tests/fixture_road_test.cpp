@@ -51,40 +51,9 @@ struct TFixture {
 
     TFixture()
     {
-        TRoadSet* set = Project.Manager->AddRoadSet(-1);
-        auto diags = std::make_unique<TDiagrammata>(&Project);
-        diags->RoadSetID = static_cast<uint32_t>(set->Id);
-        TDiagrammata* d = diags.get();
-        set->Diagrammata = std::move(diags);
         Owned = std::make_unique<TRoad>(&Project);
         Road = Owned.get();
-        Road->RoadSetID = set->Id;
-        test::PlainOptions(*Road);
-        TRoadOptions& o = Road->Options;
-        o.LeaLeft = 0.5;
-        o.LeaRight = 1.5;
-        o.RoadType = 2;
-        o.DesignSpeed = 70;
-        test::BuildRoad(*Road, {{0, 0}, {400, 60, 250, 120}, {800, -60, 180, 100}, {1200, 80, 300, 140}, {1600, 60}});
-        const double speeds[] = {60, 50, 70, 40, 60};
-        for (int i = 0; i < Road->PICount(); ++i) {
-            Road->iPI(i)->DesignSpeed = speeds[i] + 10;
-            Road->iPI(i)->AllowedSpeed = speeds[i];
-        }
-        test::StationsEvery(*Road, 20);
-        int k = 0;
-        for (auto& s : Road->DiaPlaceList) {
-            s->FreeSpaceR = k % 7 == 3 ? Undefined : 7.0 + (k % 3);
-            s->FreeSpaceL = k % 5 == 1 ? Undefined : -6.5 - (k % 4) * 0.5;
-            ++k;
-        }
-        const double end = Road->iPI(-1)->CurveEnd();
-        TDiagramma& grade = d->ReNewDiagramma(0, "grade");
-        grade.NewPoint(0, 100).R = 0;
-        grade.NewPoint(300, 112).R = 3000;
-        grade.NewPoint(700, 103).R = 2500;
-        grade.NewPoint(1100, 117).R = 4000;
-        grade.NewPoint(end, 110).R = 0;
+        test::BuildSafetyFixture(Project, *Road);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace vialtro {
+class TProject;
 class TRoad;
 }
 
@@ -21,5 +22,12 @@ void BuildRoad(TRoad& road, std::initializer_list<TVertex> vertices);
 void BuildRoad(TRoad& road, const std::vector<TVertex>& vertices);
 // A station every Step metres from 0 to the road's end, and one at the end.
 void StationsEvery(TRoad& road, double Step);
+
+// The road of the whole sight-distance chain, of Project: five vertices
+// (three clothoid bends), category 2 at 70 km/h with its own design and
+// allowed speed per vertex, unequal hard shoulders, a station every 20 m
+// with and without free space beside it, and a grade diagram of two crests
+// and a sag in a new road set of its own. The road is calculated.
+void BuildSafetyFixture(TProject& Project, TRoad& Road);
 
 }  // namespace vialtro::sight::test

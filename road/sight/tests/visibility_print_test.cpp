@@ -2,6 +2,8 @@
 // 4 and 8 and the road record that carries it.
 #include "road/sight/visibility_print.h"
 
+#include "core/translate.h"
+
 #include "road/sight/sight_curve.h"
 
 #include "drawing_test_support.h"
@@ -309,6 +311,9 @@ TEST(VisibilityPrint, TheVerticalScaleIsTheSmallestRoundOneAtWhichTheRangeFits)
     p.PaperInPm.H = 0.3;
     EXPECT_FALSE(p.FindNiceYScale());
     EXPECT_EQ(p.PrintScaleY, -1);
+    // It says so, not that the bands left no room.
+    EXPECT_EQ(p.Message, TranslateText("Τα μήκη ορατότητας του δρόμου έχουν όλα την ίδια τιμή: ορίστε την "
+                                       "κατακόρυφη κλίμακα στις προδιαγραφές εκτύπωσης."));
 }
 
 class VisibilityPrintLayout : public polyra::testing::TDrawingTest {};

@@ -102,13 +102,7 @@ bool TR_VisibilityPrintForm::InitForm(TRoad* ARoad)
     Job = ARoad ? dynamic_cast<TVisibilityPrint*>(ARoad->GetVisibilityPrint()) : nullptr;
     if (!Job)
         return false;
-    if (Job->PrintScaleY < 0 && !Job->FindNiceYScale()) {
-        ShowMessageBox(Job->Message, TMsgKind::Error);
-        return false;
-    }
-    Job->FillPrintedAxes();
-    Job->CalcAuxBoxes();
-    if (!Job->CreatePrintPages(false)) {
+    if (!Job->PreparePages()) {
         ShowMessageBox(Job->Message, TMsgKind::Error);
         return false;
     }

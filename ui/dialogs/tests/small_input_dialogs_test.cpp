@@ -2,9 +2,12 @@
 // confirms, cancels or types, with the dialogs driven as a user would.
 #include "ui/dialogs/small_input_dialogs.h"
 
+#include "ui/tests/widget_golden.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -97,3 +100,33 @@ TEST(SmallDialogs, NumberDialogWithoutNegativesCorrectsTheSignAsItIsTyped)
     EXPECT_FALSE(GetNumberDialog(v, "Caption", "Prompt", nullptr, true, 1000));
     EXPECT_EQ(v, 5);
 }
+
+namespace {
+
+TEST(SmallDialogs, PickRoadFromFileAnswersThePositionOrMinusOneAndNeverAPositionForAnEmptyList)
+{
+    int32_t index = 7;
+    WhenShown<TD_PickRoadFromFile>([](TD_PickRoadFromFile& d) {
+        EXPECT_EQ(d.cbRoad->currentIndex(), 0);
+        EXPECT_EQ(d.lbMes1->text().toStdString(), "Αρχείο εισόδου : a.qzw");
+        d.cbRoad->setCurrentIndex(1);
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "pick_road_from_file"));
+        d.BtnOk->click();
+    });
+    EXPECT_TRUE(PickRoadFromFile("Επιλογή Δρόμου", "Αρχείο εισόδου : a.qzw", "Δρόμος", {"Κύριος", "Σύνθετος Κύριος"},
+                                 index));
+    EXPECT_EQ(index, 1);
+
+    WhenShown<TD_PickRoadFromFile>([](TD_PickRoadFromFile& d) { d.BtnCancel->click(); });
+    EXPECT_FALSE(PickRoadFromFile("c", "1", "2", {"a"}, index));
+    EXPECT_EQ(index, -1);
+
+    for (const bool ok : {true, false}) {
+        index = 3;
+        WhenShown<TD_PickRoadFromFile>([ok](TD_PickRoadFromFile& d) { (ok ? d.BtnOk : d.BtnCancel)->click(); });
+        EXPECT_EQ(PickRoadFromFile("c", "1", "2", {}, index), ok);
+        EXPECT_EQ(index, -1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The plan window's boundary adjustment, its colour scales and its slope
+// areas by zone.
+#include "road/horiz.h"
+#include "road/road.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_boundary_adjust.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/color_scale_form.h"
+#include "terrain/ui/terrain_slopes_form.h"
+
+#include <QAction>
+
+namespace vialtro {
+
+namespace {
+
+TTerrainSet* TerrainSetOf(TProject* Project)
+{
+    return Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+}
+
+bool InSet(const TTerrainSet* Set, const TTerrain* T)
+{
+    if (Set && T)
+        for (const auto& t : Set->Terrains)
+            if (t.get() == T)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void TOrizForm::mi_EditColorScalesClick()
+{
+    if (!Project)
+        return;
+    TColorScaleForm form(this);
+    form.ForgetRoadSlopeColouring = [](TProject& P) {
+        if (auto* plan = dynamic_cast<THoriz*>(P.Horiz.get()))
+            for (const auto& road : plan->RoadList)
+                road->SlopeTesselation.reset();
+    };
+    form.ImportColorScales(*Project);
+    if (ShowModal(form) == QDialog::Accepted)
+        form.ExportColorScales(*Project);
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_CalculateTerrainSlopeAreaClick()
+{
+    if (!Project || !FGrx)
+        return;
+    IdleAction();
+    TTerrainSlopesForm* form = TTerrainSlopesForm::Shared();
+    // Made here when the program made none at its start.
+    if (!form)
+        form = new TTerrainSlopesForm(window());
+    form->ImportData(*Project, FGrx);
+    form->show();
+    form->raise();
+    UpdateCursor();
+}
+
+TBoundariesForm* TOrizForm::BoundariesForm()
+{
+    if (!FBoundaryForm)
+        FBoundaryForm = TBoundariesForm::Shared();
+    // Made here when the program made none at its start.
+    if (!FBoundaryForm)
+        FBoundaryForm = new TBoundariesForm(window());
+    return FBoundaryForm;
+}
+
+void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
+{
+    IdleAction();
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t || !FGrx || FGrx->SelectedCount() != 1 || FBoundary)
+        return;
+    auto* e = dynamic_cast<TTerrainElementItem*>(FGrx->SelectedAt(0));
+    if (!e || &e->Terrain != t || e->Kind != TTerrainElementKind::teLine || !e->Valid())
+        return;
+    const int32_t index = e->Index;
+    // One adjustment at a time: another window's ends as its Cancel ends it.
+    TBoundariesForm* form = BoundariesForm();
+    if (form->Adjustment)
+        form->bnCancelClick();
+    SetMouseFunc(MouseFunction);
+    FBoundary = std::make_shared<TBoundaryAdjustment>(*t, t->GetLine(index));
+    FBoundaryTerrain = t;
+    FGrx->ClearSelected();
+    DeleteTerrainLine(*t, index);
+    t->InvalidateStreams();
+    // The plan drawn once without the line; the overlay goes over that image.
+    FGrx->ChangeWorld();
+    FGrx->CachingOn();
+    form->Adjustment = FBoundary.get();
+    form->MouseFunction = MouseFunction;
+    QPointer<TOrizForm> self(this);
+    form->OnRefresh = [self] {
+        if (self)
+            self->DrawPreviewFrame();
+    };
+    form->OnZoom = [self](double Factor) {
+        if (self && self->FGrx)
+            self->FGrx->ZoomWorld(Factor);
+    };
+    FBoundaryFinished = connect(form, &QDialog::finished, this, [this] { EndAdjustBoundary(); });
+    form->FormShow();
+    UpdateCursor();
+    if (MouseFunction == 510) {
+        ShowModal(*form);
+        EndAdjustBoundary();
+    } else {
+        form->show();
+        form->raise();
+    }
+}
+
+void TOrizForm::EndAdjustBoundary()
+{
+    if (!FBoundary)
+        return;
+    const std::shared_ptr<TBoundaryAdjustment> adjustment = std::move(FBoundary);
+    FBoundary.reset();
+    disconnect(FBoundaryFinished);
+    if (FBoundaryForm) {
+        FBoundaryForm->Adjustment = nullptr;
+        FBoundaryForm->OnRefresh = nullptr;
+        FBoundaryForm->OnZoom = nullptr;
+        if (FBoundaryForm->isVisible())
+            FBoundaryForm->hide();
+    }
+    if (FGrx)
+        FGrx->CachingOff();
+    // The terrain may have gone while the window was open: nothing to give back to.
+    TTerrain* t = InSet(TerrainSetOf(Project), FBoundaryTerrain) ? FBoundaryTerrain : nullptr;
+    FBoundaryTerrain = nullptr;
+    if (t) {
+        const int32_t index = adjustment->CreateLine(*t);
+        t->InvalidateStreams();
+        t->Change();
+        if (FGrx) {
+            FGrx->ClearSelected();
+            t->ElementItem(TTerrainElementKind::teLine, index).SelectItem();
+        }
+    }
+    TCommonForm::IdleAction();
+    if (FGrx)
+        FGrx->ChangeWorld();
+    SelectionChanged();
+    UpdateCursor();
+}
+
+void TOrizForm::CancelAdjustBoundary()
+{
+    if (!FBoundary)
+        return;
+    if (FBoundaryForm)
+        FBoundaryForm->bnCancelClick();
+    else
+        FBoundary->Cancel();
+    EndAdjustBoundary();
+}
+
+void TOrizForm::UpdateAdjustBoundaryEntries()
+{
+    int32_t kind = -1;
+    if (FGrx && FGrx->SelectedCount() == 1)
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(FGrx->SelectedAt(0));
+            e && e->Kind == TTerrainElementKind::teLine && e->Valid())
+            kind = e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType;
+    const bool on = kind == pobOasis || kind == pobPerimeter;
+    if (QAction* a = Command("mi_AdjustBoundary"))
+        a->setEnabled(on);
+    // An oasis shrinks with the first entry, a perimeter grows with it.
+    const bool perimeter = kind == pobPerimeter;
+    if (QAction* a = Command("mi_AdjustBoundary1"))
+        a->setText(QString::fromStdString(TranslateText(perimeter ? "Διαστολή" : "Συστολή")));
+    if (QAction* a = Command("mi_AdjustBoundary2"))
+        a->setText(QString::fromStdString(TranslateText(perimeter ? "Συστολή" : "Διαστολή")));
+    if (QAction* a = Command("mi_AutoAdjustBoundary"))
+        a->setEnabled(on);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,250 @@
+// Cross sections from drawn sections, through the dialogs a user drives:
+// lines, name and reference point picked from the plan's selection, the
+// section added to the list and saved into a road of another project file
+// that reads back with it, and the layer-to-work mapping edited, refused to
+// close with unapplied changes and applied into that file's section set.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road.h"
+#include "road/horiz.h"
+#include "geometry/clothoid.h"
+
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/tests/test_folders.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_string.h"
+#include "graphics/grx.h"
+#include "road/interchange_hooks.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "profile/model/lse_project_model.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+
+#include "plan/ui/diat_from_dxf_form.h"
+#include "plan/ui/layer_to_task_form.h"
+#include "plan/ui/oriz_form.h"
+
+#include "plan/ui/tests/oriz_sample_fixture.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+using namespace vialtro;
+
+namespace {
+
+class DiatFromDxf : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return Answer;
+        });
+        // Backups of the target go beside it, in the test's folder.
+        SavedWithFile = BackupFilesWithQzwFile;
+        BackupFilesWithQzwFile = true;
+        // The target file is read with its section sets.
+        SavedRegistry = ProjectModelRegistry();
+        SavedServices = RoadServices();
+        SavedHooks = RoadHooks();
+        SavedInterchangeHooks = InterchangeHooks();
+        RegisterProfileModel(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        TargetFile = Folder.Path / "target.qzw";
+        std::filesystem::copy_file(vialtro::testing::TPlanStandIn::SamplePath(), TargetFile);
+        auto target = std::make_unique<TProject>();
+        ASSERT_TRUE(target->LoadFromFile(TargetFile));
+        for (const auto& rs : target->Manager->RoadSets)
+            if (rs->SecExists && !Sec) {
+                Sec = dynamic_cast<TSec*>(target->SecByRoadSetId(rs->Id, false));
+                SetId = rs->Id;
+            }
+        ASSERT_NE(Sec, nullptr);
+        Works = dynamic_cast<TSecProjectModel*>(Sec)->TypErgasies();
+        Dialog = std::make_unique<TD_DiatFromDxfForm>(Project.get(), Form->Grx(), std::move(target), Sec, Works);
+        Drawing = dynamic_cast<TDrawing*>(Project->PlanDrawing.get());
+        ASSERT_NE(Drawing, nullptr);
+        Layer = Drawing->NewLayer("EG");
+    }
+    void TearDown() override
+    {
+        Dialog.reset();
+        ProjectModelRegistry() = SavedRegistry;
+        RoadServices() = SavedServices;
+        RoadHooks() = SavedHooks;
+        InterchangeHooks() = SavedInterchangeHooks;
+        BackupFilesWithQzwFile = SavedWithFile;
+        SetMessageBoxHandler(Old);
+        TOrizSampleTest::TearDown();
+    }
+    TDrawingLine* NewLine(std::vector<std::pair<double, double>> pts)
+    {
+        TDrawingLine* l = Layer->NewLine();
+        for (const auto& [x, y] : pts)
+            l->AddPoint(-1, x, y, 0, false);
+        l->ReCalcLimits();
+        return l;
+    }
+    TDrawingString* NewText(double x, double y, const std::string& text)
+    {
+        TDrawingString* t = Layer->NewString();
+        t->SetText(text);
+        t->SetAlignment(polyra::vcalBottomMiddle);
+        t->SetX(x);
+        t->SetY(y);
+        t->ReCalcLimits();
+        return t;
+    }
+    void Select(std::vector<TGrxItem*> items) { Form->Grx()->SelectedItems = std::move(items); }
+
+    TMessageBoxHandler Old;
+    TProjectModelRegistry SavedRegistry;
+    TRoadServices SavedServices;
+    TRoadHooks SavedHooks;
+    TInterchangeHooks SavedInterchangeHooks;
+    bool SavedWithFile = false;
+    std::vector<std::string> Boxes;
+    int Answer = mrYes;
+    vialtro::testing::TempFolder Folder;
+    std::filesystem::path TargetFile;
+    TSec* Sec = nullptr;
+    int32_t SetId = -1;
+    const TErgasies* Works = nullptr;
+    std::unique_ptr<TD_DiatFromDxfForm> Dialog;
+    TDrawing* Drawing = nullptr;
+    TDrawingLayer* Layer = nullptr;
+};
+
+TEST_F(DiatFromDxf, ADrawnSectionPickedFromThePlanIsSavedIntoTheOtherFilesRoadAndReadsBack)
+{
+    TD_DiatFromDxfForm& d = *Dialog;
+    // The section's ground line, and its name as a text.
+    TDrawingLine* ground = NewLine({{1000, 500}, {1010, 502}, {1020, 501}});
+    Select({ground});
+    d.btnGetLinesClick();
+    EXPECT_EQ(d.lbLines->text().toStdString(), "Επιλεγμένες γραμμές: 1");
+    Select({NewText(1100, 520, "Δ15")});
+    d.btnGetNameClick();
+    EXPECT_EQ(d.ledDiaName->text().toStdString(), "Δ15");
+    d.ledDiaKmPos->setText("123.5");
+    // The reference point at the axis on the datum: the two labels under it
+    // give its offset (the lower) and height (the upper).
+    TDrawingLine* datum = NewLine({{1010, 490}, {1030, 490}});
+    NewText(1010, 480, "0");
+    NewText(1010, 484, "95.5");
+    Select({datum});
+    Form->Grx()->CurrentData.Item = 0;
+    d.GetPointClick(1);
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->LayerP1X, 1010);
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->LayerP1Y, 490);
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->DesiredP1X, 0);
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->DesiredP1Y, 95.5);
+    d.ledScaleX->setText("50");
+    d.ledScaleY->setText("50");
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->KlimakaX, 2);
+    d.btnMakeDiatClick();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(d.DiatFromDxfList.size(), 1u);
+    EXPECT_EQ(d.lbMessages->item(d.lbMessages->count() - 1)->text().toStdString(), "Προστέθηκε η διατομή Δ15.");
+    EXPECT_TRUE(d.ledDiaName->text().isEmpty());
+    // A second one at the same chainage is refused.
+    Select({ground});
+    d.btnGetLinesClick();
+    d.ledDiaName->setText("Δ16");
+    d.btnMakeDiatClick();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Η Χ.Θ. υπάρχει ήδη.");
+    EXPECT_EQ(d.DiatFromDxfList.size(), 1u);
+    Boxes.clear();
+
+    // The ground layer goes to the ground line of the section.
+    TDxfLayerList mapping;
+    auto item = std::make_unique<TDxfLayerItem>();
+    item->LayerName = "EG";
+    item->TaskId = 1;
+    mapping.Add(std::move(item));
+    d.CloneList(mapping);
+    d.show();
+    vialtro::testing::Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "diat_from_dxf_form"));
+    d.btnSaveClick();
+    ASSERT_EQ(Boxes.size(), 1u) << Boxes.front() << " / " << Boxes.back();
+    EXPECT_EQ(Boxes[0], "Οι διατομές αποθηκεύτηκαν.");
+
+    TProject reread;
+    ASSERT_TRUE(reread.LoadFromFile(TargetFile));
+    auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
+    ASSERT_NE(set, nullptr);
+    const int32_t at = set->SecIndex.KmPosExist(123.5, 0.0005);
+    ASSERT_GE(at, 0);
+    TDiatomh* section = set->GetCSectionByIndex(at);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->Fys(), nullptr);
+    ASSERT_EQ(section->Fys()->Count(), 3);
+    EXPECT_NEAR(section->Fys()->GetX(0), -5, 1e-9);
+    EXPECT_NEAR(section->Fys()->GetY(0), 100.5, 1e-9);
+    ASSERT_EQ(set->DxfToDia->Count(), 1);
+    EXPECT_EQ(set->DxfToDia->Layer(0)->LayerName, "EG");
+}
+
+TEST_F(DiatFromDxf, TheMappingDialogKeepsUnappliedChangesUntilTheUserLetsThemGo)
+{
+    TLayerToTaskForm f(Works, Form->Grx(), TDxfLayerList{}, nullptr);
+    std::vector<std::string> applied;
+    f.OnApply = [&applied](const TDxfLayerList& l) {
+        for (int32_t i = 0; i < l.Count(); ++i)
+            applied.push_back(l.Layer(i)->LayerName);
+    };
+    ASSERT_GT(f.ComboBox1->count(), 0);
+    Select({NewLine({{0, 0}, {1, 1}})});
+    f.btnGetLayerNameClick();
+    EXPECT_EQ(f.ledLayerName->text().toStdString(), "EG");
+    f.cbJoinable->setChecked(true);
+    f.btnAddLayerClick();
+    f.ledLayerName->setText("TOP");
+    f.CurLayerName = "TOP";
+    f.btnAddLayerClick();
+    ASSERT_EQ(f.lvLayers->topLevelItemCount(), 2);
+    EXPECT_EQ(f.lvLayers->topLevelItem(0)->text(2).toStdString(), "Ναι");
+    f.show();
+    vialtro::testing::Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "layer_to_task_form"));
+
+    f.lvLayers->setCurrentItem(f.lvLayers->topLevelItem(1));
+    f.btnDeleteLayerClick();
+    EXPECT_EQ(f.DxfLayers->Count(), 1);
+    // Closing with a change not applied asks; No keeps the dialog.
+    Answer = mrNo;
+    Boxes.clear();
+    f.close();
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(f.isVisible());
+    f.btnApplyClick();
+    EXPECT_EQ(applied, std::vector<std::string>{"EG"});
+    Boxes.clear();
+    f.close();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace

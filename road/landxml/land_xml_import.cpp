@@ -1,0 +1,785 @@
+#include "road/landxml/land_xml_import.h"
+
+#include "core/beep.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "road/alignment_elements.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_set.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/text_line_reader.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+using pugi::xml_node;
+using TPairs = std::vector<std::pair<double, double>>;
+
+// ---- what the document holds, read and checked before anything is made ----
+
+struct TLxPoint {
+    double X = 0, Y = 0, Z = 0;
+};
+
+struct TLxSurface {
+    std::string Name;
+    bool Tin = false;
+    std::vector<TLxPoint> Points;
+    // Faces as positions in Points, in file order.
+    std::vector<std::array<int32_t, 3>> Faces;
+};
+
+struct TLxVertex {
+    double X = 0, Y = 0;
+    bool Circular = false;
+    double Radius = 0;
+};
+
+struct TLxProfileItem {
+    bool Grade = true;  // a grade line; else a ground line
+    bool HasName = false;
+    std::string Name;
+    std::vector<TLxVertex> Vertices;
+    TPairs Pairs;
+};
+
+struct TLxSectionSurface {
+    std::string Name;
+    TPairs Pairs;
+};
+
+struct TLxCrossSection {
+    double Station = 0;
+    std::string Name;
+    std::vector<TLxSectionSurface> Surfaces;
+};
+
+struct TLxAlignment {
+    std::string Name, Description;
+    double StaStart = 0;
+    bool HasCoordGeom = false;
+    TAlignmentElements Elements;
+    bool HasProfile = false;
+    std::vector<TLxProfileItem> Profile;
+    bool HasCrossSects = false;
+    std::vector<TLxCrossSection> Sections;
+};
+
+struct TLxDocument {
+    std::vector<TLxSurface> Surfaces;
+    std::vector<TLxAlignment> Alignments;
+};
+
+// ---- reading ----
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string_view LocalName(const xml_node& node)
+{
+    std::string_view name = node.name();
+    if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
+        name.remove_prefix(colon + 1);
+    return name;
+}
+
+bool IsLocal(const xml_node& node, std::string_view name)
+{
+    return node.type() == pugi::node_element && SameTextIgnoringCase(LocalName(node), name);
+}
+
+xml_node LocalChild(const xml_node& node, std::string_view name)
+{
+    for (xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (IsLocal(c, name))
+            return c;
+    return {};
+}
+
+// Blanks only: tabs and line breaks belong to the pieces.
+std::string_view TrimSpaces(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// The pieces between single blanks; two blanks in a row give an empty
+// piece. An empty text has no piece.
+void SplitAtBlanks(std::string_view s, std::vector<std::string_view>& out)
+{
+    out.clear();
+    if (s.empty())
+        return;
+    size_t start = 0;
+    for (;;) {
+        const size_t blank = s.find(' ', start);
+        if (blank == std::string_view::npos) {
+            out.push_back(s.substr(start));
+            return;
+        }
+        out.push_back(s.substr(start, blank - start));
+        start = blank + 1;
+    }
+}
+
+// Point ids to positions. Ids that are all plain decimal numbers of no
+// great spread (as most files write them) index a table directly; any other
+// set of ids goes through open addressing over a power-of-two table with
+// linear probing, the keys the document's own zero-ended attribute texts.
+class TIdIndex {
+public:
+    // Chooses the form from every id the surface holds.
+    void Build(const std::vector<std::pair<const char*, int32_t>>& ids)
+    {
+        Dense = true;
+        int64_t largest = -1;
+        for (const auto& [text, at] : ids) {
+            const int64_t n = Decimal(std::string_view(text));
+            if (n < 0) {
+                Dense = false;
+                break;
+            }
+            largest = std::max(largest, n);
+        }
+        if (Dense && largest > 4 * static_cast<int64_t>(ids.size()) + 64)
+            Dense = false;
+        if (Dense) {
+            Table.assign(static_cast<size_t>(largest + 1), -1);
+            for (const auto& [text, at] : ids)
+                Table[static_cast<size_t>(Decimal(std::string_view(text)))] = at;
+            return;
+        }
+        size_t capacity = 16;
+        while (capacity < 2 * ids.size())
+            capacity *= 2;
+        Slots.assign(capacity, TSlot{});
+        Mask = capacity - 1;
+        for (const auto& [text, at] : ids)
+            Set(text, at);
+    }
+    // The position of the id; -1 when none.
+    int32_t Find(std::string_view id) const
+    {
+        if (Dense) {
+            const int64_t n = Decimal(id);
+            return n >= 0 && static_cast<size_t>(n) < Table.size() ? Table[static_cast<size_t>(n)] : -1;
+        }
+        if (Slots.empty())
+            return -1;
+        const uint32_t h = Hash(id);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            const TSlot& s = Slots[i];
+            if (!s.Text)
+                return -1;
+            if (s.Hash == h && std::memcmp(s.Text, id.data(), id.size()) == 0 && s.Text[id.size()] == 0)
+                return s.Value;
+        }
+    }
+
+private:
+    struct TSlot {
+        const char* Text = nullptr;
+        uint32_t Hash = 0;
+        int32_t Value = -1;
+    };
+    // The value of a plain decimal text (digits, no sign, no leading zero
+    // but for "0" itself, below 2^31); -1 for any other text.
+    static int64_t Decimal(std::string_view s)
+    {
+        if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0'))
+            return -1;
+        int64_t n = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n < (int64_t{1} << 31) ? n : -1;
+    }
+    static uint32_t Hash(std::string_view s)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        h = (h ^ w) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    // A repeated id takes the later position.
+    void Set(const char* text, int32_t value)
+    {
+        const std::string_view id(text);
+        const uint32_t h = Hash(id);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            TSlot& s = Slots[i];
+            if (!s.Text) {
+                s = TSlot{text, h, value};
+                return;
+            }
+            if (s.Hash == h && id == s.Text) {
+                s.Value = value;
+                return;
+            }
+        }
+    }
+    bool Dense = false;
+    std::vector<int32_t> Table;
+    std::vector<TSlot> Slots;
+    size_t Mask = 0;
+};
+
+// The line of a place in the text: line feeds and lone carriage returns
+// counted before it.
+int64_t LineAt(std::string_view text, ptrdiff_t at)
+{
+    int64_t line = 1;
+    const size_t end = at > 0 ? std::min(static_cast<size_t>(at), text.size()) : 0;
+    for (size_t i = 0; i < end; ++i)
+        line += text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+    return line;
+}
+
+class TLxReader {
+public:
+    TLxReader(std::string_view text, const std::string& fileName) : Text(text), FileName(fileName) {}
+
+    [[noreturn]] void Fail(const xml_node& node, const std::string& what) const
+    {
+        const int64_t line = LineAt(Text, node ? node.offset_debug() : -1);
+        throw ELandXmlError(
+            TranslateTextFmt("Αρχείο LandXML %s, γραμμή %d: %s", {FileName, static_cast<long long>(line), what}));
+    }
+
+    double Number(const xml_node& node, std::string_view piece) const
+    {
+        if (const std::optional<double> v = ReadTextNumber(piece))
+            return *v;
+        Fail(node, TranslateTextFmt("Ο αριθμός \"%s\" δεν είναι έγκυρος.", {std::string(piece)}));
+    }
+
+    std::string RequiredAttribute(const xml_node& node, const char* name) const
+    {
+        const pugi::xml_attribute a = node.attribute(name);
+        if (!a)
+            Fail(node, TranslateTextFmt("Λείπει η ιδιότητα \"%s\" του στοιχείου \"%s\".", {name, node.name()}));
+        return a.value();
+    }
+
+    // 0 when absent, +infinity for "INF" in any case.
+    double NumberAttribute(const xml_node& node, const char* name) const
+    {
+        const pugi::xml_attribute a = node.attribute(name);
+        if (!a)
+            return 0;
+        const std::string_view v = a.value();
+        if (SameTextIgnoringCase(v, "INF"))
+            return std::numeric_limits<double>::infinity();
+        return Number(node, v);
+    }
+
+    // The numbers of an element's trimmed text.
+    void Numbers(const xml_node& node, std::vector<double>& out)
+    {
+        out.clear();
+        SplitAtBlanks(TrimSpaces(node.text().get()), Pieces);
+        out.reserve(Pieces.size());
+        for (const std::string_view p : Pieces)
+            out.push_back(Number(node, p));
+    }
+
+    // Consecutive pairs of the element's numbers; an odd last one dropped.
+    TPairs Pairs(const xml_node& node)
+    {
+        Numbers(node, Values);
+        TPairs pairs;
+        pairs.reserve(Values.size() / 2);
+        for (size_t i = 0; i + 1 < Values.size(); i += 2)
+            pairs.emplace_back(Values[i], Values[i + 1]);
+        return pairs;
+    }
+
+    // A plane point of a geometry element: the named child's text, northing
+    // first. A missing child or fewer than two numbers is refused rather
+    // than read past.
+    void PlanePoint(const xml_node& element, const char* child, double& x, double& y)
+    {
+        const xml_node c = LocalChild(element, child);
+        if (c)
+            Numbers(c, Values);
+        if (!c || Values.size() < 2)
+            Fail(c ? c : element, TranslateTextFmt("Το στοιχείο \"%s\" δεν έχει συντεταγμένες \"%s\".",
+                                                   {std::string(LocalName(element)), child}));
+        y = Values[0];
+        x = Values[1];
+    }
+
+    void ReadSurface(const xml_node& node, TLxSurface& s)
+    {
+        s.Name = RequiredAttribute(node, "name");
+        const xml_node def = node.child("Definition");
+        if (!def)
+            Fail(node, TranslateTextFmt("Η επιφάνεια \"%s\" δεν έχει ορισμό (Definition).", {s.Name}));
+        s.Tin = RequiredAttribute(def, "surfType") == "TIN";
+        if (!s.Tin)
+            return;
+        const xml_node pnts = def.child("Pnts");
+        size_t expected = 0;
+        for (xml_node p = pnts.first_child(); p; p = p.next_sibling())
+            ++expected;
+        std::vector<std::pair<const char*, int32_t>> ids;
+        ids.reserve(expected);
+        s.Points.reserve(expected);
+        for (xml_node p = pnts.first_child(); p; p = p.next_sibling()) {
+            if (p.type() != pugi::node_element)
+                continue;
+            const pugi::xml_attribute id = p.attribute("id");
+            if (!id)
+                Fail(p, TranslateTextFmt("Λείπει η ιδιότητα \"%s\" του στοιχείου \"%s\".", {"id", p.name()}));
+            // Point texts are split as they stand: a leading blank is an
+            // empty first piece.
+            SplitAtBlanks(p.text().get(), Pieces);
+            if (Pieces.size() < 3)
+                continue;
+            TLxPoint pt;
+            pt.Y = Number(p, Pieces[0]);
+            pt.X = Number(p, Pieces[1]);
+            pt.Z = Number(p, Pieces[2]);
+            const int32_t at = static_cast<int32_t>(s.Points.size());
+            s.Points.push_back(pt);
+            if (*id.value())
+                ids.emplace_back(id.value(), at);
+        }
+        TIdIndex index;
+        index.Build(ids);
+        ids = {};
+        for (xml_node f = def.child("Faces").first_child(); f; f = f.next_sibling()) {
+            if (f.type() != pugi::node_element)
+                continue;
+            SplitAtBlanks(TrimSpaces(f.text().get()), Pieces);
+            if (Pieces.size() < 3)
+                continue;
+            std::array<int32_t, 3> face{};
+            bool found = true;
+            for (size_t k = 0; k < 3 && found; ++k) {
+                face[k] = index.Find(Pieces[k]);
+                found = face[k] >= 0;
+            }
+            if (found)
+                s.Faces.push_back(face);
+        }
+    }
+
+    void ReadCoordGeom(const xml_node& geom, TLxAlignment& a)
+    {
+        for (xml_node e = geom.first_child(); e; e = e.next_sibling()) {
+            if (e.type() != pugi::node_element)
+                continue;
+            if (IsLocal(e, "Line")) {
+                auto line = std::make_unique<TAlignmentLine>();
+                PlanePoint(e, "Start", line->StartX, line->StartY);
+                PlanePoint(e, "End", line->EndX, line->EndY);
+                a.Elements.push_back(std::move(line));
+            } else if (IsLocal(e, "Curve")) {
+                auto curve = std::make_unique<TAlignmentCurve>();
+                PlanePoint(e, "Start", curve->StartX, curve->StartY);
+                PlanePoint(e, "Center", curve->CenterX, curve->CenterY);
+                PlanePoint(e, "End", curve->EndX, curve->EndY);
+                curve->Ccw = SameTextIgnoringCase(RequiredAttribute(e, "rot"), "ccw");
+                curve->Radius = e.attribute("radius")
+                                    ? NumberAttribute(e, "radius")
+                                    : std::hypot(curve->StartX - curve->CenterX, curve->StartY - curve->CenterY);
+                a.Elements.push_back(std::move(curve));
+            } else if (IsLocal(e, "Spiral")) {
+                auto s = std::make_unique<TAlignmentSpiral>();
+                PlanePoint(e, "Start", s->StartX, s->StartY);
+                PlanePoint(e, "PI", s->PIX, s->PIY);
+                PlanePoint(e, "End", s->EndX, s->EndY);
+                s->Length = NumberAttribute(e, "length");
+                s->RadiusEnd = NumberAttribute(e, "radiusEnd");
+                s->RadiusStart = NumberAttribute(e, "radiusStart");
+                s->Ccw = SameTextIgnoringCase(RequiredAttribute(e, "rot"), "ccw");
+                const std::string type = RequiredAttribute(e, "spiType");
+                if (type == "cubic")
+                    s->SpiType = TSpiralType::stCubic;
+                else if (type == "bloss")
+                    s->SpiType = TSpiralType::stBloss;
+                else
+                    s->SpiType = TSpiralType::stClothoid;
+                s->Theta = NumberAttribute(e, "theta");
+                s->TotalY = NumberAttribute(e, "totalY");
+                s->TotalX = NumberAttribute(e, "totalX");
+                s->TanLong = NumberAttribute(e, "tanLong");
+                s->TanShort = NumberAttribute(e, "tanShort");
+                a.Elements.push_back(std::move(s));
+            } else if (IsLocal(e, "IrregularLine")) {
+                std::vector<std::pair<double, double>> points;  // (x, y)
+                if (const xml_node start = LocalChild(e, "Start")) {
+                    Numbers(start, Values);
+                    if (Values.size() >= 2)
+                        points.emplace_back(Values[1], Values[0]);
+                }
+                if (const xml_node list = LocalChild(e, "PntList"))
+                    for (const auto& [y, x] : Pairs(list))
+                        points.emplace_back(x, y);
+                if (const xml_node end = LocalChild(e, "End")) {
+                    Numbers(end, Values);
+                    if (Values.size() >= 2)
+                        points.emplace_back(Values[1], Values[0]);
+                }
+                for (size_t i = 0; i + 1 < points.size(); ++i) {
+                    auto line = std::make_unique<TAlignmentLine>();
+                    line->StartX = points[i].first;
+                    line->StartY = points[i].second;
+                    line->EndX = points[i + 1].first;
+                    line->EndY = points[i + 1].second;
+                    a.Elements.push_back(std::move(line));
+                }
+            }
+        }
+    }
+
+    void ReadProfile(const xml_node& profile, TLxAlignment& a)
+    {
+        for (xml_node c = profile.first_child(); c; c = c.next_sibling()) {
+            if (IsLocal(c, "ProfAlign")) {
+                TLxProfileItem item;
+                item.Grade = true;
+                if (const pugi::xml_attribute n = c.attribute("name")) {
+                    item.HasName = true;
+                    item.Name = n.value();
+                }
+                for (xml_node v = c.first_child(); v; v = v.next_sibling()) {
+                    const bool pvi = IsLocal(v, "PVI");
+                    if (!pvi && !IsLocal(v, "CircCurve"))
+                        continue;
+                    Numbers(v, Values);
+                    if (Values.size() < 2)
+                        continue;
+                    TLxVertex vertex{Values[0], Values[1], !pvi, 0};
+                    if (!pvi)
+                        vertex.Radius = NumberAttribute(v, "radius");
+                    item.Vertices.push_back(vertex);
+                }
+                a.Profile.push_back(std::move(item));
+            } else if (IsLocal(c, "ProfSurf")) {
+                const xml_node list = LocalChild(c, "PntList2D");
+                if (!list)
+                    continue;
+                TLxProfileItem item;
+                item.Grade = false;
+                if (const pugi::xml_attribute n = c.attribute("name")) {
+                    item.HasName = true;
+                    item.Name = n.value();
+                }
+                item.Pairs = Pairs(list);
+                a.Profile.push_back(std::move(item));
+            }
+        }
+    }
+
+    void ReadCrossSects(const xml_node& sects, TLxAlignment& a)
+    {
+        for (xml_node c = sects.first_child(); c; c = c.next_sibling()) {
+            if (!IsLocal(c, "CrossSect"))
+                continue;
+            TLxCrossSection section;
+            section.Station = NumberAttribute(c, "sta");
+            section.Name = RequiredAttribute(c, "name");
+            for (xml_node s = c.first_child(); s; s = s.next_sibling()) {
+                if (!IsLocal(s, "CrossSectSurf"))
+                    continue;
+                TLxSectionSurface surface;
+                surface.Name = RequiredAttribute(s, "name");
+                if (const xml_node list = LocalChild(s, "PntList2D"))
+                    surface.Pairs = Pairs(list);
+                section.Surfaces.push_back(std::move(surface));
+            }
+            a.Sections.push_back(std::move(section));
+        }
+    }
+
+    void ReadAlignment(const xml_node& node, TLxAlignment& a)
+    {
+        a.Name = node.attribute("name").value();
+        a.Description = node.attribute("desc").value();
+        if (const pugi::xml_attribute s = node.attribute("staStart"))
+            a.StaStart = Number(node, s.value());
+        if (const xml_node geom = LocalChild(node, "CoordGeom")) {
+            a.HasCoordGeom = true;
+            ReadCoordGeom(geom, a);
+        }
+        if (const xml_node profile = LocalChild(node, "Profile")) {
+            a.HasProfile = true;
+            ReadProfile(profile, a);
+        }
+        if (const xml_node sects = LocalChild(node, "CrossSects")) {
+            a.HasCrossSects = true;
+            ReadCrossSects(sects, a);
+        }
+    }
+
+    void Read(const pugi::xml_document& doc, TLxDocument& out)
+    {
+        const xml_node root = doc.document_element();
+        for (xml_node s = root.child("Surfaces").child("Surface"); s; s = s.next_sibling("Surface")) {
+            out.Surfaces.emplace_back();
+            ReadSurface(s, out.Surfaces.back());
+        }
+        for (xml_node a = root.child("Alignments").child("Alignment"); a; a = a.next_sibling("Alignment")) {
+            out.Alignments.emplace_back();
+            ReadAlignment(a, out.Alignments.back());
+        }
+    }
+
+private:
+    std::string_view Text;
+    const std::string& FileName;
+    std::vector<std::string_view> Pieces;
+    std::vector<double> Values;
+};
+
+// ---- placing what was read into the project ----
+
+void Message(TProject& project, const std::string& text)
+{
+    if (RoadServices().ActiveFormMessage)
+        RoadServices().ActiveFormMessage(project, text);
+}
+
+void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface& s)
+{
+    TTerrain* target = terrains.CurrentTerrain;
+    if (!target || !target->PointList.empty())
+        target = terrains.NewTerrain();
+    if (!terrains.CurrentTerrain)
+        terrains.CurrentTerrain = target;
+    self.NewTerrain = target;
+    target->Name = s.Name;
+    if (!s.Tin)
+        return;
+    const int32_t base = static_cast<int32_t>(target->PointList.size());
+    target->PointList.reserve(target->PointList.size() + s.Points.size());
+    for (const TLxPoint& p : s.Points) {
+        TTerrainPoint& point = target->NewPoint();
+        point.FX = p.X;
+        point.FY = p.Y;
+        point.FZ = p.Z;
+    }
+    target->TriangleList.reserve(target->TriangleList.size() + s.Faces.size());
+    for (const auto& f : s.Faces)
+        target->NewTriangle().Points = {base + f[0], base + f[1], base + f[2]};
+    target->SetVertexOrder();
+    target->LinkTriangles();
+    target->LinkPointsToTriangles();
+    target->InvalidateStreams();
+    target->Change();
+}
+
+void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
+{
+    const double s0 = lse.StartKilometer();
+    for (const TLxProfileItem& item : a.Profile) {
+        if (item.Grade) {
+            TPolyLine* line = lse.NewPLine();
+            if (item.HasName) {
+                line->KoryfesProps.Name = item.Name;
+                line->CurveProps.Name = item.Name;
+            }
+            for (const TLxVertex& v : item.Vertices) {
+                TLsePolyPI* pi = line->Addpoint(-1, v.X - s0, v.Y);
+                if (!pi)
+                    continue;
+                if (v.Circular)
+                    pi->_ArcRadius = v.Radius;
+                else
+                    pi->SetRadius(0);
+            }
+            if (line->PIList.Count() > 0)
+                line->CalcAllPIs();
+            continue;
+        }
+        // A ground line's point k lies at the profile's station k: a line of
+        // more points than the profile has stations cannot be placed.
+        if (static_cast<int64_t>(item.Pairs.size()) > lse.SectionsCount()) {
+            Message(project, TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει %d σημεία, "
+                                              "περισσότερα από τις %d θέσεις της μηκοτομής· δεν εισήχθη.",
+                                              {item.Name, a.Name, static_cast<long long>(item.Pairs.size()),
+                                               static_cast<long long>(lse.SectionsCount())}));
+            continue;
+        }
+        TMhkoLine* line = lse.Fys();
+        bool reuse = line != nullptr;
+        if (line)
+            for (int64_t i = 0; i < line->Points.Count() && reuse; ++i)
+                reuse = !line->Points[i]->Valid;
+        if (reuse)
+            line->Points.Clear();
+        else
+            line = lse.NewMLine();
+        if (item.HasName)
+            line->Props.Name = item.Name;
+        for (const auto& [station, elevation] : item.Pairs) {
+            line->Addpoint(-1, elevation, true);
+            line->SetPointX(static_cast<int>(line->Points.Count() - 1), station - s0);
+        }
+    }
+    lse.FixPLines();
+    lse.FixMLines();
+}
+
+void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a)
+{
+    sec.ClearDiatomesFromMem();
+    std::unordered_map<std::string, int32_t> numbers;
+    for (const TLxCrossSection& cs : a.Sections) {
+        TDiatomh* d = nullptr;
+        // The file's stations run from the alignment's start station, as the
+        // road set's chainages do.
+        if (!sec.NewDiatByKmPos(cs.Name, cs.Station, DiaMode::dmIndexed, d) || !d)
+            continue;
+        for (const TLxSectionSurface& s : cs.Surfaces) {
+            const auto [it, added] = numbers.try_emplace(s.Name, static_cast<int32_t>(numbers.size()) + 1);
+            TCurve* curve = d->NewCurveByEKS(16, 0, 0);
+            if (!curve)
+                continue;
+            curve->aa = it->second;
+            project.AddStringAttribute(curve, "Name", s.Name);
+            for (const auto& [offset, elevation] : s.Pairs)
+                curve->NewPoint(-1, 1, offset, elevation, 0);
+        }
+    }
+    if (sec.SecIndex.Count() > 0) {
+        if (TDiatomh* first = sec.GetCSectionByIndex(0)) {
+            sec.DiatomhId = first->id();
+            sec.ReloadDiatomh();
+        }
+    }
+}
+
+void PlaceAlignment(TProject& project, const TLxAlignment& a)
+{
+    int32_t id = -1;
+    if (!a.Elements.empty())
+        id = BuildRoadFromAlignmentElements(project, a.Elements, a.Name, a.Description, a.StaStart);
+    else if (a.HasCoordGeom)
+        Message(project, TranslateTextFmt("Δεν βρέθηκε χαράξη για τον δρόμο %s.", {a.Name}));
+    if (id < 0) {
+        SystemBeep();
+        return;
+    }
+    if (a.HasProfile)
+        if (auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(id)))
+            PlaceProfile(project, *lse, a);
+    if (a.HasCrossSects)
+        if (auto* sec = dynamic_cast<TSec*>(project.SecByRoadSetId(id, false)))
+            PlaceSections(project, *sec, a);
+}
+
+}  // namespace
+
+void TLandXmlImport::ImportLandXMLText(std::string_view Text, const std::string& FileName)
+{
+    std::string buffer(Text);
+    ImportBuffer(buffer, FileName);
+}
+
+void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileName)
+{
+    if (!Project)
+        throw ELandXmlError(TranslateText("Δεν υπάρχει ανοικτό έργο."));
+    pugi::xml_document doc;
+    // Parsed in place: the texts the reader keeps view the buffer.
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default);
+    const std::string_view Text(Buffer);
+    TLxReader reader(Text, FileName);
+    if (!parsed) {
+        const int64_t line = LineAt(Text, parsed.offset);
+        throw ELandXmlError(TranslateTextFmt("Αρχείο LandXML %s, γραμμή %d: %s",
+                                             {FileName, static_cast<long long>(line),
+                                              TranslateTextFmt("Το αρχείο δεν είναι έγκυρο XML (%s).",
+                                                               {parsed.description()})}));
+    }
+    TLxDocument content;
+    reader.Read(doc, content);
+    doc.reset();
+
+    if (!content.Surfaces.empty()) {
+        auto* terrains = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+        if (!terrains)
+            throw ELandXmlError(TranslateText("Το έργο δεν έχει εδάφη."));
+        for (const TLxSurface& s : content.Surfaces)
+            PlaceSurface(*this, *terrains, s);
+    }
+    for (const TLxAlignment& a : content.Alignments)
+        PlaceAlignment(*Project, a);
+}
+
+bool TLandXmlImport::ImportLandXML(const std::string& FileName)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FileName, ec))
+        return false;
+    std::string buffer;
+    std::FILE* f = std::fopen(FileName.c_str(), "rb");
+    bool read = f != nullptr;
+    if (f) {
+        const uintmax_t size = std::filesystem::file_size(FileName, ec);
+        read = !ec && size < (uintmax_t{1} << 40);
+        if (read) {
+            buffer.resize(static_cast<size_t>(size));
+            read = std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
+        }
+        std::fclose(f);
+    }
+    if (!read)
+        throw ELandXmlError(TranslateText("Αδύνατο το άνοιγμα του αρχείου") + ": " + FileName);
+    ImportBuffer(buffer, FileName);
+    return true;
+}
+
+}  // namespace vialtro

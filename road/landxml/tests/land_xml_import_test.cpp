@@ -1,0 +1,419 @@
+// LandXML files into a project: TIN surfaces into terrains, alignments into
+// roads with their grade lines, ground lines and cross sections, and files
+// that are refused whole, leaving the project as it was.
+#include "road/landxml/land_xml_import.h"
+
+#include "core/beep.h"
+#include "core/message_box.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "graphics/drawing.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_project_model.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
+#include "updates/road_update_hub.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+class LandXml : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        ProjectModelRegistry() = TProjectModelRegistry{};
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterProfileModel(ProjectModelRegistry());
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
+        SavedServices = RoadServices();
+        SavedHooks = RoadHooks();
+        RegisterUpdateHub();
+        RoadServices().ActiveFormMessage = [this](TProject&, const std::string& s) { Messages.push_back(s); };
+        SavedBeep = BeepHook();
+        BeepHook() = [this] { ++Beeps; };
+        SavedBox = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
+        Project = std::make_unique<TProject>();
+        if (!Terrains().CurrentTerrain)
+            Terrains().CurrentTerrain = Terrains().NewTerrain();
+    }
+    void TearDown() override
+    {
+        Project.reset();
+        SetMessageBoxHandler(SavedBox);
+        BeepHook() = SavedBeep;
+        RoadHooks() = SavedHooks;
+        RoadServices() = SavedServices;
+        ProjectModelRegistry() = Saved;
+    }
+
+    void Import(const std::string& xml)
+    {
+        TLandXmlImport import(Project.get());
+        import.ImportLandXMLText(xml, "test.xml");
+    }
+    TTerrainSet& Terrains() { return *dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); }
+    THoriz& Plan() { return *dynamic_cast<THoriz*>(Project->Horiz.get()); }
+    int32_t RoadSetCount() const { return static_cast<int32_t>(Project->Manager->RoadSets.size()); }
+
+    TProjectModelRegistry Saved;
+    TRoadServices SavedServices;
+    TRoadHooks SavedHooks;
+    std::function<void()> SavedBeep;
+    TMessageBoxHandler SavedBox;
+    std::unique_ptr<TProject> Project;
+    std::vector<std::string> Messages;
+    int Beeps = 0;
+};
+
+std::string Doc(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" + body +
+           "</LandXML>\n";
+}
+
+// Two triangles over four points, northing first; a repeated id, a face
+// naming a missing point and a face of two ids.
+const std::string TinSurface = R"(<Surfaces>
+ <Surface name="Ground">
+  <Definition surfType="TIN">
+   <Pnts>
+    <P id="1">100 200 10</P>
+    <P id="2">100 210 11</P>
+    <P id="3">110 210 12</P>
+    <P id="4">999 999 99</P>
+    <P id="4">110 200 13</P>
+    <P id="5">1 2</P>
+   </Pnts>
+   <Faces>
+    <F>1 2 3</F>
+    <F>  1 3 4</F>
+    <F>1 3 77</F>
+    <F>1 3</F>
+   </Faces>
+  </Definition>
+ </Surface>
+</Surfaces>
+)";
+
+TEST_F(LandXml, TinFillsTheEmptyCurrentTerrainNorthingFirstAndLinksItsTriangles)
+{
+    TTerrain* current = Terrains().CurrentTerrain;
+    ASSERT_NE(current, nullptr);
+    ASSERT_TRUE(current->PointList.empty());
+    Import(Doc(TinSurface));
+    EXPECT_EQ(Terrains().CurrentTerrain, current);
+    EXPECT_EQ(current->Name, "Ground");
+    // The two-number point is skipped; the repeated id keeps both points,
+    // and faces take the later one.
+    ASSERT_EQ(current->PointList.size(), 5u);
+    EXPECT_EQ(current->GetPoint(0).X(), 200);
+    EXPECT_EQ(current->GetPoint(0).Y(), 100);
+    EXPECT_EQ(current->GetPoint(0).Z(), 10);
+    // The face with leading blanks is read, the ones with a missing id or
+    // two ids are not.
+    ASSERT_EQ(current->TriangleList.size(), 2u);
+    const auto& t1 = current->GetTriangle(1).Points;
+    EXPECT_NE(std::find(t1.begin(), t1.end(), 4), t1.end());
+    EXPECT_EQ(std::find(t1.begin(), t1.end(), 3), t1.end());
+    // Every triangle clockwise in plan.
+    for (const auto& t : current->TriangleList) {
+        const auto& a = current->GetPoint(t.Points[0]);
+        const auto& b = current->GetPoint(t.Points[1]);
+        const auto& c = current->GetPoint(t.Points[2]);
+        const double cross = (b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X());
+        EXPECT_LT(cross, 0);
+    }
+    // The shared edge links the two triangles.
+    EXPECT_GE(current->GetEdge(0, 2), 0);
+
+    // A second file goes into a new terrain, and the current one stays.
+    Import(Doc(TinSurface));
+    ASSERT_EQ(Terrains().Count(), 2);
+    EXPECT_EQ(Terrains().CurrentTerrain, current);
+    EXPECT_EQ(Terrains().GetTerrain(1)->PointList.size(), 5u);
+}
+
+TEST_F(LandXml, FacesFindTheirPointsByTheExactIdTextWhateverForm)
+{
+    struct TCase {
+        const char* Ids[4];
+        const char* Faces;
+        size_t Triangles;
+    };
+    // Plain numbers, numbers far apart and names; "01" is not "1".
+    const std::vector<TCase> cases = {
+        {{"1", "2", "3", "4"}, "<F>1 2 3</F><F>01 2 3</F><F>1 3 4</F>", 2},
+        {{"1", "2", "3", "900000"}, "<F>1 2 3</F><F>1 3 900000</F><F>1 3 90000</F>", 2},
+        {{"P1", "P2", "p3", "0"}, "<F>P1 P2 p3</F><F>P1 P2 P3</F><F>P1 p3 0</F>", 2},
+        {{"0", "1", "2", "3"}, "<F>0 1 2</F><F>0 2 -3</F><F>0 2 3</F><F>0 2 +3</F>", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Faces);
+        std::string xml = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+        const double corner[4][2] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+        for (int i = 0; i < 4; ++i)
+            xml += std::string("<P id=\"") + c.Ids[i] + "\">" + std::to_string(corner[i][0]) + " " +
+                   std::to_string(corner[i][1]) + " 1</P>";
+        xml += std::string("</Pnts><Faces>") + c.Faces + "</Faces></Definition></Surface></Surfaces>";
+        Import(Doc(xml));
+        // The first file fills the empty current terrain, each later one a
+        // new terrain at the end.
+        const TTerrain* t = Terrains().GetTerrain(Terrains().Count() - 1);
+        EXPECT_EQ(t->TriangleList.size(), c.Triangles);
+    }
+}
+
+TEST_F(LandXml, SurfaceOfAnotherTypeOnlyNamesTheTerrainAndTheNextOneFillsIt)
+{
+    Import(Doc(R"(<Surfaces>
+ <Surface name="Grid"><Definition surfType="grid"><Pnts><P id="1">1 2 3</P></Pnts></Definition></Surface>
+ <Surface name="Second"><Definition surfType="TIN"><Pnts><P id="1">1 2 3</P></Pnts></Definition></Surface>
+</Surfaces>)"));
+    ASSERT_EQ(Terrains().Count(), 1);
+    EXPECT_EQ(Terrains().CurrentTerrain->Name, "Second");
+    EXPECT_EQ(Terrains().CurrentTerrain->PointList.size(), 1u);
+}
+
+// A straight, a 300 m arc and a straight, stationed from 1000, with a grade
+// line, a ground line and three cross sections of two surfaces.
+std::string RoadAlignment(const std::string& extra)
+{
+    return R"(<Alignments>
+ <Alignment name="Main" desc="Imported" staStart="1000">
+  <CoordGeom>
+   <Line><Start>0 0</Start><End>0 200</End></Line>
+   <Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
+   <Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
+  </CoordGeom>
+  <Profile>
+   <ProfAlign name="Design">
+    <PVI>1000 100</PVI>
+    <CircCurve radius="2000">1250 105</CircCurve>
+    <ParaCurve length="50">1300 104</ParaCurve>
+    <PVI>1500 102</PVI>
+   </ProfAlign>
+   <ProfAlign name="Parabolic only"><ParaCurve length="50">1100 104</ParaCurve></ProfAlign>
+  </Profile>
+  <CrossSects>
+   <CrossSect sta="1020" name="A">
+    <CrossSectSurf name="Existing"><PntList2D>-10 99 0 100 10 99</PntList2D></CrossSectSurf>
+    <CrossSectSurf name="Design"><PntList2D>-5 100 5 100</PntList2D></CrossSectSurf>
+   </CrossSect>
+   <CrossSect sta="1020.0003" name="Too close">
+    <CrossSectSurf name="Other"><PntList2D>0 0 1 1</PntList2D></CrossSectSurf>
+   </CrossSect>
+   <CrossSect sta="1040" name="B">
+    <CrossSectSurf name="Design"><PntList2D>-5 101 5 101 7</PntList2D></CrossSectSurf>
+    <CrossSectSurf name="Existing"><PntList2D>-10 98 10 98</PntList2D></CrossSectSurf>
+   </CrossSect>
+  </CrossSects>)" +
+           extra + R"(
+ </Alignment>
+</Alignments>
+)";
+}
+
+TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumberedSectionSurfaces)
+{
+    Import(Doc(RoadAlignment("")));
+    ASSERT_EQ(RoadSetCount(), 1);
+    const int32_t id = Project->Manager->RoadSets.front()->Id;
+    EXPECT_EQ(Project->Manager->RoadSets.front()->Name, "Main");
+    EXPECT_EQ(Project->Manager->RoadSets.front()->Options.StartKilometer, 1000);
+    TRoad* road = Plan().RoadByRoadSetID(id);
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->PICount(), 3);
+
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
+    ASSERT_NE(lse, nullptr);
+    // The named grade line keeps its PVI and circular vertices, less the
+    // start station; the parabolic-only line is dropped.
+    const TPolyLine* grade = nullptr;
+    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+        if (lse->PLines[i]->KoryfesProps.Name == "Design")
+            grade = lse->PLines[i];
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->CurveProps.Name, "Design");
+    ASSERT_EQ(grade->PIList.Count(), 3);
+    EXPECT_DOUBLE_EQ(grade->PIList[0]->x, 0);
+    EXPECT_DOUBLE_EQ(grade->PIList[1]->x, 250);
+    EXPECT_DOUBLE_EQ(grade->PIList[1]->y, 105);
+    EXPECT_DOUBLE_EQ(grade->PIList[1]->_ArcRadius, 2000);
+    EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 500);
+    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+        EXPECT_NE(lse->PLines[i]->KoryfesProps.Name, "Parabolic only");
+
+    auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
+    ASSERT_NE(sec, nullptr);
+    // The plan's sections are replaced by the file's; the one 0.0003 from
+    // another is skipped.
+    ASSERT_EQ(sec->SecIndex.Count(), 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        TDiatomh* d = sec->GetCSectionByIndex(k);
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(sec->SecIndex[k]->GetKmPos(), k == 0 ? 1020 : 1040, 1e-9);
+        std::vector<std::pair<int32_t, int32_t>> curves;  // (aa, points)
+        for (const TCurve* curve : d->Curves)
+            if (curve->eCode() == 16)
+                curves.emplace_back(curve->aa, curve->Count());
+        ASSERT_EQ(curves.size(), 2u) << "section " << k;
+        // "Existing" is 1 and "Design" 2 in both sections, whatever the order.
+        if (k == 0)
+            EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}}));
+        else
+            EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, 2}}));
+    }
+    EXPECT_EQ(sec->DiatomhId, sec->GetCSectionByIndex(0)->id());
+}
+
+TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsRefusedInWords)
+{
+    std::string xml = RoadAlignment("");
+    xml.insert(xml.find("</Profile>"), "<ProfSurf name=\"EG\"><PntList2D>1000 90 1010 91 1020 92 5</PntList2D></ProfSurf>");
+    Import(Doc(xml));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    const int32_t stations = lse->SectionsCount();
+    ASSERT_GT(stations, 3);
+    // Over an empty terrain the plan's ground line has no valid point: it
+    // is reused, named and refilled; its points move the first stations.
+    ASSERT_EQ(lse->MLines.Count(), 1);
+    const TMhkoLine* ground = lse->Fys();
+    EXPECT_EQ(ground->Props.Name, "EG");
+    ASSERT_EQ(ground->Points.Count(), 3);
+    EXPECT_EQ(ground->GetPointY(1), 91);
+    EXPECT_TRUE(ground->Points[1]->Valid);
+    EXPECT_NEAR(ground->GetPointX(1), 10, 1e-9);
+    EXPECT_TRUE(Messages.empty());
+
+    // A ground line of more points than the profile has stations is not
+    // placed, and the message says so.
+    std::string pairs;
+    for (int32_t i = 0; i <= stations; ++i)
+        pairs += (i ? " " : "") + std::to_string(1000 + i) + " 90";
+    std::string longer = RoadAlignment("");
+    longer.insert(longer.find("</Profile>"), "<ProfSurf name=\"Long\"><PntList2D>" + pairs + "</PntList2D></ProfSurf>");
+    Import(Doc(longer));
+    ASSERT_EQ(RoadSetCount(), 2);
+    auto* second = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.back()->Id));
+    ASSERT_NE(second, nullptr);
+    for (int64_t i = 0; i < second->MLines.Count(); ++i)
+        EXPECT_NE(second->MLines[i]->Props.Name, "Long");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Long"), std::string::npos);
+}
+
+TEST_F(LandXml, ChainOnlyGeometryGivesNoRoadAMessageAndABeep)
+{
+    Import(Doc(R"(<Alignments>
+ <Alignment name="Chains"><CoordGeom><Chain>1 2 3</Chain></CoordGeom>
+  <CrossSects><CrossSect sta="10" name="X"/></CrossSects></Alignment>
+ <Alignment name="NoGeometry"/>
+</Alignments>)"));
+    EXPECT_EQ(RoadSetCount(), 0);
+    EXPECT_EQ(Beeps, 2);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Chains"), std::string::npos);
+}
+
+TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
+{
+    struct TCase {
+        const char* Fault;
+        std::string Body;
+        int Line;
+    };
+    // Each file holds a good surface and a good road before its fault, so a
+    // half-done import would show.
+    const std::string before = TinSurface + RoadAlignment("");
+    const auto after = [&](const std::string& tail) {
+        std::string s = before;
+        s.insert(s.rfind("</Alignments>"), tail);
+        return s;
+    };
+    const int base = 3 + static_cast<int>(std::count(before.begin(), before.end(), '\n')) - 1;
+    const std::vector<TCase> cases = {
+        {"two blanks between numbers", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1  2</Start>"
+                                             "<End>3 4</End></Line></CoordGeom></Alignment>"),
+         base},
+        {"a letter for a number", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1 x</Start>"
+                                        "<End>3 4</End></Line></CoordGeom></Alignment>"),
+         base},
+        {"a curve without rot", after("<Alignment><CoordGeom><Curve><Start>0 0</Start><Center>1 0</Center>"
+                                      "<End>1 1</End></Curve></CoordGeom></Alignment>"),
+         base},
+        {"a line without its end", after("<Alignment><CoordGeom><Line><Start>0 0</Start></Line></CoordGeom>"
+                                         "</Alignment>"),
+         base},
+        {"a cross section without a name", after("<Alignment><CrossSects><CrossSect sta=\"5\"/></CrossSects>"
+                                                 "</Alignment>"),
+         base},
+        {"staStart INF", after("<Alignment staStart=\"INF\"/>"), base},
+        {"not XML", before + "<Alignments><Alignment></Alignments>", base + 1},
+        {"a point text with a leading blank",
+         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n<P id=\"1\"> 1 2 3</P>"
+         "</Pnts></Definition></Surface></Surfaces>" + RoadAlignment(""),
+         4},
+        {"a point without an id",
+         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n\n<P>1 2 3</P>"
+         "</Pnts></Definition></Surface></Surfaces>",
+         5},
+        {"a surface without a definition", "<Surfaces>\n<Surface name=\"S\"/></Surfaces>", 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        Messages.clear();
+        try {
+            Import(Doc(c.Body));
+            ADD_FAILURE() << "accepted";
+        } catch (const ELandXmlError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("test.xml"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::to_string(c.Line)), std::string::npos) << text;
+        }
+        EXPECT_EQ(RoadSetCount(), 0);
+        EXPECT_EQ(Terrains().Count(), 1);
+        EXPECT_TRUE(Terrains().CurrentTerrain->PointList.empty());
+        EXPECT_EQ(Terrains().CurrentTerrain->Name, Terrains().GetTerrainName(0));
+    }
+}
+
+TEST_F(LandXml, MissingFileAnswersFalseAndAFileOnDiskIsRead)
+{
+    TLandXmlImport import(Project.get());
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "landxml_test";
+    std::filesystem::create_directories(dir);
+    EXPECT_FALSE(import.ImportLandXML((dir / "none.xml").string()));
+    const std::filesystem::path file = dir / "ground.xml";
+    std::ofstream(file) << Doc(TinSurface);
+    EXPECT_TRUE(import.ImportLandXML(file.string()));
+    EXPECT_EQ(import.NewTerrain, Terrains().CurrentTerrain);
+    EXPECT_EQ(Terrains().CurrentTerrain->PointList.size(), 5u);
+}
+
+}  // namespace
