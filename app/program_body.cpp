@@ -1,4 +1,7 @@
 #include "app/program_body.h"
+#include "analysis/culverts/texniko_links.h"
+#include "analysis/culverts/ui/debug_texnika_form.h"
+#include "updates/update_messages.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "app/shell_commands.h"
 
@@ -85,6 +88,7 @@
 #include "engine/state_stack.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_services.h"
 #include "graphics/pdf/hpdf.h"
 #include "engine/engine_startup.h"
 #include "engine/cache.h"
@@ -259,6 +263,16 @@ void InitializeGlobals(TScreenSize screen)
                 return view->RoadSettings(static_cast<int32_t>(i));
         return nullptr;
     };
+    // The culvert's rows of its vertical structure and levels open its
+    // section view.
+    TOrzTexnikoItem::SectionView = [](TOrzTexnikoItem& t) { ShowTexnikoSectionView(t, QApplication::activeWindow()); };
+    RoadServices().ShowTexnikoSection = [](TOrzTexniko& t) {
+        if (auto* item = dynamic_cast<TOrzTexnikoItem*>(&t))
+            ShowTexnikoSectionView(*item, QApplication::activeWindow());
+    };
+    // The update hub carries culverts between the plan and the profile.
+    UpdateHooks().SyncRoadTexnikaToLse = [](TRoad& road) { return SyncRoadTexnikaToLse(road); };
+    UpdateHooks().SyncLseTexnikaToRoad = [](TLse& profile) { return SyncLseTexnikaToRoad(profile); };
     // Every road owns its swept-path calculator, which shows its progress
     // in the road's view.
     RegisterSweptPathCalc();

@@ -250,6 +250,8 @@ void RegisterShellViewServices()
         static QPrinter printer{QPrinter::HighResolution};
         return std::make_unique<TPrintOutputPrinter>(project, printer);
     };
+    // A new structure on the profile, placed by the next click.
+    LseCommands()["bt_LseNewTexniko"] = [](TLseForm& Form) { Form.NewTexnikoClick(); };
     // A DXF file into the profile's drawing.
     LseCommands()["mi_InsertDXF"] = [](TLseForm& Form) {
         if (!Form.Project || !Form.Lse || !Form.Lse->Drawing)

@@ -32,6 +32,11 @@ TGrxLse::TGrxLse(TCloneable* aOwner) : TGrx2d(aOwner), TGrxDrawingView(static_ca
 {
     ViewScaleX = 1.0;
     ViewScaleY = 10.0;
+    // The structures read the ends option of the view they are drawn in.
+    TLseTexniko::ViewVarsOf = [](const TGrx& grx) -> const TGrxLseViewVars* {
+        const auto* view = dynamic_cast<const TGrxLse*>(&grx);
+        return view ? &view->ViewVars : nullptr;
+    };
 }
 
 TGrxLse::~TGrxLse() = default;
@@ -275,7 +280,9 @@ void TGrxLse::FillGrxList(int Options)
         return;
     }
     FillDrawing(Options);
-    // The profile's structures come with their own model.
+    if (ViewVars.TexnikaVisible && !(Options & Opt(7)))
+        for (const auto& t : lse->Texnika)
+            GrxList.push_back(t.get());
     if (Options & Opt(5))
         return;
     if (ViewVars.MLinesVisible)
@@ -357,6 +364,9 @@ TGrxItem* TGrxLse::FindItemNear(double xi, double yi, double MouseNear, TFloatDa
         for (const auto& p : lse->MandatoryPoints)
             if (p->Visible)
                 consider(*p);
+    if (mode == 0 && ViewVars.TexnikaVisible)
+        for (const auto& t : lse->Texnika)
+            consider(*t);
     if (mode == 4 && ViewVars.DrawingVisible)
         if (TDrawing* drawing = Drawing())
             for (int32_t i = 0; i < drawing->Count(); ++i) {

@@ -12,6 +12,7 @@
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/texniko.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
@@ -105,6 +106,13 @@ bool THoriz::ExtractRoadItem(TCloneable* item, std::unique_ptr<TCloneable>& out)
         out = TakeOut(road->PIList, item);
         return out != nullptr;
     }
+    if (dynamic_cast<TOrzTexniko*>(item)) {
+        // The land-take lines are cut again without the culvert.
+        road->ResetPranhForTexnika();
+        out = TakeOut(road->Texnika, item);
+        road->FixPranhForTexnika();
+        return out != nullptr;
+    }
     return false;
 }
 
@@ -119,6 +127,13 @@ bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
                                    [](double k, const std::unique_ptr<TDiaPlace>& p) { return k < p->KiloPos; });
         item.release();
         road->DiaPlaceList.emplace(at, s);
+        return true;
+    }
+    if (dynamic_cast<TOrzTexniko*>(item.get())) {
+        // The land-take lines are cut again with the culvert back.
+        road->ResetPranhForTexnika();
+        PutBack(road->Texnika, item);
+        road->FixPranhForTexnika();
         return true;
     }
     return PutBack(road->DiaplatList, item) || PutBack(road->ParLinesList, item) || PutBack(road->PIList, item);

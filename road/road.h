@@ -294,6 +294,9 @@ public:
     // Every structure computed again, the lines cut once at the end; a
     // warning and nothing else when the road is not calculated.
     void RecalcAllTexnika();
+    // The same on a road known to be calculated, without the warning: what
+    // every full calculation of the road ends with.
+    void RecalcTexnikaInOrder();
     // Deletes every structure, from the last.
     void ClearTexnika();
     // The slope segments of the interchanges and intersections of the plan

@@ -156,6 +156,8 @@ void TRoad::Calculate(bool Preview)
                     }
                 }
                 CalculateEpiklDiagrams(0);
+                // The structures follow the road they stand on.
+                RecalcTexnikaInOrder();
                 auto* container = dynamic_cast<TRoadPlanContainer*>(Owner);
                 if (!(container && container->DensifyHelpRoad(*this)) && AutoDiaPlace) {
                     Piknosi(-1, -1);

@@ -167,6 +167,9 @@ struct TRoadServices {
     // Fills the plan window's vertex dialog from a vertex and shows it
     // (the inspector's curve-kind row); nothing happens without it.
     std::function<void(TRoadPI&)> ShowVertexDialog;
+    // Shows the section view of a culvert modally (the culverts' window
+    // registers it); nothing happens without it.
+    std::function<void(TOrzTexniko&)> ShowTexnikoSection;
     // The station of the main road that a dependent station follows;
     // nothing when the main road or its station is missing.
     std::function<const TDiaPlace*(const TDiaPlace&)> MainDiaplace;

@@ -283,6 +283,13 @@ void TRoad::RecalcAllTexnika()
         ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Warning);
         return;
     }
+    RecalcTexnikaInOrder();
+}
+
+void TRoad::RecalcTexnikaInOrder()
+{
+    if (Texnika.empty())
+        return;
     fSkipPranhCut = true;
     for (const auto& t : Texnika)
         t->Calculator().CalcTexnikoAuto();

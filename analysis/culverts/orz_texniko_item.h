@@ -5,6 +5,8 @@
 // recalculated and its setters change nothing.
 #include "analysis/culverts/texniko_calculator.h"
 #include "analysis/culverts/texniko_record.h"
+#include "properties/inspectable.h"
+#include "properties/preview_editors.h"
 #include "road/texniko.h"
 
 #include <functional>
@@ -16,7 +18,7 @@ namespace vialtro {
 class TGenericOutput;
 class TRoadLayerViewVars;
 
-class TOrzTexnikoItem : public TOrzTexniko {
+class TOrzTexnikoItem : public TOrzTexniko, public IInspectable, public IStructureImageOwner {
 public:
     // A new box culvert with the values of a new culvert, named by its
     // type, with an id from the project when AllocateID and the road
@@ -43,6 +45,11 @@ public:
     TOrzTexnikoCalculator& Calculator() override { return *FRoadCalculator; }
 
     const TOrzTexnikoData& Data() const { return FData; }
+    // The data to write by the links with the profile, which keep the
+    // calculation consistent themselves; a kept record's data only shows.
+    TOrzTexnikoData& EditData() { return FData; }
+    // Its placing, moving and deletion are recorded in the plan's history.
+    bool Undoable() const override { return !FKept; }
     // The calculator with every setter; nullptr for a kept record.
     TTexnikoCalculator* Calc();
     // Whether the culvert is a record kept unread.
@@ -84,12 +91,40 @@ public:
     // move.
     bool SelectItemAt(double xi, double yi) override;
     void PrintTo(TGenericOutput& Output) const;
+    // The rows of the inspector: the design values through the calculator's
+    // setters, the values of the vertical structure and the invert levels
+    // as rows that open the section view, and the section's picture.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The section fitted into the inspector row's window.
+    void DrawInspectorSection() override;
+    // Opens the section view of the culvert (the window registers it at
+    // start-up); nothing without one.
+    void ShowSectionView();
+    static std::function<void(TOrzTexnikoItem&)> SectionView;
+
     // The display settings of a road in the view it is drawn in; without
     // them a culvert is drawn filled and with its caption.
     static std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
 
 private:
     friend class TItemRoadCalculator;
+    // The inspector's reach into the calculator.
+    template <void (TTexnikoCalculator::*M)(double)>
+    void CalcSet(double Value)
+    {
+        if (TTexnikoCalculator* c = Calc())
+            (c->*M)(Value);
+    }
+    template <void (TTexnikoCalculator::*M)(int)>
+    void CalcSetInt(int32_t Value)
+    {
+        if (TTexnikoCalculator* c = Calc())
+            (c->*M)(Value);
+    }
+    void CalcSetName(const std::string& Value);
+    double ShownKmPos() const;
+    // A value committed to a row that opens the section view: not stored.
+    void ShowSectionViewValue(double);
     bool ShowFilled() const;
     bool ShowCaption() const;
     bool RoadBeingEdited() const;

@@ -25,7 +25,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
     TexnikoSizes(d, sizes.HeightCalc, sizes.WidthCalc);
     if (!PlaceOnRoad(d, road, sizes.WidthCalc))
         return false;
-    if (!CalcGround(d, road, terrain))
+    if (!CalcGround(d, road, terrain, &sizes.GroundSeed))
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
     if (!(FromSection && PranesFromSection(d, road)) && !PranesFromParLines(d, road, terrain) &&
         !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))

@@ -5,6 +5,7 @@
 // and top ends, the heads and the wings. Each step runs only while the
 // ones before it succeeded; the calculation level tells how far it got
 // (1 placed, 2 invert known, 3 complete).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class TTerrain;
 struct TTexnikoSizes {
     double HeightCalc = 0;  // invert to top line
     double WidthCalc = 0;   // clear width in plan
+    // The triangle of the ground network that held the centre last time.
+    int32_t GroundSeed = -1;
 };
 
 // Runs the steps on a calculated road; Errors receives each failing step's

@@ -76,7 +76,7 @@ bool TTexnikoCalculator::Prepare()
     TexnikoSizes(FData, Sizes.HeightCalc, Sizes.WidthCalc);
     if (!PlaceOnRoad(FData, FRoad, Sizes.WidthCalc))
         return false;
-    if (!CalcGround(FData, FRoad, Terrain)) {
+    if (!CalcGround(FData, FRoad, Terrain, &Sizes.GroundSeed)) {
         Error("Δεν ήταν δυνατή η λήψη εδάφους");
         return false;
     }

@@ -64,6 +64,12 @@ public:
     void SetAltitude(double Value);
     void SetSlope(double Value);
 
+    // The section as the last calculation left it, painted into the
+    // engine's current view whose world window is in section coordinates
+    // (the section view's panel and the inspector's picture).
+    void DebugDrawSec() const;
+    void InspectorDrawSec() const { DebugDrawSec(); }
+
 private:
     bool Calculated() const;
     // The whole calculation inside a bracket already open, with its

@@ -44,8 +44,27 @@ bool Beside(const TOrzTexnikoData& d, const TRoad& road, double offset, vcTVecto
 
 // The ground along the centre -> To: (distance·sign, level − topsoil) of
 // each point with a level, skipping the first point when asked.
+// Whether the triangle T of the network holds the point (on its sides
+// too); false for an index the network does not have.
+bool Holds(const TTerrain& t, int32_t T, const vcTVector2& p)
+{
+    if (T < 0 || static_cast<size_t>(T) >= t.TriangleList.size())
+        return false;
+    const auto& v = t.TriangleList[static_cast<size_t>(T)].Points;
+    double s[3];
+    for (int i = 0; i < 3; ++i) {
+        const size_t a = static_cast<size_t>(v[static_cast<size_t>(i)]), b = static_cast<size_t>(v[static_cast<size_t>((i + 1) % 3)]);
+        if (a >= t.PointList.size() || b >= t.PointList.size())
+            return false;
+        const TTerrainPoint& A = t.PointList[a];
+        const TTerrainPoint& B = t.PointList[b];
+        s[i] = (B.FX - A.FX) * (p.Y - A.FY) - (B.FY - A.FY) * (p.X - A.FX);
+    }
+    return (s[0] >= 0 && s[1] >= 0 && s[2] >= 0) || (s[0] <= 0 && s[1] <= 0 && s[2] <= 0);
+}
+
 template <class F>
-void GroundAlong(TTerrain& t, const vcTVector2& c, const vcTVector2& to, bool skipFirst, F&& add)
+void GroundAlong(TTerrain& t, const vcTVector2& c, const vcTVector2& to, bool skipFirst, int32_t seed, F&& add)
 {
     TTerrainPath& path = *t.Path;
     path.Open();
@@ -54,7 +73,7 @@ void GroundAlong(TTerrain& t, const vcTVector2& c, const vcTVector2& to, bool sk
     if (t.TerrainMode == 1)
         path.CloseDEM();
     else
-        path.Close(-1);
+        path.Close(seed);
     for (int32_t k = skipFirst ? 1 : 0; k < path.PointCount; ++k) {
         const TTerrainPathPoint& p = path.Point[static_cast<size_t>(k)];
         if (p.ValidZ && std::isfinite(p.Z))
@@ -97,7 +116,7 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
     return true;
 }
 
-bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
+bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, int32_t* Seed)
 {
     d.fGround.clear();
     if (!terrain || !terrain->Path)
@@ -106,6 +125,14 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
     if (!Beside(d, road, -70, PL) || !Beside(d, road, 70, PR))
         return false;
     const vcTVector2 c = d.fState.fCenter;
+    // Both walks start from the triangle at the centre: the one of the last
+    // calculation when it still holds it, else the one the network's index
+    // finds, never a scan of every triangle.
+    int32_t seed = Seed && Holds(*terrain, *Seed, c) ? *Seed : -1;
+    if (seed < 0 && terrain->TerrainMode != 1)
+        seed = terrain->GetTriangleFromXYWithTree(c.X, c.Y);
+    if (Seed)
+        *Seed = seed;
     std::vector<TTexnikoCurveNode> left;
     // A path point on a triangle edge and at a vertex comes twice: the
     // section keeps one node for it.
@@ -113,9 +140,9 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)
         if (to.empty() || to.back().X != x || to.back().Y != y)
             to.push_back({x, y});
     };
-    GroundAlong(*terrain, c, PL, false, [&](double dist, double z) { add(left, -dist, z - d.fFytika); });
+    GroundAlong(*terrain, c, PL, false, seed, [&](double dist, double z) { add(left, -dist, z - d.fFytika); });
     d.fGround.assign(left.rbegin(), left.rend());
-    GroundAlong(*terrain, c, PR, true, [&](double dist, double z) { add(d.fGround, dist, z - d.fFytika); });
+    GroundAlong(*terrain, c, PR, true, seed, [&](double dist, double z) { add(d.fGround, dist, z - d.fFytika); });
     return !d.fGround.empty();
 }
 

@@ -4,6 +4,8 @@
 // its axis, and storing the invert ends found in its section.
 #include "engine/vector_types.h"
 
+#include <cstdint>
+
 namespace vialtro {
 
 struct TOrzTexnikoData;
@@ -25,8 +27,10 @@ bool PlaceOnRoad(TOrzTexnikoData& Data, const TRoad& Road, double WidthCalc);
 
 // The ground section along the culvert axis, 70 m either side of the road
 // axis, lowered by the topsoil depth, from the left end to the right end;
-// false when the terrain gives no point (or there is no terrain).
-bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain);
+// false when the terrain gives no point (or there is no terrain). Seed,
+// when given, is the triangle of the network that held the centre the last
+// time: tried first, and replaced by the one that holds it now (-1 none).
+bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain, int32_t* Seed = nullptr);
 
 // The embankment section from the cross section of the road's road set at
 // the culvert's station and skew (within 0.001 m and 0.001 rad): its

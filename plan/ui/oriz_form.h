@@ -340,6 +340,9 @@ public:
     // menu, unless a test puts its own handler here.
     std::function<void(double X, double Y)> OnContextMenu;
     void ContextMenuAt(double Wx, double Wy);
+    // The section view of the current culvert, then the project changed
+    // and the inspector refilled; an error without a culvert.
+    void cmdDebugTexnikaClick();
 
     // ---- the context menu ----
     // Builds the menu of a world point and runs the chosen entry's command

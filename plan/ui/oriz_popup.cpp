@@ -15,6 +15,9 @@
 #include "plan/ui/ring_form.h"
 
 #include "core/message_box.h"
+#include "road/road_services.h"
+#include "road/texniko.h"
+#include "ui/inspector/inspector2_form.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -314,6 +317,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // A culvert's section view.
+        if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 && RoadServices().ShowTexnikoSection) {
+            add("-");
+            add(id(491) + Tr("Διατομή τεχνικού"));
+        }
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
@@ -376,6 +384,21 @@ void TOrizForm::CreateAndShowOrizPopupMenu(double Wx, double Wy)
     if (!Closing)
         PopupClicked(&list, chosen, Wx, Wy);
     PopupItems.clear();
+}
+
+void TOrizForm::cmdDebugTexnikaClick()
+{
+    auto* culvert = FGrx ? dynamic_cast<TOrzTexniko*>(FGrx->CurrentItem()) : nullptr;
+    if (!culvert) {
+        ShowMessageBoxEx(TranslateText("Πρέπει να διαλέξετε τεχνικό"), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    if (const auto& show = RoadServices().ShowTexnikoSection)
+        show(*culvert);
+    if (Project)
+        Project->Change();
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->Refill();
 }
 
 void TOrizForm::ContextMenuAt(double Wx, double Wy)
@@ -522,6 +545,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         if (TRoad* road = CurrentRoad(); road && IsClosedRoad(*road))
             RingProfile(*this);
         break;
+    case 491: cmdDebugTexnikaClick(); break;
     case 400:
         if (QAction* a = Command("mi_Del"))
             a->trigger();

@@ -353,6 +353,11 @@ std::unique_ptr<TCloneable> TLse::AddItem(std::unique_ptr<TCloneable> Item)
         MandatoryPoints.Add(std::unique_ptr<TMandatoryPoint>(mp));
         return nullptr;
     }
+    if (auto* t = dynamic_cast<TLseTexniko*>(Item.get())) {
+        Item.release();
+        Texnika.Add(std::unique_ptr<TLseTexniko>(t));
+        return nullptr;
+    }
     return Item;
 }
 
@@ -382,6 +387,8 @@ std::unique_ptr<TCloneable> TLse::ExtractItem(TCloneable* Item)
         taken = PLines.Extract(p);
     } else if (auto* mp = dynamic_cast<TMandatoryPoint*>(Item)) {
         taken = MandatoryPoints.Extract(mp);
+    } else if (auto* t = dynamic_cast<TLseTexniko*>(Item)) {
+        taken = Texnika.Extract(t);
     }
     if (!taken)
         return nullptr;
@@ -411,10 +418,43 @@ void TLse::RemoveItem(TCloneable* Item)
         PLines.Extract(p);
     } else if (auto* mp = dynamic_cast<TMandatoryPoint*>(Item)) {
         MandatoryPoints.Extract(mp);
+    } else if (auto* t = dynamic_cast<TLseTexniko*>(Item)) {
+        Texnika.Extract(t);
+        return;
     } else {
         return;
     }
     RechooseCurrent(F, T);
+}
+
+// ---- structures ----
+
+TLseTexniko* TLse::NewTexniko()
+{
+    auto t = std::make_unique<TLseTexniko>(this, true);
+    t->fName = TranslateTextFmt("Τεχνικό %s", {std::to_string(Texnika.Count() + 1)});
+    return Texnika.Add(std::move(t));
+}
+
+TLseTexniko* TLse::TexnikoByID(int64_t ID) const
+{
+    for (const auto& t : Texnika)
+        if (t->fID == ID)
+            return t.get();
+    return nullptr;
+}
+
+void TLse::DellAllTexnika()
+{
+    for (int64_t n = Texnika.Count(); n > 0 && !Texnika.Empty(); --n)
+        Texnika.First()->DeleteItem();
+}
+
+void TLse::FixTexnikaIntegrity()
+{
+    for (int64_t i = Texnika.Count() - 1; i >= 0; --i)
+        if (std::isnan(Texnika[i]->fCenter.Y))
+            Texnika.Delete(i);
 }
 
 // ---- repairs ----

@@ -11,6 +11,7 @@
 #include "profile/model/lse_printing.h"
 #include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_stripes.h"
+#include "profile/model/lse_texniko.h"
 #include "profile/model/mandatory_point.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/owning_list.h"
@@ -236,9 +237,20 @@ public:
     // The structures block: an outer record holding a nested record with
     // the structure count and TexnikaProps, then the structures.
     void SaveTexnika(TStream& st) const;
-    // False when the block holds structures (their model is not part of
-    // this program) or cannot be read.
+    // Appends the structures of the block (each with the id of its record),
+    // then drops those without a level. False, with no structure added,
+    // when the block or one of its structures cannot be read: the block is
+    // then kept as it was stored.
     bool LoadTexnika(TStream& st);
+
+    // ---- structures ----
+    // A new structure with an id of its own, named "Τεχνικό <count + 1>".
+    TLseTexniko* NewTexniko();
+    TLseTexniko* TexnikoByID(int64_t ID) const;
+    void DellAllTexnika();
+    // Deletes every structure whose level is not a number.
+    void FixTexnikaIntegrity();
+    TOwningList<TLseTexniko> Texnika;
 
     std::string LseDescriptor;
     TBuildInfo BuildInfo;

@@ -148,7 +148,8 @@ void TLse::Save(TKesFile& AF)
 
     // A refused profile that nobody filled since goes back as it came; its
     // drawing was never read and is kept with the file's other unread blocks.
-    if (FKeptRecord && Sections.Empty() && MLines.Empty() && PLines.Empty() && MandatoryPoints.Empty()) {
+    if (FKeptRecord && Sections.Empty() && MLines.Empty() && PLines.Empty() && MandatoryPoints.Empty() &&
+        Texnika.Empty()) {
         TBlockStream b = TBlockStream::CreateNew(AF, LseDescriptor);
         b.WriteBuffer(FKeptRecord->Bytes.data(), static_cast<int64_t>(FKeptRecord->Bytes.size()));
         b.Close();
@@ -212,7 +213,7 @@ void TLse::Save(TKesFile& AF)
     w.Double(Interp_Interval);
     w.Bool(HideSameValues);
     w.Double(Options.Ha);
-    const bool structures = false;  // no structures can be made here
+    const bool structures = !Texnika.Empty();
     w.Bool(BrucknerLine != nullptr);
     w.Bool(SuperElevationPrint != nullptr);
     w.Bool(true);  // mandatory points
@@ -266,9 +267,11 @@ void TLse::SaveTexnika(TStream& st) const
     TFieldWriter w(st);
     StreamBeginRecord(st);
     StreamBeginRecord(st);
-    w.Int32(0);
+    w.Int32(static_cast<int32_t>(Texnika.Count()));
     TexnikaProps.SaveToStream(st);
     StreamEndRecord(st);
+    for (const auto& t : Texnika)
+        t->SaveToStream(st);
     StreamEndRecord(st);
 }
 
@@ -279,16 +282,33 @@ bool TLse::LoadTexnika(TStream& st)
         return false;
     const int32_t inner = StreamReadRecord(st);
     bool ok = inner >= 4;
+    int32_t count = 0;
+    TLineHeader props(this);
+    TexnikaProps.CopyTo(props);
     if (inner >= 0) {
         TFieldReader r(st, inner);
-        const int32_t count = r.Int32();
-        ok = ok && r.Complete() && count == 0;
+        count = r.Int32();
+        // Every structure takes at least the bytes of its record's frame.
+        ok = ok && r.Complete() && count >= 0 && count <= outer / 4;
         if (ok)
-            TexnikaProps.LoadFromStream(st);
+            props.LoadFromStream(st);
         StreamEndRecord(st);
     }
+    std::vector<std::unique_ptr<TLseTexniko>> loaded;
+    for (int32_t i = 0; ok && i < count; ++i) {
+        auto t = std::make_unique<TLseTexniko>(this, false);
+        ok = t->LoadStructure(st);
+        if (ok)
+            loaded.push_back(std::move(t));
+    }
     StreamEndRecord(st);
-    return ok;
+    if (!ok)
+        return false;
+    props.CopyTo(TexnikaProps);
+    for (auto& t : loaded)
+        Texnika.Add(std::move(t));
+    FixTexnikaIntegrity();
+    return true;
 }
 
 // ---- loading ----

@@ -122,11 +122,15 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
             if (m.X() >= FromX && m.X() <= ToX)
                 PrintMandatoryPoint(m.X(), m.Y(), FLse.MandatoryPoints.LineHeader);
         }
+    for (const auto& t : FLse.Texnika)
+        if (t->KmPos() >= FromX && t->KmPos() <= ToX) {
+            t->PrintTo(*Prn);
+            t->PrintText(*Prn);
+        }
 
     // The profile's drawing on the printer and the bitmap, through the
     // drawing breaks: its lines with the elevations exaggerated like the
-    // profile, its texts at the plain scale. The profile holds no structure
-    // of its own to print on any output.
+    // profile, its texts at the plain scale.
     const bool drawingOutput = Prn->Driver != 3 && Prn->Driver != 4;
     if (drawingOutput && Grx && PRatio > 0) {
         const std::vector<IPrintView::TRegion> regions = Grx->DrawingRegions();

@@ -166,6 +166,8 @@ public:
     // aligned as chosen in the dialog of that name.
     void AlignFlagsClick();
     void NewMandatoryPointClick();
+    // A new structure placed by the next click (its section's middle).
+    void NewTexnikoClick();
     void DrawingToolClick(int32_t Tool);
     // Every mandatory point deleted in one undo block of the profile.
     void DelAllMandatoryPointsClick();

@@ -442,6 +442,14 @@ void TLseForm::NewMandatoryPointClick()
     StartInsertion(*Lse->NewMandatoryPoint(), 1, "Νέο υποχρεωτικό σημείο");
 }
 
+void TLseForm::NewTexnikoClick()
+{
+    if (!Lse)
+        return;
+    EndRunningCommand();
+    StartInsertion(*Lse->NewTexniko(), 1, "Νέο τεχνικό");
+}
+
 void TLseForm::DrawingToolClick(int32_t Tool)
 {
     EndRunningCommand();

@@ -251,6 +251,9 @@ bool TLseForm::StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift)
     } else if (dynamic_cast<TMandatoryPoint*>(&Item)) {
         kind = 2;
         caption = "Μετακίνηση υποχρεωτικού σημείου";
+    } else if (dynamic_cast<TLseTexniko*>(&Item)) {
+        kind = 2;
+        caption = "Μετακίνηση τεχνικού";
     } else if (dynamic_cast<TMhkoLine*>(&Item)) {
         kind = 1;
         caption = "Μετακίνηση σημείου μηκοτομής";

@@ -1,5 +1,7 @@
 #include "analysis/culverts/texniko_calc.h"
 
+#include "embanked_road.h"
+
 #include "analysis/culverts/texniko_calculator.h"
 #include "analysis/culverts/texniko_cut.h"
 #include "analysis/culverts/orz_texniko_item.h"
@@ -45,41 +47,7 @@
 namespace vialtro {
 namespace {
 
-// A straight road eastwards along Y = 100 (deck edges ±4.5, pavement ±3.5,
-// land take ±12), its grade line level at Grade with flat cross slopes,
-// over the plane z = 0.1 x + 0.2 y + 3 (10 m grid, 0 to 390): at the
-// station 200 the ground stands at 23 + 0.2 y.
-struct TEmbankedRoad {
-    TProject project;
-    TRoad road{&project};
-    TTerrain terrain{nullptr};
-    explicit TEmbankedRoad(double Grade, bool LandTake = true)
-    {
-        TRoadSet* set = project.Manager->AddRoadSet(-1);
-        road.RoadSetID = set->Id;
-        auto diagrams = std::make_unique<TDiagrammata>(&project);
-        for (int code : {0, -4, 4}) {
-            TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
-            d.NewPoint(0, code == 0 ? Grade : 0);
-            d.NewPoint(400, code == 0 ? Grade : 0);
-        }
-        set->Diagrammata = std::move(diagrams);
-        sight::test::PlainOptions(road);
-        sight::test::BuildRoad(road, {{0, 100}, {400, 100}});
-        for (int side : {-1, 1}) {
-            if (!LandTake)
-                break;
-            TParLine* l = road.NewParLine(121 * side);
-            for (double at : {0.0, 400.0}) {
-                TParPoint* p = l->NewPoint();
-                p->_SetXth(at);
-                p->_SetW(12 * side);
-            }
-        }
-        terrain_test::PlaneGrid(terrain, 40);
-        road.Calculated = true;
-    }
-};
+using culvert_test::TEmbankedRoad;
 
 TEST(TexnikoCalc, TheEmbankmentSectionFollowsTheDeckAndTheLandTake)
 {
@@ -411,6 +379,34 @@ TEST(TexnikoCalculator, TheLandTakeLinesFollowTheWingsOfAHeadInFill)
         if (std::fabs(right->iPoint(i)->_Xth - st) < 1e-9 && std::fabs(right->iPoint(i)->_W + 4.5 - dist) < 1e-6)
             found = true;
     EXPECT_TRUE(found);
+}
+
+// A road calculation ends with its culverts computed again on the new road:
+// after a lower grade line the culvert's top ends are where a calculation
+// of the culvert on the new road puts them, no longer where they were.
+TEST(TexnikoCalculator, ACalculationOfTheRoadRecalculatesItsCulverts)
+{
+    TOrzTexnikoItem::Register();
+    TEmbankedRoad a(60);
+    a.GiveProjectTerrain();
+    TMessages messages;
+    TOrzTexniko* t = a.road.NewTexniko();
+    t->Calculator().SetKmPos(200);
+    ASSERT_EQ(t->CalcLevel(), 3);
+    const double top = t->TopL().Z;
+    TDiagramma* grade = static_cast<TDiagrammata*>(a.road.GetRoadSet()->Diagrammata.get())->DiagrammaByCode(0);
+    ASSERT_NE(grade, nullptr);
+    grade->ClearPoints();
+    grade->NewPoint(0, 55);
+    grade->NewPoint(400, 55);
+    a.road.Calculate();
+    ASSERT_TRUE(a.road.Calculated);
+    EXPECT_EQ(t->CalcLevel(), 3);
+    const double after = t->TopL().Z;
+    EXPECT_GT(std::fabs(after - top), 0.1);
+    ASSERT_TRUE(t->Calculator().CalcTexnikoAuto());
+    EXPECT_NEAR(t->TopL().Z, after, 1e-9);
+    RoadServices().NewTexniko = nullptr;
 }
 
 TEST(TexnikoCalculator, TheRoadRecalculatesItsCulvertsOverTheProjectsCurrentTerrain)

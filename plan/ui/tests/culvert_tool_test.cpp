@@ -5,6 +5,7 @@
 
 #include "analysis/culverts/orz_texniko_item.h"
 #include "core/message_box.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road_services.h"
 
@@ -81,4 +82,50 @@ TEST_F(CulvertTool, ACancelledToolLeavesNoCulvert)
     Form->EndInsertItem();
     EXPECT_FALSE(Form->Grx()->PreviewMode);
     EXPECT_EQ(road.Texnika.size(), before);
+}
+
+// The context entry of a culvert's section view: the current culvert goes
+// to the view; without a culvert an error says so.
+TEST_F(CulvertTool, TheSectionViewEntryShowsTheCurrentCulvertOrSaysOneIsMissing)
+{
+    TRoad& road = Road(0);
+    Run(road);
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(150, 1, x, y, k, e, 0);
+    Form->InsertItemPoint(x, y);
+    TOrzTexniko* culvert = road.Texnika.back().get();
+    std::vector<TOrzTexniko*> shown;
+    RoadServices().ShowTexnikoSection = [&](TOrzTexniko& t) { shown.push_back(&t); };
+    Form->Grx()->SetCurrentItem(&road);
+    Messages.clear();
+    Form->cmdDebugTexnikaClick();
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Πρέπει να διαλέξετε τεχνικό");
+    Form->Grx()->SetCurrentItem(culvert);
+    Form->cmdDebugTexnikaClick();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], culvert);
+    RoadServices().ShowTexnikoSection = nullptr;
+}
+
+// A placed culvert is one block of the plan's history: undone, it is gone;
+// redone, it is back.
+TEST_F(CulvertTool, APlacedCulvertIsUndoneAndRedone)
+{
+    TRoad& road = Road(0);
+    const size_t before = road.Texnika.size();
+    Run(road);
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(150, 1, x, y, k, e, 0);
+    Form->InsertItemPoint(x, y);
+    ASSERT_EQ(road.Texnika.size(), before + 1);
+    TUndo* undo = road.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(road.Texnika.size(), before);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_EQ(road.Texnika.size(), before + 1);
 }

@@ -1,0 +1,195 @@
+// The culvert section view: showing without a culvert, the caption with
+// the road set's start chainage, the measure texts, the fixed quantity of
+// the radio items, the edits' problems and what they refresh, the check of
+// a structure whose invert has no length, and the window as a golden image.
+#include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/texniko_calculator.h"
+#include "analysis/culverts/tests/embanked_road.h"
+#include "road/road_services.h"
+
+#include "analysis/culverts/ui/debug_texnika_form.h"
+
+#include "core/error.h"
+#include "core/message_box.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/polyra_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+using culvert_test::TEmbankedRoad;
+
+struct TMessages {
+    std::vector<std::string> Shown;
+    TMessageBoxHandler Saved;
+    TMessages()
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Shown.push_back(r.Text);
+            return 1;
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Saved); }
+};
+
+// A complete culvert at station 200 of the embanked road, in its section
+// view.
+struct TShownCulvert : TEmbankedRoad {
+    TMessages messages;
+    TOrzTexnikoItem* t = nullptr;
+    TfrmDebugTexnika form;
+    explicit TShownCulvert(double StartChainage = 0) : TEmbankedRoad(60)
+    {
+        TOrzTexnikoItem::Register();
+        GiveProjectTerrain();
+        road.GetRoadSet()->Options.StartKilometer = StartChainage;
+        t = dynamic_cast<TOrzTexnikoItem*>(road.NewTexniko());
+        t->Calculator().SetKmPos(StartChainage + 200);
+        form.Texniko = t;
+        form.FormShow();
+    }
+    ~TShownCulvert() { RoadServices().NewTexniko = nullptr; }
+    const TOrzTexnikoData& d() const { return t->Data(); }
+};
+
+TEST(SectionView, ShowingWithoutACulvertRaisesItsMessage)
+{
+    TfrmDebugTexnika form;
+    try {
+        form.FormShow();
+        FAIL() << "shown without a culvert";
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "Δεν έχει οριστεί τεχνικό.");
+    }
+}
+
+TEST(SectionView, TheCaptionCarriesTheStationWithTheRoadSetsStartChainage)
+{
+    TShownCulvert c(1000);
+    ASSERT_EQ(c.t->CalcLevel(), 3);
+    EXPECT_EQ(c.d().fKmPos, 200);
+    EXPECT_EQ(c.form.windowTitle().toStdString(), "Διατομή τεχνικού  \"Κιβωτοειδής οχετός\" (Χ.Θ.=1+200.00)");
+}
+
+TEST(SectionView, MeasuresShowLengthSlopeAndDifferencesWithoutDividingByZero)
+{
+    const struct {
+        polyra::vcTVector2 A, B;
+        const char* Text;
+    } cases[] = {
+        {{-2, 100}, {3, 101}, "L=5.099  s=20.000%  dX=5.000  dH=1.000"},
+        {{1, 100}, {1, 102}, "L=2.000  s=+Inf  dX=0.000  dH=2.000"},
+        {{1, 100}, {1, 97}, "L=3.000  s=-Inf  dX=0.000  dH=-3.000"},
+        {{4, 4}, {4, 4}, "L=0.000  s=NaN  dX=0.000  dH=0.000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmDebugTexnika::MeasureText(c.A, c.B), c.Text);
+}
+
+TEST(SectionView, RadioItemsNameTheFixedQuantityAndDisableItsEdit)
+{
+    const int fixed[4] = {0, 2, 1, 3};
+    for (int item = 0; item < 4; ++item) {
+        EXPECT_EQ(TfrmDebugTexnika::FixedPointOfItem(item), fixed[item]);
+        EXPECT_EQ(TfrmDebugTexnika::ItemOfFixedPoint(fixed[item]), item);
+    }
+    TShownCulvert c;
+    QLineEdit* edits[4] = {c.form.txtHeightL, c.form.txtHeightR, c.form.txtHeightMiddle, c.form.txtSlope};
+    for (int item : {1, 2, 3, 0}) {
+        c.form.optFixedButtons[item]->click();
+        EXPECT_EQ(c.d().fFixedPoint, fixed[item]) << item;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(edits[i]->isEnabled(), i != item) << item << " " << i;
+    }
+}
+
+TEST(SectionView, TextsThatAreNotNumbersOrNegativeAreMarkedAndNotApplied)
+{
+    TShownCulvert c;
+    const double height = c.d().fHeight, slab = c.d().fPlakaH;
+    c.form.txtHeight->setText("1,5");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtHeight), TfrmDebugTexnika::NotNumeric);
+    EXPECT_EQ(c.form.txtHeight->toolTip().toStdString(), "Πρέπει να εισάγετε αριθμητική τιμή.");
+    c.form.txtHeight->setText("");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtHeight), TfrmDebugTexnika::NotNumeric);
+    EXPECT_EQ(c.d().fHeight, height);
+    c.form.txtPlakaH->setText("-0.1");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtPlakaH), TfrmDebugTexnika::NotPositive);
+    EXPECT_EQ(c.d().fPlakaH, slab);
+    // A number clears the mark and is applied.
+    c.form.txtHeight->setText("1.5e0");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtHeight), TfrmDebugTexnika::NoProblem);
+    EXPECT_EQ(c.d().fHeight, 1.5);
+    // A falling slope is taken.
+    c.form.txtSlope->setText("-2");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtSlope), TfrmDebugTexnika::NoProblem);
+    EXPECT_NEAR(c.d().fState.fSlope, -2, 1e-9);
+    // A coping margin above the coping height is applied and marked.
+    c.form.txtKoronidaPer->setText("0.3");
+    EXPECT_EQ(c.d().fKoronidaPer, 0.3);
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtKoronidaPer), TfrmDebugTexnika::CopingProblem);
+    c.form.txtKoronidaH->setText("0.4");
+    EXPECT_EQ(c.form.ProblemOf(c.form.txtKoronidaPer), TfrmDebugTexnika::NoProblem);
+    EXPECT_TRUE(c.messages.Shown.empty());
+}
+
+TEST(SectionView, ALevelEditRefreshesTheOtherThreeAndTheTopsoilAllFour)
+{
+    TShownCulvert c;
+    // The left level is fixed: the axis level turns the invert line about it.
+    c.form.txtHeightMiddle->setText("43");
+    EXPECT_EQ(c.form.txtHeightMiddle->text().toStdString(), "43");
+    EXPECT_NEAR(c.d().fState.fAxisAltitude, 43, 1e-9);
+    char right[32];
+    std::snprintf(right, sizeof right, "%.3f", c.d().fState.fBottomR.Z);
+    EXPECT_EQ(c.form.txtHeightR->text().toStdString(), right);
+    std::snprintf(right, sizeof right, "%.3f", c.d().fState.fSlope);
+    EXPECT_EQ(c.form.txtSlope->text().toStdString(), right);
+    // The topsoil reruns the calculation; every level follows.
+    c.form.txtFytika->setText("0.5");
+    EXPECT_EQ(c.d().fFytika, 0.5);
+    std::snprintf(right, sizeof right, "%.3f", c.d().fState.fBottomL.Z);
+    EXPECT_EQ(c.form.txtHeightL->text().toStdString(), right);
+}
+
+TEST(SectionView, AnInvertOfNoPlanLengthFailsTheStructureCheckInsteadOfDividingByZero)
+{
+    TShownCulvert c;
+    EXPECT_TRUE(c.form.StructureValid());
+    auto& s = const_cast<TOrzTexnikoData&>(c.d()).fState;
+    s.fBottomR.X = s.fBottomL.X;
+    s.fBottomR.Y = s.fBottomL.Y;
+    EXPECT_FALSE(c.form.StructureValid());
+    // Below level 3 the check fails, and showing marks the height.
+    TShownCulvert failed;
+    failed.t->Calc()->SetHeight(40);
+    ASSERT_LT(failed.t->CalcLevel(), 3);
+    TfrmDebugTexnika form;
+    form.Texniko = failed.t;
+    form.FormShow();
+    EXPECT_EQ(form.ProblemOf(form.txtHeight), TfrmDebugTexnika::StructureProblem);
+}
+
+TEST(SectionView, TheComputedCulvertShowsAsTheGoldenWindow)
+{
+    TShownCulvert c(1000);
+    c.form.show();
+    QApplication::processEvents();
+    c.form.FormShow();
+    c.form.CanvasVisible = true;
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(c.form, "culvert_section_view"));
+}
+
+}  // namespace
+}  // namespace vialtro
