@@ -10,6 +10,8 @@
 #include "geometry/uniform_grid.h"
 #include "terrain/text_line_reader.h"
 
+#include <fstream>
+
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -161,6 +163,22 @@ std::string VolumeOutlineStateText(TVolumeOutlineState State, const std::array<d
     case voNotPlanar: return TranslateText("Τα σημεία του ορίου υπολογισμού δεν είναι συνεπίπεδα");
     }
     return {};
+}
+
+bool ReadVolumeOutlineFile(const std::string& FileName, TVolumeOutline& Outline, std::string& Error)
+{
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in) {
+        Error = TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName;
+        return false;
+    }
+    try {
+        Outline = ReadVolumeOutline(in, FileName);
+    } catch (const std::exception& e) {
+        Error = e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vialtro

@@ -37,6 +37,9 @@ enum TVolumeOutlineState : int32_t {
 };
 
 TVolumeOutline ReadVolumeOutline(std::istream& In, const std::string& FileName);
+// The outline of a file: false, Outline untouched and the reason in Error,
+// when the file does not open or does not read.
+bool ReadVolumeOutlineFile(const std::string& FileName, TVolumeOutline& Outline, std::string& Error);
 
 // Drops the last point while it repeats the first (within 1e-7 in X and in
 // Y) and more than one point is left: a closed line's repeated end.

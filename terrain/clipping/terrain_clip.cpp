@@ -703,8 +703,77 @@ polyra::vcTVector3 ClipPolygonVertex(int32_t Index)
     return State().ClipPolygonVertices.at(static_cast<size_t>(Index)).Pos;
 }
 
+namespace {
+
+// Whether a terrain point lies on the polygon's outline (on a vertex or a
+// side, within Tolerance): the split then meets the points and edges of
+// the terrain exactly, which it cannot trace.
+bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, double Tolerance)
+{
+    const size_t n = Polygon.size();
+    if (n < 2)
+        return false;
+    // Points in x order, so that each side looks only at its own x range.
+    std::vector<std::pair<double, double>> pts;
+    pts.reserve(Source.PointList.size());
+    for (const TTerrainPoint& p : Source.PointList)
+        if (std::isfinite(p.FX) && std::isfinite(p.FY))
+            pts.emplace_back(p.FX, p.FY);
+    std::sort(pts.begin(), pts.end());
+    for (size_t i = 0; i < n; ++i) {
+        const polyra::vcTVector3& a = Polygon[i].Pos;
+        const polyra::vcTVector3& b = Polygon[(i + 1) % n].Pos;
+        const double x0 = std::min(a.X, b.X) - Tolerance, x1 = std::max(a.X, b.X) + Tolerance;
+        const double y0 = std::min(a.Y, b.Y) - Tolerance, y1 = std::max(a.Y, b.Y) + Tolerance;
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+        for (auto it = std::lower_bound(pts.begin(), pts.end(), std::make_pair(x0, -HUGE_VAL));
+             it != pts.end() && it->first <= x1; ++it) {
+            const auto [px, py] = *it;
+            if (py < y0 || py > y1)
+                continue;
+            const double d = len > 0 ? std::abs(dx * (py - a.Y) - dy * (px - a.X)) / len : std::hypot(px - a.X, py - a.Y);
+            if (d <= Tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Moves every vertex by its own tenth of a millimetre or so, in directions
+// that share no line with a grid, until no terrain point lies on the
+// outline (within twice the 1e-5 at which the split takes two places as
+// one).
+void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source)
+{
+    constexpr double Tolerance = 2e-5;
+    uint32_t seed = 0x9E3779B9u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return 0.5 + (seed >> 8) / double(1u << 24) / 2;  // 0.5 .. 1
+    };
+    for (int attempt = 0; attempt < 8 && OutlineTouchesTerrainPoints(Polygon, Source, Tolerance); ++attempt) {
+        const double step = 1e-4 * (attempt + 1);
+        for (size_t k = 0; k < Polygon.size(); ++k) {
+            Polygon[k].Pos.X += step * next() * (k % 2 ? 1 : -1);
+            Polygon[k].Pos.Y += step * next() * (k % 3 ? 1 : -1) * 0.7548776662;
+        }
+    }
+}
+
+}  // namespace
+
 int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress)
 {
+    // An outline through terrain points or along triangle edges is moved off
+    // them by a tenth of a millimetre first: the kept area changes by that
+    // times the outline's length at most.
+    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
+    {
+        std::vector<std::pair<double, double>> pts;
+        for (const TPolygonVertex& v : State().ClipPolygonVertices)
+            pts.emplace_back(v.Pos.X, v.Pos.Y);
+        LoadPointBuffer(pts);
+    }
     // The clip reads the source's edges and writes the target's triangles
     // straight into its list.
     Source.EnsureTriangleEdges();

@@ -309,15 +309,9 @@ void TTerrainSlopesForm::sbExtentsSelectClick()
 
 bool TTerrainSlopesForm::LoadExtents(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) {
-        ShowMessageBox(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName, TMsgKind::Error);
-        return false;
-    }
-    try {
-        Extents = ReadVolumeOutline(in, FileName);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
+    std::string error;
+    if (!ReadVolumeOutlineFile(FileName, Extents, error)) {
+        ShowMessageBox(error, TMsgKind::Error);
         return false;
     }
     BoundaryChanged();

@@ -438,15 +438,9 @@ void TTerrainVolumeForm::sbExtentsSelectClick()
 
 bool TTerrainVolumeForm::LoadExtents(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) {
-        ShowMessageBox(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName, TMsgKind::Error);
-        return false;
-    }
-    try {
-        Outline = ReadVolumeOutline(in, FileName);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
+    std::string error;
+    if (!ReadVolumeOutlineFile(FileName, Outline, error)) {
+        ShowMessageBox(error, TMsgKind::Error);
         return false;
     }
     ShowExtents();

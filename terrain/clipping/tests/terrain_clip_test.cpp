@@ -298,5 +298,33 @@ TEST(TerrainClip, ClipAgainstLineKeepsTheChosenSideWithTerrainHeights)
     EXPECT_NEAR(PlanArea(*rest), 100 - 7.5 * 5, 1e-9);
 }
 
+
+TEST(TerrainClip, APolygonThroughTerrainPointsAndAlongTriangleEdgesLosesNoArea)
+{
+    struct TCase {
+        std::vector<std::pair<double, double>> Pts;
+        double Inside;
+    };
+    // Corners on lattice points, sides along triangle edges, a corner on an
+    // edge between two points.
+    const std::vector<TCase> cases = {
+        {{{2, 2}, {7, 2}, {7, 7}, {2, 7}}, 25},
+        {{{2, 2.5}, {7, 2.5}, {7, 7}, {2, 7}}, 22.5},
+        {{{2.5, 2}, {7, 2}, {7, 7.5}, {2.5, 7.5}}, 24.75},
+        {{{1, 1}, {9, 9}, {1, 9}}, 32},
+    };
+    auto src = Lattice();
+    for (const TCase& c : cases)
+        for (int32_t orientation : {-1, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.Pts[0].first << "," << c.Pts[0].second << " o " << orientation);
+            Polygon(c.Pts, orientation);
+            int32_t anomalies = -1;
+            auto out = Clip(*src, nullptr, &anomalies);
+            EXPECT_EQ(anomalies, 0);
+            EXPECT_NEAR(PlanArea(*out), orientation == -1 ? c.Inside : 100 - c.Inside, 0.03);
+            EXPECT_TRUE(LinksConsistent(*out));
+        }
+}
+
 }  // namespace
 }  // namespace vialtro
