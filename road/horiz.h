@@ -194,6 +194,21 @@ public:
     // The same for road 1 as main with road 2's first and last vertex, and
     // road 2 as main with road 1's; true when any end applies.
     bool ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const;
+    // ---- intersections ----
+    // An at-grade intersection (an access with forConnectedRoad) at the
+    // first crossing of the two selected roads' axes that has none of them
+    // within 20 m, or myIntersection placed again at its crossing nearest
+    // to where it was (false, silently, beyond 20 m). The wider road of a
+    // four-leg crossing is the main road; a crossing within 5 m of the first
+    // road's ends makes the other one main; for an access the ring is main.
+    // Refusals show an error box. The intersection is then computed with
+    // the plan's marked junctions.
+    bool CreateIntersection(const std::vector<TCloneable*>& Selected, bool forConnectedRoad,
+                            TIntersection* myIntersection);
+    // Whether road2 starts (AtStart) or ends within 5 m of road's axis, and
+    // the side of road (-1, 0, +1) its axis point 5 m from that end lies on.
+    bool TouchingRoadSide(const TRoad& road, const TRoad& road2, bool& AtStart, double& Side) const;
+
     // ---- road operations: copying ----
     // A new road with a new road set whose vertices are those of Src moved
     // to the offset polygon at dist (right of the direction of travel for
