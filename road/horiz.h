@@ -209,6 +209,17 @@ public:
     // the side of road (-1, 0, +1) its axis point 5 m from that end lies on.
     bool TouchingRoadSide(const TRoad& road, const TRoad& road2, bool& AtStart, double& Side) const;
 
+    // ---- road operations: turning a road round ----
+    // The road runs the other way: its vertices and their curve elements
+    // reversed (a two-vertex group keeps its kind on its first vertex), its
+    // width options mirrored from its lines, a one-way road's direction
+    // flag turned, its valid widenings mirrored onto the other side (not
+    // those of the interchanges whose ramp it is), and its interchanges'
+    // sides and stations and its intersections' stations, quarters and
+    // islands turned with it; the junctions are then rebuilt. Changes are
+    // recorded in the caller's undo block.
+    void InvertRoad(TRoad& Road);
+
     // ---- road operations: copying ----
     // A new road with a new road set whose vertices are those of Src moved
     // to the offset polygon at dist (right of the direction of travel for
