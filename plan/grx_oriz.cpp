@@ -715,6 +715,20 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         if (const TRoadLayerViewVars* main = view->RoadSettings(index(&from)))
             settings->RoadFilled = main->RoadFilled;
     };
+    RoadServices().CopyRoadViewSettings = [](TRoad& road, const TRoad& from) {
+        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        if (!view)
+            return;
+        const std::vector<TRoad*> roads = view->Contents().Roads();
+        const auto index = [&](const TRoad* r) {
+            const auto it = std::find(roads.begin(), roads.end(), r);
+            return it == roads.end() ? -1 : static_cast<int32_t>(it - roads.begin());
+        };
+        TRoadLayerViewVars* settings = view->RoadSettings(index(&road));
+        const TRoadLayerViewVars* source = view->RoadSettings(index(&from));
+        if (settings && source && settings != source)
+            *settings = *source;
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

@@ -28,6 +28,7 @@
 namespace vialtro {
 
 class TDrawing;
+class TGrx;
 class TKorElement;
 class TKesFile;
 class TParLine;
@@ -219,6 +220,18 @@ public:
     // islands turned with it; the junctions are then rebuilt. Changes are
     // recorded in the caller's undo block.
     void InvertRoad(TRoad& Road);
+
+    // ---- road operations: breaking ----
+    // The view's current road split at its current section station (the
+    // view's sub-item) into two roads in one undo block: on a straight (or
+    // at a station of code 1, 1 mm apart) the first ends and the new one,
+    // its road set named "_2", starts at the station; inside a curve both
+    // keep the whole curve group, ending 1 mm past its ends. Nothing
+    // without one selected road and a current station.
+    void BreakRoadOnDiaplace(TGrx& Grx);
+    // The same for a road and one of its stations; the new road, or
+    // nothing when the station leaves no vertex on one side.
+    TRoad* BreakRoad(TRoad& Road, const TDiaPlace& Station);
 
     // ---- road operations: copying ----
     // A new road with a new road set whose vertices are those of Src moved

@@ -191,6 +191,9 @@ struct TRoadServices {
     // A road a junction has just made for From: the plan view shows its
     // curve details and fills it as it fills From.
     std::function<void(TRoad& Road, const TRoad& From)> JunctionRoadViewSettings;
+    // A road made from the part of another: the plan view shows it as it
+    // shows From.
+    std::function<void(TRoad& Road, const TRoad& From)> CopyRoadViewSettings;
     // A plan is going away with its roads (its project closes).
     std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the
