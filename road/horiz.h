@@ -255,6 +255,23 @@ public:
     // continuing roads an error box says why and nothing changes.
     void ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected);
 
+    // ---- plan heights ----
+    // The design height of the roads at P: HintRoad's when it has one
+    // there, else that of the first calculated road in list order that has
+    // one, which becomes HintRoad. Whether a height was found.
+    bool GetRoadZAtPoint(const TRealPoint& P, double& Z, TRoad*& HintRoad) const;
+    // Every vertex of the selected drawing lines takes the roads' design
+    // height (the terrain's height) at it; a vertex where there is none
+    // keeps its own. Whether the selection held a drawing line.
+    bool UpdateSelectedZFromRoads(const std::vector<TCloneable*>& Selected) const;
+    bool UpdateSelectedZFromTerrain(const std::vector<TCloneable*>& Selected) const;
+    // Whether the first, or else the last, vertex of RoadB lies closer
+    // than Tolerance to RoadA's axis (false where it has no station on it).
+    bool RoadBEndsOnRoadA(const TRoad& RoadA, const TRoad& RoadB, double Tolerance) const;
+    // After a project was loaded: the roads it marked for calculation are
+    // calculated and measure their vertex tables again.
+    void Initialize();
+
     // ---- roads from drawing lines ----
     // A road of the project from a drawing polyline with arcs: its
     // segments, simplified, become straights and arcs and the road is built

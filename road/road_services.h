@@ -5,6 +5,7 @@
 // up to date from the plan, the plan window's message pane and workspace
 // buttons, the plan editing session counter, the view's redraw, and the
 // makers of the objects of later subsystems that every road owns.
+#include "core/real_point.h"
 #include "document/cloneable.h"
 #include "road/road_pick_visibility.h"
 
@@ -201,6 +202,11 @@ struct TRoadServices {
     // plan's status line shows them.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The design height of the road at a plan point, -98765 off the road.
+    std::function<double(const TRoad&, TRealPoint P)> ZAtPoint;
+    // The height of the project's current terrain at a plan point; false
+    // without a terrain or outside it.
+    std::function<bool(TProject&, double X, double Y, double& Z)> TerrainZAtXY;
     // The slope (%) of the designed surface at a station and offset and its
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).

@@ -995,6 +995,7 @@ void RegisterRoadDiagrams()
     services.ZAtXth = [](const TRoad& road, double station, double offset) {
         return GetZAtXth(road, station, offset, 0);
     };
+    services.ZAtPoint = [](const TRoad& road, TRealPoint P) { return GetZAtPoint(road, P); };
     services.FallAtXth = [](const TRoad& road, double station, double offset, double& angle) {
         return GetSlopeAtXth(road, station, offset, true, angle);
     };
