@@ -715,11 +715,6 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         if (const TRoadLayerViewVars* main = view->RoadSettings(index(&from)))
             settings->RoadFilled = main->RoadFilled;
     };
-    RoadServices().TerrainZAtXY = [](TProject& project, double x, double y, double& z) {
-        auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
-        TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-        return terrain && terrain->GetZFromXY(x, y, z);
-    };
     RoadServices().CopyRoadViewSettings = [](TRoad& road, const TRoad& from) {
         auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
         if (!view)

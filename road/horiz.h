@@ -210,6 +210,21 @@ public:
     // the side of road (-1, 0, +1) its axis point 5 m from that end lies on.
     bool TouchingRoadSide(const TRoad& road, const TRoad& road2, bool& AtStart, double& Side) const;
 
+    // ---- round roads ----
+    // The edge lines and slopes of a ring and of its accesses' roads from
+    // their cross sections (the ring twice, the second time unreported),
+    // with a warning box when a road took over fewer sections than it has
+    // stations; then the islands between neighbouring accesses repaired
+    // line by line.
+    void UpdateRoundPrani(TRoad& RoundRoad);
+    // The crossing islands of line ParId of each access of InterSorted
+    // joined with those of the next one (the last with the first); the
+    // arrays are emptied first, except for the lines 102, 121 and 141,
+    // which take over what the line before them left.
+    void FixCrossIslandsForRoundRoad(TRoad& RoundRoad, int ParId, const std::vector<TIntersection*>& InterSorted,
+                                     TRealPointArray& pKappaArray, TRealPointArray& pDeltaArray,
+                                     TRealPointArray& pCenterArray);
+
     // ---- road operations: turning a road round ----
     // The road runs the other way: its vertices and their curve elements
     // reversed (a two-vertex group keeps its kind on its first vertex), its

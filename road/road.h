@@ -213,6 +213,10 @@ public:
     // inner side is the left one under right-hand traffic, the right one
     // otherwise. False, with nothing written, when the road is no ring.
     bool DefaultRoundAboutData();
+    // When not every station took its values from the sections (Updated of
+    // Total), a warning naming the road in the plan window's messages,
+    // shown with the pane; whether it was given.
+    bool ReportSectionUpdate(int Updated, int Total);
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 

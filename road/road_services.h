@@ -46,7 +46,8 @@ class TRoadMessagePane {
 public:
     virtual ~TRoadMessagePane() = default;
     virtual void ClearOrizMessages() = 0;
-    // kind 2: an error, which the pane shows at once.
+    // kind 2: an error, which the pane shows at once; kind 3: a warning
+    // shown with the pane.
     virtual void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) = 0;
 };
 
@@ -103,6 +104,12 @@ public:
 
 struct TRoadServices {
     TRoadUpdateHub* UpdateHub = nullptr;
+    // The road set's plan lines brought up to date from its computed cross
+    // sections with the update's option bits: how many sections gave their
+    // values (Updated) of the road's stations (Total); false when the
+    // update did not run.
+    std::function<bool(TProject&, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)>
+        PlanFromSections;
     // The intersection zone of a road for the side of parId: the connected
     // intersection whose help road the road is (or the only one it is the
     // secondary road of) gives OnStart (it lies at the road's start) and the
