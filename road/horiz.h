@@ -74,6 +74,8 @@ public:
     // Every road moved by (XOff, YOff); the height offset is not passed on.
     void Translate(double XOff, double YOff, double ZOff);
     int IndexOfRoad(const TRoad* road) const;
+    // Removes and frees the road, and its road set from the project.
+    void RemoveRoadAndRoadSet(TRoad& road);
     // The first road with the road-set id; nothing when none.
     TRoad* RoadByRoadSetID(int32_t id) const;
 
@@ -286,6 +288,11 @@ public:
     // After a project was loaded: the roads it marked for calculation are
     // calculated and measure their vertex tables again.
     void Initialize();
+    // The test road: a new road read from "TestProject/RoadPoly.XYV" in the
+    // projects folder, calculated; with fewer than two vertices, or a file
+    // that cannot be read (an error box then), the road goes again with
+    // its road set. The road, or nothing.
+    TRoad* TestOriz();
 
     // ---- roads from drawing lines ----
     // A road of the project from a drawing polyline with arcs: its
