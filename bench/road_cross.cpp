@@ -103,13 +103,14 @@ void BM_FindRoadCrossBesideGeos(benchmark::State& state)
     state.counters["points_weaving"] = static_cast<double>(sampled.size());
     b->MakePolyline(sampled, 1.0, false);
     state.counters["points_straight"] = static_cast<double>(sampled.size());
+    // What sampling both axes alone takes of our time.
     {
         const auto t0 = std::chrono::steady_clock::now();
         for (int r = 0; r < 10; ++r) {
             a->MakePolyline(sampled, 1.0, false);
             b->MakePolyline(sampled, 1.0, false);
         }
-        state.counters["DBG_sample_ms"] = Milliseconds(std::chrono::steady_clock::now() - t0) / 10;
+        state.counters["sampling_ms"] = Milliseconds(std::chrono::steady_clock::now() - t0) / 10;
     }
     double oursMs = 0, geosMs = 0;
     int64_t runs = 0, ours = 0, theirs = 0;
