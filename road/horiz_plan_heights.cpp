@@ -19,7 +19,7 @@ double RoadZAt(const TRoad& road, const TRealPoint& P)
     const auto& z = RoadServices().ZAtPoint;
     if (!z)
         return Undefined;
-    const double v = z(road, P);
+    const double v = z(road, P.xi, P.yi);
     return std::isfinite(v) ? v : Undefined;
 }
 

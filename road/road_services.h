@@ -5,7 +5,6 @@
 // up to date from the plan, the plan window's message pane and workspace
 // buttons, the plan editing session counter, the view's redraw, and the
 // makers of the objects of later subsystems that every road owns.
-#include "core/real_point.h"
 #include "document/cloneable.h"
 #include "road/road_pick_visibility.h"
 
@@ -210,7 +209,7 @@ struct TRoadServices {
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
     // The design height of the road at a plan point, -98765 off the road.
-    std::function<double(const TRoad&, TRealPoint P)> ZAtPoint;
+    std::function<double(const TRoad&, double X, double Y)> ZAtPoint;
     // The height of the project's current terrain at a plan point; false
     // without a terrain or outside it.
     std::function<bool(TProject&, double X, double Y, double& Z)> TerrainZAtXY;

@@ -4,6 +4,7 @@
 
 #include "plan/ui/oriz_workspace.h"
 
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/diverge_form.h"
 
 #include "document/project.h"
@@ -106,6 +107,7 @@ void RegisterOrizWorkspace()
     };
     RegisterOrizMessagePane();
     RegisterInterchangeDialogs();
+    RegisterInterQuarterDialog();
 }
 
 }  // namespace vialtro

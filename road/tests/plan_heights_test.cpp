@@ -31,7 +31,8 @@ struct TPlanProject {
         Project = std::make_unique<TProject>();
         // A road's surface: 10 m either side of its axis, at the height of
         // 100 plus its x.
-        RoadServices().ZAtPoint = [this](const TRoad& road, TRealPoint P) {
+        RoadServices().ZAtPoint = [this](const TRoad& road, double x, double y) {
+            const TRealPoint P{x, y};
             ++Asked[&road];
             double d = 0;
             const double s = road.KmPosOfPoint(P, d);
