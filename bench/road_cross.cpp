@@ -7,12 +7,11 @@
 // computes GEOSIntersection_r, every crossing.
 #include "core/real_point.h"
 #include "document/project.h"
-#include "geometry/cycle_element.h"
-#include "geometry/kloth_element.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/test_road_builder.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -30,22 +29,6 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// A vertex whose curve is an arc of radius R without transitions (the
-// road's end vertices keep none).
-void AddVertex(TRoad& road, double x, double y, double R)
-{
-    TRoadPI* pi = road.NewPI();
-    pi->X = x;
-    pi->Y = y;
-    pi->KorType = KorClassic;
-    pi->DefaultElements();
-    if (auto* arc = dynamic_cast<TCycleElement*>(pi->Element(1)))
-        arc->R = R;
-    for (int k : {0, 2})
-        if (auto* kloth = dynamic_cast<TKlothElement*>(pi->Element(k)))
-            kloth->A = kloth->L = kloth->e = 0;
-}
-
 struct TCrossingRoads {
     std::unique_ptr<TProject> Project;
     THoriz* Plan = nullptr;
@@ -60,12 +43,12 @@ struct TCrossingRoads {
         // 20 km radius.
         Straight = Plan->NewRoad(true);
         for (int k = 0; k <= 10; ++k)
-            AddVertex(*Straight, -100 + 2030.0 * k, k % 2 ? 30 : -30, 20000);
+            test_road::ArcVertex(*Straight, -100 + 2030.0 * k, k % 2 ? 30 : -30, 20000);
         // Vertices 500 m apart, 300 m either side of it, arcs of 250 m: it
         // crosses the first road once between each pair (40 times).
         Weaving = Plan->NewRoad(true);
         for (int k = 0; k <= 40; ++k)
-            AddVertex(*Weaving, 500.0 * k, k % 2 ? 300 : -300, 250);
+            test_road::ArcVertex(*Weaving, 500.0 * k, k % 2 ? 300 : -300, 250);
         Weaving->Calculate();
         Straight->Calculate();
     }

@@ -10,6 +10,8 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 
+#include "road/tests/plan_test_project.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,29 +24,7 @@ using namespace vialtro;
 
 namespace {
 
-struct TPlanProject {
-    TProjectModelRegistry Saved = ProjectModelRegistry();
-    std::unique_ptr<TProject> Project;
-    std::vector<std::string> Boxes;
-    TMessageBoxHandler OldHandler;
-    TPlanProject()
-    {
-        ProjectModelRegistry() = TProjectModelRegistry();
-        RegisterPlanNetwork(ProjectModelRegistry());
-        Project = std::make_unique<TProject>();
-        OldHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            Boxes.push_back(r.Text);
-            return 1;
-        });
-    }
-    ~TPlanProject()
-    {
-        SetMessageBoxHandler(OldHandler);
-        Project.reset();
-        ProjectModelRegistry() = Saved;
-    }
-    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
-};
+using test_plan::TPlanProject;
 
 TRoad& Road(THoriz& plan, std::vector<std::pair<double, double>> points, double pavement = 3.5, double shoulder = 1.0)
 {

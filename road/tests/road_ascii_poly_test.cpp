@@ -14,6 +14,8 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 
+#include "road/tests/plan_test_project.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,29 +26,7 @@ using namespace vialtro;
 
 namespace {
 
-struct TPlanProject {
-    TProjectModelRegistry Saved = ProjectModelRegistry();
-    std::unique_ptr<TProject> Project;
-    std::vector<std::string> Boxes;
-    TMessageBoxHandler OldHandler;
-    TPlanProject()
-    {
-        ProjectModelRegistry() = TProjectModelRegistry();
-        RegisterPlanNetwork(ProjectModelRegistry());
-        Project = std::make_unique<TProject>();
-        OldHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            Boxes.push_back(r.Text);
-            return 1;
-        });
-    }
-    ~TPlanProject()
-    {
-        SetMessageBoxHandler(OldHandler);
-        Project.reset();
-        ProjectModelRegistry() = Saved;
-    }
-    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
-};
+using test_plan::TPlanProject;
 
 double A(const TRoadPI& pi, int k) { return static_cast<const TKlothElement*>(pi.Element(k))->A; }
 double R(const TRoadPI& pi, int k) { return dynamic_cast<const TGeneralCycleElement*>(pi.Element(k))->R; }

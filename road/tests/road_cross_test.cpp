@@ -1,12 +1,13 @@
 // The crossings of two roads' axes on long roads: at most 20, in the order
 // of the first line's segments, the same wherever the roads lie.
 #include "document/project.h"
-#include "geometry/cycle_element.h"
-#include "geometry/kloth_element.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/test_road_builder.h"
+
+#include "road/tests/plan_test_project.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,7 @@ using namespace vialtro;
 
 namespace {
 
-struct TPlanProject {
-    TProjectModelRegistry Saved = ProjectModelRegistry();
-    std::unique_ptr<TProject> Project;
-    TPlanProject()
-    {
-        ProjectModelRegistry() = TProjectModelRegistry();
-        RegisterPlanNetwork(ProjectModelRegistry());
-        Project = std::make_unique<TProject>();
-    }
-    ~TPlanProject()
-    {
-        Project.reset();
-        ProjectModelRegistry() = Saved;
-    }
-    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
-};
-
-void AddVertex(TRoad& road, double x, double y, double R)
-{
-    TRoadPI* pi = road.NewPI();
-    pi->X = x;
-    pi->Y = y;
-    pi->KorType = KorClassic;
-    pi->DefaultElements();
-    if (auto* arc = dynamic_cast<TCycleElement*>(pi->Element(1)))
-        arc->R = R;
-    for (int k : {0, 2})
-        if (auto* kloth = dynamic_cast<TKlothElement*>(pi->Element(k)))
-            kloth->A = kloth->L = kloth->e = 0;
-}
+using test_plan::TPlanProject;
 
 // A road along x and one weaving across it 8 times, both of arcs, moved by
 // (dx, dy).
@@ -53,10 +25,10 @@ void Roads(THoriz& plan, double dx, double dy, TRoad*& along, TRoad*& weaving)
 {
     along = plan.NewRoad(true);
     for (int k = 0; k <= 4; ++k)
-        AddVertex(*along, dx - 100 + 1050.0 * k, dy + (k % 2 ? 30 : -30), 8000);
+        test_road::ArcVertex(*along, dx - 100 + 1050.0 * k, dy + (k % 2 ? 30 : -30), 8000);
     weaving = plan.NewRoad(true);
     for (int k = 0; k <= 8; ++k)
-        AddVertex(*weaving, dx + 500.0 * k, dy + (k % 2 ? 300 : -300), 250);
+        test_road::ArcVertex(*weaving, dx + 500.0 * k, dy + (k % 2 ? 300 : -300), 250);
     along->Calculate();
     weaving->Calculate();
 }
@@ -87,10 +59,10 @@ TEST(RoadCross, ManyCrossingsStopAtTheFirstTwentyAlongTheFirstLine)
     TPlanProject pp;
     TRoad& along = *pp.Plan().NewRoad(true);
     for (int k = 0; k <= 10; ++k)
-        AddVertex(along, -100 + 2030.0 * k, k % 2 ? 30 : -30, 20000);
+        test_road::ArcVertex(along, -100 + 2030.0 * k, k % 2 ? 30 : -30, 20000);
     TRoad& weaving = *pp.Plan().NewRoad(true);
     for (int k = 0; k <= 40; ++k)
-        AddVertex(weaving, 500.0 * k, k % 2 ? 300 : -300, 250);
+        test_road::ArcVertex(weaving, 500.0 * k, k % 2 ? 300 : -300, 250);
     along.Calculate();
     weaving.Calculate();
     std::vector<TRealPoint> points;
