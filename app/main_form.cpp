@@ -36,6 +36,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "road/horiz.h"
 #include "document/undo.h"
 #include "graphics/clip_list.h"
 #include "graphics/drawing_layer.h"
@@ -1260,6 +1261,9 @@ void TMainForm::InitializeProject()
         if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)
             w->Form->show();
     UpdateCaption();
+    // The roads a load marked for it are calculated before the sections.
+    if (auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get()))
+        plan->Initialize();
     Project->InitializeSec();
 }
 

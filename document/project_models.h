@@ -152,6 +152,10 @@ public:
     // Removes the diagram of the code; false when the set has none of it
     // (or keeps its diagrams in a form that cannot lose one).
     virtual bool DeleteDiagram(int32_t Code) { return false; }
+    // The diagram of the code copied into Dst, replacing Dst's diagram of
+    // that code; false when this set has none of it or Dst keeps its
+    // diagrams in another form.
+    virtual bool CopyDiagramTo(int32_t Code, TRoadSetDiagrams& Dst) const { return false; }
 };
 
 // The view of a work window, saved with the project. Types in the file:

@@ -659,6 +659,28 @@ int TGrxOriz::QueryTerrainSet(double X, double Y, double& Area, double& Surface,
 
 // ---------------------------------------------------------------------------
 
+
+namespace {
+
+// The settings of road in the plan view that shows it and, in source, those
+// of from in the same view (nothing for a road the view does not list).
+TRoadLayerViewVars* RoadViewSettingsPair(const TRoad& road, const TRoad& from, TRoadLayerViewVars*& source)
+{
+    source = nullptr;
+    auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+    if (!view)
+        return nullptr;
+    const std::vector<TRoad*> roads = view->Contents().Roads();
+    const auto index = [&](const TRoad* r) {
+        const auto it = std::find(roads.begin(), roads.end(), r);
+        return it == roads.end() ? -1 : static_cast<int32_t>(it - roads.begin());
+    };
+    source = view->RoadSettings(index(&from));
+    return view->RoadSettings(index(&road));
+}
+
+}  // namespace
+
 void RegisterPlanView(TProjectModelRegistry& registry)
 {
     // What picking and snapping a road read of the plan view showing it.
@@ -702,20 +724,20 @@ void RegisterPlanView(TProjectModelRegistry& registry)
     };
     // A junction's new road: curve details shown, filled as its main road.
     RoadServices().JunctionRoadViewSettings = [](TRoad& road, const TRoad& from) {
-        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
-        if (!view)
-            return;
-        const std::vector<TRoad*> roads = view->Contents().Roads();
-        const auto index = [&](const TRoad* r) {
-            const auto it = std::find(roads.begin(), roads.end(), r);
-            return it == roads.end() ? -1 : static_cast<int32_t>(it - roads.begin());
-        };
-        TRoadLayerViewVars* settings = view->RoadSettings(index(&road));
+        TRoadLayerViewVars* source = nullptr;
+        TRoadLayerViewVars* settings = RoadViewSettingsPair(road, from, source);
         if (!settings)
             return;
         settings->KorDetail = true;
-        if (const TRoadLayerViewVars* main = view->RoadSettings(index(&from)))
-            settings->RoadFilled = main->RoadFilled;
+        if (source)
+            settings->RoadFilled = source->RoadFilled;
+    };
+    // A road made from the part of another is shown as that one.
+    RoadServices().CopyRoadViewSettings = [](TRoad& road, const TRoad& from) {
+        TRoadLayerViewVars* source = nullptr;
+        TRoadLayerViewVars* settings = RoadViewSettingsPair(road, from, source);
+        if (settings && source && settings != source)
+            *settings = *source;
     };
     RoadServices().HelperRoadViewSettings = [](TRoad& road) {
         auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());

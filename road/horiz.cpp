@@ -467,9 +467,28 @@ TIntersection* THoriz::GetOneIntersectionWithRoads(const TRoad* road1, const TRo
 
 // ---- storage ----
 
+void THoriz::RemoveRoadAndRoadSet(TRoad& road)
+{
+    const int i = IndexOfRoad(&road);
+    if (i < 0)
+        return;
+    const int32_t id = road.RoadSetID;
+    RoadList.erase(RoadList.begin() + i);
+    TProject* project = Project();
+    if (project && project->Manager) {
+        auto& sets = project->Manager->RoadSets;
+        for (auto it = sets.begin(); it != sets.end(); ++it)
+            if ((*it)->Id == id) {
+                std::unique_ptr<TRoadSet> gone = std::move(*it);
+                sets.erase(it);
+                project->UnregisterRoadSet(gone.get());
+                break;
+            }
+    }
+}
+
 void THoriz::FixIntegrity()
 {
-    TProject* project = Project();
     for (size_t i = RoadList.size(); i-- > 0;) {
         TRoad& road = *RoadList[i];
         if (road.PICount() > 0) {
@@ -477,18 +496,7 @@ void THoriz::FixIntegrity()
             road.FixAutoDiaplats();
             continue;
         }
-        const int32_t id = road.RoadSetID;
-        RoadList.erase(RoadList.begin() + static_cast<std::ptrdiff_t>(i));
-        if (project && project->Manager) {
-            auto& sets = project->Manager->RoadSets;
-            for (auto it = sets.begin(); it != sets.end(); ++it)
-                if ((*it)->Id == id) {
-                    std::unique_ptr<TRoadSet> gone = std::move(*it);
-                    sets.erase(it);
-                    project->UnregisterRoadSet(gone.get());
-                    break;
-                }
-        }
+        RemoveRoadAndRoadSet(road);
     }
     for (size_t i = InterSectionList.size(); i-- > 0;)
         if (!InterSectionList[i]->MainRoad() || !InterSectionList[i]->SecRoad())

@@ -29,6 +29,7 @@
 namespace vialtro {
 
 class TDrawing;
+class TGrx;
 class TKorElement;
 class TKesFile;
 class TParLine;
@@ -75,6 +76,8 @@ public:
     // Every road moved by (XOff, YOff); the height offset is not passed on.
     void Translate(double XOff, double YOff, double ZOff);
     int IndexOfRoad(const TRoad* road) const;
+    // Removes and frees the road, and its road set from the project.
+    void RemoveRoadAndRoadSet(TRoad& road);
     // The first road with the road-set id; nothing when none.
     TRoad* RoadByRoadSetID(int32_t id) const;
 
@@ -256,6 +259,59 @@ public:
     bool NewBranchRamp(TRoad& Main, int Side, int Direction, const TRampOptions& Options, TRealPoint K,
                        TRealPoint P, double InWidth, TRealPoint& K1, TRealPoint& K2, TRealPoint& K3,
                        TRealPoint& CurveEnd, TInterchange*& Inter, TRoad*& Branch);
+    // ---- intersections ----
+    // An at-grade intersection (an access with forConnectedRoad) at the
+    // first crossing of the two selected roads' axes that has none of them
+    // within 20 m, or myIntersection placed again at its crossing nearest
+    // to where it was (false, silently, beyond 20 m). The wider road of a
+    // four-leg crossing is the main road; a crossing within 5 m of the first
+    // road's ends makes the other one main; for an access the ring is main.
+    // Refusals show an error box. The intersection is then computed with
+    // the plan's marked junctions.
+    bool CreateIntersection(const std::vector<TCloneable*>& Selected, bool forConnectedRoad,
+                            TIntersection* myIntersection);
+    // Whether road2 starts (AtStart) or ends within 5 m of road's axis, and
+    // the side of road (-1, 0, +1) its axis point 5 m from that end lies on.
+    bool TouchingRoadSide(const TRoad& road, const TRoad& road2, bool& AtStart, double& Side) const;
+
+    // ---- round roads ----
+    // The edge lines and slopes of a ring and of its accesses' roads from
+    // their cross sections (the ring twice, the second time unreported),
+    // with a warning box when a road took over fewer sections than it has
+    // stations; then the islands between neighbouring accesses repaired
+    // line by line.
+    void UpdateRoundPrani(TRoad& RoundRoad);
+    // The crossing islands of line ParId of each access of InterSorted
+    // joined with those of the next one (the last with the first); the
+    // arrays are emptied first, except for the lines 102, 121 and 141,
+    // which take over what the line before them left.
+    void FixCrossIslandsForRoundRoad(TRoad& RoundRoad, int ParId, const std::vector<TIntersection*>& InterSorted,
+                                     TRealPointArray& pKappaArray, TRealPointArray& pDeltaArray,
+                                     TRealPointArray& pCenterArray);
+
+    // ---- road operations: turning a road round ----
+    // The road runs the other way: its vertices and their curve elements
+    // reversed (a two-vertex group keeps its kind on its first vertex), its
+    // width options mirrored from its lines, a one-way road's direction
+    // flag turned, its valid widenings mirrored onto the other side (not
+    // those of the interchanges whose ramp it is), and its interchanges'
+    // sides and stations and its intersections' stations, quarters and
+    // islands turned with it; the junctions are then rebuilt. Changes are
+    // recorded in the caller's undo block.
+    void InvertRoad(TRoad& Road);
+
+    // ---- road operations: breaking ----
+    // The view's current road split at its current section station (the
+    // view's sub-item) into two roads in one undo block: on a straight (or
+    // at a station of code 1, 1 mm apart) the first ends and the new one,
+    // its road set named "_2", starts at the station; inside a curve both
+    // keep the whole curve group, ending 1 mm past its ends. Nothing
+    // without one selected road and a current station.
+    void BreakRoadOnDiaplace(TGrx& Grx);
+    // The same for a road and one of its stations; the new road, or
+    // nothing when the station leaves no vertex on one side.
+    TRoad* BreakRoad(TRoad& Road, const TDiaPlace& Station);
+
     // ---- road operations: copying ----
     // A new road with a new road set whose vertices are those of Src moved
     // to the offset polygon at dist (right of the direction of travel for
@@ -277,6 +333,28 @@ public:
     // shifted by the first road's length, and recalculated. Without two
     // continuing roads an error box says why and nothing changes.
     void ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected);
+
+    // ---- plan heights ----
+    // The design height of the roads at P: HintRoad's when it has one
+    // there, else that of the first calculated road in list order that has
+    // one, which becomes HintRoad. Whether a height was found.
+    bool GetRoadZAtPoint(const TRealPoint& P, double& Z, TRoad*& HintRoad) const;
+    // Every vertex of the selected drawing lines takes the roads' design
+    // height (the terrain's height) at it; a vertex where there is none
+    // keeps its own. Whether the selection held a drawing line.
+    bool UpdateSelectedZFromRoads(const std::vector<TCloneable*>& Selected) const;
+    bool UpdateSelectedZFromTerrain(const std::vector<TCloneable*>& Selected) const;
+    // Whether the first, or else the last, vertex of RoadB lies closer
+    // than Tolerance to RoadA's axis (false where it has no station on it).
+    bool RoadBEndsOnRoadA(const TRoad& RoadA, const TRoad& RoadB, double Tolerance) const;
+    // After a project was loaded: the roads it marked for calculation are
+    // calculated and measure their vertex tables again.
+    void Initialize();
+    // The test road: a new road read from "TestProject/RoadPoly.XYV" in the
+    // projects folder, calculated; with fewer than two vertices, or a file
+    // that cannot be read (an error box then), the road goes again with
+    // its road set. The road, or nothing.
+    TRoad* TestOriz();
 
     // ---- roads from drawing lines ----
     // A road of the project from a drawing polyline with arcs: its

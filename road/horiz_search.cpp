@@ -473,55 +473,185 @@ void THoriz::ResetDiverge(TInterchange& inter, bool deleteDivRoad)
 namespace {
 
 // The polyline of the line at a step of 1 m without points that lie closer
-// than tol, in x and in y, to a point already kept. The pairs of points that
-// close lie next to each other in the order of x: they are found first in
-// that order, then the points are kept or dropped in the line's order.
-// Coordinates too large for that comparison are compared with the last
-// point kept.
+// than tol, in x and in y, to a point already kept. The kept points are
+// looked up in cells of the tolerance's size (the nine around a point);
+// coordinates too large for the cells are compared with the last point kept.
+// The points, in order, without those that lie closer than tol in x and in
+// y to a point kept before them (all coordinates finite and below 1e12).
+// Close points share a cell of tol's size or lie in neighbouring cells:
+// the points sorted by cell, each cell meets the cells after it in its
+// column and in the next column, whose start a second index follows, so
+// that the close pairs come out in about n log n steps.
+std::vector<TRealPoint> WithoutClosePoints(const TDrawPntArray& raw, double tol)
+{
+    struct TEntry {
+        int64_t Cx, Cy;
+        uint32_t Index;
+    };
+    const size_t n = raw.size();
+    std::vector<TEntry> e(n);
+    for (size_t i = 0; i < n; ++i)
+        e[i] = {static_cast<int64_t>(std::floor(raw[i].X / tol)), static_cast<int64_t>(std::floor(raw[i].Y / tol)),
+                static_cast<uint32_t>(i)};
+    const auto before = [](const TEntry& a, int64_t cx, int64_t cy) { return a.Cx < cx || (a.Cx == cx && a.Cy < cy); };
+    std::sort(e.begin(), e.end(), [&](const TEntry& a, const TEntry& b) {
+        return before(a, b.Cx, b.Cy) || (a.Cx == b.Cx && a.Cy == b.Cy && a.Index < b.Index);
+    });
+    const auto close = [&](uint32_t a, uint32_t b) {
+        return std::fabs(raw[a].X - raw[b].X) < tol && std::fabs(raw[a].Y - raw[b].Y) < tol;
+    };
+    // For every point the earlier points close to it.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;  // (later, earlier)
+    const auto pair = [&](uint32_t a, uint32_t b) {
+        if (a != b && close(a, b))
+            pairs.emplace_back(std::max(a, b), std::min(a, b));
+    };
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TEntry& p = e[i];
+        for (size_t k = i + 1; k < n && e[k].Cx == p.Cx && e[k].Cy <= p.Cy + 1; ++k)
+            pair(p.Index, e[k].Index);
+        while (next < n && before(e[next], p.Cx + 1, p.Cy - 1))
+            ++next;
+        for (size_t k = next; k < n && e[k].Cx == p.Cx + 1 && e[k].Cy <= p.Cy + 1; ++k)
+            pair(p.Index, e[k].Index);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<char> kept(n, 1);
+    size_t at = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        for (; at < pairs.size() && pairs[at].first == i; ++at)
+            if (kept[pairs[at].second])
+                kept[i] = 0;
+    std::vector<TRealPoint> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (kept[i])
+            out.push_back({raw[i].X, raw[i].Y});
+    return out;
+}
+
 std::vector<TRealPoint> CrossingPolyline(TParLine& line, double tol)
 {
     TDrawPntArray raw;
     line.MakePolyline(raw, 1.0, false);
-    std::vector<TRealPoint> pts;
-    pts.reserve(raw.size());
+    bool finite = true;
     for (const TDrawPnt& p : raw)
-        if (std::isfinite(p.X) && std::isfinite(p.Y))
-            pts.push_back({p.X, p.Y});
-    auto gridded = [](const TRealPoint& p) { return std::fabs(p.xi) < 1e12 && std::fabs(p.yi) < 1e12; };
-    auto close = [tol](const TRealPoint& k, const TRealPoint& p) {
-        return std::fabs(k.xi - p.xi) < tol && std::fabs(k.yi - p.yi) < tol;
-    };
-    std::vector<uint32_t> byX;
-    byX.reserve(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i)
-        if (gridded(pts[i]))
-            byX.push_back(static_cast<uint32_t>(i));
-    std::sort(byX.begin(), byX.end(), [&](uint32_t l, uint32_t r) { return pts[l].xi < pts[r].xi; });
-    // (later, earlier) for every pair of close points.
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (size_t k = 0; k < byX.size(); ++k)
-        for (size_t m = k + 1; m < byX.size() && pts[byX[m]].xi - pts[byX[k]].xi < tol; ++m)
-            if (close(pts[byX[k]], pts[byX[m]]))
-                pairs.push_back({std::max(byX[k], byX[m]), std::min(byX[k], byX[m])});
-    std::sort(pairs.begin(), pairs.end());
-    std::vector<char> keptFlag(pts.size(), 0);
+        finite = finite && std::isfinite(p.X) && std::isfinite(p.Y) && std::fabs(p.X) < 1e12 && std::fabs(p.Y) < 1e12;
+    if (finite && raw.size() < (size_t{1} << 31))
+        return WithoutClosePoints(raw, tol);
     std::vector<TRealPoint> kept;
-    kept.reserve(pts.size());
-    size_t next = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
+    kept.reserve(raw.size());
+    std::unordered_multimap<uint64_t, size_t> cells;
+    auto key = [](int64_t cx, int64_t cy) {
+        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
+    };
+    auto close = [tol](const TRealPoint& k, const TDrawPnt& p) {
+        return std::fabs(k.xi - p.X) < tol && std::fabs(k.yi - p.Y) < tol;
+    };
+    for (const TDrawPnt& p : raw) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            continue;
+        const bool gridded = std::fabs(p.X) < 1e12 && std::fabs(p.Y) < 1e12;
         bool near = false;
-        if (gridded(pts[i])) {
-            for (; next < pairs.size() && pairs[next].first == i; ++next)
-                near = near || keptFlag[pairs[next].second];
+        int64_t cx = 0, cy = 0;
+        if (gridded) {
+            cx = static_cast<int64_t>(std::floor(p.X / tol));
+            cy = static_cast<int64_t>(std::floor(p.Y / tol));
+            for (int64_t dx = -1; dx <= 1 && !near; ++dx)
+                for (int64_t dy = -1; dy <= 1 && !near; ++dy) {
+                    auto [from, to] = cells.equal_range(key(cx + dx, cy + dy));
+                    for (auto it = from; it != to && !near; ++it)
+                        near = close(kept[it->second], p);
+                }
         } else {
-            near = !kept.empty() && close(kept.back(), pts[i]);
+            near = !kept.empty() && close(kept.back(), p);
         }
         if (near)
             continue;
-        keptFlag[i] = 1;
-        kept.push_back(pts[i]);
+        if (gridded)
+            cells.emplace(key(cx, cy), kept.size());
+        kept.push_back({p.X, p.Y});
     }
     return kept;
+}
+
+// The crossings of the segments of a with those of b, in the order of a's
+// segments and, within one, of b's: b's segments listed in a grid of cells
+// (about four segments' worth of room each), so that a segment of a meets
+// only the segments of the cells its box covers. False, doing nothing, when
+// the coordinates are too spread out or not finite for a grid.
+template <class Tiny, class Cross>
+bool CrossByGrid(const std::vector<TRealPoint>& a, const std::vector<TRealPoint>& b, double tol, size_t maxPoints,
+                 Tiny&& tiny, Cross&& cross, std::vector<TRealPoint>& Points)
+{
+    if (b.size() < 2)
+        return true;
+    double minX = b[0].xi, maxX = minX, minY = b[0].yi, maxY = minY;
+    for (const TRealPoint& q : b) {
+        minX = std::min(minX, q.xi);
+        maxX = std::max(maxX, q.xi);
+        minY = std::min(minY, q.yi);
+        maxY = std::max(maxY, q.yi);
+    }
+    const double w = maxX - minX, h = maxY - minY;
+    const size_t segments = b.size() - 1;
+    if (!std::isfinite(w) || !std::isfinite(h) || std::fabs(minX) > 1e12 || std::fabs(minY) > 1e12 ||
+        w > 1e9 || h > 1e9)
+        return false;
+    const double area = std::max(w, 1e-3) * std::max(h, 1e-3);
+    const double cell = std::max({std::sqrt(area / (4.0 * static_cast<double>(segments))), 1e-3, tol * 4});
+    const auto nx = static_cast<size_t>(w / cell) + 1, ny = static_cast<size_t>(h / cell) + 1;
+    if (nx * ny > 16 * segments + 16)
+        return false;
+    // A coordinate beyond the grid falls in its border cell.
+    const auto cellOf = [cell](double v, double from, size_t n) {
+        const double c = std::floor((v - from) / cell);
+        return !(c > 0) ? size_t{0} : c >= static_cast<double>(n - 1) ? n - 1 : static_cast<size_t>(c);
+    };
+    const auto cellX = [&](double x) { return cellOf(x, minX, nx); };
+    const auto cellY = [&](double y) { return cellOf(y, minY, ny); };
+    // Each segment of b in the cells of its box, widened by tol: the cells'
+    // lists one after the other (start offsets in first), in b's order.
+    std::vector<uint32_t> first(nx * ny + 1, 0), items;
+    const auto forCells = [&](const TRealPoint& p, const TRealPoint& q, auto&& f) {
+        const size_t x0 = cellX(std::min(p.xi, q.xi) - tol), x1 = cellX(std::max(p.xi, q.xi) + tol);
+        const size_t y0 = cellY(std::min(p.yi, q.yi) - tol), y1 = cellY(std::max(p.yi, q.yi) + tol);
+        for (size_t y = y0; y <= y1; ++y)
+            for (size_t x = x0; x <= x1; ++x)
+                f(y * nx + x);
+    };
+    for (size_t j = 1; j < b.size(); ++j)
+        forCells(b[j - 1], b[j], [&](size_t c) { ++first[c + 1]; });
+    for (size_t c = 1; c < first.size(); ++c)
+        first[c] += first[c - 1];
+    items.resize(first.back());
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    for (size_t j = 1; j < b.size(); ++j)
+        forCells(b[j - 1], b[j], [&](size_t c) { items[fill[c]++] = static_cast<uint32_t>(j); });
+
+    std::vector<uint32_t> candidates;
+    for (size_t i = 1; i < a.size() && Points.size() < maxPoints; ++i) {
+        const TRealPoint &p1 = a[i - 1], &p2 = a[i];
+        if (tiny(p1, p2))
+            continue;
+        const double bx0 = std::min(p1.xi, p2.xi) - tol, bx1 = std::max(p1.xi, p2.xi) + tol;
+        const double by0 = std::min(p1.yi, p2.yi) - tol, by1 = std::max(p1.yi, p2.yi) + tol;
+        if (bx1 < minX || bx0 > maxX || by1 < minY || by0 > maxY)
+            continue;
+        candidates.clear();
+        forCells(p1, p2, [&](size_t c) {
+            candidates.insert(candidates.end(), items.begin() + first[c], items.begin() + first[c + 1]);
+        });
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const uint32_t j : candidates) {
+            if (Points.size() >= maxPoints)
+                break;
+            cross(p1, p2, b[j - 1], b[j], bx0, bx1, by0, by1);
+        }
+    }
+    return true;
 }
 
 void Prolong(std::vector<TRealPoint>& pl, double ext)
@@ -551,9 +681,23 @@ int THoriz::FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint
     auto tiny = [](const TRealPoint& p, const TRealPoint& q) {
         return std::fabs(q.xi - p.xi) < tol && std::fabs(q.yi - p.yi) < tol;
     };
-    // The second line's segments in runs of 32 with the box of each run, so
-    // that a segment of the first line meets only the runs near it; within
-    // a run the segments are still taken in order.
+    const auto cross = [&](const TRealPoint& p1, const TRealPoint& p2, const TRealPoint& q1, const TRealPoint& q2,
+                           double minX, double maxX, double minY, double maxY) {
+        if (tiny(q1, q2) || std::max(q1.xi, q2.xi) < minX || std::min(q1.xi, q2.xi) > maxX ||
+            std::max(q1.yi, q2.yi) < minY || std::min(q1.yi, q2.yi) > maxY)
+            return;
+        double x = 0, y = 0;
+        if (SegmentsCrossPointXY(p1.xi, p1.yi, p2.xi, p2.yi, q1.xi, q1.yi, q2.xi, q2.yi, tol, x, y) &&
+            x != Undefined)
+            Points.push_back({x, y});
+    };
+    if (CrossByGrid(a, b, tol, maxPoints, tiny, cross, Points))
+        return static_cast<int>(Points.size());
+
+    // Coordinates a grid cannot hold: the second line's segments in runs of
+    // 32 with the box of each run, so that a segment of the first line
+    // meets only the runs near it; within a run the segments are still
+    // taken in order.
     struct TRun {
         size_t From, To;
         double MinX, MaxX, MinY, MaxY;
@@ -581,16 +725,8 @@ int THoriz::FindRoadCross(TParLine* Par1, TParLine* Par2, std::vector<TRealPoint
                 break;
             if (run.MaxX < minX || run.MinX > maxX || run.MaxY < minY || run.MinY > maxY)
                 continue;
-            for (size_t j = run.From; j < run.To && Points.size() < maxPoints; ++j) {
-                const TRealPoint &q1 = b[j - 1], &q2 = b[j];
-                if (tiny(q1, q2) || std::max(q1.xi, q2.xi) < minX || std::min(q1.xi, q2.xi) > maxX ||
-                    std::max(q1.yi, q2.yi) < minY || std::min(q1.yi, q2.yi) > maxY)
-                    continue;
-                double x = 0, y = 0;
-                if (SegmentsCrossPointXY(p1.xi, p1.yi, p2.xi, p2.yi, q1.xi, q1.yi, q2.xi, q2.yi, tol, x, y) &&
-                    x != Undefined)
-                    Points.push_back({x, y});
-            }
+            for (size_t j = run.From; j < run.To && Points.size() < maxPoints; ++j)
+                cross(p1, p2, b[j - 1], b[j], minX, maxX, minY, maxY);
         }
     }
     return static_cast<int>(Points.size());

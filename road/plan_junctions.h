@@ -1144,6 +1144,24 @@ public:
     // first in the plan's list); nothing when none.
     TIntersection* TwinIntersection() const;
 
+    // ---- the crossing islands between neighbouring accesses of a ring ----
+    // The corner outlines of line ParId (island kinds 17 to 20 whose quarter
+    // carries no built access corner): the first one met and the last one
+    // after it, and for each with elements its point at the end where it
+    // joins its neighbour. Whether any outline was taken.
+    bool GetMergedIslands(int ParId, TRealPointArray& MergedPoints, TIslandArray& MergedIslands) const;
+    // Joins this access's crossing islands of line myParId with those of
+    // the next access on the ring into one outline; the three arrays carry
+    // the fillet records from one line to the next. The outline geometry
+    // belongs to the intersection's own code, which overrides this; a plain
+    // record builds no islands and has none to join.
+    virtual void FixTwoCrossIslands(TIntersection& otherInter, int myParId, const TRealPointArray& MergedPoints,
+                                    const TRealPointArray& OtherPoints, const TIslandArray& MergedIslands,
+                                    const TIslandArray& OtherIslands, TRealPointArray& pKappaArray,
+                                    TRealPointArray& pDeltaArray, TRealPointArray& pCenterArray)
+    {
+    }
+
 protected:
     // Every field but the twin mark, the progress flags and the
     // densification permission; the messages as copies, the islands built

@@ -213,6 +213,18 @@ public:
     // inner side is the left one under right-hand traffic, the right one
     // otherwise. False, with nothing written, when the road is no ring.
     bool DefaultRoundAboutData();
+    // Appends the vertices of a road polygon file (a ".csv" file is read
+    // with the program's CSV separator, any other with ','): each row a
+    // curve code, name, X, Y and the curve values of its kind, an empty
+    // value keeping that of the row before. The whole text is checked
+    // first: a number that cannot be read raises EVialtroError naming the
+    // line, and no vertex is added. The road is left uncalculated.
+    void LoadFromASCIIPoly(const std::string& FileName);
+    void LoadFromASCIIPolyText(const std::string& Text, bool Csv);
+    // When not every station took its values from the sections (Updated of
+    // Total), a warning naming the road in the plan window's messages,
+    // shown with the pane; whether it was given.
+    bool ReportSectionUpdate(int Updated, int Total);
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 

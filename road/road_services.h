@@ -45,7 +45,8 @@ class TRoadMessagePane {
 public:
     virtual ~TRoadMessagePane() = default;
     virtual void ClearOrizMessages() = 0;
-    // kind 2: an error, which the pane shows at once.
+    // kind 2: an error, which the pane shows at once; kind 3: a warning
+    // shown with the pane.
     virtual void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) = 0;
 };
 
@@ -102,6 +103,12 @@ public:
 
 struct TRoadServices {
     TRoadUpdateHub* UpdateHub = nullptr;
+    // The road set's plan lines brought up to date from its computed cross
+    // sections with the update's option bits: how many sections gave their
+    // values (Updated) of the road's stations (Total); false when the
+    // update did not run.
+    std::function<bool(TProject&, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)>
+        PlanFromSections;
     // The intersection zone of a road for the side of parId: the connected
     // intersection whose help road the road is (or the only one it is the
     // secondary road of) gives OnStart (it lies at the road's start) and the
@@ -197,6 +204,9 @@ struct TRoadServices {
     // An access's new helper road: the plan view hides its deck edges and
     // vertex polygon and shows its section lines.
     std::function<void(TRoad& Road)> HelperRoadViewSettings;
+    // A road made from the part of another: the plan view shows it as it
+    // shows From.
+    std::function<void(TRoad& Road, const TRoad& From)> CopyRoadViewSettings;
     // A plan is going away with its roads (its project closes).
     std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the
@@ -204,6 +214,11 @@ struct TRoadServices {
     // plan's status line shows them.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The design height of the road at a plan point, -98765 off the road.
+    std::function<double(const TRoad&, double X, double Y)> ZAtPoint;
+    // The height of the project's current terrain at a plan point; false
+    // without a terrain or outside it.
+    std::function<bool(TProject&, double X, double Y, double& Z)> TerrainZAtXY;
     // The slope (%) of the designed surface at a station and offset and its
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).

@@ -10,6 +10,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "updates/helper_sections.h"
+#include "updates/plan_from_sections.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 
@@ -33,11 +34,18 @@ void RegisterUpdateHub()
 {
     static TProjectUpdateHub hub;
     RoadServices().UpdateHub = &hub;
-    RoadHooks().GroundHeight = [](TRoad& road, double x, double y, double& z) {
-        const TProject* project = road.Project();
-        auto* set = project ? dynamic_cast<TTerrainSet*>(project->TerrainSet.get()) : nullptr;
+    RoadServices().TerrainZAtXY = [](TProject& project, double x, double y, double& z) {
+        auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
         TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
         return terrain && terrain->GetZFromXY(x, y, z);
+    };
+    RoadHooks().GroundHeight = [](TRoad& road, double x, double y, double& z) {
+        TProject* project = road.Project();
+        return project && RoadServices().TerrainZAtXY(*project, x, y, z);
+    };
+    RoadServices().PlanFromSections = [](TProject& project, int32_t roadSetId, int32_t options, int32_t& updated,
+                                         int32_t& total) {
+        return UpdatePlanFromSections(project, roadSetId, options, updated, total);
     };
     // The readiness checks count the sections not yet computed.
     RoadServices().UncalculatedSections = [](const TSectionSetModel& model) {

@@ -2485,4 +2485,20 @@ TEST_F(MainWindow, TheSafetyCriteriaWindowOpensFromTheProjectMenuOnTheCurrentRoa
     SetMessageBoxHandler(oldHandler);
     RoadServices() = savedServices;
     ProjectModelRegistry() = savedModels;
+TEST_F(MainWindow, RoadsALoadMarkedForCalculationAreCalculatedWhenTheProjectIsInitialized)
+{
+    TPlanRegistration registration;
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    ASSERT_TRUE(form->DoLoadFile(file));
+    auto* plan = dynamic_cast<THoriz*>(form->Project->Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_GT(plan->Count(), 0);
+    TRoad& road = *plan->Road(0);
+    road.UnCalculate();
+    road.NeedRecalc = true;
+    form->InitializeProject();
+    EXPECT_TRUE(road.Calculated);
+    EXPECT_FALSE(road.NeedRecalc);
+    form->CloseFile(false);
 }

@@ -182,6 +182,17 @@ bool TDiagrammata::DeleteDiagram(int32_t Code)
     return false;
 }
 
+bool TDiagrammata::CopyDiagramTo(int32_t Code, TRoadSetDiagrams& Dst) const
+{
+    const TDiagramma* src = DiagrammaByCode(Code);
+    auto* dst = dynamic_cast<TDiagrammata*>(&Dst);
+    if (!src || !dst || dst == this)
+        return false;
+    TDiagramma& copy = dst->ReNewDiagramma(Code, src->Name);
+    src->CopyPointsTo(copy);
+    return true;
+}
+
 TDiagramma* TDiagrammata::DiagrammaByName(std::string_view aName) const
 {
     for (const auto& d : Diags)

@@ -93,6 +93,7 @@ public:
     void Load(TKesFile& archive, const std::string& blockName) override { Load(archive, blockName, true); }
     void Save(TKesFile& archive, const std::string& blockName) override;
     bool DeleteDiagram(int32_t Code) override;
+    bool CopyDiagramTo(int32_t Code, TRoadSetDiagrams& Dst) const override;
 
     // What the views and the profile read and write.
     bool HasDiagram(int32_t Code) const override { return DiagrammaByCode(Code) != nullptr; }

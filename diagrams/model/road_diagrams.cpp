@@ -995,6 +995,7 @@ void RegisterRoadDiagrams()
     services.ZAtXth = [](const TRoad& road, double station, double offset) {
         return GetZAtXth(road, station, offset, 0);
     };
+    services.ZAtPoint = [](const TRoad& road, double x, double y) { return GetZAtPoint(road, TRealPoint{x, y}); };
     services.FallAtXth = [](const TRoad& road, double station, double offset, double& angle) {
         return GetSlopeAtXth(road, station, offset, true, angle);
     };

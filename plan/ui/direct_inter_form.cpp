@@ -13,6 +13,7 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/line_edit_numbers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -539,6 +540,41 @@ void TIntersectionRampForm::btnDefaultsClick()
     } else if (EditDirectRampDefaults(this, ShowDefaults)) {
         FillFormFromData();
     }
+}
+
+int RunInterQuarterDialog(QWidget* Parent, const TInterQuarterRequest& Request, TDirectRampOptions (&O)[4],
+                          TLoopOptions (&L)[4], const std::function<int(QDialog&)>& Show)
+{
+    TIntersectionRampForm form(Parent);
+    if (Request.Loop)
+        form.FillFormFromDataLoop();
+    else
+        form.FillFormFromData();
+    for (int q = 0; q < 4; ++q) {
+        const int bit = 1 << q;
+        const bool available = (Request.Available & bit) != 0;
+        form.cbQuarter[static_cast<size_t>(q)]->setChecked(available && (Request.Quarter & bit));
+        form.cbQuarter[static_cast<size_t>(q)]->setEnabled(available);
+    }
+    const int answer = Show ? Show(form) : form.exec();
+    if (answer != QDialog::Accepted)
+        return 0;
+    int mask = 0;
+    for (int q = 0; q < 4; ++q)
+        if ((Request.Available & (1 << q)) && form.cbQuarter[static_cast<size_t>(q)]->isChecked())
+            mask |= 1 << q;
+    if (Request.Loop)
+        form.FillDataFromFormLoop(L[0], L[1], L[2], L[3]);
+    else
+        form.FillDataFromForm(O[0], O[1], O[2], O[3]);
+    return mask;
+}
+
+void RegisterInterQuarterDialog()
+{
+    InterQuarterDialog() = [](const TInterQuarterRequest& Request, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
+        return RunInterQuarterDialog(QApplication::activeWindow(), Request, O, L, nullptr);
+    };
 }
 
 }  // namespace vialtro

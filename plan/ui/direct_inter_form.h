@@ -124,6 +124,19 @@ public:
 // loops: the dialog over the default set; on OK the set as the dialog left
 // it, saved to the settings. Show runs the dialog modally. False on Cancel.
 bool EditDirectRampDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
+
+struct TInterQuarterRequest;
+
+// The quarter dialog of the ramp builders of a crossing: the creation
+// dialog in the request's mode, a quarter's box ticked when it was asked
+// for and enabled only when it is available. On OK the mask of the ticked
+// available quarters (bit 1 quarter 1 .. bit 8 quarter 4) with the rows'
+// options in O (direct ramps) or L (loops); 0 with the arrays untouched on
+// Cancel. Show runs the dialog (modally when not given).
+int RunInterQuarterDialog(QWidget* Parent, const TInterQuarterRequest& Request, TDirectRampOptions (&O)[4],
+                          TLoopOptions (&L)[4], const std::function<int(QDialog&)>& Show);
+// Makes it the plan's quarter dialog (InterQuarterDialog()).
+void RegisterInterQuarterDialog();
 bool EditLoopDefaults(QWidget* Parent, const std::function<int(QDialog&)>& Show);
 // The plan window's command on a direct ramp or a loop: the dialog over a
 // copy of the defaults of its kind, showing the road's interchanges, with

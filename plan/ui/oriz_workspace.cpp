@@ -4,6 +4,7 @@
 
 #include "plan/ui/oriz_workspace.h"
 
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/diverge_form.h"
 
 #include "document/project.h"
@@ -39,7 +40,8 @@ public:
         if (Form)
             Form->ClearOrizMessages();
     }
-    // A message without a place that is an error (kind 2) is shown at once.
+    // A message without a place that is an error (kind 2) is shown at once;
+    // a warning (kind 3) shows the pane.
     void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) override
     {
         if (!Form)
@@ -47,7 +49,7 @@ public:
         if (!event && kind == 2)
             Form->AddOrizError(text);
         else
-            Form->AddOrizMessage(text, event, false);
+            Form->AddOrizMessage(text, event, kind == 3);
     }
     QPointer<TOrizForm> Form;
 };
@@ -105,6 +107,7 @@ void RegisterOrizWorkspace()
     };
     RegisterOrizMessagePane();
     RegisterInterchangeDialogs();
+    RegisterInterQuarterDialog();
 }
 
 }  // namespace vialtro

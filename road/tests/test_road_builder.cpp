@@ -98,4 +98,19 @@ TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, doub
     return pi;
 }
 
+TRoadPI& ArcVertex(TRoad& road, double x, double y, double R)
+{
+    TRoadPI& pi = *road.NewPI();
+    pi.X = x;
+    pi.Y = y;
+    pi.KorType = KorClassic;
+    pi.DefaultElements();
+    if (auto* arc = dynamic_cast<TCycleElement*>(pi.Element(1)))
+        arc->R = R;
+    for (int k : {0, 2})
+        if (auto* kloth = dynamic_cast<TKlothElement*>(pi.Element(k)))
+            kloth->A = kloth->L = kloth->e = 0;
+    return pi;
+}
+
 }  // namespace vialtro::test_road

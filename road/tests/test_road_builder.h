@@ -34,4 +34,8 @@ std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 202612
 // made its auxiliary vertex); the group's vertex is answered.
 TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, double A1, double A2);
 
+// A vertex appended at (x, y) whose curve is an arc of radius R without
+// transitions (a road's end vertices keep none).
+TRoadPI& ArcVertex(TRoad& road, double x, double y, double R);
+
 }  // namespace vialtro::test_road

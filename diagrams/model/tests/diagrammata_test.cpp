@@ -270,3 +270,27 @@ TEST(Diagrammata, DeletingADiagramRemovesOnlyThatCode)
     EXPECT_NE(set.DiagrammaByCode(0), nullptr);
     EXPECT_EQ(set.Count(), 2);
 }
+
+TEST(Diagrammata, CopiedDiagramReplacesTheOneOfItsCodeAndLeavesTheSourceAlone)
+{
+    TDiagrammata src;
+    TDiagramma& right = src.NewDiagramma(4, "right");
+    right.AddPoint(-1, 0, -2.5, 0);
+    right.AddPoint(-1, 80, 4, 0);
+    TDiagrammata dst;
+    TDiagramma& old = dst.NewDiagramma(4, "old");
+    old.AddPoint(-1, 10, 1, 0);
+    ASSERT_TRUE(src.CopyDiagramTo(4, dst));
+    ASSERT_EQ(dst.Count(), 1);
+    const TDiagramma* copy = dst.DiagrammaByCode(4);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name, "right");
+    ASSERT_EQ(copy->Count(), 2);
+    EXPECT_DOUBLE_EQ(copy->iPoint(1)->X, 80);
+    EXPECT_DOUBLE_EQ(copy->iPoint(1)->Y, 4);
+    EXPECT_EQ(src.DiagrammaByCode(4)->Count(), 2);
+    // A code the source has not, or a copy onto itself, does nothing.
+    EXPECT_FALSE(src.CopyDiagramTo(-4, dst));
+    EXPECT_FALSE(src.CopyDiagramTo(4, src));
+    EXPECT_EQ(src.Count(), 1);
+}

@@ -343,4 +343,64 @@ TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlo
     EXPECT_TRUE(g.btnApply->isHidden());
     g.FillFormFromData(DirectRampDefaults(), true, true, ramp);
     EXPECT_TRUE(g.btnApply->isHidden());
+TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTickedOnes)
+{
+    DirectRampDefaults().DstRadius = 120;
+    LoopDefaults().DstRadius = 45;
+    struct TCase {
+        bool Loop;
+        int Asked, Available;
+        bool Accept;
+        int Expected;
+    } cases[] = {
+        {false, 15, 12, true, 8},  // quarters 3 and 4 near road 1's start; 3 unticked by the user
+        {true, 2, 15, true, 2},    // only quarter 2 asked
+        {false, 15, 15, false, 0}, // cancelled
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TInterQuarterRequest request;
+        request.Loop = c.Loop;
+        request.Quarter = c.Asked;
+        request.Available = c.Available;
+        TDirectRampOptions O[4];
+        TLoopOptions L[4];
+        for (int q = 0; q < 4; ++q) {
+            O[q].DstRadius = -1;
+            L[q].DstRadius = -1;
+        }
+        const int mask = RunInterQuarterDialog(nullptr, request, O, L, [&](QDialog& d) {
+            auto& form = dynamic_cast<TIntersectionRampForm&>(d);
+            EXPECT_EQ(form.Loop, c.Loop);
+            for (int q = 0; q < 4; ++q) {
+                const bool available = c.Available & (1 << q);
+                EXPECT_EQ(form.cbQuarter[q]->isEnabled(), available) << q;
+                EXPECT_EQ(form.cbQuarter[q]->isChecked(), available && (c.Asked & (1 << q))) << q;
+            }
+            if (c.Available == 12)
+                form.cbQuarter[2]->setChecked(false);
+            form.edR[3]->setText("150");
+            form.edR[1]->setText("60");
+            return c.Accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(mask, c.Expected);
+        if (!c.Accept) {
+            EXPECT_EQ(O[0].DstRadius, -1);
+            EXPECT_EQ(L[0].DstRadius, -1);
+        } else if (c.Loop) {
+            EXPECT_EQ(L[1].DstRadius, 60);
+            EXPECT_EQ(L[0].DstRadius, 45);
+            EXPECT_EQ(O[0].DstRadius, -1);
+        } else {
+            EXPECT_EQ(O[3].DstRadius, 150);
+            EXPECT_EQ(O[0].DstRadius, 120);
+            EXPECT_EQ(L[0].DstRadius, -1);
+        }
+    }
+    // The plan window's start-up makes it the plan's dialog.
+    const TInterQuarterDialog saved = InterQuarterDialog();
+    InterQuarterDialog() = nullptr;
+    RegisterInterQuarterDialog();
+    EXPECT_TRUE(static_cast<bool>(InterQuarterDialog()));
+    InterQuarterDialog() = saved;
 }
