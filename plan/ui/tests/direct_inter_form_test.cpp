@@ -343,6 +343,8 @@ TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlo
     EXPECT_TRUE(g.btnApply->isHidden());
     g.FillFormFromData(DirectRampDefaults(), true, true, ramp);
     EXPECT_TRUE(g.btnApply->isHidden());
+}
+
 TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTickedOnes)
 {
     DirectRampDefaults().DstRadius = 120;
