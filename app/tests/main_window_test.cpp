@@ -2485,6 +2485,8 @@ TEST_F(MainWindow, TheSafetyCriteriaWindowOpensFromTheProjectMenuOnTheCurrentRoa
     SetMessageBoxHandler(oldHandler);
     RoadServices() = savedServices;
     ProjectModelRegistry() = savedModels;
+}
+
 TEST_F(MainWindow, RoadsALoadMarkedForCalculationAreCalculatedWhenTheProjectIsInitialized)
 {
     TPlanRegistration registration;
