@@ -135,6 +135,9 @@ public:
     // with the same key fetches nothing.
     double GeoImageKey = 0;
     void SetGeoImage(std::unique_ptr<polyra::vcTImage> Image, double X, double Y, double Width, double Height);
+    // Labels drawn over the plan in white, 20 pixels high, centred on their
+    // points (the quarters while the quarter dialog asks).
+    std::vector<std::pair<TRealPoint, std::string>> OverlayLabels;
     void DropGeoImage();
 
     // ---- settings ----

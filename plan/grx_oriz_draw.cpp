@@ -12,6 +12,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/text_output.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "geometry/plane_geometry.h"
@@ -71,6 +72,15 @@ void TGrxOriz::Draw()
     DrawZIndexedItems(FDragPart);
     DrawSelectedItems(FDragPart);
     DrawExtMarks();
+    if (!OverlayLabels.empty() && ViewScaleY > 0) {
+        vcPushState(vcsmText | vcsmMatrix | vcsmColor);
+        vcSetColor4f(1, 1, 1, 1);
+        vcSetTextAlignment(vcalCenter);
+        vcSetTextDisplacement(0);
+        for (const auto& [p, text] : OverlayLabels)
+            vcTextOutHeight(p.xi, p.yi, 20 / ViewScaleY, text);
+        vcPopState();
+    }
     if (MarkVisible)
         DrawTerrainMark();
     if (!std::isnan(CurrentError.X))

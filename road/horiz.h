@@ -742,7 +742,10 @@ struct TInterQuarterRequest {
     int Quarter = 0;
     int Available = 15;
     bool Loop = false;
+    // Where the labels "1" to "4" of the quarters go, in the plan view the
+    // roads are drawn in (none when they are drawn in none).
     TRealPoint Labels[4];
+    TGrx* View = nullptr;
 };
 // The quarter dialog: the mask of the quarters checked (only available ones
 // count) with their options left in the arrays, or 0 on cancel. Registered

@@ -504,6 +504,7 @@ int THoriz::AskForInterQuarter(TRoad& Road1, TRoad& Road2, int Quarter, double x
     request.Labels[1] = mid(A1, A2);
     request.Labels[2] = mid(B2, B1);
     request.Labels[3] = mid(B1, A2);
+    request.View = Road1.GetGrx();
     TDirectRampOptions O[4];
     TLoopOptions L[4];
     for (int q = 0; q < 4; ++q) {

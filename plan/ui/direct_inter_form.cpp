@@ -11,6 +11,7 @@
 
 #include "core/translate.h"
 #include "plan/ui/direct_inter_form.h"
+#include "plan/grx_oriz.h"
 #include "plan/ui/line_edit_numbers.h"
 
 #include <QApplication>
@@ -556,7 +557,20 @@ int RunInterQuarterDialog(QWidget* Parent, const TInterQuarterRequest& Request, 
         form.cbQuarter[static_cast<size_t>(q)]->setChecked(available && (Request.Quarter & bit));
         form.cbQuarter[static_cast<size_t>(q)]->setEnabled(available);
     }
+    // The available quarters' numbers over the plan while the dialog asks.
+    auto* view = dynamic_cast<TGrxOriz*>(Request.View);
+    if (view) {
+        view->OverlayLabels.clear();
+        for (int q = 0; q < 4; ++q)
+            if (Request.Available & (1 << q))
+                view->OverlayLabels.emplace_back(Request.Labels[q], std::to_string(q + 1));
+        view->ChangeWorld();
+    }
     const int answer = Show ? Show(form) : form.exec();
+    if (view) {
+        view->OverlayLabels.clear();
+        view->ChangeWorld();
+    }
     if (answer != QDialog::Accepted)
         return 0;
     int mask = 0;

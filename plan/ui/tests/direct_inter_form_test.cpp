@@ -15,6 +15,7 @@
 
 #include "core/folders.h"
 #include "core/my_ini_file.h"
+#include "plan/grx_oriz.h"
 #include "plan/ui/direct_inter_form.h"
 #include "ui/tests/widget_golden.h"
 
@@ -365,6 +366,9 @@ TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTick
         request.Loop = c.Loop;
         request.Quarter = c.Asked;
         request.Available = c.Available;
+        for (int q = 0; q < 4; ++q)
+            request.Labels[q] = {1000.0 + q, 2000.0};
+        request.View = Form->Grx();
         TDirectRampOptions O[4];
         TLoopOptions L[4];
         for (int q = 0; q < 4; ++q) {
@@ -379,6 +383,16 @@ TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTick
                 EXPECT_EQ(form.cbQuarter[q]->isEnabled(), available) << q;
                 EXPECT_EQ(form.cbQuarter[q]->isChecked(), available && (c.Asked & (1 << q))) << q;
             }
+            // The available quarters' numbers lie over the plan meanwhile.
+            auto* view = dynamic_cast<TGrxOriz*>(Form->Grx());
+            std::vector<std::string> labels;
+            for (const auto& [p, text] : view->OverlayLabels) {
+                labels.push_back(text);
+                EXPECT_EQ(p.xi, 999.0 + std::stoi(text));
+            }
+            const std::vector<std::string> expected =
+                c.Available == 12 ? std::vector<std::string>{"3", "4"} : std::vector<std::string>{"1", "2", "3", "4"};
+            EXPECT_EQ(labels, expected);
             if (c.Available == 12)
                 form.cbQuarter[2]->setChecked(false);
             form.edR[3]->setText("150");
@@ -386,6 +400,7 @@ TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTick
             return c.Accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         EXPECT_EQ(mask, c.Expected);
+        EXPECT_TRUE(dynamic_cast<TGrxOriz*>(Form->Grx())->OverlayLabels.empty());
         if (!c.Accept) {
             EXPECT_EQ(O[0].DstRadius, -1);
             EXPECT_EQ(L[0].DstRadius, -1);
