@@ -141,12 +141,14 @@ TEST(RoadAsciiPoly, TestRoadWithoutARoadLeavesNoRoadSetBehind)
             out << c.Text;
         }
         TPlanProject pp;
+        // The folder after the project is made: making one may set it.
+        ProjectsFolder = dir;
         const size_t sets = pp.Project->Manager->RoadSets.size();
         TRoad* road = pp.Plan().TestOriz();
         EXPECT_EQ(road != nullptr, c.Road);
         EXPECT_EQ(pp.Plan().Count(), c.Road ? 1 : 0);
         EXPECT_EQ(pp.Project->Manager->RoadSets.size(), sets + (c.Road ? 1 : 0));
-        EXPECT_EQ(pp.Boxes.size(), c.Box ? 1u : 0u);
+        EXPECT_EQ(pp.Boxes.size(), c.Box ? 1u : 0u) << (pp.Boxes.empty() ? std::string() : pp.Boxes.front());
         if (road) {
             EXPECT_TRUE(road->Calculated);
             EXPECT_EQ(road->PICount(), 3);
