@@ -27,8 +27,13 @@ TDiatFromDxf* TMyGridExtra::Definition(int32_t aRow) const
 void TMyGridExtra::FillFromList()
 {
     const int32_t n = DiatList ? static_cast<int32_t>(DiatList->size()) : 0;
-    SetRowCount(std::max(n, 1) + 1);
-    SetRowObject(1, nullptr);
+    // Without definitions one row shows, empty.
+    if (n == 0) {
+        ClearGridRows();
+        SetRowObject(1, nullptr);
+        return;
+    }
+    SetRowCount(n + 1);
     for (int32_t r = 0; r < n; ++r) {
         TDiatFromDxf* d = (*DiatList)[static_cast<size_t>(r)].get();
         SetRowObject(r + 1, d);

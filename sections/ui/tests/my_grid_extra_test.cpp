@@ -29,6 +29,17 @@ protected:
     TMyGridExtra Grid{nullptr};
 };
 
+TEST_F(DxfDefinitionsGrid, WithoutDefinitionsItsOneRowShowsNoNumberUnderTheName)
+{
+    Defs.clear();
+    Grid.FillFromList();
+    ASSERT_EQ(Grid.RowCount(), 2);
+    ASSERT_NE(Grid.item(0, 0), nullptr);
+    EXPECT_TRUE(Grid.item(0, 0)->text().isEmpty()) << Grid.item(0, 0)->text().toStdString();
+    EXPECT_EQ(Grid.GetCellS(1, 1), "");
+    EXPECT_EQ(Grid.RowObject(1), nullptr);
+}
+
 TEST_F(DxfDefinitionsGrid, AChainageWithinHalfAMillimetreOfAnotherRowIsRefused)
 {
     ASSERT_EQ(Grid.RowCount(), 4);
