@@ -1,4 +1,5 @@
 #include "parcels/ergo/kthm_ergo.h"
+#include "parcels/items/kthm_stream.h"
 
 #include "core/case_fold.h"
 #include "core/message_box.h"
@@ -31,35 +32,8 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-void WriteBool(TStream& St, bool v)
-{
-    const uint8_t b = v ? 1 : 0;
-    St.Write(&b, 1);
-}
-
-bool ReadBool(TStream& St, bool& v)
-{
-    uint8_t b = 0;
-    if (St.Read(&b, 1) != 1)
-        return false;
-    v = b != 0;
-    return true;
-}
-
 bool ReadByte(TStream& St, uint8_t& v) { return St.Read(&v, 1) == 1; }
 
-std::optional<int32_t> AsInteger(const std::string& s)
-{
-    int32_t v = 0;
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if (b != e && *b == '+')
-        ++b;
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e || b == e)
-        return std::nullopt;
-    return v;
-}
 
 template <class T>
 void Pack(std::vector<std::unique_ptr<T>>& List)

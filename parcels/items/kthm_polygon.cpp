@@ -1,4 +1,5 @@
 #include "parcels/items/kthm_polygon.h"
+#include "parcels/items/kthm_stream.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -83,12 +84,6 @@ TVertex* NextInRing(TVertex* v)
 void SetColor3(const std::array<double, 3>& c)
 {
     polyra::vcSetColor4f(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), 1);
-}
-
-void WriteBool(TStream& St, bool v)
-{
-    const uint8_t b = v ? 1 : 0;
-    St.Write(&b, 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "parcels/items/kthm_print_options.h"
+#include "parcels/items/kthm_stream.h"
 
 #include "core/codepage.h"
 #include "document/stream.h"
@@ -9,12 +10,6 @@
 namespace vialtro::parcels {
 
 namespace {
-
-void WriteBool(TStream& St, bool v)
-{
-    const uint8_t b = v ? 1 : 0;
-    St.Write(&b, 1);
-}
 
 void WriteInt(TStream& St, int32_t v) { St.Write(&v, 4); }
 

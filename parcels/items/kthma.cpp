@@ -1,4 +1,5 @@
 #include "parcels/items/kthma.h"
+#include "parcels/items/kthm_stream.h"
 
 #include "core/translate.h"
 #include "document/prefs.h"
@@ -34,21 +35,6 @@ const TKthmPrintOptions& PrintOptionsOf(const vialtro::TCloneable& Item)
     return work ? work->PrintOptions() : defaults;
 }
 
-void WriteBool(TStream& St, bool v)
-{
-    const uint8_t b = v ? 1 : 0;
-    St.Write(&b, 1);
-}
-
-bool ReadBool(TStream& St, bool& v)
-{
-    uint8_t b = 0;
-    if (St.Read(&b, 1) != 1)
-        return false;
-    v = b != 0;
-    return true;
-}
-
 void SetArea(TKthmPolygon& k, const std::array<double, 4>& c)
 {
     k.ViewSettings.fDrawArea = true;
@@ -56,19 +42,6 @@ void SetArea(TKthmPolygon& k, const std::array<double, 4>& c)
     k.ViewSettings.fAreaColor = c;
 }
 
-// A whole decimal integer, nothing else.
-std::optional<int32_t> AsInteger(const std::string& s)
-{
-    int32_t v = 0;
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if (b != e && *b == '+')
-        ++b;
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e || b == e)
-        return std::nullopt;
-    return v;
-}
 
 std::string RemPartName(const std::string& Name)
 {
