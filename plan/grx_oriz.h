@@ -131,9 +131,9 @@ public:
     // view's WMSVisible is on; its lower-left corner and size in the world.
     std::unique_ptr<polyra::vcTImage> GeoImage;
     double GeoImageX = 0, GeoImageY = 0, GeoImageWidth = 0, GeoImageHeight = 0;
-    // The window the image was asked for (left x right); a new request
-    // with the same key fetches nothing.
-    double GeoImageKey = 0;
+    // The window the image was asked for (left, right, bottom, top and its
+    // size in pixels); a request for the same window fetches nothing.
+    std::array<double, 6> GeoImageWindow{};
     void SetGeoImage(std::unique_ptr<polyra::vcTImage> Image, double X, double Y, double Width, double Height);
     // Labels drawn over the plan in white, 20 pixels high, centred on their
     // points (the quarters while the quarter dialog asks).

@@ -113,7 +113,7 @@ void TGrxOriz::SetGeoImage(std::unique_ptr<polyra::vcTImage> Image, double X, do
 void TGrxOriz::DropGeoImage()
 {
     GeoImage.reset();
-    GeoImageKey = 0;
+    GeoImageWindow = {};
 }
 
 void TGrxOriz::DrawSelectedItems(TDragPart Part)

@@ -24,6 +24,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -154,13 +155,11 @@ void RequestGeoImage(TOrizForm& Form)
     w.Top = view->ViewY + halfH + my;
     w.Width = static_cast<int>(std::lround((w.Right - w.Left) * view->ViewScaleX));
     w.Height = static_cast<int>(std::lround((w.Top - w.Bottom) * view->ViewScaleY));
-    // The key covers every edge and the size: any pan or zoom asks anew.
-    const double key = std::hash<std::string>{}(std::to_string(w.Left) + "," + std::to_string(w.Right) + "," +
-                                                std::to_string(w.Bottom) + "," + std::to_string(w.Top) + "," +
-                                                std::to_string(w.Width) + "x" + std::to_string(w.Height));
-    if (view->GeoImage && view->GeoImageKey == key)
+    // Every edge and the size: any pan or zoom asks anew.
+    const std::array<double, 6> window{w.Left, w.Right, w.Bottom, w.Top, double(w.Width), double(w.Height)};
+    if (view->GeoImage && view->GeoImageWindow == window)
         return;
-    view->GeoImageKey = key;
+    view->GeoImageWindow = window;
     const TWMSSettings settings = CurrentSettings();
     if (!WmsBackgroundDownload) {
         TWMSImage image;
