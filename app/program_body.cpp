@@ -237,6 +237,15 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    // A road model's message for the work window its project is shown in.
+    RoadServices().ActiveFormMessage = [](TProject& Project, const std::string& Text) {
+        for (TMainForm* form : MainFormList)
+            if (form->Project.get() == &Project)
+                if (TCommonForm* work = form->CurrentWorkspace()) {
+                    work->AddFormMessage(Text, nullptr, true);
+                    return;
+                }
+    };
     // Sections from a drawing go only into a project file no main window
     // holds open.
     ProjectFileOpenCheck() = [](const std::string& File) {

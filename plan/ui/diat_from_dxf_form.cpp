@@ -15,6 +15,7 @@
 #include "sections/dxf_section_maker.h"
 #include "sections/sec_set.h"
 #include "sections/ui/my_grid_extra.h"
+#include "ui/controls/numeric_edit.h"
 #include "ui/form_translation.h"
 
 #include <QCheckBox>
@@ -29,7 +30,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 
 namespace vialtro {
@@ -45,14 +45,24 @@ QString Num(double v)
     return QString::fromLatin1(b);
 }
 
-// A number typed into an edit; false for any other text.
-bool ReadNumber(const QString& text, double& v)
+// A number typed into an edit or written in a drawing text, in the
+// program's number format; false for any other text.
+bool ReadNumber(const std::string& text, double& v)
 {
-    const std::string s = text.trimmed().replace(',', '.').toStdString();
-    if (s.empty())
+    double x = 0;
+    if (ParseEditNumber(text, x) != 0 || !std::isfinite(x))
         return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+    v = x;
+    return true;
+}
+
+bool ReadNumber(const QString& text, double& v) { return ReadNumber(text.toStdString(), v); }
+
+// The value of a drawing text; 0 when it is no number.
+double TextValue(const TDrawingString& t)
+{
+    double v = 0;
+    return ReadNumber(t.Text, v) ? v : 0.0;
 }
 
 QPushButton* PickButton(QWidget* owner, const char* name, const char* caption)
@@ -377,16 +387,9 @@ TDrawingString* TD_DiatFromDxfForm::PickedText() const
 
 bool TD_DiatFromDxfForm::PickedValue(double& Value) const
 {
-    Value = 0;
     const TDrawingString* t = PickedText();
-    if (!t)
-        return false;
-    const std::string s(TrimBlanks(t->Text));
-    double v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v))
-        Value = v;
-    return true;
+    Value = t ? TextValue(*t) : 0.0;
+    return t != nullptr;
 }
 
 bool TD_DiatFromDxfForm::PickedVertex(double& X, double& Y) const
@@ -521,14 +524,8 @@ void TD_DiatFromDxfForm::GetPointClick(int Which)
         const bool firstLower = labels[0]->GetminY() < labels[1]->GetminY();
         const TDrawingString* lower = firstLower ? labels[0] : labels[1];
         const TDrawingString* upper = firstLower ? labels[1] : labels[0];
-        const auto value = [](const TDrawingString* t) {
-            const std::string s(TrimBlanks(t->Text));
-            double v = 0;
-            const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v) ? v : 0.0;
-        };
-        (Which == 1 ? d.DesiredP1X : d.DesiredP2X) = value(lower);
-        (Which == 1 ? d.DesiredP1Y : d.DesiredP2Y) = value(upper);
+        (Which == 1 ? d.DesiredP1X : d.DesiredP2X) = TextValue(*lower);
+        (Which == 1 ? d.DesiredP1Y : d.DesiredP2Y) = TextValue(*upper);
     }
     FShowing = true;
     (Which == 1 ? ledPointX : ledPoint2X)->setText(Num(x));

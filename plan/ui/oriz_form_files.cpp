@@ -15,7 +15,6 @@
 #include "terrain/gdal/dem_exchange.h"
 #include "terrain/terrain_view_settings.h"
 #include "plan/grx_oriz.h"
-#include "road/road_services.h"
 
 #include "core/file_filters.h"
 #include "core/message_box.h"
@@ -365,12 +364,6 @@ void TOrizForm::mi_LandXMLClick()
 
 void TOrizForm::ImportLandXMLFile(const std::string& file)
 {
-    // The import's messages (an alignment with no geometry, a sequence of
-    // elements the road builder refuses) go to this window's list.
-    auto& services = RoadServices();
-    const auto saved = services.ActiveFormMessage;
-    if (!saved)
-        services.ActiveFormMessage = [this](TProject&, const std::string& text) { AddFormMessage(text, nullptr, true); };
     bool done = false;
     try {
         TLandXmlImport import(Project);
@@ -378,7 +371,6 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
-    services.ActiveFormMessage = saved;
     if (!done)
         return;
     Project->Change();
@@ -393,7 +385,7 @@ void TOrizForm::mi_DiatFromDxfClick()
     if (!Project || !FGrx)
         return;
     const std::string file =
-        ChooseCommandFile(false, TranslateText("Φόρτωση Αρχείου Διατομών") + " (*.qzw) | *.qzw", "qzw");
+        ChooseCommandFile(false, TranslateText("Φόρτωση Αρχείου Διατομών") + "|*.qzw", "qzw");
     if (file.empty())
         return;
     if (ProjectFileOpenCheck() && ProjectFileOpenCheck()(file)) {
