@@ -14,6 +14,8 @@
 #include "road/road_pi.h"
 
 #include <benchmark/benchmark.h>
+#include "parcels/ergo/tests/geos_poly_sets.h"
+
 #include <geos_c.h>
 
 #include <algorithm>
@@ -76,32 +78,8 @@ struct TFixture {
     }
 };
 
-GEOSGeometry* ToGeos(GEOSContextHandle_t Ctx, const TPolySet& Set)
-{
-    std::vector<GEOSGeometry*> polys;
-    for (int32_t i = 0; i < Set.Count(); ++i) {
-        const TVertexList& l = *Set.Line(i);
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(Ctx, static_cast<unsigned>(l.Count() + 1), 2);
-        unsigned k = 0;
-        for (const TVertex* v = l.First(); v; v = v->NextV())
-            GEOSCoordSeq_setXY_r(Ctx, seq, k++, v->X(), v->Y());
-        GEOSCoordSeq_setXY_r(Ctx, seq, k, l.First()->X(), l.First()->Y());
-        polys.push_back(GEOSGeom_createPolygon_r(Ctx, GEOSGeom_createLinearRing_r(Ctx, seq), nullptr, 0));
-    }
-    GEOSGeometry* coll =
-        GEOSGeom_createCollection_r(Ctx, GEOS_MULTIPOLYGON, polys.data(), static_cast<unsigned>(polys.size()));
-    GEOSGeometry* u = GEOSUnaryUnion_r(Ctx, coll);
-    GEOSGeom_destroy_r(Ctx, coll);
-    return u;
-}
-
-double Area(GEOSContextHandle_t Ctx, GEOSGeometry* g)
-{
-    double a = 0;
-    GEOSArea_r(Ctx, g, &a);
-    GEOSGeom_destroy_r(Ctx, g);
-    return a;
-}
+using vialtro::parcels::geos_check::GeosArea;
+using vialtro::parcels::geos_check::GeosOf;
 
 void BM_ParcelsWorkCalculations(benchmark::State& state)
 {
@@ -119,20 +97,20 @@ void BM_ParcelsWorkCalculations(benchmark::State& state)
         // GEOS on the same parcels and final zones.
         f.Work->FindFinalApal();
         f.Work->FindFinalEpiv();
-        GEOSGeometry* apal = ToGeos(ctx, *f.Work->FinalApal().PolySet());
-        GEOSGeometry* epiv = ToGeos(ctx, *f.Work->FinalEpiv().PolySet());
+        GEOSGeometry* apal = GeosOf(ctx, *f.Work->FinalApal().PolySet());
+        GEOSGeometry* epiv = GeosOf(ctx, *f.Work->FinalEpiv().PolySet());
         f.Work->FinalApal().Clear();
         f.Work->FinalEpiv().Clear();
         std::vector<GEOSGeometry*> parcels;
         for (TKthma* k : f.Work->Kthmata())
-            parcels.push_back(ToGeos(ctx, *k->PolySet()));
+            parcels.push_back(GeosOf(ctx, *k->PolySet()));
         auto t3 = std::chrono::steady_clock::now();
         double area = 0;
         for (GEOSGeometry* p : parcels) {
             GEOSGeometry* in = GEOSIntersection_r(ctx, p, apal);
-            area += Area(ctx, GEOSDifference_r(ctx, p, apal));
-            area += Area(ctx, GEOSIntersection_r(ctx, in, epiv));
-            area += Area(ctx, GEOSDifference_r(ctx, in, epiv));
+            area += GeosArea(ctx, GEOSDifference_r(ctx, p, apal));
+            area += GeosArea(ctx, GEOSIntersection_r(ctx, in, epiv));
+            area += GeosArea(ctx, GEOSDifference_r(ctx, in, epiv));
             GEOSGeom_destroy_r(ctx, in);
         }
         auto t4 = std::chrono::steady_clock::now();
