@@ -1,0 +1,261 @@
+#include "visuals/hint_layout.h"
+
+#include "visuals/hint_markup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+constexpr int32_t GroupCount = 257;  // ids 0..256; 0 is no group
+
+// Sizes and places add up in 64 bits and are kept within 32: widths come
+// from the markup and may be anything up to 2^31 - 1.
+int32_t Clamp32(int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+}
+
+bool THintLayoutTemplate::Equals(const THintLayoutTemplate& O) const
+{
+    return Owner == O.Owner && BgColor[0] == O.BgColor[0] && BgColor[1] == O.BgColor[1] &&
+           BgOpacity == O.BgOpacity && FgColor == O.FgColor && FgOpacity == O.FgOpacity &&
+           TextAlignment == O.TextAlignment && TextSize == O.TextSize && TextSlackX == O.TextSlackX &&
+           TextSlackY == O.TextSlackY && TextStyles == O.TextStyles && TextSmoothing == O.TextSmoothing;
+}
+
+void THintLayoutTemplate::CopyFrom(const THintLayoutTemplate& O)
+{
+    const int32_t index = Index;
+    *this = O;
+    Index = index;
+}
+
+THintLayoutColumn::THintLayoutColumn(THintLayoutRow* ARow)
+    : THintLayoutElement(ARow->Owner), Parent(ARow), Index(int32_t(ARow->Columns.size())), Line(ARow->Owner->Line)
+{
+    Template.CopyFrom(ARow->Template);
+}
+
+void THintLayoutColumn::SetText(const std::string& AText)
+{
+    Text = AText;
+    if (Width == 0) {
+        const double w = Template.Owner ? Template.Owner->TextWidth(Text, Template) : 0;
+        const double total = std::round(std::isfinite(w) ? w : 0) + 2.0 * Template.TextSlackX;
+        Width = int32_t(std::clamp(total, 0.0, double(INT32_MAX)));
+    }
+    Height = int32_t(std::clamp(double(Template.TextSize) + 2.0 * Template.TextSlackY, 0.0, double(INT32_MAX)));
+}
+
+void THintLayoutColumn::ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const
+{
+    LX = Clamp32(int64_t(ClientX) + Owner->BorderSlack + X);
+    LY = Clamp32(int64_t(ClientY) + Owner->BorderSlack + Parent->Y);
+}
+
+void THintLayoutColumn::LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const
+{
+    ClientX = Clamp32(int64_t(LX) - Owner->BorderSlack - X);
+    ClientY = Clamp32(int64_t(LY) - Owner->BorderSlack - Parent->Y);
+}
+
+void THintLayoutColumn::GetRectangles()
+{
+    ClientToLayout(RectCanvas.X1, RectCanvas.Y1, 0, 0);
+    ClientToLayout(RectCanvas.X2, RectCanvas.Y2, Width - 1, Height - 1);
+    RectBackground = RectCanvas;
+    const int64_t slack = Owner->BorderSlack;
+    if (Index == 0)
+        RectBackground.X1 = Clamp32(RectBackground.X1 - slack);
+    if (Parent->Index == 0)
+        RectBackground.Y1 = Clamp32(RectBackground.Y1 - slack);
+    if (Index == int32_t(Parent->Columns.size()) - 1)
+        RectBackground.X2 = Clamp32(RectBackground.X2 + slack);
+    if (Parent->Index == int32_t(Owner->Rows.size()) - 1)
+        RectBackground.Y2 = Clamp32(RectBackground.Y2 + slack);
+    RectFull = RectBackground;
+    if (Line)
+        RectFull.X2 = Clamp32(int64_t(RectFull.X2) + 1);
+    if (Parent->Line)
+        RectFull.Y2 = Clamp32(int64_t(RectFull.Y2) + 1);
+}
+
+bool THintLayoutColumn::MergeWith(const THintLayoutColumn& Other)
+{
+    if (CustomDraw != Other.CustomDraw || !Template.Equals(Other.Template))
+        return false;
+    if (RectFull.X1 == Other.RectFull.X1 && RectFull.X2 == Other.RectFull.X2 &&
+        Other.RectFull.Y1 == RectFull.Y2 + 1) {
+        RectCanvas.Y2 = Other.RectCanvas.Y2;
+        RectBackground.Y2 = Other.RectBackground.Y2;
+        RectFull.Y2 = Other.RectFull.Y2;
+        Height = Clamp32(int64_t(RectCanvas.Y2) - RectCanvas.Y1 + 1);
+        if (Other.Parent->Index > Parent->Index)
+            Parent = Other.Parent;
+        return true;
+    }
+    if (RectFull.Y1 == Other.RectFull.Y1 && RectFull.Y2 == Other.RectFull.Y2 &&
+        Other.RectFull.X1 == RectFull.X2 + 1) {
+        RectCanvas.X2 = Other.RectCanvas.X2;
+        RectBackground.X2 = Other.RectBackground.X2;
+        RectFull.X2 = Other.RectFull.X2;
+        Width = Clamp32(int64_t(RectCanvas.X2) - RectCanvas.X1 + 1);
+        return true;
+    }
+    return false;
+}
+
+THintLayoutSidebar::THintLayoutSidebar(THintLayout* ALayout)
+    : THintLayoutElement(ALayout), Parent(ALayout), Line(ALayout->Line)
+{
+    Template.CopyFrom(ALayout->Template);
+}
+
+void THintLayoutSidebar::SetText(const std::string& AText)
+{
+    Text = AText;
+    if (Width == 0)
+        Width = int32_t(std::clamp(double(Template.TextSize) + 2.0 * Template.TextSlackY, 0.0, double(INT32_MAX)));
+}
+
+void THintLayoutSidebar::ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const
+{
+    LX = ClientX;
+    LY = ClientY;
+}
+
+void THintLayoutSidebar::LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const
+{
+    ClientX = LX;
+    ClientY = LY;
+}
+
+void THintLayoutSidebar::GetRectangles()
+{
+    RectCanvas = {0, 0, Clamp32(int64_t(Width) - 1), Clamp32(int64_t(Height) - 1)};
+    RectBackground = RectCanvas;
+    RectFull = RectBackground;
+    if (Line)
+        RectFull.X2 = Clamp32(int64_t(RectFull.X2) + 1);
+}
+
+THintLayoutRow::THintLayoutRow(THintLayout* ALayout)
+    : Owner(ALayout), Parent(ALayout), Index(int32_t(ALayout->Rows.size())), Line(ALayout->Line)
+{
+    Template.CopyFrom(ALayout->Template);
+    if (!ALayout->Rows.empty()) {
+        const THintLayoutRow& last = *ALayout->Rows.back();
+        Y = Clamp32(int64_t(last.Y) + last.Height + (last.Line ? 1 : 0));
+    }
+}
+
+void THintLayoutRow::AddColumn(std::unique_ptr<THintLayoutColumn> Column) { Columns.push_back(std::move(Column)); }
+
+void THintLayoutRow::Finalize()
+{
+    if (Columns.empty())
+        RaiseHintSyntaxError(*Owner, "No columns have been defined");
+    if (Height == 0)
+        for (const auto& c : Columns)
+            Height = std::max(Height, c->Height);
+    for (const auto& c : Columns)
+        c->Height = Height;
+}
+
+THintLayout::THintLayout(THintLayoutOwner* AOwner, const THintLayoutTemplate& ATemplate) : Owner(AOwner)
+{
+    Template.CopyFrom(ATemplate);
+    Template.Index = ATemplate.Index;
+}
+
+void THintLayout::AddRow(std::unique_ptr<THintLayoutRow> Row) { Rows.push_back(std::move(Row)); }
+
+void THintLayout::AddSidebar(std::unique_ptr<THintLayoutSidebar> ASidebar) { Sidebar = std::move(ASidebar); }
+
+void THintLayout::MergeCustomDrawn()
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < CustomDrawn.size() && !merged; ++i)
+            for (size_t j = i + 1; j < CustomDrawn.size() && !merged; ++j)
+                if (CustomDrawn[i]->MergeWith(*CustomDrawn[j])) {
+                    CustomDrawn.erase(CustomDrawn.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    for (size_t i = 0; i < CustomDrawn.size(); ++i)
+        for (size_t j = i + 1; j < CustomDrawn.size(); ++j)
+            if (CustomDrawn[i]->CustomDraw == CustomDrawn[j]->CustomDraw)
+                throw EHmlError("[Error]: Could not merge all columns with an id of " +
+                                std::to_string(CustomDrawn[i]->CustomDraw));
+}
+
+void THintLayout::Finalize()
+{
+    if (Rows.empty())
+        RaiseHintSyntaxError(*this, "No rows have been defined");
+
+    HintGroups.assign(GroupCount, {});
+    for (const auto& row : Rows)
+        for (const auto& c : row->Columns)
+            HintGroups[size_t(c->GroupId)].emplace_back(row->Index, c->Index);
+    for (int32_t g = 1; g < GroupCount; ++g) {
+        int32_t widest = 0;
+        for (auto [r, c] : HintGroups[size_t(g)])
+            widest = std::max(widest, Rows[size_t(r)]->Columns[size_t(c)]->Width);
+        for (auto [r, c] : HintGroups[size_t(g)])
+            Rows[size_t(r)]->Columns[size_t(c)]->Width = widest;
+    }
+
+    int64_t width = 0;
+    for (const auto& row : Rows) {
+        auto& cells = row->Columns;
+        cells.back()->Line = false;
+        cells.front()->X = 0;
+        for (size_t i = 1; i < cells.size(); ++i) {
+            THintLayoutColumn& previous = *cells[i - 1];
+            THintLayoutColumn& cell = *cells[i];
+            if (cell.WidthAdjust != 0) {
+                if (previous.GroupId != 0)
+                    RaiseHintSyntaxError(*this, "Column cannot belong in a group");
+                cell.X = cell.WidthAdjust;
+                previous.Width = Clamp32(int64_t(cell.X) - previous.X - (previous.Line ? 1 : 0));
+            } else {
+                cell.X = Clamp32(int64_t(previous.X) + previous.Width + (previous.Line ? 1 : 0));
+            }
+        }
+        int64_t w = 0;
+        for (const auto& c : cells)
+            w += int64_t(c->Width) + (c->Line ? 1 : 0);
+        row->Width = Clamp32(w);
+        width = std::max<int64_t>(width, row->Width);
+    }
+    Rows.back()->Line = false;
+    int64_t height = 0;
+    for (const auto& row : Rows) {
+        if (row->Width < width)
+            row->Columns.back()->Width = Clamp32(int64_t(row->Columns.back()->Width) + width - row->Width);
+        height += int64_t(row->Height) + (row->Line ? 1 : 0);
+    }
+    Width = Clamp32(width + 2 * int64_t(BorderSlack));
+    Height = Clamp32(height + 2 * int64_t(BorderSlack));
+    if (Sidebar) {
+        const int32_t shift = Clamp32(int64_t(Sidebar->Width) + (Sidebar->Line ? 1 : 0));
+        Width = Clamp32(int64_t(Width) + shift);
+        for (const auto& row : Rows)
+            for (const auto& c : row->Columns)
+                c->X = Clamp32(int64_t(c->X) + shift);
+        Sidebar->Height = Height;
+        Sidebar->GetRectangles();
+    }
+    CustomDrawn.clear();
+    for (const auto& row : Rows)
+        for (const auto& c : row->Columns) {
+            c->GetRectangles();
+            if (c->CustomDraw != 0)
+                AddCustomDrawn(c.get());
+        }
+    MergeCustomDrawn();
+}
+
+}  // namespace vialtro

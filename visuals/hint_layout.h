@@ -1,0 +1,191 @@
+#pragma once
+// The layout of one hint box, as the hint markup describes it: rows of cells
+// ("columns") and an optional sidebar, each with its own style template,
+// under a layout with its frame, anchor area and shadow settings. The parser
+// builds it while it reads; Finalize then fixes every size and rectangle in
+// integer pixels (y downwards, layout coordinates from the box's top-left
+// corner). The hint renderer that owns the layout gives the palette, the
+// templates of its current theme and the text measure (THintLayoutOwner).
+//
+// Errors of the layout's own checks are markup errors (EHmlError) at the
+// current position of the parse that built it.
+#include "engine/state.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+
+class THintLayoutTemplate;
+
+// What a hint layout needs of the hint renderer.
+class THintLayoutOwner {
+public:
+    virtual ~THintLayoutOwner() = default;
+    // The number of colours of the palette.
+    virtual int32_t ColorCount() const = 0;
+    // The templates of the current theme.
+    virtual int32_t TemplateCount() const = 0;
+    virtual const THintLayoutTemplate& GetTemplate(int32_t Index) const = 0;
+    // The width in pixels of a text drawn with the template's styles, text
+    // height and smoothing.
+    virtual double TextWidth(const std::string& Text, const THintLayoutTemplate& Template) const = 0;
+};
+
+class THintLayoutTemplate {
+public:
+    THintLayoutOwner* Owner = nullptr;
+    int32_t Index = 0;
+    int32_t BgColor[2] = {0, 0};  // left and right: a gradient when they differ
+    int32_t BgOpacity = 10;       // tenths
+    int32_t FgColor = 1;
+    int32_t FgOpacity = 10;
+    polyra::vcTRectAlignment TextAlignment = polyra::vcalBottomLeft;
+    int32_t TextSize = 8;
+    int32_t TextSlackX = 8, TextSlackY = 2;
+    polyra::vcTFontStyles TextStyles;
+    bool TextSmoothing = false;
+
+    // Every field but Index.
+    bool Equals(const THintLayoutTemplate& Other) const;
+    void CopyFrom(const THintLayoutTemplate& Other);
+};
+
+struct THintRectangle {
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // inclusive
+    friend bool operator==(const THintRectangle&, const THintRectangle&) = default;
+};
+
+enum THintLayoutAreaType : int32_t { atNone, atCircular, atFilledCircular };
+enum THintLayoutBorderType : int32_t { btNone, btRectangular };
+enum THintLayoutShadowType : int32_t { stNone, stOutline, stInterior, stFull };
+
+class THintLayout;
+class THintLayoutRow;
+
+// What cells and the sidebar share.
+class THintLayoutElement {
+public:
+    explicit THintLayoutElement(THintLayout* AOwner) : Owner(AOwner) {}
+    virtual ~THintLayoutElement() = default;
+    THintLayoutElement(const THintLayoutElement&) = delete;
+    THintLayoutElement& operator=(const THintLayoutElement&) = delete;
+
+    THintRectangle RectCanvas, RectBackground, RectFull;
+    THintLayout* Owner;
+    int32_t Width = 0, Height = 0;  // 0: not yet known
+    THintLayoutTemplate Template;
+    int32_t CustomDraw = 0;  // 0 for a text element
+    bool CustomDrawTexture = false;
+    std::string Text;
+
+    // Stores the text and sizes the element by it.
+    virtual void SetText(const std::string& AText) = 0;
+    virtual void ClientToLayout(int32_t& X, int32_t& Y, int32_t ClientX, int32_t ClientY) const = 0;
+    virtual void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t X, int32_t Y) const = 0;
+};
+
+class THintLayoutColumn : public THintLayoutElement {
+public:
+    // A copy of the row's template, the layout's line, the next index.
+    explicit THintLayoutColumn(THintLayoutRow* ARow);
+
+    THintLayoutRow* Parent;
+    int32_t Index;
+    int32_t GroupId = 0;  // 0 none, 1..256
+    int32_t X = 0;        // in the row, before the border slack
+    bool Line;            // separator right of the cell
+    int32_t WidthAdjust = 0;
+
+    // Width from the measured text plus the slacks unless a width was set;
+    // height from the text size plus the slacks.
+    void SetText(const std::string& AText) override;
+    void ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const override;
+    void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const override;
+    // Joins a touching custom-drawn cell of the same id and look below or
+    // right of this one; false when they do not join.
+    bool MergeWith(const THintLayoutColumn& Other);
+    void GetRectangles();
+};
+
+class THintLayoutSidebar : public THintLayoutElement {
+public:
+    explicit THintLayoutSidebar(THintLayout* ALayout);
+
+    THintLayout* Parent;
+    bool Line;
+
+    // The text runs upwards: the width is the text size plus the vertical
+    // slacks unless a width was set.
+    void SetText(const std::string& AText) override;
+    void ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const override;
+    void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const override;
+    void GetRectangles();
+};
+
+class THintLayoutRow {
+public:
+    // A copy of the layout's template and line, placed below the last row.
+    explicit THintLayoutRow(THintLayout* ALayout);
+    THintLayoutRow(const THintLayoutRow&) = delete;
+    THintLayoutRow& operator=(const THintLayoutRow&) = delete;
+
+    THintLayout* Owner;
+    THintLayout* Parent;
+    int32_t Index;
+    int32_t Y = 0;
+    int32_t Width = 0, Height = 0;
+    bool Line;  // separator below the row
+    THintLayoutTemplate Template;
+    std::vector<std::unique_ptr<THintLayoutColumn>> Columns;
+
+    void AddColumn(std::unique_ptr<THintLayoutColumn> Column);
+    // The row's height (the tallest cell's unless set) for every cell;
+    // a row without cells is an error.
+    void Finalize();
+};
+
+class THintLayout {
+public:
+    // Owns a copy of the template; AOwner is the renderer.
+    THintLayout(THintLayoutOwner* AOwner, const THintLayoutTemplate& ATemplate);
+    THintLayout(const THintLayout&) = delete;
+    THintLayout& operator=(const THintLayout&) = delete;
+
+    THintLayoutOwner* Owner;
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+    bool Line = false;
+    int32_t LineColor = 0, LineOpacity = 10;
+    int32_t AreaColor = 1, AreaOpacity = 10, AreaSize = 8;
+    THintLayoutAreaType AreaType = atNone;
+    THintLayoutBorderType BorderType = btRectangular;
+    int32_t BorderColor = 1, BorderOpacity = 10, BorderSlack = 2;
+    THintLayoutShadowType ShadowType = stOutline;
+    THintLayoutTemplate Template;
+    std::unique_ptr<THintLayoutSidebar> Sidebar;
+    std::vector<std::unique_ptr<THintLayoutRow>> Rows;
+    std::vector<THintLayoutColumn*> CustomDrawn;  // not owned
+    // The cells of each group id 0..256 as (row, cell) indices, filled by Finalize.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> HintGroups;
+
+    // The markup the layout is read from (UTF-16, as positions count) and
+    // the parse's current position (1-based), for the layout's own errors.
+    std::u16string Markup;
+    int32_t MarkupPosition = 1;
+
+    void AddRow(std::unique_ptr<THintLayoutRow> Row);
+    // A later sidebar replaces an earlier one.
+    void AddSidebar(std::unique_ptr<THintLayoutSidebar> ASidebar);
+    void AddCustomDrawn(THintLayoutColumn* Cell) { CustomDrawn.push_back(Cell); }
+    // Joins touching custom-drawn cells of one id into one area; raises
+    // EHmlError when cells of one id are left apart.
+    void MergeCustomDrawn();
+    // Groups, cell places, row and box sizes, the sidebar and every
+    // rectangle, after the parse.
+    void Finalize();
+};
+
+}  // namespace vialtro
