@@ -3,7 +3,10 @@
 #include "visuals/hint_markup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace vialtro {
 
@@ -80,12 +83,32 @@ void THintLayoutColumn::GetRectangles()
         RectFull.Y2 = Clamp32(int64_t(RectFull.Y2) + 1);
 }
 
+namespace {
+
+enum TMergeKind { mkNone, mkBelow, mkRight };
+
+// How Other joins First: below it (same left and right edges, starting on
+// the line under it) or right of it (same top and bottom, starting on the
+// next column); only with the same id and look.
+TMergeKind MergeKind(const THintLayoutColumn& First, const THintLayoutColumn& Other)
+{
+    if (First.CustomDraw != Other.CustomDraw || !First.Template.Equals(Other.Template))
+        return mkNone;
+    const THintRectangle& a = First.RectFull;
+    const THintRectangle& b = Other.RectFull;
+    if (a.X1 == b.X1 && a.X2 == b.X2 && int64_t(b.Y1) == int64_t(a.Y2) + 1)
+        return mkBelow;
+    if (a.Y1 == b.Y1 && a.Y2 == b.Y2 && int64_t(b.X1) == int64_t(a.X2) + 1)
+        return mkRight;
+    return mkNone;
+}
+
+}  // namespace
+
 bool THintLayoutColumn::MergeWith(const THintLayoutColumn& Other)
 {
-    if (CustomDraw != Other.CustomDraw || !Template.Equals(Other.Template))
-        return false;
-    if (RectFull.X1 == Other.RectFull.X1 && RectFull.X2 == Other.RectFull.X2 &&
-        Other.RectFull.Y1 == RectFull.Y2 + 1) {
+    switch (MergeKind(*this, Other)) {
+    case mkBelow:
         RectCanvas.Y2 = Other.RectCanvas.Y2;
         RectBackground.Y2 = Other.RectBackground.Y2;
         RectFull.Y2 = Other.RectFull.Y2;
@@ -93,14 +116,14 @@ bool THintLayoutColumn::MergeWith(const THintLayoutColumn& Other)
         if (Other.Parent->Index > Parent->Index)
             Parent = Other.Parent;
         return true;
-    }
-    if (RectFull.Y1 == Other.RectFull.Y1 && RectFull.Y2 == Other.RectFull.Y2 &&
-        Other.RectFull.X1 == RectFull.X2 + 1) {
+    case mkRight:
         RectCanvas.X2 = Other.RectCanvas.X2;
         RectBackground.X2 = Other.RectBackground.X2;
         RectFull.X2 = Other.RectFull.X2;
         Width = Clamp32(int64_t(RectCanvas.X2) - RectCanvas.X1 + 1);
         return true;
+    case mkNone:
+        break;
     }
     return false;
 }
@@ -174,20 +197,89 @@ void THintLayout::AddSidebar(std::unique_ptr<THintLayoutSidebar> ASidebar) { Sid
 
 void THintLayout::MergeCustomDrawn()
 {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < CustomDrawn.size() && !merged; ++i)
-            for (size_t j = i + 1; j < CustomDrawn.size() && !merged; ++j)
-                if (CustomDrawn[i]->MergeWith(*CustomDrawn[j])) {
-                    CustomDrawn.erase(CustomDrawn.begin() + std::ptrdiff_t(j));
-                    merged = true;
-                }
+    // The joins happen as a scan of the pairs (i, j > i) in list order would
+    // make them, starting again from the first pair after every join: only
+    // pairs with a cell that has just grown can have become joinable, and a
+    // cell can join only the cells that touch its edges, which are found
+    // through their edges instead of by trying every pair.
+    const int32_t n = int32_t(CustomDrawn.size());
+    using TKey = std::array<int64_t, 4>;  // id and three edges
+    std::map<TKey, std::set<int32_t>> byTop, byLeft, byBottom, byRight;
+    const auto keys = [&](int32_t I) {
+        const THintLayoutColumn& c = *CustomDrawn[size_t(I)];
+        const THintRectangle& r = c.RectFull;
+        const int64_t id = c.CustomDraw;
+        return std::array<std::pair<std::map<TKey, std::set<int32_t>>*, TKey>, 4>{
+            {{&byTop, {id, r.X1, r.X2, r.Y1}},
+             {&byLeft, {id, r.Y1, r.Y2, r.X1}},
+             {&byBottom, {id, r.X1, r.X2, int64_t(r.Y2) + 1}},
+             {&byRight, {id, r.Y1, r.Y2, int64_t(r.X2) + 1}}}};
+    };
+    const auto enter = [&](int32_t I) {
+        for (auto& [map, key] : keys(I))
+            (*map)[key].insert(I);
+    };
+    const auto leave = [&](int32_t I) {
+        for (auto& [map, key] : keys(I)) {
+            auto it = map->find(key);
+            it->second.erase(I);
+            if (it->second.empty())
+                map->erase(it);
+        }
+    };
+    // The first cell in list order among those on one edge, after or
+    // before I, that joins with I in the given order.
+    const auto first = [&](std::map<TKey, std::set<int32_t>>& Map, const TKey& Key, int32_t I, bool After) {
+        auto it = Map.find(Key);
+        if (it == Map.end())
+            return n;
+        for (int32_t k : it->second) {
+            if (After ? k <= I : k >= I)
+                continue;
+            if (After ? MergeKind(*CustomDrawn[size_t(I)], *CustomDrawn[size_t(k)]) != mkNone
+                      : MergeKind(*CustomDrawn[size_t(k)], *CustomDrawn[size_t(I)]) != mkNone)
+                return k;
+        }
+        return n;
+    };
+    std::vector<bool> alive(size_t(n), true);
+    for (int32_t i = 0; i < n; ++i)
+        enter(i);
+    for (int32_t cursor = 0; cursor < n;) {
+        const THintLayoutColumn& c = *CustomDrawn[size_t(cursor)];
+        const THintRectangle& r = c.RectFull;
+        const int64_t id = c.CustomDraw;
+        const int32_t partner = std::min(first(byTop, {id, r.X1, r.X2, int64_t(r.Y2) + 1}, cursor, true),
+                                         first(byLeft, {id, r.Y1, r.Y2, int64_t(r.X2) + 1}, cursor, true));
+        if (partner == n) {
+            do
+                ++cursor;
+            while (cursor < n && !alive[size_t(cursor)]);
+            continue;
+        }
+        leave(cursor);
+        leave(partner);
+        CustomDrawn[size_t(cursor)]->MergeWith(*CustomDrawn[size_t(partner)]);
+        alive[size_t(partner)] = false;
+        enter(cursor);
+        // A cell before the grown one that now joins it comes first.
+        const THintRectangle& g = CustomDrawn[size_t(cursor)]->RectFull;
+        const int32_t before = std::min(first(byBottom, {id, g.X1, g.X2, g.Y1}, cursor, false),
+                                        first(byRight, {id, g.Y1, g.Y2, g.X1}, cursor, false));
+        if (before < n)
+            cursor = before;
     }
-    for (size_t i = 0; i < CustomDrawn.size(); ++i)
-        for (size_t j = i + 1; j < CustomDrawn.size(); ++j)
-            if (CustomDrawn[i]->CustomDraw == CustomDrawn[j]->CustomDraw)
-                throw EHmlError("[Error]: Could not merge all columns with an id of " +
-                                std::to_string(CustomDrawn[i]->CustomDraw));
+    std::vector<THintLayoutColumn*> kept;
+    std::map<int32_t, int32_t> counts;
+    for (int32_t i = 0; i < n; ++i)
+        if (alive[size_t(i)]) {
+            kept.push_back(CustomDrawn[size_t(i)]);
+            ++counts[CustomDrawn[size_t(i)]->CustomDraw];
+        }
+    CustomDrawn = std::move(kept);
+    for (const THintLayoutColumn* c : CustomDrawn)
+        if (counts[c->CustomDraw] > 1)
+            throw EHmlError("[Error]: Could not merge all columns with an id of " + std::to_string(c->CustomDraw));
 }
 
 void THintLayout::Finalize()

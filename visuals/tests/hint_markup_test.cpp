@@ -263,6 +263,46 @@ TEST_F(HintMarkup, TouchingCustomCellsOfOneIdJoinIntoOneArea)
     EXPECT_EQ(c.Width, 20);
     EXPECT_EQ(c.RectFull.Y2, l.Height - 1);  // down through the second row
     EXPECT_EQ(c.Parent, l.Rows[1].get());
+
+    struct TCase {
+        std::string Text;
+        size_t Areas;  // 0: the merge error
+    };
+    const TCase cases[] = {
+        {"{|[<W5:1><W5:1>][<W5:1><W5:1>]}", 1},                // a block, row by row
+        {"{|[H9|<W5:1>][H9|<W5:1>][H9|<W5:1>]}", 1},           // a column
+        {"{|[<W5:1><W5:2>][<W5:2><W5:1>]}", 0},                // a checkerboard
+        {"{|[<W5:1><W5:2><W5:3>][<W5:1><W5:2><W5:3>]}", 3},    // three columns
+        {"{|[<W5:1><W5T2:1>]}", 0},                            // another look does not join
+        {"{|[<W5:1><W5:1><|x>][<W5:1><W9|y><W5:1>]}", 0},      // an L cannot be one area
+        {"{|[<W5:4><|x>][<W5:4><|y>][<W5:4><|z>]}", 1},
+    };
+    for (const TCase& k : cases) {
+        const std::string error = Error(k.Text);
+        if (k.Areas == 0)
+            EXPECT_THAT(error, StartsWith("[Error]: Could not merge")) << k.Text;
+        else {
+            ASSERT_EQ(error, "no error") << k.Text;
+            EXPECT_EQ(Layout->CustomDrawn.size(), k.Areas) << k.Text;
+        }
+    }
+}
+
+TEST_F(HintMarkup, ThousandsOfCustomCellsJoinWithoutTryingEveryPair)
+{
+    // Every join used to start the scan of all pairs again.
+    std::string text = "{|";
+    for (int r = 0; r < 60; ++r) {
+        text += "[";
+        for (int c = 0; c < 60; ++c)
+            text += "<W4:9>";
+        text += "]";
+    }
+    text += "}";
+    ASSERT_EQ(Error(text), "no error");
+    ASSERT_EQ(Layout->CustomDrawn.size(), 1u);
+    EXPECT_EQ(Layout->CustomDrawn[0]->Width, 240);
+    EXPECT_EQ(Layout->CustomDrawn[0]->RectFull.Y2, Layout->Height - 1);
 }
 
 TEST_F(HintMarkup, AnyTextEndsInALayoutOrAPositionedError)
