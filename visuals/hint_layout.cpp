@@ -203,54 +203,55 @@ void THintLayout::MergeCustomDrawn()
     // cell can join only the cells that touch its edges, which are found
     // through their edges instead of by trying every pair.
     const int32_t n = int32_t(CustomDrawn.size());
-    using TKey = std::array<int64_t, 4>;  // id and three edges
-    std::map<TKey, std::set<int32_t>> byTop, byLeft, byBottom, byRight;
+    // Cells that can join share their id and look: one number per look.
+    std::map<std::array<int64_t, 13>, int64_t> looks;
+    std::vector<int64_t> look(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const THintLayoutTemplate& t = CustomDrawn[size_t(i)]->Template;
+        const std::array<int64_t, 13> fields = {
+            int64_t(reinterpret_cast<intptr_t>(t.Owner)), t.BgColor[0], t.BgColor[1], t.BgOpacity, t.FgColor,
+            t.FgOpacity, t.TextAlignment, t.TextSize, t.TextSlackX, t.TextSlackY, t.TextStyles.Bits,
+            t.TextSmoothing, CustomDrawn[size_t(i)]->CustomDraw};
+        look[size_t(i)] = looks.emplace(fields, int64_t(looks.size())).first->second;
+    }
+    // Each cell by each of its edges (the look and three edge values),
+    // then by its place in the list.
+    using TKey = std::array<int64_t, 4>;
+    using TEdges = std::set<std::pair<TKey, int32_t>>;
+    TEdges byTop, byLeft, byBottom, byRight;
     const auto keys = [&](int32_t I) {
-        const THintLayoutColumn& c = *CustomDrawn[size_t(I)];
-        const THintRectangle& r = c.RectFull;
-        const int64_t id = c.CustomDraw;
-        return std::array<std::pair<std::map<TKey, std::set<int32_t>>*, TKey>, 4>{
-            {{&byTop, {id, r.X1, r.X2, r.Y1}},
-             {&byLeft, {id, r.Y1, r.Y2, r.X1}},
-             {&byBottom, {id, r.X1, r.X2, int64_t(r.Y2) + 1}},
-             {&byRight, {id, r.Y1, r.Y2, int64_t(r.X2) + 1}}}};
+        const THintRectangle& r = CustomDrawn[size_t(I)]->RectFull;
+        const int64_t k = look[size_t(I)];
+        return std::array<std::pair<TEdges*, TKey>, 4>{{{&byTop, {k, r.X1, r.X2, r.Y1}},
+                                                        {&byLeft, {k, r.Y1, r.Y2, r.X1}},
+                                                        {&byBottom, {k, r.X1, r.X2, int64_t(r.Y2) + 1}},
+                                                        {&byRight, {k, r.Y1, r.Y2, int64_t(r.X2) + 1}}}};
     };
     const auto enter = [&](int32_t I) {
-        for (auto& [map, key] : keys(I))
-            (*map)[key].insert(I);
+        for (auto& [edges, key] : keys(I))
+            edges->emplace(key, I);
     };
     const auto leave = [&](int32_t I) {
-        for (auto& [map, key] : keys(I)) {
-            auto it = map->find(key);
-            it->second.erase(I);
-            if (it->second.empty())
-                map->erase(it);
-        }
+        for (auto& [edges, key] : keys(I))
+            edges->erase({key, I});
     };
-    // The first cell in list order among those on one edge, after or
-    // before I, that joins with I in the given order.
-    const auto first = [&](std::map<TKey, std::set<int32_t>>& Map, const TKey& Key, int32_t I, bool After) {
-        auto it = Map.find(Key);
-        if (it == Map.end())
-            return n;
-        for (int32_t k : it->second) {
-            if (After ? k <= I : k >= I)
-                continue;
-            if (After ? MergeKind(*CustomDrawn[size_t(I)], *CustomDrawn[size_t(k)]) != mkNone
-                      : MergeKind(*CustomDrawn[size_t(k)], *CustomDrawn[size_t(I)]) != mkNone)
-                return k;
-        }
-        return n;
+    // The first cell on that edge after I, or the first before it.
+    const auto after = [&](const TEdges& Edges, const TKey& Key, int32_t I) {
+        auto it = Edges.lower_bound({Key, I + 1});
+        return it != Edges.end() && it->first == Key ? it->second : n;
     };
-    std::vector<bool> alive(size_t(n), true);
+    const auto before = [&](const TEdges& Edges, const TKey& Key, int32_t I) {
+        auto it = Edges.lower_bound({Key, INT32_MIN});
+        return it != Edges.end() && it->first == Key && it->second < I ? it->second : n;
+    };
+    std::vector<bool> alive(static_cast<size_t>(n), true);
     for (int32_t i = 0; i < n; ++i)
         enter(i);
     for (int32_t cursor = 0; cursor < n;) {
-        const THintLayoutColumn& c = *CustomDrawn[size_t(cursor)];
-        const THintRectangle& r = c.RectFull;
-        const int64_t id = c.CustomDraw;
-        const int32_t partner = std::min(first(byTop, {id, r.X1, r.X2, int64_t(r.Y2) + 1}, cursor, true),
-                                         first(byLeft, {id, r.Y1, r.Y2, int64_t(r.X2) + 1}, cursor, true));
+        const THintRectangle& r = CustomDrawn[size_t(cursor)]->RectFull;
+        const int64_t k = look[size_t(cursor)];
+        const int32_t partner = std::min(after(byTop, {k, r.X1, r.X2, int64_t(r.Y2) + 1}, cursor),
+                                         after(byLeft, {k, r.Y1, r.Y2, int64_t(r.X2) + 1}, cursor));
         if (partner == n) {
             do
                 ++cursor;
@@ -264,13 +265,13 @@ void THintLayout::MergeCustomDrawn()
         enter(cursor);
         // A cell before the grown one that now joins it comes first.
         const THintRectangle& g = CustomDrawn[size_t(cursor)]->RectFull;
-        const int32_t before = std::min(first(byBottom, {id, g.X1, g.X2, g.Y1}, cursor, false),
-                                        first(byRight, {id, g.Y1, g.Y2, g.X1}, cursor, false));
-        if (before < n)
-            cursor = before;
+        const int32_t earlier = std::min(before(byBottom, {k, g.X1, g.X2, g.Y1}, cursor),
+                                         before(byRight, {k, g.Y1, g.Y2, g.X1}, cursor));
+        if (earlier < n)
+            cursor = earlier;
     }
-    std::vector<THintLayoutColumn*> kept;
     std::map<int32_t, int32_t> counts;
+    std::vector<THintLayoutColumn*> kept;
     for (int32_t i = 0; i < n; ++i)
         if (alive[size_t(i)]) {
             kept.push_back(CustomDrawn[size_t(i)]);
