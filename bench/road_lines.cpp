@@ -13,6 +13,7 @@
 // points at the same tolerance, and the redraw of all lines at the road's
 // extents on a 1920 x 1080 software context beside Qt's raster QPainter
 // drawing the same simplified points.
+#include "bench/geos_simplify_comparison.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -198,26 +199,14 @@ void BM_BuildLodPointsBesideGeosDouglasPeucker(benchmark::State& state)
             oursPoints += line->LodPntCount;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        peerPoints = 0;
-        for (GEOSGeometry* g : strings) {
-            GEOSGeometry* simple = GEOSSimplify_r(geos, g, tolerance);
-            peerPoints += GEOSGeomGetNumPoints_r(geos, simple);
-            GEOSGeom_destroy_r(geos, simple);
-        }
+        peerPoints = GeosSimplifiedPoints(geos, strings, tolerance);
         const auto t2 = std::chrono::steady_clock::now();
         ours += Ms(t1 - t0);
         peer += Ms(t2 - t1);
         benchmark::DoNotOptimize(oursPoints);
     }
-    for (GEOSGeometry* g : strings)
-        GEOSGeom_destroy_r(geos, g);
-    GEOS_finish_r(geos);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["geos_ms"] = peer / n;
-    state.counters["ours_per_geos"] = peer > 0 ? ours / peer : 0;
-    state.counters["ours_points"] = static_cast<double>(oursPoints);
-    state.counters["geos_points"] = static_cast<double>(peerPoints);
+    FinishGeosLines(geos, strings);
+    CountBesideGeos(state, ours, peer, oursPoints, peerPoints);
 }
 BENCHMARK(BM_BuildLodPointsBesideGeosDouglasPeucker)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 #include "engine/application.h"
 #include "engine/geometry.h"
 #include "engine/quad_tree.h"
-#include "engine/ray_queries.h"
 #include "engine/texture_manager.h"
 #include "engine/vectors.h"
 #include "visuals/section_stripe_diagram.h"
@@ -223,23 +222,34 @@ void TCSectionStripe::GetSegmentTriangles(double SegmentWidth)
 
 void TCSectionStripe::SimplifyRange(int32_t First, int32_t Last)
 {
+    // On the centre line gathered by Simplify; squared distances keep the
+    // order of the distances, so the farthest sample (the first of equals)
+    // is the same.
     const double tolerance = Owner->SimplificationTolerance();
+    const double tolerance2 = tolerance * tolerance;
+    const bool keepAll = tolerance < 0;  // every distance is beyond it
+    const vcTVector3* c = SimplifyLine.data();
     SimplifyStack.clear();
     SimplifyStack.emplace_back(First, Last);
     while (!SimplifyStack.empty()) {
         const auto [i, k] = SimplifyStack.back();
         SimplifyStack.pop_back();
-        const vcTVector3& a = Points[size_t(i)].Center.World;
-        const vcTVector3& b = Points[size_t(k)].Center.World;
+        const vcTVector3 a = c[i];
+        const double dx = c[k].X - a.X, dy = c[k].Y - a.Y, dz = c[k].Z - a.Z;
+        const double length2 = dx * dx + dy * dy + dz * dz;
         int32_t farthest = -1;
-        double distance = 0;
+        double distance2 = 0;
         for (int32_t j = i + 1; j < k; ++j) {
-            double t;
-            const double dj = vcDistancePointSegment3(Points[size_t(j)].Center.World, a, b, t);
-            if (farthest < 0 || dj > distance)
-                farthest = j, distance = dj;
+            double vx = c[j].X - a.X, vy = c[j].Y - a.Y, vz = c[j].Z - a.Z;
+            if (length2 > 0) {
+                const double t = std::clamp((vx * dx + vy * dy + vz * dz) / length2, 0.0, 1.0);
+                vx -= t * dx, vy -= t * dy, vz -= t * dz;
+            }
+            const double dj = vx * vx + vy * vy + vz * vz;
+            if (farthest < 0 || dj > distance2)
+                farthest = j, distance2 = dj;
         }
-        if (farthest < 0 || !(distance > tolerance))
+        if (farthest < 0 || !(keepAll || distance2 > tolerance2))
             continue;
         Points[size_t(farthest)].Required = true;
         SimplifyStack.emplace_back(farthest, k);
@@ -253,6 +263,11 @@ void TCSectionStripe::Simplify()
         return;
     Points[0].Required = true;
     Points[size_t(PointCount - 1)].Required = true;
+    // The centre line packed together: the reduction reads it many times.
+    if (SimplifyLine.size() < size_t(PointCount))
+        SimplifyLine.resize(size_t(PointCount));
+    for (int32_t j = 0; j < PointCount; ++j)
+        SimplifyLine[size_t(j)] = Points[size_t(j)].Center.World;
     for (int32_t i = 0; i + 1 < PointCount;) {
         int32_t k = i + 1;
         while (!Points[size_t(k)].Required)

@@ -159,6 +159,7 @@ public:
     // Marks Required the farthest sample strictly between First and Last
     // while it lies beyond the tolerance from their chord, and the same
     // within the two halves (iteratively, on a stack kept between calls).
+    // Runs inside Simplify, which gathers the centre line it reads.
     void SimplifyRange(int32_t First, int32_t Last);
     // Keeps the ends, the samples on sections and what the reduction needs.
     void Simplify();
@@ -177,6 +178,7 @@ private:
     TCSectionStripeDiagram* FDiagram = nullptr;
     bool FInvalidated = false;
     std::vector<std::pair<int32_t, int32_t>> SimplifyStack;
+    std::vector<polyra::vcTVector3> SimplifyLine;
 
     // One dash from Start over Length, sampled from the sections around Start.
     void GenerateDash(double Start, double Length, double Distance, double SegmentWidth);
