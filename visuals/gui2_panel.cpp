@@ -11,6 +11,7 @@
 #include "engine/transforms_2d.h"
 #include "engine/vectors.h"
 #include "engine/viewport.h"
+#include "engine/write_spans.h"
 #include "visuals/gui2_icons.h"
 #include "visuals/line_mesh_drawing.h"
 
@@ -446,13 +447,17 @@ void Gui2PixelGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcT
     const int64_t fx = viewport->FX, fy = viewport->FY;
     const int64_t left = std::max<int64_t>(X1 + fx, clip.Left), right = std::min<int64_t>(X2 + fx, clip.Right);
     const int64_t top = std::max<int64_t>(Y1 + fy, clip.Top), bottom = std::min<int64_t>(Y2 + fy, clip.Bottom);
+    if (left > right || top > bottom)
+        return;
     for (int64_t sx = left; sx <= right; ++sx) {
         const int64_t x = sx - fx;
         const double t = X2 == X1 ? 0.0 : double(x - X1) / (double(X2) - X1);
         const uint32_t color = vcColor4ToARGB(vcColor4Lerp(C1, C2, t));
         for (int64_t sy = top; sy <= bottom; ++sy)
-            surface->SetPixel(int32_t(sx), int32_t(sy), color);
+            *reinterpret_cast<uint32_t*>(surface->GetPixelOffset(int32_t(sx), int32_t(sy))) = color;
     }
+    if (vcWriteSpans.On)
+        vcSWNoteSurfaceBox(surface->PixelBuffer.Offset, surface->Width, surface->Height, left, top, right, bottom);
 }
 
 void Gui2ShadowedText(const vcTColor4& Color, double X, double Y, double Height, const std::string& Text)
