@@ -32,6 +32,9 @@ TGui2ButtonState NextCheckState(TGui2ButtonState S)
     return bsUp;
 }
 
+// The toggle of push buttons: up and down swap, the pressed looks stay.
+TGui2ButtonState NextPushState(TGui2ButtonState S) { return S == bsUp ? bsDown : (S == bsDown ? bsUp : S); }
+
 }  // namespace
 
 // ---- labels ----
@@ -107,12 +110,8 @@ void TGui2PushButton::SetState(TGui2ButtonState AState)
 
 void TGui2PushButton::NextState()
 {
-    if (!Enabled)
-        return;
-    if (State == bsUp)
-        SetState(bsDown);
-    else if (State == bsDown)
-        SetState(bsUp);
+    if (Enabled && (State == bsUp || State == bsDown))
+        SetState(NextPushState(State));
 }
 
 int32_t TGui2CheckButton::PressedOffset() const
@@ -258,12 +257,8 @@ void TGui2PanelPushButton::SetState(TGui2ButtonState AState)
 
 void TGui2PanelPushButton::NextState()
 {
-    if (!Enabled)
-        return;
-    if (State == bsUp)
-        SetState(bsDown);
-    else if (State == bsDown)
-        SetState(bsUp);
+    if (Enabled && (State == bsUp || State == bsDown))
+        SetState(NextPushState(State));
 }
 
 void TGui2PanelCheckButton::SetChecked(bool Value) { SetState(Value ? bsDown : bsUp); }

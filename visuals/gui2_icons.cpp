@@ -102,17 +102,6 @@ void AddV(vcTLineMesh& Mesh)
     Mesh.AddLine({-3, -2, -1});
 }
 
-std::unique_ptr<vcTLineMesh> Arrow(double Angle, double Scale)
-{
-    auto m = NewMesh();
-    AddArrowOutline(*m);
-    CenterMesh(*m);
-    if (Angle != 0)
-        RotateMesh(*m, Angle);
-    ScaleMesh(*m, Scale, Scale, Scale);
-    return m;
-}
-
 // The corner of the shading icons.
 void AddCorner(vcTLineMesh& Mesh)
 {
@@ -182,8 +171,8 @@ std::unique_ptr<vcTLineMesh> Build(int32_t Index)
         CenterMesh(*m);
         ScaleMesh(*m, 1, 1, 1);
         return m;
-    case giArrowUp: return Arrow(Pi, 1.6);
-    case giArrowDown: return Arrow(0, 1.6);
+    case giArrowUp: return TurnedArrow(Pi, 1.6, false);
+    case giArrowDown: return TurnedArrow(0, 1.6, false);
     case giPlus:
         AddPlusOutline(*m);
         CenterMesh(*m);
@@ -275,8 +264,8 @@ std::unique_ptr<vcTLineMesh> Build(int32_t Index)
         ScaleMesh(*m, 0.8, 0.8, 0.8);
         return m;
     case giTriangleOnWideTrapezoid: return TriangleOnTrapezoid(10, 10, 0, 10);
-    case giArrowLeft: return Arrow(Pi / 2, 1.2);
-    case giArrowRight: return Arrow(-Pi / 2, 1.2);
+    case giArrowLeft: return TurnedArrow(Pi / 2, 1.2, false);
+    case giArrowRight: return TurnedArrow(-Pi / 2, 1.2, false);
     case giCheckInCircle:
         m->AddVertex(2.5, 5, 0);
         m->AddVertex(5, 10, 0);

@@ -26,21 +26,6 @@ void Scaled(vcTLineMesh& Mesh)
     ScaleMesh(Mesh, IconScale, IconScale, IconScale);
 }
 
-// An arrow outline pointing up, turned by Angle.
-std::unique_ptr<vcTLineMesh> ArrowOutline(bool Thin, double Angle)
-{
-    auto m = std::make_unique<vcTLineMesh>();
-    if (Thin)
-        AddClosedOutline(*m, {{0, 5}, {4, 5}, {4, 0}, {6, 0}, {6, 5}, {10, 5}, {5, 10}});
-    else
-        AddArrowOutline(*m);
-    CenterMesh(*m);
-    if (Angle != 0)
-        RotateMesh(*m, Angle);
-    ScaleMesh(*m, IconScale, IconScale, IconScale);
-    return m;
-}
-
 // A triangle (three lines) and a small circle left of it.
 std::unique_ptr<vcTLineMesh> Ruler(std::initializer_list<std::pair<double, double>> Triangle)
 {
@@ -100,14 +85,14 @@ std::unique_ptr<vcTLineMesh> Letter()
 std::unique_ptr<vcTLineMesh> BuildOutline(int32_t Image)
 {
     switch (Image) {
-    case icArrowLeft: return ArrowOutline(false, Pi / 2);
-    case icArrowRight: return ArrowOutline(false, -Pi / 2);
-    case icArrowDown: return ArrowOutline(false, Pi);
-    case icArrowUp: return ArrowOutline(false, 0);
-    case icArrowLeftThin: return ArrowOutline(true, Pi / 2);
-    case icArrowRightThin: return ArrowOutline(true, -Pi / 2);
-    case icArrowDownThin: return ArrowOutline(true, Pi);
-    case icArrowUpThin: return ArrowOutline(true, 0);
+    case icArrowLeft: return TurnedArrow(Pi / 2, IconScale, false);
+    case icArrowRight: return TurnedArrow(-Pi / 2, IconScale, false);
+    case icArrowDown: return TurnedArrow(Pi, IconScale, false);
+    case icArrowUp: return TurnedArrow(0, IconScale, false);
+    case icArrowLeftThin: return TurnedArrow(Pi / 2, IconScale, true);
+    case icArrowRightThin: return TurnedArrow(-Pi / 2, IconScale, true);
+    case icArrowDownThin: return TurnedArrow(Pi, IconScale, true);
+    case icArrowUpThin: return TurnedArrow(0, IconScale, true);
     case icAlpha: return Letter();
     case icPlus: {
         auto m = std::make_unique<vcTLineMesh>();

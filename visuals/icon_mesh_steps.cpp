@@ -23,6 +23,20 @@ void AddArrowOutline(vcTLineMesh& Mesh)
     AddClosedOutline(Mesh, {{0, 5}, {2, 5}, {2, 2}, {8, 2}, {8, 5}, {10, 5}, {5, 10}});
 }
 
+std::unique_ptr<vcTLineMesh> TurnedArrow(double Angle, double Scale, bool Thin)
+{
+    auto m = std::make_unique<vcTLineMesh>();
+    if (Thin)
+        AddClosedOutline(*m, {{0, 5}, {4, 5}, {4, 0}, {6, 0}, {6, 5}, {10, 5}, {5, 10}});
+    else
+        AddArrowOutline(*m);
+    CenterMesh(*m);
+    if (Angle != 0)
+        RotateMesh(*m, Angle);
+    ScaleMesh(*m, Scale, Scale, Scale);
+    return m;
+}
+
 void AddPlusOutline(vcTLineMesh& Mesh)
 {
     AddClosedOutline(Mesh,

@@ -15,6 +15,9 @@ void AddClosedOutline(polyra::vcTLineMesh& Mesh, std::initializer_list<std::pair
 // A block arrow with a 6-wide stem and a 10-wide head whose tip is at
 // (5, 10), in a 10 x 8 box.
 void AddArrowOutline(polyra::vcTLineMesh& Mesh);
+// The block arrow, or with Thin one with a 2-wide stem from y = 0, centred,
+// turned by Angle and scaled by Scale.
+std::unique_ptr<polyra::vcTLineMesh> TurnedArrow(double Angle, double Scale, bool Thin);
 // A plus sign with arms 2 wide in a 10 x 10 box.
 void AddPlusOutline(polyra::vcTLineMesh& Mesh);
 // Translates by minus the centre of the recomputed bounding box.

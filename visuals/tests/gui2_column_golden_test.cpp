@@ -5,7 +5,7 @@
 #include "visuals/gui2_panel.h"
 
 #include "drawing_test_support.h"
-#include "core/translate.h"
+#include "view_panels_test_support.h"
 #include "gl_test_context.h"
 
 #include "engine/immediate_2d.h"
@@ -93,38 +93,19 @@ void RenderColumn(TGui2PanelHost& Host)
         panel->Render();
 }
 
-// The Greek table of the column's one tagged text, for one test.
-class TGreekTexts {
-public:
-    TGreekTexts()
-    {
-        TGroupEntry misc;
-        misc.Texts = {"Γενικά#Misc#", "General", "", ""};
-        SetTranslations({misc}, {true, true, false, false});
-        SetTranslationLanguages("EL", "EL");
-    }
-    ~TGreekTexts() { FreeTranslations(); }
-};
-
 class Gui2Column : public polyra::testing::TDrawingTest {
 protected:
-    void SetUp() override
-    {
-        Quality = vcMeshCurveQuality();
-        InitializeViewIcons();
-    }
     void TearDown() override
     {
-        FinalizeViewIcons();
-        vcSetMeshCurveQuality(Quality);
+        Icons.reset();
         TDrawingTest::TearDown();
     }
-    double Quality = 0;
+    std::unique_ptr<testing::TViewIconsGuard> Icons = std::make_unique<testing::TViewIconsGuard>();
 };
 
 TEST_F(Gui2Column, APanelColumnDrawsIntoTheSoftwareOverlay)
 {
-    TGreekTexts greek;
+    testing::TMiscCaptionTexts greek("EL");
     Open(112, 200, 0xFF283848u);
     BeginOverlay2D(0, 112, 200, 0, OverlayOffset);
     TGui2PanelHost host;
@@ -162,7 +143,7 @@ struct TPyramid {
 TEST_F(Gui2Column, TheColumnLiesOverAnOpenGLFrameWithRoundedRectanglesAFrustumAndAModel)
 {
     const int32_t w = 224, h = 200;
-    TGreekTexts greek;
+    testing::TMiscCaptionTexts greek("EL");
     polyra::testing::TGLContext context(w, h);
     vcSetContext(&context);
     vcResetTransforms3();

@@ -1,6 +1,6 @@
 #include "visuals/gui2_panel.h"
 
-#include "core/translate.h"
+#include "view_panels_test_support.h"
 
 #include "drawing_test_support.h"
 #include "engine/state_setters.h"
@@ -162,22 +162,9 @@ TEST(Gui2Panel, ADraggedPanelSnapsFourPixelsUnderOrAboveAPanelWithinEightPixels)
     EXPECT_EQ(q->Position.X, 104);
 }
 
-// The English table of the texts the panels translate, for one test.
-class TEnglishTexts {
-public:
-    TEnglishTexts()
-    {
-        TGroupEntry misc;
-        misc.Texts = {"Γενικά#Misc#", "General", "", ""};
-        SetTranslations({misc}, {true, true, false, false});
-        SetTranslationLanguages("EL", "EN");
-    }
-    ~TEnglishTexts() { FreeTranslations(); }
-};
-
 TEST(Gui2Panel, AnAttachedPanelStaysWithinSixteenPixelsAndDetachesBeyond)
 {
-    TEnglishTexts english;
+    testing::TMiscCaptionTexts english("EN");
     TGui2PanelHost host;
     TGui2Panel* p = MakePanel(host, 20, 20, "Προβολή");
     TGui2Panel* q = MakePanel(host, 20, 20 + 52 + 4, "Χώρος");

@@ -6,7 +6,11 @@
 #include "visuals/gui2_icons.h"
 #include "visuals/gui3_icons.h"
 
+#include "view_panels_test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cmath>
 
@@ -15,21 +19,10 @@ namespace {
 
 using namespace polyra;
 
-// Builds the tables for one test and frees them after it; the engine's
-// curve setting is put back.
+// The tables built for each test and freed after it.
 class ViewIcons : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Quality = vcMeshCurveQuality();
-        InitializeViewIcons();
-    }
-    void TearDown() override
-    {
-        FinalizeViewIcons();
-        vcSetMeshCurveQuality(Quality);
-    }
-    double Quality = 0;
+    std::unique_ptr<testing::TViewIconsGuard> Icons = std::make_unique<testing::TViewIconsGuard>();
 };
 
 TEST_F(ViewIcons, BothTablesAreFullAndBuiltOnce)
