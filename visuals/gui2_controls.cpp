@@ -325,9 +325,7 @@ void TGui2ButtonPanel::RenderButtons(bool CheckStyle, double EnabledAlpha)
 TGui2PanelButton* TGui2PushButtonPanel::AddButton(vcTVector2i APosition, vcTVector2i ASize, const vcTLineMesh* AIcon,
                                                   vcTVector2i AIconPosition, std::string AHint)
 {
-    Buttons.push_back(
-        std::make_unique<TGui2PanelPushButton>(this, APosition, ASize, AIcon, AIconPosition, std::move(AHint)));
-    return Buttons.back().get();
+    return AppendButton<TGui2PanelPushButton>(APosition, ASize, AIcon, AIconPosition, std::move(AHint));
 }
 
 void TGui2PushButtonPanel::Render()
@@ -343,9 +341,7 @@ TGui2PanelButton* TGui2CheckButtonPanel::AddButton(vcTVector2i APosition, vcTVec
                                                    const vcTLineMesh* AIcon, vcTVector2i AIconPosition,
                                                    std::string AHint)
 {
-    Buttons.push_back(
-        std::make_unique<TGui2PanelCheckButton>(this, APosition, ASize, AIcon, AIconPosition, std::move(AHint)));
-    return Buttons.back().get();
+    return AppendButton<TGui2PanelCheckButton>(APosition, ASize, AIcon, AIconPosition, std::move(AHint));
 }
 
 void TGui2CheckButtonPanel::RenderUnderButton(const TGui2PanelButton& Button)

@@ -200,6 +200,15 @@ protected:
     void RenderButtons(bool CheckStyle, double EnabledAlpha);
     // What a button gets under its icon before it is drawn (nothing here).
     virtual void RenderUnderButton(const TGui2PanelButton&) {}
+    // A new button of class TButton owned by the panel, appended to Buttons.
+    template <class TButton>
+    TGui2PanelButton* AppendButton(polyra::vcTVector2i APosition, polyra::vcTVector2i ASize,
+                                   const polyra::vcTLineMesh* AIcon, polyra::vcTVector2i AIconPosition,
+                                   std::string AHint)
+    {
+        Buttons.push_back(std::make_unique<TButton>(this, APosition, ASize, AIcon, AIconPosition, std::move(AHint)));
+        return Buttons.back().get();
+    }
 };
 
 class TGui2PushButtonPanel : public TGui2ButtonPanel {

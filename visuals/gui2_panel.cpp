@@ -407,9 +407,7 @@ TGui2TitleBar::TGui2TitleBar(TGui2Panel* AOwner, int32_t AHeight, const vcTColor
 TGui2PanelButton* TGui2TitleBar::AddButton(vcTVector2i APosition, vcTVector2i ASize, const vcTLineMesh* AIcon,
                                            vcTVector2i AIconPosition, std::string AHint)
 {
-    Buttons.push_back(
-        std::make_unique<TGui2PanelPushButton>(this, APosition, ASize, AIcon, AIconPosition, std::move(AHint)));
-    return Buttons.back().get();
+    return AppendButton<TGui2PanelPushButton>(APosition, ASize, AIcon, AIconPosition, std::move(AHint));
 }
 
 void TGui2TitleBar::Render()

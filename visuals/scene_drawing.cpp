@@ -111,6 +111,15 @@ void FrustumEdges(const std::array<vcTVector3, 8>& C, bool Software)
     vcGL.glEnd();
 }
 
+// The engine's shared 3D vertex array, for indexed primitives.
+void FillVertexArray(const std::vector<vcTVector3>& Vertices, int32_t Count)
+{
+    vcBeginVertexArray3();
+    for (int32_t i = 0; i < Count; ++i)
+        vcArrayVertex3(Vertices[size_t(i)].X, Vertices[size_t(i)].Y, Vertices[size_t(i)].Z);
+    vcEndVertexArray3();
+}
+
 void FrustumFacesOf(const std::array<vcTVector3, 8>& C, bool Software)
 {
     for (const auto& f : FrustumFaces)
@@ -199,12 +208,7 @@ void DrawFrustumGL(const std::array<vcTVector3, 8>& Corners)
 
 void RenderLineMeshSoftware(const vcTLineMesh& Mesh)
 {
-    vcBeginVertexArray3();
-    for (int32_t i = 0; i < Mesh.VertexCount; ++i) {
-        const vcTVector3& v = Mesh.Vertices[size_t(i)];
-        vcArrayVertex3(v.X, v.Y, v.Z);
-    }
-    vcEndVertexArray3();
+    FillVertexArray(Mesh.Vertices, Mesh.VertexCount);
     vcBegin3(vcpmLines3, true);
     for (int32_t i = 0; i < Mesh.LineCount; ++i)
         for (int32_t end : Mesh.Lines[size_t(i)].V)
@@ -214,12 +218,7 @@ void RenderLineMeshSoftware(const vcTLineMesh& Mesh)
 
 void RenderTriangleMeshSoftware(const vcTTriangleMesh& Mesh)
 {
-    vcBeginVertexArray3();
-    for (int32_t i = 0; i < Mesh.VertexCount; ++i) {
-        const vcTVector3& v = Mesh.Vertices[size_t(i)];
-        vcArrayVertex3(v.X, v.Y, v.Z);
-    }
-    vcEndVertexArray3();
+    FillVertexArray(Mesh.Vertices, Mesh.VertexCount);
     vcBegin3(vcpmTriangles3, true);
     for (int32_t i = 0; i < Mesh.FaceCount; ++i)
         for (int32_t corner : Mesh.Faces[size_t(i)].V)
