@@ -26,7 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -84,6 +87,20 @@ public:
     }
 };
 
+// A magnifying glass: a ring and its handle.
+QIcon MagnifierIcon(const QColor& Colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Colour, 1.6));
+    p.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    p.setPen(QPen(Colour, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.8, 9.8), QPointF(14, 14));
+    return QIcon(pixmap);
+}
+
 QGroupBox* RadioGroup(QWidget* Parent, const char* Name, const char* Caption, std::initializer_list<const char*> Items,
                       QButtonGroup*& Group)
 {
@@ -133,8 +150,12 @@ TSweptPathForm::TSweptPathForm(QWidget* Parent) : QDialog(Parent)
         buttons->addWidget(b);
         return b;
     };
-    btnEditFile = button("btnEditFile", QString::fromUtf8("📁"), "Άνοιγμα αρχείου");
-    btnReload = button("btnReload", QString::fromUtf8("🔄"), "Ανανέωση");
+    // The folder and the reload arrows as the style's pictures: an emoji
+    // font is not on every system.
+    btnEditFile = button("btnEditFile", QString(), "Άνοιγμα αρχείου");
+    btnEditFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    btnReload = button("btnReload", QString(), "Ανανέωση");
+    btnReload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnDuplicateCar = button("btnDuplicateCar", Tr("Αντιγραφή"), nullptr);
     btnDeleteCar = button("btnDeleteCar", Tr("Διαγραφή"), nullptr);
     for (QPushButton* b : {btnEditFile, btnReload})
@@ -215,12 +236,11 @@ TSweptPathForm::TSweptPathForm(QWidget* Parent) : QDialog(Parent)
     // The preview's speed buttons over its corner.
     btnFullProfileView = new QToolButton(gbPreview);
     btnFullProfileView->setObjectName("btnFullProfileView");
-    btnFullProfileView->setText(QString::fromUtf8("↕️"));
+    btnFullProfileView->setText(QString::fromUtf8("↕"));
     btnFullProfileView->setCheckable(true);
     btnZoomExtends = new QToolButton(gbPreview);
     btnZoomExtends->setObjectName("btnZoomExtends");
-    btnZoomExtends->setText(QString::fromUtf8("🔍"));
-    btnZoomExtends->setCheckable(true);
+    btnZoomExtends->setIcon(MagnifierIcon(btnZoomExtends->palette().color(QPalette::ButtonText)));
 
     // The bottom row: the hidden layer colour buttons, OK and Cancel.
     auto* bottom = new QHBoxLayout;

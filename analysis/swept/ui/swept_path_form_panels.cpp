@@ -124,8 +124,11 @@ void TSweptPathForm::RebuildCarPanel()
     const auto line = [&](const QString& Caption, const std::string& Value) {
         auto* l = new QLabel(Caption + ": " + QString::fromStdString(Value), InfoPanel);
         l->setProperty("unit", 0);
+        // A long problem wraps instead of running under the preview.
+        l->setWordWrap(true);
         l->installEventFilter(this);
         info->addWidget(l);
+        l->show();
         InfoLines.push_back(l);
     };
     if (car) {

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -64,17 +65,16 @@ void TSweptPathForm::SetUpPreview()
 {
     auto* layout = new QVBoxLayout(gbPreview);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnFullProfileView);
+    buttons->addWidget(btnZoomExtends);
+    layout->addLayout(buttons);
     PolyraControl = new TPolyraControl(gbPreview);
     PolyraControl->setObjectName("PolyraControl");
     PolyraControl->setMouseTracking(true);
-    layout->addWidget(PolyraControl);
-    btnFullProfileView->raise();
-    btnZoomExtends->raise();
-    const auto placeButtons = [this] {
-        const int w = btnZoomExtends->sizeHint().width();
-        btnZoomExtends->move(gbPreview->width() - w - 2, 2);
-        btnFullProfileView->move(gbPreview->width() - 2 * w - 4, 2);
-    };
+    layout->addWidget(PolyraControl, 1);
     PolyraControl->OnMouseDown = [this](TPolyraControl*, QMouseEvent* E) {
         if (E->button() != Qt::LeftButton && E->button() != Qt::RightButton && E->button() != Qt::MiddleButton)
             return;
@@ -96,10 +96,11 @@ void TSweptPathForm::SetUpPreview()
         if (E->button() == Qt::LeftButton || E->button() == Qt::RightButton || E->button() == Qt::MiddleButton)
             ResetCameraAction();
     };
-    PolyraControl->OnResize = [this, placeButtons](TPolyraControl*) {
+    // A new size of the preview fits the drawing again.
+    PolyraControl->OnResize = [this](TPolyraControl*) {
         if (Context)
             Context->Resize();
-        placeButtons();
+        ZoomPreviewExtents();
     };
     PolyraControl->OnPaint = [this](TPolyraControl*) { Paint(); };
     PolyraControl->installEventFilter(this);
@@ -144,7 +145,7 @@ TGrx* TSweptPathForm::DrawingView() const
 
 int TSweptPathForm::DrawingHeight() const
 {
-    const int H = gbPreview->height();
+    const int H = PolyraControl->height();
     return btnFullProfileView->isChecked() ? H : H / 2;
 }
 
@@ -251,7 +252,7 @@ void TSweptPathForm::ResetCameraAction() { Camera.Action = {}; }
 void TSweptPathForm::ZoomPreviewExtents()
 {
     Camera.Position = {0, 0};
-    Camera.Scale = 0.8 * std::min(gbPreview->width(), 2 * DrawingHeight());
+    Camera.Scale = 0.8 * std::min(PolyraControl->width(), 2 * DrawingHeight());
     if (TGrx* view = DrawingView())
         view->ViewScaleX = view->ViewScaleY = Camera.Scale;
 }
@@ -322,7 +323,7 @@ void TSweptPathForm::Paint()
 {
     if (!Context)
         return;
-    const double W = gbPreview->width(), H = gbPreview->height();
+    const double W = PolyraControl->width(), H = PolyraControl->height();
     const double h = DrawingHeight();
     const bool full = btnFullProfileView->isChecked();
     vcPushState(vcsmContext);

@@ -11,6 +11,8 @@
 #include "analysis/swept/ui/swept_path_form.h"
 
 #include "core/folders.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/test_folders.h"
@@ -24,7 +26,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,6 +451,71 @@ TEST_F(VehicleWindow, AnEmptyProfileDrawingIsNotScaledByItsMissingSize)
     Form->DrawingRecenter();
     Form->PolyraControl->repaint();
     EXPECT_TRUE(std::isfinite(Form->Camera.Scale));
+}
+
+bool HasGreek(const QString& Text)
+{
+    for (QChar c : Text)
+        if ((c.unicode() >= 0x0370 && c.unicode() <= 0x03FF) || (c.unicode() >= 0x1F00 && c.unicode() <= 0x1FFF))
+            return true;
+    return false;
+}
+
+TEST_F(VehicleWindow, InEnglishTheWindowShowsNoGreekAndNoCaptionIsCut)
+{
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    ASSERT_FALSE(table.Entries.empty());
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    struct TBack {
+        ~TBack()
+        {
+            SetTranslationLanguages("EL", "EL");
+            FreeTranslations();
+        }
+    } back;
+    // A user vehicle with steered rear wheels shows every kind of field.
+    SweptPathCar = "PKW_Personenkraftwagen";
+    Open();
+    Duplicate("Mine");
+    CarLibrary.Find("Mine")->Part[0].BackWheelTurn = 4;
+    Form->RebuildCarPanel();
+    QApplication::processEvents();
+    std::vector<std::string> greek;
+    const auto check = [&](const QString& Text, const QObject* O) {
+        if (HasGreek(Text))
+            greek.push_back(O->objectName().toStdString() + ": " + Text.toStdString());
+    };
+    check(Form->windowTitle(), Form.get());
+    for (QWidget* w : Form->findChildren<QWidget*>()) {
+        check(w->toolTip(), w);
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            check(l->text(), w);
+            // Nothing cut: every label is as wide as its text, or as high
+            // as its wrapped lines.
+            if (l->isVisibleTo(Form.get()) && !l->text().isEmpty()) {
+                if (l->wordWrap())
+                    EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+                else
+                    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+            }
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            check(b->text(), w);
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            check(g->title(), w);
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                check(t->tabText(i), w);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                check(c->itemText(i), w);
+    }
+    EXPECT_TRUE(greek.empty()) << greek.front();
+    // The window fits a 1366 x 768 screen.
+    EXPECT_LE(Form->frameGeometry().width(), 1366);
+    EXPECT_LE(Form->frameGeometry().height(), 768);
 }
 
 TEST_F(VehicleWindow, TheWindowWithSattelzugShowsAsTheGoldenImage)
