@@ -48,6 +48,8 @@ class TQuickSearchForm;
 class TDrawingPropertyBridge;
 class TObjectInspector;
 class TOrizForm;
+class TDiatomh;
+class TOrzTexniko;
 class TRoad;
 class THoriz;
 class TTerrain;
@@ -363,6 +365,14 @@ public:
     // The section view of the current culvert, then the project changed
     // and the inspector refilled; an error without a culvert.
     void cmdDebugTexnikaClick();
+    // "Μεταφορά τεχνικού σε διατομή" (context 492): the current culvert drawn
+    // into the cross section of its road at its station, which the sections
+    // window then shows; a warning when the road has no station there or the
+    // sections no such section.
+    void cmdTexnikoToSec();
+    // Draws a culvert into a cross section, registered by the program; the
+    // entry is not offered without it.
+    static std::function<bool(TDiatomh& Section, TOrzTexniko& Culvert)> TexnikoToSecCommand;
 
     // ---- the context menu ----
     // Builds the menu of a world point and runs the chosen entry's command
