@@ -330,6 +330,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
+            if (VehicleWindowCommand)
+                add(id(486) + tools + Tr("Εισαγωγή οχήματος σε οπισθοτροχιά"));
             if (g.CurrentData.SelMode == 0 && g.CurrentData.Item >= 0 && g.CurrentData.Item + 1 < road->PICount())
                 add(id(612) + tools + Tr("Στροφή επόμενης ευθυγραμμίας"));
             if (IsClosedRoad(*road)) {
@@ -577,6 +579,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 491: cmdDebugTexnikaClick(); break;
     case 492: cmdTexnikoToSec(); break;
+    case 486: BeginVehiclePlacement(); break;
     case 400:
         if (QAction* a = Command("mi_Del"))
             a->trigger();

@@ -4,6 +4,7 @@
 // chosen or the placement tool starts; Cancel starts nothing.
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
+#include "road/road_pi.h"
 
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -104,6 +107,31 @@ TEST_F(OrizSweptCommands, ThePlacementToolStartsAfterOKAndNotAfterCancel)
     EXPECT_TRUE(Form->Grx()->PreviewMode);
     EXPECT_EQ(road.DiaPlaceList.size(), stations + 1);
     EXPECT_EQ(Form->Grx()->CurrentData.PreMode, 3);
+    Form->Grx()->PreviewMode = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the menu or one of its sub-menus holds the entry.
+bool Holds(const QMenu& Menu, int Id)
+{
+    for (QAction* a : Menu.actions())
+        if ((a->menu() && Holds(*a->menu(), Id)) || a->property("vialtroTag").toInt() == Id)
+            return true;
+    return false;
+}
+
+TEST_F(OrizSweptCommands, TheRoadsContextMenuPlacesAVehicle)
+{
+    TRoad& road = *Horiz().Road(0);
+    road.SelectItem();
+    Form->BuildOrizPopupMenu((road.iPI(0)->X + road.iPI(1)->X) / 2, (road.iPI(0)->Y + road.iPI(1)->Y) / 2);
+    ASSERT_TRUE(Holds(*Form->Generalpopup, 486));
+    Form->PopupClicked(nullptr, 486, 0, 0);
+    EXPECT_EQ(Layouts, (std::vector{TOrizForm::VehiclePlacement}));
+    EXPECT_TRUE(Form->Grx()->PreviewMode);
     Form->Grx()->PreviewMode = false;
 }
 

@@ -18,6 +18,9 @@
 #include "core/tests/test_folders.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/line_type.h"
 #include "ui/tests/widget_golden.h"
@@ -443,14 +446,21 @@ TEST_F(VehicleWindow, HoveringAFieldTurnsItsDimensionBlueAndLeavingGivesItsColou
     EXPECT_EQ(Form->Drawing()->LayerByName("Dim_Front_1")->Color, Form->DimColor);
 }
 
-TEST_F(VehicleWindow, AnEmptyProfileDrawingIsNotScaledByItsMissingSize)
+TEST_F(VehicleWindow, AProfileDrawingWithoutSizeIsNotScaledByIt)
 {
+    // A file without entities, then one line of a single point: neither
+    // has a size to fit into the unit square.
     fs::copy_file(fs::path(VIALTRO_TEST_DATA) / "Empty-Profile.dxf", fs::path(VehiclesFolder) / "Lastzug_2-Profile.dxf");
     Select("Lastzug_2");
     ASSERT_NE(Form->Drawing(), nullptr);
     Form->DrawingRecenter();
+    TDrawingLine* dot = Form->Drawing()->GetDefaultLayer()->NewLine();
+    dot->AddPoint(-1, 5, 5, 0, false);
+    Form->DrawingRecenter();
     Form->PolyraControl->repaint();
-    EXPECT_TRUE(std::isfinite(Form->Camera.Scale));
+    dot->ReCalcLimits();
+    EXPECT_EQ(dot->GetPoint(0)->x(), 5);
+    EXPECT_EQ(dot->GetPoint(0)->y(), 5);
 }
 
 bool HasGreek(const QString& Text)
