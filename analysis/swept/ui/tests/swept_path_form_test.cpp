@@ -11,6 +11,7 @@
 #include "analysis/swept/ui/swept_path_form.h"
 
 #include "core/folders.h"
+#include "core/language.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
 #include "core/message_box.h"
@@ -479,9 +480,10 @@ TEST_F(VehicleWindow, InEnglishTheWindowShowsNoGreekAndNoCaptionIsCut)
     SetTranslations(table.Entries, table.Present);
     SetTranslationLanguages("EL", "EN");
     struct TBack {
+        std::string Language = CurrentLanguage;
         ~TBack()
         {
-            SetTranslationLanguages("EL", "EL");
+            SetTranslationLanguages("EL", Language);
             FreeTranslations();
         }
     } back;
