@@ -279,6 +279,12 @@ void InitializeGlobals(TScreenSize screen)
         if (auto* item = dynamic_cast<TOrzTexnikoItem*>(&t))
             ShowTexnikoSectionView(*item, QApplication::activeWindow());
     };
+    // The plan's "Μεταφορά τεχνικού σε διατομή" draws a culvert into its
+    // cross section.
+    TOrizForm::TexnikoToSecCommand = [](TDiatomh& Section, TOrzTexniko& t) {
+        auto* item = dynamic_cast<TOrzTexnikoItem*>(&t);
+        return item && TexnikoToSec(Section, *item);
+    };
     // The update hub carries culverts between the plan and the profile.
     UpdateHooks().SyncRoadTexnikaToLse = [](TRoad& road) { return SyncRoadTexnikaToLse(road); };
     UpdateHooks().SyncLseTexnikaToRoad = [](TLse& profile) { return SyncLseTexnikaToRoad(profile); };

@@ -7,6 +7,8 @@
 #include "app/main_form_welcome.h"
 #include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
+#include "analysis/swept/swept_path_calc.h"
+#include "analysis/swept/ui/swept_path_form.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 #include "updates/profile_section_updates.h"
@@ -313,6 +315,26 @@ void RegisterShellViewServices()
         // laid out on the current paper.
         if (LaidOut(*job, job->PreparePages(true)))
             job->DxfOut(fileName, version);
+    };
+    // The vehicle library window of the plan's swept-path commands, in the
+    // layout of each, and the computation after it.
+    TOrizForm::VehicleWindowCommand = [](TOrizForm& Plan, TOrizForm::TVehicleWindowLayout Layout, int& Side) {
+        TSweptPathForm form(&Plan);
+        form.Project = Plan.Project;
+        switch (Layout) {
+        case TOrizForm::VehicleLibrary: form.HideOptions(); break;
+        case TOrizForm::VehicleSweptPath: form.HideLayer(); break;
+        case TOrizForm::VehiclePlacement: form.HideSide(); break;
+        }
+        form.FillForm();
+        if (Plan.ShowModal(form) != QDialog::Accepted)
+            return false;
+        Side = form.Side();
+        return true;
+    };
+    TOrizForm::SweptPathCommand = [](TRoad& Road, int Side) {
+        if (auto* calc = dynamic_cast<TSweptPathCalc*>(Road.SweptPath.get()))
+            calc->CreateSweptPath(Side);
     };
     TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
         if (!Plan.Project)

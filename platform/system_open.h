@@ -1,7 +1,9 @@
 #pragma once
 // Opening a file, a folder or an address with the user's preferred program,
-// through xdg-open. The target is handed over as one argument, never through
-// a shell, so no character of it can run a command.
+// through xdg-open, and showing a file in the file manager. The target is
+// handed over as one argument, never through a shell, so no character of it
+// can run a command.
+#include <filesystem>
 #include <string>
 
 namespace vialtro::platform {
@@ -9,5 +11,15 @@ namespace vialtro::platform {
 // Starts xdg-open on the target and does not wait for it; false when it
 // could not be started.
 bool SystemOpen(const std::string& target);
+
+// Asks the session's file manager to show the file selected in its folder
+// (org.freedesktop.FileManager1.ShowItems over D-Bus, through dbus-send);
+// when no file manager answers, the folder is opened with xdg-open. Does
+// not wait; false when neither could be started.
+bool ShowItemInFileManager(const std::filesystem::path& file);
+
+// The file URI of an absolute path: every byte but the unreserved ones and
+// "/" percent-encoded, so that "&", "," and blanks travel safely.
+std::string FileUri(const std::filesystem::path& file);
 
 }  // namespace vialtro::platform

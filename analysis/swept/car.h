@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -70,6 +71,18 @@ public:
     // Appends one line per problem found; sets BackWheelTurn where the type
     // does not allow the one given. Only the units present are checked.
     void CheckIntegrity(std::vector<std::string>& Messages);
+    // The whole combination in plan with the engine, its front axle at the
+    // origin heading +x, each unit bent 6 degrees against the one before at
+    // its coupling; unit Highlighted (0-based, -1 none) in another colour.
+    // Sets the working angles of the first unit.
+    void DrawSchematic(int32_t Highlighted);
+    // The reference point and heading of every unit in that drawing, and
+    // each unit's second angle (the heading of the unit or drawbar in front).
+    struct TSchematicUnit {
+        TRealPoint P;
+        double Theta = 0, Phi = 0;
+    };
+    std::vector<TSchematicUnit> SchematicUnits(std::vector<std::pair<TRealPoint, TRealPoint>>* Couplings) const;
 
     std::string CarFamily;
     std::string Parent;

@@ -12,7 +12,7 @@
 #include "core/translate.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/grx_oriz.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "plan/ui/koryfh_form.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

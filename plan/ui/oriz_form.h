@@ -48,6 +48,8 @@ class TQuickSearchForm;
 class TDrawingPropertyBridge;
 class TObjectInspector;
 class TOrizForm;
+class TDiatomh;
+class TOrzTexniko;
 class TRoad;
 class THoriz;
 class TTerrain;
@@ -187,6 +189,26 @@ public:
     // hub the program registers here; disabled without it.
     static std::function<void(TOrizForm& Form, TRoad& Road)> UpdatePlanFromSectionsCommand;
     void mi_SecToHorClick();
+    // "Τροχιές Οχημάτων" (the Road menu): the vehicle library window in the
+    // layout of the task (VehicleLibrary alone, VehicleSweptPath without the
+    // layer choice, VehiclePlacement without the side choice), which the
+    // program registers here; true after OK, with the side chosen (0 both,
+    // 1 left, 2 right). The entries are disabled without it.
+    enum TVehicleWindowLayout { VehicleLibrary = 0, VehicleSweptPath = 1, VehiclePlacement = 2 };
+    static std::function<bool(TOrizForm& Form, TVehicleWindowLayout Layout, int& Side)> VehicleWindowCommand;
+    // The swept paths of a road on the side chosen, registered with it.
+    static std::function<void(TRoad& Road, int Side)> SweptPathCommand;
+    // "Βιβλιοθήκη Οχημάτων": the library alone.
+    void mi_SweptLibraryClick();
+    // "Υπολογισμός Τροχιών": the swept paths of a calculated road.
+    void mi_CalcSweptBothClick();
+    // "Γραφική Τοποθέτηση Οχήματος": after the window the placement tool of
+    // a calculated road drives the current vehicle to the pointer and the
+    // click inserts it.
+    void BeginVehiclePlacement();
+    // The road of those two: the current or chosen one, which must be
+    // calculated (an error box otherwise); none without the window.
+    TRoad* SweptPathRoad();
     void mi_TerrainManagerClick();
     // The weighted centroid of the current terrain's triangles as a new
     // point "Centroid" (red triangles weigh negative); no point when the
@@ -343,6 +365,14 @@ public:
     // The section view of the current culvert, then the project changed
     // and the inspector refilled; an error without a culvert.
     void cmdDebugTexnikaClick();
+    // "Μεταφορά τεχνικού σε διατομή" (context 492): the current culvert drawn
+    // into the cross section of its road at its station, which the sections
+    // window then shows; a warning when the road has no station there or the
+    // sections no such section.
+    void cmdTexnikoToSec();
+    // Draws a culvert into a cross section, registered by the program; the
+    // entry is not offered without it.
+    static std::function<bool(TDiatomh& Section, TOrzTexniko& Culvert)> TexnikoToSecCommand;
 
     // ---- the context menu ----
     // Builds the menu of a world point and runs the chosen entry's command

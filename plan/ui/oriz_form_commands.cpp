@@ -247,6 +247,13 @@ void TOrizForm::BuildMenus()
     QAction* secToHor =
         item(road, "mi_SecToHor", Tr("Ενημέρωση Οριζοντιογραφίας"), 0, [this] { mi_SecToHorClick(); });
     secToHor->setEnabled(static_cast<bool>(UpdatePlanFromSectionsCommand));
+    QMenu* swept = sub(road, "mi_Swept", Tr("Τροχιές Οχημάτων"));
+    for (QAction* a : {item(swept, "mi_SweptLibrary", Tr("Βιβλιοθήκη Οχημάτων"), 0, [this] { mi_SweptLibraryClick(); }),
+                       item(swept, "mi_CalcSweptBoth", Tr("Υπολογισμός Τροχιών"), 0,
+                            [this] { mi_CalcSweptBothClick(); }),
+                       item(swept, "mi_SweptCar", Tr("Γραφική Τοποθέτηση Οχήματος"), 0,
+                            [this] { BeginVehiclePlacement(); })})
+        a->setEnabled(static_cast<bool>(VehicleWindowCommand));
     QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
     item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     item(roadTools, "mi_NewDiaplace", Tr("Νέα Διατομή"), 0, [this] { StartDiaplaceTool(0, "Νέα Διατομή"); });
@@ -347,6 +354,8 @@ bool TOrizForm::LoadGeoImage(const std::string& FileName)
 
 std::function<void(TOrizForm&)> TOrizForm::TerrainManagerCommand;
 std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdateSectionsCommand;
+std::function<bool(TOrizForm&, TOrizForm::TVehicleWindowLayout, int&)> TOrizForm::VehicleWindowCommand;
+std::function<void(TRoad&, int)> TOrizForm::SweptPathCommand;
 
 std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdatePlanFromSectionsCommand;
 

@@ -12,7 +12,7 @@
 #include "document/project.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/ring_form.h"
 #include "plan/ui/small_plan_dialogs.h"

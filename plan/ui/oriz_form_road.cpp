@@ -198,6 +198,37 @@ void TOrizForm::mi_ImageFromWMSClick()
     FWmsImagePending = InsertDrawingItem(DrawingLineKind, 4, "Εικόνα από WMS");
 }
 
+void TOrizForm::mi_SweptLibraryClick()
+{
+    int side = 0;
+    if (VehicleWindowCommand)
+        VehicleWindowCommand(*this, VehicleLibrary, side);
+}
+
+TRoad* TOrizForm::SweptPathRoad()
+{
+    TRoad* road = VehicleWindowCommand ? CurrentRoadOrSelect(false).Road : nullptr;
+    if (road && !road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return nullptr;
+    }
+    return road;
+}
+
+void TOrizForm::mi_CalcSweptBothClick()
+{
+    int side = 0;
+    if (TRoad* road = SweptPathRoad(); road && VehicleWindowCommand(*this, VehicleSweptPath, side) && SweptPathCommand)
+        SweptPathCommand(*road, side);
+}
+
+void TOrizForm::BeginVehiclePlacement()
+{
+    int side = 0;
+    if (TRoad* road = SweptPathRoad(); road && VehicleWindowCommand(*this, VehiclePlacement, side))
+        StartDiaplaceTool(3, "Τοποθέτηση οχήματος", road);
+}
+
 void TOrizForm::mi_NewTexnikoClick()
 {
     TRoad* road = CurrentRoad();

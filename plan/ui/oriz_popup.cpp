@@ -17,6 +17,7 @@
 #include "core/message_box.h"
 #include "road/road_services.h"
 #include "road/texniko.h"
+#include "sections/sec_set.h"
 #include "ui/inspector/inspector2_form.h"
 #include "core/translate.h"
 #include "document/project.h"
@@ -318,13 +319,19 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
         // A culvert's section view.
-        if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 && RoadServices().ShowTexnikoSection) {
+        if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 &&
+            (RoadServices().ShowTexnikoSection || TexnikoToSecCommand)) {
             add("-");
-            add(id(491) + Tr("Διατομή τεχνικού"));
+            if (TexnikoToSecCommand)
+                add(id(492) + Tr("Μεταφορά τεχνικού σε διατομή"));
+            if (RoadServices().ShowTexnikoSection)
+                add(id(491) + Tr("Διατομή τεχνικού"));
         }
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
             add(id(611) + tools + Tr("Εκτροπή δρόμου"));
+            if (VehicleWindowCommand)
+                add(id(486) + tools + Tr("Εισαγωγή οχήματος σε οπισθοτροχιά"));
             if (g.CurrentData.SelMode == 0 && g.CurrentData.Item >= 0 && g.CurrentData.Item + 1 < road->PICount())
                 add(id(612) + tools + Tr("Στροφή επόμενης ευθυγραμμίας"));
             if (IsClosedRoad(*road)) {
@@ -399,6 +406,31 @@ void TOrizForm::cmdDebugTexnikaClick()
         Project->Change();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->Refill();
+}
+
+std::function<bool(TDiatomh&, TOrzTexniko&)> TOrizForm::TexnikoToSecCommand;
+
+void TOrizForm::cmdTexnikoToSec()
+{
+    auto* culvert = FGrx ? dynamic_cast<TOrzTexniko*>(FGrx->CurrentItem()) : nullptr;
+    TRoad* road = culvert ? culvert->Road() : nullptr;
+    if (!road || !Project || !TexnikoToSecCommand)
+        return;
+    int station = -1;
+    const bool found = road->DiaplaceOnXth(culvert->KmPos(), station) != nullptr;
+    int32_t target = station;
+    auto* sections = dynamic_cast<TSec*>(Project->SecByRoadSetId(road->RoadSetID, false));
+    if (!found || !sections || Project->XSectionExist(road->RoadSetID, station, 0, 2, target) != 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει αντίστοιχος δρόμος ή διατομή στις Διατομές."), TMsgKind::Warning);
+        return;
+    }
+    sections->SetState(ssSections);
+    TDiatomh* section = sections->GetCSectionByIndex(target);
+    if (!section || !TexnikoToSecCommand(*section, *culvert))
+        return;
+    Project->Change();
+    if (Host)
+        Host->ShowWorkspace(2);
 }
 
 void TOrizForm::ContextMenuAt(double Wx, double Wy)
@@ -546,6 +578,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             RingProfile(*this);
         break;
     case 491: cmdDebugTexnikaClick(); break;
+    case 492: cmdTexnikoToSec(); break;
+    case 486: BeginVehiclePlacement(); break;
     case 400:
         if (QAction* a = Command("mi_Del"))
             a->trigger();

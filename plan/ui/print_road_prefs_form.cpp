@@ -7,7 +7,7 @@
 
 #include "core/translate.h"
 #include "document/project.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"

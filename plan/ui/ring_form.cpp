@@ -16,7 +16,7 @@
 #include "plan/grx_oriz.h"
 #include "plan/ui/dxf_viewer.h"
 
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 #include "plan/ui/dialog_buttons.h"
 
 #include "core/translate.h"

@@ -5,7 +5,7 @@
 
 #include "plan/ui/road_form.h"
 
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include "core/edit_helpers.h"
 #include "core/language.h"

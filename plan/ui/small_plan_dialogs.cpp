@@ -6,7 +6,7 @@
 #include "plan/ui/small_plan_dialogs.h"
 
 #include "plan/ui/dialog_buttons.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include "core/translate.h"
 #include "graphics/drawing.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vialtro {
 namespace {
 
@@ -178,6 +180,71 @@ TEST(DesignVehicle, ANewVehicleHasItsUnitsSetToTheDefaults)
     copy.SetPartFromClone(2, clone);
     EXPECT_EQ(copy.Part[2].BackWheels, (TWheelsArray{1, 2}));
     EXPECT_EQ(copy.Part[1].BackWheels, TWheelsArray{1});
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The direction from A to B, degrees.
+double Heading(TRealPoint A, TRealPoint B) { return std::atan2(B.yi - A.yi, B.xi - A.xi) * 180 / 3.14159265358979323846; }
+
+TEST(VehicleSchematic, TheArticulatedBusBendsBothSectionsSixDegreesEachWayWithTwoJointLines)
+{
+    const TCar bus = ArticulatedBus();
+    std::vector<std::pair<TRealPoint, TRealPoint>> joints;
+    const std::vector<TCar::TSchematicUnit> units = bus.SchematicUnits(&joints);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_DOUBLE_EQ(units[0].Theta, 6);
+    EXPECT_DOUBLE_EQ(units[1].Theta, -6);
+    EXPECT_EQ(units[0].P.xi, 0);
+    // The joint lies WB + Car_S behind the front axle along the first
+    // section; both lines start there, one back along each section.
+    const double d = bus.Part[0].WB + bus.Part[0].Car_S;
+    EXPECT_NEAR(units[1].P.xi, -d * std::cos(6 * 3.14159265358979323846 / 180), 1e-12);
+    EXPECT_NEAR(units[1].P.yi, -d * std::sin(6 * 3.14159265358979323846 / 180), 1e-12);
+    ASSERT_EQ(joints.size(), 2u);
+    for (const auto& [a, b] : joints) {
+        EXPECT_NEAR(a.xi, units[1].P.xi, 1e-12);
+        EXPECT_NEAR(a.yi, units[1].P.yi, 1e-12);
+    }
+    // J to A points forward along the first section, J to B back along the second.
+    EXPECT_NEAR(Heading(joints[0].first, joints[0].second), 6, 1e-9);
+    EXPECT_NEAR(Heading(joints[1].first, joints[1].second), 180 - 6, 1e-9);
+}
+
+TEST(VehicleSchematic, AVehicleWithFewerUnitsThanItsTypeHasOrAnUnknownTypeDrawsNothing)
+{
+    TCar car(1);
+    car.CarType = ctComb3;
+    EXPECT_TRUE(car.SchematicUnits(nullptr).empty());
+    car.CarType = 9;
+    EXPECT_TRUE(car.SchematicUnits(nullptr).empty());
+    car.CarType = ctSingle;
+    EXPECT_EQ(car.SchematicUnits(nullptr).size(), 1u);
+}
+
+TEST(VehicleSchematic, ATractorWithTwoTrailersHangsEachTrailerOnItsDrawbar)
+{
+    TCar car(3);
+    car.CarType = ctComb3;
+    car.Part[0].WB = 4;
+    car.Part[0].Car_S = -0.5;
+    car.Part[1].WB = 6;
+    car.Part[1].Car_S = 1;
+    car.Part[2].Car_T = 3;
+    car.Part[2].WB = 5;
+    std::vector<std::pair<TRealPoint, TRealPoint>> drawbars;
+    const std::vector<TCar::TSchematicUnit> units = car.SchematicUnits(&drawbars);
+    ASSERT_EQ(units.size(), 3u);
+    ASSERT_EQ(drawbars.size(), 1u);
+    // The drawbar is horizontal, the third unit hangs on its end.
+    EXPECT_NEAR(drawbars[0].first.yi, drawbars[0].second.yi, 1e-12);
+    EXPECT_NEAR(drawbars[0].first.xi - drawbars[0].second.xi, 3, 1e-12);
+    EXPECT_EQ(units[2].P.xi, drawbars[0].second.xi);
+    EXPECT_NEAR(units[2].Theta, 6, 1e-9);
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/texniko_calculator.h"
 #include "core/message_box.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "road/dia_place.h"
 #include "road/road_services.h"
+#include "sections/diatomh.h"
+#include "sections/sec_set.h"
+#include "sections/project/sec_project_model.h"
+#include "document/project_models.h"
 
 #include <QAction>
 
@@ -128,4 +134,62 @@ TEST_F(CulvertTool, APlacedCulvertIsUndoneAndRedone)
     EXPECT_EQ(road.Texnika.size(), before);
     ASSERT_TRUE(undo->RedoAction());
     EXPECT_EQ(road.Texnika.size(), before + 1);
+}
+
+// "Μεταφορά τεχνικού σε διατομή": a culvert at a station of the road goes
+// into that station's cross section with the sections in editing state; a
+// culvert between stations gets the warning and touches no section.
+// The sample with its section sets read as section sets.
+class CulvertToSection : public CulvertTool {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        RegisterSectionSet(ProjectModelRegistry());
+        CulvertTool::SetUp();
+    }
+    void TearDown() override
+    {
+        CulvertTool::TearDown();
+        ProjectModelRegistry() = Saved;
+    }
+    TProjectModelRegistry Saved;
+};
+
+TEST_F(CulvertToSection, ACulvertGoesIntoTheCrossSectionAtItsStationOrIsRefusedBetweenStations)
+{
+    TRoad& road = Road(0);
+    auto* sections = dynamic_cast<TSec*>(Project->SecByRoadSetId(road.RoadSetID, false));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_GE(road.DiaPlaceList.size(), 3u);
+    const TDiaPlace& station = *road.DiaPlaceList[2];
+    std::vector<std::pair<TDiatomh*, TOrzTexniko*>> drawn;
+    TOrizForm::TexnikoToSecCommand = [&](TDiatomh& s, TOrzTexniko& t) {
+        drawn.emplace_back(&s, &t);
+        return true;
+    };
+    Run(road);
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(station.KiloPos, 1, x, y, k, e, 0);
+    Form->InsertItemPoint(x, y);
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    culvert->Calculator().SetKmPos(station.KiloPos);
+    Form->Grx()->SetCurrentItem(culvert);
+    sections->SetState(ssTypicals);
+    Messages.clear();
+    Form->cmdTexnikoToSec();
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].second, culvert);
+    EXPECT_NEAR(drawn[0].first->GetKmPos(), station.KiloPos, 1e-6);
+    EXPECT_EQ(sections->State(), ssSections);
+
+    culvert->Calculator().SetKmPos((station.KiloPos + road.DiaPlaceList[3]->KiloPos) / 2);
+    Form->cmdTexnikoToSec();
+    EXPECT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Δεν υπάρχει αντίστοιχος δρόμος ή διατομή στις Διατομές.");
+    TOrizForm::TexnikoToSecCommand = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "road/road.h"
 #include "document/project_models.h"
 #include "profile/model/lse_poly_pi.h"
+#include "profile/model/lse_texniko.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/mass_haul_sections.h"
 #include "profile/model/lse_mass_haul_items.h"
@@ -242,6 +243,36 @@ TEST_F(LseFormSample, TheSampleProfileDrawsAsTheGoldenWindow)
     EXPECT_TRUE(Form->LseNormalModeTooBar->isVisible());
     EXPECT_FALSE(Form->sxBtnToolbar->isVisible());
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_sample"));
+}
+
+TEST_F(LseFormSample, ABoxCulvertAndASkewedPipeDrawAsTheGoldenProfileWindow)
+{
+    // A box culvert square to the road and, 30 m on, a pipe under a 60
+    // degree skew, about the ground of a station a third along.
+    const auto& ground = Lse->Fys()->Points;
+    ASSERT_GT(Lse->Sections.Count(), 6);
+    ASSERT_EQ(ground.Count(), Lse->Sections.Count());
+    const int i = static_cast<int>(ground.Count() / 3);
+    const double x = Lse->Sections[i]->x, y = ground[i]->y - 3;
+    const auto place = [&](double at, int type, double phi) {
+        TLseTexniko* t = Lse->NewTexniko();
+        t->fTexType = type;
+        t->fWidth = 3;
+        t->fHeight = 2.5;
+        t->fDiameter = 1.2;
+        t->fPhi = phi;
+        t->fCenter = {at, y};
+        t->ReCalcLimits();
+        return t;
+    };
+    const TLseTexniko* box = place(x, 0, 0);
+    const TLseTexniko* pipe = place(x + 30, 1, 60);
+    EXPECT_EQ(box->Name(), "Τεχνικό 1");
+    EXPECT_EQ(pipe->Name(), "Τεχνικό 2");
+    EXPECT_DOUBLE_EQ(pipe->SkewHalfWidth(), 2 * 1.2 / 2);
+    G().SetExtents(x - 25, x + 55, y - 10, y + 8);
+    Repaint();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_structures"));
 }
 
 TEST_F(LseFormSamplePrint, TheSamplesFirstPagePrintsAsItsGoldenAndTheWindowsViewBringsTheDrawing)

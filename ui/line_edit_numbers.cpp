@@ -1,4 +1,4 @@
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include "core/edit_helpers.h"
 
