@@ -265,8 +265,15 @@ bool TIsland::ChordCrossInRange(TRealPoint P1, TRealPoint P2, double x, double y
 {
     if (x > y || x < 0 || y < 0)
         return false;
+    return ChordCrossBetween(P1, P2, x, y, GetPointAtLength(x), GetPointAtLength(y), T, Count);
+}
+
+// The halves share their ends with the range, so each point at length is
+// found once.
+bool TIsland::ChordCrossBetween(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint Px, TRealPoint Py,
+                                TRealPoint& T, int& Count) const
+{
     ++Count;
-    const TRealPoint Px = GetPointAtLength(x), Py = GetPointAtLength(y);
     if (Count >= MaxEvaluations)
         return false;
     TRealPoint c;
@@ -277,9 +284,10 @@ bool TIsland::ChordCrossInRange(TRealPoint P1, TRealPoint P2, double x, double y
     if (std::abs(x - y) < 0.1)
         return true;
     const double m = (x + y) / 2;
-    if (ChordCrossInRange(P1, P2, x, m, T, Count))
+    const TRealPoint Pm = GetPointAtLength(m);
+    if (ChordCrossBetween(P1, P2, x, m, Px, Pm, T, Count))
         return true;
-    return ChordCrossInRange(P1, P2, m, y, T, Count);
+    return ChordCrossBetween(P1, P2, m, y, Pm, Py, T, Count);
 }
 
 double TIsland::CrossLengthInRange(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint& T, int& Count) const

@@ -580,6 +580,8 @@ public:
     explicit TIntersection(THoriz* aOwner);
     ~TIntersection() override;
     int Kind() const override { return JunctionIntersection; }
+    // Its changes, creation and deletion are kept in the plan's undo history.
+    bool Undoable() const override { return true; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
     // ---- the plan item ----
