@@ -1,8 +1,9 @@
 // The side-slope ticks of the intersections on a road (PrecalcPranh, as
 // the drawing asks for them after every update) in the same run as the
-// road's own calculation, and beside a plain search that crosses each
-// tick's search segment with every piece of the land-take outline (the
-// straightforward way, with no walk along it).
+// road's own calculation, and beside two other ways to find each tick's
+// end: a plain search that crosses its search segment with every piece of
+// the land-take outline (arcs in 1 m chords, no boxes), and the outline's
+// own crossing search (chords halved down to 0.1 m).
 //
 // A 3 km main road with a station every 5 m (about 600) carries four
 // intersections; each has in every quarter a corner outline of the slope
@@ -172,6 +173,34 @@ public:
         return n;
     }
 
+    // The outline's own crossing search (chords halved down to 0.1 m) for
+    // every tick, as the ticks would be found without their pieces.
+    size_t Bisect(bool corner)
+    {
+        size_t n = 0;
+        for (const TIntersection* x : X)
+            for (int q = 1; q <= 4; ++q) {
+                const TIsland* F = x->GetIsland(111, 16 + q);
+                const TIsland* T = x->GetIsland(121, 16 + q);
+                const double L = F->GetLength();
+                for (int k = 0; k < 10000 && k * 0.5 < L; ++k) {
+                    double a = 0;
+                    bool cut = false;
+                    const TIslandElement* e = nullptr;
+                    const TRealPoint p = F->GetPointAtLength(k * 0.5, a, cut, e);
+                    if (!corner)
+                        a += 180;
+                    TRealPoint hit = p;
+                    if (T->GetLineSect(PolarPoint(p, 4, a + 180), PolarPoint(p, 100, a), hit) &&
+                        PointDistance(p, hit) > 0.05) {
+                        Ticks.push_back({p, hit, 2});
+                        ++n;
+                    }
+                }
+            }
+        return n;
+    }
+
     TProjectModelRegistry SavedModels = ProjectModelRegistry();
     std::unique_ptr<TProject> Project;
     TRoad* Main = nullptr;
@@ -184,8 +213,8 @@ public:
 void BM_CornerTicks(benchmark::State& state)
 {
     TTickCase c;
-    double calc = 0, screen = 0, paper = 0, scan = 0;
-    size_t screenTicks = 0, paperTicks = 0, scanTicks = 0;
+    double calc = 0, screen = 0, paper = 0, scan = 0, bisect = 0;
+    size_t screenTicks = 0, paperTicks = 0, scanTicks = 0, bisectTicks = 0;
     int n = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -206,6 +235,10 @@ void BM_CornerTicks(benchmark::State& state)
         c.Ticks.clear();
         scanTicks = c.Scan(false);
         auto t4 = std::chrono::steady_clock::now();
+        c.Ticks.clear();
+        bisectTicks = c.Bisect(false);
+        auto t5 = std::chrono::steady_clock::now();
+        bisect += Ms(t5 - t4);
         calc += Ms(t1 - t0);
         screen += Ms(t2 - t1);
         paper += Ms(t3 - t2);
@@ -217,6 +250,9 @@ void BM_CornerTicks(benchmark::State& state)
     state.counters["print_ticks_ms"] = paper / n;
     state.counters["scan_ms"] = scan / n;
     state.counters["scan_per_ticks"] = screen > 0 ? scan / screen : 0;
+    state.counters["bisect_ms"] = bisect / n;
+    state.counters["bisect_per_ticks"] = screen > 0 ? bisect / screen : 0;
+    state.counters["bisect_ticks"] = static_cast<double>(bisectTicks);
     state.counters["ticks_over_calculate"] = calc > 0 ? screen / calc : 0;
     state.counters["ticks_over_calculate_limit"] = 0.25;
     state.counters["screen_ticks"] = static_cast<double>(screenTicks);

@@ -9,6 +9,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "junctions/island.h"
+#include "road/intersection_island_tools.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace vialtro {
 
@@ -23,6 +25,120 @@ namespace {
 
 // The output driver of the DXF writer.
 constexpr int32_t DxfDriver = 3;
+
+double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// The measured pieces of an outline as the walk passes them: straight
+// pieces between successive points (and before an arc that starts away
+// from the point before it) and the arcs themselves, each with its box, so
+// that a tick's search segment is crossed exactly with the few pieces near
+// it. The buffer is kept from one outline to the next.
+class TOutlinePieces {
+public:
+    void Build(const TIsland& s)
+    {
+        FPieces.clear();
+        TRealPoint pos;
+        bool started = false;
+        for (int i = 0; i < s.Count(); ++i) {
+            const TIslandElement& e = *s.Element(i);
+            if (e.Kind == TIslandElement::TKind::Point) {
+                const TRealPoint p = static_cast<const TIslandPoint&>(e).P;
+                if (started)
+                    AddStraight(pos, p);
+                pos = p;
+                started = true;
+            } else if (e.Kind == TIslandElement::TKind::Arc) {
+                const auto& a = static_cast<const TIslandArc&>(e);
+                if (started && i > 0 && s.Element(i - 1)->Kind == TIslandElement::TKind::Point &&
+                    PointDistance(pos, a.FirstPoint()) > 0.001)
+                    AddStraight(pos, a.FirstPoint());
+                AddArc(a);
+                pos = a.LastPoint();
+                started = true;
+            }
+        }
+    }
+    // The crossing of the segment P1-P2 with the outline nearest P1.
+    bool Nearest(TRealPoint P1, TRealPoint P2, TRealPoint& q) const
+    {
+        const double rx = P2.xi - P1.xi, ry = P2.yi - P1.yi;
+        const double lox = std::min(P1.xi, P2.xi), hix = std::max(P1.xi, P2.xi);
+        const double loy = std::min(P1.yi, P2.yi), hiy = std::max(P1.yi, P2.yi);
+        double best = 2;
+        for (const TPiece& c : FPieces) {
+            if (c.MaxX < lox || c.MinX > hix || c.MaxY < loy || c.MinY > hiy)
+                continue;
+            if (!c.Arc) {
+                const double sx = c.B.xi - c.A.xi, sy = c.B.yi - c.A.yi;
+                const double d = Cross(rx, ry, sx, sy);
+                if (d == 0)
+                    continue;
+                const double wx = c.A.xi - P1.xi, wy = c.A.yi - P1.yi;
+                const double t = Cross(wx, wy, sx, sy) / d, u = Cross(wx, wy, rx, ry) / d;
+                if (t >= 0 && t <= 1 && u >= 0 && u <= 1 && t < best)
+                    best = t;
+                continue;
+            }
+            // |P1 + t r - K| = R
+            const double fx = P1.xi - c.A.xi, fy = P1.yi - c.A.yi;
+            const double a = rx * rx + ry * ry, b = 2 * (fx * rx + fy * ry), cc = fx * fx + fy * fy - c.R * c.R;
+            const double disc = b * b - 4 * a * cc;
+            if (!(a > 0) || !(disc >= 0))
+                continue;
+            const double root = std::sqrt(disc);
+            for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)}) {
+                if (!(t >= 0 && t <= 1 && t < best))
+                    continue;
+                const double angle = AngleOfVector(fx + t * rx, fy + t * ry);
+                if (NormalizeAngle360(angle - c.Start) <= c.Sweep + 1e-9)
+                    best = t;
+            }
+        }
+        if (!(best <= 1))
+            return false;
+        q = {P1.xi + best * rx, P1.yi + best * ry};
+        return true;
+    }
+
+private:
+    struct TPiece {
+        bool Arc = false;
+        TRealPoint A, B;  // a straight's ends; an arc's centre in A
+        double R = 0, Start = 0, Sweep = 0;
+        double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+    };
+    void AddStraight(TRealPoint a, TRealPoint b)
+    {
+        if (!island_tools::Finite(a) || !island_tools::Finite(b))
+            return;
+        TPiece c;
+        c.A = a;
+        c.B = b;
+        c.MinX = std::min(a.xi, b.xi);
+        c.MaxX = std::max(a.xi, b.xi);
+        c.MinY = std::min(a.yi, b.yi);
+        c.MaxY = std::max(a.yi, b.yi);
+        FPieces.push_back(c);
+    }
+    void AddArc(const TIslandArc& a)
+    {
+        if (!island_tools::Finite(a.K) || !(a.R > 0) || !std::isfinite(a.R) || !std::isfinite(a.A1 + a.A2))
+            return;
+        TPiece c;
+        c.Arc = true;
+        c.A = a.K;
+        c.R = a.R;
+        c.Start = NormalizeAngle360(a.A1);
+        c.Sweep = a.Sweep();
+        c.MinX = a.K.xi - a.R;
+        c.MaxX = a.K.xi + a.R;
+        c.MinY = a.K.yi - a.R;
+        c.MaxY = a.K.yi + a.R;
+        FPieces.push_back(c);
+    }
+    std::vector<TPiece> FPieces;
+};
 
 }  // namespace
 
@@ -87,6 +203,8 @@ void TIntersection::AddIslandSlopeTicks(const TIsland& T, const TIsland& F, doub
     const double L = F.GetLength();
     if (!(L >= 0.001) || !std::isfinite(L))
         return;
+    static thread_local TOutlinePieces pieces;
+    pieces.Build(T);
     const double step = x / 2;
     for (int k = 0; k < MaxSlopeTicks; ++k) {
         const double s = k * step;
@@ -101,7 +219,7 @@ void TIntersection::AddIslandSlopeTicks(const TIsland& T, const TIsland& F, doub
         if (!Corner)
             a += 180;
         TRealPoint q = p;
-        if (!T.GetLineSect(PolarPoint(p, 4, a + 180), PolarPoint(p, 100, a), q))
+        if (!pieces.Nearest(PolarPoint(p, 4, a + 180), PolarPoint(p, 100, a), q))
             continue;
         if (!(PointDistance(p, q) > 0.05))
             continue;

@@ -1158,9 +1158,10 @@ public:
     void PrecalcPranh(bool aPrinting);
     // The ticks from the slope-start outline F across to the land-take
     // outline T, every x / 2 along F (at most 10000), short and long in
-    // turn from a short one: each searched from 4 m behind to 100 m ahead
-    // of F's point, left out when 0.05 m or shorter. Corner: the quarter
-    // carries a built access corner (the search runs the other way).
+    // turn from a short one: each ends where the segment from 4 m behind
+    // to 100 m ahead of F's point first crosses T, and is left out when
+    // 0.05 m or shorter. Corner: the quarter carries a built access corner
+    // (the search runs the other way).
     void AddIslandSlopeTicks(const TIsland& T, const TIsland& F, double x, bool Corner, bool aPrinting);
 
     // ---- the crossing islands between neighbouring accesses of a ring ----
