@@ -120,62 +120,10 @@ public:
         ProjectModelRegistry() = SavedModels;
     }
 
-    // The plain search: every tick's segment crossed with every straight
-    // piece of the land take, the crossing nearest the slope start's point.
-    size_t Scan(bool corner)
-    {
-        size_t n = 0;
-        for (const TIntersection* x : X)
-        for (int q = 1; q <= 4; ++q) {
-            const TIsland* F = x->GetIsland(111, 16 + q);
-            const TIsland* T = x->GetIsland(121, 16 + q);
-            // The land take as a polyline, its arcs in 1 m chords.
-            Poly.clear();
-            for (int k = 0; k < T->Count(); ++k) {
-                const TIslandElement* e = T->Element(k);
-                if (e->Kind == TIslandElement::TKind::Point) {
-                    Poly.push_back(static_cast<const TIslandPoint*>(e)->P);
-                } else if (e->Kind == TIslandElement::TKind::Arc) {
-                    const auto* a = static_cast<const TIslandArc*>(e);
-                    const int pieces = std::max(1, static_cast<int>(a->Length()));
-                    for (int i = 0; i <= pieces; ++i) {
-                        const double t = static_cast<double>(i) / pieces;
-                        Poly.push_back(a->PointAt(a->CCW ? a->A1 + t * a->Sweep() : a->A2 - t * a->Sweep()));
-                    }
-                }
-            }
-            const double L = F->GetLength();
-            for (int k = 0; k < 10000 && k * 0.5 < L; ++k) {
-                double a = 0;
-                bool cut = false;
-                const TIslandElement* e = nullptr;
-                const TRealPoint p = F->GetPointAtLength(k * 0.5, a, cut, e);
-                if (!corner)
-                    a += 180;
-                const TRealPoint s1 = PolarPoint(p, 4, a + 180), s2 = PolarPoint(p, 100, a);
-                double best = 1e300;
-                TRealPoint hit;
-                for (size_t i = 1; i < Poly.size(); ++i) {
-                    TRealPoint c;
-                    bool on1 = false, on2 = false;
-                    SegmentsIntersection(s1, s2, Poly[i - 1], Poly[i], c, on1, on2);
-                    if (on1 && on2 && PointDistance(p, c) < best) {
-                        best = PointDistance(p, c);
-                        hit = c;
-                    }
-                }
-                if (best < 1e300 && best > 0.05) {
-                    Ticks.push_back({p, hit, 2});
-                    ++n;
-                }
-            }
-        }
-        return n;
-    }
-
-    // The outline's own crossing search (chords halved down to 0.1 m) for
-    // every tick, as the ticks would be found without their pieces.
-    size_t Bisect(bool corner)
+    // Every tick's search segment of every corner, every 0.5 m along the
+    // slope start, handed to find with the land take; the ticks found.
+    template <class TFind>
+    size_t EveryTick(bool corner, TFind find)
     {
         size_t n = 0;
         for (const TIntersection* x : X)
@@ -191,7 +139,7 @@ public:
                     if (!corner)
                         a += 180;
                     TRealPoint hit = p;
-                    if (T->GetLineSect(PolarPoint(p, 4, a + 180), PolarPoint(p, 100, a), hit) &&
+                    if (find(*T, PolarPoint(p, 4, a + 180), PolarPoint(p, 100, a), hit) &&
                         PointDistance(p, hit) > 0.05) {
                         Ticks.push_back({p, hit, 2});
                         ++n;
@@ -201,6 +149,52 @@ public:
         return n;
     }
 
+    // The plain search: each segment crossed with every straight piece of
+    // the land take as a polyline (arcs in 1 m chords), the crossing
+    // nearest the segment's start.
+    size_t Scan(bool corner)
+    {
+        PolyOf = nullptr;
+        return EveryTick(corner, [this](const TIsland& T, TRealPoint s1, TRealPoint s2, TRealPoint& hit) {
+            // The polyline is made once per outline.
+            if (PolyOf != &T)
+                Poly.clear();
+            for (int k = 0; PolyOf != &T && k < T.Count(); ++k) {
+                const TIslandElement* e = T.Element(k);
+                if (e->Kind == TIslandElement::TKind::Point) {
+                    Poly.push_back(static_cast<const TIslandPoint*>(e)->P);
+                } else if (e->Kind == TIslandElement::TKind::Arc) {
+                    const auto* a = static_cast<const TIslandArc*>(e);
+                    const int pieces = std::max(1, static_cast<int>(a->Length()));
+                    for (int i = 0; i <= pieces; ++i) {
+                        const double t = static_cast<double>(i) / pieces;
+                        Poly.push_back(a->PointAt(a->CCW ? a->A1 + t * a->Sweep() : a->A2 - t * a->Sweep()));
+                    }
+                }
+            }
+            PolyOf = &T;
+            double best = 1e300;
+            for (size_t i = 1; i < Poly.size(); ++i) {
+                TRealPoint c;
+                bool on1 = false, on2 = false;
+                SegmentsIntersection(s1, s2, Poly[i - 1], Poly[i], c, on1, on2);
+                if (on1 && on2 && PointDistance(s1, c) < best) {
+                    best = PointDistance(s1, c);
+                    hit = c;
+                }
+            }
+            return best < 1e300;
+        });
+    }
+
+    // The outline's own crossing search (chords halved down to 0.1 m).
+    size_t Bisect(bool corner)
+    {
+        return EveryTick(corner, [](const TIsland& T, TRealPoint s1, TRealPoint s2, TRealPoint& hit) {
+            return T.GetLineSect(s1, s2, hit);
+        });
+    }
+
     TProjectModelRegistry SavedModels = ProjectModelRegistry();
     std::unique_ptr<TProject> Project;
     TRoad* Main = nullptr;
@@ -208,6 +202,7 @@ public:
     TRoadHooks SavedHooks;
     std::vector<TTick> Ticks;
     std::vector<TRealPoint> Poly;
+    const TIsland* PolyOf = nullptr;
 };
 
 void BM_CornerTicks(benchmark::State& state)

@@ -78,11 +78,7 @@ void THoriz::FixCrossIslandsForRoundRoad(TRoad& RoundRoad, int ParId, const std:
                                          TRealPointArray& pKappaArray, TRealPointArray& pDeltaArray,
                                          TRealPointArray& pCenterArray)
 {
-    if (!join_ends::FollowsSlopeStart(ParId)) {
-        pKappaArray.clear();
-        pDeltaArray.clear();
-        pCenterArray.clear();
-    }
+    join_ends::StartRecords(ParId, pKappaArray, pDeltaArray, pCenterArray);
     const size_t n = InterSorted.size();
     for (size_t k = 0; k < n; ++k) {
         TIntersection& a = *InterSorted[k];

@@ -54,4 +54,13 @@ double LengthBeyondJoinEnd(const TIsland& s, TRealPoint P)
 
 double MoveIntoOutline(int iType, double length, double d) { return JoinsAtStart(iType) ? length + d : length - d; }
 
+void StartRecords(int ParId, TRealPointArray& Kappa, TRealPointArray& Delta, TRealPointArray& Center)
+{
+    if (FollowsSlopeStart(ParId))
+        return;
+    Kappa.clear();
+    Delta.clear();
+    Center.clear();
+}
+
 }  // namespace vialtro::join_ends

@@ -46,6 +46,9 @@ inline constexpr TJoinLine JoinLines[] = {{52, true},   {111, false}, {102, fals
                                           {142, true},  {141, false}, {143, true}};
 // Whether the line follows the records of the slope start.
 inline bool FollowsSlopeStart(int ParId) { return ParId == 102 || ParId == 121 || ParId == 141; }
+// The fillet records at the start of a line: emptied, unless the line
+// follows those of the slope start.
+void StartRecords(int ParId, TRealPointArray& Kappa, TRealPointArray& Delta, TRealPointArray& Center);
 
 }  // namespace join_ends
 }  // namespace vialtro

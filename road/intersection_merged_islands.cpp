@@ -536,24 +536,23 @@ bool TPairJoin::ExtensionTries()
         Mode = 30;
         return true;
     }
-    TRealPoint T = A;
-    double l = -1;
-    if (Cross(J, ei1, ei2, EndDist, T, l)) {
+    // One outline crossing the other's continuation: that one's cut lies
+    // beyond its join end.
+    const auto onExtension = [&](const TIsland& crossing, TRealPoint e1, TRealPoint e2, const TIsland& extended,
+                                 double& crossCut, double& extendedCut, int mode) {
+        TRealPoint T = A;
+        double l = -1;
+        if (!Cross(crossing, e1, e2, EndDist, T, l))
+            return false;
         A = B = T;
-        Lj = l;
-        Li = LengthBeyondJoinEnd(I, T);
+        crossCut = l;
+        extendedCut = LengthBeyondJoinEnd(extended, T);
         Found = true;
-        Mode = 40;
+        Mode = mode;
         return true;
-    }
-    if (Cross(I, ej1, ej2, EndDist, T, l)) {
-        A = B = T;
-        Li = l;
-        Lj = LengthBeyondJoinEnd(J, T);
-        Found = true;
-        Mode = 50;
+    };
+    if (onExtension(J, ei1, ei2, I, Lj, Li, 40) || onExtension(I, ej1, ej2, J, Li, Lj, 50))
         return true;
-    }
     return Mode == 20;
 }
 

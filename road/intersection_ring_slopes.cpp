@@ -23,11 +23,7 @@ void TIntersection::FixCrossIslands(int myParId, const std::vector<TIntersection
                                     TRealPointArray& pKappaArray, TRealPointArray& pDeltaArray,
                                     TRealPointArray& pCenterArray)
 {
-    if (!join_ends::FollowsSlopeStart(myParId)) {
-        pKappaArray.clear();
-        pDeltaArray.clear();
-        pCenterArray.clear();
-    }
+    join_ends::StartRecords(myParId, pKappaArray, pDeltaArray, pCenterArray);
     TRealPointArray mine, theirs;
     TIslandArray myIslands, otherIslands;
     GetMergedIslands(myParId, mine, myIslands);
