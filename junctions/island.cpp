@@ -482,19 +482,36 @@ void TIsland::TrimToEnd(double crossLength, bool& OnCut)
     for (int i = 0; i < Count(); ++i)
         if (FElements[static_cast<size_t>(i)].get() == found)
             idx = i;
+    const int neighbour = reversed ? idx - 1 : idx + 1;
+    if (idx >= 0 && neighbour >= 0 && neighbour < Count() &&
+        FElements[static_cast<size_t>(neighbour)]->Kind != TIslandElement::TKind::Line)
+        OnCut = FElements[static_cast<size_t>(neighbour)]->OnCut;
     if (idx >= 0) {
         TIslandElement& e = *FElements[static_cast<size_t>(idx)];
         if (e.Kind == TIslandElement::TKind::Arc) {
             auto& a = static_cast<TIslandArc&>(e);
             (reversed ? a.A1 : a.A2) = NormalizeAngle360(angle);
         } else if (e.Kind == TIslandElement::TKind::Point) {
-            static_cast<TIslandPoint&>(e).P = p;
+            // The cut lies on the straight that ends at the point, or (in
+            // the gap before an arc) on the one that leaves it. The point
+            // stays where the kept part runs through it; the cut becomes a
+            // point of its own then.
+            double s = std::isfinite(crossLength) && crossLength > 0 ? crossLength : 0;
+            if (s > FLength)
+                s = std::max(FLength - 1e-4, 0.0);
+            const bool endsHere = s < FWalk[static_cast<size_t>(idx)].End;
+            if (reversed && endsHere && idx > 0) {
+                const bool flag = e.OnCut;
+                AddPoint(p, idx)->OnCut = flag;
+            } else if (!reversed && !endsHere) {
+                const bool flag = e.OnCut;
+                AddPoint(p, idx + 1)->OnCut = flag;
+                ++idx;
+            } else {
+                static_cast<TIslandPoint&>(e).P = p;
+            }
         }
     }
-    const int neighbour = reversed ? idx - 1 : idx + 1;
-    if (idx >= 0 && neighbour >= 0 && neighbour < Count() &&
-        FElements[static_cast<size_t>(neighbour)]->Kind != TIslandElement::TKind::Line)
-        OnCut = FElements[static_cast<size_t>(neighbour)]->OnCut;
     if (reversed) {
         if (idx > 0)
             FElements.erase(FElements.begin(), FElements.begin() + idx);

@@ -8,6 +8,12 @@
 #include "junctions/island.h"
 #include "road/intersection_join_ends.h"
 #include "road/plan_junctions.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/horiz.h"
+#include "road/tests/intersection_fixture.h"
 #include "road/tests/island_fixture.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +319,59 @@ TEST(MergedIslands, BadOutlinesAreLeftIntactAndNeverHang)
     TIslandArray otherIslands{p.B->IslandList[0].get(), nullptr, nullptr};
     p.A->FixTwoCrossIslands(*p.B, 52, points, other, islands, otherIslands, p.Kappa, p.Delta, p.Center);
     ExpectSharedFillet(*p.A->IslandList[0], *p.B->IslandList[0]);
+}
+
+TEST(MergedIslands, OutlinesThatPartAreCutWhereTheirRoadsLineCrossesAndThatLineIsInterruptedToTheRing)
+{
+    // The first access's outline comes up x = 0 to its join end at the
+    // origin, the second's leaves (6, 0) down to the left: they move apart
+    // toward their join ends. The first access's secondary road runs down
+    // x = -3.5 from beside the main road; its left pavement edge (the side
+    // of quarter 2) lies on x = 0 and crosses the second outline at
+    // (0, -7.2).
+    TJunctionPlan J(TKind::Crossing);
+    TRoad& sec = *J.Plan->NewRoad(true);
+    sec.Options.PlatosLeft = sec.Options.PlatosRight = 3.5;
+    for (const double y : {-5.0, -100.0}) {
+        TRoadPI* pi = sec.NewPI();
+        pi->X = -3.5;
+        pi->Y = y;
+    }
+    sec.Calculate();
+    TParLine* edge = sec.ParLineByID(-51);
+    ASSERT_TRUE(edge);
+    TIntersection& a = *J.Plan->NewInterSection(true);
+    TIntersection& b = *J.Plan->NewInterSection(true);
+    for (TIntersection* x : {&a, &b}) {
+        x->ConnectedRoad = true;
+        x->MainRoadId = J.Main->RoadSetID;
+    }
+    a.SecondaryRoadId = sec.RoadSetID;
+    TIsland& i = TPair::Polyline(a, 18, 51, {{0, -5}, {0, 0}});
+    TIsland& j = TPair::Polyline(b, 17, 51, {{6, 0}, {-4, -12}});
+    TRealPointArray kappa, delta, center;
+    a.FixCrossIslands(51, {&a, &b}, kappa, delta, center);
+    EXPECT_EQ(i.Count(), 0) << "the road's own line takes the outline's place";
+    ASSERT_EQ(j.Count(), 2);
+    const TRealPoint cut = Ends(j.Element(0)).First;
+    EXPECT_NEAR(cut.xi, 0, 1e-3);
+    EXPECT_NEAR(cut.yi, -7.2, 1e-3);
+    EXPECT_EQ(Ends(j.Element(1)).Last.xi, -4);
+    // The road starts at the ring: its edge is pen-up from its start to
+    // the cut (station 2.2), drawn after it.
+    bool before = false, after = false;
+    for (int k = 0; k < edge->Count(); ++k) {
+        const TParPoint& p = *edge->iPoint(k);
+        if (p._Xth < 2.2 - 1e-3)
+            before = before || p.PenIsUp();
+        if (p._Xth > 2.2 + 1e-3)
+            after = after || p.PenIsUp();
+    }
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
+    // No fillet: the record is the meeting point.
+    ASSERT_EQ(kappa.size(), 1u);
+    EXPECT_LT(Dist(center[0], cut), 1e-3);
 }
 
 TEST(JoinEnds, MeasuredFromTheEndThatMeetsTheNeighbour)
