@@ -374,6 +374,57 @@ TEST(MergedIslands, OutlinesThatPartAreCutWhereTheirRoadsLineCrossesAndThatLineI
     EXPECT_LT(Dist(center[0], cut), 1e-3);
 }
 
+TEST(MergedIslands, PartingOutlinesThatNeverMeetGiveWayToTheCrossingOfBothRoadsLines)
+{
+    // As above, but the second outline is too short to be met by the first
+    // one's continuation, and the other way round; the second access's
+    // road runs down to the left, its left edge crossing the first road's
+    // left edge (x = 0).
+    TJunctionPlan J(TKind::Crossing);
+    const auto road = [&](TRealPoint from, TRealPoint to) -> TRoad& {
+        TRoad& r = *J.Plan->NewRoad(true);
+        r.Options.PlatosLeft = r.Options.PlatosRight = 3.5;
+        for (const TRealPoint& p : {from, to}) {
+            TRoadPI* pi = r.NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+        }
+        r.Calculate();
+        return r;
+    };
+    TRoad& secA = road({-3.5, -5}, {-3.5, -100});
+    TRoad& secB = road({8, -5}, {-20, -60});
+    TParLine* edgeA = secA.ParLineByID(-51);
+    TParLine* edgeB = secB.ParLineByID(-51);
+    ASSERT_TRUE(edgeA && edgeB);
+    TIntersection& a = *J.Plan->NewInterSection(true);
+    TIntersection& b = *J.Plan->NewInterSection(true);
+    for (TIntersection* x : {&a, &b}) {
+        x->ConnectedRoad = true;
+        x->MainRoadId = J.Main->RoadSetID;
+    }
+    a.SecondaryRoadId = secA.RoadSetID;
+    b.SecondaryRoadId = secB.RoadSetID;
+    TIsland& i = TPair::Polyline(a, 18, 51, {{0, -5}, {0, 0}});
+    TIsland& j = TPair::Polyline(b, 17, 51, {{6, 0}, {4, -4}});
+    TRealPointArray kappa, delta, center;
+    a.FixCrossIslands(51, {&a, &b}, kappa, delta, center);
+    // Both roads' own lines take the outlines' place, each interrupted at
+    // the crossing.
+    EXPECT_EQ(i.Count(), 0);
+    EXPECT_EQ(j.Count(), 0);
+    ASSERT_EQ(kappa.size(), 1u);
+    EXPECT_NEAR(kappa[0].xi, 0, 1e-3) << "on the first road's edge";
+    const auto penUp = [](const TParLine& line) {
+        for (int k = 0; k < line.Count(); ++k)
+            if (line.iPoint(k)->PenIsUp())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(penUp(*edgeA));
+    EXPECT_TRUE(penUp(*edgeB));
+}
+
 TEST(JoinEnds, MeasuredFromTheEndThatMeetsTheNeighbour)
 {
     using namespace join_ends;
