@@ -265,8 +265,15 @@ bool TIsland::ChordCrossInRange(TRealPoint P1, TRealPoint P2, double x, double y
 {
     if (x > y || x < 0 || y < 0)
         return false;
+    return ChordCrossBetween(P1, P2, x, y, GetPointAtLength(x), GetPointAtLength(y), T, Count);
+}
+
+// The halves share their ends with the range, so each point at length is
+// found once.
+bool TIsland::ChordCrossBetween(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint Px, TRealPoint Py,
+                                TRealPoint& T, int& Count) const
+{
     ++Count;
-    const TRealPoint Px = GetPointAtLength(x), Py = GetPointAtLength(y);
     if (Count >= MaxEvaluations)
         return false;
     TRealPoint c;
@@ -277,9 +284,10 @@ bool TIsland::ChordCrossInRange(TRealPoint P1, TRealPoint P2, double x, double y
     if (std::abs(x - y) < 0.1)
         return true;
     const double m = (x + y) / 2;
-    if (ChordCrossInRange(P1, P2, x, m, T, Count))
+    const TRealPoint Pm = GetPointAtLength(m);
+    if (ChordCrossBetween(P1, P2, x, m, Px, Pm, T, Count))
         return true;
-    return ChordCrossInRange(P1, P2, m, y, T, Count);
+    return ChordCrossBetween(P1, P2, m, y, Pm, Py, T, Count);
 }
 
 double TIsland::CrossLengthInRange(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint& T, int& Count) const
@@ -474,19 +482,36 @@ void TIsland::TrimToEnd(double crossLength, bool& OnCut)
     for (int i = 0; i < Count(); ++i)
         if (FElements[static_cast<size_t>(i)].get() == found)
             idx = i;
+    const int neighbour = reversed ? idx - 1 : idx + 1;
+    if (idx >= 0 && neighbour >= 0 && neighbour < Count() &&
+        FElements[static_cast<size_t>(neighbour)]->Kind != TIslandElement::TKind::Line)
+        OnCut = FElements[static_cast<size_t>(neighbour)]->OnCut;
     if (idx >= 0) {
         TIslandElement& e = *FElements[static_cast<size_t>(idx)];
         if (e.Kind == TIslandElement::TKind::Arc) {
             auto& a = static_cast<TIslandArc&>(e);
             (reversed ? a.A1 : a.A2) = NormalizeAngle360(angle);
         } else if (e.Kind == TIslandElement::TKind::Point) {
-            static_cast<TIslandPoint&>(e).P = p;
+            // The cut lies on the straight that ends at the point, or (in
+            // the gap before an arc) on the one that leaves it. The point
+            // stays where the kept part runs through it; the cut becomes a
+            // point of its own then.
+            double s = std::isfinite(crossLength) && crossLength > 0 ? crossLength : 0;
+            if (s > FLength)
+                s = std::max(FLength - 1e-4, 0.0);
+            const bool endsHere = s < FWalk[static_cast<size_t>(idx)].End;
+            if (reversed && endsHere && idx > 0) {
+                const bool flag = e.OnCut;
+                AddPoint(p, idx)->OnCut = flag;
+            } else if (!reversed && !endsHere) {
+                const bool flag = e.OnCut;
+                AddPoint(p, idx + 1)->OnCut = flag;
+                ++idx;
+            } else {
+                static_cast<TIslandPoint&>(e).P = p;
+            }
         }
     }
-    const int neighbour = reversed ? idx - 1 : idx + 1;
-    if (idx >= 0 && neighbour >= 0 && neighbour < Count() &&
-        FElements[static_cast<size_t>(neighbour)]->Kind != TIslandElement::TKind::Line)
-        OnCut = FElements[static_cast<size_t>(neighbour)]->OnCut;
     if (reversed) {
         if (idx > 0)
             FElements.erase(FElements.begin(), FElements.begin() + idx);

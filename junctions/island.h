@@ -149,6 +149,8 @@ private:
     bool SearchesFromStart() const { return iType == 13 || iType == 16 || iType == 17 || iType == 20; }
     bool Reversed() const { return iType == 17 || iType == 20; }
     bool ChordCrossInRange(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint& T, int& Count) const;
+    bool ChordCrossBetween(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint Px, TRealPoint Py,
+                           TRealPoint& T, int& Count) const;
     double CrossLengthInRange(TRealPoint P1, TRealPoint P2, double x, double y, TRealPoint& T, int& Count) const;
     template <class E>
     E* Insert(std::unique_ptr<E> e, int Index);

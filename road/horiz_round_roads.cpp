@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "junctions/island.h"
+#include "road/intersection_join_ends.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -67,10 +68,7 @@ bool TIntersection::GetMergedIslands(int ParId, TRealPointArray& MergedPoints, T
     for (TIsland* island : {first, second}) {
         if (!island || island->Count() == 0)
             continue;
-        // The end where the outline joins its neighbour's.
-        const bool fromStart = island->iType == 17 || island->iType == 20;
-        const double at = fromStart ? 0.0 : island->GetLength() - 0.001;
-        MergedPoints.push_back(island->GetPointAtLength(at));
+        MergedPoints.push_back(join_ends::PointFromJoinEnd(*island, 0));
         MergedIslands.push_back(island);
     }
     return first != nullptr;
@@ -80,11 +78,7 @@ void THoriz::FixCrossIslandsForRoundRoad(TRoad& RoundRoad, int ParId, const std:
                                          TRealPointArray& pKappaArray, TRealPointArray& pDeltaArray,
                                          TRealPointArray& pCenterArray)
 {
-    if (ParId != 102 && ParId != 121 && ParId != 141) {
-        pKappaArray.clear();
-        pDeltaArray.clear();
-        pCenterArray.clear();
-    }
+    join_ends::StartRecords(ParId, pKappaArray, pDeltaArray, pCenterArray);
     const size_t n = InterSorted.size();
     for (size_t k = 0; k < n; ++k) {
         TIntersection& a = *InterSorted[k];
@@ -121,13 +115,7 @@ void THoriz::UpdateRoundPrani(TRoad& RoundRoad)
     // Two sets of working arrays: the lines of the pavement and the ditch
     // share one, those of the slope and the land take the other.
     TRealPointArray kappaA, deltaA, centreA, kappaB, deltaB, centreB;
-    struct TLine {
-        int Id;
-        bool SetA;
-    };
-    constexpr TLine lines[] = {{52, true}, {111, false}, {102, false}, {121, false},
-                               {142, true}, {141, false}, {143, true}};
-    for (const TLine& line : lines)
+    for (const join_ends::TJoinLine& line : join_ends::JoinLines)
         if (line.SetA)
             FixCrossIslandsForRoundRoad(RoundRoad, line.Id, accesses, kappaA, deltaA, centreA);
         else

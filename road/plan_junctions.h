@@ -580,6 +580,8 @@ public:
     explicit TIntersection(THoriz* aOwner);
     ~TIntersection() override;
     int Kind() const override { return JunctionIntersection; }
+    // Its changes, creation and deletion are kept in the plan's undo history.
+    bool Undoable() const override { return true; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
     // ---- the plan item ----
@@ -1144,23 +1146,56 @@ public:
     // first in the plan's list); nothing when none.
     TIntersection* TwinIntersection() const;
 
+    // ---- the corner outlines and their side-slope ticks ----
+    // The first island of kind aType whose line id has the absolute value
+    // ParId, other than Skip; nothing when there is none.
+    TIsland* GetIsland(int ParId, int aType, const TIsland* Skip = nullptr) const;
+    // The side-slope ticks of the four corners handed to the main road
+    // (RoadHooks().AddPranTick): per quarter the slope start (111) and land
+    // take (121) corner outlines, and a second pair when the quarter has
+    // one. Nothing until both roads' lines are calculated; on the screen
+    // once per update (PrecalcedPranh), every time while printing.
+    void PrecalcPranh(bool aPrinting);
+    // The ticks from the slope-start outline F across to the land-take
+    // outline T, every x / 2 along F (at most 10000), short and long in
+    // turn from a short one: each ends where the segment from 4 m behind
+    // to 100 m ahead of F's point first crosses T, and is left out when
+    // 0.05 m or shorter. Corner: the quarter carries a built access corner
+    // (the search runs the other way).
+    void AddIslandSlopeTicks(const TIsland& T, const TIsland& F, double x, bool Corner, bool aPrinting);
+
     // ---- the crossing islands between neighbouring accesses of a ring ----
     // The corner outlines of line ParId (island kinds 17 to 20 whose quarter
     // carries no built access corner): the first one met and the last one
     // after it, and for each with elements its point at the end where it
     // joins its neighbour. Whether any outline was taken.
     bool GetMergedIslands(int ParId, TRealPointArray& MergedPoints, TIslandArray& MergedIslands) const;
-    // Joins this access's crossing islands of line myParId with those of
-    // the next access on the ring into one outline; the three arrays carry
-    // the fillet records from one line to the next. The outline geometry
-    // belongs to the intersection's own code, which overrides this; a plain
-    // record builds no islands and has none to join.
+    // The corner outlines of line myParId of this access joined with those
+    // of every other access of InterSorted. The three arrays are the fillet
+    // records (first point, middle of the fillet, its centre): emptied
+    // first, except for the lines 102, 121 and 141, which follow the
+    // records the slope start (111) left.
+    void FixCrossIslands(int myParId, const std::vector<TIntersection*>& InterSorted, TRealPointArray& pKappaArray,
+                         TRealPointArray& pDeltaArray, TRealPointArray& pCenterArray);
+    // Joins this access's corner outlines of line myParId with the facing
+    // ones of otherInter where they run into each other: both cut at their
+    // meeting point and rounded with a fillet, or, where they move apart
+    // toward their ends, cut there without one and the secondary roads'
+    // lines interrupted between the ring and that point. Outlines of the
+    // same kind, or whose ends lie more than 20 m apart, are left; so is a
+    // pair that cannot be brought within 0.01 m (at most 500 rounds) or
+    // whose fillet fails. The leading lines (not 102, 121, 141) add their
+    // fillet record to the arrays.
     virtual void FixTwoCrossIslands(TIntersection& otherInter, int myParId, const TRealPointArray& MergedPoints,
                                     const TRealPointArray& OtherPoints, const TIslandArray& MergedIslands,
                                     const TIslandArray& OtherIslands, TRealPointArray& pKappaArray,
-                                    TRealPointArray& pDeltaArray, TRealPointArray& pCenterArray)
-    {
-    }
+                                    TRealPointArray& pDeltaArray, TRealPointArray& pCenterArray);
+    // The outer lines of an access brought up to date from its roads'
+    // sections (main, secondary, entry and exit road, those it has), then
+    // rejoined with the other accesses on its main road line by line:
+    // 52, 111, 102, 121, 142, 141, 143. The accesses' ticks are computed
+    // anew.
+    void UpdateRoundAboutPranh();
 
 protected:
     // Every field but the twin mark, the progress flags and the

@@ -5,6 +5,8 @@
 // set or from the profile's vertical curves, and the system's beep. Each
 // subsystem registers its step at start-up; a step nobody registered does
 // nothing (tests register stand-ins).
+#include "core/real_point.h"
+
 #include <functional>
 
 namespace vialtro {
@@ -18,6 +20,10 @@ struct TRoadHooks {
     std::function<void(TRoad&, int)> SideLineFromSec;
     // Resets the drawing data of the road's slopes.
     std::function<void(TRoad&)> ResetPranh;
+    // One side-slope tick of the road from Start to End on its left or
+    // right side, code 2 (fill) or 3 (cut): drawn at once while printing,
+    // else kept in the road's tick list for the screen.
+    std::function<void(TRoad&, bool Left, bool Printing, TRealPoint Start, TRealPoint End, int Code)> AddPranTick;
     // Rebuilds the width diagrams of the road set (side 0: both).
     std::function<void(TRoad&, int)> CalculateWidthDiagrams;
     // Copies the cross slopes of the superelevation diagrams to the stations.

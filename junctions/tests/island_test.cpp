@@ -232,8 +232,11 @@ TEST(IslandOutline, TrimOfCornerOutlineKeepsTheEndAndReportsCutBefore)
     o.AddPoint({20, 0});
     bool cut = true;
     o.TrimToEnd(15, cut);
-    ASSERT_EQ(o.Count(), 1);
+    // The kept part runs from the cut on through (20, 0).
+    ASSERT_EQ(o.Count(), 2);
     EXPECT_NEAR(static_cast<const TIslandPoint*>(o.Element(0))->P.xi, 15, 1e-9);
+    EXPECT_NEAR(static_cast<const TIslandPoint*>(o.Element(1))->P.xi, 20, 1e-9);
+    EXPECT_NEAR(o.GetLength(), 5, 1e-9);
     EXPECT_TRUE(cut);  // the flag of the removed point (10, 0) before it
 
     TIsland plain;
@@ -256,6 +259,23 @@ TEST(IslandOutline, TrimOfCornerOutlineKeepsTheEndAndReportsCutBefore)
     lines.iType = 9;
     lines.TrimToEnd(1, cut);
     EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST(IslandOutline, TrimInTheGapBeforeAnArcKeepsThePointBeforeTheCut)
+{
+    // (0, 0), (10, 0), then an arc that starts 2 m further on at (12, 0):
+    // cut at 11, in the gap.
+    TIsland o;
+    o.iType = 18;
+    o.AddPoint({0, 0});
+    o.AddPoint({10, 0});
+    o.AddArc({12, 5}, 5, 270, 360, true);
+    bool cut = false;
+    o.TrimToEnd(11, cut);
+    ASSERT_EQ(o.Count(), 3);
+    EXPECT_NEAR(static_cast<const TIslandPoint*>(o.Element(1))->P.xi, 10, 1e-9);
+    EXPECT_NEAR(static_cast<const TIslandPoint*>(o.Element(2))->P.xi, 11, 1e-9);
+    EXPECT_NEAR(o.GetLength(), 11, 1e-9);
 }
 
 TEST(IslandOutline, TrimDataOfAnArcAndOfAnEmptyOutline)

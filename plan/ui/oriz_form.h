@@ -53,6 +53,7 @@ class TOrzTexniko;
 class TRoad;
 class THoriz;
 class TTerrain;
+class TIntersection;
 class TTerrainLine;
 class TTerrainWorkView;
 namespace parcels {
@@ -381,6 +382,10 @@ public:
     // The menu of the point in Generalpopup; the items under the point in
     // PopupItems until the chosen command has run.
     void BuildOrizPopupMenu(double Wx, double Wy);
+    // "Ενημέρωση οριογραμμών": the access's outer lines taken over from its
+    // roads' sections and its corner outlines joined again with the other
+    // accesses on its main road, in one undo step.
+    void UpdateAccessOuterLines(TIntersection& Access);
     std::vector<TGrxItem*> PopupItems;
     void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
     // Drawing order: every selected item is a terrain point or line, a

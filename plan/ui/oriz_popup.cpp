@@ -29,6 +29,7 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/interchange_hooks.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
@@ -308,6 +309,12 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(441) + Tr("Συγχώνευση οριογραμμών κλάδων"));
             add(id(444) + Tr("Εισαγωγή κοινών διατομών κλάδων"));
         }
+        // An access: its outer lines from its roads' sections, joined again
+        // with the other accesses on its main road.
+        if (auto* access = dynamic_cast<TIntersection*>(current); access && selected == 1 && access->ConnectedRoad) {
+            add("-");
+            add(id(471) + Tr("Ενημέρωση οριογραμμών"));
+        }
         // An interchange's dialog.
         if (auto* inter = dynamic_cast<TInterchange*>(current); inter && selected == 1) {
             add(id(428) + "@B" + Tr(inter->DivergeRec.Diverge ? "Προδιαγραφές μερισμού" : "Προδιαγραφές συμβολής"));
@@ -379,6 +386,40 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                 name += " [" + layer->Name + "]";
         add(id(1000 + static_cast<int>(i)) + Tr("Επιλογή αντικειμένου ") + "\"" + name + "\"");
     }
+}
+
+void TOrizForm::UpdateAccessOuterLines(TIntersection& Access)
+{
+    if (TUndo* undo = GetUndo()) {
+        // Everything the update may change: the access's roads (their lines
+        // from the sections), every access on its main road (their corner
+        // outlines) and their secondary roads (lines interrupted at a
+        // parting join).
+        std::vector<TCloneable*> touched;
+        const auto touch = [&touched](TCloneable* object) {
+            if (object && std::find(touched.begin(), touched.end(), object) == touched.end())
+                touched.push_back(object);
+        };
+        for (const int32_t id : {Access.MainRoadId, Access.SecondaryRoadId, Access.InRoadId, Access.OutRoadId})
+            touch(id >= 0 ? Access.RoadById(id) : nullptr);
+        touch(&Access);
+        if (THoriz* plan = Access.Plan())
+            for (TIntersection* other : plan->GetIntersectionsWithMainRoad_Connected(Access.MainRoad())) {
+                touch(other);
+                touch(other->SecRoad());
+            }
+        undo->NewBlock(Tr("Ενημέρωση οριογραμμών"));
+        for (TCloneable* object : touched)
+            undo->AddAction(atModified, object);
+        Access.UpdateRoundAboutPranh();
+        undo->BlockDone();
+    } else {
+        Access.UpdateRoundAboutPranh();
+    }
+    if (Project)
+        Project->Change();
+    if (FGrx)
+        FGrx->ChangeWorld();
 }
 
 void TOrizForm::CreateAndShowOrizPopupMenu(double Wx, double Wy)
@@ -559,6 +600,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
                 undo->BlockDone();
             g.ChangeWorld();
         }
+        break;
+    case 471:
+        if (auto* access = dynamic_cast<TIntersection*>(g.CurrentItem()); access && access->ConnectedRoad)
+            UpdateAccessOuterLines(*access);
         break;
     case 432:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()); inter && InterchangeHooks().CreateLseObligPoints)

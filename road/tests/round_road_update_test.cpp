@@ -1,8 +1,8 @@
 // The update of a ring's edge lines and slopes from the sections: which
 // roads are updated and in what order, the warnings for sections not taken
 // over, the repair of the islands between neighbouring accesses line by
-// line with their working arrays, and the corner outlines an access hands
-// to that repair.
+// line with their working arrays, the corner outlines an access hands
+// to that repair, and one access's own update of its outer lines.
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
@@ -10,6 +10,7 @@
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
@@ -244,4 +245,54 @@ TEST(RoundRoadUpdate, MergedIslandsAreTheFirstAndLastCornerOutlineOfTheLine)
     EXPECT_NEAR(points[1].xi, 9.999, 1e-9);
     EXPECT_FALSE(x.GetMergedIslands(245, points, islands));
     EXPECT_TRUE(points.empty());
+}
+
+TEST(AccessOuterLines, UpdateTakesItsOwnRoadsFromTheSectionsAndRejoinsEveryOtherAccessLineByLine)
+{
+    TRingPlan p;
+    TRoad& a = p.Road(0);
+    TRoad& b = p.Road(2);
+    TRoad& in = p.Road(0.3);
+    TIntersection& x1 = p.Access(10, a, in.RoadSetID, -1);
+    TIntersection& x2 = p.Access(100, b);
+    TIntersection& x3 = p.Access(200, p.Road(4));
+    for (TIntersection* x : {&x1, &x2, &x3})
+        x->PrecalcedPranh = true;
+    const TRoadHooks saved = RoadHooks();
+    std::vector<const TRoad*> resets;
+    RoadHooks().ResetPranh = [&](TRoad& r) { resets.push_back(&r); };
+    x1.UpdateRoundAboutPranh();
+    RoadHooks() = saved;
+    // Main, secondary, entry; no exit road.
+    EXPECT_EQ(p.Updates, (std::vector<int32_t>{p.Ring->RoadSetID, a.RoadSetID, in.RoadSetID}));
+    // Each line joined with both other accesses, in the order 52, 111, 102,
+    // 121, 142, 141, 143: the lines 102, 121 and 141 go on with the records
+    // the slope start (111) left, 142 and 143 start afresh.
+    ASSERT_EQ(p.Repairs.size(), 14u);
+    const int lines[] = {52, 111, 102, 121, 142, 141, 143};
+    const size_t before[] = {0, 0, 2, 4, 0, 6, 0};
+    for (int l = 0; l < 7; ++l) {
+        SCOPED_TRACE(lines[l]);
+        for (int k = 0; k < 2; ++k) {
+            const TRepair& r = p.Repairs[static_cast<size_t>(l * 2 + k)];
+            EXPECT_EQ(r.ParId, lines[l]);
+            EXPECT_EQ(r.A, &x1);
+            EXPECT_EQ(r.Next, k == 0 ? &x2 : &x3);
+            EXPECT_EQ(r.KappaBefore, before[l] + static_cast<size_t>(k));
+        }
+    }
+    // The outlines changed: the ticks of every access are drawn anew.
+    for (TIntersection* x : {&x1, &x2, &x3})
+        EXPECT_FALSE(x->PrecalcedPranh);
+    EXPECT_EQ(resets, (std::vector<const TRoad*>{p.Ring}));
+}
+
+TEST(AccessOuterLines, AnAccessWithoutRoadsUpdatesNothingAndJoinsNothing)
+{
+    TRingPlan p;
+    TIntersection& x = *p.Plan().NewInterSection(true);
+    x.ConnectedRoad = true;
+    x.UpdateRoundAboutPranh();
+    EXPECT_TRUE(p.Updates.empty());
+    EXPECT_TRUE(p.Repairs.empty());
 }

@@ -10,6 +10,8 @@
 #include "road/interchange_hooks.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
+#include "road/road_services.h"
+#include "junctions/island.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -37,7 +39,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -806,4 +812,112 @@ TEST_F(OrizPopup, ADirectRampOffersItsSpecificationsInBoldAndOKRebuildsItWithThe
     ASSERT_TRUE(Road(0).SelectItemAt(x, y) || Road(0).ItemSelected());
     g.SetCurrentItem(&Road(0));
     EXPECT_FALSE(Has(MenuAt(x, y), 451));
+}
+
+namespace {
+
+// Two accesses on a ring whose pavement-edge corner outlines cross in a V
+// between them; the first one selected.
+struct TRingArms {
+    TRoad* Ring = nullptr;
+    TIntersection* A = nullptr;
+    TIntersection* B = nullptr;
+    TRealPoint At;
+};
+TRingArms RingArms(TGrx& g, THoriz& horiz)
+{
+    TRingArms r;
+    std::pair<double, double> at;
+    r.Ring = &SelectedRing(g, horiz, at);
+    const double cx = (g.minX + g.maxX) / 2, cy = (g.minY + g.maxY) / 2;
+    const auto access = [&](double station, uint8_t type, std::initializer_list<TRealPoint> points) {
+        TIntersection& x = *horiz.NewInterSection(true);
+        x.ConnectedRoad = true;
+        x.MainRoadId = r.Ring->RoadSetID;
+        x.MainXth = station;
+        x.InterX = cx + (type == 18 ? -5 : 5);
+        x.InterY = cy + 40;
+        TIsland& s = x.NewIsland(type);
+        s.ParId = 52;
+        for (const TRealPoint& p : points)
+            s.AddPoint({cx + p.xi, cy + 60 + p.yi});
+        return &x;
+    };
+    r.A = access(10, 18, {{-30, 20}, {-5, 0}, {5, -2}});
+    r.B = access(20, 17, {{-5, -2}, {5, 0}, {30, 20}});
+    r.At = {r.A->InterX + 2.5, r.A->InterY};
+    g.ClearSelected();
+    r.A->SelectItemAt(r.At.xi, r.At.yi);
+    g.SetCurrentItem(r.A);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(OrizPopup, ASelectedAccessOffersTheOuterLinesUpdateAndNothingElseDoes)
+{
+    TGrx& g = *Form->Grx();
+    const TRingArms arms = RingArms(g, Horiz());
+    std::vector<TEntry> menu = MenuAt(arms.At.xi, arms.At.yi);
+    const auto it = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 471; });
+    ASSERT_NE(it, menu.end());
+    EXPECT_EQ(it->Path, "Ενημέρωση οριογραμμών");
+    // Not with a second item selected, nor for an at-grade intersection.
+    arms.B->SelectItem();
+    EXPECT_FALSE(Has(MenuAt(arms.At.xi, arms.At.yi), 471));
+    g.ClearSelected();
+    arms.A->ConnectedRoad = false;
+    arms.A->SelectItemAt(arms.At.xi, arms.At.yi);
+    g.SetCurrentItem(arms.A);
+    EXPECT_FALSE(Has(MenuAt(arms.At.xi, arms.At.yi), 471));
+}
+
+TEST_F(OrizPopup, ARightClickOnAnAccessRejoinsItsOuterLinesWithTheNeighboursInOneUndoStep)
+{
+    TGrx& g = *Form->Grx();
+    const TRingArms arms = RingArms(g, Horiz());
+    const TRoadServices saved = RoadServices();
+    std::vector<int32_t> updated;
+    RoadServices().PlanFromSections = [&](TProject&, int32_t id, int32_t options, int32_t& u, int32_t& t) {
+        EXPECT_EQ(options, 256);
+        updated.push_back(id);
+        u = t = 0;
+        return true;
+    };
+    const int blocks = Project->OrizUndo->BlockCount();
+    Form->show();
+    Pump();
+    double px = 0, py = 0;
+    g.WorldToPixel(arms.At.xi, arms.At.yi, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    bool offered = false;
+    QTimer::singleShot(0, Form.get(), [&] {
+        for (QAction* a : Form->Generalpopup->actions())
+            if (a->property("vialtroTag").toInt() == 471) {
+                offered = true;
+                a->trigger();
+            }
+        Form->Generalpopup->close();
+    });
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, Qt::NoModifier, p);
+    Pump();
+    RoadServices() = saved;
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(updated, (std::vector<int32_t>{arms.Ring->RoadSetID}));
+    // Both outlines cut at their crossing and ended with the halves of one
+    // fillet.
+    const TIsland& a = *arms.A->IslandList.front();
+    const TIsland& b = *arms.B->IslandList.front();
+    ASSERT_EQ(a.Count(), 4);
+    const auto* fa = dynamic_cast<const TIslandArc*>(a.Element(3));
+    const auto* fb = dynamic_cast<const TIslandArc*>(b.Element(0));
+    ASSERT_TRUE(fa && fb);
+    EXPECT_LT(PointDistance(fa->LastPoint(), fb->FirstPoint()), 1e-6);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    // One undo brings both outlines back.
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    ASSERT_EQ(arms.A->IslandList.size(), 1u);
+    EXPECT_EQ(arms.A->IslandList.front()->Count(), 3);
+    EXPECT_EQ(arms.B->IslandList.front()->Count(), 3);
+    EXPECT_EQ(arms.B->IslandList.front()->Element(0)->Kind, TIslandElement::TKind::Point);
 }
