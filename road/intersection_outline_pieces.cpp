@@ -119,18 +119,22 @@ TSlopeChange SlopeChangePoints(int Mode, const TRoad& Road, int ParId, double Xt
     const TRealPoint S1 = LinePoint(Road, s * 111, Xth - 0.001), S2 = LinePoint(Road, s * 111, Xth + 0.002);
     const TRealPoint A = PointDistance(S1, M) < PointDistance(S2, M) ? S1 : S2;
     const TRealPoint B = PolarPoint(A, 15, direction);
+    for (TRealPoint* p : {&t.T1, &t.T2, &t.T3, &t.T4})
+        SnapToSlopeReference(A, B, *p);
+    return t;
+}
+
+void SnapToSlopeReference(TRealPoint A, TRealPoint B, TRealPoint& P)
+{
     const double dx = B.xi - A.xi, dy = B.yi - A.yi, len = std::hypot(dx, dy);
     if (!(len > 0))
-        return t;
-    for (TRealPoint* p : {&t.T1, &t.T2, &t.T3, &t.T4}) {
-        // Positive to the right of A->B.
-        const double right = (dy * (p->xi - A.xi) - dx * (p->yi - A.yi)) / len;
-        if (right < 1) {
-            const double along = (dx * (p->xi - A.xi) + dy * (p->yi - A.yi)) / (len * len);
-            *p = {A.xi + along * dx, A.yi + along * dy};
-        }
+        return;
+    // Positive to the right of A->B.
+    const double right = (dy * (P.xi - A.xi) - dx * (P.yi - A.yi)) / len;
+    if (right < 1) {
+        const double along = (dx * (P.xi - A.xi) + dy * (P.yi - A.yi)) / (len * len);
+        P = {A.xi + along * dx, A.yi + along * dy};
     }
-    return t;
 }
 
 void AddSlopeTransition(int Mode, int ParId, bool OnCut, bool DitchUsed, const TSlopeChange& T, int& Count,

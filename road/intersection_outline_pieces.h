@@ -48,6 +48,9 @@ struct TSlopeChange {
     TRealPoint T1, T2, T3, T4;
 };
 TSlopeChange SlopeChangePoints(int Mode, const TRoad& Road, int ParId, double Xth);
+// P onto the line A-B when it lies less than 1 m to the right of A->B (or
+// anywhere to its left).
+void SnapToSlopeReference(TRealPoint A, TRealPoint B, TRealPoint& P);
 // A slope change appended as points (T1, for the slope-start line T3 or
 // T4, then T2), with their cut and pen-up flags; Count grows by 1.
 void AddSlopeTransition(int Mode, int ParId, bool OnCut, bool DitchUsed, const TSlopeChange& T, int& Count,

@@ -96,6 +96,44 @@ void RemoveOutlines(TIntersection& x, int iType, int ParId)
 
 namespace {
 
+bool Finite(TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); }
+
+bool AllNumbers(const TIsland& island)
+{
+    for (int i = 0; i < island.Count(); ++i) {
+        const TIslandElement* e = island.Element(i);
+        switch (e->Kind) {
+        case TIslandElement::TKind::Point:
+            if (!Finite(static_cast<const TIslandPoint*>(e)->P))
+                return false;
+            break;
+        case TIslandElement::TKind::Line: {
+            const auto* l = static_cast<const TIslandLine*>(e);
+            if (!Finite(l->P1) || !Finite(l->P2))
+                return false;
+            break;
+        }
+        case TIslandElement::TKind::Arc: {
+            const auto* a = static_cast<const TIslandArc*>(e);
+            if (!Finite(a->K) || !std::isfinite(a->R) || !std::isfinite(a->A1) || !std::isfinite(a->A2))
+                return false;
+            break;
+        }
+        }
+    }
+    return std::isfinite(island.DistR);
+}
+
+// Station data that is no number leaves the outlines it reached empty.
+void EmptyOutlinesWithoutNumbers(TIntersection& x, int FromType, int ToType)
+{
+    for (const auto& i : x.IslandList)
+        if (i->iType >= FromType && i->iType <= ToType && !AllNumbers(*i)) {
+            i->Clear();
+            i->DistR = 0;
+        }
+}
+
 void MainSide(TIntersection& x, int s, int qBefore, int qAfter)
 {
     if (!x.QuarterActive(qBefore) || !x.QuarterActive(qAfter))
@@ -126,9 +164,11 @@ void UpdatePranhOnMain(TIntersection& x)
 {
     MainSide(x, -1, 1, 3);
     MainSide(x, +1, 2, 4);
+    EmptyOutlinesWithoutNumbers(x, 9, 16);
     x.MainRoadParlines = true;
     if (x.SecRoadParlines) {
         JoinAllCornerSegments(x);
+        EmptyOutlinesWithoutNumbers(x, 17, 20);
         x.PrecalcedPranh = false;
     }
 }
@@ -137,6 +177,7 @@ void UpdatePranhOnSec(TIntersection& x, int32_t RoadSetId)
 {
     CalcSecParLineSegment(x, 52, RoadSetId);
     CalcSecParLineSegment(x, 102, RoadSetId);
+    EmptyOutlinesWithoutNumbers(x, 9, 16);
     if (x.MainRoadParlines) {
         JoinCornerSegments(x, 52);
         JoinCornerSegments(x, 102);
@@ -160,10 +201,12 @@ void UpdatePranhOnSec(TIntersection& x, int32_t RoadSetId)
         CalcSecParLineSegment(x, 111, RoadSetId);
         CalcSecParLineSegment(x, 121, RoadSetId);
     }
+    EmptyOutlinesWithoutNumbers(x, 9, 16);
     x.SecRoadParlines = true;
     if (!x.MainRoadParlines)
         return;
     JoinAllCornerSegments(x);
+    EmptyOutlinesWithoutNumbers(x, 17, 20);
     if (TRoad* main = x.MainRoad(); main && RoadHooks().ResetPranh)
         RoadHooks().ResetPranh(*main);
     x.PrecalcedPranh = false;
