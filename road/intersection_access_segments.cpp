@@ -16,6 +16,7 @@
 #include "road/horiz.h"
 #include "road/intersection_outline_pieces.h"
 #include "road/intersection_side_slopes.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -152,7 +153,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
     auto& L = H->DiaPlaceList;
     const int n = static_cast<int>(L.size());
     bool OnStart = false;
-    x.HalfSecond(OnStart);
+    MemoHalfSecond(x, OnStart);
     const bool Corner = x.ConnectedAndCorner(q);
     const TQuarterRec& Rec = CornerRecOfLine(x, ParId);
     const bool Full = main->Options.FullHelpPrani;
@@ -199,7 +200,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
                 continue;
             TRealPoint P;
             main->DistFromAxisByXth(sm * id, Xm, P);
-            const double k = H->KmPosOfPoint(P);
+            const double k = MemoStation(*H, P);
             const bool ok = Valued(k) && (OnStart ? k <= E0->KiloPos - 0.1 : k >= E0->KiloPos + 0.1);
             if (!ok) {
                 BreakAtMain = false;
@@ -209,7 +210,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
         }
     }
     bool PassedP1 = Parts < 3 || XthStart > CornerXth || CornerXth > XthEnd;
-    double X2 = sec->KmPosOfPoint(MainPoint);
+    double X2 = MemoStation(*sec, MainPoint);
     bool PassedP2 = Parts == 1 || ((type == 3 || type == 5) && x.ProperTaperLength(q) < 0.1) ||
                     (a == 121 && (XthStart > X2 || X2 > XthEnd));
     const bool P1Open = !PassedP1, P2Open = !PassedP2;
@@ -231,10 +232,10 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
     TRealPoint PS, Pend, Prev{0, 0};
     int Count = 0;
     if (Full) {
-        Hs = H->KmPosOfPoint(Rec.Sec[q]);
-        Ss = sec->KmPosOfPoint(Rec.Sec[q]);
+        Hs = MemoStation(*H, Rec.Sec[q]);
+        Ss = MemoStation(*sec, Rec.Sec[q]);
     }
-    const double slopeEnd = H->KmPosOfPoint(CornerEndSecPoint(x, q, 121));
+    const double slopeEnd = MemoStation(*H, CornerEndSecPoint(x, q, 121));
     if (OnStart) {
         if (Full) {
             TRealPoint unused;
@@ -244,7 +245,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             C = H->EndXth();
         } else {
             Varies = LineWidthVaries(*sec, XthEnd, ParId, XthSign, Pend);
-            C = H->KmPosOfPoint(Pend);
+            C = MemoStation(*H, Pend);
             PS = Pend;
         }
         if (!Valued(C)) {
@@ -252,8 +253,8 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             return;
         }
         C = std::fmin(C, H->EndXth());
-        B = Corner ? (slope ? slopeEnd : H->KmPosOfPoint(Rec.Main[q])) : 0.01;
-        Xc = H->KmPosOfPoint(CornerPoint);
+        B = Corner ? (slope ? slopeEnd : MemoStation(*H, Rec.Main[q])) : 0.01;
+        Xc = MemoStation(*H, CornerPoint);
         const double limit = Full ? Hs : C;
         if (!PassedP1 && Valued(Xc) && Xc <= limit) {
             CornerPoint = ProperPoint(*H, ParId, Xc);
@@ -261,7 +262,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             Xc = limit;
             PassedP1 = true;
         }
-        X2 = H->KmPosOfPoint(MainPoint);
+        X2 = MemoStation(*H, MainPoint);
         if (!PassedP2 && Valued(X2) && B <= X2) {
             MainPoint = ProperPoint(*H, ParId, X2);
         } else if (a == 121) {
@@ -275,7 +276,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             B = 0;
         } else {
             Varies = LineWidthVaries(*sec, XthStart, ParId, XthSign, Prev);
-            B = H->KmPosOfPoint(Prev);
+            B = MemoStation(*H, Prev);
             PS = Prev;
         }
         Count = 1;
@@ -284,10 +285,10 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             return;
         }
         B = std::fmax(B, 0.0);
-        C = Corner ? (slope ? slopeEnd : H->KmPosOfPoint(Rec.Main[q])) : H->EndXth() - 0.01;
-        if (std::abs(sec->KmPosOfPoint(CornerPoint) - CornerXth) > 0.001)
+        C = Corner ? (slope ? slopeEnd : MemoStation(*H, Rec.Main[q])) : H->EndXth() - 0.01;
+        if (std::abs(MemoStation(*sec, CornerPoint) - CornerXth) > 0.001)
             SystemBeep();
-        Xc = H->KmPosOfPoint(CornerPoint);
+        Xc = MemoStation(*H, CornerPoint);
         const double limit = Full ? Hs : B;
         if (!PassedP1 && Valued(Xc) && limit <= Xc) {
             CornerPoint = ProperPoint(*H, ParId, Xc);
@@ -295,7 +296,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
             Xc = limit;
             PassedP1 = true;
         }
-        X2 = H->KmPosOfPoint(MainPoint);
+        X2 = MemoStation(*H, MainPoint);
         if (!PassedP2 && Valued(X2) && X2 <= C) {
             MainPoint = ProperPoint(*H, ParId, X2);
         } else {
@@ -313,9 +314,9 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
         OnCutNow = DitchNow = false;
     }
     int First = -1, Last = -1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = H->FirstDiaplaceAfter(B); i < n && L[static_cast<size_t>(i)]->KiloPos < C; ++i) {
         const TDiaPlace& d = *L[static_cast<size_t>(i)];
-        if (d.PranType >= 1 && B < d.KiloPos && d.KiloPos < C) {
+        if (d.PranType >= 1 && B < d.KiloPos) {
             if (First < 0)
                 First = i;
             Last = i;
@@ -521,7 +522,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
                     island.AddPoint(CornerEndSecPoint(x, q, 111));
                     if (Full)
                         island.AddPoint(Q);
-                } else if (!JoinedSec && Ss < sec->KmPosOfPoint(CornerEndSecPoint(x, q, s * 121))) {
+                } else if (!JoinedSec && Ss < MemoStation(*sec, CornerEndSecPoint(x, q, s * 121))) {
                     r = stepRadius();
                     bool c = CCW;
                     secLineRadius(Q, PS, r, c);
@@ -661,7 +662,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
     }
 
     // ---- after the walk ----
-    const double slopeEndSec = sec->KmPosOfPoint(CornerEndSecPoint(x, q, s * 121));
+    const double slopeEndSec = MemoStation(*sec, CornerEndSecPoint(x, q, s * 121));
     if (XthSign < 0 && !JoinedSec && Ss < slopeEndSec) {
         double r = stepRadius();
         bool c = CCW;

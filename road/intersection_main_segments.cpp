@@ -7,6 +7,7 @@
 #include "road/dia_place.h"
 #include "road/intersection_outline_pieces.h"
 #include "road/intersection_side_slopes.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -132,7 +133,7 @@ void CalcMainParLineSegment(TIntersection& x, int ParId)
             if (!x.ConnectedAndCorner(q))
                 return;
             const TRealPoint P = (a == 111 || a == 121) ? CornerEndMainPoint(x, q, 121) : CornerEndMainPoint(x, q, a);
-            X = main->KmPosOfPoint(P);
+            X = MemoStation(*main, P);
         };
         endStation(q1, Xth1);
         endStation(q2, Xth2);
@@ -193,14 +194,11 @@ void BuildMainSegment(TIntersection& x, int ParId, int XthSign, double XthA, dou
     const uint8_t iType = static_cast<uint8_t>(8 + q0);
     const int a = std::abs(ParId);
     const bool left = ParId < 0;
-    RemoveOutlines(x, iType, a);
-    TIsland& island = x.NewIsland(iType);
-    island.Segments = false;
-    island.ParId = a;
+    TIsland& island = RenewOutline(x, iType, a);
     if (!main)
         return;
-    const double mB = main->KmPosOfPoint(x.Options[qB].MarkPoint);
-    const double mA = main->KmPosOfPoint(x.Options[qA].MarkPoint);
+    const double mB = MemoStation(*main, x.Options[qB].MarkPoint);
+    const double mA = MemoStation(*main, x.Options[qA].MarkPoint);
     int n = 0;
     TRealPoint Prev{0, 0};
     if (XthSign < 0) {
@@ -227,10 +225,14 @@ void BuildMainSegment(TIntersection& x, int ParId, int XthSign, double XthA, dou
     };
     const bool walk = IsUserEdgeLine(ParId) || (a == 111 && !island.OnCut) || single;
     const int count = static_cast<int>(main->DiaPlaceList.size());
-    for (int i = single ? iS : 0; walk && i >= 0 && i < count && (!single || i == iS); ++i) {
+    // The stations strictly between the two corner stations.
+    const int from = single ? iS : main->FirstDiaplaceAfter(XthA);
+    for (int i = from; walk && i >= 0 && i < count && (!single || i == iS); ++i) {
         const TDiaPlace& d = *main->DiaPlaceList[static_cast<size_t>(i)];
         const double K = d.KiloPos;
-        if (!(XthA < K && K < XthB) || !(K < mB || K > mA))
+        if (!(K < XthB))
+            break;
+        if (!(XthA < K) || !(K < mB || K > mA))
             continue;
         const int q = K < mB ? qB : qA;
         if (((q == 1 || q == 2) && XthSign > 0) || ((q == 3 || q == 4) && XthSign < 0))
@@ -290,12 +292,11 @@ void BuildMainSegmentConnected(TIntersection& x, int ParId, int XthSign, double 
     const int q = x.QuarterFromSigns(ParId < 0 ? -1 : 1, XthSign);
     const bool cc = x.ConnectedAndCorner(q);
     const uint8_t iType = static_cast<uint8_t>(8 + q);
-    RemoveOutlines(x, iType, a);
-    if (!cc && CornerMovedFromFirstSolution(x, R, q))
+    if (!cc && CornerMovedFromFirstSolution(x, R, q)) {
+        RemoveOutlines(x, iType, a);
         return;
-    TIsland& island = x.NewIsland(iType);
-    island.Segments = false;
-    island.ParId = a;
+    }
+    TIsland& island = RenewOutline(x, iType, a);
     if (!main)
         return;
     TRealPoint Prev{0, 0};

@@ -1,4 +1,5 @@
 #include "road/intersection_outline_pieces.h"
+#include "road/intersection_station_memo.h"
 
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
@@ -256,8 +257,8 @@ void SecLineRadius(TRealPoint P, TRealPoint Q, bool OnStart, bool CCW, const TRo
                    int ParId, double HelperCorner, double SecCorner, double& R, bool& OutCCW)
 {
     const double H = HelperCorner, S = SecCorner;
-    const double l = HelperRoad.KmPosOfPoint(P), m = HelperRoad.KmPosOfPoint(Q);
-    const double o = SecRoad.KmPosOfPoint(P), r = SecRoad.KmPosOfPoint(Q);
+    const double l = MemoStation(HelperRoad, P), m = MemoStation(HelperRoad, Q);
+    const double o = MemoStation(SecRoad, P), r = MemoStation(SecRoad, Q);
     const TParLine* line = SecRoad.ParLineByID(ParId);
     const double R0 = R;
     const bool C0 = CCW;

@@ -8,6 +8,7 @@
 #include "road/horiz.h"
 #include "road/intersection_outline_pieces.h"
 #include "road/intersection_side_slopes.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -174,7 +175,7 @@ void CalcSecParLineSegment(TIntersection& x, int ParId, int32_t RoadSetId)
     const bool access = x.ConnectedRoad;
     const bool full = main->Options.FullHelpPrani && access;
     bool OnStart = false;
-    x.HalfSecond(OnStart);
+    MemoHalfSecond(x, OnStart);
     double X1L = -1, X2L = -1, X1R = -1, X2R = -1;
     if (access)
         SecCornerXthsConnected(x, R, X1L, X2L, X1R, X2R);
@@ -198,11 +199,11 @@ void CalcSecParLineSegment(TIntersection& x, int ParId, int32_t RoadSetId)
         if (full && H && serves && H->PICount() > 0) {
             if (!OnStart) {
                 const TRoadPI* pi = H->iPI(0);
-                A = sec->KmPosOfPoint(TRealPoint{pi->X, pi->Y});
+                A = MemoStation(*sec, TRealPoint{pi->X, pi->Y});
                 pA = LineWidthAt(*sec, Lw, A);
             } else {
                 const TRoadPI* pi = H->iPI(H->PICount() - 1);
-                B = sec->KmPosOfPoint(TRealPoint{pi->X, pi->Y});
+                B = MemoStation(*sec, TRealPoint{pi->X, pi->Y});
                 pB = LineWidthAt(*sec, Lw, B);
             }
         }
@@ -265,16 +266,13 @@ void SecParlineInQuarter(TIntersection& x, int ParId, int XthSign, double Xth1, 
     const int qCall = XthSign < 0 ? qa : qb;
     const uint8_t iType = static_cast<uint8_t>(12 + qCall);
     // A new update replaces the segment of its kind and line.
-    RemoveOutlines(x, iType, a);
-    TIsland& island = x.NewIsland(iType);
-    island.Segments = false;
-    island.ParId = a;
+    TIsland& island = RenewOutline(x, iType, a);
     if (!sec)
         return;
     const TQuarterRec& R = CornerRecOfLine(x, ParId);
     const auto ccwOf = [&](int q) { return (q == 1 || q == 2) != x.FlippedRoad2; };
-    const double mA = x.QuarterActive(qa) ? sec->KmPosOfPoint(x.Options[qa].MarkPoint) : Xth1;
-    const double mB = x.QuarterActive(qb) ? sec->KmPosOfPoint(x.Options[qb].MarkPoint) : Xth2;
+    const double mA = x.QuarterActive(qa) ? MemoStation(*sec, x.Options[qa].MarkPoint) : Xth1;
+    const double mB = x.QuarterActive(qb) ? MemoStation(*sec, x.Options[qb].MarkPoint) : Xth2;
     int count = 0;
     TRealPoint Prev{0, 0};
     if (XthSign < 0) {
@@ -304,10 +302,14 @@ void SecParlineInQuarter(TIntersection& x, int ParId, int XthSign, double Xth1, 
         passed = true;
     };
     const int n = static_cast<int>(sec->DiaPlaceList.size());
-    for (int i = OnlyRef ? iRef : 0; walk && i >= 0 && i < n && (!OnlyRef || i == iRef); ++i) {
+    // The stations strictly inside the stretch.
+    const int from = OnlyRef ? iRef : sec->FirstDiaplaceAfter(Xth1);
+    for (int i = from; walk && i >= 0 && i < n && (!OnlyRef || i == iRef); ++i) {
         const TDiaPlace& d = *sec->DiaPlaceList[static_cast<size_t>(i)];
         const double K = d.KiloPos;
-        if (!(Xth1 < K && K < Xth2) || !(K < mA || K > mB))
+        if (!(K < Xth2))
+            break;
+        if (!(Xth1 < K) || !(K < mA || K > mB))
             continue;
         const int q = K < mA ? qa : qb;
         if (q != qCall)

@@ -8,12 +8,14 @@
 #include "junctions/island.h"
 #include "road/horiz.h"
 #include "road/intersection_side_slopes.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_line.h"
 #include "road/plan_crossings.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -92,6 +94,28 @@ void RemoveOutlines(TIntersection& x, int iType, int ParId)
     });
 }
 
+TIsland& RenewOutline(TIntersection& x, int iType, int ParId)
+{
+    const int a = std::abs(ParId);
+    const auto same = [&](const std::unique_ptr<TIsland>& i) { return i->iType == iType && std::abs(i->ParId) == a; };
+    auto& list = x.IslandList;
+    const auto first = std::find_if(list.begin(), list.end(), same);
+    if (first == list.end()) {
+        TIsland& island = x.NewIsland(static_cast<uint8_t>(iType));
+        island.ParId = a;
+        return island;
+    }
+    list.erase(std::remove_if(first + 1, list.end(), same), list.end());
+    TIsland& island = **first;
+    island.Clear();
+    island.Helper = island.Segments = island.Debug = island.UseColors = false;
+    island.PatternAngle = -1;
+    island.OnCut = true;
+    island.DistR = 0;
+    island.ParId = a;
+    return island;
+}
+
 // ---- the entries ----
 
 namespace {
@@ -162,6 +186,7 @@ void MainSide(TIntersection& x, int s, int qBefore, int qAfter)
 
 void UpdatePranhOnMain(TIntersection& x)
 {
+    const TStationMemoScope memo;
     MainSide(x, -1, 1, 3);
     MainSide(x, +1, 2, 4);
     EmptyOutlinesWithoutNumbers(x, 9, 16);
@@ -175,6 +200,7 @@ void UpdatePranhOnMain(TIntersection& x)
 
 void UpdatePranhOnSec(TIntersection& x, int32_t RoadSetId)
 {
+    const TStationMemoScope memo;
     CalcSecParLineSegment(x, 52, RoadSetId);
     CalcSecParLineSegment(x, 102, RoadSetId);
     EmptyOutlinesWithoutNumbers(x, 9, 16);
@@ -237,7 +263,7 @@ void FindEndPranesCorner(TIntersection& x, int iQ)
         return;
     const TRoad* H = plan->RoadByRoadSetID(x.InRoadId >= 0 ? x.InRoadId : x.OutRoadId);
     bool OnStart = false;
-    x.HalfSecond(OnStart);
+    MemoHalfSecond(x, OnStart);
     const int qs = x.QuarterSign(iQ), ss = x.SecRoadSign(iQ);
     TConnectedQuarterRec& V = x.V_Connected[iQ];
     const auto getCross = [&](int a, TRealPoint& P) {
@@ -255,7 +281,7 @@ void FindEndPranesCorner(TIntersection& x, int iQ)
         bool found = false;
         if (a == 111 || a == 121) {
             if (helperLine && search(helperLine, *H, X)) {
-                const double deck = H->KmPosOfPoint(x.RKat.Sec[iQ]);
+                const double deck = MemoStation(*H, x.RKat.Sec[iQ]);
                 found = OnStart ? X <= deck : X >= deck;
             }
             if (!found && secLine && search(secLine, *sec, X)) {
@@ -318,15 +344,6 @@ TRealPoint ElementEnd(const TIslandElement& e)
     case TIslandElement::TKind::Line: return static_cast<const TIslandLine&>(e).P2;
     default: return static_cast<const TIslandPoint&>(e).P;
     }
-}
-
-TIsland* LastSegment(TIntersection& x, int iType, int ParId)
-{
-    TIsland* found = nullptr;
-    for (const auto& i : x.IslandList)
-        if (i->iType == iType && std::abs(i->ParId) == ParId)
-            found = i.get();
-    return found;
 }
 
 }  // namespace
@@ -398,14 +415,20 @@ void AppendSegment(const TIntersection& x, const TIsland* Source, TIsland* Targe
 void JoinCornerSegments(TIntersection& x, int ParId)
 {
     ParId = std::abs(ParId);
-    for (int t = 17; t <= 20; ++t)
-        RemoveOutlines(x, t, ParId);
+    std::erase_if(x.IslandList, [ParId](const std::unique_ptr<TIsland>& i) {
+        return i->iType >= 17 && i->iType <= 20 && std::abs(i->ParId) == ParId;
+    });
+    // The segments of the line by kind (9 to 16), the last of each.
+    TIsland* segment[17] = {};
+    for (const auto& i : x.IslandList)
+        if (i->iType >= 9 && i->iType <= 16 && std::abs(i->ParId) == ParId)
+            segment[i->iType] = i.get();
     const TQuarterRec& R = (ParId == 102 || ParId == 111 || ParId == 121) ? x.RKat : x.ROdo;
     const bool access = x.ConnectedRoad;
     const bool f = x.FlippedRoad2;
     for (int q = 1; q <= 4; ++q) {
-        TIsland* M = LastSegment(x, 8 + q, ParId);
-        TIsland* S = LastSegment(x, 12 + q, ParId);
+        TIsland* M = segment[8 + q];
+        TIsland* S = segment[12 + q];
         const bool cc = x.ConnectedAndCorner(q);
         if (!(M || (access && !cc)) || !(S || (access && cc)))
             continue;

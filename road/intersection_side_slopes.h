@@ -74,6 +74,10 @@ TRealPoint CornerEndMainPoint(const TIntersection& x, int q, int ParId);
 bool CornerMovedFromFirstSolution(const TIntersection& x, const TQuarterRec& R, int q);
 // Takes every outline of the kind and line (|ParId|) out of the island list.
 void RemoveOutlines(TIntersection& x, int iType, int ParId);
+// The outline of the kind and line (|ParId|) emptied for a new build, in
+// its place in the island list (any further ones of them removed), or a
+// new one at the list's end.
+TIsland& RenewOutline(TIntersection& x, int iType, int ParId);
 
 // ---- the main road's segments ----
 

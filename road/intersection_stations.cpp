@@ -3,6 +3,7 @@
 // crossing.
 #include "geometry/plane_geometry.h"
 #include "road/par_line.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -42,7 +43,7 @@ TCornerStations CornerStations(int type, const TQuarterRec& R, int q)
     return c;
 }
 
-double StationOn(const TRoad* road, TRealPoint P) { return road ? road->KmPosOfPoint(P) : Undefined; }
+double StationOn(const TRoad* road, TRealPoint P) { return road ? MemoStation(*road, P) : Undefined; }
 
 }  // namespace
 

@@ -132,24 +132,23 @@ void FillSectionResults(TRoad& road, const TCutRule& inCut, const TEdgeRule& edg
 
 namespace {
 
-TRoad* RadialRoad(THoriz& plan, TRealPoint centre, double radius, double angle)
+}  // namespace
+
+TRoad* NewSlopeTestRoad(THoriz& plan, const std::vector<TRealPoint>& points)
 {
     TRoad* road = plan.NewRoad(true);
     TRoadOptions& o = road->Options;
     o.PlatosLeft = o.PlatosRight = 3.5;
     o.ErismaLeft = o.ErismaRight = 1.0;
     o.LeaLeft = o.LeaRight = 0.5;
-    for (double d : {radius, radius + 600}) {
+    for (TRealPoint p : points) {
         TRoadPI* pi = road->NewPI();
-        const TRealPoint p = PolarPoint(centre, d, angle);
         pi->X = p.xi;
         pi->Y = p.yi;
     }
     road->Calculate();
     return road;
 }
-
-}  // namespace
 
 TSlopePlan::TSlopePlan(TSlopeKind kind)
     : J(kind == TSlopeKind::Ring3 ? TKind::Access : TKind::Crossing), Kind(kind)
@@ -175,7 +174,7 @@ TSlopePlan::TSlopePlan(TSlopeKind kind)
     // 330 degrees.
     const TRealPoint centre{1000, -25};
     for (double angle : {210.0, 330.0}) {
-        TRoad* sec = RadialRoad(*J.Plan, centre, 25, angle);
+        TRoad* sec = NewSlopeTestRoad(*J.Plan, {PolarPoint(centre, 25, angle), PolarPoint(centre, 625, angle)});
         TIntersection* x = J.Plan->NewInterSection(true);
         x->MainRoadId = J.Main->RoadSetID;
         x->SecondaryRoadId = sec->RoadSetID;

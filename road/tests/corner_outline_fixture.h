@@ -19,6 +19,7 @@
 
 namespace vialtro {
 class TDiaPlace;
+class THoriz;
 class TIntersection;
 class TIsland;
 class TRoad;
@@ -40,6 +41,10 @@ using TEdgeRule = std::function<bool(const TRoad&, const TDiaPlace&, bool Left, 
 // start and end, ditch offsets, slope type, ditch kind) from the ground
 // model, then the road's lines that follow the sections rebuilt.
 void FillSectionResults(TRoad& road, const TCutRule& inCut, const TEdgeRule& edges = {});
+// A road of the fixtures' cross section (3.5 m lanes, 1 m shoulders,
+// 0.5 m hard shoulders) through the points, calculated.
+TRoad* NewSlopeTestRoad(THoriz& plan, const std::vector<TRealPoint>& points);
+
 // The user edges the corners of the plan's intersections give.
 TEdgeRule CornerEdges(const std::vector<TIntersection*>& X);
 
