@@ -160,7 +160,7 @@ void SecCornerPointsConnected(const TIntersection& x, const TQuarterRec& R, doub
         if (!after && FourRadiusSide(x, s))
             x.SecCornerXth2(R, +1, -1, WB, C.PMainRB);
         else
-            x.MainXthOfQuarterCornerAt(R, q, after ? WA : WB, after ? *f.MA : *f.MB);
+            MainPointOfQuarterCornerAt(x, R, q, after ? WA : WB, after ? *f.MA : *f.MB);
     }
 }
 

@@ -99,6 +99,10 @@ void BuildMainSegmentConnected(TIntersection& x, int ParId, int XthSign, double 
 
 // ---- the secondary road's segments ----
 
+// The point x.MainXthOfQuarterCornerAt gives, without its station; false
+// (P untouched) for a quarter that is not active.
+bool MainPointOfQuarterCornerAt(const TIntersection& x, const TQuarterRec& R, int q, double Dist, TRealPoint& P);
+
 // The corner points of the secondary road's line on both sides: left
 // (L) and right (R), before (B) and after (A) the crossing, with the main
 // road's points of an access.
