@@ -61,6 +61,15 @@ struct TNetwork {
         ProjectModelRegistry() = Saved;
     }
     void Fill(TRoad& road) const { FillSectionResults(road, {}, CornerEdges(X)); }
+    // Every road once, so that both sides of every intersection exist.
+    void UpdateAll() const
+    {
+        for (TIntersection* x : X)
+            for (TRoad* r : {x->MainRoad(), x->SecRoad()}) {
+                Fill(*r);
+                r->UpdatePranhOnIntersections();
+            }
+    }
 };
 
 // The two runs of one road: its calculation, then (untimed) its section
@@ -110,12 +119,7 @@ int CornerOutlineCount(const std::vector<TIntersection*>& X)
 void BM_MainRoadWithFourCrossings(benchmark::State& state)
 {
     static TNetwork net;
-    // Every road once, so that both sides of every intersection exist.
-    for (TIntersection* x : net.X)
-        for (TRoad* r : {x->MainRoad(), x->SecRoad()}) {
-            net.Fill(*r);
-            r->UpdatePranhOnIntersections();
-        }
+    net.UpdateAll();
     TTimes t;
     for (auto _ : state)
         Run(*net.Main, [&](TRoad& r) { net.Fill(r); }, t);
@@ -128,11 +132,7 @@ BENCHMARK(BM_MainRoadWithFourCrossings)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_SecondaryRoadOfACrossing(benchmark::State& state)
 {
     static TNetwork net;
-    for (TIntersection* x : net.X)
-        for (TRoad* r : {x->MainRoad(), x->SecRoad()}) {
-            net.Fill(*r);
-            r->UpdatePranhOnIntersections();
-        }
+    net.UpdateAll();
     TTimes t;
     TRoad* sec = net.X[1]->SecRoad();
     for (auto _ : state)

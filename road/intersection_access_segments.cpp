@@ -115,15 +115,6 @@ void SwapSlopeClass(TDiaPlace& N, bool left)
 
 bool Valued(double v) { return std::isfinite(v) && v != Undefined; }
 
-TRealPoint LinePoint(const TRoad& road, int ParId, double Xth)
-{
-    TRealPoint P{0, 0};
-    double w = 0;
-    if (const TParLine* line = road.ParLineByID(ParId))
-        line->GetWidthXYAtXth(Xth, w, P);
-    return P;
-}
-
 TRealPoint ProperPoint(const TRoad& road, int ParId, double Xth)
 {
     TRealPoint P{0, 0};
@@ -240,8 +231,8 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
         if (Full) {
             TRealPoint unused;
             LineWidthVaries(*sec, SecXth, ParId, XthSign, unused);
-            PS = LinePoint(*sec, ParId, SecXth);
-            Pend = LinePoint(*sec, ParId, XthEnd);
+            PS = LinePointAtXth(*sec, ParId, SecXth);
+            Pend = LinePointAtXth(*sec, ParId, XthEnd);
             C = H->EndXth();
         } else {
             Varies = LineWidthVaries(*sec, XthEnd, ParId, XthSign, Pend);
@@ -272,7 +263,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
     } else {
         if (Full) {
             Varies = LineWidthVaries(*sec, SecXth, ParId, XthSign, PS);
-            Prev = LinePoint(*sec, ParId, XthStart);
+            Prev = LinePointAtXth(*sec, ParId, XthStart);
             B = 0;
         } else {
             Varies = LineWidthVaries(*sec, XthStart, ParId, XthSign, Prev);
@@ -684,7 +675,7 @@ void SecParlineInQuarter_Connected(TIntersection& x, int32_t RoadSetId, int ParI
 
     TParLine* secLine = sec->ParLineByID(ParId);
     const double Xq = slopeEndSec;
-    const TRealPoint Pq = Valued(Xq) ? LinePoint(*sec, ParId, Xq) : TRealPoint{0, 0};
+    const TRealPoint Pq = Valued(Xq) ? LinePointAtXth(*sec, ParId, Xq) : TRealPoint{0, 0};
     const auto cutSecLine = [&]() {
         if (secLine && Valued(Xq))
             secLine->PenUpFromToEnd(Xq, !OnStart);

@@ -12,7 +12,6 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,29 +19,6 @@
 namespace vialtro {
 
 namespace {
-
-std::string Fixed2(double v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    return std::string(buf, r.ptr);
-}
-
-TRealPoint LinePointAt(const TRoad& road, int ParId, double Xth)
-{
-    TRealPoint P{0, 0};
-    double w = 0;
-    if (const TParLine* line = road.ParLineByID(ParId))
-        line->GetWidthXYAtXth(Xth, w, P);
-    return P;
-}
-
-double LineWidthAt(const TRoad& road, int ParId, double Xth)
-{
-    const TParLine* line = road.ParLineByID(ParId);
-    const double w = line ? line->GetWidthAtXth(Xth) : Undefined;
-    return w == Undefined ? 0 : w;
-}
 
 // The value of a line at a station beyond its reference edge, signed to
 // the side.
@@ -141,7 +117,7 @@ void CalcMainParLineSegment(TIntersection& x, int ParId)
     if (!std::isfinite(Xth1) || !std::isfinite(Xth2) || Xth1 == Undefined || Xth2 == Undefined || Xth1 < 0 ||
         Xth2 < 0)
         return;
-    double e = LineWidthAt(*main, aID, Xth1), g = LineWidthAt(*main, aID, Xth2);
+    double e = LineWidthOrZero(*main, aID, Xth1), g = LineWidthOrZero(*main, aID, Xth2);
     double f = e, h = g;
     if (!x.ConnectedRoad) {
         e = FixWidthFromDiaplaces(x, *main, Xth1, -1, e, ParId);
@@ -157,9 +133,9 @@ void CalcMainParLineSegment(TIntersection& x, int ParId)
     if (a != 52)
         main->ParLineByID(ParId)->PenUpSegmentSpecial(Xth1, Xth2, false, e, g);
     if (std::abs(e - f) > 0.01)
-        LogRealPair(x.Name + " Main " + std::to_string(ParId) + " " + Fixed2(Xth1) + " w1 w1b", e, f);
+        LogRealPair(x.Name + " Main " + std::to_string(ParId) + " " + FixedTwo(Xth1) + " w1 w1b", e, f);
     if (std::abs(g - h) > 0.01)
-        LogRealPair(x.Name + " Main " + std::to_string(ParId) + " " + Fixed2(Xth2) + " w2 w2b", g, h);
+        LogRealPair(x.Name + " Main " + std::to_string(ParId) + " " + FixedTwo(Xth2) + " w2 w2b", g, h);
     if (a == 52) {
         e = g = 0;
     } else if (a == 102) {
@@ -202,7 +178,7 @@ void BuildMainSegment(TIntersection& x, int ParId, int XthSign, double XthA, dou
     int n = 0;
     TRealPoint Prev{0, 0};
     if (XthSign < 0) {
-        Prev = LinePointAt(*main, ParId, XthA);
+        Prev = LinePointAtXth(*main, ParId, XthA);
         n = 1;
     }
     int iS = -1;
@@ -272,7 +248,7 @@ void BuildMainSegment(TIntersection& x, int ParId, int XthSign, double XthA, dou
             island.AddPoint(Prev);
         return;
     }
-    const TRealPoint Cur = LinePointAt(*main, ParId, XthB);
+    const TRealPoint Cur = LinePointAtXth(*main, ParId, XthB);
     const double r = passed ? x.CornerEntryRadiusInRec(qA, R) : x.CornerMainRadiusInRec(qA, R);
     const bool ccw = qA == 1 || qA == 3;
     if (r > 0 && n > 0) {
@@ -301,7 +277,7 @@ void BuildMainSegmentConnected(TIntersection& x, int ParId, int XthSign, double 
         return;
     TRealPoint Prev{0, 0};
     if (XthSign < 0)
-        Prev = LinePointAt(*main, ParId, XthA);
+        Prev = LinePointAtXth(*main, ParId, XthA);
     TRealPoint at;
     int color = 0, ditch = 0;
     island.DistR = main->DistFromProperByXth(ParId, XthSign < 0 ? XthA : XthB, at, color, ditch);
@@ -324,7 +300,7 @@ void BuildMainSegmentConnected(TIntersection& x, int ParId, int XthSign, double 
         }
         return;
     }
-    const TRealPoint Cur = LinePointAt(*main, ParId, XthB);
+    const TRealPoint Cur = LinePointAtXth(*main, ParId, XthB);
     if (cc && a == 121) {
         island.AddPoint(CornerEndMainPoint(x, q, 111));
         island.AddPoint(Cur);

@@ -7,10 +7,34 @@
 #include "road/par_line.h"
 #include "road/road.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace vialtro {
+
+double LineWidthOrZero(const TRoad& road, int ParId, double Xth)
+{
+    const TParLine* line = road.ParLineByID(ParId);
+    const double w = line ? line->GetWidthAtXth(Xth) : Undefined;
+    return w == Undefined ? 0 : w;
+}
+
+TRealPoint LinePointAtXth(const TRoad& road, int ParId, double Xth)
+{
+    TRealPoint P{0, 0};
+    double w = 0;
+    if (const TParLine* line = road.ParLineByID(ParId))
+        line->GetWidthXYAtXth(Xth, w, P);
+    return P;
+}
+
+std::string FixedTwo(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return std::string(buf, r.ptr);
+}
 
 bool IsUserEdgeLine(int ParId)
 {

@@ -11,12 +11,22 @@
 // so that no ditch is drawn where there is none.
 #include "core/real_point.h"
 
+#include <string>
+
 namespace vialtro {
 
 class TIsland;
 class TIslandArc;
 class TIslandPoint;
 class TRoad;
+
+// The road's line's own width at Xth; 0 without the line or before its
+// first point.
+double LineWidthOrZero(const TRoad& road, int ParId, double Xth);
+// The plan point of the road's line at Xth; (0, 0) without the line.
+TRealPoint LinePointAtXth(const TRoad& road, int ParId, double Xth);
+// A chainage with two decimals, as the width traces write it.
+std::string FixedTwo(double v);
 
 bool IsUserEdgeLine(int ParId);
 bool IsSlopeLine(int ParId);

@@ -14,30 +14,11 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace vialtro {
-
-namespace {
-
-std::string Fixed2(double v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    return std::string(buf, r.ptr);
-}
-
-double LineWidthAt(const TRoad& road, int ParId, double Xth)
-{
-    const TParLine* line = road.ParLineByID(ParId);
-    const double w = line ? line->GetWidthAtXth(Xth) : Undefined;
-    return w == Undefined ? 0 : w;
-}
-
-}  // namespace
 
 void SecCornerXths(const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R, double& X2R)
 {
@@ -189,7 +170,7 @@ void CalcSecParLineSegment(TIntersection& x, int ParId, int32_t RoadSetId)
         TParLine* line = sec->ParLineByID(L);
         if (!(X1 >= 0) || !(X2 > 0) || !line || !sec->ParLineByID(Lw))
             continue;
-        double wA = LineWidthAt(*sec, Lw, X1), wB = LineWidthAt(*sec, Lw, X2);
+        double wA = LineWidthOrZero(*sec, Lw, X1), wB = LineWidthOrZero(*sec, Lw, X2);
         double A = X1, B = X2, pA = wA, pB = wB;
         bool serves = false;
         if (H) {
@@ -200,11 +181,11 @@ void CalcSecParLineSegment(TIntersection& x, int ParId, int32_t RoadSetId)
             if (!OnStart) {
                 const TRoadPI* pi = H->iPI(0);
                 A = MemoStation(*sec, TRealPoint{pi->X, pi->Y});
-                pA = LineWidthAt(*sec, Lw, A);
+                pA = LineWidthOrZero(*sec, Lw, A);
             } else {
                 const TRoadPI* pi = H->iPI(H->PICount() - 1);
                 B = MemoStation(*sec, TRealPoint{pi->X, pi->Y});
-                pB = LineWidthAt(*sec, Lw, B);
+                pB = LineWidthOrZero(*sec, Lw, B);
             }
         }
         const double oldA = wA, oldB = wB;
@@ -222,9 +203,9 @@ void CalcSecParLineSegment(TIntersection& x, int ParId, int32_t RoadSetId)
         if (ParId == 52) {
             const std::string head = x.Name + (s < 0 ? " -" : " ") + std::to_string(ParId) + " ";
             if (std::abs(wA - oldA) > 0.01)
-                LogRealPair(head + Fixed2(X1) + " w1 w1b", wA, oldA);
+                LogRealPair(head + FixedTwo(X1) + " w1 w1b", wA, oldA);
             if (std::abs(wB - oldB) > 0.01)
-                LogRealPair(head + Fixed2(X2) + " w2 w2b", wB, oldB);
+                LogRealPair(head + FixedTwo(X2) + " w2 w2b", wB, oldB);
         }
         double WB = 0, WA = 0;
         if (ParId == 102) {
@@ -276,9 +257,7 @@ void SecParlineInQuarter(TIntersection& x, int ParId, int XthSign, double Xth1, 
     int count = 0;
     TRealPoint Prev{0, 0};
     if (XthSign < 0) {
-        double w = 0;
-        if (const TParLine* line = sec->ParLineByID(ParId))
-            line->GetWidthXYAtXth(Xth1, w, Prev);
+        Prev = LinePointAtXth(*sec, ParId, Xth1);
         count = 1;
     }
     int iRef = -1;
@@ -330,10 +309,7 @@ void SecParlineInQuarter(TIntersection& x, int ParId, int XthSign, double Xth1, 
     if (!passed && Xth1 < CornerXth && CornerXth < Xth2)
         joinCorner(qCall);
     if (XthSign > 0) {
-        TRealPoint End{0, 0};
-        double w = 0;
-        if (const TParLine* line = sec->ParLineByID(ParId))
-            line->GetWidthXYAtXth(Xth2, w, End);
+        const TRealPoint End = LinePointAtXth(*sec, ParId, Xth2);
         const int q = mA > Xth2 ? qa : qb;
         const double r = passed ? x.CornerExitRadiusInRec(q, R) : x.CornerMainRadiusInRec(q, R);
         if (count > 0)

@@ -10,24 +10,11 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace vialtro::test_junction {
 
 namespace {
-
-std::string Num(double v)
-{
-    if (!std::isfinite(v))
-        return "nan";
-    const double r = std::round(v * 1000) / 1000;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, r == 0 ? 0.0 : r, std::chars_format::fixed, 3);
-    return std::string(buf, res.ptr);
-}
-
-std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
 
 // The height of the slope at a point of the ground model.
 double SlopeHeight(TRealPoint p) { return 1.6 + 0.5 * std::sin(p.xi / 37.0) + 0.2 * std::cos(p.yi / 23.0); }

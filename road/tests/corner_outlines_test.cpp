@@ -14,6 +14,7 @@
 #include "road/road.h"
 #include "road/road_hooks.h"
 #include "road/tests/corner_outline_fixture.h"
+#include "road/tests/golden_text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,6 @@ namespace vialtro {
 namespace {
 
 using namespace test_junction;
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
 
 // A plan calculated, its stations filled and every road updated twice: an
 // access's main road builds its slope lines only once the helper roads'
