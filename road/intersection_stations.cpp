@@ -3,6 +3,8 @@
 // crossing.
 #include "geometry/plane_geometry.h"
 #include "road/par_line.h"
+#include "road/intersection_side_slopes.h"
+#include "road/intersection_station_memo.h"
 #include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -42,7 +44,7 @@ TCornerStations CornerStations(int type, const TQuarterRec& R, int q)
     return c;
 }
 
-double StationOn(const TRoad* road, TRealPoint P) { return road ? road->KmPosOfPoint(P) : Undefined; }
+double StationOn(const TRoad* road, TRealPoint P) { return road ? MemoStation(*road, P) : Undefined; }
 
 }  // namespace
 
@@ -62,11 +64,18 @@ double TIntersection::MainXthOfCornerAt(const TQuarterRec& R, int Side, int XthS
 
 double TIntersection::MainXthOfQuarterCornerAt(const TQuarterRec& R, int q, double Dist, TRealPoint& P) const
 {
-    if (!QuarterActive(q))
+    if (!MainPointOfQuarterCornerAt(*this, R, q, Dist, P))
         return -1;
-    const TCornerStations c = CornerStations(Options[q].QuarterType, R, q);
-    P = Dist == 0 ? c.MainFirst : PointOnLineAtDist(1, std::min(Dist, c.MainRadius - 0.1), c.MainFirst, c.MainCentre);
     return StationOn(MainRoad(), P);
+}
+
+bool MainPointOfQuarterCornerAt(const TIntersection& x, const TQuarterRec& R, int q, double Dist, TRealPoint& P)
+{
+    if (!x.QuarterActive(q))
+        return false;
+    const TCornerStations c = CornerStations(x.Options[q].QuarterType, R, q);
+    P = Dist == 0 ? c.MainFirst : PointOnLineAtDist(1, std::min(Dist, c.MainRadius - 0.1), c.MainFirst, c.MainCentre);
+    return true;
 }
 
 double TIntersection::MainRoadEndXth(int Side, int XthSign) const

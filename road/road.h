@@ -583,6 +583,10 @@ public:
     // index of the answer, -1 with none.
     TDiaPlace* DiaplaceBeforeXth(double Xth, int& iCount) const;
     TDiaPlace* DiaplaceAfterXth(double Xth, int& iCount) const;
+    // The index of the first station beyond Xth, searched by halving the
+    // list (its stations are in chainage order); the number of stations
+    // when none lies beyond it (also for an Xth that is no number).
+    int FirstDiaplaceAfter(double Xth) const;
     // A station that depends on a station of another road (the main road,
     // the main station's owner): where the main section line crosses this
     // road (a beep and nothing when it crosses outside it); through a

@@ -69,28 +69,33 @@ TDiaPlace* TRoad::DiaplaceOnXth(double Xth, int& iCount) const
     return nullptr;
 }
 
+int TRoad::FirstDiaplaceAfter(double Xth) const
+{
+    const auto it = std::upper_bound(DiaPlaceList.begin(), DiaPlaceList.end(), Xth,
+                                     [](double x, const std::unique_ptr<TDiaPlace>& d) { return x < d->KiloPos; });
+    return static_cast<int>(it - DiaPlaceList.begin());
+}
+
 TDiaPlace* TRoad::DiaplaceBeforeXth(double Xth, int& iCount) const
 {
     iCount = -1;
     const int n = static_cast<int>(DiaPlaceList.size());
-    for (int i = 0; i + 1 < n; ++i)
-        if (Xth < DiaPlaceList[static_cast<size_t>(i) + 1]->KiloPos) {
-            iCount = i;
-            return DiaPlaceList[static_cast<size_t>(i)].get();
-        }
-    return nullptr;
+    // Station i whose successor is the first station beyond Xth.
+    const int i = std::max(FirstDiaplaceAfter(Xth), 1) - 1;
+    if (n < 2 || i + 1 >= n)
+        return nullptr;
+    iCount = i;
+    return DiaPlaceList[static_cast<size_t>(i)].get();
 }
 
 TDiaPlace* TRoad::DiaplaceAfterXth(double Xth, int& iCount) const
 {
     iCount = -1;
-    const int n = static_cast<int>(DiaPlaceList.size());
-    for (int i = 0; i < n; ++i)
-        if (Xth < DiaPlaceList[static_cast<size_t>(i)]->KiloPos) {
-            iCount = i;
-            return DiaPlaceList[static_cast<size_t>(i)].get();
-        }
-    return nullptr;
+    const int i = FirstDiaplaceAfter(Xth);
+    if (i >= static_cast<int>(DiaPlaceList.size()))
+        return nullptr;
+    iCount = i;
+    return DiaPlaceList[static_cast<size_t>(i)].get();
 }
 
 double TRoad::KmPosOfMainRoadDiaplaceNew(const TDiaPlace& MainDiaplace, double& SignDist) const

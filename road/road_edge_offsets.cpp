@@ -23,20 +23,15 @@ const TDiaPlace& Station(const TRoad& road, int k) { return *road.DiaPlaceList[s
 int IntervalEnd(const TRoad& road, double x)
 {
     const int n = static_cast<int>(road.DiaPlaceList.size());
-    for (int i = 1; i < n; ++i)
-        if (x < Station(road, i).KiloPos)
-            return i;
-    return 0;
+    const int i = std::max(road.FirstDiaplaceAfter(x), 1);
+    return i < n ? i : 0;
 }
 
 // The first station after x, -1 when none.
 int StationAfter(const TRoad& road, double x)
 {
-    const int n = static_cast<int>(road.DiaPlaceList.size());
-    for (int i = 0; i < n; ++i)
-        if (Station(road, i).KiloPos > x)
-            return i;
-    return -1;
+    const int i = road.FirstDiaplaceAfter(x);
+    return i < static_cast<int>(road.DiaPlaceList.size()) ? i : -1;
 }
 
 double LineWidth(const TRoad& road, int id, double x)

@@ -253,11 +253,6 @@ struct TRoadServices {
     // the project when AllocateID); without it the road keeps its
     // structures as their stored records.
     std::function<std::unique_ptr<TOrzTexniko>(TRoad&, bool AllocateID)> NewTexniko;
-    // The slope segments of an intersection on its main road, and on one
-    // of its other roads (the road set id of its in or out road, -1 for its
-    // secondary road).
-    std::function<void(TIntersection&)> IntersectionPranhOnMain;
-    std::function<void(TIntersection&, int32_t RoadId)> IntersectionPranhOnSec;
     // Adds a message to the project's active work window and shows it (no
     // object attached); nothing happens without it.
     std::function<void(TProject&, const std::string&)> ActiveFormMessage;

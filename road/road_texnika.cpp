@@ -11,6 +11,7 @@
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "road/horiz.h"
+#include "road/intersection_side_slopes.h"
 #include "road/plan_junctions.h"
 #include "road/record_reader.h"
 #include "road/road.h"
@@ -328,18 +329,13 @@ void TRoad::UpdatePranhOnIntersections()
     THoriz* plan = PlanOf(*this);
     if (!plan)
         return;
-    const TRoadServices& s = RoadServices();
     for (const auto& is : plan->InterSectionList) {
-        if (is->MainRoadId == RoadSetID) {
-            if (s.IntersectionPranhOnMain)
-                s.IntersectionPranhOnMain(*is);
-        } else if (is->ConnectedRoad && (is->InRoadId == RoadSetID || is->OutRoadId == RoadSetID)) {
-            if (s.IntersectionPranhOnSec)
-                s.IntersectionPranhOnSec(*is, RoadSetID);
-        } else if (is->SecondaryRoadId == RoadSetID) {
-            if (s.IntersectionPranhOnSec)
-                s.IntersectionPranhOnSec(*is, -1);
-        }
+        if (is->MainRoadId == RoadSetID)
+            UpdatePranhOnMain(*is);
+        else if (is->ConnectedRoad && (is->InRoadId == RoadSetID || is->OutRoadId == RoadSetID))
+            UpdatePranhOnSec(*is, RoadSetID);
+        else if (is->SecondaryRoadId == RoadSetID)
+            UpdatePranhOnSec(*is, -1);
     }
 }
 

@@ -359,6 +359,9 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
         if (const auto& line = RoadHooks().SideLineFromSec)
             for (int id : {52, -52, 102, -102, 141, -141, 142, -142, 143, -143, 111, -111, 121, -121})
                 line(*road, id);
+        // The outlines around the road's junctions follow the new lines.
+        road->UpdatePranhOnIntersections();
+        road->UpdatePranhOnInterchanges();
         // The free space beside the outer lanes, from the computed sections.
         TParLine* const outerRight = road->ParLineByID(52) ? road->ParLineByID(52) : road->ParLineByID(51);
         TParLine* const outerLeft = road->ParLineByID(-52) ? road->ParLineByID(-52) : road->ParLineByID(-51);

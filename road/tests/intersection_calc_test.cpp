@@ -988,6 +988,7 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
     }
 }
 
+#include "road/tests/golden_text.h"
 #include "road/tests/intersection_fixture.h"
 
 #include <cstdlib>
@@ -995,23 +996,7 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
-
-}  // namespace
+using vialtro::test_junction::CheckGoldenText;
 
 TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGoldenText)
 {

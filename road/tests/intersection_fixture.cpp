@@ -37,6 +37,8 @@ TRoad* NewRoad(THoriz& plan, std::initializer_list<std::pair<double, double>> po
     return road;
 }
 
+}  // namespace
+
 std::string Num(double v)
 {
     if (!std::isfinite(v))
@@ -48,8 +50,6 @@ std::string Num(double v)
 }
 
 std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
-
-}  // namespace
 
 TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
 {

@@ -5,6 +5,8 @@
 // hard-shoulder lines, the intersection with the program's default options;
 // or an access of a secondary road that leaves a one-way ring of radius 25 m
 // (centred 25 m south of the secondary road's start) northwards.
+#include "core/real_point.h"
+
 #include <memory>
 #include <string>
 
@@ -38,6 +40,11 @@ public:
     TRoad* Sec = nullptr;
     TIntersection* X = nullptr;
 };
+
+// A number to 0.001 in fixed notation ("nan" when it is none, no "-0.000"),
+// and a point as two of them.
+std::string Num(double v);
+std::string Pt(TRealPoint p);
 
 // The state of an intersection as text: the crossing, the quarters with
 // their crossings of the pavement edges, the handles and every widening it

@@ -476,6 +476,7 @@ TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingCo
 
 #include "road/design_intersection.h"
 #include "road/par_line.h"
+#include "road/tests/golden_text.h"
 #include "road/tests/intersection_fixture.h"
 
 #include <cstdlib>
@@ -483,23 +484,7 @@ TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingCo
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
-
-}  // namespace
+using vialtro::test_junction::CheckGoldenText;
 
 TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGoldenText)
 {

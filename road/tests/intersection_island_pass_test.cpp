@@ -6,6 +6,7 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/golden_text.h"
 #include "road/tests/island_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@ namespace vialtro {
 namespace {
 
 using namespace test_junction;
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
 
 int CountIslands(const TIntersection& x, int kind, int parId)
 {

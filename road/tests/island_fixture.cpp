@@ -12,22 +12,6 @@
 
 namespace vialtro::test_junction {
 
-namespace {
-
-std::string Num(double v)
-{
-    if (!std::isfinite(v))
-        return "nan";
-    const double r = std::round(v * 1000) / 1000;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, r == 0 ? 0.0 : r, std::chars_format::fixed, 3);
-    return std::string(buf, res.ptr);
-}
-
-std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
-
-}  // namespace
-
 TEnds Ends(const TIslandElement* e)
 {
     if (const auto* a = dynamic_cast<const TIslandArc*>(e))

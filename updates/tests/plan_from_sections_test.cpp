@@ -209,6 +209,33 @@ TEST_F(PlanFromSections, TheUpdateRebuildsTheUserEdgesAndDitchesFromTheStations)
     RoadHooks() = saved;
 }
 
+// The update ends with the outlines around the road's intersections: the
+// road's own side of each is rebuilt.
+TEST_F(PlanFromSections, TheUpdateRebuildsTheOutlinesAroundTheRoadsIntersections)
+{
+    const TRoadHooks saved = RoadHooks();
+    RegisterUpdateHub();
+    Compute(Section(2), 1);
+    TRoad* other = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road)
+            other = r.get();
+    ASSERT_NE(other, nullptr);
+    TIntersection* onMain = Plan->NewInterSection(false);
+    onMain->MainRoadId = Road->RoadSetID;
+    onMain->SecondaryRoadId = other->RoadSetID;
+    TIntersection* onSec = Plan->NewInterSection(false);
+    onSec->MainRoadId = other->RoadSetID;
+    onSec->SecondaryRoadId = Road->RoadSetID;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    EXPECT_TRUE(onMain->MainRoadParlines);
+    EXPECT_FALSE(onMain->SecRoadParlines);
+    EXPECT_TRUE(onSec->SecRoadParlines);
+    EXPECT_FALSE(onSec->MainRoadParlines);
+    RoadHooks() = saved;
+}
+
 }  // namespace
 
 // The readiness checks of a road ask how many of its sections are not
