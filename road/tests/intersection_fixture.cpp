@@ -51,14 +51,20 @@ std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
 
 }  // namespace
 
-TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
+TJunctionPlan::TJunctionPlan(TKind kind, double Angle, const std::function<void(TProjectModelRegistry&)>& Register)
+    : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
 {
     ProjectModelRegistry() = TProjectModelRegistry();
     RegisterPlanNetwork(ProjectModelRegistry());
+    if (Register)
+        Register(ProjectModelRegistry());
     Project = std::make_unique<TProject>();
     Plan = static_cast<THoriz*>(Project->Horiz.get());
     Main = NewRoad(*Plan, {{0, 0}, {2000, 0}});
-    Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000, -600}, {1000, 600}}) : NewRoad(*Plan, {{1000, 0}, {1000, 600}});
+    const double a = Angle * 3.14159265358979323846 / 180;
+    const double dx = Angle == 90 ? 0 : 600 * std::cos(a), dy = Angle == 90 ? 600 : 600 * std::sin(a);
+    Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000 - dx, -dy}, {1000 + dx, dy}})
+                                  : NewRoad(*Plan, {{1000, 0}, {1000 + dx, dy}});
     const bool access = kind == TKind::Access;
     if (access) {
         while (Main->PICount() > 0)

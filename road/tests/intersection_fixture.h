@@ -5,6 +5,7 @@
 // hard-shoulder lines, the intersection with the program's default options;
 // or an access of a secondary road that leaves a one-way ring of radius 25 m
 // (centred 25 m south of the secondary road's start) northwards.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,11 @@ enum class TKind { Crossing, TJunction, Access };
 
 class TJunctionPlan {
 public:
-    explicit TJunctionPlan(TKind kind);
+    // Angle: the crossing's angle in degrees (the secondary road turned
+    // about the crossing, 90 upright); Register: more models for the
+    // project (diagrams, profiles, drawing) beside the plan's.
+    explicit TJunctionPlan(TKind kind, double Angle = 90,
+                           const std::function<void(TProjectModelRegistry&)>& Register = {});
     ~TJunctionPlan();
     TJunctionPlan(const TJunctionPlan&) = delete;
     TJunctionPlan& operator=(const TJunctionPlan&) = delete;
