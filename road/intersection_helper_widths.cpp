@@ -244,7 +244,9 @@ double TIntersection::GetHelperWidth(int32_t HelpRoadId, int iQ, int Side, bool 
     if (onStart)
         Side = -Side;
     const double c = StationOn(*H, R1.Sec[iQ]);
-    if (Defined(c) && (KiloPos - c - 1e-4) * dir <= 0) {
+    // A station within 0.1 mm of the tangent point counts as beyond the
+    // corner, whichever way the helper road runs.
+    if (Defined(c) && (KiloPos - c) * dir <= 1e-4) {
         const TRoad* S = SecRoad();
         if (!S)
             return 0;
