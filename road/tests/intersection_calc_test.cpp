@@ -989,29 +989,12 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
 }
 
 #include "road/tests/intersection_fixture.h"
+#include "road/tests/golden_text.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
-
-}  // namespace
 
 TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGoldenText)
 {
@@ -1023,7 +1006,7 @@ TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGolde
         p.X->Name = "K1";
         Design(p.X).CalculateIntersection(true);
         const std::string dump = DumpIntersection(*p.X);
-        CheckGoldenText(dump, name);
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
         // A second calculation replaces the widenings, never adds to them.
         Design(p.X).CalculateIntersection(true);
         EXPECT_EQ(DumpIntersection(*p.X), dump) << name;

@@ -7,6 +7,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_insert.h"
@@ -95,6 +96,36 @@ void TJunctionPlan::MoveSecondary(double dx)
     for (int i = 0; i < Sec->PICount(); ++i)
         Sec->iPI(i)->X += dx;
     Sec->Calculate();
+}
+
+void RegisterSecCornerStandIns()
+{
+    TIntersectionSteps& steps = IntersectionSteps();
+    steps.SecCornerXths = [](const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R,
+                             double& X2R) {
+        for (const int s : {-1, +1}) {
+            const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
+            double a = -1, b = -1;
+            if (x.QuarterActive(qb) && x.QuarterActive(qa)) {
+                a = x.SecXthOfCorner(R, s, -1);
+                b = x.SecXthOfCorner(R, s, +1);
+            } else if (x.QuarterActive(qa)) {
+                a = 0;
+                b = x.SecXthOfCorner(R, s, +1);
+            } else if (x.QuarterActive(qb)) {
+                a = x.SecXthOfCorner(R, s, -1);
+                b = x.SecRoad() ? x.SecRoad()->EndXth() : -1;
+            }
+            (s < 0 ? X1L : X1R) = a;
+            (s < 0 ? X2L : X2R) = b;
+        }
+    };
+    steps.SecCornerSidePoints = [](const TIntersection& x, const TQuarterRec& R, int s, double X2, double WB,
+                                   double WA, double& XthB, TRealPoint& PB, double& XthA, TRealPoint& PA) {
+        const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
+        XthB = x.QuarterActive(qb) ? x.SecCornerXth1(R, s, -1, WB, PB) : 0;
+        XthA = x.QuarterActive(qa) ? x.SecCornerXth1(R, s, +1, WA, PA) : X2;
+    };
 }
 
 std::string DumpIntersection(const TIntersection& x)

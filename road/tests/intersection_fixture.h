@@ -44,6 +44,13 @@ public:
     TIntersection* X = nullptr;
 };
 
+// Stand-ins for the secondary road's corner stretches and points that the
+// width diagrams ask for (IntersectionSteps()): a side from corner to
+// corner, from the road's start to the corner after the crossing, or from
+// the corner before it to the road's end; the corner points of a side at
+// the line offsets. The caller keeps and restores the steps.
+void RegisterSecCornerStandIns();
+
 // The state of an intersection as text: the crossing, the quarters with
 // their crossings of the pavement edges, the handles and every widening it
 // made on its two roads (line, station, width, length, type), numbers to

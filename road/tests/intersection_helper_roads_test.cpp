@@ -477,29 +477,12 @@ TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingCo
 #include "road/design_intersection.h"
 #include "road/par_line.h"
 #include "road/tests/intersection_fixture.h"
+#include "road/tests/golden_text.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
-
-}  // namespace
 
 TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGoldenText)
 {
@@ -515,7 +498,8 @@ TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGolde
         ASSERT_NE(design, nullptr);
         ASSERT_TRUE(design->CalculateIntersection(true));
         const std::string dump = DumpAccess(*p.X);
-        CheckGoldenText(dump, oneWay ? "intersection_access_one_way.txt" : "intersection_access_ring.txt");
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump,
+                                       oneWay ? "intersection_access_one_way.txt" : "intersection_access_ring.txt");
         // Every helper road the access holds computes and is named after
         // the secondary road, which starts at the ring.
         int helpers = 0;

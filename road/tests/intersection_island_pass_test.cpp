@@ -7,6 +7,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/tests/island_fixture.h"
+#include "road/tests/golden_text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@ namespace vialtro {
 namespace {
 
 using namespace test_junction;
-
-void CheckGoldenText(const std::string& text, const char* name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
 
 int CountIslands(const TIntersection& x, int kind, int parId)
 {
@@ -52,7 +39,7 @@ TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
         TIslandPlan p(kind);
         ASSERT_TRUE(p.Calculate()) << name;
         const std::string dump = DumpIslands(*p.X);
-        CheckGoldenText(dump, name);
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
         for (const auto& i : p.X->IslandList)
             if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0)
                 EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType);
@@ -270,7 +257,7 @@ TEST(TwinPair, PairMatchesItsGoldenIslandsAndEachBuildsItsOwnSide)
     EXPECT_TRUE(t.Y->Calculated);
     EXPECT_FALSE(t.Y->DoRecalc);
     const std::string dump = DumpIslands(*t.X) + "---\n" + DumpIslands(*t.Y);
-    CheckGoldenText(dump, "junction_islands_twins.txt");
+    test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, "junction_islands_twins.txt");
     EXPECT_TRUE(HasText(*t.X, "Υπολογίστηκαν οι κόμβοι K1 και K2."));
     for (const TIntersection* x : {t.X, t.Y})
         for (const auto& i : x->IslandList) {

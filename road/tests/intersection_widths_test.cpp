@@ -53,17 +53,6 @@ struct TCalculated {
 
 double MainStation(const TIntersection& x, TRealPoint P) { return x.MainRoad()->KmPosOfPoint(P); }
 
-// The secondary road's stretches of a side from corner to corner (both
-// quarters take part in a crossing).
-void StandInSecCornerXths(const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R,
-                          double& X2R)
-{
-    X1L = x.SecXthOfCorner(R, -1, -1);
-    X2L = x.SecXthOfCorner(R, -1, +1);
-    X1R = x.SecXthOfCorner(R, +1, -1);
-    X2R = x.SecXthOfCorner(R, +1, +1);
-}
-
 struct TKeptSteps {
     TIntersectionSteps Steps = IntersectionSteps();
     ~TKeptSteps() { IntersectionSteps() = Steps; }
@@ -135,7 +124,7 @@ TEST(ObliqueWidths, SecondarySectionAtTheCrossingCountsAsAfterItAndARayThatMisse
     // Without the stretches of the secondary road nothing answers.
     IntersectionSteps().SecCornerXths = nullptr;
     EXPECT_FALSE(x.FixObliqueWidthSec(*c.Station(c.P.Sec, x.SecXth), -51, w));
-    IntersectionSteps().SecCornerXths = StandInSecCornerXths;
+    RegisterSecCornerStandIns();
     // A section at the crossing turned towards the mark point of the
     // quarter after the crossing on the left meets that quarter's corner.
     const int after = x.QuarterFromSecSideSign(-1, +1), before = x.QuarterFromSecSideSign(-1, -1);

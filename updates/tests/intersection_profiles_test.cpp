@@ -22,6 +22,7 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 #include "updates/intersection_profiles.h"
+#include "updates/tests/access_profile_roads.h"
 
 #include <gtest/gtest.h>
 
@@ -86,29 +87,10 @@ struct IntersectionProfiles : ::testing::Test {
         Main = Road("A", {{0, 0}, {600, 0}});
         Sec = Road("B", {{300, 0}, {300, secLength}});
         Helper = Road("B_ob", {{295, 0}, {295, 60}});
-        Diagram(Main, 0, 100, 100);
-        Diagram(Main, -4, -3, -3);
-        Diagram(Main, 4, -2, -2);
-        Diagram(Sec, 0, 100, 112);
-        Diagram(Sec, -4, -2, -2);
-        Diagram(Sec, 4, -2, -2);
-        X = Plan().NewInterSection(true);
+        X = test_access::PlaceAccess(*Project, Main, Sec, Helper);
         X->Name = "P1";
-        X->ConnectedRoad = true;
-        X->MainRoadId = Main->RoadSetID;
-        X->SecondaryRoadId = Sec->RoadSetID;
-        X->InterX = 300;
-        X->InterY = 0;
-        X->MainXth = 300;
-        X->SecXth = 0;
-        X->Options[2].Active = X->Options[4].Active = false;
-        X->InRoadId = Helper->RoadSetID;
-        TConnectedQuarterRec& v = X->V_Connected[1];
-        v.SetPointAt(F::fStart, {295, 10});
-        v.SetPointAt(F::fMainEdgePoint, {295, 5});
-        v.SetPointAt(F::fCornerPoint, {292, 4});
-        X->ROdo.Main[1] = {290, -3};
-        X->RKat.Main[1] = {296, 2};
+        test_access::Diagram(Sec, -4, -2, -2);
+        test_access::Diagram(Sec, 4, -2, -2);
         for (double s : {0.0, 5.0, 10.0, 15.0, 20.0, 30.0, 40.0}) {
             TDiaPlace* d = Helper->AddDiaPlace(s);
             ASSERT_NE(d, nullptr);
@@ -126,25 +108,9 @@ struct IntersectionProfiles : ::testing::Test {
     THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
     TRoad* Road(const std::string& name, std::initializer_list<std::pair<double, double>> points)
     {
-        TRoad* road = Plan().NewRoad(true);
+        TRoad* road = test_access::Road(*Project, points, 3.5);
         road->GetRoadSet()->Name = name;
-        TRoadOptions& o = road->Options;
-        o.PlatosLeft = o.PlatosRight = 3.5;
-        for (auto [x, y] : points) {
-            TRoadPI* pi = road->NewPI();
-            pi->X = x;
-            pi->Y = y;
-        }
-        road->Calculate();
-        road->GetRoadSet()->Diagrammata = std::make_unique<TDiagrammata>(Project.get());
         return road;
-    }
-    static void Diagram(TRoad* road, int code, double y0, double y600)
-    {
-        auto& d = dynamic_cast<TDiagrammata&>(*road->GetRoadSet()->Diagrammata);
-        TDiagramma& diagram = d.NewDiagramma(code, "d" + std::to_string(code));
-        diagram.NewPoint(0, y0);
-        diagram.NewPoint(600, y600);
     }
     // The road's profile: stations every 10 m (the helper road's at its
     // stations) and a ground line at 99.

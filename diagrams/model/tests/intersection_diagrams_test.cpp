@@ -16,6 +16,7 @@
 #include "road/road_hooks.h"
 #include "road/road_services.h"
 #include "road/tests/intersection_fixture.h"
+#include "road/tests/golden_text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,39 +32,6 @@ using namespace vialtro::test_junction;
 
 namespace {
 
-// The stretches and corner points of the secondary road as the segments'
-// code gives them: a side from corner to corner, from the road's start to
-// the corner after the crossing, or from the corner before it to the
-// road's end.
-void StandInSecCornerXths(const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R,
-                          double& X2R)
-{
-    for (const int s : {-1, +1}) {
-        const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
-        double a = -1, b = -1;
-        if (x.QuarterActive(qb) && x.QuarterActive(qa)) {
-            a = x.SecXthOfCorner(R, s, -1);
-            b = x.SecXthOfCorner(R, s, +1);
-        } else if (x.QuarterActive(qa)) {
-            a = 0;
-            b = x.SecXthOfCorner(R, s, +1);
-        } else if (x.QuarterActive(qb)) {
-            a = x.SecXthOfCorner(R, s, -1);
-            b = x.SecRoad()->EndXth();
-        }
-        (s < 0 ? X1L : X1R) = a;
-        (s < 0 ? X2L : X2R) = b;
-    }
-}
-
-void StandInSecCornerSidePoints(const TIntersection& x, const TQuarterRec& R, int s, double X2, double WB, double WA,
-                                double& XthB, TRealPoint& PB, double& XthA, TRealPoint& PA)
-{
-    const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
-    XthB = x.QuarterActive(qb) ? x.SecCornerXth1(R, s, -1, WB, PB) : 0;
-    XthA = x.QuarterActive(qa) ? x.SecCornerXth1(R, s, +1, WA, PA) : X2;
-}
-
 // The registrations these tests change, put back afterwards.
 struct TKeptRegistrations {
     TRoadHooks Hooks = RoadHooks();
@@ -72,8 +40,7 @@ struct TKeptRegistrations {
     TKeptRegistrations()
     {
         RegisterRoadDiagrams();
-        IntersectionSteps().SecCornerXths = StandInSecCornerXths;
-        IntersectionSteps().SecCornerSidePoints = StandInSecCornerSidePoints;
+        RegisterSecCornerStandIns();
     }
     ~TKeptRegistrations()
     {
@@ -141,21 +108,6 @@ bool InOrder(const TDiagramma& D)
     return true;
 }
 
-void CheckGoldenText(const std::string& text, const std::string& name)
-{
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / name;
-    if (!std::filesystem::exists(golden)) {
-        std::filesystem::create_directories(golden.parent_path());
-        std::ofstream(golden, std::ios::binary) << text;
-        ADD_FAILURE() << "wrote the golden file " << golden;
-        return;
-    }
-    std::ifstream in(golden, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(text, ss.str()) << name;
-}
-
 }  // namespace
 
 TEST(IntersectionWidthDiagrams, CornerWidthsOfBothRoadsMatchTheirGoldenTextAndASecondRunChangesNothing)
@@ -167,7 +119,7 @@ TEST(IntersectionWidthDiagrams, CornerWidthsOfBothRoadsMatchTheirGoldenTextAndAS
         d.P.X->SyncWidthDiagrams();
         const std::string text = Dump(d, d.P.Main, "main", d.P.X->MainXth - 80, d.P.X->MainXth + 80) +
                                  Dump(d, d.P.Sec, "secondary", d.P.X->SecXth - 80, d.P.X->SecXth + 80);
-        CheckGoldenText(text, name);
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, text, name);
         const std::string first = Dump(d, d.P.Main, "main", 0, 1e9) + Dump(d, d.P.Sec, "secondary", 0, 1e9);
         d.P.X->SyncWidthDiagrams();
         EXPECT_EQ(Dump(d, d.P.Main, "main", 0, 1e9) + Dump(d, d.P.Sec, "secondary", 0, 1e9), first);
