@@ -246,6 +246,11 @@ void InitializeGlobals(TScreenSize screen)
                     return;
                 }
     };
+    // The helper roads' middle lines are drawn as well when the Shift key
+    // is held down while their widths are written.
+    RoadServices().HelperMiddleLinesWanted = [] {
+        return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    };
     // Sections from a drawing go only into a project file no main window
     // holds open.
     ProjectFileOpenCheck() = [](const std::string& File) {

@@ -28,6 +28,7 @@
 #include "core/message_box.h"
 #include "platform/gdal_library.h"
 #include "core/translate.h"
+#include "road/intersection_steps.h"
 #include "road/road.h"
 #include "app/terrain_manager_form.h"
 #include "core/outside_programs.h"
@@ -220,6 +221,20 @@ void RegisterShellViewServices()
         ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση της Οριζοντιογραφίας από τη Μηκοτομή.",
                                         {roadSetName(*Form.Project, id)}),
                        TMsgKind::Information);
+    };
+    // The profile pop-up's branch update: the exchange of an access's
+    // profiles, started from its secondary road's or a helper road's
+    // profile.
+    LseCommands()["popup_683"] = [](TLseForm& Form) {
+        const TIntersectionSteps& steps = IntersectionSteps();
+        if (!Form.Project || !Form.Lse || !steps.AccessOfProfileRoad || !steps.SyncProfiles)
+            return;
+        int32_t caller = -1;
+        if (TIntersection* x = steps.AccessOfProfileRoad(*Form.Project, Form.Lse->RoadSetId(), caller)) {
+            steps.SyncProfiles(*x, caller);
+            if (TGrxLse* grx = Form.LseGrx())
+                grx->ChangeWorld();
+        }
     };
     // The profile window's print layout: the pages laid out again on the
     // current printer's paper, and the whole profile as one DXF strip.

@@ -52,6 +52,33 @@ std::unique_ptr<TIntersection> MakeIntersection(THoriz* aOwner)
     return std::make_unique<TDesignIntersection>(aOwner);
 }
 
+void TDesignIntersection::SyncWidthDiagrams()
+{
+    if (!ConnectedRoad)
+        SyncIntersectionDiagramsMain();
+    SyncIntersectionDiagramsSec();
+    if (ConnectedRoad)
+        SyncWidthDiagramsHelpers();
+}
+
+void TDesignIntersection::SyncIntersectionDiagramsMain()
+{
+    if (const auto& step = IntersectionSteps().SyncIntersectionDiagramsMain)
+        step(*this);
+}
+
+void TDesignIntersection::SyncIntersectionDiagramsSec()
+{
+    if (const auto& step = IntersectionSteps().SyncIntersectionDiagramsSec)
+        step(*this);
+}
+
+void TDesignIntersection::SyncWidthDiagramsHelpers()
+{
+    if (const auto& step = IntersectionSteps().SyncWidthDiagramsHelpers)
+        step(*this);
+}
+
 void TDesignIntersection::Failed()
 {
     Calculated = false;

@@ -16,6 +16,13 @@ public:
     // The parallel lines of its roads interrupted at the corners
     // (road/intersection_cuts.h).
     void CutParlines(int Mode) override;
+    // The width diagrams through the diagrams' code (IntersectionSteps()):
+    // for an at-grade intersection the main road's then the secondary
+    // road's, for an access the secondary road's then the helper roads'.
+    void SyncWidthDiagrams() override;
+    void SyncIntersectionDiagramsMain() override;
+    void SyncIntersectionDiagramsSec() override;
+    void SyncWidthDiagramsHelpers() override;
 
     // The whole calculation: the crossing, the quarters that get a corner,
     // the widenings of both roads (a trial pass, then the final one), the

@@ -445,9 +445,10 @@ void TIntersection::GetCornerGeometry(const TQuarterRec& R, int Quarter, double&
     AMid = MidAngle(AStart, AEnd);
 }
 
-void TIntersection::FillParams(const TQuarterRec& R, int i, bool Leading)
+void TIntersection::FillParams(const TQuarterRec& R, int i, bool Leading) { FillParamsInto(*Params, R, i, Leading); }
+
+void TIntersection::FillParamsInto(KlothItemType& p, const TQuarterRec& R, int i, bool Leading) const
 {
-    KlothItemType& p = *Params;
     const bool atMain = Leading == isNormalOrder(i);
     p.FirstKloth = Leading;
     TRealPoint origin, stop;

@@ -24,6 +24,8 @@
 
 namespace vialtro {
 class TDiaplat;
+class TDiaPlace;
+class TDrawingLine;
 
 class THoriz;
 class TMyIniFile;
@@ -706,6 +708,7 @@ public:
     // main-road one when Leading equals the normal order, else the
     // secondary-road one.
     void FillParams(const TQuarterRec& R, int i, bool Leading);
+    void FillParamsInto(KlothItemType& p, const TQuarterRec& R, int i, bool Leading) const;
 
     // ---- corner stations (-1 for a quarter that is not active) ----
     double MainXthOfCorner(const TQuarterRec& R, int Side, int XthSign) const;
@@ -1136,12 +1139,85 @@ public:
     int MeetMainEdgeLine(int Quarter, TRealPoint Centre, double Radius, double ExtraOffset, TRealPoint& Base,
                          TRealPoint& Ahead, TRealPoint& Hit, double& Width);
     virtual void CutParlines(int Mode) {}
+    // The superelevation diagrams are not touched by intersections.
     virtual void SyncEpiklDiagrams() {}
+    // The width diagrams of both roads (and of an access's helper roads)
+    // made to follow the corners; the road library keeps no diagrams, so
+    // the calculating intersection hands these to the diagrams' code.
     virtual void SyncWidthDiagrams() {}
     // The corner widths written into the main, respectively secondary,
     // road's width diagrams.
     virtual void SyncIntersectionDiagramsMain() {}
     virtual void SyncIntersectionDiagramsSec() {}
+    // The width diagrams of both helper roads of an access.
+    virtual void SyncWidthDiagramsHelpers() {}
+
+    // ---- widths measured to the corners ----
+    // The distance W from P to quarter Quarter's corner along the ray from
+    // P through Q: the pavement corner (ROdo) for |Code| 2, the deck corner
+    // (RKat) otherwise; false (W -1) when the ray misses the corner.
+    bool CornerWidthAlong(TRealPoint P, TRealPoint Q, int Code, int Quarter, double& W) const;
+    // The same along the section line of a station, from its axis point
+    // towards the line's left end for a negative Code, its right end
+    // otherwise.
+    bool CornerWidthOnSection(const TDiaPlace& Station, int Code, int Quarter, double& W) const;
+    // Whether a section of the main (secondary) road lies in a corner
+    // stretch of the side of line ParId (only +-51 and +-101 take part);
+    // OWidth then becomes the width along the section line to that
+    // corner, or stays as it was when the section line misses the corner.
+    // False, OWidth untouched, for every other line or station. On the main
+    // road the sections between the two mark points of a side keep their
+    // width; on the secondary road the whole stretch takes part.
+    bool FixObliqueWidthMain(const TDiaPlace& myDiaplace, int ParId, double& OWidth) const;
+    bool FixObliqueWidthSec(const TDiaPlace& myDiaplace, int ParId, double& OWidth) const;
+
+    // ---- the widths of an access's helper roads ----
+    // The distance from P1 to quarter Quarter's access corner in record R
+    // along the line through P1 and P2 (and the crossing T): the lead-in
+    // before the corner's first key point, then piece by piece the chords
+    // and the arcs or transitions of the corner. False (Dist -1, T (0, 0))
+    // when the line meets none.
+    bool HelperCornerDistance(TRealPoint P1, TRealPoint P2, const TQuarterRec& R, int Quarter, double& Dist,
+                              TRealPoint& T) const;
+    // The width of one side of a helper road at a station, to line ParID
+    // of the secondary road beyond the corner (the carriageway axis line
+    // -240 x Side when OnAxis) and to the corner of quarter iQ in R1
+    // within it; 0 when it cannot be measured.
+    double GetHelperWidth(int32_t HelpRoadId, int iQ, int Side, bool onStart, bool OnAxis, const TQuarterRec& R1,
+                          double KiloPos, int ParID) const;
+    // The widths of a helper road at a station to the hard-shoulder line:
+    // w1 on its left, w2 on its right, the same pair whether the secondary
+    // road starts or ends at the main road.
+    void GetHelperWidths(int32_t helpRoadId, double KiloPos, double& w1, double& w2) const;
+    // One side of a helper road as its width diagrams get it: per section
+    // station (in list order) the pavement width (HasPavement) and the
+    // deck width (HasDeck). Beyond the corner the widths follow the
+    // secondary road's lines, within it the corner curves of R1 (pavement)
+    // and R2 (deck); the side that closes on the main road gets 0.01 and
+    // 0.02 at the quarter's access point and at the helper road's far end;
+    // on the carriageway axis (OnAxis) the deck width is the station's
+    // offset from the main road. Nothing without the helper road.
+    struct THelperSideWidth {
+        double Xth = 0;
+        bool HasPavement = false, HasDeck = false;
+        double Pavement = 0, Deck = 0;
+    };
+    std::vector<THelperSideWidth> HelperSideWidths(int32_t HelpRoadId, int iQ, int Side, bool onStart, bool OnAxis,
+                                                   const TQuarterRec& R1, const TQuarterRec& R2) const;
+    // The rows of the helper roads' synchronisation: the helper road, the
+    // quarter, the side and whether it is the carriageway axis side, by
+    // whether the secondary road is one-way.
+    struct THelperSideRow {
+        int32_t HelpRoadId = -1;
+        int iQ = 0, Side = 0;
+        bool OnAxis = false;
+    };
+    std::vector<THelperSideRow> HelperSideRows() const;
+    // Adds the helper road's middle line to the plan drawing, on the layer
+    // "_MedLine" (made when missing): the points halfway between its two
+    // edges every 0.2 m. Nothing without the helper road or the drawing;
+    // the line added otherwise.
+    TDrawingLine* DrawMiddleLine(int32_t HelpRoadId) const;
     // Another intersection on the same main road less than 25 m away (the
     // first in the plan's list); nothing when none.
     TIntersection* TwinIntersection() const;

@@ -236,6 +236,10 @@ struct TRoadServices {
     // a station; false when it gives none.
     std::function<bool(const TIntersection&, int32_t RoadId, double Xth, double& Left, double& Right)>
         IntersectionHelperWidths;
+    // Whether the user asks, while the helper roads' widths are written,
+    // for their middle lines in the plan drawing as well (the plan window
+    // answers from the Shift key); none: never.
+    std::function<bool()> HelperMiddleLinesWanted;
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;

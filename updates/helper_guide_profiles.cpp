@@ -5,6 +5,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
@@ -85,10 +86,15 @@ bool DeleteHelperGradeLines(TProject& project, int32_t roadSetId)
     TLse* lse = ProfileOf(project, roadSetId);
     if (!lse)
         return false;
+    TUndo* undo = lse->GetUndo();
+    const bool recording = undo && undo->StartedBlock();
     bool deleted = false;
     for (int64_t i = lse->PLines.Count() - 1; i >= 0; --i)
         if (TPolyLine* line = lse->PLines[i]; line && IsDesignGradeLine(*line)) {
-            line->DeleteItem();
+            if (recording)
+                undo->AddAction(atDeleted, line);  // taken out, kept by the history
+            else
+                line->DeleteItem();
             deleted = true;
         }
     return deleted;
@@ -124,10 +130,25 @@ void CreateHelperGuideProfiles(TIntersection& x, int32_t helpRoadId, bool& Creat
     const double xA = stationOf(v.PointAt(F::fStart));
     const double xB = stationOf(v.PointAt(F::fMainEdgePoint));
 
+    // Inside an open block of the profile's history every line taken out or
+    // made is recorded, so that the whole change can be undone.
+    TUndo* undo = lse->GetUndo();
+    const bool recording = undo && undo->StartedBlock();
+    const auto remove = [&](TCloneable* item) {
+        if (recording)
+            undo->AddAction(atDeleted, item);
+        else
+            item->DeleteItem();
+    };
+    const auto made = [&](TCloneable* item) {
+        if (recording)
+            undo->AddAction(atCreated, item);
+    };
+
     // ---- the guide line ----
     for (int64_t i = lse->MLines.Count() - 1; i >= 0; --i)
         if (TMhkoLine* line = lse->MLines[i]; line && EndsWith(line->Props.Name, "_Guide"))
-            line->DeleteItem();
+            remove(line);
     TMhkoLine* guide = lse->NewMLine();
     guide->SetName(TranslateText("Οδόστρωμα") + "_Guide");
     guide->SetColor(33023);
@@ -168,6 +189,7 @@ void CreateHelperGuideProfiles(TIntersection& x, int32_t helpRoadId, bool& Creat
                            guideHeight(*stations[k], h);
         guide->Addpoint(-1, valid ? h : InvalidHeight, valid);
     }
+    made(guide);
 
     // ---- the design grade line ----
     TPolyLine* first = nullptr;
@@ -200,6 +222,7 @@ void CreateHelperGuideProfiles(TIntersection& x, int32_t helpRoadId, bool& Creat
         for (int64_t i = 0; i < lse->PLines.Count(); ++i)
             if (lse->PLines[i] == grade)
                 lse->SetCurrentPoly(static_cast<int32_t>(i));
+        made(grade);
     } else if (first && first->PIList.Count() > 0) {
         const TLsePolyPI& pi = *first->PIList[onStart ? 0 : first->PIList.Count() - 1];
         double g = 0;
@@ -228,10 +251,21 @@ void CreateHelperGuideProfiles(TIntersection& x, int32_t helpRoadId, bool& Creat
     const double B = Defined(deck) ? road->KmPosOfPoint(deck, d3) : Undefined;
     if (B == Undefined)
         return;
-    TMandatoryPoint* mark = lse->ReNewMandatoryPoint(TranslateText("Άκρο δακτυλίου"));
+    const std::string caption = TranslateText("Άκρο δακτυλίου");
+    TMandatoryPoint* mark = nullptr;
+    if (recording) {
+        for (int64_t i = lse->MandatoryPoints.Count() - 1; i >= 0; --i)
+            if (lse->MandatoryPoints[i]->fCaption == caption)
+                remove(lse->MandatoryPoints[i]);
+        mark = lse->NewMandatoryPoint();
+        mark->fCaption = caption;
+    } else {
+        mark = lse->ReNewMandatoryPoint(caption);
+    }
     mark->fX = B;
     mark->fY = w;
     mark->fDistFromHorAxis = d3;
+    made(mark);
 }
 
 }  // namespace vialtro

@@ -1,6 +1,8 @@
 #include "updates/road_update_hub.h"
 
 #include "document/project.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -10,9 +12,11 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "updates/helper_sections.h"
+#include "updates/intersection_profiles.h"
 #include "updates/plan_from_sections.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
+#include "updates/update_messages.h"
 
 #include <cstdlib>
 
@@ -78,6 +82,33 @@ void RegisterUpdateHub()
         if (TProject* project = x.Project())
             UpdateHelperSecIfNeeded(*project, In ? x.InRoadId : x.OutRoadId);
     };
+    // The widths of sections that cross a corner of an intersection on
+    // their road obliquely: measured along the section line to the corner.
+    // The main road's widths follow only at-grade intersections, as its
+    // width diagrams do.
+    const auto oblique = [](const TDiaPlace& place, int32_t lineId, double& width, bool onMain) {
+        const TRoad* road = place.Road();
+        const auto* plan = road ? dynamic_cast<const THoriz*>(road->Owner) : nullptr;
+        if (!plan || road->RoadSetID < 0)
+            return false;
+        bool answered = false;
+        for (const auto& x : plan->InterSectionList) {
+            if (!x || !x->Calculated)
+                continue;
+            if (onMain ? x->MainRoadId == road->RoadSetID && !x->ConnectedRoad &&
+                             x->FixObliqueWidthMain(place, lineId, width)
+                       : x->SecondaryRoadId == road->RoadSetID && x->FixObliqueWidthSec(place, lineId, width))
+                answered = true;
+        }
+        return answered;
+    };
+    UpdateHooks().FixObliqueWidthMain = [oblique](const TDiaPlace& place, int32_t lineId, double& width) {
+        return oblique(place, lineId, width, true);
+    };
+    UpdateHooks().FixObliqueWidthSec = [oblique](const TDiaPlace& place, int32_t lineId, double& width) {
+        return oblique(place, lineId, width, false);
+    };
+    RegisterIntersectionProfiles();
 }
 
 }  // namespace vialtro

@@ -2,7 +2,10 @@
 
 #include "diagrams/model/interchange_stations.h"
 #include "diagrams/model/station_marks.h"
+#include "diagrams/model/intersection_diagrams.h"
 #include "road/interchange_hooks.h"
+#include "road/intersection_steps.h"
+#include "road/plan_junctions.h"
 
 #include "core/msg_event.h"
 #include "core/translate.h"
@@ -1001,6 +1004,21 @@ void RegisterRoadDiagrams()
     };
     services.ProfileGradeAtXth = [](const TRoad& road, double station) { return LseSlopeAtXth(road, station); };
     services.AddUserMandatory = [](TRoad& road, double X, double Y) { AddUserMandatory(road, TRealPoint{X, Y}); };
+    // The intersections' corners in the width diagrams, and the widths of
+    // an access's helper roads that go with them.
+    TIntersectionSteps& steps = IntersectionSteps();
+    steps.SyncIntersectionDiagramsMain = [](TIntersection& x) { SyncIntersectionDiagramsMain(x); };
+    steps.SyncIntersectionDiagramsSec = [](TIntersection& x) { SyncIntersectionDiagramsSec(x); };
+    steps.SyncWidthDiagramsHelpers = [](TIntersection& x) {
+        const auto& wanted = RoadServices().HelperMiddleLinesWanted;
+        SyncWidthDiagramsHelpers(x, wanted && wanted());
+    };
+    services.IntersectionHelperWidths = [](const TIntersection& x, int32_t id, double at, double& l, double& r) {
+        if (id < 0 || (id != x.InRoadId && id != x.OutRoadId))
+            return false;
+        x.GetHelperWidths(id, at, l, r);
+        return true;
+    };
     TInterchangeHooks& interchanges = InterchangeHooks();
     interchanges.PiknosiOnMain = [](TInterchange& inter) { PiknosiOnMain(inter); };
     interchanges.PiknosiOnDiverge = [](TInterchange& inter) { PiknosiOnDiverge(inter); };

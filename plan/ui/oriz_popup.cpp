@@ -31,6 +31,8 @@
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/interchange_hooks.h"
+#include "road/intersection_steps.h"
+#include "road/plan_junctions.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -325,6 +327,12 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // The profiles of an intersection's two roads brought to agree
+        // at the crossing.
+        if (dynamic_cast<TIntersection*>(current) && selected == 1 && IntersectionSteps().SyncProfiles) {
+            add("-");
+            add(id(447) + Tr("Ανταλλαγή στοιχείων μηκοτομών"));
+        }
         // A culvert's section view.
         if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 &&
             (RoadServices().ShowTexnikoSection || TexnikoToSecCommand)) {
@@ -604,6 +612,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 471:
         if (auto* access = dynamic_cast<TIntersection*>(g.CurrentItem()); access && access->ConnectedRoad)
             UpdateAccessOuterLines(*access);
+        break;
+    case 447:
+        if (auto* x = dynamic_cast<TIntersection*>(g.CurrentItem()); x && IntersectionSteps().SyncProfiles) {
+            IntersectionSteps().SyncProfiles(*x, -1);
+            g.ChangeWorld();
+        }
         break;
     case 432:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()); inter && InterchangeHooks().CreateLseObligPoints)

@@ -213,6 +213,10 @@ public:
     void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
     // The ids of the built menu, in order (separators left out).
     std::vector<int32_t> PopupIds() const;
+    // Whether the profile is that of an access's secondary road or helper
+    // road whose secondary road has ground and grade lines (the branch's
+    // grade-line update is offered then).
+    bool BranchUpdateOffered() const;
     bool ShowPopupMenu = true;
     std::vector<TGrxItem*> PopupItems;
 

@@ -14,6 +14,7 @@
 #include "profile/model/lse.h"
 #include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/pi_flag.h"
+#include "road/intersection_steps.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -133,8 +134,10 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
         if (lines && LseCommands().count("mi_EditCurves"))
             add(425, Tr("Επεξεργασία γραμμής"));
     }
-    // The junction entry belongs to the junctions of the plan.
-    if (Registered(683)) {
+    // The junction entry belongs to the junctions of the plan: offered on
+    // the profile of an access's secondary road or helper road while the
+    // secondary road has ground and grade lines.
+    if (Registered(683) && BranchUpdateOffered()) {
         sep();
         add(683, Tr("Ενημέρωση ερυθράς από κλάδο"));
     }
@@ -170,6 +173,16 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
         }
     if (count == 1 && dynamic_cast<TDistributionLineGrx*>(selected.front()))
         add(600, Tr("Αλλαγή σημείων τομής"));
+}
+
+bool TLseForm::BranchUpdateOffered() const
+{
+    const TIntersectionSteps& steps = IntersectionSteps();
+    if (!Project || !Lse || !steps.AccessOfProfileRoad || !steps.SecRoadLsePolyExists)
+        return false;
+    int32_t caller = -1;
+    TIntersection* x = steps.AccessOfProfileRoad(*Project, Lse->RoadSetId(), caller);
+    return x && steps.SecRoadLsePolyExists(*x);
 }
 
 std::vector<int32_t> TLseForm::PopupIds() const

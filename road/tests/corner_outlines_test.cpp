@@ -117,7 +117,7 @@ TEST(CornerOutlines, FixturesMatchTheirGoldenTextAndConsecutiveElementsMeet)
                 if (i->iType >= 9 && i->iType <= 20)
                     EXPECT_EQ(OutlineGap(*i, 1e-6), "") << "kind " << int(i->iType) << " line " << i->ParId;
         }
-        CheckGoldenText(DumpAll(b.P), c.Golden);
+        CheckGoldenText(VIALTRO_TEST_DATA, DumpAll(b.P), c.Golden);
     }
 }
 

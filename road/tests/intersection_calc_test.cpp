@@ -996,8 +996,6 @@ TEST(HelperAxisPlacement, FourVerticesWhenTheLaneLineCrossesTheEndTangentInTheRo
 #include <fstream>
 #include <sstream>
 
-using vialtro::test_junction::CheckGoldenText;
-
 TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGoldenText)
 {
     using namespace test_junction;
@@ -1008,7 +1006,7 @@ TEST(IntersectionDumps, CrossingAndTJunctionWithTheDefaultOptionsMatchTheirGolde
         p.X->Name = "K1";
         Design(p.X).CalculateIntersection(true);
         const std::string dump = DumpIntersection(*p.X);
-        CheckGoldenText(dump, name);
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
         // A second calculation replaces the widenings, never adds to them.
         Design(p.X).CalculateIntersection(true);
         EXPECT_EQ(DumpIntersection(*p.X), dump) << name;

@@ -7,6 +7,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_insert.h"
@@ -51,14 +52,20 @@ std::string Num(double v)
 
 std::string Pt(TRealPoint p) { return Num(p.xi) + " " + Num(p.yi); }
 
-TJunctionPlan::TJunctionPlan(TKind kind) : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
+TJunctionPlan::TJunctionPlan(TKind kind, double Angle, const std::function<void(TProjectModelRegistry&)>& Register)
+    : Saved(std::make_unique<TProjectModelRegistry>(ProjectModelRegistry()))
 {
     ProjectModelRegistry() = TProjectModelRegistry();
     RegisterPlanNetwork(ProjectModelRegistry());
+    if (Register)
+        Register(ProjectModelRegistry());
     Project = std::make_unique<TProject>();
     Plan = static_cast<THoriz*>(Project->Horiz.get());
     Main = NewRoad(*Plan, {{0, 0}, {2000, 0}});
-    Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000, -600}, {1000, 600}}) : NewRoad(*Plan, {{1000, 0}, {1000, 600}});
+    const double a = Angle * 3.14159265358979323846 / 180;
+    const double dx = Angle == 90 ? 0 : 600 * std::cos(a), dy = Angle == 90 ? 600 : 600 * std::sin(a);
+    Sec = kind == TKind::Crossing ? NewRoad(*Plan, {{1000 - dx, -dy}, {1000 + dx, dy}})
+                                  : NewRoad(*Plan, {{1000, 0}, {1000 + dx, dy}});
     const bool access = kind == TKind::Access;
     if (access) {
         while (Main->PICount() > 0)
@@ -89,6 +96,36 @@ void TJunctionPlan::MoveSecondary(double dx)
     for (int i = 0; i < Sec->PICount(); ++i)
         Sec->iPI(i)->X += dx;
     Sec->Calculate();
+}
+
+void RegisterSecCornerStandIns()
+{
+    TIntersectionSteps& steps = IntersectionSteps();
+    steps.SecCornerXths = [](const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R,
+                             double& X2R) {
+        for (const int s : {-1, +1}) {
+            const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
+            double a = -1, b = -1;
+            if (x.QuarterActive(qb) && x.QuarterActive(qa)) {
+                a = x.SecXthOfCorner(R, s, -1);
+                b = x.SecXthOfCorner(R, s, +1);
+            } else if (x.QuarterActive(qa)) {
+                a = 0;
+                b = x.SecXthOfCorner(R, s, +1);
+            } else if (x.QuarterActive(qb)) {
+                a = x.SecXthOfCorner(R, s, -1);
+                b = x.SecRoad() ? x.SecRoad()->EndXth() : -1;
+            }
+            (s < 0 ? X1L : X1R) = a;
+            (s < 0 ? X2L : X2R) = b;
+        }
+    };
+    steps.SecCornerSidePoints = [](const TIntersection& x, const TQuarterRec& R, int s, double X2, double WB,
+                                   double WA, double& XthB, TRealPoint& PB, double& XthA, TRealPoint& PA) {
+        const int qb = x.QuarterFromSecSideSign(s, -1), qa = x.QuarterFromSecSideSign(s, +1);
+        XthB = x.QuarterActive(qb) ? x.SecCornerXth1(R, s, -1, WB, PB) : 0;
+        XthA = x.QuarterActive(qa) ? x.SecCornerXth1(R, s, +1, WA, PA) : X2;
+    };
 }
 
 std::string DumpIntersection(const TIntersection& x)

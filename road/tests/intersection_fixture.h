@@ -7,6 +7,7 @@
 // (centred 25 m south of the secondary road's start) northwards.
 #include "core/real_point.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ enum class TKind { Crossing, TJunction, Access };
 
 class TJunctionPlan {
 public:
-    explicit TJunctionPlan(TKind kind);
+    // Angle: the crossing's angle in degrees (the secondary road turned
+    // about the crossing, 90 upright); Register: more models for the
+    // project (diagrams, profiles, drawing) beside the plan's.
+    explicit TJunctionPlan(TKind kind, double Angle = 90,
+                           const std::function<void(TProjectModelRegistry&)>& Register = {});
     ~TJunctionPlan();
     TJunctionPlan(const TJunctionPlan&) = delete;
     TJunctionPlan& operator=(const TJunctionPlan&) = delete;
@@ -45,6 +50,12 @@ public:
 // and a point as two of them.
 std::string Num(double v);
 std::string Pt(TRealPoint p);
+// Stand-ins for the secondary road's corner stretches and points that the
+// width diagrams ask for (IntersectionSteps()): a side from corner to
+// corner, from the road's start to the corner after the crossing, or from
+// the corner before it to the road's end; the corner points of a side at
+// the line offsets. The caller keeps and restores the steps.
+void RegisterSecCornerStandIns();
 
 // The state of an intersection as text: the crossing, the quarters with
 // their crossings of the pavement edges, the handles and every widening it

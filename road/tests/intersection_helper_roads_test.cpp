@@ -484,8 +484,6 @@ TEST(HelperRoads, FourVertexHelperThatNeverComputesRetriesTenTimesOnAShrinkingCo
 #include <fstream>
 #include <sstream>
 
-using vialtro::test_junction::CheckGoldenText;
-
 TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGoldenText)
 {
     using namespace test_junction;
@@ -500,7 +498,8 @@ TEST(FixedMiddleAxes, AccessOnARingBuildsItsAxesAndHelperRoadsAndMatchesItsGolde
         ASSERT_NE(design, nullptr);
         ASSERT_TRUE(design->CalculateIntersection(true));
         const std::string dump = DumpAccess(*p.X);
-        CheckGoldenText(dump, oneWay ? "intersection_access_one_way.txt" : "intersection_access_ring.txt");
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump,
+                                       oneWay ? "intersection_access_one_way.txt" : "intersection_access_ring.txt");
         // Every helper road the access holds computes and is named after
         // the secondary road, which starts at the ring.
         int helpers = 0;

@@ -39,7 +39,7 @@ TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
         TIslandPlan p(kind);
         ASSERT_TRUE(p.Calculate()) << name;
         const std::string dump = DumpIslands(*p.X);
-        CheckGoldenText(dump, name);
+        test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
         for (const auto& i : p.X->IslandList)
             if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0)
                 EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType);
@@ -257,7 +257,7 @@ TEST(TwinPair, PairMatchesItsGoldenIslandsAndEachBuildsItsOwnSide)
     EXPECT_TRUE(t.Y->Calculated);
     EXPECT_FALSE(t.Y->DoRecalc);
     const std::string dump = DumpIslands(*t.X) + "---\n" + DumpIslands(*t.Y);
-    CheckGoldenText(dump, "junction_islands_twins.txt");
+    test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, "junction_islands_twins.txt");
     EXPECT_TRUE(HasText(*t.X, "Υπολογίστηκαν οι κόμβοι K1 και K2."));
     for (const TIntersection* x : {t.X, t.Y})
         for (const auto& i : x->IslandList) {

@@ -17,6 +17,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "updates/helper_guide_profiles.h"
+#include "updates/tests/access_profile_roads.h"
 
 #include <gtest/gtest.h>
 
@@ -56,26 +57,7 @@ struct HelperGuideProfiles : ::testing::Test {
         Main = Road({{0, 0}, {600, 0}});
         Sec = Road({{300, 0}, {300, 200}});
         Helper = Road({{295, 0}, {295, 60}});
-        Diagram(Main, 0, 100, 100);
-        Diagram(Main, -4, -3, -3);
-        Diagram(Main, 4, -2, -2);
-        Diagram(Sec, 0, 100, 112);
-        X = Plan().NewInterSection(true);
-        X->ConnectedRoad = true;
-        X->MainRoadId = Main->RoadSetID;
-        X->SecondaryRoadId = Sec->RoadSetID;
-        X->InterX = 300;
-        X->InterY = 0;
-        X->MainXth = 300;
-        X->SecXth = 0;
-        X->Options[2].Active = X->Options[4].Active = false;
-        X->InRoadId = Helper->RoadSetID;
-        TConnectedQuarterRec& v = X->V_Connected[1];
-        v.SetPointAt(F::fStart, {295, 10});
-        v.SetPointAt(F::fMainEdgePoint, {295, 5});
-        v.SetPointAt(F::fCornerPoint, {292, 4});
-        X->ROdo.Main[1] = {290, -3};
-        X->RKat.Main[1] = {296, 2};
+        X = test_access::PlaceAccess(*Project, Main, Sec, Helper);
         Stations({0, 5, 10, 15, 20, 30, 40});
     }
     void TearDown() override
@@ -84,26 +66,7 @@ struct HelperGuideProfiles : ::testing::Test {
         ProjectModelRegistry() = Saved;
     }
     THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
-    TRoad* Road(std::initializer_list<std::pair<double, double>> points)
-    {
-        TRoad* road = Plan().NewRoad(true);
-        for (auto [x, y] : points) {
-            TRoadPI* pi = road->NewPI();
-            pi->X = x;
-            pi->Y = y;
-        }
-        road->Calculate();
-        road->GetRoadSet()->Diagrammata = std::make_unique<TDiagrammata>(Project.get());
-        return road;
-    }
-    // A straight diagram over the first 600 m.
-    static void Diagram(TRoad* road, int code, double y0, double y600)
-    {
-        auto& d = dynamic_cast<TDiagrammata&>(*road->GetRoadSet()->Diagrammata);
-        TDiagramma& diagram = d.NewDiagramma(code, "d" + std::to_string(code));
-        diagram.NewPoint(0, y0);
-        diagram.NewPoint(600, y600);
-    }
+    TRoad* Road(std::initializer_list<std::pair<double, double>> points) { return test_access::Road(*Project, points); }
     // The helper road's stations and its profile's stations at them.
     void Stations(std::initializer_list<double> at)
     {

@@ -12,6 +12,7 @@
 #include "road/plan_junctions.h"
 #include "road/road_services.h"
 #include "junctions/island.h"
+#include "road/intersection_steps.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -705,6 +706,36 @@ TEST_F(OrizPopup, AMergeOffersTheLineMergeAndTheCommonStationsOfItsBranches)
     Form->PopupClicked(nullptr, 439, 90002.5, 90000);
     InterMergeHooks() = saved;
     EXPECT_EQ(runs, (std::vector<std::pair<int, const TInterMerge*>>{{438, &m}, {439, &m}}));
+}
+
+TEST_F(OrizPopup, OnlyASelectedIntersectionOffersTheProfileExchangeWhichRunsFromThePlan)
+{
+    THoriz& plan = Horiz();
+    TIntersection& x = *plan.NewInterSection(false);
+    x.InterX = 90000;
+    x.InterY = 90000;
+    TGrx& g = *Form->Grx();
+    const TIntersectionSteps saved = IntersectionSteps();
+    std::vector<std::pair<const TIntersection*, int32_t>> runs;
+    IntersectionSteps().SyncProfiles = [&runs](TIntersection& i, int32_t caller) { runs.emplace_back(&i, caller); };
+    // A road alone does not offer it.
+    g.ClearSelected();
+    Road(0).SelectItem();
+    g.SetCurrentItem(&Road(0));
+    EXPECT_FALSE(Has(MenuAt(OnRoad(Road(0)).first, OnRoad(Road(0)).second), 447));
+    g.ClearSelected();
+    x.SelectItem();
+    g.SetCurrentItem(&x);
+    const std::vector<TEntry> menu = MenuAt(90000, 90000);
+    const auto entry = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 447; });
+    ASSERT_NE(entry, menu.end());
+    EXPECT_EQ(entry->Path, "Ανταλλαγή στοιχείων μηκοτομών");
+    Form->PopupClicked(nullptr, 447, 90000, 90000);
+    // Without the exchange registered the entry is not there.
+    IntersectionSteps().SyncProfiles = nullptr;
+    EXPECT_FALSE(Has(MenuAt(90000, 90000), 447));
+    IntersectionSteps() = saved;
+    EXPECT_EQ(runs, (std::vector<std::pair<const TIntersection*, int32_t>>{{&x, -1}}));
 }
 
 }  // namespace

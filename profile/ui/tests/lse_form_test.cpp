@@ -3,6 +3,8 @@
 // break step, the scale ratio box, the PI drag with its undo in the
 // profile's history, the status texts, the pop-up menu and the commands.
 // The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/intersection_steps.h"
+#include "road/plan_junctions.h"
 #include "road/horiz.h"
 #include "road/dia_place.h"
 #include "road/road.h"
@@ -1027,6 +1029,50 @@ TEST_F(LseFormSample, PopupOffersZoomWindowOnlyOverEmptySpaceAndTheGradeLineEntr
     EXPECT_TRUE(Contains(ids, 505) || Contains(ids, 506));
     EXPECT_TRUE(Contains(ids, 507));
     EXPECT_TRUE(Contains(ids, 508));
+}
+
+// "Ενημέρωση ερυθράς από κλάδο" (683): offered on the profile of an
+// access's road only while its secondary road has ground and grade lines,
+// and only when the exchange's command is there.
+TEST_F(LseFormSample, PopupOffersTheBranchUpdateOnlyOnAnAccessRoadWhoseBranchHasItsProfile)
+{
+    Form->ShowPopupMenu = false;
+    const TIntersectionSteps saved = IntersectionSteps();
+    const auto command = LseCommands().find("popup_683");
+    const bool hadCommand = command != LseCommands().end();
+    const TLseCommand keptCommand = hadCommand ? command->second : TLseCommand();
+    TIntersection* access = nullptr;
+    bool branchReady = true;
+    std::vector<int32_t> asked;
+    IntersectionSteps().AccessOfProfileRoad = [&](TProject&, int32_t id, int32_t& caller) {
+        asked.push_back(id);
+        caller = id;
+        return access;
+    };
+    IntersectionSteps().SecRoadLsePolyExists = [&](TIntersection&) { return branchReady; };
+    int ran = 0;
+    LseCommands()["popup_683"] = [&](TLseForm&) { ++ran; };
+    const auto offered = [&] {
+        Form->BuildPopupMenu(G().ViewX, G().ViewY + 1e6);
+        return Contains(Form->PopupIds(), 683);
+    };
+    // Not a road of an access.
+    EXPECT_FALSE(offered());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), Lse->RoadSetId());
+    TIntersection x(nullptr);
+    access = &x;
+    EXPECT_TRUE(offered());
+    Form->PopupClicked(nullptr, 683, 0, 0);
+    EXPECT_EQ(ran, 1);
+    branchReady = false;
+    EXPECT_FALSE(offered());
+    branchReady = true;
+    LseCommands().erase("popup_683");
+    EXPECT_FALSE(offered());
+    IntersectionSteps() = saved;
+    if (hadCommand)
+        LseCommands()["popup_683"] = keptCommand;
 }
 
 TEST_F(LseFormSample, PopupNearListIsCappedAtTwentyOneEntries)
