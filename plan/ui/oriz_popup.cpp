@@ -29,6 +29,7 @@
 #include "graphics/grx.h"
 #include "road/horiz.h"
 #include "road/interchange_hooks.h"
+#include "road/plan_junctions.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -317,6 +318,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // An intersection's islands into the drawing.
+        if (dynamic_cast<TIntersection*>(current) && selected == 1) {
+            add(tools + "-");
+            add(id(10002) + tools + Tr("Μετατροπή σε σχέδιο"));
+        }
         // A culvert's section view.
         if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 && RoadServices().ShowTexnikoSection) {
             add("-");
@@ -502,6 +508,20 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 451:
         if (auto* road = dynamic_cast<TRoad*>(g.CurrentItem())) {
             EditRampSpecs(this, *road, [this](QDialog& d) { return ShowModal(d); });
+            g.ChangeWorld();
+        }
+        break;
+    case 10002:
+        if (auto* x = dynamic_cast<TIntersection*>(g.CurrentItem())) {
+            const std::vector<TDrawingItem*> made = x->IslandsToDrawing();
+            if (TUndo* undo = GetUndo(); undo && !made.empty()) {
+                undo->NewBlock(Tr("Μετατροπή σε σχέδιο"));
+                for (TDrawingItem* item : made)
+                    undo->AddAction(atCreated, item);
+                undo->BlockDone();
+            }
+            if (TDrawing* drawing = GetDrawing(); drawing && Host)
+                Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
             g.ChangeWorld();
         }
         break;
