@@ -428,6 +428,60 @@ bool TIntersection::IslandDrawn(const TIsland& island) const
     return true;
 }
 
+// What the points of one island were made from, and the points.
+struct TIntersection::TIslandDrawCache {
+    struct TEntry {
+        const TIsland* Island = nullptr;
+        int Count = 0;
+        double Length = 0;
+        TRealPoint Start;
+        TDrawPntArray Points;
+        std::vector<std::pair<TRealPoint, uint8_t>> Marks;
+    };
+    double Step = 0;
+    std::vector<TEntry> Entries;
+};
+
+namespace {
+
+void BuildIslandPoints(const TIsland& island, double step, TDrawPntArray& points,
+                       std::vector<std::pair<TRealPoint, uint8_t>>& marks)
+{
+    points.clear();
+    marks.clear();
+    for (int i = 0; i < island.Count(); ++i) {
+        const TIslandElement* e = island.Element(i);
+        const uint8_t kind = e->OnCut ? 2 : 1;
+        const uint8_t penUp = e->PenUp ? 1 : 0;
+        switch (e->Kind) {
+        case TIslandElement::TKind::Point: {
+            const auto* p = static_cast<const TIslandPoint*>(e);
+            AddDrawPoint(p->P.xi, p->P.yi, points, kind, penUp);
+            marks.push_back({p->P, kind});
+            break;
+        }
+        case TIslandElement::TKind::Line: {
+            const auto* l = static_cast<const TIslandLine*>(e);
+            AddDrawPoint(l->P1.xi, l->P1.yi, points, kind, 0);
+            AddDrawPoint(l->P2.xi, l->P2.yi, points, kind, 0);
+            marks.push_back({l->P1, kind});
+            marks.push_back({l->P2, kind});
+            break;
+        }
+        case TIslandElement::TKind::Arc: {
+            const auto* a = static_cast<const TIslandArc*>(e);
+            AddArcPoints(a->K.xi, a->K.yi, a->R, NormalizeAngle360(a->A1) * ToRad, NormalizeAngle360(a->A2) * ToRad,
+                         step, points, a->CCW, kind, penUp);
+            marks.push_back({a->FirstPoint(), kind});
+            marks.push_back({a->LastPoint(), kind});
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
 void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
 {
     const TGrx* grx = GetGrx();
@@ -439,7 +493,7 @@ void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
     const double step = CurveStep();
     polyra::vcPushState(polyra::vcsmColor | polyra::vcsmLine | polyra::vcsmPoint);
     polyra::vcSetLinePatternOffset(0);
-    TDrawPntArray points;
+    TDrawPntArray segmentPoints;
     for (const auto& own : IslandList) {
         const TIsland& island = *own;
         if (!IslandDrawn(island))
@@ -502,53 +556,44 @@ void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
                 continue;
             for (int i = 0; i < island.Count(); ++i) {
                 const TIslandElement* e = island.Element(i);
-                points.clear();
+                segmentPoints.clear();
                 if (e->Kind == TIslandElement::TKind::Line) {
                     const auto* l = static_cast<const TIslandLine*>(e);
-                    AddPoint(l->P1, points);
-                    AddPoint(l->P2, points);
+                    AddPoint(l->P1, segmentPoints);
+                    AddPoint(l->P2, segmentPoints);
                 } else if (e->Kind == TIslandElement::TKind::Arc) {
                     const auto* a = static_cast<const TIslandArc*>(e);
                     AddArcPoints(a->K.xi, a->K.yi, a->R, NormalizeAngle360(a->A1) * ToRad,
-                                 NormalizeAngle360(a->A2) * ToRad, step, points, a->CCW, 0, 0);
+                                 NormalizeAngle360(a->A2) * ToRad, step, segmentPoints, a->CCW, 0, 0);
                 }
-                output(points, false);
+                output(segmentPoints, false);
             }
             continue;
         }
         if (Filled && SkipPlain && !hatched)
             continue;
-        points.clear();
-        std::vector<std::pair<TRealPoint, uint8_t>> marks;
-        for (int i = 0; i < island.Count(); ++i) {
-            const TIslandElement* e = island.Element(i);
-            const uint8_t kind = e->OnCut ? 2 : 1;
-            const uint8_t penUp = e->PenUp ? 1 : 0;
-            switch (e->Kind) {
-            case TIslandElement::TKind::Point: {
-                const auto* p = static_cast<const TIslandPoint*>(e);
-                AddDrawPoint(p->P.xi, p->P.yi, points, kind, penUp);
-                marks.push_back({p->P, kind});
-                break;
-            }
-            case TIslandElement::TKind::Line: {
-                const auto* l = static_cast<const TIslandLine*>(e);
-                AddDrawPoint(l->P1.xi, l->P1.yi, points, kind, 0);
-                AddDrawPoint(l->P2.xi, l->P2.yi, points, kind, 0);
-                marks.push_back({l->P1, kind});
-                marks.push_back({l->P2, kind});
-                break;
-            }
-            case TIslandElement::TKind::Arc: {
-                const auto* a = static_cast<const TIslandArc*>(e);
-                AddArcPoints(a->K.xi, a->K.yi, a->R, NormalizeAngle360(a->A1) * ToRad,
-                             NormalizeAngle360(a->A2) * ToRad, step, points, a->CCW, kind, penUp);
-                marks.push_back({a->FirstPoint(), kind});
-                marks.push_back({a->LastPoint(), kind});
-                break;
-            }
-            }
+        // The island's points as the last frame made them, unless the
+        // step or the island changed.
+        if (!IslandDrawCache)
+            IslandDrawCache = std::make_shared<TIslandDrawCache>();
+        TIslandDrawCache& cache = *IslandDrawCache;
+        if (cache.Step != step || cache.Entries.size() != IslandList.size()) {
+            cache.Step = step;
+            cache.Entries.assign(IslandList.size(), {});
         }
+        auto& entry = cache.Entries[static_cast<size_t>(&own - IslandList.data())];
+        const double length = island.GetLength();
+        const TRealPoint start = island.Count() > 0 ? island.GetPointAtLength(0) : TRealPoint{};
+        if (entry.Island != &island || entry.Count != island.Count() || entry.Length != length ||
+            !(entry.Start == start)) {
+            entry.Island = &island;
+            entry.Count = island.Count();
+            entry.Length = length;
+            entry.Start = start;
+            BuildIslandPoints(island, step, entry.Points, entry.Marks);
+        }
+        const TDrawPntArray& points = entry.Points;
+        const auto& marks = entry.Marks;
         output(points, Filled);
         if (!out && flags.HelpPointsVisible) {
             polyra::vcSetPointSize(4);

@@ -998,6 +998,10 @@ public:
     bool Printing = false;
     // Set by a full Draw, taken by the next DrawOnTopItems.
     bool OnTopPending = false;
+    // The drawing points of the islands, kept between frames for the
+    // curve step they were made with while the islands stay the same.
+    struct TIslandDrawCache;
+    std::shared_ptr<TIslandDrawCache> IslandDrawCache;
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;
