@@ -20,6 +20,7 @@
 #include "road/intersection_view.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
+#include "road/pointing_steps.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 
@@ -163,17 +164,7 @@ double TDiaplat::DistFromItem(double xi, double yi, TFloatData&)
     return inside ? 0 : 1e100;
 }
 
-bool TDiaplat::SelectItemAt(double xi, double yi)
-{
-    TBoundedGrxItem::SelectItemAt(xi, yi);
-    TGrx* grx = GetGrx();
-    if (!grx)
-        return false;
-    const bool had = grx->CurrentData.Item >= 0;
-    grx->CurrentData.Item = 0;
-    grx->CurrentData.Count = 1;
-    return had;
-}
+bool TDiaplat::SelectItemAt(double xi, double yi) { return SelectAsWhole(*this, xi, yi); }
 
 void TDiaplat::ReCalcLimits()
 {
@@ -289,17 +280,7 @@ void TDiaplat::RegisterProperties(TObjectInspector& oi)
 
 // ---- placing ----
 
-int TDiaplat::PreCreate(int mode)
-{
-    const int base = TBoundedGrxItem::PreCreate(mode);
-    if (base != 0)
-        return base;
-    TGrx* grx = GetGrx();
-    if (!grx)
-        return -1;
-    grx->CurrentData.PrePhase = 0;
-    return mode == 0 || mode == 2 ? 1 : 0;
-}
+int TDiaplat::PreCreate(int mode) { return PreCreateByClicks(*this, mode); }
 
 std::string TDiaplat::PrePrompt() { return TranslateText("Δώστε θέση διαπλάτυνσης"); }
 

@@ -11,6 +11,7 @@
 #include "properties/property_procs.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
+#include "road/pointing_steps.h"
 #include "road/road.h"
 #include "road/road_services.h"
 
@@ -108,17 +109,7 @@ double TIntersection::SnapOnItem(double xi, double yi, double& sX, double& sY, i
     return taken ? best : Undefined;
 }
 
-int TIntersection::PreCreate(int mode)
-{
-    const int base = TBoundedGrxItem::PreCreate(mode);
-    if (base != 0)
-        return base;
-    TGrx* grx = GetGrx();
-    if (!grx)
-        return -1;
-    grx->CurrentData.PrePhase = 0;
-    return mode == 0 || mode == 2 ? 1 : 0;
-}
+int TIntersection::PreCreate(int mode) { return PreCreateByClicks(*this, mode); }
 
 std::string TIntersection::PrePrompt() { return TranslateText("Δώστε τη θέση του κόμβου.#Intersection#"); }
 
