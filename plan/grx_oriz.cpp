@@ -718,6 +718,27 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
         return view && view->ViewVars.IntersectionsHelperVisible;
     };
+    RoadServices().JunctionViewFlags = [](const TRoad& road) {
+        TJunctionViewFlags flags;
+        if (const auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx())) {
+            const auto& v = view->ViewVars;
+            flags.HandlesVisible = v.IntersectionsHandlesVisible;
+            flags.HelperVisible = v.IntersectionsHelperVisible;
+            flags.HelpElementsVisible = v.IntersectionsHelpElementsVisible;
+            flags.HelpPointsVisible = v.IntersectionsHelpPointsVisible;
+            flags.DebugVisible = v.IntersectionsDebugVisible;
+            flags.DiaplatVisible = v.IntersectionsDiaplatVisible;
+        }
+        return flags;
+    };
+    RoadServices().RoadViewSettings = [](const TRoad& road) -> const TRoadLayerViewVars* {
+        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        if (!view)
+            return nullptr;
+        const std::vector<TRoad*> roads = view->Contents().Roads();
+        const auto it = std::find(roads.begin(), roads.end(), &road);
+        return it == roads.end() ? nullptr : view->RoadSettings(static_cast<int32_t>(it - roads.begin()));
+    };
     RoadServices().ShowIntersectionsHelper = [](const TRoad& road) {
         if (auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx()))
             view->ViewVars.IntersectionsHelperVisible = true;

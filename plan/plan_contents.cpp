@@ -113,6 +113,8 @@ void TProjectPlanContents::SetJunctionDrawCount(TGrxItem& junction, int32_t coun
 {
     if (PlanContentsHooks().SetJunctionDrawCount)
         PlanContentsHooks().SetJunctionDrawCount(junction, count);
+    else if (auto* x = dynamic_cast<TIntersection*>(&junction))
+        x->DrawCount = count;
 }
 
 TRoad* TProjectPlanContents::WideningCreatorMainRoad(const TDiaplat& widening) const

@@ -5,6 +5,7 @@
 // (the pavement edge with its deck and hard-shoulder lines) form a chain
 // through Master and Slave. The road owns its widenings, sorted by Xth.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <string>
@@ -37,7 +38,7 @@ inline constexpr int32_t DiaplQuadratic = 2;   // two quadratic halves
 inline constexpr int32_t DiaplCubic = 3;       // two cubic halves
 inline constexpr int32_t DiaplBlend = 4;       // one cubic blend
 
-class TDiaplat : public TBoundedGrxItem {
+class TDiaplat : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TDiaplat(TRoad* aOwner);
     ~TDiaplat() override;
@@ -54,6 +55,56 @@ public:
     void DeleteItem() override;
     void SaveToStream(TStream& St) const override;
     void LoadFromStream(TStream& St) override;
+
+    // ---- the plan item ----
+    // The symbol triangle beside the line and the end arrows, in the
+    // line's colour (half-transparent yellow while invalid); nothing for a
+    // junction's widening while the plan view hides them, for an access's
+    // widening at its crossing (unless the view shows debug marks), or
+    // without the line.
+    void Draw() override;
+    void DrawSelected() override;
+    // The arrows at both ends and the triangle's outline in the current
+    // colour; ArrowsOnLine leaves out an arrow where the line has no point.
+    void DrawSymbol(bool ArrowsOnLine);
+    // A small circle at the line's point at each end of a valid widening.
+    void Print() override;
+    // 0 strictly inside the symbol triangle, else 1e100.
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Selects the widening as a whole; whether a sub-item was current.
+    bool SelectItemAt(double xi, double yi) override;
+    // The triangle and the line's end points of a valid widening of a
+    // calculated road.
+    void ReCalcLimits() override;
+    // The symbol: centred on the line's middle between Xth1 and Xth2, half
+    // a metre off it to the outside, its square end downstream for a
+    // widening; false without the line or its middle point.
+    bool SymbolTriangle(TRealPoint& A, TRealPoint& B, TRealPoint& C) const;
+    // Page "Γενικά", group "Διάφορα": chainage, width, length, type and
+    // the two radii (arc type) or tangent lengths (parabola type).
+    void RegisterProperties(TObjectInspector& oi) override;
+    double Chainage() const;
+    // The inspector's writes: the value through its setter, the fixes of
+    // the parabola type's lengths, and the road's interchanges on the
+    // widening's side after it marked for recalculation.
+    void SetChainage(double value);
+    void SetWidthRow(double value);
+    void SetLengthRow(double value);
+    void SetTypeRow(int32_t value);
+    void SetR1Row(double value);
+    void SetR2Row(double value);
+    void InspectorChanged();
+    // Placing by the mouse: modes 0 and 2 wait for clicks; each click
+    // puts the widening at the clicked station on the clicked side (a
+    // carriageway axis keeps its side) and asks again while it is
+    // invalid; on an accepted click the pavement and axis widenings get
+    // their slaves on the other lines of the side (-3), without a click the
+    // widening is dropped (-2) in mode 0.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    std::string PrePrompt() override;
 
     TRoad* Road() const;
     int Index() const;

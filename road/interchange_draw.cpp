@@ -17,6 +17,7 @@
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "road/plan_junctions.h"
+#include "road/pointing_steps.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_services.h"
@@ -268,17 +269,7 @@ void TInterchange::PreDraw()
     polyra::vcPopState();
 }
 
-bool TInterchange::SelectItemAt(double xi, double yi)
-{
-    TBoundedGrxItem::SelectItemAt(xi, yi);
-    TGrx* grx = GetGrx();
-    if (!grx)
-        return false;
-    const bool had = grx->CurrentData.Item >= 0;
-    grx->CurrentData.Item = 0;
-    grx->CurrentData.Count = 1;
-    return had;
-}
+bool TInterchange::SelectItemAt(double xi, double yi) { return SelectAsWhole(*this, xi, yi); }
 
 // ---- merges ----
 

@@ -10,6 +10,7 @@
 #include "graphics/grx.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
+#include "road/pointing_steps.h"
 #include "road/road.h"
 
 namespace vialtro {
@@ -49,17 +50,7 @@ void TInterchange::ShowSpecs()
 
 // ---- insertion ----
 
-int TInterchange::PreCreate(int mode)
-{
-    const int base = TBoundedGrxItem::PreCreate(mode);
-    if (base != 0)
-        return base;
-    TGrx* grx = GetGrx();
-    if (!grx)
-        return -1;
-    grx->CurrentData.PrePhase = 0;
-    return mode == 0 || mode == 2 ? 1 : 0;
-}
+int TInterchange::PreCreate(int mode) { return PreCreateByClicks(*this, mode); }
 
 std::string TInterchange::PrePrompt() { return TranslateText("Δώστε τη θέση του κόμβου.#Interchange#"); }
 

@@ -26,6 +26,7 @@ namespace vialtro {
 class TDiaplat;
 class TDiaPlace;
 class TDrawingLine;
+class TDrawingItem;
 
 class THoriz;
 class TMyIniFile;
@@ -575,7 +576,7 @@ struct TMedianClip {
 // and 2 before the crossing along the main road, 3 and 4 after it; which
 // side of the secondary road a quarter lies on depends on FlippedRoad2.
 // Corner types are those of TIntersectionOptions::QuarterType.
-class TIntersection : public TPlanJunction {
+class TIntersection : public TPlanJunction, public IInspectable {
 public:
     // Named with the intersection prefix, no roads, the crossing undefined,
     // the options from the program-wide defaults (DefaultOptions).
@@ -617,6 +618,98 @@ public:
     int GetQuarterFromCurrentItem(int CurrentItem) const;
     // Empties the messages of the last calculation.
     void ClearMessages() { MessageList.clear(); }
+
+    // ---- drawing and printing ----
+    // The plan view: nothing while both roads are hidden; while DrawCount
+    // is above 1 only the paved fill (of a filled road), counting down;
+    // else, once calculated, the islands filled and outlined, and when both
+    // roads show their axis or deck the construction marks and the corner
+    // lines.
+    void Draw() override;
+    // To the view's print driver, when a road prints and the intersection
+    // is calculated: the construction marks, the paved fill (not into a
+    // DXF file), the corner lines, the islands and the side-slope ticks.
+    void Print() override;
+    // The corner lines (or the paved fill) of every corner record, on the
+    // screen in the colour of their road line, on paper with that line's
+    // print option (left out when it does not print). Nothing unless both
+    // roads are calculated.
+    void DrawCorners(bool Filled);
+    // The corners of one record in quarter order 1, 3, 4, 2: each corner's
+    // outline, or all of them as one filled polygon (an access closes it
+    // along the main road's pavement edge between its two corners).
+    void DrawCornerRecord(bool Filled, const TQuarterRec& R, double Step);
+    // Appends the corner of quarter q of R to the point list: by its corner
+    // type when it has a right turn, else the single arc.
+    void AddCornerPoints(const TQuarterRec& R, int q, double Step, TDrawPntArray& Points);
+    // The island outlines (Filled false) or fills; SkipPlain leaves out the
+    // fills of islands without a hatch.
+    void DrawIslands(bool Filled, bool SkipPlain);
+    // Whether the island is drawn at all (kind, helper, debug and the
+    // duplicate of a land-take outline).
+    bool IslandDrawn(const TIsland& island) const;
+    // Copies the islands into the plan drawing's layer "Debug" (made when
+    // missing): the arcs of an at-grade intersection; arcs and the lines
+    // joining them for an access, each with the integer attribute "ParID".
+    // The items made (none without a drawing).
+    std::vector<TDrawingItem*> IslandsToDrawing();
+    // The length of a curve step: 5 pixels on the screen, half a
+    // hundredth of the print scale on paper.
+    double CurveStep() const;
+
+    // ---- overlays ----
+    // Over every item: the quarter areas and numbers of an intersection,
+    // the half-disc of an access, while the view shows the handles.
+    void DrawOnTopItems() override;
+    // The areas in blue, the quarter being edited in white with the arrow
+    // of its arm; the selected half-disc of an access.
+    void DrawSelected() override;
+    void DrawLetters();
+    void DrawLetters_Connected();
+    // The four corners of quarter q's area to the open primitive.
+    void AddQuarterArea(int q);
+    void DrawQuarterAreas();
+    // The direction of the secondary road at the crossing turned square to
+    // it (SecSquareAzimuth).
+    double AccessSymbolAngle() const { return SecSquareAzimuth(); }
+    void DrawAccessSymbol(bool Selected);
+    // The middle of quarter a's arm 20 m from the crossing and the
+    // direction along it; false when the arm has none.
+    bool ArmArrow(int a, TRealPoint& P, double& Angle) const;
+    // The construction of each corner: its mark points, centres, radius
+    // lines, ticks and labels ("O1" ... "O4", "Oo").
+    void DrawHelpElements();
+
+    // ---- the item: inspector, names, snapping, insertion ----
+    // Page "Γενικά", group "Διάφορα": "Όνομα", "Προδιαγραφές" (opens the
+    // specification dialog), "Χ.Θ. Κύριου" and "Χ.Θ. Δευτερεύοντα" (shown
+    // only).
+    void RegisterProperties(TObjectInspector& oi) override;
+    // "Κόμβοι" for the plural, else InterName.
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    int GetHelpId() const override { return 2246; }
+    void SetName(const std::string& aName) { Name = aName; }
+    void SetDummy(double) {}
+    std::string SpecsText() const;
+    void SetSpecs(const std::string&);
+    // The island at Index; a negative index counts from the end; nothing
+    // out of range.
+    TIsland* iIsland(int Index) const;
+    // The nearest corner centre of an active quarter (and for an access its
+    // snap points) within the view's snap distance, by the larger of |dx|
+    // and |dy|: result 152; -98765 when none.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    int PreCreate(int mode) override;
+    // A final click places the intersection (PlaceAt): 0 then, 1 to pick
+    // again.
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+    // The two roads at the view's pending point (two calculated visible
+    // roads; no other intersection of either within 4 m, none of the same
+    // pair), then the plan's creation of the intersection there.
+    bool PlaceAt(TGrx& view);
 
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
@@ -908,6 +1001,12 @@ public:
     // The helper roads may be densified (not while their axes are rebuilt).
     bool HelpRoadPiknosiAllowed = true;
     bool Printing = false;
+    // Set by a full Draw, taken by the next DrawOnTopItems.
+    bool OnTopPending = false;
+    // The drawing points of the islands, kept between frames for the
+    // curve step they were made with while the islands stay the same.
+    struct TIslandDrawCache;
+    std::shared_ptr<TIslandDrawCache> IslandDrawCache;
     std::vector<std::unique_ptr<TIsland>> IslandList;
     // One transition of a quarter's clothoid corner (FillParams).
     const std::unique_ptr<KlothItemType> Params;

@@ -24,6 +24,7 @@ class TIntersection;
 class TOrzTexniko;
 class TProject;
 class TRoad;
+class TRoadLayerViewVars;
 class TRoadPI;
 class TRoundAboutProfile;
 class TSectionSetModel;
@@ -99,6 +100,17 @@ public:
 class TRoadSweptPath {
 public:
     virtual ~TRoadSweptPath() = default;
+};
+
+// The plan view's display switches of the intersections (the plan's quick
+// settings, page "Κόμβοι").
+struct TJunctionViewFlags {
+    bool HandlesVisible = false;
+    bool HelperVisible = false;
+    bool HelpElementsVisible = false;
+    bool HelpPointsVisible = false;
+    bool DebugVisible = false;
+    bool DiaplatVisible = false;
 };
 
 struct TRoadServices {
@@ -191,6 +203,19 @@ struct TRoadServices {
     // their helper geometry (the gore centre line and the nose line).
     std::function<bool(const TRoad&)> IntersectionsZebrasVisible;
     std::function<bool(const TRoad&)> IntersectionsHelperVisible;
+    // The junction switches of the plan view that shows the road, and the
+    // road's own display settings there (nothing for a road no plan view
+    // lists); without them every switch is off and the road shows as a
+    // visible, unfilled road with its deck and slopes.
+    std::function<TJunctionViewFlags(const TRoad&)> JunctionViewFlags;
+    std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
+    // Opens the specification dialog of an intersection (of an access for
+    // an access); nothing happens without it.
+    std::function<void(TIntersection&)> ShowIntersectionSpecs;
+    // Recomputes the side-slope ticks around an intersection from its
+    // corner outlines (Printing: straight to the view's print driver);
+    // nothing happens without it.
+    std::function<void(TIntersection&, bool Printing)> IntersectionPrecalcPranh;
     // Switches the helper geometry of the junctions on in the plan view that
     // shows the road (an access corner fell back to its crossing point).
     std::function<void(const TRoad&)> ShowIntersectionsHelper;

@@ -497,6 +497,11 @@ public:
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
     // A new box culvert on the current road, placed at the clicked station.
     void mi_NewTexnikoClick();
+    // A new intersection (an access of a roundabout with Connected) placed
+    // by a click where two roads cross.
+    void mi_NewIntersectionClick(bool Connected);
+    // A new widening of the current road's line ParId placed by mouse.
+    void NewDiaplatClick(int ParId, const char* Caption);
     // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
     // a calculated road uncalculated in one undo block.
     void mi_DeCalcRoadClick();

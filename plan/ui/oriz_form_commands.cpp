@@ -235,8 +235,21 @@ void TOrizForm::BuildMenus()
         return m;
     };
     QMenu* widenings = sub(road, "mi_RoadDiaplats", Tr("Διαπλατύνσεις"));
+    item(widenings, "mi_NewDiaplat", Tr("Νέα Διαπλάτυνση Οδοστρώματος"), 0,
+         [this] { NewDiaplatClick(51, "Νέα διαπλάτυνση"); });
+    item(widenings, "mi_NewErisma", Tr("Νέα Διαπλάτυνση Ερείσματος"), 0,
+         [this] { NewDiaplatClick(101, "Νέα διαπλάτυνση ερείσματος"); });
+    item(widenings, "mi_NewLEA", Tr("Νέα Διαπλάτυνση ΛΕΑ"), 0, [this] { NewDiaplatClick(245, "Μεταβολή ΛΕΑ"); });
+    item(widenings, "mi_NewLeftAxisDiaplat", Tr("Νέα Μεταβολή Άξονα Αριστερού Ρεύματος"), 0,
+         [this] { NewDiaplatClick(-240, "Νέα Μεταβολή Αριστερού Βοηθ. Άξονα"); });
+    item(widenings, "mi_NewRightAxisDiaplat", Tr("Νέα Μεταβολή Άξονα Δεξιού Ρεύματος"), 0,
+         [this] { NewDiaplatClick(240, "Νέα Μεταβολή Δεξιού Βοηθ. Άξονα"); });
     item(widenings, "mi_NextInvlalidDiapl", Tr("Επόμενη Ανενεργή Διαπλάτυνση"), 0,
          [this] { mi_NextInvlalidDiaplClick(); });
+    QMenu* junctions = sub(road, "mi_Intersections", Tr("Κόμβοι"));
+    item(junctions, "mi_NewIntersection", Tr("Νέος Ισόπεδος Κόμβος"), 0, [this] { mi_NewIntersectionClick(false); });
+    item(junctions, "mi_NewConnectedRoad", Tr("Νέα Πρόσβαση Κυκλικού Κόμβου"), 0,
+         [this] { mi_NewIntersectionClick(true); });
     QMenu* calc = sub(road, "mi_RoadCalc", Tr("Υπολογισμοί Δρόμων"));
     item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));

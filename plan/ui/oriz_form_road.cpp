@@ -20,6 +20,7 @@
 #include "road/diaplat.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road_insert.h"
 #include "road/road_services.h"
 #include "core/message_box.h"
@@ -246,6 +247,35 @@ void TOrizForm::mi_NewTexnikoClick()
     culvert->SelectItem();
     FGrx->SetCurrentItem(culvert);
     BeginInsertItem(0, TranslateText("Νέο τεχνικό"));
+}
+
+void TOrizForm::mi_NewIntersectionClick(bool Connected)
+{
+    if (!StartNewItem(false))
+        return;
+    TIntersection* x = Plan()->NewInterSection(Connected);
+    if (!x)
+        return;
+    if (Connected) {
+        x->ConnectedRoad = true;
+        x->DefaultOptions();
+    }
+    x->SelectItem();
+    FGrx->SetCurrentItem(x);
+    BeginInsertItem(0, TranslateText(Connected ? "Νέα πρόσβαση κυκλικού κόμβου" : "Νέος ισόπεδος κόμβος"));
+}
+
+void TOrizForm::NewDiaplatClick(int ParId, const char* Caption)
+{
+    TRoad* road = CurrentRoad();
+    if (!road || !Plan() || !FGrx || !StartNewItem(false))
+        return;
+    TDiaplat* widening = road->NewDiaplat(ParId);
+    if (!widening)
+        return;
+    widening->SelectItem();
+    FGrx->SetCurrentItem(widening);
+    BeginInsertItem(0, TranslateText(Caption));
 }
 
 void SetCircularRoadWidths(TRoad& Road)

@@ -327,6 +327,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // An intersection's islands into the drawing.
+        if (dynamic_cast<TIntersection*>(current) && selected == 1) {
+            add(tools + "-");
+            add(id(10002) + tools + Tr("Μετατροπή σε σχέδιο"));
+        }
         // The profiles of an intersection's two roads brought to agree
         // at the crossing.
         if (dynamic_cast<TIntersection*>(current) && selected == 1 && IntersectionSteps().SyncProfiles) {
@@ -583,6 +588,20 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 451:
         if (auto* road = dynamic_cast<TRoad*>(g.CurrentItem())) {
             EditRampSpecs(this, *road, [this](QDialog& d) { return ShowModal(d); });
+            g.ChangeWorld();
+        }
+        break;
+    case 10002:
+        if (auto* x = dynamic_cast<TIntersection*>(g.CurrentItem())) {
+            const std::vector<TDrawingItem*> made = x->IslandsToDrawing();
+            if (TUndo* undo = GetUndo(); undo && !made.empty()) {
+                undo->NewBlock(Tr("Μετατροπή σε σχέδιο"));
+                for (TDrawingItem* item : made)
+                    undo->AddAction(atCreated, item);
+                undo->BlockDone();
+            }
+            if (TDrawing* drawing = GetDrawing(); drawing && Host)
+                Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
             g.ChangeWorld();
         }
         break;
