@@ -580,6 +580,9 @@ public:
     explicit TIntersection(THoriz* aOwner);
     ~TIntersection() override;
     int Kind() const override { return JunctionIntersection; }
+    // Its edits are recorded in the history like those of the other
+    // junctions, so that an undo brings its options back.
+    bool Undoable() const override { return true; }
     std::string ObjectIdentifier() const override { return "Intersection"; }
 
     // ---- the plan item ----

@@ -29,6 +29,7 @@
 #include "graphics/grx.h"
 #include "road/horiz.h"
 #include "road/interchange_hooks.h"
+#include "road/intersection_dialogs.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -317,6 +318,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // An intersection's or an access's specifications.
+        if (auto* x = dynamic_cast<TIntersection*>(current); x && selected == 1 && IntersectionDialogs().ShowSpecifications) {
+            add("-");
+            add(id(446) + "@B" + Tr(x->ConnectedRoad ? "Προδιαγραφές/υπολογισμός πρόσβασης" : "Προδιαγραφές ισόπεδου κόμβου"));
+        }
         // A culvert's section view.
         if (dynamic_cast<TOrzTexniko*>(current) && selected == 1 && RoadServices().ShowTexnikoSection) {
             add("-");
@@ -508,6 +514,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 428:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
             ShowInterchangeSpecs(*this, *inter);
+        break;
+    case 446:
+        if (auto* x = dynamic_cast<TIntersection*>(g.CurrentItem()))
+            ShowIntersectionSpecifications(*x);
         break;
     case 431:
     case 435:
