@@ -1,7 +1,6 @@
 #include "junctions/ui/connected_road_specs_form.h"
 
 #include "core/message_box.h"
-#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/grx.h"
@@ -74,39 +73,17 @@ TConnectedRoadSpecsForm::TConnectedRoadSpecsForm(QWidget* Parent)
     SpecBoxLabel(edIslandOpeningWidth)->setText(Tr("Περιθώριο νησίδας 2"));
 }
 
-QWidget* TConnectedRoadSpecsForm::CornerFrame(int q) const { return q >= 1 && q <= 4 ? F[q - 1] : nullptr; }
-QGroupBox* TConnectedRoadSpecsForm::CornerGroup(int q) const
-{
-    return CornerFrame(q) ? F[q - 1]->GroupBox1 : nullptr;
-}
+TRasFrame* TConnectedRoadSpecsForm::CornerFrame(int q) const { return q >= 1 && q <= 4 ? F[q - 1] : nullptr; }
 QWidget* TConnectedRoadSpecsForm::LaneFrame(int q) const { return q >= 1 && q <= 4 ? C[q - 1] : nullptr; }
 
 void TConnectedRoadSpecsForm::CreateRasFrames()
 {
-    for (TConnectedRasFrame*& f : F) {
-        delete f;
-        f = nullptr;
-    }
-    for (int q = 1; q <= (EditingDefaults ? 2 : 4); ++q) {
-        auto* f = new TConnectedRasFrame(Q[q - 1], &FillingForm);
-        f->setObjectName(QString("RasFrame%1").arg(q));
-        static_cast<QVBoxLayout*>(Q[q - 1]->layout())->insertWidget(0, f);
-        F[q - 1] = f;
-    }
+    RecreateFrames(F, EditingDefaults ? 2 : 4, "RasFrame", true, &FillingForm);
 }
 
 void TConnectedRoadSpecsForm::CreateCorridorFrames()
 {
-    for (TConnectedCorridorFrame*& c : C) {
-        delete c;
-        c = nullptr;
-    }
-    for (int q = 1; q <= (EditingDefaults ? 2 : 4); ++q) {
-        auto* c = new TConnectedCorridorFrame(Q[q - 1]);
-        c->setObjectName(QString("CorrFrame%1").arg(q));
-        Q[q - 1]->layout()->addWidget(c);
-        C[q - 1] = c;
-    }
+    RecreateFrames(C, EditingDefaults ? 2 : 4, "CorrFrame", false);
 }
 
 bool TConnectedRoadSpecsForm::NormalOrder(int q) const
@@ -120,12 +97,7 @@ void TConnectedRoadSpecsForm::FillFormFromIntersection(TIntersection* AIntersect
 {
     if (!AIntersection)
         return;
-    FillingForm = true;
-    myIntersection = AIntersection;
-    Stagona[0] = AIntersection->StagonaOptions[0];
-    Stagona[1] = AIntersection->StagonaOptions[1];
-    btnAutoWidths->setVisible(!EditingDefaults);
-    FillGeneralPage(*AIntersection);
+    BeginFill(*AIntersection);
     CreateRasFrames();
     for (int q = 1; q <= 4; ++q)
         FillFormRas(*AIntersection, q, q);
@@ -133,8 +105,8 @@ void TConnectedRoadSpecsForm::FillFormFromIntersection(TIntersection* AIntersect
     for (int q = 1; q <= 4; ++q)
         FillFormCorridor(*AIntersection, q, q);
     CreateStagonaFrames();
-    for (int s = 1; s <= 2; ++s)
-        FillFormStagones(Stagona[s - 1], s);
+    FillFormStagones(Stagona[0], 1);
+    FillFormStagones(Stagona[1], 2);
     for (int tab : {PageS1, PageS2, PageGeneral})
         PageControl1->setTabVisible(tab, false);
     if (EditingDefaults) {
@@ -156,19 +128,8 @@ void TConnectedRoadSpecsForm::FillFormRas(const TIntersection& A, int iForm, int
     const TIntersection& x = myIntersection ? *myIntersection : A;
     f.SetCornerType(x.Options[iForm].QuarterType);
     const bool normal = NormalOrder(iForm);
-    if (!EditingDefaults) {
-        if (iForm == 1 || iForm == 4) {
-            SpecBoxLabel(f.ed7R4)->setText("R0");
-            SpecBoxLabel(f.ed7Angle4)->setText(Tr("Γωνία") + " 0");
-        }
-        if (!x.Options[iForm].Active) {
-            f.lblAngle->clear();
-        } else {
-            const double angle = iForm == 1 || iForm == 4 ? x.InterAngle : 180 - x.InterAngle;
-            f.lblAngle->setText(Tr("Γωνία") + ": " + QString::number(ToAngleUnit(angle), 'f', 2) + " " +
-                                QString::fromStdString(AngleUnitText()));
-        }
-    }
+    if (!EditingDefaults)
+        ShowCornerLabels(f, iForm);
     const TIntersectionOptions& o = A.Options[jInt];
     const TCornerParams& W = o;
     const TCornerParams& E = o.Entered;
@@ -322,19 +283,6 @@ void TConnectedRoadSpecsForm::FillIntersectionFromCorridor(int q)
         C[q - 1]->ReadWidenings(myIntersection->Options[q]);
 }
 
-void TConnectedRoadSpecsForm::btnApplyClick()
-{
-    if (!myIntersection)
-        return;
-    if (EditingDefaults)
-        RestoreBuiltInDefaults(*myIntersection, true);
-    else if (!ApplyEdits([this] { FillIntersectionFromForm(); }))
-        return;
-    FillFormFromIntersection(myIntersection);
-    if (OrizForm && OrizForm->Grx() && !EditingDefaults)
-        OrizForm->Grx()->ChangeWorld();
-}
-
 void TConnectedRoadSpecsForm::mi_DefaultsClick()
 {
     if (!myIntersection)
@@ -343,10 +291,7 @@ void TConnectedRoadSpecsForm::mi_DefaultsClick()
     TIntersection temp(myIntersection->Plan());
     temp.ConnectedRoad = true;
     temp.DefaultOptions();
-    for (int side = 1; side <= 2; ++side) {
-        temp.StagonaOptions[side - 1].Major = Stagona[side - 1].Major;
-        temp.DefaultStagonesOptions(side, false);
-    }
+    IslandsOfDefaults(temp);
     const int p = PageControl1->currentIndex();
     if (p >= 0 && p < 4) {
         bool corner = false;

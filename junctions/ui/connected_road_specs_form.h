@@ -12,6 +12,7 @@ namespace vialtro {
 
 class TConnectedCorridorFrame;
 class TConnectedRasFrame;
+class TRasFrame;
 class TIntersection;
 class TOrizForm;
 class TProject;
@@ -24,8 +25,8 @@ public:
     // The other corner of an access: 1 -> 3, 2 -> 4, 3 -> 1, 4 -> 2.
     static int OtherSideQuarter(int q);
 
-    void FillFormFromIntersection(TIntersection* AIntersection);
-    void FillIntersectionFromForm();
+    void FillFormFromIntersection(TIntersection* AIntersection) override;
+    void FillIntersectionFromForm() override;
     // Corner frame F[iForm] from the entered values of quarter jInt of
     // AIntersection, each box marked where the calculation used another
     // value or the value breaks its limit; the corner type, order, labels
@@ -41,19 +42,20 @@ public:
     // Whether the page's quarter runs its corner in the normal order.
     bool NormalOrder(int q) const;
 
-    void btnApplyClick() override;
     void mi_DefaultsClick() override;
     void PageControl1Change(int Page) override;
     // "⇔": after a Yes, the other corner of the access takes this page's
     // corner type and values, the radii increased by "Προσαύξηση R".
     void SyncButtonClick();
 
-    QWidget* CornerFrame(int Quarter) const override;
-    QGroupBox* CornerGroup(int Quarter) const override;
+    TRasFrame* CornerFrame(int Quarter) const override;
     QWidget* LaneFrame(int Quarter) const override;
 
     TConnectedRasFrame* F[4] = {nullptr, nullptr, nullptr, nullptr};
     TConnectedCorridorFrame* C[4] = {nullptr, nullptr, nullptr, nullptr};
+
+protected:
+    bool EditsAccess() const override { return true; }
 };
 
 // Whether the access's secondary road is one-way; an access without one

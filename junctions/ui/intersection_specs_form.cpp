@@ -1,6 +1,5 @@
 #include "junctions/ui/intersection_specs_form.h"
 
-#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/grx.h"
@@ -34,21 +33,6 @@ QString Tr(const char* s) { return QString::fromStdString(TranslateText(s)); }
 constexpr int FormWidth = 382;
 constexpr int WideFormWidth = 540;
 
-// The five program-wide defaults as they were, put back when this goes.
-struct TKeptDefaults {
-    TIntersectionDefaults Intersection = IntersectionDefaults(), Entry = AccessEntryDefaults(),
-                          Exit = AccessExitDefaults();
-    TIslandOptions Major = MajorIslandDefaults(), Minor = MinorIslandDefaults();
-    ~TKeptDefaults()
-    {
-        IntersectionDefaults() = Intersection;
-        AccessEntryDefaults() = Entry;
-        AccessExitDefaults() = Exit;
-        MajorIslandDefaults() = Major;
-        MinorIslandDefaults() = Minor;
-    }
-};
-
 }  // namespace
 
 void AssignDefaultsFromIntersection(TIntersectionDefaults& Defaults, const TIntersection& x, int Quarter)
@@ -61,78 +45,27 @@ void AssignDefaultsFromIntersection(TIntersectionDefaults& Defaults, const TInte
     Defaults.AssignFromIntersection(wide, options, Quarter);
 }
 
-void RestoreBuiltInDefaults(TIntersection& Temporary, bool Access)
-{
-    // The built-in values reach the temporary intersection only: the
-    // program-wide records keep theirs until the dialog is confirmed.
-    TKeptDefaults kept;
-    if (Access) {
-        AccessEntryDefaults().SetAccessDefaults(true);
-        AccessExitDefaults().SetAccessDefaults(false);
-    } else {
-        IntersectionDefaults().SetDefaults();
-    }
-    MajorIslandDefaults().SetMajorDefaults();
-    MinorIslandDefaults().SetMinorDefaults();
-    Temporary.DefaultOptions();
-    // Side 1 stays the large island and side 2 the small one.
-    Temporary.StagonaOptions[0].Major = true;
-    Temporary.StagonaOptions[1].Major = false;
-    Temporary.DefaultStagonesOptions(1, false);
-    Temporary.DefaultStagonesOptions(2, false);
-}
-
 TIntersectionSpecsForm::TIntersectionSpecsForm(QWidget* Parent)
     : TSpecsForm(Parent, "IntersectionSpecsForm", FormWidth, FormWidth, WideFormWidth)
 {
     connect(btnAutoWidths, &QPushButton::clicked, this, &TIntersectionSpecsForm::btnAutoWidthsClick);
 }
 
-QWidget* TIntersectionSpecsForm::CornerFrame(int q) const { return q >= 1 && q <= 4 ? F[q - 1] : nullptr; }
-QGroupBox* TIntersectionSpecsForm::CornerGroup(int q) const
-{
-    return CornerFrame(q) ? F[q - 1]->GroupBox1 : nullptr;
-}
+TRasFrame* TIntersectionSpecsForm::CornerFrame(int q) const { return q >= 1 && q <= 4 ? F[q - 1] : nullptr; }
 QWidget* TIntersectionSpecsForm::LaneFrame(int q) const { return q >= 1 && q <= 4 ? C[q - 1] : nullptr; }
 
 void TIntersectionSpecsForm::CreateRasFrames()
 {
-    for (TRasFrame*& f : F) {
-        delete f;
-        f = nullptr;
-    }
-    for (int q = 1; q <= (EditingDefaults ? 1 : 4); ++q) {
-        auto* f = new TRasFrame(Q[q - 1], &FillingForm);
-        f->setObjectName(QString("RasFrame%1").arg(q));
-        static_cast<QVBoxLayout*>(Q[q - 1]->layout())->insertWidget(0, f);
-        F[q - 1] = f;
-    }
+    RecreateFrames(F, EditingDefaults ? 1 : 4, "RasFrame", true, &FillingForm);
 }
 
-void TIntersectionSpecsForm::CreateCorridorFrames()
-{
-    for (TCorridorFrame*& c : C) {
-        delete c;
-        c = nullptr;
-    }
-    for (int q = 1; q <= (EditingDefaults ? 1 : 4); ++q) {
-        auto* c = new TCorridorFrame(Q[q - 1]);
-        c->setObjectName(QString("CorrFrame%1").arg(q));
-        Q[q - 1]->layout()->addWidget(c);
-        C[q - 1] = c;
-    }
-}
+void TIntersectionSpecsForm::CreateCorridorFrames() { RecreateFrames(C, EditingDefaults ? 1 : 4, "CorrFrame", false); }
 
 void TIntersectionSpecsForm::FillFormFromIntersection(TIntersection* AIntersection)
 {
     if (!AIntersection)
         return;
-    FillingForm = true;
-    myIntersection = AIntersection;
-    Stagona[0] = AIntersection->StagonaOptions[0];
-    Stagona[1] = AIntersection->StagonaOptions[1];
-    btnAutoWidths->setVisible(!EditingDefaults);
-    FillGeneralPage(*AIntersection);
+    BeginFill(*AIntersection);
     CreateRasFrames();
     for (int q = 1; q <= 4; ++q)
         FillFormRas(*AIntersection, q, q);
@@ -140,8 +73,8 @@ void TIntersectionSpecsForm::FillFormFromIntersection(TIntersection* AIntersecti
     for (int q = 1; q <= 4; ++q)
         FillFormCorridor(*AIntersection, q);
     CreateStagonaFrames();
-    for (int s = 1; s <= 2; ++s)
-        FillFormStagones(Stagona[s - 1], s);
+    FillFormStagones(Stagona[0], 1);
+    FillFormStagones(Stagona[1], 2);
     if (EditingDefaults) {
         TB1->hide();
         for (int tab : {1, 2, 3})
@@ -160,19 +93,8 @@ void TIntersectionSpecsForm::FillFormRas(const TIntersection& A, int iForm, int 
     TRasFrame& f = *F[iForm - 1];
     const TIntersection& x = myIntersection ? *myIntersection : A;
     f.SetCornerType(x.Options[jInt].QuarterType);
-    if (!EditingDefaults) {
-        if (jInt == 1 || jInt == 4) {
-            SpecBoxLabel(f.ed7R4)->setText("R0");
-            SpecBoxLabel(f.ed7Angle4)->setText(Tr("Γωνία") + " 0");
-        }
-        if (!x.Options[jInt].Active) {
-            f.lblAngle->clear();
-        } else {
-            const double angle = jInt == 1 || jInt == 4 ? x.InterAngle : 180 - x.InterAngle;
-            f.lblAngle->setText(Tr("Γωνία") + ": " + QString::number(ToAngleUnit(angle), 'f', 2) + " " +
-                                QString::fromStdString(AngleUnitText()));
-        }
-    }
+    if (!EditingDefaults)
+        ShowCornerLabels(f, jInt);
     f.ShowParams(A.Options[jInt]);
     f.PrepareAutoFields();
 }
@@ -270,19 +192,6 @@ void TIntersectionSpecsForm::FillIntersectionFromCorridor(int q)
     }
 }
 
-void TIntersectionSpecsForm::btnApplyClick()
-{
-    if (!myIntersection)
-        return;
-    if (EditingDefaults)
-        RestoreBuiltInDefaults(*myIntersection, false);
-    else if (!ApplyEdits([this] { FillIntersectionFromForm(); }))
-        return;
-    FillFormFromIntersection(myIntersection);
-    if (OrizForm && OrizForm->Grx() && !EditingDefaults)
-        OrizForm->Grx()->ChangeWorld();
-}
-
 void TIntersectionSpecsForm::btnAutoWidthsClick()
 {
     if (!C[1] || !C[2] || !CheckBoxes())
@@ -313,10 +222,7 @@ void TIntersectionSpecsForm::mi_DefaultsClick()
     FillingForm = true;
     TIntersection temp(myIntersection->Plan());
     temp.DefaultOptions();
-    for (int side = 1; side <= 2; ++side) {
-        temp.StagonaOptions[side - 1].Major = Stagona[side - 1].Major;
-        temp.DefaultStagonesOptions(side, false);
-    }
+    IslandsOfDefaults(temp);
     const int p = PageControl1->currentIndex();
     if (p >= 0 && p < 4) {
         FillFormRas(temp, p + 1, p + 1);

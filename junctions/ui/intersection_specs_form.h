@@ -23,9 +23,9 @@ public:
 
     // Every control from the intersection, which becomes the edited one;
     // the frames are made anew.
-    void FillFormFromIntersection(TIntersection* AIntersection);
+    void FillFormFromIntersection(TIntersection* AIntersection) override;
     // Every control back into the edited intersection.
-    void FillIntersectionFromForm();
+    void FillIntersectionFromForm() override;
     // Corner frame F[iForm] from quarter jInt of AIntersection; the corner
     // type, the labels and the angle come from the edited intersection.
     void FillFormRas(const TIntersection& AIntersection, int iForm, int jInt);
@@ -35,11 +35,6 @@ public:
     void CreateRasFrames();
     void CreateCorridorFrames();
 
-    // Apply: the defaults mode restores the built-in defaults in the
-    // temporary intersection only; otherwise the dialog's values are
-    // applied to the intersection and it is recalculated in one undo step.
-    // The frames then show the result.
-    void btnApplyClick() override;
     // "Προτεινόμενες τιμές": the main road's widenings suggested from the
     // left turns of quarters 2 (first) and 3 and the island width.
     void btnAutoWidthsClick();
@@ -49,12 +44,14 @@ public:
     // The plan marks the quarter of the page shown.
     void PageControl1Change(int Page) override;
 
-    QWidget* CornerFrame(int Quarter) const override;
-    QGroupBox* CornerGroup(int Quarter) const override;
+    TRasFrame* CornerFrame(int Quarter) const override;
     QWidget* LaneFrame(int Quarter) const override;
 
     TRasFrame* F[4] = {nullptr, nullptr, nullptr, nullptr};
     TCorridorFrame* C[4] = {nullptr, nullptr, nullptr, nullptr};
+
+protected:
+    bool EditsAccess() const override { return false; }
 };
 
 // The dialog of the intersection in the plan window, on the page of the
@@ -69,13 +66,6 @@ bool EditIntersectionDefaults(TProject& Project, QWidget* Parent, const std::fun
 // Copies the options of an intersection's quarter and its own values into
 // a defaults record.
 void AssignDefaultsFromIntersection(TIntersectionDefaults& Defaults, const TIntersection& Intersection, int Quarter);
-
-// "Αρχικές τιμές" of a defaults dialog: the built-in defaults of new
-// intersections (or of access entries and exits) and of the two teardrop
-// islands applied to the temporary intersection, side 1 as the large
-// island and side 2 as the small one; the program-wide records keep their
-// values until the dialog is confirmed.
-void RestoreBuiltInDefaults(TIntersection& Temporary, bool Access);
 
 // The dialogs of intersections and accesses as the plan window and the
 // inspector ask for them (IntersectionDialogs()).

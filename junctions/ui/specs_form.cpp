@@ -1,9 +1,12 @@
 #include "junctions/ui/specs_form.h"
 
 #include "core/message_box.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "graphics/grx.h"
+#include "junctions/ui/ras_frame.h"
 #include "junctions/ui/spec_boxes.h"
 #include "junctions/ui/stagona_frame.h"
 #include "plan/ui/line_edit_numbers.h"
@@ -57,7 +60,43 @@ void SetInactive(QWidget* Frame, bool Inactive)
     Frame->setAutoFillBackground(Inactive);
 }
 
+// The five program-wide defaults as they were, put back when this goes.
+struct TKeptDefaults {
+    TIntersectionDefaults Intersection = IntersectionDefaults(), Entry = AccessEntryDefaults(),
+                          Exit = AccessExitDefaults();
+    TIslandOptions Major = MajorIslandDefaults(), Minor = MinorIslandDefaults();
+    ~TKeptDefaults()
+    {
+        IntersectionDefaults() = Intersection;
+        AccessEntryDefaults() = Entry;
+        AccessExitDefaults() = Exit;
+        MajorIslandDefaults() = Major;
+        MinorIslandDefaults() = Minor;
+    }
+};
+
 }  // namespace
+
+void RestoreBuiltInDefaults(TIntersection& Temporary, bool Access)
+{
+    // The built-in values reach the temporary intersection only: the
+    // program-wide records keep theirs until the dialog is confirmed.
+    TKeptDefaults kept;
+    if (Access) {
+        AccessEntryDefaults().SetAccessDefaults(true);
+        AccessExitDefaults().SetAccessDefaults(false);
+    } else {
+        IntersectionDefaults().SetDefaults();
+    }
+    MajorIslandDefaults().SetMajorDefaults();
+    MinorIslandDefaults().SetMinorDefaults();
+    Temporary.DefaultOptions();
+    // Side 1 stays the large island and side 2 the small one.
+    Temporary.StagonaOptions[0].Major = true;
+    Temporary.StagonaOptions[1].Major = false;
+    Temporary.DefaultStagonesOptions(1, false);
+    Temporary.DefaultStagonesOptions(2, false);
+}
 
 QColor InactiveQuarterColour() { return QColor(240, 224, 224); }
 
@@ -189,6 +228,16 @@ void TSpecsForm::BitBtn1Click()
 
 int TSpecsForm::ActiveQuarter() const { return PageQuarter(PageControl1->currentIndex()); }
 
+void TSpecsForm::BeginFill(TIntersection& A)
+{
+    FillingForm = true;
+    myIntersection = &A;
+    Stagona[0] = A.StagonaOptions[0];
+    Stagona[1] = A.StagonaOptions[1];
+    btnAutoWidths->setVisible(!EditingDefaults);
+    FillGeneralPage(A);
+}
+
 void TSpecsForm::FillGeneralPage(const TIntersection& A)
 {
     SetEditReal(edIslandWidth, A.IslandWidth);
@@ -278,12 +327,13 @@ void TSpecsForm::SetQuarterState(int Tab, int Quarter, bool InvalidLosesTab)
     static const char* const ordinals[] = {"1ο", "2ο", "3ο", "4ο"};
     const QString ordinal = Tr(ordinals[Quarter - 1]);
     PageControl1->setTabText(Tab, ordinal);
-    QGroupBox* group = CornerGroup(Quarter);
+    TRasFrame* corner = CornerFrame(Quarter);
+    QGroupBox* group = corner ? corner->GroupBox1 : nullptr;
     TStagonaFrame* island = Quarter <= 2 ? S[Quarter - 1] : nullptr;
     if (x.Options[Quarter].Active) {
         if (group)
             group->setTitle(ordinal + " " + Tr("Τεταρτημόριο"));
-        SetInactive(CornerFrame(Quarter), false);
+        SetInactive(corner, false);
         SetInactive(LaneFrame(Quarter), false);
         if (island) {
             island->GroupBox1->setTitle(TStagonaFrame::IslandTitle(Stagona[Quarter - 1]));
@@ -295,14 +345,14 @@ void TSpecsForm::SetQuarterState(int Tab, int Quarter, bool InvalidLosesTab)
     if (x.TwinExists && !coupledActive)
         PageControl1->setTabVisible(Tab, false);
     if (!x.QuarterValid(Quarter)) {
-        if (QWidget* f = CornerFrame(Quarter))
-            f->hide();
+        if (corner)
+            corner->hide();
         if (InvalidLosesTab)
             PageControl1->setTabVisible(Tab, false);
     }
     if (group)
         group->setTitle(ordinal + " " + Tr("Τεταρτημόριο (Ανενεργό)"));
-    SetInactive(CornerFrame(Quarter), true);
+    SetInactive(corner, true);
     SetInactive(LaneFrame(Quarter), true);
     if (island) {
         if (!coupledActive)
@@ -363,6 +413,55 @@ bool TSpecsForm::ApplyEdits(const std::function<void()>& Write)
     if (TProject* project = x.Project())
         project->Change();
     return true;
+}
+
+void TSpecsForm::PlaceQuarterFrame(QWidget* Frame, int Quarter, const char* Prefix, bool AtTop)
+{
+    Frame->setObjectName(QString("%1%2").arg(Prefix).arg(Quarter));
+    auto* page = static_cast<QVBoxLayout*>(Q[Quarter - 1]->layout());
+    if (AtTop)
+        page->insertWidget(0, Frame);
+    else
+        page->addWidget(Frame);
+}
+
+void TSpecsForm::ShowCornerLabels(TRasFrame& Frame, int Quarter)
+{
+    if (!myIntersection)
+        return;
+    const TIntersection& x = *myIntersection;
+    if (Quarter == 1 || Quarter == 4) {
+        SpecBoxLabel(Frame.ed7R4)->setText("R0");
+        SpecBoxLabel(Frame.ed7Angle4)->setText(Tr("Γωνία") + " 0");
+    }
+    if (!x.Options[Quarter].Active) {
+        Frame.lblAngle->clear();
+        return;
+    }
+    const double angle = Quarter == 1 || Quarter == 4 ? x.InterAngle : 180 - x.InterAngle;
+    Frame.lblAngle->setText(Tr("Γωνία") + ": " + QString::number(ToAngleUnit(angle), 'f', 2) + " " +
+                            QString::fromStdString(AngleUnitText()));
+}
+
+void TSpecsForm::IslandsOfDefaults(TIntersection& Temporary) const
+{
+    for (int side = 1; side <= 2; ++side) {
+        Temporary.StagonaOptions[side - 1].Major = Stagona[side - 1].Major;
+        Temporary.DefaultStagonesOptions(side, false);
+    }
+}
+
+void TSpecsForm::btnApplyClick()
+{
+    if (!myIntersection)
+        return;
+    if (EditingDefaults)
+        RestoreBuiltInDefaults(*myIntersection, EditsAccess());
+    else if (!ApplyEdits([this] { FillIntersectionFromForm(); }))
+        return;
+    FillFormFromIntersection(myIntersection);
+    if (OrizForm && OrizForm->Grx() && !EditingDefaults)
+        OrizForm->Grx()->ChangeWorld();
 }
 
 void TSpecsForm::btnOkClick()

@@ -23,6 +23,7 @@ namespace vialtro {
 
 class TIntersection;
 class TOrizForm;
+class TRasFrame;
 class TStagonaFrame;
 
 class TSpecsForm : public QDialog {
@@ -70,6 +71,10 @@ public:
     // The quarter of the page shown.
     int ActiveQuarter() const;
 
+    // The first steps of every fill: the dialog fills, edits the
+    // intersection, holds a copy of its islands' options and shows its own
+    // values on the general page.
+    void BeginFill(TIntersection& A);
     // The general page's boxes from the intersection's own values, and
     // back (without limits).
     void FillGeneralPage(const TIntersection& A);
@@ -92,10 +97,20 @@ public:
     // quarter is not active either, its corner frame hidden when the
     // quarter does not exist (and, when InvalidLosesTab, its tab too).
     void SetQuarterState(int Tab, int Quarter, bool InvalidLosesTab);
-    // The frames of a quarter page.
-    virtual QWidget* CornerFrame(int Quarter) const = 0;
-    virtual QGroupBox* CornerGroup(int Quarter) const = 0;
+    // The frames of a quarter page (none where the page has none).
+    virtual TRasFrame* CornerFrame(int Quarter) const = 0;
     virtual QWidget* LaneFrame(int Quarter) const = 0;
+    // The corner frame's labels that belong to the page's quarter: R0 and
+    // "Γωνία 0" of the four-radius corner in quarters 1 and 4, and the
+    // quarter's crossing angle (none while it is not active).
+    void ShowCornerLabels(TRasFrame& Frame, int Quarter);
+    // A temporary intersection takes the kinds of the dialog's islands and
+    // their defaults.
+    void IslandsOfDefaults(TIntersection& Temporary) const;
+
+    // Every control from the intersection, and back.
+    virtual void FillFormFromIntersection(TIntersection* AIntersection) = 0;
+    virtual void FillIntersectionFromForm() = 0;
 
     // Every number box must read: the first one that does not is shown on
     // its page with the reason, the others marked too, and false.
@@ -109,7 +124,11 @@ public:
 
     // OK: closes only when every box reads.
     void btnOkClick();
-    virtual void btnApplyClick() = 0;
+    // Apply: in the defaults mode ("Αρχικές τιμές") the built-in defaults
+    // reach the temporary intersection only; otherwise the dialog's values
+    // are applied to the intersection, which is recalculated in one undo
+    // step. The frames then show the result.
+    void btnApplyClick();
     virtual void mi_DefaultsClick() = 0;
     virtual void PageControl1Change(int Page) = 0;
     // The form widened to the wide width, or back; the glyph mirrored.
@@ -119,12 +138,37 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    // Whether the dialog edits an access.
+    virtual bool EditsAccess() const = 0;
+    // Frees the frames of one kind and makes new ones on the first Count
+    // quarter pages, named Prefix and the quarter, a corner frame at the top
+    // of its page and a lane frame below it.
+    template <class TFrame, class... TArgs>
+    void RecreateFrames(TFrame* (&Frames)[4], int Count, const char* Prefix, bool AtTop, TArgs... Args)
+    {
+        for (TFrame*& f : Frames) {
+            delete f;
+            f = nullptr;
+        }
+        for (int q = 1; q <= Count; ++q) {
+            Frames[q - 1] = new TFrame(Q[q - 1], Args...);
+            PlaceQuarterFrame(Frames[q - 1], q, Prefix, AtTop);
+        }
+    }
+    void PlaceQuarterFrame(QWidget* Frame, int Quarter, const char* Prefix, bool AtTop);
 
 private:
     void PlaceControls();
     int FNarrowWidth, FWideWidth;
     bool FWide = false;
 };
+
+// "Αρχικές τιμές" of a defaults dialog: the built-in defaults of new
+// intersections (or of access entries and exits) and of the two teardrop
+// islands applied to the temporary intersection, side 1 as the large
+// island and side 2 as the small one; the program-wide records keep their
+// values until the dialog is confirmed.
+void RestoreBuiltInDefaults(TIntersection& Temporary, bool Access);
 
 // The pale red of a quarter that is not active.
 QColor InactiveQuarterColour();
