@@ -68,6 +68,7 @@ TConnectedCorridorFrame::TConnectedCorridorFrame(QWidget* Parent) : QWidget(Pare
         {{&edCDiaStartDist2, "edCDiaStartDist2"}, {&edCDiaLength2, "edCDiaLength2"},
          {&edCDiaWidth2, "edCDiaWidth2"}, {&edCDiaR12, "edCDiaR12"}, {&edCDiaR22, "edCDiaR22"}});
     g->setColumnStretch(6, 1);
+    NameGridBoxes(g, [](int) { return 0; });
 
     grpInfo = new QGroupBox(Tr("Πληροφορίες"), this);
     grpInfo->setObjectName("grpInfo");

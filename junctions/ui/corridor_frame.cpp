@@ -119,6 +119,9 @@ TCorridorFrame::TCorridorFrame(QWidget* Parent) : QWidget(Parent)
     edMRConstrRadius = box(12, 1, "edMRConstrRadius");
     edMRConstrRadius2 = box(12, 2, "edMRConstrRadius2");
     g->setColumnStretch(5, 1);
+    // Rows 1 to 3 under the left turn's titles, 5 and 6 under the right
+    // turn's, the islands under theirs; the construction radius has none.
+    NameGridBoxes(g, [](int Row) { return Row < 4 ? 0 : Row < 7 ? 4 : Row < 12 ? 8 : -1; });
     // The lengths of the left turn's acceleration lane and the straight
     // movement are not offered.
     for (QWidget* w : std::initializer_list<QWidget*>{chkMLeftLaneAcc, edMLAccLaneWidth, edMLAccLength,

@@ -3,6 +3,7 @@
 #include "core/shared_tools.h"
 #include "core/translate.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QGridLayout>
 #include <QLabel>
@@ -81,6 +82,46 @@ QLineEdit* NewSpecBox(QWidget* Parent, QGridLayout* Grid, int Row, int Column, c
 QLabel* SpecBoxLabel(const QLineEdit* Box)
 {
     return Box ? qobject_cast<QLabel*>(Box->property(LabelProperty).value<QObject*>()) : nullptr;
+}
+
+namespace {
+
+QString TextAt(QGridLayout* Grid, int Row, int Column)
+{
+    QLayoutItem* item = Grid->itemAtPosition(Row, Column);
+    QWidget* w = item ? item->widget() : nullptr;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+}  // namespace
+
+void NameGridBoxes(QGridLayout* Grid, int (*HeaderRow)(int Row))
+{
+    for (int i = 0; i < Grid->count(); ++i) {
+        auto* box = qobject_cast<QLineEdit*>(Grid->itemAt(i)->widget());
+        if (!box || SpecBoxLabel(box))
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        Grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QString caption;
+        for (int r = row; r >= 0 && caption.isEmpty(); --r)
+            caption = TextAt(Grid, r, 0);
+        const QString title = TextAt(Grid, HeaderRow(row), column);
+        box->setAccessibleName(title.isEmpty() ? caption : caption + ", " + title);
+    }
+}
+
+std::string SpecBoxName(const QLineEdit* Box)
+{
+    if (const QLabel* label = SpecBoxLabel(Box))
+        return label->text().toStdString();
+    if (!Box->accessibleName().isEmpty())
+        return Box->accessibleName().toStdString();
+    return Box->objectName().toStdString();
 }
 
 void SetSpecBoxVisible(QLineEdit* Box, bool Visible)

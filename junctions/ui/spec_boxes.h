@@ -22,6 +22,12 @@ QLineEdit* NewSpecBox(QWidget* Parent, QGridLayout* Grid, int Row, int Column, c
 QLineEdit* NewSpecBox(QWidget* Parent, const char* Name, bool AllowNegative = false);
 // The label of a box (none when it has none).
 QLabel* SpecBoxLabel(const QLineEdit* Box);
+// The boxes of a grid without labels of their own are named after their
+// row's caption (the widget in column 0, else the nearest one above) and
+// their column's title in row HeaderRow(row), for the messages about them.
+void NameGridBoxes(QGridLayout* Grid, int (*HeaderRow)(int Row));
+// The name a message gives a box: its label's text, else its grid name.
+std::string SpecBoxName(const QLineEdit* Box);
 // Shows or hides a box with its label.
 void SetSpecBoxVisible(QLineEdit* Box, bool Visible);
 

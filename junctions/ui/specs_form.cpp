@@ -156,6 +156,7 @@ TSpecsForm::TSpecsForm(QWidget* Parent, const char* Name, int Width, int NarrowW
     btnAutoWidths->setObjectName("btnAutoWidths");
     gw->addWidget(btnAutoWidths, 3, 0, 1, 3, Qt::AlignLeft);
     gw->setColumnStretch(3, 1);
+    NameGridBoxes(gw, [](int) { return 0; });
     Nhsida->layout()->addWidget(grpWidenings);
     static_cast<QVBoxLayout*>(Nhsida->layout())->addStretch(1);
 
@@ -375,10 +376,7 @@ bool TSpecsForm::CheckBoxes()
             PageControl1->setCurrentIndex(i);
             break;
         }
-    const QLabel* label = SpecBoxLabel(bad);
-    std::string name = label ? label->text().toStdString() : std::string();
-    if (name.empty())
-        name = bad->objectName().toStdString();
+    const std::string name = SpecBoxName(bad);
     ShowMessageBox(TranslateTextFmt("Η τιμή «%s» του πεδίου «%s» δεν γίνεται δεκτή: %s",
                                     {bad->text().toStdString(), name, SpecBoxProblem(bad)}),
                    TMsgKind::Error);

@@ -108,6 +108,13 @@ TEST_F(IntersectionSpecsDialog, OkAppliesUnchangedValuesUnderItsCaptionAndTheCon
         auto& f = dynamic_cast<TIntersectionSpecsForm&>(d);
         shown = true;
         EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+        // The plan marks the quarter of the page shown, and none on the
+        // other pages.
+        f.PageControl1->setCurrentIndex(2);
+        EXPECT_EQ(Form->Grx()->CurrentData.Item, 2);
+        f.PageControl1->setCurrentIndex(TSpecsForm::PageS1);
+        EXPECT_EQ(Form->Grx()->CurrentData.Item, -1);
+        EXPECT_EQ(Form->Grx()->CurrentData.Count, 0);
         return int(QDialog::Accepted);
     };
     Form->PopupClicked(nullptr, 446, x->InterX, x->InterY);
@@ -258,6 +265,17 @@ TEST_F(IntersectionSpecsDialog, ABoxThatIsNoNumberIsMarkedSaysWhyAndRefusesApply
         f.F[2]->ed1R->selectAll();
         QTest::keyClicks(f.F[2]->ed1R, "12");
         EXPECT_FALSE(SpecBoxRefused(f.F[2]->ed1R));
+    }
+    // A box without a label of its own is named by its row and column.
+    {
+        TIntersectionSpecsForm f;
+        f.FillFormFromIntersection(x);
+        f.C[1]->edMLDecLength->setText("?");
+        Messages.clear();
+        f.btnApply->click();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].Text.find("«Λωρίδα αριστ. στροφής, Μήκος»"), std::string::npos) << Messages[0].Text;
+        EXPECT_EQ(f.PageControl1->currentIndex(), 1);
     }
     // A negative shift of a left turn is allowed and then held at 0.
     TIntersectionSpecsForm f;
