@@ -31,6 +31,7 @@
 #include "sections/catalogue/ui/ordering_lists.h"
 #include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
+#include "junctions/ui/intersection_specs_form.h"
 #include "sections/ui/toixia_dialogs.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
@@ -309,6 +310,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionLibraryCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
+    // The specification dialogs of intersections and accesses.
+    RegisterIntersectionDialogs();
     RegisterLseWorkspace();
     // The profile window's table of mandatory points.
     RegisterMandatoryPointsCommand();

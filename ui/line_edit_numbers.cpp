@@ -1,7 +1,9 @@
 #include "ui/line_edit_numbers.h"
 
 #include "core/edit_helpers.h"
+#include "core/program_settings.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace vialtro {
@@ -14,6 +16,14 @@ public:
     std::string Text() const override { return E->text().toStdString(); }
     void SetText(const std::string& t) override { E->setText(QString::fromStdString(t)); }
     QLineEdit* E;
+};
+
+class TLabelText : public TTextControl {
+public:
+    explicit TLabelText(QLabel* l) : L(l) {}
+    std::string Text() const override { return L->text().toStdString(); }
+    void SetText(const std::string& t) override { L->setText(QString::fromStdString(t)); }
+    QLabel* L;
 };
 
 }  // namespace
@@ -38,6 +48,26 @@ int EditInt(const QLineEdit* Edit)
     TLineEditText t(const_cast<QLineEdit*>(Edit));
     int v = 0;
     EditToInt(t, v);
+    return v;
+}
+
+void SetEditAngle(QLineEdit* Edit, double Degrees, QLabel* Label)
+{
+    TLineEditText t(Edit);
+    if (Label) {
+        TLabelText l(Label);
+        AngleToEdit(t, Degrees, !AnglesInDegrees, &l);
+    } else {
+        AngleToEdit(t, Degrees, !AnglesInDegrees);
+    }
+    Edit->setModified(false);
+}
+
+double EditAngle(const QLineEdit* Edit)
+{
+    TLineEditText t(const_cast<QLineEdit*>(Edit));
+    double v = 0;
+    EditToAngle(t, v, !AnglesInDegrees);
     return v;
 }
 

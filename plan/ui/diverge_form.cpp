@@ -10,12 +10,12 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
 #include "road/horiz.h"
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
-#include <QApplication>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -382,28 +382,13 @@ bool EditNewInterchange(TOrizForm* Plan, TInterchange& Interchange)
     return true;
 }
 
-namespace {
-
-// The plan window of the project; none when it has no open one.
-TOrizForm* PlanFormOf(const TProject* Project)
-{
-    if (!Project)
-        return nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Project == Project)
-            return form;
-    return nullptr;
-}
-
-}  // namespace
-
 void RegisterInterchangeDialogs()
 {
     InterchangeHooks().EditNewInterchange = [](TInterchange& i) {
-        return EditNewInterchange(PlanFormOf(i.Project()), i);
+        return EditNewInterchange(OrizFormOf(i.Project()), i);
     };
     InterchangeHooks().ShowInterchangeSpecs = [](TInterchange& i) {
-        if (TOrizForm* plan = PlanFormOf(i.Project()))
+        if (TOrizForm* plan = OrizFormOf(i.Project()))
             ShowInterchangeSpecs(*plan, i);
     };
 }

@@ -18,6 +18,7 @@
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
+#include "road/intersection_dialogs.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/print_prefs_form.h"
 #include "plan/ui/print_road_prefs_form.h"
@@ -287,6 +288,14 @@ void TOrizForm::BuildMenus()
          [this] { EditDirectRampDefaults(this, [this](QDialog& d) { return ShowModal(d); }); });
     item(road, "mi_DivergeDefaultProperties", Tr("Προδιαγραφές Μερισμών/Συμβολών (Εξ Ορισμού)"), 0,
          [this] { EditDefaultDivergeOptions(this, [this](QDialog& d) { return ShowModal(d); }); });
+    item(road, "mi_IntersectionDefaultProperties", Tr("Προδιαγραφές Ισόπεδων Κόμβων (Εξ Ορισμού)"), 0, [this] {
+        if (const auto& edit = IntersectionDialogs().EditIntersectionDefaults; edit && Project)
+            edit(*Project);
+    });
+    item(road, "mi_ConnectedIntersectionDefaultProperties", Tr("Προδιαγραφές Προσβάσεων (Εξ Ορισμού)"), 0, [this] {
+        if (const auto& edit = IntersectionDialogs().EditAccessDefaults; edit && Project)
+            edit(*Project);
+    });
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });

@@ -33,6 +33,7 @@
 #include "road/interchange_hooks.h"
 #include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
+#include "road/intersection_dialogs.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
@@ -327,6 +328,11 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (InterchangeHooks().CreateLseObligPoints)
                 add(id(432) + Tr("Ενημέρωση μηκοτομής κλάδου"));
         }
+        // An intersection's or an access's specifications.
+        if (auto* x = dynamic_cast<TIntersection*>(current); x && selected == 1 && IntersectionDialogs().ShowSpecifications) {
+            add("-");
+            add(id(446) + "@B" + Tr(x->ConnectedRoad ? "Προδιαγραφές/υπολογισμός πρόσβασης" : "Προδιαγραφές ισόπεδου κόμβου"));
+        }
         // An intersection's islands into the drawing.
         if (dynamic_cast<TIntersection*>(current) && selected == 1) {
             add(tools + "-");
@@ -608,6 +614,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 428:
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()))
             ShowInterchangeSpecs(*this, *inter);
+        break;
+    case 446:
+        if (auto* x = dynamic_cast<TIntersection*>(g.CurrentItem()))
+            ShowIntersectionSpecifications(*x);
         break;
     case 431:
     case 435:

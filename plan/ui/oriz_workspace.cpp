@@ -64,13 +64,19 @@ void RegisterOrizMessagePane()
         const TProject* project = Road.Project();
         if (!project)
             return nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Project == project) {
-                pane.Form = form;
-                return &pane;
-            }
-        return nullptr;
+        pane.Form = OrizFormOf(project);
+        return pane.Form ? &pane : nullptr;
     };
+}
+
+TOrizForm* OrizFormOf(const TProject* Project)
+{
+    if (!Project)
+        return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Project == Project)
+            return form;
+    return nullptr;
 }
 
 TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* ParentForm, QWidget* Parent)

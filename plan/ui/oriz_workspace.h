@@ -17,6 +17,9 @@ TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* Parent
 // plan window's message pane as the one a road's messages go to.
 void RegisterOrizWorkspace();
 
+// The plan window open on the project; none when it has none.
+TOrizForm* OrizFormOf(const TProject* Project);
+
 // A road's messages go to the pane of the plan window on its project
 // (RoadServices().MessagePane).
 void RegisterOrizMessagePane();
