@@ -88,8 +88,13 @@ void Run(TRoad& road, Fill fill, TTimes& t)
     fill(road);
     const auto t2 = std::chrono::steady_clock::now();
     road.UpdatePranhOnIntersections();
-    // The precalculated side-slope ticks of the ring's accesses
-    // (PrecalcPranh) join the timed update here once they exist.
+    // The side-slope ticks of the road's intersections, as the next paint
+    // computes them.
+    if (auto* plan = dynamic_cast<THoriz*>(road.Owner))
+        for (const auto& x : plan->InterSectionList)
+            if (x->MainRoadId == road.RoadSetID || x->SecondaryRoadId == road.RoadSetID ||
+                x->InRoadId == road.RoadSetID || x->OutRoadId == road.RoadSetID)
+                x->PrecalcPranh(false);
     const auto t3 = std::chrono::steady_clock::now();
     t.Calculate += std::chrono::duration<double, std::milli>(t1 - t0).count();
     t.Update += std::chrono::duration<double, std::milli>(t3 - t2).count();

@@ -164,8 +164,7 @@ void TIntersection::Print()
     DrawCorners(false);
     DrawIslands(true, true);
     DrawIslands(false, false);
-    if (const auto& ticks = RoadServices().IntersectionPrecalcPranh)
-        ticks(*this, true);
+    PrecalcPranh(true);
 }
 
 void TIntersection::DrawCorners(bool Filled)
@@ -175,8 +174,7 @@ void TIntersection::DrawCorners(bool Filled)
     if (!main || !sec || !main->Calculated || !sec->Calculated)
         return;
     if (!PrecalcedPranh && MainRoadParlines && SecRoadParlines)
-        if (const auto& ticks = RoadServices().IntersectionPrecalcPranh)
-            ticks(*this, false);
+        PrecalcPranh(false);
     const bool cut = MainRoadParlines || SecRoadParlines;
     const TGrx* grx = GetGrx();
     TGenericOutput* out = Printing && grx ? grx->Prn : nullptr;

@@ -10,6 +10,7 @@
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "road/horiz.h"
+#include "road/intersection_dialogs.h"
 #include "road/plan_junctions.h"
 #include "road/pointing_steps.h"
 #include "road/road.h"
@@ -55,11 +56,7 @@ std::string TIntersection::ObjectName(bool Plural, const TFloatData&) const
 
 std::string TIntersection::SpecsText() const { return TranslateText("Διόρθωση Ισόπεδου Κόμβου"); }
 
-void TIntersection::SetSpecs(const std::string&)
-{
-    if (const auto& show = RoadServices().ShowIntersectionSpecs)
-        show(*this);
-}
+void TIntersection::SetSpecs(const std::string&) { ShowIntersectionSpecifications(*this); }
 
 void TIntersection::RegisterProperties(TObjectInspector& oi)
 {

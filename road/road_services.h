@@ -209,13 +209,6 @@ struct TRoadServices {
     // visible, unfilled road with its deck and slopes.
     std::function<TJunctionViewFlags(const TRoad&)> JunctionViewFlags;
     std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
-    // Opens the specification dialog of an intersection (of an access for
-    // an access); nothing happens without it.
-    std::function<void(TIntersection&)> ShowIntersectionSpecs;
-    // Recomputes the side-slope ticks around an intersection from its
-    // corner outlines (Printing: straight to the view's print driver);
-    // nothing happens without it.
-    std::function<void(TIntersection&, bool Printing)> IntersectionPrecalcPranh;
     // Switches the helper geometry of the junctions on in the plan view that
     // shows the road (an access corner fell back to its crossing point).
     std::function<void(const TRoad&)> ShowIntersectionsHelper;

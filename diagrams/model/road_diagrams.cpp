@@ -4,6 +4,7 @@
 #include "diagrams/model/station_marks.h"
 #include "diagrams/model/intersection_diagrams.h"
 #include "road/interchange_hooks.h"
+#include "road/intersection_side_slopes.h"
 #include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 
@@ -1012,6 +1013,28 @@ void RegisterRoadDiagrams()
     steps.SyncWidthDiagramsHelpers = [](TIntersection& x) {
         const auto& wanted = RoadServices().HelperMiddleLinesWanted;
         SyncWidthDiagramsHelpers(x, wanted && wanted());
+    };
+    // The secondary road's corner stretches and corner points, as its
+    // outline segments find them.
+    steps.SecCornerXths = [](const TIntersection& x, const TQuarterRec& R, double& X1L, double& X2L, double& X1R,
+                             double& X2R) {
+        if (x.ConnectedRoad)
+            SecCornerXthsConnected(x, R, X1L, X2L, X1R, X2R);
+        else
+            SecCornerXths(x, R, X1L, X2L, X1R, X2R);
+    };
+    steps.SecCornerSidePoints = [](const TIntersection& x, const TQuarterRec& R, int Side, double X2, double WB,
+                                   double WA, double& XthB, TRealPoint& PB, double& XthA, TRealPoint& PA) {
+        TSecCornerPoints C;
+        const double X2L = Side < 0 ? X2 : 0, X2R = Side < 0 ? 0 : X2;
+        if (x.ConnectedRoad)
+            SecCornerPointsConnected(x, R, X2L, X2R, WB, WA, C);
+        else
+            SecCornerPoints(x, R, X2L, X2R, WB, WA, C);
+        XthB = Side < 0 ? C.XthLB : C.XthRB;
+        PB = Side < 0 ? C.PLB : C.PRB;
+        XthA = Side < 0 ? C.XthLA : C.XthRA;
+        PA = Side < 0 ? C.PLA : C.PRA;
     };
     services.IntersectionHelperWidths = [](const TIntersection& x, int32_t id, double at, double& l, double& r) {
         if (id < 0 || (id != x.InRoadId && id != x.OutRoadId))
