@@ -398,6 +398,49 @@ TEST(AccessSegments, StretchEndOffTheHelperRoadIsLoggedAndBuildsNothing)
     EXPECT_EQ(x.IslandList.size(), before - had);
 }
 
+// A one-arc corner (type 0) has no corner points of its own to aim at:
+// both targets count as passed, and the segment never reaches them.
+TEST(AccessSegments, OneArcCornerCountsBothCornerTargetsAsPassed)
+{
+    TBuilt b(TSlopeKind::Ring3);
+    TIntersection& x = *b.P.X[0];
+    bool onStart = false;
+    x.HalfSecond(onStart);
+    ASSERT_TRUE(onStart);
+    const int32_t helper = x.InRoadId >= 0 ? x.InRoadId : x.OutRoadId;
+    const TRoad* H = x.Plan()->RoadByRoadSetID(helper);
+    ASSERT_NE(H, nullptr);
+    const TRoad& sec = *x.SecRoad();
+    const int q = x.QuarterFromSecSideSign(-1, +1);
+    ASSERT_TRUE(x.QuarterActive(q));
+    const double X2 = x.SecXthOfQuarterCorner(q, x.ROdo);
+    ASSERT_GT(X2, 1);
+    // A corner point half-way along the stretch, and where it lands on the
+    // helper road's line.
+    TRealPoint P;
+    double w = 0;
+    sec.ParLineByID(-52)->GetWidthXYAtXth(X2 / 2, w, P);
+    const double Xc = H->KmPosOfPoint(P);
+    ASSERT_NE(Xc, Undefined);
+    TRealPoint onHelper;
+    H->DistFromProperByXth(-52, Xc, onHelper);
+    const auto reaches = [&](int type) {
+        const int saved = x.Options[q].QuarterType;
+        x.Options[q].QuarterType = type;
+        SecParlineInQuarter_Connected(x, helper, -52, +1, X2, 0, X2, X2 / 2, P, P, 0);
+        x.Options[q].QuarterType = saved;
+        const auto S = Outlines(x, 12 + q, 52);
+        if (S.empty())
+            return false;
+        for (TRealPoint pt : EndPoints(*S[0]))
+            if (PointDistance(pt, onHelper) < 1e-6)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(reaches(2));
+    EXPECT_FALSE(reaches(0));
+}
+
 TEST(AccessSegments, HelperRoadIdsMissingBuildNoHelperSegmentsFromTheMainRoadsUpdate)
 {
     TSlopePlan p(TSlopeKind::Ring3);
