@@ -1,0 +1,205 @@
+#pragma once
+// A stand-in road set for the road model's tests: a straight or bent axis,
+// cross sections given as point lists, an optional profile and sight
+// curves, a small catalogue; and the identity scene space.
+#include "view3d/road/road_model.h"
+
+#include <cmath>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <numbers>
+
+namespace vialtro::testing_road {
+
+struct TIdentitySpace : TRoadModelObjectSpace {
+    polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override { return V; }
+};
+
+// A road running north along X = 0 (azimuth 90 degrees: sections face
+// west, Angle = pi, so offset +d lies at X = +d, east, to the right).
+struct TTestRoad : TRoadModelSource {
+    std::vector<TRoadModelCrossSection> Sections;
+    std::vector<TRoadModelStation> StationList;
+    bool Profile = true;
+    double Grade = 0;
+    double Height = 100;
+    std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> Sight;
+    TRoadModelLaneOptions Lanes{7.0, 0, 7.0, 2.5, 3.5};
+    std::map<int32_t, TRoadModelCatalogueItem> Catalogue;
+
+    bool HasRoad() const override { return true; }
+    int32_t RoadBuildInfo() const override { return 7; }
+    int32_t SectionsBuildInfo() const override { return 9; }
+    std::vector<TRoadModelCrossSection> CrossSections() const override { return Sections; }
+    std::vector<TRoadModelStation> Stations() const override { return StationList; }
+    bool HasProfile() const override { return Profile; }
+    double ProfileValueAt(double S) const override { return Height + Grade * S; }
+    double ProfileSlopeAt(double) const override { return Grade; }
+    double SuperelevationAt(bool Left, double) const override { return Left ? -2.5 : -2.5; }
+    void AxisAt(double S, double& X, double& Y, double& Az) const override
+    {
+        X = 0;
+        Y = S;
+        Az = 90;
+    }
+    double DeckWidthAt(bool Left, double) const override { return Left ? 3.5 : 3.5; }
+    double V85SpeedAt(double S) const override { return 80 + S * 0.01; }
+    TRoadModelLaneOptions LaneOptions() const override { return Lanes; }
+    std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const override { return Sight; }
+    TRoadModelCatalogueItem Ergasia(int32_t Code) const override
+    {
+        auto it = Catalogue.find(Code);
+        if (it != Catalogue.end())
+            return it->second;
+        return {0, "default", 0x808080};
+    }
+
+    // A section at station S with points (dx, z, code), left to right; the
+    // point flagged by AxisIndex is the axis.
+    void AddSection(double S, const std::vector<std::tuple<double, double, int32_t>>& Points, int AxisIndex,
+                    bool TwoCarriageways = false)
+    {
+        TRoadModelCrossSection d;
+        d.Name = "CS" + std::to_string(int(S));
+        d.KmAA = S;
+        d.DyoKladoi = TwoCarriageways;
+        d.HorX = 0;
+        d.HorY = S;
+        d.Azimuth = 180;
+        TRoadModelCurve c;
+        c.eCode = 2;
+        for (size_t i = 0; i < Points.size(); ++i) {
+            auto [dx, z, code] = Points[i];
+            T3DSecPoint p;
+            p.dx = dx;
+            p.z = z;
+            p.code = code;
+            p.Axis = int(i) == AxisIndex;
+            p.side = int(i) < AxisIndex ? -1 : (int(i) == AxisIndex ? 0 : 1);
+            d.Points3D.push_back(p);
+            c.Points.emplace_back(dx, z);
+        }
+        d.Curves.push_back(c);
+        Sections.push_back(d);
+        StationList.push_back({S, 0, S, 180, 0});
+    }
+};
+
+}  // namespace vialtro::testing_road
+
+namespace vialtro::testing_road {
+
+// The terrain clipping as the scene update runs it between the two build
+// stages, reduced to what the model reads: on every strip a cut line one
+// metre outside each road edge, Rise above it (SideZ +1 when Rise > 0,
+// -1 below), touching the edge in the middle when Touch is set; on the
+// first and last sections a ground line Drop metres under the profile's
+// middle, sharing the two edge vertices.
+inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool Touch = false)
+{
+    for (auto& s : L.CSections)
+        s->ProjectPoints2Local();
+    for (size_t i = 0; i + 1 < L.CSections.size(); ++i) {
+        TCSection& s = *L.CSections[i];
+        TCSection& n = *L.CSections[i + 1];
+        for (int side = 0; side < 2; ++side) {
+            const auto& ep = side == 0 ? s.Points[0].front() : s.Points[0].back();
+            const auto& np = side == 0 ? n.Points[0].front() : n.Points[0].back();
+            const polyra::vcTVector3 E = s.Vertices[size_t(ep.Index)].Pos;
+            const polyra::vcTVector3 N = n.Vertices[size_t(np.Index)].Pos;
+            const double out = side == 0 ? 1.0 : -1.0;  // right is +X on the test roads
+            const int32_t z = Rise > 0 ? 1 : -1;
+            auto add = [&](double t, double offset, int32_t sideZ) {
+                polyra::vcTVector3 p{{{E.X + (N.X - E.X) * t + offset, E.Y + (N.Y - E.Y) * t,
+                                       E.Z + (N.Z - E.Z) * t + (sideZ == 0 ? 0 : Rise)}}};
+                s.SidePoints[side].push_back({sideZ, 0, s.NewVertex(p, L.GetUniqueId())});
+            };
+            add(0.25, out, z);
+            if (Touch)
+                add(0.5, 0, 0);
+            add(0.75, out, z);
+        }
+    }
+    if (L.CSections.empty())
+        return;
+    for (TCSection* s : {L.CSections.front().get(), L.CSections.back().get()}) {
+        if (!s->Points[1].empty())
+            continue;
+        const TCSectionVertex F = s->Vertices[size_t(s->Points[0].front().Index)];
+        const TCSectionVertex B = s->Vertices[size_t(s->Points[0].back().Index)];
+        const double low = std::min(F.Pos.Z, B.Pos.Z) - Drop;
+        polyra::vcTVector3 mid{{{(F.Pos.X + B.Pos.X) / 2, (F.Pos.Y + B.Pos.Y) / 2, low}}};
+        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(F.Pos, F.U, F.V, L.GetUniqueId())});
+        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(mid, 0.5, low, L.GetUniqueId())});
+        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(B.Pos, B.U, B.V, L.GetUniqueId())});
+    }
+}
+
+// The model's invariants after a complete build; empty when they hold.
+inline std::string CheckModel(const TCSectionList& L)
+{
+    const int32_t nv = int32_t(L.CSectionVertices.size());
+    const int32_t nt = int32_t(L.SegmentTasks.size());
+    if (L.SegmentTasks.empty() || L.SegmentTasks[0].Id != 0)
+        return "task 0 missing";
+    for (const auto& s : L.CSections) {
+        if (!s->Vertices.empty())
+            return "section vertices left";
+        for (const auto& list : s->Points)
+            for (const TCSectionPoint& p : list)
+                if (p.Index < 0 || p.Index >= nv || p.TaskIndex < 0 || p.TaskIndex >= nt)
+                    return "point index";
+        for (const auto& list : s->SidePoints)
+            for (const TCSectionSidePoint& p : list)
+                if (p.Index < 0 || p.Index >= nv)
+                    return "side point index";
+        for (const auto& g : s->Segments)
+            if (g->TaskIndex < 0 || g->TaskIndex >= nt)
+                return "segment task";
+    }
+    if (int32_t(L.T3dVertices.size()) != nv)
+        return "object-space vertex count";
+    std::map<std::pair<int32_t, int32_t>, int> directed;
+    for (const TCSectionTriangle& t : L.CSectionTriangles) {
+        if (t.TaskIndex < 0 || t.TaskIndex >= nt)
+            return "triangle task";
+        for (int k = 0; k < 3; ++k) {
+            if (t.V[k] < 0 || t.V[k] >= nv)
+                return "triangle vertex";
+            if (!t.Edges[k])
+                return "edge missing";
+            ++directed[{t.V[k], t.V[(k + 1) % 3]}];
+        }
+    }
+    for (const TCSectionEdge& e : L.CSectionEdges) {
+        if (!e.Triangles[0])
+            return "edge without triangle";
+        const bool reverse = directed.count({e.V[1], e.V[0]}) > 0;
+        if (bool(e.Triangles[1]) != reverse)
+            return "edge second triangle";
+    }
+    return {};
+}
+
+// Sections of a two-lane road on a sloped ground: ground, shoulder,
+// asphalt, axis, asphalt, shoulder, ground; from Median on an island of
+// work 8 appears around the axis.
+inline void AddFixtureSections(TTestRoad& R, int Count, double Step, int Median)
+{
+    for (int i = 0; i < Count; ++i) {
+        const double s = i * Step;
+        const double h = 100 + 0.02 * s;
+        if (i < Median)
+            R.AddSection(s, {{-6, h - 0.8, 1}, {-5, h - 0.1, 3}, {-3.5, h, 6}, {0, h + 0.07, 6}, {3.5, h, 3},
+                             {5, h - 0.1, 3}, {6, h - 0.8, 1}},
+                         3);
+        else
+            R.AddSection(s, {{-6, h - 0.8, 1}, {-5, h - 0.1, 3}, {-3.5, h, 6}, {-0.5, h + 0.06, 8},
+                             {0, h + 0.2, 8}, {0.5, h + 0.06, 6}, {3.5, h, 3}, {5, h - 0.1, 3}, {6, h - 0.8, 1}},
+                         4);
+    }
+}
+
+}  // namespace vialtro::testing_road
