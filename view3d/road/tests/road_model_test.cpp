@@ -11,27 +11,6 @@ using namespace vialtro;
 using namespace vialtro::testing_road;
 using polyra::vcTVector3;
 
-namespace {
-
-// Update1, the test clipping, Update2 with the identity space.
-void Build(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool Touch = false)
-{
-    L.Update1();
-    TestClip(L, Rise, Drop, Touch);
-    L.Update2();
-}
-
-std::string ThrownText(const std::function<void()>& F)
-{
-    try {
-        F();
-    } catch (const EVialtroError& e) {
-        return e.what();
-    }
-    return {};
-}
-
-}  // namespace
 
 TEST(RoadModelMaterials, FamilyCodesOutsideTheTableAreUnknownAndBlue)
 {

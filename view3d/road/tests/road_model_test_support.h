@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -93,8 +94,8 @@ namespace vialtro::testing_road {
 
 // The terrain clipping as the scene update runs it between the two build
 // stages, reduced to what the model reads: on every strip a cut line one
-// metre outside each road edge, Rise above it (SideZ +1 when Rise > 0,
-// -1 below), touching the edge in the middle when Touch is set; on the
+// metre outside each road edge, Rise above it (SideZ, the sign of road
+// minus ground, -1 when Rise > 0 and +1 below), touching the edge in the middle when Touch is set; on the
 // first and last sections a ground line Drop metres under the profile's
 // middle, sharing the two edge vertices.
 inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool Touch = false)
@@ -110,7 +111,7 @@ inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, boo
             const polyra::vcTVector3 E = s.Vertices[size_t(ep.Index)].Pos;
             const polyra::vcTVector3 N = n.Vertices[size_t(np.Index)].Pos;
             const double out = side == 0 ? 1.0 : -1.0;  // right is +X on the test roads
-            const int32_t z = Rise > 0 ? 1 : -1;
+            const int32_t z = Rise > 0 ? -1 : 1;
             auto add = [&](double t, double offset, int32_t sideZ) {
                 polyra::vcTVector3 p{{{E.X + (N.X - E.X) * t + offset, E.Y + (N.Y - E.Y) * t,
                                        E.Z + (N.Z - E.Z) * t + (sideZ == 0 ? 0 : Rise)}}};
@@ -200,6 +201,44 @@ inline void AddFixtureSections(TTestRoad& R, int Count, double Step, int Median)
                              {0, h + 0.2, 8}, {0.5, h + 0.06, 6}, {3.5, h, 3}, {5, h - 0.1, 3}, {6, h - 0.8, 1}},
                          4);
     }
+}
+
+}  // namespace vialtro::testing_road
+
+namespace vialtro::testing_road {
+
+// Update1, the test clipping, Update2 with the identity space.
+inline void Build(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool Touch = false)
+{
+    L.Update1();
+    TestClip(L, Rise, Drop, Touch);
+    L.Update2();
+}
+
+// Update1 and the build's steps up to the surface, U and V left as the
+// surface tessellation used them.
+inline void BuildSurface(TCSectionList& L, TBreaklineLevel Level = TBreaklineLevel::tmNoBreaklines)
+{
+    L.Update1();
+    L.RegisterPoints();
+    L.GetPointDistances();
+    L.ProjectPoints3H();
+    L.NormalizePoints3H();
+    L.ProjectSidePointsH();
+    L.GetTaskIndices();
+    L.GetSegments();
+    L.MatchFamilies();
+    L.TesselateMain(Level);
+}
+
+inline std::string ThrownText(const std::function<void()>& F)
+{
+    try {
+        F();
+    } catch (const EVialtroError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 }  // namespace vialtro::testing_road
