@@ -1,1 +1,130 @@
-int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }
+// Small section sets decoded from bytes and built into a road model: per
+// section a station step, a point count, per point a work code, a coarse
+// offset, a height and an axis flag; per strip side a few cut points with
+// their sides of the edge; and ground lines at the ends. After the second
+// build stage the model's invariants must hold; build failures must be the
+// model's own errors.
+#include "view3d/road/road_model.h"
+#include "view3d/road/road_model_check.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace vialtro;
+
+struct TBytes {
+    const uint8_t* Data;
+    size_t Size, At = 0;
+    uint8_t Next() { return At < Size ? Data[At++] : 0; }
+};
+
+struct TSpace : TRoadModelObjectSpace {
+    polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override { return V; }
+};
+
+struct TSource : TRoadModelSource {
+    std::vector<TRoadModelCrossSection> Sections;
+    std::vector<TRoadModelStation> StationList;
+    bool HasRoad() const override { return true; }
+    int32_t RoadBuildInfo() const override { return 1; }
+    int32_t SectionsBuildInfo() const override { return 1; }
+    std::vector<TRoadModelCrossSection> CrossSections() const override { return Sections; }
+    std::vector<TRoadModelStation> Stations() const override { return StationList; }
+    bool HasProfile() const override { return true; }
+    double ProfileValueAt(double S) const override { return S * 0.01; }
+    double ProfileSlopeAt(double) const override { return 0.01; }
+    double SuperelevationAt(bool, double) const override { return 2; }
+    void AxisAt(double S, double& X, double& Y, double& Az) const override
+    {
+        X = 0;
+        Y = S;
+        Az = 90;
+    }
+    double DeckWidthAt(bool, double) const override { return 3; }
+    double V85SpeedAt(double) const override { return 60; }
+    TRoadModelLaneOptions LaneOptions() const override { return {}; }
+    std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const override
+    {
+        return std::nullopt;
+    }
+    TRoadModelCatalogueItem Ergasia(int32_t Code) const override { return {Code % 20, "w", 0x808080}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 4096)
+        return 0;
+    TBytes in{data, size};
+    TSource source;
+    const int sections = 1 + in.Next() % 6;
+    double station = 0;
+    for (int s = 0; s < sections; ++s) {
+        station += (in.Next() % 40) * 0.5;
+        TRoadModelCrossSection d;
+        d.Name = "S" + std::to_string(s);
+        d.KmAA = station;
+        const int points = 1 + in.Next() % 12;
+        TRoadModelCurve curve;
+        curve.eCode = 2;
+        const int axis = in.Next() % points;
+        for (int p = 0; p < points; ++p) {
+            T3DSecPoint q;
+            q.code = in.Next() % 9;
+            q.dx = (int(in.Next()) - 128) * 0.25;
+            q.z = (int(in.Next()) - 128) * 0.1;
+            q.Axis = p == axis || (in.Next() & 0x80);
+            d.Points3D.push_back(q);
+            curve.Points.emplace_back(q.dx, q.z);
+        }
+        d.Curves.push_back(curve);
+        source.Sections.push_back(d);
+        source.StationList.push_back({station, 0, station, 180, 0});
+    }
+    TSpace space;
+    TCSectionList model(&source, &space);
+    try {
+        model.Update1();
+        for (size_t i = 0; i < model.CSections.size(); ++i) {
+            TCSection& s = *model.CSections[i];
+            s.ProjectPoints2Local();
+            if (i + 1 < model.CSections.size())
+                for (int side = 0; side < 2; ++side) {
+                    const int cuts = in.Next() % 4;
+                    for (int k = 0; k < cuts; ++k) {
+                        const polyra::vcTVector3 p{{{(int(in.Next()) - 128) * 0.25,
+                                                     s.Position + in.Next() % 20 * 0.5,
+                                                     (int(in.Next()) - 128) * 0.1}}};
+                        const int32_t z = int32_t(in.Next() % 3) - 1;
+                        s.SidePoints[side].push_back({z, 0, s.NewVertex(p, model.GetUniqueId())});
+                    }
+                }
+            if ((i == 0 || i + 1 == model.CSections.size()) && !s.Points[0].empty()) {
+                const int ground = in.Next() % 5;
+                for (int k = 0; k < ground; ++k) {
+                    const double u = k == 0 ? 0.0 : (k + 1 == ground ? 1.0 : in.Next() / 255.0);
+                    const TCSectionVertex& f = s.Vertices[size_t(s.Points[0].front().Index)];
+                    const polyra::vcTVector3 p{{{f.Pos.X - u * 10, f.Pos.Y, f.Pos.Z - in.Next() % 8 * 0.25}}};
+                    s.Points[1].push_back({0, 0, false, 0, s.NewSharedVertex(p, u, p.Z, model.GetUniqueId())});
+                }
+            }
+        }
+        model.Update2();
+    } catch (const EVialtroError&) {
+        return 0;
+    }
+    const std::string fault = CheckRoadModel(model);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "road model invariant broken: %s\n", fault.c_str());
+        std::abort();
+    }
+    model.GenerateNormalsE(true);
+    model.GenerateNormalsR();
+    model.GenerateTexCoordsR();
+    model.LightE({{{0, 1, 0}}}, 0.3);
+    return 0;
+}

@@ -3,6 +3,7 @@
 // cross sections given as point lists, an optional profile and sight
 // curves, a small catalogue; and the identity scene space.
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_model_check.h"
 
 #include <cmath>
 #include <algorithm>
@@ -139,50 +140,7 @@ inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, boo
 }
 
 // The model's invariants after a complete build; empty when they hold.
-inline std::string CheckModel(const TCSectionList& L)
-{
-    const int32_t nv = int32_t(L.CSectionVertices.size());
-    const int32_t nt = int32_t(L.SegmentTasks.size());
-    if (L.SegmentTasks.empty() || L.SegmentTasks[0].Id != 0)
-        return "task 0 missing";
-    for (const auto& s : L.CSections) {
-        if (!s->Vertices.empty())
-            return "section vertices left";
-        for (const auto& list : s->Points)
-            for (const TCSectionPoint& p : list)
-                if (p.Index < 0 || p.Index >= nv || p.TaskIndex < 0 || p.TaskIndex >= nt)
-                    return "point index";
-        for (const auto& list : s->SidePoints)
-            for (const TCSectionSidePoint& p : list)
-                if (p.Index < 0 || p.Index >= nv)
-                    return "side point index";
-        for (const auto& g : s->Segments)
-            if (g->TaskIndex < 0 || g->TaskIndex >= nt)
-                return "segment task";
-    }
-    if (int32_t(L.T3dVertices.size()) != nv)
-        return "object-space vertex count";
-    std::map<std::pair<int32_t, int32_t>, int> directed;
-    for (const TCSectionTriangle& t : L.CSectionTriangles) {
-        if (t.TaskIndex < 0 || t.TaskIndex >= nt)
-            return "triangle task";
-        for (int k = 0; k < 3; ++k) {
-            if (t.V[k] < 0 || t.V[k] >= nv)
-                return "triangle vertex";
-            if (!t.Edges[k])
-                return "edge missing";
-            ++directed[{t.V[k], t.V[(k + 1) % 3]}];
-        }
-    }
-    for (const TCSectionEdge& e : L.CSectionEdges) {
-        if (!e.Triangles[0])
-            return "edge without triangle";
-        const bool reverse = directed.count({e.V[1], e.V[0]}) > 0;
-        if (bool(e.Triangles[1]) != reverse)
-            return "edge second triangle";
-    }
-    return {};
-}
+inline std::string CheckModel(const TCSectionList& L) { return CheckRoadModel(L); }
 
 // Sections of a two-lane road on a sloped ground: ground, shoulder,
 // asphalt, axis, asphalt, shoulder, ground; from Median on an island of
