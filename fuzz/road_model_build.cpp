@@ -6,6 +6,7 @@
 // model's own errors.
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_model_check.h"
+#include "view3d/road/tests/road_model_test_support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,38 +22,6 @@ struct TBytes {
     uint8_t Next() { return At < Size ? Data[At++] : 0; }
 };
 
-struct TSpace : TRoadModelObjectSpace {
-    polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override { return V; }
-};
-
-struct TSource : TRoadModelSource {
-    std::vector<TRoadModelCrossSection> Sections;
-    std::vector<TRoadModelStation> StationList;
-    bool HasRoad() const override { return true; }
-    int32_t RoadBuildInfo() const override { return 1; }
-    int32_t SectionsBuildInfo() const override { return 1; }
-    std::vector<TRoadModelCrossSection> CrossSections() const override { return Sections; }
-    std::vector<TRoadModelStation> Stations() const override { return StationList; }
-    bool HasProfile() const override { return true; }
-    double ProfileValueAt(double S) const override { return S * 0.01; }
-    double ProfileSlopeAt(double) const override { return 0.01; }
-    double SuperelevationAt(bool, double) const override { return 2; }
-    void AxisAt(double S, double& X, double& Y, double& Az) const override
-    {
-        X = 0;
-        Y = S;
-        Az = 90;
-    }
-    double DeckWidthAt(bool, double) const override { return 3; }
-    double V85SpeedAt(double) const override { return 60; }
-    TRoadModelLaneOptions LaneOptions() const override { return {}; }
-    std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const override
-    {
-        return std::nullopt;
-    }
-    TRoadModelCatalogueItem Ergasia(int32_t Code) const override { return {Code % 20, "w", 0x808080}; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 4096)
         return 0;
     TBytes in{data, size};
-    TSource source;
+    testing_road::TTestRoad source;
     const int sections = 1 + in.Next() % 6;
     double station = 0;
     for (int s = 0; s < sections; ++s) {
@@ -85,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         source.Sections.push_back(d);
         source.StationList.push_back({station, 0, station, 180, 0});
     }
-    TSpace space;
+    testing_road::TIdentitySpace space;
     TCSectionList model(&source, &space);
     try {
         model.Update1();
