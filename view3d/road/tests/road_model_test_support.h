@@ -4,6 +4,7 @@
 // curves, a small catalogue; and the identity scene space.
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_model_check.h"
+#include "view3d/road/road_model_clip.h"
 
 #include <cmath>
 #include <algorithm>
@@ -101,22 +102,19 @@ namespace vialtro::testing_road {
 // middle, sharing the two edge vertices.
 inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool Touch = false)
 {
-    for (auto& s : L.CSections)
-        s->ProjectPoints2Local();
-    for (size_t i = 0; i + 1 < L.CSections.size(); ++i) {
-        TCSection& s = *L.CSections[i];
-        TCSection& n = *L.CSections[i + 1];
+    TRoadModelClipOutline clip(L);
+    const int32_t n = clip.SectionCount();
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const std::vector<polyra::vcTVector3> here = clip.SectionProfile(i), next = clip.SectionProfile(i + 1);
         for (int side = 0; side < 2; ++side) {
-            const auto& ep = side == 0 ? s.Points[0].front() : s.Points[0].back();
-            const auto& np = side == 0 ? n.Points[0].front() : n.Points[0].back();
-            const polyra::vcTVector3 E = s.Vertices[size_t(ep.Index)].Pos;
-            const polyra::vcTVector3 N = n.Vertices[size_t(np.Index)].Pos;
+            const polyra::vcTVector3 E = side == 0 ? here.front() : here.back();
+            const polyra::vcTVector3 N = side == 0 ? next.front() : next.back();
             const double out = side == 0 ? 1.0 : -1.0;  // right is +X on the test roads
             const int32_t z = Rise > 0 ? -1 : 1;
             auto add = [&](double t, double offset, int32_t sideZ) {
                 polyra::vcTVector3 p{{{E.X + (N.X - E.X) * t + offset, E.Y + (N.Y - E.Y) * t,
                                        E.Z + (N.Z - E.Z) * t + (sideZ == 0 ? 0 : Rise)}}};
-                s.SidePoints[side].push_back({sideZ, 0, s.NewVertex(p, L.GetUniqueId())});
+                clip.AddSidePoint(i, side, sideZ, p, clip.NewUniqueId());
             };
             add(0.25, out, z);
             if (Touch)
@@ -124,18 +122,17 @@ inline void TestClip(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, boo
             add(0.75, out, z);
         }
     }
-    if (L.CSections.empty())
+    if (n == 0)
         return;
-    for (TCSection* s : {L.CSections.front().get(), L.CSections.back().get()}) {
-        if (!s->Points[1].empty())
+    for (int32_t i : {0, n - 1}) {
+        if (!L.CSections[size_t(i)]->Points[1].empty())
             continue;
-        const TCSectionVertex F = s->Vertices[size_t(s->Points[0].front().Index)];
-        const TCSectionVertex B = s->Vertices[size_t(s->Points[0].back().Index)];
-        const double low = std::min(F.Pos.Z, B.Pos.Z) - Drop;
-        polyra::vcTVector3 mid{{{(F.Pos.X + B.Pos.X) / 2, (F.Pos.Y + B.Pos.Y) / 2, low}}};
-        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(F.Pos, F.U, F.V, L.GetUniqueId())});
-        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(mid, 0.5, low, L.GetUniqueId())});
-        s->Points[1].push_back({0, 0, false, 0, s->NewSharedVertex(B.Pos, B.U, B.V, L.GetUniqueId())});
+        const std::vector<polyra::vcTVector3> p = clip.SectionProfile(i);
+        const polyra::vcTVector3 F = p.front(), B = p.back();
+        const double low = std::min(F.Z, B.Z) - Drop;
+        clip.AddCapPoint(i, F, 0, clip.NewUniqueId());
+        clip.AddCapPoint(i, polyra::vcTVector3{{{(F.X + B.X) / 2, (F.Y + B.Y) / 2, low}}}, 0.5, clip.NewUniqueId());
+        clip.AddCapPoint(i, B, 1, clip.NewUniqueId());
     }
 }
 
