@@ -17,4 +17,24 @@ bool RoadModelInsideTriangle(const TCSectionVertex& A, const TCSectionVertex& B,
 // on the triangle of those three.
 bool RoadModelIsEar(const std::vector<TCSectionVertex>& Vertices, const std::vector<int32_t>& Ring, size_t J);
 
+// Ear clipping of a ring of vertex indices: while more than three remain,
+// the first position J whose triple (J, J + 1, J + 2) IsEar(J) accepts is
+// emitted and its middle vertex removed, searching again from the start;
+// without an ear the rest stays open. Three left are emitted as they are.
+template <class TIsEar, class TEmit>
+void RoadModelClipEars(std::vector<int32_t>& Ring, TIsEar IsEar, TEmit Emit)
+{
+    while (Ring.size() > 3) {
+        size_t j = 0;
+        while (j + 2 < Ring.size() && !IsEar(j))
+            ++j;
+        if (j + 2 >= Ring.size())
+            return;
+        Emit(Ring[j], Ring[j + 1], Ring[j + 2]);
+        Ring.erase(Ring.begin() + std::ptrdiff_t(j + 1));
+    }
+    if (Ring.size() == 3)
+        Emit(Ring[0], Ring[1], Ring[2]);
+}
+
 }  // namespace vialtro

@@ -280,24 +280,15 @@ void TCSectionList::SubmitTriangle(int32_t TaskIndex, int32_t Direction, int32_t
 void TCSectionList::MainPolygonTesselate(int32_t TaskIndex, int32_t /*Side*/, int32_t Direction,
                                          std::vector<int32_t> Indices)
 {
-    while (Indices.size() > 3) {
-        bool found = false;
-        for (size_t j = 0; j + 2 < Indices.size(); ++j) {
-            const TCSectionVertex& a = CSectionVertices[size_t(Indices[j])];
-            const TCSectionVertex& b = CSectionVertices[size_t(Indices[j + 1])];
-            const TCSectionVertex& c = CSectionVertices[size_t(Indices[j + 2])];
-            if (RoadModelOrientation(a, b, c) != Direction || !RoadModelIsEar(CSectionVertices, Indices, j))
-                continue;
-            NewTriangle(TaskIndex, Direction, Indices[j], Indices[j + 1], Indices[j + 2]);
-            Indices.erase(Indices.begin() + std::ptrdiff_t(j + 1));
-            found = true;
-            break;
-        }
-        if (!found)
-            return;
-    }
-    if (Indices.size() == 3)
-        NewTriangle(TaskIndex, Direction, Indices[0], Indices[1], Indices[2]);
+    const std::vector<TCSectionVertex>& v = CSectionVertices;
+    RoadModelClipEars(
+        Indices,
+        [&](size_t j) {
+            return RoadModelOrientation(v[size_t(Indices[j])], v[size_t(Indices[j + 1])], v[size_t(Indices[j + 2])]) ==
+                       Direction &&
+                   RoadModelIsEar(v, Indices, j);
+        },
+        [&](int32_t a, int32_t b, int32_t c) { NewTriangle(TaskIndex, Direction, a, b, c); });
 }
 
 void TCSectionList::TesselateMain(TBreaklineLevel BreaklineLevel)

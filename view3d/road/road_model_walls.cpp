@@ -47,21 +47,13 @@ void TCSection::SidePolygonTesselate(int32_t Side, int32_t SideZ)
     std::vector<int32_t> ring = SidePolygonIndices;
     const int32_t direction = Side == 0 ? 1 : 0;
     const std::vector<TCSectionVertex>& v = Owner->CSectionVertices;
-    while (ring.size() > 3) {
-        bool found = false;
-        for (size_t j = 0; j + 2 < ring.size(); ++j) {
-            if (RoadModelOrientation(v[size_t(ring[j])], v[size_t(ring[j + 1])], v[size_t(ring[j + 2])]) + SideZ != 0)
-                continue;
-            Owner->NewTriangle(0, direction, ring[j], ring[j + 1], ring[j + 2]);
-            ring.erase(ring.begin() + std::ptrdiff_t(j + 1));
-            found = true;
-            break;
-        }
-        if (!found)
-            return;
-    }
-    if (ring.size() == 3)
-        Owner->NewTriangle(0, direction, ring[0], ring[1], ring[2]);
+    RoadModelClipEars(
+        ring,
+        [&](size_t j) {
+            return RoadModelOrientation(v[size_t(ring[j])], v[size_t(ring[j + 1])], v[size_t(ring[j + 2])]) + SideZ ==
+                   0;
+        },
+        [&](int32_t a, int32_t b, int32_t c) { Owner->NewTriangle(0, direction, a, b, c); });
 }
 
 void TCSection::TesselateSides()
@@ -164,22 +156,14 @@ void TCSection::CapPolygonTesselate(bool Reverse)
     area /= 2;
     const int32_t convex = area > 0 ? -1 : 1;
     const int32_t direction = Reverse ? 0 : 1;
-    while (ring.size() > 3) {
-        bool found = false;
-        for (size_t j = 0; j + 2 < ring.size(); ++j) {
-            if (RoadModelOrientation(v[size_t(ring[j])], v[size_t(ring[j + 1])], v[size_t(ring[j + 2])]) != convex ||
-                !RoadModelIsEar(v, ring, j))
-                continue;
-            Owner->NewTriangle(0, direction, ring[j], ring[j + 1], ring[j + 2]);
-            ring.erase(ring.begin() + std::ptrdiff_t(j + 1));
-            found = true;
-            break;
-        }
-        if (!found)
-            return;
-    }
-    if (ring.size() == 3)
-        Owner->NewTriangle(0, direction, ring[0], ring[1], ring[2]);
+    RoadModelClipEars(
+        ring,
+        [&](size_t j) {
+            return RoadModelOrientation(v[size_t(ring[j])], v[size_t(ring[j + 1])], v[size_t(ring[j + 2])]) ==
+                       convex &&
+                   RoadModelIsEar(v, ring, j);
+        },
+        [&](int32_t a, int32_t b, int32_t c) { Owner->NewTriangle(0, direction, a, b, c); });
 }
 
 void TCSectionList::ProjectSidePointsV()
