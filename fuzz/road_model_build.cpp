@@ -6,6 +6,7 @@
 // model's own errors.
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_model_check.h"
+#include "view3d/road/road_model_clip.h"
 #include "view3d/road/tests/road_model_test_support.h"
 
 #include <cstdint>
@@ -58,27 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TCSectionList model(&source, &space);
     try {
         model.Update1();
-        for (size_t i = 0; i < model.CSections.size(); ++i) {
-            TCSection& s = *model.CSections[i];
-            s.ProjectPoints2Local();
-            if (i + 1 < model.CSections.size())
+        TRoadModelClipOutline clip(model);
+        const int32_t n = clip.SectionCount();
+        for (int32_t i = 0; i < n; ++i) {
+            const double station = clip.SectionStation(i);
+            if (i + 1 < n)
                 for (int side = 0; side < 2; ++side) {
                     const int cuts = in.Next() % 4;
                     for (int k = 0; k < cuts; ++k) {
-                        const polyra::vcTVector3 p{{{(int(in.Next()) - 128) * 0.25,
-                                                     s.Position + in.Next() % 20 * 0.5,
+                        const polyra::vcTVector3 p{{{(int(in.Next()) - 128) * 0.25, station + in.Next() % 20 * 0.5,
                                                      (int(in.Next()) - 128) * 0.1}}};
-                        const int32_t z = int32_t(in.Next() % 3) - 1;
-                        s.SidePoints[side].push_back({z, 0, s.NewVertex(p, model.GetUniqueId())});
+                        clip.AddSidePoint(i, side, int32_t(in.Next() % 3) - 1, p, clip.NewUniqueId());
                     }
                 }
-            if ((i == 0 || i + 1 == model.CSections.size()) && !s.Points[0].empty()) {
+            const std::vector<polyra::vcTVector3> profile = clip.SectionProfile(i);
+            if ((i == 0 || i + 1 == n) && !profile.empty()) {
                 const int ground = in.Next() % 5;
                 for (int k = 0; k < ground; ++k) {
                     const double u = k == 0 ? 0.0 : (k + 1 == ground ? 1.0 : in.Next() / 255.0);
-                    const TCSectionVertex& f = s.Vertices[size_t(s.Points[0].front().Index)];
-                    const polyra::vcTVector3 p{{{f.Pos.X - u * 10, f.Pos.Y, f.Pos.Z - in.Next() % 8 * 0.25}}};
-                    s.Points[1].push_back({0, 0, false, 0, s.NewSharedVertex(p, u, p.Z, model.GetUniqueId())});
+                    const polyra::vcTVector3& f = profile.front();
+                    const polyra::vcTVector3 p{{{f.X - u * 10, f.Y, f.Z - in.Next() % 8 * 0.25}}};
+                    clip.AddCapPoint(i, p, u, clip.NewUniqueId());
                 }
             }
         }

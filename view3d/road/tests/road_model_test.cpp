@@ -215,3 +215,25 @@ TEST(RoadModelSections, ConsecutiveAxisPointsMakeATwoVertexSegment)
     EXPECT_EQ(s.Segments[2]->Side, 2);
     EXPECT_EQ(CheckModel(L), "");
 }
+
+TEST(RoadModelSections, TransformPointsRightUpAndForwardTiltedByTheGrade)
+{
+    TTestRoad road;
+    road.Grade = 0.1;
+    road.AddSection(0, {{-3, 0, 6}, {0, 0, 6}, {3, 0, 6}}, 1);
+    road.AddSection(10, {{-3, 0, 6}, {0, 0, 6}, {3, 0, 6}}, 1);
+    TCSectionList L(&road, nullptr);
+    L.GetCrossSections();
+    const polyra::vcTMatrix4 m = L.CSections[0]->GetTransform();
+    // Columns: X to the right (east on a road running north), Y up, Z the
+    // direction of increasing station (object Z is plan north), the last
+    // two tilted up the grade.
+    EXPECT_NEAR(m[0][0], 1, 1e-12);
+    EXPECT_NEAR(m[2][0], 0, 1e-12);
+    const double c = 1 / std::sqrt(1.01), s = 0.1 / std::sqrt(1.01);
+    EXPECT_NEAR(std::fabs(m[1][2]), s, 1e-12);
+    EXPECT_NEAR(m[2][2], c, 1e-12);
+    EXPECT_NEAR(m[1][1], c, 1e-12);
+    EXPECT_NEAR(m[1][2] * m[2][1], -s * s, 1e-12);  // Y and Z stay at right angles
+    EXPECT_EQ(m[3][3], 1);
+}
