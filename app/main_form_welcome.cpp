@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "online/version_check.h"
 #include "platform/system_open.h"
+#include "view3d/road/tuning_switches.h"
 
 #include <QGuiApplication>
 #include <QDBusConnection>
@@ -86,8 +87,11 @@ void WelcomeScreenWindowDestroyed(TMainForm& Form)
 
 void HideWelcomeScreen(TMainForm& Form)
 {
-    if (TWelcomeScreen* page = WelcomeScreenOf(Form); page && page->Visible())
+    if (TWelcomeScreen* page = WelcomeScreenOf(Form); page && page->Visible()) {
         page->Hide();
+        // A project's 3D views start from the switches' start values.
+        ResetT3dDebug();
+    }
 }
 
 void ShowWelcomeScreen(TMainForm& Form)

@@ -1,0 +1,454 @@
+#pragma once
+// The 3D road model: one road set turned into a triangulated surface built
+// from its computed cross sections (TCSectionList), and the set of road
+// models of one 3D scene object (TCSectionListSet).
+//
+// Spaces. Plan space (names ending in Hal, and every TCSectionVertex.Pos):
+// X east, Y north, Z elevation. Object space of the scene object (T3d
+// names): X east offset, Y elevation offset, Z north offset, reached
+// through TRoadModelObjectSpace. U and V of a vertex are scratch
+// coordinates that every tessellation phase overwrites with its own
+// projection; no phase relies on the values of an earlier one.
+//
+// A section profile (Points[0]) runs from the right edge (first point) to
+// the left edge (last point) looking in the direction of increasing
+// station; offsets (Distance) are positive to the right.
+//
+// Build: Update1 (sections, frames, lanes, class, sight distances), then
+// the terrain clipping adds cut points to the sections (SidePoints,
+// Points[1], NewSharedVertex), then Update2 registers, tessellates, walls,
+// caps, links and moves everything into object space. Failures are
+// EVialtroError with fixed English texts.
+#include "core/error.h"
+#include "core/hash_table.h"
+#include "engine/vector_types.h"
+#include "view3d/road/road_model_source.h"
+#include "visuals/integer_list.h"
+#include "visuals/segment_matcher.h"
+#include "visuals/t3d_road_frame.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TCSection;
+class TCSectionList;
+class TCSectionListSet;
+class TCSectionTriangle;
+
+enum class TBreaklineLevel { tmNoBreaklines, tmSurfaceBreaklines, tmAllBreaklines };
+enum class TCSectionMaterial { mtAsphalt, mtDirt, mtGrass, mtGround, mtOverlay, mtSolid, mtUnknown, mtWall };
+enum class TCSectionLaneSide { lsLeft, lsRight };
+
+// The colour of a material as the model draws it (red, green, blue).
+polyra::vcTVector3 GetColorFromMaterial(TCSectionMaterial Material);
+// The material of a catalogue family code.
+TCSectionMaterial MaterialOfFamily(int32_t Family);
+
+struct TCSectionSegmentTask {
+    int32_t Id = 0;
+    int32_t Family = 0;
+    std::string Name;
+    polyra::vcTVector3 Color{};
+    TCSectionMaterial Material = TCSectionMaterial::mtUnknown;
+    TCSectionMaterial GetMaterial() const { return MaterialOfFamily(Family); }
+};
+
+struct TCSectionPoint {
+    int32_t TaskId = 0;
+    int32_t TaskIndex = 0;
+    bool Axis = false;
+    double Distance = 0;
+    int32_t Index = 0;
+};
+
+struct TCSectionSidePoint {
+    int32_t SideZ = 0;
+    double Distance = 0;
+    int32_t Index = 0;
+};
+
+struct TCSectionVertex {
+    bool Shared = false;
+    int32_t SharedIndex = -1;
+    polyra::vcTVector3 Pos{};
+    double U = 0, V = 0;
+    int32_t UniqueId = 0;
+    TCSectionTriangle* Triangle = nullptr;
+};
+
+struct TCSectionCurvePoint {
+    polyra::vcTVector3 PosHal{};
+    polyra::vcTVector2 PosCSec{};
+    polyra::vcTVector3 PosT3d{};
+};
+
+struct TT3dRoadVertex {
+    polyra::vcTVector3 Pos{};
+    int32_t Triangle = -1;
+    polyra::vcTVector3 NormalE{};
+};
+
+struct TT3dRoadSideLaneSettings {
+    double Surface = 0, Emergency = 0;
+    bool SideStripe = false;
+};
+struct TT3dRoadLaneSettings {
+    TT3dRoadSideLaneSettings Left, Right;
+    double Circulation = 0;
+    int32_t LaneCountL = 0, LaneCountR = 0;
+};
+
+class TCSectionSegment {
+public:
+    TCSection* Owner = nullptr;
+    int32_t Side = 0;
+    int32_t TaskIndex = 0;
+    std::vector<int32_t> Indices;
+    int32_t IndexCount() const { return static_cast<int32_t>(Indices.size()); }
+    void NewIndex(int32_t Index) { Indices.push_back(Index); }
+};
+
+class TCSectionCurve {
+public:
+    TCSection* Owner = nullptr;
+    int32_t TaskId = 0;
+    std::vector<TCSectionCurvePoint> Points;
+    int32_t PointCount() const { return static_cast<int32_t>(Points.size()); }
+    void NewPoint(const polyra::vcTVector3& PosHal, const polyra::vcTVector2& PosCSec);
+};
+
+enum class TCSectionBarrierKind { bkSingleLeft, bkSingleRight };
+// What the sections know of a guard rail curve: its side and offset.
+struct TCSectionBarrier {
+    TCSectionBarrierKind Kind = TCSectionBarrierKind::bkSingleLeft;
+    double Distance = 0;
+};
+
+class TCSection {
+public:
+    explicit TCSection(TCSectionList* AOwner);
+
+    TCSectionList* Owner;
+    std::string Name;
+    double Position = 0;
+    polyra::vcTVector2 PositionHal{};
+    double Angle = 0;
+    double Slope = 0;
+    TCSection* PrevCSection = nullptr;
+    TCSection* NextCSection = nullptr;
+    std::vector<std::unique_ptr<TCSectionSegment>> Segments;
+    std::vector<TCSectionPoint> Points[2];
+    std::vector<TCSectionSidePoint> SidePoints[2];
+    std::vector<TCSectionVertex> Vertices;
+    std::vector<std::unique_ptr<TCSectionCurve>> Curves;
+    std::vector<TCSectionBarrier> Barriers;
+    double MinX, MinY, MaxX, MaxY;
+    std::vector<int32_t> SidePolygonIndices;
+    std::vector<int32_t> CapPolygonIndices[2];
+    TMatchResult MatchResult;
+
+    TCSectionSegment* NewSegment(int32_t Side, int32_t TaskIndex);
+    TCSectionCurve* NewCurve();
+    int32_t NewVertex(const polyra::vcTVector3& Pos, int32_t UniqueId);
+    // The terrain clipping's vertex: an existing one at the same (U, height)
+    // within 1e-5 is marked shared and returned instead of a new one.
+    int32_t NewSharedVertex(const polyra::vcTVector3& Pos, double U, double V, int32_t UniqueId);
+    // U of the section's own profile vertices: relative plan distance from
+    // the first point; V their height.
+    void ProjectPoints2Local();
+    // The same on model vertices.
+    void ProjectPoints2();
+
+    void GetPoints(const TRoadModelCrossSection& D, double X, double Y);
+    void FilterPoints();
+    void RegisterTasks();
+    void GetCurves(const TRoadModelCrossSection& D);
+    void GetBarriers(const TRoadModelCrossSection& D);
+    void RegisterPoints();
+    void GetPointDistances();
+    void GetSidePointDistances();
+    void GetTaskIndices();
+    void GetSegments();
+    double CapDistance(double Distance) const;
+    bool GetPointFromDistance(double Distance, polyra::vcTVector3& P) const;
+    // Object-space axes: X to the right, Y up, Z forward tilted by the grade.
+    polyra::vcTMatrix4 GetTransform() const;
+
+    void ProjectPoints3H();
+    void NormalizePoints3H();
+    void ProjectSidePointsH();
+    void CenterPointsAroundAxis();
+    void ProjectSidePoints3H();
+
+    void ProjectSidePointsV();
+    void TesselateSides();
+    void ProjectPoints3V();
+    void TesselateCap(bool Reverse);
+    void SidePolygonClearVertices() { SidePolygonIndices.clear(); }
+    void SidePolygonAddVertex(int32_t Index) { SidePolygonIndices.push_back(Index); }
+    void SidePolygonTesselate(int32_t Side, int32_t SideZ);
+    void CapPolygonClear();
+    void CapPolygonIndex(int32_t IndexType, int32_t Index) { CapPolygonIndices[IndexType].push_back(Index); }
+    void CapPolygonTesselate(bool Reverse);
+
+    void AdjustPoints(double Adjustment);
+    void DisplacePoints(bool Reverse, double Displacement);
+    void DisplaceSidePoints(double Displacement);
+
+private:
+    TCSectionVertex& ModelVertex(int32_t Index) const;
+    void SampleEdge(int32_t Side, int32_t& E, int32_t& N) const;
+};
+
+class TCSectionEdge {
+public:
+    TCSectionList* Owner = nullptr;
+    int32_t Index = 0;
+    int32_t V[2] = {0, 0};
+    TCSectionTriangle* Triangles[2] = {nullptr, nullptr};
+
+    void GetOppositePoints(int32_t& P1, int32_t& P2) const;
+    bool GetOriented(const TCSectionTriangle* T) const;
+    // 0 can flip, 1 one triangle only, 2 quad not strictly convex in plan,
+    // 3 the two triangles are of different works.
+    int32_t GetFlipStatus() const;
+    void Flip();
+};
+
+class TCSectionTriangle {
+public:
+    TCSectionList* Owner = nullptr;
+    int32_t TaskIndex = 0;
+    int32_t V[3] = {0, 0, 0};
+    TCSectionEdge* Edges[3] = {nullptr, nullptr, nullptr};
+    polyra::vcTVector2 TexCoords[3]{};
+    int32_t Plane = 0;
+    // The texture's resource name; empty for none.
+    std::string Texture;
+    polyra::vcTVector3 NormalE{};
+    double IntensityE = 0;
+    polyra::vcTVector3 NormalsE[3]{};
+    double IntensitiesE[3] = {0, 0, 0};
+    polyra::vcTVector3 NormalsR[3]{};
+    double IntensitiesR[3] = {0, 0, 0};
+
+    TCSectionEdge* GetEdge(int32_t P1, int32_t P2) const;
+    TCSectionTriangle* GetAdjacentTriangle(const TCSectionEdge* E) const;
+    TCSectionEdge* GetClosestEdge(const polyra::vcTVector3& P) const;
+};
+
+class TCSectionTerrainTriangle {
+public:
+    int32_t V[3] = {0, 0, 0};
+};
+
+class TCSectionTerrainLine {
+public:
+    explicit TCSectionTerrainLine(int32_t APOBType) : POBType(APOBType) {}
+    int32_t POBType;
+    std::vector<int32_t> Points;
+    void NewPoint(int32_t Index) { Points.push_back(Index); }
+};
+
+class TCSectionLane {
+public:
+    TCSectionLaneSide Side = TCSectionLaneSide::lsLeft;
+    double Position = 0;
+    double Width = 0;
+};
+
+// Where a road model's plan-space points land in the scene object.
+class TRoadModelObjectSpace {
+public:
+    virtual ~TRoadModelObjectSpace() = default;
+    virtual polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const = 0;
+};
+
+struct TAxisAlignedBox3 {
+    polyra::vcTVector3 Min{}, Max{};
+};
+
+class TCSectionList {
+public:
+    TCSectionList(const TRoadModelSource* ASource, const TRoadModelObjectSpace* AT3dObject);
+    TCSectionList(const TCSectionList&) = delete;
+    TCSectionList& operator=(const TCSectionList&) = delete;
+
+    const TRoadModelObjectSpace* T3dObject;
+    TCSectionListSet* Parent = nullptr;
+    int32_t RoadSetId = 0;
+    const TRoadModelSource* Source;
+    int32_t RoadHorBuild = -1, RoadSecBuild = -1;
+
+    std::vector<TCSectionSegmentTask> SegmentTasks;
+    std::vector<std::unique_ptr<TCSection>> CSections;
+    std::vector<TCSectionVertex> CSectionVertices;
+    std::deque<TCSectionEdge> CSectionEdges;
+    std::deque<TCSectionTriangle> CSectionTriangles;
+    std::vector<TIntegerList> CSectionPolygons;
+    std::vector<TCSectionTerrainTriangle> TerrainTriangles;
+    std::vector<std::unique_ptr<TCSectionTerrainLine>> TerrainLines;
+    int32_t UniqueId = 0;
+    TIntegerList VertexRows[2], VertexCols[2], VertexColsR[2];
+    TAxisAlignedBox3 BoundingBox;
+    bool UpdateStreamsC = false, UpdateStreamsE = false, UpdateStreamsR = false;
+    std::vector<TT3dRoadVertex> T3dVertices;
+    std::vector<std::unique_ptr<TCSectionLane>> Lanes[2];
+    std::vector<int32_t> T3dVertexConnectivity;
+    std::vector<TT3dRoadFrame> T3dFrames;
+    TT3dRoadLaneSettings LaneSettings;
+    bool VisibilityValid = false;
+    bool TwoBranches = false;
+    int32_t RoadClass = 0;
+
+    int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
+
+    // Factories.
+    TCSection* NewCSection();
+    int32_t NewVertex(const polyra::vcTVector3& Pos, bool Shared, int32_t AUniqueId);
+    TCSectionEdge* NewEdge(int32_t V1, int32_t V2, TCSectionTriangle* Triangle1, TCSectionTriangle* Triangle2);
+    // Keeps (I1, I2, I3) for Direction 1, stores (I3, I2, I1) otherwise.
+    TCSectionTriangle* NewTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2,
+                                   int32_t Index3);
+    TCSectionTerrainTriangle* NewTerrainTriangle(int32_t Index1, int32_t Index2, int32_t Index3);
+    TCSectionTerrainLine* NewTerrainPOBLine(int32_t POBType);
+    // -counter, then the counter grows: -1, -2, ... after a build start.
+    int32_t GetUniqueId() { return -(UniqueId++); }
+
+    // Tasks.
+    int32_t RegisterTask(int32_t TaskId);
+    int32_t GetTaskIndexByTaskId(int32_t TaskId) const;
+    TCSectionSegmentTask GetTaskByTaskId(int32_t TaskId) const;
+
+    // Render data flags.
+    void InvalidateStreamsC();
+    void InvalidateStreamsE();
+    void InvalidateStreamsR();
+    void InvalidateStreams();
+
+    void CalculateBoundingBox();
+
+    // Build stages.
+    void Update1();
+    void Update2();
+
+    // Sections from cross sections.
+    void GetCrossSections();
+    void RegisterPoints();
+    void GetPointDistances();
+    void GetTaskIndices();
+    void GetSegments();
+    void ProjectPoints2();
+
+    // Surface.
+    void ProjectPoints3H();
+    void NormalizePoints3H();
+    void ProjectSidePointsH();
+    void CenterPointsAroundAxis();
+    void ProjectSidePoints3H();
+    void MatchFamilies();
+    void TesselateMain(TBreaklineLevel BreaklineLevel);
+    int32_t GetTaskIndex(int32_t CountC, int32_t CountN, int32_t IndexC, int32_t IndexN, int32_t TaskIndexIndex,
+                         const TCSection& CSection1, const TCSection& CSection2) const;
+    void MainPolygonTesselate(int32_t TaskIndex, int32_t Side, int32_t Direction, std::vector<int32_t> Indices);
+
+    // Walls and caps.
+    void ProjectSidePointsV();
+    void TesselateSides();
+    void ProjectPoints3V();
+    void TesselateCaps();
+
+    // Mesh.
+    void LinkTriangles();
+    void LinkPointsToTriangles();
+    void GenerateVertexConnectivity();
+    polyra::vcTVector3 GetVertexNormal(int32_t V, const TCSectionTriangle* T, double Threshold) const;
+    void GenerateNormalsE(bool Smooth);
+    void GenerateNormalsR();
+    void LightE(const polyra::vcTVector3& Direction, double Ambient);
+    void LightRAmbient(double Intensity);
+    void LightRDirectional(const polyra::vcTVector3& Direction, double Intensity);
+    // The sky's light: direction, ambient level and the two diffuse levels.
+    void LightR(const polyra::vcTVector3& Direction, double Ambient, double Diffuse1, double Diffuse2);
+    void ProjectPointsDistance();
+    void GenerateTexCoordsR();
+    void TransformHalCoordinates();
+
+    // Frames and queries.
+    void GetFrames();
+    TT3dRoadFrame GetFrame(double Position) const;
+    static double SampleCurveR(const TRoadSightCurveNodes& Curve, double Position, size_t& CurrentNode);
+    static double SampleCurveL(const TRoadSightCurveNodes& Curve, double Position, size_t& CurrentNode);
+    void ImportVisibility();
+    void GetCSectionsFromPosition(double Position, TCSection*& CSection1, TCSection*& CSection2) const;
+    bool GetPointFromDistance(double Position, double Distance, const TCSection* CSection1,
+                              const TCSection* CSection2, polyra::vcTVector3& P) const;
+    bool GetPositionOfPoint(const polyra::vcTVector3& P, polyra::vcTVector2& Q, polyra::vcTVector3& R,
+                            int32_t& Side) const;
+    bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double& Position,
+                            polyra::vcTVector3& ClosestPointR, polyra::vcTVector3& ClosestPointA,
+                            int32_t& Side) const;
+
+    // Lanes, class, terrain conversion.
+    void GetLaneSettings();
+    void CreateLanes();
+    void ClassifyRoad();
+    void AdjustPoints(double Adjustment);
+    void DisplacePoints(double Displacement);
+    void DisplaceSidePoints(double Displacement);
+    std::vector<std::string> GetDebugList1() const;
+
+private:
+    // The directed edges made so far, alive only while LinkTriangles runs.
+    std::unique_ptr<TPairHashTable<int32_t>> HashTable;
+    // The edge (V2, V1) of a neighbour gets T as its second triangle;
+    // otherwise a new edge (V1, V2) of T.
+    TCSectionEdge* LinkEdge(TCSectionTriangle* T, int32_t V1, int32_t V2);
+    void RegisterT3dTasks();
+    void GetSidePoints(const TCSection& CS1, const TCSection& CS2);
+    void AddRowVertex(int32_t Row, int32_t Index) { VertexRows[Row].Append(Index); }
+    int32_t AddSegment(int32_t Row, const TCSectionSegment& Segment);
+    void Tesselate1(int32_t TaskIndex);
+    void Tesselate2(int32_t TaskIndex);
+    void TesselateRows(int32_t TaskIndex, bool Submit);
+    void SubmitTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2, int32_t Index3);
+    void DropUnusableSections();
+};
+
+class TCSectionListSet {
+public:
+    explicit TCSectionListSet(const TRoadModelObjectSpace* AT3dObject) : T3dObject(AT3dObject) {}
+
+    const TRoadModelObjectSpace* T3dObject;
+    TAxisAlignedBox3 BoundingBox;
+    std::vector<std::unique_ptr<TCSectionList>> CSectionLists;
+    bool UpdateStreamsC = false, UpdateStreamsE = false, UpdateStreamsR = false;
+
+    TCSectionList* NewCSectionList(int32_t RoadSetId, const TRoadModelSource* Source);
+    TCSectionList* GetCSectionList(int32_t Index) const { return CSectionLists.at(size_t(Index)).get(); }
+    TCSectionList* GetCSectionListByRoadSetId(int32_t RoadSetId) const;
+    bool ContainsRoad(int32_t RoadSetId) const { return GetCSectionListByRoadSetId(RoadSetId) != nullptr; }
+    bool ConsistsOfRoads(const std::vector<int32_t>& RoadSetIds) const;
+    void CalculateBoundingBox();
+    void LightE(const polyra::vcTVector3& Direction, double Ambient);
+    void LightR(const polyra::vcTVector3& Direction, double Ambient, double Diffuse1, double Diffuse2);
+    void ImportVisibility();
+    void InvalidateStreamsC();
+    void InvalidateStreamsE();
+    void InvalidateStreamsR();
+    void InvalidateStreams();
+};
+
+// The texture resource of a surface of that material; empty for none.
+const char* RoadTextureOfMaterial(TCSectionMaterial Material);
+
+// The orientation test of the tessellation: +1, -1 or 0 (|d| <= 1e-9) for
+// d = (x3 - x1)(y2 - y1) - (x2 - x1)(y3 - y1).
+int32_t RoadModelOrientation(double X1, double Y1, double X2, double Y2, double X3, double Y3);
+
+}  // namespace vialtro
