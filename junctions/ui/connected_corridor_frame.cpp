@@ -4,7 +4,7 @@
 #include "junctions/intersection_options.h"
 #include "junctions/quarter_rec.h"
 #include "junctions/ui/spec_boxes.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -9,11 +9,11 @@
 #include "junctions/ui/intersection_specs_form.h"
 #include "junctions/ui/spec_boxes.h"
 #include "junctions/ui/stagona_frame.h"
-#include "plan/ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

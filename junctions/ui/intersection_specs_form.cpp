@@ -8,12 +8,12 @@
 #include "junctions/ui/ras_frame.h"
 #include "junctions/ui/spec_boxes.h"
 #include "junctions/ui/stagona_frame.h"
-#include "plan/ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/plan_junctions.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "core/translate.h"
 #include "junctions/intersection_options.h"
 #include "junctions/ui/spec_boxes.h"
-#include "plan/ui/line_edit_numbers.h"
+#include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
