@@ -29,6 +29,7 @@
 #include "road/road.h"
 #include "road/road_print_options.h"
 #include "road/road_services.h"
+#include "road/tests/blank_plan_view.h"
 #include "road/tests/intersection_fixture.h"
 #include "road/tests/island_fixture.h"
 
@@ -106,23 +107,7 @@ public:
     std::vector<std::pair<std::string, TRealPoint>> Texts;
 };
 
-// A plan view that draws nothing of its own: it hands the items their
-// print driver.
-class TPrintView : public TGrx2d {
-public:
-    explicit TPrintView(TCloneable* owner) : TGrx2d(owner) {}
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return false; }
-    void Save(TKesFile&, const std::string&) override {}
-    void Draw() override {}
-    void DrawDemonstration() override {}
-    void FillGrxList(int) override {}
-    void ReCalcLimits() override { ForceReCalcLimits(); }
-    void SelectItemsInBox(double, double, double, double) override {}
-    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
-    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
-    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
-};
+using TPrintView = TBlankPlanView;
 
 // The print defaults on both roads, the construction marks printed too.
 void PrintDefaults(TJunctionPlan& j)
