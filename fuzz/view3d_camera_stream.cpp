@@ -5,7 +5,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "fuzz_temp_file.h"
-#include "view3d/workspace/camera.h"
+#include "view3d/camera/camera.h"
 
 #include <cmath>
 #include <cstdint>

@@ -93,9 +93,9 @@ public:
 class TCameraOwner {
 public:
     virtual ~TCameraOwner() = default;
-    virtual TCameraView* Grx() const = 0;
-    virtual TCameraScene* T3dObject() const = 0;
-    virtual bool ViewLocked() const = 0;
+    virtual TCameraView* CameraView() const = 0;
+    virtual TCameraScene* CameraScene() const = 0;
+    virtual bool ViewIsLocked() const = 0;
     // The view cameras 0 and 1.
     virtual TCamera* ViewCamera(int32_t Index) const = 0;
 };

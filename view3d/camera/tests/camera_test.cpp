@@ -1,4 +1,4 @@
-#include "view3d/workspace/camera.h"
+#include "view3d/camera/camera.h"
 
 #include "core/program_settings.h"
 #include "document/field_stream.h"
@@ -101,9 +101,9 @@ public:
     TFakeScene Scene;
     bool Locked = false;
     TCamera* Cameras[2] = {nullptr, nullptr};
-    TCameraView* Grx() const override { return const_cast<TFakeView*>(&View); }
-    TCameraScene* T3dObject() const override { return const_cast<TFakeScene*>(&Scene); }
-    bool ViewLocked() const override { return Locked; }
+    TCameraView* CameraView() const override { return const_cast<TFakeView*>(&View); }
+    TCameraScene* CameraScene() const override { return const_cast<TFakeScene*>(&Scene); }
+    bool ViewIsLocked() const override { return Locked; }
     TCamera* ViewCamera(int32_t Index) const override { return Cameras[Index]; }
 };
 

@@ -1,4 +1,4 @@
-#include "view3d/workspace/camera.h"
+#include "view3d/camera/camera.h"
 
 #include "core/log.h"
 #include "core/program_settings.h"
@@ -142,9 +142,9 @@ void TCamera::SetDefaultSettings()
     AsRoaming.Initialized = false;
 }
 
-TCameraView* TCamera::GetGrx() const { return Owner ? Owner->Grx() : nullptr; }
+TCameraView* TCamera::GetGrx() const { return Owner ? Owner->CameraView() : nullptr; }
 
-TCameraScene* TCamera::GetT3dObject() const { return Owner ? Owner->T3dObject() : nullptr; }
+TCameraScene* TCamera::GetT3dObject() const { return Owner ? Owner->CameraScene() : nullptr; }
 
 void TCamera::SetViewport(int32_t X, int32_t Y, int32_t Width, int32_t Height)
 {
@@ -415,7 +415,7 @@ void TCamera::SetFocus()
 
 void TCamera::UpdateLinkedCamera()
 {
-    if (!Owner || !Owner->ViewLocked())
+    if (!Owner || !Owner->ViewIsLocked())
         return;
     TCamera* other = Owner->ViewCamera(0) == this ? Owner->ViewCamera(1) : Owner->ViewCamera(0);
     if (!other || other == this)
