@@ -43,6 +43,12 @@ public:
     void InvalidateStreams() override {}
     void TransformHalCoordinates(const TT3dObject&) override {}
     bool GetBoundingBox(polyra::vcTAxisAlignedBox3&) const override { return false; }
+    int32_t TriangleCount() const override { return 0; }
+    std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 0, 0}; }
+    polyra::vcTVector3 T3dVertex(int32_t) const override { return {}; }
+    polyra::vcTVector2 CSectionVertex(int32_t) const override { return {}; }
+    int32_t FrameCount() const override { return 0; }
+    TT3dRoadFrame GetFrame(double) const override { return {}; }
 };
 
 class THost : public TVialtro3dHost {

@@ -17,7 +17,7 @@ namespace {
 
 class TNoScene : public vialtro::TCameraScene {
 public:
-    polyra::vcTAxisAlignedBox3 BoundingBox() const override { return {}; }
+    polyra::vcTAxisAlignedBox3 SceneBox() const override { return {}; }
     bool HasRoads() const override { return false; }
     int32_t FrameCount() const override { return 0; }
     vialtro::TT3dRoadFrame GetFrame(double) const override { return {}; }

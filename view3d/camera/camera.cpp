@@ -79,7 +79,7 @@ void FramingBox(TCamera& C, vcTVector3& Lo, vcTVector3& Hi)
     if (grx)
         grx->ReCalcLimits();
     const TCameraScene* scene = C.GetT3dObject();
-    const vcTAxisAlignedBox3 box = scene ? scene->BoundingBox() : vcTAxisAlignedBox3{};
+    const vcTAxisAlignedBox3 box = scene ? scene->SceneBox() : vcTAxisAlignedBox3{};
     Lo = box.P1;
     Hi = box.P2;
     double minX, minY, maxX, maxY;

@@ -79,7 +79,7 @@ class TCameraScene {
 public:
     virtual ~TCameraScene() = default;
     // P1 the minimum, P2 the maximum corner, in project coordinates.
-    virtual polyra::vcTAxisAlignedBox3 BoundingBox() const = 0;
+    virtual polyra::vcTAxisAlignedBox3 SceneBox() const = 0;
     virtual bool HasRoads() const = 0;
     // The frames of the first road model.
     virtual int32_t FrameCount() const = 0;

@@ -6,7 +6,10 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/quad_tree.h"
+#include "engine/vectors.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
@@ -205,6 +208,102 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
     }
     UsingMemoryStream = false;
     return usable;
+}
+
+void TT3dObject::UpdateQuadTree()
+{
+    QuadTree = std::make_unique<vcTQuadTree>();
+    QuadTree->MaxLevel = 6;
+    if (Terrain) {
+        const auto& v = Terrain->T3dVertices;
+        const int32_t n = Terrain->TriangleCount();
+        for (int32_t i = 0; i < n; ++i) {
+            const auto& p = Terrain->TriangleList[size_t(i)].Points;
+            if (p[0] < 0 || p[1] < 0 || p[2] < 0 || size_t(std::max({p[0], p[1], p[2]})) >= v.size())
+                continue;
+            const double* a = v[size_t(p[0])].Pos;
+            const double* b = v[size_t(p[1])].Pos;
+            const double* c = v[size_t(p[2])].Pos;
+            QuadTree->Triangle(i, T3dClassTerrain, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+        }
+    }
+    if (CSectionListSet)
+        for (const auto& road : CSectionListSet->CSectionLists)
+            for (int32_t i = 0; i < road->TriangleCount(); ++i) {
+                const std::array<int32_t, 3> t = road->Triangle(i);
+                QuadTree->Triangle(i, T3dClassRoad, road->T3dVertex(t[0]), road->T3dVertex(t[1]),
+                                   road->T3dVertex(t[2]));
+            }
+    QuadTree->Generate();
+}
+
+bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
+                           double& T, THitWorld& HitWorld)
+{
+    vcTVector3 ro = Ro;
+    ro.Y -= ElevationSum;
+    if (TerrainMode == 0) {
+        if (!QuadTree)
+            return false;
+        QuadTree->RayBoxCount = 0;
+        QuadTree->RayTriangleCount = 0;
+        int32_t id, cls;
+        double u, v;
+        vcTVector3 p;
+        if (!QuadTree->PickTriangle(ro, Rd, id, cls, u, v, T, p))
+            return false;
+        HitWorld.ItemId = id;
+        HitWorld.ItemClass = uint8_t(cls);
+        HitWorld.WorldP = p;
+        HitWorld.CSectionP = vcVector2(0, 0);
+        // A road hit is placed on the section plane of the first road
+        // model, which the road editing of the view works on.
+        if (cls == T3dClassRoad && HasRoads()) {
+            const TT3dRoadModel& road = CSectionListSet->GetCSectionList(0);
+            if (id >= 0 && id < road.TriangleCount()) {
+                const std::array<int32_t, 3> t = road.Triangle(id);
+                const vcTVector2 a = road.CSectionVertex(t[0]);
+                const vcTVector2 b = road.CSectionVertex(t[1]);
+                const vcTVector2 c = road.CSectionVertex(t[2]);
+                HitWorld.CSectionP = vcVector2(a.X + (b.X - a.X) * u + (c.X - a.X) * v,
+                                               a.Y + (b.Y - a.Y) * u + (c.Y - a.Y) * v);
+            }
+        }
+        return true;
+    }
+    if (TerrainMode == 1) {
+        TTerrainDEM* dem = Terrain ? Terrain->DEM.get() : nullptr;
+        if (!dem)
+            return false;
+        dem->RayBoxCount = 0;
+        dem->RayTriangleCount = 0;
+        vcTVector3 p;
+        if (!dem->PickTriangle(ro, Rd, T, p))
+            return false;
+        HitWorld.DEMCell = dem->CurrentCell;
+        HitWorld.DEMTriangle = dem->CurrentTriangle;
+        HitWorld.ItemId = -1;
+        HitWorld.WorldP = p;
+        HitWorld.CSectionP = vcVector2(0, 0);
+        return true;
+    }
+    return false;
+}
+
+int32_t TT3dObject::FrameCount() const { return HasRoads() ? CSectionListSet->GetCSectionList(0).FrameCount() : 0; }
+
+TT3dRoadFrame TT3dObject::GetFrame(double Position) const
+{
+    return HasRoads() ? CSectionListSet->GetCSectionList(0).GetFrame(Position) : TT3dRoadFrame{};
+}
+
+double TT3dObject::SupportHeight(double X, double Z) const
+{
+    if (!QuadTree)
+        return 0;
+    int32_t id, cls;
+    vcTVector3 p;
+    return QuadTree->PickTriangle(X, Z, id, cls, p) ? p.Y : 0;
 }
 
 // ---------------------------------------------------------------- the list

@@ -16,15 +16,22 @@
 // The road models and the project's road, terrain and registration
 // services come in through TT3dRoadModel and TVialtro3dHost.
 // Main thread only.
-#include "engine/vector_types.h"
-#include "visuals/t3d_road_frame.h"
 #include "document/project_models.h"
+#include "engine/vector_types.h"
+#include "view3d/camera/camera.h"
+#include "visuals/t3d_road_frame.h"
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace polyra {
+class vcTQuadTree;
+}
 
 namespace vialtro {
 
@@ -59,7 +66,34 @@ public:
     virtual void TransformHalCoordinates(const TT3dObject& Object) = 0;
     // The model's box in project coordinates; false when it has none.
     virtual bool GetBoundingBox(polyra::vcTAxisAlignedBox3& Box) const = 0;
+    // The road's triangles: three vertex indices each, the vertices in the
+    // object's local frame and in the section plane (lateral offset, along).
+    virtual int32_t TriangleCount() const = 0;
+    virtual std::array<int32_t, 3> Triangle(int32_t Index) const = 0;
+    virtual polyra::vcTVector3 T3dVertex(int32_t Index) const = 0;
+    virtual polyra::vcTVector2 CSectionVertex(int32_t Index) const = 0;
+    // One frame per metre of road.
+    virtual int32_t FrameCount() const = 0;
+    virtual TT3dRoadFrame GetFrame(double Position) const = 0;
 };
+
+// The result of picking a scene object.
+struct THitWorld {
+    int32_t ItemId = 0;    // triangle of the terrain or of its road model; -1 for a raster hit
+    uint8_t ItemClass = 0; // 1 terrain, 2 road
+    int32_t ItemIndex = 0;
+    polyra::vcTVector2i DEMCell{};
+    int32_t DEMTriangle = 0;
+    polyra::vcTVector3 WorldP{};  // local frame
+    polyra::vcTVector2 CSectionP{};
+    bool HitMarker = false;
+    int32_t HitMarkerSide = 0;
+    double HitMarkerPosition = 0;
+};
+
+// Item classes of the picking index.
+inline constexpr int32_t T3dClassTerrain = 1;
+inline constexpr int32_t T3dClassRoad = 2;
 
 // The road models of one road object.
 class TT3dRoadSet {
@@ -98,7 +132,7 @@ public:
 
 class TVialtro3d;
 
-class TT3dObject {
+class TT3dObject : public TCameraScene {
 public:
     TVialtro3d* Owner;
     int32_t Id = 0;
@@ -111,10 +145,13 @@ public:
     // The next load or save passes the compact in-memory form to the
     // terrain's stream; cleared after every load and save.
     bool UsingMemoryStream = false;
+    // Terrain and road triangles in the local frame, for picking and for
+    // the height under the roaming camera; none until UpdateQuadTree.
+    std::unique_ptr<polyra::vcTQuadTree> QuadTree;
 
     // The id is one more than the largest in the owner's list, 0 when empty.
     explicit TT3dObject(TVialtro3d* AOwner);
-    ~TT3dObject();
+    ~TT3dObject() override;
     TT3dObject(const TT3dObject&) = delete;
     TT3dObject& operator=(const TT3dObject&) = delete;
 
@@ -134,6 +171,25 @@ public:
     // object whose terrain the project no longer has).
     bool LoadFromStream(TStream& St, TVialtro3dHost& Host);
     void SaveToStream(TStream& St);
+
+    // A new picking index: every terrain triangle (item id its index, class
+    // 1), then every road model's triangles (item id the index within its
+    // model, class 2), at most six levels deep.
+    void UpdateQuadTree();
+    // The nearest triangle along a ray of the view's world frame, which
+    // stands ElevationSum above the local frame. TerrainMode 0 picks the
+    // triangulated terrain and the roads, 1 the terrain's raster, any other
+    // value nothing. T receives the distance.
+    bool DoPicking(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum,
+                   int32_t TerrainMode, double& T, THitWorld& HitWorld);
+
+    // What the cameras read: the box, the first road model's frames and the
+    // height of the triangles under a local point (0 where there are none).
+    polyra::vcTAxisAlignedBox3 SceneBox() const override { return BoundingBox; }
+    bool HasRoads() const override { return CSectionListSet && CSectionListSet->Count() > 0; }
+    int32_t FrameCount() const override;
+    TT3dRoadFrame GetFrame(double Position) const override;
+    double SupportHeight(double X, double Z) const override;
 
 private:
     std::unique_ptr<TTerrain> FOwnTerrain;

@@ -78,7 +78,7 @@ class TFakeScene : public TCameraScene {
 public:
     vcTAxisAlignedBox3 Box{};
     int32_t Frames = 1001;
-    vcTAxisAlignedBox3 BoundingBox() const override { return Box; }
+    vcTAxisAlignedBox3 SceneBox() const override { return Box; }
     bool HasRoads() const override { return Frames > 0; }
     int32_t FrameCount() const override { return Frames; }
     TT3dRoadFrame GetFrame(double Position) const override

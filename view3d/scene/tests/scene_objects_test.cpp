@@ -68,6 +68,20 @@ public:
         return HasBox;
     }
     int Transforms = 0;
+    // One road triangle over the local square (0..10, 0..10), 1 m up.
+    std::vector<vcTVector3> Vertices{vcTVector3{{{0, 1, 0}}}, vcTVector3{{{10, 1, 0}}}, vcTVector3{{{0, 1, 10}}}};
+    std::vector<vcTVector2> Sections{vcTVector2{{{-5, 0}}}, vcTVector2{{{5, 0}}}, vcTVector2{{{-5, 10}}}};
+    int32_t TriangleCount() const override { return Vertices.empty() ? 0 : 1; }
+    std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 1, 2}; }
+    vcTVector3 T3dVertex(int32_t I) const override { return Vertices[size_t(I)]; }
+    vcTVector2 CSectionVertex(int32_t I) const override { return Sections[size_t(I)]; }
+    int32_t FrameCount() const override { return 11; }
+    TT3dRoadFrame GetFrame(double Position) const override
+    {
+        TT3dRoadFrame f;
+        f.Position = vcTVector3{{{Position, 1, 0}}};
+        return f;
+    }
 };
 
 class TFakeHost : public TVialtro3dHost {
@@ -348,6 +362,53 @@ TEST_F(SceneObjects, DamagedCountReadsNoMoreObjectsThanTheBlockHolds)
     Load(Scene);
     EXPECT_EQ(Scene.Count(), 0);
     EXPECT_EQ(Scene.LastUpdated, -1);
+}
+
+TEST_F(SceneObjects, RoadHitLiesOnTheSectionPlaneAndTerrainHitHasNone)
+{
+    TTerrain& t = Host.AddTerrain(5, "T");
+    TT3dObject& o = Add("o");
+    o.SetTerrain(&t);
+    o.CalculateBoundingBox();
+    t.T3dVertices.resize(size_t(t.PointCount()));
+    for (size_t i = 0; i < t.T3dVertices.size(); ++i) {
+        const vcTVector3 v = o.TransformVector(t.PointList[i].FX, t.PointList[i].FY, o.BoundingBox.P1.Z);
+        t.T3dVertices[i].Pos[0] = v.X;
+        t.T3dVertices[i].Pos[1] = v.Y;
+        t.T3dVertices[i].Pos[2] = v.Z;
+    }
+    o.CSectionListSet = std::make_unique<TT3dRoadSet>();
+    o.CSectionListSet->CSectionLists.push_back(std::make_unique<TFakeRoad>(1, &Host.Log));
+    double none = 0;
+    THitWorld nothing;
+    EXPECT_FALSE(o.DoPicking(vcTVector3{{{2, 50, 3}}}, vcTVector3{{{0, -1, 0}}}, 0, 0, none, nothing));
+    o.UpdateQuadTree();
+
+    // Straight down from 50 m over a view raised by 10 m: the road lies
+    // 1 m above the terrain and is hit first.
+    double t1 = 0;
+    THitWorld hit;
+    ASSERT_TRUE(o.DoPicking(vcTVector3{{{2, 60, 3}}}, vcTVector3{{{0, -1, 0}}}, 10, 0, t1, hit));
+    EXPECT_EQ(hit.ItemClass, T3dClassRoad);
+    EXPECT_EQ(hit.ItemId, 0);
+    EXPECT_NEAR(t1, 49, 1e-9);
+    EXPECT_NEAR(hit.CSectionP.X, -3, 1e-9);
+    EXPECT_NEAR(hit.CSectionP.Y, 3, 1e-9);
+    // Outside the road triangle the terrain is hit, with no section point.
+    hit.CSectionP = vcTVector2{{{7, 7}}};
+    ASSERT_TRUE(o.DoPicking(vcTVector3{{{9, 60, 9}}}, vcTVector3{{{0, -1, 0}}}, 10, 0, t1, hit));
+    EXPECT_EQ(hit.ItemClass, T3dClassTerrain);
+    EXPECT_EQ(hit.CSectionP.X, 0);
+    EXPECT_EQ(hit.CSectionP.Y, 0);
+    EXPECT_NEAR(hit.WorldP.Y, 0, 1e-9);
+    // A raster pick on a terrain without a raster finds nothing; another
+    // mode picks nothing at all.
+    EXPECT_FALSE(o.DoPicking(vcTVector3{{{9, 60, 9}}}, vcTVector3{{{0, -1, 0}}}, 10, 1, t1, hit));
+    EXPECT_FALSE(o.DoPicking(vcTVector3{{{9, 60, 9}}}, vcTVector3{{{0, -1, 0}}}, 10, 2, t1, hit));
+    // The roaming camera stands on the terrain, and at 0 off it.
+    EXPECT_NEAR(o.SupportHeight(9, 9), 0, 1e-9);
+    EXPECT_EQ(o.SupportHeight(500, 500), 0);
+    EXPECT_EQ(o.FrameCount(), 11);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using namespace polyra;
 
 class TNoScene : public TCameraScene {
 public:
-    vcTAxisAlignedBox3 BoundingBox() const override { return {}; }
+    vcTAxisAlignedBox3 SceneBox() const override { return {}; }
     bool HasRoads() const override { return false; }
     int32_t FrameCount() const override { return 0; }
     TT3dRoadFrame GetFrame(double) const override { return {}; }
