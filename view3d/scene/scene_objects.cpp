@@ -13,6 +13,7 @@
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace vialtro {
@@ -286,6 +287,79 @@ bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double El
         HitWorld.WorldP = p;
         HitWorld.CSectionP = vcVector2(0, 0);
         return true;
+    }
+    return false;
+}
+
+void TT3dObject::UpdatePointRuns()
+{
+    const int32_t n = Terrain ? Terrain->PointCount() : 0;
+    if (FPointsTerrain == Terrain && int32_t(FPoints.size()) == n && vcVector3Same(FPointsOrigin, BoundingBox.P1, 0))
+        return;
+    constexpr int32_t RunLength = 32;
+    FPointsTerrain = Terrain;
+    FPointsOrigin = BoundingBox.P1;
+    FPoints.resize(size_t(n));
+    FPointRuns.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        const TTerrainPoint& p = Terrain->PointList[size_t(i)];
+        FPoints[size_t(i)] = TransformVector(p.FX, p.FY, p.FZ);
+    }
+    for (int32_t first = 0; first < n; first += RunLength) {
+        TPointRun run;
+        run.First = first;
+        run.Count = std::min(RunLength, n - first);
+        vcTVector3 lo = FPoints[size_t(first)], hi = lo;
+        bool finite = true;
+        for (int32_t i = first; i < first + run.Count; ++i) {
+            const vcTVector3& q = FPoints[size_t(i)];
+            finite = finite && std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z);
+            lo = vcVector3Min(lo, q);
+            hi = vcVector3Max(hi, q);
+        }
+        run.Center = vcVector3Scale(vcVector3Add(lo, hi), 0.5);
+        // A run with a point that is not finite is never passed over.
+        run.Radius = finite ? vcVector3Length(vcVector3Subtract(hi, lo)) / 2 : HUGE_VAL;
+        FPointRuns.push_back(run);
+    }
+}
+
+bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
+                             TCamera& Camera, THitWorld& HitWorld)
+{
+    if (TerrainMode != 0 || !Terrain)
+        return false;
+    UpdatePointRuns();
+    vcTVector3 ro = Ro;
+    ro.Y -= ElevationSum;
+    const double length = vcVector3Length(Rd);
+    if (!(length > 0))
+        return false;
+    const vcTVector3 rd = vcVector3Scale(Rd, 1 / length);
+    // A point shown less than a pixel from its foot lies nearer the ray
+    // than the width of a pixel at its distance: tan(FOV / 2) * 2 / width
+    // per metre. Twice that keeps every such point, whatever its place in
+    // the picture.
+    const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
+    const double slope = 4 * std::tan(Camera.FOV / 2) / width;
+    const vcTVector3 lift = vcTVector3{{{0, ElevationSum, 0}}};
+    for (const TPointRun& run : FPointRuns) {
+        const vcTVector3 c = vcVector3Subtract(run.Center, ro);
+        const double t = vcVector3Dot(c, rd);
+        const double d = vcVector3Length(vcVector3Subtract(c, vcVector3Scale(rd, t)));
+        if (t + run.Radius < 0 || d - run.Radius > slope * (t + run.Radius) + 1e-9)
+            continue;
+        for (int32_t i = run.First; i < run.First + run.Count; ++i) {
+            const vcTVector3& p = FPoints[size_t(i)];
+            const vcTVector3 foot = vcVector3Add(ro, vcVector3Scale(rd, vcVector3Dot(vcVector3Subtract(p, ro), rd)));
+            vcTVector2 sp, sf;
+            if (!Camera.WorldToScreen(vcVector3Add(p, lift), sp) || !Camera.WorldToScreen(vcVector3Add(foot, lift), sf))
+                continue;
+            if (std::hypot(sp.X - sf.X, sp.Y - sf.Y) < 1) {
+                HitWorld.ItemId = i;
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -183,6 +183,14 @@ public:
     bool DoPicking(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum,
                    int32_t TerrainMode, double& T, THitWorld& HitWorld);
 
+    // The first terrain point, in order, that the camera shows less than a
+    // pixel from the ray's foot point next to it (TerrainMode 0 only):
+    // ItemId is its index. Points are tested in runs whose bounding sphere
+    // cannot come that near the ray are passed over, which finds the same
+    // point as testing every one.
+    bool DoPickPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum,
+                     int32_t TerrainMode, TCamera& Camera, THitWorld& HitWorld);
+
     // What the cameras read: the box, the first road model's frames and the
     // height of the triangles under a local point (0 where there are none).
     polyra::vcTAxisAlignedBox3 SceneBox() const override { return BoundingBox; }
@@ -193,6 +201,18 @@ public:
 
 private:
     std::unique_ptr<TTerrain> FOwnTerrain;
+    // Consecutive terrain points in the local frame, in runs with their
+    // bounding spheres; made anew when the points or the frame change.
+    struct TPointRun {
+        polyra::vcTVector3 Center{};
+        double Radius = 0;
+        int32_t First = 0, Count = 0;
+    };
+    std::vector<polyra::vcTVector3> FPoints;
+    std::vector<TPointRun> FPointRuns;
+    const TTerrain* FPointsTerrain = nullptr;
+    polyra::vcTVector3 FPointsOrigin{};
+    void UpdatePointRuns();
 };
 
 class TVialtro3d : public TProjectModel {

@@ -411,5 +411,106 @@ TEST_F(SceneObjects, RoadHitLiesOnTheSectionPlaneAndTerrainHitHasNone)
     EXPECT_EQ(o.FrameCount(), 11);
 }
 
+// The camera sees the object through a view that only lifts it.
+class TLiftView : public TCameraView {
+public:
+    double Elevation = 0;
+    TCamera* Focus = nullptr;
+    bool DoPicking(int32_t, int32_t, const vcTVector3&, const vcTVector3&, THitRecord&) override { return false; }
+    double ElevationSum() const override { return Elevation; }
+    bool UseSoftware() const override { return true; }
+    bool Demonstration() const override { return false; }
+    TCamera* FocusCamera() const override { return Focus; }
+    void SetFocusCamera(TCamera* C) override { Focus = C; }
+    void ReCalcLimits() override {}
+    bool ItemsBox(double&, double&, double&, double&) override { return false; }
+    bool CursorPosition(int32_t&, int32_t&) const override { return false; }
+    vcTVector2 OverlayBorder() const override { return {}; }
+    vcTVector3* GadgetPosition() override { return nullptr; }
+};
+
+class TLiftOwner : public TCameraOwner {
+public:
+    TLiftView View;
+    TCameraScene* Scene = nullptr;
+    TCameraView* CameraView() const override { return const_cast<TLiftView*>(&View); }
+    TCameraScene* CameraScene() const override { return Scene; }
+    bool ViewIsLocked() const override { return false; }
+    TCamera* ViewCamera(int32_t) const override { return nullptr; }
+};
+
+TEST_F(SceneObjects, PrunedPointPickFindsTheSamePointAsTestingEveryPoint)
+{
+    TTerrain& t = Host.AddTerrain(5, "T");
+    t.PointList.clear();
+    // A 60 x 60 grid in a scrambled order, with a point that is not finite.
+    uint32_t x = 1;
+    std::vector<int32_t> order(3600);
+    for (int32_t i = 0; i < 3600; ++i)
+        order[size_t(i)] = i;
+    for (int32_t i = 3599; i > 0; --i) {
+        x = x * 134775813u + 1;
+        std::swap(order[size_t(i)], order[size_t((uint64_t(x) * uint64_t(i + 1)) >> 32)]);
+    }
+    for (const int32_t k : order) {
+        TTerrainPoint& q = t.NewPoint();
+        q.FX = 1000 + (k % 60) * 5.0;
+        q.FY = 2000 + (k / 60) * 5.0;
+        q.FZ = 100 + std::sin(k * 0.1);
+    }
+    t.PointList[17].FX = std::nan("");
+    TT3dObject& o = Add("o");
+    o.SetTerrain(&t);
+    o.CalculateBoundingBox();
+    TLiftOwner owner;
+    owner.Scene = &o;
+    owner.View.Elevation = 7;
+    TCamera camera(&owner, 1.5707963267948966, 1, 20000);
+    camera.SetViewport(0, 0, 640, 480);
+    camera.AsFree.Initialized = true;
+    camera.AsFree.Position = vcTVector3{{{150, 120, -60}}};
+    camera.AsFree.Normal = vcTVector3{{{0, -0.6, 0.8}}};
+
+    const auto linear = [&](const vcTVector3& Ro, const vcTVector3& Rd) {
+        vcTVector3 ro = Ro;
+        ro.Y -= 7;
+        for (int32_t i = 0; i < t.PointCount(); ++i) {
+            const TTerrainPoint& q = t.PointList[size_t(i)];
+            const vcTVector3 p = o.TransformVector(q.FX, q.FY, q.FZ);
+            const vcTVector3 f = vcVector3Add(ro, vcVector3Scale(Rd, vcVector3Dot(vcVector3Subtract(p, ro), Rd)));
+            vcTVector2 sp, sf;
+            if (camera.WorldToScreen(vcTVector3{{{p.X, p.Y + 7, p.Z}}}, sp) &&
+                camera.WorldToScreen(vcTVector3{{{f.X, f.Y + 7, f.Z}}}, sf) && std::hypot(sp.X - sf.X, sp.Y - sf.Y) < 1)
+                return i;
+        }
+        return -1;
+    };
+    int hits = 0;
+    for (int32_t sy = 0; sy < 480; sy += 7)
+        for (int32_t sx = 0; sx < 640; sx += 5) {
+            vcTVector3 ro, rd;
+            ASSERT_TRUE(camera.GetRay(sx, sy, ro, rd));
+            THitWorld hit;
+            hit.ItemId = -1;
+            const bool found = o.DoPickPoint(ro, rd, 7, 0, camera, hit);
+            const int32_t expected = linear(ro, rd);
+            ASSERT_EQ(found ? hit.ItemId : -1, expected) << sx << " " << sy;
+            hits += found;
+        }
+    EXPECT_GT(hits, 20);
+    // Aimed at a point's own place on the screen, the pick finds it.
+    const TTerrainPoint& q = t.PointList[1234];
+    vcTVector3 p = o.TransformVector(q.FX, q.FY, q.FZ);
+    p.Y += 7;
+    vcTVector2 s;
+    ASSERT_TRUE(camera.WorldToScreen(p, s));
+    const vcTVector3 eye = camera.GetWorldPosition();
+    const vcTVector3 rd = vcVector3Scale(vcVector3Subtract(p, eye), 1 / vcVector3Length(vcVector3Subtract(p, eye)));
+    THitWorld hit;
+    ASSERT_TRUE(o.DoPickPoint(eye, rd, 7, 0, camera, hit));
+    EXPECT_EQ(hit.ItemId, linear(eye, rd));
+    EXPECT_FALSE(o.DoPickPoint(eye, rd, 7, 1, camera, hit));
+}
+
 }  // namespace
 }  // namespace vialtro
