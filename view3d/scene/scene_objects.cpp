@@ -6,6 +6,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/matrices.h"
 #include "engine/quad_tree.h"
 #include "engine/vectors.h"
 #include "terrain/terrain.h"
@@ -13,6 +14,7 @@
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -291,37 +293,61 @@ bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double El
     return false;
 }
 
-void TT3dObject::UpdatePointRuns()
+void TT3dObject::UpdatePointTree()
 {
-    const int32_t n = Terrain ? Terrain->PointCount() : 0;
-    if (FPointsTerrain == Terrain && int32_t(FPoints.size()) == n && vcVector3Same(FPointsOrigin, BoundingBox.P1, 0))
+    const size_t n = Terrain ? Terrain->PointList.size() : 0;
+    if (FPointsTerrain == Terrain && FPointsCount == n && vcVector3Same(FPointsOrigin, BoundingBox.P1, 0))
         return;
-    constexpr int32_t RunLength = 32;
     FPointsTerrain = Terrain;
+    FPointsCount = n;
     FPointsOrigin = BoundingBox.P1;
-    FPoints.resize(size_t(n));
-    FPointRuns.clear();
-    for (int32_t i = 0; i < n; ++i) {
-        const TTerrainPoint& p = Terrain->PointList[size_t(i)];
-        FPoints[size_t(i)] = TransformVector(p.FX, p.FY, p.FZ);
+    FPoints.resize(n);
+    FPointOrder.clear();
+    FPointNodes.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const TTerrainPoint& p = Terrain->PointList[i];
+        const vcTVector3 q = TransformVector(p.FX, p.FY, p.FZ);
+        FPoints[i] = q;
+        // A point that is not finite is shown nowhere, so never picked.
+        if (std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z))
+            FPointOrder.push_back(int32_t(i));
     }
-    for (int32_t first = 0; first < n; first += RunLength) {
-        TPointRun run;
-        run.First = first;
-        run.Count = std::min(RunLength, n - first);
-        vcTVector3 lo = FPoints[size_t(first)], hi = lo;
-        bool finite = true;
-        for (int32_t i = first; i < first + run.Count; ++i) {
-            const vcTVector3& q = FPoints[size_t(i)];
-            finite = finite && std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z);
-            lo = vcVector3Min(lo, q);
-            hi = vcVector3Max(hi, q);
-        }
-        run.Center = vcVector3Scale(vcVector3Add(lo, hi), 0.5);
-        // A run with a point that is not finite is never passed over.
-        run.Radius = finite ? vcVector3Length(vcVector3Subtract(hi, lo)) / 2 : HUGE_VAL;
-        FPointRuns.push_back(run);
+    if (!FPointOrder.empty())
+        BuildPointNode(0, int32_t(FPointOrder.size()));
+}
+
+int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
+{
+    constexpr int32_t LeafSize = 16;
+    const int32_t index = int32_t(FPointNodes.size());
+    FPointNodes.emplace_back();
+    vcTVector3 lo = FPoints[size_t(FPointOrder[size_t(First)])], hi = lo;
+    int32_t minIndex = FPointOrder[size_t(First)];
+    for (int32_t i = First; i < First + Count; ++i) {
+        const int32_t k = FPointOrder[size_t(i)];
+        lo = vcVector3Min(lo, FPoints[size_t(k)]);
+        hi = vcVector3Max(hi, FPoints[size_t(k)]);
+        minIndex = std::min(minIndex, k);
     }
+    TPointNode node;
+    node.Center = vcVector3Scale(vcVector3Add(lo, hi), 0.5);
+    node.Radius = vcVector3Length(vcVector3Subtract(hi, lo)) / 2;
+    node.First = First;
+    node.Count = Count;
+    node.MinIndex = minIndex;
+    if (Count > LeafSize) {
+        const vcTVector3 size = vcVector3Subtract(hi, lo);
+        const int axis = size.X >= size.Y && size.X >= size.Z ? 0 : (size.Y >= size.Z ? 1 : 2);
+        const int32_t half = Count / 2;
+        auto begin = FPointOrder.begin() + First;
+        std::nth_element(begin, begin + half, begin + Count, [&](int32_t A, int32_t B) {
+            return FPoints[size_t(A)].Coords[axis] < FPoints[size_t(B)].Coords[axis];
+        });
+        node.Left = BuildPointNode(First, half);
+        node.Right = BuildPointNode(First + half, Count - half);
+    }
+    FPointNodes[size_t(index)] = node;
+    return index;
 }
 
 bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
@@ -329,7 +355,9 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
 {
     if (TerrainMode != 0 || !Terrain)
         return false;
-    UpdatePointRuns();
+    UpdatePointTree();
+    if (FPointNodes.empty())
+        return false;
     vcTVector3 ro = Ro;
     ro.Y -= ElevationSum;
     const double length = vcVector3Length(Rd);
@@ -343,25 +371,61 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
     const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
     const double slope = 4 * std::tan(Camera.FOV / 2) / width;
     const vcTVector3 lift = vcTVector3{{{0, ElevationSum, 0}}};
-    for (const TPointRun& run : FPointRuns) {
-        const vcTVector3 c = vcVector3Subtract(run.Center, ro);
+    const vcTMatrix4 m = vcMatrix4Multiply(Camera.GetProjectionTransform(), Camera.GetViewTransform());
+    const auto screen = [&](const vcTVector3& W, vcTVector2& S) {
+        const vcTVector4 c = vcMatrix4Transform(m, vcVector3To4(vcVector3Add(W, lift), 1));
+        if (c.Z < 0 || c.W == 0)
+            return false;
+        S = vcVector2((c.X / c.W + 1) / 2 * Camera.Viewport.Width + Camera.Viewport.X,
+                      (1 - c.Y / c.W) / 2 * Camera.Viewport.Height + Camera.Viewport.Y);
+        return true;
+    };
+    int32_t best = INT32_MAX;
+    int32_t stack[128];
+    int32_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const TPointNode& node = FPointNodes[size_t(stack[--top])];
+        if (node.MinIndex >= best)
+            continue;
+        const vcTVector3 c = vcVector3Subtract(node.Center, ro);
         const double t = vcVector3Dot(c, rd);
         const double d = vcVector3Length(vcVector3Subtract(c, vcVector3Scale(rd, t)));
-        if (t + run.Radius < 0 || d - run.Radius > slope * (t + run.Radius) + 1e-9)
+        if (t + node.Radius < 0 || d - node.Radius > slope * (t + node.Radius) + 1e-9)
             continue;
-        for (int32_t i = run.First; i < run.First + run.Count; ++i) {
-            const vcTVector3& p = FPoints[size_t(i)];
-            const vcTVector3 foot = vcVector3Add(ro, vcVector3Scale(rd, vcVector3Dot(vcVector3Subtract(p, ro), rd)));
-            vcTVector2 sp, sf;
-            if (!Camera.WorldToScreen(vcVector3Add(p, lift), sp) || !Camera.WorldToScreen(vcVector3Add(foot, lift), sf))
-                continue;
-            if (std::hypot(sp.X - sf.X, sp.Y - sf.Y) < 1) {
-                HitWorld.ItemId = i;
-                return true;
+        if (node.Left < 0) {
+            for (int32_t i = node.First; i < node.First + node.Count; ++i) {
+                const int32_t k = FPointOrder[size_t(i)];
+                if (k >= best)
+                    continue;
+                const vcTVector3& p = FPoints[size_t(k)];
+                const vcTVector3 q = vcVector3Subtract(p, ro);
+                const double tp = vcVector3Dot(q, rd);
+                if (tp < 0 || vcVector3LengthSquared(vcVector3Subtract(q, vcVector3Scale(rd, tp))) >
+                                  (slope * tp + 1e-9) * (slope * tp + 1e-9))
+                    continue;
+                const vcTVector3 foot = vcVector3Add(ro, vcVector3Scale(rd, tp));
+                vcTVector2 sp, sf;
+                if (screen(p, sp) && screen(foot, sf) && std::hypot(sp.X - sf.X, sp.Y - sf.Y) < 1)
+                    best = k;
             }
+            continue;
+        }
+        // The child with the earlier points is looked at first.
+        const TPointNode& l = FPointNodes[size_t(node.Left)];
+        const TPointNode& r = FPointNodes[size_t(node.Right)];
+        if (l.MinIndex < r.MinIndex) {
+            stack[top++] = node.Right;
+            stack[top++] = node.Left;
+        } else {
+            stack[top++] = node.Left;
+            stack[top++] = node.Right;
         }
     }
-    return false;
+    if (best == INT32_MAX)
+        return false;
+    HitWorld.ItemId = best;
+    return true;
 }
 
 int32_t TT3dObject::FrameCount() const { return HasRoads() ? CSectionListSet->GetCSectionList(0).FrameCount() : 0; }

@@ -185,9 +185,10 @@ public:
 
     // The first terrain point, in order, that the camera shows less than a
     // pixel from the ray's foot point next to it (TerrainMode 0 only):
-    // ItemId is its index. Points are tested in runs whose bounding sphere
-    // cannot come that near the ray are passed over, which finds the same
-    // point as testing every one.
+    // ItemId is its index. The points sit in a tree of spheres; a sphere
+    // that cannot come that near the ray, or holds only later points than
+    // one already found, is passed over, which finds the same point as
+    // testing every one.
     bool DoPickPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum,
                      int32_t TerrainMode, TCamera& Camera, THitWorld& HitWorld);
 
@@ -201,18 +202,24 @@ public:
 
 private:
     std::unique_ptr<TTerrain> FOwnTerrain;
-    // Consecutive terrain points in the local frame, in runs with their
-    // bounding spheres; made anew when the points or the frame change.
-    struct TPointRun {
+    // The terrain points in the local frame and a tree of bounding spheres
+    // over the finite ones (a node holds the points FPointOrder[First ..
+    // First + Count) and knows the smallest index among them); made anew
+    // when the points or the frame change.
+    struct TPointNode {
         polyra::vcTVector3 Center{};
         double Radius = 0;
-        int32_t First = 0, Count = 0;
+        int32_t First = 0, Count = 0, MinIndex = 0;
+        int32_t Left = -1, Right = -1;
     };
     std::vector<polyra::vcTVector3> FPoints;
-    std::vector<TPointRun> FPointRuns;
+    std::vector<int32_t> FPointOrder;
+    std::vector<TPointNode> FPointNodes;
     const TTerrain* FPointsTerrain = nullptr;
+    size_t FPointsCount = 0;
     polyra::vcTVector3 FPointsOrigin{};
-    void UpdatePointRuns();
+    void UpdatePointTree();
+    int32_t BuildPointNode(int32_t First, int32_t Count);
 };
 
 class TVialtro3d : public TProjectModel {
