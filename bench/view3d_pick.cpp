@@ -59,6 +59,12 @@ public:
         return v;
     }
     vcTVector2 CSectionVertex(int32_t I) const override { return vcVector2(I % 2 ? 5 : -5, I / 2); }
+    bool MarkerValid(int32_t) const override { return false; }
+    polyra::vcTMatrix4 MarkerTransform(int32_t) const override { return {}; }
+    bool GetPositionOfPoint(const polyra::vcTVector3&, const polyra::vcTVector3&, double&) const override
+    {
+        return false;
+    }
     int32_t FrameCount() const override { return 2001; }
     TT3dRoadFrame GetFrame(double) const override { return {}; }
     static double Height(double X, double Z) { return 20 * std::sin(X / 300) * std::cos(Z / 250); }

@@ -47,6 +47,12 @@ public:
     std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 0, 0}; }
     polyra::vcTVector3 T3dVertex(int32_t) const override { return {}; }
     polyra::vcTVector2 CSectionVertex(int32_t) const override { return {}; }
+    bool MarkerValid(int32_t) const override { return false; }
+    polyra::vcTMatrix4 MarkerTransform(int32_t) const override { return {}; }
+    bool GetPositionOfPoint(const polyra::vcTVector3&, const polyra::vcTVector3&, double&) const override
+    {
+        return false;
+    }
     int32_t FrameCount() const override { return 0; }
     TT3dRoadFrame GetFrame(double) const override { return {}; }
 };

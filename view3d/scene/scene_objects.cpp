@@ -241,7 +241,7 @@ void TT3dObject::UpdateQuadTree()
 }
 
 bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
-                           double& T, THitWorld& HitWorld)
+                           double& T, THitWorld& HitWorld, TCamera* Camera)
 {
     vcTVector3 ro = Ro;
     ro.Y -= ElevationSum;
@@ -253,8 +253,11 @@ bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double El
         int32_t id, cls;
         double u, v;
         vcTVector3 p;
-        if (!QuadTree->PickTriangle(ro, Rd, id, cls, u, v, T, p))
+        if (!QuadTree->PickTriangle(ro, Rd, id, cls, u, v, T, p)) {
+            if (Camera && HasRoads())
+                PickMarkers(ro, Rd, ElevationSum, *Camera, T, HitWorld);
             return false;
+        }
         HitWorld.ItemId = id;
         HitWorld.ItemClass = uint8_t(cls);
         HitWorld.WorldP = p;
@@ -272,6 +275,8 @@ bool TT3dObject::DoPicking(const vcTVector3& Ro, const vcTVector3& Rd, double El
                                                a.Y + (b.Y - a.Y) * u + (c.Y - a.Y) * v);
             }
         }
+        if (Camera && HasRoads())
+            PickMarkers(ro, Rd, ElevationSum, *Camera, T, HitWorld);
         return true;
     }
     if (TerrainMode == 1) {
@@ -426,6 +431,74 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
         return false;
     HitWorld.ItemId = best;
     return true;
+}
+
+namespace {
+
+// The distance along the ray to the unit box around the origin that M
+// places, or a negative value when the ray misses it.
+double RayToPlacedUnitBox(const vcTVector3& Ro, const vcTVector3& Rd, const vcTMatrix4& M)
+{
+    vcTMatrix4 inverse;
+    try {
+        inverse = vcInvert4(M);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    const vcTVector3 o = vcMatrix4TransformPoint(inverse, Ro);
+    const vcTVector3 e = vcVector3Subtract(vcMatrix4TransformPoint(inverse, vcVector3Add(Ro, Rd)), o);
+    double near = -HUGE_VAL, far = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        if (e.Coords[i] == 0) {
+            if (o.Coords[i] < -0.5 || o.Coords[i] > 0.5)
+                return -1;
+            continue;
+        }
+        double t1 = (-0.5 - o.Coords[i]) / e.Coords[i], t2 = (0.5 - o.Coords[i]) / e.Coords[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+    }
+    if (near > far || far < 0)
+        return -1;
+    return near >= 0 ? near : 0;
+}
+
+}  // namespace
+
+void TT3dObject::PickMarkers(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, TCamera& Camera,
+                             double& T, THitWorld& HitWorld)
+{
+    const TT3dRoadModel& road = CSectionListSet->GetCSectionList(0);
+    const vcTVector3 lift = vcTVector3{{{0, ElevationSum, 0}}};
+    HitWorld.HitMarker = false;
+    for (int32_t side = 0; side < 2; ++side) {
+        if (!road.MarkerValid(side))
+            continue;
+        const vcTMatrix4 m = road.MarkerTransform(side);
+        const double box = RayToPlacedUnitBox(Ro, Rd, m);
+        if (box >= 0 && box < T) {
+            HitWorld.HitMarker = true;
+            HitWorld.HitMarkerSide = side;
+            T = box;
+        } else if (!HitWorld.HitMarker) {
+            // Near enough on the screen counts too: the marker's origin and
+            // its foot on the ray at most 6 pixels apart.
+            const vcTVector3 origin = vcVector3(m[0][3], m[1][3], m[2][3]);
+            const double t = vcVector3Dot(vcVector3Subtract(origin, Ro), Rd) / vcVector3LengthSquared(Rd);
+            const vcTVector3 foot = vcVector3Add(Ro, vcVector3Scale(Rd, t));
+            vcTVector2 so, sf;
+            if (Camera.WorldToScreen(vcVector3Add(origin, lift), so) &&
+                Camera.WorldToScreen(vcVector3Add(foot, lift), sf) && std::hypot(so.X - sf.X, so.Y - sf.Y) <= 6) {
+                HitWorld.HitMarker = true;
+                HitWorld.HitMarkerSide = side;
+                T = t * vcVector3Length(Rd);
+            }
+        }
+        if (HitWorld.HitMarker)
+            road.GetPositionOfPoint(Ro, Rd, HitWorld.HitMarkerPosition);
+    }
 }
 
 int32_t TT3dObject::FrameCount() const { return HasRoads() ? CSectionListSet->GetCSectionList(0).FrameCount() : 0; }

@@ -75,6 +75,14 @@ public:
     // One frame per metre of road.
     virtual int32_t FrameCount() const = 0;
     virtual TT3dRoadFrame GetFrame(double Position) const = 0;
+    // The two sight-distance markers (Side 0 and 1): whether the marker is
+    // placed, and the matrix that places the unit box around its origin.
+    virtual bool MarkerValid(int32_t Side) const = 0;
+    virtual polyra::vcTMatrix4 MarkerTransform(int32_t Side) const = 0;
+    // The station the ray points to; false when no stretch of the road is
+    // near the ray.
+    virtual bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
+                                    double& Position) const = 0;
 };
 
 // The result of picking a scene object.
@@ -178,10 +186,12 @@ public:
     void UpdateQuadTree();
     // The nearest triangle along a ray of the view's world frame, which
     // stands ElevationSum above the local frame. TerrainMode 0 picks the
-    // triangulated terrain and the roads, 1 the terrain's raster, any other
-    // value nothing. T receives the distance.
+    // triangulated terrain and the roads, and then, with a camera at the
+    // pointer, the first road model's sight-distance markers (a marker hit
+    // alone does not make the result true); 1 picks the terrain's raster,
+    // any other value nothing. T receives the distance.
     bool DoPicking(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum,
-                   int32_t TerrainMode, double& T, THitWorld& HitWorld);
+                   int32_t TerrainMode, double& T, THitWorld& HitWorld, TCamera* Camera = nullptr);
 
     // The first terrain point, in order, that the camera shows less than a
     // pixel from the ray's foot point next to it (TerrainMode 0 only):
@@ -219,6 +229,8 @@ private:
     size_t FPointsCount = 0;
     polyra::vcTVector3 FPointsOrigin{};
     void UpdatePointTree();
+    void PickMarkers(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double ElevationSum, TCamera& Camera,
+                     double& T, THitWorld& HitWorld);
     int32_t BuildPointNode(int32_t First, int32_t Count);
 };
 

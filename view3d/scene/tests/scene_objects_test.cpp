@@ -5,6 +5,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -75,6 +76,14 @@ public:
     std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 1, 2}; }
     vcTVector3 T3dVertex(int32_t I) const override { return Vertices[size_t(I)]; }
     vcTVector2 CSectionVertex(int32_t I) const override { return Sections[size_t(I)]; }
+    bool MarkerValid(int32_t Side) const override { return Side < int32_t(Markers.size()); }
+    vcTMatrix4 MarkerTransform(int32_t Side) const override { return Markers[size_t(Side)]; }
+    bool GetPositionOfPoint(const vcTVector3&, const vcTVector3&, double& Position) const override
+    {
+        Position = 4.5;
+        return true;
+    }
+    std::vector<vcTMatrix4> Markers;
     int32_t FrameCount() const override { return 11; }
     TT3dRoadFrame GetFrame(double Position) const override
     {
@@ -510,6 +519,55 @@ TEST_F(SceneObjects, PrunedPointPickFindsTheSamePointAsTestingEveryPoint)
     ASSERT_TRUE(o.DoPickPoint(eye, rd, 7, 0, camera, hit));
     EXPECT_EQ(hit.ItemId, linear(eye, rd));
     EXPECT_FALSE(o.DoPickPoint(eye, rd, 7, 1, camera, hit));
+}
+
+TEST_F(SceneObjects, MarkerBoxNearerThanTheRoadIsHitAndAMarkerAloneIsNoHit)
+{
+    TT3dObject& o = Add("o");
+    o.CSectionListSet = std::make_unique<TT3dRoadSet>();
+    auto road = std::make_unique<TFakeRoad>(1, &Host.Log);
+    TFakeRoad& r = *road;
+    o.CSectionListSet->CSectionLists.push_back(std::move(road));
+    o.UpdateQuadTree();
+    // Marker 0 far off the ray; marker 1 a 2 m box standing on the road at (2, 3).
+    vcTMatrix4 far = vcMatrix4Identity();
+    far[0][3] = 500;
+    vcTMatrix4 near = vcMatrix4Identity();
+    for (int i = 0; i < 3; ++i)
+        near[i][i] = 2;
+    near[0][3] = 2;
+    near[1][3] = 2;
+    near[2][3] = 3;
+    r.Markers = {far, near};
+    TLiftOwner owner;
+    owner.Scene = &o;
+    TCamera camera(&owner, 1.5707963267948966, 1, 20000);
+    camera.SetViewport(0, 0, 640, 480);
+    camera.AsFree.Initialized = true;
+    camera.AsFree.Position = vcTVector3{{{2, 60, 2}}};
+    camera.AsFree.Normal = vcTVector3{{{0, -0.999, 0.04}}};
+    double t = 0;
+    THitWorld hit;
+    ASSERT_TRUE(o.DoPicking(vcTVector3{{{2, 60, 3}}}, vcTVector3{{{0, -1, 0}}}, 0, 0, t, hit, &camera));
+    EXPECT_TRUE(hit.HitMarker);
+    EXPECT_EQ(hit.HitMarkerSide, 1);
+    EXPECT_NEAR(t, 57, 1e-9);
+    EXPECT_EQ(hit.HitMarkerPosition, 4.5);
+    // Without a camera at the pointer the markers are not looked at.
+    hit = THitWorld();
+    ASSERT_TRUE(o.DoPicking(vcTVector3{{{2, 60, 3}}}, vcTVector3{{{0, -1, 0}}}, 0, 0, t, hit));
+    EXPECT_FALSE(hit.HitMarker);
+    EXPECT_NEAR(t, 59, 1e-9);
+    // Off the road the marker alone is hit, and the pick is still false.
+    near[0][3] = 50;
+    near[2][3] = 50;
+    near[1][3] = 1;
+    r.Markers = {near};
+    t = 1e9;
+    hit = THitWorld();
+    EXPECT_FALSE(o.DoPicking(vcTVector3{{{50, 60, 50}}}, vcTVector3{{{0, -1, 0}}}, 0, 0, t, hit, &camera));
+    EXPECT_TRUE(hit.HitMarker);
+    EXPECT_EQ(hit.HitMarkerSide, 0);
 }
 
 }  // namespace
