@@ -80,6 +80,7 @@ class TTerrainPath;
 struct TTerrainSetShading;
 class TGrx;
 struct TColorScale;
+class TT3dObject;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
 struct TSideWeights;
@@ -145,6 +146,9 @@ public:
     int32_t Id = 0;
     std::string Name;
     int32_t TerrainMode = 0;
+    // The 3D scene object that shows this terrain, or owns it as its
+    // clipped copy; none until one binds it.
+    TT3dObject* T3dObject = nullptr;
     TTerrainDEM2 DEM2;
     // The terrain's 3D height mesh, or none; the OpenGL lighting pass
     // lights it, casts its shadows and makes its light map.

@@ -1,0 +1,109 @@
+// The 3D block of a project file, "Vialtro3d (2006.12.22)", and the block of
+// the further road models, with a road model that reads one record: the
+// input's first byte splits it into the two blocks' bytes. Reading never
+// allocates beyond the block, leaves out objects whose terrain is missing
+// and keeps LastUpdated inside the list.
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "fuzz_temp_file.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "view3d/scene/scene_objects.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace vialtro;
+
+class TRecordRoad : public TT3dRoadModel {
+public:
+    int32_t Id;
+    explicit TRecordRoad(int32_t AId) : Id(AId) {}
+    int32_t RoadSetId() const override { return Id; }
+    int32_t RoadHorBuild() const override { return 0; }
+    int32_t RoadSecBuild() const override { return 0; }
+    void Update1() override {}
+    void Update2() override {}
+    void SaveToStream(TStream& St) const override
+    {
+        StreamBeginRecord(St);
+        TFieldWriter(St).Int32(Id);
+        StreamEndRecord(St);
+    }
+    void LoadFromStream(TStream& St) override
+    {
+        if (StreamReadRecord(St) >= 0)
+            StreamEndRecord(St);
+    }
+    void InvalidateStreams() override {}
+    void TransformHalCoordinates(const TT3dObject&) override {}
+    bool GetBoundingBox(polyra::vcTAxisAlignedBox3&) const override { return false; }
+    int32_t TriangleCount() const override { return 0; }
+    std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 0, 0}; }
+    polyra::vcTVector3 T3dVertex(int32_t) const override { return {}; }
+    polyra::vcTVector2 CSectionVertex(int32_t) const override { return {}; }
+    bool MarkerValid(int32_t) const override { return false; }
+    polyra::vcTMatrix4 MarkerTransform(int32_t) const override { return {}; }
+    bool GetPositionOfPoint(const polyra::vcTVector3&, const polyra::vcTVector3&, double&) const override
+    {
+        return false;
+    }
+    int32_t FrameCount() const override { return 0; }
+    TT3dRoadFrame GetFrame(double) const override { return {}; }
+};
+
+class THost : public TVialtro3dHost {
+public:
+    TTerrainSet Terrains{nullptr};
+    TTerrainSet& TerrainSet() override { return Terrains; }
+    TTerrain* CurrentTerrain() override { return nullptr; }
+    std::string RoadSetName(int32_t) override { return {}; }
+    bool IsRoadReadyFor3D(int32_t, std::string&) override { return true; }
+    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id) override { return std::make_unique<TRecordRoad>(Id); }
+    std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain&, TT3dRoadModel&, const TProgressCallback&) override
+    {
+        std::abort();
+    }
+    void RegisterT3dObject(TT3dObject&) override {}
+    void UnregisterT3dObject(TT3dObject&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    const size_t split = std::min<size_t>(size - 1, size_t(data[0]) * 16);
+    const std::filesystem::path& file = vialtro::fuzz::TempFilePath("view3d_scene_block.qzw");
+    try {
+        {
+            auto container = TKesFile::Rewrite(file);
+            TBlockStream block = TBlockStream::CreateNew(*container, "Vialtro3d (2006.12.22)");
+            block.Write(data + 1 + split, static_cast<int32_t>(size - 1 - split));
+            block.Close();
+            TBlockStream more = TBlockStream::CreateNew(*container, "Vialtro3d road models");
+            more.Write(data + 1, static_cast<int32_t>(split));
+            more.Close();
+            container->Close();
+        }
+        THost host;
+        host.Terrains.Terrains.push_back(std::make_unique<TTerrain>(&host.Terrains));
+        host.Terrains.Terrains.back()->Id = 0;
+        TVialtro3d scene(host);
+        auto container = TKesFile::CreateRead(file);
+        scene.Load(*container);
+        if (scene.LastUpdated < -1 || scene.LastUpdated >= scene.Count())
+            std::abort();
+        for (const auto& o : scene.T3dObjects)
+            if (!o->Terrain || (o->CSectionListSet != nullptr) != o->OwnsTerrain())
+                std::abort();
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
