@@ -1,0 +1,3 @@
+#include "grid/net.h"
+#include <gtest/gtest.h>
+TEST(GridTransport, Placeholder) {}
