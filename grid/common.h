@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vialtro {
@@ -65,13 +66,15 @@ public:
                 delete item;
             FItems.clear();
         } else if (OnDestroy == TGridThreadListDestroy::ldReleaseObjects) {
-            std::vector<T*> copy;
-            {
-                std::lock_guard lock(FLock);
-                copy = FItems;
+            if constexpr (std::is_base_of_v<TRefCounted, T>) {
+                std::vector<T*> copy;
+                {
+                    std::lock_guard lock(FLock);
+                    copy = FItems;
+                }
+                for (T* item : copy)
+                    item->Release();
             }
-            for (T* item : copy)
-                item->Release();
         }
     }
 

@@ -307,12 +307,15 @@ public:
     // An idle worker's pause: a second, or until work arrives.
     void IdleWait(uint64_t since);
 
+    // The next waiting benchmark item, and the fair choice of the next client
+    // item; each is set dispatched and returned with a reference.
+    TGridServerTaskItem* NextBenchItem();
+    TGridServerTaskItem* NextClientItem();
+
 private:
     std::atomic<uint64_t> FWorkGeneration{0};
     void DispatchLoop();
     void ServeWorker(TGridServerWorker* w);
-    TGridServerTaskItem* NextBenchItem();
-    TGridServerTaskItem* NextClientItem();
     void ReadingLoop(TNetUDPBase* udp);
     void OnMainConnect(TNetTCPBase* sender);
     void OnMainExecute(TNetTCPBase* sender);
