@@ -684,6 +684,26 @@ TGridServer::~TGridServer()
     if (State == TGridServerState::sssRunning || State == TGridServerState::sssSuspended)
         Shutdown();
     SetLog(nullptr);
+    // Records without a connection (made by commands or left by a failed
+    // connect) go with their items and contexts.
+    for (TGridServerClient* c : Clients.Snapshot()) {
+        c->AbortItems();
+        c->ReleaseContexts();
+    }
+    std::vector<TGridServerClient*> clients;
+    {
+        auto lock = Clients.Lock();
+        clients.swap(Clients.Items());
+    }
+    for (TGridServerClient* c : clients)
+        c->Release();
+    std::vector<TGridServerWorker*> workers;
+    {
+        auto lock = Workers.Lock();
+        workers.swap(Workers.Items());
+    }
+    for (TGridServerWorker* w : workers)
+        w->Release();
 }
 
 void TGridServer::SetLog(TThreadLog* log)
