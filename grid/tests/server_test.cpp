@@ -221,7 +221,20 @@ TEST(GridMainService, MissingContextsAreRequestedInTheItemsOrderAndGoodbyeIsAnsw
     client.ContextData[7] = {1, {7, 7, 7}};
     client.Items.push_back({1, 2, 10, {5}, {1, 2, 3}});
     client.Items.push_back({1, 2, 11, {7, 5, 6}, {4}});
-    client.Run(host.Server.MainPort());
+    client.SleepAnswers = 1;  // keeps the connection open while the record is taken
+    std::thread t([&] { client.Run(host.Server.MainPort()); });
+    std::vector<TGridServerClient*> records;
+    ASSERT_TRUE(WaitUntil([&] { return host.Server.Clients.Count() == 1; }));
+    host.Server.GetClients(records);
+    t.join();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return host.Server.Clients.Count() == 0; }));
+    EXPECT_EQ(records[0]->BytesReceived.load(), client.BytesSent);
+    EXPECT_EQ(records[0]->BytesSent.load(), client.BytesReceived);
+    EXPECT_EQ(records[0]->ItemsSent, 2);
+    EXPECT_EQ(records[0]->ContextsReceived, 3);
+    EXPECT_EQ(records[0]->Name, "test");
+    records[0]->Release();
     EXPECT_EQ(client.ContextRequests, (std::vector<int32_t>{5, 7, 6}));
     ASSERT_EQ(client.Results.size(), 2u);
     for (const TResult& r : client.Results) {
