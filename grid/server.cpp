@@ -552,7 +552,7 @@ void TGridServerClient::Execute()
     while (GetState() != CS::scsDisconnected) {
         int32_t before, n;
         SendItems(before, n);
-        Pause(10);
+        Pause(Parent->TurnPauseMs);
         while (n < ItemQueueSize && GetState() != CS::scsDisconnected) {
             c.SendByte(gtItemRequest);
             BytesSent += 1;
@@ -563,7 +563,7 @@ void TGridServerClient::Execute()
                 ReceiveItem();
                 ++n;
             } else if (t == gtNoItem) {
-                Pause(1000);
+                Pause(Parent->SleepPauseMs);
                 break;
             } else if (t == gtClientGoodbye) {
                 c.SendByte(gtServerGoodbye);
@@ -937,6 +937,29 @@ void TGridServer::ServiceMainStop()
         TCPServer = nullptr;
     }
     LogMessage("Stopped main service");
+}
+
+void TGridServer::ServeMainConnection(int fd)
+{
+    TNetTCPServer listener;
+    auto* c = new TNetTCPServerClient(&listener);
+    if (c->Sock.Adopt(fd) < 0) {
+        delete c;
+        return;
+    }
+    c->TimeoutMs = ClientTimeoutMs;
+    c->MaxStream = MaxStream;
+    c->OnConnect = [this](TNetTCPBase* b) { OnMainConnect(b); };
+    c->OnExecute = [this](TNetTCPBase* b) { OnMainExecute(b); };
+    c->OnDisconnect = [this](TNetTCPBase* b) { OnMainDisconnect(b); };
+    try {
+        c->Start(Log);
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Connection failed: ") + e.what());
+    }
+    if (c->GetState() != TNetTCPBaseState::bsDisconnected)
+        c->DoAbort();
+    delete c;
 }
 
 void TGridServer::OnMainConnect(TNetTCPBase* sender)

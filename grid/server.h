@@ -298,6 +298,13 @@ public:
     int32_t BroadcastTarget = 0;
     int64_t MaxStream = GridMaxStreamDefault;
     int ClientTimeoutMs = GridMessageTimeoutMs;
+    // The main service's pauses: per turn, and after a client had no item.
+    int TurnPauseMs = 10;
+    int SleepPauseMs = 1000;
+
+    // Runs the main service's side of one connection on the calling thread,
+    // over a descriptor already connected to a client.
+    void ServeMainConnection(int fd);
 
     // Wakes idle workers when an item becomes waiting.
     std::shared_ptr<TGridEvent::Signal> WorkSignal = std::make_shared<TGridEvent::Signal>();
