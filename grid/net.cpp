@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -397,8 +398,16 @@ void TNetTCPConnection::ReceiveStream(TMemoryStream& target)
     int64_t n = ReceiveValue<int64_t>();
     if (n < 0 || n > Parent->MaxStream)
         RaiseNetError(10040);
-    target.SetSize(n);
-    Receive(target.Memory(), static_cast<size_t>(n));
+    // Memory grows with the bytes that arrive, not with what the peer announces.
+    constexpr int64_t Step = 1 << 20;
+    target.SetSize(std::min(n, Step));
+    for (int64_t got = 0; got < n;) {
+        int64_t part = std::min(Step, n - got);
+        if (target.DataSize() < got + part)
+            target.SetSize(got + part);
+        Receive(target.Memory() + got, static_cast<size_t>(part));
+        got += part;
+    }
     target.SetPosition(0);
     NET_TRACE("> Stream   (%lld)", static_cast<long long>(n));
 }
