@@ -157,16 +157,8 @@ void BM_HostItemsPerSecond(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         TGridServer server;
-        UseBytes(server);
-        server.ClassWorker = [](TGridServer* p) { return new TGridServerWorker(p); };  // no-op items
-        server.NewClassContext(1, [] { return new TBytes; });
-        server.ServiceMainStart(0);
-        server.Start();
-        for (int i = 0; i < 4; ++i) {
-            TGridServerWorker* w = server.NewWorker();
-            w->Start();
-            w->Resume();
-        }
+        // The base worker's Process does nothing: no-op items.
+        StartHost(server, 4, [](TGridServer* p) { return new TGridServerWorker(p); });
         std::vector<TTestClient> clients(Clients);
         for (auto& c : clients) {
             c.ContextData[1] = {1, {1, 2, 3}};

@@ -107,6 +107,14 @@ public:
         std::lock_guard lock(FLock);
         return FItems;
     }
+    // Empties the list and hands over what it held.
+    std::vector<T*> TakeAll()
+    {
+        std::lock_guard lock(FLock);
+        std::vector<T*> out;
+        out.swap(FItems);
+        return out;
+    }
     // The list under its lock, for locked iteration and edits.
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(FLock); }
     std::vector<T*>& Items() { return FItems; }
@@ -134,6 +142,14 @@ public:
         return item;
     }
 };
+
+// Gives back one reference on each object.
+template <class T>
+void ReleaseAll(const std::vector<T*>& objects)
+{
+    for (T* o : objects)
+        o->Release();
+}
 
 class EGridException : public EVialtroError {
 public:

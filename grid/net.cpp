@@ -127,6 +127,20 @@ int32_t NetErrorFromErrno(int negErrno)
 
 void RaiseNetErrno(int negErrno) { RaiseNetError(NetErrorFromErrno(negErrno)); }
 
+TNetAddress BindNetSocket(NetSocket& socket, NetSocket::Kind kind, const TNetAddress& local)
+{
+    int r = socket.IsOpen() ? 0 : socket.Open(kind);
+    if (r == 0)
+        r = socket.Bind(static_cast<uint32_t>(local.IP), local.Port);
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    if (r == 0)
+        r = socket.LocalAddress(ip, port);
+    if (r < 0)
+        RaiseNetErrno(r);
+    return {static_cast<int32_t>(ip), port};
+}
+
 void NetStartup() {}
 void NetCleanup() {}
 
@@ -451,23 +465,7 @@ void TNetTCPBase::LogMessage(const std::string& text)
         Log->Add("[TCP] " + text);
 }
 
-void TNetTCPBase::Bind()
-{
-    if (!Sock.IsOpen()) {
-        int r = Sock.Open(NetSocket::Kind::Stream);
-        if (r < 0)
-            RaiseNetErrno(r);
-    }
-    int r = Sock.Bind(static_cast<uint32_t>(Local.IP), Local.Port);
-    if (r < 0)
-        RaiseNetErrno(r);
-    uint32_t ip;
-    uint16_t port;
-    r = Sock.LocalAddress(ip, port);
-    if (r < 0)
-        RaiseNetErrno(r);
-    Bound = {static_cast<int32_t>(ip), port};
-}
+void TNetTCPBase::Bind() { Bound = BindNetSocket(Sock, NetSocket::Kind::Stream, Local); }
 
 void TNetTCPBase::DoShutdownSocket() {}
 void TNetTCPBase::DoLinger() {}
@@ -566,13 +564,13 @@ void TNetTCPClient::Connect(TThreadLog* log)
     DoConnect();
 }
 
-void TNetTCPClient::Disconnect(int32_t channels)
+void TNetTCPConnected::Disconnect(int32_t channels)
 {
     DoShutdown(channels);
     DoDisconnect();
 }
 
-void TNetTCPClient::DoShutdownSocket()
+void TNetTCPConnected::DoShutdownSocket()
 {
     int r = Sock.Shutdown(Channels);
     if (r < 0 && r != -ENOTCONN)
@@ -585,19 +583,6 @@ void TNetTCPServerClient::Start(TThreadLog* log)
 {
     SetLog(log);
     DoConnect();
-}
-
-void TNetTCPServerClient::Disconnect(int32_t channels)
-{
-    DoShutdown(channels);
-    DoDisconnect();
-}
-
-void TNetTCPServerClient::DoShutdownSocket()
-{
-    int r = Sock.Shutdown(Channels);
-    if (r < 0 && r != -ENOTCONN)
-        RaiseNetErrno(r);
 }
 
 void TNetTCPServerClient::DoConnect()

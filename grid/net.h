@@ -53,6 +53,9 @@ std::string NetErrorName(int32_t code);
 // The Winsock code of a negative errno from the socket class.
 int32_t NetErrorFromErrno(int negErrno);
 [[noreturn]] void RaiseNetErrno(int negErrno);
+// Opens the socket when it is not, binds it to `local` and returns the
+// address actually bound; failures raise ENetException.
+TNetAddress BindNetSocket(NetSocket& socket, NetSocket::Kind kind, const TNetAddress& local);
 
 void NetStartup();
 void NetCleanup();
@@ -215,10 +218,10 @@ protected:
     TThreadLog* Log = nullptr;
 };
 
-class TNetTCPClient : public TNetTCPBase {
+// An outgoing or accepted connection: typed I/O, shutdown and disconnect.
+class TNetTCPConnected : public TNetTCPBase {
 public:
-    TNetTCPClient() : Connection(this) {}
-    void Connect(TThreadLog* log = nullptr);
+    TNetTCPConnected() : Connection(this) {}
     void Shutdown(int32_t channels) { DoShutdown(channels); }
     void Disconnect(int32_t channels);
     void DoShutdownSocket() override;
@@ -227,17 +230,17 @@ public:
     TNetTCPConnection Connection;
 };
 
-class TNetTCPServerClient : public TNetTCPBase {
+class TNetTCPClient : public TNetTCPConnected {
 public:
-    explicit TNetTCPServerClient(TNetTCPServer* parent) : Connection(this), Parent(parent) {}
+    void Connect(TThreadLog* log = nullptr);
+};
+
+class TNetTCPServerClient : public TNetTCPConnected {
+public:
+    explicit TNetTCPServerClient(TNetTCPServer* parent) : Parent(parent) {}
     void Start(TThreadLog* log);
-    void Shutdown(int32_t channels) { DoShutdown(channels); }
-    void Disconnect(int32_t channels);
-    void DoShutdownSocket() override;
-    void DoLinger() override { Connection.ReceiveLinger(); }
     void DoConnect() override;
 
-    TNetTCPConnection Connection;
     TNetTCPServer* Parent;
 };
 

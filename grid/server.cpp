@@ -448,12 +448,10 @@ void TGridServerClient::SendItems(int32_t& before, int32_t& after)
                 i->SetState(TGridServerTaskItemState::sisSent);
             }
     } catch (...) {
-        for (TGridServerTaskItem* i : snapshot)
-            i->Release();
+        ReleaseAll(snapshot);
         throw;
     }
-    for (TGridServerTaskItem* i : snapshot)
-        i->Release();
+    ReleaseAll(snapshot);
     after = Items.Count();
 }
 
@@ -530,20 +528,10 @@ void TGridServerClient::AbortItems()
         else if (s == TGridServerTaskItemState::sisCompleted && Items.Remove(i))
             i->Release();  // a result that can no longer go back
     }
-    for (TGridServerTaskItem* i : snapshot)
-        i->Release();
+    ReleaseAll(snapshot);
 }
 
-void TGridServerClient::ReleaseContexts()
-{
-    std::vector<TGridServerContext*> snapshot;
-    {
-        auto lock = Contexts.Lock();
-        snapshot.swap(Contexts.Items());
-    }
-    for (TGridServerContext* c : snapshot)
-        c->Release();
-}
+void TGridServerClient::ReleaseContexts() { ReleaseAll(Contexts.TakeAll()); }
 
 void TGridServerClient::Execute()
 {
@@ -690,20 +678,8 @@ TGridServer::~TGridServer()
         c->AbortItems();
         c->ReleaseContexts();
     }
-    std::vector<TGridServerClient*> clients;
-    {
-        auto lock = Clients.Lock();
-        clients.swap(Clients.Items());
-    }
-    for (TGridServerClient* c : clients)
-        c->Release();
-    std::vector<TGridServerWorker*> workers;
-    {
-        auto lock = Workers.Lock();
-        workers.swap(Workers.Items());
-    }
-    for (TGridServerWorker* w : workers)
-        w->Release();
+    ReleaseAll(Clients.TakeAll());
+    ReleaseAll(Workers.TakeAll());
 }
 
 void TGridServer::SetLog(TThreadLog* log)
@@ -1190,8 +1166,7 @@ void TGridServer::DisconnectClients()
         c->Shutdown();
     if (!live.empty())
         EventClientsDisconnected.Wait();
-    for (TGridServerClient* c : clients)
-        c->Release();
+    ReleaseAll(clients);
     LogMessage("Clients disconnected");
 }
 
@@ -1205,13 +1180,7 @@ void TGridServer::AbortBenchmark()
             i->Abort();
         i->Release();
     }
-    std::vector<TGridServerContext*> contexts;
-    {
-        auto lock = BenchContexts.Lock();
-        contexts.swap(BenchContexts.Items());
-    }
-    for (TGridServerContext* c : contexts)
-        c->Release();
+    ReleaseAll(BenchContexts.TakeAll());
     LogMessage("Benchmark aborted");
 }
 

@@ -55,15 +55,7 @@ void TNetUDPBase::Bind()
             RaiseNetErrno(r);
         ApplyOptions();
     }
-    int r = Sock.Bind(static_cast<uint32_t>(Local.IP), Local.Port);
-    if (r < 0)
-        RaiseNetErrno(r);
-    uint32_t ip;
-    uint16_t port;
-    r = Sock.LocalAddress(ip, port);
-    if (r < 0)
-        RaiseNetErrno(r);
-    Bound = {static_cast<int32_t>(ip), port};
+    Bound = BindNetSocket(Sock, NetSocket::Kind::Datagram, Local);
 }
 
 void TNetUDPBase::Start(TThreadLog* log)

@@ -65,6 +65,24 @@ inline void UseBytes(TGridServer& s)
     s.ClassWorker = [](TGridServer* p) { return new TDigestWorker(p); };
 }
 
+// Bytes payloads, context class 1, the main service on 127.0.0.1 at a port the
+// system picks, and `workers` running workers (digest workers unless a class
+// is given).
+inline void StartHost(TGridServer& s, int workers, TGridClassWorker workerClass = nullptr)
+{
+    UseBytes(s);
+    if (workerClass)
+        s.ClassWorker = std::move(workerClass);
+    s.NewClassContext(1, [] { return new TBytes; });
+    s.ServiceMainStart(0);
+    s.Start();
+    for (int i = 0; i < workers; ++i) {
+        TGridServerWorker* w = s.NewWorker();
+        w->Start();
+        w->Resume();
+    }
+}
+
 struct TItemSpec {
     int32_t Group = 0, Task = 0, Id = 0;
     std::vector<int32_t> Contexts;

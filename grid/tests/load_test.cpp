@@ -19,15 +19,7 @@ TEST(GridLoad, SixtyFourClientsGetEveryResultOnceAndCorrect)
     constexpr int ClientCount = 64;
     constexpr int ItemsEach = 50;
     TGridServer server;
-    UseBytes(server);
-    server.NewClassContext(1, [] { return new TBytes; });
-    server.ServiceMainStart(0);
-    server.Start();
-    for (int i = 0; i < 4; ++i) {
-        TGridServerWorker* w = server.NewWorker();
-        w->Start();
-        w->Resume();
-    }
+    StartHost(server, 4);
     uint16_t port = server.MainPort();
 
     std::vector<TTestClient> clients(ClientCount);

@@ -186,16 +186,8 @@ struct Host {
     TGridServer Server;
     explicit Host(int workers, int timeoutMs = 5000)
     {
-        UseBytes(Server);
-        Server.NewClassContext(1, [] { return new TBytes; });
         Server.ClientTimeoutMs = timeoutMs;
-        Server.ServiceMainStart(0);
-        Server.Start();
-        for (int i = 0; i < workers; ++i) {
-            TGridServerWorker* w = Server.NewWorker();
-            w->Start();
-            w->Resume();
-        }
+        StartHost(Server, workers);
     }
 };
 
