@@ -325,3 +325,72 @@ TEST(GridMainService, ShutdownClosesConnectedClientsAndWaitsForThem)
     EXPECT_EQ(ended.load(), 2);
     EXPECT_EQ(host->Server.GetState(), TGridServerState::sssTerminated);
 }
+
+TEST(GridMainService, AClientWithFourItemsInHandIsNotAskedForMore)
+{
+    auto host = std::make_unique<Host>(0, 20000);  // no workers: nothing comes back
+    TTestClient client;
+    client.ContextData[1] = {1, {1}};
+    for (int i = 0; i < 10; ++i)
+        client.Items.push_back({0, 0, i, {1}, {uint8_t(i)}});
+    std::thread t([&] { client.Run(host->Server.MainPort()); });
+    TGridServerClient* rec = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (rec = host->Server.UserGetClient(0)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { std::lock_guard l(rec->Critical); return rec->ItemsReceived == 4; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // several turns of the loop
+    EXPECT_EQ(rec->Items.Count(), 4);
+    {
+        std::lock_guard l(rec->Critical);
+        EXPECT_EQ(rec->ItemsReceived, 4);
+    }
+    rec->Release();
+    host->Server.Shutdown();  // closes the connection; the client ends
+    t.join();
+    EXPECT_EQ(client.ItemRequests, 4);
+    EXPECT_EQ(host->Server.ItemsAborted, 4);
+}
+
+namespace {
+
+std::atomic<bool> HoldItem{false};
+std::atomic<bool> ItemStarted{false};
+
+class THoldingWorker : public TDigestWorker {
+public:
+    using TDigestWorker::TDigestWorker;
+    void Process() override
+    {
+        ItemStarted = true;
+        while (HoldItem)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TDigestWorker::Process();
+    }
+};
+
+}  // namespace
+
+TEST(GridWorkers, TerminatingAWorkerMidItemLetsTheItemFinishBeforeTheWorkerGoes)
+{
+    TGridServer server;
+    UseBytes(server);
+    server.ClassWorker = [](TGridServer* p) { return new THoldingWorker(p); };
+    TGridServerClient* rec = server.NewClient();
+    rec->Resume();
+    HoldItem = true;
+    ItemStarted = false;
+    TGridServerTaskItem* item = WaitingItem(rec, 5, true);
+    TGridServerWorker* w = server.NewWorker();
+    server.Start();
+    w->Start();
+    w->Resume();
+    ASSERT_TRUE(WaitUntil([&] { return ItemStarted.load(); }));
+    w->Terminate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(server.Workers.Count(), 1);  // still running its item
+    HoldItem = false;
+    ASSERT_TRUE(WaitUntil([&] { return server.Workers.Count() == 0; }));
+    EXPECT_EQ(item->GetState(), TGridServerTaskItemState::sisCompleted);
+    EXPECT_EQ(rec->ItemsCompleted, 1);
+    item->Release();
+    server.Shutdown();
+}
