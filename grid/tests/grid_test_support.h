@@ -83,7 +83,7 @@ inline void StartHost(TGridServer& s, int workers, TGridClassWorker workerClass 
     }
 }
 
-struct TItemSpec {
+struct TItemPlan {
     int32_t Group = 0, Task = 0, Id = 0;
     std::vector<int32_t> Contexts;
     std::vector<uint8_t> Input;
@@ -99,7 +99,7 @@ struct TResult {
 class TTestClient {
 public:
     std::string Name = "test";
-    std::vector<TItemSpec> Items;
+    std::vector<TItemPlan> Items;
     std::map<int32_t, std::pair<int32_t, std::vector<uint8_t>>> ContextData;  // id -> class, bytes
     std::vector<int32_t> ContextRequests;
     std::vector<TResult> Results;
@@ -137,7 +137,7 @@ private:
                     c.SendByte(gtNoItem);
                     BytesSent += 1;
                 } else if (next < Items.size()) {
-                    const TItemSpec& it = Items[next++];
+                    const TItemPlan& it = Items[next++];
                     c.SendByte(gtItem);
                     c.SendInteger(it.Group);
                     c.SendInteger(it.Task);

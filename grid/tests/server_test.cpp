@@ -191,7 +191,7 @@ struct Host {
     }
 };
 
-std::vector<uint8_t> Expected(const TItemSpec& it, TTestClient& c)
+std::vector<uint8_t> Expected(const TItemPlan& it, TTestClient& c)
 {
     std::vector<std::vector<uint8_t>> ctx;
     for (int32_t id : it.Contexts)
@@ -230,7 +230,7 @@ TEST(GridMainService, MissingContextsAreRequestedInTheItemsOrderAndGoodbyeIsAnsw
     EXPECT_EQ(client.ContextRequests, (std::vector<int32_t>{5, 7, 6}));
     ASSERT_EQ(client.Results.size(), 2u);
     for (const TResult& r : client.Results) {
-        const TItemSpec& it = client.Items[r.Id == 10 ? 0 : 1];
+        const TItemPlan& it = client.Items[r.Id == 10 ? 0 : 1];
         EXPECT_EQ(r.Output, Expected(it, client)) << r.Id;
         EXPECT_EQ(r.Group, 1);
         EXPECT_EQ(r.Task, 2);
