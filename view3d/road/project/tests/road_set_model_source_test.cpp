@@ -15,7 +15,9 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/sight/sight_curve.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/sec_point.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "terrain/terrain_start.h"
@@ -101,6 +103,22 @@ uint64_t HashTriangles(const TCSectionList& L)
     return h;
 }
 
+std::string Summary(const TCSectionList& L);
+
+std::string GoldenMismatch(const TCSectionList& L, const std::string& Name)
+{
+    const std::string got = Summary(L);
+    const std::string path = std::string(VIALTRO_TEST_DATA) + "/" + Name;
+    std::ifstream in(path);
+    if (!in) {
+        std::ofstream(path) << got;
+        return "no golden; written: " + path;
+    }
+    std::stringstream want;
+    want << in.rdbuf();
+    return got == want.str() ? std::string() : "got\n" + got + "want\n" + want.str();
+}
+
 std::string Summary(const TCSectionList& L)
 {
     size_t walls = 0, barriers = 0;
@@ -155,10 +173,32 @@ protected:
     }
     void TearDown() override
     {
+        Model.reset();
+        Source.reset();
         Project.reset();
         ProjectModelRegistry() = SavedRegistry;
     }
+    // The whole build of the road set's model as the scene update runs
+    // it; false, with the failure reported, when it breaks an invariant.
+    bool BuildModel()
+    {
+        Source = RoadSetModelSource(*Project, RoadSetId);
+        if (!Source) {
+            ADD_FAILURE() << "no source for road set " << RoadSetId;
+            return false;
+        }
+        Model = std::make_unique<TCSectionList>(Source.get(), &Space);
+        Model->Update1();
+        ClipAlongTheEdges(*Model);
+        Model->Update2();
+        const std::string check = CheckRoadModel(*Model);
+        EXPECT_EQ(check, "");
+        return check.empty();
+    }
     TProjectModelRegistry SavedRegistry;
+    TIdentitySpace Space;
+    std::unique_ptr<TRoadSetModelSource> Source;
+    std::unique_ptr<TCSectionList> Model;
     std::unique_ptr<TProject> Project;
     TRoad* Road = nullptr;
     TSecProjectModel* Sections = nullptr;
@@ -215,14 +255,9 @@ TEST_F(SampleRoadModel, ModelSectionsAreTheComputedCrossSectionsAtTheirPlanStati
 
 TEST_F(SampleRoadModel, BuiltModelHoldsTheInvariantsAndTheCommittedCounts)
 {
-    const std::unique_ptr<TRoadSetModelSource> source = RoadSetModelSource(*Project, RoadSetId);
-    ASSERT_NE(source, nullptr);
-    TIdentitySpace space;
-    TCSectionList L(source.get(), &space);
-    L.Update1();
-    ClipAlongTheEdges(L);
-    L.Update2();
-    EXPECT_EQ(CheckRoadModel(L), "");
+    ASSERT_TRUE(BuildModel());
+    const TCSectionList& L = *Model;
+    const TRoadSetModelSource* source = Source.get();
     ASSERT_GT(L.CSections.size(), 4u);
     EXPECT_FALSE(L.CSectionTriangles.empty());
     // Frames run from station 0 to the last section, one per metre.
@@ -235,16 +270,49 @@ TEST_F(SampleRoadModel, BuiltModelHoldsTheInvariantsAndTheCommittedCounts)
         EXPECT_NEAR(s->PositionHal.Y, y, 1e-3) << s->Name;
     }
 
-    const std::string got = Summary(L);
-    const std::string path = std::string(VIALTRO_TEST_DATA) + "/sample_road_model_golden.txt";
-    std::ifstream in(path);
-    if (!in) {
-        std::ofstream(path) << got;
-        FAIL() << "no golden; written: " << path;
+    EXPECT_EQ(GoldenMismatch(L, "sample_road_model_golden.txt"), "");
+}
+
+// The first eight sections of the sample road redrawn as a small fixture on
+// the real plan axis: a two-lane road on ground falling to the left, with
+// an island of work 8 around the axis from the fifth section on.
+TEST_F(SampleRoadModel, FixtureSectionsWithAMedianAppearingOnSlopedGround)
+{
+    while (Sections->SecIndex.Count() > 8)
+        Sections->DelDiatByIndex(Sections->SecIndex.Count() - 1);
+    ASSERT_EQ(Sections->SecIndex.Count(), 8);
+    for (int32_t i = 0; i < 8; ++i) {
+        TDiatomh& d = *Sections->SecIndex.GetItem(i)->Diatomh;
+        TCurve* line = d.TexPer();
+        ASSERT_NE(line, nullptr);
+        const double ax = d.Axes[2].X, h = 100 + 0.02 * Sections->SecIndex.GetItem(i)->KmAA;
+        struct P {
+            double dx, z;
+            int32_t code;
+        };
+        std::vector<P> pts = {{-9, h - 2.4, 1}, {-5, h - 0.1, 3}, {-3.5, h, 6}, {0, h + 0.07, 6},
+                              {3.5, h, 3},      {5, h - 0.1, 3},  {6.5, h + 0.9, 1}};
+        if (i >= 4)
+            pts = {{-9, h - 2.4, 1}, {-5, h - 0.1, 3},   {-3.5, h, 6}, {-0.5, h + 0.06, 8}, {0, h + 0.2, 8},
+                   {0.5, h + 0.06, 6}, {3.5, h, 3}, {5, h - 0.1, 3}, {6.5, h + 0.9, 1}};
+        line->ClearPoints();
+        for (const P& p : pts)
+            line->NewPoint(-1, spPoint, ax + p.dx, p.z, 0)->eCode = p.code;
     }
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str());
+    ASSERT_TRUE(BuildModel());
+    const TCSectionList& L = *Model;
+    ASSERT_EQ(L.CSections.size(), 8u);
+    // The island's work reaches only the sections that have it; the ground
+    // at both ends is filtered off.
+    for (size_t i = 0; i < 8; ++i) {
+        const auto& pts = L.CSections[i]->Points[0];
+        ASSERT_FALSE(pts.empty());
+        const bool island = std::any_of(pts.begin(), pts.end(), [](const TCSectionPoint& p) { return p.TaskId == 8; });
+        EXPECT_EQ(island, i >= 4) << i;
+        EXPECT_NE(pts.front().TaskId, 1) << i;
+    }
+    EXPECT_NO_THROW(L.GetTaskIndexByTaskId(8));
+    EXPECT_EQ(GoldenMismatch(L, "fixture_road_model_golden.txt"), "");
 }
 
 TEST_F(SampleRoadModel, EmptyOrShortGradeDiagramGivesNoUndefinedHeights)
