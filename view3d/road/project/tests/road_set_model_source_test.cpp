@@ -247,7 +247,8 @@ TEST_F(SampleRoadModel, ModelSectionsAreTheComputedCrossSectionsAtTheirPlanStati
     EXPECT_NE(source->DeckWidthAt(true, mid), 0.0);
     EXPECT_NE(source->DeckWidthAt(false, mid), 0.0);
     EXPECT_TRUE(std::isfinite(source->SuperelevationAt(true, mid)));
-    EXPECT_GE(source->V85SpeedAt(mid), 0.0);
+    // The operating speed of the computed safety table.
+    EXPECT_GT(source->V85SpeedAt(mid), 0.0);
 
     // The catalogue's asphalt family reaches the model's tasks.
     EXPECT_EQ(source->Ergasia(1).Family, Sections->TypErgasies()->Ergasia(1).fCode());
@@ -262,6 +263,12 @@ TEST_F(SampleRoadModel, BuiltModelHoldsTheInvariantsAndTheCommittedCounts)
     EXPECT_FALSE(L.CSectionTriangles.empty());
     // Frames run from station 0 to the last section, one per metre.
     EXPECT_EQ(L.T3dFrames.size(), size_t(std::floor(L.CSections.back()->Position)) + 1);
+    // Each frame carries the road's operating speed and deck at its station.
+    for (size_t k : {size_t(0), L.T3dFrames.size() / 2, L.T3dFrames.size() - 1}) {
+        EXPECT_EQ(L.T3dFrames[k].V85Speed, source->V85SpeedAt(double(k))) << k;
+        EXPECT_EQ(L.T3dFrames[k].LimitR, source->DeckWidthAt(false, double(k))) << k;
+    }
+    EXPECT_GT(L.T3dFrames[L.T3dFrames.size() / 2].V85Speed, 0.0);
     // Sections are placed at their plan stations.
     for (const auto& s : L.CSections) {
         double x = 0, y = 0, az = 0;
@@ -298,6 +305,15 @@ TEST_F(SampleRoadModel, FixtureSectionsWithAMedianAppearingOnSlopedGround)
         line->ClearPoints();
         for (const P& p : pts)
             line->NewPoint(-1, spPoint, ax + p.dx, p.z, 0)->eCode = p.code;
+        // A guard rail on the right of sections 2 to 5, on the left of 6.
+        if (i >= 2 && i <= 6) {
+            TCurve* rail = d.NewCurve();
+            rail->fCode = 14;
+            rail->SetSide(i == 6 ? 1 : 2);
+            const double x = ax + (i == 6 ? -4.8 : 4.8);
+            rail->NewPoint(-1, spPoint, x, h, 0);
+            rail->NewPoint(-1, spPoint, x, h + 0.75, 0);
+        }
     }
     ASSERT_TRUE(BuildModel());
     const TCSectionList& L = *Model;
@@ -312,10 +328,20 @@ TEST_F(SampleRoadModel, FixtureSectionsWithAMedianAppearingOnSlopedGround)
         EXPECT_NE(pts.front().TaskId, 1) << i;
     }
     EXPECT_NO_THROW(L.GetTaskIndexByTaskId(8));
+    // The family-14 curves become barriers on their side at their offset.
+    for (size_t i = 0; i < 8; ++i) {
+        const auto& b = L.CSections[i]->Barriers;
+        ASSERT_EQ(b.size(), size_t(i >= 2 && i <= 6)) << i;
+        if (b.empty())
+            continue;
+        const double ax = Sections->SecIndex.GetItem(int32_t(i))->Diatomh->Axes[2].X;
+        EXPECT_EQ(b[0].Kind, i == 6 ? TCSectionBarrierKind::bkSingleLeft : TCSectionBarrierKind::bkSingleRight) << i;
+        EXPECT_NEAR(b[0].Distance, ax + (i == 6 ? -4.8 : 4.8), 1e-9) << i;
+    }
     EXPECT_EQ(GoldenMismatch(L, "fixture_road_model_golden.txt"), "");
 }
 
-TEST_F(SampleRoadModel, EmptyOrShortGradeDiagramGivesNoUndefinedHeights)
+TEST_F(SampleRoadModel, EmptyOrShortDiagramsGiveNoUndefinedHeightsOrCrossSlopes)
 {
     // The sample's grade diagram holds no point: no profile, height 0, not
     // -98765 in every frame.
@@ -348,6 +374,17 @@ TEST_F(SampleRoadModel, EmptyOrShortGradeDiagramGivesNoUndefinedHeights)
     ASSERT_GT(L.T3dFrames.size(), 2500u);
     EXPECT_NEAR(L.T3dFrames[2500].PositionHal.Z, 170, 1e-9);
     EXPECT_NEAR(L.T3dFrames[500].PositionHal.Z, 160, 1e-9);
+
+    // A superelevation diagram without a value at the station is a level
+    // deck, not a cross slope of -987.65.
+    diagrams->ResetDiagram(-4, "left");
+    diagrams->ResetDiagram(4, "right");
+    const auto level = RoadSetModelSource(*Project, RoadSetId);
+    EXPECT_EQ(level->SuperelevationAt(true, 500), 0.0);
+    EXPECT_EQ(level->SuperelevationAt(false, 500), 0.0);
+    diagrams->AddDiagramPoint(4, 0, -2.5, 0);
+    diagrams->AddDiagramPoint(4, 4000, -2.5, 0);
+    EXPECT_EQ(RoadSetModelSource(*Project, RoadSetId)->SuperelevationAt(false, 500), -2.5);
 }
 
 TEST_F(SampleRoadModel, SightCurvesAreTakenOnlyWhenBothHoldNodes)
