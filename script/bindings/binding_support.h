@@ -1,0 +1,53 @@
+#pragma once
+// Shared helpers of the program modules: look-ups of the types their texts
+// declare, bound values that carry an element index beside their object,
+// the checks that a value's program object still exists, and the hand-over
+// of every program-module call to the main thread.
+#include "script/interpreter/link.h"
+#include "script/interpreter/symbol.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vialtro {
+
+class TProject;
+class TSymbolTable;
+class TTerrain;
+class TTerrainSet;
+
+// The type or list type of that name among the module's symbols and then
+// the modules it imports; a plain exception ("Type X not found in module
+// M", "List of type X not found in module M") when the texts lack it.
+TType* ModuleType(TSymbolTable& module, const std::string& name);
+TType* ModuleListType(TSymbolTable& module, const std::string& name);
+// The imported module of that name ("Module X not found").
+TSymbolTable& ImportedModule(TSymbolTable& module, const std::string& name);
+
+// An imported value of form bound to object and, for an element of a list
+// the object holds, the element's index (-1 for none).
+TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetValueProc get, TSetValueProc set);
+inline int32_t BoundIndex(const TLink& link) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(link.AsPointer)); }
+// A Variant with no data.
+TValue* EmptyVariant(TLink& link);
+
+// The program object of a value, checked against what is open now: a
+// project among the open projects, a terrain set or terrain of one of
+// them. A value whose object is gone raises "Object no longer exists".
+TProject& LiveProject(const void* object);
+TTerrainSet& LiveTerrainSet(const void* object);
+TTerrain& LiveTerrain(const void* object);
+// The project of a live terrain set (none for a set without project).
+TProject* ProjectOfTerrainSet(const TTerrainSet& set);
+[[noreturn]] void RaiseObjectGone();
+
+// The program object behind an argument or assigned value: its link's
+// object, or a run-time error when the value holds none or is of another
+// type than form.
+void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
+
+// The same procedure, run on the main thread.
+TGetValueProc OnMainThread(TGetValueProc proc);
+TSetValueProc OnMainThread(TSetValueProc proc);
+
+}  // namespace vialtro

@@ -1,0 +1,19 @@
+#include "script/bindings/vialtro_run_time.h"
+
+#include "script/bindings/module_vialtro_horizontal.h"
+#include "script/bindings/module_vialtro_root.h"
+#include "script/bindings/module_vialtro_terrain.h"
+
+namespace vialtro {
+
+void TVialtroRunTime::Initialize()
+{
+    TRunTime::Initialize();
+    AddBinding("VialtroRoot", ModuleClassOf<TModuleVialtroRoot>(), msTextOnly, &ModuleRoot);
+    // The structures the other modules fill; declared by its text alone.
+    AddBinding("VialtroGraphics", ModuleClassOf<TSymbolTable>(), msTextOnly, &ModuleGraphics);
+    AddBinding("VialtroTerrain", ModuleClassOf<TModuleVialtroTerrain>(), msTextOnly, &ModuleTerrain);
+    AddBinding("VialtroHorizontal", ModuleClassOf<TModuleVialtroHorizontal>(), msTextOnly, &ModuleHorizontal);
+}
+
+}  // namespace vialtro
