@@ -46,10 +46,10 @@ RBindingsRun TBindingsFixture::Run(const std::string& text)
     return Run(runTime, text);
 }
 
-RBindingsRun TBindingsFixture::Run(TVialtroRunTime& runTime, const std::string& text)
+RBindingsRun TBindingsFixture::Run(TVialtroRunTime& runTime, const std::string& text, const std::string& firstFolders)
 {
     RBindingsRun run;
-    runTime.SearchPath = BindingsSearchPath();
+    runTime.SearchPath = firstFolders + BindingsSearchPath();
     runTime.OnStdOut = [&run](TRunTime&, const std::string& s) { run.Output += s; };
     runTime.OnStdError = [&run](TRunTime&, TRunResults& results) {
         run.Error = results.ErrorMsg;

@@ -50,7 +50,8 @@ public:
     TProject& AddProject();
     // The text run to its end on a fresh run time (or on runTime).
     RBindingsRun Run(const std::string& text);
-    RBindingsRun Run(TVialtroRunTime& runTime, const std::string& text);
+    // First folders: searched before the program's library folders.
+    RBindingsRun Run(TVialtroRunTime& runTime, const std::string& text, const std::string& firstFolders = {});
 
     TFakeApplication Application;
 
