@@ -9,7 +9,11 @@ namespace vialtro {
 void TVialtroRunTime::Initialize()
 {
     TRunTime::Initialize();
-    AddBinding("VialtroRoot", ModuleClassOf<TModuleVialtroRoot>(), msTextOnly, &ModuleRoot);
+    AddBinding("VialtroRoot", [this](const std::string& name) -> std::unique_ptr<TSymbolTable> {
+        auto root = std::make_unique<TModuleVialtroRoot>(name, nullptr);
+        root->CurrentProject = CurrentProject;
+        return root;
+    }, msTextOnly, &ModuleRoot);
     // The structures the other modules fill; declared by its text alone.
     AddBinding("VialtroGraphics", ModuleClassOf<TSymbolTable>(), msTextOnly, &ModuleGraphics);
     AddBinding("VialtroTerrain", ModuleClassOf<TModuleVialtroTerrain>(), msTextOnly, &ModuleTerrain);

@@ -6,10 +6,16 @@
 
 namespace vialtro {
 
+class TProject;
+
 class TVialtroRunTime : public TRunTime {
 public:
     // The plain run time's modules, then the program modules.
     void Initialize() override;
+
+    // The project a host runs the script for: the root module's current
+    // project ("project") when a script loads it. Not owned.
+    TProject* CurrentProject = nullptr;
 
     // Each set when a script first loads the module.
     TSymbolTable* ModuleRoot = nullptr;

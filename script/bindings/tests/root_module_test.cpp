@@ -1,0 +1,66 @@
+#include "bindings_fixture.h"
+
+#include "document/project.h"
+#include "terrain/terrain_set.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+using namespace vialtro::test;
+
+TEST(ScriptRootModule, TheCurrentProjectOfAFreshRunTimeIsNotAttached)
+{
+    TBindingsFixture f;
+    f.AddProject();
+    EXPECT_EQ(f.Run("import VialtroRoot\nwriteLn(project.name)\n").Error, "Not attached to a project");
+    // A host that set it reads the project through it.
+    TVialtroRunTime runTime;
+    runTime.CurrentProject = f.Application.Projects().front();
+    runTime.CurrentProject->FName = "/work/a.qzw";
+    EXPECT_EQ(f.Run(runTime, "import VialtroRoot\nwriteLn(project.name)\n").Output, "/work/a.qzw\r\n");
+}
+
+TEST(ScriptRootModule, ProjectsCountsTheOpenProjectsAndNewProjectsComeWithOneCurrentTerrain)
+{
+    TBindingsFixture f;
+    f.Application.Windows = 1;
+    EXPECT_EQ(f.Run("import VialtroRoot\np = newProject(true)\nwriteLn(sizeof projects)\n").Output, "1\r\n");
+    const RBindingsRun run = f.Run("import VialtroRoot\nnewProject(false)\nnewProject(false)\nwriteLn(sizeof projects)\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "3\r\n");
+    for (size_t i = 1; i < 3; ++i) {
+        auto* set = dynamic_cast<TTerrainSet*>(f.Application.Projects()[i]->TerrainSet.get());
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->Count(), 1);
+        EXPECT_EQ(set->CurrentTerrain, set->Terrains[0].get());
+    }
+    f.Application.Windows = 0;
+    EXPECT_EQ(f.Run("import VialtroRoot\nnewProject(true)\n").Error, "Cannot open a project window");
+}
+
+TEST(ScriptRootModule, SavingIsRefusedAndTheApplicationDoesNotCloseOverOpenProjects)
+{
+    TBindingsFixture f;
+    EXPECT_EQ(f.Run("import VialtroRoot\nwriteLn(saveProject())\n").Output, "false\r\n");
+    f.Application.Windows = 1;
+    EXPECT_EQ(f.Run("import VialtroRoot\nwriteLn(closeApplication(false))\n").Output, "true\r\n");
+    EXPECT_EQ(f.Application.ApplicationCloses, 1);
+    f.AddProject();
+    f.Application.WindowProject = f.Application.Projects().front();
+    EXPECT_EQ(f.Run("import VialtroRoot\ncloseApplication(false)\n").Error,
+              "Cannot close application while files are still open");
+    EXPECT_EQ(f.Application.ApplicationCloses, 1);
+}
+
+TEST(ScriptRootModule, ProjectNamesAreReadAndRenamedThroughTheApplication)
+{
+    TBindingsFixture f;
+    f.AddProject().FName = "/data/Road.qzw";
+    const RBindingsRun run = f.Run("import VialtroRoot\np = projects[0]\nwriteLn(p.name)\np.name = '/data/B.qzw'\n"
+                                   "deleted = deleteProject(projects[0], false)\nwriteLn(deleted)\n"
+                                   "writeLn(sizeof projects)\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "/data/Road.qzw\r\ntrue\r\n0\r\n");
+    EXPECT_EQ(f.Application.Renames, 1);
+    EXPECT_EQ(f.Run("import VialtroRoot\nprojects = 1\n").Error, "Cannot write external value");
+}
