@@ -85,3 +85,95 @@ TEST(ScriptTerrainModule, HeightsOutsideTheTrianglesAreEmptyNotZero)
     EXPECT_EQ(run.Error, "");
     EXPECT_EQ(run.Output, "1.0\r\ntrue\r\ntrue\r\n0\r\n");
 }
+
+// A fan of three triangles around point 0 at the centre.
+TEST(ScriptTerrainModule, DeletingAPointTakesTheTrianglesThatUseIt)
+{
+    TBindingsFixture f;
+    TTerrain& t = *SetOf(f.AddProject()).Terrains[0];
+    AddPoints(t, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {-10, -10, 0}, {20, 20, 5}});
+    const RBindingsRun run = f.Run(Prologue +
+                                   "p = t.points\n"
+                                   "t.newTriangle(p[0], p[1], p[2])\nt.newTriangle(p[0], p[2], p[3])\n"
+                                   "t.newTriangle(p[0], p[3], p[1])\n"
+                                   "last = p[4]\n"
+                                   "writeLn([sizeof t.points, sizeof t.triangles])\n"
+                                   "t.deletePoint(p[0])\n"
+                                   "writeLn([sizeof t.points, sizeof t.triangles])\n"
+                                   "z = 0.0\nfor q in t.points do\n  z += q.position.z\nwriteLn(z)\n"
+                                   "writeLn(last.position.z)\n");
+    EXPECT_EQ(run.Output, "[5, 3]\r\n[4, 0]\r\n5.0\r\n");
+    // The value read before the deletion stands for an index the terrain
+    // no longer has.
+    EXPECT_EQ(run.Error, "Object no longer exists");
+}
+
+TEST(ScriptTerrainModule, TerrainsAreAddedAndDeletedButNeverTheLastOne)
+{
+    TBindingsFixture f;
+    TTerrainSet& set = SetOf(f.AddProject());
+    TTerrainSet& other = SetOf(f.AddProject());
+    const std::string sets = "import VialtroRoot\ns = projects[0].horizontal.terrain\n"
+                             "o = projects[1].horizontal.terrain\n";
+    // Even with a terrain of another set the only terrain stays.
+    EXPECT_EQ(f.Run(sets + "s.deleteTerrain(o.terrains[0])\n").Error, "Cannot delete last terrain");
+    const RBindingsRun run = f.Run(sets + "u = s.newTerrain()\nwriteLn(sizeof s.terrains)\n"
+                                          "s.deleteTerrain(s.terrains[0])\nwriteLn(sizeof s.terrains)\n"
+                                          "s.newTerrain()\ns.deleteTerrain(o.terrains[0])\n");
+    EXPECT_EQ(run.Output, "2\r\n1\r\n");
+    EXPECT_EQ(run.Error, "Terrain not owned by TerrainSet");
+    EXPECT_EQ(set.Count(), 2);
+    EXPECT_EQ(set.CurrentTerrain, set.Terrains[0].get());
+    EXPECT_EQ(other.Count(), 1);
+}
+
+TEST(ScriptTerrainModule, TrianglesAndLinesTakeOnlyPointsOfTheirTerrain)
+{
+    TBindingsFixture f;
+    TTerrainSet& set = SetOf(f.AddProject());
+    AddPoints(*set.Terrains[0], {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}});
+    AddPoints(*set.NewTerrain(), {{0, 0, 0}});
+    const std::string both = Prologue + "o = projects[0].horizontal.terrain.terrains[1]\np = t.points\n"
+                                        "r = t.newTriangle(p[0], p[1], p[2])\n";
+    struct RCase {
+        const char* Text;
+        const char* Output;
+        const char* Error;
+    } cases[] = {
+        {"writeLn(sizeof r.points)\nx = r.points[3]", "3\r\n", "List index out of bounds [0..2]: 3"},
+        {"t.newTriangle(p[0], p[1], o.points[0])", "", "One or more points are not owned by terrain"},
+        {"r.points[0] = o.points[0]", "", "Point not owned by triangle's terrain"},
+        {"t.deletePoint(o.points[0])", "", "Point not owned by terrain"},
+        {"l = t.newLine(1)\nl.insertPoint(1, p[0])", "", "List index out of bounds [0..0]: 1"},
+        {"l = t.newLine(1)\nl.insertPoint(0, o.points[0])", "", "Point not owned by line's terrain"},
+        {"l = t.newLine(1)\nl.insertPoint(0, p[0])\nl.appendPoint(p[1])\nl.points[0] = p[3]\n"
+         "writeLn([l.points[0].index, l.points[1].index, l.points[2].index])\nl.deletePoint(3)",
+         "[3, 0, 1]\r\n", "List index out of bounds [0..2]: 3"},
+        {"r.points[0] = p[3]\nwriteLn(sizeof t.triangles)\nwriteLn(r.getPlane().z)", "1\r\n-1.0\r\n", ""},
+        {"c = t.newContour(true, 12.5)\nwriteLn([c.major, c.z, c.index])\nt.deleteContour(c)\n"
+         "writeLn(sizeof t.contours)",
+         "[true, 12.5, 0]\r\n0\r\n", ""},
+    };
+    for (const RCase& c : cases) {
+        TBindingsFixture g;
+        TTerrainSet& s = SetOf(g.AddProject());
+        AddPoints(*s.Terrains[0], {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}});
+        AddPoints(*s.NewTerrain(), {{0, 0, 0}});
+        const RBindingsRun run = g.Run(both + c.Text + "\n");
+        EXPECT_EQ(run.Output, c.Output) << c.Text;
+        EXPECT_EQ(run.Error, c.Error) << c.Text;
+    }
+}
+
+TEST(ScriptTerrainModule, TheHeightProfileNamesTheGivenVerticesAndTheCrossings)
+{
+    TBindingsFixture f;
+    AddPoints(*SetOf(f.AddProject()).Terrains[0], {{0, 0, 0}, {10, 0, 10}, {0, 10, 0}, {10, 10, 10}});
+    const RBindingsRun run = f.Run(Prologue +
+                                   "p = t.points\nt.newTriangle(p[0], p[1], p[2])\nt.newTriangle(p[1], p[3], p[2])\n"
+                                   "a = Vector2()\na.x = 2\na.y = 2\nb = Vector2()\nb.x = 8\nb.y = 8\n"
+                                   "for d in t.getHeights([a, b]) do\n"
+                                   "  writeLn([d.specified, d.position.x, d.position.y, d.position.z])\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "[true, 2.0, 2.0, 2.0]\r\n[false, 5.0, 5.0, 5.0]\r\n[true, 8.0, 8.0, 8.0]\r\n");
+}
