@@ -15,6 +15,8 @@ TMainThreadRunner& Runner()
 
 }  // namespace
 
+bool MainThreadRunnerSet() { return static_cast<bool>(Runner()); }
+
 TMainThreadRunner SetMainThreadRunner(TMainThreadRunner runner) { return std::exchange(Runner(), std::move(runner)); }
 
 void RunOnMainThread(const std::function<void()>& work)

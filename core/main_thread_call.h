@@ -10,6 +10,8 @@ namespace vialtro {
 
 using TMainThreadRunner = std::function<void(const std::function<void()>& work)>;
 
+// Whether a runner is registered: without one, work may run at once.
+bool MainThreadRunnerSet();
 // Returns the runner registered before.
 TMainThreadRunner SetMainThreadRunner(TMainThreadRunner runner);
 void RunOnMainThread(const std::function<void()>& work);

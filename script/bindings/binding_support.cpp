@@ -3,7 +3,6 @@
 #include "script/bindings/vialtro_application.h"
 
 #include "core/error.h"
-#include "core/main_thread_call.h"
 #include "document/project.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/lang_error.h"
@@ -100,20 +99,6 @@ void* ArgumentObject(TValue* value, const TType* form, const char* typeName)
         value->Link->AsObject == nullptr)
         RaiseLangRuntimeErrorText(std::string("Expected a program object of type ") + typeName);
     return value->Link->AsObject;
-}
-
-TGetValueProc OnMainThread(TGetValueProc proc)
-{
-    return [proc = std::move(proc)](TLink& link) -> TValue* {
-        TValue* result = nullptr;
-        RunOnMainThread([&] { result = proc(link); });
-        return result;
-    };
-}
-
-TSetValueProc OnMainThread(TSetValueProc proc)
-{
-    return [proc = std::move(proc)](TValue* value, TLink& link) { RunOnMainThread([&] { proc(value, link); }); };
 }
 
 }  // namespace vialtro

@@ -3,11 +3,13 @@
 // declare, bound values that carry an element index beside their object,
 // the checks that a value's program object still exists, and the hand-over
 // of every program-module call to the main thread.
+#include "core/main_thread_call.h"
 #include "script/interpreter/link.h"
 #include "script/interpreter/symbol.h"
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace vialtro {
 
@@ -46,8 +48,27 @@ TProject* ProjectOfTerrainSet(const TTerrainSet& set);
 // type than form.
 void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 
-// The same procedure, run on the main thread.
-TGetValueProc OnMainThread(TGetValueProc proc);
-TSetValueProc OnMainThread(TSetValueProc proc);
+// The same procedure, run on the main thread: a get or execute procedure
+// (Link) or a set procedure (Value, Link). The procedure is kept as it is,
+// so that a small one makes a procedure that needs no allocation.
+template <class F>
+auto OnMainThread(F proc)
+{
+    if constexpr (std::is_invocable_v<F&, TLink&>) {
+        return TGetValueProc([proc](TLink& link) -> TValue* {
+            if (!MainThreadRunnerSet())
+                return proc(link);
+            TValue* result = nullptr;
+            RunOnMainThread([&] { result = proc(link); });
+            return result;
+        });
+    } else {
+        return TSetValueProc([proc](TValue* value, TLink& link) {
+            if (!MainThreadRunnerSet())
+                return proc(value, link);
+            RunOnMainThread([&] { proc(value, link); });
+        });
+    }
+}
 
 }  // namespace vialtro

@@ -72,6 +72,13 @@ int32_t OwnedPoint(TValue* value, TType* pointType, const TTerrain& terrain, con
 
 }  // namespace
 
+TType* TModuleVialtroTerrain::Cached(TType*& slot, const char* name, bool list)
+{
+    if (slot == nullptr)
+        slot = list ? ModuleListType(*this, name) : ModuleType(*this, name);
+    return slot;
+}
+
 void TModuleVialtroTerrain::BindType(TRunTimeServices&, const std::string& name, TType& form)
 {
     if (name == "TerrainPoint")
@@ -126,7 +133,7 @@ TValue* TModuleVialtroTerrain::GetTerrainSet(TLink& link)
 {
     if (link.LookAhead() != ltName || link.MatchName() != "terrains")
         return nullptr;
-    TType* list = ModuleListType(*this, "Terrain");
+    TType* list = Cached(FTerrainList, "Terrain", true);
     return BindValue(link, list, link.AsObject, -1, OnMainThread([this](TLink& l) -> TValue* {
         TTerrainSet& set = LiveTerrainSet(l.AsObject);
         if (l.LookAhead() == ltLength)
@@ -151,8 +158,8 @@ TValue* TModuleVialtroTerrain::GetTerrain(TLink& link)
         }));
     // A list of the terrain's elements: the count and the element at an
     // index, fetched anew at every access.
-    const auto list = [&](const char* typeName, auto count, auto element) -> TValue* {
-        return BindValue(link, ModuleListType(*this, typeName), link.AsObject, -1,
+    const auto list = [&](TType* form, auto count, auto element) -> TValue* {
+        return BindValue(link, form, link.AsObject, -1,
                          OnMainThread([count, element](TLink& l) -> TValue* {
                              TTerrain& terrain = LiveTerrain(l.AsObject);
                              const int32_t n = count(terrain);
@@ -164,16 +171,16 @@ TValue* TModuleVialtroTerrain::GetTerrain(TLink& link)
                          }), {});
     };
     if (name == "points")
-        return list("TerrainPoint", [](const TTerrain& t) { return t.PointCount(); },
+        return list(Cached(FPointList, "TerrainPoint", true), [](const TTerrain& t) { return t.PointCount(); },
                     [this](TLink& l, TTerrain& t, int32_t i) { return PointValue(l, t, i); });
     if (name == "triangles")
-        return list("TerrainTriangle", [](const TTerrain& t) { return t.TriangleCount(); },
+        return list(Cached(FTriangleList, "TerrainTriangle", true), [](const TTerrain& t) { return t.TriangleCount(); },
                     [this](TLink& l, TTerrain& t, int32_t i) { return TriangleValue(l, t, i); });
     if (name == "lines")
-        return list("TerrainLine", [](const TTerrain& t) { return t.POBCount(); },
+        return list(Cached(FLineList, "TerrainLine", true), [](const TTerrain& t) { return t.POBCount(); },
                     [this](TLink& l, TTerrain& t, int32_t i) { return LineValue(l, t, i); });
     if (name == "contours")
-        return list("TerrainContour", [](const TTerrain& t) { return t.ContourCount(); },
+        return list(Cached(FContourList, "TerrainContour", true), [](const TTerrain& t) { return t.ContourCount(); },
                     [this](TLink& l, TTerrain& t, int32_t i) { return ContourValue(l, t, i); });
     return nullptr;
 }
@@ -223,7 +230,7 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
                 p.SetZ(t, v);
         };
         TType* real = CReal;
-        return BindValue(link, ModuleType(*this, "Vector3"), link.AsObject, index,
+        return BindValue(link, Cached(FVector3, "Vector3", false), link.AsObject, index,
                          OnMainThread([real, write](TLink& l) -> TValue* {
                              if (l.LookAhead() != ltName)
                                  return nullptr;
@@ -270,7 +277,7 @@ TValue* TModuleVialtroTerrain::GetTerrainTriangle(TLink& link)
         }), {});
     if (name != "points")
         return nullptr;
-    return BindValue(link, ModuleListType(*this, "TerrainPoint"), link.AsObject, index,
+    return BindValue(link, Cached(FPointList, "TerrainPoint", true), link.AsObject, index,
                      OnMainThread([this](TLink& l) -> TValue* {
                          if (l.LookAhead() == ltLength)
                              return l.CreateInteger(3);
@@ -321,7 +328,7 @@ TValue* TModuleVialtroTerrain::GetTerrainLine(TLink& link)
         }), {});
     if (name != "points")
         return nullptr;
-    return BindValue(link, ModuleListType(*this, "TerrainPoint"), link.AsObject, index,
+    return BindValue(link, Cached(FPointList, "TerrainPoint", true), link.AsObject, index,
                      OnMainThread([this, line](TLink& l) -> TValue* {
                          TTerrain* t = nullptr;
                          const TTerrainLine& owner = line(l, t);
@@ -413,7 +420,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
                 // Zero rather than minus zero, so that the plane reads the
                 // same whichever way it was computed.
                 const auto clean = [](double v) { return v == 0 ? 0.0 : v; };
-                auto* plane = link.CreateStructure(ModuleType(*this, "Vector4"));
+                auto* plane = link.CreateStructure(Cached(FVector4, "Vector4", false));
                 plane->SetReal("x", clean(n[0]));
                 plane->SetReal("y", clean(n[1]));
                 plane->SetReal("z", clean(n[2]));
@@ -611,9 +618,9 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             t.Path->Close(-1);
             if (t.Path->ReturnCode < 0)
                 return EmptyVariant(link);
-            TType* vector3 = ModuleType(*this, "Vector3");
-            TType* dataPoint = ModuleType(*this, "TerrainDataPoint");
-            TAsList* result = link.CreateList(ModuleListType(*this, "TerrainDataPoint"));
+            TType* vector3 = Cached(FVector3, "Vector3", false);
+            TType* dataPoint = Cached(FDataPoint, "TerrainDataPoint", false);
+            TAsList* result = link.CreateList(Cached(FDataPointList, "TerrainDataPoint", true));
             for (int32_t i = 0; i < t.Path->PointCount; ++i) {
                 const TTerrainPathPoint& p = t.Path->Point[static_cast<size_t>(i)];
                 TAsStructure* position = link.CreateStructure(vector3);

@@ -44,6 +44,20 @@ public:
     TType* CTerrainContour = nullptr;
     TType* CTerrain = nullptr;
     TType* CTerrainSet = nullptr;
+
+private:
+    // A type or list type the module's text (or an import) declares, looked
+    // up once.
+    TType* Cached(TType*& slot, const char* name, bool list);
+    TType* FVector3 = nullptr;
+    TType* FVector4 = nullptr;
+    TType* FDataPoint = nullptr;
+    TType* FTerrainList = nullptr;
+    TType* FPointList = nullptr;
+    TType* FTriangleList = nullptr;
+    TType* FLineList = nullptr;
+    TType* FContourList = nullptr;
+    TType* FDataPointList = nullptr;
 };
 
 }  // namespace vialtro
