@@ -48,6 +48,8 @@ TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetVal
 
 TValue* EmptyVariant(TLink& link) { return link.CreateVariant(nullptr); }
 
+void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(failure.what()); }
+
 void RaiseObjectGone() { RaiseLangRuntimeErrorText("Object no longer exists"); }
 
 TProject& LiveProject(const void* object)

@@ -4,10 +4,12 @@
 // the checks that a value's program object still exists, and the hand-over
 // of every program-module call to the main thread.
 #include "core/main_thread_call.h"
+#include "script/interpreter/lang_error.h"
 #include "script/interpreter/link.h"
 #include "script/interpreter/symbol.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <type_traits>
 
@@ -48,25 +50,42 @@ TProject* ProjectOfTerrainSet(const TTerrainSet& set);
 // type than form.
 void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 
+// A failure of the program (a model's exception) raised again as a
+// run-time error with its message: the run ends, the program goes on.
+[[noreturn]] void RaiseProgramFailure(const std::exception& failure);
+
 // The same procedure, run on the main thread: a get or execute procedure
 // (Link) or a set procedure (Value, Link). The procedure is kept as it is,
-// so that a small one makes a procedure that needs no allocation.
+// so that a small one makes a procedure that needs no allocation. Script
+// errors pass; any other exception becomes a run-time error.
 template <class F>
 auto OnMainThread(F proc)
 {
     if constexpr (std::is_invocable_v<F&, TLink&>) {
         return TGetValueProc([proc](TLink& link) -> TValue* {
-            if (!MainThreadRunnerSet())
-                return proc(link);
-            TValue* result = nullptr;
-            RunOnMainThread([&] { result = proc(link); });
-            return result;
+            try {
+                if (!MainThreadRunnerSet())
+                    return proc(link);
+                TValue* result = nullptr;
+                RunOnMainThread([&] { result = proc(link); });
+                return result;
+            } catch (const ELangException&) {
+                throw;
+            } catch (const std::exception& failure) {
+                RaiseProgramFailure(failure);
+            }
         });
     } else {
         return TSetValueProc([proc](TValue* value, TLink& link) {
-            if (!MainThreadRunnerSet())
-                return proc(value, link);
-            RunOnMainThread([&] { proc(value, link); });
+            try {
+                if (!MainThreadRunnerSet())
+                    return proc(value, link);
+                RunOnMainThread([&] { proc(value, link); });
+            } catch (const ELangException&) {
+                throw;
+            } catch (const std::exception& failure) {
+                RaiseProgramFailure(failure);
+            }
         });
     }
 }

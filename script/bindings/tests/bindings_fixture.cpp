@@ -1,6 +1,7 @@
 #include "bindings_fixture.h"
 
 #include "document/project.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 
@@ -40,6 +41,34 @@ TProject& TBindingsFixture::AddProject()
     return *Application.AdoptProject(std::move(project));
 }
 
+TProject& TBindingsFixture::AddSampleProject()
+{
+    TProject& project = AddProject();
+    project.FName = "/samples/Sample.qzw";
+    TTerrain& t = *dynamic_cast<TTerrainSet*>(project.TerrainSet.get())->Terrains[0];
+    t.Name = "Ground";
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = i;
+            p.FY = j;
+            p.FZ = 0.1 * i + 0.2 * j;
+            p.FName = "P" + std::to_string(p.Index + 1);
+        }
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const int32_t a = j * 5 + i;
+            t.NewTriangle().Points = {a, a + 1, a + 6};
+            t.NewTriangle().Points = {a, a + 6, a + 5};
+        }
+    t.SetVertexOrder();
+    t.LinkTriangles();
+    t.LinkPointsToTriangles();
+    t.LinkPointsToLines();
+    t.GenerateNormals();
+    return project;
+}
+
 RBindingsRun TBindingsFixture::Run(const std::string& text)
 {
     TVialtroRunTime runTime;
@@ -57,7 +86,7 @@ RBindingsRun TBindingsFixture::Run(TVialtroRunTime& runTime, const std::string& 
     };
     std::string crlf;
     for (char c : text) {
-        if (c == '\n')
+        if (c == '\n' && (crlf.empty() || crlf.back() != '\r'))
             crlf += '\r';
         crlf += c;
     }
