@@ -541,28 +541,30 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             t.ContoursChanged = true;
             return ContourValue(link, t, contour.Index);
         });
+    // A point or triangle is marked and the deletion pass removes it with
+    // what depends on it; the views search their heights anew.
+    const auto removeMarked = [](TTerrain& t) {
+        t.PerformDelete();
+        t.InvalidateStreams();
+        t.Change();
+        ResetSeeds(t);
+    };
     if (name == "deletePoint")
-        return bind([this, self, owned](TLink& link) -> TValue* {
+        return bind([this, self, owned, removeMarked](TLink& link) -> TValue* {
             TTerrain& t = self(link);
-            const int32_t i = owned(Argument(link, 1), CTerrainPoint, "TerrainPoint", t, t.PointCount(),
-                                    "Point not owned by terrain");
-            t.PointList[static_cast<size_t>(i)].DeleteItem();
-            t.PerformDelete();
-            t.InvalidateStreams();
-            t.Change();
-            ResetSeeds(t);
+            t.PointList[static_cast<size_t>(owned(Argument(link, 1), CTerrainPoint, "TerrainPoint", t, t.PointCount(),
+                                                  "Point not owned by terrain"))]
+                .DeleteItem();
+            removeMarked(t);
             return nullptr;
         });
     if (name == "deleteTriangle")
-        return bind([this, self, owned](TLink& link) -> TValue* {
+        return bind([this, self, owned, removeMarked](TLink& link) -> TValue* {
             TTerrain& t = self(link);
-            const int32_t i = owned(Argument(link, 1), CTerrainTriangle, "TerrainTriangle", t, t.TriangleCount(),
-                                    "Triangle not owned by terrain");
-            t.TriangleList[static_cast<size_t>(i)].DeleteItem();
-            t.PerformDelete();
-            t.InvalidateStreams();
-            t.Change();
-            ResetSeeds(t);
+            t.TriangleList[static_cast<size_t>(owned(Argument(link, 1), CTerrainTriangle, "TerrainTriangle", t,
+                                                     t.TriangleCount(), "Triangle not owned by terrain"))]
+                .DeleteItem();
+            removeMarked(t);
             return nullptr;
         });
     if (name == "deleteLine")
