@@ -46,6 +46,17 @@ TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetVal
     return value;
 }
 
+TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter)
+{
+    TLink copy(link.Heap);
+    copy.CopyFrom(link);
+    copy.TokenIndex = link.TokenIndex;
+    copy.AsObject = object;
+    TValue* value = getter(copy);
+    link.TokenIndex = copy.TokenIndex;
+    return value;
+}
+
 TValue* EmptyVariant(TLink& link) { return link.CreateVariant(nullptr); }
 
 void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(failure.what()); }

@@ -32,6 +32,10 @@ TSymbolTable& ImportedModule(TSymbolTable& module, const std::string& name);
 // the object holds, the element's index (-1 for none).
 TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetValueProc get, TSetValueProc set);
 inline int32_t BoundIndex(const TLink& link) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(link.AsPointer)); }
+// A read of a variable answered as the same read of a value bound to
+// object: the getter runs on a copy of the link with that object, and the
+// link goes on where the getter left the copy.
+TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter);
 // A Variant with no data.
 TValue* EmptyVariant(TLink& link);
 

@@ -39,13 +39,7 @@ TValue* TModuleVialtroRoot::GetCurrentProject(TLink& link)
 {
     if (CurrentProject == nullptr)
         RaiseLangRuntimeErrorText("Not attached to a project");
-    TLink copy(link.Heap);
-    copy.CopyFrom(link);
-    copy.TokenIndex = link.TokenIndex;
-    copy.AsObject = CurrentProject;
-    TValue* value = GetProject(copy);
-    link.TokenIndex = copy.TokenIndex;
-    return value;
+    return ReadAs(link, CurrentProject, [this](TLink& l) { return GetProject(l); });
 }
 
 TValue* TModuleVialtroRoot::GetProject(TLink& link)

@@ -1,5 +1,6 @@
 #include "script/bindings/vialtro_run_time.h"
 
+#include "script/bindings/module_vialtro_attach.h"
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_root.h"
 #include "script/bindings/module_vialtro_terrain.h"
@@ -18,6 +19,7 @@ void TVialtroRunTime::Initialize()
     AddBinding("VialtroGraphics", ModuleClassOf<TSymbolTable>(), msTextOnly, &ModuleGraphics);
     AddBinding("VialtroTerrain", ModuleClassOf<TModuleVialtroTerrain>(), msTextOnly, &ModuleTerrain);
     AddBinding("VialtroHorizontal", ModuleClassOf<TModuleVialtroHorizontal>(), msTextOnly, &ModuleHorizontal);
+    AddBinding("VialtroAttach", ModuleClassOf<TModuleVialtroAttach>(), msTextOnly, &ModuleAttach);
 }
 
 }  // namespace vialtro

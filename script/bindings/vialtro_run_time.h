@@ -22,6 +22,7 @@ public:
     TSymbolTable* ModuleGraphics = nullptr;
     TSymbolTable* ModuleTerrain = nullptr;
     TSymbolTable* ModuleHorizontal = nullptr;
+    TSymbolTable* ModuleAttach = nullptr;
 };
 
 }  // namespace vialtro

@@ -1,6 +1,9 @@
 #include "bindings_fixture.h"
 
+#include "script/bindings/module_vialtro_attach.h"
+
 #include "document/project.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +66,38 @@ TEST(ScriptRootModule, ProjectNamesAreReadAndRenamedThroughTheApplication)
     EXPECT_EQ(run.Output, "/data/Road.qzw\r\ntrue\r\n0\r\n");
     EXPECT_EQ(f.Application.Renames, 1);
     EXPECT_EQ(f.Run("import VialtroRoot\nprojects = 1\n").Error, "Cannot write external value");
+}
+
+TEST(ScriptAttachModule, AttachingAProjectOrItsBranchDecidesWhichVariablesWork)
+{
+    TBindingsFixture f;
+    f.AddSampleProject();
+    TProject& second = f.AddProject();
+    dynamic_cast<TTerrainSet*>(second.TerrainSet.get())->Terrains[0]->Name = "Second ground";
+    struct RCase {
+        const char* Text;
+        const char* Output;
+        const char* Error;
+    } cases[] = {
+        {"writeLn(terrain.terrains[0].name)", "", "Not attached to a project branch"},
+        {"attach(projects[0])\nwriteLn(sizeof horizontal.terrain.terrains)\nwriteLn(terrain.terrains[0].name)", "1\r\n",
+         "Not attached to a project branch"},
+        {"attach(projects[0].horizontal)\nwriteLn(terrain.terrains[0].name)\nattach(projects[1].horizontal)\n"
+         "writeLn(terrain.terrains[0].name)\nwriteLn(horizontal.terrain)",
+         "Ground\r\nSecond ground\r\n", "Not attached to a project"},
+        {"attach(projects[0].horizontal)\nattach(5)", "", "Cannot attach object"},
+    };
+    for (const RCase& c : cases) {
+        const RBindingsRun run = f.Run(std::string("import VialtroRoot\nimport VialtroAttach\n") + c.Text + "\n");
+        EXPECT_EQ(run.Output, c.Output) << c.Text;
+        EXPECT_EQ(run.Error, c.Error) << c.Text;
+    }
+    // The earlier attachment stays.
+    TVialtroRunTime runTime;
+    EXPECT_EQ(f.Run(runTime, "import VialtroRoot\nimport VialtroAttach\nattach(projects[1].horizontal)\nattach(5)\n").Error,
+              "Cannot attach object");
+    auto* attach = dynamic_cast<TModuleVialtroAttach*>(runTime.ModuleAttach);
+    ASSERT_NE(attach, nullptr);
+    EXPECT_EQ(attach->Project, &second);
+    EXPECT_TRUE(attach->Branch);
 }
