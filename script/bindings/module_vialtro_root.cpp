@@ -5,10 +5,13 @@
 #include "script/bindings/vialtro_application.h"
 
 #include "core/error.h"
+#include "core/folders.h"
 #include "document/project.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/value.h"
 #include "terrain/terrain_set.h"
+
+#include <vector>
 
 namespace vialtro {
 
@@ -16,7 +19,73 @@ namespace {
 
 TValue* Argument(TLink& link, int32_t index) { return link.GetArgument(index)->Value; }
 
+// The folder classes: each member a folder read at the time of the read
+// (a String ending with a path separator) or a nested folder class.
+struct RFolderMember {
+    const char* Name;
+    // The folder, or none for a nested class.
+    const TPath* Folder;
+    // The nested class's name.
+    const char* Class;
+};
+
+const std::vector<RFolderMember>* FolderMembers(const std::string& className)
+{
+    static const std::vector<RFolderMember> folders{{"application", nullptr, "ApplicationFolders"},
+                                                    {"projects", &ProjectsFolder, nullptr},
+                                                    {"export", nullptr, "ExportFolders"},
+                                                    {"script", nullptr, "ScriptFolders"}};
+    static const std::vector<RFolderMember> application{{"executable", &ProgramFolder, nullptr},
+                                                        {"data", &SettingsFolder, nullptr},
+                                                        {"documents", &DocumentsFolder, nullptr}};
+    static const std::vector<RFolderMember> exports{{"autoCAD", nullptr, "AutoCADFolders"},
+                                                    {"snapshots", &SnapshotsFolder, nullptr},
+                                                    {"video", nullptr, "VideoFolders"}};
+    static const std::vector<RFolderMember> autoCAD{{"hatches", &HatchPatternsFolder, nullptr}};
+    static const std::vector<RFolderMember> video{{"states", &VideoStatesFolder, nullptr},
+                                                  {"renders", &VideoRendersFolder, nullptr},
+                                                  {"movies", &VideoAviFolder, nullptr}};
+    static const std::vector<RFolderMember> script{{"libCore", &ScriptLibCoreFolder, nullptr},
+                                                   {"libVialtro", &ScriptLibVialtroFolder, nullptr},
+                                                   {"samples", &ScriptSamplesFolder, nullptr},
+                                                   {"programs", &ScriptProgramsFolder, nullptr}};
+    if (className == "Folders")
+        return &folders;
+    if (className == "ApplicationFolders")
+        return &application;
+    if (className == "ExportFolders")
+        return &exports;
+    if (className == "AutoCADFolders")
+        return &autoCAD;
+    if (className == "VideoFolders")
+        return &video;
+    if (className == "ScriptFolders")
+        return &script;
+    return nullptr;
+}
+
 }  // namespace
+
+TValue* TModuleVialtroRoot::FoldersValue(TLink& link, const std::string& className)
+{
+    const std::vector<RFolderMember>* members = FolderMembers(className);
+    return BindValue(link, ModuleType(*this, className), nullptr, -1, OnMainThread([this, members](TLink& l) -> TValue* {
+        if (l.LookAhead() != ltName)
+            return nullptr;
+        const std::string name = l.MatchName();
+        for (const RFolderMember& member : *members) {
+            if (name != member.Name)
+                continue;
+            if (member.Folder == nullptr)
+                return FoldersValue(l, member.Class);
+            const TPath* folder = member.Folder;
+            return BindValue(l, CString, nullptr, -1, OnMainThread([folder](TLink& m) -> TValue* {
+                return m.CreateString(folder->string());
+            }), {});
+        }
+        return nullptr;
+    }), {});
+}
 
 TValue* TModuleVialtroRoot::ProjectValue(TLink& link, TProject& project)
 {
@@ -78,6 +147,14 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
         value->GetValueProc = OnMainThread([this](TLink& l) { return GetProjects(l); });
         return;
     }
+    if (name == "folders") {
+        value->GetValueProc = OnMainThread([this](TLink& l) -> TValue* {
+            // The variable's value answers as a Folders value would.
+            TValue* folders = FoldersValue(l, "Folders");
+            return folders->GetValueProc(l);
+        });
+        return;
+    }
     if (name == "project") {
         value->GetValueProc = OnMainThread([this](TLink& l) { return GetCurrentProject(l); });
         return;
@@ -135,7 +212,7 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
 void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string& className, const std::string& name,
                                            TType& form)
 {
-    if (className != "Project")
+    if (className != "Project" && FolderMembers(className) == nullptr)
         RaiseLangRuntimeErrorFmt(43, {className});
     if (name == "_destroy") {
         form.FinalizeProc = nullptr;

@@ -23,6 +23,9 @@ public:
     TValue* GetCurrentProject(TLink& link);
     TValue* GetProject(TLink& link);
     TValue* ProjectValue(TLink& link, TProject& project);
+    // A value of one of the folder classes ("Folders", "ApplicationFolders"
+    // ...), bound to nothing.
+    TValue* FoldersValue(TLink& link, const std::string& className);
 
     // The project "project" stands for; set by the host of a run. Not owned.
     TProject* CurrentProject = nullptr;

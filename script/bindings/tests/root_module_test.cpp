@@ -2,6 +2,7 @@
 
 #include "script/bindings/module_vialtro_attach.h"
 
+#include "core/folders.h"
 #include "document/project.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -100,4 +101,19 @@ TEST(ScriptAttachModule, AttachingAProjectOrItsBranchDecidesWhichVariablesWork)
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(attach->Project, &second);
     EXPECT_TRUE(attach->Branch);
+}
+
+TEST(ScriptRootModule, FoldersAreReadAtEachReadAndCannotBeWritten)
+{
+    TBindingsFixture f;
+    const TPath program = ProgramFolder;
+    const TPath vialtro = ScriptLibVialtroFolder;
+    ProgramFolder = "/opt/vialtro/";
+    ScriptLibVialtroFolder = "/opt/vialtro/Script/Lib/Vialtro/";
+    const RBindingsRun run = f.Run("import VialtroRoot\nwriteLn(folders.application.executable)\n"
+                                   "writeLn(folders.script.libVialtro)\nfolders.script.libCore = '/tmp/'\n");
+    ProgramFolder = program;
+    ScriptLibVialtroFolder = vialtro;
+    EXPECT_EQ(run.Output, "/opt/vialtro/\r\n/opt/vialtro/Script/Lib/Vialtro/\r\n");
+    EXPECT_EQ(run.Error, "Cannot write external value");
 }
