@@ -188,6 +188,26 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
             application.ProcessMessages();
             return link.CreateBoolean(closed);
         });
+    if (name == "loadProject")
+        return function([this](TLink& link) -> TValue* {
+            const std::string fileName = Argument(link, 0)->ToStringEx();
+            const bool window = Argument(link, 1)->ToBooleanEx();
+            IVialtroApplication& application = VialtroApplication();
+            application.ProcessMessages();
+            TProject* project = nullptr;
+            if (window) {
+                project = application.LoadWindowProject(fileName);
+            } else {
+                // A project that did not load is not kept half read.
+                auto loading = std::make_unique<TProject>();
+                if (loading->LoadFromFile(fileName))
+                    project = application.AdoptProject(std::move(loading));
+            }
+            application.ProcessMessages();
+            if (project == nullptr)
+                RaiseLangRuntimeErrorText("Cannot load project " + fileName);
+            return ProjectValue(link, *project);
+        });
     if (name == "saveProject")
         return function([](TLink& link) -> TValue* { return link.CreateBoolean(false); });
     if (name == "closeApplication")

@@ -117,3 +117,15 @@ TEST(ScriptRootModule, FoldersAreReadAtEachReadAndCannotBeWritten)
     EXPECT_EQ(run.Output, "/opt/vialtro/\r\n/opt/vialtro/Script/Lib/Vialtro/\r\n");
     EXPECT_EQ(run.Error, "Cannot write external value");
 }
+
+// A file that cannot be read is an error, not a half-read project among
+// the open ones.
+TEST(ScriptRootModule, LoadingAFileThatCannotBeReadFailsAndKeepsNoProject)
+{
+    TBindingsFixture f;
+    const RBindingsRun run = f.Run("import VialtroRoot\np = loadProject('/nonexistent/none.qzw', false)\n");
+    EXPECT_EQ(run.Error, "Cannot load project /nonexistent/none.qzw");
+    EXPECT_TRUE(f.Application.Projects().empty());
+    EXPECT_EQ(f.Run("import VialtroRoot\np = loadProject('/nonexistent/none.qzw', true)\n").Error,
+              "Cannot load project /nonexistent/none.qzw");
+}
