@@ -1,6 +1,7 @@
 #include "script/bindings/vialtro_run_time.h"
 
 #include "script/bindings/module_vialtro_attach.h"
+#include "script/bindings/module_vialtro_graphics.h"
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_root.h"
 #include "script/bindings/module_vialtro_terrain.h"
@@ -15,8 +16,7 @@ void TVialtroRunTime::Initialize()
         root->CurrentProject = CurrentProject;
         return root;
     }, msTextOnly, &ModuleRoot);
-    // The structures the other modules fill; declared by its text alone.
-    AddBinding("VialtroGraphics", ModuleClassOf<TSymbolTable>(), msTextOnly, &ModuleGraphics);
+    AddBinding("VialtroGraphics", ModuleClassOf<TModuleVialtroGraphics>(), msTextOnly, &ModuleGraphics);
     AddBinding("VialtroTerrain", ModuleClassOf<TModuleVialtroTerrain>(), msTextOnly, &ModuleTerrain);
     AddBinding("VialtroHorizontal", ModuleClassOf<TModuleVialtroHorizontal>(), msTextOnly, &ModuleHorizontal);
     AddBinding("VialtroAttach", ModuleClassOf<TModuleVialtroAttach>(), msTextOnly, &ModuleAttach);
