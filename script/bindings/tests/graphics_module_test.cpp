@@ -51,7 +51,7 @@ TEST(ScriptGraphicsModule, BitmapPixelsRunRowByRowAndSaveAsPNG)
     auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(runTime.ModuleGraphics);
     ASSERT_NE(graphics, nullptr);
     ASSERT_EQ(graphics->Bitmaps.size(), 1u);
-    // Opaque red: blue in the low byte.
+    // Opaque blue: blue is the low byte, alpha the high one.
     const auto stored = [&](int32_t x, int32_t y) {
         uint32_t v = 0;
         std::memcpy(&v, graphics->Bitmaps[0]->GetPixelOffset(x, y), sizeof v);
