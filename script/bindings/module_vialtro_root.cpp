@@ -210,6 +210,24 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
         });
     if (name == "saveProject")
         return function([](TLink& link) -> TValue* { return link.CreateBoolean(false); });
+    if (name == "saveDemonstrationProject")
+        return function([](TLink& link) -> TValue* {
+            TValue* argument = Argument(link, 0);
+            const std::string fileName = Argument(link, 1)->ToStringEx();
+            TProjectFileSectionSet sections;
+            sections.Road = Argument(link, 2)->ToBooleanEx();
+            // Converted as the others and selecting nothing.
+            (void)Argument(link, 3)->ToBooleanEx();
+            const bool scene = Argument(link, 4)->ToBooleanEx();
+            sections.Editor3D = scene;
+            sections.Rendering3D = scene;
+            if (argument == nullptr || !argument->Imported || !argument->Link.Exists())
+                RaiseLangRuntimeErrorText("Expected a program object of type Project");
+            TProject& project = LiveProject(argument->Link->AsObject);
+            // A write that fails is a run-time error, not a true.
+            project.SaveDemonstrationFile(fileName, sections);
+            return link.CreateBoolean(true);
+        });
     if (name == "closeApplication")
         return function([](TLink& link) -> TValue* {
             const bool confirm = Argument(link, 0)->ToBooleanEx();

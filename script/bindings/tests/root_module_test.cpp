@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 using namespace vialtro;
 using namespace vialtro::test;
 
@@ -128,4 +131,23 @@ TEST(ScriptRootModule, LoadingAFileThatCannotBeReadFailsAndKeepsNoProject)
     EXPECT_TRUE(f.Application.Projects().empty());
     EXPECT_EQ(f.Run("import VialtroRoot\np = loadProject('/nonexistent/none.qzw', true)\n").Error,
               "Cannot load project /nonexistent/none.qzw");
+}
+
+// A demonstration file that cannot be written is an error, not a true.
+TEST(ScriptRootModule, ADemonstrationFileIsWrittenOrTheWriteFails)
+{
+    TBindingsFixture f;
+    f.AddSampleProject();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vialtro_demo_" + std::to_string(::getpid()) + ".qzw");
+    const RBindingsRun run = f.Run("import VialtroRoot\nwriteLn(saveDemonstrationProject(projects[0], '" +
+                                   file.string() + "', false, false, false))\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "true\r\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    const RBindingsRun failed = f.Run("import VialtroRoot\nwriteLn(saveDemonstrationProject(projects[0], "
+                                      "'/nonexistent/folder/demo.qzw', true, false, true))\n");
+    EXPECT_FALSE(failed.Error.empty());
+    EXPECT_EQ(failed.Output, "");
 }
