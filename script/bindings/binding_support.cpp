@@ -39,10 +39,17 @@ TSymbolTable& ImportedModule(TSymbolTable& module, const std::string& name)
 
 TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetValueProc get, TSetValueProc set)
 {
-    TValue* value = link.CreateValue(form, object, std::move(get), std::move(set));
+    TValue* value = link.CreateValue(form, true);
     void* encoded = reinterpret_cast<void*>(static_cast<intptr_t>(index));
+    value->Link->AsObject = object;
     value->Link->AsPointer = encoded;
-    value->VarLink->AsPointer = encoded;
+    // The link of writes is made only for a value that can be written.
+    if (set) {
+        value->VarLink->AsObject = object;
+        value->VarLink->AsPointer = encoded;
+    }
+    value->GetValueProc = std::move(get);
+    value->SetValueProc = std::move(set);
     return value;
 }
 

@@ -288,6 +288,7 @@ TValue* TModuleVialtroTerrain::GetTerrainTriangle(TLink& link)
                          const int32_t triangle = LiveIndex(l, t.TriangleCount());
                          const int32_t point = t.TriangleList[static_cast<size_t>(triangle)].Points[static_cast<size_t>(k)];
                          TValue* element = PointValue(l, t, point);
+                         element->VarLink->AsObject = element->Link->AsObject;
                          element->SetValueProc = OnMainThread([this, triangle, k](TValue* value, TLink& m) {
                              TTerrain& owner = LiveTerrain(m.AsObject);
                              if (triangle >= owner.TriangleCount())
@@ -339,6 +340,7 @@ TValue* TModuleVialtroTerrain::GetTerrainLine(TLink& link)
                          const int32_t k = l.ValidateIndex(0, owner.Count() - 1);
                          const int32_t lineIndex = owner.Index;
                          TValue* element = PointValue(l, *t, owner.POBPointList[static_cast<size_t>(k)]);
+                         element->VarLink->AsObject = element->Link->AsObject;
                          element->SetValueProc = OnMainThread([this, lineIndex, k](TValue* value, TLink& m) {
                              TTerrain& terrain = LiveTerrain(m.AsObject);
                              if (lineIndex >= terrain.POBCount())
