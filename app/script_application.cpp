@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <algorithm>
 #include <memory>
 
 namespace vialtro {
@@ -43,19 +42,16 @@ private:
     QPointer<QWidget> FActive;
 };
 
-class TProgramScriptApplication : public IVialtroApplication {
+// The main windows' projects first, then those made without a window,
+// which the list owns.
+class TProgramScriptApplication : public TVialtroProjectList {
 public:
     const std::vector<TProject*>& Projects() override
     {
         FProjects = ProjectList;
-        for (const auto& p : FOwned)
-            FProjects.push_back(p.get());
+        const std::vector<TProject*>& windowless = TVialtroProjectList::Projects();
+        FProjects.insert(FProjects.end(), windowless.begin(), windowless.end());
         return FProjects;
-    }
-    TProject* AdoptProject(std::unique_ptr<TProject> project) override
-    {
-        FOwned.push_back(std::move(project));
-        return FOwned.back().get();
     }
     bool HasWindow(const TProject& project) override { return FormOf(project) != nullptr; }
     TProject* NewWindowProject() override
@@ -78,12 +74,7 @@ public:
     {
         if (TMainForm* form = FormOf(project))
             return form->CloseFile(confirm);
-        const auto found = std::ranges::find_if(FOwned, [&](const auto& p) { return p.get() == &project; });
-        if (found == FOwned.end())
-            return false;
-        std::unique_ptr<TProject> closing = std::move(*found);
-        FOwned.erase(found);
-        return true;
+        return TVialtroProjectList::CloseProject(project, confirm);
     }
     void ProjectRenamed(TProject& project) override
     {
@@ -97,8 +88,6 @@ public:
         return !MainFormList.empty() && MainFormList.front()->CloseApplication(confirm);
     }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
-
-    std::vector<std::unique_ptr<TProject>> FOwned;
 
 private:
     std::vector<TProject*> FProjects;
