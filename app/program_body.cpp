@@ -1,4 +1,5 @@
 #include "app/program_body.h"
+#include "app/script_application.h"
 #include "analysis/culverts/texniko_links.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
 #include "updates/update_messages.h"
@@ -587,6 +588,7 @@ int RunProgram(int argc, char** argv)
     SetOpenHandler(OpenWithDesktop);
     if (!StartInfrastructure(PrimaryScreenSize()))
         return 1;
+    RegisterScriptApplication();
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
     bool failed = false;
 
@@ -684,6 +686,7 @@ int RunProgram(int argc, char** argv)
     ddeNotifier.reset();
     dde.Stop();
     FlushRepeatedLines();
+    UnregisterScriptApplication();
     FinalizeGlobals();
     FreeTranslations();
     SetOpenHandler(nullptr);

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace vialtro {
+namespace vialtro::qzw {
 
 namespace {
 
@@ -262,4 +262,4 @@ void TScanner::ScanWord()
     }
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::qzw

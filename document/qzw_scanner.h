@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vialtro {
+// The script language has a scanner and tokens of its own: these live
+// apart so that a program holding both links.
+namespace vialtro::qzw {
 
 enum class TTokenId : uint8_t {
     tkBlockComment,
@@ -92,4 +94,4 @@ private:
     uint32_t FLineIndex = 1;
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::qzw

@@ -11,6 +11,9 @@
 
 namespace vialtro {
 
+using qzw::TToken;
+using qzw::TTokenId;
+
 namespace {
 
 // The text form is read whole; larger files are refused rather than held in

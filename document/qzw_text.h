@@ -56,12 +56,12 @@ protected:
 
 private:
     void ReadText(const std::string& bytes);
-    [[noreturn]] void ParseError(const TToken& at, const std::string& message) const;
-    [[noreturn]] void Expected(TTokenId expected) const;
-    const TToken& Peek() const { return FLook; }
+    [[noreturn]] void ParseError(const qzw::TToken& at, const std::string& message) const;
+    [[noreturn]] void Expected(qzw::TTokenId expected) const;
+    const qzw::TToken& Peek() const { return FLook; }
     // Scans the token after Peek.
     void Advance();
-    const TToken& Consume(TTokenId expected);
+    const qzw::TToken& Consume(qzw::TTokenId expected);
     void SkipEndOfLines();
     // An integer literal with an optional sign, in [low, high].
     int64_t ParseInteger(int64_t low, int64_t high);
@@ -70,17 +70,17 @@ private:
     void AddLine(int32_t level, const std::string& text);
 
     std::string FSource;  // the text the scanner reads: lines ended by CR LF, then NULs
-    TScanner Scanner;
+    qzw::TScanner Scanner;
     // The next token and the one consumed last, with their literal values.
-    TToken FLook;
+    qzw::TToken FLook;
     std::string FLookString;
     std::vector<uint8_t> FLookRaw;
-    TToken Current;
+    qzw::TToken Current;
     std::string FString;
     std::vector<uint8_t> FRaw;
     // For each open chunk, the token that began it: its "{" or "=", or the
     // token after its name when it has neither.
-    std::vector<TToken> FOpeners;
+    std::vector<qzw::TToken> FOpeners;
     std::vector<std::string> FStringList;
 };
 

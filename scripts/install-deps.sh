@@ -19,7 +19,7 @@ PACKAGES="
  libxlsxwriter-dev
  libicu-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
- qpdf poppler-utils
+ qpdf poppler-utils pngcheck
  python3 python3-ezdxf python3-openpyxl
 "
 

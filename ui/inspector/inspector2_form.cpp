@@ -1,5 +1,7 @@
 #include "ui/inspector/inspector2_form.h"
 
+#include "script/bindings/script_conditions.h"
+
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/project.h"
@@ -64,6 +66,8 @@ TInspector2Form::TInspector2Form(QWidget* parent)
 {
     Clock = [] { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); };
     FPresenter = std::make_unique<TInspectorPresenter>(*FGrid);
+    FConditionEvaluator = std::make_unique<TScriptConditionEvaluator>();
+    FPresenter->Reader.Evaluator = FConditionEvaluator.get();
     FGrid->Presenter = FPresenter.get();
     FPresenter->PixelsPerInch = logicalDpiY();
     const TInspectorOptions& o = FPresenter->Options;

@@ -25,6 +25,7 @@ class TInspectorFader;
 class TInspectorGridView;
 class TInspectorPresenter;
 class TInspectorPropertyFilterForm;
+class TScriptConditionEvaluator;
 class TObjectInspector;
 class TProject;
 class TSidebarControl;
@@ -110,6 +111,9 @@ private:
 
     std::unique_ptr<TInspectorFader> FFader;
     TInspectorGridView* FGrid;
+    // Evaluates the filter's script conditions on the selected objects;
+    // it outlives the presenter whose reader holds it.
+    std::unique_ptr<TScriptConditionEvaluator> FConditionEvaluator;
     std::unique_ptr<TInspectorPresenter> FPresenter;
     QComboBox* FSelector;
     QToolButton *FAutoResize, *FDisplayMode, *FShowAsList, *FObjectFilter, *FVisibility;

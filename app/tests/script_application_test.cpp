@@ -1,0 +1,103 @@
+// Scripts in the running program: the main windows' projects are the open
+// projects, a project made in a window belongs to it and renames its
+// caption, the application does not close over an open project, and a run
+// on a thread of its own reaches the model through the main thread.
+#include "app/main_form.h"
+#include "app/script_application.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "document/project.h"
+#include "script/bindings/vialtro_run_time.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+
+struct ScriptApplication : ::testing::Test {
+    fs::path Root;
+    TMessageBoxHandler Old;
+
+    ScriptApplication()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-scripts-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        fs::create_directories(Root / "Development");
+        TFolderSources sources;
+        sources.ExecutablePath = Root / "vialtro";
+        WelcomeScreen = false;
+        log_internal::Restart();
+        BuildProgramFolders(sources);
+        Old = SetMessageBoxHandler([](const TMessageRequest&) { return static_cast<int>(mrOk); });
+        RegisterScriptApplication();
+    }
+    ~ScriptApplication() override
+    {
+        UnregisterScriptApplication();
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetMessageBoxHandler(Old);
+        log_internal::Restart();
+        fs::remove_all(Root);
+    }
+
+    // The run's output, and "error: " with the message of an error.
+    static std::string Run(const std::string& text, bool threaded = false)
+    {
+        TVialtroRunTime runTime;
+        runTime.SearchPath = (SourceRoot / "script" / "lib").string() + "/;" +
+                             (SourceRoot / "script" / "bindings" / "lib").string() + "/";
+        runTime.Threaded = threaded;
+        std::string output;
+        std::atomic<bool> done{false};
+        runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+        runTime.OnStdError = [&](TRunTime&, TRunResults& r) { output += "error: " + r.ErrorMsg; };
+        runTime.OnReset = [&](TRunTime&) { done = true; };
+        std::string crlf;
+        for (char c : text) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
+        runTime.Run("", crlf);
+        // A threaded run hands its module calls to this thread's events.
+        QElapsedTimer timer;
+        timer.start();
+        while (threaded && !done && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return output;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptApplication, TheMainWindowsProjectsAreTheOpenProjects)
+{
+    auto* form = new TMainForm();
+    EXPECT_EQ(Run("import VialtroRoot\nwriteLn(sizeof projects)\n"), "0\r\n");
+    EXPECT_EQ(Run("import VialtroRoot\np = newProject(true)\nwriteLn(sizeof projects)\n"
+                  "p.name = '" + (Root / "Scripted.qzw").string() + "'\n"),
+              "1\r\n");
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, Root / "Scripted.qzw");
+    EXPECT_EQ(form->windowTitle().toStdString(), (Root / "Scripted.qzw").string() + " - " + ProgramTitle);
+    EXPECT_EQ(Run("import VialtroRoot\ncloseApplication(false)\n"),
+              "error: Cannot close application while files are still open");
+    EXPECT_EQ(MainFormList.size(), 1u);
+    // A threaded run reads the same through the main thread.
+    EXPECT_EQ(Run("import VialtroRoot\nwriteLn(projects[0].name)\n", true), (Root / "Scripted.qzw").string() + "\r\n");
+}

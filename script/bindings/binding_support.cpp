@@ -1,0 +1,124 @@
+#include "script/bindings/binding_support.h"
+
+#include "script/bindings/vialtro_application.h"
+
+#include "core/error.h"
+#include "document/project.h"
+#include "script/interpreter/compound_values.h"
+#include "script/interpreter/lang_error.h"
+#include "script/interpreter/symbol_table.h"
+#include "script/interpreter/value.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+namespace vialtro {
+
+TType* ModuleType(TSymbolTable& module, const std::string& name)
+{
+    TSymbol* symbol = module.FindSymbolRecursive(name);
+    if (symbol == nullptr || symbol->Tag != stType)
+        throw EVialtroError("Type " + name + " not found in module " + module.Name);
+    return static_cast<TType*>(symbol);
+}
+
+TType* ModuleListType(TSymbolTable& module, const std::string& name)
+{
+    TType* form = module.FindListOfTypeRecursive(name);
+    if (form == nullptr)
+        throw EVialtroError("List of type " + name + " not found in module " + module.Name);
+    return form;
+}
+
+TSymbolTable& ImportedModule(TSymbolTable& module, const std::string& name)
+{
+    for (TSymbolTable* imported : module.Imported)
+        if (imported->Name == name)
+            return *imported;
+    throw EVialtroError("Module " + name + " not found");
+}
+
+TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetValueProc get, TSetValueProc set)
+{
+    TValue* value = link.CreateValue(form, true);
+    void* encoded = reinterpret_cast<void*>(static_cast<intptr_t>(index));
+    value->Link->AsObject = object;
+    value->Link->AsPointer = encoded;
+    // The link of writes is made only for a value that can be written.
+    if (set) {
+        value->VarLink->AsObject = object;
+        value->VarLink->AsPointer = encoded;
+    }
+    value->GetValueProc = std::move(get);
+    value->SetValueProc = std::move(set);
+    return value;
+}
+
+TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter)
+{
+    TLink copy(link.Heap);
+    copy.CopyFrom(link);
+    copy.TokenIndex = link.TokenIndex;
+    copy.AsObject = object;
+    TValue* value = getter(copy);
+    link.TokenIndex = copy.TokenIndex;
+    return value;
+}
+
+TValue* EmptyVariant(TLink& link) { return link.CreateVariant(nullptr); }
+
+void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(failure.what()); }
+
+void RaiseObjectGone() { RaiseLangRuntimeErrorText("Object no longer exists"); }
+
+TProject& LiveProject(const void* object)
+{
+    if (object != nullptr)
+        for (TProject* project : VialtroApplication().Projects())
+            if (project == object)
+                return *project;
+    RaiseObjectGone();
+}
+
+namespace {
+
+TTerrainSet* SetOf(TProject& project) { return dynamic_cast<TTerrainSet*>(project.TerrainSet.get()); }
+
+}  // namespace
+
+TTerrainSet& LiveTerrainSet(const void* object)
+{
+    if (object != nullptr)
+        for (TProject* project : VialtroApplication().Projects())
+            if (TTerrainSet* set = SetOf(*project); set == object)
+                return *set;
+    RaiseObjectGone();
+}
+
+TTerrain& LiveTerrain(const void* object)
+{
+    if (object != nullptr)
+        for (TProject* project : VialtroApplication().Projects())
+            if (TTerrainSet* set = SetOf(*project))
+                for (const auto& terrain : set->Terrains)
+                    if (terrain.get() == object)
+                        return *terrain;
+    RaiseObjectGone();
+}
+
+TProject* ProjectOfTerrainSet(const TTerrainSet& set)
+{
+    for (TProject* project : VialtroApplication().Projects())
+        if (SetOf(*project) == &set)
+            return project;
+    return nullptr;
+}
+
+void* ArgumentObject(TValue* value, const TType* form, const char* typeName)
+{
+    if (value == nullptr || !value->Imported || value->Form != form || !value->Link.Exists() ||
+        value->Link->AsObject == nullptr)
+        RaiseLangRuntimeErrorText(std::string("Expected a program object of type ") + typeName);
+    return value->Link->AsObject;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,97 @@
+#pragma once
+// Shared helpers of the program modules: look-ups of the types their texts
+// declare, bound values that carry an element index beside their object,
+// the checks that a value's program object still exists, and the hand-over
+// of every program-module call to the main thread.
+#include "core/main_thread_call.h"
+#include "script/interpreter/lang_error.h"
+#include "script/interpreter/link.h"
+#include "script/interpreter/symbol.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <type_traits>
+
+namespace vialtro {
+
+class TProject;
+class TSymbolTable;
+class TTerrain;
+class TTerrainSet;
+
+// The type or list type of that name among the module's symbols and then
+// the modules it imports; a plain exception ("Type X not found in module
+// M", "List of type X not found in module M") when the texts lack it.
+TType* ModuleType(TSymbolTable& module, const std::string& name);
+TType* ModuleListType(TSymbolTable& module, const std::string& name);
+// The imported module of that name ("Module X not found").
+TSymbolTable& ImportedModule(TSymbolTable& module, const std::string& name);
+
+// An imported value of form bound to object and, for an element of a list
+// the object holds, the element's index (-1 for none).
+TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetValueProc get, TSetValueProc set);
+inline int32_t BoundIndex(const TLink& link) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(link.AsPointer)); }
+// A read of a variable answered as the same read of a value bound to
+// object: the getter runs on a copy of the link with that object, and the
+// link goes on where the getter left the copy.
+TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter);
+// A Variant with no data.
+TValue* EmptyVariant(TLink& link);
+
+// The program object of a value, checked against what is open now: a
+// project among the open projects, a terrain set or terrain of one of
+// them. A value whose object is gone raises "Object no longer exists".
+TProject& LiveProject(const void* object);
+TTerrainSet& LiveTerrainSet(const void* object);
+TTerrain& LiveTerrain(const void* object);
+// The project of a live terrain set (none for a set without project).
+TProject* ProjectOfTerrainSet(const TTerrainSet& set);
+[[noreturn]] void RaiseObjectGone();
+
+// The program object behind an argument or assigned value: its link's
+// object, or a run-time error when the value holds none or is of another
+// type than form.
+void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
+
+// A failure of the program (a model's exception) raised again as a
+// run-time error with its message: the run ends, the program goes on.
+[[noreturn]] void RaiseProgramFailure(const std::exception& failure);
+
+// The same procedure, run on the main thread: a get or execute procedure
+// (Link) or a set procedure (Value, Link). The procedure is kept as it is,
+// so that a small one makes a procedure that needs no allocation. Script
+// errors pass; any other exception becomes a run-time error.
+template <class F>
+auto OnMainThread(F proc)
+{
+    if constexpr (std::is_invocable_v<F&, TLink&>) {
+        return TGetValueProc([proc](TLink& link) -> TValue* {
+            try {
+                if (!MainThreadRunnerSet())
+                    return proc(link);
+                TValue* result = nullptr;
+                RunOnMainThread([&] { result = proc(link); });
+                return result;
+            } catch (const ELangException&) {
+                throw;
+            } catch (const std::exception& failure) {
+                RaiseProgramFailure(failure);
+            }
+        });
+    } else {
+        return TSetValueProc([proc](TValue* value, TLink& link) {
+            try {
+                if (!MainThreadRunnerSet())
+                    return proc(value, link);
+                RunOnMainThread([&] { proc(value, link); });
+            } catch (const ELangException&) {
+                throw;
+            } catch (const std::exception& failure) {
+                RaiseProgramFailure(failure);
+            }
+        });
+    }
+}
+
+}  // namespace vialtro

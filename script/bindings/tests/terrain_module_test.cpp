@@ -1,0 +1,179 @@
+#include "bindings_fixture.h"
+
+#include "document/project.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+using namespace vialtro::test;
+
+namespace {
+
+TTerrainSet& SetOf(TProject& project) { return *dynamic_cast<TTerrainSet*>(project.TerrainSet.get()); }
+
+// The terrain of the first project reached the script's way.
+const std::string Prologue = "import VialtroRoot\nimport VialtroGraphics\nt = projects[0].horizontal.terrain.terrains[0]\n";
+
+}  // namespace
+
+TEST(ScriptTerrainModule, PointsAreReadAndWrittenThroughTheTerrain)
+{
+    TBindingsFixture f;
+    TTerrain& t = *SetOf(f.AddProject()).Terrains[0];
+    TTerrainPoint& p = t.NewPoint();
+    p.FX = 1;
+    p.FY = 2;
+    p.FZ = 3;
+    const RBindingsRun run = f.Run(Prologue +
+                                   "writeLn(sizeof t.points)\n"
+                                   "p = t.points[0]\n"
+                                   "writeLn(p.position.z)\n"
+                                   "p.position.x = 7\n"
+                                   "p.name = 'A1'\n"
+                                   "p.enabled = false\n"
+                                   "writeLn(p.index)\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "1\r\n3.0\r\n0\r\n");
+    EXPECT_EQ(t.PointList[0].FX, 7);
+    EXPECT_EQ(std::string(t.PointList[0].FName), "A1");
+    EXPECT_FALSE(t.PointList[0].GetEnabled());
+}
+
+namespace {
+
+// Points at (x, y, z) added to the terrain.
+void AddPoints(TTerrain& t, std::initializer_list<std::array<double, 3>> points)
+{
+    for (const auto& xyz : points) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = xyz[0];
+        p.FY = xyz[1];
+        p.FZ = xyz[2];
+    }
+}
+
+}  // namespace
+
+// The stored vertices run clockwise, so the plane of a flat triangle faces
+// down whichever way its points were given.
+TEST(ScriptTerrainModule, ThePlaneOfAFlatTriangleIsTheSameInEveryPointOrder)
+{
+    const char* orders[] = {"0, 1, 2", "0, 2, 1", "1, 0, 2", "1, 2, 0", "2, 0, 1", "2, 1, 0"};
+    for (const char* order : orders) {
+        TBindingsFixture f;
+        AddPoints(*SetOf(f.AddProject()).Terrains[0], {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+        const std::string o = order;
+        const RBindingsRun run =
+            f.Run(Prologue + "p = t.points\nr = t.newTriangle(p[" + o.substr(0, 1) + "], p[" + o.substr(3, 1) +
+                  "], p[" + o.substr(6, 1) + "])\nq = r.getPlane()\nwriteLn([q.x, q.y, q.z, q.w])\n");
+        EXPECT_EQ(run.Error, "") << order;
+        EXPECT_EQ(run.Output, "[0.0, 0.0, -1.0, 0.0]\r\n") << order;
+    }
+}
+
+TEST(ScriptTerrainModule, HeightsOutsideTheTrianglesAreEmptyNotZero)
+{
+    TBindingsFixture f;
+    AddPoints(*SetOf(f.AddProject()).Terrains[0], {{0, 0, 1}, {10, 0, 1}, {0, 10, 1}});
+    const RBindingsRun run = f.Run(Prologue +
+                                   "p = t.points\nt.newTriangle(p[0], p[1], p[2])\n"
+                                   "writeLn(t.getHeight(1, 1))\nwriteLn(t.getHeight(50, 50) == nil)\n"
+                                   "writeLn(t.getSlope(50, 50) == nil)\n"
+                                   "v = Vector2()\nv.x = 1\nv.y = 1\nwriteLn(sizeof t.getHeights([v]))\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "1.0\r\ntrue\r\ntrue\r\n0\r\n");
+}
+
+// A fan of three triangles around point 0 at the centre.
+TEST(ScriptTerrainModule, DeletingAPointTakesTheTrianglesThatUseIt)
+{
+    TBindingsFixture f;
+    TTerrain& t = *SetOf(f.AddProject()).Terrains[0];
+    AddPoints(t, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {-10, -10, 0}, {20, 20, 5}});
+    const RBindingsRun run = f.Run(Prologue +
+                                   "p = t.points\n"
+                                   "t.newTriangle(p[0], p[1], p[2])\nt.newTriangle(p[0], p[2], p[3])\n"
+                                   "t.newTriangle(p[0], p[3], p[1])\n"
+                                   "last = p[4]\n"
+                                   "writeLn([sizeof t.points, sizeof t.triangles])\n"
+                                   "t.deletePoint(p[0])\n"
+                                   "writeLn([sizeof t.points, sizeof t.triangles])\n"
+                                   "z = 0.0\nfor q in t.points do\n  z += q.position.z\nwriteLn(z)\n"
+                                   "writeLn(last.position.z)\n");
+    EXPECT_EQ(run.Output, "[5, 3]\r\n[4, 0]\r\n5.0\r\n");
+    // The value read before the deletion stands for an index the terrain
+    // no longer has.
+    EXPECT_EQ(run.Error, "Object no longer exists");
+}
+
+TEST(ScriptTerrainModule, TerrainsAreAddedAndDeletedButNeverTheLastOne)
+{
+    TBindingsFixture f;
+    TTerrainSet& set = SetOf(f.AddProject());
+    TTerrainSet& other = SetOf(f.AddProject());
+    const std::string sets = "import VialtroRoot\ns = projects[0].horizontal.terrain\n"
+                             "o = projects[1].horizontal.terrain\n";
+    // Even with a terrain of another set the only terrain stays.
+    EXPECT_EQ(f.Run(sets + "s.deleteTerrain(o.terrains[0])\n").Error, "Cannot delete last terrain");
+    const RBindingsRun run = f.Run(sets + "u = s.newTerrain()\nwriteLn(sizeof s.terrains)\n"
+                                          "s.deleteTerrain(s.terrains[0])\nwriteLn(sizeof s.terrains)\n"
+                                          "s.newTerrain()\ns.deleteTerrain(o.terrains[0])\n");
+    EXPECT_EQ(run.Output, "2\r\n1\r\n");
+    EXPECT_EQ(run.Error, "Terrain not owned by TerrainSet");
+    EXPECT_EQ(set.Count(), 2);
+    EXPECT_EQ(set.CurrentTerrain, set.Terrains[0].get());
+    EXPECT_EQ(other.Count(), 1);
+}
+
+TEST(ScriptTerrainModule, TrianglesAndLinesTakeOnlyPointsOfTheirTerrain)
+{
+    TBindingsFixture f;
+    TTerrainSet& set = SetOf(f.AddProject());
+    AddPoints(*set.Terrains[0], {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}});
+    AddPoints(*set.NewTerrain(), {{0, 0, 0}});
+    const std::string both = Prologue + "o = projects[0].horizontal.terrain.terrains[1]\np = t.points\n"
+                                        "r = t.newTriangle(p[0], p[1], p[2])\n";
+    struct RCase {
+        const char* Text;
+        const char* Output;
+        const char* Error;
+    } cases[] = {
+        {"writeLn(sizeof r.points)\nx = r.points[3]", "3\r\n", "List index out of bounds [0..2]: 3"},
+        {"t.newTriangle(p[0], p[1], o.points[0])", "", "One or more points are not owned by terrain"},
+        {"r.points[0] = o.points[0]", "", "Point not owned by triangle's terrain"},
+        {"t.deletePoint(o.points[0])", "", "Point not owned by terrain"},
+        {"l = t.newLine(1)\nl.insertPoint(1, p[0])", "", "List index out of bounds [0..0]: 1"},
+        {"l = t.newLine(1)\nl.insertPoint(0, o.points[0])", "", "Point not owned by line's terrain"},
+        {"l = t.newLine(1)\nl.insertPoint(0, p[0])\nl.appendPoint(p[1])\nl.points[0] = p[3]\n"
+         "writeLn([l.points[0].index, l.points[1].index, l.points[2].index])\nl.deletePoint(3)",
+         "[3, 0, 1]\r\n", "List index out of bounds [0..2]: 3"},
+        {"r.points[0] = p[3]\nwriteLn(sizeof t.triangles)\nwriteLn(r.getPlane().z)", "1\r\n-1.0\r\n", ""},
+        {"c = t.newContour(true, 12.5)\nwriteLn([c.major, c.z, c.index])\nt.deleteContour(c)\n"
+         "writeLn(sizeof t.contours)",
+         "[true, 12.5, 0]\r\n0\r\n", ""},
+    };
+    for (const RCase& c : cases) {
+        TBindingsFixture g;
+        TTerrainSet& s = SetOf(g.AddProject());
+        AddPoints(*s.Terrains[0], {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}});
+        AddPoints(*s.NewTerrain(), {{0, 0, 0}});
+        const RBindingsRun run = g.Run(both + c.Text + "\n");
+        EXPECT_EQ(run.Output, c.Output) << c.Text;
+        EXPECT_EQ(run.Error, c.Error) << c.Text;
+    }
+}
+
+TEST(ScriptTerrainModule, TheHeightProfileNamesTheGivenVerticesAndTheCrossings)
+{
+    TBindingsFixture f;
+    AddPoints(*SetOf(f.AddProject()).Terrains[0], {{0, 0, 0}, {10, 0, 10}, {0, 10, 0}, {10, 10, 10}});
+    const RBindingsRun run = f.Run(Prologue +
+                                   "p = t.points\nt.newTriangle(p[0], p[1], p[2])\nt.newTriangle(p[1], p[3], p[2])\n"
+                                   "a = Vector2()\na.x = 2\na.y = 2\nb = Vector2()\nb.x = 8\nb.y = 8\n"
+                                   "for d in t.getHeights([a, b]) do\n"
+                                   "  writeLn([d.specified, d.position.x, d.position.y, d.position.z])\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(run.Output, "[true, 2.0, 2.0, 2.0]\r\n[false, 5.0, 5.0, 5.0]\r\n[true, 8.0, 8.0, 8.0]\r\n");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The program's script run time: the plain run time with the program
+// modules, which scripts load by importing VialtroRoot (or one of the
+// others) from the program's script library.
+#include "script/interpreter/run_time.h"
+
+namespace vialtro {
+
+class TProject;
+
+class TVialtroRunTime : public TRunTime {
+public:
+    // The plain run time's modules, then the program modules.
+    void Initialize() override;
+
+    // The project a host runs the script for: the root module's current
+    // project ("project") when a script loads it. Not owned.
+    TProject* CurrentProject = nullptr;
+
+    // Each set when a script first loads the module.
+    TSymbolTable* ModuleRoot = nullptr;
+    TSymbolTable* ModuleGraphics = nullptr;
+    TSymbolTable* ModuleTerrain = nullptr;
+    TSymbolTable* ModuleHorizontal = nullptr;
+    TSymbolTable* ModuleAttach = nullptr;
+};
+
+}  // namespace vialtro
