@@ -5,6 +5,7 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
+#include "plan/ui/oriz_form_insert_tin.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
 #include "plan/ui/oriz_form_terrain_simplify.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -196,6 +197,7 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
+    item(terrain, "mi_InsertTIN", Tr("Εισαγωγή Εδάφους (*)"), 0, [this] { InsertTestTerrain(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");

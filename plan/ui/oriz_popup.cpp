@@ -11,6 +11,7 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
+#include "plan/ui/oriz_form_save_image.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
 #include "plan/ui/ring_form.h"
 
@@ -250,6 +251,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                 add(id(330) + tools + Tr("Σπάσιμο στο σημείο"));
             add(id(300) + Tr("Επέκταση προς αρχή"));
             add(id(310) + Tr("Επέκταση προς τέλος"));
+            if (line->Count() >= 3)
+                add(id(1100) + Tr("Αποθήκευση Εικόνας"));
         }
         // The vertices of the current road.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1 && g.CurrentData.SelMode == 0 &&
@@ -653,6 +656,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             InterchangeHooks().CreateLseObligPoints(*inter, false);
         break;
     case 840: SelectionBoundaries(*this); break;
+    case 1100: SavePlanRectangleImage(*this); break;
     case 600: NewParLineDialog(*this, false); break;
     case 601: NewParLineDialog(*this, true); break;
     case 611: DetourRoad(*this); break;

@@ -17,6 +17,8 @@
 #include "terrain/terrain_triangle_edge.h"
 
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_insert_tin.h"
+#include "terrain/ui/terrain_rom_form.h"
 
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
@@ -24,12 +26,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <array>
 #include <string>
 #include <vector>
@@ -393,6 +398,48 @@ TEST_F(OrizTerrainCommands, AutoAdjustingAPerimeterMakesItRunAlongTheTriangles)
     t.ElementItem(TTerrainElementKind::teLine, t.POBCount() - 1).SelectItem();
     Form->SelectionChanged();
     EXPECT_FALSE(adjust->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizTerrainCommands, ATestTerrainFromTheTerrainMenuIsTriangulatedInItsOwnTerrainAndABadHeightsFileIsAnError)
+{
+    QAction* entry = Form->findChild<QAction*>("mi_InsertTIN");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text().toStdString(), TranslateText("Εισαγωγή Εδάφους (*)"));
+    auto& set = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    TTerrain* before = set.CurrentTerrain;
+    const int32_t terrains = set.Count();
+    const int32_t points = before->PointCount();
+    InsertTestTerrain(*Form, [](TTerrainROMForm& F) {
+        EXPECT_TRUE(F.SelectGenerator("Δύο ημισφαίρια Ι"));
+        F.bnOkClick();
+        return true;
+    });
+    ASSERT_EQ(set.Count(), terrains + 1);
+    TTerrain& dome = *set.GetTerrain(terrains);
+    EXPECT_EQ(dome.PointCount(), 1297);
+    EXPECT_GT(dome.TriangleCount(), 1000);
+    // The bowl went into the terrain that was current, which still is.
+    EXPECT_EQ(set.CurrentTerrain, before);
+    EXPECT_EQ(before->PointCount(), points + 1297);
+
+    Answer(mrOk);
+    const std::string file = ::testing::TempDir() + "vialtro_bad_heights.txt";
+    std::ofstream(file) << "12\nnot a height\n";
+    InsertTestTerrain(*Form, [&file](TTerrainROMForm& F) {
+        EXPECT_TRUE(F.SelectGenerator("Fuji"));
+        F.AskHeightsFile = [&file] { return file; };
+        F.bnOkClick();
+        return true;
+    });
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find("2"), std::string::npos);
+    EXPECT_EQ(set.Count(), terrains + 1);
+    EXPECT_EQ(before->DEM2.Heights.at(0), 12.0f);
+    std::remove(file.c_str());
 }
 
 }  // namespace
