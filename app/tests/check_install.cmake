@@ -14,6 +14,9 @@ foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Reso
           share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
           share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
           share/vialtro/Script/Lib/Core/IO.txt
+          share/vialtro/Script/Lib/Vialtro/VialtroRoot.txt share/vialtro/Script/Lib/Vialtro/VialtroGraphics.txt
+          share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
+          share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -74,6 +77,9 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
   share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
   share/vialtro/Script/Lib/Core/IO.txt
+  share/vialtro/Script/Lib/Vialtro/VialtroRoot.txt share/vialtro/Script/Lib/Vialtro/VialtroGraphics.txt
+  share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
+  share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
