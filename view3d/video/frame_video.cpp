@@ -229,6 +229,8 @@ vcTVideoPlayerFrames::~vcTVideoPlayerFrames() = default;
 
 void vcTVideoPlayerFrames::Open()
 {
+    std::error_code ec;
+    SeparateFiles = fs::is_directory(fs::path(FileName), ec);
     if (SeparateFiles) {
         std::ifstream in(fs::path(FileName) / "Header.txt", std::ios::binary);
         if (!in)

@@ -106,7 +106,8 @@ public:
     int32_t FrameFormat = 0;
     int32_t FrameJPEGQuality = 0;
 
-    // Raises EVideoFailedToOpenFile "Could not open file" for a missing or
+    // A folder of that name is a frame folder, anything else a single
+    // frame file. Raises EVideoFailedToOpenFile "Could not open file" for a missing or
     // malformed header or trailer, or numbers out of range.
     void Open() override;
     void Close() override;
