@@ -1,5 +1,7 @@
 #include "view3d/video/avi_video.h"
 
+#include "core/message_box.h"
+#include "core/translate.h"
 #include "engine/surface.h"
 #include "view3d/video/video_state.h"
 
@@ -10,7 +12,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -94,6 +99,88 @@ bool GetCodecByFCCHandler(const std::vector<vcTVideoCodec>& Codecs, uint32_t FCC
             return true;
         }
     return false;
+}
+
+bool CheckX264Codec()
+{
+    if (avcodec_find_encoder_by_name("libx264"))
+        return true;
+    const std::string text = TranslateText("Ο κωδικοποιητής x264 VFW δεν είναι εγκατεστημένος.") + "\r\n\r\n" +
+                             TranslateText("Το αρχείο εγκατάστασης μπορεί να βρεθεί στο site της Kestomar Software.") +
+                             "\r\n\r\n" + TranslateText("Να προχωρήσει η διαδικασία εγγραφής;");
+    return ShowMessageBoxEx(text, TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+}
+
+namespace {
+
+std::string FourCCText(uint32_t code)
+{
+    std::string t(4, ' ');
+    for (int i = 0; i < 4; ++i) {
+        const char c = static_cast<char>(code >> (8 * i));
+        t[static_cast<size_t>(i)] = c >= 32 && c < 127 ? c : ' ';
+    }
+    return t;
+}
+
+// Calls Take(key, value) for each "key=value" line of a short text.
+template <class F>
+void ForEachOption(const std::string& text, F&& Take)
+{
+    std::istringstream in(text.substr(0, 4096));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            Take(line.substr(0, eq), line.substr(eq + 1));
+    }
+}
+
+}  // namespace
+
+std::string vcTVideoRecorderAVI::CompressionFormatText() const
+{
+    return "Codec=" + FourCCText(FCCHandler) + "\r\nWidth=" + std::to_string(Width) + "\r\nHeight=" +
+           std::to_string(Height) + "\r\nRate=" + std::to_string(Rate) + "\r\n";
+}
+
+std::string vcTVideoRecorderAVI::CompressionParametersText() const
+{
+    return "Quality=" + std::to_string(Quality) + "\r\n";
+}
+
+void vcTVideoRecorderAVI::CompressionSetFormat(const std::string& Format)
+{
+    ForEachOption(Format, [&](const std::string& key, const std::string& value) {
+        if (key == "Codec" && value.size() == 4) {
+            char code[5] = {value[0], value[1], value[2], value[3], 0};
+            FCCHandler = value == "    " ? 0 : MakeFourCC(code);
+        }
+    });
+}
+
+void vcTVideoRecorderAVI::CompressionSetParameters(const std::string& Parameters)
+{
+    ForEachOption(Parameters, [&](const std::string& key, const std::string& value) {
+        int q = 0;
+        const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), q);
+        if (key == "Quality" && ec == std::errc() && p == value.data() + value.size() && q >= 0 && q <= 10)
+            Quality = q;
+    });
+}
+
+void vcTVideoRecorderAVI::CompressionSaveToFile(const std::string& Name) const
+{
+    for (const auto& [suffix, text] : {std::pair{std::string("(lpFormat).dat"), CompressionFormatText()},
+                                       std::pair{std::string("(lpParms).dat"), CompressionParametersText()}}) {
+        std::ofstream out(Name + suffix, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out)
+            throw EVideoFailedToCreateFile("Could not create file " + Name + suffix);
+    }
 }
 
 // ---- recorder

@@ -31,6 +31,10 @@ std::vector<vcTVideoCodec> GetSupportedVideoCodecs(bool Encoders);
 // The first codec of the list with that code.
 bool GetCodecByFCCHandler(const std::vector<vcTVideoCodec>& Codecs, uint32_t FCCHandler, vcTVideoCodec& Codec);
 
+// The x264 encoder is there; without it, the warning asks whether to go on,
+// and the answer Yes gives true.
+bool CheckX264Codec();
+
 struct TAviWriter;
 struct TAviReader;
 
@@ -52,6 +56,19 @@ public:
     // Resolves FCCHandler into Codec: EVideoFailedToFindCodec.
     void CompressionFinalize();
     void GetSupportedCodecs() { Codecs = GetSupportedVideoCodecs(true); }
+    // The options as text blocks: the format block names the codec and the
+    // picture ("Codec=FMP4", "Width=", "Height=", "Rate=", one a line), the
+    // parameter block the quality ("Quality=2").
+    std::string CompressionFormatText() const;
+    std::string CompressionParametersText() const;
+    // Takes the codec from a format block and the quality from a parameter
+    // block; lines it does not know, and values out of range, are passed
+    // over.
+    void CompressionSetFormat(const std::string& Format);
+    void CompressionSetParameters(const std::string& Parameters);
+    // Writes FileName + "(lpFormat).dat" and FileName + "(lpParms).dat":
+    // EVideoFailedToCreateFile when either cannot be written.
+    void CompressionSaveToFile(const std::string& FileName) const;
 
     // EVideoFailedToFindCodec, EVideoFailedToMakeCompressedStream,
     // EVideoFailedToSetStreamFormat.

@@ -1,5 +1,6 @@
 #include "view3d/video/avi_video.h"
 
+#include "core/message_box.h"
 #include "engine/surface.h"
 #include "view3d/video/video_state.h"
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -182,6 +185,46 @@ TEST_F(AviVideo, AnEmptyRecordingAndBadFilesGiveVideoErrors)
     vcTSurface wrong(32, 32, 32, true);
     EXPECT_THROW(r.AppendFrame(wrong), EVideoFailedToWriteKeyFrame);
     EXPECT_THROW(vcTVideoRecorderAVI((Root / "no" / "dir.avi").string(), 64, 48, 25), EVideoFailedToCreateFile);
+}
+
+TEST_F(AviVideo, CompressionOptionsSaveToTheirTwoFilesAndReadBackOutOfRangeQualityIgnored)
+{
+    vcTVideoRecorderAVI r((Root / "o.avi").string(), 64, 48, 25);
+    r.FCCHandler = MakeFourCC("MJPG");
+    r.Quality = 7;
+    const std::string base = (Root / "opts").string();
+    r.CompressionSaveToFile(base);
+    auto read = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_EQ(read(base + "(lpFormat).dat"), "Codec=MJPG\r\nWidth=64\r\nHeight=48\r\nRate=25\r\n");
+    EXPECT_EQ(read(base + "(lpParms).dat"), "Quality=7\r\n");
+    vcTVideoRecorderAVI q((Root / "q.avi").string(), 64, 48, 25);
+    q.CompressionSetFormat(read(base + "(lpFormat).dat"));
+    q.CompressionSetParameters(read(base + "(lpParms).dat"));
+    EXPECT_EQ(q.FCCHandler, MakeFourCC("MJPG"));
+    EXPECT_EQ(q.Quality, 7);
+    for (const char* bad : {"Quality=11", "Quality=-1", "Quality=3x", "Quality="})
+        q.CompressionSetParameters(bad);
+    EXPECT_EQ(q.Quality, 7);
+    EXPECT_THROW(r.CompressionSaveToFile((Root / "no" / "x").string()), EVideoFailedToCreateFile);
+}
+
+TEST(AviCodecs, TheX264CheckAsksOnlyWhenTheEncoderIsMissing)
+{
+    int asked = 0;
+    auto saved = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        ++asked;
+        EXPECT_EQ(r.Kind, TMsgKind::Warning);
+        return int(mrNo);
+    });
+    bool have = false;
+    for (const vcTVideoCodec& c : GetSupportedVideoCodecs(true))
+        have = have || c.Name == "libx264";
+    EXPECT_EQ(CheckX264Codec(), have);
+    EXPECT_EQ(asked, have ? 0 : 1);
+    SetMessageBoxHandler(saved);
 }
 
 }  // namespace
