@@ -18,6 +18,7 @@ PACKAGES="
  libgeos-dev liblua5.4-dev
  libxlsxwriter-dev
  libicu-dev
+ libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  qpdf poppler-utils pngcheck
  python3 python3-ezdxf python3-openpyxl

@@ -1,6 +1,7 @@
 #include "view3d/sky/sky_settings.h"
 
 #include "document/field_stream.h"
+#include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "view3d/sky/sky_state.h"
 
@@ -52,7 +53,10 @@ void ReadNested(TStream& Stream, F&& Read)
     if (length < 0)
         return;
     {
-        TSkyRecordReader r(Stream, length);
+        // A plain stream (a video state sent over the network) answers the
+        // record controls with 0 and holds the fields end to end: its
+        // length is not known, not empty.
+        TSkyRecordReader r(Stream, dynamic_cast<TRecordStream*>(&Stream) ? length : -1);
         Read(r);
     }
     StreamEndRecord(Stream);

@@ -2,6 +2,7 @@
 
 #include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "document/memory_stream.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 
@@ -171,6 +172,31 @@ TEST_F(SkySettingsStream, ShortOrDamagedRecordsKeepTheFieldsTheyLack)
     // Nothing at all: no record.
     Write([](TRecordStream&) {});
     EXPECT_FALSE(Read(t));
+}
+
+// A video state sent over the network carries its sky over a plain memory
+// stream, whose record controls answer 0: the fields must still be read.
+TEST(SkySettings, FieldsOverAPlainStreamAreReadNotSkippedAsEmptyRecords)
+{
+    TT3dSkySettings s;
+    s.StateIndex = 4;
+    s.Fog.Density = 0.25;
+    s.Clouds.Cover = 3;
+    s.Lighting.AffectedByClouds = false;
+    TMemoryStream m;
+    s.SaveToStream(m);
+    const int32_t marker = 12345;
+    m.WriteBuffer(&marker, 4);
+    m.SetPosition(0);
+    TT3dSkySettings r;
+    ASSERT_TRUE(r.LoadFromStream(m));
+    EXPECT_EQ(r.StateIndex, 4);
+    EXPECT_EQ(r.Fog.Density, 0.25);
+    EXPECT_EQ(r.Clouds.Cover, 3);
+    EXPECT_FALSE(r.Lighting.AffectedByClouds);
+    int32_t after = 0;
+    m.ReadBuffer(&after, 4);
+    EXPECT_EQ(after, marker);
 }
 
 }  // namespace
