@@ -16,6 +16,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/tests/blank_plan_view.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,7 @@ using namespace vialtro;
 
 namespace {
 
-class TPlanView : public TGrx2d {
-public:
-    explicit TPlanView(TCloneable* owner) : TGrx2d(owner) {}
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return false; }
-    void Save(TKesFile&, const std::string&) override {}
-    void Draw() override {}
-    void DrawDemonstration() override {}
-    void FillGrxList(int) override {}
-    void ReCalcLimits() override { ForceReCalcLimits(); }
-    void SelectItemsInBox(double, double, double, double) override {}
-    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
-    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
-    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
-};
+using TPlanView = test_junction::TBlankPlanView;
 
 // A project with a plan, a plan view, a plan drawing and a calculated
 // straight road along y = 0 from 0 to 1000 with its pavement edges; the

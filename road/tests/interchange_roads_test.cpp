@@ -15,6 +15,7 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/blank_plan_view.h"
 
 #include <gtest/gtest.h>
 
@@ -434,21 +435,7 @@ TEST(InterchangeRoads, OuterEdgeOfTheExtraWidthOnlyForARampWiderThanItsLanes)
     EXPECT_FALSE(j.Inter->FindZebraEdgePoint(50, 105, 0, x, y));
 }
 
-class TPrintView : public TGrx2d {
-public:
-    explicit TPrintView(TCloneable* owner) : TGrx2d(owner) {}
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return false; }
-    void Save(TKesFile&, const std::string&) override {}
-    void Draw() override {}
-    void DrawDemonstration() override {}
-    void FillGrxList(int) override {}
-    void ReCalcLimits() override { ForceReCalcLimits(); }
-    void SelectItemsInBox(double, double, double, double) override {}
-    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
-    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
-    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
-};
+using TPrintView = test_junction::TBlankPlanView;
 
 class TLineRecorder : public TGenericOutput {
 public:

@@ -22,6 +22,7 @@
 #include "road/road_pi.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_services.h"
+#include "road/tests/blank_plan_view.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,7 @@ using namespace vialtro;
 
 namespace {
 
-class TPlanView : public TGrx2d {
-public:
-    explicit TPlanView(TCloneable* owner) : TGrx2d(owner) {}
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return false; }
-    void Save(TKesFile&, const std::string&) override {}
-    void Draw() override {}
-    void DrawDemonstration() override {}
-    void FillGrxList(int) override {}
-    void ReCalcLimits() override { ForceReCalcLimits(); }
-    void SelectItemsInBox(double, double, double, double) override {}
-    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
-    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
-    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
-};
+using TPlanView = test_junction::TBlankPlanView;
 
 // A project with a plan and a plan view: snap tolerance 1, click tolerance 2.
 struct TPlanProject {

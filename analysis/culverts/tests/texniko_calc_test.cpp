@@ -6,6 +6,7 @@
 #include "analysis/culverts/texniko_cut.h"
 #include "analysis/culverts/orz_texniko_item.h"
 #include "road/road_services.h"
+#include "road/tests/blank_plan_view.h"
 #include "terrain/terrain_set.h"
 #include "document/project_models.h"
 #include "sections/curve.h"
@@ -582,21 +583,7 @@ TEST(TexnikoPlanPrinting, ACompleteCulvertPrintsItsLinesAndLabelsAFailedOneOnlyI
     RoadServices().NewTexniko = nullptr;
 }
 
-class TCulvertView : public TGrx2d {
-public:
-    explicit TCulvertView(TCloneable* owner) : TGrx2d(owner) {}
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return false; }
-    void Save(TKesFile&, const std::string&) override {}
-    void Draw() override {}
-    void DrawDemonstration() override {}
-    void FillGrxList(int) override {}
-    void ReCalcLimits() override { ForceReCalcLimits(); }
-    void SelectItemsInBox(double, double, double, double) override {}
-    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
-    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
-    double SnapOnItem(double, double, double&, double&) override { return Undefined; }
-};
+using TCulvertView = test_junction::TBlankPlanView;
 
 // A new culvert is placed at the clicked station (the road's end included,
 // a millimetre beyond refused), calculated when placed, and deleted when
