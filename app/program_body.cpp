@@ -311,7 +311,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionLibraryCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
-    // The specification dialogs of intersections and accesses.
+    // The specifications dialogs of intersections and accesses.
     RegisterIntersectionDialogs();
     RegisterLseWorkspace();
     // The profile window's table of mandatory points.

@@ -1,5 +1,5 @@
 #pragma once
-// The specification dialogs of intersections and accesses that the plan
+// The specifications dialogs of intersections and accesses that the plan
 // window's commands and the object inspector open. The windows' library
 // registers them at start-up; a dialog nobody registered does nothing
 // (tests register stand-ins).

@@ -682,7 +682,7 @@ public:
 
     // ---- the item: inspector, names, snapping, insertion ----
     // Page "Γενικά", group "Διάφορα": "Όνομα", "Προδιαγραφές" (opens the
-    // specification dialog), "Χ.Θ. Κύριου" and "Χ.Θ. Δευτερεύοντα" (shown
+    // specifications dialog), "Χ.Θ. Κύριου" and "Χ.Θ. Δευτερεύοντα" (shown
     // only).
     void RegisterProperties(TObjectInspector& oi) override;
     // "Κόμβοι" for the plural, else InterName.

@@ -3,7 +3,7 @@
 #include "core/translate.h"
 #include "junctions/intersection_options.h"
 #include "junctions/quarter_rec.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
@@ -56,7 +56,7 @@ TConnectedCorridorFrame::TConnectedCorridorFrame(QWidget* Parent) : QWidget(Pare
         g->addWidget(check, r, 0);
         int column = 0;
         for (auto [box, boxName] : boxes) {
-            *box = NewSpecBox(GroupBox1, boxName);
+            *box = NewNumberBox(GroupBox1, boxName);
             (*box)->setFixedWidth(46);
             g->addWidget(*box, r, ++column);
         }

@@ -1,7 +1,7 @@
 #include "junctions/ui/connected_ras_frame.h"
 
 #include "core/translate.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,7 +20,7 @@ QString Tr(const char* s) { return QString::fromStdString(TranslateText(s)); }
 
 void Relabel(QLineEdit* Box, const char* Text)
 {
-    if (QLabel* l = SpecBoxLabel(Box))
+    if (QLabel* l = NumberBoxLabel(Box))
         l->setText(Tr(Text));
 }
 
@@ -45,7 +45,7 @@ TConnectedRasFrame::TConnectedRasFrame(QWidget* Parent, const bool* Filling) : T
     chkAuto->setChecked(false);
     chkAuto->hide();
     for (QLineEdit* e : {ed5LT2, ed5Ofs1, ed5Ofs2, ed6Ofs})
-        SetSpecBoxVisible(e, false);
+        SetNumberBoxVisible(e, false);
     for (QLabel* l : {lbl5Ratio1, lbl5Ratio2, lbl6Ratio})
         l->hide();
     // The four-radius and taper-with-three-radii corners are not offered:
@@ -53,15 +53,15 @@ TConnectedRasFrame::TConnectedRasFrame(QWidget* Parent, const bool* Filling) : T
     // length.
     for (QLineEdit* e : {ed5LT2, ed7R1, ed7R2, ed7R3, ed7R4, ed7Angle1, ed7Angle3, ed7Angle4, ed7Length, ed8R1, ed8R2, ed8R3,
                          ed8Angle1, ed8Angle3, ed8LT, ed8Ofs})
-        SetSpecBoxUnread(e);
+        SetNumberBoxUnread(e);
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     Label2 = new QLabel(Tr("Νησίδα:"), GroupBox1);
     Label2->setObjectName("Label2");
     grid->addWidget(Label2, 0, 0);
-    edArcOffset = NewSpecBox(GroupBox1, grid, 0, 1, "edArcOffset", "Περιθώριο", true);
-    edRadiusOffset = NewSpecBox(GroupBox1, grid, 0, 3, "edRadiusOffset", "Προσαύξηση R", true);
+    edArcOffset = NewNumberBox(GroupBox1, grid, 0, 1, "edArcOffset", "Περιθώριο", true);
+    edRadiusOffset = NewNumberBox(GroupBox1, grid, 0, 3, "edRadiusOffset", "Προσαύξηση R", true);
     SyncButton = new QToolButton(GroupBox1);
     SyncButton->setObjectName("SyncButton");
     SyncButton->setText(QString::fromUtf8("⇔"));

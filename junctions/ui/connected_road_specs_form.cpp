@@ -7,7 +7,7 @@
 #include "junctions/ui/connected_corridor_frame.h"
 #include "junctions/ui/connected_ras_frame.h"
 #include "junctions/ui/intersection_specs_form.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "junctions/ui/stagona_frame.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
@@ -42,14 +42,14 @@ constexpr int WideFormWidth = 525;
 void MinimumThenMark(QLineEdit* Box, double Minimum, double Entered, double Used)
 {
     MarkBelowMinimum(Box, Minimum, Entered);
-    if (!SpecBoxHinted(Box))
+    if (!NumberBoxHinted(Box))
         MarkCalculatedValue(Box, Entered, Used);
 }
 
 void MaximumThenMark(QLineEdit* Box, double Maximum, double Entered, double Used)
 {
     MarkAboveMaximum(Box, Maximum, Entered);
-    if (!SpecBoxHinted(Box))
+    if (!NumberBoxHinted(Box))
         MarkCalculatedValue(Box, Entered, Used);
 }
 
@@ -70,7 +70,7 @@ int TConnectedRoadSpecsForm::OtherSideQuarter(int q)
 TConnectedRoadSpecsForm::TConnectedRoadSpecsForm(QWidget* Parent)
     : TSpecsForm(Parent, "ConnectedRoadSpecsForm", FormWidth, NarrowFormWidth, WideFormWidth)
 {
-    SpecBoxLabel(edIslandOpeningWidth)->setText(Tr("Περιθώριο νησίδας 2"));
+    NumberBoxLabel(edIslandOpeningWidth)->setText(Tr("Περιθώριο νησίδας 2"));
 }
 
 TRasFrame* TConnectedRoadSpecsForm::CornerFrame(int q) const { return q >= 1 && q <= 4 ? F[q - 1] : nullptr; }
@@ -143,8 +143,8 @@ void TConnectedRoadSpecsForm::FillFormRas(const TIntersection& A, int iForm, int
     SetEditReal(f.ed2R1, E.RasRadius1);
     SetEditReal(f.ed2R2, E.RasRadius2);
     SetEditReal(f.ed2R3, E.RasRadius3);
-    SetEditAngle(f.ed2Angle1, E.RasRadiusAngle1, SpecBoxLabel(f.ed2Angle1));
-    SetEditAngle(f.ed2Angle3, E.RasRadiusAngle3, SpecBoxLabel(f.ed2Angle3));
+    SetEditAngle(f.ed2Angle1, E.RasRadiusAngle1, NumberBoxLabel(f.ed2Angle1));
+    SetEditAngle(f.ed2Angle3, E.RasRadiusAngle3, NumberBoxLabel(f.ed2Angle3));
     SetEditReal(f.ed3R, E.ClothRadius);
     SetEditReal(f.ed3A1, E.ClothParam1);
     SetEditReal(f.ed3A2, E.ClothParam2);
@@ -178,7 +178,7 @@ void TConnectedRoadSpecsForm::FillFormRas(const TIntersection& A, int iForm, int
     MinimumThenMark(f.ed6R2, std::max(W.Taper2Radius2, 1.2 * W.Taper2Radius1), E.Taper2Radius2, W.Taper2Radius2);
     MarkAboveMaximum(f.ed6LT, std::min(E.Taper2LT, 2 * W.Taper2Radius1), E.Taper2LT);
     MarkAboveMaximum(f.ed6Ofs2, std::min(E.Taper2Offset2, 0.5 * W.Taper2Radius2), E.Taper2Offset2);
-    if (!SpecBoxHinted(f.ed6Ofs2))
+    if (!NumberBoxHinted(f.ed6Ofs2))
         MinimumThenMark(f.ed6Ofs2, 0.1, E.Taper2Offset2, W.Taper2Offset2);
 
     f.SyncButton->hide();

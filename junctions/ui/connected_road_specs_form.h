@@ -1,5 +1,5 @@
 #pragma once
-// The access specification dialog ("Προδιαγραφές Πρόσβασης"): the corner
+// The access specifications dialog ("Προδιαγραφές Πρόσβασης"): the corner
 // and the two widenings of each quarter of an access, with the values the
 // calculation used beside the entered ones, the access information of each
 // quarter and the copy of a corner to the other side; in its defaults mode

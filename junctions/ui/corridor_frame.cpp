@@ -2,7 +2,7 @@
 
 #include "core/translate.h"
 #include "junctions/intersection_options.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
@@ -44,7 +44,7 @@ TCorridorFrame::TCorridorFrame(QWidget* Parent) : QWidget(Parent)
         return l;
     };
     const auto box = [p, g](int row, int column, const char* name, bool negative = false) {
-        QLineEdit* e = NewSpecBox(p, name, negative);
+        QLineEdit* e = NewNumberBox(p, name, negative);
         e->setFixedWidth(46);
         g->addWidget(e, row, column);
         return e;
@@ -138,7 +138,7 @@ void TCorridorFrame::ShowSecondSet(bool Shown)
         w->setVisible(Shown);
     // The second set is written back in the defaults only.
     for (QLineEdit* e : {edMRCorrWidth2, edMRTrigLeftWidth2, edMRTrigOffset2, edMRTrigRadius2, edMRConstrRadius2})
-        SetSpecBoxUnread(e, !Shown);
+        SetNumberBoxUnread(e, !Shown);
 }
 
 void TCorridorFrame::chkMLeftClick()

@@ -1,5 +1,5 @@
 #pragma once
-// The turning movements of one quarter in the intersection specification
+// The turning movements of one quarter in the intersection specifications
 // dialog: the left turn with its waiting lane, the right turn with its
 // deceleration and acceleration lanes, and the right turn's triangular
 // island (for the defaults both sets, the exit and the entry island).

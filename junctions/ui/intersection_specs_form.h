@@ -1,5 +1,5 @@
 #pragma once
-// The intersection specification dialog ("Προδιαγραφές Ισόπεδου Κόμβου"):
+// The intersection specifications dialog ("Προδιαγραφές Ισόπεδου Κόμβου"):
 // the corner and the turning movements of each quarter, the two teardrop
 // islands and the main road's median island and widenings of one at-grade
 // intersection; in its defaults mode the program-wide defaults of new

@@ -2,7 +2,7 @@
 
 #include "core/shared_tools.h"
 #include "core/translate.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QButtonGroup>
@@ -137,67 +137,67 @@ TRasFrame::TRasFrame(QWidget* Parent, const bool* Filling) : QWidget(Parent), FF
     QGridLayout* g = nullptr;
     // Pages by corner code, 0 to 7.
     TabSimple = NewPage(PageControl1, "TabSimple", g);
-    ed1R = NewSpecBox(TabSimple, g, 0, 0, "ed1R", "R");
+    ed1R = NewNumberBox(TabSimple, g, 0, 0, "ed1R", "R");
     g->setRowStretch(1, 1);
     TabRas3 = NewPage(PageControl1, "TabRas3", g);
-    ed2R1 = NewSpecBox(TabRas3, g, 0, 0, "ed2R1", "R1");
-    ed2R2 = NewSpecBox(TabRas3, g, 1, 0, "ed2R2", "R2");
-    ed2R3 = NewSpecBox(TabRas3, g, 2, 0, "ed2R3", "R3");
-    ed2Angle1 = NewSpecBox(TabRas3, g, 3, 0, "ed2Angle1", "Γωνία 1");
-    ed2Angle2 = NewSpecBox(TabRas3, g, 4, 0, "ed2Angle2", "Γωνία 2");
-    ed2Angle3 = NewSpecBox(TabRas3, g, 5, 0, "ed2Angle3", "Γωνία 3");
-    SetSpecBoxVisible(ed2Angle2, false);
-    SetSpecBoxUnread(ed2Angle2);
+    ed2R1 = NewNumberBox(TabRas3, g, 0, 0, "ed2R1", "R1");
+    ed2R2 = NewNumberBox(TabRas3, g, 1, 0, "ed2R2", "R2");
+    ed2R3 = NewNumberBox(TabRas3, g, 2, 0, "ed2R3", "R3");
+    ed2Angle1 = NewNumberBox(TabRas3, g, 3, 0, "ed2Angle1", "Γωνία 1");
+    ed2Angle2 = NewNumberBox(TabRas3, g, 4, 0, "ed2Angle2", "Γωνία 2");
+    ed2Angle3 = NewNumberBox(TabRas3, g, 5, 0, "ed2Angle3", "Γωνία 3");
+    SetNumberBoxVisible(ed2Angle2, false);
+    SetNumberBoxUnread(ed2Angle2);
     g->setRowStretch(6, 1);
     TabAahto3 = NewPage(PageControl1, "TabAahto3", g);
-    ed4R1 = NewSpecBox(TabAahto3, g, 0, 0, "ed4R1", "R1");
-    ed4R2 = NewSpecBox(TabAahto3, g, 1, 0, "ed4R2", "R2");
-    ed4R3 = NewSpecBox(TabAahto3, g, 2, 0, "ed4R3", "R3");
-    ed4Ofs1 = NewSpecBox(TabAahto3, g, 3, 0, "ed4Ofs1", "Εκτροπή Εισ.");
-    ed4Ofs2 = NewSpecBox(TabAahto3, g, 4, 0, "ed4Ofs2", "Εκτροπή Εξ.");
+    ed4R1 = NewNumberBox(TabAahto3, g, 0, 0, "ed4R1", "R1");
+    ed4R2 = NewNumberBox(TabAahto3, g, 1, 0, "ed4R2", "R2");
+    ed4R3 = NewNumberBox(TabAahto3, g, 2, 0, "ed4R3", "R3");
+    ed4Ofs1 = NewNumberBox(TabAahto3, g, 3, 0, "ed4Ofs1", "Εκτροπή Εισ.");
+    ed4Ofs2 = NewNumberBox(TabAahto3, g, 4, 0, "ed4Ofs2", "Εκτροπή Εξ.");
     g->setRowStretch(5, 1);
     tabTaper = NewPage(PageControl1, "tabTaper", g);
-    ed5R = NewSpecBox(tabTaper, g, 0, 0, "ed5R", "R");
-    ed5LT1 = NewSpecBox(tabTaper, g, 1, 0, "ed5LT1", "L:T");
+    ed5R = NewNumberBox(tabTaper, g, 0, 0, "ed5R", "R");
+    ed5LT1 = NewNumberBox(tabTaper, g, 1, 0, "ed5LT1", "L:T");
     lbl5Ratio1 = Ratio(tabTaper, g, 1, "lbl5Ratio1");
-    ed5LT2 = NewSpecBox(tabTaper, g, 2, 0, "ed5LT2", "L:T");
+    ed5LT2 = NewNumberBox(tabTaper, g, 2, 0, "ed5LT2", "L:T");
     lbl5Ratio2 = Ratio(tabTaper, g, 2, "lbl5Ratio2");
-    ed5Ofs1 = NewSpecBox(tabTaper, g, 3, 0, "ed5Ofs1", "Εκτροπή Εισ.");
-    ed5Ofs2 = NewSpecBox(tabTaper, g, 4, 0, "ed5Ofs2", "Εκτροπή Εξ.");
+    ed5Ofs1 = NewNumberBox(tabTaper, g, 3, 0, "ed5Ofs1", "Εκτροπή Εισ.");
+    ed5Ofs2 = NewNumberBox(tabTaper, g, 4, 0, "ed5Ofs2", "Εκτροπή Εξ.");
     g->setRowStretch(5, 1);
     TabCloth = NewPage(PageControl1, "TabCloth", g);
-    ed3R = NewSpecBox(TabCloth, g, 0, 0, "ed3R", "R");
-    ed3A1 = NewSpecBox(TabCloth, g, 1, 0, "ed3A1", "Α Εισόδου");
-    ed3A2 = NewSpecBox(TabCloth, g, 2, 0, "ed3A2", "Α Εξόδου");
+    ed3R = NewNumberBox(TabCloth, g, 0, 0, "ed3R", "R");
+    ed3A1 = NewNumberBox(TabCloth, g, 1, 0, "ed3A1", "Α Εισόδου");
+    ed3A2 = NewNumberBox(TabCloth, g, 2, 0, "ed3A2", "Α Εξόδου");
     g->setRowStretch(3, 1);
     tabTaper2 = NewPage(PageControl1, "tabTaper2", g);
-    ed6R1 = NewSpecBox(tabTaper2, g, 0, 0, "ed6R1", "R1");
-    ed6R2 = NewSpecBox(tabTaper2, g, 1, 0, "ed6R2", "R2");
-    ed6LT = NewSpecBox(tabTaper2, g, 2, 0, "ed6LT", "L:T");
+    ed6R1 = NewNumberBox(tabTaper2, g, 0, 0, "ed6R1", "R1");
+    ed6R2 = NewNumberBox(tabTaper2, g, 1, 0, "ed6R2", "R2");
+    ed6LT = NewNumberBox(tabTaper2, g, 2, 0, "ed6LT", "L:T");
     lbl6Ratio = Ratio(tabTaper2, g, 2, "lbl6Ratio");
-    ed6Ofs = NewSpecBox(tabTaper2, g, 3, 0, "ed6Ofs", "Εκτροπή");
-    ed6Ofs2 = NewSpecBox(tabTaper2, g, 4, 0, "ed6Ofs2", "Εκτροπή");
+    ed6Ofs = NewNumberBox(tabTaper2, g, 3, 0, "ed6Ofs", "Εκτροπή");
+    ed6Ofs2 = NewNumberBox(tabTaper2, g, 4, 0, "ed6Ofs2", "Εκτροπή");
     g->setRowStretch(5, 1);
     tabRas4 = NewPage(PageControl1, "tabRas4", g);
-    ed7R1 = NewSpecBox(tabRas4, g, 0, 0, "ed7R1", "R1");
-    ed7R2 = NewSpecBox(tabRas4, g, 1, 0, "ed7R2", "R2");
-    ed7R3 = NewSpecBox(tabRas4, g, 2, 0, "ed7R3", "R3");
-    ed7R4 = NewSpecBox(tabRas4, g, 3, 0, "ed7R4", "R4");
-    ed7Angle1 = NewSpecBox(tabRas4, g, 0, 2, "ed7Angle1", "Γωνία 1");
-    ed7Angle3 = NewSpecBox(tabRas4, g, 1, 2, "ed7Angle3", "Γωνία 3");
-    ed7Angle4 = NewSpecBox(tabRas4, g, 2, 2, "ed7Angle4", "Γωνία 4");
-    ed7Length = NewSpecBox(tabRas4, g, 3, 2, "ed7Length", "Μήκος Taper");
+    ed7R1 = NewNumberBox(tabRas4, g, 0, 0, "ed7R1", "R1");
+    ed7R2 = NewNumberBox(tabRas4, g, 1, 0, "ed7R2", "R2");
+    ed7R3 = NewNumberBox(tabRas4, g, 2, 0, "ed7R3", "R3");
+    ed7R4 = NewNumberBox(tabRas4, g, 3, 0, "ed7R4", "R4");
+    ed7Angle1 = NewNumberBox(tabRas4, g, 0, 2, "ed7Angle1", "Γωνία 1");
+    ed7Angle3 = NewNumberBox(tabRas4, g, 1, 2, "ed7Angle3", "Γωνία 3");
+    ed7Angle4 = NewNumberBox(tabRas4, g, 2, 2, "ed7Angle4", "Γωνία 4");
+    ed7Length = NewNumberBox(tabRas4, g, 3, 2, "ed7Length", "Μήκος Taper");
     g->setColumnStretch(3, 0);
     g->setColumnStretch(4, 1);
     g->setRowStretch(4, 1);
     tabTaper3 = NewPage(PageControl1, "tabTaper3", g);
-    ed8R1 = NewSpecBox(tabTaper3, g, 0, 0, "ed8R1", "R1");
-    ed8R2 = NewSpecBox(tabTaper3, g, 1, 0, "ed8R2", "R2");
-    ed8R3 = NewSpecBox(tabTaper3, g, 2, 0, "ed8R3", "R3");
-    ed8LT = NewSpecBox(tabTaper3, g, 3, 0, "ed8LT", "L:T");
-    ed8Angle1 = NewSpecBox(tabTaper3, g, 0, 2, "ed8Angle1", "Γωνία 1");
-    ed8Angle3 = NewSpecBox(tabTaper3, g, 1, 2, "ed8Angle3", "Γωνία 3");
-    ed8Ofs = NewSpecBox(tabTaper3, g, 2, 2, "ed8Ofs", "Εκτροπή Εισ.");
+    ed8R1 = NewNumberBox(tabTaper3, g, 0, 0, "ed8R1", "R1");
+    ed8R2 = NewNumberBox(tabTaper3, g, 1, 0, "ed8R2", "R2");
+    ed8R3 = NewNumberBox(tabTaper3, g, 2, 0, "ed8R3", "R3");
+    ed8LT = NewNumberBox(tabTaper3, g, 3, 0, "ed8LT", "L:T");
+    ed8Angle1 = NewNumberBox(tabTaper3, g, 0, 2, "ed8Angle1", "Γωνία 1");
+    ed8Angle3 = NewNumberBox(tabTaper3, g, 1, 2, "ed8Angle3", "Γωνία 3");
+    ed8Ofs = NewNumberBox(tabTaper3, g, 2, 2, "ed8Ofs", "Εκτροπή Εισ.");
     g->setColumnStretch(3, 0);
     g->setColumnStretch(4, 1);
     g->setRowStretch(4, 1);
@@ -264,7 +264,7 @@ void TRasFrame::ShowParams(const TCornerParams& P)
     for (const TParamBox& b : ParamBoxes) {
         QLineEdit* box = this->*b.Box;
         if (b.Angle)
-            SetEditAngle(box, P.*b.Param, SpecBoxLabel(box));
+            SetEditAngle(box, P.*b.Param, NumberBoxLabel(box));
         else
             SetEditReal(box, P.*b.Param);
     }

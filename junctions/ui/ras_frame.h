@@ -1,5 +1,5 @@
 #pragma once
-// The corner of one quarter in the intersection specification dialog: the
+// The corner of one quarter in the intersection specifications dialog: the
 // corner type (eight radio buttons over a stack of eight pages, one per
 // type) and the parameters of every type, the quarter's crossing angle and
 // the automatic outer radii of the three- and four-radius corners.

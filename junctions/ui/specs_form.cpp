@@ -6,8 +6,8 @@
 #include "document/project.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "junctions/ui/number_boxes.h"
 #include "junctions/ui/ras_frame.h"
-#include "junctions/ui/spec_boxes.h"
 #include "junctions/ui/stagona_frame.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
@@ -122,17 +122,17 @@ TSpecsForm::TSpecsForm(QWidget* Parent, const char* Name, int Width, int NarrowW
     grpIsland->setObjectName("grpIsland");
     auto* gi = new QGridLayout(grpIsland);
     gi->setVerticalSpacing(2);
-    edIslandWidth = NewSpecBox(grpIsland, gi, 0, 0, "edIslandWidth", "Ελάχιστο πλάτος#minor#");
-    edIslandMaxWidth = NewSpecBox(grpIsland, gi, 1, 0, "edIslandMaxWidth", "Μέγιστο πλάτος#major#");
-    edIslandHeadArc = NewSpecBox(grpIsland, gi, 2, 0, "edIslandHeadArc", "Ακτίνα κεφαλής");
-    edIslandLength2 = NewSpecBox(grpIsland, gi, 3, 0, "edIslandLength2", "Ελάχιστο μήκος");
-    edIslandMargin = NewSpecBox(grpIsland, gi, 4, 0, "edIslandMargin", "Περιθώριο νησίδας", true);
-    edIslandOpeningWidth = NewSpecBox(grpIsland, gi, 5, 0, "edIslandOpeningWidth", "Πλάτος ανοίγματος");
-    edIslandStartArc = NewSpecBox(grpIsland, gi, 6, 0, "edIslandStartArc", "Ακτίνα αρχής");
-    edIslandEndArc = NewSpecBox(grpIsland, gi, 7, 0, "edIslandEndArc", "Ακτίνα τέλους");
-    edIslandEndWidth = NewSpecBox(grpIsland, gi, 8, 0, "edIslandEndWidth", "Τελικό πλάτος");
+    edIslandWidth = NewNumberBox(grpIsland, gi, 0, 0, "edIslandWidth", "Ελάχιστο πλάτος#minor#");
+    edIslandMaxWidth = NewNumberBox(grpIsland, gi, 1, 0, "edIslandMaxWidth", "Μέγιστο πλάτος#major#");
+    edIslandHeadArc = NewNumberBox(grpIsland, gi, 2, 0, "edIslandHeadArc", "Ακτίνα κεφαλής");
+    edIslandLength2 = NewNumberBox(grpIsland, gi, 3, 0, "edIslandLength2", "Ελάχιστο μήκος");
+    edIslandMargin = NewNumberBox(grpIsland, gi, 4, 0, "edIslandMargin", "Περιθώριο νησίδας", true);
+    edIslandOpeningWidth = NewNumberBox(grpIsland, gi, 5, 0, "edIslandOpeningWidth", "Πλάτος ανοίγματος");
+    edIslandStartArc = NewNumberBox(grpIsland, gi, 6, 0, "edIslandStartArc", "Ακτίνα αρχής");
+    edIslandEndArc = NewNumberBox(grpIsland, gi, 7, 0, "edIslandEndArc", "Ακτίνα τέλους");
+    edIslandEndWidth = NewNumberBox(grpIsland, gi, 8, 0, "edIslandEndWidth", "Τελικό πλάτος");
     for (QLineEdit* e : {edIslandStartArc, edIslandEndArc, edIslandEndWidth})
-        SetSpecBoxVisible(e, false);
+        SetNumberBoxVisible(e, false);
     gi->setColumnStretch(2, 1);
     Nhsida->layout()->addWidget(grpIsland);
 
@@ -144,10 +144,10 @@ TSpecsForm::TSpecsForm(QWidget* Parent, const char* Name, int Width, int NarrowW
     gw->addWidget(new QLabel(Tr("Δεξιά"), grpWidenings), 0, 2);
     gw->addWidget(new QLabel(Tr("Αύξηση πλάτους πριν τον κόμβο"), grpWidenings), 1, 0);
     gw->addWidget(new QLabel(Tr("Μείωση πλάτους μετά τον κόμβο"), grpWidenings), 2, 0);
-    edMainIncLeft = NewSpecBox(grpWidenings, "edMainIncLeft");
-    edMainIncRight = NewSpecBox(grpWidenings, "edMainIncRight");
-    edMainDecLeft = NewSpecBox(grpWidenings, "edMainDecLeft");
-    edMainDecRight = NewSpecBox(grpWidenings, "edMainDecRight");
+    edMainIncLeft = NewNumberBox(grpWidenings, "edMainIncLeft");
+    edMainIncRight = NewNumberBox(grpWidenings, "edMainIncRight");
+    edMainDecLeft = NewNumberBox(grpWidenings, "edMainDecLeft");
+    edMainDecRight = NewNumberBox(grpWidenings, "edMainDecRight");
     gw->addWidget(edMainIncLeft, 1, 1);
     gw->addWidget(edMainIncRight, 1, 2);
     gw->addWidget(edMainDecLeft, 2, 1);
@@ -367,7 +367,7 @@ void TSpecsForm::SetQuarterState(int Tab, int Quarter, bool InvalidLosesTab)
 
 bool TSpecsForm::CheckBoxes()
 {
-    QLineEdit* bad = CheckSpecBoxes(this);
+    QLineEdit* bad = CheckNumberBoxes(this);
     if (!bad)
         return true;
     // The page that holds the box, when its tab is shown.
@@ -376,9 +376,9 @@ bool TSpecsForm::CheckBoxes()
             PageControl1->setCurrentIndex(i);
             break;
         }
-    const std::string name = SpecBoxName(bad);
+    const std::string name = NumberBoxName(bad);
     ShowMessageBox(TranslateTextFmt("Η τιμή «%s» του πεδίου «%s» δεν γίνεται δεκτή: %s",
-                                    {bad->text().toStdString(), name, SpecBoxProblem(bad)}),
+                                    {bad->text().toStdString(), name, NumberBoxProblem(bad)}),
                    TMsgKind::Error);
     if (bad->isVisible())
         bad->setFocus();
@@ -429,8 +429,8 @@ void TSpecsForm::ShowCornerLabels(TRasFrame& Frame, int Quarter)
         return;
     const TIntersection& x = *myIntersection;
     if (Quarter == 1 || Quarter == 4) {
-        SpecBoxLabel(Frame.ed7R4)->setText("R0");
-        SpecBoxLabel(Frame.ed7Angle4)->setText(Tr("Γωνία") + " 0");
+        NumberBoxLabel(Frame.ed7R4)->setText("R0");
+        NumberBoxLabel(Frame.ed7Angle4)->setText(Tr("Γωνία") + " 0");
     }
     if (!x.Options[Quarter].Active) {
         Frame.lblAngle->clear();

@@ -1,5 +1,5 @@
 #pragma once
-// What the intersection and the access specification dialogs share: the
+// What the intersection and the access specifications dialogs share: the
 // seven pages (four quarters, the two teardrop islands, the general page
 // of the main road's median island and widenings), the buttons, the copy
 // from the defaults, the wider form, the teardrop frames over the dialog's

@@ -2,7 +2,7 @@
 
 #include "core/translate.h"
 #include "junctions/intersection_options.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QCheckBox>
@@ -42,16 +42,16 @@ TStagonaFrame::TStagonaFrame(QWidget* Parent) : QWidget(Parent)
     chkHideZebra = check(2, "chkHideZebra", "Απόκρυψη διαγράμμισης");
     chkHideZebra->hide();
     QWidget* p = GroupBox1;
-    edRIn = NewSpecBox(p, g, 3, 0, "edRIn", "Ακτίνα εισόδου");
-    edROut = NewSpecBox(p, g, 4, 0, "edROut", "Ακτίνα εξόδου");
-    edRHead = NewSpecBox(p, g, 5, 0, "edRHead", "Ακτίνα κεφαλής");
-    edRTail = NewSpecBox(p, g, 6, 0, "edRTail", "Ακτίνα τέλους");
-    edMinW = NewSpecBox(p, g, 7, 0, "edMinW", "Ελάχιστο πλάτος");
-    edMaxW = NewSpecBox(p, g, 8, 0, "edMaxW", "Μέγιστο πλάτος");
-    edHeadDist = NewSpecBox(p, g, 9, 0, "edHeadDist", "Απόσταση κεφαλής");
-    edSDist = NewSpecBox(p, g, 10, 0, "edSDist", "Απόσταση άκρου");
-    edEndWidth = NewSpecBox(p, g, 11, 0, "edEndWidth", "Πλάτος τέλους");
-    edEndWidthDec = NewSpecBox(p, g, 12, 0, "edEndWidthDec", "Μείωση πλάτους τέλους");
+    edRIn = NewNumberBox(p, g, 3, 0, "edRIn", "Ακτίνα εισόδου");
+    edROut = NewNumberBox(p, g, 4, 0, "edROut", "Ακτίνα εξόδου");
+    edRHead = NewNumberBox(p, g, 5, 0, "edRHead", "Ακτίνα κεφαλής");
+    edRTail = NewNumberBox(p, g, 6, 0, "edRTail", "Ακτίνα τέλους");
+    edMinW = NewNumberBox(p, g, 7, 0, "edMinW", "Ελάχιστο πλάτος");
+    edMaxW = NewNumberBox(p, g, 8, 0, "edMaxW", "Μέγιστο πλάτος");
+    edHeadDist = NewNumberBox(p, g, 9, 0, "edHeadDist", "Απόσταση κεφαλής");
+    edSDist = NewNumberBox(p, g, 10, 0, "edSDist", "Απόσταση άκρου");
+    edEndWidth = NewNumberBox(p, g, 11, 0, "edEndWidth", "Πλάτος τέλους");
+    edEndWidthDec = NewNumberBox(p, g, 12, 0, "edEndWidthDec", "Μείωση πλάτους τέλους");
     g->setColumnStretch(2, 1);
     connect(chkForceSmall, &QCheckBox::clicked, this, &TStagonaFrame::chkForceSmallClick);
 }
@@ -70,13 +70,13 @@ void TStagonaFrame::ShowOptions(const TIslandOptions& O, bool Defaults)
         chkForceSmall->hide();
         chkHideZebra->hide();
     }
-    SetSpecBoxVisible(edEndWidthDec, !O.ForceSmall);
-    SetSpecBoxVisible(edEndWidth, !O.ForceSmall);
+    SetNumberBoxVisible(edEndWidthDec, !O.ForceSmall);
+    SetNumberBoxVisible(edEndWidth, !O.ForceSmall);
     if (!O.Major) {
-        SpecBoxLabel(edMinW)->setText(Tr("Πλάτος"));
-        SpecBoxLabel(edMaxW)->setText(Tr("Απόσταση κέντρου"));
+        NumberBoxLabel(edMinW)->setText(Tr("Πλάτος"));
+        NumberBoxLabel(edMaxW)->setText(Tr("Απόσταση κέντρου"));
         for (QLineEdit* e : {edHeadDist, edEndWidthDec, edEndWidth})
-            SetSpecBoxVisible(e, false);
+            SetNumberBoxVisible(e, false);
         chkForceSmall->hide();
         chkHideZebra->show();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The teardrop island of one side in the specification dialogs: shown or
+// The teardrop island of one side in the specifications dialogs: shown or
 // not, forced small, its hatching hidden, and its radii, widths and
 // distances. A small island shows its width and centre distance only.
 #include <QWidget>

@@ -1,4 +1,4 @@
-// The access specification dialog: its caption and pages, the marks of the
+// The access specifications dialog: its caption and pages, the marks of the
 // values the calculation used and of the limits, the one-way questions
 // (an access without its secondary road counts as two-way), the copy of a
 // corner to the other side, the taper's single length, Apply as one undo
@@ -11,7 +11,7 @@
 #include "junctions/ui/connected_ras_frame.h"
 #include "junctions/ui/connected_road_specs_form.h"
 #include "junctions/ui/intersection_specs_form.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QAction>
@@ -94,7 +94,7 @@ TEST_F(AccessSpecsDialog, AUsedValueThatDiffersByMoreThanACentimetreTurnsOrangeW
     EXPECT_EQ(Text(r.ed4Ofs1->text()), "0");
     EXPECT_EQ(r.ed4Ofs1->palette().color(QPalette::Text), QColor(255, 140, 0));
     EXPECT_EQ(Text(r.ed4Ofs1->toolTip()), "Ο υπολογισμός έχει γίνει με 0.10");
-    EXPECT_FALSE(SpecBoxHinted(r.ed4Ofs2));
+    EXPECT_FALSE(NumberBoxHinted(r.ed4Ofs2));
     EXPECT_TRUE(r.ed4Ofs2->toolTip().isEmpty());
     EXPECT_EQ(Text(r.ed2R1->toolTip()), "Η τιμή να είναι μεγαλύτερη του 26.00");
     EXPECT_EQ(Text(r.ed6Ofs2->toolTip()), "Η τιμή να είναι μικρότερη του 15.00");
@@ -219,7 +219,7 @@ TEST_F(AccessSpecsDialog, UndoAfterApplyBringsTheAccessOptionsBackAndRefusedBoxe
     f.F[0]->ed1R->setText("abc");
     const int blocks = Undo()->BlockCount();
     f.btnApply->click();
-    EXPECT_TRUE(SpecBoxRefused(f.F[0]->ed1R));
+    EXPECT_TRUE(NumberBoxRefused(f.F[0]->ed1R));
     EXPECT_EQ(Undo()->BlockCount(), blocks);
     EXPECT_DOUBLE_EQ(x->Options[1].RasRadius, radius);
     ASSERT_FALSE(Messages.empty());

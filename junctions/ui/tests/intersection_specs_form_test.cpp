@@ -1,4 +1,4 @@
-// The intersection specification dialog: reached from the plan window's
+// The intersection specifications dialog: reached from the plan window's
 // context menu and its defaults command, applied as one undo step that
 // brings the options back, the island reset and the built-in values kept
 // in the dialog until OK, boxes that are no number refused, and the
@@ -10,7 +10,7 @@
 #include "junctions/ui/corridor_frame.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "junctions/ui/ras_frame.h"
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 #include "junctions/ui/stagona_frame.h"
 #include "ui/tests/widget_golden.h"
 
@@ -169,7 +169,7 @@ TEST_F(IntersectionSpecsDialog, BuiltInValuesThenCancelKeepTheProgramDefaults)
         EXPECT_EQ(Text(f.F[0]->ed1R->text()), "10");
         EXPECT_EQ(Text(f.edIslandMaxWidth->text()), "3.5");
         EXPECT_EQ(Text(f.S[1]->edMinW->text()), "3");
-        EXPECT_EQ(Text(SpecBoxLabel(f.S[1]->edMinW)->text()), "Πλάτος");
+        EXPECT_EQ(Text(NumberBoxLabel(f.S[1]->edMinW)->text()), "Πλάτος");
         return int(QDialog::Rejected);
     };
     QAction* a = Form->Command("mi_IntersectionDefaultProperties");
@@ -246,7 +246,7 @@ TEST_F(IntersectionSpecsDialog, ABoxThatIsNoNumberIsMarkedSaysWhyAndRefusesApply
         f.F[2]->ed1R->setText(c.Text);
         f.PageControl1->setCurrentIndex(TSpecsForm::PageGeneral);
         f.btnApply->click();
-        EXPECT_TRUE(SpecBoxRefused(f.F[2]->ed1R)) << c.Text;
+        EXPECT_TRUE(NumberBoxRefused(f.F[2]->ed1R)) << c.Text;
         EXPECT_EQ(Text(f.F[2]->ed1R->toolTip()), c.Reason) << c.Text;
         EXPECT_EQ(f.F[2]->ed1R->palette().color(QPalette::Base), QColor(255, 208, 208)) << c.Text;
         // The page of the refused box is shown, with the reason.
@@ -264,7 +264,7 @@ TEST_F(IntersectionSpecsDialog, ABoxThatIsNoNumberIsMarkedSaysWhyAndRefusesApply
         f.F[2]->ed1R->setFocus();
         f.F[2]->ed1R->selectAll();
         QTest::keyClicks(f.F[2]->ed1R, "12");
-        EXPECT_FALSE(SpecBoxRefused(f.F[2]->ed1R));
+        EXPECT_FALSE(NumberBoxRefused(f.F[2]->ed1R));
     }
     // A box without a label of its own is named by its row and column.
     {
@@ -387,8 +387,8 @@ TEST_F(IntersectionSpecsDialog, InactiveQuarterIsTitledOnPaleRedAndStillReadBack
     EXPECT_TRUE(f.F[2]->lblAngle->text().isEmpty());
     EXPECT_EQ(Text(f.F[0]->lblAngle->text()), "Γωνία: 90.00 °");
     EXPECT_EQ(Text(f.F[1]->lblAngle->text()), "Γωνία: 90.00 °");
-    EXPECT_EQ(Text(SpecBoxLabel(f.F[0]->ed7R4)->text()), "R0");
-    EXPECT_EQ(Text(SpecBoxLabel(f.F[1]->ed7R4)->text()), "R4");
+    EXPECT_EQ(Text(NumberBoxLabel(f.F[0]->ed7R4)->text()), "R0");
+    EXPECT_EQ(Text(NumberBoxLabel(f.F[1]->ed7R4)->text()), "R4");
     // Without a twin its tab stays.
     EXPECT_TRUE(f.PageControl1->isTabVisible(2));
     f.F[2]->ed1R->setText("15");

@@ -1,4 +1,4 @@
-// The specification dialogs in English: every text they show, in both
+// The specifications dialogs in English: every text they show, in both
 // modes, comes from the program's translation table.
 #include "junctions/ui/tests/specs_dialogs_fixture.h"
 

@@ -23,8 +23,8 @@ TEST(ScriptRootModule, TheCurrentProjectOfAFreshRunTimeIsNotAttached)
     // A host that set it reads the project through it.
     TVialtroRunTime runTime;
     runTime.CurrentProject = f.Application.Projects().front();
-    runTime.CurrentProject->FName = "/work/a.qzw";
-    EXPECT_EQ(f.Run(runTime, "import VialtroRoot\nwriteLn(project.name)\n").Output, "/work/a.qzw\r\n");
+    runTime.CurrentProject->FName = "/home/engineer/a.qzw";
+    EXPECT_EQ(f.Run(runTime, "import VialtroRoot\nwriteLn(project.name)\n").Output, "/home/engineer/a.qzw\r\n");
 }
 
 TEST(ScriptRootModule, ProjectsCountsTheOpenProjectsAndNewProjectsComeWithOneCurrentTerrain)

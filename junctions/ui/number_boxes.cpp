@@ -1,4 +1,4 @@
-#include "junctions/ui/spec_boxes.h"
+#include "junctions/ui/number_boxes.h"
 
 #include "core/shared_tools.h"
 #include "core/translate.h"
@@ -50,7 +50,7 @@ void SetHint(QLineEdit* Box, const std::string& Hint)
 
 }  // namespace
 
-QLineEdit* NewSpecBox(QWidget* Parent, const char* Name, bool AllowNegative)
+QLineEdit* NewNumberBox(QWidget* Parent, const char* Name, bool AllowNegative)
 {
     auto* box = new QLineEdit(Parent);
     box->setObjectName(Name);
@@ -66,10 +66,10 @@ QLineEdit* NewSpecBox(QWidget* Parent, const char* Name, bool AllowNegative)
     return box;
 }
 
-QLineEdit* NewSpecBox(QWidget* Parent, QGridLayout* Grid, int Row, int Column, const char* Name, const char* Label,
+QLineEdit* NewNumberBox(QWidget* Parent, QGridLayout* Grid, int Row, int Column, const char* Name, const char* Label,
                       bool AllowNegative)
 {
-    QLineEdit* box = NewSpecBox(Parent, Name, AllowNegative);
+    QLineEdit* box = NewNumberBox(Parent, Name, AllowNegative);
     auto* label = new QLabel(QString::fromStdString(TranslateText(Label)), Parent);
     label->setObjectName(QString::fromUtf8(Name) + "Label");
     label->setBuddy(box);
@@ -79,7 +79,7 @@ QLineEdit* NewSpecBox(QWidget* Parent, QGridLayout* Grid, int Row, int Column, c
     return box;
 }
 
-QLabel* SpecBoxLabel(const QLineEdit* Box)
+QLabel* NumberBoxLabel(const QLineEdit* Box)
 {
     return Box ? qobject_cast<QLabel*>(Box->property(LabelProperty).value<QObject*>()) : nullptr;
 }
@@ -103,7 +103,7 @@ void NameGridBoxes(QGridLayout* Grid, int (*HeaderRow)(int Row))
 {
     for (int i = 0; i < Grid->count(); ++i) {
         auto* box = qobject_cast<QLineEdit*>(Grid->itemAt(i)->widget());
-        if (!box || SpecBoxLabel(box))
+        if (!box || NumberBoxLabel(box))
             continue;
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         Grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
@@ -115,19 +115,19 @@ void NameGridBoxes(QGridLayout* Grid, int (*HeaderRow)(int Row))
     }
 }
 
-std::string SpecBoxName(const QLineEdit* Box)
+std::string NumberBoxName(const QLineEdit* Box)
 {
-    if (const QLabel* label = SpecBoxLabel(Box))
+    if (const QLabel* label = NumberBoxLabel(Box))
         return label->text().toStdString();
     if (!Box->accessibleName().isEmpty())
         return Box->accessibleName().toStdString();
     return Box->objectName().toStdString();
 }
 
-void SetSpecBoxVisible(QLineEdit* Box, bool Visible)
+void SetNumberBoxVisible(QLineEdit* Box, bool Visible)
 {
     Box->setVisible(Visible);
-    if (QLabel* label = SpecBoxLabel(Box))
+    if (QLabel* label = NumberBoxLabel(Box))
         label->setVisible(Visible);
 }
 
@@ -147,11 +147,11 @@ void MarkAboveMaximum(QLineEdit* Box, double Maximum, double Value)
     SetHint(Box, Maximum < Value ? TranslateTextFmt("Η τιμή να είναι μικρότερη του %f", {Maximum}) : std::string());
 }
 
-bool SpecBoxHinted(const QLineEdit* Box) { return !Box->property(HintProperty).toString().isEmpty(); }
+bool NumberBoxHinted(const QLineEdit* Box) { return !Box->property(HintProperty).toString().isEmpty(); }
 
-std::string SpecBoxHint(const QLineEdit* Box) { return Box->property(HintProperty).toString().toStdString(); }
+std::string NumberBoxHint(const QLineEdit* Box) { return Box->property(HintProperty).toString().toStdString(); }
 
-std::string SpecBoxProblem(const QLineEdit* Box)
+std::string NumberBoxProblem(const QLineEdit* Box)
 {
     const std::string text = Box->text().trimmed().toStdString();
     if (text.empty())
@@ -164,13 +164,13 @@ std::string SpecBoxProblem(const QLineEdit* Box)
     return {};
 }
 
-QLineEdit* CheckSpecBoxes(QWidget* Root)
+QLineEdit* CheckNumberBoxes(QWidget* Root)
 {
     QLineEdit* first = nullptr;
     for (QLineEdit* box : Root->findChildren<QLineEdit*>()) {
         if (!box->property(AllowNegativeProperty).isValid())
             continue;
-        const std::string problem = SpecBoxProblem(box);
+        const std::string problem = NumberBoxProblem(box);
         box->setProperty(RefusedProperty, QString::fromStdString(problem));
         ShowBoxState(box);
         if (!problem.empty() && !first)
@@ -179,11 +179,11 @@ QLineEdit* CheckSpecBoxes(QWidget* Root)
     return first;
 }
 
-void SetSpecBoxUnread(QLineEdit* Box, bool Unread)
+void SetNumberBoxUnread(QLineEdit* Box, bool Unread)
 {
     Box->setProperty(AllowNegativeProperty, Unread ? QVariant() : QVariant(false));
 }
 
-bool SpecBoxRefused(const QLineEdit* Box) { return !Box->property(RefusedProperty).toString().isEmpty(); }
+bool NumberBoxRefused(const QLineEdit* Box) { return !Box->property(RefusedProperty).toString().isEmpty(); }
 
 }  // namespace vialtro
