@@ -4,28 +4,19 @@
 // index and the cloud quality to their ranges.
 #include "document/kes_file.h"
 #include "document/record_stream.h"
-#include "fuzz_temp_file.h"
+#include "fuzz_block_file.h"
 #include "view3d/sky/sky_settings.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     if (size > (1u << 20))
         return 0;
-    const std::filesystem::path& file = vialtro::fuzz::TempFilePath("sky_settings_stream.qzw");
     try {
-        {
-            auto container = TKesFile::Rewrite(file);
-            TBlockStream block = TBlockStream::CreateNew(*container, "Sky");
-            block.Write(data, static_cast<int32_t>(size));
-            block.Close();
-            container->Close();
-        }
-        auto container = TKesFile::CreateRead(file);
+        auto container = vialtro::fuzz::BlockFile("sky_settings_stream.qzw", "Sky", data, size);
         TRecordStream s(*container, "Sky");
         for (int n = 0; n < 64 && !container->Corrupt() && s.Position() < s.Size(); ++n) {
             TT3dSkySettings settings;

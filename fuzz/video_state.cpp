@@ -5,13 +5,12 @@
 #include "document/kes_file.h"
 #include "document/memory_stream.h"
 #include "document/record_stream.h"
-#include "fuzz_temp_file.h"
+#include "fuzz_block_file.h"
 #include "view3d/video/tests/test_camera.h"
 #include "view3d/video/video_state.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,16 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     } catch (const std::exception&) {
     }
-    const std::filesystem::path& file = fuzz::TempFilePath("video_state.qzw");
     try {
-        {
-            auto container = TKesFile::Rewrite(file);
-            TBlockStream block = TBlockStream::CreateNew(*container, "Video");
-            block.Write(data, static_cast<int32_t>(size));
-            block.Close();
-            container->Close();
-        }
-        auto container = TKesFile::CreateRead(file);
+        auto container = fuzz::BlockFile("video_state.qzw", "Video", data, size);
         TRecordStream st(*container, "Video");
         TT3dObjectVideoStates list(nullptr, nullptr, factory);
         list.LoadFromStream(st);

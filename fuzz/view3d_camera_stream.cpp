@@ -4,13 +4,12 @@
 // never leaves a number that is not finite in the camera.
 #include "document/kes_file.h"
 #include "document/record_stream.h"
-#include "fuzz_temp_file.h"
+#include "fuzz_block_file.h"
 #include "view3d/camera/camera.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -23,16 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace vialtro;
     if (size > (1u << 20))
         return 0;
-    const std::filesystem::path& file = vialtro::fuzz::TempFilePath("view3d_camera_stream.qzw");
     try {
-        {
-            auto container = TKesFile::Rewrite(file);
-            TBlockStream block = TBlockStream::CreateNew(*container, "Camera");
-            block.Write(data, static_cast<int32_t>(size));
-            block.Close();
-            container->Close();
-        }
-        auto container = TKesFile::CreateRead(file);
+        auto container = vialtro::fuzz::BlockFile("view3d_camera_stream.qzw", "Camera", data, size);
         TRecordStream s(*container, "Camera");
         for (int n = 0; n < 64 && !container->Corrupt() && s.Position() < s.Size(); ++n) {
             TCamera camera(nullptr, 1.5707963267948966, 1, 20000);

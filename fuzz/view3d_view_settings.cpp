@@ -5,13 +5,12 @@
 // and leaves no number in a camera that is not finite.
 #include "document/kes_file.h"
 #include "document/record_stream.h"
-#include "fuzz_temp_file.h"
+#include "fuzz_block_file.h"
 #include "view3d/scene/view_settings.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -33,16 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace vialtro;
     if (size > (1u << 20))
         return 0;
-    const std::filesystem::path& file = vialtro::fuzz::TempFilePath("view3d_view_settings.qzw");
     try {
-        {
-            auto container = TKesFile::Rewrite(file);
-            TBlockStream block = TBlockStream::CreateNew(*container, "Grx0");
-            block.Write(data, static_cast<int32_t>(size));
-            block.Close();
-            container->Close();
-        }
-        auto container = TKesFile::CreateRead(file);
+        auto container = vialtro::fuzz::BlockFile("view3d_view_settings.qzw", "Grx0", data, size);
         TRecordStream s(*container, "Grx0");
         TNoScene a, b, c;
         TT3dViewSettings settings(nullptr, {{&a, nullptr}, {&b, nullptr}, {&c, nullptr}}, 1);
