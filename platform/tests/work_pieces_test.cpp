@@ -125,7 +125,26 @@ TEST(WorkPieces, BackToBackBatchesRunEveryPieceOnceAndUseTheWorkers)
         if (round % 500 == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // A batch whose pieces each wait (a bounded time) until a second thread
+    // has taken one: a worker must take part, however busy the machine is.
     if (WorkThreads() >= 2) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        RunPieces(4, [&](std::size_t) {
+            {
+                std::lock_guard lock(m);
+                seen.insert(std::this_thread::get_id());
+            }
+            for (;;) {
+                {
+                    std::lock_guard lock(m);
+                    if (seen.size() > 1)
+                        return;
+                }
+                if (std::chrono::steady_clock::now() > until)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         EXPECT_GT(seen.size(), 1u);
     }
 }
