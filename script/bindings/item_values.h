@@ -16,8 +16,9 @@ using TItemValueMaker = std::function<TValue*(TVialtroRunTime& runTime, TGrxItem
 
 // Returns the maker registered before for that class (none at first).
 TItemValueMaker RegisterItemValue(std::type_index itemClass, TItemValueMaker maker);
-// The value of the item; a run-time error for an item of a class without
-// a script type, or when the run time has not loaded the item's module.
+// The value of the item: of its class's type, a Drawable for a class
+// without one; a run-time error when the run time has not loaded the
+// item's module.
 TValue* ItemValue(TVialtroRunTime& runTime, TGrxItem& item, TLink& link);
 
 }  // namespace vialtro

@@ -1,10 +1,13 @@
 #include "script/bindings/module_vialtro_attach.h"
 
 #include "script/bindings/binding_support.h"
+#include "script/bindings/live_objects.h"
+#include "script/bindings/module_vialtro_design.h"
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_terrain.h"
 
 #include "document/project.h"
+#include "graphics/drawing.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/value.h"
 #include "terrain/terrain_set.h"
@@ -34,9 +37,35 @@ TValue* TModuleVialtroAttach::GetTerrain(TLink& link)
     return ReadAs(link, set, [terrain](TLink& l) { return terrain->GetTerrainSet(l); });
 }
 
+TValue* TModuleVialtroAttach::GetDesign(TLink& link)
+{
+    if (Project == nullptr || !Branch)
+        RaiseLangRuntimeErrorText("Not attached to a project branch");
+    auto* design = dynamic_cast<TModuleVialtroDesign*>(&ImportedModule(*this, "VialtroDesign"));
+    if (design == nullptr)
+        throw EVialtroError("Module VialtroDesign not found");
+    TDrawing* drawing = DrawingOf(LiveProject(Project));
+    if (drawing == nullptr)
+        return nullptr;
+    return ReadAs(link, drawing, [design](TLink& l) { return design->GetDesign(l); });
+}
+
 void TModuleVialtroAttach::BindVariable(TRunTimeServices&, TVariable& variable)
 {
     TValue* value = variable.Value;
+    if (variable.Name == "design") {
+        value->GetValueProc = OnMainThread([this](TLink& l) { return GetDesign(l); });
+        return;
+    }
+    if (variable.Name == "view") {
+        value->GetValueProc = [](TLink&) -> TValue* { RaiseLangRuntimeErrorText("Not implemented"); };
+        return;
+    }
+    if (variable.Name == "road") {
+        // Declared, not offered: a read answers nothing.
+        value->GetValueProc = [](TLink&) -> TValue* { return nullptr; };
+        return;
+    }
     if (variable.Name == "horizontal") {
         value->GetValueProc = OnMainThread([this](TLink& l) { return GetHorizontal(l); });
         return;

@@ -19,6 +19,7 @@ public:
 
     TValue* GetHorizontal(TLink& link);
     TValue* GetTerrain(TLink& link);
+    TValue* GetDesign(TLink& link);
 
     // The project attached, or the project whose plan branch is attached
     // (Branch set). Not owned; checked against the open projects at use.

@@ -75,6 +75,13 @@ vcTSurface& TModuleVialtroGraphics::CreateBitmap(int32_t width, int32_t height)
     return *Bitmaps.back();
 }
 
+TValue* TModuleVialtroGraphics::BitmapValue(TLink& link, vcTSurface& bitmap)
+{
+    if (CBitmap == nullptr)
+        CBitmap = ModuleType(*this, "Bitmap");
+    return BindValue(link, CBitmap, &bitmap, -1, OnMainThread([this](TLink& l) { return GetBitmap(l); }), {});
+}
+
 TValue* TModuleVialtroGraphics::GetBitmap(TLink& link)
 {
     if (link.LookAhead() != ltName)
@@ -132,11 +139,17 @@ void TModuleVialtroGraphics::BindClassFunction(TRunTimeServices&, const std::str
                                                const std::string& name, TType& form)
 {
     if (className != "Bitmap") {
-        if (className != "Vector2" && className != "Vector3" && className != "Vector4")
+        static const char* const classes[] = {"Vector2",       "Vector3",   "Vector4",        "LineType",
+                                              "LineParameters", "FontStyle", "ExtentItem",     "Drawable",
+                                              "Transformable2", "Point2List", "Selectable"};
+        if (std::find_if(std::begin(classes), std::end(classes), [&](const char* c) { return className == c; }) ==
+            std::end(classes))
             RaiseLangRuntimeErrorFmt(43, {className});
-        if (name != "_destroy")
-            RaiseLangRuntimeErrorFmt(43, {className + "." + name});
-        form.FinalizeProc = nullptr;
+        if (name == "_destroy") {
+            form.FinalizeProc = nullptr;
+            return;
+        }
+        BindMemberFunction(className, name, form);
         return;
     }
     if (name == "_destroy") {
@@ -155,11 +168,7 @@ void TModuleVialtroGraphics::BindClassFunction(TRunTimeServices&, const std::str
         form.ExecuteProc = OnMainThread([this](TLink& link) -> TValue* {
             const int32_t width = link.GetArgument(0)->Value->ToIntegerEx();
             const int32_t height = link.GetArgument(1)->Value->ToIntegerEx();
-            vcTSurface& bitmap = CreateBitmap(width, height);
-            if (CBitmap == nullptr)
-                CBitmap = ModuleType(*this, "Bitmap");
-            return BindValue(link, CBitmap, &bitmap, -1, OnMainThread([this](TLink& l) { return GetBitmap(l); }),
-                             {});
+            return BitmapValue(link, CreateBitmap(width, height));
         });
         return;
     }

@@ -1,13 +1,32 @@
 #include "script/bindings/module_vialtro_horizontal.h"
 
 #include "script/bindings/binding_support.h"
+#include "script/bindings/live_objects.h"
+#include "script/bindings/module_vialtro_design.h"
 #include "script/bindings/module_vialtro_terrain.h"
+#include "script/bindings/module_vialtro_view.h"
 
+#include "core/error.h"
 #include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/grx.h"
 #include "script/interpreter/link.h"
 #include "terrain/terrain_set.h"
 
 namespace vialtro {
+
+namespace {
+
+template <class T>
+T& Module(TSymbolTable& module, const char* name)
+{
+    auto* found = dynamic_cast<T*>(&ImportedModule(module, name));
+    if (found == nullptr)
+        throw EVialtroError(std::string("Module ") + name + " not found");
+    return *found;
+}
+
+}  // namespace
 
 TValue* TModuleVialtroHorizontal::HorizontalValue(TLink& link, void* project)
 {
@@ -17,14 +36,26 @@ TValue* TModuleVialtroHorizontal::HorizontalValue(TLink& link, void* project)
 
 TValue* TModuleVialtroHorizontal::GetHorizontal(TLink& link)
 {
-    if (link.LookAhead() != ltName || link.MatchName() != "terrain")
+    if (link.LookAhead() != ltName)
         return nullptr;
+    const std::string name = link.PeekName();
+    if (name != "terrain" && name != "view" && name != "design")
+        return nullptr;
+    link.MatchName();
     TProject& project = LiveProject(link.AsObject);
-    auto* terrain = dynamic_cast<TModuleVialtroTerrain*>(&ImportedModule(*this, "VialtroTerrain"));
+    if (name == "view")
+        return Module<TModuleVialtroView>(*this, "VialtroView")
+            .ViewValue(link, dynamic_cast<TGrx*>(project.GetGrxByClass(ViewTypePlan)));
+    if (name == "design") {
+        TDrawing* drawing = DrawingOf(project);
+        if (drawing == nullptr)
+            return EmptyVariant(link);
+        return Module<TModuleVialtroDesign>(*this, "VialtroDesign").DesignValue(link, *drawing);
+    }
     auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
-    if (terrain == nullptr || set == nullptr)
+    if (set == nullptr)
         return EmptyVariant(link);
-    return terrain->TerrainSetValue(link, set);
+    return Module<TModuleVialtroTerrain>(*this, "VialtroTerrain").TerrainSetValue(link, set);
 }
 
 }  // namespace vialtro

@@ -1,6 +1,6 @@
 #pragma once
 // The script module VialtroHorizontal: a project's plan branch, through
-// which scripts reach the project's terrains.
+// which scripts reach the project's plan view, plan drawing and terrains.
 #include "script/interpreter/symbol_table.h"
 
 #include <string>

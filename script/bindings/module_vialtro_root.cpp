@@ -2,10 +2,12 @@
 
 #include "script/bindings/binding_support.h"
 #include "script/bindings/module_vialtro_horizontal.h"
+#include "script/bindings/module_vialtro_road.h"
 #include "script/bindings/vialtro_application.h"
 
 #include "core/error.h"
 #include "core/folders.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/value.h"
@@ -131,7 +133,20 @@ TValue* TModuleVialtroRoot::GetProject(TLink& link)
             throw EVialtroError("Module VialtroHorizontal not found");
         return horizontal->HorizontalValue(link, &LiveProject(link.AsObject));
     }
+    if (name == "roads") {
+        TModuleVialtroRoad& road = RoadModule();
+        return BindValue(link, ModuleListType(*this, "Road"), &LiveProject(link.AsObject), -1,
+                         OnMainThread([&road](TLink& l) { return road.GetRoads(l); }), {});
+    }
     return nullptr;
+}
+
+TModuleVialtroRoad& TModuleVialtroRoot::RoadModule()
+{
+    auto* road = dynamic_cast<TModuleVialtroRoad*>(&ImportedModule(*this, "VialtroRoad"));
+    if (road == nullptr)
+        throw EVialtroError("Module VialtroRoad not found");
+    return *road;
 }
 
 void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
@@ -256,7 +271,22 @@ void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string&
         form.FinalizeProc = nullptr;
         return;
     }
-    RaiseLangRuntimeErrorFmt(43, {className + "." + name});
+    if (className != "Project" || name != "newRoad")
+        RaiseLangRuntimeErrorFmt(43, {className + "." + name});
+    form.ExecuteProc = OnMainThread([this](TLink& link) -> TValue* {
+        // Called on the variable "project", the method has no project of
+        // its own and acts on the current one.
+        TValue* self = link.GetArgument(0)->Value;
+        void* object = self != nullptr && self->Imported && self->Link.Exists() ? self->Link->AsObject : nullptr;
+        if (object == nullptr)
+            object = CurrentProject;
+        if (object == nullptr)
+            RaiseLangRuntimeErrorText("Not attached to a project");
+        TProject& project = LiveProject(object);
+        if (!project.Manager)
+            RaiseLangRuntimeErrorText("Project has no road sets");
+        return RoadModule().RoadValue(link, *project.Manager->AddRoadSet(-1));
+    });
 }
 
 }  // namespace vialtro

@@ -9,6 +9,7 @@
 namespace vialtro {
 
 class TLink;
+class TModuleVialtroRoad;
 class TProject;
 
 class TModuleVialtroRoot : public TSymbolTable {
@@ -29,6 +30,9 @@ public:
 
     // The project "project" stands for; set by the host of a run. Not owned.
     TProject* CurrentProject = nullptr;
+
+private:
+    TModuleVialtroRoad& RoadModule();
 };
 
 }  // namespace vialtro

@@ -1,7 +1,9 @@
 #include "script/bindings/module_vialtro_terrain.h"
 
 #include "script/bindings/binding_support.h"
+#include "script/bindings/module_vialtro_graphics.h"
 
+#include "core/error.h"
 #include "document/project.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/lang_error.h"
@@ -189,7 +191,9 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
 {
     if (link.LookAhead() != ltName)
         return nullptr;
-    const std::string name = link.MatchName();
+    const std::string name = link.PeekName();
+    if (name == "name" || name == "enabled" || name == "index" || name == "position")
+        link.MatchName();
     const int32_t index = BoundIndex(link);
     if (name == "name")
         return BindValue(link, CString, link.AsObject, index, OnMainThread([](TLink& l) -> TValue* {
@@ -261,7 +265,15 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
                              write(*t, p, 'z', z);
                          }));
     }
-    return nullptr;
+    return Graphics().GetSelectable(link, TGraphicsTarget::TerrainPoint);
+}
+
+TModuleVialtroGraphics& TModuleVialtroTerrain::Graphics()
+{
+    auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
+    if (graphics == nullptr)
+        throw EVialtroError("Module VialtroGraphics not found");
+    return *graphics;
 }
 
 TValue* TModuleVialtroTerrain::GetTerrainTriangle(TLink& link)
@@ -305,7 +317,9 @@ TValue* TModuleVialtroTerrain::GetTerrainLine(TLink& link)
 {
     if (link.LookAhead() != ltName)
         return nullptr;
-    const std::string name = link.MatchName();
+    const std::string name = link.PeekName();
+    if (name == "kind" || name == "index" || name == "points")
+        link.MatchName();
     const int32_t index = BoundIndex(link);
     const auto line = [](TLink& l, TTerrain*& t) -> TTerrainLine& {
         t = &LiveTerrain(l.AsObject);
@@ -327,8 +341,12 @@ TValue* TModuleVialtroTerrain::GetTerrainLine(TLink& link)
             TTerrain* t = nullptr;
             return l.CreateInteger(line(l, t).Index);
         }), {});
-    if (name != "points")
-        return nullptr;
+    if (name != "points") {
+        TModuleVialtroGraphics& graphics = Graphics();
+        if (TValue* value = graphics.GetLineParameters(link, TGraphicsTarget::TerrainLine))
+            return value;
+        return graphics.GetSelectable(link, TGraphicsTarget::TerrainLine);
+    }
     return BindValue(link, Cached(FPointList, "TerrainPoint", true), link.AsObject, index,
                      OnMainThread([this, line](TLink& l) -> TValue* {
                          TTerrain* t = nullptr;
@@ -356,7 +374,9 @@ TValue* TModuleVialtroTerrain::GetTerrainContour(TLink& link)
 {
     if (link.LookAhead() != ltName)
         return nullptr;
-    const std::string name = link.MatchName();
+    const std::string name = link.PeekName();
+    if (name == "major" || name == "z" || name == "index")
+        link.MatchName();
     const int32_t index = BoundIndex(link);
     const auto contour = [](TLink& l) -> TTerrainContour& {
         TTerrain& t = LiveTerrain(l.AsObject);
@@ -374,7 +394,7 @@ TValue* TModuleVialtroTerrain::GetTerrainContour(TLink& link)
         return BindValue(link, CInteger, link.AsObject, index, OnMainThread([contour](TLink& l) -> TValue* {
             return l.CreateInteger(contour(l).Index);
         }), {});
-    return nullptr;
+    return Graphics().GetPoint2List(link, TGraphicsTarget::TerrainContour);
 }
 
 void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::string& className, const std::string& name,

@@ -12,6 +12,7 @@
 namespace vialtro {
 
 class TLink;
+class TModuleVialtroGraphics;
 class TTerrain;
 
 class TModuleVialtroTerrain : public TSymbolTable {
@@ -46,6 +47,7 @@ public:
     TType* CTerrainSet = nullptr;
 
 private:
+    TModuleVialtroGraphics& Graphics();
     // A type or list type the module's text (or an import) declares, looked
     // up once.
     TType* Cached(TType*& slot, const char* name, bool list);

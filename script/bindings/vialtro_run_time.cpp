@@ -1,10 +1,13 @@
 #include "script/bindings/vialtro_run_time.h"
 
 #include "script/bindings/module_vialtro_attach.h"
+#include "script/bindings/module_vialtro_design.h"
 #include "script/bindings/module_vialtro_graphics.h"
 #include "script/bindings/module_vialtro_horizontal.h"
+#include "script/bindings/module_vialtro_road.h"
 #include "script/bindings/module_vialtro_root.h"
 #include "script/bindings/module_vialtro_terrain.h"
+#include "script/bindings/module_vialtro_view.h"
 
 namespace vialtro {
 
@@ -17,7 +20,10 @@ void TVialtroRunTime::Initialize()
         return root;
     }, msTextOnly, &ModuleRoot);
     AddBinding("VialtroGraphics", ModuleClassOf<TModuleVialtroGraphics>(), msTextOnly, &ModuleGraphics);
+    AddBinding("VialtroView", ModuleClassOf<TModuleVialtroView>(), msTextOnly, &ModuleView);
+    AddBinding("VialtroDesign", ModuleClassOf<TModuleVialtroDesign>(), msTextOnly, &ModuleDesign);
     AddBinding("VialtroTerrain", ModuleClassOf<TModuleVialtroTerrain>(), msTextOnly, &ModuleTerrain);
+    AddBinding("VialtroRoad", ModuleClassOf<TModuleVialtroRoad>(), msTextOnly, &ModuleRoad);
     AddBinding("VialtroHorizontal", ModuleClassOf<TModuleVialtroHorizontal>(), msTextOnly, &ModuleHorizontal);
     AddBinding("VialtroAttach", ModuleClassOf<TModuleVialtroAttach>(), msTextOnly, &ModuleAttach);
 }

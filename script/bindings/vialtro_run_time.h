@@ -20,7 +20,10 @@ public:
     // Each set when a script first loads the module.
     TSymbolTable* ModuleRoot = nullptr;
     TSymbolTable* ModuleGraphics = nullptr;
+    TSymbolTable* ModuleView = nullptr;
+    TSymbolTable* ModuleDesign = nullptr;
     TSymbolTable* ModuleTerrain = nullptr;
+    TSymbolTable* ModuleRoad = nullptr;
     TSymbolTable* ModuleHorizontal = nullptr;
     TSymbolTable* ModuleAttach = nullptr;
 };

@@ -1,6 +1,19 @@
 #include "bindings_fixture.h"
 
+#include "document/manager.h"
 #include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_circle.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_string.h"
+#include "graphics/graphics_start.h"
+#include "graphics/grx.h"
+#include "graphics/line_type.h"
+#include "plan/grx_oriz.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
@@ -20,7 +33,13 @@ std::string BindingsSearchPath() { return std::string(VIALTRO_SCRIPT_LIB) + ";" 
 TBindingsFixture::TBindingsFixture()
 {
     FRegistry = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    // Line types are numbered from the program's table.
+    if (LineTypeCount() == 0)
+        CreateLineTypes();
     FPrevious = SetVialtroApplication(&Application);
 }
 
@@ -66,6 +85,44 @@ TProject& TBindingsFixture::AddSampleProject()
     t.LinkPointsToTriangles();
     t.LinkPointsToLines();
     t.GenerateNormals();
+
+    // A road "Main road" of three vertices with a clothoid-arc-clothoid
+    // curve at the middle one.
+    auto* plan = dynamic_cast<THoriz*>(project.Horiz.get());
+    TRoad* road = plan->NewRoad(true);
+    project.Manager->RoadSetById(road->RoadSetID)->Name = "Main road";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{300.0, 0.0}, std::pair{600.0, 200.0}}) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    TRoadPI& middle = *road->PIList[1];
+    middle.KorType = KorClassic;
+    middle.DefaultElements();
+    road->Calculate();
+
+    // The drawing: a layer "Notes" with a line of three vertices, a text
+    // and an arc.
+    auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get());
+    TDrawingLayer* notes = drawing->NewLayer("Notes");
+    TDrawingLine* line = notes->NewLine();
+    line->AddPoint(-1, 0, 10, 0, false);
+    line->AddPoint(-1, 50, 10, 0, false);
+    line->AddPoint(-1, 50, 60, 0, false);
+    TDrawingString* text = notes->NewString();
+    text->SetText("Sample");
+    text->SetX(5);
+    text->SetY(5);
+    TDrawingCircle* arc = notes->NewArc();
+    arc->SetCenterX(20);
+    arc->SetCenterY(30);
+    arc->SetRad(4);
+
+    // The plan view, looking at the origin.
+    auto* view = dynamic_cast<TGrx*>(project.FindOrCreateGrxOriz());
+    project.GrxInProject = view;
+    view->ViewX = 0;
+    view->ViewY = 0;
     return project;
 }
 

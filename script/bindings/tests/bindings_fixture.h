@@ -49,7 +49,10 @@ public:
     // A project without a window, with one terrain, among the open ones.
     TProject& AddProject();
     // "Sample.qzw": one terrain "Ground" of 5 x 5 points one unit apart,
-    // named P1 ... P25, z = 0.1 x + 0.2 y, two triangles a cell.
+    // named P1 ... P25, z = 0.1 x + 0.2 y, two triangles a cell; a road
+    // set "Main road" whose plan road has three vertices, the middle one
+    // with a clothoid-arc-clothoid curve; a drawing layer "Notes" with a
+    // line, a text and an arc; a plan view.
     TProject& AddSampleProject();
     // The text run to its end on a fresh run time (or on runTime).
     RBindingsRun Run(const std::string& text);

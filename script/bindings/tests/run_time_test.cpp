@@ -58,7 +58,7 @@ TEST(ScriptProgramRunTime, TextsThatDoNotMatchTheModuleFailWithTheBindingErrors)
         RBindingsRun result = f.Run(runTime, text, std::string(VIALTRO_BINDINGS_DATA) + folder + "/;");
         return result.Error;
     };
-    EXPECT_EQ(run("faulty_branch", "import VialtroHorizontal\nimport VialtroRoot\nwriteLn(projects[0].horizontal.view)\n"), "Interface error");
+    EXPECT_EQ(run("faulty_branch", "import VialtroHorizontal\nimport VialtroRoot\nwriteLn(projects[0].horizontal.elevation)\n"), "Interface error");
     EXPECT_EQ(run("faulty_root", "import VialtroRoot\n"), "Cannot bind unknown identifier frobnicate");
 }
 

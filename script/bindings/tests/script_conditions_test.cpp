@@ -86,6 +86,7 @@ TEST(ScriptConditions, BadConditionsAreReportedWithoutBreakingTheEvaluator)
     TTerrainElementItem gone(t, TTerrainElementKind::tePoint, 5);
     EXPECT_EQ(Failure([&] { evaluator.Evaluate(valid, gone); }), "Object no longer exists");
     TTerrainElementItem edge(t, TTerrainElementKind::teEdge, 0);
-    EXPECT_EQ(Failure([&] { evaluator.Evaluate(valid, edge); }), "No script type for this object");
+    // An edge has no type of its own: a Drawable, without an index.
+    EXPECT_EQ(Failure([&] { evaluator.Evaluate(valid, edge); }), "Unknown identifier: 'index'");
     EXPECT_TRUE(evaluator.Evaluate(valid, point));
 }

@@ -1,0 +1,96 @@
+#include "script/bindings/module_vialtro_view.h"
+
+#include "script/bindings/binding_support.h"
+#include "script/bindings/item_values.h"
+#include "script/bindings/live_objects.h"
+#include "script/bindings/module_vialtro_graphics.h"
+#include "script/bindings/vialtro_run_time.h"
+
+#include "core/error.h"
+#include "graphics/grx.h"
+#include "script/interpreter/lang_error.h"
+#include "script/interpreter/value.h"
+
+namespace vialtro {
+
+namespace {
+
+TGrx& ViewOf(const TLink& link)
+{
+    if (link.AsObject == nullptr)
+        RaiseLangRuntimeErrorText("No plan view");
+    return LiveView(link.AsObject);
+}
+
+}  // namespace
+
+TValue* TModuleVialtroView::ViewValue(TLink& link, TGrx* view)
+{
+    return BindValue(link, ModuleType(*this, "View"), view, -1, OnMainThread([this](TLink& l) { return GetView(l); }),
+                     {});
+}
+
+TValue* TModuleVialtroView::GetView(TLink& link)
+{
+    if (link.LookAhead() != ltName)
+        return nullptr;
+    const std::string name = link.PeekName();
+    if (name == "position") {
+        link.MatchName();
+        auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
+        if (graphics == nullptr)
+            throw EVialtroError("Module VialtroGraphics not found");
+        return graphics->BoundVector2(
+            link, link.AsObject, -1,
+            [](TLink& l, int axis) {
+                const TGrx& view = ViewOf(l);
+                return axis == 0 ? view.ViewX : view.ViewY;
+            },
+            [](TLink& l, int axis, double v) {
+                TGrx& view = ViewOf(l);
+                (axis == 0 ? view.ViewX : view.ViewY) = v;
+                view.ChangeWorld();
+            },
+            OnMainThread([](TValue* value, TLink& l) {
+                const double x = value->EvaluateDot("x")->ToRealEx();
+                const double y = value->EvaluateDot("y")->ToRealEx();
+                TGrx& view = ViewOf(l);
+                view.ViewX = x;
+                view.ViewY = y;
+                view.ChangeWorld();
+            }));
+    }
+    if (name == "scale") {
+        link.MatchName();
+        return BindValue(link, CReal, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
+            return l.CreateReal(ViewOf(l).ViewScaleX);
+        }), OnMainThread([](TValue* value, TLink& l) {
+            const double scale = value->ToRealEx();
+            TGrx& view = ViewOf(l);
+            view.ViewScaleX = scale;
+            view.ViewScaleY = scale;
+            view.ChangeWorld();
+        }));
+    }
+    if (name != "items" && name != "selected")
+        return nullptr;
+    link.MatchName();
+    const bool items = name == "items";
+    return BindValue(link, ModuleListType(*this, "Drawable"), link.AsObject, -1,
+                     OnMainThread([items](TLink& l) -> TValue* {
+                         TGrx& view = ViewOf(l);
+                         const std::vector<TGrxItem*>& list = items ? view.GrxList : view.SelectedItems;
+                         const auto count = static_cast<int32_t>(list.size());
+                         if (l.LookAhead() == ltLength)
+                             return l.CreateInteger(count);
+                         if (l.LookAhead() != ltIndex)
+                             return nullptr;
+                         TGrxItem* item = list[static_cast<size_t>(l.ValidateIndex(0, count - 1))];
+                         auto* runTime = dynamic_cast<TVialtroRunTime*>(l.RunTime);
+                         if (runTime == nullptr)
+                             RaiseLangRuntimeErrorText("No program run time");
+                         return ItemValue(*runTime, *item, l);
+                     }), {});
+}
+
+}  // namespace vialtro
