@@ -3,10 +3,12 @@
 // declare, bound values that carry an element index beside their object,
 // the checks that a value's program object still exists, and the hand-over
 // of every program-module call to the main thread.
+#include "core/error.h"
 #include "core/main_thread_call.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/link.h"
 #include "script/interpreter/symbol.h"
+#include "script/interpreter/value.h"
 
 #include <cstdint>
 #include <exception>
@@ -39,6 +41,16 @@ TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter);
 // A Variant with no data.
 TValue* EmptyVariant(TLink& link);
 
+// The imported module of that name as its class ("Module X not found").
+template <class T>
+T& ImportedModuleAs(TSymbolTable& module, const std::string& name)
+{
+    auto* found = dynamic_cast<T*>(&ImportedModule(module, name));
+    if (found == nullptr)
+        throw EVialtroError("Module " + name + " not found");
+    return *found;
+}
+
 // The program object of a value, checked against what is open now: a
 // project among the open projects, a terrain set or terrain of one of
 // them. A value whose object is gone raises "Object no longer exists".
@@ -57,6 +69,12 @@ void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 // A failure of the program (a model's exception) raised again as a
 // run-time error with its message: the run ends, the program goes on.
 [[noreturn]] void RaiseProgramFailure(const std::exception& failure);
+
+// A list value bound to object (and index): the length request answers
+// count(link), the index request element(link, i) for i checked against
+// 0 .. count - 1; both read the program's list anew at each access.
+template <class Count, class Element>
+TValue* ListValue(TLink& link, TType* form, void* object, int32_t index, Count count, Element element);
 
 // The same procedure, run on the main thread: a get or execute procedure
 // (Link) or a set procedure (Value, Link). The procedure is kept as it is,
@@ -92,6 +110,19 @@ auto OnMainThread(F proc)
             }
         });
     }
+}
+
+template <class Count, class Element>
+TValue* ListValue(TLink& link, TType* form, void* object, int32_t index, Count count, Element element)
+{
+    return BindValue(link, form, object, index, OnMainThread([count, element](TLink& l) -> TValue* {
+        const int32_t n = count(l);
+        if (l.LookAhead() == ltLength)
+            return l.CreateInteger(n);
+        if (l.LookAhead() != ltIndex)
+            return nullptr;
+        return element(l, l.ValidateIndex(0, n - 1));
+    }), {});
 }
 
 }  // namespace vialtro

@@ -84,18 +84,27 @@ TRoad& LiveRoad(const void* object)
     return *found;
 }
 
-TRoadPI& LivePI(const void* object)
+namespace {
+
+TRoadPI* FindPI(const void* object)
 {
     TRoadPI* found = nullptr;
-    if (object != nullptr)
-        ForEachRoad([&](TRoad& road) {
-            for (const auto& pi : road.PIList)
-                if (static_cast<const TGrxItem*>(pi.get()) == object) {
-                    found = pi.get();
-                    return true;
-                }
-            return false;
-        });
+    ForEachRoad([&](TRoad& road) {
+        for (const auto& pi : road.PIList)
+            if (static_cast<const TGrxItem*>(pi.get()) == object) {
+                found = pi.get();
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+}  // namespace
+
+TRoadPI& LivePI(const void* object)
+{
+    TRoadPI* found = object != nullptr ? FindPI(object) : nullptr;
     if (found == nullptr)
         RaiseObjectGone();
     return *found;
@@ -150,17 +159,13 @@ TGrxItem& LiveItem(const void* object)
     });
     if (found == nullptr)
         ForEachRoad([&](TRoad& road) {
-            if (static_cast<const TGrxItem*>(&road) == object) {
-                found = &road;
-                return true;
-            }
-            for (const auto& pi : road.PIList)
-                if (static_cast<const TGrxItem*>(pi.get()) == object) {
-                    found = pi.get();
-                    return true;
-                }
-            return false;
+            if (static_cast<const TGrxItem*>(&road) != object)
+                return false;
+            found = &road;
+            return true;
         });
+    if (found == nullptr)
+        found = FindPI(object);
     // The other items a view lists (terrain elements, junctions ...) live
     // while the view lists them.
     if (found == nullptr)

@@ -69,10 +69,7 @@ std::unique_ptr<polyra::vcTSurface> PlaceholderPicture()
 
 TModuleVialtroGraphics& TModuleVialtroDesign::Graphics()
 {
-    auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
-    if (graphics == nullptr)
-        throw EVialtroError("Module VialtroGraphics not found");
-    return *graphics;
+    return ImportedModuleAs<TModuleVialtroGraphics>(*this, "VialtroGraphics");
 }
 
 TType* TModuleVialtroDesign::Type(TType*& slot, const char* name)
@@ -121,15 +118,10 @@ TValue* TModuleVialtroDesign::GetDesign(TLink& link)
     if (link.LookAhead() != ltName || link.PeekName() != "layers")
         return nullptr;
     link.MatchName();
-    return BindValue(link, ModuleListType(*this, "DesignLayer"), link.AsObject, -1,
-                     OnMainThread([this](TLink& l) -> TValue* {
-                         TDrawing& drawing = LiveDrawing(l.AsObject);
-                         if (l.LookAhead() == ltLength)
-                             return l.CreateInteger(drawing.Count());
-                         if (l.LookAhead() != ltIndex)
-                             return nullptr;
-                         return LayerValue(l, *drawing.Layer(l.ValidateIndex(0, drawing.Count() - 1)));
-                     }), {});
+    return ListValue(
+        link, ModuleListType(*this, "DesignLayer"), link.AsObject, -1,
+        [](TLink& l) { return LiveDrawing(l.AsObject).Count(); },
+        [this](TLink& l, int32_t i) { return LayerValue(l, *LiveDrawing(l.AsObject).Layer(i)); });
 }
 
 TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
@@ -174,15 +166,10 @@ TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
     if (name != "items")
         return nullptr;
     link.MatchName();
-    return BindValue(link, ModuleListType(*this, "DesignItem"), link.AsObject, -1,
-                     OnMainThread([this](TLink& l) -> TValue* {
-                         TDrawingLayer& layer = LiveLayer(l.AsObject);
-                         if (l.LookAhead() == ltLength)
-                             return l.CreateInteger(layer.Count());
-                         if (l.LookAhead() != ltIndex)
-                             return nullptr;
-                         return ItemValue(l, *layer.Item(l.ValidateIndex(0, layer.Count() - 1)));
-                     }), {});
+    return ListValue(
+        link, ModuleListType(*this, "DesignItem"), link.AsObject, -1,
+        [](TLink& l) { return LiveLayer(l.AsObject).Count(); },
+        [this](TLink& l, int32_t i) { return ItemValue(l, *LiveLayer(l.AsObject).Item(i)); });
 }
 
 TValue* TModuleVialtroDesign::GetDesignLayerDefaults(TLink& link)

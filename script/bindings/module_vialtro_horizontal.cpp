@@ -15,19 +15,6 @@
 
 namespace vialtro {
 
-namespace {
-
-template <class T>
-T& Module(TSymbolTable& module, const char* name)
-{
-    auto* found = dynamic_cast<T*>(&ImportedModule(module, name));
-    if (found == nullptr)
-        throw EVialtroError(std::string("Module ") + name + " not found");
-    return *found;
-}
-
-}  // namespace
-
 TValue* TModuleVialtroHorizontal::HorizontalValue(TLink& link, void* project)
 {
     return BindValue(link, ModuleType(*this, "Horizontal"), project, -1,
@@ -44,18 +31,18 @@ TValue* TModuleVialtroHorizontal::GetHorizontal(TLink& link)
     link.MatchName();
     TProject& project = LiveProject(link.AsObject);
     if (name == "view")
-        return Module<TModuleVialtroView>(*this, "VialtroView")
+        return ImportedModuleAs<TModuleVialtroView>(*this, "VialtroView")
             .ViewValue(link, dynamic_cast<TGrx*>(project.GetGrxByClass(ViewTypePlan)));
     if (name == "design") {
         TDrawing* drawing = DrawingOf(project);
         if (drawing == nullptr)
             return EmptyVariant(link);
-        return Module<TModuleVialtroDesign>(*this, "VialtroDesign").DesignValue(link, *drawing);
+        return ImportedModuleAs<TModuleVialtroDesign>(*this, "VialtroDesign").DesignValue(link, *drawing);
     }
     auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
     if (set == nullptr)
         return EmptyVariant(link);
-    return Module<TModuleVialtroTerrain>(*this, "VialtroTerrain").TerrainSetValue(link, set);
+    return ImportedModuleAs<TModuleVialtroTerrain>(*this, "VialtroTerrain").TerrainSetValue(link, set);
 }
 
 }  // namespace vialtro

@@ -112,22 +112,20 @@ TValue* TModuleVialtroRoad::GetRoadHorizontal(TLink& link)
     if (link.LookAhead() != ltName)
         return nullptr;
     if (link.PeekName() != "pis") {
-        auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
-        if (graphics == nullptr)
-            throw EVialtroError("Module VialtroGraphics not found");
-        return graphics->GetSelectable(link, TGraphicsTarget::Item);
+        return ImportedModuleAs<TModuleVialtroGraphics>(*this, "VialtroGraphics")
+            .GetSelectable(link, TGraphicsTarget::Item);
     }
     link.MatchName();
-    return BindValue(link, ModuleListType(*this, "Pi"), link.AsObject, -1, OnMainThread([this](TLink& l) -> TValue* {
-        TRoad& road = LiveRoad(l.AsObject);
-        if (l.LookAhead() == ltLength)
-            return l.CreateInteger(road.PICount());
-        if (l.LookAhead() != ltIndex)
-            return nullptr;
-        TGrxItem* pi = road.PIList[static_cast<size_t>(l.ValidateIndex(0, road.PICount() - 1))].get();
-        return BindValue(l, Type(FPi, "Pi"), pi, -1, OnMainThread([this](TLink& m) { return GetRoadHorizontalPi(m); }),
-                         {});
-    }), {});
+    return ListValue(
+        link, ModuleListType(*this, "Pi"), link.AsObject, -1, [](TLink& l) { return LiveRoad(l.AsObject).PICount(); },
+        [this](TLink& l, int32_t i) { return PiValue(l, *LiveRoad(l.AsObject).PIList[static_cast<size_t>(i)]); });
+}
+
+TValue* TModuleVialtroRoad::PiValue(TLink& link, TRoadPI& pi)
+{
+    TGrxItem* item = &pi;
+    return BindValue(link, Type(FPi, "Pi"), item, -1, OnMainThread([this](TLink& l) { return GetRoadHorizontalPi(l); }),
+                     {});
 }
 
 TValue* TModuleVialtroRoad::GetRoadHorizontalPi(TLink& link)
@@ -149,10 +147,7 @@ TValue* TModuleVialtroRoad::GetRoadHorizontalPi(TLink& link)
     }
     if (name == "position") {
         link.MatchName();
-        auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
-        if (graphics == nullptr)
-            throw EVialtroError("Module VialtroGraphics not found");
-        return graphics->BoundVector2(
+        return ImportedModuleAs<TModuleVialtroGraphics>(*this, "VialtroGraphics").BoundVector2(
             link, link.AsObject, -1,
             [](TLink& l, int axis) {
                 const TRoadPI& pi = PIOf(l);
@@ -267,9 +262,7 @@ void TModuleVialtroRoad::BindClassFunction(TRunTimeServices&, const std::string&
         RaiseLangRuntimeErrorFmt(43, {className + "." + name});
     form.ExecuteProc = OnMainThread([this](TLink& link) -> TValue* {
         TRoad& road = LiveRoad(link.GetArgument(0)->Value->Link->AsObject);
-        TGrxItem* pi = road.NewPI(-1);
-        return BindValue(link, Type(FPi, "Pi"), pi, -1, OnMainThread([this](TLink& l) { return GetRoadHorizontalPi(l); }),
-                         {});
+        return PiValue(link, *road.NewPI(-1));
     });
 }
 

@@ -10,6 +10,7 @@ namespace vialtro {
 
 class TLink;
 class TRoad;
+class TRoadPI;
 class TRoadSet;
 
 class TModuleVialtroRoad : public TSymbolTable {
@@ -23,6 +24,7 @@ public:
     TValue* GetRoads(TLink& link);
     TValue* RoadValue(TLink& link, TRoadSet& roadSet);
     TValue* RoadHorizontalValue(TLink& link, TRoad& road);
+    TValue* PiValue(TLink& link, TRoadPI& pi);
 
     TValue* GetRoad(TLink& link);
     TValue* GetRoadHorizontal(TLink& link);

@@ -270,10 +270,7 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
 
 TModuleVialtroGraphics& TModuleVialtroTerrain::Graphics()
 {
-    auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
-    if (graphics == nullptr)
-        throw EVialtroError("Module VialtroGraphics not found");
-    return *graphics;
+    return ImportedModuleAs<TModuleVialtroGraphics>(*this, "VialtroGraphics");
 }
 
 TValue* TModuleVialtroTerrain::GetTerrainTriangle(TLink& link)

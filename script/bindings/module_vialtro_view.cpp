@@ -37,10 +37,7 @@ TValue* TModuleVialtroView::GetView(TLink& link)
     const std::string name = link.PeekName();
     if (name == "position") {
         link.MatchName();
-        auto* graphics = dynamic_cast<TModuleVialtroGraphics*>(&ImportedModule(*this, "VialtroGraphics"));
-        if (graphics == nullptr)
-            throw EVialtroError("Module VialtroGraphics not found");
-        return graphics->BoundVector2(
+        return ImportedModuleAs<TModuleVialtroGraphics>(*this, "VialtroGraphics").BoundVector2(
             link, link.AsObject, -1,
             [](TLink& l, int axis) {
                 const TGrx& view = ViewOf(l);
@@ -76,21 +73,19 @@ TValue* TModuleVialtroView::GetView(TLink& link)
         return nullptr;
     link.MatchName();
     const bool items = name == "items";
-    return BindValue(link, ModuleListType(*this, "Drawable"), link.AsObject, -1,
-                     OnMainThread([items](TLink& l) -> TValue* {
-                         TGrx& view = ViewOf(l);
-                         const std::vector<TGrxItem*>& list = items ? view.GrxList : view.SelectedItems;
-                         const auto count = static_cast<int32_t>(list.size());
-                         if (l.LookAhead() == ltLength)
-                             return l.CreateInteger(count);
-                         if (l.LookAhead() != ltIndex)
-                             return nullptr;
-                         TGrxItem* item = list[static_cast<size_t>(l.ValidateIndex(0, count - 1))];
-                         auto* runTime = dynamic_cast<TVialtroRunTime*>(l.RunTime);
-                         if (runTime == nullptr)
-                             RaiseLangRuntimeErrorText("No program run time");
-                         return ItemValue(*runTime, *item, l);
-                     }), {});
+    const auto list = [items](const TLink& l) -> const std::vector<TGrxItem*>& {
+        TGrx& view = ViewOf(l);
+        return items ? view.GrxList : view.SelectedItems;
+    };
+    return ListValue(
+        link, ModuleListType(*this, "Drawable"), link.AsObject, -1,
+        [list](TLink& l) { return static_cast<int32_t>(list(l).size()); },
+        [list](TLink& l, int32_t i) {
+            auto* runTime = dynamic_cast<TVialtroRunTime*>(l.RunTime);
+            if (runTime == nullptr)
+                RaiseLangRuntimeErrorText("No program run time");
+            return ItemValue(*runTime, *list(l)[static_cast<size_t>(i)], l);
+        });
 }
 
 }  // namespace vialtro
