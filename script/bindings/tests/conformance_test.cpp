@@ -24,7 +24,8 @@ std::string ReadFile(const std::string& name)
 // shows how errors report); its output and error are compared whole.
 TEST(ScriptModuleConformance, EachModuleScriptGivesItsCommittedOutput)
 {
-    for (const char* module : {"VialtroRoot", "VialtroTerrain"}) {
+    for (const char* module : {"VialtroRoot", "VialtroGraphics", "VialtroView", "VialtroDesign", "VialtroTerrain",
+                               "VialtroRoad", "VialtroHorizontal", "VialtroAttach"}) {
         TBindingsFixture f;
         f.AddSampleProject();
         const std::string folder = std::string(VIALTRO_BINDINGS_DATA) + "conformance/";
