@@ -365,7 +365,7 @@ void TInspector2Form::OpenPropertyFilter()
     if (!FPropertyFilterForm)
         FPropertyFilterForm = new TInspectorPropertyFilterForm(*this);
     FPropertyFilterForm->move(FObjectFilter->mapToGlobal(QPoint(0, FObjectFilter->height())));
-    FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+    FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups, FPresenter->Reader.Conditions);
     FPropertyFilterForm->show();
     FPropertyFilterForm->ListBox().setFocus();
 }
@@ -378,7 +378,34 @@ TInspectorPropertyFilterForm* TInspector2Form::PropertyFilterForm() const
 void TInspector2Form::RefillPropertyFilter()
 {
     if (FPropertyFilterForm)
-        FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+        FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups, FPresenter->Reader.Conditions);
+}
+
+void TInspector2Form::AddCondition(const TScriptCondition& condition)
+{
+    auto added = std::make_unique<TScriptCondition>();
+    TScriptConditionCompiler compiler;
+    added->CopyFrom(condition, compiler);
+    FPresenter->Reader.Conditions.push_back(std::move(added));
+    ConditionsChanged();
+}
+
+void TInspector2Form::DeleteCondition(TScriptCondition& condition)
+{
+    std::erase_if(FPresenter->Reader.Conditions, [&](const auto& c) { return c.get() == &condition; });
+    ConditionsChanged();
+}
+
+void TInspector2Form::ClearConditions()
+{
+    FPresenter->Reader.Conditions.clear();
+    ConditionsChanged();
+}
+
+void TInspector2Form::ConditionsChanged()
+{
+    UpdateProperties();
+    RefillPropertyFilter();
 }
 
 void TInspector2Form::KeepSelected()

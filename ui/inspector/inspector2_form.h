@@ -26,6 +26,7 @@ class TInspectorGridView;
 class TInspectorPresenter;
 class TInspectorPropertyFilterForm;
 class TScriptConditionEvaluator;
+struct TScriptCondition;
 class TObjectInspector;
 class TProject;
 class TSidebarControl;
@@ -69,6 +70,13 @@ public:
     // conditions and rebuilds the groups; the filter closes when none is
     // left.
     void KeepSelected();
+    // The filter's conditions: a copy of an accepted new one appended, one
+    // deleted, all deleted; each time the selection is read again with
+    // them and the filter refilled.
+    void AddCondition(const TScriptCondition& condition);
+    void DeleteCondition(TScriptCondition& condition);
+    void ClearConditions();
+    void ConditionsChanged();
 
     TInspectorPresenter& Presenter() const { return *FPresenter; }
     TInspectorGridView& Grid() const { return *FGrid; }

@@ -4,6 +4,7 @@
 // with their counts, each of which can be ticked off, and the command that
 // reduces the selection to the objects that pass.
 #include <QColor>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 namespace vialtro {
 
+class IConditionCompiler;
 class TInspector2Form;
 struct TItemGroup;
 struct TScriptCondition;
@@ -40,6 +42,8 @@ struct TPropertyFilterListBoxRow {
     int Width = 0;
     TItemGroup* AsItemGroup = nullptr;
     TScriptCondition* AsCondition = nullptr;
+    // The row on which a new condition is typed.
+    bool NewFilter = false;
 
     TPropertyFilterListBoxColumn& AddColumn(const std::string& text, int textSize, bool bold, const QColor& textColor,
                                             int size);
@@ -49,6 +53,18 @@ struct TPropertyFilterListBoxRow {
     // The click of the column under x, or of DefaultColumn when x is -1.
     void DoClick(int x);
     void Draw(QPainter& painter, const QRect& rect, bool selected) const;
+};
+
+// The one-line editor of a condition over its row: every change compiles
+// the text, Enter accepts it, Escape and leaving give up.
+class TPropertyFilterListBoxEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> OnEnter, OnEscape, OnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 class TPropertyFilterListBox : public QWidget {
@@ -61,8 +77,19 @@ public:
     void AddCaption(const std::string& caption);
     void AddHeadings(const std::vector<std::string>& headings, const std::vector<int>& sizes);
     void AddItemGroup(TItemGroup& group);
+    void AddCondition(TScriptCondition& condition);
+    void AddNewFilter();
     void AddKeepSelected();
     void Clear();
+    // The editor over row index (a condition row or the new-filter row),
+    // with the row's condition or a new one; hiding drops a new one that
+    // was not accepted.
+    void ShowEditor(int index);
+    void HideEditor();
+    // The row being edited, -1 while the editor is hidden.
+    int EditorRow() const { return FEditorRow; }
+    TPropertyFilterListBoxEdit* Editor() const { return FEditor; }
+    TScriptCondition* EditedCondition() const { return FEditedCondition; }
     // The previous or next selectable row; stays at the ends.
     void DoUp();
     void DoDown();
@@ -76,6 +103,15 @@ public:
     std::function<void(TItemGroup&)> OnToggleGroup;
     std::function<void()> OnKeepSelected;
     std::function<void()> OnEscape;
+    std::function<void(TScriptCondition&)> OnToggleCondition;
+    // A new condition accepted with Enter (the list gets a copy).
+    std::function<void(const TScriptCondition&)> OnAcceptCondition;
+    // A listed condition whose text was changed, accepted with Enter.
+    std::function<void(TScriptCondition&)> OnConditionChanged;
+    std::function<void(TScriptCondition&)> OnDeleteCondition;
+    std::function<void()> OnClearConditions;
+    // Compiles the typed conditions; set by the form.
+    IConditionCompiler* Compiler = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,9 +122,20 @@ protected:
 
 private:
     void SelectedDraw(const TPropertyFilterListBoxRow& row, QPainter& painter, const QRect& rect) const;
+    void ConditionStatusDraw(const TPropertyFilterListBoxRow& row, QPainter& painter, const QRect& rect) const;
+    void ConditionSourceDraw(const TScriptCondition& condition, QPainter& painter, const QRect& rect,
+                             bool selected) const;
+    void EditorChange(const QString& text);
+    void EditorEnter();
+    void ShowConditionMenu(const QPoint& at, int row);
 
     std::vector<std::unique_ptr<TPropertyFilterListBoxRow>> FRows;
     int FItemIndex = -1;
+    TPropertyFilterListBoxEdit* FEditor = nullptr;
+    int FEditorRow = -1;
+    TScriptCondition* FEditedCondition = nullptr;
+    // The condition the new-filter row edits until it is accepted.
+    std::unique_ptr<TScriptCondition> FNewCondition;
 };
 
 class TInspectorPropertyFilterForm : public QWidget {
@@ -96,8 +143,9 @@ public:
     explicit TInspectorPropertyFilterForm(TInspector2Form& inspector);
     ~TInspectorPropertyFilterForm() override;
 
-    // Rebuilds the list from the inspector's groups.
-    void FillListBox(const std::vector<std::unique_ptr<TItemGroup>>& itemGroups);
+    // Rebuilds the list from the inspector's groups and conditions.
+    void FillListBox(const std::vector<std::unique_ptr<TItemGroup>>& itemGroups,
+                     const std::vector<std::unique_ptr<TScriptCondition>>& conditions);
     TPropertyFilterListBox& ListBox() const { return *FListBox; }
 
 protected:
@@ -110,6 +158,7 @@ private:
 
     TInspector2Form& FInspector;
     TPropertyFilterListBox* FListBox;
+    std::unique_ptr<IConditionCompiler> FCompiler;
 };
 
 }  // namespace vialtro

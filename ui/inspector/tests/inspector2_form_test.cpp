@@ -637,13 +637,15 @@ TEST(Inspector2Form, TheObjectFilterListsTheGroupsWithTheirCounts)
     ASSERT_NE(filter, nullptr);
     EXPECT_TRUE(filter->isVisible());
     TPropertyFilterListBox& list = filter->ListBox();
-    // A caption, the headings, two groups and the keep-selected row.
-    ASSERT_EQ(list.Rows().size(), 5u);
+    // A caption, the headings, two groups, the conditions' caption and
+    // headings, the new-filter row and the keep-selected row.
+    ASSERT_EQ(list.Rows().size(), 8u);
     EXPECT_EQ(list.Rows()[2]->Columns[1]->Text, "Πινακίδες");
     EXPECT_EQ(list.Rows()[2]->Columns[2]->Text, "       2");
     EXPECT_EQ(list.Rows()[3]->Columns[1]->Text, "Στύλος");
-    EXPECT_EQ(list.ReqWidth, 16 + 128 + 128);
-    EXPECT_EQ(list.ReqHeight, 20 + 16 + 16 + 16 + 24);
+    EXPECT_TRUE(list.Rows()[6]->NewFilter);
+    EXPECT_EQ(list.ReqWidth, 16 + 128 + 3 * 64);
+    EXPECT_EQ(list.ReqHeight, 20 + 16 + 16 + 16 + 20 + 16 + 16 + 24);
     EXPECT_EQ(filter->size(), QSize(list.ReqWidth, list.ReqHeight));
     // The caption and the headings above the first group are passed over.
     EXPECT_EQ(list.ItemIndex(), 1);
@@ -669,16 +671,16 @@ TEST(Inspector2Form, KeepingTheSelectedDropsTheUntickedGroupsAndClosesTheFilterW
     EXPECT_FALSE(w.form->Presenter().Reader.ItemGroups[1]->Selected);
     EXPECT_EQ(w.form->Presenter().Reader.ItemResults, (std::vector<bool>{true, false, true}));
     // Enter on the keep-selected row.
-    list.SetItemIndex(4);
+    list.SetItemIndex(7);
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(w.view.Selection, (std::vector<TGrxItem*>{&a, &b}));
     ASSERT_NE(w.form->PropertyFilterForm(), nullptr);
     TPropertyFilterListBox& after = w.form->PropertyFilterForm()->ListBox();
-    ASSERT_EQ(after.Rows().size(), 4u);
+    ASSERT_EQ(after.Rows().size(), 7u);
     // Unticking the signs too and keeping empties the selection and closes
     // the filter.
     after.Rows()[2]->DoClick(-1);
-    after.Rows()[3]->DoClick(-1);
+    after.Rows()[6]->DoClick(-1);
     EXPECT_TRUE(w.view.Selection.empty());
     EXPECT_TRUE(w.form->PropertyFilterForm() == nullptr || !w.form->PropertyFilterForm()->isVisible());
 }
