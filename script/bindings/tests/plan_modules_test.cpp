@@ -1,6 +1,7 @@
 #include "bindings_fixture.h"
 
 #include "document/manager.h"
+#include "engine/image.h"
 #include "document/project.h"
 #include "document/project_models.h"
 #include "geometry/kloth_element.h"
@@ -14,6 +15,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +298,40 @@ TEST(ScriptProgramRunTime, ValuesOfDeletedPlanObjectsRaiseAnError)
     EXPECT_EQ(run.Error, "Layer not owned by design");
     EXPECT_EQ(DrawingOf(*f.Application.Projects()[1]).Count(), 2);
     EXPECT_EQ(DrawingOf(project).Count(), 1);
+}
+
+TEST(ScriptDesignModule, AnImagesPictureGoesToABitmapAndComesBackChanged)
+{
+    TBindingsFixture f;
+    TProject& project = f.AddSampleProject();
+    const RBindingsRun run = Say(f, Root + "l = h.design.getLayer('Notes')\ni = l.newImage()\nb = i.getBitmap()\n"
+                                           "writeLn(b.width, ' ', b.height, ' ', b.pixels[0] == -12566464)\n"
+                                           "c = Bitmap(2, 1)\nc.pixels[1] = 255\ni.setBitmap(c)\n"
+                                           "writeLn(i.getBitmap().width, ' ', i.getBitmap().pixels[1])\n"
+                                           "i.setBitmap(l)\n");
+    // The engine's picture is opaque: the blue pixel comes back with its
+    // alpha byte set.
+    EXPECT_EQ(run.Output, "32 32 true\r\n2 " + std::to_string(static_cast<int32_t>(0xFF0000FFu)) + "\r\n");
+    EXPECT_EQ(run.Error,
+              "Argument 'bitmap' must evaluate to type VialtroGraphics.Bitmap (instead of VialtroDesign.DesignLayer)");
+    auto& image = dynamic_cast<TDrawingImage&>(*DrawingOf(project).LayerByName("Notes")->Item(3));
+    ASSERT_NE(image.Image, nullptr);
+    EXPECT_EQ(image.Image->Width, 2);
+}
+
+TEST(ScriptGraphicsModule, ATerrainPointIsSelectedThroughTheViewThatShowsIt)
+{
+    TBindingsFixture f;
+    TProject& project = f.AddSampleProject();
+    TTerrain& terrain = *dynamic_cast<TTerrainSet*>(project.TerrainSet.get())->Terrains[0];
+    auto& view = dynamic_cast<TGrx&>(*project.GetGrxByClass(ViewTypePlan));
+    TTerrainElementItem shown(terrain, TTerrainElementKind::tePoint, 3);
+    view.GrxList = {&shown};
+    const std::string points = Root + "pts = h.terrain.terrains[0].points\n";
+    RBindingsRun run = Say(f, points + "writeLn(pts[3].selected)\nwriteLn(pts[3].select())\nwriteLn(pts[3].selected, ' ', "
+                                       "sizeof h.view.selected, ' ', h.view.selected[0].name)\npts[3].deselect()\n"
+                                       "writeLn(pts[3].selected)\npts[4].select()\n");
+    EXPECT_EQ(run.Output, "false\r\nfalse\r\ntrue 1 P4\r\nfalse\r\n");
+    EXPECT_EQ(run.Error, "Item not shown in a view");
+    EXPECT_TRUE(view.SelectedItems.empty());
 }
