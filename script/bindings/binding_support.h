@@ -5,6 +5,7 @@
 // of every program-module call to the main thread.
 #include "core/error.h"
 #include "core/main_thread_call.h"
+#include "script/interpreter/heap.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/link.h"
 #include "script/interpreter/symbol.h"
@@ -76,6 +77,10 @@ void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 template <class Count, class Element>
 TValue* ListValue(TLink& link, TType* form, void* object, int32_t index, Count count, Element element);
 
+// A String member read by read(link) and written by write(link, text).
+template <class Read, class Write>
+TValue* StringMember(TLink& link, Read read, Write write);
+
 // The same procedure, run on the main thread: a get or execute procedure
 // (Link) or a set procedure (Value, Link). The procedure is kept as it is,
 // so that a small one makes a procedure that needs no allocation. Script
@@ -110,6 +115,17 @@ auto OnMainThread(F proc)
             }
         });
     }
+}
+
+template <class Read, class Write>
+TValue* StringMember(TLink& link, Read read, Write write)
+{
+    return BindValue(link, link.Heap->CString, link.AsObject, BoundIndex(link),
+                     OnMainThread([read](TLink& l) -> TValue* { return l.CreateString(read(l)); }),
+                     OnMainThread([write](TValue* value, TLink& l) {
+                         const std::string text = value->ToStringEx();
+                         write(l, text);
+                     }));
 }
 
 template <class Count, class Element>

@@ -131,12 +131,9 @@ TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
     const std::string name = link.PeekName();
     if (name == "name") {
         link.MatchName();
-        return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(LiveLayer(l.AsObject).Name);
-        }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
-            LiveLayer(l.AsObject).SetName(text);
-        }));
+        return StringMember(
+            link, [](TLink& l) { return LiveLayer(l.AsObject).Name; },
+            [](TLink& l, const std::string& text) { LiveLayer(l.AsObject).SetName(text); });
     }
     if (name == "defaults") {
         link.MatchName();
@@ -310,30 +307,46 @@ TValue* PairMember(TModuleVialtroGraphics& graphics, TLink& link, std::function<
 
 }  // namespace
 
+namespace {
+
+// The members arcs and ellipses share: the centre (vertex 0, written with
+// the item's two centre setters), the start and end angles and "closed";
+// nothing for another name.
+template <class T>
+TValue* ArcMember(TModuleVialtroGraphics& graphics, TType* real, TType* boolean, TLink& link,
+                  const std::string& name, void (T::*setCenterX)(double), void (T::*setCenterY)(double))
+{
+    if (name == "center")
+        return PairMember(
+            graphics, link,
+            [](TLink& l, int axis) {
+                const TRealPoint c = ItemOf<T>(l).GetPoint(0);
+                return axis == 0 ? c.xi : c.yi;
+            },
+            [setCenterX, setCenterY](TLink& l, int axis, double v) {
+                (ItemOf<T>(l).*(axis == 0 ? setCenterX : setCenterY))(v);
+            });
+    if (name == "startAngle")
+        return RealMember<T>(real, link, &T::StartAngle, &T::SetStartAngle);
+    if (name == "endAngle")
+        return RealMember<T>(real, link, &T::EndAngle, &T::SetEndAngle);
+    if (name == "closed")
+        return ClosedMember<T>(boolean, link);
+    return nullptr;
+}
+
+}  // namespace
+
 TValue* TModuleVialtroDesign::GetDesignArc(TLink& link)
 {
     if (link.LookAhead() != ltName)
         return nullptr;
     const std::string name = link.PeekName();
-    if (name == "center")
-        return PairMember(
-            Graphics(), link,
-            [](TLink& l, int axis) {
-                const TRealPoint c = ItemOf<TDrawingCircle>(l).GetPoint(0);
-                return axis == 0 ? c.xi : c.yi;
-            },
-            [](TLink& l, int axis, double v) {
-                auto& arc = ItemOf<TDrawingCircle>(l);
-                axis == 0 ? arc.SetCenterX(v) : arc.SetCenterY(v);
-            });
     if (name == "radius")
         return RealMember<TDrawingCircle>(CReal, link, &TDrawingCircle::Rad, &TDrawingCircle::SetRad);
-    if (name == "startAngle")
-        return RealMember<TDrawingCircle>(CReal, link, &TDrawingCircle::StartAngle, &TDrawingCircle::SetStartAngle);
-    if (name == "endAngle")
-        return RealMember<TDrawingCircle>(CReal, link, &TDrawingCircle::EndAngle, &TDrawingCircle::SetEndAngle);
-    if (name == "closed")
-        return ClosedMember<TDrawingCircle>(CBoolean, link);
+    if (TValue* value = ArcMember<TDrawingCircle>(Graphics(), CReal, CBoolean, link, name, &TDrawingCircle::SetCenterX,
+                                                  &TDrawingCircle::SetCenterY))
+        return value;
     return GetDesignItem(link);
 }
 
@@ -342,17 +355,6 @@ TValue* TModuleVialtroDesign::GetDesignEllipse(TLink& link)
     if (link.LookAhead() != ltName)
         return nullptr;
     const std::string name = link.PeekName();
-    if (name == "center")
-        return PairMember(
-            Graphics(), link,
-            [](TLink& l, int axis) {
-                const TRealPoint c = ItemOf<TDrawingEllipse>(l).GetPoint(0);
-                return axis == 0 ? c.xi : c.yi;
-            },
-            [](TLink& l, int axis, double v) {
-                auto& ellipse = ItemOf<TDrawingEllipse>(l);
-                axis == 0 ? ellipse.SetXKentrou(v) : ellipse.SetYKentrou(v);
-            });
     if (name == "radius")
         return PairMember(
             Graphics(), link,
@@ -366,12 +368,9 @@ TValue* TModuleVialtroDesign::GetDesignEllipse(TLink& link)
             });
     if (name == "angle")
         return RealMember<TDrawingEllipse>(CReal, link, &TDrawingEllipse::Angle, &TDrawingEllipse::SetAngle);
-    if (name == "startAngle")
-        return RealMember<TDrawingEllipse>(CReal, link, &TDrawingEllipse::StartAngle, &TDrawingEllipse::SetStartAngle);
-    if (name == "endAngle")
-        return RealMember<TDrawingEllipse>(CReal, link, &TDrawingEllipse::EndAngle, &TDrawingEllipse::SetEndAngle);
-    if (name == "closed")
-        return ClosedMember<TDrawingEllipse>(CBoolean, link);
+    if (TValue* value = ArcMember<TDrawingEllipse>(Graphics(), CReal, CBoolean, link, name,
+                                                   &TDrawingEllipse::SetXKentrou, &TDrawingEllipse::SetYKentrou))
+        return value;
     return GetDesignItem(link);
 }
 
@@ -381,12 +380,9 @@ TValue* TModuleVialtroDesign::GetDesignText(TLink& link)
         return nullptr;
     if (link.PeekName() == "text") {
         link.MatchName();
-        return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(ItemOf<TDrawingString>(l).Text);
-        }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
-            ItemOf<TDrawingString>(l).SetText(text);
-        }));
+        return StringMember(
+            link, [](TLink& l) { return ItemOf<TDrawingString>(l).Text; },
+            [](TLink& l, const std::string& text) { ItemOf<TDrawingString>(l).SetText(text); });
     }
     TModuleVialtroGraphics& graphics = Graphics();
     if (TValue* value = graphics.GetFontStyle(link))

@@ -89,12 +89,9 @@ TValue* TModuleVialtroRoad::GetRoad(TLink& link)
     if (name == "name") {
         link.MatchName();
         // Stored directly: a rename alone does not mark the project changed.
-        return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(LiveRoadSet(l.AsObject).Name);
-        }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
-            LiveRoadSet(l.AsObject).Name = text;
-        }));
+        return StringMember(
+            link, [](TLink& l) { return LiveRoadSet(l.AsObject).Name; },
+            [](TLink& l, const std::string& text) { LiveRoadSet(l.AsObject).Name = text; });
     }
     if (name != "horizontal")
         return nullptr;
@@ -135,15 +132,12 @@ TValue* TModuleVialtroRoad::GetRoadHorizontalPi(TLink& link)
     const std::string name = link.PeekName();
     if (name == "name") {
         link.MatchName();
-        return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(PIOf(l).TopLabel);
-        }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
+        return StringMember(link, [](TLink& l) { return PIOf(l).TopLabel; }, [](TLink& l, const std::string& text) {
             TRoadPI& pi = PIOf(l);
             pi.TopLabel = text;
             if (TProject* project = pi.Project())
                 project->Change();
-        }));
+        });
     }
     if (name == "position") {
         link.MatchName();

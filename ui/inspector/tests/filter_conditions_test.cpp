@@ -16,39 +16,16 @@
 #include "properties/script_condition.h"
 #include "properties/tests/fake_inspector_view.h"
 #include "script/bindings/vialtro_application.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace vialtro {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-::testing::AssertionResult MatchesGolden(QWidget& w, const std::string& name)
-{
-    const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (name + ".png");
-    image.save(QString::fromStdString(drawn.string()), "PNG");
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (name + ".png");
-    if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
-        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
-    if (ReadFile(drawn) != ReadFile(golden))
-        return ::testing::AssertionFailure() << name << " differs from its golden image; the drawn one is " << drawn;
-    return ::testing::AssertionSuccess();
-}
 
 // The project among the open ones, not owned.
 class TOneProject : public TVialtroProjectList {
@@ -153,7 +130,7 @@ TEST(InspectorFilterConditions, ATypedConditionFiltersTheSelectedObjectsAndCount
     EXPECT_EQ(list.EditorRow(), -1);
     ASSERT_EQ(list.Rows().size(), 8u);
     EXPECT_EQ(list.Rows()[5]->AsCondition, &condition);
-    EXPECT_TRUE(MatchesGolden(*w.Form->PropertyFilterForm(), "inspector_filter_condition"));
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*w.Form->PropertyFilterForm(), "inspector_filter_condition"));
     // A click on it turns it off: every line passes again.
     QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(60, list.RowRect(5).center().y()));
     EXPECT_FALSE(condition.Enabled);
