@@ -261,6 +261,7 @@ TEST(ScriptGraphicsModule, LineParametersCheckTheLineTypeAndATerrainLineKeepsWid
         {"d = h.design.layers[0].defaults\nd.line.typeFactor = 2.5\nwriteLn(d.line.typeFactor)", "2.5\r\n", ""},
         {"p = h.terrain.terrains[0].points[0]\nwriteLn(p.selected)", "false\r\n", ""},
         {"line.rotate(0, 0, 90)", "", "Cannot execute external function"},
+        {"line.insertPoint(9, 0, 0)", "", "List index out of bounds [0..3]: 9"},
     };
     for (const RCase& c : cases) {
         const RBindingsRun run = Say(f, Root + "line = h.design.getLayer('Notes').items[0]\n" + c.Text + "\n");
