@@ -1,0 +1,219 @@
+#include "script/editor/assist_function.h"
+#include "script/editor/code_completion.h"
+#include "script/editor/editor_options.h"
+#include "script/editor/syntax_edit.h"
+#include "script/interpreter/symbol.h"
+#include "editor_test_support.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+using namespace vialtro;
+
+namespace {
+
+const QString kScript = QStringLiteral(
+    "class Point\n"
+    "  x: Integer\n"
+    "  Fa: Integer\n"
+    "  def f(): Integer\n"
+    "    return 1\n"
+    "  def move(dx, dy: Integer; s: String): Point\n"
+    "    return self\n"
+    "p = Point()\n"
+    "q = 1\n");
+
+struct RCompletion {
+    RCompletion()
+    {
+        Options = DefaultEditorPageOptions();
+        Edit.Options = &Options;
+        Edit.FFilename = "/scripts/Main.txt";
+        Edit.resize(400, 300);
+        Edit.EditorOptionsChange();
+        Edit.setPlainText(kScript);
+        Edit.SetCharacter(static_cast<int>(kScript.size()));
+    }
+    TIDECodeCompletionListBox& List() { return *Edit.FCodeCompletionForm->lxInformation; }
+    std::vector<std::string> RowTexts()
+    {
+        std::vector<std::string> texts;
+        for (const TCodeCompletionRow& row : List().Rows) {
+            std::string text;
+            for (const TCodeCompletionColumn& column : row.Columns)
+                text += column.Text;
+            texts.push_back((row.Selectable ? "" : "#") + text);
+        }
+        return texts;
+    }
+    // Types the text and lets the half-second wait after a dot pass.
+    void TypeAndWait(const QString& text)
+    {
+        QTest::keyClicks(&Edit, text);
+        if (Edit.CodeCompletionTimer->isActive())
+            Edit.CodeCompletionTimerTimer();
+        QApplication::processEvents();
+    }
+    test::TScriptLibraryScope Library;
+    TEditorPageOptions Options;
+    TSyntaxEditFull Edit;
+};
+
+}  // namespace
+
+TEST(CodeCompletion, ADotAfterAStructureListsItsOwnMembersUnderHeaders)
+{
+    RCompletion c;
+    c.TypeAndWait("p.");
+    ASSERT_TRUE(c.Edit.CodeCompletionVisible());
+    EXPECT_EQ(c.Edit.FCodeCompletionForm->Mode, 0);
+    const std::vector<std::string> expected = {
+        "#Point", "#Point", "varx: Integer", "varFa: Integer", "deff(): Integer",
+        "defmove(dx: Integer; dy: Integer; s: String): Point",
+    };
+    EXPECT_EQ(c.RowTexts(), expected);
+    const TCodeCompletionRow& header = c.List().Rows[0];
+    EXPECT_EQ(header.Columns[1].TextColor, QColor(0, 128, 0));
+    EXPECT_EQ(header.Columns[1].TextStyle, fsBold);
+    EXPECT_EQ(c.List().Rows[1].Columns[1].TextColor, QColor(128, 128, 128));
+    // The first selectable row is selected, never a header.
+    EXPECT_EQ(c.List().Selected(), 2);
+    c.List().DoUp();
+    EXPECT_EQ(c.List().Selected(), 2);
+}
+
+TEST(CodeCompletion, TheFilterIsCaseSensitiveAndChoosingAFunctionPutsTheCaretInItsParentheses)
+{
+    RCompletion c;
+    c.TypeAndWait("p.");
+    c.TypeAndWait("f");
+    const std::vector<std::string> expected = {"#Point", "#Point", "deff(): Integer"};
+    EXPECT_EQ(c.RowTexts(), expected);
+    QTest::keyClick(&c.Edit, Qt::Key_Return);
+    EXPECT_FALSE(c.Edit.CodeCompletionVisible());
+    EXPECT_TRUE(c.Edit.toPlainText().endsWith("p.f()"));
+    EXPECT_EQ(c.Edit.Character(), c.Edit.toPlainText().size() - 1);
+}
+
+TEST(CodeCompletion, EnterOnAListWithoutEntriesIsConsumedAndInsertsNothing)
+{
+    RCompletion c;
+    c.TypeAndWait("p.");
+    c.TypeAndWait("zz");
+    ASSERT_TRUE(c.Edit.CodeCompletionVisible());
+    EXPECT_EQ(c.List().Selected(), -1);
+    const QString before = c.Edit.toPlainText();
+    QTest::keyClick(&c.Edit, Qt::Key_Return);
+    EXPECT_EQ(c.Edit.toPlainText(), before);
+}
+
+TEST(CodeCompletion, ExpressionsThatAreNoStructureShowTheReason)
+{
+    struct RCase {
+        QString Typed;
+        std::string Message;
+    } cases[] = {
+        {"q.", "Type Integer not a structure"},
+        {"a[1]", "Could not parse text section: a[1]"},
+        {"zz.", "[Runtime error] (1): Unknown identifier: 'zz'\n\n>zz"},
+    };
+    for (const RCase& k : cases) {
+        RCompletion c;
+        QTest::keyClicks(&c.Edit, k.Typed);
+        c.Edit.CodeCompletionStart(false);
+        ASSERT_TRUE(c.Edit.CodeCompletionVisible()) << k.Message;
+        EXPECT_EQ(c.Edit.FCodeCompletionForm->Mode, 1);
+        EXPECT_EQ(c.Edit.FCodeCompletionForm->meErrorMessage->toPlainText().toStdString(), k.Message);
+        c.Edit.CodeCompletionStop();
+    }
+}
+
+TEST(CodeCompletion, PageDownSkipsHeadersAndMovesAtLeastEightRows)
+{
+    TIDECodeCompletionListBox list(nullptr);
+    for (int i = 0; i < 30; ++i)
+        list.AddRow(1, i % 4 != 0, 16, Qt::white);
+    list.FillControl();
+    EXPECT_EQ(list.Selected(), 1);
+    list.DoPageDown();
+    EXPECT_EQ(list.Selected(), 9);
+    list.DoPageDown();
+    EXPECT_EQ(list.Selected(), 17);
+    list.DoPageUp();
+    EXPECT_EQ(list.Selected(), 9);
+    list.DoDown();
+    EXPECT_EQ(list.Selected(), 10);
+    list.DoDown();
+    list.DoDown();
+    EXPECT_EQ(list.Selected(), 13);  // 12 is a header
+    EXPECT_THROW(
+        {
+            TIDECodeCompletionListBox empty(nullptr);
+            empty.LeaveLevel();
+        },
+        std::logic_error);
+}
+
+TEST(CodeCompletion, TheListStaysOnTheDesktopAndIsAtMost512PixelsHigh)
+{
+    TType integer("Integer", tgInteger);
+    TType big("Big", nullptr);
+    for (int i = 0; i < 100; ++i)
+        big.Add("field" + std::to_string(i), &integer, {});
+    QWidget owner;
+    TIDECodeCompletionForm form(&owner);
+    form.lxInformation->FillAsTypes({&big}, "");
+    form.SetMode(0);
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    form.Position = QPoint(desktop.right() - 10, desktop.bottom() - 10);
+    form.AdjustPlacement();
+    EXPECT_EQ(form.height(), MaxCompletionHeight);
+    EXPECT_EQ(form.x(), form.Position.x() - form.width());
+    EXPECT_EQ(form.y(), form.Position.y() - form.height());
+    form.Position = QPoint(desktop.left() + 10, desktop.top() + 10);
+    form.AdjustPlacement();
+    EXPECT_EQ(form.pos(), form.Position);
+}
+
+TEST(FunctionAssist, ASignatureGroupsArgumentsOfOneTypeAndAClickElsewhereClosesIt)
+{
+    RCompletion c;
+    QTest::keyClicks(&c.Edit, "p.move(");
+    ASSERT_TRUE(c.Edit.AssistFunctionTimer->isActive());
+    c.Edit.AssistFunctionTimerTimer();
+    ASSERT_TRUE(c.Edit.AssistFunctionVisible());
+    EXPECT_EQ(c.Edit.FAssistFunctionForm->Mode, 0);
+    EXPECT_EQ(c.Edit.FAssistFunctionForm->meSignature->toPlainText(), "(dx, dy: Integer; s: String): Point");
+    // The click in the editor closes the popup and does not move the caret.
+    const int caret = c.Edit.Character();
+    QTest::mouseClick(c.Edit.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(c.Edit.AssistFunctionVisible());
+    EXPECT_EQ(c.Edit.Character(), caret);
+}
+
+TEST(FunctionAssist, AFaultAboveTheCaretShowsTheFileTheRowAndTheMark)
+{
+    RCompletion c;
+    c.Edit.setPlainText("a = 1\nb = 'open\nf(");
+    c.Edit.SetCharacter(c.Edit.toPlainText().size());
+    c.Edit.AssistFunctionStart();
+    ASSERT_TRUE(c.Edit.AssistFunctionVisible());
+    const std::string message = c.Edit.FAssistFunctionForm->meErrorMessage->toPlainText().toStdString();
+    EXPECT_EQ(message.rfind("[Lexical error] Main.txt (2): ", 0), 0u) << message;
+    EXPECT_NE(message.find("\n\nb = "), std::string::npos) << message;
+    EXPECT_NE(message.find(">"), std::string::npos) << message;
+    c.Edit.AssistFunctionStop();
+}
+
+TEST(CodeCompletion, TheListOverAStructureLooksAsItsGolden)
+{
+    RCompletion c;
+    c.TypeAndWait("p.");
+    ASSERT_TRUE(c.Edit.CodeCompletionVisible());
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*c.Edit.FCodeCompletionForm, "completion_list"));
+}
