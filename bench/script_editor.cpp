@@ -1,15 +1,18 @@
 // The colouring of a long script beside a plain load of the same text into
-// a plain-text control: the load lays the text out, the highlighted load
-// also scans and colours every row.
+// a plain-text control (the peer): the load lays the text out, the script
+// editor's load also scans and colours every row. A third case types one
+// character in the middle of the long script, which recolours only the
+// rows from the changed one to where the comment state agrees again.
+#include "bench_application.h"
 #include "script/editor/editor_options.h"
 #include "script/editor/syntax_edit.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
-#include <memory>
+#include <chrono>
 
 namespace {
 
@@ -33,57 +36,45 @@ QString LongScript(int rows)
     return text;
 }
 
-QApplication& App()
+double Milliseconds(std::chrono::steady_clock::duration d)
 {
-    static int argc = 1;
-    static char name[] = "bench_script_editor";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
-class TBenchEdit : public vialtro::TSyntaxEditFull {
-public:
-    using TSyntaxEditFull::TSyntaxEditFull;
-};
-
-void BM_PlainTextEditLoad(benchmark::State& state)
+void BM_HighlightedLoadOf10000Rows(benchmark::State& state)
 {
-    App();
-    const QString text = LongScript(10000);
-    QPlainTextEdit edit;
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    for (auto _ : state) {
-        edit.setPlainText(text);
-        benchmark::DoNotOptimize(edit.document()->blockCount());
-    }
-}
-BENCHMARK(BM_PlainTextEditLoad)->Unit(benchmark::kMillisecond);
-
-void BM_ScriptEditorHighlightedLoad(benchmark::State& state)
-{
-    App();
+    vialtro::bench::BenchApplication();
     const QString text = LongScript(10000);
     vialtro::TEditorPageOptions options = vialtro::DefaultEditorPageOptions();
-    TBenchEdit edit;
+    vialtro::TSyntaxEditFull edit;
     edit.Options = &options;
     edit.EditorOptionsChange();
+    QPlainTextEdit plain;
+    plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+    double ours = 0, peer = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         edit.setPlainText(text);
+        const auto t1 = std::chrono::steady_clock::now();
+        plain.setPlainText(text);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += Milliseconds(t1 - t0);
+        peer += Milliseconds(t2 - t1);
         benchmark::DoNotOptimize(edit.document()->blockCount());
+        benchmark::DoNotOptimize(plain.document()->blockCount());
     }
+    const double n = double(state.iterations());
+    state.counters["editor_ms"] = ours / n;
+    state.counters["plaintextedit_ms"] = peer / n;
+    state.counters["plaintextedit_per_editor"] = ours > 0 ? peer / ours : 0;
 }
-BENCHMARK(BM_ScriptEditorHighlightedLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightedLoadOf10000Rows)->Unit(benchmark::kMillisecond);
 
-// Typing one character in the middle recolours that row only.
-void BM_ScriptEditorTypeInTheMiddle(benchmark::State& state)
+void BM_TypingInTheMiddleOf10000Rows(benchmark::State& state)
 {
-    App();
+    vialtro::bench::BenchApplication();
     vialtro::TEditorPageOptions options = vialtro::DefaultEditorPageOptions();
-    TBenchEdit edit;
+    vialtro::TSyntaxEditFull edit;
     edit.Options = &options;
     edit.EditorOptionsChange();
     edit.setPlainText(LongScript(10000));
@@ -94,6 +85,6 @@ void BM_ScriptEditorTypeInTheMiddle(benchmark::State& state)
         cursor.deletePreviousChar();
     }
 }
-BENCHMARK(BM_ScriptEditorTypeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypingInTheMiddleOf10000Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

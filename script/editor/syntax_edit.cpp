@@ -203,10 +203,22 @@ std::string TSyntaxEdit::ScriptSourceText() const
     return text + "\r\n";
 }
 
+void TSyntaxEdit::ApplyPaletteOfOptions()
+{
+    if (Options == nullptr)
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorValueToQColor(Options->Attributes[ekWhitespace].Color));
+    p.setColor(QPalette::Text, ColorValueToQColor(Options->Attributes[ekPlainText].Color));
+    setPalette(p);
+}
+
 void TSyntaxEdit::HighlightText(bool modifiedOnly)
 {
     Highlighter->Options = Options;
     Highlighter->Enabled = true;
+    Highlighter->UpdateFormats();
+    ApplyPaletteOfOptions();
     // An edit recolours its own rows as it happens; the whole text only
     // after the options changed.
     if (!modifiedOnly) {
@@ -221,6 +233,7 @@ void TSyntaxEdit::DehighlightText()
 {
     Highlighter->Options = Options;
     Highlighter->Enabled = false;
+    ApplyPaletteOfOptions();
     const bool updating = FUpdating;
     FUpdating = true;
     Highlighter->rehighlight();

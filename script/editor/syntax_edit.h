@@ -76,6 +76,8 @@ public:
     // Colouring.
     void HighlightText(bool modifiedOnly);
     void DehighlightText();
+    // The background and the text colour of the options.
+    void ApplyPaletteOfOptions();
     virtual void EditorOptionsChange() = 0;
 
     // The popups' side.

@@ -34,23 +34,27 @@ TElementKind ElementKindOfToken(TTokenId id)
 
 TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
-QTextCharFormat TScriptHighlighter::FormatOf(TElementKind kind) const
+void TScriptHighlighter::UpdateFormats()
 {
-    QTextCharFormat format;
-    const TElementAttributes& a = Options->Attributes[kind];
-    format.setForeground(ColorValueToQColor(a.Color));
-    if (a.Style & fsBold)
-        format.setFontWeight(QFont::Bold);
-    format.setFontItalic((a.Style & fsItalic) != 0);
-    format.setFontUnderline((a.Style & fsUnderline) != 0);
-    format.setFontStrikeOut((a.Style & fsStrikeOut) != 0);
-    return format;
+    if (Options == nullptr)
+        return;
+    for (int kind = 0; kind < ElementKindCount; ++kind) {
+        QTextCharFormat format;
+        const TElementAttributes& a = Options->Attributes[kind];
+        format.setForeground(ColorValueToQColor(a.Color));
+        if (a.Style & fsBold)
+            format.setFontWeight(QFont::Bold);
+        format.setFontItalic((a.Style & fsItalic) != 0);
+        format.setFontUnderline((a.Style & fsUnderline) != 0);
+        format.setFontStrikeOut((a.Style & fsStrikeOut) != 0);
+        FFormats[static_cast<size_t>(kind)] = format;
+    }
 }
 
 void TScriptHighlighter::Colour(int start, int count, TElementKind kind)
 {
     if (count > 0)
-        setFormat(start, count, FormatOf(kind));
+        setFormat(start, count, FFormats[kind]);
 }
 
 void TScriptHighlighter::highlightBlock(const QString& text)
@@ -78,7 +82,8 @@ void TScriptHighlighter::highlightBlock(const QString& text)
     scanner.Highlighting = true;
     const std::string bytes = ToScriptBytes(text.mid(from));
     scanner.Scan({}, bytes);
-    Colour(from, static_cast<int>(text.size()) - from, ekPlainText);
+    // Blanks between tokens keep the control's text colour, which is the
+    // colour of plain text.
     for (const TToken& token : scanner.Tokens) {
         if (token.Text.empty() || token.CharIndex < 1)
             continue;

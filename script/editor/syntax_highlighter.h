@@ -9,6 +9,7 @@
 
 #include <QSyntaxHighlighter>
 
+#include <array>
 #include <functional>
 
 namespace vialtro {
@@ -28,12 +29,16 @@ public:
     // none for all.
     std::function<bool(int row)> ColourRow;
 
+    // Takes the colours and styles of the options again; the owner calls
+    // it before recolouring after an options change.
+    void UpdateFormats();
+
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    QTextCharFormat FormatOf(TElementKind kind) const;
     void Colour(int start, int count, TElementKind kind);
+    std::array<QTextCharFormat, ElementKindCount> FFormats;
 };
 
 }  // namespace vialtro

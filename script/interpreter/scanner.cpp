@@ -75,7 +75,8 @@ void TScanner::AddToken()
 {
     if (!Highlighting && (Current.Id == tkLineComment || Current.Id == tkBlockComment))
         return;
-    Tokens.push_back(Current);
+    // StartToken makes the next token afresh: the strings move.
+    Tokens.push_back(std::move(Current));
     ++TokenCount;
 }
 
@@ -119,6 +120,8 @@ void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
     LineCol = 1;
     LineIndex = 1;
     Tokens.clear();
+    // About one token in three characters for script text.
+    Tokens.reserve(sourceText.size() / 3 + 4);
     TokenCount = 0;
     Current = TToken{};
     Indentation.assign(1, 1);
