@@ -65,6 +65,7 @@ void TScriptHighlighter::highlightBlock(const QString& text)
         return;
     if (ColourRow && !ColourRow(currentBlock().blockNumber()))
         return;
+    ++RowsScanned;
     int from = 0;
     if (previous == stBlockComment) {
         const int end = text.indexOf(QStringLiteral("*/"), from);

@@ -33,6 +33,9 @@ public:
     // it before recolouring after an options change.
     void UpdateFormats();
 
+    // The rows scanned so far, for the owner's statistics.
+    int64_t RowsScanned = 0;
+
 protected:
     void highlightBlock(const QString& text) override;
 

@@ -209,3 +209,43 @@ TEST(ScriptHighlighter, BrokenTextNeverRaises)
     e.Set(text, 0);
     EXPECT_EQ(e.Edit.LineCount(), 7);
 }
+
+TEST(ScriptHighlighter, AnEditRecoloursOnlyTheRowsWhoseCommentStateChanges)
+{
+    REdit e;
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral("x%1 = %1 // row\n").arg(i);
+    e.Set(text, 0);
+    TScriptHighlighter& h = *e.Edit.Highlighter;
+    h.RowsScanned = 0;
+    QTextCursor cursor(e.Edit.document()->findBlockByNumber(500));
+    cursor.insertText("y");
+    EXPECT_EQ(h.RowsScanned, 1);
+    // Opening a block comment recolours every row after it, closing it
+    // again as many.
+    h.RowsScanned = 0;
+    cursor.insertText("/*");
+    EXPECT_EQ(h.RowsScanned, 501);
+    h.RowsScanned = 0;
+    cursor.insertText("*/");
+    EXPECT_EQ(h.RowsScanned, 501);
+}
+
+TEST(HintPopup, AHintStandsAboveItsPointUntilEscapeOrAClickElsewhere)
+{
+    REdit e;
+    e.Edit.show();
+    e.Set("abc", 0);
+    TIDEHintForm& hint = *e.Edit.FHintForm;
+    hint.Start("<Structure>\r\nclass Point", QPoint(200, 300));
+    ASSERT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.geometry().bottom(), 300 - 2 - 1);
+    EXPECT_EQ(hint.x(), 200);
+    QTest::keyClick(&e.Edit, Qt::Key_Escape);
+    EXPECT_FALSE(hint.isVisible());
+    hint.Start("x", QPoint(200, 300));
+    QTest::mouseClick(e.Edit.viewport(), Qt::LeftButton, {}, QPoint(30, 5));
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(e.Edit.Character(), 0);  // the click did nothing else
+}
