@@ -376,7 +376,7 @@ QString TEditorPageFull::HintAt(const QPoint& point, QRect& area)
     return FromScriptBytes(hint);
 }
 
-TEditorPageLine::TEditorPageLine(TEditor& owner, bool monitor, const std::string& with) : TEditorPage(owner, ptSession)
+TEditorPageLine::TEditorPageLine(TEditor& owner, const std::string& with) : TEditorPage(owner, ptSession)
 {
     auto* editor = new TSyntaxEditLine(this);
     SetUpEditor(editor);
@@ -389,8 +389,6 @@ TEditorPageLine::TEditorPageLine(TEditor& owner, bool monitor, const std::string
     };
     editor->OnMouseDown = [this](QMouseEvent*) { KeepCaretInInput(); };
     editor->OnMouseUp = [this](QMouseEvent*) { KeepCaretInInput(); };
-    // A monitor console works on its sibling's state, which the owner sets.
-    (void)monitor;
     RunTime = MakeEditorRunTime(owner.RunTimeClass);
     RunTime->PersistentWith = with;
     RunTime->OnStdOut = [this](TRunTime&, const std::string& text) { RunTimeStdOut(text); };
@@ -586,11 +584,11 @@ void TEditor::AddAndShow(TEditorPage* page, const std::string& caption)
     setCurrentWidget(page);
 }
 
-TEditorPageLine* TEditor::NewSession(bool monitor, const std::string& with)
+TEditorPageLine* TEditor::NewSession(const std::string& with)
 {
     // A run time that cannot start (no System module) leaves no page and
     // takes no number.
-    auto* page = new TEditorPageLine(*this, monitor, with);
+    auto* page = new TEditorPageLine(*this, with);
     page->SessionId = ++LastSessionId;
     AddAndShow(page, SessionCaption + std::to_string(LastSessionId));
     return page;

@@ -121,7 +121,9 @@ private:
 class TEditorPageLine : public TEditorPage {
     Q_OBJECT
 public:
-    TEditorPageLine(TEditor& owner, bool monitor, const std::string& with);
+    // A console over its own run time; with names the value the inputs
+    // run within.
+    TEditorPageLine(TEditor& owner, const std::string& with);
     ~TEditorPageLine() override;
 
     int GetSourceLineCount() const override;
@@ -143,7 +145,6 @@ public:
     TSyntaxEditLine& Editor() const;
 
     std::unique_ptr<TRunTime> RunTime;
-    TRunTime* Sibling = nullptr;
     int SessionId = 0;
     std::string LastText;
 
@@ -161,7 +162,7 @@ public:
     explicit TEditor(QWidget* parent = nullptr);
     ~TEditor() override;
 
-    TEditorPageLine* NewSession(bool monitor, const std::string& with);
+    TEditorPageLine* NewSession(const std::string& with = {});
     TEditorPageFull* NewPage();
     TEditorPageFull* LoadPage(const std::string& fileName, bool debugger);
     bool SavePage(int index);

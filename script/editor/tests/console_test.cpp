@@ -15,7 +15,7 @@ struct RConsole {
     RConsole()
     {
         Editor.resize(520, 360);
-        Page = Editor.NewSession(false, "");
+        Page = Editor.NewSession();
         Page->Prompt("> ");
         Editor.OptionsChange();
     }

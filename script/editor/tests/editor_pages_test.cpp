@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QPainter>
 
 #include <fstream>
@@ -77,13 +80,13 @@ TEST(EditorPages, CaptionsDropOnlyATxtExtensionAndClosedNumbersComeBack)
     EXPECT_EQ(editor.count(), 3);
 
     // Closing the highest console gives its number back, a lower one not.
-    editor.NewSession(false, "");
-    editor.NewSession(false, "");
-    editor.NewSession(false, "");
+    editor.NewSession();
+    editor.NewSession();
+    editor.NewSession();
     editor.ClosePage(editor.count() - 1);
-    EXPECT_EQ(editor.NewSession(false, "")->SessionId, 3);
+    EXPECT_EQ(editor.NewSession()->SessionId, 3);
     editor.ClosePage(editor.count() - 2);
-    EXPECT_EQ(editor.NewSession(false, "")->SessionId, 4);
+    EXPECT_EQ(editor.NewSession()->SessionId, 4);
 }
 
 TEST(EditorPages, AMiddleClickKeepsAPageWhoseBreakpointsARunStillReads)
@@ -244,4 +247,32 @@ TEST(EditorPages, TheFilePageShowsNumbersBreakpointsAndOnlyTheArrowOnThePausedRo
     editor.show();
     EXPECT_FALSE(test::HasGreek(editor.tabText(0)));
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(editor, "file_page"));
+}
+
+TEST(EditorPages, AMouseHintAsksTheOwnerAboutTheExpressionUnderTheMouse)
+{
+    TEditor editor;
+    editor.resize(400, 300);
+    TEditorPageFull* page = editor.NewPage();
+    page->LoadFromString("x = a.bc + 1");
+    editor.show();
+    std::vector<std::string> asked;
+    page->OnHintShow = [&](TEditorPage&, const std::string& section, int charIndex, int lineIndex, std::string& hint) {
+        asked.push_back(section + "@" + std::to_string(charIndex) + "," + std::to_string(lineIndex));
+        hint = "value of " + section;
+    };
+    const auto hover = [&](int character) {
+        QTextCursor at(page->reEditor->document());
+        at.setPosition(character);
+        const QRect r = page->reEditor->cursorRect(at);
+        const QPoint point = page->reEditor->viewport()->mapTo(page->reEditor, r.center() + QPoint(2, 0));
+        QHelpEvent help(QEvent::ToolTip, point, page->reEditor->mapToGlobal(point));
+        QApplication::sendEvent(page->reEditor, &help);
+    };
+    hover(7);  // on the c
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "a.bc@8,0");
+    EXPECT_EQ(QToolTip::text(), "value of a.bc");
+    hover(8);  // the blank after bc
+    EXPECT_EQ(asked.size(), 1u);
 }
