@@ -296,7 +296,15 @@ bool TEditorPageFull::SaveToFile()
     return true;
 }
 
-void TEditorPageFull::SetModified(bool modified) { Modified = modified; }
+void TEditorPageFull::SetModified(bool modified)
+{
+    Modified = modified;
+    const int index = Owner.indexOf(this);
+    if (index < 0)
+        return;
+    const int image = modified ? 0 : Debugger ? 1 : -1;
+    Owner.setTabIcon(index, image >= 0 && image < Owner.Images.size() ? Owner.Images[image] : QIcon());
+}
 
 void TEditorPageFull::EditorChange()
 {
@@ -399,7 +407,12 @@ TEditorPageLine::TEditorPageLine(TEditor& owner, const std::string& with) : TEdi
 
 TEditorPageLine::~TEditorPageLine()
 {
-    RunTime->InteractiveEnd();
+    // Closing the console's scopes runs no script; nothing may leave a
+    // destructor all the same.
+    try {
+        RunTime->InteractiveEnd();
+    } catch (...) {
+    }
 }
 
 TSyntaxEditLine& TEditorPageLine::Editor() const { return static_cast<TSyntaxEditLine&>(*reEditor); }
@@ -557,6 +570,17 @@ TEditor::TEditor(QWidget* parent) : QTabWidget(parent)
     InitializeOptions();
     tabBar()->installEventFilter(this);
     setDocumentMode(true);
+    // A file page that comes to the front gives its editor the focus.
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* page = dynamic_cast<TEditorPageFull*>(Page(index)))
+            page->SetFocusToEditor();
+    });
+}
+
+void TEditor::ChangeInsertState()
+{
+    if (TEditorPage* page = Page(currentIndex()))
+        page->reEditor->setOverwriteMode(!page->reEditor->overwriteMode());
 }
 
 TEditor::~TEditor()
@@ -599,8 +623,8 @@ TEditorPageFull* TEditor::NewPage()
     ++LastFileId;
     auto* page = new TEditorPageFull(*this);
     page->FileId = LastFileId;
-    page->SetModified(false);
     AddAndShow(page, PageCaption + std::to_string(LastFileId));
+    page->SetModified(false);
     page->reEditor->SetCharacter(0);
     return page;
 }
@@ -614,6 +638,7 @@ TEditorPageFull* TEditor::LoadPage(const std::string& fileName, bool debugger)
     page->LoadFromFile();  // file errors reach the caller, no page is left
     TEditorPageFull* added = page.release();
     AddAndShow(added, PageCaptionOf(fileName));
+    added->SetModified(false);
     added->reEditor->SetCharacter(0);
     return added;
 }

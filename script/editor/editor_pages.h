@@ -10,6 +10,8 @@
 #include "script/interpreter/breakpoint.h"
 #include "script/interpreter/run_results.h"
 
+#include <QIcon>
+#include <QList>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -175,6 +177,8 @@ public:
     void InitializeOptions();
     void OptionsChange();
     void RedrawIcons();
+    // Switches the active page's editor between inserting and overwriting.
+    void ChangeInsertState();
 
     bool Insert = true;
     std::string SessionCaption;
@@ -188,6 +192,9 @@ public:
     TEditorIcons Icons;
     TEditorOptions Options;
     TRunTimeClass RunTimeClass;
+    // The tab images the host gives: 0 a modified file, 1 a file opened for
+    // the debugger.
+    QList<QIcon> Images;
     // The host's answer whether a run still reads the page's breakpoints;
     // such a page is not closed.
     std::function<bool(const TEditorPage&)> IsPageInUse;

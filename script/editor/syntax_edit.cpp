@@ -385,6 +385,11 @@ bool TSyntaxEdit::KeyDown(QKeyEvent* event)
     }
     if (!consumed && key == Qt::Key_Z && ctrl)
         consumed = true;
+    // Insert switches between inserting and overwriting typed characters.
+    if (!consumed && key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        consumed = true;
+    }
     CodeCompletionTimer->stop();
     return consumed;
 }

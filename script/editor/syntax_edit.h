@@ -148,7 +148,6 @@ public:
     void EditorOptionsChange() override;
     // The number of characters Backspace deletes before the caret.
     int BackspaceCount(bool ctrl) const;
-    TTokenArray Tokens;
 
 protected:
     bool KeyDownAfterPage(QKeyEvent* event) override;

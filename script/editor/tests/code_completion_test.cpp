@@ -217,3 +217,26 @@ TEST(CodeCompletion, TheListOverAStructureLooksAsItsGolden)
     ASSERT_TRUE(c.Edit.CodeCompletionVisible());
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*c.Edit.FCodeCompletionForm, "completion_list"));
 }
+
+TEST(CodeCompletion, CtrlSpaceOnAnEmptyRowListsTheScopeThenTheImportsLastFirst)
+{
+    RCompletion c;
+    c.Edit.setPlainText("import Math\nimport Strings\nv = 1\n");
+    c.Edit.SetCharacter(c.Edit.toPlainText().size());
+    QTest::keyClick(&c.Edit, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(c.Edit.CodeCompletionVisible());
+    std::vector<std::string> headers;
+    bool sawV = false;
+    for (const TCodeCompletionRow& row : c.List().Rows) {
+        if (!row.Selectable)
+            headers.push_back(row.Columns[1].Text);
+        else if (row.FillText == "v")
+            sawV = headers.size() == 1;
+    }
+    ASSERT_GE(headers.size(), 3u);
+    EXPECT_TRUE(sawV) << "the file's own names come first";
+    const auto at = [&](const std::string& name) { return std::find(headers.begin(), headers.end(), name); };
+    EXPECT_LT(at("Strings"), at("Math"));
+    EXPECT_NE(at("Math"), headers.end());
+    c.Edit.CodeCompletionStop();
+}

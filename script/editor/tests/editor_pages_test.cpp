@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QTabBar>
 #include <QToolTip>
 #include <QPainter>
 
@@ -275,4 +276,44 @@ TEST(EditorPages, AMouseHintAsksTheOwnerAboutTheExpressionUnderTheMouse)
     EXPECT_EQ(QToolTip::text(), "value of a.bc");
     hover(8);  // the blank after bc
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(EditorPages, OneTabHidesWhenAskedAndInsertSwitchesToOverwriting)
+{
+    TEditor editor;
+    editor.Options.Common.HideTabOnSinglePage = true;
+    editor.show();
+    TEditorPageFull* first = editor.NewPage();
+    EXPECT_FALSE(editor.tabBar()->isVisible());
+    editor.NewPage();
+    EXPECT_TRUE(editor.tabBar()->isVisible());
+    editor.ClosePage(1);
+    EXPECT_FALSE(editor.tabBar()->isVisible());
+
+    first->LoadFromString("abc");
+    first->reEditor->SetCharacter(0);
+    QTest::keyClick(first->reEditor, Qt::Key_Insert);
+    QTest::keyClicks(first->reEditor, "x");
+    EXPECT_EQ(first->reEditor->toPlainText(), "xbc");
+    editor.ChangeInsertState();
+    QTest::keyClicks(first->reEditor, "y");
+    EXPECT_EQ(first->reEditor->toPlainText(), "xybc");
+}
+
+TEST(EditorPages, AModifiedPageShowsTheHostsFirstImage)
+{
+    TEditor editor;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    editor.Images = {QIcon(red), QIcon(blue)};
+    TEditorPageFull* page = editor.NewPage();
+    EXPECT_TRUE(editor.tabIcon(0).isNull());
+    QTest::keyClicks(page->reEditor, "a");
+    EXPECT_FALSE(editor.tabIcon(0).isNull());
+    page->SetModified(false);
+    EXPECT_TRUE(editor.tabIcon(0).isNull());
+    page->Debugger = true;
+    page->SetModified(false);
+    EXPECT_FALSE(editor.tabIcon(0).isNull());
 }
