@@ -1,7 +1,6 @@
 #include "script/editor/syntax_highlighter.h"
 
 #include "script/editor/script_text.h"
-#include "script/interpreter/scanner.h"
 
 #include <QTextBlock>
 
@@ -79,7 +78,7 @@ void TScriptHighlighter::highlightBlock(const QString& text)
     }
     if (from >= text.size())
         return;
-    TScanner scanner;
+    TScanner& scanner = FScanner;
     scanner.Highlighting = true;
     const std::string bytes = ToScriptBytes(text.mid(from));
     scanner.Scan({}, bytes);

@@ -5,6 +5,7 @@
 // into the next rows through the block state, so an edit recolours only
 // the rows from the changed one to where the state agrees again.
 #include "script/editor/editor_options.h"
+#include "script/interpreter/scanner.h"
 #include "script/interpreter/token.h"
 
 #include <QSyntaxHighlighter>
@@ -42,6 +43,8 @@ protected:
 private:
     void Colour(int start, int count, TElementKind kind);
     std::array<QTextCharFormat, ElementKindCount> FFormats;
+    // One scanner for every row, so that its token array is made once.
+    TScanner FScanner;
 };
 
 }  // namespace vialtro

@@ -119,9 +119,9 @@ void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
     Pos = 0;
     LineCol = 1;
     LineIndex = 1;
+    // The array keeps its room from an earlier text: a scanner that
+    // colours an editor's rows one by one allocates it once.
     Tokens.clear();
-    // About one token in three characters for script text.
-    Tokens.reserve(sourceText.size() / 3 + 4);
     TokenCount = 0;
     Current = TToken{};
     Indentation.assign(1, 1);
@@ -162,7 +162,6 @@ void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
         AddToken();
     }
     Indentation.clear();
-    Tokens.shrink_to_fit();
 }
 
 void TScanner::ScanSymbol()
