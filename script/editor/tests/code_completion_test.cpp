@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTimer>
 
 using namespace vialtro;
@@ -239,4 +240,62 @@ TEST(CodeCompletion, CtrlSpaceOnAnEmptyRowListsTheScopeThenTheImportsLastFirst)
     EXPECT_LT(at("Strings"), at("Math"));
     EXPECT_NE(at("Math"), headers.end());
     c.Edit.CodeCompletionStop();
+}
+
+TEST(CodeCompletion, WhileOpenTheCaretStaysOnItsRowAndLosingTheFocusClosesIt)
+{
+    RCompletion c;
+    c.TypeAndWait("p.");
+    ASSERT_TRUE(c.Edit.CodeCompletionVisible());
+    // Right before the end of the text, Left at a row start: no move.
+    const int end = c.Edit.Character();
+    QTest::keyClick(&c.Edit, Qt::Key_Right);
+    EXPECT_EQ(c.Edit.Character(), end);
+    c.Edit.SetCharacter(c.Edit.textCursor().block().position());
+    const int start = c.Edit.Character();
+    QTest::keyClick(&c.Edit, Qt::Key_Left);
+    EXPECT_EQ(c.Edit.Character(), start);
+    c.Edit.SetCharacter(start - 1);  // the end of the row above
+    QTest::keyClick(&c.Edit, Qt::Key_Right);
+    EXPECT_EQ(c.Edit.Character(), start - 1);
+    // Backspace at a row start deletes nothing while the list is open.
+    c.Edit.SetCharacter(start);
+    const QString text = c.Edit.toPlainText();
+    QTest::keyClick(&c.Edit, Qt::Key_Backspace);
+    EXPECT_EQ(c.Edit.toPlainText(), text);
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(&c.Edit, &out);
+    EXPECT_FALSE(c.Edit.CodeCompletionVisible());
+}
+
+TEST(CodeCompletion, TheTypesModeListsTheMembersOfTheGivenTypes)
+{
+    test::TScriptLibraryScope library;
+    TType integer("Integer", tgInteger);
+    TType road("Road", nullptr), terrain("Terrain", nullptr);
+    road.Add("Name", &integer, {});
+    road.Add("Length", &integer, {});
+    terrain.Add("Levels", &integer, {});
+    QWidget owner;
+    TIDECodeCompletionForm form(&owner);
+    form.CodeCompletionTypes = true;
+    form.Types = {&road, &terrain};
+    form.CreateRunTime(nullptr);
+    ASSERT_TRUE(form.Change("L", true));
+    std::vector<std::string> names;
+    for (const TCodeCompletionRow& row : form.lxInformation->Rows)
+        if (row.Selectable)
+            names.push_back(row.FillText);
+    EXPECT_EQ(names, (std::vector<std::string>{"Length", "Levels"}));
+    // Choosing inserts the rest of the name after the typed prefix.
+    std::string inserted;
+    int offset = 0;
+    form.OnInsertText = [&](const std::string& text, int at) {
+        inserted = text;
+        offset = at;
+    };
+    form.DoInsertText();
+    EXPECT_EQ(inserted, "ength");
+    EXPECT_EQ(offset, 5);
+    EXPECT_FALSE(form.Change("", false));  // an emptied section closes the list
 }
