@@ -109,14 +109,7 @@ void TIDEAssistFunctionForm::SetMode(int mode)
 
 void TIDEAssistFunctionForm::Start(const std::string& textSection, const QPoint& position, TRunTime* live)
 {
-    OwnRunTime.reset();
-    if (live != nullptr) {
-        RunTime = live;
-    } else {
-        OwnRunTime = MakeEditorRunTime(RunTimeClass);
-        RunTime = OwnRunTime.get();
-        RunTime->InitializeTypeInference(SourceFile, SourceLine, SourceText);
-    }
+    CreateRunTime(live);
     if (live == nullptr && RunTime->RunResults.ErrorClass != ecNone) {
         meErrorMessage->setPlainText(FromScriptBytes(InitializationErrorText(RunTime->RunResults)));
         SetMode(1);
@@ -146,8 +139,7 @@ void TIDEAssistFunctionForm::Stop()
 {
     ClearHook();
     hide();
-    OwnRunTime.reset();
-    RunTime = nullptr;
+    FreeRunTime();
 }
 
 TIDEHintForm::TIDEHintForm(QWidget* owner) : TIDEPopupForm(owner)

@@ -3,6 +3,7 @@
 // just opened with "(") and the hint popup (any text above a point). Both
 // show without taking the focus and close on the next click elsewhere,
 // which they consume, through one application-wide mouse hook.
+#include "script/editor/code_completion.h"
 #include "script/editor/editor_options.h"
 
 #include <QPlainTextEdit>
@@ -37,7 +38,7 @@ protected:
     void PlaceAbove(const QPlainTextEdit& memo, const QPoint& position);
 };
 
-class TIDEAssistFunctionForm : public TIDEPopupForm {
+class TIDEAssistFunctionForm : public TIDEPopupForm, public TPopupRunTime {
     Q_OBJECT
 public:
     explicit TIDEAssistFunctionForm(QWidget* owner);
@@ -45,12 +46,6 @@ public:
 
     QPlainTextEdit* meSignature = nullptr;
     QPlainTextEdit* meErrorMessage = nullptr;
-    std::unique_ptr<TRunTime> OwnRunTime;
-    TRunTime* RunTime = nullptr;
-    TRunTimeClass RunTimeClass;
-    std::string SourceFile;
-    int SourceLine = 0;
-    std::string SourceText;
     int Mode = 0;
 
     void Start(const std::string& textSection, const QPoint& position, TRunTime* live);

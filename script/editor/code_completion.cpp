@@ -454,17 +454,26 @@ TIDECodeCompletionForm::TIDECodeCompletionForm(QWidget* owner)
 
 TIDECodeCompletionForm::~TIDECodeCompletionForm() = default;
 
-void TIDECodeCompletionForm::CreateRunTime(TRunTime* live)
+TPopupRunTime::TPopupRunTime() = default;
+TPopupRunTime::~TPopupRunTime() = default;
+
+void TPopupRunTime::CreateRunTime(TRunTime* live)
 {
     OwnRunTime.reset();
     if (live != nullptr) {
-        // A console or a paused run: its own state is inspected in place.
+        // A console: its own state is inspected in place.
         RunTime = live;
         return;
     }
     OwnRunTime = MakeEditorRunTime(RunTimeClass);
     RunTime = OwnRunTime.get();
     RunTime->InitializeTypeInference(SourceFile, SourceLine, SourceText);
+}
+
+void TPopupRunTime::FreeRunTime()
+{
+    OwnRunTime.reset();
+    RunTime = nullptr;
 }
 
 void TIDECodeCompletionForm::ShowMessage(const std::string& text)
@@ -583,8 +592,7 @@ void TIDECodeCompletionForm::MakeVisible() { show(); }
 void TIDECodeCompletionForm::Stop()
 {
     hide();
-    OwnRunTime.reset();
-    RunTime = nullptr;
+    FreeRunTime();
 }
 
 void TIDECodeCompletionForm::DoInsertText()

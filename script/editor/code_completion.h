@@ -99,20 +99,32 @@ private:
     QStandardItemModel* FModel;
 };
 
-class TIDECodeCompletionForm : public QWidget {
+// The run time a popup inspects: a private one that has passed the edited
+// file through type inference up to the caret's row, or the live run time
+// of a console (not owned).
+struct TPopupRunTime {
+    TPopupRunTime();
+    ~TPopupRunTime();
+    TPopupRunTime(const TPopupRunTime&) = delete;
+    TPopupRunTime& operator=(const TPopupRunTime&) = delete;
+    void CreateRunTime(TRunTime* live);
+    void FreeRunTime();
+
+    std::unique_ptr<TRunTime> OwnRunTime;
+    TRunTime* RunTime = nullptr;
+    TRunTimeClass RunTimeClass;
+    std::string SourceFile;
+    int SourceLine = 0;  // the caret's row, from 0
+    std::string SourceText;
+};
+
+class TIDECodeCompletionForm : public QWidget, public TPopupRunTime {
     Q_OBJECT
 public:
     explicit TIDECodeCompletionForm(QWidget* owner);
     ~TIDECodeCompletionForm() override;
 
     TSyntaxEdit* Editor = nullptr;
-    // The private run time, or the live run time it works on (not owned).
-    std::unique_ptr<TRunTime> OwnRunTime;
-    TRunTime* RunTime = nullptr;
-    TRunTimeClass RunTimeClass;
-    std::string SourceFile;
-    int SourceLine = 0;
-    std::string SourceText;
     bool Evaluate = false;
     QPoint Position;
     int Mode = 0;
@@ -122,7 +134,6 @@ public:
     bool CodeCompletionTypes = false;
     std::vector<TType*> Types;
 
-    void CreateRunTime(TRunTime* live);
     bool Change(const std::string& textSection, bool start);
     void AdjustPlacement();
     void MakeVisible();
