@@ -1,93 +1,106 @@
 #include "script/editor/editor_icons.h"
 
-#include <QPainter>
-#include <QPolygonF>
+#include "engine/color_scale.h"
+#include "engine/colors.h"
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/transforms_2d.h"
+#include "engine/viewport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vialtro {
 
+using namespace polyra;
+
 namespace {
 
+// The symbols are drawn four times larger than their bitmaps.
 constexpr int Big = 64;
+constexpr uint32_t KeepViewport = vcsmViewport;
 
-QColor ScaleColor(const TIconColorScale& scale, double t)
+uint32_t Argb(const vcTColor3& c, double alpha)
 {
-    if (scale.empty())
-        return Qt::black;
-    if (t <= scale.front().At)
-        return scale.front().Color;
-    for (size_t i = 1; i < scale.size(); ++i)
-        if (t <= scale[i].At) {
-            const double f = (t - scale[i - 1].At) / std::max(scale[i].At - scale[i - 1].At, 1e-12);
-            const QColor& a = scale[i - 1].Color;
-            const QColor& b = scale[i].Color;
-            return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * f),
-                                    static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * f),
-                                    static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * f));
-        }
-    return scale.back().Color;
+    return vcColor4ToARGB(vcTColor4{c.R, c.G, c.B, alpha});
 }
 
-// A layer whose colour takes its alpha from a white mask drawn apart.
-QImage Combine(const QImage& color, const QImage& alpha)
-{
-    QImage out = color.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* c = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const auto* a = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            c[x] = qRgba(qRed(c[x]), qGreen(c[x]), qBlue(c[x]), qAlpha(a[x]));
+const vcTColor3 White{1, 1, 1};
+
+// A drawing layer of the enlarged symbol: a colour surface and a surface
+// whose alpha the symbol's shape is drawn into.
+struct TEditorIconLayer {
+    TEditorIconLayer()
+    {
+        vcCreateSurfaceViewport(ColorS, Big, Big, ColorV);
+        vcCreateSurfaceViewport(AlphaS, Big, Big, AlphaV);
     }
-    return out;
+    // The colour surface takes its alpha from the alpha surface's pixels.
+    void Combine() { ColorS->SetAlphaFromSurface(*AlphaS, 3); }
+    // The layer's colour drawn with its alpha onto this layer's colour.
+    void Overlay(const TEditorIconLayer& layer)
+    {
+        for (int32_t y = 0; y < Big; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(ColorS->GetScanlineOffset(y));
+            const auto* s = reinterpret_cast<const uint32_t*>(layer.ColorS->GetScanlineOffset(y));
+            for (int32_t x = 0; x < Big; ++x) {
+                const double a = (s[x] >> 24) / 255.0;
+                const double da = (d[x] >> 24) / 255.0;
+                uint32_t out = uint32_t(std::lround((a + da * (1 - a)) * 255)) << 24;
+                for (int c = 0; c < 3; ++c) {
+                    const double sc = (s[x] >> (8 * c)) & 255, dc = (d[x] >> (8 * c)) & 255;
+                    out |= uint32_t(std::lround(dc + (sc - dc) * a)) << (8 * c);
+                }
+                d[x] = out;
+            }
+        }
+    }
+    // Draws into the alpha surface, cleared, with the window of the
+    // enlarged symbol (y up) and the colour given.
+    template <class F>
+    void DrawShape(uint32_t color, F draw)
+    {
+        vcPushState(KeepViewport);
+        vcSetViewport(AlphaV);
+        AlphaS->Fill(0, 1);
+        vcSetWindow(0, Big, 0, Big);
+        vcSetTransformation(true);
+        vcSetSurfaceShaderOp(1);
+        vcSetColor(color);
+        vcPushMatrix();
+        vcLoadIdentity();
+        draw();
+        vcPopMatrix();
+        vcPopState();
+    }
+    std::unique_ptr<vcTSurface> ColorS, AlphaS;
+    vcTViewport* ColorV = nullptr;
+    vcTViewport* AlphaV = nullptr;
+};
+
+void DrawArrow()
+{
+    static const double corners[][2] = {{7, 0}, {7, 3}, {3, 3}, {3, 11}, {7, 11}, {7, 14}, {14, 7}};
+    vcBegin(vcpmPolygonFilled);
+    for (const auto& c : corners)
+        vcVertex2(c[0], c[1]);
+    vcEnd();
 }
 
-QImage Mask() { QImage m(Big, Big, QImage::Format_ARGB32); m.fill(Qt::transparent); return m; }
-
-QImage Filled(QColor color) { QImage m(Big, Big, QImage::Format_ARGB32); m.fill(color); return m; }
-
-// The colour layer of a symbol: the gradient along the scale over the
-// square, from its top-left to its bottom-right corner.
-QImage Gradient(const TIconColorScale& scale)
+// The base layer reduced to the bitmap's size, its alpha dropped.
+QImage Reduced(const TEditorIconLayer& base, int width, int height)
 {
-    QImage g(Big, Big, QImage::Format_ARGB32);
-    for (int y = 0; y < Big; ++y)
-        for (int x = 0; x < Big; ++x)
-            g.setPixelColor(x, y, ScaleColor(scale, (x + y + 1.0) / (2.0 * Big)));
-    return g;
-}
-
-void Overlay(QImage& base, const QImage& layer)
-{
-    QPainter p(&base);
-    p.drawImage(0, 0, layer);
-}
-
-QImage Reduce(const QImage& base, int width, int height)
-{
-    return base.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB888);
-}
-
-QPolygonF ArrowPolygon(double dx, double dy)
-{
-    static const QPointF corners[] = {{7, 0}, {7, 3}, {3, 3}, {3, 11}, {7, 11}, {7, 14}, {14, 7}};
-    QPolygonF polygon;
-    for (const QPointF& c : corners)
-        polygon << QPointF(c.x() * 4 + dx, c.y() * 4 + dy);
-    return polygon;
-}
-
-QImage ArrowMask(double dx, double dy, double alpha)
-{
-    QImage mask = Mask();
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha)));
-    p.drawPolygon(ArrowPolygon(dx, dy));
-    return mask;
+    std::unique_ptr<vcTSurface> small;
+    vcCreateSurface(small, width, height);
+    base.ColorS->ResizeTo(*small);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), small->GetScanlineOffset(y), size_t(width) * 4);
+    return image.convertToFormat(QImage::Format_RGB888);
 }
 
 }  // namespace
@@ -97,45 +110,57 @@ TEditorIcon::TEditorIcon(int width, int height) : Bitmap(width, height, QImage::
     Bitmap.fill(Qt::white);
 }
 
-void TEditorIconArrow::Redraw(QColor background, const TIconColorScale& colors)
+void TEditorIconArrow::Redraw(const vcTColor3& background, const vcTColorScale4& colors)
 {
-    QImage base = Filled(background);
-    // The shadow: half-transparent black, 4 pixels right of and below the
-    // arrow (the polygon is symmetric about its middle row).
-    const QImage shadow = Combine(Filled(QColor(0, 0, 0, 0)), ArrowMask(4, 10, 0.5));
-    const QImage arrow = Combine(Gradient(colors), ArrowMask(0, 6, 1.0));
-    Overlay(base, shadow);
-    Overlay(base, arrow);
-    Bitmap = Reduce(base, Bitmap.width(), Bitmap.height());
+    TEditorIconLayer base, shadow, arrow;
+    base.ColorS->Fill(Argb(background, 0), 1);
+    // A half-transparent black arrow moved right and down, then the arrow
+    // in the colours of the scale moved up.
+    shadow.DrawShape(Argb(White, 0.5), [] {
+        vcTranslate(4, -2);
+        vcScale(4, 4);
+        DrawArrow();
+    });
+    shadow.ColorS->Fill(0, 1);
+    shadow.Combine();
+    arrow.DrawShape(Argb(White, 1), [] {
+        vcTranslate(0, 2);
+        vcScale(4, 4);
+        DrawArrow();
+    });
+    arrow.ColorS->FillGradient(0, 0, Big, Big, colors);
+    arrow.Combine();
+    base.Overlay(shadow);
+    base.Overlay(arrow);
+    Bitmap = Reduced(base, Bitmap.width(), Bitmap.height());
 }
 
 TEditorIconCircle::TEditorIconCircle(int width, int height, int radius) : TEditorIcon(width, height), Radius(radius) {}
 
-void TEditorIconCircle::Redraw(QColor background, const TIconColorScale& colors)
+void TEditorIconCircle::Redraw(const vcTColor3& background, const vcTColorScale4& colors)
 {
-    QImage base = Filled(background);
-    QImage shadowMask = Mask();
+    TEditorIconLayer base, shadow, disc;
+    base.ColorS->Fill(Argb(background, 0), 1);
+    // A soft black disc 4 pixels larger, its centre 4 pixels right of and
+    // below the symbol's.
+    shadow.AlphaS->Fill(0, 1);
     const int r = Radius + 4;
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
             const double d = std::min(1.0, std::sqrt(double(dx * dx + dy * dy)) / r);
             const int x = 32 + dx + 4, y = 32 + dy + 4;
             if (x >= 0 && y >= 0 && x < Big && y < Big)
-                shadowMask.setPixelColor(x, y, QColor::fromRgbF(1, 1, 1, static_cast<float>(1 - d * d * d)));
+                *reinterpret_cast<uint32_t*>(shadow.AlphaS->GetPixelOffset(x, y)) = Argb(White, 1 - d * d * d);
         }
-    const QImage shadow = Combine(Filled(QColor(0, 0, 0, 0)), shadowMask);
-    QImage discMask = Mask();
-    {
-        QPainter p(&discMask);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(32, 32), Radius, Radius);
-    }
-    const QImage disc = Combine(Gradient(colors), discMask);
-    Overlay(base, shadow);
-    Overlay(base, disc);
-    Bitmap = Reduce(base, Bitmap.width(), Bitmap.height());
+    shadow.ColorS->Fill(0, 1);
+    shadow.Combine();
+    const double radius = Radius;
+    disc.DrawShape(Argb(White, 1), [radius] { vcCircleFilled(32, 32, radius); });
+    disc.ColorS->FillGradient(0, 0, Big, Big, colors);
+    disc.Combine();
+    base.Overlay(shadow);
+    base.Overlay(disc);
+    Bitmap = Reduced(base, Bitmap.width(), Bitmap.height());
 }
 
 TEditorIconSet::TEditorIconSet()
@@ -151,13 +176,21 @@ TEditorIconSet::TEditorIconSet()
 
 void TEditorIcons::Redraw(const TEditorOptions& options)
 {
-    auto scale = [](QColor mid, QColor end) { return TIconColorScale{{0, Qt::white}, {0.5, mid}, {1, end}}; };
-    const TIconColorScale blue = scale(QColor::fromRgbF(0, 0.5f, 1), QColor::fromRgbF(0, 0, 0.5f));
-    const TIconColorScale amber = scale(QColor::fromRgbF(1, 0.75f, 0), QColor::fromRgbF(0.5f, 0.375f, 0));
-    const TIconColorScale orange = scale(QColor::fromRgbF(1, 0.5f, 0), QColor::fromRgbF(0.5f, 0, 0));
-    const TIconColorScale red = scale(QColor::fromRgbF(1, 0, 0), QColor::fromRgbF(0.5f, 0, 0));
+    // Three opaque stops each: white, the colour, its darker end.
+    const auto scale = [](vcTColor3 mid, vcTColor3 end) {
+        vcTColorScale4 s;
+        s.Add(0, vcTColor4{1, 1, 1, 1});
+        s.Add(0.5, vcTColor4{mid.R, mid.G, mid.B, 1});
+        s.Add(1, vcTColor4{end.R, end.G, end.B, 1});
+        return s;
+    };
+    const vcTColorScale4 blue = scale({0, 0.5, 1}, {0, 0, 0.5});
+    const vcTColorScale4 amber = scale({1, 0.75, 0}, {0.5, 0.375, 0});
+    const vcTColorScale4 orange = scale({1, 0.5, 0}, {0.5, 0, 0});
+    const vcTColorScale4 red = scale({1, 0, 0}, {0.5, 0, 0});
     for (size_t i = 0; i < Sets.size(); ++i) {
-        const QColor background = ColorValueToQColor(options.Pages[i].Attributes[ekSidebarLeft].Color);
+        const QColor sidebar = ColorValueToQColor(options.Pages[i].Attributes[ekSidebarLeft].Color);
+        const vcTColor3 background{sidebar.redF(), sidebar.greenF(), sidebar.blueF()};
         TEditorIconSet& set = Sets[i];
         set.Trace->Redraw(background, blue);
         set.Errors[0]->Redraw(background, amber);

@@ -1,45 +1,42 @@
 #pragma once
 // The 16 x 16 symbols of the page sidebars: the execution arrow, the three
-// error arrows and the breakpoint dots, each drawn four times larger over a
-// soft shadow with a colour gradient and reduced, over the sidebar colour
-// of its page kind.
+// error arrows and the breakpoint dots, each drawn by the engine four times
+// larger on its surfaces, over a soft shadow with a colour gradient, and
+// reduced, over the sidebar colour of its page kind (the bitmaps are drawn
+// onto the sidebar without transparency).
 #include "script/editor/editor_options.h"
+#include "engine/color_scale.h"
+#include "engine/colors.h"
 
-#include <QColor>
 #include <QImage>
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace vialtro {
 
-// A gradient: stops at 0..1 with opaque colours.
-struct TIconColorStop {
-    double At = 0.0;
-    QColor Color;
-};
-using TIconColorScale = std::vector<TIconColorStop>;
+using polyra::vcTColor3;
+using polyra::vcTColorScale4;
 
 class TEditorIcon {
 public:
     TEditorIcon(int width, int height);
     virtual ~TEditorIcon() = default;
-    virtual void Redraw(QColor background, const TIconColorScale& colors) = 0;
+    virtual void Redraw(const vcTColor3& background, const vcTColorScale4& colors) = 0;
     QImage Bitmap;  // 24-bit, blank until drawn
 };
 
 class TEditorIconArrow : public TEditorIcon {
 public:
     using TEditorIcon::TEditorIcon;
-    void Redraw(QColor background, const TIconColorScale& colors) override;
+    void Redraw(const vcTColor3& background, const vcTColorScale4& colors) override;
 };
 
 class TEditorIconCircle : public TEditorIcon {
 public:
     // The radius in pixels of the enlarged (64 x 64) drawing.
     TEditorIconCircle(int width, int height, int radius);
-    void Redraw(QColor background, const TIconColorScale& colors) override;
+    void Redraw(const vcTColor3& background, const vcTColorScale4& colors) override;
     int Radius;
 };
 
