@@ -1,3 +1,4 @@
+#include "script/editor/code_completion.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit_line.h"
 #include "editor_test_support.h"
@@ -171,4 +172,34 @@ TEST(ConsolePage, TheConsoleLooksAsItsGolden)
     c.Editor.show();
     EXPECT_FALSE(test::HasGreek(c.Editor.tabText(0)));
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(c.Editor, "console_page"));
+}
+
+TEST(ConsolePage, CompletionInTheConsoleSeesWhatEarlierInputsDeclared)
+{
+    RConsole c;
+    c.Page->Enter("class Pair", true);
+    c.Page->Enter("  first: Integer", true);
+    c.Page->Enter("", false);
+    c.Page->Enter("pair = Pair()", false);
+    c.Page->Enter("n = 1", false);
+    QTest::keyClicks(&c.Edit(), "pair.");
+    c.Edit().CodeCompletionStart(false);
+    ASSERT_TRUE(c.Edit().CodeCompletionVisible());
+    TIDECodeCompletionForm& form = *c.Edit().FCodeCompletionForm;
+    ASSERT_EQ(form.Mode, 0) << form.meErrorMessage->toPlainText().toStdString();
+    bool first = false;
+    for (const TCodeCompletionRow& row : form.lxInformation->Rows)
+        first = first || row.FillText == "first";
+    EXPECT_TRUE(first);
+    c.Edit().CodeCompletionStop();
+    QTest::keyClick(&c.Edit(), Qt::Key_Backspace);
+    QTest::keyClick(&c.Edit(), Qt::Key_Home);
+    QTest::keyClick(&c.Edit(), Qt::Key_End);
+    QTest::keyClicks(&c.Edit(), "x");
+    c.Page->Run("n = n + 1");  // no echo, no prompt
+    EXPECT_TRUE(c.Text().endsWith("> pairx"));
+    c.Page->Enter("", false);
+    QTest::keyClicks(&c.Edit(), "writeLn(n)");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    EXPECT_NE(c.Text().indexOf("writeLn(n)\n2\n"), -1) << c.Text().toStdString();
 }
