@@ -86,6 +86,15 @@ TEST(CodeCompletion, ADotAfterAStructureListsItsOwnMembersUnderHeaders)
     EXPECT_EQ(c.List().Selected(), 2);
     c.List().DoUp();
     EXPECT_EQ(c.List().Selected(), 2);
+    // A click on a header selects nothing, a click on an entry selects it.
+    const auto click = [&](int row) {
+        const QRect r = c.List().visualRect(c.List().model()->index(row, 0));
+        QTest::mouseClick(c.List().viewport(), Qt::LeftButton, {}, r.center());
+    };
+    click(1);
+    EXPECT_EQ(c.List().Selected(), 2);
+    click(4);
+    EXPECT_EQ(c.List().Selected(), 4);
 }
 
 TEST(CodeCompletion, TheFilterIsCaseSensitiveAndChoosingAFunctionPutsTheCaretInItsParentheses)
