@@ -75,7 +75,8 @@ void TScanner::AddToken()
 {
     if (!Highlighting && (Current.Id == tkLineComment || Current.Id == tkBlockComment))
         return;
-    Tokens.push_back(Current);
+    // StartToken makes the next token afresh: the strings move.
+    Tokens.push_back(std::move(Current));
     ++TokenCount;
 }
 
@@ -118,6 +119,8 @@ void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
     Pos = 0;
     LineCol = 1;
     LineIndex = 1;
+    // The array keeps its room from an earlier text: a scanner that
+    // colours an editor's rows one by one allocates it once.
     Tokens.clear();
     TokenCount = 0;
     Current = TToken{};
@@ -159,7 +162,6 @@ void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
         AddToken();
     }
     Indentation.clear();
-    Tokens.shrink_to_fit();
 }
 
 void TScanner::ScanSymbol()

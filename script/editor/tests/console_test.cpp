@@ -1,0 +1,205 @@
+#include "script/editor/code_completion.h"
+#include "script/editor/editor_pages.h"
+#include "script/editor/syntax_edit_line.h"
+#include "editor_test_support.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+
+using namespace vialtro;
+
+namespace {
+
+struct RConsole {
+    RConsole()
+    {
+        Editor.resize(520, 360);
+        Page = Editor.NewSession();
+        Page->Prompt("> ");
+        Editor.OptionsChange();
+    }
+    TSyntaxEditLine& Edit() { return Page->Editor(); }
+    QString Text() { return Edit().toPlainText(); }
+    test::TScriptLibraryScope Library;
+    TEditor Editor;
+    TEditorPageLine* Page = nullptr;
+};
+
+}  // namespace
+
+TEST(ScriptConsole, AContinuedInputReachesExecuteAsRowsJoinedByCrLf)
+{
+    TEditorPageOptions options = DefaultEditorPageOptions();
+    TSyntaxEditLine edit;
+    edit.Options = &options;
+    std::vector<QString> executed;
+    edit.OnExecute = [&](const QString& text) { executed.push_back(text); };
+    edit.Prompt("> ");
+    QTest::keyClicks(&edit, "a = 1");
+    edit.Execute(true);
+    EXPECT_TRUE(edit.toPlainText().endsWith("\n  "));
+    QTest::keyClicks(&edit, "b = 2");
+    edit.Execute(false);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0], "a = 1\r\nb = 2");
+    // Both rows are input rows numbered 1 and 2; every row is listed once.
+    ASSERT_EQ(static_cast<int>(edit.LineList.size()), edit.LineCount());
+    EXPECT_TRUE(edit.LineList[0].Input);
+    EXPECT_EQ(edit.LineList[0].Index, 1);
+    EXPECT_TRUE(edit.LineList[1].Input);
+    EXPECT_EQ(edit.LineList[1].Index, 2);
+    // An empty input runs an empty text and stays in the history.
+    edit.Prompt("> ");
+    edit.Execute(false);
+    ASSERT_EQ(executed.size(), 2u);
+    EXPECT_EQ(executed[1], "");
+    EXPECT_EQ(edit.HistoryCount(), 3);
+}
+
+TEST(ScriptConsole, HistoryBrowsingBringsBackTheTypedInput)
+{
+    TEditorPageOptions options = DefaultEditorPageOptions();
+    TSyntaxEditLine edit;
+    edit.Options = &options;
+    edit.Prompt("> ");
+    edit.Enter("first", false);
+    edit.Prompt("> ");
+    QTest::keyClicks(&edit, "x");
+    edit.HistoryPrev();
+    EXPECT_TRUE(edit.toPlainText().endsWith("> first"));
+    edit.HistoryPrev();  // already at the first entry
+    EXPECT_TRUE(edit.toPlainText().endsWith("> first"));
+    edit.HistoryNext();
+    EXPECT_TRUE(edit.toPlainText().endsWith("> x"));
+    edit.HistoryNext();  // not browsing
+    EXPECT_TRUE(edit.toPlainText().endsWith("> x"));
+}
+
+TEST(ScriptConsole, OutputNeverCountsAsAnEditAndPromptRedoPutsTheCaretAtTheError)
+{
+    TEditorPageOptions options = DefaultEditorPageOptions();
+    TSyntaxEditLine edit;
+    edit.Options = &options;
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    edit.Write("out\nmore\n");
+    edit.WriteLn("x");
+    EXPECT_EQ(changes, 0);
+    edit.PromptRedo("> ", "abcdef", 3);
+    EXPECT_EQ(edit.Character() - edit.LineStart, 2);
+    EXPECT_EQ(edit.LineStart, edit.document()->lastBlock().position() + 2);
+    EXPECT_EQ(static_cast<int>(edit.LineList.size()), edit.LineCount());
+}
+
+TEST(ConsolePage, AnInputRunsAndItsOutputStandsBeforeTheNextPrompt)
+{
+    RConsole c;
+    QTest::keyClicks(&c.Edit(), "writeLn(1 + 2)");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    EXPECT_TRUE(c.Text().startsWith("> writeLn(1 + 2)\n3\n")) << c.Text().toStdString();
+    EXPECT_TRUE(c.Text().endsWith("\n> ")) << c.Text().toStdString();
+    // Declarations stay for later inputs.
+    QTest::keyClicks(&c.Edit(), "v = 5");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    QTest::keyClicks(&c.Edit(), "writeLn(v)");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    EXPECT_NE(c.Text().indexOf("> writeLn(v)\n5\n"), -1) << c.Text().toStdString();
+    EXPECT_TRUE(c.Text().endsWith("\n> "));
+}
+
+TEST(ConsolePage, AOneRowErrorOffersTheInputAgainWithTheCaretAtTheError)
+{
+    RConsole c;
+    QTest::keyClicks(&c.Edit(), "x = 1 +");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    const QStringList rows = c.Text().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[1].startsWith("Error in col ")) << rows[1].toStdString();
+    EXPECT_EQ(rows[2], "> x = 1 +");
+    const int col = rows[1].mid(13).section(':', 0, 0).toInt();
+    EXPECT_EQ(c.Edit().Character() - c.Edit().LineStart, col - 1);
+}
+
+TEST(ConsolePage, AThreeRowErrorPrintsTheNumberedRowsWithTheMark)
+{
+    RConsole c;
+    QTest::keyClicks(&c.Edit(), "a = 1");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&c.Edit(), "b = nope");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&c.Edit(), "c = 3");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    const QStringList rows = c.Text().split('\n');
+    ASSERT_EQ(rows.size(), 8) << c.Text().toStdString();
+    EXPECT_EQ(rows[3].toStdString(), "Error in line 2, col 5: Unknown identifier: 'nope'");
+    EXPECT_EQ(rows[4], "   1:  a = 1");
+    EXPECT_EQ(rows[5], "   2:  b = >nope");
+    EXPECT_EQ(rows[6], "   3:  c = 3");
+    EXPECT_EQ(rows[7], "> ");
+}
+
+TEST(ConsolePage, HomeLeftBackspaceAndClicksNeverEnterEarlierOutput)
+{
+    RConsole c;
+    c.Page->Write("output\n");
+    c.Page->Prompt("> ");
+    QTest::keyClicks(&c.Edit(), "ab");
+    const int start = c.Edit().LineStart;
+    QTest::keyClick(&c.Edit(), Qt::Key_Home);
+    EXPECT_EQ(c.Edit().Character(), start);
+    QTest::keyClick(&c.Edit(), Qt::Key_Left);
+    EXPECT_EQ(c.Edit().Character(), start);
+    QTest::keyClick(&c.Edit(), Qt::Key_Backspace);
+    EXPECT_TRUE(c.Text().endsWith("> ab"));
+    QTest::keyClick(&c.Edit(), Qt::Key_End);
+    QTest::keyClick(&c.Edit(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(c.Text().endsWith("> ")) << c.Text().toStdString();
+    QTest::mouseClick(c.Edit().viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(c.Edit().Character(), start);
+}
+
+TEST(ConsolePage, TheConsoleLooksAsItsGolden)
+{
+    test::TEnglishScope english;
+    RConsole c;
+    c.Page->Enter("writeLn('Hello')", false);
+    c.Page->Enter("a = 1", true);
+    c.Page->Enter("b = nope", true);
+    c.Page->Enter("c = 3", false);
+    QTest::keyClicks(&c.Edit(), "x = 2");
+    c.Editor.show();
+    EXPECT_FALSE(test::HasGreek(c.Editor.tabText(0)));
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(c.Editor, "console_page"));
+}
+
+TEST(ConsolePage, CompletionInTheConsoleSeesWhatEarlierInputsDeclared)
+{
+    RConsole c;
+    c.Page->Enter("class Pair", true);
+    c.Page->Enter("  first: Integer", true);
+    c.Page->Enter("", false);
+    c.Page->Enter("pair = Pair()", false);
+    c.Page->Enter("n = 1", false);
+    QTest::keyClicks(&c.Edit(), "pair.");
+    c.Edit().CodeCompletionStart(false);
+    ASSERT_TRUE(c.Edit().CodeCompletionVisible());
+    TIDECodeCompletionForm& form = *c.Edit().FCodeCompletionForm;
+    ASSERT_EQ(form.Mode, 0) << form.meErrorMessage->toPlainText().toStdString();
+    bool first = false;
+    for (const TCodeCompletionRow& row : form.lxInformation->Rows)
+        first = first || row.FillText == "first";
+    EXPECT_TRUE(first);
+    c.Edit().CodeCompletionStop();
+    QTest::keyClick(&c.Edit(), Qt::Key_Backspace);
+    QTest::keyClick(&c.Edit(), Qt::Key_Home);
+    QTest::keyClick(&c.Edit(), Qt::Key_End);
+    QTest::keyClicks(&c.Edit(), "x");
+    c.Page->Run("n = n + 1");  // no echo, no prompt
+    EXPECT_TRUE(c.Text().endsWith("> pairx"));
+    c.Page->Enter("", false);
+    QTest::keyClicks(&c.Edit(), "writeLn(n)");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    EXPECT_NE(c.Text().indexOf("writeLn(n)\n2\n"), -1) << c.Text().toStdString();
+}
