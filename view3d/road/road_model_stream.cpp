@@ -196,6 +196,9 @@ void LoadSection(TCSection& S, TStream& St)
             }
         }
         r.Check();
+        // The build leaves out sections without a road profile.
+        if (S.Points[0].size() < 2)
+            throw EVialtroError("The road model's stream holds a section without a road profile");
     }
     {
         TReadRecord r(St);

@@ -1,5 +1,6 @@
 #include "view3d/scene/scene_objects.h"
 
+#include "core/error.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -184,8 +185,16 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
     bool usable = true;
     if (hasRoads) {
         CSectionListSet = std::make_unique<TT3dRoadSet>();
-        std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId);
-        model->LoadFromStream(St);
+        std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId, *this);
+        try {
+            model->LoadFromStream(St);
+        } catch (const EVialtroError& e) {
+            // The model's stream has been read past: the terrain that
+            // follows is read too, so that the next object starts right.
+            LogLine("3D object \"" + Name + "\": the road model of road set " + std::to_string(roadSetId) + " (" +
+                    Host.RoadSetName(roadSetId) + ") cannot be read (" + e.what() + "); the object is left out");
+            usable = false;
+        }
         model->InvalidateStreams();
         TT3dRoadModel& m = *model;
         CSectionListSet->CSectionLists.push_back(std::move(model));
@@ -647,7 +656,7 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     auto copy = std::make_unique<TTerrain>(&Host.TerrainSet());
     copy->CopyFrom(*source);
     for (size_t index = 0; index < RoadSetIds.size(); ++index) {
-        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(RoadSetIds[index]));
+        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(RoadSetIds[index], *object));
         TT3dRoadModel& road = *object->CSectionListSet->CSectionLists.back();
         road.Update1();
         const int32_t step = int32_t(index) + 1;
@@ -755,11 +764,19 @@ void TVialtro3d::LoadMoreRoadModels(TStream& St)
                 roadSetId = r.Int32();
             }
             StreamEndRecord(St);
-            std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId);
-            model->LoadFromStream(St);
+            TT3dObject none(nullptr);
+            std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId, o ? *o : none);
+            bool read = true;
+            try {
+                model->LoadFromStream(St);
+            } catch (const EVialtroError& e) {
+                LogLine("3D object " + std::to_string(id) + ": a road model of road set " + std::to_string(roadSetId) +
+                        " (" + Host.RoadSetName(roadSetId) + ") cannot be read (" + e.what() + "); it is left out");
+                read = false;
+            }
             // A model of an object that was left out, or of one without
             // roads, is read past and dropped.
-            if (!o || !o->CSectionListSet)
+            if (!read || !o || !o->CSectionListSet)
                 continue;
             model->InvalidateStreams();
             o->CSectionListSet->CSectionLists.push_back(std::move(model));

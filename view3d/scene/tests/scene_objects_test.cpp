@@ -113,7 +113,7 @@ public:
         Message = NotReady[Id];
         return false;
     }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id) override
+    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id, const TT3dObject&) override
     {
         return std::make_unique<TFakeRoad>(Id, &Log);
     }
