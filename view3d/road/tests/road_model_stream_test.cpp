@@ -98,16 +98,6 @@ void BuildFixture(TTestRoad& Road, TCSectionList& L)
     L.VisibilityMarkerPlaces[1] = {true, 37.5};
 }
 
-uint64_t Fnv(const std::string& Bytes)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (const char c : Bytes) {
-        h ^= uint8_t(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 }  // namespace
 
 TEST_F(RoadModelStream, ReadModelWritesTheSameBytesAndKeepsCapGroundLinesAndSidePoints)
@@ -164,17 +154,18 @@ TEST_F(RoadModelStream, ReadModelWritesTheSameBytesAndKeepsCapGroundLinesAndSide
     EXPECT_EQ(sizes[6], int32_t(4 + 29 * a.CSectionVertices.size()));
     EXPECT_EQ(sizes[7], int32_t(4 + 16 * a.CSectionTriangles.size()));
 
-    std::ostringstream got;
-    got << "bytes " << first.size() << "\nhash " << std::hex << Fnv(first) << "\n";
-    const std::string path = std::string(VIALTRO_TEST_DATA) + "/road_model_stream_golden.txt";
-    std::ifstream in(path);
+    // The stream's bytes as committed (also the seed of the stream's fuzz
+    // corpus).
+    const std::string path = std::string(VIALTRO_TEST_DATA) + "/road_model_stream_golden.bin";
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::ofstream(path) << got.str();
+        std::ofstream(path, std::ios::binary) << first;
         FAIL() << "no golden; written: " << path;
     }
     std::stringstream want;
     want << in.rdbuf();
-    EXPECT_EQ(got.str(), want.str());
+    EXPECT_EQ(first.size(), want.str().size());
+    EXPECT_TRUE(first == want.str()) << "the fixture model writes other bytes than the committed stream";
 }
 
 TEST_F(RoadModelStream, ModelOfTheSideTaskAloneWritesZeroCountsAndColoursAsBytes)
