@@ -609,6 +609,9 @@ void TVialtro3d::RemoveT3dObject(TT3dObject* Object)
     std::unique_ptr<TT3dObject> owned = std::move(T3dObjects[size_t(i)]);
     T3dObjects.erase(T3dObjects.begin() + i);
     Host.UnregisterT3dObject(*owned);
+    // The project terrain it showed stays, without a link to it.
+    if (!owned->OwnsTerrain() && owned->Terrain && owned->Terrain->T3dObject == owned.get())
+        owned->Terrain->T3dObject = nullptr;
 }
 
 TT3dObject& TVialtro3d::AddTerrain(TTerrain& Terrain)
@@ -638,16 +641,20 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
                                         const TProgressCallback& AProgressCallback)
 {
     UpdateT3dObjectCallback = AProgressCallback;
+    struct TCallbackReset {
+        TProgressCallback& Callback;
+        ~TCallbackReset() { Callback = nullptr; }
+    } reset{UpdateT3dObjectCallback};
     TTerrain* source = Host.TerrainSet().GetTerrainById(TerrainId);
     std::string name;
     for (const int32_t id : RoadSetIds)
         name += Host.RoadSetName(id) + ", ";
     name += source->Name;
+    // The object being rebuilt stays in the list until its successor is
+    // built, so that a build that fails leaves the scene as it was.
     const int32_t existing = GetT3dObjectIndexByContents(TerrainId, RoadSetIds);
-    if (existing >= 0) {
+    if (existing >= 0)
         name = T3dObjects[size_t(existing)]->Name;
-        RemoveT3dObject(T3dObjects[size_t(existing)].get());
-    }
     std::unique_ptr<TT3dObject> object = NewT3dObject();
     object->Name = name;
     Report(AProgressCallback, 0);
@@ -671,9 +678,13 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     object->CalculateBoundingBox();
     for (const auto& road : object->CSectionListSet->CSectionLists)
         road->Update2();
+    if (existing >= 0) {
+        RemoveT3dObject(T3dObjects[size_t(existing)].get());
+        // The id as the list stands after the removal.
+        object->Id = NewT3dObject()->Id;
+    }
     TT3dObject& inserted = InsertT3dObject(std::move(object));
     Report(AProgressCallback, 23);
-    UpdateT3dObjectCallback = nullptr;
     return &inserted;
 }
 
