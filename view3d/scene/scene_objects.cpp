@@ -332,7 +332,7 @@ void TT3dObject::UpdatePointTree()
 
 int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
 {
-    constexpr int32_t LeafSize = 16;
+    constexpr int32_t LeafSize = 8;
     const int32_t index = int32_t(FPointNodes.size());
     FPointNodes.emplace_back();
     vcTVector3 lo = FPoints[size_t(FPointOrder[size_t(First)])], hi = lo;
@@ -346,6 +346,8 @@ int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
     TPointNode node;
     node.Center = vcVector3Scale(vcVector3Add(lo, hi), 0.5);
     node.Radius = vcVector3Length(vcVector3Subtract(hi, lo)) / 2;
+    node.Lo = lo;
+    node.Hi = hi;
     node.First = First;
     node.Count = Count;
     node.MinIndex = minIndex;
@@ -364,6 +366,32 @@ int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
     return index;
 }
 
+namespace {
+
+// Whether the ray from Ro along Rd (t >= 0) meets the box [Lo, Hi].
+bool RayMeetsBox(const vcTVector3& Ro, const vcTVector3& Rd, const vcTVector3& Lo, const vcTVector3& Hi)
+{
+    double near = 0, far = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        const double o = Ro.Coords[i], d = Rd.Coords[i];
+        if (d == 0) {
+            if (o < Lo.Coords[i] || o > Hi.Coords[i])
+                return false;
+            continue;
+        }
+        double a = (Lo.Coords[i] - o) / d, b = (Hi.Coords[i] - o) / d;
+        if (a > b)
+            std::swap(a, b);
+        near = std::max(near, a);
+        far = std::min(far, b);
+        if (near > far)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
                              TCamera& Camera, THitWorld& HitWorld)
 {
@@ -378,14 +406,18 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
     if (!(length > 0))
         return false;
     const vcTVector3 rd = vcVector3Scale(Rd, 1 / length);
-    // A point shown less than a pixel from its foot lies nearer the ray
-    // than the width of a pixel at its distance: tan(FOV / 2) * 2 / width
-    // per metre. Twice that keeps every such point, whatever its place in
-    // the picture.
-    const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
-    const double slope = 4 * std::tan(Camera.FOV / 2) / width;
     const vcTVector3 lift = vcTVector3{{{0, ElevationSum, 0}}};
-    const vcTMatrix4 m = vcMatrix4Multiply(Camera.GetProjectionTransform(), Camera.GetViewTransform());
+    const vcTMatrix4 projection = Camera.GetProjectionTransform();
+    // A point shown less than a pixel from its foot lies nearer the ray
+    // than a pixel's width at its depth, and its depth is at most its
+    // distance along the ray: per metre along the ray, the larger of the
+    // pixel's two sides at unit depth (a slight margin for rounding).
+    const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
+    const double height = Camera.Viewport.Height > 0 ? Camera.Viewport.Height : 1;
+    double slope = std::max(2 / (projection[0][0] * width), 2 / (projection[1][1] * height)) * (1 + 1e-6);
+    if (!(slope > 0) || !std::isfinite(slope))
+        slope = 4 * std::tan(Camera.FOV / 2) / width;
+    const vcTMatrix4 m = vcMatrix4Multiply(projection, Camera.GetViewTransform());
     const auto screen = [&](const vcTVector3& W, vcTVector2& S) {
         const vcTVector4 c = vcMatrix4Transform(m, vcVector3To4(vcVector3Add(W, lift), 1));
         if (c.Z < 0 || c.W == 0)
@@ -405,7 +437,13 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
         const vcTVector3 c = vcVector3Subtract(node.Center, ro);
         const double t = vcVector3Dot(c, rd);
         const double d = vcVector3Length(vcVector3Subtract(c, vcVector3Scale(rd, t)));
-        if (t + node.Radius < 0 || d - node.Radius > slope * (t + node.Radius) + 1e-9)
+        const double reach = slope * (t + node.Radius) + 1e-9;
+        if (t + node.Radius < 0 || d - node.Radius > reach)
+            continue;
+        // A point of the node that near the ray puts the ray within reach
+        // of the node's box: the box widened by it must meet the ray.
+        if (!RayMeetsBox(ro, rd, vcVector3Subtract(node.Lo, vcTVector3{{{reach, reach, reach}}}),
+                         vcVector3Add(node.Hi, vcTVector3{{{reach, reach, reach}}})))
             continue;
         if (node.Left < 0) {
             for (int32_t i = node.First; i < node.First + node.Count; ++i) {

@@ -221,6 +221,7 @@ private:
     struct TPointNode {
         polyra::vcTVector3 Center{};
         double Radius = 0;
+        polyra::vcTVector3 Lo{}, Hi{};
         int32_t First = 0, Count = 0, MinIndex = 0;
         int32_t Left = -1, Right = -1;
     };
