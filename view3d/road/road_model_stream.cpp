@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -33,6 +35,72 @@ polyra::vcTVector3 ColorOfValue(uint32_t Value)
 {
     return {((Value >> 16) & 255) / 255.0, ((Value >> 8) & 255) / 255.0, (Value & 255) / 255.0};
 }
+
+// A run of fixed-size entries packed in memory and written at once, in the
+// stream's byte order.
+class TPackedWriter {
+public:
+    explicit TPackedWriter(size_t Reserve) { FBytes.reserve(Reserve); }
+    void Int32(int32_t V)
+    {
+        const uint32_t u = uint32_t(V);
+        for (int k = 0; k < 4; ++k)
+            FBytes.push_back(uint8_t(u >> (8 * k)));
+    }
+    void Double(double V)
+    {
+        uint64_t u;
+        std::memcpy(&u, &V, sizeof u);
+        for (int k = 0; k < 8; ++k)
+            FBytes.push_back(uint8_t(u >> (8 * k)));
+    }
+    void Bool(bool V) { FBytes.push_back(V ? 1 : 0); }
+    void WriteTo(TFieldWriter& W) const
+    {
+        if (!FBytes.empty())
+            W.Bytes(FBytes.data(), int32_t(FBytes.size()));
+    }
+
+private:
+    std::vector<uint8_t> FBytes;
+};
+
+// Count entries of Size bytes read at once and taken apart in order.
+class TPackedReader {
+public:
+    TPackedReader(TFieldReader& R, int32_t Count, int32_t Size) : FBytes(size_t(Count) * size_t(Size))
+    {
+        R.Bytes(FBytes.data(), int32_t(FBytes.size()));
+    }
+    int32_t Int32()
+    {
+        uint32_t u = 0;
+        for (int k = 0; k < 4; ++k)
+            u |= uint32_t(FBytes[FAt++]) << (8 * k);
+        return int32_t(u);
+    }
+    double Double()
+    {
+        uint64_t u = 0;
+        for (int k = 0; k < 8; ++k)
+            u |= uint64_t(FBytes[FAt++]) << (8 * k);
+        double v;
+        std::memcpy(&v, &u, sizeof v);
+        return v;
+    }
+    double Finite()
+    {
+        const double v = Double();
+        if (!std::isfinite(v))
+            throw EVialtroError("The road model's stream holds a number that is not finite");
+        return v;
+    }
+    bool Bool() { return FBytes[FAt++] != 0; }
+
+private:
+    std::vector<uint8_t> FBytes;
+    size_t FAt = 0;
+};
 
 void WriteVector(TFieldWriter& W, const polyra::vcTVector3& V)
 {
@@ -118,12 +186,14 @@ void SaveSection(const TCSection& S, TStream& St)
     StreamBeginRecord(St);
     for (const auto& list : S.Points) {
         w.Int32(int32_t(list.size()));
+        TPackedWriter run(list.size() * 17);
         for (const TCSectionPoint& p : list) {
-            w.Int32(p.TaskId);
-            w.Bool(p.Axis);
-            w.Int32(p.Index);
-            w.Double(p.Distance);
+            run.Int32(p.TaskId);
+            run.Bool(p.Axis);
+            run.Int32(p.Index);
+            run.Double(p.Distance);
         }
+        run.WriteTo(w);
     }
     StreamEndRecord(St);
 
@@ -188,11 +258,12 @@ void LoadSection(TCSection& S, TStream& St)
         TReadRecord r(St);
         for (auto& list : S.Points) {
             list.resize(size_t(r.Count(17)));
+            TPackedReader run(*r.Fields, int32_t(list.size()), 17);
             for (TCSectionPoint& p : list) {
-                p.TaskId = r.Fields->Int32();
-                p.Axis = r.Fields->Bool();
-                p.Index = r.Fields->Int32();
-                p.Distance = r.Finite();
+                p.TaskId = run.Int32();
+                p.Axis = run.Bool();
+                p.Index = run.Int32();
+                p.Distance = run.Finite();
             }
         }
         r.Check();
@@ -288,10 +359,13 @@ void TCSectionList::SaveToStream(TStream& St) const
 
     StreamBeginRecord(St);
     w.Int32(int32_t(T3dFrames.size()));
-    for (const TT3dRoadFrame& f : T3dFrames) {
-        WriteVector(w, f.PositionHal);
-        for (const double v : {f.Angle, f.LimitL, f.LimitR, f.Slope, f.SlopeL, f.SlopeR, f.VisibilityL, f.VisibilityR})
-            w.Double(v);
+    {
+        TPackedWriter run(T3dFrames.size() * 88);
+        for (const TT3dRoadFrame& f : T3dFrames)
+            for (const double v : {f.PositionHal.X, f.PositionHal.Y, f.PositionHal.Z, f.Angle, f.LimitL, f.LimitR,
+                                   f.Slope, f.SlopeL, f.SlopeR, f.VisibilityL, f.VisibilityR})
+                run.Double(v);
+        run.WriteTo(w);
     }
     StreamEndRecord(St);
 
@@ -321,19 +395,29 @@ void TCSectionList::SaveToStream(TStream& St) const
 
     StreamBeginRecord(St);
     w.Int32(int32_t(CSectionVertices.size()));
-    for (const TCSectionVertex& v : CSectionVertices) {
-        w.Bool(v.Shared);
-        w.Int32(v.SharedIndex);
-        WriteVector(w, v.Pos);
+    {
+        TPackedWriter run(CSectionVertices.size() * 29);
+        for (const TCSectionVertex& v : CSectionVertices) {
+            run.Bool(v.Shared);
+            run.Int32(v.SharedIndex);
+            run.Double(v.Pos.X);
+            run.Double(v.Pos.Y);
+            run.Double(v.Pos.Z);
+        }
+        run.WriteTo(w);
     }
     StreamEndRecord(St);
 
     StreamBeginRecord(St);
     w.Int32(int32_t(CSectionTriangles.size()));
-    for (const TCSectionTriangle& t : CSectionTriangles) {
-        w.Int32(SegmentTasks.at(size_t(t.TaskIndex)).Id);
-        for (const int32_t v : t.V)
-            w.Int32(v);
+    {
+        TPackedWriter run(CSectionTriangles.size() * 16);
+        for (const TCSectionTriangle& t : CSectionTriangles) {
+            run.Int32(SegmentTasks.at(size_t(t.TaskIndex)).Id);
+            for (const int32_t v : t.V)
+                run.Int32(v);
+        }
+        run.WriteTo(w);
     }
     StreamEndRecord(St);
 
@@ -392,19 +476,17 @@ void TCSectionList::LoadFromStream(TStream& St)
     });
     step([&](TReadRecord& r) {
         T3dFrames.resize(size_t(r.Count(88)));
+        TPackedReader run(*r.Fields, int32_t(T3dFrames.size()), 88);
         for (TT3dRoadFrame& f : T3dFrames) {
             f = TT3dRoadFrame{};
-            f.PositionHal.X = r.Finite();
-            f.PositionHal.Y = r.Finite();
-            f.PositionHal.Z = r.Finite();
-            f.Angle = r.Finite();
-            f.LimitL = r.Finite();
-            f.LimitR = r.Finite();
-            f.Slope = r.Finite();
-            f.SlopeL = r.Finite();
-            f.SlopeR = r.Finite();
-            f.VisibilityL = r.Number();
-            f.VisibilityR = r.Number();
+            for (double* v : {&f.PositionHal.X, &f.PositionHal.Y, &f.PositionHal.Z, &f.Angle, &f.LimitL, &f.LimitR,
+                              &f.Slope, &f.SlopeL, &f.SlopeR})
+                *v = run.Finite();
+            // An unlimited sight distance is a value; not a number is not.
+            f.VisibilityL = run.Double();
+            f.VisibilityR = run.Double();
+            if (std::isnan(f.VisibilityL) || std::isnan(f.VisibilityR))
+                throw EVialtroError("The road model's stream holds a number that is not finite");
         }
     });
     step([&](TReadRecord& r) {
@@ -438,27 +520,36 @@ void TCSectionList::LoadFromStream(TStream& St)
     });
     step([&](TReadRecord& r) {
         CSectionVertices.resize(size_t(r.Count(29)));
+        TPackedReader run(*r.Fields, int32_t(CSectionVertices.size()), 29);
         for (TCSectionVertex& v : CSectionVertices) {
             v = TCSectionVertex{};
-            v.Shared = r.Fields->Bool();
-            v.SharedIndex = r.Fields->Int32();
-            v.Pos.X = r.Finite();
-            v.Pos.Y = r.Finite();
-            v.Pos.Z = r.Finite();
+            v.Shared = run.Bool();
+            v.SharedIndex = run.Int32();
+            v.Pos.X = run.Finite();
+            v.Pos.Y = run.Finite();
+            v.Pos.Z = run.Finite();
         }
     });
     step([&](TReadRecord& r) {
         const int32_t n = r.Count(16);
         const size_t vertices = CSectionVertices.size();
+        TPackedReader run(*r.Fields, n, 16);
+        r.Check();
+        // Triangles of one task come in runs: its index is looked up again
+        // only when the code changes.
+        int32_t lastCode = 0, lastTask = GetTaskIndexByTaskId(0);
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t code = r.Fields->Int32();
+            const int32_t code = run.Int32();
             int32_t v[3];
             for (int32_t& k : v) {
-                k = r.Fields->Int32();
+                k = run.Int32();
                 CheckIndex(k, vertices);
             }
-            r.Check();
-            NewTriangle(GetTaskIndexByTaskId(code), 1, v[0], v[1], v[2]);
+            if (code != lastCode) {
+                lastTask = GetTaskIndexByTaskId(code);
+                lastCode = code;
+            }
+            NewTriangle(lastTask, 1, v[0], v[1], v[2]);
         }
     });
     step([&](TReadRecord& r) {
