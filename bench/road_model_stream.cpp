@@ -30,19 +30,7 @@ double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 constexpr int Sections = 1001;
 constexpr int Points = 60;
 
-testing_road::TTestRoad MakeRoad()
-{
-    testing_road::TTestRoad road;
-    for (int i = 0; i < Sections; ++i) {
-        std::vector<std::tuple<double, double, int32_t>> p;
-        for (int k = 0; k < Points; ++k) {
-            const double dx = -15 + 30.0 * k / (Points - 1);
-            p.emplace_back(dx, 100 + 0.01 * i + 0.02 * std::fabs(dx) * std::sin(0.01 * i), 2 + k % 2);
-        }
-        road.AddSection(10.0 * i, p, Points / 2);
-    }
-    return road;
-}
+testing_road::TTestRoad MakeRoad() { return testing_road::MakeLongRoad(Sections, Points); }
 
 template <class T>
 void Put(std::FILE* F, const T& V)
