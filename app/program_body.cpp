@@ -111,6 +111,7 @@
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road_print_options.h"
+#include "view3d/scene/project/project_scene.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -237,6 +238,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionSet(ProjectModelRegistry());
     // Their views in the cross-section work windows.
     RegisterSectionView(ProjectModelRegistry());
+    // The 3D scene of every project, over its terrains and road sets.
+    RegisterProjectScene3d();
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
     // A road model's message for the work window its project is shown in.

@@ -27,21 +27,8 @@ double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 constexpr int Sections = 1001;  // 10 km, one per 10 m
 constexpr int Points = 60;
 
-// Every point starts a work of its own kind (two kinds alternating), so
-// every segment is one span and every strip 2 x 59 triangles.
-testing_road::TTestRoad MakeRoad()
-{
-    testing_road::TTestRoad road;
-    for (int i = 0; i < Sections; ++i) {
-        std::vector<std::tuple<double, double, int32_t>> p;
-        for (int k = 0; k < Points; ++k) {
-            const double dx = -15 + 30.0 * k / (Points - 1);
-            p.emplace_back(dx, 100 + 0.01 * i + 0.02 * std::fabs(dx) * std::sin(0.01 * i), 2 + k % 2);
-        }
-        road.AddSection(10.0 * i, p, Points / 2);
-    }
-    return road;
-}
+// The 10 km road of the benchmark.
+testing_road::TTestRoad MakeRoad() { return testing_road::MakeLongRoad(Sections, Points); }
 
 void BM_RoadModelUpdate2(benchmark::State& state)
 {

@@ -85,11 +85,13 @@ TProject::~TProject()
     // history goes first, since its acts hold objects of the models.
     OrizUndo.reset();
     ListOfGrx.clear();
+    // The 3D scene shows the set's terrains and its road objects' own
+    // terrains belong to the set: it goes before the set.
+    Vialtro3d.reset();
     TerrainSet.reset();
     Manager.reset();
     Horiz.reset();
     PlanDrawing.reset();
-    Vialtro3d.reset();
     KthmErgo.reset();
     LseList.clear();
     SecList.clear();
@@ -330,8 +332,10 @@ void TProject::RegisterRoadSet(TRoadSet*)
         MainForm->UpdateRoads();
 }
 
-void TProject::UnregisterRoadSet(TRoadSet*)
+void TProject::UnregisterRoadSet(TRoadSet* roadSet)
 {
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()); scene && roadSet)
+        scene->RoadSetUnregistered(roadSet->Id);
     if (MainForm)
         MainForm->UpdateRoads();
 }
@@ -340,6 +344,8 @@ void TProject::RegisterTerrain(TCloneable& terrain)
 {
     for (auto& view : ListOfGrx)
         view->RegisterTerrain(terrain);
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
+        scene->TerrainRegistered(terrain);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
 }
@@ -348,8 +354,26 @@ void TProject::UnregisterTerrain(TCloneable& terrain)
 {
     for (auto& view : ListOfGrx)
         view->UnregisterTerrain(terrain);
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
+        scene->TerrainUnregistered(terrain);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
+}
+
+void TProject::RegisterT3dObject(TT3dObject& object)
+{
+    for (auto& view : ListOfGrx)
+        view->RegisterT3dObject(object);
+    if (OnT3dObjectsChanged)
+        OnT3dObjectsChanged();
+}
+
+void TProject::UnregisterT3dObject(TT3dObject& object)
+{
+    for (auto& view : ListOfGrx)
+        view->UnregisterT3dObject(object);
+    if (OnT3dObjectsChanged)
+        OnT3dObjectsChanged();
 }
 
 void TProject::RegisterTerrainLayer(TTerrainLayer& layer)

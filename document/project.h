@@ -141,6 +141,12 @@ public:
     void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass);
     // The main window's quick-settings windows refresh here.
     std::function<void()> OnTerrainsChanged;
+    // An object of the 3D scene made or about to go: every view is told
+    // (see TProjectView), then OnT3dObjectsChanged, where the quick settings
+    // and the dockable 3D view's object list refresh.
+    void RegisterT3dObject(TT3dObject& object);
+    void UnregisterT3dObject(TT3dObject& object);
+    std::function<void()> OnT3dObjectsChanged;
     // The preferences' print scale changed.
     void PrintScaleChanged();
 

@@ -28,6 +28,7 @@ namespace vialtro {
 
 class TKesFile;
 class TProject;
+class TT3dObject;
 class TRecordStream;
 class TTerrainLayer;
 class TTerrainVolumeChunk;
@@ -198,9 +199,26 @@ public:
     virtual void UnregisterTerrainVolumeChunk(TTerrainVolumeChunk& chunk, TTerrainVolumeClass& volumeClass) {}
     // The section set a cross-section view shows; nothing for other views.
     virtual TSectionSetModel* SecDuVRoot() const { return nullptr; }
+    // An object of the 3D scene made or about to go: 3D views add or drop
+    // its view settings and video states.
+    virtual void RegisterT3dObject(TT3dObject& object) {}
+    virtual void UnregisterT3dObject(TT3dObject& object) {}
 
     bool Workspace = false;
     bool WorkspaceVisible = false;
+};
+
+// What the project tells its 3D scene (the model of the registry's
+// Scene3d, when it has this interface besides TProjectModel) so that the
+// scene keeps in step with the terrains and road sets.
+class TScene3dModel {
+public:
+    virtual ~TScene3dModel() = default;
+    // A terrain added to or about to leave the project after a load.
+    virtual void TerrainRegistered(TCloneable& terrain) = 0;
+    virtual void TerrainUnregistered(TCloneable& terrain) = 0;
+    // A road set taken out of the project.
+    virtual void RoadSetUnregistered(int32_t roadSetId) = 0;
 };
 
 inline constexpr int32_t ViewTypePlan = 1;

@@ -46,6 +46,7 @@
 #include "terrain/terrain_start.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "updates/sections_from_plan.h"
+#include "view3d/scene/project/project_scene.h"
 
 #include <cmath>
 
@@ -498,6 +499,7 @@ int main(int argc, char** argv)
         RegisterDiagrams(ProjectModelRegistry());
         RegisterPrintPages(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
+        RegisterProjectScene3d();
         // The plan view's drawing of the thumbnail.
         BuildGammaTable();
         LoadMarkerImages();
@@ -562,6 +564,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: the sample sections cannot be made\n", file.c_str());
                 return 1;
             }
+        }
+
+        // The 3D scene: besides the terrain's own object, the central road
+        // built on the terrain.
+        if (auto* scene = dynamic_cast<TVialtro3d*>(project.Vialtro3d.get());
+            !scene || !scene->UpdateT3dObject(terrain.Id, {main->Id}, nullptr)) {
+            std::fprintf(stderr, "%s: the sample 3D scene cannot be made\n", file.c_str());
+            return 1;
         }
 
         TPrefs& prefs = *project.Prefs;

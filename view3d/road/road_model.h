@@ -35,6 +35,7 @@
 
 namespace vialtro {
 
+class TStream;
 class TCSection;
 class TCSectionList;
 class TCSectionListSet;
@@ -303,6 +304,13 @@ public:
     std::vector<TT3dRoadFrame> T3dFrames;
     TT3dRoadLaneSettings LaneSettings;
     bool VisibilityValid = false;
+    // Where the two sight-distance markers stand (side 0 right, 1 left), as
+    // the model's stream keeps them.
+    struct TVisibilityMarkerPlace {
+        bool Valid = false;
+        double Position = 0;
+    };
+    TVisibilityMarkerPlace VisibilityMarkerPlaces[2];
     bool TwoBranches = false;
     int32_t RoadClass = 0;
 
@@ -402,6 +410,17 @@ public:
     void DisplacePoints(double Displacement);
     void DisplaceSidePoints(double Displacement);
     std::vector<std::string> GetDebugList1() const;
+
+    // The model as a scene object keeps it in the project: tasks, sections
+    // (profiles, side points, curves, barriers, family matches), frames,
+    // lane settings, branches, visibility, vertices, triangles and strip
+    // outlines, nine records. Loading goes into a model fresh from its
+    // constructor and re-derives the segments, lanes, class and links. A
+    // stream with a count, index, task code, kind or number the writer
+    // could not have made raises EVialtroError after the model's records
+    // have been read past, so the stream stands after the model either way.
+    void SaveToStream(TStream& St) const;
+    void LoadFromStream(TStream& St);
 
 private:
     // The directed edges made so far, alive only while LinkTriangles runs.

@@ -1,5 +1,6 @@
 #include "view3d/scene/scene_objects.h"
 
+#include "core/error.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -184,8 +185,16 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
     bool usable = true;
     if (hasRoads) {
         CSectionListSet = std::make_unique<TT3dRoadSet>();
-        std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId);
-        model->LoadFromStream(St);
+        std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId, *this);
+        try {
+            model->LoadFromStream(St);
+        } catch (const EVialtroError& e) {
+            // The model's stream has been read past: the terrain that
+            // follows is read too, so that the next object starts right.
+            LogLine("3D object \"" + Name + "\": the road model of road set " + std::to_string(roadSetId) + " (" +
+                    Host.RoadSetName(roadSetId) + ") cannot be read (" + e.what() + "); the object is left out");
+            usable = false;
+        }
         model->InvalidateStreams();
         TT3dRoadModel& m = *model;
         CSectionListSet->CSectionLists.push_back(std::move(model));
@@ -323,7 +332,7 @@ void TT3dObject::UpdatePointTree()
 
 int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
 {
-    constexpr int32_t LeafSize = 16;
+    constexpr int32_t LeafSize = 8;
     const int32_t index = int32_t(FPointNodes.size());
     FPointNodes.emplace_back();
     vcTVector3 lo = FPoints[size_t(FPointOrder[size_t(First)])], hi = lo;
@@ -337,6 +346,8 @@ int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
     TPointNode node;
     node.Center = vcVector3Scale(vcVector3Add(lo, hi), 0.5);
     node.Radius = vcVector3Length(vcVector3Subtract(hi, lo)) / 2;
+    node.Lo = lo;
+    node.Hi = hi;
     node.First = First;
     node.Count = Count;
     node.MinIndex = minIndex;
@@ -355,6 +366,32 @@ int32_t TT3dObject::BuildPointNode(int32_t First, int32_t Count)
     return index;
 }
 
+namespace {
+
+// Whether the ray from Ro along Rd (t >= 0) meets the box [Lo, Hi].
+bool RayMeetsBox(const vcTVector3& Ro, const vcTVector3& Rd, const vcTVector3& Lo, const vcTVector3& Hi)
+{
+    double near = 0, far = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        const double o = Ro.Coords[i], d = Rd.Coords[i];
+        if (d == 0) {
+            if (o < Lo.Coords[i] || o > Hi.Coords[i])
+                return false;
+            continue;
+        }
+        double a = (Lo.Coords[i] - o) / d, b = (Hi.Coords[i] - o) / d;
+        if (a > b)
+            std::swap(a, b);
+        near = std::max(near, a);
+        far = std::min(far, b);
+        if (near > far)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double ElevationSum, int32_t TerrainMode,
                              TCamera& Camera, THitWorld& HitWorld)
 {
@@ -369,14 +406,18 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
     if (!(length > 0))
         return false;
     const vcTVector3 rd = vcVector3Scale(Rd, 1 / length);
-    // A point shown less than a pixel from its foot lies nearer the ray
-    // than the width of a pixel at its distance: tan(FOV / 2) * 2 / width
-    // per metre. Twice that keeps every such point, whatever its place in
-    // the picture.
-    const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
-    const double slope = 4 * std::tan(Camera.FOV / 2) / width;
     const vcTVector3 lift = vcTVector3{{{0, ElevationSum, 0}}};
-    const vcTMatrix4 m = vcMatrix4Multiply(Camera.GetProjectionTransform(), Camera.GetViewTransform());
+    const vcTMatrix4 projection = Camera.GetProjectionTransform();
+    // A point shown less than a pixel from its foot lies nearer the ray
+    // than a pixel's width at its depth, and its depth is at most its
+    // distance along the ray: per metre along the ray, the larger of the
+    // pixel's two sides at unit depth (a slight margin for rounding).
+    const double width = Camera.Viewport.Width > 0 ? Camera.Viewport.Width : 1;
+    const double height = Camera.Viewport.Height > 0 ? Camera.Viewport.Height : 1;
+    double slope = std::max(2 / (projection[0][0] * width), 2 / (projection[1][1] * height)) * (1 + 1e-6);
+    if (!(slope > 0) || !std::isfinite(slope))
+        slope = 4 * std::tan(Camera.FOV / 2) / width;
+    const vcTMatrix4 m = vcMatrix4Multiply(projection, Camera.GetViewTransform());
     const auto screen = [&](const vcTVector3& W, vcTVector2& S) {
         const vcTVector4 c = vcMatrix4Transform(m, vcVector3To4(vcVector3Add(W, lift), 1));
         if (c.Z < 0 || c.W == 0)
@@ -396,7 +437,13 @@ bool TT3dObject::DoPickPoint(const vcTVector3& Ro, const vcTVector3& Rd, double 
         const vcTVector3 c = vcVector3Subtract(node.Center, ro);
         const double t = vcVector3Dot(c, rd);
         const double d = vcVector3Length(vcVector3Subtract(c, vcVector3Scale(rd, t)));
-        if (t + node.Radius < 0 || d - node.Radius > slope * (t + node.Radius) + 1e-9)
+        const double reach = slope * (t + node.Radius) + 1e-9;
+        if (t + node.Radius < 0 || d - node.Radius > reach)
+            continue;
+        // A point of the node that near the ray puts the ray within reach
+        // of the node's box: the box widened by it must meet the ray.
+        if (!RayMeetsBox(ro, rd, vcVector3Subtract(node.Lo, vcTVector3{{{reach, reach, reach}}}),
+                         vcVector3Add(node.Hi, vcTVector3{{{reach, reach, reach}}})))
             continue;
         if (node.Left < 0) {
             for (int32_t i = node.First; i < node.First + node.Count; ++i) {
@@ -600,6 +647,9 @@ void TVialtro3d::RemoveT3dObject(TT3dObject* Object)
     std::unique_ptr<TT3dObject> owned = std::move(T3dObjects[size_t(i)]);
     T3dObjects.erase(T3dObjects.begin() + i);
     Host.UnregisterT3dObject(*owned);
+    // The project terrain it showed stays, without a link to it.
+    if (!owned->OwnsTerrain() && owned->Terrain && owned->Terrain->T3dObject == owned.get())
+        owned->Terrain->T3dObject = nullptr;
 }
 
 TT3dObject& TVialtro3d::AddTerrain(TTerrain& Terrain)
@@ -629,16 +679,20 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
                                         const TProgressCallback& AProgressCallback)
 {
     UpdateT3dObjectCallback = AProgressCallback;
+    struct TCallbackReset {
+        TProgressCallback& Callback;
+        ~TCallbackReset() { Callback = nullptr; }
+    } reset{UpdateT3dObjectCallback};
     TTerrain* source = Host.TerrainSet().GetTerrainById(TerrainId);
     std::string name;
     for (const int32_t id : RoadSetIds)
         name += Host.RoadSetName(id) + ", ";
     name += source->Name;
+    // The object being rebuilt stays in the list until its successor is
+    // built, so that a build that fails leaves the scene as it was.
     const int32_t existing = GetT3dObjectIndexByContents(TerrainId, RoadSetIds);
-    if (existing >= 0) {
+    if (existing >= 0)
         name = T3dObjects[size_t(existing)]->Name;
-        RemoveT3dObject(T3dObjects[size_t(existing)].get());
-    }
     std::unique_ptr<TT3dObject> object = NewT3dObject();
     object->Name = name;
     Report(AProgressCallback, 0);
@@ -647,7 +701,7 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     auto copy = std::make_unique<TTerrain>(&Host.TerrainSet());
     copy->CopyFrom(*source);
     for (size_t index = 0; index < RoadSetIds.size(); ++index) {
-        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(RoadSetIds[index]));
+        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(RoadSetIds[index], *object));
         TT3dRoadModel& road = *object->CSectionListSet->CSectionLists.back();
         road.Update1();
         const int32_t step = int32_t(index) + 1;
@@ -662,9 +716,13 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     object->CalculateBoundingBox();
     for (const auto& road : object->CSectionListSet->CSectionLists)
         road->Update2();
+    if (existing >= 0) {
+        RemoveT3dObject(T3dObjects[size_t(existing)].get());
+        // The id as the list stands after the removal.
+        object->Id = NewT3dObject()->Id;
+    }
     TT3dObject& inserted = InsertT3dObject(std::move(object));
     Report(AProgressCallback, 23);
-    UpdateT3dObjectCallback = nullptr;
     return &inserted;
 }
 
@@ -755,11 +813,19 @@ void TVialtro3d::LoadMoreRoadModels(TStream& St)
                 roadSetId = r.Int32();
             }
             StreamEndRecord(St);
-            std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId);
-            model->LoadFromStream(St);
+            TT3dObject none(nullptr);
+            std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId, o ? *o : none);
+            bool read = true;
+            try {
+                model->LoadFromStream(St);
+            } catch (const EVialtroError& e) {
+                LogLine("3D object " + std::to_string(id) + ": a road model of road set " + std::to_string(roadSetId) +
+                        " (" + Host.RoadSetName(roadSetId) + ") cannot be read (" + e.what() + "); it is left out");
+                read = false;
+            }
             // A model of an object that was left out, or of one without
             // roads, is read past and dropped.
-            if (!o || !o->CSectionListSet)
+            if (!read || !o || !o->CSectionListSet)
                 continue;
             model->InvalidateStreams();
             o->CSectionListSet->CSectionLists.push_back(std::move(model));

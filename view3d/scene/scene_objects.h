@@ -125,8 +125,10 @@ public:
     virtual std::string RoadSetName(int32_t RoadSetId) = 0;
     // Whether the road of that set can be built in 3D; the reason when not.
     virtual bool IsRoadReadyFor3D(int32_t RoadSetId, std::string& Message) = 0;
-    // A new, unbuilt road model of the road set.
-    virtual std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t RoadSetId) = 0;
+    // A new, unbuilt road model of the road set for the object, whose
+    // local frame its vertices go to. Its LoadFromStream raises
+    // EVialtroError for a stream it cannot use, after reading past it.
+    virtual std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t RoadSetId, const TT3dObject& Object) = 0;
     // The terrain cut along the road, its inner part dropped; Progress
     // reports the clip's steps.
     virtual std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TT3dRoadModel& Road,
@@ -219,6 +221,7 @@ private:
     struct TPointNode {
         polyra::vcTVector3 Center{};
         double Radius = 0;
+        polyra::vcTVector3 Lo{}, Hi{};
         int32_t First = 0, Count = 0, MinIndex = 0;
         int32_t Left = -1, Right = -1;
     };

@@ -158,6 +158,23 @@ inline void AddFixtureSections(TTestRoad& R, int Count, double Step, int Median)
     }
 }
 
+// A long road of Count sections 10 m apart with Points points each, every
+// point starting a work of its own kind (two kinds alternating), so every
+// segment is one span and every strip 2 x (Points - 1) triangles.
+inline TTestRoad MakeLongRoad(int Count, int Points)
+{
+    TTestRoad road;
+    for (int i = 0; i < Count; ++i) {
+        std::vector<std::tuple<double, double, int32_t>> p;
+        for (int k = 0; k < Points; ++k) {
+            const double dx = -15 + 30.0 * k / (Points - 1);
+            p.emplace_back(dx, 100 + 0.01 * i + 0.02 * std::fabs(dx) * std::sin(0.01 * i), 2 + k % 2);
+        }
+        road.AddSection(10.0 * i, p, Points / 2);
+    }
+    return road;
+}
+
 }  // namespace vialtro::testing_road
 
 namespace vialtro::testing_road {

@@ -11,7 +11,11 @@
 #include "terrain/terrain_set.h"
 #include "../../../terrain/tests/terrain_test_support.h"
 
+#include "core/error.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <unistd.h>
 
@@ -35,7 +39,13 @@ public:
     int32_t RoadSetId() const override { return FRoadSetId; }
     int32_t RoadHorBuild() const override { return 11; }
     int32_t RoadSecBuild() const override { return 12; }
-    void Update1() override { Log->push_back("Update1 " + std::to_string(FRoadSetId)); }
+    bool Fails = false;
+    void Update1() override
+    {
+        Log->push_back("Update1 " + std::to_string(FRoadSetId));
+        if (Fails)
+            throw EVialtroError("road " + std::to_string(FRoadSetId) + " has lost its sections");
+    }
     void Update2() override { Log->push_back("Update2 " + std::to_string(FRoadSetId)); }
     void SaveToStream(TStream& St) const override
     {
@@ -113,9 +123,12 @@ public:
         Message = NotReady[Id];
         return false;
     }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id) override
+    std::set<int32_t> Failing;
+    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id, const TT3dObject&) override
     {
-        return std::make_unique<TFakeRoad>(Id, &Log);
+        auto road = std::make_unique<TFakeRoad>(Id, &Log);
+        road->Fails = Failing.count(Id) > 0;
+        return road;
     }
     std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TT3dRoadModel& Road,
                                               const TProgressCallback& Progress) override
@@ -258,6 +271,28 @@ TEST_F(SceneObjects, RebuildKeepsTheNameGoesToTheEndAndTakesItsIdAfterTheRemoval
     EXPECT_EQ(rebuilt->Id, 3);
     EXPECT_EQ(Scene.Count(), 3);
     EXPECT_EQ(Scene.LastUpdated, 0);
+}
+
+TEST_F(SceneObjects, RebuildThatFailsLeavesTheObjectItWouldReplace)
+{
+    TTerrain& t = Host.AddTerrain(5, "T");
+    Scene.AddTerrain(t);
+    Host.RoadNames = {{1, "A"}};
+    TT3dObject* first = Scene.UpdateT3dObject(5, MakeRoadSetIds({1}), {});
+    Host.Failing = {1};
+    EXPECT_THROW(Scene.UpdateT3dObject(5, MakeRoadSetIds({1}), {}), EVialtroError);
+    ASSERT_EQ(Scene.Count(), 2);
+    EXPECT_EQ(Scene.GetT3dObject(1), first);
+    EXPECT_EQ(Host.Registered.size(), 2u);
+}
+
+TEST_F(SceneObjects, RemovedObjectLeavesNoBackLinkInTheTerrainItShowed)
+{
+    TTerrain& t = Host.AddTerrain(5, "T");
+    TT3dObject& o = Scene.AddTerrain(t);
+    EXPECT_EQ(t.T3dObject, &o);
+    Scene.RemoveT3dObject(&o);
+    EXPECT_EQ(t.T3dObject, nullptr);
 }
 
 TEST_F(SceneObjects, ValidationRefusesARasterTerrainAndStopsAtTheFirstRoadNotReady)

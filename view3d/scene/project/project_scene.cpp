@@ -1,0 +1,113 @@
+#include "view3d/scene/project/project_scene.h"
+
+#include "core/error.h"
+#include "core/translate.h"
+#include "diagrams/model/road_diagrams.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "road/horiz.h"
+#include "terrain/clipping/terrain_clip.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "view3d/road/road_model_clip.h"
+#include "view3d/scene/project/project_road_model.h"
+
+namespace vialtro {
+
+TTerrainSet& TProjectVialtro3dHost::TerrainSet()
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
+    if (!set)
+        throw EVialtroError("The project has no terrain set");
+    return *set;
+}
+
+TTerrain* TProjectVialtro3dHost::CurrentTerrain()
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+std::string TProjectVialtro3dHost::RoadSetName(int32_t RoadSetId)
+{
+    const TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    return set ? set->Name : std::string();
+}
+
+bool TProjectVialtro3dHost::IsRoadReadyFor3D(int32_t RoadSetId, std::string& Message)
+{
+    const auto* plan = dynamic_cast<const THoriz*>(Project.Horiz.get());
+    const TRoad* road = plan ? plan->RoadByRoadSetID(RoadSetId) : nullptr;
+    if (!road) {
+        Message = TranslateTextFmt("Δεν βρέθηκε ο δρόμος %s στην Οριζοντιογραφία", {RoadSetName(RoadSetId)});
+        return false;
+    }
+    return vialtro::IsRoadReadyFor3D(*road, Message);
+}
+
+std::unique_ptr<TT3dRoadModel> TProjectVialtro3dHost::NewCSectionList(int32_t RoadSetId, const TT3dObject& Object)
+{
+    return std::make_unique<TProjectRoadModel>(Project, RoadSetId, Object);
+}
+
+std::unique_ptr<TTerrain> TProjectVialtro3dHost::ClipAgainstRoad(TTerrain& Terrain, TT3dRoadModel& Road,
+                                                                  const TProgressCallback& Progress)
+{
+    auto* model = dynamic_cast<TProjectRoadModel*>(&Road);
+    if (!model)
+        throw EVialtroError("The road model is not a project road set's");
+    TRoadModelClipOutline outline(model->Model());
+    return vialtro::ClipAgainstRoad(Terrain, outline, Progress);
+}
+
+void TProjectVialtro3dHost::RegisterT3dObject(TT3dObject& Object) { Project.RegisterT3dObject(Object); }
+
+void TProjectVialtro3dHost::UnregisterT3dObject(TT3dObject& Object) { Project.UnregisterT3dObject(Object); }
+
+bool TProjectVialtro3dHost::SafeMode() const { return SafeOpenMode; }
+
+// ------------------------------------------------------------ the scene list
+
+TProjectVialtro3d::TProjectVialtro3d(TProject& Project)
+    : scene_detail::TProjectHostHolder(Project), TVialtro3d(ProjectHost)
+{
+}
+
+void TProjectVialtro3d::TerrainRegistered(TCloneable& Terrain)
+{
+    if (auto* t = dynamic_cast<TTerrain*>(&Terrain))
+        AddTerrain(*t);
+}
+
+void TProjectVialtro3d::TerrainUnregistered(TCloneable& Terrain)
+{
+    const auto* t = dynamic_cast<const TTerrain*>(&Terrain);
+    if (!t)
+        return;
+    // Only the object that shows this very terrain: a road object's own
+    // copy keeps the id of the terrain it came from.
+    for (size_t i = 0; i < T3dObjects.size(); ++i)
+        if (!T3dObjects[i]->OwnsTerrain() && T3dObjects[i]->Terrain == t) {
+            RemoveT3dObject(T3dObjects[i].get());
+            return;
+        }
+}
+
+void TProjectVialtro3d::RoadSetUnregistered(int32_t RoadSetId)
+{
+    const TRoadSetIds alone{RoadSetId};
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        TT3dObject* o = T3dObjects[size_t(i)].get();
+        if (o->CSectionListSet && o->CSectionListSet->ConsistsOfRoads(alone))
+            RemoveT3dObject(o);
+    }
+}
+
+void RegisterProjectScene3d()
+{
+    ProjectModelRegistry().Scene3d = [](TProject& Project) -> std::unique_ptr<TProjectModel> {
+        return std::make_unique<TProjectVialtro3d>(Project);
+    };
+}
+
+}  // namespace vialtro

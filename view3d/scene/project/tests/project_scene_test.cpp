@@ -1,0 +1,211 @@
+// The sample project's 3D scene: it opens with the terrain's object and the
+// central road's object built from the road set, writes its block back
+// byte for byte, rebuilds the road object from the project, and follows the
+// project's terrains and road sets.
+#include "view3d/scene/project/project_scene.h"
+
+#include "core/error.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/kes_file.h"
+#include "document/block_stream.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "document/road_set.h"
+#include "profile/model/lse_project_model.h"
+#include "road/horiz.h"
+#include "sections/project/sec_project_model.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
+#include "view3d/road/road_model_check.h"
+#include "view3d/scene/project/project_road_model.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vialtro {
+namespace {
+
+const std::filesystem::path Sample = std::filesystem::path(VIALTRO_TEST_DATA)
+                                         .parent_path()
+                                         .parent_path()
+                                         .parent_path()
+                                         .parent_path()
+                                         .parent_path() /
+                                     "samples" / "Sample.qzw";
+
+class ProjectScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SavedRegistry = ProjectModelRegistry();
+        ProjectModelRegistry() = TProjectModelRegistry{};
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterProfileModel(ProjectModelRegistry());
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterProjectScene3d();
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(Copy);
+        ProjectModelRegistry() = SavedRegistry;
+    }
+    std::unique_ptr<TProject> Open(const std::filesystem::path& File)
+    {
+        auto p = std::make_unique<TProject>();
+        EXPECT_TRUE(p->ReadDocument(File));
+        return p;
+    }
+    static TProjectVialtro3d& Scene(TProject& P) { return dynamic_cast<TProjectVialtro3d&>(*P.Vialtro3d); }
+    static std::string BlockBytes(const std::filesystem::path& File, const char* Name)
+    {
+        auto container = TKesFile::CreateRead(File);
+        TBlockStream b(*container, Name);
+        std::string bytes(size_t(b.Size()), '\0');
+        b.Read(bytes.data(), int32_t(bytes.size()));
+        return bytes;
+    }
+    static int32_t MainRoadSet(TProject& P)
+    {
+        for (const auto& set : P.Manager->RoadSets)
+            if (set->SecExists)
+                return set->Id;
+        return -1;
+    }
+
+    TProjectModelRegistry SavedRegistry;
+    std::filesystem::path Copy = std::filesystem::path(::testing::TempDir()) /
+                                 ("project_scene_" +
+                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                  std::to_string(::getpid()) + ".qzw");
+};
+
+TEST_F(ProjectScene, SampleOpensWithTheCentralRoadObjectAndWritesItsBlockBackByteForByte)
+{
+    auto project = Open(Sample);
+    TProjectVialtro3d& scene = Scene(*project);
+    ASSERT_EQ(scene.Count(), 2);
+    const TT3dObject& terrainOnly = *scene.GetT3dObject(0);
+    const TT3dObject& road = *scene.GetT3dObject(1);
+    auto& terrains = dynamic_cast<TTerrainSet&>(*project->TerrainSet);
+    EXPECT_EQ(terrainOnly.Terrain, terrains.Terrains.front().get());
+    EXPECT_FALSE(terrainOnly.HasRoads());
+    ASSERT_TRUE(road.HasRoads());
+    EXPECT_TRUE(road.OwnsTerrain());
+    EXPECT_EQ(road.Name, "Κεντρικός άξονας, " + terrains.Terrains.front()->Name);
+    // The maker built the road after adding the terrain, which set it.
+    EXPECT_EQ(scene.LastUpdated, 0);
+
+    const auto& model = dynamic_cast<const TProjectRoadModel&>(road.CSectionListSet->GetCSectionList(0));
+    EXPECT_EQ(model.RoadSetId(), MainRoadSet(*project));
+    EXPECT_EQ(CheckRoadModel(model.Model()), "");
+    EXPECT_GT(model.TriangleCount(), 1000);
+    EXPECT_GT(model.FrameCount(), 1000);
+    // The build stamps are the road's as it stands.
+    EXPECT_GE(model.RoadHorBuild(), 0);
+    // Every road vertex lies inside the object's box, in its local frame.
+    const polyra::vcTVector3 size = {{{road.BoundingBox.P2.X - road.BoundingBox.P1.X,
+                                       road.BoundingBox.P2.Z - road.BoundingBox.P1.Z,
+                                       road.BoundingBox.P2.Y - road.BoundingBox.P1.Y}}};
+    for (int32_t i = 0; i < int32_t(model.Model().T3dVertices.size()); i += 97) {
+        const polyra::vcTVector3 v = model.T3dVertex(i);
+        EXPECT_GE(v.X, -1e-6);
+        EXPECT_LE(v.X, size.X + 1e-6);
+        EXPECT_GE(v.Z, -1e-6);
+        EXPECT_LE(v.Z, size.Z + 1e-6);
+    }
+
+    ASSERT_TRUE(project->SaveToFile(Copy, true, nullptr));
+    const std::string written = BlockBytes(Copy, "Vialtro3d (2006.12.22)");
+    const std::string stored = BlockBytes(Sample, "Vialtro3d (2006.12.22)");
+    EXPECT_EQ(written.size(), stored.size());
+    EXPECT_TRUE(written == stored) << "the 3D block read from the sample writes other bytes";
+    auto again = Open(Copy);
+    EXPECT_EQ(Scene(*again).Count(), 2);
+}
+
+TEST_F(ProjectScene, RebuiltRoadObjectKeepsItsNameAndGoesToTheEnd)
+{
+    auto project = Open(Sample);
+    TProjectVialtro3d& scene = Scene(*project);
+    auto& terrains = dynamic_cast<TTerrainSet&>(*project->TerrainSet);
+    const int32_t roadSet = MainRoadSet(*project);
+    const std::string name = scene.GetT3dObject(1)->Name;
+    const int32_t triangles = scene.GetT3dObject(1)->CSectionListSet->GetCSectionList(0).TriangleCount();
+    std::vector<int32_t> steps;
+    TT3dObject* rebuilt = scene.UpdateT3dObject(terrains.Terrains.front()->Id, {roadSet},
+                                                [&](int32_t i, int32_t n) { steps.push_back(i * 100 + n); });
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_EQ(scene.Count(), 2);
+    EXPECT_EQ(scene.GetT3dObject(1), rebuilt);
+    EXPECT_EQ(rebuilt->Name, name);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 24);
+    EXPECT_EQ(steps.back(), 2324);
+    const auto& model = dynamic_cast<const TProjectRoadModel&>(rebuilt->CSectionListSet->GetCSectionList(0));
+    EXPECT_EQ(CheckRoadModel(model.Model()), "");
+    // The same road on the same ground as the maker built it.
+    EXPECT_NEAR(model.TriangleCount(), triangles, triangles / 100);
+}
+
+TEST_F(ProjectScene, SceneFollowsTheProjectsTerrainsAndRoadSets)
+{
+    auto project = Open(Sample);
+    TProjectVialtro3d& scene = Scene(*project);
+    auto& terrains = dynamic_cast<TTerrainSet&>(*project->TerrainSet);
+    int registered = 0, unregistered = 0;
+    project->OnT3dObjectsChanged = [&] { ++registered; };
+
+    TTerrain* added = terrains.NewTerrain();
+    ASSERT_EQ(scene.Count(), 3);
+    EXPECT_EQ(scene.GetT3dObject(2)->Terrain, added);
+    EXPECT_EQ(scene.LastUpdated, 2);
+    EXPECT_EQ(registered, 1);
+
+    project->OnT3dObjectsChanged = [&] { ++unregistered; };
+    // The original terrain goes: its own object goes, the road object on
+    // it keeps its copy.
+    TTerrain* first = terrains.Terrains.front().get();
+    terrains.RemoveTerrain(first);
+    ASSERT_EQ(scene.Count(), 2);
+    EXPECT_TRUE(scene.GetT3dObject(0)->HasRoads());
+    EXPECT_EQ(scene.GetT3dObject(1)->Terrain, added);
+    EXPECT_EQ(scene.LastUpdated, 1);
+
+    // A road set taken out: the objects of that road alone go.
+    scene.RoadSetUnregistered(MainRoadSet(*project) + 1000);
+    EXPECT_EQ(scene.Count(), 2);
+    project->UnregisterRoadSet(project->Manager->RoadSetById(MainRoadSet(*project)));
+    ASSERT_EQ(scene.Count(), 1);
+    EXPECT_FALSE(scene.GetT3dObject(0)->HasRoads());
+    EXPECT_EQ(unregistered, 2);
+}
+
+TEST_F(ProjectScene, RoadWithoutPlanRoadIsNotReadyAndNamesTheRoadSet)
+{
+    auto project = Open(Sample);
+    TProjectVialtro3dHost host(*project);
+    std::string message;
+    EXPECT_FALSE(host.IsRoadReadyFor3D(4242, message));
+    EXPECT_NE(message.find("Οριζοντιογραφία"), std::string::npos) << message;
+    // The sample's road is calculated, but its grade diagram holds no point.
+    message.clear();
+    EXPECT_FALSE(host.IsRoadReadyFor3D(MainRoadSet(*project), message));
+    EXPECT_FALSE(message.empty());
+    // A model of a road set the project lacks fails its build with a reason.
+    TT3dObject none(nullptr);
+    std::unique_ptr<TT3dRoadModel> model = host.NewCSectionList(4242, none);
+    EXPECT_EQ(model->RoadHorBuild(), -1);
+    EXPECT_THROW(model->Update1(), EVialtroError);
+}
+
+}  // namespace
+}  // namespace vialtro
