@@ -16,7 +16,8 @@ foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Reso
           share/vialtro/Script/Lib/Core/IO.txt
           share/vialtro/Script/Lib/Vialtro/VialtroRoot.txt share/vialtro/Script/Lib/Vialtro/VialtroGraphics.txt
           share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
-          share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt
+          share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt share/vialtro/Script/Lib/Vialtro/VialtroView.txt
+          share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -79,7 +80,8 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Script/Lib/Core/IO.txt
   share/vialtro/Script/Lib/Vialtro/VialtroRoot.txt share/vialtro/Script/Lib/Vialtro/VialtroGraphics.txt
   share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
-  share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt
+  share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt share/vialtro/Script/Lib/Vialtro/VialtroView.txt
+  share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
