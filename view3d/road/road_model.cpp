@@ -163,6 +163,7 @@ TCSectionEdge* TCSectionList::NewEdge(int32_t V1, int32_t V2, TCSectionTriangle*
 TCSectionTriangle* TCSectionList::NewTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2,
                                               int32_t Index3)
 {
+    AsphaltIndex.Valid = false;
     TCSectionTriangle& t = CSectionTriangles.emplace_back();
     t.Owner = this;
     t.TaskIndex = TaskIndex;
@@ -239,6 +240,7 @@ void TCSectionList::InvalidateStreamsE()
 }
 void TCSectionList::InvalidateStreamsR()
 {
+    AsphaltIndex.Valid = false;
     UpdateStreamsR = true;
     if (Parent)
         Parent->UpdateStreamsR = true;

@@ -33,6 +33,10 @@
 #include <string>
 #include <vector>
 
+namespace polyra {
+class vcTQuadTree;
+}
+
 namespace vialtro {
 
 class TCSection;
@@ -267,6 +271,20 @@ class TRoadModelObjectSpace {
 public:
     virtual ~TRoadModelObjectSpace() = default;
     virtual polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const = 0;
+    // The scene object's tree of terrain (class 1) and road (class 2)
+    // triangles; null when it has none.
+    virtual polyra::vcTQuadTree* QuadTree() const { return nullptr; }
+};
+
+// The asphalt triangles by the road coordinates of their corners (the U and
+// V that ProjectPointsDistance leaves: lateral distance and position), in
+// order of their lowest position; rebuilt on first use after a change.
+struct TCSectionAsphaltIndex {
+    bool Valid = false;
+    std::vector<int32_t> Order;
+    std::vector<double> VLo, VHi, ULo, UHi;
+    // The longest position range of one triangle.
+    double Span = 0;
 };
 
 struct TAxisAlignedBox3 {
@@ -307,6 +325,10 @@ public:
     int32_t RoadClass = 0;
 
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
+
+    // The asphalt triangles whose road-coordinate box overlaps the closed
+    // box [U1, U2] x [V1, V2], in list order.
+    void GetAsphaltTriangles(double U1, double V1, double U2, double V2, std::vector<int32_t>& Result) const;
 
     // Factories.
     TCSection* NewCSection();
@@ -404,6 +426,7 @@ public:
     std::vector<std::string> GetDebugList1() const;
 
 private:
+    mutable TCSectionAsphaltIndex AsphaltIndex;
     // The directed edges made so far, alive only while LinkTriangles runs.
     std::unique_ptr<TPairHashTable<int32_t>> HashTable;
     // The edge (V2, V1) of a neighbour gets T as its second triangle;
