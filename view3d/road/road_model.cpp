@@ -2,6 +2,8 @@
 // data flags, build stages and the model set.
 #include "view3d/road/road_model.h"
 
+#include "view3d/road/road_furniture.h"
+
 #include "core/log.h"
 #include "core/translate.h"
 

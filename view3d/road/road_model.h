@@ -23,8 +23,11 @@
 #include "core/hash_table.h"
 #include "engine/vector_types.h"
 #include "view3d/road/road_model_source.h"
+#include "view3d/road/road_markings.h"
 #include "visuals/integer_list.h"
+#include "visuals/section_stripe.h"
 #include "visuals/segment_matcher.h"
+#include "visuals/t3d_model.h"
 #include "visuals/t3d_road_frame.h"
 
 #include <cstdint>
@@ -34,6 +37,7 @@
 #include <vector>
 
 namespace polyra {
+class TNode3ds;
 class vcTQuadTree;
 }
 
@@ -41,6 +45,7 @@ namespace vialtro {
 
 class TCSection;
 class TCSectionList;
+class TCSectionListStripeRoad;
 class TCSectionListSet;
 class TCSectionTriangle;
 
@@ -274,6 +279,11 @@ public:
     // The scene object's tree of terrain (class 1) and road (class 2)
     // triangles; null when it has none.
     virtual polyra::vcTQuadTree* QuadTree() const { return nullptr; }
+    // The first object of a loaded 3D Studio model resource ("Lamp1-L0.3ds");
+    // null when the scene has not loaded it.
+    virtual polyra::TNode3ds* ModelResource(const char* Name) const { return nullptr; }
+    // The texture manager's id of the road stripe texture; -1 for none.
+    virtual int32_t StripeTextureId() const { return -1; }
 };
 
 // The asphalt triangles by the road coordinates of their corners (the U and
@@ -294,6 +304,7 @@ struct TAxisAlignedBox3 {
 class TCSectionList {
 public:
     TCSectionList(const TRoadModelSource* ASource, const TRoadModelObjectSpace* AT3dObject);
+    ~TCSectionList();
     TCSectionList(const TCSectionList&) = delete;
     TCSectionList& operator=(const TCSectionList&) = delete;
 
@@ -324,7 +335,39 @@ public:
     bool TwoBranches = false;
     int32_t RoadClass = 0;
 
+    // Furniture made by the rendering data's rebuild.
+    std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
+    std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
+    std::vector<std::unique_ptr<TT3dModel>> Models;
+    // What the stripes read of this model.
+    std::unique_ptr<TCSectionListStripeRoad> StripeRoad;
+
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
+
+    // Furniture.
+    TCSectionStripe* NewStripe();
+    TT3dModel* NewT3dModel();
+    void GenerateStripe(TCSectionStripeKind Kind, bool Wide, const polyra::vcTColor4& Color, double RangeLo,
+                        double RangeHi, double Displacement, bool RoadAsSource, TCSectionStripeDiagram* Diagram);
+    void GenerateStripes();
+    // Sign generators: a generated root node owned by the caller.
+    std::unique_ptr<TCSectionMarkingNode> GenerateArrowSign(const polyra::vcTVector2& Position, double Angle,
+                                                            const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateTextSign(const polyra::vcTVector2& Position, double Angle,
+                                                           const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateZebraCrossing(const polyra::vcTVector2& Position, double Angle,
+                                                                const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateTest(const polyra::vcTVector2& Position, double Angle,
+                                                       const polyra::vcTColor4& Color);
+    void GenerateMarkings();
+    void GenerateModels();
+    void InvalidateStripes();
+    void InvalidateMarkings();
+    // Position: lateral offset (positive right), height above the surface,
+    // station; in object space.
+    polyra::vcTVector3 GetObjectPosition(const polyra::vcTVector3& Position) const;
+    polyra::vcTMatrix4 GetObjectTransform(const polyra::vcTVector3& Position) const;
+    polyra::vcTMatrix4 GetObjectTransform(const polyra::vcTVector3& Position, double Angle) const;
 
     // The asphalt triangles whose road-coordinate box overlaps the closed
     // box [U1, U2] x [V1, V2], in list order.
