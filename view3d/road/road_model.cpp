@@ -166,6 +166,7 @@ TCSectionTriangle* TCSectionList::NewTriangle(int32_t TaskIndex, int32_t Directi
                                               int32_t Index3)
 {
     AsphaltIndex.Valid = false;
+    SurfaceTree.Valid = false;
     TCSectionTriangle& t = CSectionTriangles.emplace_back();
     t.Owner = this;
     t.TaskIndex = TaskIndex;
@@ -267,6 +268,7 @@ void TCSectionList::CalculateBoundingBox()
 
 void TCSectionList::TransformHalCoordinates()
 {
+    SurfaceTree.Valid = false;
     T3dVertices.assign(CSectionVertices.size(), TT3dRoadVertex{});
     for (size_t i = 0; i < CSectionVertices.size(); ++i)
         T3dVertices[i].Pos = T3dObject->TransformVector(CSectionVertices[i].Pos);

@@ -46,6 +46,7 @@ namespace vialtro {
 class TCSection;
 class TCSectionList;
 class TCSectionListStripeRoad;
+class TRoadModelView;
 class TCSectionListSet;
 class TCSectionTriangle;
 
@@ -297,6 +298,19 @@ struct TCSectionAsphaltIndex {
     double Span = 0;
 };
 
+// Consecutive runs of surface triangles in a tree of their object-space
+// boxes, for culling the surface pass before the per-triangle test.
+struct TCSectionSurfaceTree {
+    struct TNode {
+        polyra::vcTVector3 Center{};
+        double Radius = 0;
+        int32_t First = 0, Last = 0;  // triangles First .. Last - 1
+        int32_t Children[2] = {-1, -1};
+    };
+    bool Valid = false;
+    std::vector<TNode> Nodes;  // the root last
+};
+
 struct TAxisAlignedBox3 {
     polyra::vcTVector3 Min{}, Max{};
 };
@@ -343,6 +357,23 @@ public:
     std::unique_ptr<TCSectionListStripeRoad> StripeRoad;
 
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
+
+    // Rendering data and drawing. The view is the current 3D view during a
+    // render call.
+    TRoadModelView* CurrentView = nullptr;
+    void CreateStreamsC();
+    void CreateStreamsE(TRoadModelView& AGrx);
+    void CreateStreamsR(TRoadModelView& AGrx);
+    void RenderH(TRoadModelView& AGrx);
+    void RenderS(TRoadModelView& AGrx);
+    void RenderShadowS();
+    void RenderCrossSectionsH();
+    void RenderCrossSectionCurvesH();
+    void RenderCrossSectionsS(TRoadModelView& AGrx);
+    void GetPrimitiveCounts();
+    // The surface triangles the surface pass draws, in list order: those in
+    // tree nodes not outside the frustum whose quadtree flag is set.
+    void GetVisibleTriangles(std::vector<int32_t>& Result) const;
 
     // Furniture.
     TCSectionStripe* NewStripe();
@@ -470,6 +501,8 @@ public:
 
 private:
     mutable TCSectionAsphaltIndex AsphaltIndex;
+    mutable TCSectionSurfaceTree SurfaceTree;
+    void BuildSurfaceTree() const;
     // The directed edges made so far, alive only while LinkTriangles runs.
     std::unique_ptr<TPairHashTable<int32_t>> HashTable;
     // The edge (V2, V1) of a neighbour gets T as its second triangle;
