@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <numbers>
 
 #include "core/my_ini_file.h"
@@ -81,7 +83,14 @@ TEST(RoadClassOptions, HandEditedValuesAreClampedAndTheSectionRoundTrips)
     EXPECT_TRUE(t[1].InsertLights);
     EXPECT_FALSE(t[0].InsertLights);
 
-    TMyIniFile out("out.ini", "");
+    // Written back when it goes: into the temporary folder.
+    const std::filesystem::path outPath =
+        std::filesystem::temp_directory_path() / ("vialtro_road_options_" + std::to_string(::getpid()) + ".ini");
+    struct TRemove {
+        std::filesystem::path P;
+        ~TRemove() { std::filesystem::remove(P); }
+    } remove{outPath};
+    TMyIniFile out(outPath, "");
     WriteT3dRoadClassOptions(out);
     EXPECT_EQ(out.ReadInteger("Vialtro3d Road Settings", "Road Arrow Step", 77), 0);
     EXPECT_EQ(out.ReadInteger("Vialtro3d Road Settings", "Highway Axis Type", 77), 4);
