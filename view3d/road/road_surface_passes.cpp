@@ -53,17 +53,26 @@ public:
     explicit TTextureCache(const TRoadModelView& AView) : View(AView) {}
     int32_t Get(const std::string& Name, double& Scale)
     {
+        // Neighbouring triangles mostly share their texture.
+        if (Last && *LastName == Name) {
+            Scale = Last->second;
+            return Last->first;
+        }
         auto it = Known.find(Name);
         if (it == Known.end()) {
             double s = 1;
             const int32_t id = Name.empty() ? -1 : View.TextureId(Name, s);
             it = Known.emplace(Name, std::make_pair(id, s)).first;
         }
+        Last = &it->second;
+        LastName = &it->first;
         Scale = it->second.second;
         return it->second.first;
     }
 
 private:
+    const std::pair<int32_t, double>* Last = nullptr;
+    const std::string* LastName = nullptr;
     const TRoadModelView& View;
     std::unordered_map<std::string, std::pair<int32_t, double>> Known;
 };
@@ -117,21 +126,32 @@ void TCSectionList::RenderCrossSectionsH()
     vcGL.glPolygonOffset(2, 8);
     for (int32_t pass = 0; pass < 2; ++pass) {
         vcGL.glBlendFunc(GL_SRC_ALPHA, pass == 0 ? GL_ZERO : GL_ONE);
+        // Consecutive triangles of one texture share one primitive: the
+        // bound texture changes only between them.
+        bool open = false;
+        int32_t bound = -2;
         for (int32_t k : visible) {
             const TCSectionTriangle& t = CSectionTriangles[size_t(k)];
             if (pass == 0)
                 ++counter;
             double s = 1;
             const int32_t id = textures.Get(t.Texture, s);
-            if (id >= 0) {
-                BindTexture(id);
-                vcGL.glEnable(GL_TEXTURE_2D);
-            } else {
-                vcGL.glDisable(GL_TEXTURE_2D);
-                s = 1;
+            if (id != bound || !open) {
+                if (open)
+                    vcGL.glEnd();
+                if (id >= 0) {
+                    BindTexture(id);
+                    vcGL.glEnable(GL_TEXTURE_2D);
+                } else {
+                    vcGL.glDisable(GL_TEXTURE_2D);
+                }
+                bound = id;
+                vcGL.glBegin(GL_TRIANGLES);
+                open = true;
             }
+            if (id < 0)
+                s = 1;
             const double scale = pass == 0 ? s : 10 * s;
-            vcGL.glBegin(GL_TRIANGLES);
             for (int32_t j = 0; j < 3; ++j) {
                 const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
                 const double d = DistanceFactor(p, eye);
@@ -140,8 +160,9 @@ void TCSectionList::RenderCrossSectionsH()
                 vcGL.glTexCoord2d(t.TexCoords[j].X * scale, t.TexCoords[j].Y * scale);
                 Vertex(p);
             }
-            vcGL.glEnd();
         }
+        if (open)
+            vcGL.glEnd();
     }
     const int32_t variation = sw.CrossSectionsVariation;
     if (variation > 0) {

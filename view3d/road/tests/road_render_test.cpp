@@ -254,9 +254,14 @@ TEST_F(RoadRenderGL, PassesRunInTheirFixedOrderWithBalancedStateAndTheSurfaceBeh
     EXPECT_LT(texturing, Find("pass markings"));
     EXPECT_EQ(Count("PushAttrib"), Count("PopAttrib"));
     EXPECT_EQ(Count("Begin"), Count("End"));
-    // Every triangle once per blend pass, one damage overlay primitive.
+    // Every triangle once per blend pass and once more in the damage
+    // overlay when it is asphalt; a primitive per run of one texture.
     const size_t n = r.L->CSectionTriangles.size();
-    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), 2 * n + 1);
+    size_t asphalt = 0;
+    for (const auto& t : r.L->CSectionTriangles)
+        asphalt += t.Texture == "Road\\Asphalt1.bmp";
+    EXPECT_EQ(Count("Vertex"), 3 * (2 * n + asphalt));
+    EXPECT_LE(Count("Begin " + Hex(GL_TRIANGLES)), 2 * n + 1);
     EXPECT_EQ(T3dDebug().Primitives.CrossSectionTriangles, int32_t(n));
 
     // Switches off: only the passes that always run.
@@ -279,7 +284,7 @@ TEST_F(RoadRenderGL, PassesRunInTheirFixedOrderWithBalancedStateAndTheSurfaceBeh
     T3dDebug().Primitives.CrossSectionTriangles = 77;
     empty.RenderH(view);
     EXPECT_EQ(T3dDebug().Primitives.CrossSectionTriangles, 0);
-    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), 1u);  // the empty overlay
+    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), 1u);  // the empty overlay only
     EXPECT_EQ(Count("Vertex"), 0u);
     EXPECT_EQ(order, (std::vector<std::string>{"lines -c", "visibility"}));
 }
