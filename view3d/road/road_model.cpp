@@ -110,8 +110,9 @@ TCSectionVertex& TCSection::ModelVertex(int32_t Index) const { return Owner->CSe
 // ---------------------------------------------------------------- list
 
 TCSectionList::TCSectionList(const TRoadModelSource* ASource, const TRoadModelObjectSpace* AT3dObject)
-    : T3dObject(AT3dObject), Source(ASource)
+    : T3dObject(AT3dObject), Source(ASource), SlopeGraph(std::make_unique<TCSectionGraph2d>(this))
 {
+    SlopeGraph->SampleAtVertices = false;
     BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
     BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     if (Source) {

@@ -23,6 +23,7 @@
 #include "core/hash_table.h"
 #include "engine/vector_types.h"
 #include "view3d/road/road_model_source.h"
+#include "view3d/road/road_graphs.h"
 #include "view3d/road/road_markings.h"
 #include "visuals/integer_list.h"
 #include "visuals/section_stripe.h"
@@ -353,6 +354,8 @@ public:
     std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
     std::vector<std::unique_ptr<TT3dModel>> Models;
+    // The slope map of the surface, sampled by class.
+    std::unique_ptr<TCSectionGraph2d> SlopeGraph;
     // What the stripes read of this model.
     std::unique_ptr<TCSectionListStripeRoad> StripeRoad;
 
