@@ -13,12 +13,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <numbers>
 #include <string>
 
 #include "drawing_test_support.h"
+#include "engine/application.h"
 #include "engine/gl/opengl_binding.h"
+#include "engine/texture_manager.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"
 #include "engine/off_screen.h"
@@ -476,6 +480,55 @@ TEST(RoadRenderCulling, TheStripTreeKeepsListOrderAndDropsWhatLiesOutsideTheFrus
         beyond += zmin > 260;
     }
     EXPECT_LE(near.size(), all.size() - beyond / 2);
+}
+
+// The furniture of the fixture road after a rebuild and a generation of
+// every item, as the primitive counters see it.
+TEST(RoadRenderGolden, FixtureRoadStripeAndMarkingTriangleCounts)
+{
+    TRenderGuard guard;
+    struct TTexturedSpace : TYUpSpace {
+        int32_t Texture = -1;
+        int32_t StripeTextureId() const override { return Texture; }
+    } space;
+    vcTTextureManager& textures = *vcGetApplication().TextureManager;
+    space.Texture = textures.CreateTexture(32, 128, 0, 0, 0, 0);
+    textures.GetTexture(space.Texture)->Pixels.Width = 32;
+    textures.GetTexture(space.Texture)->Pixels.Height = 128;
+    TTestRoad road;
+    AddFixtureSections(road, 40, 12.5, 1000);
+    road.Catalogue[6] = {6, "asphalt", 0x404040};
+    TCSectionList L(&road, &space);
+    Build(L);
+    TTestView view;
+    L.CreateStreamsR(view);
+    std::ostringstream got;
+    for (const auto& st : L.Stripes) {
+        st->Generate();
+        got << "stripe kind " << int(st->Kind()) << " at " << st->Displacement() << ": " << st->TriangleCount
+            << " triangles\n";
+    }
+    for (const auto& m : L.Markings) {
+        m->Generate(vcMatrix3Identity());
+        got << "arrow at " << m->Position().X << ", " << m->Position().Y << ": " << m->TotalTriangles
+            << " triangles\n";
+    }
+    L.GetPrimitiveCounts();
+    got << "StripeTriangles " << T3dDebug().Primitives.StripeTriangles << "\n"
+        << "MarkingTriangles " << T3dDebug().Primitives.MarkingTriangles << "\n";
+    textures.DestroyTexture(space.Texture);
+    const std::string path = std::string(VIALTRO_TEST_DATA) + "/road_furniture_golden.txt";
+    const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN");
+    std::ifstream in(path);
+    if (!in || (update && std::string(update) == "1")) {
+        std::ofstream(path) << got.str();
+        if (!in)
+            FAIL() << "no golden; written: " << path;
+        return;
+    }
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(got.str(), want.str());
 }
 
 // -------------------------------------------------------------- pixels
