@@ -31,6 +31,7 @@
 #include "visuals/t3d_model.h"
 #include "visuals/t3d_road_frame.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -374,6 +375,8 @@ public:
     void RenderCrossSectionCurvesH();
     void RenderCrossSectionsS(TRoadModelView& AGrx);
     void GetPrimitiveCounts();
+    // Per-frame culling of the barriers, tags and lamp models.
+    void GetVisibility(const std::array<polyra::vcTPlane, 6>& Frustum);
     // The surface triangles the surface pass draws, in list order: those in
     // tree nodes not outside the frustum whose quadtree flag is set.
     void GetVisibleTriangles(std::vector<int32_t>& Result) const;

@@ -6,6 +6,8 @@
 #include "view3d/road/tuning_switches.h"
 
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/matrices.h"
+#include "engine/model_3ds.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/transforms_3d.h"
@@ -140,6 +142,24 @@ void TCSectionList::GetPrimitiveCounts()
 }
 
 // ------------------------------------------------------------ culling
+
+void TCSectionList::GetVisibility(const std::array<vcTPlane, 6>& Frustum)
+{
+    if (RoadRenderPasses().RunVisibility)
+        RoadRenderPasses().RunVisibility(*this, Frustum);
+    for (auto& m : Models) {
+        // The finest node's outer sphere, its centimetres in metres; a model
+        // without its node is never culled.
+        const TNode3ds* node = m->Node3ds[0];
+        if (!node) {
+            m->Visible = true;
+            continue;
+        }
+        const TBoundingSphere3ds& s = node->BoundingSphere[1];
+        const vcTVector3 c = vcMatrix4TransformPoint(m->Transform, s.C);
+        m->Visible = vcSphereInFrustum(Frustum, c, s.R * 0.01) != -1;
+    }
+}
 
 void TCSectionList::BuildSurfaceTree() const
 {

@@ -73,6 +73,8 @@ struct TRoadRenderPasses {
     std::function<void(TCSectionList&, const TRoadModelSkyLight&)> LightRuns;
     // GetPrimitiveCounts: the line counters.
     TStep CountLines;
+    // GetVisibility: the culling of the barrier and tag runs.
+    std::function<void(TCSectionList&, const std::array<polyra::vcTPlane, 6>&)> RunVisibility;
 };
 TRoadRenderPasses& RoadRenderPasses();
 

@@ -9,6 +9,8 @@
 
 #include "core/my_ini_file.h"
 #include "engine/matrices.h"
+#include "engine/model_3ds.h"
+#include "engine/transforms_3d.h"
 #include "engine/vectors.h"
 #include "road_model_test_support.h"
 #include "view3d/road/road_class_options.h"
@@ -266,6 +268,27 @@ TEST(RoadFurniture, LampsOnlyOnTwoCarriagewaysEveryStepOnTheAxis)
         const double scale = std::hypot(m[0][0], m[1][0], m[2][0]);
         EXPECT_NEAR(scale, 0.01, 1e-12);
     }
+    // Culling: the lamp's outer sphere (centimetres) placed by its transform.
+    // Nodes are the scene's; this space has none, so nothing is culled.
+    std::array<vcTVector3, 8> v = vcFrustumVertices(Pi / 2, 1, 1, 100);
+    // A quarter turn about x: looking along the road (plan y), lifted to
+    // the road's height (the identity space's z).
+    for (auto& q : v)
+        q = vcVector3(q.X, q.Z, -q.Y + 100);
+    const std::array<vcTPlane, 6> far = vcFrustumPlanes(v);
+    two.L->GetVisibility(far);
+    for (const auto& m : two.L->Models)
+        EXPECT_TRUE(m->Visible);
+    TNode3ds node;
+    node.BoundingSphere[1].C = vcVector3(0, 0, 0);
+    node.BoundingSphere[1].R = 100;  // 1 m
+    for (const auto& m : two.L->Models)
+        m->Node3ds[0] = &node;
+    // The frustum reaches 100 m: the lamps up to there are visible.
+    two.L->GetVisibility(far);
+    for (size_t i = 0; i < two.L->Models.size(); ++i)
+        EXPECT_EQ(two.L->Models[i]->Visible, 30.0 * double(i) <= 101) << i;
+
     o2.LightSpacing = -10;  // clamped to a 20 m step
     two.L->GenerateModels();
     EXPECT_EQ(two.L->Models.size(), 24u);
