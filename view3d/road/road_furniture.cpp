@@ -126,11 +126,16 @@ int32_t TCSectionListStripeRoad::StripeTextureId() const { return Model->T3dObje
 
 TCSectionList::~TCSectionList() = default;
 
-TCSectionStripe* TCSectionList::NewStripe()
+TCSectionStripeRoad* TCSectionList::GetStripeRoad()
 {
     if (!StripeRoad)
         StripeRoad = std::make_unique<TCSectionListStripeRoad>(this);
-    Stripes.push_back(std::make_unique<TCSectionStripe>(StripeRoad.get()));
+    return StripeRoad.get();
+}
+
+TCSectionStripe* TCSectionList::NewStripe()
+{
+    Stripes.push_back(std::make_unique<TCSectionStripe>(GetStripeRoad()));
     return Stripes.back().get();
 }
 

@@ -113,6 +113,10 @@ TCSectionList::TCSectionList(const TRoadModelSource* ASource, const TRoadModelOb
     : T3dObject(AT3dObject), Source(ASource), SlopeGraph(std::make_unique<TCSectionGraph2d>(this))
 {
     SlopeGraph->SampleAtVertices = false;
+    for (auto& m : VisibilityMarkers)
+        m = std::make_unique<TT3dVisibilityMarker>(this);
+    VisibilityMarkers[1]->SetSide(1);
+    VisibilityMarkerCamera = std::make_unique<TT3dVisibilityMarker>(this);
     BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
     BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     if (Source) {

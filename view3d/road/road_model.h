@@ -25,6 +25,7 @@
 #include "view3d/road/road_model_source.h"
 #include "view3d/road/road_graphs.h"
 #include "view3d/road/road_markings.h"
+#include "view3d/road/road_visibility_marker.h"
 #include "visuals/integer_list.h"
 #include "visuals/section_stripe.h"
 #include "visuals/segment_matcher.h"
@@ -359,6 +360,9 @@ public:
     std::unique_ptr<TCSectionGraph2d> SlopeGraph;
     // What the stripes read of this model.
     std::unique_ptr<TCSectionListStripeRoad> StripeRoad;
+    // The sight-distance markers of side 0 and 1 and the one at the camera.
+    std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkers[2];
+    std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkerCamera;
 
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
 
@@ -382,6 +386,7 @@ public:
     void GetVisibleTriangles(std::vector<int32_t>& Result) const;
 
     // Furniture.
+    TCSectionStripeRoad* GetStripeRoad();
     TCSectionStripe* NewStripe();
     TT3dModel* NewT3dModel();
     void GenerateStripe(TCSectionStripeKind Kind, bool Wide, const polyra::vcTColor4& Color, double RangeLo,
