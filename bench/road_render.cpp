@@ -85,6 +85,7 @@ public:
     }
     vcTVector3 TerrainLightDirection() const override { return Sky.Direction; }
     double TerrainLightAmbient() const override { return 0.4; }
+    const TColorScale* VisibilityColorScale() const override { return nullptr; }
 };
 
 struct TBuiltModel {

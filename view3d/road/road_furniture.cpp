@@ -3,6 +3,7 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "view3d/road/road_class_options.h"
+#include "view3d/road/road_render_view.h"
 #include "view3d/road/tuning_switches.h"
 
 #include <algorithm>
@@ -265,6 +266,43 @@ void TCSectionList::InvalidateMarkings()
 {
     for (auto& m : Markings)
         m->Invalidate();
+}
+
+// ------------------------------------------------------------- graphs
+
+TCSectionGraph* TCSectionList::NewGraph()
+{
+    Graphs.push_back(std::make_unique<TCSectionGraph>(this));
+    return Graphs.back().get();
+}
+
+void TCSectionList::GenerateGraphs(TRoadModelView& AGrx)
+{
+    Graphs.clear();
+    if (CSections.empty())
+        return;
+    double lo = 0, hi = 0;
+    StationRange(*this, lo, hi);
+    const TColorScale* scale = AGrx.VisibilityColorScale();
+    for (int32_t side = 0; side < 2; ++side) {
+        // Lane creation gives every side a lane; a model without one on a
+        // side gets no graph there.
+        if (Lanes[side].empty())
+            continue;
+        const TCSectionLane& lane = *Lanes[side].front();
+        TCSectionGraph* g = NewGraph();
+        g->SetRangeLo(lo);
+        g->SetRangeHi(hi);
+        g->SetDisplacement(lane.Position + lane.Width / 2);
+        g->SetRoadAsSource(true);
+        g->SetColorScale(scale);
+    }
+}
+
+void TCSectionList::InvalidateGraphs()
+{
+    for (auto& g : Graphs)
+        g->Invalidate();
 }
 
 // ------------------------------------------------------------- lamps

@@ -3,7 +3,9 @@
 #include "engine/quad_tree.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
+#include "view3d/road/road_furniture.h"
 #include "view3d/road/road_model.h"
+#include "view3d/road/tuning_switches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,150 @@ struct TSlopeRow {
 };
 
 }  // namespace
+
+// ------------------------------------------------------ sight graph
+
+namespace {
+
+// The road stripe lifts its edge samples this far above the surface.
+constexpr double SamplerLift = 0.01;
+
+double Unlimited(double V) { return std::isinf(V) && V > 0 ? 1e100 : V; }
+
+}  // namespace
+
+TCSectionGraph::TCSectionGraph(TCSectionList* AOwner) : Owner(AOwner) {}
+
+TCSectionGraph::~TCSectionGraph() = default;
+
+void TCSectionGraph::SetRangeLo(double Value)
+{
+    FRangeLo = Value;
+    Invalidate();
+}
+void TCSectionGraph::SetRangeHi(double Value)
+{
+    FRangeHi = Value;
+    Invalidate();
+}
+void TCSectionGraph::SetDisplacement(double Value)
+{
+    FDisplacement = Value;
+    Invalidate();
+}
+void TCSectionGraph::SetRoadAsSource(bool Value)
+{
+    FRoadAsSource = Value;
+    Invalidate();
+}
+void TCSectionGraph::SetColorScale(const TColorScale* Value)
+{
+    FColorScale = Value;
+    Invalidate();
+}
+
+void TCSectionGraph::Generate()
+{
+    if (!FInvalidated)
+        return;
+    FInvalidated = false;
+    Segments.clear();
+    if (!FColorScale || FColorScale->Count() == 0 || Owner->CSections.size() < 2 || !(FRangeLo <= FRangeHi))
+        return;
+    if (!Sampler)
+        Sampler = std::make_unique<TCSectionStripe>(Owner->GetStripeRoad());
+    TCSectionStripe& s = *Sampler;
+    s.SetDisplacement(FDisplacement);
+    s.SetRoadAsSource(FRoadAsSource);
+    s.SetDiagram(nullptr);
+    const auto [first, second] = Owner->GetStripeRoad()->GetCSectionsFromPosition(FRangeLo);
+    s.GetSegmentPoints(FRangeLo, FRangeHi, 0, 0.5, first, second);
+    const std::vector<TCSectionStripePoint> samples(s.Points.begin(), s.Points.begin() + s.PointCount);
+
+    // The sight distance of the side the sample lies on.
+    const auto valueAt = [this](double Position, double Lateral) {
+        const TT3dRoadFrame f = Owner->GetFrame(Position);
+        return Unlimited(Lateral < 0 ? f.VisibilityL : f.VisibilityR);
+    };
+    struct TOpen {
+        int32_t Index = 0;
+        std::vector<TCSectionStripePoint> Points;
+        std::vector<double> Values;
+    };
+    const bool lod = T3dSwitches().StripesLod;
+    const auto finalize = [&](TOpen& Open, bool Drop) {
+        auto seg = std::make_unique<TCSectionGraphSegment>();
+        seg->Index = Open.Index;
+        std::vector<TCSectionStripePoint> pts = std::move(Open.Points);
+        std::vector<double> vals = std::move(Open.Values);
+        if (Drop) {
+            if (pts.size() < 3) {
+                pts.clear();
+                vals.clear();
+            } else {
+                pts = std::vector<TCSectionStripePoint>(pts.begin() + 1, pts.end() - 1);
+                vals = std::vector<double>(vals.begin() + 1, vals.end() - 1);
+            }
+            if (lod && pts.size() > 2) {
+                s.Points = pts;
+                s.PointCount = int32_t(pts.size());
+                s.Simplify();
+                // The kept samples, in order, with their values.
+                std::vector<double> kept;
+                size_t j = 0;
+                for (int32_t k = 0; k < s.PointCount; ++k) {
+                    while (j < pts.size() && pts[j].Center.Pos.Y != s.Points[size_t(k)].Center.Pos.Y)
+                        ++j;
+                    kept.push_back(j < pts.size() ? vals[j] : 0.0);
+                }
+                pts.assign(s.Points.begin(), s.Points.begin() + s.PointCount);
+                vals = std::move(kept);
+            }
+        }
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const TCSectionStripePoint& p = pts[k];
+            TCSectionGraphPoint g;
+            g.Required = p.Required;
+            g.Center.Pos = p.Center.Pos;
+            g.Center.WorldG = p.Center.World;
+            for (int32_t e = 0; e < 2; ++e) {
+                vcTVector3 lateral, up, forward;
+                Owner->GetFrame(p.Sides[e].Pos.Y).GetBasis(p.Sides[e].Pos.X, lateral, up, forward);
+                const vcTVector3 surface = vcVector3Subtract(p.Sides[e].World, vcVector3Scale(up, SamplerLift));
+                g.Sides[e].Pos = p.Sides[e].Pos;
+                g.Sides[e].WorldS = vcVector3Add(surface, vcVector3Scale(up, 0.05));
+                g.Sides[e].WorldG = vcVector3Add(surface, vcVector3Scale(up, 0.5));
+            }
+            g.Value = vals[k];
+            const TColorScaleRgb c = FColorScale->GetColorFromValue(g.Value, 0);
+            g.Color = vcColor3(c.R, c.G, c.B);
+            seg->Points.push_back(g);
+        }
+        Segments.push_back(std::move(seg));
+    };
+
+    TOpen open;
+    open.Index = FColorScale->GetIndexFromValue(valueAt(FRangeLo, 0));
+    for (const TCSectionStripePoint& p : samples) {
+        const double v = valueAt(p.Center.Pos.Y, p.Center.Pos.X);
+        open.Points.push_back(p);
+        open.Values.push_back(v);
+        const int32_t k = FColorScale->GetIndexFromValue(v);
+        if (k != open.Index) {
+            finalize(open, true);
+            open = TOpen{};
+            open.Index = k;
+            open.Points.push_back(p);
+            open.Values.push_back(v);
+        }
+    }
+    // Sampling that ran out of sections stops short of Hi: its last
+    // segment is kept as it is.
+    const bool reachedHi = !samples.empty() && samples.back().Center.Pos.Y == FRangeHi;
+    finalize(open, reachedHi);
+}
+
+// ------------------------------------------------------------ slope map
 
 int64_t SlopeGridEdgeCapacity(int64_t Rows, int64_t Cells)
 {

@@ -1,5 +1,8 @@
 #pragma once
-// The slope map of a road model's surface: the slope classes of the whole
+// The value maps laid on a road model: the sight-distance graph, a band
+// along a lane whose colour shows the available sight distance sample by
+// sample, split into segments of one colour class; and the slope map of a
+// road model's surface: the slope classes of the whole
 // pavement as cells of an adaptive tessellation over (lateral distance,
 // chainage), fine along the class borders and coarse where the class holds,
 // each cell triangulated and draped just above the road surface.
@@ -15,11 +18,71 @@
 #include "engine/vector_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vialtro {
 
 class TCSectionList;
+class TCSectionStripe;
+
+struct TCSectionGraphVertex {
+    polyra::vcTVector2 Pos{};
+    polyra::vcTVector3 WorldS{};  // 0.05 above the surface (sides)
+    polyra::vcTVector3 WorldG{};  // 0.5 above it (sides); the surface point (centre)
+};
+
+struct TCSectionGraphPoint {
+    bool Required = false;
+    TCSectionGraphVertex Center;
+    TCSectionGraphVertex Sides[2];
+    // The sight distance there, 1e100 for unlimited, and its colour.
+    double Value = 0;
+    polyra::vcTColor3 Color{0, 0, 0};
+};
+
+class TCSectionGraphSegment {
+public:
+    // The colour class: a zone of the graph's colour scale.
+    int32_t Index = 0;
+    std::vector<TCSectionGraphPoint> Points;
+    int32_t PointCount() const { return int32_t(Points.size()); }
+};
+
+class TCSectionGraph {
+public:
+    explicit TCSectionGraph(TCSectionList* AOwner);
+    ~TCSectionGraph();
+    TCSectionGraph(const TCSectionGraph&) = delete;
+    TCSectionGraph& operator=(const TCSectionGraph&) = delete;
+
+    double RangeLo() const { return FRangeLo; }
+    double RangeHi() const { return FRangeHi; }
+    double Displacement() const { return FDisplacement; }
+    bool RoadAsSource() const { return FRoadAsSource; }
+    const TColorScale* ColorScale() const { return FColorScale; }
+    bool Invalidated() const { return FInvalidated; }
+    void SetRangeLo(double Value);
+    void SetRangeHi(double Value);
+    void SetDisplacement(double Value);
+    void SetRoadAsSource(bool Value);
+    // Not owned.
+    void SetColorScale(const TColorScale* Value);
+    void Invalidate() { FInvalidated = true; }
+    // Rebuilds the segments when invalidated: a band 0.5 m wide on the
+    // displaced axis, sampled as the road stripes are.
+    void Generate();
+
+    TCSectionList* Owner;
+    std::vector<std::unique_ptr<TCSectionGraphSegment>> Segments;
+
+private:
+    double FRangeLo = 0, FRangeHi = 0, FDisplacement = 0;
+    const TColorScale* FColorScale = nullptr;
+    bool FRoadAsSource = false;
+    bool FInvalidated = true;
+    std::unique_ptr<TCSectionStripe> Sampler;
+};
 
 struct TCSectionGraph2dVertex {
     polyra::vcTVector2 Pos{};

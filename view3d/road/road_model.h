@@ -356,6 +356,7 @@ public:
     std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
     std::vector<std::unique_ptr<TT3dModel>> Models;
+    std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
     // The slope map of the surface, sampled by class.
     std::unique_ptr<TCSectionGraph2d> SlopeGraph;
     // What the stripes read of this model.
@@ -402,6 +403,11 @@ public:
     std::unique_ptr<TCSectionMarkingNode> GenerateTest(const polyra::vcTVector2& Position, double Angle,
                                                        const polyra::vcTColor4& Color);
     void GenerateMarkings();
+    TCSectionGraph* NewGraph();
+    // The sight-distance graphs on the first lane of each side, coloured by
+    // the view's sight-distance scale.
+    void GenerateGraphs(TRoadModelView& AGrx);
+    void InvalidateGraphs();
     void GenerateModels();
     void InvalidateStripes();
     void InvalidateMarkings();

@@ -55,8 +55,7 @@ void TCSectionList::CreateStreamsR(TRoadModelView& AGrx)
     if (p.GenerateLines)
         p.GenerateLines(*this);
     GenerateMarkings();
-    if (p.GenerateGraphs)
-        p.GenerateGraphs(*this, AGrx);
+    GenerateGraphs(AGrx);
     if (p.GenerateBarrierRuns)
         p.GenerateBarrierRuns(*this);
     if (p.GenerateTagRuns)

@@ -24,6 +24,7 @@
 namespace vialtro {
 
 class TCSectionList;
+struct TColorScale;
 
 // The sky's light as the road passes read it.
 struct TRoadModelSkyLight {
@@ -53,6 +54,10 @@ public:
     // the software path is lit with.
     virtual polyra::vcTVector3 TerrainLightDirection() const = 0;
     virtual double TerrainLightAmbient() const = 0;
+    // The project's colour scale that the road view settings choose for
+    // the sight distance (Visibility.ColorScaleIndex); null when there is
+    // none.
+    virtual const TColorScale* VisibilityColorScale() const = 0;
 };
 
 // The parts of RenderH and CreateStreamsR that other parts of the road
@@ -65,10 +70,9 @@ struct TRoadRenderPasses {
     TPass Stripes;
     std::function<void(TCSectionList&, TRoadModelView&, bool Generic, bool CrossSection)> Lines;
     TPass Markings, Barriers, Tags, Models, Car, Graphs, VisibilityMarkers, CameraVisibilityMarkers, SlopeGraph;
-    // CreateStreamsR, steps 3, 5, 6, 7 and 9; LightRuns lights the barrier
+    // CreateStreamsR, steps 3, 6, 7 and 9; LightRuns lights the barrier
     // and tag runs inside step 11.
     TStep GenerateLines;
-    TPass GenerateGraphs;
     TStep GenerateBarrierRuns, GenerateTagRuns, GenerateCrossSections;
     std::function<void(TCSectionList&, const TRoadModelSkyLight&)> LightRuns;
     // GetPrimitiveCounts: the line counters.

@@ -10,6 +10,9 @@
 #include "engine_test_support.h"
 #include "road_model_test_support.h"
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_render_view.h"
+#include "view3d/road/tuning_switches.h"
+#include <limits>
 
 namespace vialtro {
 namespace {
@@ -190,6 +193,138 @@ TEST(RoadSlopeGraph, ConstantClassMergesAndABorderSubdividesWithoutCracks)
         EXPECT_EQ(capture.Texts[0], "Road 7");
         EXPECT_EQ(capture.Texts[6], "  Triangles " + std::to_string(m.G().Triangles.size()));
     }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+using namespace vialtro::testing_road;
+
+struct TSightModel {
+    TTestRoad Road;
+    TIdentitySpace Space;
+    std::unique_ptr<TCSectionList> L;
+    TColorScale Scale;
+    TSightModel()
+    {
+        AddFixtureSections(Road, 40, 12.5, 1000);
+        L = std::make_unique<TCSectionList>(&Road, &Space);
+        Build(*L);
+        Scale.Stops = {{0, 1, 0, 0}, {50, 1, 1, 0}, {100, 0, 1, 0}};
+    }
+    TCSectionGraph& Graph(double Lo, double Hi, double Displacement)
+    {
+        TCSectionGraph* g = L->NewGraph();
+        g->SetRangeLo(Lo);
+        g->SetRangeHi(Hi);
+        g->SetDisplacement(Displacement);
+        g->SetRoadAsSource(true);
+        g->SetColorScale(&Scale);
+        return *g;
+    }
+};
+
+TEST(RoadSightGraph, UnlimitedSightIsOneSegmentOfTheTopClass)
+{
+    TSightModel m;
+    for (auto& f : m.L->T3dFrames)
+        f.VisibilityL = f.VisibilityR = std::numeric_limits<double>::infinity();
+    TCSectionGraph& g = m.Graph(0, 87, 1.75);
+    g.Generate();
+    ASSERT_EQ(g.Segments.size(), 1u);
+    EXPECT_EQ(g.Segments[0]->Index, 2);
+    ASSERT_GT(g.Segments[0]->PointCount(), 2);
+    for (const auto& p : g.Segments[0]->Points) {
+        EXPECT_EQ(p.Value, 1e100);
+        EXPECT_EQ(p.Color.G, 1);
+        EXPECT_EQ(p.Color.R, 0);
+        // Half a metre wide on the displaced axis, lifted 0.05 and 0.5.
+        EXPECT_NEAR(p.Sides[1].Pos.X - p.Sides[0].Pos.X, 0.5, 1e-12);
+        EXPECT_NEAR(p.Center.Pos.X, 1.75, 1e-12);
+    }
+    // The ends of the segment were dropped: it starts after 0 and ends before 87.
+    EXPECT_GT(g.Segments[0]->Points.front().Center.Pos.Y, 0);
+    EXPECT_LT(g.Segments[0]->Points.back().Center.Pos.Y, 87);
+    EXPECT_FALSE(g.Invalidated());
+}
+
+TEST(RoadSightGraph, ClassChangesSplitSegmentsAndTwoSampleSegmentsVanish)
+{
+    TSightModel m;
+    // Short sight (class 0) up to station 40, long (class 2) from there on,
+    // on the right; the left side changes class at every metre.
+    for (size_t i = 0; i < m.L->T3dFrames.size(); ++i) {
+        m.L->T3dFrames[i].VisibilityR = i < 40 ? 20 : 150;
+        m.L->T3dFrames[i].VisibilityL = i % 2 ? 20 : 150;
+    }
+    T3dTuningSwitches saved = T3dSwitches();
+    T3dSwitches().StripesSamplingStep = 0;  // 1 m samples: one per frame
+    TCSectionGraph& right = m.Graph(0, 87, 1.75);
+    right.Generate();
+    ASSERT_EQ(right.Segments.size(), 2u);
+    EXPECT_EQ(right.Segments[0]->Index, 0);
+    EXPECT_EQ(right.Segments[1]->Index, 2);
+    for (const auto& p : right.Segments[0]->Points)
+        EXPECT_LT(p.Center.Pos.Y, 40);
+    for (const auto& p : right.Segments[1]->Points)
+        EXPECT_GT(p.Center.Pos.Y, 40);
+
+    TCSectionGraph& left = m.Graph(0, 87, -1.75);
+    left.Generate();
+    size_t points = 0;
+    for (const auto& s : left.Segments)
+        points += s->Points.size();
+    EXPECT_GT(left.Segments.size(), 40u);
+    EXPECT_EQ(points, 0u);
+    T3dSwitches() = saved;
+
+    // The model's two graphs, one on the first lane of each side.
+    struct TView : TRoadModelView {
+        TT3dRoadViewSettings S;
+        TColorScale Scale;
+        const TT3dRoadViewSettings& RoadViewSettings() const override { return S; }
+        TGrxRenderingMode RenderingMode() const override { return TGrxRenderingMode::rmDefault; }
+        TRoadModelSkyLight SkyLight() const override { return {}; }
+        polyra::vcTVector3 EyePosition() const override { return {}; }
+        std::array<polyra::vcTPlane, 6> FrustumPlanes() const override { return {}; }
+        bool RoadTriangleVisible(int32_t) const override { return true; }
+        int32_t TextureId(const std::string&, double&) const override { return -1; }
+        polyra::vcTVector3 TerrainLightDirection() const override { return {}; }
+        double TerrainLightAmbient() const override { return 0; }
+        const TColorScale* VisibilityColorScale() const override { return &Scale; }
+    } view;
+    m.L->GenerateGraphs(view);
+    ASSERT_EQ(m.L->Graphs.size(), 2u);
+    const TCSectionLane& l0 = *m.L->Lanes[0].front();
+    EXPECT_EQ(m.L->Graphs[0]->Displacement(), l0.Position + l0.Width / 2);
+    EXPECT_EQ(m.L->Graphs[1]->RangeHi(), 487);
+    EXPECT_EQ(m.L->Graphs[1]->ColorScale(), &view.Scale);
+    m.L->Graphs[0]->Generate();
+    EXPECT_FALSE(m.L->Graphs[0]->Invalidated());
+    m.L->InvalidateGraphs();
+    EXPECT_TRUE(m.L->Graphs[0]->Invalidated());
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Between frames of unlimited sight the sight stays unlimited instead of
+// becoming no number; beside a limited frame the nearer one holds.
+TEST(RoadSightGraph, UnlimitedSightBetweenFramesIsNotANumberFault)
+{
+    TSightModel m;
+    auto& f = m.L->T3dFrames;
+    f[10].VisibilityR = f[11].VisibilityR = std::numeric_limits<double>::infinity();
+    f[12].VisibilityR = 80;
+    EXPECT_EQ(m.L->GetFrame(10.5).VisibilityR, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(m.L->GetFrame(11.3).VisibilityR, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(m.L->GetFrame(11.7).VisibilityR, 80);
 }
 
 }  // namespace

@@ -136,6 +136,12 @@ public:
     }
     vcTVector3 TerrainLightDirection() const override { return Sky.Direction; }
     double TerrainLightAmbient() const override { return 0.4; }
+    TColorScale Scale = [] {
+        TColorScale c;
+        c.Stops = {{0, 1, 0, 0}, {50, 1, 1, 0}, {100, 0, 1, 0}};
+        return c;
+    }();
+    const TColorScale* VisibilityColorScale() const override { return &Scale; }
 };
 
 // Restores the switches, the counters and the pass table.
@@ -394,10 +400,10 @@ TEST(RoadRenderStreams, RebuildStepsInOrderAndEachKindRebuiltOnce)
     p.GenerateLines = [&](TCSectionList& L) {
         order.push_back("lines after " + std::to_string(L.Stripes.size()) + " stripes");
     };
-    p.GenerateGraphs = [&](TCSectionList& L, TRoadModelView&) {
-        order.push_back("graphs after " + std::to_string(L.Markings.size()) + " markings");
+    p.GenerateBarrierRuns = [&](TCSectionList& L) {
+        order.push_back("barriers after " + std::to_string(L.Markings.size()) + " markings and " +
+                        std::to_string(L.Graphs.size()) + " graphs");
     };
-    p.GenerateBarrierRuns = [&](TCSectionList&) { order.push_back("barriers"); };
     p.GenerateTagRuns = [&](TCSectionList&) { order.push_back("tags"); };
     p.GenerateCrossSections = [&](TCSectionList& L) {
         order.push_back("cross sections after " + std::to_string(L.Models.size()) + " models");
@@ -407,8 +413,8 @@ TEST(RoadRenderStreams, RebuildStepsInOrderAndEachKindRebuiltOnce)
     };
     ASSERT_TRUE(r.L->UpdateStreamsR && r.L->UpdateStreamsE && r.L->UpdateStreamsC);
     r.L->CreateStreamsR(view);
-    const std::vector<std::string> expected = {"lines after 4 stripes", "graphs after 6 markings", "barriers", "tags",
-                                               "cross sections after 0 models", "light runs after normals"};
+    const std::vector<std::string> expected = {"lines after 4 stripes", "barriers after 6 markings and 2 graphs",
+                                               "tags", "cross sections after 0 models", "light runs after normals"};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(r.L->UpdateStreamsR);
     EXPECT_TRUE(r.L->UpdateStreamsE);
