@@ -111,6 +111,9 @@ void WireframeOverlayH(const TCSectionList& L, bool Fade, const vcTVector3& Eye)
 
 void TCSectionList::RenderCrossSectionsH()
 {
+    // Drawn only inside a render call, which names the view.
+    if (!CurrentView)
+        return;
     TRoadModelView& view = *CurrentView;
     const T3dTuningSwitches& sw = T3dSwitches();
     const TRoadModelSkyLight sky = view.SkyLight();
@@ -193,6 +196,8 @@ void TCSectionList::RenderCrossSectionsH()
 
 void TCSectionList::RenderCrossSectionCurvesH()
 {
+    if (!CurrentView)
+        return;
     const vcTVector3 eye = CurrentView->EyePosition();
     vcGL.glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
     vcGL.glEnable(GL_LINE_SMOOTH);
