@@ -566,9 +566,38 @@ TEST(RoadRenderPixels, FixtureRoadByDayInOpenGL)
     vcGL.glEnable(GL_DEPTH_TEST);
     vcGL.glEnable(GL_BLEND);
     vcGL.glShadeModel(GL_SMOOTH);
+    // Noisy textures of the road's materials in the texture manager: the
+    // coarse and fine scales and their blend show in the image.
+    vcTTextureManager& manager = *vcGetApplication().TextureManager;
+    std::vector<std::vector<uint32_t>> pixels;
+    std::vector<int32_t> ids;
+    const std::pair<const char*, uint32_t> materials[] = {{"Road\\Asphalt1.bmp", 0x505458},
+                                                          {"Road\\Dirt6.bmp", 0x4C8A30},
+                                                          {"Road\\Dirt5.bmp", 0x8A6A48}};
+    for (const auto& [name, base] : materials) {
+        std::vector<uint32_t>& px = pixels.emplace_back(64 * 64);
+        uint32_t seed = base;
+        for (int32_t k = 0; k < 64 * 64; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const double n = 0.6 + 0.4 * ((seed >> 16) & 255) / 255.0 * (((k / 64) / 8 + (k % 64) / 8) % 2 ? 1 : 0.7);
+            const auto channel = [&](int Shift) { return uint32_t(((base >> Shift) & 255) * n) << Shift; };
+            px[size_t(k)] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+        }
+        const int32_t id = manager.CreateTexture(64, 64, vcGLLinear, vcGLLinear, vcGLRGBA8, vcGLBGRA);
+        vcTTextureObject* t = manager.GetTexture(id);
+        t->Pixels.Width = 64;
+        t->Pixels.Height = 64;
+        t->Pixels.Pitch = 64 * 4;
+        t->Pixels.Length = 64 * 64 * 4;
+        t->Pixels.Offset = reinterpret_cast<uint8_t*>(px.data());
+        view.Textures[name] = id;
+        ids.push_back(id);
+    }
     r.L->RenderH(view);
     EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
     gl.ReadBack();
+    for (int32_t id : ids)
+        manager.DestroyTexture(id);
     for (int32_t y = 0; y < 192; ++y)
         for (int32_t x = 0; x < 256; ++x)
             gl.Surface->SetPixel(x, y, gl.Surface->GetPixel(x, y) | 0xFF000000u);
