@@ -181,7 +181,6 @@ int64_t SlopeGridEdgeCapacity(int64_t Rows, int64_t Cells)
 
 TCSectionGraph2d::TCSectionGraph2d(TCSectionList* AOwner) : Owner(AOwner)
 {
-    ColorScale.Name = "Slope";
     const TColorScaleRgb colours[6] = {{1, 0, 0}, {1, 0.5, 0}, {1, 1, 0}, {0.5, 1, 0}, {0, 1, 0}, {0, 1, 0}};
     for (int32_t i = 0; i < 6; ++i)
         ColorScale.Stops.push_back({0.005 * i, colours[i].R, colours[i].G, colours[i].B, false});

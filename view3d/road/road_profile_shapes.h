@@ -39,5 +39,8 @@ std::unique_ptr<polyra::vcTLineMesh> BuildArrowLineMesh();
 std::unique_ptr<polyra::vcTTriangleMesh> BuildArrowTriangleMesh();
 // A three-quarter ring with an arrow head, centred on its box.
 std::unique_ptr<polyra::vcTLineMesh> BuildCurvedArrowLineMesh();
+// The same filled: the two sectors (radii 3 and 4.5) and the seven head
+// points without faces, centred and scaled by 3.2.
+std::unique_ptr<polyra::vcTTriangleMesh> BuildCurvedArrowTriangleMesh();
 
 }  // namespace vialtro

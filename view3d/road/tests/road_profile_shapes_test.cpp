@@ -77,6 +77,11 @@ TEST(RoadProfileShapes, ArrowsTipAtTheOriginPointingDown)
     EXPECT_GT(curved->VertexCount, 7);
     EXPECT_NEAR(curved->BoundingBox.P1.X + curved->BoundingBox.P2.X, 0, 1e-9);
     EXPECT_NEAR(curved->BoundingBox.P1.Y + curved->BoundingBox.P2.Y, 0, 1e-9);
+    const auto filled = BuildCurvedArrowTriangleMesh();
+    EXPECT_GT(filled->FaceCount, 10);
+    EXPECT_NEAR(filled->BoundingBox.P1.X + filled->BoundingBox.P2.X, 0, 1e-9);
+    // Scaled by 3.2: the outer sector (radius 4.5) spans more than 3.2 x 9 in x.
+    EXPECT_GT(filled->BoundingBox.P2.X - filled->BoundingBox.P1.X, 3.2 * 9 - 1e-6);
 }
 
 }  // namespace
