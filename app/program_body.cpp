@@ -38,6 +38,8 @@
 #include "sections/ui/section_set_dialogs.h"
 #include "terrain/modifier_keys.h"
 #include "terrain/scale_libraries.h"
+#include "core/my_ini_file.h"
+#include "view3d/road/road_class_options.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/superelevation_print.h"
@@ -200,6 +202,9 @@ void ReadSettingsFiles(TScreenSize screen)
     const fs::path file = fs::exists(current, ec) ? current : SettingsFolder / "Pelvo.ini";
     try {
         ReadProgramSettings(file, screen);
+        // The 3D road class options keep their own section of the file.
+        const TMyIniFile ini(file);
+        ReadT3dRoadClassOptions(ini);
     } catch (const std::exception& e) {
         LogLine(std::string("Settings not read: ") + e.what());
     }
@@ -456,6 +461,9 @@ void FinalizeGlobals()
     }
     try {
         WriteProgramSettings(SettingsFolder / "Vialtro.ini");
+        TMyIniFile ini(SettingsFolder / "Vialtro.ini");
+        WriteT3dRoadClassOptions(ini);
+        ini.UpdateFile();
         WriteLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
     } catch (const std::exception& e) {
         LogLine(std::string("Settings not written: ") + e.what());

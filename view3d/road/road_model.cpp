@@ -2,6 +2,8 @@
 // data flags, build stages and the model set.
 #include "view3d/road/road_model.h"
 
+#include "view3d/road/road_furniture.h"
+
 #include "core/log.h"
 #include "core/translate.h"
 
@@ -108,8 +110,13 @@ TCSectionVertex& TCSection::ModelVertex(int32_t Index) const { return Owner->CSe
 // ---------------------------------------------------------------- list
 
 TCSectionList::TCSectionList(const TRoadModelSource* ASource, const TRoadModelObjectSpace* AT3dObject)
-    : T3dObject(AT3dObject), Source(ASource)
+    : T3dObject(AT3dObject), Source(ASource), SlopeGraph(std::make_unique<TCSectionGraph2d>(this))
 {
+    SlopeGraph->SampleAtVertices = false;
+    for (auto& m : VisibilityMarkers)
+        m = std::make_unique<TT3dVisibilityMarker>(this);
+    VisibilityMarkers[1]->SetSide(1);
+    VisibilityMarkerCamera = std::make_unique<TT3dVisibilityMarker>(this);
     BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
     BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     if (Source) {
@@ -163,6 +170,8 @@ TCSectionEdge* TCSectionList::NewEdge(int32_t V1, int32_t V2, TCSectionTriangle*
 TCSectionTriangle* TCSectionList::NewTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2,
                                               int32_t Index3)
 {
+    AsphaltIndex.Valid = false;
+    SurfaceTree.Valid = false;
     TCSectionTriangle& t = CSectionTriangles.emplace_back();
     t.Owner = this;
     t.TaskIndex = TaskIndex;
@@ -239,6 +248,7 @@ void TCSectionList::InvalidateStreamsE()
 }
 void TCSectionList::InvalidateStreamsR()
 {
+    AsphaltIndex.Valid = false;
     UpdateStreamsR = true;
     if (Parent)
         Parent->UpdateStreamsR = true;
@@ -263,6 +273,7 @@ void TCSectionList::CalculateBoundingBox()
 
 void TCSectionList::TransformHalCoordinates()
 {
+    SurfaceTree.Valid = false;
     T3dVertices.assign(CSectionVertices.size(), TT3dRoadVertex{});
     for (size_t i = 0; i < CSectionVertices.size(); ++i)
         T3dVertices[i].Pos = T3dObject->TransformVector(CSectionVertices[i].Pos);

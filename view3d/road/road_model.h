@@ -23,21 +23,34 @@
 #include "core/hash_table.h"
 #include "engine/vector_types.h"
 #include "view3d/road/road_model_source.h"
+#include "view3d/road/road_graphs.h"
+#include "view3d/road/road_markings.h"
+#include "view3d/road/road_visibility_marker.h"
 #include "visuals/integer_list.h"
+#include "visuals/section_stripe.h"
 #include "visuals/segment_matcher.h"
+#include "visuals/t3d_model.h"
 #include "visuals/t3d_road_frame.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace polyra {
+class TNode3ds;
+class vcTQuadTree;
+}
+
 namespace vialtro {
 
 class TStream;
 class TCSection;
 class TCSectionList;
+class TCSectionListStripeRoad;
+class TRoadModelView;
 class TCSectionListSet;
 class TCSectionTriangle;
 
@@ -268,6 +281,38 @@ class TRoadModelObjectSpace {
 public:
     virtual ~TRoadModelObjectSpace() = default;
     virtual polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const = 0;
+    // The scene object's tree of terrain (class 1) and road (class 2)
+    // triangles; null when it has none.
+    virtual polyra::vcTQuadTree* QuadTree() const { return nullptr; }
+    // The first object of a loaded 3D Studio model resource ("Lamp1-L0.3ds");
+    // null when the scene has not loaded it.
+    virtual polyra::TNode3ds* ModelResource(const char* Name) const { return nullptr; }
+    // The texture manager's id of the road stripe texture; -1 for none.
+    virtual int32_t StripeTextureId() const { return -1; }
+};
+
+// The asphalt triangles by the road coordinates of their corners (the U and
+// V that ProjectPointsDistance leaves: lateral distance and position), in
+// order of their lowest position; rebuilt on first use after a change.
+struct TCSectionAsphaltIndex {
+    bool Valid = false;
+    std::vector<int32_t> Order;
+    std::vector<double> VLo, VHi, ULo, UHi;
+    // The longest position range of one triangle.
+    double Span = 0;
+};
+
+// Consecutive runs of surface triangles in a tree of their object-space
+// boxes, for culling the surface pass before the per-triangle test.
+struct TCSectionSurfaceTree {
+    struct TNode {
+        polyra::vcTVector3 Center{};
+        double Radius = 0;
+        int32_t First = 0, Last = 0;  // triangles First .. Last - 1
+        int32_t Children[2] = {-1, -1};
+    };
+    bool Valid = false;
+    std::vector<TNode> Nodes;  // the root last
 };
 
 struct TAxisAlignedBox3 {
@@ -277,6 +322,7 @@ struct TAxisAlignedBox3 {
 class TCSectionList {
 public:
     TCSectionList(const TRoadModelSource* ASource, const TRoadModelObjectSpace* AT3dObject);
+    ~TCSectionList();
     TCSectionList(const TCSectionList&) = delete;
     TCSectionList& operator=(const TCSectionList&) = delete;
 
@@ -314,7 +360,74 @@ public:
     bool TwoBranches = false;
     int32_t RoadClass = 0;
 
+    // Furniture made by the rendering data's rebuild.
+    std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
+    std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
+    std::vector<std::unique_ptr<TT3dModel>> Models;
+    std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
+    // The slope map of the surface, sampled by class.
+    std::unique_ptr<TCSectionGraph2d> SlopeGraph;
+    // What the stripes read of this model.
+    std::unique_ptr<TCSectionListStripeRoad> StripeRoad;
+    // The sight-distance markers of side 0 and 1 and the one at the camera.
+    std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkers[2];
+    std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkerCamera;
+
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
+
+    // Rendering data and drawing. The view is the current 3D view during a
+    // render call.
+    TRoadModelView* CurrentView = nullptr;
+    void CreateStreamsC();
+    void CreateStreamsE(TRoadModelView& AGrx);
+    void CreateStreamsR(TRoadModelView& AGrx);
+    void RenderH(TRoadModelView& AGrx);
+    void RenderS(TRoadModelView& AGrx);
+    void RenderShadowS();
+    void RenderCrossSectionsH();
+    void RenderCrossSectionCurvesH();
+    void RenderCrossSectionsS(TRoadModelView& AGrx);
+    void GetPrimitiveCounts();
+    // Per-frame culling of the barriers, tags and lamp models.
+    void GetVisibility(const std::array<polyra::vcTPlane, 6>& Frustum);
+    // The surface triangles the surface pass draws, in list order: those in
+    // tree nodes not outside the frustum whose quadtree flag is set.
+    void GetVisibleTriangles(std::vector<int32_t>& Result) const;
+
+    // Furniture.
+    TCSectionStripeRoad* GetStripeRoad();
+    TCSectionStripe* NewStripe();
+    TT3dModel* NewT3dModel();
+    void GenerateStripe(TCSectionStripeKind Kind, bool Wide, const polyra::vcTColor4& Color, double RangeLo,
+                        double RangeHi, double Displacement, bool RoadAsSource, TCSectionStripeDiagram* Diagram);
+    void GenerateStripes();
+    // Sign generators: a generated root node owned by the caller.
+    std::unique_ptr<TCSectionMarkingNode> GenerateArrowSign(const polyra::vcTVector2& Position, double Angle,
+                                                            const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateTextSign(const polyra::vcTVector2& Position, double Angle,
+                                                           const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateZebraCrossing(const polyra::vcTVector2& Position, double Angle,
+                                                                const polyra::vcTColor4& Color);
+    std::unique_ptr<TCSectionMarkingNode> GenerateTest(const polyra::vcTVector2& Position, double Angle,
+                                                       const polyra::vcTColor4& Color);
+    void GenerateMarkings();
+    TCSectionGraph* NewGraph();
+    // The sight-distance graphs on the first lane of each side, coloured by
+    // the view's sight-distance scale.
+    void GenerateGraphs(TRoadModelView& AGrx);
+    void InvalidateGraphs();
+    void GenerateModels();
+    void InvalidateStripes();
+    void InvalidateMarkings();
+    // Position: lateral offset (positive right), height above the surface,
+    // station; in object space.
+    polyra::vcTVector3 GetObjectPosition(const polyra::vcTVector3& Position) const;
+    polyra::vcTMatrix4 GetObjectTransform(const polyra::vcTVector3& Position) const;
+    polyra::vcTMatrix4 GetObjectTransform(const polyra::vcTVector3& Position, double Angle) const;
+
+    // The asphalt triangles whose road-coordinate box overlaps the closed
+    // box [U1, U2] x [V1, V2], in list order.
+    void GetAsphaltTriangles(double U1, double V1, double U2, double V2, std::vector<int32_t>& Result) const;
 
     // Factories.
     TCSection* NewCSection();
@@ -423,6 +536,9 @@ public:
     void LoadFromStream(TStream& St);
 
 private:
+    mutable TCSectionAsphaltIndex AsphaltIndex;
+    mutable TCSectionSurfaceTree SurfaceTree;
+    void BuildSurfaceTree() const;
     // The directed edges made so far, alive only while LinkTriangles runs.
     std::unique_ptr<TPairHashTable<int32_t>> HashTable;
     // The edge (V2, V1) of a neighbour gets T as its second triangle;

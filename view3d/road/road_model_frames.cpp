@@ -83,8 +83,16 @@ TT3dRoadFrame TCSectionList::GetFrame(double Position) const
     f.SlopeL = Lerp(f0.SlopeL, f1.SlopeL, t);
     f.SlopeR = Lerp(f0.SlopeR, f1.SlopeR, t);
     f.V85Speed = Lerp(f0.V85Speed, f1.V85Speed, t);
-    f.VisibilityL = Lerp(f0.VisibilityL, f1.VisibilityL, t);
-    f.VisibilityR = Lerp(f0.VisibilityR, f1.VisibilityR, t);
+    // An unlimited sight distance does not blend (infinity less infinity is
+    // no number): between two unlimited frames it stays unlimited, beside a
+    // limited one the nearer frame's holds.
+    const auto sight = [t](double A, double B) {
+        if (std::isinf(A) || std::isinf(B))
+            return A == B ? A : (t < 0.5 ? A : B);
+        return Lerp(A, B, t);
+    };
+    f.VisibilityL = sight(f0.VisibilityL, f1.VisibilityL);
+    f.VisibilityR = sight(f0.VisibilityR, f1.VisibilityR);
     return f;
 }
 

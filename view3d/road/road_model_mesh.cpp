@@ -309,6 +309,7 @@ void TCSectionList::LightR(const polyra::vcTVector3& Direction, double Ambient, 
 
 void TCSectionList::ProjectPointsDistance()
 {
+    AsphaltIndex.Valid = false;
     for (auto& s : CSections)
         for (const TCSectionPoint& p : s->Points[0]) {
             TCSectionVertex& v = CSectionVertices[size_t(p.Index)];

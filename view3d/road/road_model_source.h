@@ -86,6 +86,30 @@ public:
     // Both total available sight-distance curves, or nothing.
     virtual std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const = 0;
     virtual TRoadModelCatalogueItem Ergasia(int32_t Code) const = 0;
+
+    // What the slope map of the road surface reads of the plan road; a
+    // source that cannot answer gives an empty map (no chainage, no step).
+    virtual std::string RoadName() const { return {}; }
+    // The chainage of the plan road's last vertex.
+    virtual double LastVertexChainage() const { return 0; }
+    // The signed lateral distances of the left and right pavement edges at
+    // a chainage; false where the road has no such edge.
+    virtual bool PavementEdgesAt(double Chainage, double& Left, double& Right) const
+    {
+        (void)Chainage;
+        Left = Right = 0;
+        return false;
+    }
+    // The surface's slope at a chainage and lateral distance.
+    virtual double SlopeAt(double Chainage, double Distance) const
+    {
+        (void)Chainage;
+        (void)Distance;
+        return 0;
+    }
+    // The road's slope sampling steps (metres): the grid's and the finest.
+    virtual double SlopeMaxSamplingStep() const { return 0; }
+    virtual double SlopeMinSamplingStep() const { return 0; }
 };
 
 }  // namespace vialtro

@@ -1,0 +1,277 @@
+// The road surface passes: the textured, lit OpenGL surface with the
+// distance blend between a coarse and a ten times finer texture and the
+// damage overlay on asphalt; the drawn cross-section curves instead of the
+// surface; the software surface in task colours with its strip outlines;
+// and the software view's translucent shadow of the surface.
+#include "view3d/road/road_model.h"
+#include "view3d/road/road_render_view.h"
+#include "view3d/road/tuning_switches.h"
+
+#include "engine/application.h"
+#include "engine/gl/opengl_entry_points.h"
+#include "engine/immediate_2d.h"
+#include "engine/immediate_3d.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/texture_manager.h"
+#include "engine/vectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vialtro {
+
+using namespace polyra;
+
+namespace {
+
+constexpr const char* DamageTexture = "Road\\Damage.bmp";
+constexpr const char* AsphaltTexture = "Road\\Asphalt1.bmp";
+
+// Near the eye 0, from 100 m on 1.
+double DistanceFactor(const vcTVector3& P, const vcTVector3& Eye)
+{
+    return std::min(1.0, vcVector3Length(vcVector3Subtract(P, Eye)) * 0.01);
+}
+
+double CurveFade(const vcTVector3& P, const vcTVector3& Eye)
+{
+    return 1 - std::min(1.0, vcVector3Length(vcVector3Subtract(P, Eye)) / 200);
+}
+
+void BindTexture(int32_t Id)
+{
+    if (vcTTextureManager* m = vcGetApplication().TextureManager.get())
+        m->SetTexture(Id);
+}
+
+// The texture of each resource name asked for during one pass.
+class TTextureCache {
+public:
+    explicit TTextureCache(const TRoadModelView& AView) : View(AView) {}
+    int32_t Get(const std::string& Name, double& Scale)
+    {
+        // Neighbouring triangles mostly share their texture.
+        if (Last && *LastName == Name) {
+            Scale = Last->second;
+            return Last->first;
+        }
+        auto it = Known.find(Name);
+        if (it == Known.end()) {
+            double s = 1;
+            const int32_t id = Name.empty() ? -1 : View.TextureId(Name, s);
+            it = Known.emplace(Name, std::make_pair(id, s)).first;
+        }
+        Last = &it->second;
+        LastName = &it->first;
+        Scale = it->second.second;
+        return it->second.first;
+    }
+
+private:
+    const std::pair<int32_t, double>* Last = nullptr;
+    const std::string* LastName = nullptr;
+    const TRoadModelView& View;
+    std::unordered_map<std::string, std::pair<int32_t, double>> Known;
+};
+
+void Vertex(const vcTVector3& P) { vcGL.glVertex3d(P.X, P.Y, P.Z); }
+
+// Every strip outline as a line loop, each vertex given its colour first.
+template <class TColorOf>
+void OutlinesH(const TCSectionList& L, TColorOf&& ColorOf)
+{
+    for (const TIntegerList& outline : L.CSectionPolygons) {
+        vcGL.glBegin(GL_LINE_LOOP);
+        for (int32_t i = 0; i < outline.Count(); ++i) {
+            const vcTVector3& p = L.T3dVertices[size_t(outline[i])].Pos;
+            ColorOf(p);
+            Vertex(p);
+        }
+        vcGL.glEnd();
+    }
+}
+
+void WireframeOverlayH(const TCSectionList& L, bool Fade, const vcTVector3& Eye)
+{
+    vcGL.glPushAttrib(GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    vcGL.glEnable(GL_LINE_SMOOTH);
+    if (!Fade)
+        vcGL.glColor4d(0, 0, 0, 0.5);
+    OutlinesH(L, [&](const vcTVector3& P) {
+        if (Fade)
+            vcGL.glColor4d(0.25, 0.25, 0.25, CurveFade(P, Eye));
+    });
+    vcGL.glPopAttrib();
+}
+
+}  // namespace
+
+void TCSectionList::RenderCrossSectionsH()
+{
+    // Drawn only inside a render call, which names the view.
+    if (!CurrentView)
+        return;
+    TRoadModelView& view = *CurrentView;
+    const T3dTuningSwitches& sw = T3dSwitches();
+    const TRoadModelSkyLight sky = view.SkyLight();
+    const vcTVector3 eye = view.EyePosition();
+    TTextureCache textures(view);
+    std::vector<int32_t> visible;
+    GetVisibleTriangles(visible);
+    int32_t& counter = T3dDebug().Primitives.CrossSectionTriangles;
+
+    vcGL.glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+    vcGL.glDepthFunc(GL_LEQUAL);
+    vcGL.glEnable(GL_POLYGON_OFFSET_FILL);
+    vcGL.glPolygonOffset(2, 8);
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        vcGL.glBlendFunc(GL_SRC_ALPHA, pass == 0 ? GL_ZERO : GL_ONE);
+        // Consecutive triangles of one texture share one primitive: the
+        // bound texture changes only between them.
+        bool open = false;
+        int32_t bound = -2;
+        for (int32_t k : visible) {
+            const TCSectionTriangle& t = CSectionTriangles[size_t(k)];
+            if (pass == 0)
+                ++counter;
+            double s = 1;
+            const int32_t id = textures.Get(t.Texture, s);
+            if (id != bound || !open) {
+                if (open)
+                    vcGL.glEnd();
+                if (id >= 0) {
+                    BindTexture(id);
+                    vcGL.glEnable(GL_TEXTURE_2D);
+                } else {
+                    vcGL.glDisable(GL_TEXTURE_2D);
+                }
+                bound = id;
+                vcGL.glBegin(GL_TRIANGLES);
+                open = true;
+            }
+            if (id < 0)
+                s = 1;
+            const double scale = pass == 0 ? s : 10 * s;
+            for (int32_t j = 0; j < 3; ++j) {
+                const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
+                const double d = DistanceFactor(p, eye);
+                const double i = t.IntensitiesR[j];
+                vcGL.glColor4d(sky.Color.R * i, sky.Color.G * i, sky.Color.B * i, pass == 0 ? d : 1 - d);
+                vcGL.glTexCoord2d(t.TexCoords[j].X * scale, t.TexCoords[j].Y * scale);
+                Vertex(p);
+            }
+        }
+        if (open)
+            vcGL.glEnd();
+    }
+    const int32_t variation = sw.CrossSectionsVariation;
+    if (variation > 0) {
+        const double e = variation * 0.02 + 0.1;
+        vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        double unused = 1;
+        const int32_t damage = textures.Get(DamageTexture, unused);
+        if (damage >= 0)
+            BindTexture(damage);
+        vcGL.glBegin(GL_TRIANGLES);
+        for (int32_t k : visible) {
+            const TCSectionTriangle& t = CSectionTriangles[size_t(k)];
+            if (t.Texture != AsphaltTexture)
+                continue;
+            for (int32_t j = 0; j < 3; ++j) {
+                const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
+                vcGL.glColor4d(0, 0, 0, e * (1 - DistanceFactor(p, eye)));
+                vcGL.glTexCoord2d(t.TexCoords[j].X * 0.05, t.TexCoords[j].Y * 0.002);
+                Vertex(p);
+            }
+        }
+        vcGL.glEnd();
+    }
+    vcGL.glPopAttrib();
+    if (sw.CrossSectionsWireframe)
+        WireframeOverlayH(*this, false, eye);
+}
+
+void TCSectionList::RenderCrossSectionCurvesH()
+{
+    if (!CurrentView)
+        return;
+    const vcTVector3 eye = CurrentView->EyePosition();
+    vcGL.glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+    vcGL.glEnable(GL_LINE_SMOOTH);
+    for (const auto& section : CSections)
+        for (const auto& curve : section->Curves) {
+            const vcTColor3 c = curve->TaskId == 2   ? vcColor3(0.5, 0, 0)
+                                : curve->TaskId == 3 ? vcColor3(0, 0.5, 0)
+                                                     : vcColor3(0.5, 0.25, 0);
+            vcGL.glBegin(GL_LINE_STRIP);
+            for (const TCSectionCurvePoint& p : curve->Points) {
+                vcGL.glColor4d(c.R, c.G, c.B, CurveFade(p.PosT3d, eye));
+                Vertex(p.PosT3d);
+            }
+            vcGL.glEnd();
+        }
+    vcGL.glPopAttrib();
+    if (T3dSwitches().CrossSectionsWireframe)
+        WireframeOverlayH(*this, true, eye);
+}
+
+void TCSectionList::RenderCrossSectionsS(TRoadModelView& AGrx)
+{
+    CurrentView = &AGrx;
+    const TT3dRoadViewSettings& vs = AGrx.RoadViewSettings();
+    const bool hatched = AGrx.RenderingMode() == TGrxRenderingMode::rmHatchedSketch;
+    const bool smooth = vs.Lighting && vs.LightingMode == rlSmooth;
+    vcPushState(vcsmRaster | vcsmColor | vcsmSurfaceShader | vcsmPolygon);
+    vcSetPolygonCullMode(2);
+    vcSetDepthOffset(2, 1);
+    vcSetSurfaceShaderOp(1);
+    vcSetPolygonShading(smooth);
+    if (vs.Surfaces)
+        for (const TCSectionTriangle& t : CSectionTriangles) {
+            const vcTVector3 c = t.TaskIndex >= 0 && size_t(t.TaskIndex) < SegmentTasks.size()
+                                     ? SegmentTasks[size_t(t.TaskIndex)].Color
+                                     : vcVector3(1, 1, 1);
+            vcBegin3(vcpmTriangles3, false);
+            for (int32_t j = 0; j < 3; ++j) {
+                if (hatched) {
+                    const double level = std::clamp(t.IntensityE, 0.0, 1.0);
+                    vcSetColor(0xFF000100u | uint32_t(std::lround(level * 255)));
+                } else {
+                    const double i = !vs.Lighting ? 1.0 : smooth ? t.IntensitiesE[j] : t.IntensityE;
+                    vcSetColor4(vcColor4(c.X * i, c.Y * i, c.Z * i, 1));
+                }
+                vcVertex3v(T3dVertices[size_t(t.V[j])].Pos);
+            }
+            vcEnd3();
+        }
+    if (vs.CrossSections) {
+        vcSetColor4(hatched ? vs.SketchLineColor : vcColor4(0, 0, 0, 1));
+        for (const TIntegerList& outline : CSectionPolygons) {
+            vcBegin3(vcpmLineLoop3, false);
+            for (int32_t i = 0; i < outline.Count(); ++i)
+                vcVertex3v(T3dVertices[size_t(outline[i])].Pos);
+            vcEnd3();
+        }
+    }
+    vcPopState();
+}
+
+void TCSectionList::RenderShadowS()
+{
+    vcPushState(vcsmRaster | vcsmColor);
+    vcSetDepthBufferRead(false);
+    vcSetDepthBufferWrite(false);
+    vcSetColor4(vcColor4(0, 0, 0, 0.4));
+    for (const TCSectionTriangle& t : CSectionTriangles) {
+        vcBegin3(vcpmTriangles3, false);
+        for (int32_t v : t.V)
+            vcVertex3v(T3dVertices[size_t(v)].Pos);
+        vcEnd3();
+    }
+    vcPopState();
+}
+
+}  // namespace vialtro
