@@ -1,0 +1,140 @@
+#include "terrain/ui/terrain_options_form.h"
+
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "plan/printing.h"
+#include "plan/terrain_set_view_settings.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_options_frames.h"
+
+#include <QTreeWidget>
+
+namespace vialtro {
+
+namespace {
+
+std::string Tr(const char* Text) { return TranslateText(Text); }
+
+// A tab frame under Parent whose tabs Build adds when it is initialised.
+template <class Build>
+QTreeWidgetItem* AddTabFrame(TTerrainOptionsForm& Form, QTreeWidgetItem* Parent, const std::string& Caption,
+                             Build Builder)
+{
+    TTerrainOptionsTabFrame* frame = nullptr;
+    QTreeWidgetItem* node = Form.AddFrame(Parent, Caption, frame);
+    frame->FOnCreateFrames = [&Form, Builder](TOptionsTabFrame& TabFrame) {
+        (Form.*Builder)(static_cast<TTerrainOptionsTabFrame&>(TabFrame));
+    };
+    return node;
+}
+
+}  // namespace
+
+TTerrainOptionsForm::TTerrainOptionsForm(QWidget* Owner)
+    : TOptionsForm(Owner)
+{
+    setObjectName("TerrainOptionsForm");
+    setWindowTitle(QString::fromStdString(Tr("Επιλογές Εδάφους")));
+    resize(1073, 569);
+}
+
+TTerrainSet* TTerrainOptionsForm::TerrainSet() const
+{
+    return Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+}
+
+void TTerrainOptionsForm::CreateFrames()
+{
+    using Form = TTerrainOptionsForm;
+    QTreeWidgetItem* terrain = AddFrameNode<TOptionsEmptyNodeFrame>(nullptr, Tr("Έδαφος"));
+    AddTabFrame(*this, terrain, Tr("Εισαγωγή"), &Form::TerrainInsertionCreateFrames);
+    AddTabFrame(*this, terrain, Tr("Υπολογισμός"), &Form::TerrainCalculationCreateFrames);
+    QTreeWidgetItem* display = AddFrameNode<TOptionsEmptyNodeFrame>(terrain, Tr("Εμφάνιση"));
+    if (PlanViewSettings)
+        AddTabFrame(*this, display, Tr("Οριζοντιογραφία"), &Form::TerrainDisplayHorCreateFrames);
+    AddTabFrame(*this, display, Tr("Εκτύπωση"), &Form::TerrainPrintingCreateFrames);
+
+    QTreeWidgetItem* volume = AddFrameNode<TOptionsEmptyNodeFrame>(nullptr, Tr("Ογκομέτρηση"));
+    AddFrameNode<TTerrainOptionsVolumeCalculationFrame>(volume, Tr("Υπολογισμός"));
+    QTreeWidgetItem* volumeDisplay = AddFrameNode<TOptionsEmptyNodeFrame>(volume, Tr("Εμφάνιση"));
+    TTerrainOptionsVolumeDisplayFrame* frame = nullptr;
+    if (PlanViewSettings) {
+        AddFrame(volumeDisplay, Tr("Οριζοντιογραφία"), frame);
+        frame->Settings = &PlanViewSettings->Volume;
+    }
+    AddFrame(volumeDisplay, Tr("Εκτύπωση"), frame);
+    frame->Settings = Printing && Printing->TerrainSetPrintSettings ? &Printing->TerrainSetPrintSettings->Volume : nullptr;
+
+    tvOptions->expandAll();
+    tvOptions->setCurrentItem(volume);
+}
+
+void TTerrainOptionsForm::TerrainInsertionCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    TabFrame.CreateFrame<TTerrainOptionsInsertionSetFrame>(Tr("Έργο"));
+    if (TTerrainSet* set = TerrainSet())
+        for (int32_t i = 0; i < set->Count(); ++i)
+            TabFrame.CreateTerrainFrame<TTerrainOptionsInsertionFrame>(set->GetTerrain(i)->Name, set->GetTerrain(i));
+}
+
+void TTerrainOptionsForm::TerrainCalculationCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    if (TTerrainSet* set = TerrainSet())
+        for (int32_t i = 0; i < set->Count(); ++i)
+            TabFrame.CreateTerrainFrame<TTerrainOptionsCalculationFrame>(set->GetTerrain(i)->Name,
+                                                                         set->GetTerrain(i));
+}
+
+namespace {
+
+void ViewElementsTabs(TTerrainOptionsTabFrame& TabFrame, TTerrainSet* Set, TTerrainSetViewSettings* Settings,
+                      bool Printing)
+{
+    if (!Set || !Settings)
+        return;
+    for (int32_t i = 0; i < Set->Count(); ++i) {
+        TTerrain* terrain = Set->GetTerrain(i);
+        auto* frame = TabFrame.CreateTerrainFrame<TTerrainOptionsViewElementsFrame>(terrain->Name, terrain);
+        frame->Settings = &Settings->Terrain.GetViewSettings(terrain);
+        frame->Printing = Printing;
+    }
+}
+
+}  // namespace
+
+void TTerrainOptionsForm::TerrainDisplayHorCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    ViewElementsTabs(TabFrame, TerrainSet(), PlanViewSettings, false);
+}
+
+void TTerrainOptionsForm::TerrainPrintingCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    ViewElementsTabs(TabFrame, TerrainSet(), Printing ? Printing->TerrainSetPrintSettings.get() : nullptr, true);
+}
+
+std::string TerrainPrintingSection(const TTerrainSet* Set)
+{
+    std::string path = Tr("Έδαφος") + "." + Tr("Εμφάνιση") + "." + Tr("Εκτύπωση") + ".";
+    if (Set && Set->CurrentTerrain)
+        path += Set->CurrentTerrain->Name;
+    return path;
+}
+
+bool ExecuteTerrainOptions(TTerrainOptionsForm& Form, const std::string& StartSection,
+                           const std::function<int(TOptionsForm&)>& Show)
+{
+    std::string path = StartSection.empty() ? TerrainOptionsActiveSection : StartSection;
+    bool ok = false;
+    try {
+        ok = ExecuteOptionsForm(Form, path, Show);
+    } catch (...) {
+        TerrainOptionsActiveSection = path;
+        throw;
+    }
+    TerrainOptionsActiveSection = path;
+    return ok;
+}
+
+}  // namespace vialtro

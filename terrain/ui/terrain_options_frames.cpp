@@ -1,0 +1,915 @@
+#include "terrain/ui/terrain_options_frames.h"
+
+#include "core/convert_error.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/cloneable.h"
+#include "document/project.h"
+#include "graphics/polygon_pattern.h"
+#include "plan/terrain_set_view_settings.h"
+#include "properties/object_inspector.h"
+#include "properties/pattern_editors.h"
+#include "properties/property_procs.h"
+#include "properties/typed_editors.h"
+#include "properties/value_kinds.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_view_settings.h"
+#include "terrain/terrain_volume.h"
+#include "terrain/ui/terrain_options_grid.h"
+#include "ui/controls/string_split.h"
+#include "ui/controls/vialtro_selectors.h"
+#include "ui/options/options_form.h"
+#include "ui/propgrid/property_grid2.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+std::string Describe(const char* Text, const TTerrain* Terrain)
+{
+    std::string s = TranslateText(Text);
+    const size_t at = s.find("%s");
+    if (at != std::string::npos)
+        s.replace(at, 2, Terrain ? Terrain->Name : std::string());
+    return s;
+}
+
+// General format with up to 15 significant digits and '.'.
+QString NumberText(double Value)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, 15);
+    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+}
+
+bool ReadReal(const QLineEdit* Edit, double& Value)
+{
+    const std::string text = Edit->text().trimmed().toStdString();
+    double v = 0;
+    if (!TryReadNumber(text, v) || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
+
+bool ReadInt(const QLineEdit* Edit, int32_t& Value)
+{
+    const std::string text = Edit->text().trimmed().toStdString();
+    int v = 0;
+    if (!TryReadInteger(text, v))
+        return false;
+    Value = v;
+    return true;
+}
+
+[[noreturn]] void NotANumber(const QLineEdit* Edit)
+{
+    throw EConvertError("'" + Edit->text().toStdString() + "' is not a valid number");
+}
+
+double RealOf(const QLineEdit* Edit)
+{
+    double v = 0;
+    if (!ReadReal(Edit, v))
+        NotANumber(Edit);
+    return v;
+}
+
+int32_t IntOf(const QLineEdit* Edit)
+{
+    int32_t v = 0;
+    if (!ReadInt(Edit, v))
+        NotANumber(Edit);
+    return v;
+}
+
+QCheckBox* Check(QWidget* Parent, const char* Name, const char* Caption)
+{
+    auto* box = new QCheckBox(Tr(Caption), Parent);
+    box->setObjectName(Name);
+    return box;
+}
+
+QLineEdit* Edit(QWidget* Parent, const char* Name, int Width = 80)
+{
+    auto* edit = new QLineEdit(Parent);
+    edit->setObjectName(Name);
+    edit->setFixedWidth(Width);
+    return edit;
+}
+
+QGroupBox* Group(QWidget* Parent, const char* Caption)
+{
+    return new QGroupBox(Tr(Caption), Parent);
+}
+
+// The spline factor's track bar: 0 to 10, the factor times 10.
+QSlider* FactorBar(QWidget* Parent, const char* Name)
+{
+    auto* bar = new QSlider(Qt::Horizontal, Parent);
+    bar->setObjectName(Name);
+    bar->setRange(0, 10);
+    bar->setValue(5);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setFixedWidth(120);
+    return bar;
+}
+
+// Rows of the grids: the model object a row edits, with the getters the
+// grid reads.
+class TVolumeClassRow : public TCloneable {
+public:
+    explicit TVolumeClassRow(TTerrainVolumeClassSettings& S) : Settings(S) {}
+    TTerrainVolumeClassSettings& Settings;
+    std::string GetName() { return Settings.VolumeClass ? Settings.VolumeClass->Name : std::string(); }
+    bool GetVisible() { return Settings.Visible; }
+    int32_t GetColor() { return static_cast<int32_t>(Settings.Color); }
+    std::string GetPattern() { return Settings.Pattern ? Settings.Pattern->GetFullName() : std::string(); }
+};
+
+class TVolumeChunkRow : public TCloneable {
+public:
+    explicit TVolumeChunkRow(TTerrainVolumeChunkSettings& S) : Settings(S) {}
+    TTerrainVolumeChunkSettings& Settings;
+    std::string GetName() { return Settings.Chunk ? Settings.Chunk->Name : std::string(); }
+    bool GetVisible() { return Settings.Visible; }
+};
+
+class TTerrainLayerRow : public TCloneable {
+public:
+    TTerrainLayerRow(TTerrainLayer& L, TTerrainLayerSettings& S) : Layer(L), Settings(S) {}
+    TTerrainLayer& Layer;
+    TTerrainLayerSettings& Settings;
+    std::string GetName() { return Layer.Name; }
+    bool GetVisible() { return Settings.Visible; }
+    int32_t GetColor() { return static_cast<int32_t>(Settings.Color); }
+    int32_t GetPointCount() { return Layer.PointCount; }
+};
+
+template <class R>
+R* EditedRow(TPropertyGrid2* Grid)
+{
+    return Grid ? dynamic_cast<R*>(TerrainOptionsGridRow(*Grid)) : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- base
+
+TProject* TTerrainOptionsFrame::Project() const { return OwnerForm() ? OwnerForm()->Project : nullptr; }
+
+TTerrainSet* TTerrainOptionsFrame::TerrainSet() const
+{
+    TProject* p = Project();
+    return p ? dynamic_cast<TTerrainSet*>(p->TerrainSet.get()) : nullptr;
+}
+
+void TTerrainOptionsFrame::InvalidateTerrainsAndChange() const
+{
+    if (TTerrainSet* set = TerrainSet())
+        set->InvalidateStreams();
+    if (TProject* p = Project())
+        p->Change();
+}
+
+void TTerrainOptionsFrame::RunsControlState(QAbstractButton* Button)
+{
+    connect(Button, &QAbstractButton::clicked, this, [this] { UpdateFrameControlState(); });
+}
+
+// ---------------------------------------------------------------- insertion of the project
+
+TTerrainOptionsInsertionSetFrame::TTerrainOptionsInsertionSetFrame(TOptionsForm* Owner)
+    : TOptionsFrame(Owner)
+{
+    auto* group = Group(this, "Εισαγωγή ΓΑΚ / Ορίων");
+    group->setObjectName("gbTerrainLines");
+    cbTerrainLinePointInclusion = Check(group, "cbTerrainLinePointInclusion", "Συμπερίληψη σημείων");
+    stTerrainLinePointInclusion1 = new QLabel(Tr("Μέχρι"), group);
+    edTerrainLinePointInclusionAngle = Edit(group, "edTerrainLinePointInclusionAngle");
+    stTerrainLinePointInclusion2 = new QLabel(Tr("μοίρες απόκλιση"), group);
+    cbBreaklineInsertMode = Check(group, "cbBreaklineInsertMode", "Τριγωνοποίηση κατά την εισαγωγή ΓΑΚ");
+    rbDuringInsert = new QRadioButton(Tr("Άμεση"), group);
+    rbDuringInsert->setObjectName("rbDuringInsert");
+    rbAfterInsert = new QRadioButton(Tr("Μετά την εισαγωγή"), group);
+    rbAfterInsert->setObjectName("rbAfterInsert");
+    cbTerrainLineValidation = Check(group, "cbTerrainLineValidation", "Έλεγχος#Validate#");
+    auto* g = new QGridLayout(group);
+    g->addWidget(cbTerrainLinePointInclusion, 0, 0, 1, 4);
+    g->addWidget(stTerrainLinePointInclusion1, 1, 1);
+    g->addWidget(edTerrainLinePointInclusionAngle, 1, 2);
+    g->addWidget(stTerrainLinePointInclusion2, 1, 3);
+    g->addWidget(cbBreaklineInsertMode, 2, 0, 1, 4);
+    g->addWidget(rbDuringInsert, 3, 1, 1, 3);
+    g->addWidget(rbAfterInsert, 4, 1, 1, 3);
+    g->addWidget(cbTerrainLineValidation, 5, 0, 1, 4);
+    g->setColumnMinimumWidth(0, 16);
+    g->setColumnStretch(4, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(group);
+    all->addStretch(1);
+    for (QCheckBox* b : {cbTerrainLinePointInclusion, cbBreaklineInsertMode})
+        connect(b, &QCheckBox::clicked, this, [this] { UpdateFrameControlState(); });
+}
+
+std::string TTerrainOptionsInsertionSetFrame::GetFrameDescription() const
+{
+    return TranslateText("Γενικές επιλογές για την εισαγωγή στοιχείων στο έδαφος.");
+}
+
+void TTerrainOptionsInsertionSetFrame::WriteToFrame()
+{
+    SetCheckedQuiet(cbTerrainLineValidation, TerrainLineValidation);
+    SetCheckedQuiet(cbTerrainLinePointInclusion, TerrainLinePointInclusion);
+    edTerrainLinePointInclusionAngle->setText(NumberText(TerrainLinePointInclusionAngle));
+    switch (BreaklineInsertMode) {
+    case 0:
+        SetCheckedQuiet(cbBreaklineInsertMode, false);
+        SetCheckedQuiet(rbDuringInsert, true);
+        break;
+    case 1:
+        SetCheckedQuiet(cbBreaklineInsertMode, true);
+        SetCheckedQuiet(rbDuringInsert, true);
+        break;
+    case 2:
+        SetCheckedQuiet(cbBreaklineInsertMode, true);
+        SetCheckedQuiet(rbAfterInsert, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTerrainOptionsInsertionSetFrame::ReadFromFrame()
+{
+    const double angle = RealOf(edTerrainLinePointInclusionAngle);
+    BreaklineInsertMode = !cbBreaklineInsertMode->isChecked() ? 0 : rbAfterInsert->isChecked() ? 2 : 1;
+    TerrainLineValidation = cbTerrainLineValidation->isChecked();
+    TerrainLinePointInclusion = cbTerrainLinePointInclusion->isChecked();
+    TerrainLinePointInclusionAngle = angle;
+}
+
+void TTerrainOptionsInsertionSetFrame::UpdateFrameControlState()
+{
+    const bool inclusion = cbTerrainLinePointInclusion->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{stTerrainLinePointInclusion1, edTerrainLinePointInclusionAngle,
+                                                      stTerrainLinePointInclusion2})
+        w->setEnabled(inclusion);
+    rbDuringInsert->setEnabled(cbBreaklineInsertMode->isChecked());
+    rbAfterInsert->setEnabled(cbBreaklineInsertMode->isChecked());
+}
+
+QWidget* TTerrainOptionsInsertionSetFrame::FindInvalidControl()
+{
+    double v = 0;
+    return ReadReal(edTerrainLinePointInclusionAngle, v) ? nullptr : edTerrainLinePointInclusionAngle;
+}
+
+// ---------------------------------------------------------------- insertion of a terrain
+
+TTerrainOptionsInsertionFrame::TTerrainOptionsInsertionFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner)
+{
+    auto* group = Group(this, "Εισαγωγή Σημείων#Point Insertion#");
+    cbPointNaming = Check(group, "cbPointNaming", "Αυτόματη εισαγωγή ονόματος");
+    edPointPrefix = Edit(group, "edPointPrefix", 120);
+    edPointSuffix = Edit(group, "edPointSuffix", 120);
+    auto* g = new QGridLayout(group);
+    g->addWidget(cbPointNaming, 0, 0, 1, 2);
+    g->addWidget(new QLabel(Tr("Πρόθεμα"), group), 1, 0);
+    g->addWidget(edPointPrefix, 1, 1);
+    g->addWidget(new QLabel(Tr("Επόμενος Δείκτης"), group), 2, 0);
+    g->addWidget(edPointSuffix, 2, 1);
+    g->setColumnStretch(2, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(group);
+    all->addStretch(1);
+    RunsControlState(cbPointNaming);
+}
+
+std::string TTerrainOptionsInsertionFrame::GetFrameDescription() const
+{
+    return Describe("Επιλογές για την εισαγωγή στοιχείων στο έδαφος %s.", Terrain);
+}
+
+void TTerrainOptionsInsertionFrame::WriteToFrame()
+{
+    if (!Terrain)
+        return;
+    SetCheckedQuiet(cbPointNaming, Terrain->Settings.PointNaming);
+    edPointPrefix->setText(QString::fromStdString(Terrain->Settings.PointNamePrefix));
+    edPointSuffix->setText(QString::number(Terrain->Settings.PointNameSuffix));
+}
+
+void TTerrainOptionsInsertionFrame::ReadFromFrame()
+{
+    if (!Terrain)
+        return;
+    const int32_t suffix = IntOf(edPointSuffix);
+    Terrain->Settings.PointNaming = cbPointNaming->isChecked();
+    Terrain->Settings.PointNamePrefix = edPointPrefix->text().toStdString();
+    Terrain->Settings.PointNameSuffix = suffix;
+}
+
+void TTerrainOptionsInsertionFrame::UpdateFrameControlState()
+{
+    edPointPrefix->setEnabled(cbPointNaming->isChecked());
+    edPointSuffix->setEnabled(cbPointNaming->isChecked());
+}
+
+QWidget* TTerrainOptionsInsertionFrame::FindInvalidControl()
+{
+    int32_t v = 0;
+    return ReadInt(edPointSuffix, v) ? nullptr : edPointSuffix;
+}
+
+// ---------------------------------------------------------------- calculation of a terrain
+
+TTerrainOptionsCalculationFrame::TTerrainOptionsCalculationFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner)
+{
+    auto* contours = Group(this, "Υπολογισμός Ισοϋψών#Contour Calculation#");
+    edContourStep = Edit(contours, "edContourStep");
+    edMajorContourStep = Edit(contours, "edMajorContourStep");
+    auto* c = new QGridLayout(contours);
+    c->addWidget(new QLabel(Tr("Ισοδιάσταση"), contours), 0, 0);
+    c->addWidget(edContourStep, 0, 1);
+    c->addWidget(new QLabel(Tr("Κύριες ισοϋψείς ανά"), contours), 1, 0);
+    c->addWidget(edMajorContourStep, 1, 1);
+    c->setColumnStretch(2, 1);
+    auto* triangles = Group(this, "Υπολογισμός Τριγώνων#Triangle Calculation#");
+    cbMaximumEdgeLength = Check(triangles, "cbMaximumEdgeLength", "Μέγιστο μήκος πλευράς");
+    edMaximumEdgeLength = Edit(triangles, "edMaximumEdgeLength");
+    cbAlternateCalcMethod = Check(triangles, "cbAlternateCalcMethod", "Εναλλακτική μέθοδος υπολογισμού");
+    auto* t = new QGridLayout(triangles);
+    t->addWidget(cbMaximumEdgeLength, 0, 0);
+    t->addWidget(edMaximumEdgeLength, 0, 1);
+    t->addWidget(cbAlternateCalcMethod, 1, 0, 1, 2);
+    t->setColumnStretch(2, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(contours);
+    all->addWidget(triangles);
+    all->addStretch(1);
+    RunsControlState(cbMaximumEdgeLength);
+    RunsControlState(cbAlternateCalcMethod);
+}
+
+std::string TTerrainOptionsCalculationFrame::GetFrameDescription() const
+{
+    return Describe("Επιλογές που αφορούν στο υπολογισμό του εδάφους %s.", Terrain);
+}
+
+void TTerrainOptionsCalculationFrame::WriteToFrame()
+{
+    if (!Terrain)
+        return;
+    const TTerrainSettings& s = Terrain->Settings;
+    edContourStep->setText(NumberText(s.ContourStep));
+    edMajorContourStep->setText(NumberText(s.MajorContourStep));
+    SetCheckedQuiet(cbMaximumEdgeLength, s.MaximumEdgeLengthCheck);
+    edMaximumEdgeLength->setText(NumberText(s.MaximumEdgeLength));
+    SetCheckedQuiet(cbAlternateCalcMethod, s.AlternateCalcMethod);
+}
+
+void TTerrainOptionsCalculationFrame::ReadFromFrame()
+{
+    if (!Terrain)
+        return;
+    const double length = RealOf(edMaximumEdgeLength), step = RealOf(edContourStep),
+                 major = RealOf(edMajorContourStep);
+    if (!(step > 0))
+        NotANumber(edContourStep);
+    TTerrainSettings& s = Terrain->Settings;
+    s.MaximumEdgeLengthCheck = cbMaximumEdgeLength->isChecked();
+    s.MaximumEdgeLength = length;
+    s.ContourStep = step;
+    s.MajorContourStep = major;
+    s.AlternateCalcMethod = cbAlternateCalcMethod->isChecked();
+}
+
+void TTerrainOptionsCalculationFrame::UpdateFrameControlState()
+{
+    edMaximumEdgeLength->setEnabled(cbMaximumEdgeLength->isChecked());
+}
+
+QWidget* TTerrainOptionsCalculationFrame::FindInvalidControl()
+{
+    double v = 0;
+    if (!ReadReal(edMaximumEdgeLength, v))
+        return edMaximumEdgeLength;
+    if (!ReadReal(edContourStep, v) || !(v > 0))
+        return edContourStep;
+    if (!ReadReal(edMajorContourStep, v))
+        return edMajorContourStep;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- volume calculation
+
+TTerrainOptionsVolumeCalculationFrame::TTerrainOptionsVolumeCalculationFrame(TOptionsForm* Owner)
+    : TOptionsFrame(Owner)
+{
+    cbMinimumVolumeUsed = Check(this, "cbMinimumVolumeUsed", "Αναγνώριση περιοχών με όγκο πάνω από");
+    edMinimumVolume = Edit(this, "edMinimumVolume");
+    lbMinimumVolumeUnit = new QLabel(Tr("κ.μ."), this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cbMinimumVolumeUsed);
+    row->addWidget(edMinimumVolume);
+    row->addWidget(lbMinimumVolumeUnit);
+    row->addStretch(1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(row);
+    all->addStretch(1);
+    connect(cbMinimumVolumeUsed, &QCheckBox::clicked, this, [this] { UpdateFrameControlState(); });
+}
+
+std::string TTerrainOptionsVolumeCalculationFrame::GetFrameDescription() const
+{
+    return TranslateText("Επιλογές για τον υπολογισμό των ογκομετρικών διαφορών μεταξύ εδαφών.");
+}
+
+void TTerrainOptionsVolumeCalculationFrame::WriteToFrame()
+{
+    SetCheckedQuiet(cbMinimumVolumeUsed, MinimumVolumeUsed);
+    edMinimumVolume->setText(NumberText(MinimumVolume));
+}
+
+void TTerrainOptionsVolumeCalculationFrame::ReadFromFrame()
+{
+    const double v = RealOf(edMinimumVolume);
+    MinimumVolumeUsed = cbMinimumVolumeUsed->isChecked();
+    MinimumVolume = v;
+}
+
+void TTerrainOptionsVolumeCalculationFrame::UpdateFrameControlState()
+{
+    edMinimumVolume->setEnabled(cbMinimumVolumeUsed->isChecked());
+    lbMinimumVolumeUnit->setEnabled(cbMinimumVolumeUsed->isChecked());
+}
+
+QWidget* TTerrainOptionsVolumeCalculationFrame::FindInvalidControl()
+{
+    double v = 0;
+    return ReadReal(edMinimumVolume, v) ? nullptr : edMinimumVolume;
+}
+
+// ---------------------------------------------------------------- volume display
+
+TTerrainOptionsVolumeDisplayFrame::TTerrainOptionsVolumeDisplayFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner),
+      ObjectInspector1(std::make_unique<TObjectInspector>()),
+      ObjectInspector2(std::make_unique<TObjectInspector>())
+{
+    auto* general = Group(this, "Γενικά");
+    general->setObjectName("gbGeneral");
+    cbPrisms = Check(general, "cbPrisms", "Πρίσματα");
+    cbPrismEdges = Check(general, "cbPrismEdges", "Πλευρές");
+    cbPrismLighting = Check(general, "cbPrismLighting", "Φωτοσκίαση");
+    cbVerbose = Check(general, "cbVerbose", "Επιφάνειες");
+    cbCentroids = Check(general, "cbCentroids", "Κέντρα βάρους");
+    cbLegend = Check(general, "cbLegend", "Υπόμνημα");
+    auto* g = new QGridLayout(general);
+    g->addWidget(cbPrisms, 0, 0, 1, 2);
+    g->addWidget(cbPrismEdges, 1, 1);
+    g->addWidget(cbPrismLighting, 2, 1);
+    g->addWidget(cbVerbose, 3, 0, 1, 2);
+    g->addWidget(cbCentroids, 4, 0, 1, 2);
+    g->addWidget(cbLegend, 5, 0, 1, 2);
+    g->setColumnMinimumWidth(0, 16);
+    g->setRowStretch(6, 1);
+    auto* classes = Group(this, "Κατηγορίες");
+    classes->setObjectName("gbVolumeClasses");
+    new QVBoxLayout(classes);
+    classes->layout()->setContentsMargins(8, 16, 8, 8);
+    pgVolumeClasses = CreateTerrainOptionsGrid(classes);
+    pgVolumeClasses->setObjectName("pgVolumeClasses");
+    gbVolumeChunks = Group(this, "Περιοχές");
+    gbVolumeChunks->setObjectName("gbVolumeChunks");
+    new QVBoxLayout(gbVolumeChunks);
+    gbVolumeChunks->layout()->setContentsMargins(8, 16, 8, 8);
+    pgVolumeChunks = CreateTerrainOptionsGrid(gbVolumeChunks);
+    pgVolumeChunks->setObjectName("pgVolumeChunks");
+    pgVolumeClasses->OnSelectCell = [this](int c, int r) {
+        auto* row = dynamic_cast<TVolumeClassRow*>(TerrainOptionsGridRowAt(*pgVolumeClasses, c, r));
+        if (row)
+            UpdateVolumeChunkGrid(&row->Settings);
+        return true;
+    };
+    auto* right = new QVBoxLayout;
+    right->addWidget(classes, 1);
+    right->addWidget(gbVolumeChunks, 2);
+    auto* all = new QHBoxLayout(this);
+    all->addWidget(general);
+    all->addLayout(right, 1);
+    RunsControlState(cbPrisms);
+}
+
+TTerrainOptionsVolumeDisplayFrame::~TTerrainOptionsVolumeDisplayFrame()
+{
+    // The grids hold the inspectors' properties: they go first.
+    delete pgVolumeClasses;
+    delete pgVolumeChunks;
+}
+
+std::string TTerrainOptionsVolumeDisplayFrame::GetFrameDescription() const
+{
+    return TranslateText("Επιλογές για την εμφάνιση των αποτελεσμάτων των ογκομετρικών υπολογισμών.");
+}
+
+void TTerrainOptionsVolumeDisplayFrame::WriteToFrame()
+{
+    if (!Settings)
+        return;
+    SetCheckedQuiet(cbPrisms, Settings->Prisms);
+    SetCheckedQuiet(cbPrismEdges, Settings->PrismEdges);
+    SetCheckedQuiet(cbPrismLighting, Settings->PrismLighting);
+    SetCheckedQuiet(cbVerbose, Settings->Verbose);
+    SetCheckedQuiet(cbCentroids, Settings->Centroids);
+    SetCheckedQuiet(cbLegend, Settings->Legend);
+}
+
+void TTerrainOptionsVolumeDisplayFrame::ReadFromFrame()
+{
+    if (!Settings)
+        return;
+    Settings->Prisms = cbPrisms->isChecked();
+    Settings->PrismEdges = cbPrismEdges->isChecked();
+    Settings->PrismLighting = cbPrismLighting->isChecked();
+    Settings->Verbose = cbVerbose->isChecked();
+    Settings->Centroids = cbCentroids->isChecked();
+    Settings->Legend = cbLegend->isChecked();
+}
+
+void TTerrainOptionsVolumeDisplayFrame::UpdateFrameControlState()
+{
+    cbPrismEdges->setEnabled(cbPrisms->isChecked());
+    cbPrismLighting->setEnabled(cbPrisms->isChecked());
+}
+
+void TTerrainOptionsVolumeDisplayFrame::OnCommit() { InvalidateTerrainsAndChange(); }
+
+void TTerrainOptionsVolumeDisplayFrame::Initialize() { UpdateVolumeClassGrid(); }
+
+void TTerrainOptionsVolumeDisplayFrame::UpdateVolumeClassGrid()
+{
+    if (!Settings)
+        return;
+    std::vector<std::unique_ptr<TCloneable>> rows;
+    TObjectInspector& oi = *ObjectInspector1;
+    oi.NewMerge();
+    using Row = TVolumeClassRow;
+    using Frame = TTerrainOptionsVolumeDisplayFrame;
+    for (int32_t i = 0; i < 2; ++i) {
+        rows.push_back(std::make_unique<Row>(Settings->GetClassSettings(i)));
+        auto* row = static_cast<Row*>(rows.back().get());
+        oi.NewBlock("VolumeClass");
+        oi.PushOwnerObject(row);
+        oi.Open("VolumeClass", paOmitInFullName);
+        oi.AddString(TranslateText("Όνομα"), MakeGetter<&Row::GetName>(row), {});
+        oi.AddBoolean(TranslateText("Ορατή"), MakeGetter<&Row::GetVisible>(row),
+                      MakeSetter<&Frame::SetVolumeClassVisible>(this));
+        oi.AddTyped(TranslateText("Χρώμα"), PropertyClassOf<TColorProperty>(), MakeGetter<&Row::GetColor>(row),
+                    MakeSetter<&Frame::SetVolumeClassColor>(this));
+        oi.AddTyped(TranslateText("Διαγράμμιση"), PropertyClassOf<TGeometricPatternProperty>(),
+                    MakeGetter<&Row::GetPattern>(row), MakeSetter<&Frame::SetVolumeClassPattern>(this));
+        oi.Close();
+        oi.PopOwnerObject();
+        oi.EndBlock();
+    }
+    oi.EndMerge();
+    FillTerrainOptionsGrid(*pgVolumeClasses, oi);
+    FClassRows = std::move(rows);
+    // The first cell may have been current already, when the grid asks
+    // nothing: the chunks of its class are shown all the same.
+    pgVolumeClasses->OnSelectCell(pgVolumeClasses->Col(), pgVolumeClasses->Row());
+}
+
+void TTerrainOptionsVolumeDisplayFrame::UpdateVolumeChunkGrid(TTerrainVolumeClassSettings* Class)
+{
+    std::vector<std::unique_ptr<TCloneable>> rows;
+    TObjectInspector& oi = *ObjectInspector2;
+    oi.NewMerge();
+    using Row = TVolumeChunkRow;
+    using Frame = TTerrainOptionsVolumeDisplayFrame;
+    if (Class)
+        for (const auto& chunk : Class->Chunks) {
+            if (!chunk)
+                continue;
+            rows.push_back(std::make_unique<Row>(*chunk));
+            auto* row = static_cast<Row*>(rows.back().get());
+            oi.NewBlock("VolumeChunk");
+            oi.PushOwnerObject(row);
+            oi.Open("VolumeChunk", paOmitInFullName);
+            oi.AddString(TranslateText("Όνομα"), MakeGetter<&Row::GetName>(row), {});
+            oi.AddBoolean(TranslateText("Ορατή"), MakeGetter<&Row::GetVisible>(row),
+                          MakeSetter<&Frame::SetVolumeChunkVisible>(this));
+            oi.Close();
+            oi.PopOwnerObject();
+            oi.EndBlock();
+        }
+    oi.EndMerge();
+    if (rows.empty()) {
+        pgVolumeChunks->HideEdit();
+        pgVolumeChunks->UpdateFromObjectInspector(oi);
+        pgVolumeChunks->hide();
+    } else {
+        FillTerrainOptionsGrid(*pgVolumeChunks, oi);
+        pgVolumeChunks->show();
+    }
+    FChunkRows = std::move(rows);
+}
+
+void TTerrainOptionsVolumeDisplayFrame::SetVolumeClassVisible(bool Value)
+{
+    if (auto* row = EditedRow<TVolumeClassRow>(pgVolumeClasses))
+        row->Settings.Visible = Value;
+}
+
+void TTerrainOptionsVolumeDisplayFrame::SetVolumeClassColor(int32_t Value)
+{
+    if (auto* row = EditedRow<TVolumeClassRow>(pgVolumeClasses))
+        row->Settings.Color = static_cast<uint32_t>(Value);
+}
+
+void TTerrainOptionsVolumeDisplayFrame::SetVolumeClassPattern(const std::string& Value)
+{
+    auto* row = EditedRow<TVolumeClassRow>(pgVolumeClasses);
+    auto* property = dynamic_cast<TPatternProperty*>(pgVolumeClasses->EditorProperty());
+    if (!row || !row->Settings.Pattern)
+        return;
+    TPatternProperty lookup;
+    const TPolygonPattern* pattern = property ? property->FindPattern(Value) : lookup.FindPattern(Value);
+    if (pattern)
+        row->Settings.Pattern->CopyFrom(*pattern);
+}
+
+// The chunk grid writes the visibility of the chunk of the edited row.
+void TTerrainOptionsVolumeDisplayFrame::SetVolumeChunkVisible(bool Value)
+{
+    if (auto* row = EditedRow<TVolumeChunkRow>(pgVolumeChunks))
+        row->Settings.Visible = Value;
+}
+
+// ---------------------------------------------------------------- view elements
+
+TTerrainOptionsViewElementsFrame::TTerrainOptionsViewElementsFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner), ObjectInspector(std::make_unique<TObjectInspector>())
+{
+    gbTerrain = Group(this, "Έδαφος");
+    gbTerrain->setObjectName("gbTerrain");
+    cbVisible = Check(gbTerrain, "cbVisible", "Ορατό");
+    cbSelectable = Check(gbTerrain, "cbSelectable", "Επιλέξιμο");
+    lbColor = new QLabel(Tr("Χρώμα"), gbTerrain);
+    ColorSelector = new TColorSelector(gbTerrain);
+    ColorSelector->setObjectName("ColorSelector");
+    ColorSelector->Options = clsIncludeOtherColor | clsAddCustomColors;
+    ColorSelector->setMinimumWidth(150);
+    auto* t = new QGridLayout(gbTerrain);
+    t->addWidget(cbVisible, 0, 0, 1, 2);
+    t->addWidget(cbSelectable, 1, 0, 1, 2);
+    t->addWidget(lbColor, 2, 0);
+    t->addWidget(ColorSelector, 2, 1);
+
+    gbElements = Group(this, "Εμφάνιση / Απόκρυψη");
+    gbElements->setObjectName("gbElements");
+    cbPoints = Check(gbElements, "cbPoints", "Σημεία");
+    cbPointElevations = Check(gbElements, "cbPointElevations", "Υψόμετρα");
+    cbPointNames = Check(gbElements, "cbPointNames", "Ονόματα");
+    cbLines = Check(gbElements, "cbLines", "Γραμμές");
+    cbBreaklines = Check(gbElements, "cbBreaklines", "ΓΑΚ");
+    cbBoundaries = Check(gbElements, "cbBoundaries", "Όρια");
+    cbTriangles = Check(gbElements, "cbTriangles", "Τρίγωνα");
+    cbTriangleEdges = Check(gbElements, "cbTriangleEdges", "Πλευρές");
+    cbTriangleFaces = Check(gbElements, "cbTriangleFaces", "Εσωτερικό");
+    cbContours = Check(gbElements, "cbContours", "Ισοϋψείς");
+    cbContourElevations = Check(gbElements, "cbContourElevations", "Υψόμετρα");
+    cbContourSplines = Check(gbElements, "cbContourSplines", "Καμπύλες");
+    tbContourSplines = FactorBar(gbElements, "tbContourSplines");
+    auto* e = new QGridLayout(gbElements);
+    e->setColumnMinimumWidth(0, 16);
+    int r = 0;
+    for (QCheckBox* head : {cbPoints, cbLines, cbTriangles, cbContours}) {
+        e->addWidget(head, r++, 0, 1, 3);
+        const std::vector<QCheckBox*> subs = head == cbPoints      ? std::vector<QCheckBox*>{cbPointElevations, cbPointNames}
+                                             : head == cbLines     ? std::vector<QCheckBox*>{cbBreaklines, cbBoundaries}
+                                             : head == cbTriangles ? std::vector<QCheckBox*>{cbTriangleEdges, cbTriangleFaces}
+                                                                   : std::vector<QCheckBox*>{cbContourElevations};
+        for (QCheckBox* sub : subs)
+            e->addWidget(sub, r++, 1, 1, 2);
+    }
+    e->addWidget(cbContourSplines, r, 1);
+    e->addWidget(tbContourSplines, r++, 2);
+    e->setRowStretch(r, 1);
+
+    auto* numbers = new QWidget(this);
+    edHeightStrDist = Edit(numbers, "edHeightStrDist");
+    auto* decimals = Group(numbers, "Αριθμός Δεκαδικών Ψηφίων");
+    edDecimalPlacesPoints = Edit(decimals, "edDecimalPlacesPoints", 50);
+    edDecimalPlacesMajorContours = Edit(decimals, "edDecimalPlacesMajorContours", 50);
+    edDecimalPlacesMinorContours = Edit(decimals, "edDecimalPlacesMinorContours", 50);
+    auto* d = new QGridLayout(decimals);
+    d->addWidget(new QLabel(Tr("Σημεία"), decimals), 0, 0);
+    d->addWidget(edDecimalPlacesPoints, 0, 1);
+    d->addWidget(new QLabel(Tr("Κύριες ισοϋψείς"), decimals), 1, 0);
+    d->addWidget(edDecimalPlacesMajorContours, 1, 1);
+    d->addWidget(new QLabel(Tr("Δευτερεύουσες ισοϋψείς"), decimals), 2, 0);
+    d->addWidget(edDecimalPlacesMinorContours, 2, 1);
+    auto* n = new QGridLayout(numbers);
+    n->setContentsMargins(0, 0, 0, 0);
+    n->addWidget(new QLabel(Tr("Κείμενο υψομέτρου ανά"), numbers), 0, 0);
+    n->addWidget(edHeightStrDist, 0, 1);
+    n->addWidget(decimals, 1, 0, 1, 3);
+    n->setColumnStretch(2, 1);
+    n->setRowStretch(2, 1);
+
+    auto* layers = Group(this, "Ενότητες");
+    layers->setObjectName("gbTerrainLayers");
+    new QVBoxLayout(layers);
+    layers->layout()->setContentsMargins(8, 16, 8, 8);
+    pgTerrainLayers = CreateTerrainOptionsGrid(layers);
+    pgTerrainLayers->setObjectName("pgTerrainLayers");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(gbTerrain);
+    left->addWidget(gbElements, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(numbers);
+    right->addWidget(layers, 1);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left);
+    all->addLayout(right, 1);
+    for (QCheckBox* b : {cbVisible, cbSelectable, cbPoints, cbLines, cbTriangles, cbContours, cbContourSplines})
+        RunsControlState(b);
+}
+
+TTerrainOptionsViewElementsFrame::~TTerrainOptionsViewElementsFrame() { delete pgTerrainLayers; }
+
+std::string TTerrainOptionsViewElementsFrame::GetFrameDescription() const
+{
+    return Describe(Printing ? "Επιλογές εκτύπωσης του εδάφους %s." : "Επιλογές εμφάνισης του εδάφους %s.", Terrain);
+}
+
+void TTerrainOptionsViewElementsFrame::Initialize()
+{
+    ColorSelector->Fill(Project());
+    UpdateTerrainLayersGrid();
+}
+
+void TTerrainOptionsViewElementsFrame::WriteToFrame()
+{
+    if (!Settings)
+        return;
+    const TTerrainViewSettings& s = *Settings;
+    SetCheckedQuiet(cbVisible, s.Visible);
+    SetCheckedQuiet(cbSelectable, s.Selectable);
+    ColorSelector->SelectColorDescriptor(static_cast<int32_t>(s.Color));
+    const std::pair<QCheckBox*, bool> flags[] = {
+        {cbPoints, s.Points},
+        {cbPointElevations, s.PointElevations},
+        {cbPointNames, s.PointNames},
+        {cbLines, s.Lines},
+        {cbBreaklines, s.Breaklines},
+        {cbBoundaries, s.Boundaries},
+        {cbTriangles, s.Triangles},
+        {cbTriangleEdges, s.TriangleEdges},
+        {cbTriangleFaces, s.TriangleFaces},
+        {cbContours, s.Contours},
+        {cbContourElevations, s.ContourElevations},
+        {cbContourSplines, s.ContourSplines},
+    };
+    for (const auto& [box, value] : flags)
+        SetCheckedQuiet(box, value);
+    tbContourSplines->setValue(static_cast<int>(std::nearbyint(s.ContourSplineFactor * 10)));
+    edHeightStrDist->setText(NumberText(s.HeightTextDistance));
+    edDecimalPlacesPoints->setText(QString::number(s.DecimalPlaces[0]));
+    edDecimalPlacesMajorContours->setText(QString::number(s.DecimalPlaces[1]));
+    edDecimalPlacesMinorContours->setText(QString::number(s.DecimalPlaces[2]));
+}
+
+void TTerrainOptionsViewElementsFrame::ReadFromFrame()
+{
+    if (!Settings)
+        return;
+    const double distance = RealOf(edHeightStrDist);
+    const int32_t points = IntOf(edDecimalPlacesPoints), major = IntOf(edDecimalPlacesMajorContours),
+                  minor = IntOf(edDecimalPlacesMinorContours);
+    TTerrainViewSettings& s = *Settings;
+    s.Visible = cbVisible->isChecked();
+    // A printing page hides "Επιλέξιμο" and carries its value through.
+    s.Selectable = cbSelectable->isChecked();
+    s.Color = static_cast<uint32_t>(ColorSelector->GetSelectedColorDescriptor());
+    s.Points = cbPoints->isChecked();
+    s.PointElevations = cbPointElevations->isChecked();
+    s.PointNames = cbPointNames->isChecked();
+    s.Lines = cbLines->isChecked();
+    s.Breaklines = cbBreaklines->isChecked();
+    s.Boundaries = cbBoundaries->isChecked();
+    s.Triangles = cbTriangles->isChecked();
+    s.TriangleEdges = cbTriangleEdges->isChecked();
+    s.TriangleFaces = cbTriangleFaces->isChecked();
+    s.Contours = cbContours->isChecked();
+    s.ContourElevations = cbContourElevations->isChecked();
+    s.ContourSplines = cbContourSplines->isChecked();
+    s.ContourSplineFactor = tbContourSplines->value() * 0.1;
+    s.HeightTextDistance = distance;
+    s.DecimalPlaces = {points, major, minor};
+}
+
+void TTerrainOptionsViewElementsFrame::UpdateFrameControlState()
+{
+    if (Printing) {
+        cbVisible->setText(Tr("Εκτυπώσιμο"));
+        cbSelectable->hide();
+    } else {
+        cbSelectable->setEnabled(cbVisible->isChecked());
+    }
+    const bool v = cbVisible->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbColor, ColorSelector, gbElements, cbPoints, cbLines,
+                                                      cbTriangles, cbContours})
+        w->setEnabled(v);
+    cbPointElevations->setEnabled(v && cbPoints->isChecked());
+    cbPointNames->setEnabled(v && cbPoints->isChecked());
+    cbBreaklines->setEnabled(v && cbLines->isChecked());
+    cbBoundaries->setEnabled(v && cbLines->isChecked());
+    cbTriangleEdges->setEnabled(v && cbTriangles->isChecked());
+    cbTriangleFaces->setEnabled(v && cbTriangles->isChecked());
+    cbContourElevations->setEnabled(v && cbContours->isChecked());
+    cbContourSplines->setEnabled(v && cbContours->isChecked());
+    tbContourSplines->setEnabled(v && cbContours->isChecked() && cbContourSplines->isChecked());
+}
+
+void TTerrainOptionsViewElementsFrame::OnCommit() { InvalidateTerrainsAndChange(); }
+
+QWidget* TTerrainOptionsViewElementsFrame::FindInvalidControl()
+{
+    double d = 0;
+    if (!ReadReal(edHeightStrDist, d))
+        return edHeightStrDist;
+    for (QLineEdit* e : {edDecimalPlacesPoints, edDecimalPlacesMajorContours, edDecimalPlacesMinorContours}) {
+        int32_t i = 0;
+        if (!ReadInt(e, i))
+            return e;
+    }
+    return nullptr;
+}
+
+void TTerrainOptionsViewElementsFrame::UpdateTerrainLayersGrid()
+{
+    if (!Terrain || !Settings)
+        return;
+    std::vector<std::unique_ptr<TCloneable>> rows;
+    TObjectInspector& oi = *ObjectInspector;
+    oi.NewMerge();
+    using Row = TTerrainLayerRow;
+    using Frame = TTerrainOptionsViewElementsFrame;
+    for (const auto& layer : Terrain->Layers) {
+        rows.push_back(std::make_unique<Row>(*layer, Settings->GetLayerSettings(layer.get())));
+        auto* row = static_cast<Row*>(rows.back().get());
+        oi.NewBlock("TerrainLayer");
+        oi.PushOwnerObject(row);
+        oi.Open("TerrainLayer", paOmitInFullName);
+        oi.AddString(TranslateText("Όνομα"), MakeGetter<&Row::GetName>(row), {});
+        oi.AddBoolean(TranslateText("Ορατή"), MakeGetter<&Row::GetVisible>(row),
+                      MakeSetter<&Frame::SetTerrainLayerVisible>(this));
+        oi.AddTyped(TranslateText("Χρώμα"), PropertyClassOf<TColorProperty>(), MakeGetter<&Row::GetColor>(row),
+                    MakeSetter<&Frame::SetTerrainLayerColor>(this));
+        oi.AddInteger(TranslateText("Σημεία"), MakeGetter<&Row::GetPointCount>(row), {});
+        oi.Close();
+        oi.PopOwnerObject();
+        oi.EndBlock();
+    }
+    oi.EndMerge();
+    FillTerrainOptionsGrid(*pgTerrainLayers, oi);
+    FLayerRows = std::move(rows);
+}
+
+void TTerrainOptionsViewElementsFrame::SetTerrainLayerVisible(bool Value)
+{
+    if (auto* row = EditedRow<TTerrainLayerRow>(pgTerrainLayers))
+        row->Settings.Visible = Value;
+}
+
+void TTerrainOptionsViewElementsFrame::SetTerrainLayerColor(int32_t Value)
+{
+    if (auto* row = EditedRow<TTerrainLayerRow>(pgTerrainLayers))
+        row->Settings.Color = static_cast<uint32_t>(Value);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,209 @@
+#pragma once
+// The pages of the terrain options dialog. Each is bound to live model
+// objects: WriteToFrame copies their values into the controls when the
+// dialog opens, ReadFromFrame copies them back when it is confirmed.
+// Numbers are shown and read with '.' whatever the locale; a box that does
+// not hold a number is reported by FindInvalidControl before anything is
+// committed (ReadFromFrame raises EConvertError for it when called anyway).
+// The grids write the model at once, whatever the dialog's outcome.
+#include "ui/options/options_frame.h"
+#include "ui/options/options_tab_frame.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+
+namespace vialtro {
+
+class TCloneable;
+class TColorSelector;
+class TObjectInspector;
+class TProject;
+class TPropertyGrid2;
+class TTerrain;
+class TTerrainLayer;
+class TTerrainSet;
+class TTerrainViewSettings;
+struct TTerrainSetViewSettingsVolume;
+class TTerrainVolumeClassSettings;
+
+// A page bound to one terrain (or none).
+class TTerrainOptionsFrame : public TOptionsFrame {
+    Q_OBJECT
+public:
+    using TOptionsFrame::TOptionsFrame;
+    TTerrain* Terrain = nullptr;
+
+protected:
+    TProject* Project() const;
+    TTerrainSet* TerrainSet() const;
+    // Every terrain's render streams dropped and the project marked changed.
+    void InvalidateTerrainsAndChange() const;
+    // Runs UpdateFrameControlState when the user clicks the control.
+    void RunsControlState(QAbstractButton* Button);
+};
+
+class TTerrainOptionsTabFrame : public TOptionsTabFrame {
+    Q_OBJECT
+public:
+    using TOptionsTabFrame::TOptionsTabFrame;
+    // CreateFrame, then the new page bound to the terrain.
+    template <class T>
+    T* CreateTerrainFrame(const std::string& Text, TTerrain* ATerrain)
+    {
+        T* frame = CreateFrame<T>(Text);
+        frame->Terrain = ATerrain;
+        return frame;
+    }
+};
+
+// "Έργο" of the insertion section: how terrain lines are inserted
+// (program settings of "Terrain Settings").
+class TTerrainOptionsInsertionSetFrame : public TOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsInsertionSetFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    QWidget* FindInvalidControl() override;
+
+    QCheckBox* cbTerrainLinePointInclusion;
+    QLabel* stTerrainLinePointInclusion1;
+    QLineEdit* edTerrainLinePointInclusionAngle;
+    QLabel* stTerrainLinePointInclusion2;
+    QCheckBox* cbBreaklineInsertMode;
+    QRadioButton* rbDuringInsert;
+    QRadioButton* rbAfterInsert;
+    QCheckBox* cbTerrainLineValidation;
+};
+
+// The point naming of one terrain.
+class TTerrainOptionsInsertionFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsInsertionFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    QWidget* FindInvalidControl() override;
+
+    QCheckBox* cbPointNaming;
+    QLineEdit* edPointPrefix;
+    QLineEdit* edPointSuffix;
+};
+
+// The contour and triangle calculation of one terrain. A contour step that
+// is not above zero is refused like a box without a number.
+class TTerrainOptionsCalculationFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsCalculationFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    QWidget* FindInvalidControl() override;
+
+    QLineEdit* edContourStep;
+    QLineEdit* edMajorContourStep;
+    QCheckBox* cbMaximumEdgeLength;
+    QLineEdit* edMaximumEdgeLength;
+    QCheckBox* cbAlternateCalcMethod;
+};
+
+// The smallest volume of a counted chunk (program settings).
+class TTerrainOptionsVolumeCalculationFrame : public TOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsVolumeCalculationFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    QWidget* FindInvalidControl() override;
+
+    QCheckBox* cbMinimumVolumeUsed;
+    QLineEdit* edMinimumVolume;
+    QLabel* lbMinimumVolumeUnit;
+};
+
+// How the volume results are shown in a view or on paper.
+class TTerrainOptionsVolumeDisplayFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsVolumeDisplayFrame(TOptionsForm* Owner);
+    ~TTerrainOptionsVolumeDisplayFrame() override;
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    void OnCommit() override;
+    void Initialize() override;
+
+    TTerrainSetViewSettingsVolume* Settings = nullptr;
+    QCheckBox *cbPrisms, *cbPrismEdges, *cbPrismLighting, *cbVerbose, *cbCentroids, *cbLegend;
+    QGroupBox* gbVolumeChunks;
+    TPropertyGrid2* pgVolumeClasses;
+    TPropertyGrid2* pgVolumeChunks;
+    std::unique_ptr<TObjectInspector> ObjectInspector1, ObjectInspector2;
+
+    void UpdateVolumeClassGrid();
+    // The chunks of the class, or the grid hidden when it has none.
+    void UpdateVolumeChunkGrid(TTerrainVolumeClassSettings* Class);
+    void SetVolumeClassVisible(bool Value);
+    void SetVolumeClassColor(int32_t Value);
+    void SetVolumeClassPattern(const std::string& Value);
+    void SetVolumeChunkVisible(bool Value);
+
+private:
+    std::vector<std::unique_ptr<TCloneable>> FClassRows, FChunkRows;
+};
+
+// Which elements of one terrain a view shows (or, with Printing, a print
+// job prints), its colour and its layers.
+class TTerrainOptionsViewElementsFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsViewElementsFrame(TOptionsForm* Owner);
+    ~TTerrainOptionsViewElementsFrame() override;
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    void OnCommit() override;
+    void Initialize() override;
+    QWidget* FindInvalidControl() override;
+
+    TTerrainViewSettings* Settings = nullptr;
+    bool Printing = false;
+    QGroupBox *gbTerrain, *gbElements;
+    QCheckBox *cbVisible, *cbSelectable;
+    QLabel* lbColor;
+    TColorSelector* ColorSelector;
+    QCheckBox *cbPoints, *cbPointElevations, *cbPointNames, *cbLines, *cbBreaklines, *cbBoundaries, *cbTriangles,
+        *cbTriangleEdges, *cbTriangleFaces, *cbContours, *cbContourElevations, *cbContourSplines;
+    QSlider* tbContourSplines;
+    QLineEdit* edHeightStrDist;
+    QLineEdit *edDecimalPlacesPoints, *edDecimalPlacesMajorContours, *edDecimalPlacesMinorContours;
+    TPropertyGrid2* pgTerrainLayers;
+    std::unique_ptr<TObjectInspector> ObjectInspector;
+
+    void UpdateTerrainLayersGrid();
+    void SetTerrainLayerVisible(bool Value);
+    void SetTerrainLayerColor(int32_t Value);
+
+private:
+    std::vector<std::unique_ptr<TCloneable>> FLayerRows;
+};
+
+}  // namespace vialtro

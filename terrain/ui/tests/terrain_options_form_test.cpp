@@ -1,0 +1,411 @@
+// The terrain options dialog: its tree over the project's terrains, the
+// pages' exchange with the settings, a bad number that keeps the dialog
+// open before anything is committed, the grids that write at once, and the
+// section remembered between openings.
+#include "terrain/ui/terrain_options_form.h"
+
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "document/project.h"
+#include "plan/printing.h"
+#include "plan/terrain_set_view_settings.h"
+#include "properties/general_property.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
+#include "terrain/ui/terrain_options_frames.h"
+#include "ui/propgrid/property_grid2.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+// A project of two terrains (the second with two layers), the plan view's
+// and the print job's terrain settings; program settings and message boxes
+// restored after each test.
+struct TOptionsFixture {
+    TProject Project;
+    TTerrainSet* Set = nullptr;
+    TTerrainSetViewSettings PlanSettings;
+    std::unique_ptr<TPrinting> Printing;
+    std::vector<std::string> Messages;
+    TMessageBoxHandler OldHandler;
+    int OldMode = BreaklineInsertMode;
+    bool OldValidation = TerrainLineValidation, OldInclusion = TerrainLinePointInclusion,
+         OldVolumeUsed = MinimumVolumeUsed;
+    double OldAngle = TerrainLinePointInclusionAngle, OldVolume = MinimumVolume;
+    std::string OldSection = TerrainOptionsActiveSection;
+
+    explicit TOptionsFixture(int Terrains = 2)
+    {
+        Project.TerrainSet = std::make_unique<TTerrainSet>(&Project);
+        Set = static_cast<TTerrainSet*>(Project.TerrainSet.get());
+        Printing = std::make_unique<TPrinting>(&Project);
+        if (Set->Volume) {
+            PlanSettings.Volume.Bind(Set->Volume.get());
+            Printing->TerrainSetPrintSettings->Volume.Bind(Set->Volume.get());
+        }
+        const char* names[] = {"Υφιστάμενο", "Τελικό"};
+        for (int k = 0; k < Terrains; ++k) {
+            TTerrain& t = *Set->NewTerrain();
+            t.Name = names[k];
+            t.CurrentLayer = t.NewLayer();
+            t.CurrentLayer->Name = "Βάση";
+            if (k == 1)
+                t.NewLayer()->Name = "Οδός";
+            PlanSettings.Terrain.InsertTerrain(&t);
+            Printing->TerrainSetPrintSettings->Terrain.InsertTerrain(&t);
+        }
+        if (Terrains > 0)
+            Set->CurrentTerrain = Set->GetTerrain(Terrains - 1);
+        OldHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return ButtonResult(TMsgButton::OK);
+        });
+    }
+    ~TOptionsFixture()
+    {
+        SetMessageBoxHandler(OldHandler);
+        BreaklineInsertMode = OldMode;
+        TerrainLineValidation = OldValidation;
+        TerrainLinePointInclusion = OldInclusion;
+        TerrainLinePointInclusionAngle = OldAngle;
+        MinimumVolumeUsed = OldVolumeUsed;
+        MinimumVolume = OldVolume;
+        TerrainOptionsActiveSection = OldSection;
+    }
+    void Bind(TTerrainOptionsForm& Form, bool WithPlan = true)
+    {
+        Form.Project = &Project;
+        Form.Printing = Printing.get();
+        Form.PlanViewSettings = WithPlan ? &PlanSettings : nullptr;
+    }
+};
+
+// The captions of the tree, depth-first, indented by level.
+std::vector<std::string> TreeCaptions(const QTreeWidget& Tree)
+{
+    std::vector<std::string> out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* n, int depth) {
+        out.push_back(std::string(size_t(depth) * 2, ' ') + n->text(0).toStdString());
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i), depth + 1);
+    };
+    for (int i = 0; i < Tree.topLevelItemCount(); ++i)
+        walk(Tree.topLevelItem(i), 0);
+    return out;
+}
+
+std::vector<std::string> TabCaptions(const TOptionsTabFrame& F)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < F.tsTabs->count(); ++i)
+        out.push_back(F.tsTabs->tabText(i).toStdString());
+    return out;
+}
+
+// A cell of the column titled Name edited as the user does: made current,
+// then its text written.
+void Edit(TPropertyGrid2& Grid, const std::string& Name, int Row, const std::string& Text)
+{
+    for (size_t c = 0; c < Grid.Columns.size(); ++c)
+        if (Grid.Columns[c]->Names.back() == Name) {
+            Grid.SetCurrentCell(int(c), Row);
+            Grid.SetEditText(int(c), Row, Text);
+            return;
+        }
+    ADD_FAILURE() << "no column " << Name;
+}
+
+template <class T>
+T* Page(TTerrainOptionsForm& Form, const std::string& Path, int Tab = -1)
+{
+    Form.SetActiveSection(Path);
+    TOptionsFrame* f = Form.SelectedFrame();
+    if (Tab >= 0)
+        if (auto* tabs = dynamic_cast<TOptionsTabFrame*>(f)) {
+            tabs->SelectTab(Tab);
+            f = tabs->Frames.at(size_t(Tab));
+        }
+    return dynamic_cast<T*>(f);
+}
+
+TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectionAsTheGolden)
+{
+    TOptionsFixture f;
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    form.Initialize();
+    form.ImportOptions();
+    EXPECT_EQ(TreeCaptions(*form.tvOptions),
+              (std::vector<std::string>{"Έδαφος", "  Εισαγωγή", "  Υπολογισμός", "  Εμφάνιση", "    Οριζοντιογραφία",
+                                        "    Εκτύπωση", "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση",
+                                        "    Οριζοντιογραφία", "    Εκτύπωση"}));
+    EXPECT_EQ(form.tvOptions->currentItem()->text(0).toStdString(), "Ογκομέτρηση");
+    EXPECT_TRUE(form.tvOptions->topLevelItem(0)->child(2)->isExpanded());
+    EXPECT_EQ(form.lbFrameDescription->text().toStdString(), "Κάντε μια επιλογή στα αριστερά");
+
+    form.SetActiveSection("Έδαφος.Εισαγωγή");
+    auto* insertion = dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame());
+    ASSERT_TRUE(insertion);
+    EXPECT_EQ(TabCaptions(*insertion), (std::vector<std::string>{"Έργο", "Υφιστάμενο", "Τελικό"}));
+    form.SetActiveSection("Έδαφος.Υπολογισμός");
+    EXPECT_EQ(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())),
+              (std::vector<std::string>{"Υφιστάμενο", "Τελικό"}));
+
+    // A stray caption is skipped; the rest reaches the printing page of the
+    // terrain named last. Only A to Z are compared without their case.
+    form.SetActiveSection("Έδαφος.Πουθενά.Εμφάνιση . Εκτύπωση.Τελικό");
+    EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Τελικό");
+    EXPECT_EQ(form.lbFrameDescription->text().toStdString(), "Επιλογές εκτύπωσης του εδάφους Τελικό.");
+    form.SetActiveSection("Έδαφος.Εμφάνιση.Εκτύπωση.τελικό");
+    EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
+    auto* print = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Εκτύπωση", 1);
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->cbVisible->text().toStdString(), "Εκτυπώσιμο");
+    EXPECT_TRUE(print->cbSelectable->isHidden());
+    form.show();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_view_elements"));
+
+    Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_volume_display"));
+    Page<TTerrainOptionsInsertionSetFrame>(form, "Έδαφος.Εισαγωγή", 0);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_insertion"));
+    Page<TTerrainOptionsCalculationFrame>(form, "Έδαφος.Υπολογισμός", 0);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_calculation"));
+
+    // A stored path whose first caption names nothing keeps the selection.
+    form.tvOptions->setCurrentItem(form.tvOptions->topLevelItem(1));
+    form.SetActiveSection("Κάτι.Εισαγωγή");
+    EXPECT_EQ(form.GetActiveSection(), "Ογκομέτρηση");
+    form.Finalize();
+}
+
+TEST(TerrainOptionsForm, WithoutTerrainsOrPlanWindowOnlyTheProjectTabAndThePrintSectionsRemain)
+{
+    TOptionsFixture f(0);
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form, false);
+    form.Initialize();
+    form.ImportOptions();
+    EXPECT_EQ(TreeCaptions(*form.tvOptions),
+              (std::vector<std::string>{"Έδαφος", "  Εισαγωγή", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση",
+                                        "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση"}));
+    form.SetActiveSection("Έδαφος.Εισαγωγή");
+    EXPECT_EQ(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())), (std::vector<std::string>{"Έργο"}));
+    form.SetActiveSection("Έδαφος.Υπολογισμός");
+    EXPECT_TRUE(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())).empty());
+    form.Finalize();
+}
+
+TEST(TerrainOptionsForm, ABadNumberAnywhereKeepsTheDialogOpenOnItsBoxAndCommitsNothing)
+{
+    TOptionsFixture f;
+    TTerrain& second = *f.Set->GetTerrain(1);
+    second.Settings.ContourStep = 2;
+    TerrainLinePointInclusionAngle = 0.5;
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    int tries = 0;
+    const bool ok = ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        // An early page edited, a later one given bad numbers.
+        auto* set = Page<TTerrainOptionsInsertionSetFrame>(form, "Έδαφος.Εισαγωγή", 0);
+        set->edTerrainLinePointInclusionAngle->setText("1.5");
+        auto* calc = Page<TTerrainOptionsCalculationFrame>(form, "Έδαφος.Υπολογισμός", 1);
+        form.SetActiveSection("Ογκομέτρηση");
+        for (const char* bad : {"abc", "0", "-4", "1,5"}) {
+            calc->edContourStep->setText(bad);
+            form.bnOk->click();
+            ++tries;
+            EXPECT_NE(form.result(), QDialog::Accepted) << bad;
+            EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Υπολογισμός.Τελικό") << bad;
+            EXPECT_EQ(second.Settings.ContourStep, 2) << bad;
+            EXPECT_EQ(TerrainLinePointInclusionAngle, 0.5) << bad;
+        }
+        calc->edContourStep->setText("2.5");
+        auto* volume = Page<TTerrainOptionsVolumeCalculationFrame>(form, "Ογκομέτρηση.Υπολογισμός");
+        volume->edMinimumVolume->setText("12x");
+        form.bnOk->click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.GetActiveSection(), "Ογκομέτρηση.Υπολογισμός");
+        volume->edMinimumVolume->setText("12.25");
+        form.bnOk->click();
+        return form.result();
+    });
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(f.Messages.size(), 5u);
+    EXPECT_EQ(f.Messages[0], "Ο αριθμός \"abc\" δεν είναι έγκυρος.");
+    EXPECT_EQ(f.Messages[4], "Ο αριθμός \"12x\" δεν είναι έγκυρος.");
+    EXPECT_EQ(second.Settings.ContourStep, 2.5);
+    EXPECT_EQ(TerrainLinePointInclusionAngle, 1.5);
+    EXPECT_EQ(MinimumVolume, 12.25);
+    EXPECT_EQ(TerrainOptionsActiveSection, "Ογκομέτρηση.Υπολογισμός");
+}
+
+TEST(TerrainOptionsForm, BreaklineModesOutsideTheirRangeCommitZeroAndTheOthersRoundTrip)
+{
+    // Stored mode, then the check box and radio buttons shown, the radio
+    // buttons' enabling, and the mode stored after an unchanged OK.
+    struct Case {
+        int Mode;
+        bool Checked, During, After, RadiosEnabled;
+        int Committed;
+    };
+    for (const Case c : {Case{0, false, true, false, false, 0}, Case{1, true, true, false, true, 1},
+                         Case{2, true, false, true, true, 2}, Case{7, false, false, false, false, 0},
+                         Case{-1, false, false, false, false, 0}}) {
+        TOptionsFixture f;
+        BreaklineInsertMode = c.Mode;
+        TTerrainOptionsForm form(nullptr);
+        f.Bind(form);
+        ExecuteTerrainOptions(form, "Έδαφος.Εισαγωγή.Έργο", [&](TOptionsForm&) {
+            auto* p = Page<TTerrainOptionsInsertionSetFrame>(form, "Έδαφος.Εισαγωγή", 0);
+            EXPECT_EQ(p->cbBreaklineInsertMode->isChecked(), c.Checked) << c.Mode;
+            EXPECT_EQ(p->rbDuringInsert->isChecked(), c.During) << c.Mode;
+            EXPECT_EQ(p->rbAfterInsert->isChecked(), c.After) << c.Mode;
+            EXPECT_EQ(p->rbDuringInsert->isEnabled(), c.RadiosEnabled) << c.Mode;
+            form.bnOk->click();
+            return form.result();
+        });
+        EXPECT_EQ(BreaklineInsertMode, c.Committed) << c.Mode;
+    }
+}
+
+TEST(TerrainOptionsForm, ClearingPrismsDisablesEdgesAndLightingButStoresThemAsShown)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    v.Prisms = true;
+    v.PrismEdges = true;
+    v.PrismLighting = false;
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        p->cbPrisms->click();
+        EXPECT_FALSE(p->cbPrismEdges->isEnabled());
+        EXPECT_FALSE(p->cbPrismLighting->isEnabled());
+        EXPECT_TRUE(p->cbPrismEdges->isChecked());
+        form.bnOk->click();
+        return form.result();
+    });
+    EXPECT_FALSE(v.Prisms);
+    EXPECT_TRUE(v.PrismEdges);
+    EXPECT_FALSE(v.PrismLighting);
+}
+
+TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnceEvenOnCancel)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    // Two chunks of cuttings, the fillings none.
+    TTerrainVolumeClass& cuttings = f.Set->Volume->Cuttings;
+    cuttings.Chunks.resize(2);
+    cuttings.Chunks[0].Name = "Α1";
+    cuttings.Chunks[1].Name = "Α2";
+    v.Cuttings.MatchChunks();
+    TTerrain& second = *f.Set->GetTerrain(1);
+    TTerrainLayerSettings& road = f.PlanSettings.Terrain.GetViewSettings(&second).GetLayerSettings(
+        second.Layers.back().get());
+    const int layerRows = int(second.Layers.size()) + 1;
+    ASSERT_TRUE(road.Visible);
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    const bool ok = ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        // Shown, so that the grids' editors follow their current cells.
+        form.show();
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        // The cuttings' row is current: its two chunks are listed.
+        EXPECT_FALSE(p->pgVolumeChunks->isHidden());
+        EXPECT_EQ(p->pgVolumeChunks->RowCount(), 3);
+        if (TGeneralProperty* name = p->pgVolumeChunks->CellProperty(0, 2))
+            EXPECT_EQ(name->GetValue(-1), "Α2");
+        Edit(*p->pgVolumeChunks, "Ορατή", 2, "Όχι");
+        // The fillings have no chunks: the chunk grid goes.
+        Edit(*p->pgVolumeClasses, "Ορατή", 2, "Όχι");
+        EXPECT_TRUE(p->pgVolumeChunks->isHidden());
+
+        auto* layers = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 1);
+        EXPECT_EQ(layers->pgTerrainLayers->RowCount(), layerRows);
+        Edit(*layers->pgTerrainLayers, "Ορατή", layerRows - 1, "Όχι");
+        form.bnCancel->click();
+        return form.result();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(v.Cuttings.Chunks[0]->Visible);
+    EXPECT_FALSE(v.Cuttings.Chunks[1]->Visible);
+    EXPECT_TRUE(v.Cuttings.Visible);
+    EXPECT_FALSE(v.Fillings.Visible);
+    EXPECT_FALSE(road.Visible);
+    EXPECT_TRUE(f.PlanSettings.Terrain.GetViewSettings(&second).Layers[0].Visible);
+    // Cancel stores the open section all the same.
+    EXPECT_EQ(TerrainOptionsActiveSection, "Έδαφος.Εμφάνιση.Οριζοντιογραφία.Τελικό");
+}
+
+TEST(TerrainOptionsForm, ViewElementsRoundTripTheirSwitchesAndNumbersAndTheirEnablingFollowsTheParents)
+{
+    TOptionsFixture f;
+    TTerrain& first = *f.Set->GetTerrain(0);
+    TTerrainViewSettings& s = f.PlanSettings.Terrain.GetViewSettings(&first);
+    s.ContourSplineFactor = 0.3;
+    s.HeightTextDistance = 64.5;
+    s.DecimalPlaces = {2, 0, 1};
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 0);
+        EXPECT_EQ(p->tbContourSplines->value(), 3);
+        EXPECT_EQ(p->edHeightStrDist->text().toStdString(), "64.5");
+        EXPECT_TRUE(p->cbSelectable->isEnabled());
+        p->cbTriangles->click();
+        EXPECT_FALSE(p->cbTriangleEdges->isEnabled());
+        EXPECT_TRUE(p->cbTriangleEdges->isChecked());
+        p->cbVisible->click();
+        EXPECT_FALSE(p->cbSelectable->isEnabled());
+        EXPECT_FALSE(p->cbPoints->isEnabled());
+        EXPECT_TRUE(p->edHeightStrDist->isEnabled());
+        p->edDecimalPlacesPoints->setText("4");
+        p->tbContourSplines->setValue(7);
+        form.bnOk->click();
+        return form.result();
+    });
+    EXPECT_FALSE(s.Visible);
+    EXPECT_FALSE(s.Triangles);
+    EXPECT_TRUE(s.TriangleEdges);
+    EXPECT_EQ(s.DecimalPlaces[0], 4);
+    EXPECT_DOUBLE_EQ(s.ContourSplineFactor, 0.7);
+    EXPECT_EQ(s.HeightTextDistance, 64.5);
+}
+
+TEST(TerrainOptionsForm, ThePrintSpecificationOpensOnThePrintingPageOfTheCurrentTerrain)
+{
+    TOptionsFixture f;
+    f.Set->CurrentTerrain = f.Set->GetTerrain(0);
+    TerrainOptionsActiveSection = "Ογκομέτρηση";
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    EXPECT_EQ(TerrainPrintingSection(f.Set), "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
+    ExecuteTerrainOptions(form, TerrainPrintingSection(f.Set), [&](TOptionsForm&) {
+        EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(TerrainOptionsActiveSection, "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
+}
+
+}  // namespace
+}  // namespace vialtro
