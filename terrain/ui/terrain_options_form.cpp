@@ -97,7 +97,9 @@ void ViewElementsTabs(TTerrainOptionsTabFrame& TabFrame, TTerrainSet* Set, TTerr
     for (int32_t i = 0; i < Set->Count(); ++i) {
         TTerrain* terrain = Set->GetTerrain(i);
         auto* frame = TabFrame.CreateTerrainFrame<TTerrainOptionsViewElementsFrame>(terrain->Name, terrain);
-        frame->Settings = &Settings->Terrain.GetViewSettings(terrain);
+        // A terrain made after the settings were read has no entry yet: it
+        // gets one with the defaults, as the printer gives it.
+        frame->Settings = &Settings->Terrain.InsertTerrain(terrain);
         frame->Printing = Printing;
     }
 }
