@@ -6,6 +6,7 @@
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_insert_tin.h"
+#include "plan/ui/oriz_form_road_to_terrain.h"
 #include "plan/ui/oriz_form_terrain_options.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
 #include "plan/ui/oriz_form_terrain_simplify.h"
@@ -200,6 +201,7 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_InsertTIN", Tr("Εισαγωγή Εδάφους (*)"), 0, [this] { InsertTestTerrain(*this); });
+    item(terrain, "mi_ConvertRoadToTerrain", Tr("Μετατροπή σε Έδαφος"), 0, [this] { ConvertRoadToTerrain(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");

@@ -21,12 +21,22 @@
 
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_terrain_options.h"
+#include "plan/ui/oriz_form_road_to_terrain.h"
+#include "view3d/road/ui/road_to_terrain_form.h"
+#include "core/message_box.h"
+#include "road/horiz.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/project_models.h"
+#include "sections/project/sec_project_model.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace vialtro;
 
@@ -95,6 +105,88 @@ TEST_F(OrizTerrainOptions, BothEntriesOpenTheDialogOverThePlanViewAndThePrinting
         return Dialog.result();
     });
     EXPECT_EQ(shown.Triangles, !triangles);
+}
+
+}  // namespace
+
+namespace {
+
+// Roads to terrain from the terrain menu: the road picked becomes a new
+// terrain after the dialog's OK, with the success message; a road without
+// cross sections is refused with its message before any dialog.
+class OrizRoadToTerrain : public OrizTerrainOptions {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        if (WithSections) {
+            RegisterSectionSet(ProjectModelRegistry());
+            RegisterDiagrams(ProjectModelRegistry());
+        }
+        OrizTerrainOptions::SetUp();
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return ButtonResult(TMsgButton::OK);
+        });
+        Plan = dynamic_cast<THoriz*>(Project->Horiz.get());
+        ASSERT_NE(Plan, nullptr);
+        ASSERT_GT(Plan->Count(), 0);
+        Form->SelectRoad = [this](const std::vector<TRoad*>&, bool) {
+            return std::optional<TRoadSelection>(TRoadSelection{Plan->Road(0), false});
+        };
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Old);
+        OrizTerrainOptions::TearDown();
+        ProjectModelRegistry() = Saved;
+    }
+    // Runs the command, OK in the dialog; whether the dialog came.
+    bool Convert()
+    {
+        bool shown = false;
+        ConvertRoadToTerrain(*Form, [&](TRoadToTerrainForm& Dialog) {
+            shown = true;
+            EXPECT_EQ(Dialog.cmGround->currentText().toStdString(), Set().CurrentTerrain->Name);
+            return true;
+        });
+        return shown;
+    }
+    TTerrainSet& Set() { return dynamic_cast<TTerrainSet&>(*Project->TerrainSet); }
+    bool WithSections = true;
+    TProjectModelRegistry Saved;
+    TMessageBoxHandler Old;
+    std::vector<std::string> Boxes;
+    THoriz* Plan = nullptr;
+};
+
+class OrizRoadToTerrainWithoutSections : public OrizRoadToTerrain {
+protected:
+    void SetUp() override
+    {
+        WithSections = false;
+        OrizRoadToTerrain::SetUp();
+    }
+};
+
+TEST_F(OrizRoadToTerrain, TheRoadPickedBecomesANewTerrainWithTheSuccessMessage)
+{
+    QAction* convert = Form->findChild<QAction*>("mi_ConvertRoadToTerrain");
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->text().toStdString(), TranslateText("Μετατροπή σε Έδαφος"));
+    const int32_t before = Set().Count();
+    EXPECT_TRUE(Convert());
+    ASSERT_EQ(Set().Count(), before + 1);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{TranslateText("Η μετατροπή σε έδαφος έγινε με επιτυχία.")}));
+    EXPECT_GT(Set().GetTerrain(before)->TriangleCount(), 100);
+}
+
+TEST_F(OrizRoadToTerrainWithoutSections, ARoadWithoutCrossSectionsIsRefusedBeforeAnyDialog)
+{
+    const int32_t before = Set().Count();
+    EXPECT_FALSE(Convert());
+    EXPECT_EQ(Set().Count(), before);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές.")}));
 }
 
 }  // namespace
