@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "plan/printing.h"
+#include "terrain/export/terrain_dxf_settings.h"
 #include "plan/terrain_set_view_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -55,6 +56,7 @@ void TTerrainOptionsForm::CreateFrames()
     if (PlanViewSettings)
         AddTabFrame(*this, display, Tr("Οριζοντιογραφία"), &Form::TerrainDisplayHorCreateFrames);
     AddTabFrame(*this, display, Tr("Εκτύπωση"), &Form::TerrainPrintingCreateFrames);
+    AddTabFrame(*this, terrain, Tr("Εξαγωγή DXF"), &Form::TerrainExportCreateFrames);
 
     QTreeWidgetItem* volume = AddFrameNode<TOptionsEmptyNodeFrame>(nullptr, Tr("Ογκομέτρηση"));
     AddFrameNode<TTerrainOptionsVolumeCalculationFrame>(volume, Tr("Υπολογισμός"));
@@ -114,6 +116,20 @@ void TTerrainOptionsForm::TerrainDisplayHorCreateFrames(TTerrainOptionsTabFrame&
 void TTerrainOptionsForm::TerrainPrintingCreateFrames(TTerrainOptionsTabFrame& TabFrame)
 {
     ViewElementsTabs(TabFrame, TerrainSet(), Printing ? Printing->TerrainSetPrintSettings.get() : nullptr, true);
+}
+
+void TTerrainOptionsForm::TerrainExportCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    TTerrainSet* set = TerrainSet();
+    TTerrainSetDxfExportSettings* dxf = Printing ? Printing->TerrainDxfExportSettings.get() : nullptr;
+    if (!set || !dxf)
+        return;
+    for (int32_t i = 0; i < set->Count(); ++i) {
+        TTerrain* terrain = set->GetTerrain(i);
+        auto* frame = TabFrame.CreateTerrainFrame<TTerrainOptionsExportFrame>(terrain->Name, terrain);
+        const int32_t at = dxf->GetSettingsIndex(terrain);
+        frame->Settings = at >= 0 ? &dxf->GetSettings(at) : &dxf->InsertTerrain(terrain);
+    }
 }
 
 std::string TerrainPrintingSection(const TTerrainSet* Set)

@@ -32,6 +32,7 @@ public:
     void TerrainCalculationCreateFrames(TTerrainOptionsTabFrame& TabFrame);
     void TerrainDisplayHorCreateFrames(TTerrainOptionsTabFrame& TabFrame);
     void TerrainPrintingCreateFrames(TTerrainOptionsTabFrame& TabFrame);
+    void TerrainExportCreateFrames(TTerrainOptionsTabFrame& TabFrame);
 
     TTerrainSet* TerrainSet() const;
 };

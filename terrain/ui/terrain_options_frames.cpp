@@ -12,6 +12,7 @@
 #include "properties/property_procs.h"
 #include "properties/typed_editors.h"
 #include "properties/value_kinds.h"
+#include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
@@ -24,6 +25,9 @@
 #include "ui/propgrid/property_grid2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -910,6 +914,318 @@ void TTerrainOptionsViewElementsFrame::SetTerrainLayerColor(int32_t Value)
 {
     if (auto* row = EditedRow<TTerrainLayerRow>(pgTerrainLayers))
         row->Settings.Color = static_cast<uint32_t>(Value);
+}
+
+// ---------------------------------------------------------------- DXF export
+
+namespace {
+
+struct TExportRowSpec {
+    const char* Base;     // the name part of the row's controls
+    const char* Caption;  // of its check box
+    char Kind;            // 'g' generic, 'l' line, 't' text
+    bool Decimals;
+    int Indent;
+};
+
+constexpr TExportRowSpec ExportRows[TTerrainOptionsExportFrame::RowCount] = {
+    {"Points", "Σημεία", 'g', false, 0},
+    {"PointNames", "Ονόματα", 't', false, 1},
+    {"PointElevations", "Υψόμετρα", 't', true, 1},
+    {"Breaklines", "ΓΑΚ", 'l', false, 0},
+    {"Boundaries", "Όρια", 'l', false, 0},
+    {"Triangles", "Τρίγωνα", 'g', false, 0},
+    {"ContoursMajor", "Κύριες", 'l', false, 0},
+    {"ContoursMajorElevations", "Υψόμετρα", 't', true, 1},
+    {"ContoursMinor", "Δευτερεύουσες", 'l', false, 0},
+    {"ContoursMinorElevations", "Υψόμετρα", 't', true, 1},
+};
+
+// The check box names differ from the records' for the contour elevations.
+constexpr const char* ExportCheckNames[TTerrainOptionsExportFrame::RowCount] = {
+    "cbPoints", "cbPointNames", "cbPointElevations", "cbBreaklines", "cbBoundaries", "cbTriangles",
+    "cbContoursMajor", "cbContourElevationsMajor", "cbContoursMinor", "cbContourElevationsMinor"};
+
+struct TExportRecord {
+    TTerrainDxfExportSettingsGeneric* Generic = nullptr;
+    TTerrainDxfExportSettingsLine* Line = nullptr;
+    TTerrainDxfExportSettingsText* Text = nullptr;
+};
+
+TExportRecord RecordOf(TTerrainDxfExportSettings& S, int Row)
+{
+    switch (Row) {
+    case TTerrainOptionsExportFrame::rPoints: return {&S.Points, nullptr, nullptr};
+    case TTerrainOptionsExportFrame::rPointNames: return {nullptr, nullptr, &S.PointNames};
+    case TTerrainOptionsExportFrame::rPointElevations: return {nullptr, nullptr, &S.PointElevations};
+    case TTerrainOptionsExportFrame::rBreaklines: return {nullptr, &S.Breaklines, nullptr};
+    case TTerrainOptionsExportFrame::rBoundaries: return {nullptr, &S.Boundaries, nullptr};
+    case TTerrainOptionsExportFrame::rTriangles: return {&S.Triangles, nullptr, nullptr};
+    case TTerrainOptionsExportFrame::rContoursMajor: return {nullptr, &S.ContoursMajor, nullptr};
+    case TTerrainOptionsExportFrame::rContourElevationsMajor: return {nullptr, nullptr, &S.ContoursMajorElevations};
+    case TTerrainOptionsExportFrame::rContoursMinor: return {nullptr, &S.ContoursMinor, nullptr};
+    default: return {nullptr, nullptr, &S.ContoursMinorElevations};
+    }
+}
+
+std::string Named(const char* Prefix, const char* Base, const char* Suffix)
+{
+    return std::string(Prefix) + Base + Suffix;
+}
+
+// The font shown in a row's box: the stored name, bold and italic.
+QFont StoredFont(const TTerrainDxfExportSettingsText& T, const QFont& Base)
+{
+    QFont f = Base;
+    f.setFamily(QString::fromStdString(T.FontName));
+    f.setBold(T.FontStyle & vcfsBold);
+    f.setItalic(T.FontStyle & vcfsItalics);
+    return f;
+}
+
+}  // namespace
+
+TTerrainOptionsExportFrame::TTerrainOptionsExportFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner)
+{
+    cbTerrain = Check(this, "cbTerrain", "Εξαγωγή εδάφους");
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(12);
+    const char* titles[] = {"Ενότητα", "Χρώμα", "Πάχος / Γραμματοσειρά", "Τύπος / Μέγεθος", "Δεκαδικά"};
+    for (int c = 0; c < 5; ++c)
+        g->addWidget(new QLabel(Tr(titles[c]), this), 0, c + 1);
+    const std::pair<int, const char*> sections[] = {
+        {rPoints, "Σημεία"}, {rBreaklines, "Γραμμές"}, {rTriangles, "Τρίγωνα"}, {rContoursMajor, "Ισοϋψείς"}};
+    int line = 1;
+    for (int r = 0; r < RowCount; ++r) {
+        for (const auto& [at, caption] : sections)
+            if (at == r) {
+                auto* label = new QLabel(Tr(caption), this);
+                QFont bold = label->font();
+                bold.setBold(true);
+                label->setFont(bold);
+                g->addWidget(label, line++, 0);
+            }
+        const TExportRowSpec& spec = ExportRows[r];
+        TRow& row = Rows[size_t(r)];
+        row.Check = Check(this, ExportCheckNames[r], spec.Caption);
+        auto* checkCell = new QHBoxLayout;
+        checkCell->addSpacing(16 * (1 + spec.Indent));
+        checkCell->addWidget(row.Check);
+        g->addLayout(checkCell, line, 0);
+        row.Layer = Edit(this, Named("ed", spec.Base, "Layer").c_str(), 175);
+        g->addWidget(row.Layer, line, 1);
+        row.Color = new TColorSelector(this);
+        row.Color->setObjectName(QString::fromStdString(Named("cs", spec.Base, "Color")));
+        row.Color->Options = clsIncludeOtherColor | clsAddCustomColors;
+        row.Color->setFixedWidth(155);
+        g->addWidget(row.Color, line, 2);
+        if (spec.Kind == 'l') {
+            row.Width = new TLineWidthSelector(this);
+            row.Width->setObjectName(QString::fromStdString(Named("lw", spec.Base, "Width")));
+            row.Width->Options = lwsIncludeOtherLineWidth | lwsAddCustomLineWidths;
+            row.Width->setFixedWidth(140);
+            g->addWidget(row.Width, line, 3);
+            row.Type = new QComboBox(this);
+            row.Type->setObjectName(QString::fromStdString(Named("cb", spec.Base, "Type")));
+            row.Type->setEditable(true);
+            for (const char* t : {"CONTINUOUS", "ACAD_ISO02W100", "ACAD_ISO03W100", "ACAD_ISO07W100", "ACAD_ISO10W100",
+                                  "ACAD_ISO14W100"})
+                row.Type->addItem(t);
+            row.Type->setFixedWidth(130);
+            g->addWidget(row.Type, line, 4);
+        } else if (spec.Kind == 't') {
+            row.Font = Edit(this, Named("ed", spec.Base, "Font").c_str(), 100);
+            row.Font->setReadOnly(true);
+            row.FontButton = new QPushButton("..", this);
+            row.FontButton->setObjectName(QString::fromStdString(Named("bn", spec.Base, "FontButton")));
+            row.FontButton->setFixedSize(32, 21);
+            auto* font = new QHBoxLayout;
+            font->setSpacing(8);
+            font->addWidget(row.Font);
+            font->addWidget(row.FontButton);
+            font->addStretch(1);
+            g->addLayout(font, line, 3);
+            row.Size = Edit(this, Named("ed", spec.Base, "Size").c_str(), 130);
+            g->addWidget(row.Size, line, 4);
+            if (spec.Decimals) {
+                row.Decimals = Edit(this, Named("ed", spec.Base, "DecimalPlaces").c_str(), 60);
+                g->addWidget(row.Decimals, line, 5);
+            }
+            connect(row.FontButton, &QPushButton::clicked, this, [this, r] { FontButtonClick(r); });
+        }
+        RunsControlState(row.Check);
+        ++line;
+    }
+    cbContourSplines = Check(this, "cbContourSplines", "Καμπύλες");
+    tbContourSplines = FactorBar(this, "tbContourSplines");
+    edHeightStrDist = Edit(this, "edHeightStrDist");
+    auto* bottom = new QHBoxLayout;
+    bottom->addSpacing(16);
+    bottom->addWidget(cbContourSplines);
+    bottom->addWidget(tbContourSplines);
+    bottom->addSpacing(24);
+    bottom->addWidget(new QLabel(Tr("Κείμενο υψομέτρου ανά"), this));
+    bottom->addWidget(edHeightStrDist);
+    bottom->addStretch(1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(cbTerrain);
+    all->addLayout(g);
+    all->addLayout(bottom);
+    all->addStretch(1);
+    RunsControlState(cbTerrain);
+    RunsControlState(cbContourSplines);
+    PickFont = [this](QFont& Font) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, Font, this);
+        if (ok)
+            Font = chosen;
+        return ok;
+    };
+}
+
+std::string TTerrainOptionsExportFrame::GetFrameDescription() const
+{
+    return Describe("Επιλογές για την εξαγωγή του εδάφους %s σε αρχεία DXF.", Terrain);
+}
+
+void TTerrainOptionsExportFrame::Initialize()
+{
+    for (TRow& row : Rows) {
+        row.Color->Fill(Project());
+        if (row.Width)
+            row.Width->Fill(Project());
+    }
+}
+
+void TTerrainOptionsExportFrame::WriteToFrame()
+{
+    if (!Settings)
+        return;
+    for (int r = 0; r < RowCount; ++r) {
+        TRow& row = Rows[size_t(r)];
+        const TExportRecord rec = RecordOf(*Settings, r);
+        const bool output = rec.Generic ? rec.Generic->Output : rec.Line ? rec.Line->Output : rec.Text->Output;
+        const std::string& layer = rec.Generic ? rec.Generic->Layer : rec.Line ? rec.Line->Layer : rec.Text->Layer;
+        const uint32_t color = rec.Generic ? rec.Generic->Color : rec.Line ? rec.Line->Color : rec.Text->Color;
+        SetCheckedQuiet(row.Check, output);
+        row.Layer->setText(QString::fromStdString(layer));
+        row.Color->SelectColorDescriptor(static_cast<int32_t>(color));
+        if (rec.Line) {
+            row.Width->SelectLineWidthDescriptor(rec.Line->LineWidth);
+            row.Type->setCurrentText(QString::fromStdString(rec.Line->LineType));
+        }
+        if (rec.Text) {
+            row.Font->setText(QString::fromStdString(rec.Text->FontName));
+            row.Font->setFont(StoredFont(*rec.Text, font()));
+            row.Size->setText(NumberText(rec.Text->TextSize));
+            if (row.Decimals)
+                row.Decimals->setText(QString::number(rec.Text->DecimalPlaces));
+        }
+    }
+    SetCheckedQuiet(cbContourSplines, Settings->ContourSplines);
+    tbContourSplines->setValue(static_cast<int>(std::nearbyint(Settings->ContourSplineFactor * 10)));
+    edHeightStrDist->setText(NumberText(Settings->HeightTextDistance));
+    SetCheckedQuiet(cbTerrain, Settings->Output);
+}
+
+void TTerrainOptionsExportFrame::ReadFromFrame()
+{
+    if (!Settings)
+        return;
+    // Every number first, so that a bad one changes nothing.
+    std::array<double, RowCount> sizes{};
+    std::array<int32_t, RowCount> decimals{};
+    for (int r = 0; r < RowCount; ++r) {
+        if (Rows[size_t(r)].Size)
+            sizes[size_t(r)] = RealOf(Rows[size_t(r)].Size);
+        if (Rows[size_t(r)].Decimals)
+            decimals[size_t(r)] = IntOf(Rows[size_t(r)].Decimals);
+    }
+    const double distance = RealOf(edHeightStrDist);
+    for (int r = 0; r < RowCount; ++r) {
+        const TRow& row = Rows[size_t(r)];
+        const TExportRecord rec = RecordOf(*Settings, r);
+        const bool output = row.Check->isChecked();
+        const std::string layer = row.Layer->text().toStdString();
+        const auto color = static_cast<uint32_t>(row.Color->GetSelectedColorDescriptor());
+        if (rec.Generic) {
+            rec.Generic->Output = output;
+            rec.Generic->Layer = layer;
+            rec.Generic->Color = color;
+        } else if (rec.Line) {
+            rec.Line->Output = output;
+            rec.Line->Layer = layer;
+            rec.Line->Color = color;
+            rec.Line->LineWidth = row.Width->GetSelectedLineWidthDescriptor();
+            rec.Line->LineType = row.Type->currentText().toStdString();
+        } else {
+            rec.Text->Output = output;
+            rec.Text->Layer = layer;
+            rec.Text->Color = color;
+            rec.Text->TextSize = sizes[size_t(r)];
+            if (row.Decimals)
+                rec.Text->DecimalPlaces = decimals[size_t(r)];
+        }
+    }
+    Settings->ContourSplines = cbContourSplines->isChecked();
+    Settings->ContourSplineFactor = tbContourSplines->value() * 0.1;
+    Settings->HeightTextDistance = distance;
+    Settings->Output = cbTerrain->isChecked();
+}
+
+void TTerrainOptionsExportFrame::UpdateFrameControlState()
+{
+    const bool t = cbTerrain->isChecked();
+    for (int r : {rPoints, rBreaklines, rBoundaries, rTriangles, rContoursMajor, rContoursMinor})
+        Rows[size_t(r)].Check->setEnabled(t);
+    const bool points = t && Rows[rPoints].Check->isChecked();
+    Rows[rPointNames].Check->setEnabled(points);
+    Rows[rPointElevations].Check->setEnabled(points);
+    Rows[rContourElevationsMajor].Check->setEnabled(t && Rows[rContoursMajor].Check->isChecked());
+    Rows[rContourElevationsMinor].Check->setEnabled(t && Rows[rContoursMinor].Check->isChecked());
+    for (TRow& row : Rows) {
+        const bool on = row.Check->isEnabled() && row.Check->isChecked();
+        for (QWidget* w : std::initializer_list<QWidget*>{row.Layer, row.Color, row.Width, row.Type, row.Font,
+                                                          row.FontButton, row.Size, row.Decimals})
+            if (w)
+                w->setEnabled(on);
+    }
+    // The splines shape the exported contour lines: offered while any of
+    // them is written.
+    cbContourSplines->setEnabled(t && (Rows[rContoursMajor].Check->isChecked() ||
+                                       Rows[rContoursMinor].Check->isChecked()));
+}
+
+QWidget* TTerrainOptionsExportFrame::FindInvalidControl()
+{
+    for (TRow& row : Rows) {
+        double d = 0;
+        int32_t i = 0;
+        if (row.Size && !ReadReal(row.Size, d))
+            return row.Size;
+        if (row.Decimals && !ReadInt(row.Decimals, i))
+            return row.Decimals;
+    }
+    double d = 0;
+    return ReadReal(edHeightStrDist, d) ? nullptr : edHeightStrDist;
+}
+
+void TTerrainOptionsExportFrame::FontButtonClick(int Row)
+{
+    if (!Settings || Row < 0 || Row >= RowCount)
+        return;
+    TTerrainDxfExportSettingsText* text = RecordOf(*Settings, Row).Text;
+    if (!text || !PickFont)
+        return;
+    QFont chosen = StoredFont(*text, font());
+    if (!PickFont(chosen))
+        return;
+    text->FontName = chosen.family().toStdString();
+    text->FontStyle = static_cast<vcTFontStyles>((chosen.bold() ? vcfsBold : 0) | (chosen.italic() ? vcfsItalics : 0));
+    TRow& row = Rows[size_t(Row)];
+    row.Font->setText(chosen.family());
+    row.Font->setFont(StoredFont(*text, font()));
 }
 
 }  // namespace vialtro

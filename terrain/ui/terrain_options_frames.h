@@ -13,8 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <functional>
+
 class QCheckBox;
+class QComboBox;
+class QFont;
 class QGroupBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,6 +30,8 @@ namespace vialtro {
 
 class TCloneable;
 class TColorSelector;
+class TLineWidthSelector;
+class TTerrainDxfExportSettings;
 class TObjectInspector;
 class TProject;
 class TPropertyGrid2;
@@ -204,6 +212,52 @@ public:
 
 private:
     std::vector<std::unique_ptr<TCloneable>> FLayerRows;
+};
+
+// How one terrain goes into DXF files, element by element: a check box per
+// element and its layer, colour, line width and type or font, size and
+// decimals.
+class TTerrainOptionsExportFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsExportFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    void Initialize() override;
+    QWidget* FindInvalidControl() override;
+
+    // The editors of one element's row; those the element has not are null.
+    struct TRow {
+        QCheckBox* Check = nullptr;
+        QLineEdit* Layer = nullptr;
+        TColorSelector* Color = nullptr;
+        TLineWidthSelector* Width = nullptr;
+        QComboBox* Type = nullptr;
+        QLineEdit* Font = nullptr;
+        QPushButton* FontButton = nullptr;
+        QLineEdit* Size = nullptr;
+        QLineEdit* Decimals = nullptr;
+    };
+    // The rows in their order on the page: points, point names, point
+    // elevations, breaklines, boundaries, triangles, major contours and
+    // their elevations, minor contours and their elevations.
+    enum TRowIndex { rPoints, rPointNames, rPointElevations, rBreaklines, rBoundaries, rTriangles,
+                     rContoursMajor, rContourElevationsMajor, rContoursMinor, rContourElevationsMinor, RowCount };
+    std::array<TRow, RowCount> Rows;
+
+    TTerrainDxfExportSettings* Settings = nullptr;
+    QCheckBox* cbTerrain;
+    QCheckBox* cbContourSplines;
+    QSlider* tbContourSplines;
+    QLineEdit* edHeightStrDist;
+    // The font dialog, preset with the given font; false when cancelled.
+    std::function<bool(QFont& Font)> PickFont;
+
+    // The font picker of a text row: the chosen name and style go into the
+    // settings at once.
+    void FontButtonClick(int Row);
 };
 
 }  // namespace vialtro

@@ -10,6 +10,7 @@
 #include "plan/printing.h"
 #include "plan/terrain_set_view_settings.h"
 #include "properties/general_property.h"
+#include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,7 +158,7 @@ TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectio
     form.ImportOptions();
     EXPECT_EQ(TreeCaptions(*form.tvOptions),
               (std::vector<std::string>{"Έδαφος", "  Εισαγωγή", "  Υπολογισμός", "  Εμφάνιση", "    Οριζοντιογραφία",
-                                        "    Εκτύπωση", "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση",
+                                        "    Εκτύπωση", "  Εξαγωγή DXF", "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση",
                                         "    Οριζοντιογραφία", "    Εκτύπωση"}));
     EXPECT_EQ(form.tvOptions->currentItem()->text(0).toStdString(), "Ογκομέτρηση");
     EXPECT_TRUE(form.tvOptions->topLevelItem(0)->child(2)->isExpanded());
@@ -188,6 +192,8 @@ TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectio
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_insertion"));
     Page<TTerrainOptionsCalculationFrame>(form, "Έδαφος.Υπολογισμός", 0);
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_calculation"));
+    Page<TTerrainOptionsExportFrame>(form, "Έδαφος.Εξαγωγή DXF", 0);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_export"));
 
     // A stored path whose first caption names nothing keeps the selection.
     form.tvOptions->setCurrentItem(form.tvOptions->topLevelItem(1));
@@ -205,11 +211,13 @@ TEST(TerrainOptionsForm, WithoutTerrainsOrPlanWindowOnlyTheProjectTabAndThePrint
     form.ImportOptions();
     EXPECT_EQ(TreeCaptions(*form.tvOptions),
               (std::vector<std::string>{"Έδαφος", "  Εισαγωγή", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση",
-                                        "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση"}));
+                                        "  Εξαγωγή DXF", "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση"}));
     form.SetActiveSection("Έδαφος.Εισαγωγή");
     EXPECT_EQ(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())), (std::vector<std::string>{"Έργο"}));
-    form.SetActiveSection("Έδαφος.Υπολογισμός");
-    EXPECT_TRUE(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())).empty());
+    for (const char* empty : {"Έδαφος.Υπολογισμός", "Έδαφος.Εξαγωγή DXF", "Έδαφος.Εμφάνιση.Εκτύπωση"}) {
+        form.SetActiveSection(empty);
+        EXPECT_TRUE(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())).empty()) << empty;
+    }
     form.Finalize();
 }
 
@@ -405,6 +413,83 @@ TEST(TerrainOptionsForm, ThePrintSpecificationOpensOnThePrintingPageOfTheCurrent
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(TerrainOptionsActiveSection, "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
+}
+
+TEST(TerrainOptionsForm, ClearingTheTerrainExportDisablesEveryRowButKeepsAndStoresTheirStates)
+{
+    TOptionsFixture f;
+    TTerrain& first = *f.Set->GetTerrain(0);
+    TTerrainDxfExportSettings& dxf = f.Printing->TerrainDxfExportSettings->InsertTerrain(&first);
+    dxf.Output = true;
+    dxf.PointNames.Output = true;
+    dxf.ContoursMinor.Output = false;
+    dxf.ContoursMajorElevations.TextSize = 0.25;
+    dxf.ContoursMajorElevations.DecimalPlaces = 2;
+    dxf.Breaklines.LineType = "ACAD_ISO03W100";
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    int picked = 0;
+    const bool ok = ExecuteTerrainOptions(form, "Έδαφος.Εξαγωγή DXF", [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsExportFrame>(form, "Έδαφος.Εξαγωγή DXF", 0);
+        using F = TTerrainOptionsExportFrame;
+        EXPECT_EQ(p->Rows[F::rContourElevationsMajor].Size->text().toStdString(), "0.25");
+        EXPECT_EQ(p->Rows[F::rBreaklines].Type->currentText().toStdString(), "ACAD_ISO03W100");
+        EXPECT_FALSE(p->Rows[F::rContourElevationsMinor].Check->isEnabled());
+        EXPECT_TRUE(p->Rows[F::rContourElevationsMajor].Decimals->isEnabled());
+        p->cbTerrain->click();
+        for (const F::TRow& row : p->Rows) {
+            EXPECT_FALSE(row.Check->isEnabled()) << row.Check->objectName().toStdString();
+            EXPECT_FALSE(row.Layer->isEnabled()) << row.Check->objectName().toStdString();
+        }
+        EXPECT_FALSE(p->cbContourSplines->isEnabled());
+        EXPECT_TRUE(p->tbContourSplines->isEnabled());
+        EXPECT_TRUE(p->edHeightStrDist->isEnabled());
+        EXPECT_TRUE(p->Rows[F::rPointNames].Check->isChecked());
+        // The font picker writes the settings at once.
+        p->PickFont = [&](QFont& Font) {
+            ++picked;
+            Font.setFamily("DejaVu Serif");
+            Font.setBold(true);
+            Font.setItalic(false);
+            return true;
+        };
+        p->FontButtonClick(F::rPointElevations);
+        EXPECT_EQ(p->Rows[F::rPointElevations].Font->text().toStdString(), "DejaVu Serif");
+        // A bad decimal count keeps the dialog open on its box.
+        p->Rows[F::rContourElevationsMajor].Decimals->setText("two");
+        form.bnOk->click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), form.isVisible() ? p->Rows[F::rContourElevationsMajor].Decimals
+                                                                 : QApplication::focusWidget());
+        EXPECT_TRUE(dxf.Output);
+        p->Rows[F::rContourElevationsMajor].Decimals->setText("3");
+        form.bnCancel->click();
+        return form.result();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(dxf.PointElevations.FontName, "DejaVu Serif");
+    EXPECT_EQ(dxf.PointElevations.FontStyle, vcfsBold);
+    // Cancel kept the rest as it was.
+    EXPECT_TRUE(dxf.Output);
+    EXPECT_EQ(dxf.ContoursMajorElevations.DecimalPlaces, 2);
+
+    TTerrainOptionsForm again(nullptr);
+    f.Bind(again);
+    ExecuteTerrainOptions(again, "Έδαφος.Εξαγωγή DXF", [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsExportFrame>(again, "Έδαφος.Εξαγωγή DXF", 0);
+        using F = TTerrainOptionsExportFrame;
+        p->cbTerrain->click();
+        p->Rows[F::rContourElevationsMajor].Decimals->setText("3");
+        p->Rows[F::rBreaklines].Type->setCurrentText("MY_DASHES");
+        again.bnOk->click();
+        return again.result();
+    });
+    EXPECT_FALSE(dxf.Output);
+    EXPECT_TRUE(dxf.PointNames.Output);
+    EXPECT_EQ(dxf.ContoursMajorElevations.DecimalPlaces, 3);
+    EXPECT_EQ(dxf.Breaklines.LineType, "MY_DASHES");
+    EXPECT_EQ(dxf.ContoursMajorElevations.TextSize, 0.25);
 }
 
 }  // namespace
