@@ -4,6 +4,7 @@
 #include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "terrain/scale_libraries.h"
+#include "terrain/ui/scale_library_grids.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,52 +24,11 @@ namespace {
 
 QString Tx(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
-std::string AsciiLower(std::string Text)
-{
-    for (char& c : Text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return Text;
-}
-
-QTableWidget* Grid(QWidget* Parent, const char* Name, int Columns)
-{
-    auto* g = new QTableWidget(0, Columns, Parent);
-    g->setObjectName(Name);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->setDefaultSectionSize(20);
-    return g;
-}
+QTableWidget* Grid(QWidget* Parent, const char* Name, int Columns) { return ScaleLibraryGrid(Parent, Name, Columns); }
 
 QPushButton* Tool(QWidget* Parent, const char* Name, const char* Caption)
 {
-    auto* b = new QPushButton(Tx(Caption), Parent);
-    b->setObjectName(Name);
-    return b;
-}
-
-// Fills the grid's single column with the texts and selects the row.
-void FillNames(QTableWidget& G, const std::vector<std::string>& Names, int32_t Row, bool Editable)
-{
-    G.setRowCount(static_cast<int>(Names.size()));
-    for (int i = 0; i < static_cast<int>(Names.size()); ++i) {
-        auto* item = new QTableWidgetItem(QString::fromStdString(Names[static_cast<size_t>(i)]));
-        if (!Editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        G.setItem(i, 0, item);
-    }
-    if (Row >= 0 && Row < G.rowCount())
-        G.selectRow(Row);
-}
-
-bool Confirm(const std::string& Question, const std::string& Name)
-{
-    return ShowCustomDialog(TranslateText("Επιβεβαίωση"), TranslateText(Question.c_str()) + " '" + Name + "'" +
-                                                               TranslateText(";"),
-                            TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+    return ScaleLibraryTool(Parent, Name, Caption);
 }
 
 }  // namespace
@@ -241,17 +201,7 @@ std::optional<double> TNumericalScaleLibraryForm::ReadValue(const std::string& T
 
 std::string TNumericalScaleLibraryForm::UniqueName(const QTableWidget& Grid, const std::string& Base)
 {
-    const auto taken = [&Grid](const std::string& Name) {
-        for (int r = 0; r < Grid.rowCount(); ++r)
-            if (const QTableWidgetItem* item = Grid.item(r, 0);
-                item && AsciiLower(item->text().toStdString()) == AsciiLower(Name))
-                return true;
-        return false;
-    };
-    std::string name = Base;
-    for (int n = 1; taken(name); ++n)
-        name = Base + " (" + std::to_string(n) + ")";
-    return name;
+    return UniqueScaleLibraryName(Grid, Base);
 }
 
 namespace {
@@ -294,7 +244,7 @@ void TNumericalScaleLibraryForm::CopyGroupClick()
 void TNumericalScaleLibraryForm::DeleteGroupClick()
 {
     TListOfRealsGroup* g = SelectedGroup();
-    if (!g || g->System || ListOfRealsRoot->GroupCount() <= 1 || !Confirm("Να διαγραφεί η κατηγορία", g->Name))
+    if (!g || g->System || ListOfRealsRoot->GroupCount() <= 1 || !ConfirmScaleLibraryDelete("Να διαγραφεί η κατηγορία", g->Name))
         return;
     ListOfRealsRoot->DeleteGroup(ListOfRealsGroupIndex);
     ListOfRealsGroupIndex = std::min(ListOfRealsGroupIndex, ListOfRealsRoot->GroupCount() - 1);
@@ -334,7 +284,7 @@ void TNumericalScaleLibraryForm::DeleteListClick()
 {
     TListOfRealsGroup* g = SelectedGroup();
     TListOfReals* list = GetSelectedScale();
-    if (!g || !list || list->System || g->ListCount() <= 1 || !Confirm("Να διαγραφεί η κλίμακα", list->Name))
+    if (!g || !list || list->System || g->ListCount() <= 1 || !ConfirmScaleLibraryDelete("Να διαγραφεί η κλίμακα", list->Name))
         return;
     g->DeleteList(ListOfRealsIndex);
     ListOfRealsIndex = std::min(ListOfRealsIndex, g->ListCount() - 1);
@@ -369,12 +319,12 @@ void TNumericalScaleLibraryForm::Refresh()
     std::vector<std::string> names;
     for (int32_t i = 0; i < ListOfRealsRoot->GroupCount(); ++i)
         names.push_back(ListOfRealsRoot->GetGroup(i).Name);
-    FillNames(*sgListOfRealsGroups, names, ListOfRealsGroupIndex, true);
+    FillScaleLibraryNames(*sgListOfRealsGroups, names, ListOfRealsGroupIndex, true);
     names.clear();
     if (TListOfRealsGroup* g = SelectedGroup())
         for (int32_t i = 0; i < g->ListCount(); ++i)
             names.push_back(g->GetList(i).Name);
-    FillNames(*sgListsOfReals, names, ListOfRealsIndex, true);
+    FillScaleLibraryNames(*sgListsOfReals, names, ListOfRealsIndex, true);
     const TListOfReals* list = GetSelectedScale();
     const int count = list ? list->Count() : 0;
     sgListOfReals->setRowCount(count);
