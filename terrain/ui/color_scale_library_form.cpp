@@ -24,13 +24,6 @@ QString Tx(const char* Text) { return QString::fromStdString(TranslateText(Text)
 
 uint32_t Channel(double V) { return static_cast<uint32_t>(std::lround(std::clamp(V, 0.0, 1.0) * 255)); }
 
-void NewScale(TListOfColorsGroup& Group, const std::string& Name)
-{
-    TListOfColors& list = Group.NewList();
-    list.Name = Name;
-    list.Append(polyra::vcTColor3{1, 1, 1});
-}
-
 }  // namespace
 
 uint32_t SwatchRgb(const polyra::vcTColor3& Color)
@@ -196,96 +189,55 @@ void TColorScaleLibraryForm::ExportLists() const
 
 TListOfColorsGroup* TColorScaleLibraryForm::SelectedGroup() const
 {
-    if (ListOfColorsGroupIndex < 0 || ListOfColorsGroupIndex >= ListOfColorsRoot->GroupCount())
-        return nullptr;
-    return &ListOfColorsRoot->GetGroup(ListOfColorsGroupIndex);
+    return Selection().Group();
 }
 
 TListOfColors* TColorScaleLibraryForm::GetSelectedScale() const
 {
-    TListOfColorsGroup* g = SelectedGroup();
-    if (!g || ListOfColorsIndex < 0 || ListOfColorsIndex >= g->ListCount())
-        return nullptr;
-    return &g->GetList(ListOfColorsIndex);
+    return Selection().List();
+}
+
+TScaleLibrarySelection<TListOfColors> TColorScaleLibraryForm::Selection() const
+{
+    auto* self = const_cast<TColorScaleLibraryForm*>(this);
+    return {ListOfColorsRoot.get(), self->ListOfColorsGroupIndex, self->ListOfColorsIndex, self->ColorIndex,
+            [](TListOfColors& List) { List.Append(polyra::vcTColor3{1, 1, 1}); }};
 }
 
 void TColorScaleLibraryForm::NewGroupClick()
 {
-    TListOfColorsGroup& g = ListOfColorsRoot->NewGroup();
-    g.Name = UniqueScaleLibraryName(*sgListOfColorsGroups, TranslateText("Νέα κατηγορία"));
-    NewScale(g, TranslateText("Νέα κλίμακα"));
-    ListOfColorsGroupIndex = ListOfColorsRoot->GroupCount() - 1;
-    ListOfColorsIndex = ColorIndex = 0;
-    Refresh();
+    if (Selection().NewGroup(*sgListOfColorsGroups))
+        Refresh();
 }
 
 void TColorScaleLibraryForm::CopyGroupClick()
 {
-    TListOfColorsGroup* source = SelectedGroup();
-    if (!source)
-        return;
-    const std::string name = UniqueScaleLibraryName(*sgListOfColorsGroups, source->Name);
-    const int32_t from = ListOfColorsGroupIndex;
-    TListOfColorsGroup& g = ListOfColorsRoot->NewGroup();
-    g.CopyFrom(ListOfColorsRoot->GetGroup(from), false);
-    g.Name = name;
-    g.SetSystemRecursively(false);
-    ListOfColorsGroupIndex = ListOfColorsRoot->GroupCount() - 1;
-    ListOfColorsIndex = ColorIndex = 0;
-    Refresh();
+    if (Selection().CopyGroup(*sgListOfColorsGroups))
+        Refresh();
 }
 
 void TColorScaleLibraryForm::DeleteGroupClick()
 {
-    TListOfColorsGroup* g = SelectedGroup();
-    if (!g || g->System || ListOfColorsRoot->GroupCount() <= 1 ||
-        !ConfirmScaleLibraryDelete("Να διαγραφεί η κατηγορία", g->Name))
-        return;
-    ListOfColorsRoot->DeleteGroup(ListOfColorsGroupIndex);
-    ListOfColorsGroupIndex = std::min(ListOfColorsGroupIndex, ListOfColorsRoot->GroupCount() - 1);
-    ListOfColorsIndex = ColorIndex = 0;
-    Refresh();
+    if (Selection().DeleteGroup())
+        Refresh();
 }
 
 void TColorScaleLibraryForm::NewListClick()
 {
-    TListOfColorsGroup* g = SelectedGroup();
-    if (!g)
-        return;
-    NewScale(*g, UniqueScaleLibraryName(*sgListsOfColors, TranslateText("Νέα κλίμακα")));
-    ListOfColorsIndex = g->ListCount() - 1;
-    ColorIndex = 0;
-    Refresh();
+    if (Selection().NewList(*sgListsOfColors))
+        Refresh();
 }
 
 void TColorScaleLibraryForm::CopyListClick()
 {
-    TListOfColorsGroup* g = SelectedGroup();
-    TListOfColors* source = GetSelectedScale();
-    if (!g || !source)
-        return;
-    const std::string name = UniqueScaleLibraryName(*sgListsOfColors, source->Name);
-    const int32_t from = ListOfColorsIndex;
-    TListOfColors& list = g->NewList();
-    list.CopyFrom(g->GetList(from));
-    list.Name = name;
-    list.System = false;
-    ListOfColorsIndex = g->ListCount() - 1;
-    ColorIndex = 0;
-    Refresh();
+    if (Selection().CopyList(*sgListsOfColors))
+        Refresh();
 }
 
 void TColorScaleLibraryForm::DeleteListClick()
 {
-    TListOfColorsGroup* g = SelectedGroup();
-    TListOfColors* list = GetSelectedScale();
-    if (!g || !list || list->System || g->ListCount() <= 1 ||
-        !ConfirmScaleLibraryDelete("Να διαγραφεί η κλίμακα", list->Name))
-        return;
-    g->DeleteList(ListOfColorsIndex);
-    ListOfColorsIndex = std::min(ListOfColorsIndex, g->ListCount() - 1);
-    ColorIndex = 0;
-    Refresh();
+    if (Selection().DeleteList())
+        Refresh();
 }
 
 void TColorScaleLibraryForm::InsertColorClick()
@@ -343,15 +295,7 @@ void TColorScaleLibraryForm::ColorDoubleClick()
 void TColorScaleLibraryForm::Refresh()
 {
     FRefreshing = true;
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < ListOfColorsRoot->GroupCount(); ++i)
-        names.push_back(ListOfColorsRoot->GetGroup(i).Name);
-    FillScaleLibraryNames(*sgListOfColorsGroups, names, ListOfColorsGroupIndex, true);
-    names.clear();
-    if (TListOfColorsGroup* g = SelectedGroup())
-        for (int32_t i = 0; i < g->ListCount(); ++i)
-            names.push_back(g->GetList(i).Name);
-    FillScaleLibraryNames(*sgListsOfColors, names, ListOfColorsIndex, true);
+    Selection().FillNames(*sgListOfColorsGroups, *sgListsOfColors);
     FillColorGrid(*dgListOfColors, GetSelectedScale(), ColorIndex);
     FRefreshing = false;
     UpdateButtons();

@@ -6,6 +6,7 @@
 // colour's own value may be picked anew), built-in categories cannot be
 // deleted.
 #include "terrain/scale_lists.h"
+#include "terrain/ui/scale_library_grids.h"
 
 #include <QDialog>
 #include <QStyledItemDelegate>
@@ -77,6 +78,8 @@ public:
     void ColorDoubleClick();
 
 private:
+    // The category and scale operations over the working copy.
+    TScaleLibrarySelection<TListOfColors> Selection() const;
     TListOfColorsGroup* SelectedGroup() const;
     void Refresh();
     void UpdateButtons();

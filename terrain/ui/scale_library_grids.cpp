@@ -68,6 +68,8 @@ std::string UniqueScaleLibraryName(const QTableWidget& Grid, const std::string& 
     return name;
 }
 
+std::string TranslateScaleLibraryText(const char* Text) { return TranslateText(Text); }
+
 bool ConfirmScaleLibraryDelete(const std::string& Question, const std::string& Name)
 {
     return ShowCustomDialog(TranslateText("Επιβεβαίωση"), TranslateText(Question.c_str()) + " '" + Name + "'" +

@@ -63,15 +63,7 @@ QString NumberText(double Value)
     return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
 }
 
-bool ReadReal(const QLineEdit* Edit, double& Value)
-{
-    const std::string text = Edit->text().trimmed().toStdString();
-    double v = 0;
-    if (!TryReadNumber(text, v) || !std::isfinite(v))
-        return false;
-    Value = v;
-    return true;
-}
+bool ReadReal(const QLineEdit* Edit, double& Value) { return TryReadTypedNumber(Edit->text().toStdString(), Value); }
 
 bool ReadInt(const QLineEdit* Edit, int32_t& Value)
 {

@@ -36,15 +36,7 @@ struct TPlanSpace : TRoadModelObjectSpace {
     polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override { return V; }
 };
 
-bool ReadReal(const QLineEdit* Edit, double& Value)
-{
-    const std::string text = Edit->text().trimmed().toStdString();
-    double v = 0;
-    if (!TryReadNumber(text, v) || !std::isfinite(v))
-        return false;
-    Value = v;
-    return true;
-}
+bool ReadReal(const QLineEdit* Edit, double& Value) { return TryReadTypedNumber(Edit->text().toStdString(), Value); }
 
 double RealOf(const QLineEdit* Edit)
 {
