@@ -94,9 +94,10 @@ namespace {
 void ViewElementsTabs(TTerrainOptionsTabFrame& TabFrame, TTerrainSet* Set, TTerrainSetViewSettings* Settings,
                       bool Printing)
 {
-    if (!Set || !Settings)
+    if (!Settings)
         return;
-    for (int32_t i = 0; i < Set->Count(); ++i) {
+    TabFrame.CreateFrame<TTerrainOptionsShadingFrame>(TranslateText("Γενικά"))->Settings = &Settings->Terrain.Shading;
+    for (int32_t i = 0; Set && i < Set->Count(); ++i) {
         TTerrain* terrain = Set->GetTerrain(i);
         auto* frame = TabFrame.CreateTerrainFrame<TTerrainOptionsViewElementsFrame>(terrain->Name, terrain);
         // A terrain made after the settings were read has no entry yet: it

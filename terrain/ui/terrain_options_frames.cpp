@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/cloneable.h"
 #include "document/project.h"
+#include "graphics/grx.h"
 #include "graphics/polygon_pattern.h"
 #include "plan/terrain_set_view_settings.h"
 #include "properties/object_inspector.h"
@@ -18,6 +19,8 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 #include "terrain/terrain_volume.h"
+#include "terrain/ui/color_scale_definition_frame.h"
+#include "terrain/ui/numerical_scale_creation_form.h"
 #include "terrain/ui/terrain_options_grid.h"
 #include "ui/controls/string_split.h"
 #include "ui/controls/vialtro_selectors.h"
@@ -33,10 +36,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -1218,6 +1226,260 @@ void TTerrainOptionsExportFrame::FontButtonClick(int Row)
     TRow& row = Rows[size_t(Row)];
     row.Font->setText(chosen.family());
     row.Font->setFont(StoredFont(*text, font()));
+}
+
+// ---------------------------------------------------------------- shading
+
+namespace {
+
+using TSource = TTerrainSetShadingColorSource;
+
+// The sources each list offers, by item index.
+const std::vector<TSource>& SourcesOf(int List)
+{
+    static const std::vector<TSource> lists[4] = {
+        {TSource::csTerrainColor, TSource::csTerrainLayerColor, TSource::csColor, TSource::csElevation},
+        {TSource::csTerrainColor, TSource::csColor},
+        {TSource::csTerrainColor, TSource::csColor, TSource::csElevation, TSource::csSlope},
+        {TSource::csTerrainColor, TSource::csColor, TSource::csElevation}};
+    return lists[List];
+}
+
+const char* SourceText(TSource S)
+{
+    switch (S) {
+    case TSource::csTerrainColor: return "Χρώμα εδάφους";
+    case TSource::csTerrainLayerColor: return "Χρώμα ενότητας";
+    case TSource::csColor: return "Χρώμα";
+    case TSource::csElevation: return "Υψόμετρο";
+    case TSource::csSlope: return "Κλίση";
+    default: return "";
+    }
+}
+
+// The pad's picture, drawn by its owner.
+class TLightPad : public QWidget {
+public:
+    TLightPad(QWidget* Parent, TTerrainOptionsShadingFrame& AFrame) : QWidget(Parent), Frame(AFrame)
+    {
+        setFixedSize(96, 96);
+    }
+    TTerrainOptionsShadingFrame& Frame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        Frame.PaintLightPad(p);
+    }
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        Frame.PolyraControlMouseUp(static_cast<int>(Event->position().x()), static_cast<int>(Event->position().y()));
+    }
+};
+
+// The frame's lists from a mapping's scale, without the built-in flag.
+void ScaleIntoFrame(const TColorScale2* Scale, TColorScaleDefinitionFrame& Frame)
+{
+    if (!Scale)
+        return;
+    Frame.ListOfReals.CopyFrom(Scale->Values());
+    Frame.ListOfReals.System = false;
+    Frame.ListOfColors.CopyFrom(Scale->Colors());
+    Frame.ListOfColors.System = false;
+}
+
+}  // namespace
+
+TTerrainOptionsShadingFrame::TTerrainOptionsShadingFrame(TOptionsForm* Owner)
+    : TTerrainOptionsFrame(Owner)
+{
+    auto* sources = Group(this, "Πηγές");
+    sources->setObjectName("gbSources");
+    cbSourcePoints = new QComboBox(sources);
+    cbSourceLines = new QComboBox(sources);
+    cbSourceTriangles = new QComboBox(sources);
+    cbSourceContours = new QComboBox(sources);
+    auto* s = new QGridLayout(sources);
+    const std::pair<QComboBox*, const char*> rows[] = {{cbSourcePoints, "Σημεία"},
+                                                       {cbSourceLines, "Γραμμές"},
+                                                       {cbSourceTriangles, "Τρίγωνα"},
+                                                       {cbSourceContours, "Ισοϋψείς"}};
+    const char* names[] = {"cbSourcePoints", "cbSourceLines", "cbSourceTriangles", "cbSourceContours"};
+    for (int i = 0; i < 4; ++i) {
+        rows[i].first->setObjectName(names[i]);
+        rows[i].first->setMinimumWidth(130);
+        s->addWidget(new QLabel(Tr(rows[i].second), sources), i, 0);
+        s->addWidget(rows[i].first, i, 1);
+    }
+    auto* lighting = Group(this, "Φωτισμός");
+    lighting->setObjectName("gbLighting");
+    PolyraControl = new TLightPad(lighting, *this);
+    PolyraControl->setObjectName("PolyraControl");
+    cbLighting = Check(lighting, "cbLighting", "Ενεργός");
+    trAmbient = new QSlider(Qt::Horizontal, lighting);
+    trAmbient->setObjectName("trAmbient");
+    trAmbient->setRange(0, 100);
+    trAmbient->setPageStep(10);
+    trAmbient->setTickInterval(10);
+    trAmbient->setTickPosition(QSlider::TicksBelow);
+    connect(trAmbient, &QSlider::sliderMoved, this, [this](int Position) {
+        QToolTip::showText(trAmbient->mapToGlobal(QPoint(0, trAmbient->height())), QString::number(Position),
+                           trAmbient);
+    });
+    auto* l = new QGridLayout(lighting);
+    l->addWidget(PolyraControl, 0, 0, 3, 1);
+    l->addWidget(cbLighting, 0, 1);
+    l->addWidget(new QLabel(Tr("Διάχυτο φως"), lighting), 1, 1);
+    l->addWidget(trAmbient, 2, 1);
+
+    pcColorMapping = new QTabWidget(this);
+    pcColorMapping->setObjectName("pcColorMapping");
+    ColorScaleElevationFrame = new TColorScaleDefinitionFrame(pcColorMapping);
+    ColorScaleSlopeFrame = new TColorScaleDefinitionFrame(pcColorMapping);
+    ColorScaleSlopeFrame->cbBoundaries->hide();
+    pcColorMapping->addTab(ColorScaleElevationFrame, Tr("Υψόμετρα"));
+    pcColorMapping->addTab(ColorScaleSlopeFrame, Tr("Κλίσεις"));
+    cbColorMappingLegend = Check(this, "cbColorMappingLegend", "Υπόμνημα");
+    btnApplyFrame = new QPushButton(Tr("Εφαρμογή"), this);
+    btnApplyFrame->setObjectName("btnApplyFrame");
+    connect(btnApplyFrame, &QPushButton::clicked, this, [this] { ApplyFrameClick(); });
+
+    // The equal-interval dialogs start from the terrain set's extents.
+    const auto preset = [this](bool Slope) {
+        return [this, Slope](TNumericalScaleCreationForm& Form) {
+            TTerrainSet* set = TerrainSet();
+            if (!set)
+                return;
+            set->UpdateExtents();
+            Form.ValidExtents = Slope ? set->ValidExtentsSlope : set->ValidExtentsPosition;
+            Form.MinValue = Slope ? set->MinimumSlope * 100 : set->MinimumZ;
+            Form.MaxValue = Slope ? set->MaximumSlope * 100 : set->MaximumZ;
+            Form.ReqIntervalStep = Slope ? 10.0 : 50.0;
+            Form.ReqIntervalCount = Slope ? 20 : 10;
+        };
+    };
+    ColorScaleElevationFrame->OnDefineValues = preset(false);
+    ColorScaleSlopeFrame->OnDefineValues = preset(true);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(sources);
+    left->addWidget(lighting);
+    left->addWidget(cbColorMappingLegend);
+    left->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(pcColorMapping, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnApplyFrame);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top, 1);
+    all->addLayout(bottom);
+}
+
+std::string TTerrainOptionsShadingFrame::GetFrameDescription() const
+{
+    return TranslateText("Γενικές επιλογές για τον χρωματισμό του εδάφους.");
+}
+
+void TTerrainOptionsShadingFrame::Initialize()
+{
+    QComboBox* lists[] = {cbSourcePoints, cbSourceLines, cbSourceTriangles, cbSourceContours};
+    for (int i = 0; i < 4; ++i) {
+        lists[i]->clear();
+        for (TSource source : SourcesOf(i))
+            lists[i]->addItem(Tr(SourceText(source)));
+    }
+}
+
+void TTerrainOptionsShadingFrame::WriteToFrame()
+{
+    if (!Settings)
+        return;
+    QComboBox* lists[] = {cbSourcePoints, cbSourceLines, cbSourceTriangles, cbSourceContours};
+    const TSource stored[] = {Settings->Points.Source, Settings->Lines.Source, Settings->Triangles.Source,
+                              Settings->Contours.Source};
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<TSource>& offered = SourcesOf(i);
+        const auto at = std::find(offered.begin(), offered.end(), stored[i]);
+        lists[i]->setCurrentIndex(at == offered.end() ? -1 : static_cast<int>(at - offered.begin()));
+    }
+    SetCheckedQuiet(cbLighting, Settings->Triangles.Lighting.Enabled);
+    // Halves go to the even neighbour: 0.125 shows 12.
+    trAmbient->setValue(static_cast<int>(std::nearbyint(Settings->Triangles.Lighting.Ambient * 100)));
+    TTerrainSetColorMapping& m = Settings->ColorMapping;
+    ScaleIntoFrame(m.Elevation.ColorScale.get(), *ColorScaleElevationFrame);
+    SetCheckedQuiet(ColorScaleElevationFrame->cbBoundaries, m.Elevation.Boundaries);
+    SetCheckedQuiet(ColorScaleElevationFrame->cbContinuous, m.Elevation.Continuous);
+    ColorScaleElevationFrame->UpdateControls();
+    ScaleIntoFrame(m.Slope.ColorScale.get(), *ColorScaleSlopeFrame);
+    SetCheckedQuiet(ColorScaleSlopeFrame->cbContinuous, m.Slope.Continuous);
+    ColorScaleSlopeFrame->UpdateControls();
+    SetCheckedQuiet(cbColorMappingLegend, m.Legend);
+}
+
+void TTerrainOptionsShadingFrame::ReadFromFrame()
+{
+    if (!Settings)
+        return;
+    QComboBox* lists[] = {cbSourcePoints, cbSourceLines, cbSourceTriangles, cbSourceContours};
+    TSource* stored[] = {&Settings->Points.Source, &Settings->Lines.Source, &Settings->Triangles.Source,
+                         &Settings->Contours.Source};
+    for (int i = 0; i < 4; ++i) {
+        const int at = lists[i]->currentIndex();
+        if (at >= 0 && at < static_cast<int>(SourcesOf(i).size()))
+            *stored[i] = SourcesOf(i)[size_t(at)];
+    }
+    Settings->Triangles.Lighting.Enabled = cbLighting->isChecked();
+    Settings->Triangles.Lighting.Ambient = trAmbient->value() / 100.0;
+    TTerrainSetColorMapping& m = Settings->ColorMapping;
+    // New scale objects: a scale may be shared with other settings.
+    m.Elevation.ColorScale = std::make_shared<TColorScale2>(ColorScaleElevationFrame->ColorScale);
+    m.Elevation.Boundaries = ColorScaleElevationFrame->cbBoundaries->isChecked();
+    m.Elevation.Continuous = ColorScaleElevationFrame->cbContinuous->isChecked();
+    m.Slope.ColorScale = std::make_shared<TColorScale2>(ColorScaleSlopeFrame->ColorScale);
+    m.Slope.Continuous = ColorScaleSlopeFrame->cbContinuous->isChecked();
+    m.Legend = cbColorMappingLegend->isChecked();
+}
+
+void TTerrainOptionsShadingFrame::OnCommit()
+{
+    if (Settings)
+        Settings->ColorMapping.Elevation.InvalidateTexture();
+    InvalidateTerrainsAndChange();
+}
+
+void TTerrainOptionsShadingFrame::ApplyFrameClick()
+{
+    ReadFromFrame();
+    OnCommit();
+    if (OwnerForm() && OwnerForm()->Grx)
+        OwnerForm()->Grx->ChangeWorld();
+}
+
+void TTerrainOptionsShadingFrame::PolyraControlMouseUp(int X, int Y)
+{
+    if (!Settings)
+        return;
+    const double x = (48.0 - X) / 48.0, y = (Y - 48.0) / 48.0, z = -0.5;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    Settings->Triangles.Lighting.Direction = polyra::vcTVector3{{{x / length, y / length, z / length}}};
+    PolyraControl->update();
+}
+
+void TTerrainOptionsShadingFrame::PaintLightPad(QPainter& Painter) const
+{
+    Painter.fillRect(PolyraControl->rect(), Qt::white);
+    if (!Settings)
+        return;
+    const polyra::vcTVector3& d = Settings->Triangles.Lighting.Direction;
+    const QPointF light(48 - 48 * d.X, 48 - 48 * d.Y);
+    const QColor grey = QColor::fromRgbF(0.5, 0.5, 0.5);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setPen(QPen(grey, 1));
+    Painter.drawLine(light, QPointF(48, 48));
+    Painter.fillRect(QRectF(light.x() - 2, light.y() - 2, 4, 4), grey);
 }
 
 }  // namespace vialtro

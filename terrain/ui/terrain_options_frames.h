@@ -25,11 +25,14 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
+class QTabWidget;
 
 namespace vialtro {
 
 class TCloneable;
+class TColorScaleDefinitionFrame;
 class TColorSelector;
+struct TTerrainSetShading;
 class TLineWidthSelector;
 class TTerrainDxfExportSettings;
 class TObjectInspector;
@@ -258,6 +261,41 @@ public:
     // The font picker of a text row: the chosen name and style go into the
     // settings at once.
     void FontButtonClick(int Row);
+};
+
+// How a whole terrain set is coloured and lit in one view or on paper: the
+// colour sources of its elements, the triangle lighting with the pad on
+// which the user points the light, and the elevation and slope scales.
+class TTerrainOptionsShadingFrame : public TTerrainOptionsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsShadingFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void OnCommit() override;
+    void Initialize() override;
+
+    TTerrainSetShading* Settings = nullptr;
+    QComboBox *cbSourcePoints, *cbSourceLines, *cbSourceTriangles, *cbSourceContours;
+    // The light pad, 96 by 96: the light's direction as a line from its
+    // centre.
+    QWidget* PolyraControl;
+    QCheckBox* cbLighting;
+    QSlider* trAmbient;
+    QTabWidget* pcColorMapping;
+    TColorScaleDefinitionFrame* ColorScaleElevationFrame;
+    TColorScaleDefinitionFrame* ColorScaleSlopeFrame;
+    QCheckBox* cbColorMappingLegend;
+    QPushButton* btnApplyFrame;
+
+    // A release over the pad at (X, Y) of its client pixels: the light
+    // points along ((48 - X) / 48, (Y - 48) / 48, -0.5) normalised, stored
+    // at once.
+    void PolyraControlMouseUp(int X, int Y);
+    void PaintLightPad(QPainter& Painter) const;
+    // "Εφαρμογή": this page read and committed without closing the dialog.
+    void ApplyFrameClick();
 };
 
 }  // namespace vialtro

@@ -15,7 +15,11 @@
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
+#include "terrain/ui/color_scale_definition_frame.h"
+#include "terrain/ui/numerical_scale_creation_form.h"
 #include "terrain/ui/terrain_options_frames.h"
+#include "terrain/color_scale2.h"
+#include "terrain/terrain_view_settings.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/tests/widget_golden.h"
 
@@ -23,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -33,6 +38,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,8 +185,8 @@ TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectio
     EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Τελικό");
     EXPECT_EQ(form.lbFrameDescription->text().toStdString(), "Επιλογές εκτύπωσης του εδάφους Τελικό.");
     form.SetActiveSection("Έδαφος.Εμφάνιση.Εκτύπωση.τελικό");
-    EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Υφιστάμενο");
-    auto* print = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Εκτύπωση", 1);
+    EXPECT_EQ(form.GetActiveSection(), "Έδαφος.Εμφάνιση.Εκτύπωση.Γενικά");
+    auto* print = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Εκτύπωση", 2);
     ASSERT_TRUE(print);
     EXPECT_EQ(print->cbVisible->text().toStdString(), "Εκτυπώσιμο");
     EXPECT_TRUE(print->cbSelectable->isHidden());
@@ -214,10 +221,13 @@ TEST(TerrainOptionsForm, WithoutTerrainsOrPlanWindowOnlyTheProjectTabAndThePrint
                                         "  Εξαγωγή DXF", "Ογκομέτρηση", "  Υπολογισμός", "  Εμφάνιση", "    Εκτύπωση"}));
     form.SetActiveSection("Έδαφος.Εισαγωγή");
     EXPECT_EQ(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())), (std::vector<std::string>{"Έργο"}));
-    for (const char* empty : {"Έδαφος.Υπολογισμός", "Έδαφος.Εξαγωγή DXF", "Έδαφος.Εμφάνιση.Εκτύπωση"}) {
+    for (const char* empty : {"Έδαφος.Υπολογισμός", "Έδαφος.Εξαγωγή DXF"}) {
         form.SetActiveSection(empty);
         EXPECT_TRUE(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())).empty()) << empty;
     }
+    form.SetActiveSection("Έδαφος.Εμφάνιση.Εκτύπωση");
+    EXPECT_EQ(TabCaptions(*dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame())),
+              (std::vector<std::string>{"Γενικά"}));
     form.Finalize();
 }
 
@@ -348,7 +358,7 @@ TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnce
         Edit(*p->pgVolumeClasses, "Ορατή", 2, "Όχι");
         EXPECT_TRUE(p->pgVolumeChunks->isHidden());
 
-        auto* layers = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 1);
+        auto* layers = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 2);
         EXPECT_EQ(layers->pgTerrainLayers->RowCount(), layerRows);
         Edit(*layers->pgTerrainLayers, "Ορατή", layerRows - 1, "Όχι");
         form.bnCancel->click();
@@ -376,7 +386,7 @@ TEST(TerrainOptionsForm, ViewElementsRoundTripTheirSwitchesAndNumbersAndTheirEna
     TTerrainOptionsForm form(nullptr);
     f.Bind(form);
     ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
-        auto* p = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 0);
+        auto* p = Page<TTerrainOptionsViewElementsFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 1);
         EXPECT_EQ(p->tbContourSplines->value(), 3);
         EXPECT_EQ(p->edHeightStrDist->text().toStdString(), "64.5");
         EXPECT_TRUE(p->cbSelectable->isEnabled());
@@ -490,6 +500,89 @@ TEST(TerrainOptionsForm, ClearingTheTerrainExportDisablesEveryRowButKeepsAndStor
     EXPECT_EQ(dxf.ContoursMajorElevations.DecimalPlaces, 3);
     EXPECT_EQ(dxf.Breaklines.LineType, "MY_DASHES");
     EXPECT_EQ(dxf.ContoursMajorElevations.TextSize, 0.25);
+}
+
+TEST(TerrainOptionsForm, TheShadingPageRoundsTheAmbientToEvenAndItsPadStoresTheLightAtOnceAsTheGolden)
+{
+    TOptionsFixture f;
+    TTerrainSetShading& shading = f.PlanSettings.Terrain.Shading;
+    shading.Triangles.Lighting.Ambient = 0.125;
+    shading.Points.Source = TTerrainSetShadingColorSource::csAspect;
+    shading.Lines.Source = TTerrainSetShadingColorSource::csColor;
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals limits;
+    for (double v : {-std::numeric_limits<double>::infinity(), 100.0, 200.0, std::numeric_limits<double>::infinity()})
+        limits.Append(v);
+    limits.System = true;
+    TListOfColors colors;
+    colors.Append({0, 0.5, 0});
+    colors.Append({0.5, 0.25, 0});
+    colors.System = true;
+    scale->SetValues(limits);
+    scale->SetColors(colors);
+    shading.ColorMapping.Elevation.ColorScale = scale;
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    const bool ok = ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsShadingFrame>(form, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 0);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(form.lbFrameDescription->text().toStdString(), "Γενικές επιλογές για τον χρωματισμό του εδάφους.");
+        EXPECT_EQ(p->trAmbient->value(), 12);
+        EXPECT_EQ(p->cbSourcePoints->currentIndex(), -1);
+        EXPECT_EQ(p->cbSourceLines->currentIndex(), 1);
+        EXPECT_EQ(p->cbSourceTriangles->currentIndex(), 2);
+        EXPECT_EQ(p->cbSourceTriangles->count(), 4);
+        // The scale came in as the frame's own: not built-in.
+        EXPECT_EQ(p->ColorScaleElevationFrame->ListOfReals.Count(), 4);
+        EXPECT_FALSE(p->ColorScaleElevationFrame->ListOfReals.System);
+        EXPECT_TRUE(p->ColorScaleElevationFrame->bnInsertColor->isEnabled());
+        EXPECT_TRUE(p->ColorScaleSlopeFrame->cbBoundaries->isHidden());
+        form.show();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_shading"));
+        // The pad's centre points the light straight down, at once.
+        p->PolyraControlMouseUp(48, 48);
+        const polyra::vcTVector3 d = shading.Triangles.Lighting.Direction;
+        EXPECT_DOUBLE_EQ(d.X, 0);
+        EXPECT_DOUBLE_EQ(d.Y, 0);
+        EXPECT_DOUBLE_EQ(d.Z, -1);
+        p->PolyraControlMouseUp(0, 96);
+        // The equal-interval dialog of the slopes starts from 10 and 20.
+        TNumericalScaleCreationForm equal;
+        p->ColorScaleSlopeFrame->OnDefineValues(equal);
+        EXPECT_EQ(equal.ReqIntervalStep, 10.0);
+        EXPECT_EQ(equal.ReqIntervalCount, 20);
+        p->ColorScaleElevationFrame->OnDefineValues(equal);
+        EXPECT_EQ(equal.ReqIntervalStep, 50.0);
+        EXPECT_EQ(equal.ReqIntervalCount, 10);
+        form.bnCancel->click();
+        return form.result();
+    });
+    EXPECT_FALSE(ok);
+    const polyra::vcTVector3 d = shading.Triangles.Lighting.Direction;
+    const double n = std::sqrt(1 + 1 + 0.25);
+    EXPECT_DOUBLE_EQ(d.X, 1 / n);
+    EXPECT_DOUBLE_EQ(d.Y, 1 / n);
+    EXPECT_DOUBLE_EQ(d.Z, -0.5 / n);
+    EXPECT_EQ(shading.Triangles.Lighting.Ambient, 0.125);
+
+    TTerrainOptionsForm again(nullptr);
+    f.Bind(again);
+    ExecuteTerrainOptions(again, {}, [&](TOptionsForm&) {
+        auto* p = Page<TTerrainOptionsShadingFrame>(again, "Έδαφος.Εμφάνιση.Οριζοντιογραφία", 0);
+        if (p)
+            p->ColorScaleElevationFrame->bnInsertColor->click();
+        again.bnOk->click();
+        return again.result();
+    });
+    EXPECT_EQ(shading.Triangles.Lighting.Ambient, 0.12);
+    // A source the list does not offer stays; the scale is a new object.
+    EXPECT_EQ(shading.Points.Source, TTerrainSetShadingColorSource::csAspect);
+    ASSERT_NE(shading.ColorMapping.Elevation.ColorScale, nullptr);
+    EXPECT_NE(shading.ColorMapping.Elevation.ColorScale, scale);
+    EXPECT_EQ(shading.ColorMapping.Elevation.ColorScale->Colors().Count(), 3);
+    EXPECT_EQ(scale->Colors().Count(), 2);
 }
 
 }  // namespace
