@@ -12,6 +12,8 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace vialtro {
 
 namespace {
@@ -55,6 +57,11 @@ void TTerrainOptionsForm::CreateFrames()
     QTreeWidgetItem* display = AddFrameNode<TOptionsEmptyNodeFrame>(terrain, Tr("Εμφάνιση"));
     if (PlanViewSettings)
         AddTabFrame(*this, display, Tr("Οριζοντιογραφία"), &Form::TerrainDisplayHorCreateFrames);
+    // "3D" is the same in every language.
+    if (T3dWindow)
+        AddTabFrame(*this, display, "3D", &Form::TerrainDisplayT3dCreateFrames);
+    if (T3dDockView)
+        AddTabFrame(*this, display, Tr("Παράθυρο 3D"), &Form::TerrainDisplayT3dViewCreateFrames);
     AddTabFrame(*this, display, Tr("Εκτύπωση"), &Form::TerrainPrintingCreateFrames);
     AddTabFrame(*this, terrain, Tr("Εξαγωγή DXF"), &Form::TerrainExportCreateFrames);
 
@@ -112,6 +119,41 @@ void ViewElementsTabs(TTerrainOptionsTabFrame& TabFrame, TTerrainSet* Set, TTerr
 void TTerrainOptionsForm::TerrainDisplayHorCreateFrames(TTerrainOptionsTabFrame& TabFrame)
 {
     ViewElementsTabs(TabFrame, TerrainSet(), PlanViewSettings, false);
+}
+
+namespace {
+
+void T3dTabs(TTerrainOptionsTabFrame& TabFrame, const std::optional<TTerrainOptions3dView>& View)
+{
+    if (!View)
+        return;
+    TabFrame.CreateFrame<TTerrainOptionsShadingFrame>(TranslateText("Γενικά"))->Settings = View->Shading;
+    for (const TTerrainOptions3dView::TObject& object : View->Objects)
+        TabFrame.CreateTerrainFrame<TTerrainOptionsViewElements3dFrame>(object.Caption, object.Terrain)->Settings =
+            object.Settings;
+}
+
+}  // namespace
+
+void TTerrainOptionsForm::TerrainDisplayT3dCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    T3dTabs(TabFrame, T3dWindow);
+}
+
+void TTerrainOptionsForm::TerrainDisplayT3dViewCreateFrames(TTerrainOptionsTabFrame& TabFrame)
+{
+    T3dTabs(TabFrame, T3dDockView);
+}
+
+std::vector<TTerrain*> TTerrainOptionsForm::T3dTerrains() const
+{
+    std::vector<TTerrain*> out;
+    for (const auto* view : {&T3dWindow, &T3dDockView})
+        if (*view)
+            for (const TTerrainOptions3dView::TObject& object : (*view)->Objects)
+                if (object.Terrain && std::find(out.begin(), out.end(), object.Terrain) == out.end())
+                    out.push_back(object.Terrain);
+    return out;
 }
 
 void TTerrainOptionsForm::TerrainPrintingCreateFrames(TTerrainOptionsTabFrame& TabFrame)

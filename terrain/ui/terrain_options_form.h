@@ -7,11 +7,30 @@
 #include "ui/options/options_form.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
 class TPrinting;
+class TTerrain;
+class TTerrainViewSettings;
+struct TTerrainSetShading;
+
+// What the dialog edits of one 3D view: the shading of its terrains and, per
+// scene object in the scene's order, the tab caption (the object's name when
+// it carries roads, else its terrain's), the object's terrain and that
+// terrain's settings in the view.
+struct TTerrainOptions3dView {
+    struct TObject {
+        std::string Caption;
+        TTerrain* Terrain = nullptr;
+        TTerrainViewSettings* Settings = nullptr;
+    };
+    TTerrainSetShading* Shading = nullptr;
+    std::vector<TObject> Objects;
+};
 class TTerrainOptionsTabFrame;
 class TTerrainSet;
 class TTerrainSetViewSettings;
@@ -26,11 +45,18 @@ public:
     // The terrain-set settings of the plan window's view; null when the
     // main window has no plan window, which leaves out the plan sections.
     TTerrainSetViewSettings* PlanViewSettings = nullptr;
+    // The 3D window's view and the dockable 3D view; each section is left
+    // out while its view is not there.
+    std::optional<TTerrainOptions3dView> T3dWindow, T3dDockView;
 
     void CreateFrames() override;
     void TerrainInsertionCreateFrames(TTerrainOptionsTabFrame& TabFrame);
     void TerrainCalculationCreateFrames(TTerrainOptionsTabFrame& TabFrame);
     void TerrainDisplayHorCreateFrames(TTerrainOptionsTabFrame& TabFrame);
+    void TerrainDisplayT3dCreateFrames(TTerrainOptionsTabFrame& TabFrame);
+    void TerrainDisplayT3dViewCreateFrames(TTerrainOptionsTabFrame& TabFrame);
+    // The terrains of the 3D views' objects.
+    std::vector<TTerrain*> T3dTerrains() const;
     void TerrainPrintingCreateFrames(TTerrainOptionsTabFrame& TabFrame);
     void TerrainExportCreateFrames(TTerrainOptionsTabFrame& TabFrame);
 

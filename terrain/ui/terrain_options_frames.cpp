@@ -21,6 +21,7 @@
 #include "terrain/terrain_volume.h"
 #include "terrain/ui/color_scale_definition_frame.h"
 #include "terrain/ui/numerical_scale_creation_form.h"
+#include "terrain/ui/terrain_options_form.h"
 #include "terrain/ui/terrain_options_grid.h"
 #include "ui/controls/string_split.h"
 #include "ui/controls/vialtro_selectors.h"
@@ -1447,6 +1448,10 @@ void TTerrainOptionsShadingFrame::OnCommit()
 {
     if (Settings)
         Settings->ColorMapping.Elevation.InvalidateTexture();
+    // The 3D objects' terrains are drawn with the shading too.
+    if (auto* form = dynamic_cast<TTerrainOptionsForm*>(OwnerForm()))
+        for (TTerrain* terrain : form->T3dTerrains())
+            terrain->InvalidateStreams();
     InvalidateTerrainsAndChange();
 }
 
@@ -1480,6 +1485,76 @@ void TTerrainOptionsShadingFrame::PaintLightPad(QPainter& Painter) const
     Painter.setPen(QPen(grey, 1));
     Painter.drawLine(light, QPointF(48, 48));
     Painter.fillRect(QRectF(light.x() - 2, light.y() - 2, 4, 4), grey);
+}
+
+// ---------------------------------------------------------------- 3D view elements
+
+
+TTerrainOptionsViewElements3dFrame::TTerrainOptionsViewElements3dFrame(TOptionsForm* Owner)
+    : TTerrainOptionsViewElementsFrame(Owner)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cbPointElevations, cbPointNames, cbContourElevations,
+                                                      cbContourSplines, tbContourSplines, edHeightStrDist,
+                                                      edHeightStrDist->parentWidget()})
+        w->hide();
+}
+
+std::string TTerrainOptionsViewElements3dFrame::GetFrameDescription() const
+{
+    return Describe("Επιλογές εμφάνισης του εδάφους %s στους 3D χώρους εργασίας.", Terrain);
+}
+
+void TTerrainOptionsViewElements3dFrame::WriteToFrame()
+{
+    if (!Settings)
+        return;
+    const TTerrainViewSettings& s = *Settings;
+    SetCheckedQuiet(cbVisible, s.Visible);
+    SetCheckedQuiet(cbSelectable, s.Selectable);
+    ColorSelector->SelectColorDescriptor(static_cast<int32_t>(s.Color));
+    const std::pair<QCheckBox*, bool> flags[] = {
+        {cbPoints, s.Points},       {cbLines, s.Lines},
+        {cbBreaklines, s.Breaklines}, {cbBoundaries, s.Boundaries},
+        {cbTriangles, s.Triangles}, {cbTriangleEdges, s.TriangleEdges},
+        {cbTriangleFaces, s.TriangleFaces}, {cbContours, s.Contours},
+    };
+    for (const auto& [box, value] : flags)
+        SetCheckedQuiet(box, value);
+}
+
+void TTerrainOptionsViewElements3dFrame::ReadFromFrame()
+{
+    if (!Settings)
+        return;
+    TTerrainViewSettings& s = *Settings;
+    s.Visible = cbVisible->isChecked();
+    s.Selectable = cbSelectable->isChecked();
+    s.Color = static_cast<uint32_t>(ColorSelector->GetSelectedColorDescriptor());
+    s.Points = cbPoints->isChecked();
+    s.Lines = cbLines->isChecked();
+    s.Breaklines = cbBreaklines->isChecked();
+    s.Boundaries = cbBoundaries->isChecked();
+    s.Triangles = cbTriangles->isChecked();
+    s.TriangleEdges = cbTriangleEdges->isChecked();
+    s.TriangleFaces = cbTriangleFaces->isChecked();
+    s.Contours = cbContours->isChecked();
+    // The 3D views draw no labels and no splines.
+    s.PointElevations = false;
+    s.PointNames = false;
+    s.ContourSplines = false;
+    s.ContourSplineFactor = 1.0;
+}
+
+void TTerrainOptionsViewElements3dFrame::UpdateFrameControlState()
+{
+    const bool v = cbVisible->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbSelectable, lbColor, ColorSelector, gbElements, cbPoints,
+                                                      cbLines, cbTriangles, cbContours})
+        w->setEnabled(v);
+    cbBreaklines->setEnabled(v && cbLines->isChecked());
+    cbBoundaries->setEnabled(v && cbLines->isChecked());
+    cbTriangleEdges->setEnabled(v && cbTriangles->isChecked());
+    cbTriangleFaces->setEnabled(v && cbTriangles->isChecked());
 }
 
 }  // namespace vialtro

@@ -298,4 +298,19 @@ public:
     void ApplyFrameClick();
 };
 
+// Which elements of the terrain of one 3D object the 3D views show: the
+// plan page's switches without labels, splines and numbers, and its layer
+// grid. A commit turns point elevations, point names and contour splines off
+// and the spline factor back to 1.
+class TTerrainOptionsViewElements3dFrame : public TTerrainOptionsViewElementsFrame {
+    Q_OBJECT
+public:
+    explicit TTerrainOptionsViewElements3dFrame(TOptionsForm* Owner);
+    std::string GetFrameDescription() const override;
+    void ReadFromFrame() override;
+    void WriteToFrame() override;
+    void UpdateFrameControlState() override;
+    QWidget* FindInvalidControl() override { return nullptr; }
+};
+
 }  // namespace vialtro

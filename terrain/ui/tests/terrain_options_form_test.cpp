@@ -585,5 +585,63 @@ TEST(TerrainOptionsForm, TheShadingPageRoundsTheAmbientToEvenAndItsPadStoresTheL
     EXPECT_EQ(scale->Colors().Count(), 2);
 }
 
+TEST(TerrainOptionsForm, TheThreeDimensionalSectionsFollowTheirViewsAndACommitTurnsLabelsAndSplinesOff)
+{
+    TOptionsFixture f;
+    TTerrain& first = *f.Set->GetTerrain(0);
+    TTerrain& second = *f.Set->GetTerrain(1);
+    // Two scene objects: a road object named after itself and a terrain
+    // object named after its terrain, both showing the first terrain.
+    TTerrainSetShading shading3d;
+    TTerrainSetViewSettingsTerrain roadObject, groundObject;
+    TTerrainViewSettings& road3d = roadObject.InsertTerrain(&first);
+    TTerrainViewSettings& ground3d = groundObject.InsertTerrain(&first);
+    for (TTerrainViewSettings* s : {&road3d, &ground3d}) {
+        s->PointElevations = s->PointNames = s->ContourSplines = true;
+        s->ContourSplineFactor = 0.3;
+    }
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    form.T3dWindow = TTerrainOptions3dView{&shading3d, {{first.Name, &first, &road3d}, {first.Name, &first, &ground3d}}};
+    form.Initialize();
+    form.ImportOptions();
+    QTreeWidgetItem* display = form.tvOptions->topLevelItem(0)->child(2);
+    ASSERT_EQ(display->childCount(), 3);
+    EXPECT_EQ(display->child(1)->text(0).toStdString(), "3D");
+    form.SetActiveSection("Έδαφος.Εμφάνιση.3D." + first.Name);
+    auto* tabs = dynamic_cast<TOptionsTabFrame*>(form.SelectedFrame());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(TabCaptions(*tabs), (std::vector<std::string>{"Γενικά", first.Name, first.Name}));
+    // Two tabs of one caption: the path reaches the first.
+    EXPECT_EQ(tabs->CurrentTab(), 1);
+    auto* page = dynamic_cast<TTerrainOptionsViewElements3dFrame*>(tabs->Frames.at(2));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetFrameDescription(), "Επιλογές εμφάνισης του εδάφους " + first.Name + " στους 3D χώρους εργασίας.");
+    EXPECT_TRUE(page->cbPointElevations->isHidden());
+    page->cbLines->click();
+    EXPECT_FALSE(page->cbBreaklines->isEnabled());
+    form.ExportOptions();
+    for (const TTerrainViewSettings* s : {&road3d, &ground3d}) {
+        EXPECT_FALSE(s->PointElevations);
+        EXPECT_FALSE(s->PointNames);
+        EXPECT_FALSE(s->ContourSplines);
+        EXPECT_EQ(s->ContourSplineFactor, 1.0);
+    }
+    EXPECT_FALSE(ground3d.Lines);
+    EXPECT_TRUE(road3d.Lines);
+    EXPECT_EQ(form.T3dTerrains(), (std::vector<TTerrain*>{&first}));
+    form.Finalize();
+
+    TTerrainOptionsForm docked(nullptr);
+    f.Bind(docked, false);
+    TTerrainSetViewSettingsTerrain secondObject;
+    docked.T3dDockView = TTerrainOptions3dView{&shading3d, {{second.Name, &second, &secondObject.InsertTerrain(&second)}}};
+    docked.Initialize();
+    QTreeWidgetItem* shown = docked.tvOptions->topLevelItem(0)->child(2);
+    ASSERT_EQ(shown->childCount(), 2);
+    EXPECT_EQ(shown->child(0)->text(0).toStdString(), "Παράθυρο 3D");
+    docked.Finalize();
+}
+
 }  // namespace
 }  // namespace vialtro
