@@ -750,6 +750,8 @@ TTerrainOptionsViewElementsFrame::TTerrainOptionsViewElementsFrame(TOptionsForm*
     layers->layout()->setContentsMargins(8, 16, 8, 8);
     pgTerrainLayers = CreateTerrainOptionsGrid(layers);
     pgTerrainLayers->setObjectName("pgTerrainLayers");
+    FLayerViewport = pgTerrainLayers->viewport();
+    FLayerViewport->installEventFilter(this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(gbTerrain);
@@ -764,7 +766,13 @@ TTerrainOptionsViewElementsFrame::TTerrainOptionsViewElementsFrame(TOptionsForm*
         RunsControlState(b);
 }
 
-TTerrainOptionsViewElementsFrame::~TTerrainOptionsViewElementsFrame() { delete pgTerrainLayers; }
+TTerrainOptionsViewElementsFrame::~TTerrainOptionsViewElementsFrame()
+{
+    // The grid's own events while it goes are not the frame's business.
+    FLayerViewport->removeEventFilter(this);
+    FLayerViewport = nullptr;
+    delete pgTerrainLayers;
+}
 
 std::string TTerrainOptionsViewElementsFrame::GetFrameDescription() const
 {
@@ -902,7 +910,15 @@ void TTerrainOptionsViewElementsFrame::UpdateTerrainLayersGrid()
     }
     oi.EndMerge();
     FillTerrainOptionsGrid(*pgTerrainLayers, oi);
+    pgTerrainLayers->SnapLastColumnToGrid(16);
     FLayerRows = std::move(rows);
+}
+
+bool TTerrainOptionsViewElementsFrame::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (FLayerViewport && Watched == FLayerViewport && Event->type() == QEvent::Resize && pgTerrainLayers->ColCount() > 0)
+        pgTerrainLayers->SnapLastColumnToGrid(16);
+    return TTerrainOptionsFrame::eventFilter(Watched, Event);
 }
 
 void TTerrainOptionsViewElementsFrame::SetTerrainLayerVisible(bool Value)

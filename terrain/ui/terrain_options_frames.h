@@ -213,8 +213,14 @@ public:
     void SetTerrainLayerVisible(bool Value);
     void SetTerrainLayerColor(int32_t Value);
 
+protected:
+    // When the layer grid is resized its last column reaches the grid's
+    // edge, as long as it keeps at least 16 pixels.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     std::vector<std::unique_ptr<TCloneable>> FLayerRows;
+    QWidget* FLayerViewport = nullptr;
 };
 
 // How one terrain goes into DXF files, element by element: a check box per

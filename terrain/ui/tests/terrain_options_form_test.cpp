@@ -191,6 +191,12 @@ TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectio
     EXPECT_EQ(print->cbVisible->text().toStdString(), "Εκτυπώσιμο");
     EXPECT_TRUE(print->cbSelectable->isHidden());
     form.show();
+    // The layer grid's last column reaches its edge.
+    const TPropertyGrid2& grid = *print->pgTerrainLayers;
+    int columns = 0;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        columns += grid.ColWidth(c) + 1;
+    EXPECT_NEAR(columns, grid.viewport()->width(), 16);
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "terrain_options_view_elements"));
 
     Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
