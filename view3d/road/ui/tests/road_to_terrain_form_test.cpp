@@ -5,12 +5,15 @@
 #include "view3d/road/ui/road_to_terrain_form.h"
 
 #include "core/convert_error.h"
+#include "core/language.h"
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/project_models.h"
 #include "document/road_set.h"
+#include "document/translation_file.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
 #include "sections/project/sec_project_model.h"
@@ -19,6 +22,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/tests/widget_texts.h"
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_model_clip.h"
 
@@ -213,6 +217,27 @@ TEST_F(RoadToTerrain, ABadDisplacementOrSlopeKeepsTheDialogOpenAndConvertsNothin
     EXPECT_FALSE(RoadReadyForTerrain(*Project, 987654, message));
     EXPECT_EQ(message, "Ο επιλεγμένος δρόμος δεν έχει διατομές.");
     EXPECT_THROW(form.ConvertRoadsToTerrain({987654}), EVialtroError);
+}
+
+TEST_F(RoadToTerrain, TheDialogSpeaksEnglish)
+{
+    const std::string saved = CurrentLanguage;
+    const auto table = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path()
+                           .parent_path().parent_path() / "resources" / "i18n" / "i18n.txt";
+    const TTranslationFile file = ReadTranslationFile(table);
+    SetTranslations(file.Entries, file.Present);
+    SetTranslationLanguages("EL", "EN");
+    {
+        TRoadToTerrainForm form;
+        EXPECT_EQ(form.windowTitle().toStdString(), "Convert to Terrain");
+        std::vector<std::pair<std::string, QString>> texts;
+        vialtro::testing::CollectWidgetTexts(form, texts);
+        EXPECT_GT(texts.size(), 8u);
+        for (const auto& [where, text] : texts)
+            EXPECT_FALSE(vialtro::testing::HasGreek(text)) << where << ": \"" << text.toStdString() << "\"";
+    }
+    SetTranslationLanguages("EL", saved);
+    FreeTranslations();
 }
 
 }  // namespace
