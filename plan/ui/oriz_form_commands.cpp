@@ -6,6 +6,8 @@
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_insert_tin.h"
+#include "plan/ui/oriz_form_road_to_terrain.h"
+#include "plan/ui/oriz_form_terrain_options.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
 #include "plan/ui/oriz_form_terrain_simplify.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -192,12 +194,14 @@ void TOrizForm::BuildMenus()
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
     BuildParcelsMenu();
     item(terrain, "mi_TerrainManager2", Tr("Διαχείριση Εδάφους"), 0, [this] { mi_TerrainManagerClick(); });
+    item(terrain, "mi_TerrainSettings", Tr("Επιλογές Εδάφους"), 0, [this] { ShowTerrainOptions(*this, false); });
     terrain->addSeparator();
     item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_InsertTIN", Tr("Εισαγωγή Εδάφους (*)"), 0, [this] { InsertTestTerrain(*this); });
+    item(terrain, "mi_ConvertRoadToTerrain", Tr("Μετατροπή σε Έδαφος"), 0, [this] { ConvertRoadToTerrain(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");
@@ -301,6 +305,7 @@ void TOrizForm::BuildMenus()
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });
+    item(print, "mi_TerrainPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Εδάφους"), 0, [this] { ShowTerrainOptions(*this, true); });
     BuildPrintPagesMenu(*print);
 }
 

@@ -4,6 +4,7 @@
 #include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "terrain/scale_libraries.h"
+#include "terrain/ui/scale_library_grids.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,52 +24,11 @@ namespace {
 
 QString Tx(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
-std::string AsciiLower(std::string Text)
-{
-    for (char& c : Text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return Text;
-}
-
-QTableWidget* Grid(QWidget* Parent, const char* Name, int Columns)
-{
-    auto* g = new QTableWidget(0, Columns, Parent);
-    g->setObjectName(Name);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->setDefaultSectionSize(20);
-    return g;
-}
+QTableWidget* Grid(QWidget* Parent, const char* Name, int Columns) { return ScaleLibraryGrid(Parent, Name, Columns); }
 
 QPushButton* Tool(QWidget* Parent, const char* Name, const char* Caption)
 {
-    auto* b = new QPushButton(Tx(Caption), Parent);
-    b->setObjectName(Name);
-    return b;
-}
-
-// Fills the grid's single column with the texts and selects the row.
-void FillNames(QTableWidget& G, const std::vector<std::string>& Names, int32_t Row, bool Editable)
-{
-    G.setRowCount(static_cast<int>(Names.size()));
-    for (int i = 0; i < static_cast<int>(Names.size()); ++i) {
-        auto* item = new QTableWidgetItem(QString::fromStdString(Names[static_cast<size_t>(i)]));
-        if (!Editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        G.setItem(i, 0, item);
-    }
-    if (Row >= 0 && Row < G.rowCount())
-        G.selectRow(Row);
-}
-
-bool Confirm(const std::string& Question, const std::string& Name)
-{
-    return ShowCustomDialog(TranslateText("Επιβεβαίωση"), TranslateText(Question.c_str()) + " '" + Name + "'" +
-                                                               TranslateText(";"),
-                            TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+    return ScaleLibraryTool(Parent, Name, Caption);
 }
 
 }  // namespace
@@ -206,20 +166,9 @@ void TNumericalScaleLibraryForm::ExportLists() const
         ReplaceNumericalScaleLibrary(*ListOfRealsRoot);
 }
 
-TListOfRealsGroup* TNumericalScaleLibraryForm::SelectedGroup() const
-{
-    if (!ListOfRealsRoot || ListOfRealsGroupIndex < 0 || ListOfRealsGroupIndex >= ListOfRealsRoot->GroupCount())
-        return nullptr;
-    return &ListOfRealsRoot->GetGroup(ListOfRealsGroupIndex);
-}
+TListOfRealsGroup* TNumericalScaleLibraryForm::SelectedGroup() const { return Selection().Group(); }
 
-TListOfReals* TNumericalScaleLibraryForm::GetSelectedScale() const
-{
-    TListOfRealsGroup* g = SelectedGroup();
-    if (!g || ListOfRealsIndex < 0 || ListOfRealsIndex >= g->ListCount())
-        return nullptr;
-    return &g->GetList(ListOfRealsIndex);
-}
+TListOfReals* TNumericalScaleLibraryForm::GetSelectedScale() const { return Selection().List(); }
 
 std::optional<double> TNumericalScaleLibraryForm::ReadValue(const std::string& Text)
 {
@@ -239,107 +188,50 @@ std::optional<double> TNumericalScaleLibraryForm::ReadValue(const std::string& T
     return ReadFiniteNumber(Text);
 }
 
-std::string TNumericalScaleLibraryForm::UniqueName(const QTableWidget& Grid, const std::string& Base)
+TScaleLibrarySelection<TListOfReals> TNumericalScaleLibraryForm::Selection() const
 {
-    const auto taken = [&Grid](const std::string& Name) {
-        for (int r = 0; r < Grid.rowCount(); ++r)
-            if (const QTableWidgetItem* item = Grid.item(r, 0);
-                item && AsciiLower(item->text().toStdString()) == AsciiLower(Name))
-                return true;
-        return false;
-    };
-    std::string name = Base;
-    for (int n = 1; taken(name); ++n)
-        name = Base + " (" + std::to_string(n) + ")";
-    return name;
+    auto* self = const_cast<TNumericalScaleLibraryForm*>(this);
+    return {ListOfRealsRoot.get(), self->ListOfRealsGroupIndex, self->ListOfRealsIndex, self->RealIndex,
+            [](TListOfReals& List) {
+                List.Append(-std::numeric_limits<double>::infinity());
+                List.Append(std::numeric_limits<double>::infinity());
+            }};
 }
-
-namespace {
-
-void NewScale(TListOfRealsGroup& Group, const std::string& Name)
-{
-    TListOfReals& list = Group.NewList();
-    list.Name = Name;
-    list.Append(-std::numeric_limits<double>::infinity());
-    list.Append(std::numeric_limits<double>::infinity());
-}
-
-}  // namespace
 
 void TNumericalScaleLibraryForm::NewGroupClick()
 {
-    TListOfRealsGroup& g = ListOfRealsRoot->NewGroup();
-    g.Name = UniqueName(*sgListOfRealsGroups, TranslateText("Νέα κατηγορία"));
-    NewScale(g, TranslateText("Νέα κλίμακα"));
-    ListOfRealsGroupIndex = ListOfRealsRoot->GroupCount() - 1;
-    ListOfRealsIndex = RealIndex = 0;
-    Refresh();
+    if (Selection().NewGroup(*sgListOfRealsGroups))
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::CopyGroupClick()
 {
-    TListOfRealsGroup* source = SelectedGroup();
-    if (!source)
-        return;
-    const std::string name = UniqueName(*sgListOfRealsGroups, source->Name);
-    TListOfRealsGroup& g = ListOfRealsRoot->NewGroup();
-    g.CopyFrom(*source, false);
-    g.Name = name;
-    g.SetSystemRecursively(false);
-    ListOfRealsGroupIndex = ListOfRealsRoot->GroupCount() - 1;
-    ListOfRealsIndex = RealIndex = 0;
-    Refresh();
+    if (Selection().CopyGroup(*sgListOfRealsGroups))
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::DeleteGroupClick()
 {
-    TListOfRealsGroup* g = SelectedGroup();
-    if (!g || g->System || ListOfRealsRoot->GroupCount() <= 1 || !Confirm("Να διαγραφεί η κατηγορία", g->Name))
-        return;
-    ListOfRealsRoot->DeleteGroup(ListOfRealsGroupIndex);
-    ListOfRealsGroupIndex = std::min(ListOfRealsGroupIndex, ListOfRealsRoot->GroupCount() - 1);
-    ListOfRealsIndex = RealIndex = 0;
-    Refresh();
+    if (Selection().DeleteGroup())
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::NewListClick()
 {
-    TListOfRealsGroup* g = SelectedGroup();
-    if (!g)
-        return;
-    NewScale(*g, UniqueName(*sgListsOfReals, TranslateText("Νέα κλίμακα")));
-    ListOfRealsIndex = g->ListCount() - 1;
-    RealIndex = 0;
-    Refresh();
+    if (Selection().NewList(*sgListsOfReals))
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::CopyListClick()
 {
-    TListOfRealsGroup* g = SelectedGroup();
-    TListOfReals* source = GetSelectedScale();
-    if (!g || !source)
-        return;
-    const std::string name = UniqueName(*sgListsOfReals, source->Name);
-    const int32_t from = ListOfRealsIndex;
-    TListOfReals& list = g->NewList();
-    list.CopyFrom(g->GetList(from));
-    list.Name = name;
-    list.System = false;
-    ListOfRealsIndex = g->ListCount() - 1;
-    RealIndex = 0;
-    Refresh();
+    if (Selection().CopyList(*sgListsOfReals))
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::DeleteListClick()
 {
-    TListOfRealsGroup* g = SelectedGroup();
-    TListOfReals* list = GetSelectedScale();
-    if (!g || !list || list->System || g->ListCount() <= 1 || !Confirm("Να διαγραφεί η κλίμακα", list->Name))
-        return;
-    g->DeleteList(ListOfRealsIndex);
-    ListOfRealsIndex = std::min(ListOfRealsIndex, g->ListCount() - 1);
-    RealIndex = 0;
-    Refresh();
+    if (Selection().DeleteList())
+        Refresh();
 }
 
 void TNumericalScaleLibraryForm::InsertValueClick()
@@ -366,15 +258,7 @@ void TNumericalScaleLibraryForm::DeleteValueClick()
 void TNumericalScaleLibraryForm::Refresh()
 {
     FRefreshing = true;
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < ListOfRealsRoot->GroupCount(); ++i)
-        names.push_back(ListOfRealsRoot->GetGroup(i).Name);
-    FillNames(*sgListOfRealsGroups, names, ListOfRealsGroupIndex, true);
-    names.clear();
-    if (TListOfRealsGroup* g = SelectedGroup())
-        for (int32_t i = 0; i < g->ListCount(); ++i)
-            names.push_back(g->GetList(i).Name);
-    FillNames(*sgListsOfReals, names, ListOfRealsIndex, true);
+    Selection().FillNames(*sgListOfRealsGroups, *sgListsOfReals);
     const TListOfReals* list = GetSelectedScale();
     const int count = list ? list->Count() : 0;
     sgListOfReals->setRowCount(count);

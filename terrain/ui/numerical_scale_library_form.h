@@ -5,6 +5,7 @@
 // whole copy back. Built-in scales cannot be edited, built-in categories
 // cannot be deleted.
 #include "terrain/scale_lists.h"
+#include "terrain/ui/scale_library_grids.h"
 
 #include <QDialog>
 
@@ -65,10 +66,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The category and scale operations over the working copy.
+    TScaleLibrarySelection<TListOfReals> Selection() const;
     TListOfRealsGroup* SelectedGroup() const;
-    // The base name, else it followed by " (1)", " (2)", ... until no row of
-    // the grid holds it (ASCII letters compared ignoring case).
-    static std::string UniqueName(const QTableWidget& Grid, const std::string& Base);
     void Refresh();
     void UpdateButtons();
     bool FRefreshing = false;

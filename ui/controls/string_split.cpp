@@ -89,6 +89,19 @@ int ReadIntegerPrefix(std::string_view text, int& value)
 bool TryReadNumber(std::string_view text, double& value) { return ReadNumberPrefix(text, value) == 0; }
 bool TryReadInteger(std::string_view text, int& value) { return ReadIntegerPrefix(text, value) == 0; }
 
+bool TryReadTypedNumber(std::string_view text, double& value)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    double v = 0;
+    if (!TryReadNumber(text, v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
 double NextNumber(std::string& S)
 {
     if (S.empty() || S == " ") {

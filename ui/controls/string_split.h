@@ -19,6 +19,9 @@ int ReadNumberPrefix(std::string_view text, double& value);
 int ReadIntegerPrefix(std::string_view text, int& value);
 bool TryReadNumber(std::string_view text, double& value);
 bool TryReadInteger(std::string_view text, int& value);
+// A typed box's number: the text without its leading and trailing blanks
+// reads whole as a finite number.
+bool TryReadTypedNumber(std::string_view text, double& value);
 
 // The number before the first space, removed from S with that space; when
 // it does not read (or S is empty or one space), S becomes empty and the

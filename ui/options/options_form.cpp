@@ -1,5 +1,7 @@
 #include "ui/options/options_form.h"
 
+#include "core/message_box.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "graphics/grx.h"
 
@@ -9,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace vialtro {
@@ -53,7 +57,10 @@ TOptionsForm::TOptionsForm(QWidget* Owner)
     bnOk->setDefault(true);
     bnCancel = new QPushButton(Q(TranslateText("Άκυρο")), this);
     bnCancel->setObjectName("bnCancel");
-    connect(bnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bnOk, &QPushButton::clicked, this, [this] {
+        if (ValidateOptions())
+            accept();
+    });
     connect(bnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* right = new QVBoxLayout;
@@ -146,6 +153,32 @@ void TOptionsForm::ImportOptions()
         f->WriteToFrame();
         f->UpdateFrameControlState();
     }
+}
+
+bool TOptionsForm::ValidateOptions()
+{
+    for (TOptionsFrame* f : Frames) {
+        QWidget* bad = f->FindInvalidControl();
+        if (!bad)
+            continue;
+        for (QTreeWidgetItemIterator it(tvOptions); *it; ++it)
+            if (NodeFrame(*it) == f) {
+                tvOptions->scrollToItem(*it);
+                tvOptions->setCurrentItem(*it);
+                break;
+            }
+        std::string text;
+        if (auto* edit = qobject_cast<QLineEdit*>(bad)) {
+            text = edit->text().toStdString();
+            edit->selectAll();
+        }
+        bad->setFocus();
+        const TFormatArg args[] = {TFormatArg(text)};
+        ShowMessageBox(FormatText(TranslateText("Ο αριθμός \"%s\" δεν είναι έγκυρος."), args).value_or(text),
+                       TMsgKind::Error);
+        return false;
+    }
+    return true;
 }
 
 void TOptionsForm::ExportOptions()

@@ -59,6 +59,11 @@ public:
     virtual void Finalize();
 
     void ImportOptions();
+    // Every page asked for a control it cannot read; the first one found is
+    // shown (its node selected, the control focused) with an error message
+    // and false is returned. "Εντάξει" closes the dialog only when this
+    // holds, so that a bad number never stops a commit part-way.
+    bool ValidateOptions();
     // Raises what a page's ReadFromFrame raises; the pages before it have
     // then stored their values, those after it keep the previous settings.
     void ExportOptions();

@@ -39,6 +39,10 @@ public:
     virtual void Initialize() {}
     // Runs before the dialog is freed.
     virtual void Finalize() {}
+    // The first control whose text ReadFromFrame could not read (a number
+    // box holding no number), brought into view on the page; null when
+    // every value reads. The dialog asks every page before it commits any.
+    virtual QWidget* FindInvalidControl() { return nullptr; }
     // Selects a part of the page from the rest of a section path.
     virtual void SetActiveSection(std::string /*Identifiers*/) {}
     // The identifier of the selected part of the page.

@@ -54,14 +54,19 @@ void TOptionsTabFrame::PlaceFrame(TOptionsFrame* Frame, const std::string& Text)
 
 void TOptionsTabFrame::TabSetTabChange(int NewTab)
 {
+    // Only the page of the selected node speaks in the description line: a
+    // tab page initialised while another node is selected leaves it alone.
+    const bool selected = OwnerForm()->SelectedFrame() == this;
     if (FCurrent >= 0 && FCurrent < static_cast<int>(Frames.size())) {
         Frames[FCurrent]->hide();
-        OwnerForm()->SetFrameDescription({});
+        if (selected)
+            OwnerForm()->SetFrameDescription({});
     }
     FCurrent = NewTab < static_cast<int>(Frames.size()) ? NewTab : -1;
     if (FCurrent >= 0) {
         Frames[FCurrent]->show();
-        OwnerForm()->SetFrameDescription(Frames[FCurrent]->GetFrameDescription());
+        if (selected)
+            OwnerForm()->SetFrameDescription(Frames[FCurrent]->GetFrameDescription());
     }
 }
 
@@ -95,6 +100,16 @@ void TOptionsTabFrame::Finalize()
     for (TOptionsFrame* f : Frames)
         f->Finalize();
     SelectTab(-1);
+}
+
+QWidget* TOptionsTabFrame::FindInvalidControl()
+{
+    for (size_t i = 0; i < Frames.size(); ++i)
+        if (QWidget* bad = Frames[i]->FindInvalidControl()) {
+            SelectTab(static_cast<int>(i));
+            return bad;
+        }
+    return nullptr;
 }
 
 void TOptionsTabFrame::ReadFromFrame()

@@ -37,6 +37,8 @@ public:
     void OnCommit() override;
     void Initialize() override;
     void Finalize() override;
+    // The first tab's invalid control, with that tab selected.
+    QWidget* FindInvalidControl() override;
     void SetActiveSection(std::string Identifiers) override;
     std::string GetActiveSection() const override;
     virtual void CreateFrames();

@@ -1,0 +1,29 @@
+#include "plan/ui/oriz_form_terrain_options.h"
+
+#include "document/project.h"
+#include "plan/grx_oriz.h"
+#include "plan/printing.h"
+#include "plan/ui/oriz_form.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_options_form.h"
+
+namespace vialtro {
+
+void ShowTerrainOptions(TOrizForm& Form, bool PrintSpecification, const std::function<int(TOptionsForm&)>& Show)
+{
+    if (!Form.Project)
+        return;
+    auto* set = dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get());
+    TTerrainOptionsForm dialog(&Form);
+    dialog.Project = Form.Project;
+    dialog.Grx = Form.Grx();
+    dialog.Printing = ProjectPrinting(*Form.Project);
+    if (auto* view = dynamic_cast<TGrxOriz*>(Form.Grx()))
+        dialog.PlanViewSettings = view->ViewVars.TerrainSet.get();
+    const bool ok = ExecuteTerrainOptions(dialog, PrintSpecification ? TerrainPrintingSection(set) : std::string(),
+                                          Show ? Show : [&Form](TOptionsForm& d) { return Form.ShowModal(d); });
+    if (ok)
+        Form.UpdateControls();
+}
+
+}  // namespace vialtro
