@@ -37,12 +37,12 @@ bool InvertView(const vcTMatrix4& M, vcTMatrix4& Inverse)
 
 uint32_t VertexIndex(int32_t Row, int32_t Column) { return uint32_t(17 * Row + Column); }
 
-// Appends the triangle clockwise seen from above (screen x = x, screen y
-// = -z), whatever order the points come in.
+// Appends the triangle clockwise in the (x, z) plane (x to the right, z
+// upwards), which the view's transforms show clockwise on the screen from
+// above, whatever order the points come in.
 void AddTriangle(std::vector<uint32_t>& L, int32_t R0, int32_t C0, int32_t R1, int32_t C1, int32_t R2, int32_t C2)
 {
-    // In (x, -z) the signed area; counter-clockwise (positive) is turned.
-    const int64_t area = int64_t(C1 - C0) * int64_t(-(R2 - R0)) - int64_t(-(R1 - R0)) * int64_t(C2 - C0);
+    const int64_t area = int64_t(C1 - C0) * int64_t(R2 - R0) - int64_t(R1 - R0) * int64_t(C2 - C0);
     if (area == 0)
         return;
     if (area > 0)
@@ -551,9 +551,13 @@ void TTerrainDEMRenderer::RenderGroundPatch(int32_t Pass, int32_t PassCount, int
         Info.PatchTriangleCount += Triangles(body);
     }
     if (!d.Whole) {
+        // The vertex colours would hide the current colour: the strips go
+        // without them.
         const bool colour = Options.Wireframe && Options.LodLinkColoring;
-        if (colour)
+        if (colour) {
+            vcGL.glDisableClientState(GL_COLOR_ARRAY);
             vcGL.glColor3d(0, 1, 0);
+        }
         for (int32_t s = 0; s < 4; ++s)
             if (d.Links[size_t(s)] >= 0) {
                 const std::vector<uint32_t>& link = lists.Link[size_t(d.Level)][size_t(d.Links[size_t(s)])][size_t(s)];
@@ -561,8 +565,10 @@ void TTerrainDEMRenderer::RenderGroundPatch(int32_t Pass, int32_t PassCount, int
                 ++Info.LinkCount;
                 Info.LinkTriangleCount += Triangles(link);
             }
-        if (colour)
+        if (colour) {
             vcGL.glColor3d(1, 1, 1);
+            vcGL.glEnableClientState(GL_COLOR_ARRAY);
+        }
     }
     if (tiled)
         vcGL.glPopMatrix();

@@ -31,7 +31,7 @@ class TTerrainDEM;
 
 // The index lists every patch shares: vertex r x 17 + c of a patch's
 // 17 x 17 (the row along z, the column along x), three per triangle, each
-// triangle clockwise seen from above.
+// triangle clockwise in the (x, z) plane, as the view shows it from above.
 struct TDEMPatchIndexLists {
     // Level L (0..4, vertex step 2^L): the whole patch.
     std::array<std::vector<uint32_t>, 5> Whole;

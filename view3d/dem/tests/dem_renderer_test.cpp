@@ -21,12 +21,11 @@ using namespace polyra;
 
 int32_t Count(const std::vector<uint32_t>& L) { return int32_t(L.size() / 3); }
 
-// Twice the signed area of a triangle in (x, -z): negative is clockwise
-// seen from above.
+// Twice the signed area of a triangle in (x, z): negative is clockwise.
 int64_t Area2(uint32_t A, uint32_t B, uint32_t C)
 {
     const int64_t ax = A % 17, az = A / 17, bx = B % 17, bz = B / 17, cx = C % 17, cz = C / 17;
-    return (bx - ax) * -(cz - az) - -(bz - az) * (cx - ax);
+    return (bx - ax) * (cz - az) - (bz - az) * (cx - ax);
 }
 
 TEST(DEMIndexLists, LevelsStepByPowersOfTwoFrom512TrianglesTo2)
