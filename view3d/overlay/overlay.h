@@ -38,7 +38,7 @@ std::string OverlayChainageText(double ChainageValue);
 
 class TT3dOverlaySoftware {
 public:
-    explicit TT3dOverlaySoftware(TGrx* AGrx) : Grx(AGrx) {}
+    explicit TT3dOverlaySoftware(TGrx* AGrx) : Grx(AGrx) { }
 
     TGrx* Grx;
     int32_t Width = 0, Height = 0, Border = 0;
@@ -65,6 +65,34 @@ private:
     void RenderChainage();
     void RenderScreen(const std::string& Title, const std::string& Line, const TT3dOverlayLayout& Layout);
     void SetInnerViewport();
+};
+
+// The same layer drawn with OpenGL: a black and a white band as the frame
+// (none while recording, in full screen or demonstration), the panel
+// separation, the read-outs as OpenGL glyphs and the loading screens.
+class TT3dOverlayOpenGL {
+public:
+    explicit TT3dOverlayOpenGL(TGrx* AGrx) : Grx(AGrx) { }
+
+    TGrx* Grx;
+    int32_t Width = 0, Height = 0, Border = 0;
+    TT3dOverlayHooks Hooks;
+
+    void Render(const TT3dOverlayLayout& Layout);
+    void RenderLoadingState(int32_t TaskIndex, const std::string& TaskDescription, const TT3dOverlayLayout& Layout);
+    void RenderServingState(const TT3dOverlayLayout& Layout);
+
+    static void RenderBorder(double X1, double Y1, double X2, double Y2, double S);
+    static void RenderInsetFrame(int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight);
+    static void RenderOutlineText(double X, double Y, double AHeight, const std::string& Text);
+
+private:
+    bool SetSize();
+    void Area(int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight);
+    void RenderFrame(const TT3dOverlayLayout& Layout);
+    void RenderFPS();
+    void RenderChainage();
+    void RenderScreen(const std::string& Title, const std::string& Line, const TT3dOverlayLayout& Layout);
 };
 
 }  // namespace vialtro

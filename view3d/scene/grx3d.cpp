@@ -27,6 +27,7 @@
 #include "plan/terrain_set_view_settings_store.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_view_settings.h"
+#include "view3d/dem/dem_renderer.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/road/tuning_switches.h"
 #include "view3d/sky/t3d_sky.h"
@@ -215,8 +216,7 @@ void TT3dViewPanelSoftware::Render()
         TT3dRoadViewSettings& r = os->Road;
         TTerrainSetShading& sh = *g.ViewSettings->TerrainShading;
         const auto source = sh.Triangles.Source;
-        const bool edges = t.TriangleEdges, faces = t.TriangleFaces, sections = r.CrossSections,
-                   surfaces = r.Surfaces;
+        const bool edges = t.TriangleEdges, faces = t.TriangleFaces, sections = r.CrossSections, surfaces = r.Surfaces;
         auto restore = [&] {
             sh.Triangles.Source = source;
             t.TriangleEdges = edges, t.TriangleFaces = faces, r.CrossSections = sections, r.Surfaces = surfaces;
@@ -292,9 +292,9 @@ void TT3dViewPanelSoftware::RenderWorld()
         (sh.Triangles.Source == TTerrainSetShadingColorSource::csElevation && sh.ColorMapping.Elevation.Boundaries) ||
         t.Contours || (g.RenderingMode == TGrxRenderingMode::rmHatchedSketch && g.RenderingPass == 0);
     const TT3dGui3ViewSettings& g3 = vs.Gui3;
-    g.ShadowsReq = vs.Shadows && (vs.Grid || (vs.Gui && g3.Visible &&
-                                              (g3.AxisSystem || g3.AxisSystemS || g3.Compass || g3.Lighting ||
-                                               g3.Legend)));
+    g.ShadowsReq =
+        vs.Shadows && (vs.Grid || (vs.Gui && g3.Visible &&
+                                   (g3.AxisSystem || g3.AxisSystemS || g3.Compass || g3.Lighting || g3.Legend)));
     if (vs.Grid)
         DrawWorldGrid(vs.GridFilled, *Camera, g.WorldOffset, T3dSwitches().InfiniteGrid);
     const double es = g.ElevationSum();
@@ -323,7 +323,8 @@ void TT3dViewPanelSoftware::RenderWorld()
 // ---------------------------------------------------------------- the view
 
 TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
-    : TGrx(AOwner), Scene(AScene), Sky(std::make_unique<TT3dSky>(this)), OverlayS(this)
+    : TGrx(AOwner), Scene(AScene), Sky(std::make_unique<TT3dSky>(this)), OverlayS(this), OverlayH(this),
+      TerrainDEMRenderer(std::make_unique<TTerrainDEMRenderer>())
 {
     std::vector<TT3dViewSettings::TSceneObject> objects;
     for (const auto& o : Scene.T3dObjects)
@@ -331,6 +332,8 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     ViewSettings = std::make_unique<TT3dViewSettings>(this, objects, RoadCount, [this] { ChangeWorld(); });
     PanelsS[0] = std::make_unique<TT3dViewPanelSoftware>(this, 0);
     PanelsS[1] = std::make_unique<TT3dViewPanelSoftware>(this, 1);
+    PanelsH[0] = std::make_unique<TT3dViewPanelOpenGL>(this, 0);
+    PanelsH[1] = std::make_unique<TT3dViewPanelOpenGL>(this, 1);
 }
 
 TGrx3d::~TGrx3d()
@@ -372,8 +375,11 @@ void TGrx3d::BindCameras()
     for (size_t i = 0; i < 2; ++i) {
         Cameras[i] = s ? s->Cameras[i].get() : nullptr;
         CamerasExt[i] = s ? s->CamerasExt[i].get() : nullptr;
-        PanelsS[i]->Camera = Cameras[i];
-        PanelsS[i]->CameraExt = CamerasExt[i];
+        for (TT3dViewPanel* p :
+             {static_cast<TT3dViewPanel*>(PanelsS[i].get()), static_cast<TT3dViewPanel*>(PanelsH[i].get())}) {
+            p->Camera = Cameras[i];
+            p->CameraExt = CamerasExt[i];
+        }
     }
 }
 
@@ -426,10 +432,7 @@ void TGrx3d::RemoveT3dObject(TT3dObject& Object)
     SetCurrentT3dObjectIndex(next);
 }
 
-void TGrx3d::CamerasSet()
-{
-    BindCameras();
-}
+void TGrx3d::CamerasSet() { BindCameras(); }
 
 void TGrx3d::CamerasSetPriorities()
 {
@@ -502,8 +505,8 @@ void TGrx3d::CreateContext(vcTControlHost* Control)
         } catch (const EPolyraException&) {
             ClearOpenGLCapabilities();
             UseSoftwareOnly = true;
-            UseSoftwareOnlyReason = vcGetApplication().RefCountOpenGL != 0 ? soCannotInitializeOpenGL
-                                                                            : soDriverDoesNotSupportOpenGL;
+            UseSoftwareOnlyReason =
+                vcGetApplication().RefCountOpenGL != 0 ? soCannotInitializeOpenGL : soDriverDoesNotSupportOpenGL;
             ContextW = std::make_unique<vcTControl>(Control);
         }
     }
@@ -513,17 +516,59 @@ void TGrx3d::CreateContext(vcTControlHost* Control)
 
 void TGrx3d::CreateDemonstrationContext(int32_t Width, int32_t Height)
 {
-    ContextD = std::make_unique<vcTOffScreen>(Width, Height);
+    const int32_t samples = AntialiasingSamples(HardwareAntialiasing, HardwareAntialiasingQuality);
+    ContextD.reset();
+    if (SoftwareRenderingOnly) {
+        ClearOpenGLCapabilities();
+        UseSoftwareOnly = true;
+        UseSoftwareOnlyReason = soMandatedByUser;
+    } else {
+        try {
+            ContextD = std::make_unique<vcTOffScreen>(Width, Height, 32, 24, 8, samples, false);
+            vcPushState(vcsmContext);
+            ContextD->SetContext();
+            QueryOpenGLCapabilities();
+            vcPopState();
+            UseSoftwareOnly = !GLCapabilities().GLVersion13;
+            UseSoftwareOnlyReason = UseSoftwareOnly ? soDriverDoesNotSupportOpenGL13 : soNone;
+        } catch (const EPolyraException&) {
+            ContextD.reset();
+            ClearOpenGLCapabilities();
+            UseSoftwareOnly = true;
+            UseSoftwareOnlyReason =
+                vcGetApplication().RefCountOpenGL != 0 ? soCannotInitializeOpenGL : soDriverDoesNotSupportOpenGL;
+        }
+    }
+    if (!ContextD)
+        ContextD = std::make_unique<vcTOffScreen>(Width, Height);
     PrepareContext(*ContextD);
+    GLCapabilities().GLAvailable = !UseSoftwareOnly;
 }
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+// Whether the context can draw with OpenGL (a window or off-screen context
+// made with it).
+bool HasOpenGL(vcTContext* C)
+{
+    if (auto* off = dynamic_cast<vcTOffScreen*>(C))
+        return off->EGL() != nullptr;
+    if (auto* control = dynamic_cast<vcTControl*>(C))
+        return control->OpenGL() != nullptr;
+    return C && C->GraphicsMode == 1;
+}
+
+}  // namespace
+
 void TGrx3d::Initialize()
 {
     Elevation = 128;
-    if (UseSoftware())
+    if (UseSoftware() || !HasOpenGL(RenderTarget()))
         InitializeEditor();
+    else
+        InitializeRendering();
 }
 
 void TGrx3d::InitializeEditor()
@@ -554,11 +599,18 @@ void ValidateStreams(TGrx3d& View, TT3dObject& Object)
 
 void TGrx3d::Draw()
 {
-    if (UseSoftware() && !InitializedEditor)
+    vcTContext* c = RenderTarget();
+    const bool software = UseSoftware() || !HasOpenGL(c);
+    if (software ? !InitializedEditor : !InitializedRendering)
         Initialize();
     if (TT3dObject* o = CurrentT3dObject())
         ValidateStreams(*this, *o);
-    DrawSoftware();
+    if (c)
+        c->GraphicsMode = software ? 0 : 1;
+    if (software)
+        DrawSoftware();
+    else
+        DrawOpenGL();
 }
 
 void TGrx3d::GetViewPanelPlacement()
@@ -567,41 +619,45 @@ void TGrx3d::GetViewPanelPlacement()
     const int32_t w = c ? c->GetWidth() : 0, h = c ? c->GetHeight() : 0;
     auto up128 = [](int32_t v) { return (v + 127) / 128 * 128; };
     const int32_t iw = up128(w / 4), ih = up128(h / 4);
-    TT3dViewPanel& a = *PanelsS[0];
-    TT3dViewPanel& b = *PanelsS[1];
-    a.Border = b.Border = 4;
+    const int32_t borderH = Recording || FullScreen || TGrx::Demonstration ? 0 : 4;
     OverlayS.Border = 4;
-    switch (CurrentViewMode(*this)) {
-    case vmSingle:
-        a.Position = {{{0, 0}}}, a.Size = {{{w, h}}};
-        break;
-    case vmSplitVertical:
-        a.Position = {{{0, 0}}}, a.Size = {{{w / 2, h}}};
-        b.Position = {{{w / 2, 0}}}, b.Size = {{{w - w / 2, h}}};
-        break;
-    case vmSplitHorizontal:
-        a.Position = {{{0, 0}}}, a.Size = {{{w, h / 2}}};
-        b.Position = {{{0, h / 2}}}, b.Size = {{{w, h - h / 2}}};
-        break;
-    case vmInset:
-        a.Position = {{{0, 0}}}, a.Size = {{{w, h}}};
-        switch (T3dSwitches().InsetPosition) {
-        case 0:
-            b.Position = {{{w - iw - 32, 32}}}, b.Size = {{{iw, h - 64}}};
+    OverlayH.Border = borderH;
+    for (int32_t backEnd = 0; backEnd < 2; ++backEnd) {
+        TT3dViewPanel& a = backEnd == 0 ? static_cast<TT3dViewPanel&>(*PanelsS[0]) : *PanelsH[0];
+        TT3dViewPanel& b = backEnd == 0 ? static_cast<TT3dViewPanel&>(*PanelsS[1]) : *PanelsH[1];
+        a.Border = b.Border = backEnd == 0 ? 4 : borderH;
+        switch (CurrentViewMode(*this)) {
+        case vmSingle:
+            a.Position = {{{0, 0}}}, a.Size = {{{w, h}}};
             break;
-        case 1:
-            b.Position = {{{32, 32}}}, b.Size = {{{w - 64, ih}}};
+        case vmSplitVertical:
+            a.Position = {{{0, 0}}}, a.Size = {{{w / 2, h}}};
+            b.Position = {{{w / 2, 0}}}, b.Size = {{{w - w / 2, h}}};
             break;
-        case 2:
-            b.Position = {{{32, 32}}}, b.Size = {{{iw, h - 64}}};
+        case vmSplitHorizontal:
+            a.Position = {{{0, 0}}}, a.Size = {{{w, h / 2}}};
+            b.Position = {{{0, h / 2}}}, b.Size = {{{w, h - h / 2}}};
             break;
-        case 3:
-            b.Position = {{{32, h - ih - 32}}}, b.Size = {{{w - 64, ih}}};
-            break;
-        default:
+        case vmInset:
+            a.Position = {{{0, 0}}}, a.Size = {{{w, h}}};
+            switch (T3dSwitches().InsetPosition) {
+            case 0:
+                b.Position = {{{w - iw - 32, 32}}}, b.Size = {{{iw, h - 64}}};
+                break;
+            case 1:
+                b.Position = {{{32, 32}}}, b.Size = {{{w - 64, ih}}};
+                break;
+            case 2:
+                b.Position = {{{32, 32}}}, b.Size = {{{iw, h - 64}}};
+                break;
+            case 3:
+                b.Position = {{{32, h - ih - 32}}}, b.Size = {{{w - 64, ih}}};
+                break;
+            default:
+                break;
+            }
             break;
         }
-        break;
     }
 }
 
@@ -883,7 +939,8 @@ bool TGrx3d::CursorPosition(int32_t& X, int32_t& Y) const { return PointerPositi
 
 vcTVector2 TGrx3d::OverlayBorder() const { return vcTVector2{{{double(OverlayS.Border), double(OverlayS.Border)}}}; }
 
-// ---------------------------------------------------------------- terrain views
+// ---------------------------------------------------------------- terrain
+// views
 
 TTerrainViewSettings& TGrx3d::TerrainViewSettings(const TTerrain& Terrain)
 {
@@ -938,13 +995,10 @@ vcTMatrix4 TGrx3d::CameraViewTransform() const
 // The view draws its frames in the software back end, whose terrain
 // passes bind no textures; the scene object keeps no render quadtree, so
 // no leaf is visible to the grass.
-void TGrx3d::BindPassTexture(int32_t) {}
-void TGrx3d::BindGrassTexture(int32_t) {}
+void TGrx3d::BindPassTexture(int32_t) { }
+void TGrx3d::BindGrassTexture(int32_t) { }
 
-void TGrx3d::ForEachVisibleLeaf(
-    const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>&)
-{
-}
+void TGrx3d::ForEachVisibleLeaf(const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>&) { }
 
 // ---------------------------------------------------------------- file
 
@@ -976,7 +1030,8 @@ void TGrx3d::LoadFromStream(TStream& St)
         if (r.Complete() && std::isfinite(e) && std::fabs(e) <= 1e7)
             Elevation = e;
         else if (r.Complete())
-            LogLine("3D view: the stored elevation is not a usable number; kept as it was");
+            LogLine("3D view: the stored elevation is not a usable number; kept as "
+                    "it was");
         const int32_t i = r.Int32();
         if (r.Complete())
             id = i;

@@ -39,6 +39,8 @@ namespace vialtro {
 
 class TGrx3d;
 class TT3dSky;
+class TCelestialBody;
+class TTerrainDEMRenderer;
 
 enum TUseSoftwareOnlyReason : uint8_t {
     soNone,
@@ -84,7 +86,7 @@ public:
 // it shows.
 class TT3dViewPanel {
 public:
-    explicit TT3dViewPanel(TGrx3d* AGrx, int32_t AIndex) : Grx(AGrx), Index(AIndex) {}
+    explicit TT3dViewPanel(TGrx3d* AGrx, int32_t AIndex) : Grx(AGrx), Index(AIndex) { }
     virtual ~TT3dViewPanel() = default;
 
     TGrx3d* Grx;
@@ -109,6 +111,19 @@ public:
     void RenderScene();
     void RenderWorld();
     void RenderPaper();
+};
+
+class TT3dViewPanelOpenGL : public TT3dViewPanel {
+public:
+    using TT3dViewPanel::TT3dViewPanel;
+    void Render() override;
+    void RenderScene();
+    void RenderWorld();
+    void RenderScreen();
+    void RenderPlane();
+    // The share of 7 x 7 rays around the body's screen position (8 pixels
+    // apart) that meet no terrain; 0 without a screen position.
+    double GetCelestialBodyVisibility(const TCelestialBody& Body);
 };
 
 // The hatched-sketch fill: every opaque pixel of Target (green the class,
@@ -154,9 +169,12 @@ public:
     TT3dRoadPasses* RoadPasses = nullptr;
     // The plan drawing's line items, in layer and item order.
     std::function<void(std::vector<TGrxItem*>&)> DrawingItems;
-    // The software panels and overlay.
+    // The panels and overlays of the two back ends.
     std::array<std::unique_ptr<TT3dViewPanelSoftware>, 2> PanelsS;
+    std::array<std::unique_ptr<TT3dViewPanelOpenGL>, 2> PanelsH;
     TT3dOverlaySoftware OverlayS;
+    TT3dOverlayOpenGL OverlayH;
+    std::unique_ptr<TTerrainDEMRenderer> TerrainDEMRenderer;
     TTerrainTextureSwitches FTextureSwitches;
 
     // ---- current object ----
@@ -188,8 +206,13 @@ public:
     // ---- drawing ----
     void Initialize();
     void InitializeEditor();
+    // The sky of the view (made on the first OpenGL frame).
+    void InitializeRendering();
     void Draw() override;
     void DrawSoftware();
+    void DrawOpenGL();
+    // The context's picture as 32-bit pixels (an OpenGL one read back).
+    std::unique_ptr<polyra::vcTSurface> ReadPicture();
     void DrawDemonstration() override { Draw(); }
     void RenderSceneDefault() override { Draw(); }
     void RenderSceneDemonstration() override { Draw(); }
@@ -197,6 +220,7 @@ public:
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
     // The view mode and second software panel of the current object.
     TT3dOverlayLayout OverlayLayout() const;
+    TT3dOverlayLayout OverlayLayoutH() const;
 
     // ---- coordinates and limits ----
     polyra::vcTVector3 HalToT3d(const polyra::vcTVector3& P) const;
@@ -249,8 +273,8 @@ public:
     bool TriangleVisible(int32_t) const override { return true; }
     void BindPassTexture(int32_t Pass) override;
     void BindGrassTexture(int32_t Kind) override;
-    void ForEachVisibleLeaf(
-        const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>& Leaf) override;
+    void
+    ForEachVisibleLeaf(const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>& Leaf) override;
 
     // ---- TCameraView ----
     bool DoPicking(int32_t X, int32_t Y, const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,

@@ -6,6 +6,7 @@
 #include "view3d/scene/grx3d.h"
 
 #include "drawing_test_support.h"
+#include "gl_test_context.h"
 
 #include "core/program_globals.h"
 #include "core/program_settings.h"
@@ -25,6 +26,8 @@
 #include "view3d/road/tuning_switches.h"
 #include "visuals/hint_markup.h"
 #include "visuals/startup_textures.h"
+#include "view3d/sky/celestial_body.h"
+#include "view3d/sky/t3d_sky.h"
 #include "../../../terrain/tests/terrain_test_support.h"
 
 #include <gtest/gtest.h>
@@ -651,6 +654,72 @@ TEST_F(Grx3dFrames, LoadingScreenWithoutTextShowsTheDots)
     const uint32_t start = view->ContextD->Surface->GetPixel(32, 160 - 72);
     EXPECT_EQ(start >> 24, 255u);
     EXPECT_LT(view->ContextD->Surface->GetPixel(300, 160 - 72) >> 24, 255u);
+}
+
+// OpenGL frames through the off-screen context of the view (Mesa's
+// llvmpipe) with the view's sky, compared with a small tolerance.
+class Grx3dOpenGLFrames : public Grx3dView {
+protected:
+    std::unique_ptr<TGrx3d> Frame(TT3dViewMode Mode)
+    {
+        if (Scene.Count() == 0)
+            AddHillObject("hill");
+        auto view = NewView();
+        view->FUseSoftware = false;
+        view->SetCurrentT3dObjectIndex(0);
+        view->GetT3dObjectViewSettings()->ViewMode = Mode;
+        T3dSwitches().InsetPosition = 0;
+        view->CreateDemonstrationContext(1024, 768);
+        vcSetContext(view->ContextD.get());
+        view->GetViewPanelPlacement();
+        for (TCamera* c : view->Cameras) {
+            c->SetViewport(0, 0, 512, 384);
+            c->ZoomExtents();
+        }
+        view->Cameras[1]->AsFree.Rotate(0.2, 2.5, view->Cameras[1]->AsFree.Position);
+        view->Changed = true;
+        view->Draw();
+        return view;
+    }
+};
+
+TEST_F(Grx3dOpenGLFrames, OpenGLFramesOfTheFourLayouts)
+{
+    const std::pair<TT3dViewMode, const char*> layouts[] = {{vmSingle, "grx3d_opengl_single"},
+                                                            {vmSplitVertical, "grx3d_opengl_split_vertical"},
+                                                            {vmSplitHorizontal, "grx3d_opengl_split_horizontal"},
+                                                            {vmInset, "grx3d_opengl_inset"}};
+    for (const auto& [mode, name] : layouts) {
+        auto view = Frame(mode);
+        if (view->UseSoftwareOnly)
+            GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+        EXPECT_EQ(view->ContextD->GraphicsMode, 1);
+        EXPECT_TRUE(view->InitializedRendering);
+        EXPECT_FALSE(view->InitializedEditor);
+        EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+        auto picture = view->ReadPicture();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*picture, name, 8, 0.01)) << name;
+    }
+}
+
+TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    EXPECT_EQ(view->PanelsH[0]->Border, 4);
+    view->TGrx::Demonstration = true;
+    view->GetViewPanelPlacement();
+    EXPECT_EQ(view->PanelsH[0]->Border, 0);
+    EXPECT_EQ(view->OverlayH.Border, 0);
+    EXPECT_EQ(view->PanelsS[0]->Border, 4);
+    // The sun's share of clear rays, counted over 49.
+    ASSERT_NE(view->Sky->Sun, nullptr);
+    const double v = view->PanelsH[0]->GetCelestialBodyVisibility(*view->Sky->Sun);
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 1);
+    EXPECT_NEAR(v * 49, std::round(v * 49), 1e-9);
 }
 
 }  // namespace
