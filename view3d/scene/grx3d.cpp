@@ -1,6 +1,7 @@
 #include "view3d/scene/grx3d.h"
 
 #include "core/log.h"
+#include "core/translate.h"
 #include "core/program_settings.h"
 #include "document/field_stream.h"
 #include "document/record_stream.h"
@@ -29,6 +30,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
 #include "view3d/overlay/world_grid.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/road/tuning_switches.h"
 #include "view3d/sky/t3d_sky.h"
 #include "visuals/hint_markup.h"
@@ -45,6 +47,13 @@ namespace vialtro {
 using namespace polyra;
 
 const char* const T3dTerrainSettingsBlockName = "Terrain 3D view settings (r2011.03.03)";
+
+namespace {
+
+// The view that shows the loading screen of the common 3D resources.
+TGrx3d* ProgressView = nullptr;
+
+}  // namespace
 
 std::string Grx3dTerrainBlockName(const std::string& ViewBlockName)
 {
@@ -338,6 +347,8 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
 
 TGrx3d::~TGrx3d()
 {
+    if (ProgressView == this)
+        ProgressView = nullptr;
     for (TCamera* c : {Cameras[0], Cameras[1], CamerasExt[0], CamerasExt[1]})
         if (c)
             c->Unregister();
@@ -564,6 +575,13 @@ bool HasOpenGL(vcTContext* C)
 
 void TGrx3d::Initialize()
 {
+    if (!Recording && !TGrx::Demonstration) {
+        ProgressView = this;
+        OnResourceProgress = [](int32_t TaskIndex, const std::string& TaskDescription) {
+            if (ProgressView)
+                ProgressView->DrawLoadingState(TaskIndex, TaskDescription);
+        };
+    }
     Elevation = 128;
     if (UseSoftware() || !HasOpenGL(RenderTarget()))
         InitializeEditor();
@@ -576,6 +594,7 @@ void TGrx3d::InitializeEditor()
     WorldCaching = TWorldCaching::wcOff;
     AxisSize = 1000;
     Heading = 0;
+    ReportResourceProgress(9, TranslateText("Δημιουργία 3D παρουσίασης"));
     InitializedEditor = true;
     ReCalcLimits();
 }
@@ -713,7 +732,19 @@ void TGrx3d::DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescript
     vcTContext* c = RenderTarget();
     if (!c || !c->Surface)
         return;
-    OverlayS.Border = 4;
+    OverlayS.Border = OverlayH.Border = 4;
+    const bool software = UseSoftware() || !HasOpenGL(c);
+    c->GraphicsMode = software ? 0 : 1;
+    if (!software) {
+        c->SetGamma(1);
+        vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        vcGL.glEnable(GL_BLEND);
+        vcGL.glClearColor(0, 0, 0, 1);
+        vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        OverlayH.RenderLoadingState(TaskIndex, TaskDescription, OverlayLayoutH());
+        c->Update(1);
+        return;
+    }
     c->SetGamma(DisplayGamma > 0 && std::isfinite(DisplayGamma) ? 1 / DisplayGamma : 1 / 2.2);
     vcSetClearColor(0);
     vcClear();

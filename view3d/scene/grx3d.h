@@ -222,6 +222,21 @@ public:
     TT3dOverlayLayout OverlayLayout() const;
     TT3dOverlayLayout OverlayLayoutH() const;
 
+    // ---- recording (snapshots and videos) ----
+    // The off-screen context of the window's size: OpenGL when the window
+    // has it and pbuffers are offered, else software; with a depth buffer.
+    void CreateRecordingContext();
+    void DestroyRecordingContext() { ContextR.reset(); }
+    void DestroyContext() { ContextW.reset(); }
+    // Keeps the current object, its view mode, the cameras' states and the
+    // focus, and the sky and sight-distance settings in OpenGL, for
+    // RecordingEnd to put back.
+    void RecordingBegin();
+    void RecordingEnd();
+    // One frame drawn into the recording context, as a new 32-bit surface
+    // (the display gamma applied in the software back end).
+    std::unique_ptr<polyra::vcTSurface> GetRecordingSurface();
+
     // ---- coordinates and limits ----
     polyra::vcTVector3 HalToT3d(const polyra::vcTVector3& P) const;
     polyra::vcTVector3 T3dToHal(const polyra::vcTVector3& P) const;
@@ -293,6 +308,16 @@ public:
 
 private:
     int32_t FCurrentT3dObjectIndex = -1;
+    struct TStoredState {
+        int32_t Index = -1;
+        TT3dViewMode ViewMode = vmSingle;
+        std::array<std::unique_ptr<TCamera>, 2> Cameras;
+        int32_t FocusIndex = -1;
+        std::vector<uint8_t> Sky;
+        TT3dVisibilityViewSettings Visibility;
+        bool Software = true;
+    };
+    std::unique_ptr<TStoredState> FStored;
     void BindCameras();
 };
 

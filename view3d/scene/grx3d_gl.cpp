@@ -3,7 +3,14 @@
 // sky's flares) and the frame that lays them out under the OpenGL overlay.
 #include "view3d/scene/grx3d.h"
 
+#include "document/memory_stream.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "view3d/resources/common_resources.h"
 #include "engine/context.h"
+#include "engine/control.h"
+#include "engine/off_screen.h"
+#include "engine/pixel_rows.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"
 #include "engine/quad_tree.h"
@@ -233,10 +240,12 @@ void TT3dViewPanelOpenGL::RenderScreen()
 
 void TGrx3d::InitializeRendering()
 {
+    ReportResourceProgress(14, TranslateText("Δημιουργία συνθετικού ουρανού"));
     if (Sky && !Sky->SkyObject) {
         Sky->CreateSkyObject();
         Sky->ApplySettings();
     }
+    ReportResourceProgress(15, TranslateText("Δημιουργία 3D παρουσίασης"));
     InitializedRendering = true;
 }
 
@@ -274,6 +283,127 @@ void TGrx3d::DrawOpenGL()
     vcPopState();
     OverlayH.Render(OverlayLayoutH());
     Changed = false;
+}
+
+void TGrx3d::CreateRecordingContext()
+{
+    vcTContext* c = GetContext();
+    const int32_t w = c ? c->GetWidth() : 0, h = c ? c->GetHeight() : 0;
+    ContextR.reset();
+    if (GLCapabilities().GLAvailable && GLCapabilities().GLPBuffers) {
+        try {
+            const int32_t samples = AntialiasingSamples(HardwareAntialiasing, HardwareAntialiasingQuality);
+            ContextR = std::make_unique<vcTOffScreen>(std::max(w, 1), std::max(h, 1), 32, 24, 8, samples, false);
+        } catch (const EPolyraException&) {
+            ContextR.reset();
+        }
+    }
+    if (!ContextR)
+        ContextR = std::make_unique<vcTOffScreen>(std::max(w, 1), std::max(h, 1));
+    ContextR->Surface->CreateDepthBuffer();
+    vcPushState(vcsmContext);
+    ContextR->SetContext();
+    vcSetWindow(0, ContextR->GetWidth(), ContextR->GetHeight(), 0);
+    vcPopState();
+}
+
+void TGrx3d::RecordingBegin()
+{
+    auto s = std::make_unique<TStoredState>();
+    s->Index = FCurrentT3dObjectIndex;
+    s->Software = UseSoftware();
+    TT3dObjectViewSettings* os = GetT3dObjectViewSettings();
+    if (os) {
+        s->ViewMode = os->ViewMode;
+        s->Visibility = os->Road.Visibility;
+        for (size_t i = 0; i < 2; ++i)
+            if (Cameras[i]) {
+                s->Cameras[i] = std::make_unique<TCamera>(nullptr, 0, 0, 0);
+                s->Cameras[i]->CopyFrom(*Cameras[i]);
+            }
+    }
+    s->FocusIndex =
+        FFocusCamera == Cameras[0] && FFocusCamera ? 0 : (FFocusCamera == Cameras[1] && FFocusCamera ? 1 : -1);
+    if (!s->Software && Sky) {
+        TMemoryStream m;
+        Sky->SaveToStream(m);
+        s->Sky.resize(size_t(m.DataSize()));
+        m.Seek(0, TSeekOrigin::soBeginning);
+        if (!s->Sky.empty())
+            m.Read(s->Sky.data(), int32_t(s->Sky.size()));
+    }
+    FStored = std::move(s);
+    Recording = true;
+}
+
+void TGrx3d::RecordingEnd()
+{
+    if (FStored) {
+        TStoredState& s = *FStored;
+        SetCurrentT3dObjectIndex(s.Index);
+        if (TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
+            os->ViewMode = s.ViewMode;
+            if (!s.Software)
+                os->Road.Visibility = s.Visibility;
+            for (size_t i = 0; i < 2; ++i)
+                if (Cameras[i] && s.Cameras[i])
+                    Cameras[i]->CopyFrom(*s.Cameras[i]);
+        }
+        CamerasSet();
+        if (s.FocusIndex >= 0 && Cameras[size_t(s.FocusIndex)])
+            Cameras[size_t(s.FocusIndex)]->SetFocus();
+        if (!s.Software && Sky && !s.Sky.empty()) {
+            TMemoryStream m;
+            m.Write(s.Sky.data(), int32_t(s.Sky.size()));
+            m.Seek(0, TSeekOrigin::soBeginning);
+            Sky->LoadFromStream(m);
+            if (Sky->SkyObject)
+                Sky->ApplySettings();
+        }
+        if (!s.Software)
+            if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
+                o->Terrain->UpdateStreamsR = true;
+        FStored.reset();
+    }
+    Recording = false;
+    ChangeWorld();
+}
+
+std::unique_ptr<vcTSurface> TGrx3d::GetRecordingSurface()
+{
+    if (!ContextR)
+        return nullptr;
+    const bool wasRecording = Recording;
+    Recording = true;
+    std::unique_ptr<vcTSurface> picture;
+    vcPushState(vcsmContext);
+    try {
+        vcSetContext(ContextR.get());
+        Changed = true;
+        Draw();
+        picture = ReadPicture();
+        if (picture && ContextR->GraphicsMode == 0) {
+            // The software picture with the display gamma, as the window
+            // presents it.
+            vcTContext& c = *ContextR;
+            vcCopyPixelRowsMapped(picture->Width, picture->Height, picture->PixelBuffer.Offset,
+                                  picture->PixelBuffer.Pitch, picture->PixelBuffer.Offset, picture->PixelBuffer.Pitch,
+                                  c.GammaRamp32);
+            for (int32_t y = 0; y < picture->Height; ++y) {
+                auto* row =
+                    reinterpret_cast<uint32_t*>(picture->PixelBuffer.Offset + int64_t(y) * picture->PixelBuffer.Pitch);
+                for (int32_t x = 0; x < picture->Width; ++x)
+                    row[x] |= 0xFF000000u;
+            }
+        }
+    } catch (...) {
+        vcPopState();
+        Recording = wasRecording;
+        throw;
+    }
+    vcPopState();
+    Recording = wasRecording;
+    return picture;
 }
 
 std::unique_ptr<vcTSurface> TGrx3d::ReadPicture()

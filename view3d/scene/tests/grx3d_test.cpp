@@ -24,6 +24,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/road/tuning_switches.h"
+#include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
 #include "visuals/startup_textures.h"
 #include "view3d/sky/celestial_body.h"
@@ -118,11 +119,13 @@ protected:
         ("grx3d_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
          std::to_string(::getpid()) + ".qzw");
     T3dTuningSwitches SavedSwitches = T3dSwitches();
+    TResourceProgressEvent SavedProgress = OnResourceProgress;
 
     void SetUp() override { BuildGammaTable(); }
     void TearDown() override
     {
         T3dSwitches() = SavedSwitches;
+        OnResourceProgress = SavedProgress;
         vcSetContext(nullptr);
         std::filesystem::remove(File);
     }
@@ -165,6 +168,26 @@ TEST_F(Grx3dView, NewViewIsSoftwareWithoutCurrentObjectAndDrawsEmpty)
     EXPECT_FALSE(view->Changed);
     // Nothing but the cleared panel and the frame: the middle is untouched.
     EXPECT_EQ(view->ContextD->Surface->GetPixel(32, 24), 0u);
+}
+
+TEST_F(Grx3dView, TheFirstFrameShowsResourceStepsOnItsLoadingScreen)
+{
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(400, 160);
+    vcSetContext(view->ContextD.get());
+    OnResourceProgress = nullptr;
+    view->Changed = true;
+    view->Draw();
+    ASSERT_TRUE(OnResourceProgress);
+    view->ContextD->Surface->Fill(0, 1);
+    ReportResourceProgress(3, "Textures");
+    // The bar of the loading screen.
+    EXPECT_EQ(view->ContextD->Surface->GetPixel(40, 160 - 72) >> 24, 255u);
+    // A gone view draws nothing more.
+    view.reset();
+    EXPECT_NO_THROW(ReportResourceProgress(4, "More"));
 }
 
 TEST_F(Grx3dView, RemovingTheLastObjectLeavesAnEmptyViewInsteadOfRaising)
@@ -576,6 +599,72 @@ TEST_F(Grx3dView, OverlayShowsFramesPerSecondOnlyInRealTimeAndNotWhileRecording)
     T3dSwitches().FramesPerSecond = true;
     view->Recording = true;
     EXPECT_EQ(drawnInCorner(), 0);
+}
+
+TEST_F(Grx3dView, RecordingPutsTheObjectCamerasAndFocusBack)
+{
+    AddHillObject("a");
+    TT3dObject& b = AddHillObject("b");
+    auto view = NewView();
+    view->SetCurrentT3dObjectId(b.Id);
+    view->GetT3dObjectViewSettings()->ViewMode = vmSplitVertical;
+    view->Cameras[1]->SetFocus();
+    view->Cameras[0]->AsFree.Initialized = true;
+    view->Cameras[0]->AsFree.Position = vcVector3(1, 2, 3);
+    view->RecordingBegin();
+    EXPECT_TRUE(view->Recording);
+    // A video moves the camera, the layout and the object.
+    view->Cameras[0]->AsFree.Position = vcVector3(9, 9, 9);
+    view->GetT3dObjectViewSettings()->ViewMode = vmSingle;
+    view->SetCurrentT3dObjectIndex(0);
+    view->RecordingEnd();
+    EXPECT_FALSE(view->Recording);
+    EXPECT_EQ(view->CurrentT3dObject(), &b);
+    EXPECT_EQ(view->GetT3dObjectViewSettings()->ViewMode, vmSplitVertical);
+    EXPECT_EQ(view->Cameras[0]->AsFree.Position.X, 1);
+    EXPECT_EQ(view->Cameras[0]->AsFree.Position.Z, 3);
+    EXPECT_EQ(view->FocusCamera(), view->Cameras[1]);
+    // An end without a beginning only leaves recording.
+    view->RecordingEnd();
+    EXPECT_EQ(view->CurrentT3dObject(), &b);
+}
+
+TEST_F(Grx3dView, RecordingSurfaceCarriesTheDisplayGamma)
+{
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(80, 60);
+    vcSetContext(view->ContextD.get());
+    view->ZoomExtents();
+    ASSERT_EQ(view->GetRecordingSurface(), nullptr);
+    const bool saved = SoftwareRenderingOnly;
+    SoftwareRenderingOnly = true;
+    view->ContextW.reset();
+    view->CreateRecordingContext();
+    SoftwareRenderingOnly = saved;
+    ASSERT_NE(view->ContextR, nullptr);
+    std::unique_ptr<vcTSurface> s = view->GetRecordingSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, 80);
+    EXPECT_FALSE(view->Recording);
+    // The frame is black while recording; every other pixel comes out
+    // through the display gamma 1 / 2.2, opaque.
+    EXPECT_EQ(s->GetPixel(2, 30), 0xFF000000u);
+    int32_t checked = 0;
+    for (int32_t y = 4; y < 56; ++y)
+        for (int32_t x = 4; x < 76; ++x) {
+            const uint32_t drawn = view->ContextR->Surface->GetPixel(x, y);
+            const int32_t g = int32_t((drawn >> 8) & 0xFF);
+            if (g == 0 || g == 255)
+                continue;
+            const int32_t expected = int32_t(std::lround(255 * std::pow(g / 255.0, 1 / 2.2)));
+            const uint32_t p = s->GetPixel(x, y);
+            EXPECT_EQ(p >> 24, 255u);
+            EXPECT_NEAR(int32_t((p >> 8) & 0xFF), expected, 1) << x << " " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
 }
 
 // ---- golden frames ----
