@@ -21,6 +21,8 @@
 #include "engine/transforms_3d.h"
 #include "engine/vectors.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
+#include "view3d/dem/dem_renderer.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/road/tuning_switches.h"
@@ -809,6 +811,38 @@ TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClear
     EXPECT_GE(v, 0);
     EXPECT_LE(v, 1);
     EXPECT_NEAR(v * 49, std::round(v * 49), 1e-9);
+}
+
+TEST_F(Grx3dOpenGLFrames, RasterTerrainModeDrawsThroughTheDEMRenderer)
+{
+    TT3dObject& o = AddHillObject("hill");
+    o.Terrain->DEM = std::make_unique<TTerrainDEM>();
+    TTerrainDEM& dem = *o.Terrain->DEM;
+    ASSERT_TRUE(dem.SetSize(65));
+    dem.VerticalScale = 100;
+    for (int32_t r = 0; r < 65; ++r)
+        for (int32_t c = 0; c < 65; ++c) {
+            dem.Vertex(c, r).Height = 0.3 + 0.2 * std::sin(c * 0.2) * std::cos(r * 0.15);
+            dem.Vertex(c, r).Textures[0] = 1;
+        }
+    dem.CalculateNormals();
+    dem.GeneratePatches();
+    dem.GenerateArrays();
+    T3dSwitches().TerrainMode = 1;
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    EXPECT_EQ(view->TerrainDEMRenderer->Terrain, &dem);
+    EXPECT_GT(view->TerrainDEMRenderer->Info.PatchCount, 0);
+    // The raster's far distance is the camera's while it draws, and 20 km after.
+    EXPECT_EQ(view->Cameras[0]->FarZ, 20000);
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    // Another terrain mode draws no terrain.
+    T3dSwitches().TerrainMode = 2;
+    view->TerrainDEMRenderer->Info = {};
+    view->Changed = true;
+    view->Draw();
+    EXPECT_EQ(view->TerrainDEMRenderer->Info.PatchCount, 0);
 }
 
 }  // namespace
