@@ -233,6 +233,8 @@ public:
     // RecordingEnd to put back.
     void RecordingBegin();
     void RecordingEnd();
+    // Exchanges the current and the kept state; Recording flips.
+    void RecordingSwitch();
     // One frame drawn into the recording context, as a new 32-bit surface
     // (the display gamma applied in the software back end).
     std::unique_ptr<polyra::vcTSurface> GetRecordingSurface();
@@ -318,6 +320,8 @@ private:
         bool Software = true;
     };
     std::unique_ptr<TStoredState> FStored;
+    std::unique_ptr<TStoredState> TakeState() const;
+    void PutState(const TStoredState& S);
     void BindCameras();
 };
 

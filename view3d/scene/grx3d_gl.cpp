@@ -307,13 +307,12 @@ void TGrx3d::CreateRecordingContext()
     vcPopState();
 }
 
-void TGrx3d::RecordingBegin()
+std::unique_ptr<TGrx3d::TStoredState> TGrx3d::TakeState() const
 {
     auto s = std::make_unique<TStoredState>();
     s->Index = FCurrentT3dObjectIndex;
     s->Software = UseSoftware();
-    TT3dObjectViewSettings* os = GetT3dObjectViewSettings();
-    if (os) {
+    if (const TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
         s->ViewMode = os->ViewMode;
         s->Visibility = os->Road.Visibility;
         for (size_t i = 0; i < 2; ++i)
@@ -323,7 +322,7 @@ void TGrx3d::RecordingBegin()
             }
     }
     s->FocusIndex =
-        FFocusCamera == Cameras[0] && FFocusCamera ? 0 : (FFocusCamera == Cameras[1] && FFocusCamera ? 1 : -1);
+        FFocusCamera && FFocusCamera == Cameras[0] ? 0 : (FFocusCamera && FFocusCamera == Cameras[1] ? 1 : -1);
     if (!s->Software && Sky) {
         TMemoryStream m;
         Sky->SaveToStream(m);
@@ -332,41 +331,59 @@ void TGrx3d::RecordingBegin()
         if (!s->Sky.empty())
             m.Read(s->Sky.data(), int32_t(s->Sky.size()));
     }
-    FStored = std::move(s);
+    return s;
+}
+
+void TGrx3d::PutState(const TStoredState& S)
+{
+    SetCurrentT3dObjectIndex(S.Index);
+    if (TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
+        os->ViewMode = S.ViewMode;
+        if (!S.Software)
+            os->Road.Visibility = S.Visibility;
+        for (size_t i = 0; i < 2; ++i)
+            if (Cameras[i] && S.Cameras[i])
+                Cameras[i]->CopyFrom(*S.Cameras[i]);
+    }
+    CamerasSet();
+    if (S.FocusIndex >= 0 && Cameras[size_t(S.FocusIndex)])
+        Cameras[size_t(S.FocusIndex)]->SetFocus();
+    if (!S.Software && Sky && !S.Sky.empty()) {
+        TMemoryStream m;
+        m.Write(S.Sky.data(), int32_t(S.Sky.size()));
+        m.Seek(0, TSeekOrigin::soBeginning);
+        Sky->LoadFromStream(m);
+        if (Sky->SkyObject)
+            Sky->ApplySettings();
+    }
+    // The object is lit again under the sky that is back.
+    if (!S.Software)
+        if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
+            o->Terrain->UpdateStreamsR = true;
+    ChangeWorld();
+}
+
+void TGrx3d::RecordingBegin()
+{
+    FStored = TakeState();
     Recording = true;
 }
 
 void TGrx3d::RecordingEnd()
 {
-    if (FStored) {
-        TStoredState& s = *FStored;
-        SetCurrentT3dObjectIndex(s.Index);
-        if (TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
-            os->ViewMode = s.ViewMode;
-            if (!s.Software)
-                os->Road.Visibility = s.Visibility;
-            for (size_t i = 0; i < 2; ++i)
-                if (Cameras[i] && s.Cameras[i])
-                    Cameras[i]->CopyFrom(*s.Cameras[i]);
-        }
-        CamerasSet();
-        if (s.FocusIndex >= 0 && Cameras[size_t(s.FocusIndex)])
-            Cameras[size_t(s.FocusIndex)]->SetFocus();
-        if (!s.Software && Sky && !s.Sky.empty()) {
-            TMemoryStream m;
-            m.Write(s.Sky.data(), int32_t(s.Sky.size()));
-            m.Seek(0, TSeekOrigin::soBeginning);
-            Sky->LoadFromStream(m);
-            if (Sky->SkyObject)
-                Sky->ApplySettings();
-        }
-        if (!s.Software)
-            if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
-                o->Terrain->UpdateStreamsR = true;
-        FStored.reset();
-    }
+    if (FStored)
+        PutState(*FStored);
+    FStored.reset();
     Recording = false;
-    ChangeWorld();
+}
+
+void TGrx3d::RecordingSwitch()
+{
+    std::unique_ptr<TStoredState> now = TakeState();
+    if (FStored)
+        PutState(*FStored);
+    FStored = std::move(now);
+    Recording = !Recording;
 }
 
 std::unique_ptr<vcTSurface> TGrx3d::GetRecordingSurface()

@@ -629,6 +629,20 @@ TEST_F(Grx3dView, RecordingPutsTheObjectCamerasAndFocusBack)
     // An end without a beginning only leaves recording.
     view->RecordingEnd();
     EXPECT_EQ(view->CurrentT3dObject(), &b);
+    // A switch exchanges the view with the kept one, twice gives it back.
+    view->RecordingBegin();
+    view->SetCurrentT3dObjectIndex(0);
+    view->Cameras[0]->AsFree.Position = vcVector3(7, 7, 7);
+    view->RecordingSwitch();
+    EXPECT_FALSE(view->Recording);
+    EXPECT_EQ(view->CurrentT3dObject(), &b);
+    EXPECT_EQ(view->Cameras[0]->AsFree.Position.X, 1);
+    view->RecordingSwitch();
+    EXPECT_TRUE(view->Recording);
+    EXPECT_EQ(view->CurrentT3dObjectIndex(), 0);
+    EXPECT_EQ(view->Cameras[0]->AsFree.Position.X, 7);
+    view->RecordingEnd();
+    EXPECT_EQ(view->CurrentT3dObject(), &b);
 }
 
 TEST_F(Grx3dView, RecordingSurfaceCarriesTheDisplayGamma)
