@@ -10,6 +10,7 @@
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"
 #include "engine/state_stack.h"
+#include "engine/surface.h"
 #include "engine/vectors.h"
 #include "terrain/terrain_dem.h"
 
@@ -176,6 +177,22 @@ TEST_F(DEMRendererGL, WireframeStitchesInGreen)
             green += ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 60;
         }
     EXPECT_GT(green, 20);
+}
+
+TEST_F(DEMRendererGL, LightMapTextureIsMadeAndReplaced)
+{
+    vcTSurface map(8, 8, 32, true);
+    map.Fill(0xFF808080u, 1);
+    Renderer.SetLightmap(map);
+    const uint32_t first = Renderer.TexLightmap;
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(vcGL.glIsTexture(first));
+    Renderer.SetLightmap(map);
+    EXPECT_NE(Renderer.TexLightmap, 0u);
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    // A frame draws with it.
+    Frame();
+    EXPECT_GT(Renderer.Info.PatchCount, 0);
 }
 
 }  // namespace
