@@ -683,6 +683,37 @@ TEST_F(Grx3dView, RecordingSurfaceCarriesTheDisplayGamma)
     EXPECT_GT(checked, 20);
 }
 
+TEST_F(Grx3dView, EditingFeedbackDrawsOverTheCachedWorldOnly)
+{
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(64, 48);
+    vcSetContext(view->ContextD.get());
+    view->ZoomExtents();
+    int32_t feedback = 0;
+    view->OnCachedDraw = [&](TGrx3d&) { ++feedback; };
+    // The editing action switches caching on once the editor is up.
+    view->Draw();
+    view->CachingOn();
+    view->Changed = true;
+    view->Draw();
+    EXPECT_EQ(view->WorldCaching, TWorldCaching::wcOn);
+    EXPECT_EQ(feedback, 0);
+    const uint32_t world = view->ContextD->Surface->GetPixel(2, 20);
+    // A preview change: the cached world comes back and the feedback is
+    // drawn over it, the world is not drawn again.
+    view->ContextD->Surface->Fill(0x11223344u, 1, 0, 0, 64, 48);
+    view->PreChanged = true;
+    view->Draw();
+    EXPECT_EQ(feedback, 1);
+    EXPECT_FALSE(view->PreChanged);
+    EXPECT_EQ(view->ContextD->Surface->GetPixel(2, 20), world);
+    view->Draw();
+    EXPECT_EQ(feedback, 1);
+    view->CachingOff();
+}
+
 // ---- golden frames ----
 
 class Grx3dFrames : public Grx3dView {
