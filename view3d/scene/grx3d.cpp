@@ -908,7 +908,7 @@ bool TGrx3d::DoPicking(int32_t X, int32_t Y, const vcTVector3& Ro, const vcTVect
 bool TGrx3d::GetHint(int X, int Y, std::string& Hint)
 {
     vcTVector3 ro{}, rd{};
-    if (!GetRay(X, Y, ro, rd))
+    if (!GetRay(X, Y, ro, rd) || (InputActive && InputActive()))
         return false;
     if (CurrentHits.Tag != hcWorld || CurrentHits.AsWorld.ItemClass != T3dClassRoad || !RoadHintText)
         return false;

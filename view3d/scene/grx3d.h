@@ -256,6 +256,9 @@ public:
     // The hint of the road section under the pointer, in plain text; none
     // until the plan roads give one.
     std::function<bool(const TGrx3dHit& Hit, std::string& Text)> RoadHintText;
+    // Whether the window's input manager has an action under way (no hint
+    // then); none: no window.
+    std::function<bool()> InputActive;
 
     // ---- items ----
     void FillGrxList(int Options) override;

@@ -476,6 +476,15 @@ TEST_F(Grx3dView, HintTextsAreWrappedAndSectionNamesEscaped)
     name = "{Bc0|[<|own>]}";
     ASSERT_TRUE(view->GetHint(50, 50, hint));
     EXPECT_EQ(hint, name);
+    // No hint while an input action runs, nor outside every panel.
+    view->InputActive = [] { return true; };
+    EXPECT_FALSE(view->GetHint(50, 50, hint));
+    view->InputActive = nullptr;
+    view->GetT3dObjectViewSettings()->ViewMode = vmSplitVertical;
+    view->GetViewPanelPlacement();
+    EXPECT_FALSE(view->GetHint(500, 50, hint));
+    view->GetT3dObjectViewSettings()->ViewMode = vmSingle;
+    view->GetViewPanelPlacement();
     // A terrain hit makes no hint.
     view->CurrentHits.AsWorld.ItemClass = T3dClassTerrain;
     EXPECT_FALSE(view->GetHint(50, 50, hint));
