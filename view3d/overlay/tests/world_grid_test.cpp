@@ -87,6 +87,20 @@ TEST(WorldGrid, ExtentOfACameraWithoutViewportArea)
         EXPECT_TRUE(std::isfinite(e->MinX) && std::isfinite(e->MaxZ));
 }
 
+TEST(WorldGrid, ProjectOffsetsOfAMapGridStaySnappedAndNaNEyesDrawNoGrid)
+{
+    // A scene whose corner lies at map coordinates in the millions.
+    TFreeCamera cam(vcVector3(40, 60, 40), vcVector3(0.2, -1, 0.4));
+    const vcTVector3 offset = vcVector3(512345.37, 0, 4198765.91);
+    const auto e = WorldGridExtent(cam.Camera, offset, false);
+    ASSERT_TRUE(e.has_value());
+    for (double v : {e->MinX + offset.X, e->MaxX + offset.X, e->MinZ + offset.Z, e->MaxZ + offset.Z})
+        EXPECT_NEAR(std::remainder(v, 20), 0, 1e-6) << v;
+    TFreeCamera lost(vcVector3(std::nan(""), 60, 0), vcVector3(0, -1, 0.1));
+    EXPECT_FALSE(WorldGridExtent(lost.Camera, offset, false).has_value());
+    EXPECT_FALSE(WorldGridExtent(lost.Camera, offset, true).has_value());
+}
+
 TEST(Overlay, ChainageRoundsHalvesToEven)
 {
     EXPECT_EQ(OverlayChainageText(1234.5), "1234");
