@@ -29,6 +29,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
+#include "view3d/overlay/selection_highlight.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/resources/common_resources.h"
 #include "view3d/road/tuning_switches.h"
@@ -318,6 +319,8 @@ void TT3dViewPanelSoftware::RenderWorld()
             g.RoadPasses->RenderShadowS(g, *object);
         vcPopMatrix3(1);
     }
+    if (g.SelectBoxVisible)
+        DrawSelectionBoxOutline(g.SelectBox, g.SelectBox2);
     if (vs.T3dObject) {
         vcPushMatrix3(1);
         vcTranslate3(0, es, 0);
@@ -326,6 +329,10 @@ void TT3dViewPanelSoftware::RenderWorld()
         if (g.RoadPasses && object->HasRoads())
             g.RoadPasses->RenderS(g, *object);
         vcPopMatrix3(1);
+    }
+    if (g.SelectBoxVisible) {
+        DrawSelectionHighlight(es);
+        DrawSelectionColumn(g.SelectBox, g.SelectBox2, g.FWorldDepthBufferReq);
     }
 }
 
@@ -750,6 +757,16 @@ void TGrx3d::DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescript
     vcClear();
     OverlayS.RenderLoadingState(TaskIndex, TaskDescription, OverlayLayout());
     c->Update(0);
+}
+
+void TGrx3d::BuildSelectionHighlight()
+{
+    ClearSelectionHighlight();
+    const TT3dObject* object = CurrentT3dObject();
+    const TT3dObjectViewSettings* os = GetT3dObjectViewSettings();
+    if (!ViewSettings->T3dObject || !object || !object->Terrain || !os || !os->Terrain || !os->Terrain->Visible)
+        return;
+    vialtro::BuildSelectionHighlight(*object->Terrain, SelectBox, SelectBox2);
 }
 
 // ---------------------------------------------------------------- coordinates

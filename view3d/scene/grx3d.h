@@ -158,6 +158,10 @@ public:
     std::unique_ptr<TT3dViewSettings> ViewSettings;
     // The video states' bytes as the file held them, written back unchanged.
     std::vector<uint8_t> VideoStatesBytes;
+    // The box the welcome screen's views mark, between two corners in the
+    // scene frame.
+    bool SelectBoxVisible = false;
+    polyra::vcTVector3 SelectBox{}, SelectBox2{};
     TGrx3dHit CurrentHits;
     bool FWorldDepthBufferReq = false, FPolygonOffsetReq = false, ShadowsReq = false;
     bool InitializedEditor = false, InitializedRendering = false;
@@ -221,6 +225,10 @@ public:
     // The view mode and second software panel of the current object.
     TT3dOverlayLayout OverlayLayout() const;
     TT3dOverlayLayout OverlayLayoutH() const;
+
+    // The highlight of the box on the current object's terrain, anew;
+    // nothing while the object or its terrain is hidden.
+    void BuildSelectionHighlight();
 
     // ---- recording (snapshots and videos) ----
     // The off-screen context of the window's size: OpenGL when the window

@@ -26,6 +26,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/road/tuning_switches.h"
+#include "view3d/overlay/selection_highlight.h"
 #include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
 #include "visuals/startup_textures.h"
@@ -721,6 +722,40 @@ TEST_F(Grx3dView, EditingFeedbackDrawsOverTheCachedWorldOnly)
     view->Draw();
     EXPECT_EQ(feedback, 1);
     view->CachingOff();
+}
+
+TEST_F(Grx3dView, SelectionBoxIsHighlightedOnTheShownTerrainOnly)
+{
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(160, 120);
+    vcSetContext(view->ContextD.get());
+    view->ZoomExtents();
+    view->Changed = true;
+    view->Draw();
+    std::vector<uint32_t> plain;
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x)
+            plain.push_back(view->ContextD->Surface->GetPixel(x, y));
+    view->SelectBox = vcVector3(60, 0, 50);
+    view->SelectBox2 = vcVector3(150, 0, 160);
+    view->SelectBoxVisible = true;
+    view->BuildSelectionHighlight();
+    EXPECT_FALSE(SelectionHighlight().Triangles.empty());
+    EXPECT_FALSE(SelectionHighlight().Segments.empty());
+    view->Changed = true;
+    view->Draw();
+    int32_t changed = 0;
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x)
+            changed += view->ContextD->Surface->GetPixel(x, y) != plain[size_t(y) * 160 + size_t(x)];
+    EXPECT_GT(changed, 50);
+    // The terrain hidden: no highlight.
+    view->GetT3dObjectViewSettings()->Terrain->Visible = false;
+    view->BuildSelectionHighlight();
+    EXPECT_TRUE(SelectionHighlight().Triangles.empty());
+    ClearSelectionHighlight();
 }
 
 // ---- golden frames ----
