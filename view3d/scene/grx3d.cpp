@@ -350,6 +350,7 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     PanelsS[1] = std::make_unique<TT3dViewPanelSoftware>(this, 1);
     PanelsH[0] = std::make_unique<TT3dViewPanelOpenGL>(this, 0);
     PanelsH[1] = std::make_unique<TT3dViewPanelOpenGL>(this, 1);
+    HintSetup = MakeGrx3dHintSetup();
 }
 
 TGrx3d::~TGrx3d()

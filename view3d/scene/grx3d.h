@@ -21,6 +21,7 @@
 #include "terrain/terrain_view.h"
 #include "view3d/camera/camera.h"
 #include "view3d/overlay/overlay.h"
+#include "view3d/scene/grx3d_hints.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
 
@@ -180,6 +181,8 @@ public:
     TT3dOverlayOpenGL OverlayH;
     std::unique_ptr<TTerrainDEMRenderer> TerrainDEMRenderer;
     TTerrainTextureSwitches FTextureSwitches;
+    // The colours and templates the view's hints take (made at creation).
+    TGrx3dHintSetup HintSetup;
 
     // ---- current object ----
     int32_t CurrentT3dObjectIndex() const { return FCurrentT3dObjectIndex; }

@@ -163,6 +163,7 @@ TEST_F(Grx3dView, NewViewIsSoftwareWithoutCurrentObjectAndDrawsEmpty)
     auto view = NewView();
     EXPECT_TRUE(view->UseSoftware());
     EXPECT_EQ(view->CurrentT3dObjectIndex(), -1);
+    EXPECT_EQ(view->HintSetup.Colors.size(), 22u);
     EXPECT_EQ(view->CurrentT3dObject(), nullptr);
     view->CreateDemonstrationContext(64, 48);
     vcSetContext(view->ContextD.get());
