@@ -1,0 +1,346 @@
+#pragma once
+// TGrx3d: the view object of a 3D view. It shows one scene object of the
+// project's scene list at a time through the two cameras of that object's
+// view settings, in the software back end (the editor: ground grid, planar
+// shadows, terrain and road models, on paper or as a hatched sketch) or
+// through OpenGL. Every frame places the view panels by the object's view
+// mode, draws each panel's camera picture and lays the overlay on top.
+//
+// The view picks what lies under the pointer (the ground grid or the
+// current object), converts between project and scene coordinates and
+// keeps its settings in a block of the project file: its record (the
+// elevation, the current object's id and whether its window shows), the
+// view settings, the back end, the sky and the video states' bytes, and the
+// terrain settings of its objects in a block of its own beside the one that
+// every 3D view of the project shares.
+//
+// The road models draw through TT3dRoadPasses, which the road model's
+// renderer implements; the plan drawing's lines come in through
+// DrawingItems. Main thread only.
+#include "graphics/grx.h"
+#include "terrain/terrain_view.h"
+#include "view3d/camera/camera.h"
+#include "view3d/overlay/overlay.h"
+#include "view3d/scene/grx3d_hints.h"
+#include "view3d/scene/scene_objects.h"
+#include "view3d/scene/view_settings.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace polyra {
+class vcTSurface;
+}
+
+namespace vialtro {
+
+class TGrx3d;
+class TT3dSky;
+class TCelestialBody;
+class TTerrainDEMRenderer;
+
+enum TUseSoftwareOnlyReason : uint8_t {
+    soNone,
+    soMandatedByUser,
+    soCompositionEnabled,
+    soDriverDoesNotSupportOpenGL,
+    soDriverDoesNotSupportOpenGL13,
+    soCannotInitializeOpenGL
+};
+
+// What the OpenGL of the last context made offers; all false until then.
+struct TGLCapabilities {
+    bool GLVersion13 = false, GLVertexBufferObjects = false, GLPBuffers = false, GLVertexShaders = false,
+         GLFragmentShaders = false, GLShadingLanguage = false, GLShaders = false, GLAvailable = false;
+};
+TGLCapabilities& GLCapabilities();
+void ClearOpenGLCapabilities();
+// From the binding's flags of the context that is current.
+void QueryOpenGLCapabilities();
+
+// The multisampling of a new OpenGL context: quality 0 gives 2 samples,
+// 1 gives 4, 2 and 3 give 8, anything else (and antialiasing off) none.
+int32_t AntialiasingSamples(bool Antialiasing, int32_t Quality);
+
+// What the view found under the pointer.
+struct TGrx3dHit {
+    THitTag Tag = hcNone;
+    THitWorld AsWorld;
+    double T = 0;
+    polyra::vcTVector3 P{};
+};
+
+// The drawing passes of a scene object's road models.
+class TT3dRoadPasses {
+public:
+    virtual ~TT3dRoadPasses() = default;
+    virtual void RenderS(TGrx3d& View, TT3dObject& Object) = 0;
+    virtual void RenderShadowS(TGrx3d& View, TT3dObject& Object) = 0;
+    virtual void RenderH(TGrx3d& View, TT3dObject& Object) = 0;
+};
+
+// One panel of a 3D view: the cell the placement gives it and the camera
+// it shows.
+class TT3dViewPanel {
+public:
+    explicit TT3dViewPanel(TGrx3d* AGrx, int32_t AIndex) : Grx(AGrx), Index(AIndex) { }
+    virtual ~TT3dViewPanel() = default;
+
+    TGrx3d* Grx;
+    int32_t Index;
+    polyra::vcTVector2i Position{}, Size{};
+    int32_t Border = 0;
+    TCamera* Camera = nullptr;
+    TCamera* CameraExt = nullptr;
+
+    // The drawing rectangle inside the cell for the view mode: panels that
+    // meet at a split keep one pixel on the side they share, the inset
+    // panel one pixel all round. An unknown mode leaves X..Height as given.
+    void GetViewportBoundaries(TT3dViewMode Mode, int32_t& X, int32_t& Y, int32_t& Width, int32_t& Height) const;
+    virtual void Render() = 0;
+};
+
+class TT3dViewPanelSoftware : public TT3dViewPanel {
+public:
+    using TT3dViewPanel::TT3dViewPanel;
+    // Raises EGrxError "Not implemented" in the sketch mode.
+    void Render() override;
+    void RenderScene();
+    void RenderWorld();
+    void RenderPaper();
+};
+
+class TT3dViewPanelOpenGL : public TT3dViewPanel {
+public:
+    using TT3dViewPanel::TT3dViewPanel;
+    void Render() override;
+    void RenderScene();
+    void RenderWorld();
+    void RenderScreen();
+    void RenderPlane();
+    // The share of 7 x 7 rays around the body's screen position (8 pixels
+    // apart) that meet no terrain; 0 without a screen position.
+    double GetCelestialBodyVisibility(const TCelestialBody& Body);
+};
+
+// The hatched-sketch fill: every opaque pixel of Target (green the class,
+// 0 terrain and 1 road; blue the shade) becomes the class's colour times
+// the shade / 256 with the alpha of Hatch at its place; Hatch's sides are
+// powers of two. Pixels that are not fully opaque stay.
+void ApplyHatchFill(polyra::vcTSurface& Target, const polyra::vcTSurface& Hatch, const polyra::vcTColor3& TerrainColor,
+                    const polyra::vcTColor3& RoadColor);
+
+// A hint text in the single-cell mark-up unless it is mark-up already.
+std::string WrapHintText(const std::string& Text);
+
+class TGrx3d : public TGrx, public ITerrainView, public ITerrain3dView, public TCameraView {
+public:
+    // The view of the project's scene list; settings for every object in it.
+    TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount = 0);
+    ~TGrx3d() override;
+
+    TVialtro3d& Scene;
+    double Elevation = 128;
+    double AxisSize = 1000;
+    double Heading = 0;
+    double FElevationSum = 0;
+    double AxisElevation = 0;
+    std::unique_ptr<TT3dSky> Sky;
+    std::array<TCamera*, 2> Cameras{};
+    std::array<TCamera*, 2> CamerasExt{};
+    TCamera* ActiveCamera = nullptr;
+    TCamera* ActiveCameraExt = nullptr;
+    TCamera* FFocusCamera = nullptr;
+    polyra::vcTVector3 WorldOffset{};
+    std::unique_ptr<TT3dViewSettings> ViewSettings;
+    // The video states' bytes as the file held them, written back unchanged.
+    std::vector<uint8_t> VideoStatesBytes;
+    // The box the welcome screen's views mark, between two corners in the
+    // scene frame.
+    bool SelectBoxVisible = false;
+    polyra::vcTVector3 SelectBox{}, SelectBox2{};
+    TGrx3dHit CurrentHits;
+    bool FWorldDepthBufferReq = false, FPolygonOffsetReq = false, ShadowsReq = false;
+    bool InitializedEditor = false, InitializedRendering = false;
+    bool FUseSoftware = true;
+    bool UseSoftwareOnly = false;
+    TUseSoftwareOnlyReason UseSoftwareOnlyReason = soNone;
+    std::function<void(TGrx3d&)> OnCachedDraw;
+    // The road models' drawing (none: the objects draw their terrains only).
+    TT3dRoadPasses* RoadPasses = nullptr;
+    // The plan drawing's line items, in layer and item order.
+    std::function<void(std::vector<TGrxItem*>&)> DrawingItems;
+    // The panels and overlays of the two back ends.
+    std::array<std::unique_ptr<TT3dViewPanelSoftware>, 2> PanelsS;
+    std::array<std::unique_ptr<TT3dViewPanelOpenGL>, 2> PanelsH;
+    TT3dOverlaySoftware OverlayS;
+    TT3dOverlayOpenGL OverlayH;
+    std::unique_ptr<TTerrainDEMRenderer> TerrainDEMRenderer;
+    TTerrainTextureSwitches FTextureSwitches;
+    // The colours and templates the view's hints take (made at creation).
+    TGrx3dHintSetup HintSetup;
+
+    // ---- current object ----
+    int32_t CurrentT3dObjectIndex() const { return FCurrentT3dObjectIndex; }
+    // -1 (or an index past the list) leaves the view without an object.
+    void SetCurrentT3dObjectIndex(int32_t Value);
+    // Raises EGrxError "TGrx3d.SetCurrentT3dObjectId: T3dObjectId not found".
+    void SetCurrentT3dObjectId(int32_t Id);
+    TT3dObject* CurrentT3dObject() const;
+    TT3dObjectViewSettings* GetT3dObjectViewSettings() const;
+    TT3dObjectViewSettings* GetT3dObjectViewSettings(int32_t Index) const;
+    TT3dObjectViewSettings* GetT3dObjectViewSettings(const TT3dObject* Object) const;
+    void InsertT3dObject(TT3dObject& Object);
+    // Object 0 becomes current (none when it was the last).
+    void RemoveT3dObject(TT3dObject& Object);
+
+    // ---- cameras ----
+    void CamerasSet();
+    void CamerasSetPriorities();
+    void CamerasSwap();
+
+    // ---- contexts ----
+    // The window's context: software when the settings ask for it or
+    // OpenGL cannot start, else OpenGL with the settings' multisampling.
+    void CreateContext(polyra::vcTControlHost* Control) override;
+    void CreateDemonstrationContext(int32_t Width, int32_t Height) override;
+    polyra::vcTContext* GetContext() override;
+
+    // ---- drawing ----
+    void Initialize();
+    void InitializeEditor();
+    // The sky of the view (made on the first OpenGL frame).
+    void InitializeRendering();
+    void Draw() override;
+    void DrawSoftware();
+    void DrawOpenGL();
+    // The context's picture as 32-bit pixels (an OpenGL one read back).
+    std::unique_ptr<polyra::vcTSurface> ReadPicture();
+    void DrawDemonstration() override { Draw(); }
+    void RenderSceneDefault() override { Draw(); }
+    void RenderSceneDemonstration() override { Draw(); }
+    void GetViewPanelPlacement();
+    void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
+    // The view mode and second software panel of the current object.
+    TT3dOverlayLayout OverlayLayout() const;
+    TT3dOverlayLayout OverlayLayoutH() const;
+
+    // The highlight of the box on the current object's terrain, anew;
+    // nothing while the object or its terrain is hidden.
+    void BuildSelectionHighlight();
+
+    // ---- recording (snapshots and videos) ----
+    // The off-screen context of the window's size: OpenGL when the window
+    // has it and pbuffers are offered, else software; with a depth buffer.
+    void CreateRecordingContext();
+    void DestroyRecordingContext() { ContextR.reset(); }
+    void DestroyContext() { ContextW.reset(); }
+    // Keeps the current object, its view mode, the cameras' states and the
+    // focus, and the sky and sight-distance settings in OpenGL, for
+    // RecordingEnd to put back.
+    void RecordingBegin();
+    void RecordingEnd();
+    // Exchanges the current and the kept state; Recording flips.
+    void RecordingSwitch();
+    // One frame drawn into the recording context, as a new 32-bit surface
+    // (the display gamma applied in the software back end).
+    std::unique_ptr<polyra::vcTSurface> GetRecordingSurface();
+
+    // ---- coordinates and limits ----
+    polyra::vcTVector3 HalToT3d(const polyra::vcTVector3& P) const;
+    polyra::vcTVector3 T3dToHal(const polyra::vcTVector3& P) const;
+    void ReCalcLimits() override;
+    void ZoomExtents() override;
+    void ChangeElevation(double Value);
+    void OnGui3ChangeAxisSize(double Value);
+    void OnGui3ChangeHeading(double Value) { Heading += Value; }
+
+    // ---- picking ----
+    bool GetCamera(int32_t X, int32_t Y, TCamera*& Camera);
+    bool GetRay(int32_t X, int32_t Y, polyra::vcTVector3& Ro, polyra::vcTVector3& Rd);
+    TGrx3dHit DoPicking(int32_t X, int32_t Y, const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd);
+    bool GetHint(int X, int Y, std::string& Hint) override;
+    // The hint of the road section under the pointer, in plain text; none
+    // until the plan roads give one.
+    std::function<bool(const TGrx3dHit& Hit, std::string& Text)> RoadHintText;
+    // Whether the window's input manager has an action under way (no hint
+    // then); none: no window.
+    std::function<bool()> InputActive;
+
+    // ---- items ----
+    void FillGrxList(int Options) override;
+    void SelectItemsInBox(double aX1, double aY1, double aX2, double aY2) override;
+    // A 3D view finds no items by plan points.
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return 0; }
+
+    // ---- file ----
+    int32_t ViewType() const override;
+    bool Load(TKesFile& AFile, const std::string& AName) override;
+    void Save(TKesFile& AFile, const std::string& AName) override;
+    void SaveToStream(TStream& St) const;
+    void LoadFromStream(TStream& St);
+    void SaveTerrainSettings(TStream& St) const;
+    void LoadTerrainSettings(TStream& St);
+
+    // ---- ITerrainView ----
+    TTerrainViewSettings& TerrainViewSettings(const TTerrain& Terrain) override;
+    TTerrainSetShading& TerrainShading() override;
+
+    // ---- ITerrain3dView ----
+    polyra::vcTVector3 TransformVector(double X, double Y, double Z) const override;
+    bool PolygonOffsetReq() const override { return FPolygonOffsetReq; }
+    bool WorldDepthBufferReq() const override { return FWorldDepthBufferReq; }
+    void DrawPointMarker3d(const polyra::vcTVector3& P, int32_t Kind) override;
+    TTerrainSkyLight SkyLight() const override;
+    const TTerrainTextureSwitches& TextureSwitches() const override { return FTextureSwitches; }
+    polyra::vcTVector3 CameraPosition() const override;
+    polyra::vcTMatrix4 CameraViewTransform() const override;
+    bool TriangleVisible(int32_t) const override { return true; }
+    void BindPassTexture(int32_t Pass) override;
+    void BindGrassTexture(int32_t Kind) override;
+    void
+    ForEachVisibleLeaf(const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>& Leaf) override;
+
+    // ---- TCameraView ----
+    bool DoPicking(int32_t X, int32_t Y, const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
+                   THitRecord& Hit) override;
+    double ElevationSum() const override { return FElevationSum; }
+    bool UseSoftware() const override { return FUseSoftware || UseSoftwareOnly; }
+    bool Demonstration() const override { return TGrx::Demonstration; }
+    TCamera* FocusCamera() const override { return FFocusCamera; }
+    void SetFocusCamera(TCamera* Camera) override { FFocusCamera = Camera; }
+    bool ItemsBox(double& MinX, double& MinY, double& MaxX, double& MaxY) override;
+    bool CursorPosition(int32_t& X, int32_t& Y) const override;
+    polyra::vcTVector2 OverlayBorder() const override;
+    polyra::vcTVector3* GadgetPosition() override { return nullptr; }
+    // Where the pointer is, for the cameras (none: unknown).
+    std::function<bool(int32_t& X, int32_t& Y)> PointerPosition;
+
+private:
+    int32_t FCurrentT3dObjectIndex = -1;
+    struct TStoredState {
+        int32_t Index = -1;
+        TT3dViewMode ViewMode = vmSingle;
+        std::array<std::unique_ptr<TCamera>, 2> Cameras;
+        int32_t FocusIndex = -1;
+        std::vector<uint8_t> Sky;
+        TT3dVisibilityViewSettings Visibility;
+        bool Software = true;
+    };
+    std::unique_ptr<TStoredState> FStored;
+    std::unique_ptr<TStoredState> TakeState() const;
+    void PutState(const TStoredState& S);
+    void BindCameras();
+};
+
+// The name of the block with each view's own terrain settings.
+std::string Grx3dTerrainBlockName(const std::string& ViewBlockName);
+extern const char* const T3dTerrainSettingsBlockName;
+
+}  // namespace vialtro

@@ -1,0 +1,447 @@
+// The OpenGL back end of the 3D view: its panels (sky, fog, the dark ground
+// plane, the terrain as triangles or as a raster, the road models, the
+// sky's flares) and the frame that lays them out under the OpenGL overlay.
+#include "view3d/scene/grx3d.h"
+
+#include "document/memory_stream.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "view3d/resources/common_resources.h"
+#include "engine/context.h"
+#include "engine/control.h"
+#include "engine/off_screen.h"
+#include "engine/pixel_rows.h"
+#include "engine/gl/opengl_entry_points.h"
+#include "engine/matrices.h"
+#include "engine/quad_tree.h"
+#include "engine/rounding.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/transforms_3d.h"
+#include "engine/vectors.h"
+#include "engine/viewport.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
+#include "terrain/terrain_view_settings.h"
+#include "view3d/dem/dem_renderer.h"
+#include "view3d/road/tuning_switches.h"
+#include "view3d/sky/celestial_body.h"
+#include "view3d/sky/sky.h"
+#include "view3d/sky/sky_dome.h"
+#include "view3d/sky/t3d_sky.h"
+#include "visuals/scene_drawing.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+using namespace polyra;
+
+namespace {
+
+bool SkyShown(const TGrx3d& G) { return G.Sky && G.Sky->Settings.Visible && G.Sky->SkyObject; }
+
+TT3dViewMode ModeOf(const TGrx3d& G)
+{
+    const TT3dObjectViewSettings* s = G.GetT3dObjectViewSettings();
+    return s ? s->ViewMode : vmSingle;
+}
+
+}  // namespace
+
+void TT3dViewPanelOpenGL::Render()
+{
+    TGrx3d& g = *Grx;
+    g.ActiveCamera = Camera;
+    g.ActiveCameraExt = CameraExt;
+    int32_t x = Position.X, y = Position.Y, w = Size.X, h = Size.Y;
+    GetViewportBoundaries(ModeOf(g), x, y, w, h);
+    vcSetViewportBounds(x, y, std::max(w, 0), std::max(h, 0));
+    if (Camera)
+        Camera->SetViewport(x, y, w, h);
+    const bool external = T3dSwitches().ExternalView;
+    if (external || !SkyShown(g)) {
+        vcGL.glClearColor(0, 0, 0, 0);
+    } else {
+        const vcTColor3 f = g.Sky->SkyObject->Dome ? g.Sky->SkyObject->Dome->FogColor : vcTColor3{0, 0, 0};
+        vcGL.glClearColor(GLfloat(f.R), GLfloat(f.G), GLfloat(f.B), 0);
+    }
+    vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (w <= 0 || h <= 0 || !Camera || !g.CurrentT3dObject())
+        return;
+    RenderScene();
+    RenderScreen();
+}
+
+double TT3dViewPanelOpenGL::GetCelestialBodyVisibility(const TCelestialBody& Body)
+{
+    vcTVector2 s{};
+    if (!Body.GetScreenPosition(s) || !Camera)
+        return 0;
+    TGrx3d& g = *Grx;
+    TT3dObject* object = g.CurrentT3dObject();
+    const int32_t mode = T3dSwitches().TerrainMode;
+    if (!object || (mode != 0 && mode != 1))
+        return 0;
+    const int32_t sx = int32_t(vcRoundHalfEven(s.X)), sy = int32_t(vcRoundHalfEven(s.Y));
+    int32_t x = Position.X, y = Position.Y, w = Size.X, h = Size.Y;
+    GetViewportBoundaries(ModeOf(g), x, y, w, h);
+    int32_t clear = 0;
+    for (int32_t j = -3; j <= 3; ++j)
+        for (int32_t k = -3; k <= 3; ++k) {
+            vcTVector3 ro{}, rd{};
+            Camera->GetRayAlt(sx + 8 * k + x, sy + 8 * j + y, ro, rd);
+            ro.Y -= g.ElevationSum();
+            bool hit = false;
+            if (mode == 0) {
+                int32_t id = 0, cls = 0;
+                double t = 0;
+                vcTVector3 p{};
+                hit = object->QuadTree && object->QuadTree->PickTriangle(ro, rd, id, cls, t, p);
+            } else if (object->Terrain && object->Terrain->DEM) {
+                double t = 0;
+                vcTVector3 p{};
+                hit = object->Terrain->DEM->PickTriangle(ro, rd, t, p);
+            }
+            clear += !hit;
+        }
+    return clear / 49.0;
+}
+
+void TT3dViewPanelOpenGL::RenderScene()
+{
+    TGrx3d& g = *Grx;
+    const bool external = T3dSwitches().ExternalView && CameraExt;
+    (external ? CameraExt : Camera)->ApplyTransform();
+    const bool sky = SkyShown(g);
+    if (sky) {
+        TSky& s = *g.Sky->SkyObject;
+        s.SetTransformP(Camera->GetProjectionTransform());
+        s.SetTransformV(Camera->GetViewTransform());
+        if (g.Sky->Sun)
+            g.Sky->Sun->Visibility = GetCelestialBodyVisibility(*g.Sky->Sun);
+        if (g.Sky->Moon)
+            g.Sky->Moon->Visibility = GetCelestialBodyVisibility(*g.Sky->Moon);
+        if (external) {
+            CameraExt->ApplyTransform();
+        } else {
+            Camera->FarZ = 100000;
+            Camera->ApplyTransform();
+        }
+        s.RenderWorld();
+        if (!external) {
+            Camera->FarZ = 20000;
+            Camera->ApplyTransform();
+        }
+    }
+    vcGL.glPushAttrib(GL_FOG_BIT);
+    if (sky)
+        g.Sky->InitFog();
+    if (!external && T3dSwitches().TerrainMode != 1)
+        RenderPlane();
+    RenderWorld();
+    vcGL.glPopAttrib();
+    if (external)
+        DrawFrustumGL(Camera->GetFrustumVertices());
+}
+
+void TT3dViewPanelOpenGL::RenderPlane()
+{
+    vcGL.glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT | GL_ENABLE_BIT);
+    vcGL.glDisable(GL_CULL_FACE);
+    vcGL.glDisable(GL_TEXTURE_2D);
+    vcGL.glColor4d(0, 0, 0, 1);
+    const vcTVector3 eye = Camera->GetWorldPosition();
+    vcPushMatrix3(1);
+    vcTranslate3(eye.X, 0, eye.Z);
+    vcGL.glBegin(GL_QUADS);
+    for (int32_t i = -8; i <= 7; ++i)
+        for (int32_t j = -8; j <= 7; ++j) {
+            vcGL.glVertex3d(3000.0 * j, 0, 3000.0 * i);
+            vcGL.glVertex3d(3000.0 * (j + 1), 0, 3000.0 * i);
+            vcGL.glVertex3d(3000.0 * (j + 1), 0, 3000.0 * (i + 1));
+            vcGL.glVertex3d(3000.0 * j, 0, 3000.0 * (i + 1));
+        }
+    vcGL.glEnd();
+    vcPopMatrix3(1);
+    vcGL.glPopAttrib();
+}
+
+void TT3dViewPanelOpenGL::RenderWorld()
+{
+    TGrx3d& g = *Grx;
+    TT3dObject* object = g.CurrentT3dObject();
+    const TT3dObjectViewSettings* os = g.GetT3dObjectViewSettings();
+    const bool terrainShown = object && object->Terrain && os && os->Terrain && os->Terrain->Visible;
+    const double es = g.ElevationSum();
+    vcPushMatrix3(1);
+    vcTranslate3(0, es, 0);
+    switch (T3dSwitches().TerrainMode) {
+    case 0:
+        if (terrainShown)
+            object->Terrain->RenderH(g);
+        if (g.RoadPasses && object && object->HasRoads())
+            g.RoadPasses->RenderH(g, *object);
+        break;
+    case 1:
+        if (terrainShown && object->Terrain->DEM) {
+            TTerrainDEM& dem = *object->Terrain->DEM;
+            TTerrainDEMRenderer& r = *g.TerrainDEMRenderer;
+            const T3dTuningSwitches& sw = T3dSwitches();
+            r.Terrain = &dem;
+            if (dem.LightmapInvalidated && dem.Lightmap) {
+                r.SetLightmap(*dem.Lightmap);
+                dem.LightmapInvalidated = false;
+            }
+            Camera->FarZ = sw.DemDrawingDistance * 1000.0 + 10000;
+            r.Camera.FOV = Camera->FOV;
+            r.Camera.NearZ = 2;
+            r.Camera.FarZ = Camera->FarZ;
+            r.Camera.Viewport = Camera->Viewport;
+            r.Camera.TransformP = Camera->GetProjectionTransform();
+            r.Camera.TransformV = vcMatrix4Multiply(Camera->GetViewTransform(), vcMatrix4Translation(0, es, 0));
+            const TGLCapabilities& caps = GLCapabilities();
+            r.Options.UseShaders = sw.DemPipeline && caps.GLShaders;
+            r.Options.UseBufferObjects = sw.DemRendering && caps.GLVertexBufferObjects;
+            r.Options.Lod = sw.DemLod;
+            r.Options.LodScreenError = sw.DemLodScreenError;
+            r.Options.LodLinkMerging = sw.DemLodLinkMerging;
+            r.Options.LodLinkColoring = sw.DemLodLinkColoring;
+            r.Options.LodCrackFixing = sw.DemLodCrackFixing;
+            r.Options.Wireframe = sw.DemWireframe;
+            r.Render();
+            Camera->FarZ = 20000;
+        }
+        break;
+    default:
+        break;
+    }
+    vcPopMatrix3(1);
+}
+
+void TT3dViewPanelOpenGL::RenderScreen()
+{
+    TGrx3d& g = *Grx;
+    if (!SkyShown(g))
+        return;
+    vcGL.glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT | GL_MULTISAMPLE_BIT | GL_ENABLE_BIT);
+    vcGL.glDepthMask(GL_FALSE);
+    vcGL.glDisable(GL_CULL_FACE);
+    vcGL.glDisable(GL_DEPTH_TEST);
+    vcGL.glDisable(GL_MULTISAMPLE);
+    int32_t x = Position.X, y = Position.Y, w = Size.X, h = Size.Y;
+    GetViewportBoundaries(ModeOf(g), x, y, w, h);
+    BeginOverlay2D(0, w, h, 0, OverlayOffset);
+    g.Sky->SkyObject->RenderScreen();
+    vcGL.glPopAttrib();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void TGrx3d::InitializeRendering()
+{
+    ReportResourceProgress(14, TranslateText("Δημιουργία συνθετικού ουρανού"));
+    if (Sky && !Sky->SkyObject) {
+        Sky->CreateSkyObject();
+        Sky->ApplySettings();
+    }
+    ReportResourceProgress(15, TranslateText("Δημιουργία 3D παρουσίασης"));
+    InitializedRendering = true;
+}
+
+TT3dOverlayLayout TGrx3d::OverlayLayoutH() const
+{
+    TT3dOverlayLayout l;
+    l.ViewMode = uint8_t(ModeOf(*this));
+    l.Position = PanelsH[1]->Position;
+    l.Size = PanelsH[1]->Size;
+    return l;
+}
+
+void TGrx3d::DrawOpenGL()
+{
+    vcTContext* c = RenderTarget();
+    if (!c || !vcGL.glClear)
+        return;
+    c->SetGamma(1);
+    vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    vcGL.glEnable(GL_BLEND);
+    vcGL.glEnable(GL_CULL_FACE);
+    vcGL.glEnable(GL_DEPTH_TEST);
+    vcGL.glEnable(GL_TEXTURE_2D);
+    vcGL.glEnable(GL_SCISSOR_TEST);
+    GetViewPanelPlacement();
+    vcPushState(vcsmViewport | vcsmMatrix);
+    try {
+        PanelsH[0]->Render();
+        if (ModeOf(*this) != vmSingle)
+            PanelsH[1]->Render();
+    } catch (...) {
+        vcPopState();
+        throw;
+    }
+    vcPopState();
+    OverlayH.Render(OverlayLayoutH());
+    Changed = false;
+}
+
+void TGrx3d::CreateRecordingContext()
+{
+    vcTContext* c = GetContext();
+    const int32_t w = c ? c->GetWidth() : 0, h = c ? c->GetHeight() : 0;
+    ContextR.reset();
+    if (GLCapabilities().GLAvailable && GLCapabilities().GLPBuffers) {
+        try {
+            const int32_t samples = AntialiasingSamples(HardwareAntialiasing, HardwareAntialiasingQuality);
+            ContextR = std::make_unique<vcTOffScreen>(std::max(w, 1), std::max(h, 1), 32, 24, 8, samples, false);
+        } catch (const EPolyraException&) {
+            ContextR.reset();
+        }
+    }
+    if (!ContextR)
+        ContextR = std::make_unique<vcTOffScreen>(std::max(w, 1), std::max(h, 1));
+    ContextR->Surface->CreateDepthBuffer();
+    vcPushState(vcsmContext);
+    ContextR->SetContext();
+    vcSetWindow(0, ContextR->GetWidth(), ContextR->GetHeight(), 0);
+    vcPopState();
+}
+
+std::unique_ptr<TGrx3d::TStoredState> TGrx3d::TakeState() const
+{
+    auto s = std::make_unique<TStoredState>();
+    s->Index = FCurrentT3dObjectIndex;
+    s->Software = UseSoftware();
+    if (const TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
+        s->ViewMode = os->ViewMode;
+        s->Visibility = os->Road.Visibility;
+        for (size_t i = 0; i < 2; ++i)
+            if (Cameras[i]) {
+                s->Cameras[i] = std::make_unique<TCamera>(nullptr, 0, 0, 0);
+                s->Cameras[i]->CopyFrom(*Cameras[i]);
+            }
+    }
+    s->FocusIndex =
+        FFocusCamera && FFocusCamera == Cameras[0] ? 0 : (FFocusCamera && FFocusCamera == Cameras[1] ? 1 : -1);
+    if (!s->Software && Sky) {
+        TMemoryStream m;
+        Sky->SaveToStream(m);
+        s->Sky.resize(size_t(m.DataSize()));
+        m.Seek(0, TSeekOrigin::soBeginning);
+        if (!s->Sky.empty())
+            m.Read(s->Sky.data(), int32_t(s->Sky.size()));
+    }
+    return s;
+}
+
+void TGrx3d::PutState(const TStoredState& S)
+{
+    SetCurrentT3dObjectIndex(S.Index);
+    if (TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
+        os->ViewMode = S.ViewMode;
+        if (!S.Software)
+            os->Road.Visibility = S.Visibility;
+        for (size_t i = 0; i < 2; ++i)
+            if (Cameras[i] && S.Cameras[i])
+                Cameras[i]->CopyFrom(*S.Cameras[i]);
+    }
+    CamerasSet();
+    if (S.FocusIndex >= 0 && Cameras[size_t(S.FocusIndex)])
+        Cameras[size_t(S.FocusIndex)]->SetFocus();
+    if (!S.Software && Sky && !S.Sky.empty()) {
+        TMemoryStream m;
+        m.Write(S.Sky.data(), int32_t(S.Sky.size()));
+        m.Seek(0, TSeekOrigin::soBeginning);
+        Sky->LoadFromStream(m);
+        if (Sky->SkyObject)
+            Sky->ApplySettings();
+    }
+    // The object is lit again under the sky that is back.
+    if (!S.Software)
+        if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
+            o->Terrain->UpdateStreamsR = true;
+    ChangeWorld();
+}
+
+void TGrx3d::RecordingBegin()
+{
+    FStored = TakeState();
+    Recording = true;
+}
+
+void TGrx3d::RecordingEnd()
+{
+    if (FStored)
+        PutState(*FStored);
+    FStored.reset();
+    Recording = false;
+}
+
+void TGrx3d::RecordingSwitch()
+{
+    std::unique_ptr<TStoredState> now = TakeState();
+    if (FStored)
+        PutState(*FStored);
+    FStored = std::move(now);
+    Recording = !Recording;
+}
+
+std::unique_ptr<vcTSurface> TGrx3d::GetRecordingSurface()
+{
+    if (!ContextR)
+        return nullptr;
+    const bool wasRecording = Recording;
+    Recording = true;
+    std::unique_ptr<vcTSurface> picture;
+    vcPushState(vcsmContext);
+    try {
+        vcSetContext(ContextR.get());
+        Changed = true;
+        Draw();
+        picture = ReadPicture();
+        if (picture && ContextR->GraphicsMode == 0) {
+            // The software picture with the display gamma, as the window
+            // presents it.
+            vcTContext& c = *ContextR;
+            vcCopyPixelRowsMapped(picture->Width, picture->Height, picture->PixelBuffer.Offset,
+                                  picture->PixelBuffer.Pitch, picture->PixelBuffer.Offset, picture->PixelBuffer.Pitch,
+                                  c.GammaRamp32);
+            for (int32_t y = 0; y < picture->Height; ++y) {
+                auto* row =
+                    reinterpret_cast<uint32_t*>(picture->PixelBuffer.Offset + int64_t(y) * picture->PixelBuffer.Pitch);
+                for (int32_t x = 0; x < picture->Width; ++x)
+                    row[x] |= 0xFF000000u;
+            }
+        }
+    } catch (...) {
+        vcPopState();
+        Recording = wasRecording;
+        throw;
+    }
+    vcPopState();
+    Recording = wasRecording;
+    return picture;
+}
+
+std::unique_ptr<vcTSurface> TGrx3d::ReadPicture()
+{
+    vcTContext* c = RenderTarget();
+    if (!c || !c->Surface)
+        return nullptr;
+    const int32_t w = c->GetWidth(), h = c->GetHeight();
+    auto s = std::make_unique<vcTSurface>(w, h, 32, true);
+    if (c->GraphicsMode == 1 && vcGL.glReadPixels) {
+        std::vector<uint32_t> rows(size_t(w) * size_t(h));
+        vcGL.glFinish();
+        vcGL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        vcGL.glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        for (int32_t y = 0; y < h; ++y)
+            std::copy_n(rows.data() + size_t(h - 1 - y) * size_t(w), w,
+                        reinterpret_cast<uint32_t*>(s->PixelBuffer.Offset + int64_t(y) * s->PixelBuffer.Pitch));
+    } else {
+        s->CopyFrom(*c->Surface);
+    }
+    return s;
+}
+
+}  // namespace vialtro
