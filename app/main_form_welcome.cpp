@@ -11,7 +11,7 @@
 #include "core/text_helpers.h"
 #include "online/version_check.h"
 #include "platform/system_open.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <QGuiApplication>
 #include <QDBusConnection>

@@ -21,7 +21,7 @@
 #include "view3d/road/road_furniture.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/road/tests/road_model_test_support.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -25,7 +25,7 @@ public:
     TTerrain* CurrentTerrain() override { return nullptr; }
     std::string RoadSetName(int32_t) override { return {}; }
     bool IsRoadReadyFor3D(int32_t, std::string&) override { return false; }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t) override { return nullptr; }
+    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t, const TT3dObject&) override { return nullptr; }
     std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain&, TT3dRoadModel&, const TProgressCallback&) override
     {
         return nullptr;

@@ -16,7 +16,7 @@
 #include "engine/viewport.h"
 #include "graphics/drawable_panel_manager.h"
 #include "graphics/grx.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -11,7 +11,7 @@
 #include "engine/text_output_gl.h"
 #include "engine/viewport.h"
 #include "graphics/grx.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "visuals/scene_drawing.h"
 
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "engine/vectors.h"
 #include "view3d/road/road_class_options.h"
 #include "view3d/road/road_render_view.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <algorithm>
 #include <cmath>

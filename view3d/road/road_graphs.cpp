@@ -5,7 +5,7 @@
 #include "engine/vectors.h"
 #include "view3d/road/road_furniture.h"
 #include "view3d/road/road_model.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <algorithm>
 #include <cmath>

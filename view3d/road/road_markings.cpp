@@ -4,7 +4,7 @@
 #include "engine/quad_tree.h"
 #include "engine/vectors.h"
 #include "view3d/road/road_model.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // pass and the primitive counters.
 #include "view3d/road/road_furniture.h"
 #include "view3d/road/road_render_view.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"

@@ -5,7 +5,7 @@
 // and the software view's translucent shadow of the surface.
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_render_view.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include "engine/application.h"
 #include "engine/gl/opengl_entry_points.h"

@@ -32,7 +32,7 @@
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/resources/common_resources.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "view3d/sky/t3d_sky.h"
 #include "visuals/hint_markup.h"
 #include "visuals/scene_drawing.h"

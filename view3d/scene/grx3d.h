@@ -17,6 +17,8 @@
 // The road models draw through TT3dRoadPasses, which the road model's
 // renderer implements; the plan drawing's lines come in through
 // DrawingItems. Main thread only.
+#include "engine/control.h"
+#include "engine/off_screen.h"
 #include "graphics/grx.h"
 #include "terrain/terrain_view.h"
 #include "view3d/camera/camera.h"

@@ -24,7 +24,7 @@
 #include "terrain/terrain_dem.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "view3d/sky/celestial_body.h"
 #include "view3d/sky/sky.h"
 #include "view3d/sky/sky_dome.h"

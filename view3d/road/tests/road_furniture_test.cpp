@@ -14,7 +14,7 @@
 #include "engine/vectors.h"
 #include "road_model_test_support.h"
 #include "view3d/road/road_class_options.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 namespace vialtro {
 namespace {

@@ -11,7 +11,7 @@
 #include "road_model_test_support.h"
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_render_view.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 #include <limits>
 
 namespace vialtro {

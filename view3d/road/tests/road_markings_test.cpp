@@ -8,7 +8,7 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "road_model_test_support.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 namespace vialtro {
 namespace {

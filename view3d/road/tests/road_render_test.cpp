@@ -6,7 +6,7 @@
 // rasteriser).
 #include "view3d/road/road_furniture.h"
 #include "view3d/road/road_render_view.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "view3d/dem/dem_renderer.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
@@ -54,7 +54,7 @@ public:
     TTerrain* CurrentTerrain() override { return nullptr; }
     std::string RoadSetName(int32_t) override { return {}; }
     bool IsRoadReadyFor3D(int32_t, std::string&) override { return false; }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t) override { return nullptr; }
+    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t, const TT3dObject&) override { return nullptr; }
     std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain&, TT3dRoadModel&, const TProgressCallback&) override
     {
         return nullptr;

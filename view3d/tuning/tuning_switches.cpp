@@ -1,6 +1,6 @@
 // The 3D tuning switches, their table, the debug record and the editor
 // snapping.
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <cmath>
 #include <string_view>

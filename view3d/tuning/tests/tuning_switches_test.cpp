@@ -1,5 +1,5 @@
 // The 3D tuning switches, their reset and the editor snapping.
-#include "view3d/road/tuning_switches.h"
+#include "view3d/tuning/tuning_switches.h"
 
 #include <gtest/gtest.h>
 
