@@ -1,5 +1,7 @@
 #include "terrain/clipping/terrain_clip.h"
 
+#include "core/message_box.h"
+#include "core/translate.h"
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
 #include "platform/memory_advice.h"
@@ -94,6 +96,8 @@ struct TClipState {
     std::vector<TPolygonVertex> ClipPolygonVertices;
     int32_t Orientation = 1;
     int32_t AnomalyCount = 0;
+    // The road whose outline is the clip polygon, for a road run.
+    TTerrainClipRoadOutline* Road = nullptr;
     std::vector<TVertex> WorkVertices;
     std::vector<int32_t> ClipVertexIndex;
     std::vector<TEdge> ClipEdges;     // edge list 0
@@ -144,6 +148,7 @@ struct TClipState {
         TessRing.clear();
         TessRing.shrink_to_fit();
         ClipPoly.clear();
+        Road = nullptr;
     }
 };
 
@@ -252,6 +257,13 @@ bool InsideCut(double x, double y)
 {
     const bool in = Strips().Inside(x, y);
     return State().Orientation == 1 ? in : !in;
+}
+
+// The id of a vertex the clip makes: the road's next one in a road run.
+int32_t NewVertexId()
+{
+    TClipState& s = State();
+    return s.Road ? s.Road->NewUniqueId() : 0;
 }
 
 void LoadPointBuffer(const std::vector<std::pair<double, double>>& pts)
@@ -614,7 +626,7 @@ void GetIntersections(TPOBLine& L)
             int32_t w = VertexHash().Find(st.WorkVertices, px, py);
             if (w < 0) {
                 const double z = a.Z1 + u * (b.Z1 - a.Z1);
-                w = AddWorkVertex(vkIntPOB, px, py, z, z, 0);
+                w = AddWorkVertex(vkIntPOB, px, py, z, z, NewVertexId());
                 VertexHash().Add(st.WorkVertices, w);
             }
             e.AddIntersection(u, w);
@@ -762,7 +774,111 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
 
 }  // namespace
 
+namespace {
+
+int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress,
+                TTerrainClipRoadOutline* Road);
+
+}  // namespace
+
 int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress)
+{
+    return RunClip(Source, Target, Progress, nullptr);
+}
+
+namespace {
+
+// Whether the prepared polygon is the road's outline as ClipAgainstRoad
+// builds it: two sections at least, 2N vertices from the first section's
+// right edge, left as given (counter-clockwise). Only then do the polygon's
+// edges stand for the road's sides and end sections.
+bool PolygonIsRoadOutline(const TTerrainClipRoadOutline& Road)
+{
+    const std::vector<TPolygonVertex>& c = State().ClipPolygonVertices;
+    const int32_t sections = Road.SectionCount();
+    if (sections < 2 || c.size() != static_cast<size_t>(2 * sections)) return false;
+    const std::vector<polyra::vcTVector3> first = Road.SectionProfile(0);
+    return !first.empty() && c.front().Pos.X == first.front().X && c.front().Pos.Y == first.front().Y;
+}
+
+// Stage 4: the places on the road's sides where the road edge and the
+// ground are at one height, on every clip edge but the two end sections.
+void AddHeightCrossings()
+{
+    TClipState& st = State();
+    const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
+    std::vector<TIntersection> found;
+    for (int32_t i = 0; i <= n - 2; ++i) {
+        if (i == (n - 2) / 2) continue;  // the last section
+        TEdge& e = st.ClipEdges[static_cast<size_t>(i)];
+        found.clear();
+        for (int32_t k = 0; k + 1 < e.Count(); ++k) {
+            const TIntersection ea = e.Entry(k), eb = e.Entry(k + 1);
+            const TVertex a = st.WorkVertices[static_cast<size_t>(ea.Vertex)];
+            const TVertex b = st.WorkVertices[static_cast<size_t>(eb.Vertex)];
+            const double da = a.Z1 - a.Z2, db = b.Z1 - b.Z2;
+            if (!(std::abs(da) > 1e-9) || !(std::abs(db) > 1e-9) || (da > 0) == (db > 0)) continue;
+            const double t = -da / (db - da);
+            const double z = a.Z1 + t * (b.Z1 - a.Z1);
+            const int32_t w =
+                AddWorkVertex(vkIntTerrainZ, a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), z, z, NewVertexId());
+            found.push_back({ea.U + t * (eb.U - ea.U), w});
+        }
+        for (const TIntersection& f : found) e.AddIntersection(f.U, f.Vertex);
+    }
+}
+
+// Stage 8: the ground line across the first and the last section, from the
+// entries of the two end-section edges, right edge (U 0) to left (U 1). The
+// start section's edge runs from the left edge to the right one.
+void AddCapGroundLines()
+{
+    TClipState& st = State();
+    const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
+    const int32_t sections = n / 2;
+    auto add = [&](int32_t Section, int32_t Entry, const TEdge& e, bool Reverse) {
+        const TIntersection x = e.Entry(Entry);
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(x.Vertex)];
+        polyra::vcTVector3 p;
+        p.X = v.X;
+        p.Y = v.Y;
+        p.Z = v.Z1;
+        st.Road->AddCapPoint(Section, p, Reverse ? 1 - x.U : x.U, v.UniqueId);
+    };
+    const TEdge& start = st.ClipEdges[static_cast<size_t>(n - 1)];
+    for (int32_t b = 0; b < start.Count(); ++b) add(0, start.Count() - 1 - b, start, true);
+    const TEdge& end = st.ClipEdges[static_cast<size_t>((n - 2) / 2)];
+    for (int32_t b = 0; b < end.Count(); ++b) add(sections - 1, b, end, false);
+}
+
+// Stage 14: the cut points along the road's two sides, each strip's from its
+// section towards the next: the right side's edges run that way, the left
+// side's the other way.
+void AddSidePoints()
+{
+    TClipState& st = State();
+    const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
+    const int32_t sections = n / 2;
+    auto add = [&](int32_t Section, int32_t Side, const TIntersection& x) {
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(x.Vertex)];
+        const double d = v.Z2 - v.Z1;
+        const int32_t sideZ = v.Kind == vkIntTerrainZ ? 0 : (d > 0 ? 1 : (d < 0 ? -1 : 0));
+        polyra::vcTVector3 p;
+        p.X = v.X;
+        p.Y = v.Y;
+        p.Z = v.Z1;
+        st.Road->AddSidePoint(Section, Side, sideZ, p, v.UniqueId);
+    };
+    for (int32_t s = 0; s + 1 < sections; ++s) {
+        const TEdge& right = st.ClipEdges[static_cast<size_t>(s)];
+        for (int32_t k = 1; k + 1 < right.Count(); ++k) add(s, 0, right.Entry(k));
+        const TEdge& left = st.ClipEdges[static_cast<size_t>(n - 2 - s)];
+        for (int32_t k = left.Count() - 2; k >= 1; --k) add(s, 1, left.Entry(k));
+    }
+}
+
+int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress,
+                TTerrainClipRoadOutline* Road)
 {
     // An outline through terrain points or along triangle edges is moved off
     // them by a tenth of a millimetre first: the kept area changes by that
@@ -792,6 +908,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         }
     } release{st};
     st.AnomalyCount = 0;
+    st.Road = Road;
     std::vector<TVertex>& W = st.WorkVertices;
     const int32_t firstTriangle = Target.TriangleCount();
 
@@ -853,10 +970,16 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
             double u, v;
             if (!SegmentsIntersectParams(a.X, a.Y, b.X, b.Y, c.X, c.Y, d.X, d.Y, u, v)) continue;
             const int32_t w = AddWorkVertex(vkIntTerrain, a.X + u * (b.X - a.X), a.Y + u * (b.Y - a.Y),
-                                            a.Z1 + u * (b.Z1 - a.Z1), c.Z2 + v * (d.Z2 - c.Z2), 0);
+                                            a.Z1 + u * (b.Z1 - a.Z1), c.Z2 + v * (d.Z2 - c.Z2), NewVertexId());
             st.CrossedEdge(ei).AddIntersection(u, w);
             ce.AddIntersection(v, w);
         }
+    }
+
+    // 4. The road's height crossings along its sides.
+    if (Road) {
+        step(4);
+        AddHeightCrossings();
     }
 
     // 5. Terrain lines against clip edges.
@@ -937,6 +1060,16 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     st.ReleaseTerrainEdges();
     ClipIndex().Release();
     VertexHash().Release();
+
+    // 8. The ground line across the end sections, and 14. the cut points
+    // along the road's sides, into the road. Where the ground line crosses
+    // an end section's profile the road shares its vertices itself.
+    if (Road) {
+        step(8);
+        AddCapGroundLines();
+        step(14);
+        AddSidePoints();
+    }
 
     // 15. Tessellation: done piece by piece above, in the same order.
     step(15);
@@ -1032,6 +1165,8 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     return st.AnomalyCount;
 }
 
+}  // namespace
+
 std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode)
 {
     auto t = std::make_unique<TTerrain>(Terrain.OwnerSet());
@@ -1049,6 +1184,49 @@ std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine&
     }
     CloseClipPolygon(Mode);
     ClipTerrainAgainstPolygon(Terrain, *t, nullptr);
+    return t;
+}
+
+int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road,
+                               const TProgressCallback& Progress)
+{
+    if (PolygonIsRoadOutline(Road)) return RunClip(Source, Target, Progress, &Road);
+    // An outline that cannot stand for the road's sides (one section, a
+    // section of no width, a road turning the wrong way) still cuts the
+    // terrain, as a plain polygon; that the road is left unstitched counts.
+    const bool empty = State().ClipPolygonVertices.empty();
+    const int32_t anomalies = RunClip(Source, Target, Progress, nullptr);
+    return empty ? 1 : anomalies + 1;
+}
+
+std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road,
+                                          const TProgressCallback& Progress)
+{
+    auto t = std::make_unique<TTerrain>(Terrain.OwnerSet());
+    t->Name = TranslateText("Νέο") + " " + Terrain.Name;
+    t->CurrentLayer = t->NewLayer();
+    ClearClipPolygon();
+    // The ends of the end sections' edges meet the road's own edge
+    // vertices by U and height: they need no id of their own.
+    const int32_t sections = Road.SectionCount();
+    std::vector<polyra::vcTVector3> left;
+    bool complete = sections >= 2;
+    for (int32_t i = 0; i < sections && complete; ++i) {
+        const std::vector<polyra::vcTVector3> p = Road.SectionProfile(i);
+        if (p.empty()) {
+            complete = false;
+            break;
+        }
+        AddClipPolygonVertex(p.front(), 0);
+        left.push_back(p.back());
+    }
+    if (complete)
+        for (auto it = left.rbegin(); it != left.rend(); ++it) AddClipPolygonVertex(*it, 0);
+    else
+        ClearClipPolygon();  // nothing of the road can be cut out
+    CloseClipPolygon(1);
+    if (ClipTerrainAgainstRoad(Terrain, *t, Road, Progress) > 0)
+        ShowMessageBox(TranslateText("Υπήρξε πρόβλημα κατά την ενημέρωση του 3D με αυτό το έδαφος."), TMsgKind::Error);
     return t;
 }
 

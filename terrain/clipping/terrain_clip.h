@@ -12,6 +12,7 @@
 // buffer of the geometry helpers belongs to the clip from CloseClipPolygon to
 // the end of the run.
 #include "engine/vector_types.h"
+#include "terrain/clipping/road_outline.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,25 @@ polyra::vcTVector3 ClipPolygonVertex(int32_t Index);
 // linked). Returns the number of anomalies: triangles whose split could not
 // be traced (their ground is missing from the target).
 int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress);
+
+// The same cut along a road's outline, with the road stitched to the kept
+// terrain: the polygon must be the road's outline (every section's right
+// edge in order, then every section's left edge back, closed with
+// orientation 1). Besides the plain run it finds where the ground meets the
+// road's sides at the road's height, and hands the road the ground line
+// across its first and last sections and the cut points along its sides.
+// New vertices take the road's ids. Returns the number of problems met: the
+// plain run's anomalies, and one more when the polygon is not such an
+// outline (it then cuts as a plain polygon and the road gets nothing).
+int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road,
+                               const TProgressCallback& Progress);
+
+// A new terrain "Νέο <name>" with the same owner as Terrain and one new
+// layer, holding Terrain with the ground under the road cut away and the
+// road stitched to it. Problems are told in an error box; the terrain made
+// is returned in any case, owned by the caller.
+std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road,
+                                          const TProgressCallback& Progress);
 
 // A new terrain with the same owner as Terrain and one new layer, holding
 // Terrain cut by the closed drawing line: Mode 1 removes the part inside the

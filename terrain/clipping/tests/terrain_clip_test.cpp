@@ -1,5 +1,6 @@
 #include "terrain/clipping/terrain_clip.h"
 
+#include "terrain/clipping/tests/clip_test_support.h"
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
 #include "terrain/tests/terrain_test_support.h"
@@ -15,20 +16,12 @@
 namespace vialtro {
 namespace {
 
+using clip_test::Lattice;
 using terrain_test::GridNetwork;
 using terrain_test::LinksConsistent;
 using terrain_test::SignedArea2;
 
-double Z(double x, double y) { return x + 2 * y; }
-
-// An 11 x 11 lattice 1 apart over [0, 10]^2 on the plane z = x + 2y.
-std::unique_ptr<TTerrain> Lattice()
-{
-    auto t = std::make_unique<TTerrain>(nullptr);
-    t->CurrentLayer = t->NewLayer();
-    GridNetwork(*t, 11, 1.0, Z, [](int, int) { return false; });
-    return t;
-}
+double Z(double x, double y) { return clip_test::PlaneZ(x, y); }
 
 polyra::vcTVector3 V(double x, double y, double z = 0)
 {
