@@ -13,7 +13,8 @@
 // GEOS, per move: a line string of the segment, GEOSPreparedIntersects
 // against a prepared multi line string of all 2,000 lines, and an STRtree
 // query of the points in the segment's wedge envelope. Both must agree on
-// which moves cross a line, or the run fails.
+// which moves meet a line (moves from or to a line's vertex aside, which
+// GEOS counts as touching), or the run fails.
 // Counters: validation_ms and geos_ms (1,000 moves, thread CPU time, the
 // fastest of the iterations), geos_per_validation, us_per_move, and
 // allocations_per_move of ours (operator new calls during the timed moves,
@@ -50,7 +51,10 @@ void* operator new(std::size_t n)
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
@@ -112,6 +116,19 @@ const TScene& Scene()
     return s;
 }
 
+// Whether a point is a vertex of a line.
+const std::vector<uint8_t>& OnLine()
+{
+    static const std::vector<uint8_t> on = [] {
+        const TTerrain& t = *Scene().Terrain;
+        std::vector<uint8_t> r(t.PointList.size(), 0);
+        for (const TTerrainLine& l : t.POBList)
+            for (int32_t p : l.POBPointList) r[static_cast<size_t>(p)] = 1;
+        return r;
+    }();
+    return on;
+}
+
 double Ours(TTerrainLineValidation& v, std::vector<uint8_t>& crossed, int64_t* allocations)
 {
     const TScene& s = Scene();
@@ -121,7 +138,11 @@ double Ours(TTerrainLineValidation& v, std::vector<uint8_t>& crossed, int64_t* a
     for (size_t k = 0; k < s.Moves.size(); ++k) {
         v.ValidatePOBPass1(s.Moves[k].first, s.Moves[k].second, true, true);
         v.ValidatePOBPass2(false);
+        // 2: not to be compared, the chain passes a line's vertex, which
+        // GEOS counts as meeting the line and the validation does not.
         crossed[k] = !v.Intersections.empty();
+        for (int32_t p : v.NodeIndex)
+            if (OnLine()[static_cast<size_t>(p)]) crossed[k] = 2;
     }
     const double ms = ThreadMilliseconds(TThreadClock::now() - t0);
     if (allocations) *allocations = Allocations.load() - before;
@@ -191,9 +212,7 @@ double Geos(TGeos& g, std::vector<uint8_t>& crossed, int64_t& found)
         GEOSCoordSeq_setXY_r(g.H, q, 0, a.FX, a.FY);
         GEOSCoordSeq_setXY_r(g.H, q, 1, b.FX, b.FY);
         GEOSGeometry* seg = GEOSGeom_createLineString_r(g.H, q);
-        // The segment's own end points lie on lines it starts from: touching
-        // counts in GEOS, so the interiors are compared.
-        crossed[k] = GEOSPreparedCrosses_r(g.H, g.Prepared, seg) == 1;
+        crossed[k] = GEOSPreparedIntersects_r(g.H, g.Prepared, seg) == 1;
         const double len = std::hypot(b.FX - a.FX, b.FY - a.FY) * spread;
         GEOSGeometry* box = GEOSGeom_createRectangle_r(g.H, std::min(a.FX, b.FX) - len, std::min(a.FY, b.FY) - len,
                                                      std::max(a.FX, b.FX) + len, std::max(a.FY, b.FY) + len);
@@ -225,11 +244,14 @@ void BM_DrawBreaklineOverLargeTerrain(benchmark::State& state)
         }
         best = std::min(best, a);
         bestGeos = std::min(bestGeos, b);
-        int64_t disagree = 0;
-        for (size_t k = 0; k < ours.size(); ++k) disagree += ours[k] != peer[k];
-        // A crossing exactly through a line's vertex is GEOS's touch: a few
-        // may differ, no more.
-        if (disagree > static_cast<int64_t>(ours.size() / 100)) state.SkipWithError("the crossings differ");
+        int64_t disagree = 0, compared = 0;
+        for (size_t k = 0; k < ours.size(); ++k)
+            if (ours[k] != 2) {
+                ++compared;
+                disagree += ours[k] != peer[k];
+            }
+        state.counters["compared_moves"] = static_cast<double>(compared);
+        if (disagree > 0) state.SkipWithError("the crossings differ");
         state.counters["crossing_moves"] = static_cast<double>(std::count(ours.begin(), ours.end(), 1));
     }
     const double moves = static_cast<double>(Scene().Moves.size());
