@@ -285,6 +285,17 @@ public:
     // terrain joined where their ends meet into new breaklines, which
     // replace them.
     void JoinTerrainLines();
+    // "Νέα Γραμμή Αλλαγής Κλίσης", "Νέα Περίμετρος", "Νέα Όαση": an empty
+    // terrain line of the kind in the current terrain, drawn point by point
+    // by picking terrain points (removed again when it gets too few).
+    void mi_NewTerrainLineClick(int32_t Kind);
+    // Context "Επέκταση προς αρχή" (mode 1), "Επέκταση προς τέλος" (2),
+    // "Μετακίνηση σημείου" (3) on the current terrain line at its selected
+    // vertex.
+    void EditTerrainLine(int32_t Mode);
+    // Context "Δημιουργία ΓΑΚ" on selected terrain points: a breakline
+    // through them along their best-fit line.
+    void CreateLineFromSelectedTerrainPoints();
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

@@ -1,6 +1,7 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -207,6 +208,11 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_AutoAdjustBoundary", Tr("Αυτόματη Προσαρμογή Ορίου"), 0,
          [this] { mi_AutoAdjustBoundaryClick(); });
     AddTerrainGapMenu(*this, *terrain);
+    terrain->addSeparator();
+    item(terrain, "mi_NewBreakline", Tr("Νέα Γραμμή Αλλαγής Κλίσης"), 0,
+         [this] { mi_NewTerrainLineClick(pobBreakline); });
+    item(terrain, "mi_NewPerimeter", Tr("Νέα Περίμετρος"), 0, [this] { mi_NewTerrainLineClick(pobPerimeter); });
+    item(terrain, "mi_NewOasis", Tr("Νέα Όαση"), 0, [this] { mi_NewTerrainLineClick(pobOasis); });
     terrain->addSeparator();
     item(terrain, "mi_CalculateConvexHull", Tr("Υπολογισμός Κυρτής Περιμέτρου"), 0,
          [this] { mi_CalculateConvexHullClick(); });

@@ -233,6 +233,22 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add("-");
             add(id(710) + Tr("Ένωση γραμμών"));
         }
+        // One terrain line with a vertex picked: drawn on from it, or the
+        // vertex moved.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid() &&
+            g.CurrentData.Item >= 0 && g.CurrentData.Item < e->Terrain.POBList[static_cast<size_t>(e->Index)].Count()) {
+            add("-");
+            add(id(730) + Tr("Επέκταση προς αρχή"));
+            add(id(740) + Tr("Επέκταση προς τέλος"));
+            add(id(745) + Tr("Μετακίνηση σημείου"));
+        }
+        // Terrain points: a breakline through them.
+        if (selected > 1 && std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), [](TGrxItem* i) {
+                const auto* e = dynamic_cast<const TTerrainElementItem*>(i);
+                return e && e->Kind == TTerrainElementKind::tePoint;
+            }))
+            add(id(815) + Tr("Δημιουργία ΓΑΚ"));
         // One oasis or perimeter: its boundary adjustment either way.
         if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
             e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
@@ -538,6 +554,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
     case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
     case 710: JoinTerrainLines(); break;
+    case 730: EditTerrainLine(1); break;
+    case 740: EditTerrainLine(2); break;
+    case 745: EditTerrainLine(3); break;
+    case 815: CreateLineFromSelectedTerrainPoints(); break;
     case 770: mi_AdjustBoundaryClick(510); break;
     case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;

@@ -280,8 +280,14 @@ int TTerrainLineInsertion::PreDone(TTerrainElementItem& Item)
         }
         answer = -3;
     }
-    T.InvalidateStreams();
     L.Flags.SetExcluded(false);
+    if (answer == -2) {
+        // Too few points: the line goes now, so that no empty line is left
+        // behind for a later deletion pass; the item then names no line.
+        L.Flags.SetDeleted(true);
+        T.PerformDelete();
+    }
+    T.InvalidateStreams();
     return answer;
 }
 

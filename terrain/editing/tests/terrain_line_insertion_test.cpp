@@ -6,6 +6,10 @@
 #include "terrain/tests/terrain_plan_draw_support.h"
 #include "terrain/tests/terrain_test_support.h"
 
+#include "drawing_test_support.h"
+#include "core/program_globals.h"
+#include "engine/off_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -94,8 +98,9 @@ TEST_F(TerrainLineInsertionTest, ABreaklineNeedsTwoPointsAndAPerimeterThree)
 {
     TTerrainElementItem& b = Start(pobBreakline);
     EXPECT_EQ(Click(b, 0.1, 0.1), 2);
-    EXPECT_EQ(b.PreDone(), -2);  // the window removes it
-    EXPECT_FALSE(T->GetLine(b.Index).Flags.Get(TTerrainFlags::Excluded));
+    EXPECT_EQ(b.PreDone(), -2);  // the line is gone
+    EXPECT_EQ(T->POBCount(), 0);
+    EXPECT_FALSE(b.Valid());
     TTerrainElementItem& p = Start(pobPerimeter);
     Click(p, 0, 0);
     Click(p, 1, 0);
@@ -218,6 +223,29 @@ TEST_F(TerrainLineInsertionTest, ASegmentLeftOutOfTheNetworkIsWarned)
     ASSERT_EQ(Warnings.size(), 1u);
     EXPECT_NE(Warnings[0].find(std::to_string(At(0, 2))), std::string::npos);
     EXPECT_TRUE(LinksConsistent(*T));
+}
+
+TEST_F(TerrainLineInsertionTest, ThePreviewFrameShowsTheChainItsMarksAndTheCrossing)
+{
+    BuildGammaTable();
+    BreaklineInsertMode = 1;
+    // A breakline across the way, a point near the new segment's direction
+    // off the lattice, and the preview of the segment from (0, 1) to (5, 3).
+    TTerrainLine& across = T->NewLine(pobBreakline);
+    across.NewPoint(*T, At(3, 0));
+    across.NewPoint(*T, At(3, 5));
+    TTerrainPoint& near = T->NewPoint();
+    near.FX = 2.52;
+    near.FY = 2.0;
+    near.SetEnabled(true);
+    View->Settings.front().Points = true;
+    TTerrainElementItem& b = Start(pobBreakline);
+    Click(b, 0, 1);
+    b.PreInsert(5, 3, false);
+    polyra::vcTOffScreen off(320, 240);
+    View->Render(off, 2.5, 2.5, 40);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*off.Surface, "breakline_preview"));
+    b.PreDone();
 }
 
 }  // namespace

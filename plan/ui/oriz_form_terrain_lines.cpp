@@ -1,0 +1,100 @@
+// The plan window's commands that draw and edit terrain lines by picking
+// terrain points, and the breakline made from selected points.
+#include "plan/ui/oriz_form.h"
+
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
+#include "terrain/editing/terrain_breakline_apply.h"
+#include "terrain/editing/terrain_line_insertion.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_set.h"
+
+#include <QPointer>
+
+namespace vialtro {
+
+namespace {
+
+// The program's line insertion, its warnings in this window's message tree.
+void PrepareLineInsertion(TOrizForm& Form)
+{
+    TTerrainLineInsertion& insertion = ProgramTerrainLineInsertion();
+    QPointer<TOrizForm> form(&Form);
+    insertion.Warn = [form](const std::string& Text) {
+        if (form)
+            form->AddOrizMessage(Text, nullptr, false);
+    };
+}
+
+const char* NewLineCaption(int32_t Kind)
+{
+    switch (Kind) {
+    case pobBreakline: return "Νέα Γραμμή Αλλαγής Κλίσης";
+    case pobPerimeter: return "Νέα Περίμετρος";
+    default: return "Νέα Όαση";
+    }
+}
+
+}  // namespace
+
+void TOrizForm::mi_NewTerrainLineClick(int32_t Kind)
+{
+    TTerrain* terrain = CurrentTerrainOfSet();
+    if (!terrain || !FGrx)
+        return;
+    ClearAction();
+    PrepareLineInsertion(*this);
+    FGrx->ClearSelected();
+    const int32_t index = terrain->NewLine(Kind).Index;
+    TTerrainElementItem& item = terrain->ElementItem(TTerrainElementKind::teLine, index);
+    item.SelectItem();
+    FGrx->SetCurrentItem(&item);
+    SelectionChanged();
+    SetMouseFunc(401);
+    BeginInsertItem(0, TranslateText(NewLineCaption(Kind)));
+}
+
+void TOrizForm::EditTerrainLine(int32_t Mode)
+{
+    if (!FGrx)
+        return;
+    auto* item = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
+    if (!item || item->Kind != TTerrainElementKind::teLine || !item->Valid())
+        return;
+    const TTerrainLine& line = item->Terrain.GetLine(item->Index);
+    if (FGrx->CurrentData.Item < 0 || FGrx->CurrentData.Item >= line.Count())
+        return;
+    FGrx->CurrentData.Count = line.Count();
+    PrepareLineInsertion(*this);
+    SetMouseFunc(401);
+    BeginInsertItem(Mode, TranslateText(Mode == 1   ? "Επέκταση προς αρχή"
+                                        : Mode == 2 ? "Επέκταση προς τέλος"
+                                                    : "Μετακίνηση σημείου"));
+}
+
+void TOrizForm::CreateLineFromSelectedTerrainPoints()
+{
+    if (!FGrx)
+        return;
+    TTerrain* terrain = nullptr;
+    std::vector<int32_t> points;
+    for (TGrxItem* i : FGrx->SelectedItems) {
+        const auto* e = dynamic_cast<const TTerrainElementItem*>(i);
+        if (!e || e->Kind != TTerrainElementKind::tePoint || (terrain && &e->Terrain != terrain))
+            return;  // the selection must be points of one terrain
+        terrain = &e->Terrain;
+        points.push_back(e->Index);
+    }
+    if (!terrain || vialtro::CreateLineFromSelectedTerrainPoints(*terrain, points) < 0)
+        return;
+    terrain->InvalidateStreams();
+    terrain->Change();
+    FGrx->ClearSelected();
+    FGrx->ChangeWorld();
+    SelectionChanged();
+}
+
+}  // namespace vialtro
