@@ -296,6 +296,12 @@ public:
     // Context "Δημιουργία ΓΑΚ" on selected terrain points: a breakline
     // through them along their best-fit line.
     void CreateLineFromSelectedTerrainPoints();
+    // Context 700 "Σπάσιμο γραμμών", 790 "Μετατροπή σε γραμμές σχεδίου"
+    // (into the drawing's current layer) on the selected terrain lines, 720
+    // "Σπάσιμο στο σημείο", 750 "Απαλοιφή σημείου", 760 "Διαγραφή σημείου"
+    // at the current line's picked vertex, 810 "Προσαρμογή υψομέτρων" on the
+    // selected terrain points.
+    void TerrainLineCommand(int32_t Id);
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

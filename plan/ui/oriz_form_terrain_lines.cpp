@@ -6,13 +6,18 @@
 #include "document/project.h"
 #include "graphics/grx.h"
 #include "terrain/editing/terrain_breakline_apply.h"
+#include "terrain/editing/terrain_line_commands.h"
 #include "terrain/editing/terrain_line_insertion.h"
+#include "graphics/drawing.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_set.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <vector>
 
 namespace vialtro {
 
@@ -93,6 +98,78 @@ void TOrizForm::CreateLineFromSelectedTerrainPoints()
     terrain->InvalidateStreams();
     terrain->Change();
     FGrx->ClearSelected();
+    FGrx->ChangeWorld();
+    SelectionChanged();
+}
+
+void TOrizForm::TerrainLineCommand(int32_t Id)
+{
+    if (!FGrx)
+        return;
+    // The selected elements of the kind, by terrain.
+    const auto selectedOf = [this](TTerrainElementKind Kind) {
+        std::vector<std::pair<TTerrain*, std::vector<int32_t>>> byTerrain;
+        for (TGrxItem* i : FGrx->SelectedItems)
+            if (auto* e = dynamic_cast<TTerrainElementItem*>(i); e && e->Kind == Kind && e->Valid()) {
+                auto at = std::find_if(byTerrain.begin(), byTerrain.end(),
+                                       [e](const auto& b) { return b.first == &e->Terrain; });
+                if (at == byTerrain.end())
+                    at = byTerrain.insert(byTerrain.end(), {&e->Terrain, {}});
+                at->second.push_back(e->Index);
+            }
+        return byTerrain;
+    };
+    auto* current = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
+    const bool onLine = current && current->Kind == TTerrainElementKind::teLine && current->Valid();
+    int32_t v = FGrx->CurrentData.Item;
+    switch (Id) {
+    case 700:
+    case 790: {
+        const auto lines = selectedOf(TTerrainElementKind::teLine);
+        TDrawing* drawing = GetDrawing();
+        TDrawingLayer* layer = drawing ? drawing->CurrentLayer() : nullptr;
+        if (Id == 790 && !layer)
+            return;
+        FGrx->ClearSelected();
+        for (const auto& [terrain, indexes] : lines)
+            if (Id == 700)
+                SplitTerrainLines(*terrain, indexes);
+            else
+                TerrainLinesToDrawingLines(*terrain, indexes, *layer);
+        break;
+    }
+    case 720:
+        if (!onLine)
+            return;
+        FGrx->ClearSelected();
+        SplitTerrainLineAtPoint(current->Terrain, current->Index, v);
+        break;
+    case 750:
+        if (!onLine)
+            return;
+        if (RemoveTerrainLineVertex(current->Terrain, current->Index, v))
+            FGrx->ClearSelected();
+        else
+            FGrx->CurrentData.Item = v;
+        break;
+    case 760:
+        if (!onLine)
+            return;
+        {
+            TTerrain& terrain = current->Terrain;
+            const int32_t line = current->Index;
+            FGrx->ClearSelected();
+            DeleteTerrainLinePoint(terrain, line, v);
+        }
+        break;
+    case 810:
+        for (const auto& [terrain, indexes] : selectedOf(TTerrainElementKind::tePoint))
+            FitFreePointsToTerrain(*terrain, indexes);
+        break;
+    default: return;
+    }
+    if (Project)
+        Project->Change();
     FGrx->ChangeWorld();
     SelectionChanged();
 }

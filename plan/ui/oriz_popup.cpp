@@ -233,6 +233,31 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add("-");
             add(id(710) + Tr("Ένωση γραμμών"));
         }
+        // Terrain lines: split into their segments, made drawing lines.
+        const auto allOf = [&](TTerrainElementKind Kind) {
+            return selected > 0 && std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), [Kind](TGrxItem* i) {
+                       const auto* e = dynamic_cast<const TTerrainElementItem*>(i);
+                       return e && e->Kind == Kind && e->Valid();
+                   });
+        };
+        if (allOf(TTerrainElementKind::teLine)) {
+            add("-");
+            add(id(700) + Tr("Σπάσιμο γραμμών"));
+            add(id(790) + Tr(selected == 1 ? "Μετατροπή σε γραμμή σχεδίου" : "Μετατροπή σε γραμμές σχεδίου"));
+        }
+        if (allOf(TTerrainElementKind::tePoint))
+            add(id(810) + Tr("Προσαρμογή υψομέτρων"));
+        // The current terrain line's picked vertex.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
+            const TTerrainLine& line = e->Terrain.POBList[static_cast<size_t>(e->Index)];
+            const int32_t v = g.CurrentData.Item;
+            if (line.FPOBType == pobBreakline && v > 0 && v < line.Count() - 1)
+                add(id(720) + Tr("Σπάσιμο στο σημείο"));
+            if (line.Count() > 1)
+                add(id(750) + Tr("Απαλοιφή σημείου"));
+            add(id(760) + Tr("Διαγραφή σημείου"));
+        }
         // One terrain line with a vertex picked: drawn on from it, or the
         // vertex moved.
         if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
@@ -558,6 +583,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 740: EditTerrainLine(2); break;
     case 745: EditTerrainLine(3); break;
     case 815: CreateLineFromSelectedTerrainPoints(); break;
+    case 700:
+    case 720:
+    case 750:
+    case 760:
+    case 790:
+    case 810: TerrainLineCommand(PopResult); break;
     case 770: mi_AdjustBoundaryClick(510); break;
     case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;

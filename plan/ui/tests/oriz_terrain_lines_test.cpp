@@ -9,6 +9,9 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "terrain/editing/terrain_line_insertion.h"
 #include "terrain/terrain.h"
@@ -190,6 +193,66 @@ TEST_F(OrizTerrainLines, SelectedTerrainPointsBecomeABreakline)
     ASSERT_EQ(t.POBCount(), lines + 1);
     EXPECT_EQ(t.POBList.back().Count(), 3);
     EXPECT_EQ(t.POBList.back().FPOBType, pobBreakline);
+}
+
+TEST_F(OrizTerrainLines, ContextCommandsSplitRemoveAndConvertTheCurrentLine)
+{
+    TTerrain& t = Terrain();
+    const std::vector<int32_t> c = Corners();
+    const int32_t lines = t.POBCount();
+    TGrx& g = *Form->Grx();
+    auto line = [&](std::vector<int32_t> pts, int32_t kind) {
+        TTerrainLine& l = t.NewLine(kind);
+        for (int32_t p : pts) l.NewPoint(t, l.Count(), p);
+        t.LinkPointsToLines();
+        TTerrainElementItem& item = t.ElementItem(TTerrainElementKind::teLine, l.Index);
+        g.ClearSelected();
+        item.SelectItem();
+        g.SetCurrentItem(&item);
+        return &item;
+    };
+    auto ids = [&] {
+        Form->BuildOrizPopupMenu(0, 0);
+        std::vector<int> r;
+        for (QAction* a : Form->Generalpopup->actions()) r.push_back(a->property("vialtroTag").toInt());
+        return r;
+    };
+    auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    // A three-point breakline at its middle vertex: every entry offered;
+    // split there it gives two.
+    line({c[0], c[1], c[2]}, pobBreakline);
+    g.CurrentData.Item = 1;
+    const std::vector<int> offered = ids();
+    for (int id : {700, 720, 750, 760, 790}) EXPECT_TRUE(has(offered, id)) << id;
+    Form->PopupClicked(nullptr, 720, 0, 0);
+    EXPECT_EQ(t.POBCount(), lines + 2);
+    // Split into segments.
+    TTerrainElementItem* a = line({c[0], c[1], c[2]}, pobBreakline);
+    (void)a;
+    const int32_t before = t.POBCount();
+    Form->PopupClicked(nullptr, 700, 0, 0);
+    EXPECT_EQ(t.POBCount(), before + 1);  // three points, two segments, the line gone
+    // Removing a vertex of a two-point breakline deletes it.
+    line({c[0], c[2]}, pobBreakline);
+    g.CurrentData.Item = 0;
+    const int32_t two = t.POBCount();
+    Form->PopupClicked(nullptr, 750, 0, 0);
+    EXPECT_EQ(t.POBCount(), two - 1);
+    // An oasis into a closed drawing line.
+    TDrawing* drawing = Form->GetDrawing();
+    ASSERT_NE(drawing, nullptr);
+    TDrawingLayer* layer = drawing->CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    const size_t drawn = layer->List.size();
+    line(Corners(1), pobOasis);
+    const int32_t withOasis = t.POBCount();
+    Form->PopupClicked(nullptr, 790, 0, 0);
+    EXPECT_EQ(t.POBCount(), withOasis - 1);
+    ASSERT_EQ(layer->List.size(), drawn + 1);
+    auto* d = dynamic_cast<TDrawingLine*>(layer->List.back().get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Count(), 4);
+    EXPECT_EQ(d->GetPointX(0), d->GetPointX(3));
 }
 
 }  // namespace
