@@ -1,6 +1,7 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
@@ -229,6 +230,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_FitZ", Tr("Προσαρμογή Υψομέτρων"), 0, [this] { mi_FitZClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
+    terrain->addSeparator();
+    AddTerrainDeleteMenu(*this, *terrain);
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
     item(road, "mi_NewRoad", Tr("Νέος Δρόμος"), 0, [this] { mi_NewRoadClick(); });
