@@ -302,6 +302,17 @@ public:
     // at the current line's picked vertex, 810 "Προσαρμογή υψομέτρων" on the
     // selected terrain points.
     void TerrainLineCommand(int32_t Id);
+    // Context 802: the selected drawing points become points of the current
+    // terrain (a TIN); they stay.
+    void DrawingPointsToTerrain();
+    // Context 800, 803 to 807: the selected drawing lines (or every line of
+    // Layer) made terrain lines of the kind through the terrain points at
+    // their vertices (within 0.001), new points made for unmatched vertices
+    // when AddMissingPoints; a line with arcs is skipped with a message, the
+    // first unmatched vertex is warned of and shown. The drawing lines go
+    // unless KeepSource.
+    void DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bool AddMissingPoints, bool CreateLine,
+                                    class TDrawingLayer* Layer = nullptr);
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

@@ -8,7 +8,11 @@
 #include "terrain/editing/terrain_breakline_apply.h"
 #include "terrain/editing/terrain_line_commands.h"
 #include "terrain/editing/terrain_line_insertion.h"
+#include "core/message_box.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_line.h"
@@ -17,6 +21,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace vialtro {
@@ -167,6 +172,64 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
             FitFreePointsToTerrain(*terrain, indexes);
         break;
     default: return;
+    }
+    if (Project)
+        Project->Change();
+    FGrx->ChangeWorld();
+    SelectionChanged();
+}
+
+void TOrizForm::DrawingPointsToTerrain()
+{
+    TTerrain* terrain = CurrentTerrainOfSet();
+    if (!terrain || !FGrx || terrain->TerrainMode == 1)
+        return;
+    std::vector<std::array<double, 3>> points;
+    for (TGrxItem* i : FGrx->SelectedItems)
+        if (const auto* p = dynamic_cast<const TDrawingPoint*>(i))
+            points.push_back({p->X, p->Y, p->Z});
+    FGrx->ClearSelected();
+    vialtro::DrawingPointsToTerrainPoints(*terrain, points);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bool AddMissingPoints, bool CreateLine,
+                                           TDrawingLayer* Layer)
+{
+    TTerrain* terrain = CurrentTerrainOfSet();
+    if (!terrain || !FGrx)
+        return;
+    if (terrain->TerrainMode == 1) {
+        ShowMessageBox(TranslateText("Δημιουργία σημείων γίνεται μόνο σε έδαφος TIN."), TMsgKind::Error);
+        return;
+    }
+    std::vector<TDrawingLine*> lines;
+    if (Layer) {
+        for (const auto& item : Layer->List)
+            if (auto* d = dynamic_cast<TDrawingLine*>(item.get()))
+                lines.push_back(d);
+    } else {
+        for (TGrxItem* i : FGrx->SelectedItems)
+            if (auto* d = dynamic_cast<TDrawingLine*>(i))
+                lines.push_back(d);
+    }
+    FGrx->ClearSelected();
+    const TDrawingLinesToTerrain r =
+        vialtro::DrawingLinesToTerrain(*terrain, lines, LineKind, AddMissingPoints, CreateLine);
+    for (size_t k = 0; k < r.WithArcs.size(); ++k)
+        AddOrizMessage(TranslateText("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
+    if (r.Unresolved)
+        ShowMessageBox(TranslateTextFmt("Το σημείο στις συντεταγμένες [%f, %f] δεν αντιστοιχεί σε κάποιο σημείο εδάφους.",
+                                        {r.Unresolved->GetPointX(r.UnresolvedVertex),
+                                         r.Unresolved->GetPointY(r.UnresolvedVertex)}),
+                       TMsgKind::Warning);
+    if (!KeepSource)
+        for (TDrawingLine* d : r.Converted) d->DeleteItem();
+    if (r.Unresolved) {
+        r.Unresolved->SelectItem();
+        FGrx->SetCurrentItem(r.Unresolved);
+        FGrx->CurrentData.Item = r.UnresolvedVertex;
+        FGrx->CurrentData.Count = r.Unresolved->Count();
     }
     if (Project)
         Project->Change();

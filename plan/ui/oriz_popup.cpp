@@ -27,6 +27,7 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "road/horiz.h"
@@ -247,6 +248,20 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         }
         if (allOf(TTerrainElementKind::tePoint))
             add(id(810) + Tr("Προσαρμογή υψομέτρων"));
+        // Drawing points and lines into the current terrain (a TIN).
+        if (const TTerrain* tin = CurrentTerrainOfSet(); tin && tin->TerrainMode == 0 && selected > 0) {
+            const auto every = [&](auto test) { return std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), test); };
+            const std::string convert = Tr("Μετατροπή") + "\\", copy = Tr("Αντιγραφή") + "\\";
+            if (every([](TGrxItem* i) { return dynamic_cast<TDrawingPoint*>(i) != nullptr; }))
+                add(id(802) + convert + Tr("σε Σημείο εδάφους"));
+            if (every([](TGrxItem* i) { return dynamic_cast<TDrawingLine*>(i) != nullptr; })) {
+                add(id(800) + convert + Tr("σε ΓΑΚ"));
+                add(id(803) + convert + Tr("σε Περίμετρο"));
+                add(id(804) + copy + Tr("σε ΓΑΚ"));
+                add(id(805) + copy + Tr("σε Περίμετρο"));
+                add(id(807) + tools + Tr("Δημιουργία σημείων εδάφους από γραμμές"));
+            }
+        }
         // The current terrain line's picked vertex.
         if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
             e && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
@@ -589,6 +604,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 760:
     case 790:
     case 810: TerrainLineCommand(PopResult); break;
+    case 802: DrawingPointsToTerrain(); break;
+    case 800: DrawingLinesToTerrainLines(pobBreakline, false, false, true); break;
+    case 803: DrawingLinesToTerrainLines(pobPerimeter, false, false, true); break;
+    case 804: DrawingLinesToTerrainLines(pobBreakline, true, false, true); break;
+    case 805: DrawingLinesToTerrainLines(pobPerimeter, true, false, true); break;
+    case 807: DrawingLinesToTerrainLines(pobPerimeter, true, true, false); break;
     case 770: mi_AdjustBoundaryClick(510); break;
     case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;

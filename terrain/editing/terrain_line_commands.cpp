@@ -5,6 +5,7 @@
 #include "terrain/terrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vialtro {
 
@@ -152,6 +153,96 @@ int32_t FitFreePointsToTerrain(TTerrain& Terrain, const std::vector<int32_t>& Po
     }
     Terrain.InvalidateStreams();
     return changed;
+}
+
+TDrawingLinesToTerrain DrawingLinesToTerrain(TTerrain& Terrain, const std::vector<TDrawingLine*>& Lines,
+                                             int32_t LineKind, bool AddMissingPoints, bool CreateLine)
+{
+    TDrawingLinesToTerrain r;
+    if (Terrain.TerrainMode == 1)
+        return r;
+    // The first point in index order within 0.001 of a place.
+    auto find = [&](double x, double y) {
+        for (int32_t i = 0; i < Terrain.PointCount(); ++i) {
+            const TTerrainPoint& p = Terrain.PointList[static_cast<size_t>(i)];
+            if (std::abs(p.FX - x) < 0.001 && std::abs(p.FY - y) < 0.001)
+                return i;
+        }
+        return -1;
+    };
+    bool added = false;
+    for (TDrawingLine* d : Lines) {
+        if (!d)
+            continue;
+        if (d->HasBulges()) {
+            r.WithArcs.push_back(d);
+            continue;
+        }
+        std::vector<int32_t> pts;
+        int32_t missing = -1;
+        for (int32_t i = 0; i < d->Count(); ++i) {
+            int32_t p = find(d->GetPointX(i), d->GetPointY(i));
+            if (p < 0) {
+                if (!AddMissingPoints) {
+                    missing = i;
+                    break;
+                }
+                TTerrainPoint& n = Terrain.NewPoint();
+                n.FX = d->GetPointX(i);
+                n.FY = d->GetPointY(i);
+                n.FZ = d->GetPointZ(i);
+                p = Terrain.PointCount() - 1;
+                added = true;
+            }
+            pts.push_back(p);
+        }
+        if (missing >= 0) {
+            if (CreateLine && !r.Unresolved) {
+                r.Unresolved = d;
+                r.UnresolvedVertex = missing;
+            }
+            continue;
+        }
+        if (CreateLine) {
+            const int32_t made = NewLineOf(Terrain, LineKind, pts);
+            TTerrainLine& l = Terrain.GetLine(made);
+            int32_t type = d->LType;
+            if (type == 0)
+                if (const TDrawingLayer* layer = d->Layer())
+                    type = layer->LType;
+            l.SetLType(Terrain, type);
+            l.SetLTypeFactor(Terrain, d->LTypeFactor);
+            l.SetLTypeInvert(Terrain, d->LTypeInvert);
+        }
+        r.Converted.push_back(d);
+    }
+    if (added) {
+        Terrain.SetVertexOrder();
+        Terrain.LinkTriangles();
+        Terrain.LinkPointsToTriangles();
+        Terrain.LinkPointsToLines();
+        Terrain.CalculateExtents();
+        Terrain.GenerateNormals();
+    } else {
+        Terrain.LinkPointsToLines();
+    }
+    Terrain.InvalidateStreams();
+    Terrain.Change();
+    return r;
+}
+
+void DrawingPointsToTerrainPoints(TTerrain& Terrain, const std::vector<std::array<double, 3>>& Points)
+{
+    if (Terrain.TerrainMode == 1)
+        return;
+    for (const auto& [x, y, z] : Points) {
+        TTerrainPoint& p = Terrain.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.FZ = z;
+    }
+    Terrain.InvalidateStreams();
+    Terrain.Change();
 }
 
 }  // namespace vialtro

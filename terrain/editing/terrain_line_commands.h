@@ -5,6 +5,7 @@
 // points the network's height. Lines are named by their index in the
 // terrain's list; every command keeps the others' indexes valid until it
 // has read them.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,26 @@ void DeleteTerrainLinePoint(TTerrain& Terrain, int32_t Line, int32_t V);
 // again at the end) for a perimeter or an oasis. The terrain lines go.
 std::vector<TDrawingLine*> TerrainLinesToDrawingLines(TTerrain& Terrain, const std::vector<int32_t>& Lines,
                                                       TDrawingLayer& Layer);
+// What DrawingLinesToTerrain did: the lines it made terrain lines (or whose
+// points it resolved), the lines skipped for their arcs, and the first
+// vertex that matched no terrain point (line null when every one did).
+struct TDrawingLinesToTerrain {
+    std::vector<TDrawingLine*> Converted;
+    std::vector<TDrawingLine*> WithArcs;
+    TDrawingLine* Unresolved = nullptr;
+    int32_t UnresolvedVertex = -1;
+};
+// Each drawing line without arcs: every vertex matched to the first terrain
+// point (in index order) within 0.001 in X and in Y, or given a new point
+// when AddMissingPoints; with CreateLine and every vertex matched, a
+// terrain line of the kind through them (the line's own line type, else its
+// layer's; its factor and inversion). The drawing lines are left to the
+// caller. With AddMissingPoints the network's links are made again.
+TDrawingLinesToTerrain DrawingLinesToTerrain(TTerrain& Terrain, const std::vector<TDrawingLine*>& Lines,
+                                             int32_t LineKind, bool AddMissingPoints, bool CreateLine);
+// A terrain point for every (X, Y, Z); a raster terrain takes none.
+void DrawingPointsToTerrainPoints(TTerrain& Terrain, const std::vector<std::array<double, 3>>& Points);
+
 // Every point of the list on no triangle takes the network's height where
 // the network has one. Answers how many changed.
 int32_t FitFreePointsToTerrain(TTerrain& Terrain, const std::vector<int32_t>& Points);

@@ -255,4 +255,51 @@ TEST_F(OrizTerrainLines, ContextCommandsSplitRemoveAndConvertTheCurrentLine)
     EXPECT_EQ(d->GetPointX(0), d->GetPointX(3));
 }
 
+TEST_F(OrizTerrainLines, SelectedDrawingLinesBecomeTerrainLinesOrAreShownWhereAVertexMatchesNoPoint)
+{
+    TTerrain& t = Terrain();
+    const std::vector<int32_t> c = Corners();
+    TDrawing* drawing = Form->GetDrawing();
+    ASSERT_NE(drawing, nullptr);
+    TDrawingLayer* layer = drawing->CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    TGrx& g = *Form->Grx();
+    std::vector<std::string> warned;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        warned.push_back(r.Text);
+        return int(mrOk);
+    });
+    auto drawn = [&](double off) {
+        TDrawingLine* d = layer->NewLine();
+        for (int32_t p : {c[0], c[2]})
+            d->AddPoint(-1, t.PointList[size_t(p)].FX + off, t.PointList[size_t(p)].FY, 0, false);
+        g.ClearSelected();
+        d->SelectItem();
+        return d;
+    };
+    // Half a millimetre off: a breakline, the drawing line gone.
+    const int32_t lines = t.POBCount();
+    const size_t items = layer->List.size();
+    drawn(0.0005);
+    Form->BuildOrizPopupMenu(0, 0);
+    bool offered = false;
+    for (QAction* a : Form->Generalpopup->actions())
+        if (QMenu* m = a->menu())
+            for (QAction* b : m->actions()) offered |= b->property("vialtroTag").toInt() == 800;
+    EXPECT_TRUE(offered);
+    Form->PopupClicked(nullptr, 800, 0, 0);
+    EXPECT_EQ(t.POBCount(), lines + 1);
+    EXPECT_EQ(layer->List.size(), items);
+    EXPECT_TRUE(warned.empty());
+    // Two millimetres off: nothing made, one warning, the line shown at
+    // the vertex that matched nothing.
+    TDrawingLine* far = drawn(0.002);
+    Form->PopupClicked(nullptr, 800, 0, 0);
+    EXPECT_EQ(t.POBCount(), lines + 1);
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(g.CurrentItem(), far);
+    EXPECT_EQ(g.CurrentData.Item, 0);
+    SetMessageBoxHandler(old);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
 #include "terrain/terrain.h"
 #include "terrain/tests/terrain_test_support.h"
 
@@ -151,6 +152,57 @@ TEST(TerrainLineCommands, OnlyFreePointsTakeTheNetworksHeight)
     EXPECT_NEAR(t->PointList[16].FZ, 2.5 + 2 * 2.25, 1e-9);
     EXPECT_EQ(t->PointList[17].FZ, 7);
     EXPECT_EQ(t->PointList[static_cast<size_t>(At(1, 1))].FZ, 50);
+}
+
+TEST(TerrainLineCommands, DrawingLineVerticesMatchTerrainPointsWithinAThousandth)
+{
+    struct TCase {
+        const char* Name;
+        double Off;
+        bool AddMissing;
+        bool Made;
+        int32_t NewPoints;
+    };
+    const std::vector<TCase> cases = {
+        {"0.0005 off matches", 0.0005, false, true, 0},
+        {"0.002 off does not", 0.002, false, false, 0},
+        {"0.002 off with missing points added", 0.002, true, true, 3},
+    };
+    for (const TCase& c : cases) {
+        auto t = Lattice();
+        TDrawing drawing(nullptr);
+        TDrawingLayer& layer = *drawing.GetDefaultLayer();
+        TDrawingLine* d = layer.NewLine();
+        d->SetLType(0);  // the layer's
+        for (int32_t p : {At(0, 0), At(1, 1), At(2, 1)})
+            d->AddPoint(-1, t->PointList[size_t(p)].FX + c.Off, t->PointList[size_t(p)].FY - c.Off, 3, false);
+        const TDrawingLinesToTerrain r = DrawingLinesToTerrain(*t, {d}, pobPerimeter, c.AddMissing, true);
+        EXPECT_EQ(t->POBCount(), c.Made ? 1 : 0) << c.Name;
+        EXPECT_EQ(t->PointCount(), 16 + c.NewPoints) << c.Name;
+        EXPECT_EQ(r.Converted.size(), c.Made ? 1u : 0u) << c.Name;
+        EXPECT_EQ(r.Unresolved, c.Made ? nullptr : d) << c.Name;
+        if (!c.Made) {
+            EXPECT_EQ(r.UnresolvedVertex, 0) << c.Name;
+        }
+        if (c.Made) {
+            EXPECT_EQ(t->POBList[0].FPOBType, pobPerimeter);
+            EXPECT_EQ(t->POBList[0].FLType, layer.LType);
+        }
+    }
+    // A line with an arc is left out.
+    auto t = Lattice();
+    TDrawing drawing(nullptr);
+    TDrawingLine* arc = drawing.GetDefaultLayer()->NewLine();
+    arc->AddPoint(-1, 0, 0, 0, false);
+    arc->AddPoint(-1, 1, 0, 0, false);
+    arc->GetPoint(0)->SetBulge(0.5);
+    const TDrawingLinesToTerrain r = DrawingLinesToTerrain(*t, {arc}, pobBreakline, false, true);
+    EXPECT_EQ(r.WithArcs.size(), 1u);
+    EXPECT_EQ(t->POBCount(), 0);
+    // Drawing points into terrain points.
+    DrawingPointsToTerrainPoints(*t, {{{7, 8, 9}}});
+    EXPECT_EQ(t->PointCount(), 17);
+    EXPECT_EQ(t->PointList.back().FZ, 9);
 }
 
 }  // namespace
