@@ -110,6 +110,7 @@ int TTerrainLineInsertion::PreCreate(TTerrainElementItem& Item, int Mode)
     TCurrentData& cd = grx->CurrentData;
     TTerrainLineValidation& V = Validation(T);
     V.InvalidatePoints();
+    V.InvalidateLines();
     V.NodeBuffer.clear();
     const int32_t n = L.Count(), v = cd.Item;
     const bool breakline = L.FPOBType == pobBreakline;
@@ -296,6 +297,7 @@ void TTerrainLineInsertion::Finish(TTerrain& T, TTerrainLine& L)
     if (FGrx)
         FGrx->CurrentData.Count = L.Count();
     T.LinkPointsToLines();
+    Validation(T).InvalidateLines();
 }
 
 void TTerrainLineInsertion::InsertPointsF(TTerrain& T, TTerrainLine& L, int32_t P2)

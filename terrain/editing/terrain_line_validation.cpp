@@ -207,6 +207,102 @@ const std::vector<int32_t>& TTerrainLineValidation::Candidates(int32_t P1, int32
     return FFound;
 }
 
+void TTerrainLineValidation::BuildLineGrid(int64_t Signature)
+{
+    FLineSignature = Signature;
+    FLineCellStart.clear();
+    FLineCellItems.clear();
+    FLineCols = FLineRows = 0;
+    const int32_t np = Terrain.PointCount();
+    auto point = [&](int32_t p) -> const TTerrainPoint* {
+        if (p < 0 || p >= np)
+            return nullptr;
+        const TTerrainPoint& q = Terrain.PointList[static_cast<size_t>(p)];
+        return std::isfinite(q.FX) && std::isfinite(q.FY) ? &q : nullptr;
+    };
+    // Every segment with its two ends in place.
+    struct TSeg {
+        int32_t Line, Seg;
+        double X0, Y0, X1, Y1;
+    };
+    std::vector<TSeg> segs;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int32_t li = 0; li < Terrain.POBCount(); ++li) {
+        const TTerrainLine& l = Terrain.POBList[static_cast<size_t>(li)];
+        const int32_t c = l.Count();
+        const int32_t n = l.FPOBType == pobBreakline ? c - 1 : c;
+        for (int32_t k = 0; k < n; ++k) {
+            const TTerrainPoint* a = point(l.POBPointList[static_cast<size_t>(k)]);
+            const TTerrainPoint* b = point(l.POBPointList[static_cast<size_t>((k + 1) % c)]);
+            if (!a || !b)
+                continue;
+            TSeg s{li, k, std::min(a->FX, b->FX), std::min(a->FY, b->FY), std::max(a->FX, b->FX), std::max(a->FY, b->FY)};
+            x0 = std::min(x0, s.X0);
+            y0 = std::min(y0, s.Y0);
+            x1 = std::max(x1, s.X1);
+            y1 = std::max(y1, s.Y1);
+            segs.push_back(s);
+        }
+    }
+    if (segs.empty())
+        return;
+    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
+    FLineCell = std::max(std::sqrt(w * h / static_cast<double>(segs.size())), std::max(w, h) / 2048);
+    FLineX0 = x0;
+    FLineY0 = y0;
+    FLineCols = std::clamp(static_cast<int32_t>(w / FLineCell) + 1, 1, 2049);
+    FLineRows = std::clamp(static_cast<int32_t>(h / FLineCell) + 1, 1, 2049);
+    auto range = [&](const TSeg& s, int32_t& c0, int32_t& c1, int32_t& r0, int32_t& r1) {
+        c0 = std::clamp(static_cast<int32_t>((s.X0 - x0) / FLineCell), 0, FLineCols - 1);
+        c1 = std::clamp(static_cast<int32_t>((s.X1 - x0) / FLineCell), 0, FLineCols - 1);
+        r0 = std::clamp(static_cast<int32_t>((s.Y0 - y0) / FLineCell), 0, FLineRows - 1);
+        r1 = std::clamp(static_cast<int32_t>((s.Y1 - y0) / FLineCell), 0, FLineRows - 1);
+    };
+    FLineCellStart.assign(static_cast<size_t>(FLineCols) * FLineRows + 1, 0);
+    for (const TSeg& s : segs) {
+        int32_t c0, c1, r0, r1;
+        range(s, c0, c1, r0, r1);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c) ++FLineCellStart[static_cast<size_t>(r) * FLineCols + c + 1];
+    }
+    for (size_t c = 1; c < FLineCellStart.size(); ++c)
+        FLineCellStart[c] += FLineCellStart[c - 1];
+    FLineCellItems.resize(static_cast<size_t>(FLineCellStart.back()));
+    std::vector<int32_t> fill(FLineCellStart.begin(), FLineCellStart.end() - 1);
+    for (const TSeg& s : segs) {
+        int32_t c0, c1, r0, r1;
+        range(s, c0, c1, r0, r1);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                FLineCellItems[static_cast<size_t>(fill[static_cast<size_t>(r) * FLineCols + c]++)] = {s.Line, s.Seg};
+    }
+}
+
+const std::vector<std::pair<int32_t, int32_t>>& TTerrainLineValidation::SegmentsNear(double X0, double Y0, double X1,
+                                                                                     double Y1)
+{
+    FSegFound.clear();
+    if (FLineCols == 0 || !(X0 <= X1) || !(Y0 <= Y1))
+        return FSegFound;
+    auto col = [&](double x) {
+        return std::clamp(static_cast<int32_t>(std::floor((x - FLineX0) / FLineCell)), 0, FLineCols - 1);
+    };
+    auto row = [&](double y) {
+        return std::clamp(static_cast<int32_t>(std::floor((y - FLineY0) / FLineCell)), 0, FLineRows - 1);
+    };
+    const int32_t c0 = col(X0), c1 = col(X1), r0 = row(Y0), r1 = row(Y1);
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c) {
+            const size_t cell = static_cast<size_t>(r) * FLineCols + c;
+            FSegFound.insert(FSegFound.end(), FLineCellItems.begin() + FLineCellStart[cell],
+                             FLineCellItems.begin() + FLineCellStart[cell + 1]);
+        }
+    // The order of a scan of every line, each segment once.
+    std::sort(FSegFound.begin(), FSegFound.end());
+    FSegFound.erase(std::unique(FSegFound.begin(), FSegFound.end()), FSegFound.end());
+    return FSegFound;
+}
+
 template <class F>
 void TTerrainLineValidation::ForEachNear(int32_t P1, int32_t P2, double Angle, F&& f)
 {
@@ -261,7 +357,12 @@ void TTerrainLineValidation::ValidatePOBPass2(bool MovingVertex)
     const double angle = InclusionAngle();
     for (size_t k = 0; k + 1 < NodeIndex.size(); ++k)
         ForEachNear(NodeIndex[k], NodeIndex[k + 1], angle, [&](int32_t p, double, double d) { InsertProximate(d, p); });
-    // 3. Crossings with every terrain line.
+    // 3. Crossings with every terrain line, through the segments' grid.
+    uint64_t hash = static_cast<uint64_t>(Terrain.POBCount());
+    for (const TTerrainLine& l : Terrain.POBList) hash = hash * 31 + static_cast<uint64_t>(l.Count());
+    const int64_t signature = static_cast<int64_t>(hash & static_cast<uint64_t>(INT64_MAX));
+    if (signature != FLineSignature)
+        BuildLineGrid(signature);
     for (size_t k = 0; k + 1 < NodeIndex.size(); ++k) {
         const int32_t A = NodeIndex[k], B = NodeIndex[k + 1];
         if (!valid(A) || !valid(B))
@@ -270,16 +371,10 @@ void TTerrainLineValidation::ValidatePOBPass2(bool MovingVertex)
         const TTerrainPoint& b = Terrain.PointList[static_cast<size_t>(B)];
         const double x0 = std::min(a.FX, b.FX), x1 = std::max(a.FX, b.FX);
         const double y0 = std::min(a.FY, b.FY), y1 = std::max(a.FY, b.FY);
-        for (TTerrainLine& l : Terrain.POBList) {
-            if (l.FLimitsInvalidated)
-                l.ReCalcLimits(Terrain);
-            // The limits only ever widen: a line whose box misses the
-            // segment's has no segment that meets it.
-            if (l.FmaxX < x0 || l.FminX > x1 || l.FmaxY < y0 || l.FminY > y1)
-                continue;
-            const int32_t c = l.Count();
-            const int32_t segments = l.FPOBType == pobBreakline ? c - 1 : c;
-            for (int32_t s = 0; s < segments; ++s) {
+        {
+            for (const auto& [li, s] : SegmentsNear(x0, y0, x1, y1)) {
+                const TTerrainLine& l = Terrain.POBList[static_cast<size_t>(li)];
+                const int32_t c = l.Count();
                 const int32_t C = l.POBPointList[static_cast<size_t>(s)];
                 const int32_t D = l.POBPointList[static_cast<size_t>((s + 1) % c)];
                 if (!valid(C) || !valid(D) || C == A || C == B || D == A || D == B)

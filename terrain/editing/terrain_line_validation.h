@@ -93,6 +93,9 @@ public:
     // Drops the point index that the searches keep; the next validation
     // makes it again. Call it when points were added, moved or removed.
     void InvalidatePoints() { FGridPoints = -1; }
+    // The same for the terrain lines' segments: call it when a line's
+    // points changed but not their number (a vertex moved).
+    void InvalidateLines() { FLineSignature = -1; }
 
 private:
     // The enabled points other than P1 and P2 that may lie within the
@@ -103,6 +106,12 @@ private:
     template <class F>
     void ForEachNear(int32_t P1, int32_t P2, double Angle, F&& f);
     void BuildGrid();
+    // The lines' segments in a uniform grid, made again when the lines'
+    // number or their points' number changed or they were invalidated.
+    void BuildLineGrid(int64_t Signature);
+    // The segments (line, segment) whose cells the box meets, in line and
+    // segment order.
+    const std::vector<std::pair<int32_t, int32_t>>& SegmentsNear(double X0, double Y0, double X1, double Y1);
 
     // The points in a uniform grid of cells, flat.
     int32_t FGridPoints = -1;
@@ -110,6 +119,11 @@ private:
     int32_t FCols = 0, FRows = 0;
     std::vector<int32_t> FCellStart, FCellItems;
     std::vector<int32_t> FFound;
+    int64_t FLineSignature = -1;
+    double FLineX0 = 0, FLineY0 = 0, FLineCell = 1;
+    int32_t FLineCols = 0, FLineRows = 0;
+    std::vector<int32_t> FLineCellStart;
+    std::vector<std::pair<int32_t, int32_t>> FLineCellItems, FSegFound;
 };
 
 }  // namespace vialtro

@@ -300,6 +300,54 @@ TEST_F(TerrainLineValidationTest, TheSearchFindsWhatATestOfEveryPointFinds)
     }
 }
 
+TEST_F(TerrainLineValidationTest, TheSegmentIndexFindsEveryCrossingATestOfEveryLineFinds)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(-100, 100);
+    for (int i = 0; i < 600; ++i) P(coord(rng), coord(rng));
+    std::uniform_int_distribution<int32_t> pick(0, 599), kind(0, 2);
+    for (int l = 0; l < 80; ++l) {
+        std::vector<int32_t> pts;
+        for (int k = 0; k < 3 + l % 4; ++k) pts.push_back(pick(rng));
+        Line(kind(rng), pts);
+    }
+    // A line far longer than the others, across everything.
+    Line(pobBreakline, {P(-150, -150), P(150, 150)});
+    TTerrainLineValidation v(*T);
+    TerrainLinePointInclusion = false;  // the chain is the segment itself
+    for (int k = 0; k < 100; ++k) {
+        const int32_t a = pick(rng), b = pick(rng);
+        if (a == b) continue;
+        Segment(a, b, v);
+        const TTerrainPoint& A = T->PointList[static_cast<size_t>(a)];
+        const TTerrainPoint& B = T->PointList[static_cast<size_t>(b)];
+        std::vector<std::pair<double, double>> expected;
+        for (const TTerrainLine& l : T->POBList) {
+            const int32_t c = l.Count(), n = l.FPOBType == pobBreakline ? c - 1 : c;
+            for (int32_t s = 0; s < n; ++s) {
+                const int32_t C = l.POBPointList[static_cast<size_t>(s)], D = l.POBPointList[static_cast<size_t>((s + 1) % c)];
+                if (C == a || C == b || D == a || D == b) continue;
+                const TTerrainPoint& cp = T->PointList[static_cast<size_t>(C)];
+                const TTerrainPoint& dp = T->PointList[static_cast<size_t>(D)];
+                double t, u;
+                if (SegmentsIntersectParamsTol(A.FX, A.FY, B.FX, B.FY, cp.FX, cp.FY, dp.FX, dp.FY, t, u, 1e-9))
+                    expected.emplace_back(A.FX + t * (B.FX - A.FX), A.FY + t * (B.FY - A.FY));
+            }
+        }
+        ASSERT_EQ(v.Intersections.size(), expected.size()) << a << " " << b;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(v.Intersections[i].X, expected[i].first);
+            EXPECT_EQ(v.Intersections[i].Y, expected[i].second);
+        }
+    }
+    // A vertex moved without changing any count: told, the index follows.
+    TTerrainLine& last = T->POBList.back();
+    last.POBPointList[1] = P(150, -150);
+    v.InvalidateLines();
+    Segment(P(0, -10), P(0, 10), v);
+    for (const polyra::vcTVector2& c : v.Intersections) EXPECT_FALSE(std::abs(c.X) < 1e-9 && std::abs(c.Y) < 1e-9);
+}
+
 TEST_F(TerrainLineValidationTest, CoincidentAndNonFinitePointsAreNeverNodes)
 {
     const int32_t a = P(0, 0), b = P(10, 0);
