@@ -165,6 +165,8 @@ void SetVectorGlyphSource(TVectorGlyphSource Source) { GVectorGlyphs = std::move
 
 // ---- markers ----
 
+void DrawScreenSquare(double PX, double PY, double H) { Square(PX, PY, H); }
+
 void DrawPointMarker(double X, double Y, int32_t Kind)
 {
     const double s = CurrentDPIScale;

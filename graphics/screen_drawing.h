@@ -62,6 +62,8 @@ void SetVectorGlyphSource(TVectorGlyphSource Source);
 
 // ---- markers and marks (world coordinates, sizes in screen pixels) ----
 void DrawPointMarker(double X, double Y, int32_t Kind);
+// A square outline of half side H pixels about the screen point (PX, PY).
+void DrawScreenSquare(double PX, double PY, double H);
 void DrawCircleCrossMark(double X, double Y);
 void DrawPlusMark(double X, double Y);
 // Kind 1 to 8; Side 1 right, 2 left.

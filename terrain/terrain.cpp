@@ -177,8 +177,13 @@ int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
     const int32_t i = PointCount() - 1;
     PointList.back().Index = i;
     PointPOBData.resize(PointList.size());
-    if (PointTriangleData)
+    if (PointTriangleData) {
         PointTriangleData->SetCount(PointCount());
+        // A new point belongs to no triangle (the block list fills with 0,
+        // which names the first triangle).
+        if (TTerrainPointTriangleData* d = PointTriangleData->Items(i))
+            d->Triangle = -1;
+    }
     if (PointShadingData)
         PointShadingData->SetCount(PointCount());
     if (PointTextLabelData)

@@ -88,7 +88,24 @@ const TTerrainPoint* LinePoint(const TTerrain& t, const TTerrainLine& l, size_t 
     return p >= 0 && p < t.PointCount() ? &t.PointList[static_cast<size_t>(p)] : nullptr;
 }
 
-void SetLinePattern(const TTerrain& t, const TTerrainLine& l)
+ITerrainLineInsertion*& InstalledLineInsertion()
+{
+    static ITerrainLineInsertion* insertion = nullptr;
+    return insertion;
+}
+
+}  // namespace
+
+ITerrainLineInsertion* SetTerrainLineInsertion(ITerrainLineInsertion* Insertion)
+{
+    ITerrainLineInsertion* old = InstalledLineInsertion();
+    InstalledLineInsertion() = Insertion;
+    return old;
+}
+
+ITerrainLineInsertion* TerrainLineInsertion() { return InstalledLineInsertion(); }
+
+void SetTerrainLinePattern(const TTerrain& t, const TTerrainLine& l)
 {
     double printScale = 1000;
     if (const TProject* project = t.Project())
@@ -103,6 +120,8 @@ void SetLinePattern(const TTerrain& t, const TTerrainLine& l)
     else
         polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
 }
+
+namespace {
 
 void LineVertices(const TTerrain& t, const TTerrainLine& l, bool repeatFirst)
 {
@@ -404,10 +423,47 @@ bool TTerrainElementItem::GetSubObjectCenter(double& xc, double& yc) const
     return TGrxItem::GetSubObjectCenter(xc, yc);
 }
 
+int TTerrainElementItem::PreCreate(int mode)
+{
+    if (Kind == TTerrainElementKind::teLine && Valid())
+        if (ITerrainLineInsertion* insertion = TerrainLineInsertion())
+            return insertion->PreCreate(*this, mode);
+    return TGrxItem::PreCreate(mode);
+}
+
+int TTerrainElementItem::PreInsert(double px, double py, bool pfinal)
+{
+    if (Kind == TTerrainElementKind::teLine && Valid())
+        if (ITerrainLineInsertion* insertion = TerrainLineInsertion())
+            return insertion->PreInsert(*this, px, py, pfinal);
+    return TGrxItem::PreInsert(px, py, pfinal);
+}
+
+void TTerrainElementItem::PreDraw()
+{
+    if (Kind == TTerrainElementKind::teLine && Valid())
+        if (ITerrainLineInsertion* insertion = TerrainLineInsertion())
+            insertion->PreDraw(*this);
+}
+
+int TTerrainElementItem::PreDone()
+{
+    if (Kind == TTerrainElementKind::teLine && Valid())
+        if (ITerrainLineInsertion* insertion = TerrainLineInsertion())
+            return insertion->PreDone(*this);
+    return TGrxItem::PreDone();
+}
+
 void TTerrainElementItem::DrawSelected()
 {
     if (!Valid())
         return;
+    if (Kind == TTerrainElementKind::teLine &&
+        Terrain.GetLine(Index).Flags.Get(TTerrainFlags::Excluded))
+        if (ITerrainLineInsertion* insertion = TerrainLineInsertion()) {
+            insertion->DrawEdited(*this);
+            return;
+        }
     using namespace polyra;
     vcPushState(vcsmColor | vcsmLine | vcsmPolygon);
     switch (Kind) {
@@ -449,7 +505,7 @@ void TTerrainElementItem::DrawSelected()
     }
     case Kind::teLine: {
         const TTerrainLine& l = Terrain.POBList[static_cast<size_t>(Index)];
-        SetLinePattern(Terrain, l);
+        SetTerrainLinePattern(Terrain, l);
         if (!l.Flags.Get(TTerrainFlags::Excluded)) {
             vcSetColor4f(0, 0, 1, 0.5f);
             vcBegin(vcpmLineStrip);

@@ -24,6 +24,31 @@ class TTerrain;
 inline constexpr int SnapTerrainPoint = 155;
 inline constexpr int SnapTerrainEdge = 156;
 
+class TTerrainElementItem;
+class TTerrainLine;
+
+// The insertion protocol of terrain lines (drawing a line, extending it and
+// moving its vertices by picking terrain points), given by the editing
+// layer above the terrain; without one a line takes no part in insertions.
+class ITerrainLineInsertion {
+public:
+    virtual ~ITerrainLineInsertion() = default;
+    virtual int PreCreate(TTerrainElementItem& Line, int Mode) = 0;
+    virtual int PreInsert(TTerrainElementItem& Line, double px, double py, bool pfinal) = 0;
+    virtual void PreDraw(TTerrainElementItem& Line) = 0;
+    virtual int PreDone(TTerrainElementItem& Line) = 0;
+    // The line while it is edited, in place of its selection marks.
+    virtual void DrawEdited(TTerrainElementItem& Line) = 0;
+};
+
+// Installs the protocol; returns the one it replaces.
+ITerrainLineInsertion* SetTerrainLineInsertion(ITerrainLineInsertion* Insertion);
+ITerrainLineInsertion* TerrainLineInsertion();
+
+// The line pattern of a terrain line: its line type, factor and inversion,
+// at the project's print scale.
+void SetTerrainLinePattern(const TTerrain& Terrain, const TTerrainLine& Line);
+
 class TTerrainElementItem : public TGrxItem {
 public:
     TTerrainElementItem(TTerrain& ATerrain, TTerrainElementKind AKind, int32_t AIndex);
@@ -69,7 +94,15 @@ public:
     // the centre of the box (answer false), as for every other kind.
     bool GetSubObjectCenter(double& xc, double& yc) const override;
 
-    // The selection marks in the selection colour 0x5454FC.
+    // Lines take part in insertions through the installed protocol; other
+    // elements, and lines without one, as any item.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+
+    // The selection marks in the selection colour 0x5454FC; a line being
+    // edited is drawn by the insertion protocol.
     void DrawSelected() override;
     // Points: a white marker at the moved or turned place.
     void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;

@@ -285,6 +285,34 @@ public:
     // terrain joined where their ends meet into new breaklines, which
     // replace them.
     void JoinTerrainLines();
+    // "Νέα Γραμμή Αλλαγής Κλίσης", "Νέα Περίμετρος", "Νέα Όαση": an empty
+    // terrain line of the kind in the current terrain, drawn point by point
+    // by picking terrain points (removed again when it gets too few).
+    void mi_NewTerrainLineClick(int32_t Kind);
+    // Context "Επέκταση προς αρχή" (mode 1), "Επέκταση προς τέλος" (2),
+    // "Μετακίνηση σημείου" (3) on the current terrain line at its selected
+    // vertex.
+    void EditTerrainLine(int32_t Mode);
+    // Context "Δημιουργία ΓΑΚ" on selected terrain points: a breakline
+    // through them along their best-fit line.
+    void CreateLineFromSelectedTerrainPoints();
+    // Context 700 "Σπάσιμο γραμμών", 790 "Μετατροπή σε γραμμές σχεδίου"
+    // (into the drawing's current layer) on the selected terrain lines, 720
+    // "Σπάσιμο στο σημείο", 750 "Απαλοιφή σημείου", 760 "Διαγραφή σημείου"
+    // at the current line's picked vertex, 810 "Προσαρμογή υψομέτρων" on the
+    // selected terrain points.
+    void TerrainLineCommand(int32_t Id);
+    // Context 802: the selected drawing points become points of the current
+    // terrain (a TIN); they stay.
+    void DrawingPointsToTerrain();
+    // Context 800, 803 to 807: the selected drawing lines (or every line of
+    // Layer) made terrain lines of the kind through the terrain points at
+    // their vertices (within 0.001), new points made for unmatched vertices
+    // when AddMissingPoints; a line with arcs is skipped with a message, the
+    // first unmatched vertex is warned of and shown. The drawing lines go
+    // unless KeepSource.
+    void DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bool AddMissingPoints, bool CreateLine,
+                                    class TDrawingLayer* Layer = nullptr);
     // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
     // raster sampled every n-th node, n asked when its cells call for it)
     // and clipped by the drawing lines that clip contours.

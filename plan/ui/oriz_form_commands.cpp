@@ -1,6 +1,8 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_terrain_delete.h"
+#include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -212,6 +214,11 @@ void TOrizForm::BuildMenus()
          [this] { mi_AutoAdjustBoundaryClick(); });
     AddTerrainGapMenu(*this, *terrain);
     terrain->addSeparator();
+    item(terrain, "mi_NewBreakline", Tr("Νέα Γραμμή Αλλαγής Κλίσης"), 0,
+         [this] { mi_NewTerrainLineClick(pobBreakline); });
+    item(terrain, "mi_NewPerimeter", Tr("Νέα Περίμετρος"), 0, [this] { mi_NewTerrainLineClick(pobPerimeter); });
+    item(terrain, "mi_NewOasis", Tr("Νέα Όαση"), 0, [this] { mi_NewTerrainLineClick(pobOasis); });
+    terrain->addSeparator();
     item(terrain, "mi_CalculateConvexHull", Tr("Υπολογισμός Κυρτής Περιμέτρου"), 0,
          [this] { mi_CalculateConvexHullClick(); });
     item(terrain, "mi_CalculateAdjustedHull", Tr("Υπολογισμός Προσαρμοσμένης Περιμέτρου"), 0,
@@ -227,6 +234,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_FitZ", Tr("Προσαρμογή Υψομέτρων"), 0, [this] { mi_FitZClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
+    terrain->addSeparator();
+    AddTerrainDeleteMenu(*this, *terrain);
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
     item(road, "mi_NewRoad", Tr("Νέος Δρόμος"), 0, [this] { mi_NewRoadClick(); });

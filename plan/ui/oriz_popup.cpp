@@ -27,6 +27,7 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "road/horiz.h"
@@ -233,6 +234,61 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add("-");
             add(id(710) + Tr("Ένωση γραμμών"));
         }
+        // Terrain lines: split into their segments, made drawing lines.
+        const auto allOf = [&](TTerrainElementKind Kind) {
+            return selected > 0 && std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), [Kind](TGrxItem* i) {
+                       const auto* e = dynamic_cast<const TTerrainElementItem*>(i);
+                       return e && e->Kind == Kind && e->Valid();
+                   });
+        };
+        if (allOf(TTerrainElementKind::teLine)) {
+            add("-");
+            add(id(700) + Tr("Σπάσιμο γραμμών"));
+            add(id(790) + Tr(selected == 1 ? "Μετατροπή σε γραμμή σχεδίου" : "Μετατροπή σε γραμμές σχεδίου"));
+        }
+        if (allOf(TTerrainElementKind::tePoint))
+            add(id(810) + Tr("Προσαρμογή υψομέτρων"));
+        // Drawing points and lines into the current terrain (a TIN).
+        if (const TTerrain* tin = CurrentTerrainOfSet(); tin && tin->TerrainMode == 0 && selected > 0) {
+            const auto every = [&](auto test) { return std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), test); };
+            const std::string convert = Tr("Μετατροπή") + "\\", copy = Tr("Αντιγραφή") + "\\";
+            if (every([](TGrxItem* i) { return dynamic_cast<TDrawingPoint*>(i) != nullptr; }))
+                add(id(802) + convert + Tr("σε Σημείο εδάφους"));
+            if (every([](TGrxItem* i) { return dynamic_cast<TDrawingLine*>(i) != nullptr; })) {
+                add(id(800) + convert + Tr("σε ΓΑΚ"));
+                add(id(803) + convert + Tr("σε Περίμετρο"));
+                add(id(804) + copy + Tr("σε ΓΑΚ"));
+                add(id(805) + copy + Tr("σε Περίμετρο"));
+                add(id(807) + tools + Tr("Δημιουργία σημείων εδάφους από γραμμές"));
+            }
+        }
+        // The current terrain line's picked vertex.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
+            const TTerrainLine& line = e->Terrain.POBList[static_cast<size_t>(e->Index)];
+            const int32_t v = g.CurrentData.Item;
+            if (line.FPOBType == pobBreakline && v > 0 && v < line.Count() - 1)
+                add(id(720) + Tr("Σπάσιμο στο σημείο"));
+            if (line.Count() > 1)
+                add(id(750) + Tr("Απαλοιφή σημείου"));
+            add(id(760) + Tr("Διαγραφή σημείου"));
+        }
+        // One terrain line with a vertex picked: drawn on from it, or the
+        // vertex moved.
+        if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
+            e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid() &&
+            g.CurrentData.Item >= 0 && g.CurrentData.Item < e->Terrain.POBList[static_cast<size_t>(e->Index)].Count()) {
+            add("-");
+            add(id(730) + Tr("Επέκταση προς αρχή"));
+            add(id(740) + Tr("Επέκταση προς τέλος"));
+            add(id(745) + Tr("Μετακίνηση σημείου"));
+        }
+        // Terrain points: a breakline through them.
+        if (selected > 1 && std::all_of(g.SelectedItems.begin(), g.SelectedItems.end(), [](TGrxItem* i) {
+                const auto* e = dynamic_cast<const TTerrainElementItem*>(i);
+                return e && e->Kind == TTerrainElementKind::tePoint;
+            }))
+            add(id(815) + Tr("Δημιουργία ΓΑΚ"));
         // One oasis or perimeter: its boundary adjustment either way.
         if (const auto* e = dynamic_cast<const TTerrainElementItem*>(current);
             e && selected == 1 && e->Kind == TTerrainElementKind::teLine && e->Valid()) {
@@ -538,6 +594,22 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
     case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
     case 710: JoinTerrainLines(); break;
+    case 730: EditTerrainLine(1); break;
+    case 740: EditTerrainLine(2); break;
+    case 745: EditTerrainLine(3); break;
+    case 815: CreateLineFromSelectedTerrainPoints(); break;
+    case 700:
+    case 720:
+    case 750:
+    case 760:
+    case 790:
+    case 810: TerrainLineCommand(PopResult); break;
+    case 802: DrawingPointsToTerrain(); break;
+    case 800: DrawingLinesToTerrainLines(pobBreakline, false, false, true); break;
+    case 803: DrawingLinesToTerrainLines(pobPerimeter, false, false, true); break;
+    case 804: DrawingLinesToTerrainLines(pobBreakline, true, false, true); break;
+    case 805: DrawingLinesToTerrainLines(pobPerimeter, true, false, true); break;
+    case 807: DrawingLinesToTerrainLines(pobPerimeter, true, true, false); break;
     case 770: mi_AdjustBoundaryClick(510); break;
     case 780: mi_AdjustBoundaryClick(520); break;
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;

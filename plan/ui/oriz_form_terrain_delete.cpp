@@ -1,0 +1,292 @@
+#include "plan/ui/oriz_form_terrain_delete.h"
+
+#include "plan/ui/dialog_buttons.h"
+#include "plan/ui/oriz_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "geometry/plane_geometry.h"
+#include "graphics/drawing_line.h"
+#include "graphics/grx.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_contour.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_view.h"
+#include "terrain/terrain_view_settings.h"
+#include "terrain/terrain_volume.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* s) { return QString::fromStdString(TranslateText(s)); }
+
+TTerrainSet* SetOf(TOrizForm& Form)
+{
+    return Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+}
+
+// The one selected item when it is a perimeter or an oasis.
+const TTerrainElementItem* SelectedBoundary(TOrizForm& Form)
+{
+    TGrx* g = Form.Grx();
+    if (!g || g->SelectedCount() != 1)
+        return nullptr;
+    const auto* e = dynamic_cast<const TTerrainElementItem*>(g->SelectedItems.front());
+    if (!e || e->Kind != TTerrainElementKind::teLine || !e->Valid())
+        return nullptr;
+    const int32_t kind = e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType;
+    return kind == pobPerimeter || kind == pobOasis ? e : nullptr;
+}
+
+const TDrawingLine* SelectedDrawingLine(TOrizForm& Form)
+{
+    TGrx* g = Form.Grx();
+    return g && g->SelectedCount() == 1 ? dynamic_cast<const TDrawingLine*>(g->SelectedItems.front()) : nullptr;
+}
+
+bool Ask(TDeleteAllItemsForm& F, const TDeleteAllItemsDialog& Run)
+{
+    return Run ? Run(F) : F.exec() == QDialog::Accepted;
+}
+
+void Redraw(TOrizForm& Form, TTerrain& T)
+{
+    T.InvalidateStreams();
+    T.Change();
+    if (TGrx* g = Form.Grx()) {
+        g->ZSearchSeed = -1;
+        g->ChangeWorld();
+    }
+    Form.SelectionChanged();
+}
+
+// Every point of the terrain inside (or outside) the polygon gets the
+// deletion mark, but for the protected ones; then the deletion pass.
+void DeletePointsByPolygon(TTerrain& T, const std::vector<double>& X, const std::vector<double>& Y, bool Inside,
+                           const std::vector<int32_t>& Protected)
+{
+    std::vector<uint8_t> keep(static_cast<size_t>(T.PointCount()), 0);
+    for (int32_t p : Protected)
+        if (p >= 0 && p < T.PointCount())
+            keep[static_cast<size_t>(p)] = 1;
+    for (int32_t i = 0; i < T.PointCount(); ++i) {
+        if (keep[static_cast<size_t>(i)])
+            continue;
+        TTerrainPoint& p = T.PointList[static_cast<size_t>(i)];
+        if (PointInPolygonXY(p.FX, p.FY, X, Y) == Inside)
+            p.DeleteItem();
+    }
+    T.PerformDelete();
+}
+
+}  // namespace
+
+TDeleteAllItemsForm::TDeleteAllItemsForm(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName("DeleteAllItemsForm");
+    auto* layout = new QVBoxLayout(this);
+    gbDeleteAllItems = new QGroupBox(this);
+    gbDeleteAllItems->setObjectName("gbDeleteAllItems");
+    auto* g = new QVBoxLayout(gbDeleteAllItems);
+    rbInsideBoundary = new QRadioButton(Tr("Εντός επιλεγμένου ορίου"), gbDeleteAllItems);
+    rbInsideBoundary->setObjectName("rbInsideBoundary");
+    rbOutsideBoundary = new QRadioButton(Tr("Εκτός επιλεγμένου ορίου"), gbDeleteAllItems);
+    rbOutsideBoundary->setObjectName("rbOutsideBoundary");
+    rbEverything = new QRadioButton(Tr("Ανεξαρτήτως επιλεγμένου ορίου"), gbDeleteAllItems);
+    rbEverything->setObjectName("rbEverything");
+    rbInsideBoundary->setChecked(true);
+    for (QRadioButton* r : {rbInsideBoundary, rbOutsideBoundary, rbEverything})
+        g->addWidget(r);
+    layout->addWidget(gbDeleteAllItems);
+    AddDialogButtons(this, layout, "OK", "Cancel");
+}
+
+void EmptyDem(TOrizForm& Form)
+{
+    TTerrainSet* set = SetOf(Form);
+    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    if (!t || t->TerrainMode != 1)
+        return;
+    if (ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος (DEM) θα διαγραφεί. Συνέχεια;"),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrNo)
+        return;
+    t->EmptyDEM();
+    t->TerrainMode = 0;
+    if (auto* view = dynamic_cast<ITerrainView*>(Form.Grx())) {
+        try {
+            view->TerrainViewSettings(*t).SetDefaults();
+        } catch (const std::out_of_range&) {
+            // the view keeps no settings of this terrain
+        }
+    }
+    Form.UpdateForms();
+    Redraw(Form, *t);
+}
+
+void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAllItemsDialog& Run)
+{
+    TTerrainSet* set = SetOf(Form);
+    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TGrx* g = Form.Grx();
+    if (!t || !g)
+        return;
+    const TTerrainElementItem* boundary = SelectedBoundary(Form);
+    const TDrawingLine* line = boundary ? nullptr : SelectedDrawingLine(Form);
+    if (RequireBoundary && !boundary && !line) {
+        ShowMessageBox(TranslateText("Δεν έχετε επιλέξει περίμετρο ή όαση"), TMsgKind::Information);
+        return;
+    }
+    if (t->TerrainMode == 1) {
+        EmptyDem(Form);
+        return;
+    }
+    if (boundary || line) {
+        TDeleteAllItemsForm f(&Form);
+        f.setWindowTitle(Tr("Διαγραφή Σημείων"));
+        f.gbDeleteAllItems->setTitle(Tr("Διαγραφή όλων των σημείων"));
+        if (!Ask(f, Run))
+            return;
+        if (f.rbEverything->isChecked()) {
+            g->ClearSelected();
+            t->DeleteAllPoints();
+        } else {
+            const bool inside = f.rbInsideBoundary->isChecked();
+            std::vector<double> xs, ys;
+            std::vector<int32_t> own;
+            if (boundary) {
+                // The boundary's own terrain: its points stay.
+                TTerrain& bt = boundary->Terrain;
+                own = bt.POBList[static_cast<size_t>(boundary->Index)].POBPointList;
+                for (int32_t p : own) {
+                    xs.push_back(bt.PointList[static_cast<size_t>(p)].FX);
+                    ys.push_back(bt.PointList[static_cast<size_t>(p)].FY);
+                }
+                if (&bt != t)
+                    own.clear();
+            } else {
+                for (int32_t i = 0; i < line->Count(); ++i) {
+                    xs.push_back(line->GetPointX(i));
+                    ys.push_back(line->GetPointY(i));
+                }
+            }
+            g->ClearSelected();
+            DeletePointsByPolygon(*t, xs, ys, inside, own);
+        }
+        Redraw(Form, *t);
+        return;
+    }
+    // Every point: asked first, which the command never did.
+    if (ShowMessageBoxEx(TranslateText("Να διαγραφούν όλα τα σημεία του εδάφους;"), TMsgKind::Confirmation,
+                         MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    g->ClearSelected();
+    t->DeleteAllPoints();
+    Redraw(Form, *t);
+}
+
+void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
+{
+    TTerrainSet* set = SetOf(Form);
+    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TGrx* g = Form.Grx();
+    if (!t || !g)
+        return;
+    if (const TTerrainElementItem* boundary = SelectedBoundary(Form)) {
+        TDeleteAllItemsForm f(&Form);
+        f.setWindowTitle(Tr("Διαγραφή Τριγώνων"));
+        f.gbDeleteAllItems->setTitle(Tr("Διαγραφή όλων των τριγώνων"));
+        if (!Ask(f, Run))
+            return;
+        TTerrain& bt = boundary->Terrain;
+        const TTerrainLine line = bt.POBList[static_cast<size_t>(boundary->Index)];
+        if (f.rbEverything->isChecked()) {
+            g->ClearSelected();
+            t->DeleteAllTriangles();
+        } else {
+            const int32_t r = bt.ValidateBoundary(line);
+            if (r == 1 || r == 2) {
+                Form.AddOrizMessage("[" + bt.Name + "] " +
+                                        TranslateText(r == 1 ? "Το επιλεγμένο όριο τέμνεται από ένα ή περισσότερα τρίγωνα."
+                                                             : "Το επιλεγμένο όριο τέμνεται από μία ή περισσότερες ΓΑΚ."),
+                                    nullptr, true);
+                return;
+            }
+            g->ClearSelected();
+            bt.DeleteTriangles(line, f.rbInsideBoundary->isChecked());
+        }
+        Redraw(Form, bt);
+        return;
+    }
+    g->ClearSelected();
+    t->DeleteAllTriangles();
+    Redraw(Form, *t);
+}
+
+void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
+{
+    QMenu* all = Terrain.addMenu(Tr("Διαγραφή Όλων"));
+    all->setObjectName("mi_DeleteAllTerrain");
+    all->menuAction()->setObjectName("mi_DeleteAllTerrain");
+    const auto item = [&](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = menu->addAction(Tr(caption));
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, &Form, run);
+    };
+    auto current = [&Form]() -> TTerrain* {
+        TTerrainSet* set = SetOf(Form);
+        return set ? set->CurrentTerrain : nullptr;
+    };
+    item(all, "mi_DeleteTerrainPoints", "Σημείων", [&Form] { DeleteTerrainPoints(Form, false); });
+    item(all, "mi_DeleteTerrainPointsEx", "Σημείων εντός/εκτός ορίου", [&Form] { DeleteTerrainPoints(Form, true); });
+    item(all, "mi_DeleteTerrainTriangles", "Τριγώνων", [&Form] { DeleteTerrainTriangles(Form); });
+    const struct {
+        const char* Name;
+        const char* Caption;
+        int32_t Kind;
+    } kinds[] = {{"mi_DeleteTerrainBreaklines", "Γραμμών Αλλαγής Κλίσης", pobBreakline},
+                 {"mi_DeleteTerrainPerimeters", "Περιμέτρων", pobPerimeter},
+                 {"mi_DeleteTerrainOases", "Οάσεων", pobOasis}};
+    for (const auto& k : kinds) {
+        const int32_t kind = k.Kind;
+        item(all, k.Name, k.Caption, [&Form, current, kind] {
+            if (TTerrain* t = current()) {
+                if (TGrx* g = Form.Grx())
+                    g->ClearSelected();
+                t->DeleteAllPOB(kind);
+                Redraw(Form, *t);
+            }
+        });
+    }
+    item(all, "mi_DeleteTerrainContours", "Ισοϋψών", [&Form, current] {
+        if (TTerrain* t = current()) {
+            if (TGrx* g = Form.Grx())
+                g->ClearSelected();
+            t->ContourList.clear();
+            Redraw(Form, *t);
+        }
+    });
+    item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form, current] {
+        TTerrainSet* set = SetOf(Form);
+        if (!set || !set->Volume)
+            return;
+        if (TGrx* g = Form.Grx())
+            g->ClearSelected();
+        set->Volume->Clear();
+        if (TTerrain* t = current())
+            Redraw(Form, *t);
+    });
+    item(&Terrain, "mi_EmptyDem", "Διαγραφή DEM", [&Form] { EmptyDem(Form); });
+}
+
+}  // namespace vialtro
