@@ -62,20 +62,21 @@ TEST(ScriptProgramRunTime, TextsThatDoNotMatchTheModuleFailWithTheBindingErrors)
     EXPECT_EQ(run("faulty_root", "import VialtroRoot\n"), "Cannot bind unknown identifier frobnicate");
 }
 
-// A model's own exception (here the deletion pass meeting a boundary of
-// two points) ends the run as a run-time error; it does not escape
-// the run into the program.
+// A model's own exception (here the deletion pass meeting triangles whose
+// edges are gone, which it reports as a broken terrain structure) ends the
+// run as a run-time error; it does not escape the run into the program.
 TEST(ScriptProgramRunTime, AModelsExceptionEndsTheRunAsARunTimeError)
 {
     TBindingsFixture f;
-    f.AddSampleProject();
+    TProject& project = f.AddSampleProject();
+    TTerrain& terrain = *dynamic_cast<TTerrainSet&>(*project.TerrainSet).Terrains.at(0);
+    for (TTerrainTriangle& triangle : terrain.TriangleList)
+        terrain.LinesOf(triangle) = {-1, -1, -1};
     RBindingsRun run;
-    EXPECT_NO_THROW(run = f.Run(Terrain + "p = t.points\nl = t.newLine(1)\nl.appendPoint(p[0])\n"
-                                          "l.appendPoint(p[6])\nl.kind = 2\nn = t.newPoint()\n"
-                                          "n.position = p[7].position\nt.deletePoint(p[12])\nwriteLn('after')\n"));
+    EXPECT_NO_THROW(run = f.Run(Terrain + "p = t.points\nt.deletePoint(p[12])\nwriteLn('after')\n"));
     EXPECT_FALSE(run.Error.empty());
     EXPECT_EQ(run.Output, "");
-    EXPECT_EQ(run.Line, 10);
+    EXPECT_EQ(run.Line, 4);
 }
 
 // A value keeps no plain reference: once its object is gone every use
