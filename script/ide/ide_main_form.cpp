@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -172,7 +173,6 @@ TIDEMainForm::TIDEMainForm(QWidget* parent) : TDockableForm(parent)
         OutputForm->View();
     UpdateRecentFilesMenu();
     EditorChange();
-    installEventFilter(this);
 }
 
 TIDEMainForm::~TIDEMainForm()
@@ -184,6 +184,19 @@ TIDEMainForm::~TIDEMainForm()
     } catch (...) {
         // A settings file that cannot be written costs the settings only.
     }
+    // The pages go while the window still is one: their last signals and
+    // events find nobody listening.
+    disconnect(Editor, nullptr, this, nullptr);
+    for (int i = 0; i < Editor->count(); ++i)
+        if (TEditorPage* page = Editor->Page(i)) {
+            page->OnChange = nullptr;
+            page->OnSelectionChange = nullptr;
+            page->OnCloseQuery = nullptr;
+            page->reEditor->OnSelectionChange = nullptr;
+            page->reEditor->removeEventFilter(this);
+        }
+    delete Editor;
+    Editor = nullptr;
     for (TDockPanel* panel : pnDockPanels)
         if (panel != nullptr)
             panel->UndockControls();
@@ -582,6 +595,7 @@ void TIDEMainForm::BindPage(TEditorPage& page)
     page.OnSelectionChange = [this](TEditorPage&) { UpdateStatusBar(); };
     page.OnCloseQuery = [this](TEditorPage& p, bool& canClose) { canClose = AskToSave(Editor->indexOf(&p)); };
     page.reEditor->FRunTimeClass = FRunTimeClass;
+    page.reEditor->installEventFilter(this);
 }
 
 void TIDEMainForm::AfterPageCreated(TEditorPage& page)
@@ -927,6 +941,8 @@ void TIDEMainForm::UpdateStatusBar()
                                  QString::number(page->reEditor->Column() + 1));
         StatusPanels[1]->setText(page->NeedsSaving() ? Tr("Τροποποιημένο") : QString());
     }
+    if (page != nullptr)
+        Editor->Insert = !page->reEditor->overwriteMode();
     StatusPanels[2]->setText(Editor->Insert ? Tr("Εισαγωγή") : Tr("Επικάλυψη"));
     const char* state = "";
     switch (RunTimeState) {
@@ -941,6 +957,13 @@ void TIDEMainForm::UpdateStatusBar()
 
 bool TIDEMainForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // The Insert key: the page's editor switches between inserting and
+    // overwriting (not with Shift); the window shows the mode after it.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert)
+        QTimer::singleShot(0, this, [this] {
+            UpdateCommandStates();
+            UpdateStatusBar();
+        });
     return TDockableForm::eventFilter(watched, e);
 }
 
@@ -1408,15 +1431,6 @@ bool TIDEMainForm::event(QEvent* e)
         if (RunTime && static_cast<TRunTimeEvent*>(e)->Sender == RunTime.get())
             RunTimeReset(*RunTime);
         return true;
-    }
-    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Insert && e->type() == QEvent::KeyPress) {
-            if (!(key->modifiers() & Qt::ShiftModifier))
-                Editor->ChangeInsertState();
-            UpdateCommandStates();
-            UpdateStatusBar();
-        }
     }
     return TDockableForm::event(e);
 }

@@ -114,7 +114,7 @@ public:
     void ShowToolWindow(TDockableForm& form);
 
     TEditor* Editor = nullptr;
-    TRecentFiles RecentFiles{};
+    TScriptRecentFiles RecentFiles{};
     std::unique_ptr<TRunTime> RunTime;
     TRunTimeState RunTimeState = rtNotReady;
     TEditorPageFull* RunTimePage = nullptr;

@@ -280,7 +280,7 @@ std::string ElementKeyName(int kind)
     return name;
 }
 
-void AddRecentFile(TRecentFiles& files, const std::string& fileName)
+void AddRecentFile(TScriptRecentFiles& files, const std::string& fileName)
 {
     for (size_t i = 0; i < files.size(); ++i)
         if (!files[i].empty() && SameAscii(files[i], fileName)) {
@@ -292,7 +292,7 @@ void AddRecentFile(TRecentFiles& files, const std::string& fileName)
     files[0] = fileName;
 }
 
-int RecentFileCount(const TRecentFiles& files)
+int RecentFileCount(const TScriptRecentFiles& files)
 {
     int n = 0;
     while (n < static_cast<int>(files.size()) && !files[n].empty())

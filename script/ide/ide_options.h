@@ -63,11 +63,11 @@ std::string ElementKeyName(int kind);
 
 // The eight recent files, full paths, most recent first; an empty entry
 // ends the list.
-using TRecentFiles = std::array<std::string, 8>;
+using TScriptRecentFiles = std::array<std::string, 8>;
 // A new name goes in front and pushes the last one out; a listed one
 // (letter case ignored) swaps places with the first.
-void AddRecentFile(TRecentFiles& files, const std::string& fileName);
-int RecentFileCount(const TRecentFiles& files);
+void AddRecentFile(TScriptRecentFiles& files, const std::string& fileName);
+int RecentFileCount(const TScriptRecentFiles& files);
 
 // Everything the settings file holds.
 struct TIDESettings {
@@ -79,7 +79,7 @@ struct TIDESettings {
     // Breakpoints in their text form, in page order.
     std::vector<std::string> Breakpoints;
     std::string Visible, DockedLeft, DockedRight, DockedBottom;
-    TRecentFiles RecentFiles{};
+    TScriptRecentFiles RecentFiles{};
 };
 
 // The colours a page kind shows: the chosen scheme's or the user's own.

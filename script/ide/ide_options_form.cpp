@@ -261,6 +261,13 @@ TIDEOptionsForm::TIDEOptionsForm(QWidget* parent) : QDialog(parent)
     SuspendPreview = true;
 }
 
+TIDEOptionsForm::~TIDEOptionsForm()
+{
+    // The preview's pages go while the dialog still listens to nothing.
+    disconnect(Editor, nullptr, this, nullptr);
+    delete Editor;
+}
+
 void TIDEOptionsForm::FillPredefinedColors()
 {
     const QSignalBlocker block(cbPredefined);

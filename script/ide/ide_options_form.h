@@ -25,6 +25,7 @@ class TIDEOptionsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TIDEOptionsForm(QWidget* parent = nullptr);
+    ~TIDEOptionsForm() override;
 
     void FillPredefinedColors();
     void ReadOptions();
