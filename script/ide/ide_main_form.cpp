@@ -335,7 +335,11 @@ void TIDEMainForm::CreateActions()
             action->setIcon(style()->standardIcon(d.Icon));
         const auto run = d.Run;
         connect(action, &QAction::triggered, this, [this, run] {
-            run();
+            try {
+                run();
+            } catch (const std::exception& e) {
+                Error(e.what());
+            }
             UpdateCommandStates();
             UpdateStatusBar();
         });

@@ -1,5 +1,6 @@
 #include "script/ide/ide_tool_forms.h"
 
+#include "core/log.h"
 #include "core/translate.h"
 #include "script/bindings/vialtro_run_time.h"
 #include "script/editor/editor_pages.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -570,14 +572,18 @@ TIDEEvaluateForm::TIDEEvaluateForm(QWidget* parent) : TDockableForm(parent)
     Editor->Options.Common.HideTabOnSinglePage = true;
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     FillLayout(this)->addWidget(Editor);
-    Session = Editor->NewSession();
-    Session->Prompt(QStringLiteral("> "));
+    try {
+        Session = Editor->NewSession();
+        Session->Prompt(QStringLiteral("> "));
+    } catch (const std::exception& e) {
+        LogLine(std::string("Script evaluator: ") + e.what());
+    }
     connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(Tr("&Clear"), this, [this] { Clear(); });
         menu.addAction(Tr("&Save to File..."), this, [this] {
             const std::string name = AskSaveName(this);
-            if (!name.empty())
+            if (!name.empty() && Session != nullptr)
                 Session->SaveToFile(name);
         });
         menu.exec(Editor->mapToGlobal(at));
@@ -586,6 +592,8 @@ TIDEEvaluateForm::TIDEEvaluateForm(QWidget* parent) : TDockableForm(parent)
 
 void TIDEEvaluateForm::Clear()
 {
+    if (Session == nullptr)
+        return;
     Session->reEditor->clear();
     Session->Prompt(QStringLiteral("> "));
 }
@@ -593,7 +601,8 @@ void TIDEEvaluateForm::Clear()
 void TIDEEvaluateForm::showEvent(QShowEvent* e)
 {
     TDockableForm::showEvent(e);
-    Session->SetFocusToEditor();
+    if (Session != nullptr)
+        Session->SetFocusToEditor();
 }
 
 // ---- the console window ----
@@ -618,9 +627,15 @@ TIDEInteractiveForm::TIDEInteractiveForm(QWidget* parent) : TDockableForm(parent
     auto* newSession = new QAction(this);
     newSession->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     newSession->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(newSession, &QAction::triggered, this, [this] { NewSession(); });
+    connect(newSession, &QAction::triggered, this, [this] { NewSessionCommand(); });
     addAction(newSession);
-    NewSession();
+    // Without the script library no console can start; the window stays
+    // empty and "New session" tries again.
+    try {
+        NewSession();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Script console: ") + e.what());
+    }
     TranslateForm(this);
 }
 
@@ -638,10 +653,19 @@ TEditorPageLine* TIDEInteractiveForm::NewSession()
     return page;
 }
 
+void TIDEInteractiveForm::NewSessionCommand()
+{
+    try {
+        NewSession();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+}
+
 QMenu* TIDEInteractiveForm::BuildPopupMenu()
 {
     PopupMenu->clear();
-    miPopupNew = PopupMenu->addAction(Tr("&Νέα συνεδρία"), this, [this] { NewSession(); });
+    miPopupNew = PopupMenu->addAction(Tr("&Νέα συνεδρία"), this, [this] { NewSessionCommand(); });
     miPopupNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     PopupMenu->addSeparator();
     miPopupClose = PopupMenu->addAction(Tr("&Κλείσιμο συνεδρίας"), this, [this] {

@@ -175,6 +175,8 @@ public:
     // Writes the prompt and imports the program's root module.
     void InitializeSession(TEditorPageLine& page);
     TEditorPageLine* NewSession();
+    // The command: a console that cannot start says why.
+    void NewSessionCommand();
     // The context menu as it stands when opened now.
     QMenu* BuildPopupMenu();
     TEditor* Editor = nullptr;
