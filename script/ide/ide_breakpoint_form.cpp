@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "script/editor/script_text.h"
+#include "script/ide/ide_options.h"
 #include "ui/form_translation.h"
 
 #include <QCheckBox>
@@ -25,12 +26,7 @@ namespace {
 
 QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
 
-bool ToInt(const QString& text, int32_t& value)
-{
-    const std::string s = text.trimmed().toStdString();
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
+bool ToInt(const QString& text, int32_t& value) { return ParseWholeNumber(text.toStdString(), value); }
 
 }  // namespace
 

@@ -99,6 +99,22 @@ std::string FolderOf(const std::string& fileName)
     return folder;
 }
 
+// The open or save dialog of script files: the script filter and "txt";
+// the chosen file, or "" when cancelled.
+std::string ScriptFileDialog(QWidget* parent, const QString& title, const std::string& start, bool save)
+{
+    QFileDialog dialog(parent, title, Q(start),
+                       Tr("Αρχεία script") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") + QStringLiteral(" (*)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (save)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    else
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
 }  // namespace
 
 std::string FormatRunResults(const TRunResults& results, const std::string& fallbackFile)
@@ -653,13 +669,7 @@ void TIDEMainForm::ExecuteOpenDialog()
     if (AskOpenFileName) {
         fileName = AskOpenFileName(LastScriptFolder);
     } else {
-        QFileDialog dialog(this, Tr("Άνοιγμα αρχείου"), Q(LastScriptFolder),
-                           Tr("Αρχεία script") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") +
-                               QStringLiteral(" (*)"));
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            fileName = dialog.selectedFiles().front().toStdString();
+        fileName = ScriptFileDialog(this, Tr("Άνοιγμα αρχείου"), LastScriptFolder, false);
     }
     if (fileName.empty())
         return;
@@ -699,12 +709,7 @@ bool TIDEMainForm::SaveFile(int index)
         if (AskSaveFileName) {
             fileName = AskSaveFileName(LastScriptFolder);
         } else {
-            QFileDialog dialog(this, Tr("Αποθήκευση αρχείου"), Q(LastScriptFolder),
-                               Tr("Αρχεία script") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") +
-                                   QStringLiteral(" (*)"));
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                fileName = dialog.selectedFiles().front().toStdString();
+            fileName = ScriptFileDialog(this, Tr("Αποθήκευση αρχείου"), LastScriptFolder, true);
         }
         if (fileName.empty())
             return false;
@@ -733,12 +738,7 @@ void TIDEMainForm::SaveFileAs(int index)
     if (AskSaveFileName) {
         fileName = AskSaveFileName(page->FileName);
     } else {
-        QFileDialog dialog(this, Tr("Αποθήκευση αρχείου ως"), Q(page->FileName),
-                           Tr("Αρχεία script") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") +
-                               QStringLiteral(" (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            fileName = dialog.selectedFiles().front().toStdString();
+        fileName = ScriptFileDialog(this, Tr("Αποθήκευση αρχείου ως"), page->FileName, true);
     }
     if (fileName.empty())
         return;

@@ -1,10 +1,12 @@
 #include "script/ide/ide_options.h"
 
+#include "core/case_fold.h"
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -108,22 +110,6 @@ const TNamedColor NamedColors[] = {
     {"cl3DLight", 0x80000016},    {"clInfoText", 0x80000017},      {"clInfoBk", 0x80000018},
 };
 
-bool SameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 const char* const PageSections[2] = {"Editor Session", "Editor File"};
 
 void ReadPageKind(const TMyIniFile& ini, const char* section, TEditorPageOptions& page, TIDEOptionsColors& colors,
@@ -187,7 +173,7 @@ void WritePageKind(TMyIniFile& ini, const char* section, const TEditorPageOption
 // The number after a key's prefix ("File 3" → 3), or -1.
 int KeyNumber(std::string_view key, std::string_view prefix)
 {
-    if (key.size() <= prefix.size() || !SameAscii(key.substr(0, prefix.size()), prefix))
+    if (key.size() <= prefix.size() || !SameTextIgnoringAsciiCase(key.substr(0, prefix.size()), prefix))
         return -1;
     int n = 0;
     for (char c : key.substr(prefix.size())) {
@@ -250,7 +236,7 @@ std::string ColorToText(TColorValue color)
 bool TextToColor(std::string_view text, TColorValue& color)
 {
     for (const TNamedColor& named : NamedColors)
-        if (SameAscii(text, named.Name)) {
+        if (SameTextIgnoringAsciiCase(text, named.Name)) {
             color = named.Value;
             return true;
         }
@@ -283,7 +269,7 @@ std::string ElementKeyName(int kind)
 void AddRecentFile(TScriptRecentFiles& files, const std::string& fileName)
 {
     for (size_t i = 0; i < files.size(); ++i)
-        if (!files[i].empty() && SameAscii(files[i], fileName)) {
+        if (!files[i].empty() && SameTextIgnoringCase(files[i], fileName)) {
             std::swap(files[0], files[i]);
             return;
         }
@@ -330,7 +316,7 @@ void ReadIDESettings(const TMyIniFile& ini, TIDESettings& s)
     s.Breakpoints.clear();
     if (o.Editor.AutoSaveDesktop) {
         for (const auto& [key, value] : ini.ReadSectionValues("Open Files")) {
-            if (SameAscii(key, "Active File"))
+            if (SameTextIgnoringAsciiCase(key, "Active File"))
                 s.ActiveFile = value;
             else if (!value.empty())
                 s.OpenFiles.emplace_back(KeyNumber(key, "File "), value);
@@ -374,6 +360,16 @@ void WriteIDESettings(TMyIniFile& ini, const TIDESettings& s)
     ini.WriteString("Debug windows", "Docked Bottom", s.DockedBottom);
     for (size_t i = 0; i < s.RecentFiles.size(); ++i)
         ini.WriteString("Recent Files", "File " + std::to_string(i), s.RecentFiles[i]);
+}
+
+bool ParseWholeNumber(std::string_view text, int32_t& value)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 std::string IDESettingsFileName() { return (SettingsFolder / "Language.ini").string(); }

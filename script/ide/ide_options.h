@@ -94,6 +94,9 @@ void ReadIDESettings(const TMyIniFile& ini, TIDESettings& settings);
 // and filled only when "Auto Save Desktop" is on.
 void WriteIDESettings(TMyIniFile& ini, const TIDESettings& settings);
 
+// A whole number, blanks around it allowed; false for anything else.
+bool ParseWholeNumber(std::string_view text, int32_t& value);
+
 // The settings file of the IDE in the settings folder.
 std::string IDESettingsFileName();
 

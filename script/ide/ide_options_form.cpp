@@ -29,12 +29,7 @@ namespace {
 
 QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
 
-bool ToInt(const QString& text, int32_t& value)
-{
-    const std::string s = text.trimmed().toStdString();
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
+bool ToInt(const QString& text, int32_t& value) { return ParseWholeNumber(text.toStdString(), value); }
 
 const char* const FileSample[] = {
     "import Math", "", "/* This is a block comment */", "def doSomeAction(x: [])", "  // Line comment",

@@ -70,6 +70,23 @@ std::string AskSaveName(QWidget* parent)
     return dialog.selectedFiles().front().toStdString();
 }
 
+// The context menu of a text tool window: "&Clear" and "&Save to File...".
+void ClearSaveMenu(QWidget* form, QWidget* control, std::function<void()> clear,
+                   std::function<void(const std::string&)> save)
+{
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(control, &QWidget::customContextMenuRequested, form, [form, control, clear, save](const QPoint& at) {
+        QMenu menu(form);
+        menu.addAction(Tr("&Clear"), form, clear);
+        menu.addAction(Tr("&Save to File..."), form, [form, save] {
+            const std::string name = AskSaveName(form);
+            if (!name.empty())
+                save(name);
+        });
+        menu.exec(control->mapToGlobal(at));
+    });
+}
+
 void SetUpToolForm(TDockableForm& form, const char* name, const char* caption)
 {
     form.setObjectName(name);
@@ -139,16 +156,7 @@ TIDEOutputForm::TIDEOutputForm(QWidget* parent) : TDockableForm(parent)
     meConsole->setContextMenuPolicy(Qt::CustomContextMenu);
     meConsole->installEventFilter(this);
     FillLayout(this)->addWidget(meConsole);
-    connect(meConsole, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(Tr("&Clear"), this, [this] { Clear(); });
-        menu.addAction(Tr("&Save to File..."), this, [this] {
-            const std::string name = AskSaveName(this);
-            if (!name.empty())
-                SaveToFile(name);
-        });
-        menu.exec(meConsole->mapToGlobal(at));
-    });
+    ClearSaveMenu(this, meConsole, [this] { Clear(); }, [this](const std::string& name) { SaveToFile(name); });
 }
 
 void TIDEOutputForm::TextMsg(std::unique_ptr<TTextMsg> msg)
@@ -221,16 +229,7 @@ TIDEMessagesForm::TIDEMessagesForm(QWidget* parent) : TDockableForm(parent)
     lxMessages->setObjectName("lxMessages");
     lxMessages->setContextMenuPolicy(Qt::CustomContextMenu);
     FillLayout(this)->addWidget(lxMessages);
-    connect(lxMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(Tr("&Clear"), this, [this] { Clear(); });
-        menu.addAction(Tr("&Save to File..."), this, [this] {
-            const std::string name = AskSaveName(this);
-            if (!name.empty())
-                SaveToFile(name);
-        });
-        menu.exec(lxMessages->mapToGlobal(at));
-    });
+    ClearSaveMenu(this, lxMessages, [this] { Clear(); }, [this](const std::string& name) { SaveToFile(name); });
 }
 
 void TIDEMessagesForm::TextMsg(std::unique_ptr<TTextMsg> msg)
@@ -578,15 +577,9 @@ TIDEEvaluateForm::TIDEEvaluateForm(QWidget* parent) : TDockableForm(parent)
     } catch (const std::exception& e) {
         LogLine(std::string("Script evaluator: ") + e.what());
     }
-    connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(Tr("&Clear"), this, [this] { Clear(); });
-        menu.addAction(Tr("&Save to File..."), this, [this] {
-            const std::string name = AskSaveName(this);
-            if (!name.empty() && Session != nullptr)
-                Session->SaveToFile(name);
-        });
-        menu.exec(Editor->mapToGlobal(at));
+    ClearSaveMenu(this, Editor, [this] { Clear(); }, [this](const std::string& name) {
+        if (Session != nullptr)
+            Session->SaveToFile(name);
     });
 }
 
