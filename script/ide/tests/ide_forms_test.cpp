@@ -8,6 +8,9 @@
 #include "script/ide/ide_main_form.h"
 #include "script/ide/ide_options_form.h"
 #include "script/ide/ide_tool_forms.h"
+#include "script/ide/script_assign.h"
+#include "script/bindings/vialtro_run_time.h"
+#include "script/interpreter/symbol.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/heap.h"
 #include "script/interpreter/symbol_table.h"
@@ -537,6 +540,44 @@ TEST_F(IDEFixture, TheWindowWithAFilePageAndItsToolWindowsLooksAsItsGolden)
     for (QLabel* panel : ide->StatusPanels)
         EXPECT_FALSE(test::HasGreek(panel->text()));
     EXPECT_TRUE(testing::WidgetMatchesGolden(*ide, "ide_main_window"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(ScriptAssign, AnEmptySelectionBecomesAnEmptyListAndAssigningAgainReplacesTheVariable)
+{
+    const std::string saved = ScriptLibraryPath;
+    const TScriptVariableNames savedNames = ScriptVariableNames;
+    ScriptLibraryPath = std::string(VIALTRO_SCRIPT_LIB) + ";" + std::string(VIALTRO_SCRIPT_LIB) + "../bindings/lib/";
+    {
+        TVialtroRunTime runTime;
+        runTime.SearchPath = ScriptLibraryPath;
+        runTime.InteractiveBegin();
+        DoAssignToVariable(runTime, "sel", {});
+        auto* variable = dynamic_cast<TVariable*>(runTime.Scope->FindSymbol("sel"));
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(variable->Form, runTime.ModuleSystem->CListOfVariant);
+        auto* list = dynamic_cast<TAsList*>(variable->Value);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), 0);
+        // A second assignment under the same name replaces the variable
+        // instead of failing on a name already declared.
+        DoAssignToVariable(runTime, "sel", {});
+        EXPECT_NE(runTime.Scope->FindSymbol("sel"), nullptr);
+        EXPECT_EQ(ScriptVariableNames[0], "sel");
+        EXPECT_NE(ScriptVariableNames[1], "sel");
+        std::string out;
+        runTime.OnStdOut = [&out](TRunTime&, const std::string& text) { out += text; };
+        runTime.InteractiveRun("writeLn(sizeof sel)");
+        EXPECT_EQ(out.rfind("0\r\n", 0), 0u) << out;
+        runTime.InteractiveEnd();
+    }
+    ScriptVariableNames = savedNames;
+    ScriptLibraryPath = saved;
 }
 
 }  // namespace
