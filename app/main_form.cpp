@@ -49,6 +49,12 @@
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
 #include "graphics/ui/resource_builder_form.h"
+#include "script/bindings/vialtro_run_time.h"
+#include "script/editor/editor_pages.h"
+#include "script/ide/assign_variable_form.h"
+#include "script/ide/ide_main_form.h"
+#include "script/ide/script_assign.h"
+#include "script/ide/ide_tool_forms.h"
 #include "ui/cursors.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
@@ -266,6 +272,8 @@ TMainForm::~TMainForm()
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
         delete inspector;
     delete DrawingLayersForm;
+    delete ScriptIDEForm;
+    delete ScriptInteractiveForm;
     if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
         Project->MainForm = nullptr;
@@ -366,6 +374,8 @@ void TMainForm::CreateMenus()
     AddMenuSeparator(others, 20);
     AddCommand(others, "mi_DiagramsWindow", Q(TranslateText("Παράθυρο Διαγραμμάτων")), {}, 30,
                [this] { mi_DiagramsWindowClick(); });
+    AddCommand(others, "mi_ScriptIDE", Q(TranslateText("Περιβάλλον Ανάπτυξης Script")), {}, 30,
+               [this] { ShowScriptWindow(ScriptIDEForm); });
     AddMenuSeparator(view, 30);
     QAction* apply = AddCommand(view, "mi_ApplyConfiguration", Q(TranslateText("Εφαρμογή Διάταξης")), {}, 30, nullptr);
     apply->setMenu(new QMenu(FVialtroMenu));
@@ -448,6 +458,12 @@ void TMainForm::CreateMenus()
     QAction* script = top("mi_Script", "Script", 250);
     AddCommand(script, "mi_ScriptViewProgramFolder", Q(TranslateText("Άνοιγμα Φακέλου Προγραμμάτων")), {}, 0,
                [] { OpenWithSystem(ScriptProgramsFolder.string()); });
+    AddMenuSeparator(script, 10);
+    AddCommand(script, "mi_ViewScriptInteractive", Q(TranslateText("Εμφάνιση Διαδραστικού Περιβάλλοντος")), "Ctrl+L",
+               10, [this] { ShowScriptWindow(ScriptInteractiveForm); });
+    AddCommand(script, "mi_ViewScriptIDE", Q(TranslateText("Εμφάνιση Περιβάλλοντος Ανάπτυξης")), "Ctrl+Alt+L", 10,
+               [this] { ShowScriptWindow(ScriptIDEForm); });
+    AddMenuSeparator(script, 20);
 
     // Help
     QAction* help = top("m_Help", Q(TranslateText("Βοήθεια")), 250);
@@ -876,6 +892,22 @@ void TMainForm::InitializeDocking(QWidget* host)
     // Floating until a layout docks it: wide enough for a stretch of road,
     // high enough for its table.
     DiagramsViewForm->resize(960, 420);
+    // The script IDE and console; scripts run there reach this program's
+    // objects.
+    ScriptIDEForm = new TIDEMainForm();
+    named(ScriptIDEForm, "ScriptIDE");
+    ScriptIDEForm->SetRunTimeClass([] { return std::unique_ptr<TRunTime>(std::make_unique<TVialtroRunTime>()); });
+    ScriptIDEForm->OnHelp = [this] { ShowHelpTopic(ContextHelpId()); };
+    ScriptInteractiveForm = new TIDEInteractiveForm();
+    named(ScriptInteractiveForm, "ScriptInteractive");
+    TOrizForm::ScriptAssignHooks.AssignToVariable = [](TOrizForm& form, bool queryUser) {
+        auto* main = dynamic_cast<TMainForm*>(form.ParentForm);
+        if (main == nullptr && !MainFormList.empty())
+            main = MainFormList.front();
+        if (main != nullptr)
+            main->AssignToScriptVariable(form, queryUser);
+    };
+    TOrizForm::ScriptAssignHooks.LastVariableName = [] { return ScriptVariableNames[0]; };
     if (AppliedDockSettings)
         ApplyDockLayout(*AppliedDockSettings);
     // The tool windows of a project show with the project (the inspectors
@@ -1981,6 +2013,39 @@ void TMainForm::mi_DrawingManagerClick()
         return;
     DrawingLayersForm->FillLayerGrid();
     ShowDrawingLayers();
+}
+
+void TMainForm::ShowScriptWindow(TDockableForm* form)
+{
+    if (form == nullptr || form->Window == nullptr)
+        return;
+    form->Window->Show();
+    form->View();
+}
+
+void TMainForm::AssignToScriptVariable(TOrizForm& form, bool queryUser)
+{
+    std::string name = ScriptVariableNames[0];
+    if (queryUser) {
+        TScriptAssignToVariableForm dialog(this);
+        dialog.move(QCursor::pos());
+        dialog.Initialize(ScriptVariableNames);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        name = dialog.Name().toStdString();
+    }
+    auto* page = ScriptInteractiveForm
+                     ? dynamic_cast<TEditorPageLine*>(ScriptInteractiveForm->Editor->Page(ScriptInteractiveForm->Editor->currentIndex()))
+                     : nullptr;
+    auto* runTime = page ? dynamic_cast<TVialtroRunTime*>(page->RunTime.get()) : nullptr;
+    TGrx* view = form.Grx();
+    if (runTime == nullptr || view == nullptr)
+        return;
+    try {
+        DoAssignToVariable(*runTime, name, view->SelectedItems);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
 }
 
 void TMainForm::mi_DiagramsWindowClick()

@@ -36,6 +36,9 @@ class TDockPanel;
 class TDockableFormHost;
 class TInspector2Form;
 class TDrawingLayersForm;
+class TIDEInteractiveForm;
+class TIDEMainForm;
+class TOrizForm;
 class TDiagramsViewForm;
 class TDiagEditFrm;
 class TDockableWindowManager;
@@ -202,6 +205,9 @@ public:
     // The dockable window "DrawingLayers" of the active work window's
     // drawing.
     TDrawingLayersForm* DrawingLayersForm = nullptr;
+    // The script IDE and the script console of this window.
+    TIDEMainForm* ScriptIDEForm = nullptr;
+    TIDEInteractiveForm* ScriptInteractiveForm = nullptr;
     // "Ιδιότητες" (F11): the current work window's inspector explicitly
     // shown, opaque, its fade stopped.
     void mi_PropertiesClick();
@@ -214,6 +220,11 @@ public:
     // the plan the current road, or one chosen) shown in the diagrams
     // window; nothing without one.
     void mi_DiagramsWindowClick();
+    // Shows a script window (the IDE or the console) and brings it into view.
+    void ShowScriptWindow(TDockableForm* form);
+    // The plan window's assignment of its selection to a variable of this
+    // window's script console (asking for the name, or the last one again).
+    void AssignToScriptVariable(TOrizForm& form, bool queryUser);
     // "Επεξεργασία Διαγραμμάτων": the modeless diagram editor on the
     // diagrams of the current work window's road set (in the plan the
     // current road); it follows that road set while it is shown.

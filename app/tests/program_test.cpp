@@ -229,15 +229,16 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating pi form",
         "Creating main form",
         "Creating form components",
-        // The start-up layout names the script window, which this program
-        // does not register: skipped, with one line each time it is applied.
-        "Dock layout: window ScriptInteractive is not registered, skipped",
+        // The script windows are made with the main form; this installation
+        // has no script library, so neither console can start (one line
+        // each) and the program goes on without them.
+        "Script evaluator: File System.txt not found",
+        "Script console: File System.txt not found",
         "Initializing layout",
         "Creating welcome screen",
         "Creating welcome screen done",
         "Creating main form done",
         "Forms created",
-        "Dock layout: window ScriptInteractive is not registered, skipped",
         "Application running",
     };
     auto lines = Lines(ReadFile(inst.Log()));

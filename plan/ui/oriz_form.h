@@ -415,6 +415,19 @@ public:
     // accesses on its main road, in one undo step.
     void UpdateAccessOuterLines(TIntersection& Access);
     std::vector<TGrxItem*> PopupItems;
+    // The assignment of the selection to a script console variable, which
+    // the program's script windows serve: with asking, the name comes from
+    // the assign dialog; without, the most recent name is used again.
+    struct TScriptAssignHooks {
+        std::function<void(TOrizForm&, bool QueryUser)> AssignToVariable;
+        std::function<std::string()> LastVariableName;
+    };
+    static inline TScriptAssignHooks ScriptAssignHooks;
+    void AssignToVariable(bool QueryUser)
+    {
+        if (ScriptAssignHooks.AssignToVariable)
+            ScriptAssignHooks.AssignToVariable(*this, QueryUser);
+    }
     void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
     // Drawing order: every selected item is a terrain point or line, a
     // road or a drawing item; the lowest and highest index of every

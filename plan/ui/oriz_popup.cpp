@@ -442,6 +442,14 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         if (properties)
             add(id(420) + Tr("Ιδιότητες"));
     }
+    if (ScriptAssignHooks.AssignToVariable) {
+        const std::string script = "Script\\";
+        add(script + "-");
+        add(id(2010) + script + Tr("Ανάθεση Σε Μεταβλητή") + "...");
+        const std::string last = ScriptAssignHooks.LastVariableName ? ScriptAssignHooks.LastVariableName() : "";
+        if (!last.empty())
+            add(id(2000) + script + Tr("Ανάθεση Σε Μεταβλητή") + " '" + last + "'");
+    }
 
     // The items under the point, the part of the current item already
     // current left out.
@@ -729,6 +737,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 840: SelectionBoundaries(*this); break;
     case 1100: SavePlanRectangleImage(*this); break;
+    case 2000: AssignToVariable(false); break;
+    case 2010: AssignToVariable(true); break;
     case 600: NewParLineDialog(*this, false); break;
     case 601: NewParLineDialog(*this, true); break;
     case 611: DetourRoad(*this); break;

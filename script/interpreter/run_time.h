@@ -258,8 +258,12 @@ public:
     TSymbolTable* Scope = nullptr;
     TSymbolTable* ModuleSystem = nullptr;
 
-private:
+    // Tells the owner that the run waits (OnSuspend) and, on a run
+    // thread, waits until Resume. The owner's error handler calls it so
+    // that a reported error holds the run where it failed.
     void Suspend();
+
+private:
     // Hands a parsed module to its module, made of moduleClass when none.
     TParserDefModule* AdoptModuleTree(std::unique_ptr<TParserDefModule> node, TSymbolTable*& module,
                                       const TModuleClass& moduleClass, const std::string& fileName,

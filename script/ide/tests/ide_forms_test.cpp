@@ -1,0 +1,584 @@
+#include "core/folders.h"
+#include "core/my_ini_file.h"
+#include "script/editor/editor_pages.h"
+#include "script/editor/syntax_edit.h"
+#include "script/editor/tests/editor_test_support.h"
+#include "script/ide/assign_variable_form.h"
+#include "script/ide/ide_breakpoint_form.h"
+#include "script/ide/ide_main_form.h"
+#include "script/ide/ide_options_form.h"
+#include "script/ide/ide_tool_forms.h"
+#include "script/ide/script_assign.h"
+#include "script/bindings/vialtro_run_time.h"
+#include "script/interpreter/symbol.h"
+#include "script/interpreter/compound_values.h"
+#include "script/interpreter/heap.h"
+#include "script/interpreter/symbol_table.h"
+#include "ui/docking/dock_panel.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vialtro {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// The English interface, the script library of the source tree and a
+// settings folder of the test's own.
+class IDEFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSavedSettings = SettingsFolder;
+        FSavedLibrary = ScriptLibraryPath;
+        Dir = fs::temp_directory_path() / ("vialtro_ide_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        SettingsFolder = Dir / "";
+        ScriptLibraryPath = std::string(VIALTRO_SCRIPT_LIB) + ";" + std::string(VIALTRO_SCRIPT_LIB) + "../bindings/lib/";
+    }
+    void TearDown() override
+    {
+        SettingsFolder = FSavedSettings;
+        ScriptLibraryPath = FSavedLibrary;
+        fs::remove_all(Dir);
+    }
+    std::unique_ptr<TIDEMainForm> MakeIDE()
+    {
+        auto ide = std::make_unique<TIDEMainForm>();
+        ide->AskQuestion = [this](const std::string& text, int, int) {
+            Questions.push_back(text);
+            return Answer;
+        };
+        ide->ShowError = [this](const std::string& text) { Errors.push_back(text); };
+        return ide;
+    }
+    // A run that stops where the test does not expect it fails the test
+    // instead of waiting for a user.
+    void Guard(TIDEMainForm& ide)
+    {
+        QTimer::singleShot(5000, &ide, [&ide] {
+            if (ide.RunTimeState == rtPaused || ide.RunTimeState == rtStopped) {
+                for (int i = 0; i < ide.MessagesForm->lxMessages->count(); ++i)
+                    ADD_FAILURE() << ide.MessagesForm->lxMessages->item(i)->text().toStdString();
+                ADD_FAILURE() << "the run stopped unexpectedly";
+                ide.DoReset(false);
+            }
+        });
+    }
+    TEditorPageFull* PageWith(TIDEMainForm& ide, const std::string& text)
+    {
+        TEditorPageFull* page = ide.NewFile();
+        page->LoadFromString(QString::fromStdString(text));
+        page->SetModified(false);
+        return page;
+    }
+    test::TEnglishScope English;
+    fs::path Dir;
+    std::vector<std::string> Questions, Errors;
+    int Answer = QMessageBox::No;
+
+private:
+    TPath FSavedSettings;
+    std::string FSavedLibrary;
+};
+
+TEST_F(IDEFixture, TheWindowStartsWithItsCaptionAndShowsPageModeAndStateInItsStatusPanels)
+{
+    auto ide = MakeIDE();
+    EXPECT_EQ(ide->windowTitle(), "Kestomar Script");
+    EXPECT_EQ(ide->RunTimeState, rtNotReady);
+    const int widths[5] = {96, 96, 96, 96, 128};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ide->StatusPanels[i]->width(), widths[i]);
+        EXPECT_TRUE(ide->StatusPanels[i]->text().isEmpty());
+    }
+    EXPECT_FALSE(ide->Action("acOutput")->isEnabled());
+    TEditorPageFull* page = ide->NewFile();
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_TRUE(ide->windowTitle().startsWith("Kestomar Script - ")) << ide->windowTitle().toStdString();
+    EXPECT_EQ(ide->StatusPanels[0]->text(), "1: 1");
+    EXPECT_EQ(ide->StatusPanels[2]->text(), "Insert");
+    EXPECT_EQ(ide->StatusPanels[3]->text(), "Ready");
+    ide->show();
+    QTest::keyClick(page->reEditor, Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_EQ(ide->StatusPanels[2]->text(), "Overwrite");
+    QTest::keyClick(page->reEditor, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ide->StatusPanels[2]->text(), "Overwrite");
+    QTest::keyClick(page->reEditor, Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_EQ(ide->StatusPanels[2]->text(), "Insert");
+    QTest::keyClicks(page->reEditor, "x");
+    EXPECT_EQ(ide->StatusPanels[1]->text(), "Modified");
+    EXPECT_TRUE(ide->Action("acSaveFile")->isEnabled());
+    EXPECT_FALSE(ide->Action("acPause")->isEnabled());
+}
+
+TEST_F(IDEFixture, ARunOnTheMainThreadShowsItsOutputJoinedAndEndsReady)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    PageWith(*ide, "write('a')\nwriteLn(' and')\nwriteLn('b')\n");
+    Guard(*ide);
+    ide->Run(NewParserCommand(pcRun));
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_EQ(ide->RunTime, nullptr);
+    EXPECT_EQ(ide->OutputForm->Text(), "a and\nb\n");
+    EXPECT_EQ(ide->MessagesForm->lxMessages->count(), 0);
+}
+
+TEST_F(IDEFixture, ABreakpointPausesTheRunWhichGoesOnWithRunAndShowsTheLocals)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    const fs::path file = Dir / "sum.txt";
+    WriteText(file, "x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n");
+    TEditorPageFull* page = ide->LoadFile(file.string(), false);
+    page->reEditor->SetRow(1);
+    ide->Action("acBreakpoint")->trigger();
+    ASSERT_EQ(page->Breakpoints.Count(), 1);
+    bool sawPause = false;
+    QTimer::singleShot(0, ide.get(), [&] {
+        sawPause = ide->RunTimeState == rtPaused;
+        EXPECT_EQ(ide->StatusPanels[3]->text(), "Paused");
+        EXPECT_EQ(ide->Editor->DebuggerLine, 1);
+        EXPECT_TRUE(ide->Action("acHeap")->isEnabled());
+        EXPECT_TRUE(ide->Action("acBreakpoint")->isEnabled());
+        // Stopped before the second row: only x is declared so far.
+        EXPECT_EQ(ide->LocalVariablesForm->Model->rowCount(), 1);
+        EXPECT_EQ(ide->LocalVariablesForm->Model->Rows[0].Cells[0], "x");
+        EXPECT_TRUE(ide->LocalVariablesForm->Model->Rows[0].Cells[2].endsWith("1"));
+        EXPECT_EQ(ide->LocalVariablesForm->Markers, std::vector<int>{2});
+        ide->Action("acRun")->trigger();
+    });
+    ide->Run(NewParserCommand(pcRun));
+    EXPECT_TRUE(sawPause);
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_EQ(ide->OutputForm->Text(), "3\n");
+    EXPECT_EQ(ide->Editor->DebuggerLine, -1);
+}
+
+TEST_F(IDEFixture, ASyntaxErrorShowsOneLineAndStaysStoppedUntilReset)
+{
+    auto ide = MakeIDE();
+    PageWith(*ide, "x = (1 +\n");
+    int lines = -1;
+    QString line, state;
+    QTimer::singleShot(0, ide.get(), [&] {
+        lines = ide->MessagesForm->lxMessages->count();
+        if (lines > 0)
+            line = ide->MessagesForm->lxMessages->item(0)->text();
+        state = ide->StatusPanels[3]->text();
+        EXPECT_EQ(ide->RunTimeState, rtStopped);
+        EXPECT_TRUE(ide->Action("acReset")->isEnabled());
+        ide->Action("acReset")->trigger();
+    });
+    ide->Action("acSyntaxCheck")->trigger();
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(line.startsWith("[Syntax error] ")) << line.toStdString();
+    EXPECT_EQ(state, "Stopped");
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_FALSE(ide->MessagesForm->isVisible());
+    // A correct file gives no message at all.
+    PageWith(*ide, "x = 1\n");
+    ide->Action("acSyntaxCheck")->trigger();
+    EXPECT_EQ(ide->MessagesForm->lxMessages->count(), 0);
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+}
+
+TEST_F(IDEFixture, ARunOnItsOwnThreadPausesAndEndsThroughPostedEvents)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    ide->Options.RunTime.RunInThread = true;
+    PageWith(*ide, "n = 0\nwhile n < 1000000000 do\n  n += 1\nwriteLn('done')\n");
+    ide->Run(NewParserCommand(pcRun));
+    EXPECT_EQ(ide->RunTimeState, rtRunning);
+    EXPECT_TRUE(ide->Action("acPause")->isEnabled());
+    ide->Action("acPause")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(ide->RunTimeState), static_cast<int>(rtPaused), 10000);
+    EXPECT_EQ(ide->StatusPanels[3]->text(), "Paused");
+    // F5 while the threaded run goes on: the list is the run's too.
+    ide->Run(NewParserCommand(pcRun));
+    ide->Action("acBreakpoint")->trigger();
+    ide->Action("acReset")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(ide->RunTimeState), static_cast<int>(rtReady), 10000);
+    EXPECT_EQ(ide->RunTime, nullptr);
+    EXPECT_FALSE(ide->OutputForm->Text().contains("done"));
+    PageWith(*ide, "writeLn('threaded')\n");
+    ide->Run(NewParserCommand(pcRun));
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(ide->RunTimeState), static_cast<int>(rtReady), 10000);
+    QTRY_COMPARE(ide->OutputForm->Text(), QString("threaded\n"));
+}
+
+TEST_F(IDEFixture, DestroyingTheWindowDuringAThreadedRunStopsTheRunFirst)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    ide->Options.RunTime.RunInThread = true;
+    PageWith(*ide, "n = 0\nwhile true do\n  n += 1\n");
+    ide->Run(NewParserCommand(pcRun));
+    ASSERT_NE(ide->RunTime, nullptr);
+    ide.reset();  // must neither hang nor leave the thread with a freed run time
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(IDEFixture, TwoFilesWithTwoBreakpointsEachAreStoredAsFourAndComeBack)
+{
+    const fs::path a = Dir / "a.txt", b = Dir / "b.txt";
+    WriteText(a, "x = 1\r\ny = 2\r\nz = 3\r\n");
+    WriteText(b, "p = 1\r\nq = 2\r\nr = 3\r\n");
+    {
+        auto ide = MakeIDE();
+        ide->OpenFile(a.string(), false);
+        ide->OpenFile(b.string(), false);
+        ide->OpenFile((Dir / "A.TXT").string(), false);  // already open: its page comes forward
+        ASSERT_EQ(ide->Editor->count(), 2);
+        EXPECT_EQ(ide->Editor->currentIndex(), 0);
+        for (int i = 0; i < 2; ++i) {
+            TEditorPage* page = ide->Editor->Page(i);
+            page->Breakpoints.Toggle(page->FileName, 0);
+            page->Breakpoints.Toggle(page->FileName, 2)->Condition.SetSource("x > 0");
+        }
+    }
+    TMyIniFile ini(Dir / "Language.ini");
+    const auto entries = ini.ReadSectionValues("Breakpoints");
+    ASSERT_EQ(entries.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(entries[i].first, "Breakpoint " + std::to_string(i));
+    EXPECT_EQ(ini.ReadString("Open Files", "Active File", ""), a.string());
+    auto ide = MakeIDE();
+    ASSERT_EQ(ide->Editor->count(), 2);
+    EXPECT_EQ(ide->Editor->currentIndex(), 0);
+    for (int i = 0; i < 2; ++i) {
+        TEditorPage* page = ide->Editor->Page(i);
+        ASSERT_EQ(page->Breakpoints.Count(), 2);
+        EXPECT_EQ(page->Breakpoints.Get(page->FileName, 2)->Condition.Source, "x > 0");
+    }
+}
+
+TEST_F(IDEFixture, MalformedBreakpointsAndMissingFilesInTheSettingsAreDropped)
+{
+    const fs::path a = Dir / "a.txt";
+    WriteText(a, "x = 1\r\n");
+    WriteText(Dir / "Language.ini", "[Open Files]\r\nFile 0=" + a.string() + "\r\nFile 1=" + (Dir / "gone.txt").string() +
+                                        "\r\n[Breakpoints]\r\nBreakpoint 0=garbage\r\nBreakpoint 1=Enabled|" + a.string() +
+                                        ",0|\"\"\"\"|Every,1\r\nBreakpoint 2=Enabled|/elsewhere.txt,0|\"\"\"\"|Every,1\r\n"
+                                        "[Recent Files]\r\nFile 0=" + (Dir / "gone.txt").string() + "\r\n");
+    auto ide = MakeIDE();
+    ASSERT_EQ(ide->Editor->count(), 1);
+    EXPECT_EQ(ide->Editor->Page(0)->Breakpoints.Count(), 1);
+    ide->OpenRecentFile(0);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("was not found"), std::string::npos) << Errors[0];
+    EXPECT_EQ(ide->Editor->count(), 1);
+}
+
+TEST_F(IDEFixture, SavingUnderANameWithoutExtensionAddsTxtAndAnyOtherExtensionStays)
+{
+    auto ide = MakeIDE();
+    std::string name = (Dir / "test").string();
+    ide->AskSaveFileName = [&](const std::string&) { return name; };
+    PageWith(*ide, "x = 1\n");
+    EXPECT_TRUE(ide->SaveFile(0));
+    EXPECT_TRUE(fs::exists(Dir / "test.txt"));
+    EXPECT_EQ(ide->LastScriptFolder, (Dir / "").string());
+    name = (Dir / "test.dat").string();
+    PageWith(*ide, "y = 1\n");
+    EXPECT_TRUE(ide->SaveFile(1));
+    EXPECT_TRUE(fs::exists(Dir / "test.dat"));
+    name.clear();  // a cancelled dialog
+    PageWith(*ide, "z = 1\n");
+    EXPECT_FALSE(ide->SaveFile(2));
+}
+
+TEST_F(IDEFixture, CloseAllPagesAsksAModifiedPageAndCancelKeepsThePagesBeforeIt)
+{
+    auto ide = MakeIDE();
+    PageWith(*ide, "a = 1\n");
+    TEditorPageFull* modified = PageWith(*ide, "b = 1\n");
+    modified->SetModified(true);
+    ide->Action("acNewSession")->trigger();
+    PageWith(*ide, "c = 1\n");
+    ASSERT_EQ(ide->Editor->count(), 4);
+    Answer = QMessageBox::Cancel;
+    ide->Action("acCloseAllPages")->trigger();
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(ide->Editor->count(), 2);  // the console closed without a question
+}
+
+TEST_F(IDEFixture, ReopeningTheFourthRecentFileThroughTheDialogPutsItFirst)
+{
+    auto ide = MakeIDE();
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        names.push_back((Dir / ("f" + std::to_string(i) + ".txt")).string());
+        WriteText(names.back(), "x = 1\r\n");
+    }
+    std::string chosen;
+    ide->AskOpenFileName = [&](const std::string&) { return chosen; };
+    for (int i = 0; i < 8; ++i) {
+        chosen = names[i];
+        ide->ExecuteOpenDialog();
+    }
+    chosen = names[4];
+    ide->ExecuteOpenDialog();
+    EXPECT_EQ(ide->RecentFiles[0], names[4]);
+    EXPECT_EQ(ide->RecentFiles[3], names[7]);
+    const auto items = ide->miOpenRecent->actions();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0]->text(), "0 f4.txt");
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence("Alt+1"));
+    EXPECT_EQ(items[7]->shortcut(), QKeySequence("Alt+8"));
+    chosen = names[8];
+    ide->ExecuteOpenDialog();
+    EXPECT_EQ(ide->RecentFiles[0], names[8]);
+    EXPECT_EQ(std::count(ide->RecentFiles.begin(), ide->RecentFiles.end(), names[0]), 0);
+}
+
+TEST_F(IDEFixture, TheHeapShowsChangedAndUnreachableEntriesInTheirColoursAndCollectRemovesThem)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibraryPath;
+    runTime.Initialize();
+    const size_t before = runTime.Heap->EntryCount();
+    runTime.Heap->CreateList(runTime.ModuleSystem->CListOfVariant);
+    runTime.Heap->CreateList(runTime.ModuleSystem->CListOfVariant);
+    TIDEHeapForm form;
+    form.Fill(&runTime);
+    ASSERT_EQ(form.Model->rowCount(), static_cast<int>(before + 2));
+    const auto& last = form.Model->Rows.back();
+    EXPECT_EQ(last.TextColor, QColor(0x80, 0x40, 0x40));  // changed and unreachable
+    EXPECT_TRUE(form.bnCollect->isEnabled());
+    EXPECT_EQ(form.meUnreachable->text().toInt(), 2);
+    form.Fill(&runTime);  // unchanged since: grey
+    EXPECT_EQ(form.Model->Rows.back().TextColor, QColor(0x80, 0x80, 0x80));
+    QTest::mouseClick(form.bnCollect, Qt::LeftButton);
+    EXPECT_EQ(form.Model->rowCount(), static_cast<int>(before));
+    EXPECT_FALSE(form.bnCollect->isEnabled());
+}
+
+TEST_F(IDEFixture, OutputKeysAndTheLocalsOfNoScope)
+{
+    TIDEOutputForm output;
+    output.TextMsg(std::make_unique<TTextMsg>(TTextMsg{nullptr, "one "}));
+    output.TextMsg(std::make_unique<TTextMsg>(TTextMsg{nullptr, "line\r\n"}));
+    EXPECT_EQ(output.Text(), "one line\n");
+    QTest::keyClick(output.meConsole, Qt::Key_A);
+    EXPECT_TRUE(output.Text().endsWith("'a' pressed")) << output.Text().toStdString();
+    TIDELocalVariablesForm locals;
+    locals.Fill(nullptr);
+    EXPECT_EQ(locals.edScope->text(), "<None>");
+}
+
+TEST_F(IDEFixture, TheConsoleStartsWithTheRootModuleAndOneSessionCannotBeClosed)
+{
+    TIDEInteractiveForm console;
+    ASSERT_EQ(console.Editor->count(), 1);
+    auto* page = dynamic_cast<TEditorPageLine*>(console.Editor->Page(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->reEditor->toPlainText().contains("import VialtroRoot"));
+    EXPECT_NE(page->RunTime->Scope->GetRoot()->LookUpModule("VialtroRoot"), nullptr);
+    QMenu* menu = console.BuildPopupMenu();
+    EXPECT_FALSE(console.miPopupClose->isEnabled());
+    EXPECT_FALSE(console.miPopupCloseOthers->isEnabled());
+    EXPECT_TRUE(console.miPopupClear->isEnabled());
+    for (QAction* a : menu->actions())
+        EXPECT_FALSE(test::HasGreek(a->text())) << a->text().toStdString();
+    console.NewSession();
+    console.BuildPopupMenu();
+    EXPECT_TRUE(console.miPopupClose->isEnabled());
+}
+
+TEST_F(IDEFixture, TheAssignDialogOffersTheRememberedNamesMostRecentFirstAndEnterConfirms)
+{
+    TScriptAssignToVariableForm form;
+    EXPECT_EQ(form.size(), QSize(241, 73));
+    EXPECT_EQ(form.windowTitle(), "Assign To Variable");
+    form.Initialize(TScriptVariableNames{});
+    EXPECT_EQ(form.cbName->count(), 0);
+    EXPECT_EQ(form.Name(), "");
+    form.Initialize(TScriptVariableNames{"roads", "", "pts"});
+    EXPECT_EQ(form.cbName->count(), 2);
+    EXPECT_EQ(form.Name(), "roads");
+    form.show();
+    QTest::keyClick(form.cbName->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "ide_assign_dialog"));
+}
+
+TEST_F(IDEFixture, TheBreakpointDialogRefusesABrokenConditionAndCancelLeavesTheBreakpoint)
+{
+    TBreakpoint breakpoint("/s/a.txt", 11);
+    breakpoint.Pass.CountOp = coEqualTo;
+    breakpoint.Pass.CountArg = 3;
+    TIDEBreakpointPropertiesForm form;
+    form.GetBreakpoint(breakpoint);
+    EXPECT_TRUE(form.bnOk->isEnabled());
+    EXPECT_TRUE(form.rbEqualTo->isChecked());
+    EXPECT_EQ(form.edLineNumber->text(), "11");
+    form.cbExpression->setEditText("a >");
+    EXPECT_FALSE(form.bnOk->isEnabled());
+    const QStringList lines = form.meExpression->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("[Syntax error] ("));
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].contains('>'));
+    form.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "ide_breakpoint_dialog"));
+    const QSize size = form.sizeHint();
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 768);
+    // Cancel: the breakpoint keeps everything.
+    EXPECT_EQ(breakpoint.Condition.Source, "");
+    form.cbExpression->setEditText("a > 2");
+    EXPECT_TRUE(form.bnOk->isEnabled());
+    form.edCountArg->setText("x");
+    EXPECT_FALSE(form.SetBreakpoint(breakpoint));
+    EXPECT_EQ(breakpoint.Pass.CountArg, 3);
+    form.edCountArg->setText("5");
+    form.rbEvery->setChecked(true);
+    EXPECT_TRUE(form.SetBreakpoint(breakpoint));
+    EXPECT_EQ(breakpoint.Condition.Source, "a > 2");
+    EXPECT_EQ(breakpoint.Pass.CountOp, coEvery);
+    EXPECT_EQ(breakpoint.Pass.CountArg, 5);
+}
+
+TEST_F(IDEFixture, ASchemeChosenForFilePagesChangesOnlyFilePagesAndStylesSkipTheBackgrounds)
+{
+    auto ide = MakeIDE();
+    PageWith(*ide, "x = 1\n");
+    const TElementAttributeArray console = ide->Editor->Options.Pages[ptSession].Attributes;
+    TIDEOptionsForm form(ide.get());
+    form.EditorOptions = ide->Editor->Options;
+    form.IDEOptions = ide->Options;
+    form.FillPredefinedColors();
+    form.ReadOptions();
+    form.UpdatePreview();
+    EXPECT_EQ(form.PageType, 1);
+    EXPECT_EQ(form.Pages->currentIndex(), 1);
+    for (int kind : {ekWhitespace, ekSidebarLeft, ekSidebarRight}) {
+        form.cbElement->setCurrentIndex(kind);
+        EXPECT_FALSE(form.cbBold->isEnabled());
+        EXPECT_FALSE(form.cbBold->isChecked());
+    }
+    form.cbElement->setCurrentIndex(ekReservedWord);
+    EXPECT_TRUE(form.cbBold->isEnabled());
+    form.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "ide_options_dialog"));
+    EXPECT_LE(form.sizeHint().width(), 1366);
+    EXPECT_LE(form.sizeHint().height(), 768);
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(test::HasGreek(b->text())) << b->text().toStdString();
+    form.cbPredefined->setCurrentIndex(2);
+    form.edProcessMessagesInterval->setText("0");
+    ASSERT_TRUE(form.WriteOptions());
+    form.Apply(*ide);
+    const TElementAttributeArray& file = ide->Editor->Options.Pages[ptFile].Attributes;
+    EXPECT_EQ(file[ekWhitespace].Color, 0x000000u);
+    EXPECT_EQ(file[ekIdentifier].Color, 0xFFFFFFu);
+    for (int kind = 0; kind < ElementKindCount; ++kind)
+        EXPECT_EQ(ide->Editor->Options.Pages[ptSession].Attributes[kind].Color, console[kind].Color);
+    EXPECT_EQ(ide->Options.Colors[ptFile].PredefinedColorsIndex, 2);
+    EXPECT_EQ(ide->Options.RunTime.ProcessMessagesInterval, 1);
+}
+
+TEST_F(IDEFixture, TheWindowWithAFilePageAndItsToolWindowsLooksAsItsGolden)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    ide->resize(900, 560);
+    TEditorPageFull* page = PageWith(*ide, "import Math\n\n// The sum of the first numbers\nn = 0\nfor i in [1, 2, 3] do\n  n += i\nwrite('sum ')\nwriteLn(n)\n");
+    page->Breakpoints.Toggle(page->FileName, 5);
+    Guard(*ide);
+    ide->show();
+    ide->DockableWindowManager->ApplyDockingString(*ide->pnDockPanels[2], "Output,Messages");
+    ide->DockableWindowManager->ApplyDockingString(*ide->pnDockPanels[1], "Locals");
+    ide->pnDockPanels[2]->resize(ide->pnDockPanels[2]->width(), 150);
+    ide->pnDockPanels[1]->resize(260, ide->pnDockPanels[1]->height());
+    for (TDockableForm* form : {static_cast<TDockableForm*>(ide->OutputForm), static_cast<TDockableForm*>(ide->MessagesForm),
+                                static_cast<TDockableForm*>(ide->LocalVariablesForm)})
+        ide->ShowToolWindow(*form);
+    ide->Run(NewParserCommand(pcRun));
+    ide->OutputForm->View();
+    QApplication::processEvents();
+    EXPECT_TRUE(ide->OutputForm->Text().contains("sum 6"));
+    for (QAction* a : ide->MainMenu->actions())
+        EXPECT_FALSE(test::HasGreek(a->text())) << a->text().toStdString();
+    for (const auto& [name, action] : ide->Actions)
+        EXPECT_FALSE(test::HasGreek(action->text())) << name;
+    for (QLabel* panel : ide->StatusPanels)
+        EXPECT_FALSE(test::HasGreek(panel->text()));
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*ide, "ide_main_window"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(ScriptAssign, AnEmptySelectionBecomesAnEmptyListAndAssigningAgainReplacesTheVariable)
+{
+    const std::string saved = ScriptLibraryPath;
+    const TScriptVariableNames savedNames = ScriptVariableNames;
+    ScriptLibraryPath = std::string(VIALTRO_SCRIPT_LIB) + ";" + std::string(VIALTRO_SCRIPT_LIB) + "../bindings/lib/";
+    {
+        TVialtroRunTime runTime;
+        runTime.SearchPath = ScriptLibraryPath;
+        runTime.InteractiveBegin();
+        DoAssignToVariable(runTime, "sel", {});
+        auto* variable = dynamic_cast<TVariable*>(runTime.Scope->FindSymbol("sel"));
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(variable->Form, runTime.ModuleSystem->CListOfVariant);
+        auto* list = dynamic_cast<TAsList*>(variable->Value);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), 0);
+        // A second assignment under the same name replaces the variable
+        // instead of failing on a name already declared.
+        DoAssignToVariable(runTime, "sel", {});
+        EXPECT_NE(runTime.Scope->FindSymbol("sel"), nullptr);
+        EXPECT_EQ(ScriptVariableNames[0], "sel");
+        EXPECT_NE(ScriptVariableNames[1], "sel");
+        std::string out;
+        runTime.OnStdOut = [&out](TRunTime&, const std::string& text) { out += text; };
+        runTime.InteractiveRun("writeLn(sizeof sel)");
+        EXPECT_EQ(out.rfind("0\r\n", 0), 0u) << out;
+        runTime.InteractiveEnd();
+    }
+    ScriptVariableNames = savedNames;
+    ScriptLibraryPath = saved;
+}
+
+}  // namespace
+}  // namespace vialtro
