@@ -1,0 +1,170 @@
+#include "view3d/video/ui/video_form_client.h"
+
+#include "core/translate.h"
+#include "engine/control.h"
+#include "ui/dialogs/shared_dialogs.h"
+#include "view3d/video/ui/display_control.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace vialtro {
+
+TT3dVideoFormClient::TT3dVideoFormClient(TVideoFormHost* AHost, QWidget* Parent) : QWidget(Parent), Host(AHost)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    clTools = new QWidget(this);
+    clTools->setObjectName("clTools");
+    auto* tools = new QHBoxLayout(clTools);
+    tools->setContentsMargins(2, 2, 2, 2);
+    tools->setSpacing(4);
+    tools->addStretch(1);
+    clTools->hide();  // shown on the window while the page is
+    spSplitter = new QSplitter(Qt::Vertical, this);
+    spSplitter->setHandleWidth(8);
+    spSplitter->setChildrenCollapsible(false);
+    Content = new QWidget(spSplitter);
+    sgLog = new QTableWidget(0, 2, spSplitter);
+    sgLog->setObjectName("sgLog");
+    sgLog->horizontalHeader()->hide();
+    sgLog->verticalHeader()->hide();
+    sgLog->verticalHeader()->setDefaultSectionSize(16);
+    sgLog->horizontalHeader()->setStretchLastSection(true);
+    sgLog->setShowGrid(false);
+    sgLog->setFrameShape(QFrame::NoFrame);
+    sgLog->setFocusPolicy(Qt::NoFocus);
+    sgLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgLog->setMinimumHeight(40);
+    spSplitter->addWidget(Content);
+    spSplitter->addWidget(sgLog);
+    spSplitter->setStretchFactor(0, 1);
+    spSplitter->setSizes({600, 70});
+    layout->addWidget(spSplitter, 1);
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setSizeGripEnabled(false);
+    pbProgress = new QProgressBar(sbStatusBar);
+    pbProgress->setRange(0, 100);
+    pbProgress->setTextVisible(false);
+    sbStatusBar->addPermanentWidget(pbProgress);
+    layout->addWidget(sbStatusBar);
+    connect(spSplitter, &QSplitter::splitterMoved, this, [this] { DoControlAlignment(); });
+}
+
+TT3dVideoFormClient::~TT3dVideoFormClient() = default;
+
+void TT3dVideoFormClient::InvalidateDisplay()
+{
+    if (DisplayControl)
+        DisplayControl->update();
+}
+
+void TT3dVideoFormClient::EnterFullScreen()
+{
+    if (Host)
+        Host->EnterFullScreen();
+    if (DisplayControl)
+        DisplayControl->FullScreen = true;
+}
+
+void TT3dVideoFormClient::LeaveFullScreen()
+{
+    if (DisplayControl)
+        DisplayControl->FullScreen = false;
+    if (Host)
+        Host->LeaveFullScreen();
+}
+
+bool TT3dVideoFormClient::InFullScreen() const { return DisplayControl && DisplayControl->FullScreen; }
+
+void TT3dVideoFormClient::SetFormStatus(int32_t Status)
+{
+    FormStatus = Status;
+    InvalidateDisplay();
+    UpdateControls();
+}
+
+void TT3dVideoFormClient::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    DoControlAlignment();
+}
+
+void TT3dVideoFormClient::ProcessMessages()
+{
+    if (FProcessing)
+        return;
+    FProcessing = true;
+    QCoreApplication::processEvents();
+    FProcessing = false;
+}
+
+namespace {
+
+bool RunFileDialog(QWidget* Parent, bool Save, std::string& FileName, std::string& Folder,
+                   const std::string& Filter, const std::string& DefaultExt)
+{
+    QFileDialog dialog(Parent);
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(QString::fromStdString(Folder));
+    dialog.setNameFilters(QtNameFilters(Filter));
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt.size() > 1 && DefaultExt[0] == '.'
+                                                       ? DefaultExt.substr(1)
+                                                       : DefaultExt));
+    if (!FileName.empty())
+        dialog.selectFile(QString::fromStdString(FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+    FileName = chosen.string();
+    Folder = chosen.parent_path().string();
+    return true;
+}
+
+bool RunFolderDialog(QWidget* Parent, const char* Title, std::string& Folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        Parent, QString::fromStdString(TranslateText(Title)), QString::fromStdString(Folder));
+    if (chosen.isEmpty())
+        return false;
+    Folder = chosen.toStdString();
+    return true;
+}
+
+}  // namespace
+
+bool TT3dVideoFormClient::ExecuteOpenDialog(std::string& FileName, std::string& Folder, const std::string& Filter,
+                                            const std::string& DefaultExt)
+{
+    return RunFileDialog(this, false, FileName, Folder, Filter, DefaultExt);
+}
+
+bool TT3dVideoFormClient::ExecuteSaveDialog(std::string& FileName, std::string& Folder, const std::string& Filter,
+                                            const std::string& DefaultExt)
+{
+    return RunFileDialog(this, true, FileName, Folder, Filter, DefaultExt);
+}
+
+bool TT3dVideoFormClient::ExecuteOpenFolder(std::string& Folder)
+{
+    return RunFolderDialog(this, "Άνοιγμα φακέλου", Folder);
+}
+
+bool TT3dVideoFormClient::ExecuteSaveFolder(std::string& Folder)
+{
+    return RunFolderDialog(this, "Αποθήκευση φακέλου", Folder);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,103 @@
+#pragma once
+// The common base of the pages of the video window: a borderless widget with
+// its own menus and tool bars (lent to the window while the page is shown), a
+// two-column log under a splitter, a status bar holding the progress bar, and
+// the page's state code. The window reaches the page through the virtual
+// operations; the page reaches the window through TVideoFormHost.
+#include "view3d/video/video_state.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStatusBar;
+class QTableWidget;
+
+namespace vialtro {
+
+class TDisplayControl;
+
+// What a page asks of the window that shows it.
+class TVideoFormHost {
+public:
+    virtual ~TVideoFormHost() = default;
+    // Whether a close of the window is pending; with ReqConfirmation the
+    // shown page's CanAbort is asked first and a refusal cancels the close.
+    virtual bool QueryModalResult(bool ReqConfirmation) = 0;
+    virtual void EnterFullScreen() = 0;
+    virtual void LeaveFullScreen() = 0;
+    // The page selector of the window (pages may not change while busy).
+    virtual void SetPageSelectorEnabled(bool Enabled) = 0;
+    // The widget the display moves onto in full screen.
+    virtual QWidget* FullScreenParent() = 0;
+};
+
+class TT3dVideoFormClient : public QWidget {
+    Q_OBJECT
+public:
+    explicit TT3dVideoFormClient(TVideoFormHost* AHost, QWidget* Parent = nullptr);
+    ~TT3dVideoFormClient() override;
+
+    virtual void Initialize() {}
+    virtual void Finalize() {}
+    virtual bool CanAbort() = 0;
+    virtual bool QueryAbort() = 0;
+    virtual void DoControlAlignment() {}
+    virtual void InvalidateDisplay();
+    virtual void UpdateDisplay() {}
+    virtual void UpdateControls() {}
+    virtual void EnterFullScreen();
+    virtual void LeaveFullScreen();
+    virtual void OpenFile(const std::string& FileName) { (void)FileName; }
+
+    void SetFormStatus(int32_t Status);
+    int32_t Status() const { return FormStatus; }
+    bool InFullScreen() const;
+
+    // The file dialogs ("|"-separated filters); false when cancelled, the
+    // names then unchanged.
+    bool ExecuteOpenDialog(std::string& FileName, std::string& Folder, const std::string& Filter,
+                           const std::string& DefaultExt);
+    bool ExecuteSaveDialog(std::string& FileName, std::string& Folder, const std::string& Filter,
+                           const std::string& DefaultExt);
+    bool ExecuteOpenFolder(std::string& Folder);
+    bool ExecuteSaveFolder(std::string& Folder);
+
+    // The page's menus, merged into the window's menu bar while shown, and
+    // its tool bar strip, moved onto the window while shown.
+    std::vector<QMenu*> mmMenu;
+    QWidget* clTools = nullptr;
+    QTableWidget* sgLog = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    QProgressBar* pbProgress = nullptr;
+    QSplitter* spSplitter = nullptr;
+    // The page's own area above the log.
+    QWidget* Content = nullptr;
+    TDisplayControl* DisplayControl = nullptr;
+
+    TVideoFormHost* Host = nullptr;
+    std::unique_ptr<TT3dVideoState> VideoCurrent;
+    bool VideoSupported = true;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    // Lets pending window events run once; a nested call does nothing.
+    void ProcessMessages();
+
+    bool Initializing = false;
+    bool ChangingDimension = false;
+    bool VideoAborted = false;
+    uint32_t VideoTimeStart = 0, VideoTimeCurrent = 0;
+    int32_t FormStatus = 0;
+
+private:
+    bool FProcessing = false;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,500 @@
+#include "view3d/video/ui/video_form_player.h"
+
+#include "core/file_filters.h"
+#include "core/folders.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "engine/control.h"
+#include "engine/surface.h"
+#include "view3d/video/avi_video.h"
+#include "view3d/video/video_exceptions.h"
+#include "view3d/video/video_tables.h"
+#include "view3d/video/ui/display_control.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <filesystem>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+// Rounded to the nearest integer, halves to the even neighbour.
+int64_t RoundEven(double X) { return static_cast<int64_t>(std::nearbyint(X)); }
+
+QString FileNameOnly(const std::string& Path)
+{
+    return QString::fromStdString(std::filesystem::path(Path).filename().string());
+}
+
+QToolBar* MakeToolBar(QWidget* Parent, const char* Name)
+{
+    auto* bar = new QToolBar(Parent);
+    bar->setObjectName(Name);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+}  // namespace
+
+std::string FormatFileSizeKB(int64_t Bytes)
+{
+    return std::to_string(RoundEven(static_cast<double>(Bytes) / 1024)) + " KB";
+}
+
+TT3dVideoPlayInformationForm::TT3dVideoPlayInformationForm(const vcTVideoPlayerAVI& Player, QWidget* Parent)
+    : QDialog(Parent)
+{
+    setWindowTitle(Tr("Αναπαραγωγή#Player#"));
+    setFixedWidth(385);
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(Tr("Πληροφορίες"), this);
+    auto* form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignRight);
+    auto value = [&](const char* Caption, const QString& Text) {
+        auto* label = new QLabel(Text, group);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(Tr(Caption), label);
+        return label;
+    };
+    const int64_t duration = Player.Rate > 0 ? RoundEven(Player.FrameCount * 1000.0 / Player.Rate) : 0;
+    lbFileName = value("Όνομα", FileNameOnly(Player.FileName));
+    lbFileSize = value("Μέγεθος", QString::fromStdString(FormatFileSizeKB(Player.FileSize)));
+    lbCodec = value("Κωδικοποιητής", Player.Codec.Description.empty()
+                                           ? Tr("Άγνωστος")
+                                           : QString::fromStdString(Player.Codec.Description));
+    lbResolution = value("Ανάλυση", QString::asprintf("%d x %d", Player.Width, Player.Height));
+    lbRate = value("Καρέ / δευτερόλεπτο", QString::number(Player.Rate));
+    lbDuration = value("Διάρκεια", QString::fromStdString(FormatDurationHMS(duration)));
+    lbTotalFrames = value("Συνολικά καρέ", QString::number(Player.FrameCount));
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QString::fromStdString(ButtonCaption(TMsgButton::OK)),
+                                         QDialogButtonBox::AcceptRole);
+    ok->setObjectName("bnOk");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+TT3dVideoFormPlayer::TT3dVideoFormPlayer(TVideoFormHost* AHost, QWidget* Parent) : TT3dVideoFormClient(AHost, Parent)
+{
+    setObjectName("T3dVideoFormPlayer");
+    QStyle* st = style();
+    // Menus.
+    auto* fileMenu = new QMenu(Tr("Αρχείο"), this);
+    miOpen = fileMenu->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), Tr("Άνοιγμα..."));
+    miClose = fileMenu->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), Tr("Κλείσιμο"));
+    auto* functionMenu = new QMenu(Tr("Αναπαραγωγή"), this);
+    miPlay = functionMenu->addAction(st->standardIcon(QStyle::SP_MediaPlay), Tr("Εκκίνηση"));
+    miStop = functionMenu->addAction(st->standardIcon(QStyle::SP_MediaStop), Tr("Διακοπή"));
+    functionMenu->addSeparator();
+    miFullScreen = functionMenu->addAction(st->standardIcon(QStyle::SP_TitleBarMaxButton),
+                                           Tr("Επισκόπηση πλήρους οθόνης"));
+    miInformation = functionMenu->addAction(st->standardIcon(QStyle::SP_MessageBoxInformation), Tr("Πληροφορίες"));
+    mmMenu = {fileMenu, functionMenu};
+    // The tool bars of the strip lent to the window.
+    auto* tools = static_cast<QHBoxLayout*>(clTools->layout());
+    auto* tlFile = MakeToolBar(clTools, "tlFile");
+    tlFile->addAction(miOpen);
+    tlFile->addAction(miClose);
+    auto* tlFunction = MakeToolBar(clTools, "tlFunction");
+    tlFunction->addAction(miPlay);
+    tlFunction->addAction(miStop);
+    auto* tlMisc = MakeToolBar(clTools, "tlMisc");
+    tlMisc->addAction(miFullScreen);
+    tlMisc->addAction(miInformation);
+    tools->insertWidget(0, tlFile);
+    tools->insertWidget(1, tlFunction);
+    tools->insertWidget(2, tlMisc);
+    miOpen->setToolTip(Tr("Άνοιγμα αρχείου video"));
+    miClose->setToolTip(Tr("Κλείσιμο αρχείου video"));
+    miStop->setToolTip(Tr("Διακοπή αναπαραγωγής"));
+    miFullScreen->setToolTip(Tr("Επισκόπηση πλήρους οθόνης"));
+    miInformation->setToolTip(Tr("Πληροφορίες"));
+    // The display and the media bar.
+    pnDisplay = new QFrame(Content);
+    pnDisplay->setObjectName("pnDisplay");
+    pnDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* displayLayout = new QVBoxLayout(pnDisplay);
+    displayLayout->setContentsMargins(2, 2, 2, 2);
+    DisplayControl = new TDisplayControl(pnDisplay);
+    DisplayControl->setObjectName("DisplayControl");
+    DisplayControl->Padding = {32, 48};
+    displayLayout->addWidget(DisplayControl);
+    clMedia = new QWidget(Content);
+    clMedia->setObjectName("clMedia");
+    auto* media = new QHBoxLayout(clMedia);
+    media->setContentsMargins(0, 0, 0, 0);
+    auto* tlMedia = MakeToolBar(clMedia, "tlMedia");
+    tbMediaPlay = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaPlay), Tr("Αναπαραγωγή"));
+    tbMediaStop = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaStop), Tr("Διακοπή"));
+    tbMediaSlower = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), Tr("Μείωση ταχύτητας"));
+    tbMediaFaster = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), Tr("Αύξηση ταχύτητας"));
+    media->addWidget(tlMedia);
+    trMediaPosition = new QSlider(Qt::Horizontal, clMedia);
+    trMediaPosition->setObjectName("trMediaPosition");
+    trMediaPosition->setToolTip(Tr("Δείκτης θέσης"));
+    trMediaPosition->setTickPosition(QSlider::NoTicks);
+    media->addWidget(trMediaPosition, 1);
+    clMedia->setFixedHeight(30);
+    // Four status panels of 128, 160, 176 and the rest.
+    for (int32_t width : {128, 160, 176, 0}) {
+        auto* panel = new QLabel(sbStatusBar);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width > 0)
+            panel->setFixedWidth(width);
+        sbStatusBar->addWidget(panel, width > 0 ? 0 : 1);
+        FPanels.push_back(panel);
+    }
+    pbProgress->hide();
+    DoControlAlignment();
+
+    connect(miOpen, &QAction::triggered, this, [this] {
+        std::string file, folder = VideoAviFolder.string();
+        if (ExecuteOpenDialog(file, folder, FilterVideo, ".avi")) {
+            VideoAviFolder = folder;
+            OpenFile(file);
+        }
+    });
+    connect(miClose, &QAction::triggered, this, [this] { CloseFile(); });
+    connect(miPlay, &QAction::triggered, this, [this] { Play(); });
+    connect(tbMediaPlay, &QAction::triggered, this, [this] { Play(); });
+    connect(miStop, &QAction::triggered, this, [this] { Stop(); });
+    connect(tbMediaStop, &QAction::triggered, this, [this] { Stop(); });
+    connect(miFullScreen, &QAction::triggered, this, [this] { EnterFullScreen(); });
+    connect(miInformation, &QAction::triggered, this, [this] { ShowInformation(); });
+    connect(tbMediaSlower, &QAction::triggered, this, [this] {
+        VideoPlaySpeed = std::max(0, VideoPlaySpeed - 1);
+        UpdateControls();
+    });
+    connect(tbMediaFaster, &QAction::triggered, this, [this] {
+        VideoPlaySpeed = std::min(4, VideoPlaySpeed + 1);
+        UpdateControls();
+    });
+    connect(trMediaPosition, &QSlider::valueChanged, this, [this] {
+        if (Initializing)
+            return;
+        InvalidateDisplay();
+        UpdateControls();
+    });
+    DisplayControl->OnPaint = [this](polyra::TPolyraControl*) { PaintDisplay(); };
+    DisplayControl->OnResize = [this](polyra::TPolyraControl*) {
+        if (DisplayControl->Context)
+            DisplayControl->Context->Resize();
+        UpdateDisplay();
+    };
+    DisplayControl->OnDblClick = [this](polyra::TPolyraControl*) {
+        if (!FVideoPlayer)
+            return;
+        if (InFullScreen())
+            LeaveFullScreen();
+        else
+            EnterFullScreen();
+    };
+    DisplayControl->OnKeyDown = [this](polyra::TPolyraControl*, QKeyEvent* E) {
+        if (HandleKey(E->key()))
+            E->accept();
+    };
+    installEventFilter(this);
+    DisplayControl->CreateDisplay(TDisplayMode::dmSoftware);
+    VideoPlaySpeed = 2;
+    SetFormStatus(psNoFile);
+}
+
+TT3dVideoFormPlayer::~TT3dVideoFormPlayer()
+{
+    if (FVideoPlayer)
+        FVideoPlayer->Close();
+    FVideoPlayer.reset();
+    DisplayControl->DestroyDisplay();
+}
+
+bool TT3dVideoFormPlayer::QueryAbort()
+{
+    if (!VideoAborted && Host)
+        VideoAborted = Host->QueryModalResult(false);
+    return VideoAborted;
+}
+
+void TT3dVideoFormPlayer::DoControlAlignment()
+{
+    // The display fills the page above the media bar, 8 pixels in from the
+    // sides, with the media bar 8 pixels above the log.
+    if (!Content->layout()) {
+        auto* layout = new QVBoxLayout(Content);
+        layout->setContentsMargins(8, 0, 7, 8);
+        layout->setSpacing(7);
+        layout->addWidget(pnDisplay, 1);
+        layout->addWidget(clMedia);
+    }
+}
+
+void TT3dVideoFormPlayer::UpdateDisplay()
+{
+    DisplayControl->Valid = FVideoPlayer != nullptr;
+    if (FVideoPlayer) {
+        DisplayControl->SetImageSize(FVideoPlayer->Width, FVideoPlayer->Height);
+        DisplayControl->TopDown = true;  // AVI frames come bottom row first
+    }
+    InvalidateDisplay();
+}
+
+int32_t TT3dVideoFormPlayer::Position() const { return trMediaPosition->value(); }
+
+void TT3dVideoFormPlayer::SetPosition(int32_t Frame) { trMediaPosition->setValue(Frame); }
+
+QString TT3dVideoFormPlayer::PanelText(int32_t Panel) const { return FPanels.at(size_t(Panel))->text(); }
+
+void TT3dVideoFormPlayer::OpenFile(const std::string& FileName)
+{
+    if (FVideoPlayer)
+        CloseFile();
+    FOpenFileName = FileName;
+    try {
+        auto player = std::make_unique<vcTVideoPlayerAVI>(FileName);
+        player->Open();
+        FVideoPlayer = std::move(player);
+    } catch (const EVideoException& e) {
+        ShowVideoError(e, FileName);
+        return;
+    }
+    Initializing = true;
+    trMediaPosition->setRange(0, std::max(0, FVideoPlayer->FrameCount - 1));
+    trMediaPosition->setValue(0);
+    Initializing = false;
+    SetFormStatus(psOpen);
+}
+
+void TT3dVideoFormPlayer::CloseFile()
+{
+    if (FVideoPlayer)
+        FVideoPlayer->Close();
+    FVideoPlayer.reset();
+    SetFormStatus(psNoFile);
+}
+
+void TT3dVideoFormPlayer::Stop() { VideoAborted = CanAbort(); }
+
+void TT3dVideoFormPlayer::Play()
+{
+    switch (FormStatus) {
+    case psOpen:
+        PlayLoop();
+        break;
+    case psPlaying:
+        SetFormStatus(psPaused);
+        break;
+    case psPaused:
+        SetFormStatus(psPlaying);
+        break;
+    default:
+        break;
+    }
+}
+
+void TT3dVideoFormPlayer::PlayLoop()
+{
+    SetFormStatus(psPlaying);
+    VideoAborted = false;
+    const double rate = FVideoPlayer->Rate;
+    int64_t t = RoundEven(Position() * 1000.0 / rate);
+    QElapsedTimer clock;
+    clock.start();
+    int64_t tick = clock.elapsed();
+    while (FVideoPlayer && Position() < FVideoPlayer->FrameCount - 1) {
+        if (FormStatus == psPlaying) {
+            SetPosition(static_cast<int32_t>(std::min<int64_t>(RoundEven(t * rate / 1000), FVideoPlayer->FrameCount - 1)));
+            UpdateControls();
+            ProcessMessages();
+            if (QueryAbort())
+                break;
+            QThread::yieldCurrentThread();
+            const int64_t now = clock.elapsed();
+            t += RoundEven(std::pow(2.0, VideoPlaySpeed - 2) * static_cast<double>(now - tick));
+            tick = now;
+        } else if (FormStatus == psPaused) {
+            ProcessMessages();
+            if (QueryAbort())
+                break;
+            QThread::yieldCurrentThread();
+            t = RoundEven(Position() * 1000.0 / rate);
+            tick = clock.elapsed();
+        } else {
+            break;  // an error or a close ended the file
+        }
+    }
+    if (!FVideoPlayer)
+        return;
+    if (InFullScreen())
+        LeaveFullScreen();
+    if (VideoAutoRewind)
+        SetPosition(0);
+    SetFormStatus(psOpen);
+}
+
+void TT3dVideoFormPlayer::UpdateControls()
+{
+    const int32_t s = FormStatus;
+    if (Host)
+        Host->SetPageSelectorEnabled(s == psNoFile || s == psOpen);
+    miOpen->setEnabled(s == psNoFile || s == psOpen);
+    miClose->setEnabled(s == psOpen);
+    miPlay->setEnabled(s != psNoFile);
+    miPlay->setText(s == psPlaying ? Tr("Παύση") : Tr("Εκκίνηση"));
+    miStop->setEnabled(s == psPlaying || s == psPaused);
+    miFullScreen->setEnabled(s != psNoFile);
+    miInformation->setEnabled(s == psOpen);
+    QStyle* st = style();
+    const QIcon playIcon = st->standardIcon(s == psPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
+    const QString playHint = s == psPlaying ? Tr("Παύση") : Tr("Αναπαραγωγή");
+    miPlay->setIcon(playIcon);
+    miPlay->setToolTip(playHint);
+    tbMediaPlay->setIcon(playIcon);
+    tbMediaPlay->setToolTip(playHint);
+    tbMediaPlay->setEnabled(miPlay->isEnabled());
+    tbMediaStop->setEnabled(miStop->isEnabled());
+    DisplayControl->setCursor(Qt::ArrowCursor);
+    tbMediaSlower->setEnabled(miPlay->isEnabled() && VideoPlaySpeed > 0);
+    tbMediaFaster->setEnabled(miPlay->isEnabled() && VideoPlaySpeed < 4);
+    trMediaPosition->setEnabled(s == psOpen || s == psPaused);
+    Initializing = true;
+    if (!FVideoPlayer)
+        trMediaPosition->setRange(0, 0);
+    Initializing = false;
+    QString panels[4];
+    if (s != psNoFile && FVideoPlayer) {
+        const vcTVideoPlayerAVI& p = *FVideoPlayer;
+        if (s == psOpen)
+            panels[0] = Tr("Αναμονή");
+        else if (s == psPlaying)
+            panels[0] = Tr("Αναπαραγωγή#Playing#") + " " + QString::fromStdString(FormatSpeedFactor(VideoPlaySpeed));
+        else
+            panels[0] = Tr("Παύση#Paused#");
+        panels[1] = QString::asprintf("%d x %d (%s) / %d fps", p.Width, p.Height,
+                                      AspectRatioName(p.Width, p.Height).c_str(), p.Rate);
+        const auto ms = [&](int64_t frames) { return RoundEven(frames * 1000.0 / p.Rate); };
+        panels[2] = QString::asprintf("%s / %s  (%d / %d)", FormatDurationHMS(ms(Position())).c_str(),
+                                      FormatDurationHMS(ms(p.FrameCount)).c_str(), Position() + 1, p.FrameCount);
+        panels[3] = FileNameOnly(p.FileName);
+    }
+    for (size_t i = 0; i < 4; ++i)
+        FPanels[i]->setText(panels[i].isEmpty() ? QString() : "  " + panels[i]);
+    UpdateDisplay();
+}
+
+void TT3dVideoFormPlayer::EnterFullScreen()
+{
+    TT3dVideoFormClient::EnterFullScreen();
+    if (Host && Host->FullScreenParent()) {
+        QWidget* target = Host->FullScreenParent();
+        pnDisplay->setParent(target);
+        pnDisplay->setGeometry(target->rect());
+        pnDisplay->show();
+        pnDisplay->raise();
+    }
+    DisplayControl->setFocus();
+    UpdateDisplay();
+}
+
+void TT3dVideoFormPlayer::LeaveFullScreen()
+{
+    if (pnDisplay->parent() != Content) {
+        pnDisplay->setParent(Content);
+        static_cast<QVBoxLayout*>(Content->layout())->insertWidget(0, pnDisplay, 1);
+        pnDisplay->show();
+    }
+    TT3dVideoFormClient::LeaveFullScreen();
+    DoControlAlignment();
+    UpdateDisplay();
+}
+
+bool TT3dVideoFormPlayer::HandleKey(int Key)
+{
+    if (!InFullScreen())
+        return false;
+    if (Key == Qt::Key_Escape) {
+        LeaveFullScreen();
+        return true;
+    }
+    if (Key == Qt::Key_Space) {
+        Play();
+        return true;
+    }
+    return false;
+}
+
+bool TT3dVideoFormPlayer::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == this && Event->type() == QEvent::KeyPress &&
+        HandleKey(static_cast<QKeyEvent*>(Event)->key()))
+        return true;
+    return TT3dVideoFormClient::eventFilter(Watched, Event);
+}
+
+void TT3dVideoFormPlayer::ShowInformation()
+{
+    if (!FVideoPlayer)
+        return;
+    TT3dVideoPlayInformationForm form(*FVideoPlayer, this);
+    form.exec();
+}
+
+void TT3dVideoFormPlayer::PaintDisplay()
+{
+    if (FVideoPlayer && DisplayControl->DisplayTexture) {
+        try {
+            if (polyra::vcTSurface* frame = FVideoPlayer->GetSurfaceFromIndex(Position()))
+                DisplayControl->DisplayTexture->CopyFromSurface(*frame);
+        } catch (const EVideoException& e) {
+            ShowVideoError(e, FOpenFileName);
+        }
+    }
+    DisplayControl->Draw();
+}
+
+void TT3dVideoFormPlayer::ShowVideoError(const std::exception& E, const std::string& FileName)
+{
+    if (InFullScreen())
+        LeaveFullScreen();
+    const char* text = "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την αναπαραγωγή του αρχείου %s.";
+    if (dynamic_cast<const EVideoFailedToOpenStream*>(&E))
+        text = "Το αρχείο %s δεν μπορεί να αποκωδικοποιηθεί.";
+    else if (dynamic_cast<const EVideoFailedToOpenFile*>(&E) || dynamic_cast<const EVideoFailedToGetFileInfo*>(&E) ||
+             dynamic_cast<const EVideoFailedToGetStream*>(&E) || dynamic_cast<const EVideoFailedToGetStreamInfo*>(&E))
+        text = "Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου %s.";
+    else if (dynamic_cast<const EVideoFailedToGetFrame*>(&E))
+        text = "Εμφανίστηκε κάποιο πρόβλημα στην αποκωδικοποίηση του αρχείου %s.";
+    if (FVideoPlayer)
+        FVideoPlayer->Close();
+    FVideoPlayer.reset();
+    SetFormStatus(psNoFile);
+    std::string message = TranslateText(text);
+    if (const size_t at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, FileName);
+    ShowMessageBox(message, TMsgKind::Error);
+}
+
+}  // namespace vialtro
