@@ -12,6 +12,8 @@
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_state.h"
 
+#include "view3d/video/tests/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -140,17 +142,7 @@ TEST_F(ProductionSettingsTest, ValidValuesAndTheChoiceSurviveAStoreAndALoad)
     EXPECT_EQ(back.State.Rate, 0);
 }
 
-std::string RunCommand(const std::string& Command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(Command.c_str(), "r"), pclose);
-    if (!p)
-        return out;
-    std::array<char, 512> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p.get()))
-        out.append(buf.data(), n);
-    return out;
-}
+using testing::RunCommand;
 
 class FrameProduction : public ::testing::Test {
 protected:
