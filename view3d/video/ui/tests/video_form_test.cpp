@@ -1,0 +1,151 @@
+// The video window: the shown page's menus and tool strip move onto the
+// window and back, the shown page's entry is disabled, full screen restores
+// the exact bounds after a move, a close while the player plays stops it and
+// then closes, and the window's look with the player page.
+#include "view3d/video/ui/video_form.h"
+
+#include "core/program_settings.h"
+#include "engine/surface.h"
+#include "ui/tests/widget_golden.h"
+#include "view3d/video/avi_video.h"
+#include "view3d/video/ui/display_control.h"
+#include "view3d/video/ui/video_form_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTimer>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace vialtro {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteVideo(const fs::path& File, int32_t Frames)
+{
+    vcTVideoRecorderAVI r(File.string(), 160, 90, 25);
+    r.FCCHandler = 0;
+    r.RecordingBegin();
+    polyra::vcTSurface s(160, 90, 32, true);
+    for (int32_t f = 0; f < Frames; ++f) {
+        for (int32_t y = 0; y < 90; ++y)
+            for (int32_t x = 0; x < 160; ++x)
+                reinterpret_cast<uint32_t*>(s.GetScanlineOffset(y))[x] =
+                    0xFF000000u | uint32_t((x + f) * 3 % 256) << 16 | uint32_t(y * 2) << 8 | 0x40u;
+        r.AppendFrame(s);
+    }
+    r.RecordingEnd();
+}
+
+class VideoWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Root = fs::temp_directory_path() / ("vialtro_video_form_" + std::to_string(getpid()));
+        fs::create_directories(Root);
+        SavedRewind = VideoAutoRewind;
+        Form = new TT3dVideoForm;
+        Player = new TT3dVideoFormPlayer(Form, Form);
+        Form->SetPage(TT3dVideoForm::fmPlayer, Player);
+        Form->InitializeClientForms();
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        VideoAutoRewind = SavedRewind;
+        delete Form;
+        fs::remove_all(Root);
+    }
+    fs::path Root;
+    bool SavedRewind = true;
+    TT3dVideoForm* Form = nullptr;
+    TT3dVideoFormPlayer* Player = nullptr;
+};
+
+TEST_F(VideoWindow, TheShownPageLendsItsMenusAndToolsAndItsEntryIsDisabled)
+{
+    EXPECT_EQ(Form->Mode(), TT3dVideoForm::fmPlayer);
+    EXPECT_FALSE(Form->miView[TT3dVideoForm::fmPlayer]->isEnabled());
+    EXPECT_TRUE(Form->tbView[TT3dVideoForm::fmPlayer]->isChecked());
+    // Pages not installed cannot be chosen.
+    EXPECT_FALSE(Form->miView[TT3dVideoForm::fmRecorder]->isVisible());
+    EXPECT_FALSE(Form->miView[TT3dVideoForm::fmRemote]->isVisible());
+    EXPECT_FALSE(Form->tbView[TT3dVideoForm::fmRecorder]->isVisible());
+    EXPECT_TRUE(Form->tbView[TT3dVideoForm::fmPlayer]->isVisible());
+    EXPECT_EQ(Form->mmMainMenu->actions().size(), 3);
+    EXPECT_EQ(Player->clTools->parentWidget(), Form);
+    // Choosing the shown page again changes nothing.
+    Form->SetFormMode(TT3dVideoForm::fmPlayer);
+    EXPECT_EQ(Form->mmMainMenu->actions().size(), 3);
+    Form->SetFormMode(-1);
+    EXPECT_EQ(Form->mmMainMenu->actions().size(), 1);
+    EXPECT_EQ(Player->clTools->parentWidget(), Player);
+    EXPECT_TRUE(Form->miView[TT3dVideoForm::fmPlayer]->isEnabled());
+}
+
+TEST_F(VideoWindow, FullScreenRestoresTheExactBoundsAlsoAfterAMove)
+{
+    WriteVideo(Root / "walk.avi", 5);
+    Player->OpenFile((Root / "walk.avi").string());
+    Form->move(37, 23);
+    QApplication::processEvents();
+    const QRect before = Form->geometry();
+    Player->EnterFullScreen();
+    EXPECT_TRUE(Form->IsFullScreen());
+    EXPECT_TRUE(Player->DisplayControl->FullScreen);
+    EXPECT_FALSE(Form->mmMainMenu->isVisible());
+    Player->LeaveFullScreen();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->IsFullScreen());
+    EXPECT_FALSE(Player->DisplayControl->FullScreen);
+    EXPECT_EQ(Form->geometry(), before);
+    EXPECT_TRUE(Form->mmMainMenu->isVisible());
+}
+
+TEST_F(VideoWindow, AClosingWindowStopsThePlayerThenCloses)
+{
+    WriteVideo(Root / "walk.avi", 50);
+    VideoAutoRewind = false;
+    Player->OpenFile((Root / "walk.avi").string());
+    Player->VideoPlaySpeed = 0;  // 8 s of video: the close comes first
+    QTimer::singleShot(30, Form, [this] { Form->close(); });
+    Player->Play();
+    EXPECT_EQ(Player->Status(), TT3dVideoFormPlayer::psOpen);
+    EXPECT_LT(Player->Position(), 49);
+    EXPECT_TRUE(Form->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Form->result(), QDialog::Rejected);
+}
+
+TEST_F(VideoWindow, TheWindowWithThePlayerMatchesItsGolden)
+{
+    WriteVideo(Root / "walk.avi", 5);
+    Player->OpenFile((Root / "walk.avi").string());
+    QApplication::processEvents();
+    // Nothing needs more than a 1366 x 768 screen.
+    EXPECT_LE(Form->minimumSizeHint().height(), 768);
+    EXPECT_LE(Form->minimumSizeHint().width(), 1366);
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "video_window_player"));
+    TT3dVideoPlayInformationForm info(*Player->VideoPlayer(), Form);
+    info.show();
+    QApplication::processEvents();
+    EXPECT_EQ(info.lbResolution->text(), "160 x 90");
+    EXPECT_EQ(info.lbTotalFrames->text(), "5");
+    EXPECT_EQ(info.lbDuration->text(), "0:00:00");
+    EXPECT_TRUE(testing::WidgetMatchesGolden(info, "video_player_information"));
+}
+
+}  // namespace
+}  // namespace vialtro
