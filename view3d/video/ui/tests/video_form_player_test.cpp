@@ -11,6 +11,7 @@
 #include "ui/tests/widget_golden.h"
 #include "view3d/video/avi_video.h"
 #include "view3d/video/ui/display_control.h"
+#include "view3d/video/ui/tests/test_video.h"
 
 #include <gtest/gtest.h>
 
@@ -50,24 +51,7 @@ public:
     bool SelectorEnabled = true;
 };
 
-// Uncompressed frames of 160 x 90: colour bands that move with the frame.
-void WriteVideo(const fs::path& File, int32_t Frames)
-{
-    vcTVideoRecorderAVI r(File.string(), 160, 90, 25);
-    r.FCCHandler = 0;
-    r.RecordingBegin();
-    polyra::vcTSurface s(160, 90, 32, true);
-    for (int32_t f = 0; f < Frames; ++f) {
-        for (int32_t y = 0; y < 90; ++y)
-            for (int32_t x = 0; x < 160; ++x) {
-                const int32_t band = ((x + 8 * f) / 40) % 4;
-                const uint32_t c[4] = {0xFFC03020, 0xFF30A040, 0xFF2040C0, 0xFFE0E0E0};
-                reinterpret_cast<uint32_t*>(s.GetScanlineOffset(y))[x] = y < 10 ? 0xFF202020 : c[band];
-            }
-        r.AppendFrame(s);
-    }
-    r.RecordingEnd();
-}
+using testing::WriteVideo;
 
 class VideoPlayerPage : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "view3d/video/avi_video.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_form_player.h"
+#include "view3d/video/ui/tests/test_video.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteVideo(const fs::path& File, int32_t Frames)
-{
-    vcTVideoRecorderAVI r(File.string(), 160, 90, 25);
-    r.FCCHandler = 0;
-    r.RecordingBegin();
-    polyra::vcTSurface s(160, 90, 32, true);
-    for (int32_t f = 0; f < Frames; ++f) {
-        for (int32_t y = 0; y < 90; ++y)
-            for (int32_t x = 0; x < 160; ++x)
-                reinterpret_cast<uint32_t*>(s.GetScanlineOffset(y))[x] =
-                    0xFF000000u | uint32_t((x + f) * 3 % 256) << 16 | uint32_t(y * 2) << 8 | 0x40u;
-        r.AppendFrame(s);
-    }
-    r.RecordingEnd();
-}
+using testing::WriteVideo;
 
 class VideoWindow : public ::testing::Test {
 protected:
