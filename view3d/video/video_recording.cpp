@@ -46,13 +46,17 @@ bool RecordFrames(const TT3dVideoState& State, TVideoFrameRenderer& Renderer, vc
     const int32_t samples = State.MotionBlur.SampleCount;
     polyra::vcTSurface surface(w, h, 32, true);
     const auto stop = [&] { return Progress.QueryAbort && Progress.QueryAbort(); };
+    // Appends the picture in the surface as frame I; true when stopped then.
+    const auto append = [&](int32_t I) {
+        Recorder.AppendFrame(surface);
+        if (Progress.OnFrame)
+            Progress.OnFrame(I, surface);
+        return stop();
+    };
     if (samples < 2) {
         for (int32_t i = 0; i < count; ++i) {
             Renderer.RenderFrame(FrameChainage(State, i), surface);
-            Recorder.AppendFrame(surface);
-            if (Progress.OnFrame)
-                Progress.OnFrame(i, surface);
-            if (stop())
+            if (append(i))
                 return false;
         }
         return true;
@@ -69,10 +73,7 @@ bool RecordFrames(const TT3dVideoState& State, TVideoFrameRenderer& Renderer, vc
                 return false;  // a frame is appended only whole
         }
         buffer.ReadSSE(surface, static_cast<uint32_t>(samples));
-        Recorder.AppendFrame(surface);
-        if (Progress.OnFrame)
-            Progress.OnFrame(i, surface);
-        if (stop())
+        if (append(i))
             return false;
     }
     return true;
