@@ -6,6 +6,9 @@
 #include "view3d/video/ui/display_control.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QThread>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace vialtro {
@@ -108,6 +113,41 @@ void TT3dVideoFormClient::ProcessMessages()
     FProcessing = true;
     QCoreApplication::processEvents();
     FProcessing = false;
+}
+
+void TT3dVideoFormClient::PlayFrames(QSlider* Position, int32_t FrameCount, int32_t Rate, int32_t Playing,
+                                     int32_t Paused, const std::function<bool()>& Valid)
+{
+    VideoAborted = false;
+    if (Rate <= 0)
+        return;
+    const auto roundEven = [](double X) { return static_cast<int64_t>(std::nearbyint(X)); };
+    int64_t t = roundEven(Position->value() * 1000.0 / Rate);
+    QElapsedTimer clock;
+    clock.start();
+    int64_t tick = clock.elapsed();
+    while (Valid() && Position->value() < FrameCount - 1) {
+        if (FormStatus == Playing) {
+            Position->setValue(static_cast<int32_t>(std::min<int64_t>(roundEven(t * double(Rate) / 1000), FrameCount - 1)));
+            UpdateControls();
+            ProcessMessages();
+            if (QueryAbort())
+                break;
+            QThread::yieldCurrentThread();
+            const int64_t now = clock.elapsed();
+            t += roundEven(std::pow(2.0, VideoPlaySpeed - 2) * static_cast<double>(now - tick));
+            tick = now;
+        } else if (FormStatus == Paused) {
+            ProcessMessages();
+            if (QueryAbort())
+                break;
+            QThread::yieldCurrentThread();
+            t = roundEven(Position->value() * 1000.0 / Rate);
+            tick = clock.elapsed();
+        } else {
+            break;
+        }
+    }
 }
 
 namespace {

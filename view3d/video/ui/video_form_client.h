@@ -9,12 +9,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMenu;
 class QProgressBar;
+class QSlider;
 class QSplitter;
 class QStatusBar;
 class QTableWidget;
@@ -85,8 +87,17 @@ public:
     std::unique_ptr<TT3dVideoState> VideoCurrent;
     bool VideoSupported = true;
 
+    int32_t VideoPlaySpeed = 2;  // 0..4, the factor 2^(VideoPlaySpeed - 2)
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    // Plays frames by the wall clock from the slider's place to the last
+    // frame: while FormStatus is Playing the slider follows the clock scaled
+    // by the speed, while Paused the clock follows the slider. Ends at the
+    // last frame, when QueryAbort answers true, or when Valid turns false or
+    // the status is neither (a failure closed the source).
+    void PlayFrames(QSlider* Position, int32_t FrameCount, int32_t Rate, int32_t Playing, int32_t Paused,
+                    const std::function<bool()>& Valid);
     // Lets pending window events run once; a nested call does nothing.
     void ProcessMessages();
 

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,7 +27,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
-#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -318,34 +316,8 @@ void TT3dVideoFormPlayer::Play()
 void TT3dVideoFormPlayer::PlayLoop()
 {
     SetFormStatus(psPlaying);
-    VideoAborted = false;
-    const double rate = FVideoPlayer->Rate;
-    int64_t t = RoundEven(Position() * 1000.0 / rate);
-    QElapsedTimer clock;
-    clock.start();
-    int64_t tick = clock.elapsed();
-    while (FVideoPlayer && Position() < FVideoPlayer->FrameCount - 1) {
-        if (FormStatus == psPlaying) {
-            SetPosition(static_cast<int32_t>(std::min<int64_t>(RoundEven(t * rate / 1000), FVideoPlayer->FrameCount - 1)));
-            UpdateControls();
-            ProcessMessages();
-            if (QueryAbort())
-                break;
-            QThread::yieldCurrentThread();
-            const int64_t now = clock.elapsed();
-            t += RoundEven(std::pow(2.0, VideoPlaySpeed - 2) * static_cast<double>(now - tick));
-            tick = now;
-        } else if (FormStatus == psPaused) {
-            ProcessMessages();
-            if (QueryAbort())
-                break;
-            QThread::yieldCurrentThread();
-            t = RoundEven(Position() * 1000.0 / rate);
-            tick = clock.elapsed();
-        } else {
-            break;  // an error or a close ended the file
-        }
-    }
+    PlayFrames(trMediaPosition, FVideoPlayer->FrameCount, FVideoPlayer->Rate, psPlaying, psPaused,
+               [this] { return FVideoPlayer != nullptr; });
     if (!FVideoPlayer)
         return;
     if (InFullScreen())

@@ -56,7 +56,6 @@ public:
     void ShowInformation();
 
     vcTVideoPlayerAVI* VideoPlayer() const { return FVideoPlayer.get(); }
-    int32_t VideoPlaySpeed = 2;
     int32_t Position() const;
     void SetPosition(int32_t Frame);
     QString PanelText(int32_t Panel) const;
