@@ -1,6 +1,8 @@
 #include "view3d/video/ui/video_form.h"
 
 #include "core/translate.h"
+#include "engine/state.h"
+#include "engine/state_stack.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -76,6 +78,9 @@ TT3dVideoForm::TT3dVideoForm(QWidget* Parent) : QDialog(Parent)
 TT3dVideoForm::~TT3dVideoForm()
 {
     ReleaseShownPage();
+    // The engine's current context as it was before the pages rendered.
+    if (FContextSaved)
+        polyra::vcPopState();
     FinalizeClientForms();
 }
 
@@ -101,6 +106,10 @@ void TT3dVideoForm::InitializeClientForms()
             SetFormMode(i);
             break;
         }
+    if (!FContextSaved) {
+        polyra::vcPushState(polyra::vcsmContext);
+        FContextSaved = true;
+    }
 }
 
 void TT3dVideoForm::FinalizeClientForms()

@@ -62,6 +62,7 @@ private:
 
     QRect SavedBounds;
     bool FFullScreen = false;
+    bool FContextSaved = false;  // the engine context pushed by InitializeClientForms
     int32_t FormMode = -1;
     int FPendingResult = -1;  // a close asked for while a page works
     TT3dVideoFormClient* FormClient = nullptr;

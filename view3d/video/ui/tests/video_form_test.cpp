@@ -5,6 +5,9 @@
 #include "view3d/video/ui/video_form.h"
 
 #include "core/program_settings.h"
+#include "engine/off_screen.h"
+#include "engine/state.h"
+#include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "ui/tests/widget_golden.h"
 #include "view3d/video/avi_video.h"
@@ -79,6 +82,23 @@ TEST_F(VideoWindow, TheShownPageLendsItsMenusAndToolsAndItsEntryIsDisabled)
     EXPECT_EQ(Form->mmMainMenu->actions().size(), 1);
     EXPECT_EQ(Player->clTools->parentWidget(), Player);
     EXPECT_TRUE(Form->miView[TT3dVideoForm::fmPlayer]->isEnabled());
+}
+
+TEST(VideoWindowContext, TheEngineContextOfTheOpenerIsBackWhenTheWindowGoes)
+{
+    polyra::vcTOffScreen opener(8, 8);
+    polyra::vcPushState(polyra::vcsmContext);
+    polyra::vcSetContext(&opener);
+    {
+        TT3dVideoForm form;
+        form.SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(&form, &form));
+        form.InitializeClientForms();
+        polyra::vcTOffScreen page(8, 8);
+        polyra::vcSetContext(&page);  // what a page's rendering leaves current
+        polyra::vcSetContext(nullptr);
+    }
+    EXPECT_EQ(polyra::vcGetContext(), &opener);
+    polyra::vcPopState();
 }
 
 TEST_F(VideoWindow, FullScreenRestoresTheExactBoundsAlsoAfterAMove)
