@@ -154,9 +154,10 @@ bool ConvertFrames(vcTVideoPlayer& Source, const std::string& Target, bool ToFol
     recorder.FrameIndexDigits = FrameIndexDigitsFor(Source.FrameCount);
     recorder.FrameFormat = 3;
     recorder.FrameJPEGQuality = 100;
-    bool aborted = false;
+    bool aborted = false, begun = false;
     try {
         recorder.RecordingBegin();
+        begun = true;
         for (int32_t i = 0; i < Source.FrameCount; ++i) {
             polyra::vcTSurface* frame = Source.GetSurfaceFromIndex(i);
             if (!frame)
@@ -171,9 +172,11 @@ bool ConvertFrames(vcTVideoPlayer& Source, const std::string& Target, bool ToFol
         }
         recorder.RecordingEnd();
     } catch (...) {
-        try {
-            recorder.RecordingEnd();
-        } catch (...) {
+        if (begun) {
+            try {
+                recorder.RecordingEnd();  // closes the file before it goes
+            } catch (...) {
+            }
         }
         recorder.Written().Undo();
         throw;

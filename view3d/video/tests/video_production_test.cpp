@@ -272,3 +272,16 @@ TEST_F(FrameProduction, AFailedConversionRemovesOnlyItsOwnFramesAndReportsTheErr
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(FrameRecorder, EndingASingleFileThatNeverBeganIsAVideoErrorNotACrash)
+{
+    vcTVideoRecorderFrames r((std::filesystem::temp_directory_path() / "never_begun.avf").string(), 8, 8, 25);
+    r.FrameFormat = 3;
+    EXPECT_THROW(r.RecordingEnd(), EVideoFailedToCreateFile);
+}
+
+}  // namespace
+}  // namespace vialtro

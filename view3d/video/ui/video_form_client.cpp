@@ -4,6 +4,7 @@
 #include "engine/control.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "view3d/video/ui/display_control.h"
+#include "view3d/video/video_exceptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,18 @@
 #include <filesystem>
 
 namespace vialtro {
+
+const char* VideoReadErrorText(const std::exception& E)
+{
+    if (dynamic_cast<const EVideoFailedToOpenStream*>(&E))
+        return "Το αρχείο %s δεν μπορεί να αποκωδικοποιηθεί.";
+    if (dynamic_cast<const EVideoFailedToOpenFile*>(&E) || dynamic_cast<const EVideoFailedToGetFileInfo*>(&E) ||
+        dynamic_cast<const EVideoFailedToGetStream*>(&E) || dynamic_cast<const EVideoFailedToGetStreamInfo*>(&E))
+        return "Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου %s.";
+    if (dynamic_cast<const EVideoFailedToGetFrame*>(&E))
+        return "Εμφανίστηκε κάποιο πρόβλημα στην αποκωδικοποίηση του αρχείου %s.";
+    return "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την αναπαραγωγή του αρχείου %s.";
+}
 
 TT3dVideoFormClient::TT3dVideoFormClient(TVideoFormHost* AHost, QWidget* Parent) : QWidget(Parent), Host(AHost)
 {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
     // The widget the display moves onto in full screen.
     virtual QWidget* FullScreenParent() = 0;
 };
+
+// The message (with "%s" for the file) for a failure to read a video.
+const char* VideoReadErrorText(const std::exception& E);
 
 class TT3dVideoFormClient : public QWidget {
     Q_OBJECT

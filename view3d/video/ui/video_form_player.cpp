@@ -451,14 +451,7 @@ void TT3dVideoFormPlayer::ShowVideoError(const std::exception& E, const std::str
 {
     if (InFullScreen())
         LeaveFullScreen();
-    const char* text = "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την αναπαραγωγή του αρχείου %s.";
-    if (dynamic_cast<const EVideoFailedToOpenStream*>(&E))
-        text = "Το αρχείο %s δεν μπορεί να αποκωδικοποιηθεί.";
-    else if (dynamic_cast<const EVideoFailedToOpenFile*>(&E) || dynamic_cast<const EVideoFailedToGetFileInfo*>(&E) ||
-             dynamic_cast<const EVideoFailedToGetStream*>(&E) || dynamic_cast<const EVideoFailedToGetStreamInfo*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου %s.";
-    else if (dynamic_cast<const EVideoFailedToGetFrame*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην αποκωδικοποίηση του αρχείου %s.";
+    const char* text = VideoReadErrorText(E);
     if (FVideoPlayer)
         FVideoPlayer->Close();
     FVideoPlayer.reset();

@@ -1,6 +1,6 @@
 // The video window in English: every text of the window, the player page,
 // its information dialog, its status bar and the full-screen caption comes
-// from the program's translation table.
+// from the program's translation table; so do the producer page's.
 #include "view3d/video/ui/video_form.h"
 
 #include "core/message_box.h"
@@ -8,6 +8,7 @@
 #include "document/translation_file.h"
 #include "view3d/video/ui/tests/test_video.h"
 #include "view3d/video/ui/video_form_player.h"
+#include "view3d/video/ui/video_form_producer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,15 @@ TEST(VideoWindowInEnglish, NoGreekIsLeftInTheWindowThePlayerOrItsMessages)
         TT3dVideoForm form;
         auto* player = new TT3dVideoFormPlayer(&form, &form);
         form.SetPage(TT3dVideoForm::fmPlayer, player);
+        auto* producer = new TT3dVideoFormProducer(&form, &form);
+        form.SetPage(TT3dVideoForm::fmProducer, producer);
         form.InitializeClientForms();
         player->OpenFile((root / "walk.avi").string());
         ExpectNoGreek(form);
+        form.SetFormMode(TT3dVideoForm::fmProducer);
+        ExpectNoGreek(*producer);
+        for (int32_t i = 0; i < 6; ++i)
+            EXPECT_FALSE(HasGreek(producer->PanelText(i)));
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_FALSE(HasGreek(player->PanelText(i))) << player->PanelText(i).toStdString();
         TT3dVideoPlayInformationForm info(*player->VideoPlayer(), &form);
