@@ -4,9 +4,16 @@
 #include "engine/control.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "view3d/video/ui/display_control.h"
+#include "view3d/video/frame_video.h"
 #include "view3d/video/video_exceptions.h"
+#include "view3d/video/video_tables.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QThread>
@@ -126,6 +133,111 @@ void TT3dVideoFormClient::ProcessMessages()
     FProcessing = true;
     QCoreApplication::processEvents();
     FProcessing = false;
+}
+
+void TT3dVideoFormClient::CreateDisplayArea(QWidget* Parent)
+{
+    const auto tr = [](const char* Text) { return QString::fromStdString(TranslateText(Text)); };
+    QStyle* st = style();
+    pnDisplay = new QFrame(Parent);
+    pnDisplay->setObjectName("pnDisplay");
+    pnDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* displayLayout = new QVBoxLayout(pnDisplay);
+    displayLayout->setContentsMargins(2, 2, 2, 2);
+    DisplayControl = new TDisplayControl(pnDisplay);
+    DisplayControl->setObjectName("DisplayControl");
+    DisplayControl->Padding = {32, 48};
+    displayLayout->addWidget(DisplayControl);
+    clMedia = new QWidget(Parent);
+    clMedia->setObjectName("clMedia");
+    auto* media = new QHBoxLayout(clMedia);
+    media->setContentsMargins(0, 0, 0, 0);
+    auto* tlMedia = new QToolBar(clMedia);
+    tlMedia->setObjectName("tlMedia");
+    tlMedia->setIconSize(QSize(16, 16));
+    tbMediaPlay = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaPlay), tr("Αναπαραγωγή"));
+    tbMediaStop = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaStop), tr("Διακοπή"));
+    tbMediaSlower = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), tr("Μείωση ταχύτητας"));
+    tbMediaFaster = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), tr("Αύξηση ταχύτητας"));
+    media->addWidget(tlMedia);
+    trMediaPosition = new QSlider(Qt::Horizontal, clMedia);
+    trMediaPosition->setObjectName("trMediaPosition");
+    trMediaPosition->setToolTip(tr("Δείκτης θέσης"));
+    trMediaPosition->setTickPosition(QSlider::NoTicks);
+    media->addWidget(trMediaPosition, 1);
+    clMedia->setFixedHeight(30);
+    connect(tbMediaSlower, &QAction::triggered, this, [this] {
+        VideoPlaySpeed = std::max(0, VideoPlaySpeed - 1);
+        UpdateControls();
+    });
+    connect(tbMediaFaster, &QAction::triggered, this, [this] {
+        VideoPlaySpeed = std::min(4, VideoPlaySpeed + 1);
+        UpdateControls();
+    });
+    connect(trMediaPosition, &QSlider::valueChanged, this, [this] {
+        if (Initializing)
+            return;
+        InvalidateDisplay();
+        UpdateControls();
+    });
+}
+
+void TT3dVideoFormClient::AddStatusPanels(std::initializer_list<int32_t> Widths)
+{
+    for (int32_t width : Widths) {
+        auto* panel = new QLabel(sbStatusBar);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width > 0)
+            panel->setFixedWidth(width);
+        sbStatusBar->addWidget(panel, width > 0 ? 0 : 1);
+        FPanels.push_back(panel);
+    }
+}
+
+void TT3dVideoFormClient::SetPanelTexts(const std::vector<QString>& Texts)
+{
+    for (size_t i = 0; i < FPanels.size(); ++i) {
+        const QString text = i < Texts.size() ? Texts[i] : QString();
+        FPanels[i]->setText(text.isEmpty() ? QString() : "  " + text);
+    }
+}
+
+int32_t TT3dVideoFormClient::Position() const { return trMediaPosition ? trMediaPosition->value() : 0; }
+
+QString TT3dVideoFormClient::PanelText(int32_t Panel) const { return FPanels.at(size_t(Panel))->text(); }
+
+void TT3dVideoFormClient::ResetPosition(int32_t FrameCount)
+{
+    Initializing = true;
+    trMediaPosition->setRange(0, std::max(0, FrameCount - 1));
+    trMediaPosition->setValue(0);
+    Initializing = false;
+}
+
+void TT3dVideoFormClient::UpdateMediaBar(bool CanPlay, bool Playing, bool CanStop)
+{
+    const QIcon icon = style()->standardIcon(Playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
+    tbMediaPlay->setIcon(icon);
+    tbMediaPlay->setToolTip(QString::fromStdString(TranslateText(Playing ? "Παύση" : "Αναπαραγωγή")));
+    tbMediaPlay->setEnabled(CanPlay);
+    tbMediaStop->setEnabled(CanStop);
+    tbMediaSlower->setEnabled(CanPlay && VideoPlaySpeed > 0);
+    tbMediaFaster->setEnabled(CanPlay && VideoPlaySpeed < 4);
+}
+
+QString TT3dVideoFormClient::VideoSizeText(const vcTVideoPlayer& Player)
+{
+    return QString::asprintf("%d x %d (%s) / %d fps", Player.Width, Player.Height,
+                             AspectRatioName(Player.Width, Player.Height).c_str(), Player.Rate);
+}
+
+QString TT3dVideoFormClient::VideoPositionText(const vcTVideoPlayer& Player, int32_t Frame)
+{
+    const auto ms = [&](int64_t Frames) {
+        return Player.Rate > 0 ? static_cast<int64_t>(std::nearbyint(Frames * 1000.0 / Player.Rate)) : 0;
+    };
+    return QString::asprintf("%s / %s  (%d / %d)", FormatDurationHMS(ms(Frame)).c_str(),
+                             FormatDurationHMS(ms(Player.FrameCount)).c_str(), Frame + 1, Player.FrameCount);
 }
 
 void TT3dVideoFormClient::PlayFrames(QSlider* Position, int32_t FrameCount, int32_t Rate, int32_t Playing,

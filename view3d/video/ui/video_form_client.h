@@ -9,12 +9,16 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QAction;
+class QFrame;
+class QLabel;
 class QMenu;
 class QProgressBar;
 class QSlider;
@@ -25,6 +29,7 @@ class QTableWidget;
 namespace vialtro {
 
 class TDisplayControl;
+class vcTVideoPlayer;
 
 // What a page asks of the window that shows it.
 class TVideoFormHost {
@@ -93,8 +98,36 @@ public:
 
     int32_t VideoPlaySpeed = 2;  // 0..4, the factor 2^(VideoPlaySpeed - 2)
 
+    // The media bar of the pages that play (made by CreateDisplayArea).
+    QAction *tbMediaPlay = nullptr, *tbMediaStop = nullptr, *tbMediaSlower = nullptr, *tbMediaFaster = nullptr;
+    QSlider* trMediaPosition = nullptr;
+    int32_t Position() const;
+    QString PanelText(int32_t Panel) const;
+
+    // "W x H (aspect) / R fps" and "time / duration  (n / count)" of a video
+    // at a frame.
+    static QString VideoSizeText(const vcTVideoPlayer& Player);
+    static QString VideoPositionText(const vcTVideoPlayer& Player, int32_t Frame);
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    // The display panel holding DisplayControl (padding 32, 48) and the
+    // media bar with play, stop, slower, faster and the position slider, all
+    // on Parent; the slower and faster buttons change VideoPlaySpeed.
+    void CreateDisplayArea(QWidget* Parent);
+    // Status panels of those widths (0: the rest of the bar).
+    void AddStatusPanels(std::initializer_list<int32_t> Widths);
+    // Each non-empty text after two spaces.
+    void SetPanelTexts(const std::vector<QString>& Texts);
+    // The slider over the frames of a newly opened video, at its first.
+    void ResetPosition(int32_t FrameCount);
+    // The enabled state of the media buttons for a page that can play
+    // (CanPlay), is playing (Playing) and can stop (CanStop).
+    void UpdateMediaBar(bool CanPlay, bool Playing, bool CanStop);
+
+    QFrame* pnDisplay = nullptr;
+    QWidget* clMedia = nullptr;
+    std::vector<QLabel*> FPanels;
     // Plays frames by the wall clock from the slider's place to the last
     // frame: while FormStatus is Playing the slider follows the clock scaled
     // by the speed, while Paused the clock follows the slider. Ends at the

@@ -132,41 +132,9 @@ TT3dVideoFormPlayer::TT3dVideoFormPlayer(TVideoFormHost* AHost, QWidget* Parent)
     miStop->setToolTip(Tr("Διακοπή αναπαραγωγής"));
     miFullScreen->setToolTip(Tr("Επισκόπηση πλήρους οθόνης"));
     miInformation->setToolTip(Tr("Πληροφορίες"));
-    // The display and the media bar.
-    pnDisplay = new QFrame(Content);
-    pnDisplay->setObjectName("pnDisplay");
-    pnDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* displayLayout = new QVBoxLayout(pnDisplay);
-    displayLayout->setContentsMargins(2, 2, 2, 2);
-    DisplayControl = new TDisplayControl(pnDisplay);
-    DisplayControl->setObjectName("DisplayControl");
-    DisplayControl->Padding = {32, 48};
-    displayLayout->addWidget(DisplayControl);
-    clMedia = new QWidget(Content);
-    clMedia->setObjectName("clMedia");
-    auto* media = new QHBoxLayout(clMedia);
-    media->setContentsMargins(0, 0, 0, 0);
-    auto* tlMedia = MakeToolBar(clMedia, "tlMedia");
-    tbMediaPlay = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaPlay), Tr("Αναπαραγωγή"));
-    tbMediaStop = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaStop), Tr("Διακοπή"));
-    tbMediaSlower = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), Tr("Μείωση ταχύτητας"));
-    tbMediaFaster = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), Tr("Αύξηση ταχύτητας"));
-    media->addWidget(tlMedia);
-    trMediaPosition = new QSlider(Qt::Horizontal, clMedia);
-    trMediaPosition->setObjectName("trMediaPosition");
-    trMediaPosition->setToolTip(Tr("Δείκτης θέσης"));
-    trMediaPosition->setTickPosition(QSlider::NoTicks);
-    media->addWidget(trMediaPosition, 1);
-    clMedia->setFixedHeight(30);
-    // Four status panels of 128, 160, 176 and the rest.
-    for (int32_t width : {128, 160, 176, 0}) {
-        auto* panel = new QLabel(sbStatusBar);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (width > 0)
-            panel->setFixedWidth(width);
-        sbStatusBar->addWidget(panel, width > 0 ? 0 : 1);
-        FPanels.push_back(panel);
-    }
+    // The display and the media bar; four status panels of 128, 160, 176 and the rest.
+    CreateDisplayArea(Content);
+    AddStatusPanels({128, 160, 176, 0});
     pbProgress->hide();
     DoControlAlignment();
 
@@ -184,20 +152,6 @@ TT3dVideoFormPlayer::TT3dVideoFormPlayer(TVideoFormHost* AHost, QWidget* Parent)
     connect(tbMediaStop, &QAction::triggered, this, [this] { Stop(); });
     connect(miFullScreen, &QAction::triggered, this, [this] { EnterFullScreen(); });
     connect(miInformation, &QAction::triggered, this, [this] { ShowInformation(); });
-    connect(tbMediaSlower, &QAction::triggered, this, [this] {
-        VideoPlaySpeed = std::max(0, VideoPlaySpeed - 1);
-        UpdateControls();
-    });
-    connect(tbMediaFaster, &QAction::triggered, this, [this] {
-        VideoPlaySpeed = std::min(4, VideoPlaySpeed + 1);
-        UpdateControls();
-    });
-    connect(trMediaPosition, &QSlider::valueChanged, this, [this] {
-        if (Initializing)
-            return;
-        InvalidateDisplay();
-        UpdateControls();
-    });
     DisplayControl->OnPaint = [this](polyra::TPolyraControl*) { PaintDisplay(); };
     DisplayControl->OnResize = [this](polyra::TPolyraControl*) {
         if (DisplayControl->Context)
@@ -260,11 +214,7 @@ void TT3dVideoFormPlayer::UpdateDisplay()
     InvalidateDisplay();
 }
 
-int32_t TT3dVideoFormPlayer::Position() const { return trMediaPosition->value(); }
-
 void TT3dVideoFormPlayer::SetPosition(int32_t Frame) { trMediaPosition->setValue(Frame); }
-
-QString TT3dVideoFormPlayer::PanelText(int32_t Panel) const { return FPanels.at(size_t(Panel))->text(); }
 
 void TT3dVideoFormPlayer::OpenFile(const std::string& FileName)
 {
@@ -279,10 +229,7 @@ void TT3dVideoFormPlayer::OpenFile(const std::string& FileName)
         ShowVideoError(e, FileName);
         return;
     }
-    Initializing = true;
-    trMediaPosition->setRange(0, std::max(0, FVideoPlayer->FrameCount - 1));
-    trMediaPosition->setValue(0);
-    Initializing = false;
+    ResetPosition(FVideoPlayer->FrameCount);
     SetFormStatus(psOpen);
 }
 
@@ -339,41 +286,29 @@ void TT3dVideoFormPlayer::UpdateControls()
     miStop->setEnabled(s == psPlaying || s == psPaused);
     miFullScreen->setEnabled(s != psNoFile);
     miInformation->setEnabled(s == psOpen);
-    QStyle* st = style();
-    const QIcon playIcon = st->standardIcon(s == psPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
-    const QString playHint = s == psPlaying ? Tr("Παύση") : Tr("Αναπαραγωγή");
+    const QIcon playIcon = style()->standardIcon(s == psPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
     miPlay->setIcon(playIcon);
-    miPlay->setToolTip(playHint);
-    tbMediaPlay->setIcon(playIcon);
-    tbMediaPlay->setToolTip(playHint);
-    tbMediaPlay->setEnabled(miPlay->isEnabled());
-    tbMediaStop->setEnabled(miStop->isEnabled());
+    miPlay->setToolTip(s == psPlaying ? Tr("Παύση") : Tr("Αναπαραγωγή"));
+    UpdateMediaBar(miPlay->isEnabled(), s == psPlaying, miStop->isEnabled());
     DisplayControl->setCursor(Qt::ArrowCursor);
-    tbMediaSlower->setEnabled(miPlay->isEnabled() && VideoPlaySpeed > 0);
-    tbMediaFaster->setEnabled(miPlay->isEnabled() && VideoPlaySpeed < 4);
     trMediaPosition->setEnabled(s == psOpen || s == psPaused);
     Initializing = true;
     if (!FVideoPlayer)
         trMediaPosition->setRange(0, 0);
     Initializing = false;
-    QString panels[4];
+    std::vector<QString> panels(4);
     if (s != psNoFile && FVideoPlayer) {
-        const vcTVideoPlayerAVI& p = *FVideoPlayer;
         if (s == psOpen)
             panels[0] = Tr("Αναμονή");
         else if (s == psPlaying)
             panels[0] = Tr("Αναπαραγωγή#Playing#") + " " + QString::fromStdString(FormatSpeedFactor(VideoPlaySpeed));
         else
             panels[0] = Tr("Παύση#Paused#");
-        panels[1] = QString::asprintf("%d x %d (%s) / %d fps", p.Width, p.Height,
-                                      AspectRatioName(p.Width, p.Height).c_str(), p.Rate);
-        const auto ms = [&](int64_t frames) { return RoundEven(frames * 1000.0 / p.Rate); };
-        panels[2] = QString::asprintf("%s / %s  (%d / %d)", FormatDurationHMS(ms(Position())).c_str(),
-                                      FormatDurationHMS(ms(p.FrameCount)).c_str(), Position() + 1, p.FrameCount);
-        panels[3] = FileNameOnly(p.FileName);
+        panels[1] = VideoSizeText(*FVideoPlayer);
+        panels[2] = VideoPositionText(*FVideoPlayer, Position());
+        panels[3] = FileNameOnly(FVideoPlayer->FileName);
     }
-    for (size_t i = 0; i < 4; ++i)
-        FPanels[i]->setText(panels[i].isEmpty() ? QString() : "  " + panels[i]);
+    SetPanelTexts(panels);
     UpdateDisplay();
 }
 

@@ -56,13 +56,9 @@ public:
     void ShowInformation();
 
     vcTVideoPlayerAVI* VideoPlayer() const { return FVideoPlayer.get(); }
-    int32_t Position() const;
     void SetPosition(int32_t Frame);
-    QString PanelText(int32_t Panel) const;
 
     QAction *miOpen, *miClose, *miPlay, *miStop, *miFullScreen, *miInformation;
-    QAction *tbMediaPlay, *tbMediaStop, *tbMediaSlower, *tbMediaFaster;
-    QSlider* trMediaPosition = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -74,9 +70,6 @@ private:
     bool HandleKey(int Key);
 
     std::unique_ptr<vcTVideoPlayerAVI> FVideoPlayer;
-    QFrame* pnDisplay = nullptr;
-    QWidget* clMedia = nullptr;
-    std::vector<QLabel*> FPanels;
     std::string FOpenFileName;
 };
 

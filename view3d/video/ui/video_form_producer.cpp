@@ -103,26 +103,9 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     auto* page = new QHBoxLayout(Content);
     page->setContentsMargins(8, 0, 8, 8);
     auto* left = new QVBoxLayout;
-    pnDisplay = new QFrame(Content);
-    pnDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* displayLayout = new QVBoxLayout(pnDisplay);
-    displayLayout->setContentsMargins(2, 2, 2, 2);
-    DisplayControl = new TDisplayControl(pnDisplay);
-    DisplayControl->Padding = {32, 48};
-    displayLayout->addWidget(DisplayControl);
+    CreateDisplayArea(Content);
     left->addWidget(pnDisplay, 1);
-    auto* media = new QHBoxLayout;
-    auto* tlMedia = new QToolBar(Content);
-    tlMedia->setIconSize(QSize(16, 16));
-    tbMediaPlay = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaPlay), Tr("Αναπαραγωγή"));
-    tbMediaStop = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaStop), Tr("Διακοπή"));
-    tbMediaSlower = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), Tr("Μείωση ταχύτητας"));
-    tbMediaFaster = tlMedia->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), Tr("Αύξηση ταχύτητας"));
-    media->addWidget(tlMedia);
-    trMediaPosition = new QSlider(Qt::Horizontal, Content);
-    trMediaPosition->setToolTip(Tr("Δείκτης θέσης"));
-    media->addWidget(trMediaPosition, 1);
-    left->addLayout(media);
+    left->addWidget(clMedia);
     page->addLayout(left, 1);
 
     auto* settings = new QGroupBox(Tr("Παράμετροι παραγωγής"), Content);
@@ -175,14 +158,7 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     page->addWidget(settings);
 
     // Six panels; the second is wide enough for its size text in the program's font.
-    for (int32_t width : {128, 176, 176, 144, 176, 0}) {
-        auto* panel = new QLabel(sbStatusBar);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (width > 0)
-            panel->setFixedWidth(width);
-        sbStatusBar->addWidget(panel, width > 0 ? 0 : 1);
-        FPanels.push_back(panel);
-    }
+    AddStatusPanels({128, 176, 176, 144, 176, 0});
     // The progress bar sits in the fifth panel.
     sbStatusBar->removeWidget(pbProgress);
     auto* progressLayout = new QHBoxLayout(FPanels[4]);
@@ -238,20 +214,6 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
             std::to_string(p.FrameCount);
         ShowCustomDialog(TranslateText("Κωδικοποίηση#Producer#"), text, TMsgKind::Information,
                          MsgButtons({TMsgButton::OK}));
-    });
-    connect(tbMediaSlower, &QAction::triggered, this, [this] {
-        VideoPlaySpeed = std::max(0, VideoPlaySpeed - 1);
-        UpdateControls();
-    });
-    connect(tbMediaFaster, &QAction::triggered, this, [this] {
-        VideoPlaySpeed = std::min(4, VideoPlaySpeed + 1);
-        UpdateControls();
-    });
-    connect(trMediaPosition, &QSlider::valueChanged, this, [this] {
-        if (Initializing)
-            return;
-        InvalidateDisplay();
-        UpdateControls();
     });
     const auto changed = [this] {
         if (Initializing)
@@ -402,10 +364,6 @@ bool TT3dVideoFormProducer::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TT3dVideoFormProducer::SourceIsFolder() const { return FVideoPlayer && FVideoPlayer->SeparateFiles; }
 
-int32_t TT3dVideoFormProducer::Position() const { return trMediaPosition->value(); }
-
-QString TT3dVideoFormProducer::PanelText(int32_t Panel) const { return FPanels.at(size_t(Panel))->text(); }
-
 bool TT3dVideoFormProducer::CanAbort()
 {
     const char* question = FormStatus == psEncoding     ? "Να διακοπεί η διαδικασία κωδικοποίησης;"
@@ -447,10 +405,7 @@ void TT3dVideoFormProducer::OpenFile(const std::string& FileName)
         ShowReadError(e, FileName);
         return;
     }
-    Initializing = true;
-    trMediaPosition->setRange(0, std::max(0, FVideoPlayer->FrameCount - 1));
-    trMediaPosition->setValue(0);
-    Initializing = false;
+    ResetPosition(FVideoPlayer->FrameCount);
     SetFormStatus(psOpen);
     ReadControls();
     UpdateControls();
@@ -568,13 +523,7 @@ void TT3dVideoFormProducer::UpdateControls()
     miEncode->setEnabled(s == psOpen);
     miInformation->setEnabled(s == psOpen);
     miStop->setEnabled(!idle);
-    const bool play = s == psOpen || s == psPlaying || s == psPaused;
-    tbMediaPlay->setEnabled(play);
-    tbMediaPlay->setIcon(style()->standardIcon(s == psPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    tbMediaPlay->setToolTip(s == psPlaying ? Tr("Παύση") : Tr("Αναπαραγωγή"));
-    tbMediaStop->setEnabled(miStop->isEnabled());
-    tbMediaSlower->setEnabled(play && VideoPlaySpeed > 0);
-    tbMediaFaster->setEnabled(play && VideoPlaySpeed < 4);
+    UpdateMediaBar(s == psOpen || s == psPlaying || s == psPaused, s == psPlaying, miStop->isEnabled());
     trMediaPosition->setEnabled(s == psOpen || s == psPaused);
     Initializing = true;
     if (!FVideoPlayer)
@@ -597,7 +546,7 @@ void TT3dVideoFormProducer::UpdateControls()
     ValidateIntegerEdit(*edCustomHeight, MinSide, MaxSide);
     ValidateIntegerEdit(*edCustomRate, MinRate, MaxRate);
     DisplayControl->setCursor(Qt::ArrowCursor);
-    QString panels[6];
+    std::vector<QString> panels(6);
     if (FVideoPlayer) {
         edNativeWidth->setText(QString::number(FVideoPlayer->Width));
         edNativeHeight->setText(QString::number(FVideoPlayer->Height));
@@ -608,11 +557,8 @@ void TT3dVideoFormProducer::UpdateControls()
         panels[0] = Tr(StatusTexts[std::clamp(s, 0, 5)]);
         if (s == psPlaying)
             panels[0] += " " + QString::fromStdString(FormatSpeedFactor(VideoPlaySpeed));
-        panels[1] = QString::asprintf("%d x %d (%s) / %d fps", p.Width, p.Height,
-                                      AspectRatioName(p.Width, p.Height).c_str(), p.Rate);
-        const auto ms = [&](int64_t frames) { return RoundEven(frames * 1000.0 / p.Rate); };
-        panels[2] = QString::asprintf("%s / %s  (%d / %d)", FormatDurationHMS(ms(Position())).c_str(),
-                                      FormatDurationHMS(ms(p.FrameCount)).c_str(), Position() + 1, p.FrameCount);
+        panels[1] = VideoSizeText(p);
+        panels[2] = VideoPositionText(p, Position());
         if (s >= psEncoding) {
             const int64_t elapsed = int64_t(VideoTimeCurrent) - int64_t(VideoTimeStart);
             const int64_t remaining = (p.FrameCount - Position() - 1) * elapsed / (Position() + 1);
@@ -630,8 +576,7 @@ void TT3dVideoFormProducer::UpdateControls()
         pbProgress->setEnabled(false);
         pbProgress->setValue(0);
     }
-    for (size_t i = 0; i < 6; ++i)
-        FPanels[i]->setText(panels[i].isEmpty() ? QString() : "  " + panels[i]);
+    SetPanelTexts(panels);
     UpdateDisplay();
 }
 

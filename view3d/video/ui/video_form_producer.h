@@ -53,8 +53,6 @@ public:
 
     vcTVideoPlayerFrames* VideoPlayer() const { return FVideoPlayer.get(); }
     bool SourceIsFolder() const;
-    int32_t Position() const;
-    QString PanelText(int32_t Panel) const;
 
     TProductionSettings Settings;
     double CurrentCustomRatio = 1280.0 / 720.0;
@@ -62,8 +60,6 @@ public:
 
     QAction *miOpenFile, *miOpenFolder, *miClose, *miEncode, *miStop, *miExportFile, *miExportFolder,
         *miInformation;
-    QAction *tbMediaPlay, *tbMediaStop, *tbMediaSlower, *tbMediaFaster;
-    QSlider* trMediaPosition = nullptr;
     QRadioButton *rbNative, *rbTypical, *rbCustom;
     std::array<QRadioButton*, 3> rbAspect{};
     QSlider *trResolution, *trRate;
@@ -85,8 +81,6 @@ private:
 
     std::unique_ptr<vcTVideoPlayerFrames> FVideoPlayer;
     std::string FSourceName;
-    QFrame* pnDisplay = nullptr;
-    std::vector<QLabel*> FPanels;
 };
 
 }  // namespace vialtro
