@@ -12,6 +12,7 @@
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_state.h"
 
+#include "view3d/video/tests/production_settings_guard.h"
 #include "view3d/video/tests/run_command.h"
 
 #include <gtest/gtest.h>
@@ -59,28 +60,7 @@ TEST(VideoProduction, FrameNamesGetTheDigitsOfTheirCountAndNoFramesAreRefused)
 // The program's production settings, restored after each test.
 class ProductionSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SavedTag = ProductionTag;
-        SavedResolutions = ProducerResolutions;
-        Saved = {ProductionTypicalWidth, ProductionTypicalHeight, ProductionTypicalRate, ProductionCustomWidth,
-                 ProductionCustomHeight, ProductionCustomRate, ProductionQuality};
-    }
-    void TearDown() override
-    {
-        ProductionTag = SavedTag;
-        ProducerResolutions = SavedResolutions;
-        ProductionTypicalWidth = Saved[0];
-        ProductionTypicalHeight = Saved[1];
-        ProductionTypicalRate = Saved[2];
-        ProductionCustomWidth = Saved[3];
-        ProductionCustomHeight = Saved[4];
-        ProductionCustomRate = Saved[5];
-        ProductionQuality = Saved[6];
-    }
-    int SavedTag = 0;
-    TResolutionPresets SavedResolutions{};
-    std::array<int, 7> Saved{};
+    testing::TProductionSettingsGuard Guard;
 };
 
 TEST_F(ProductionSettingsTest, StoredValuesOutOfRangeComeBackAsTheDefaults)

@@ -13,6 +13,7 @@
 #include "ui/tests/widget_golden.h"
 #include "view3d/video/avi_video.h"
 #include "view3d/video/frame_video.h"
+#include "view3d/video/tests/production_settings_guard.h"
 #include "view3d/video/tests/run_command.h"
 #include "view3d/video/video_state.h"
 #include "view3d/video/video_tables.h"
@@ -53,24 +54,11 @@ protected:
     {
         Root = fs::temp_directory_path() / ("vialtro_producer_" + std::to_string(getpid()));
         fs::create_directories(Root);
-        SavedTag = ProductionTag;
-        SavedResolutions = ProducerResolutions;
-        Saved = {ProductionTypicalWidth, ProductionTypicalHeight, ProductionTypicalRate, ProductionCustomWidth,
-                 ProductionCustomHeight, ProductionCustomRate, ProductionQuality};
         SavedRewind = VideoAutoRewind;
     }
     void TearDown() override
     {
         Window.reset();
-        ProductionTag = SavedTag;
-        ProducerResolutions = SavedResolutions;
-        ProductionTypicalWidth = Saved[0];
-        ProductionTypicalHeight = Saved[1];
-        ProductionTypicalRate = Saved[2];
-        ProductionCustomWidth = Saved[3];
-        ProductionCustomHeight = Saved[4];
-        ProductionCustomRate = Saved[5];
-        ProductionQuality = Saved[6];
         VideoAutoRewind = SavedRewind;
         fs::remove_all(Root);
     }
@@ -112,9 +100,7 @@ protected:
     TNoHost Host;
     std::unique_ptr<QWidget> Window;
     TT3dVideoFormProducer* Page = nullptr;
-    int SavedTag = 0;
-    TResolutionPresets SavedResolutions{};
-    std::array<int, 7> Saved{};
+    testing::TProductionSettingsGuard Guard;
     bool SavedRewind = true;
 };
 
