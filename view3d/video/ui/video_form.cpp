@@ -155,6 +155,14 @@ void TT3dVideoForm::SetFormMode(int32_t AFormMode)
     UpdateControls();
 }
 
+void TT3dVideoForm::OpenInPage(int32_t APage, const std::string& FileName)
+{
+    if (APage < 0 || APage > 3 || !Forms[size_t(APage)])
+        return;
+    SetFormMode(APage);
+    Forms[size_t(APage)]->OpenFile(FileName);
+}
+
 void TT3dVideoForm::UpdateControls()
 {
     for (int32_t i = 0; i < 3; ++i)

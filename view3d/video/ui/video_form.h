@@ -45,6 +45,7 @@ public:
     void LeaveFullScreen() override;
     void SetPageSelectorEnabled(bool Enabled) override;
     QWidget* FullScreenParent() override { return this; }
+    void OpenInPage(int32_t APage, const std::string& FileName) override;
     bool IsFullScreen() const { return FFullScreen; }
 
     std::array<QAction*, 4> miView{};

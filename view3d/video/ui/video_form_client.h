@@ -44,6 +44,8 @@ public:
     virtual void SetPageSelectorEnabled(bool Enabled) = 0;
     // The widget the display moves onto in full screen.
     virtual QWidget* FullScreenParent() = 0;
+    // Shows another page (by the window's page index) and opens a file in it.
+    virtual void OpenInPage(int32_t Page, const std::string& FileName) = 0;
 };
 
 // The message (with "%s" for the file) for a failure to read a video.

@@ -16,6 +16,7 @@
 #include "view3d/video/ui/video_edits.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -482,8 +483,13 @@ void TT3dVideoFormProducer::EncodeTo(const std::string& FileName)
         std::error_code ec;
         fs::remove(FileName, ec);
     }
+    if (completed && VideoNotificationSound)
+        QApplication::beep();
     if (VideoAutoRewind)
         trMediaPosition->setValue(0);
+    // The new video plays on the player page.
+    if (completed && VideoAutoFileOpen && Host)
+        Host->OpenInPage(2, FileName);
 }
 
 void TT3dVideoFormProducer::ConvertTo(const std::string& Target)

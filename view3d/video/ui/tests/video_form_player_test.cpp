@@ -45,6 +45,7 @@ public:
     void LeaveFullScreen() override { ++FullScreenLeft; }
     void SetPageSelectorEnabled(bool Enabled) override { SelectorEnabled = Enabled; }
     QWidget* FullScreenParent() override { return nullptr; }
+    void OpenInPage(int32_t, const std::string&) override {}
 
     std::function<bool()> OnQuery;
     int Queries = 0, FullScreenEntered = 0, FullScreenLeft = 0;

@@ -46,6 +46,7 @@ public:
     void LeaveFullScreen() override {}
     void SetPageSelectorEnabled(bool) override {}
     QWidget* FullScreenParent() override { return nullptr; }
+    void OpenInPage(int32_t, const std::string&) override {}
 };
 
 class VideoProducerPage : public ::testing::Test {

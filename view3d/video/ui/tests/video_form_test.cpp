@@ -13,6 +13,8 @@
 #include "view3d/video/avi_video.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_form_player.h"
+#include "view3d/video/ui/video_form_producer.h"
+#include "view3d/video/frame_video.h"
 #include "view3d/video/ui/tests/test_video.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,35 @@ TEST_F(VideoWindow, AClosingWindowStopsThePlayerThenCloses)
     QApplication::processEvents();
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(Form->result(), QDialog::Rejected);
+}
+
+TEST_F(VideoWindow, AnEncodedVideoOpensOnThePlayerPageWhenAsked)
+{
+    const bool savedOpen = VideoAutoFileOpen;
+    VideoAutoFileOpen = true;
+    auto* producer = new TT3dVideoFormProducer(Form, Form);
+    Form->SetPage(TT3dVideoForm::fmProducer, producer);
+    Form->SetFormMode(TT3dVideoForm::fmProducer);
+    // A frame file of 160 x 90 to encode.
+    {
+        vcTVideoRecorderFrames r((Root / "walk.avf").string(), 160, 90, 25);
+        r.FrameFormat = 3;
+        r.RecordingBegin();
+        polyra::vcTSurface s(160, 90, 32, true);
+        for (int i = 0; i < 3; ++i)
+            r.AppendFrame(s);
+        r.RecordingEnd();
+    }
+    producer->OpenFile((Root / "walk.avf").string());
+    producer->ChooseCompression = [](vcTVideoRecorderAVI& R, QWidget*) {
+        R.FCCHandler = 0;
+        return true;
+    };
+    producer->EncodeTo((Root / "out.avi").string());
+    VideoAutoFileOpen = savedOpen;
+    EXPECT_EQ(Form->Mode(), TT3dVideoForm::fmPlayer);
+    ASSERT_NE(Player->VideoPlayer(), nullptr);
+    EXPECT_EQ(Player->VideoPlayer()->FrameCount, 3);
 }
 
 TEST_F(VideoWindow, TheWindowWithThePlayerMatchesItsGolden)
