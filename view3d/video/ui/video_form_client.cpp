@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -95,20 +96,82 @@ void TT3dVideoFormClient::InvalidateDisplay()
         DisplayControl->update();
 }
 
+namespace {
+
+// The box layout under Root that holds W, and W's place in it.
+QBoxLayout* LayoutHolding(QLayout* Root, QWidget* W, int& Index)
+{
+    if (!Root)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(Root); box && (Index = box->indexOf(W)) >= 0)
+        return box;
+    for (int i = 0; i < Root->count(); ++i)
+        if (QLayout* child = Root->itemAt(i)->layout())
+            if (QBoxLayout* found = LayoutHolding(child, W, Index))
+                return found;
+    return nullptr;
+}
+
+}  // namespace
+
 void TT3dVideoFormClient::EnterFullScreen()
 {
+    if (InFullScreen())
+        return;
     if (Host)
         Host->EnterFullScreen();
-    if (DisplayControl)
-        DisplayControl->FullScreen = true;
+    if (!DisplayControl)
+        return;
+    DisplayControl->FullScreen = true;
+    // The display fills the window.
+    if (pnDisplay && Host && Host->FullScreenParent()) {
+        FDisplayHome = LayoutHolding(Content->layout(), pnDisplay, FDisplayHomeIndex);
+        QWidget* target = Host->FullScreenParent();
+        pnDisplay->setParent(target);
+        pnDisplay->setGeometry(target->rect());
+        pnDisplay->show();
+        pnDisplay->raise();
+    }
+    DisplayControl->setFocus();
+    UpdateDisplay();
 }
 
 void TT3dVideoFormClient::LeaveFullScreen()
 {
-    if (DisplayControl)
-        DisplayControl->FullScreen = false;
+    if (!InFullScreen())
+        return;
+    if (pnDisplay && FDisplayHome && pnDisplay->parentWidget() != Content) {
+        pnDisplay->setParent(Content);
+        FDisplayHome->insertWidget(FDisplayHomeIndex, pnDisplay, 1);
+        pnDisplay->show();
+    }
+    DisplayControl->FullScreen = false;
     if (Host)
         Host->LeaveFullScreen();
+    DoControlAlignment();
+    UpdateDisplay();
+}
+
+bool TT3dVideoFormClient::HandleKey(int Key)
+{
+    if (!InFullScreen())
+        return false;
+    if (Key == Qt::Key_Escape) {
+        LeaveFullScreen();
+        return true;
+    }
+    if (Key == Qt::Key_Space) {
+        TogglePlay();
+        return true;
+    }
+    return false;
+}
+
+bool TT3dVideoFormClient::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == this && Event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(Event)->key()))
+        return true;
+    return QWidget::eventFilter(Watched, Event);
 }
 
 bool TT3dVideoFormClient::InFullScreen() const { return DisplayControl && DisplayControl->FullScreen; }
@@ -180,6 +243,19 @@ void TT3dVideoFormClient::CreateDisplayArea(QWidget* Parent)
         InvalidateDisplay();
         UpdateControls();
     });
+    DisplayControl->OnDblClick = [this](polyra::TPolyraControl*) {
+        if (!HasSource())
+            return;
+        if (InFullScreen())
+            LeaveFullScreen();
+        else
+            EnterFullScreen();
+    };
+    DisplayControl->OnKeyDown = [this](polyra::TPolyraControl*, QKeyEvent* E) {
+        if (HandleKey(E->key()))
+            E->accept();
+    };
+    installEventFilter(this);
 }
 
 void TT3dVideoFormClient::AddStatusPanels(std::initializer_list<int32_t> Widths)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -68,6 +69,10 @@ public:
     virtual void EnterFullScreen();
     virtual void LeaveFullScreen();
     virtual void OpenFile(const std::string& FileName) { (void)FileName; }
+    // Play, pause or resume, by the page's status (Space in full screen).
+    virtual void TogglePlay() {}
+    // Whether the page has a video open (the display's double click).
+    virtual bool HasSource() const { return false; }
 
     void SetFormStatus(int32_t Status);
     int32_t Status() const { return FormStatus; }
@@ -113,6 +118,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    // In full screen Escape leaves it and Space plays or pauses; both are
+    // taken, other keys pass. Nothing outside full screen.
+    bool HandleKey(int Key);
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     // The display panel holding DisplayControl (padding 32, 48) and the
     // media bar with play, stop, slower, faster and the position slider, all
     // on Parent; the slower and faster buttons change VideoPlaySpeed.
@@ -148,6 +157,9 @@ protected:
 
 private:
     bool FProcessing = false;
+    // Where the display panel sits in the page while it is in full screen.
+    QBoxLayout* FDisplayHome = nullptr;
+    int FDisplayHomeIndex = 0;
 };
 
 }  // namespace vialtro

@@ -158,19 +158,6 @@ TT3dVideoFormPlayer::TT3dVideoFormPlayer(TVideoFormHost* AHost, QWidget* Parent)
             DisplayControl->Context->Resize();
         UpdateDisplay();
     };
-    DisplayControl->OnDblClick = [this](polyra::TPolyraControl*) {
-        if (!FVideoPlayer)
-            return;
-        if (InFullScreen())
-            LeaveFullScreen();
-        else
-            EnterFullScreen();
-    };
-    DisplayControl->OnKeyDown = [this](polyra::TPolyraControl*, QKeyEvent* E) {
-        if (HandleKey(E->key()))
-            E->accept();
-    };
-    installEventFilter(this);
     DisplayControl->CreateDisplay(TDisplayMode::dmSoftware);
     VideoPlaySpeed = 2;
     SetFormStatus(psNoFile);
@@ -310,55 +297,6 @@ void TT3dVideoFormPlayer::UpdateControls()
     }
     SetPanelTexts(panels);
     UpdateDisplay();
-}
-
-void TT3dVideoFormPlayer::EnterFullScreen()
-{
-    TT3dVideoFormClient::EnterFullScreen();
-    if (Host && Host->FullScreenParent()) {
-        QWidget* target = Host->FullScreenParent();
-        pnDisplay->setParent(target);
-        pnDisplay->setGeometry(target->rect());
-        pnDisplay->show();
-        pnDisplay->raise();
-    }
-    DisplayControl->setFocus();
-    UpdateDisplay();
-}
-
-void TT3dVideoFormPlayer::LeaveFullScreen()
-{
-    if (pnDisplay->parent() != Content) {
-        pnDisplay->setParent(Content);
-        static_cast<QVBoxLayout*>(Content->layout())->insertWidget(0, pnDisplay, 1);
-        pnDisplay->show();
-    }
-    TT3dVideoFormClient::LeaveFullScreen();
-    DoControlAlignment();
-    UpdateDisplay();
-}
-
-bool TT3dVideoFormPlayer::HandleKey(int Key)
-{
-    if (!InFullScreen())
-        return false;
-    if (Key == Qt::Key_Escape) {
-        LeaveFullScreen();
-        return true;
-    }
-    if (Key == Qt::Key_Space) {
-        Play();
-        return true;
-    }
-    return false;
-}
-
-bool TT3dVideoFormPlayer::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == this && Event->type() == QEvent::KeyPress &&
-        HandleKey(static_cast<QKeyEvent*>(Event)->key()))
-        return true;
-    return TT3dVideoFormClient::eventFilter(Watched, Event);
 }
 
 void TT3dVideoFormPlayer::ShowInformation()

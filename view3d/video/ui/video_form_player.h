@@ -44,8 +44,8 @@ public:
     void DoControlAlignment() override;
     void UpdateDisplay() override;
     void UpdateControls() override;
-    void EnterFullScreen() override;
-    void LeaveFullScreen() override;
+    void TogglePlay() override { Play(); }
+    bool HasSource() const override { return FVideoPlayer != nullptr; }
     // Closes an open file first; a video failure shows the page's message
     // and leaves the page without a file.
     void OpenFile(const std::string& FileName) override;
@@ -60,14 +60,10 @@ public:
 
     QAction *miOpen, *miClose, *miPlay, *miStop, *miFullScreen, *miInformation;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void PlayLoop();
     void ShowVideoError(const std::exception& E, const std::string& FileName);
     void PaintDisplay();
-    bool HandleKey(int Key);
 
     std::unique_ptr<vcTVideoPlayerAVI> FVideoPlayer;
     std::string FOpenFileName;

@@ -89,12 +89,13 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     miExportFile = exportMenu->addAction(Tr("Σε αρχείο..."));
     miExportFolder = exportMenu->addAction(Tr("Σε φάκελο..."));
     workMenu->addSeparator();
+    miFullScreen = workMenu->addAction(st->standardIcon(QStyle::SP_TitleBarMaxButton), Tr("Επισκόπηση πλήρους οθόνης"));
     miInformation = workMenu->addAction(st->standardIcon(QStyle::SP_MessageBoxInformation), Tr("Πληροφορίες"));
     mmMenu = {fileMenu, workMenu};
     auto* tools = static_cast<QHBoxLayout*>(clTools->layout());
     auto* bar = new QToolBar(clTools);
     bar->setIconSize(QSize(16, 16));
-    for (QAction* a : {miOpenFile, miOpenFolder, miClose, miEncode, miStop, miInformation})
+    for (QAction* a : {miOpenFile, miOpenFolder, miClose, miEncode, miStop, miFullScreen, miInformation})
         bar->addAction(a);
     miOpenFile->setIcon(st->standardIcon(QStyle::SP_FileIcon));
     miOpenFolder->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
@@ -191,6 +192,7 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
             EncodeTo(file);
     });
     connect(miStop, &QAction::triggered, this, [this] { Stop(); });
+    connect(miFullScreen, &QAction::triggered, this, [this] { EnterFullScreen(); });
     connect(tbMediaStop, &QAction::triggered, this, [this] { Stop(); });
     connect(tbMediaPlay, &QAction::triggered, this, [this] { Play(); });
     connect(miExportFile, &QAction::triggered, this, [this] {
@@ -433,6 +435,7 @@ void TT3dVideoFormProducer::Play()
                    [this] { return FVideoPlayer != nullptr; });
         if (!FVideoPlayer)
             return;
+        LeaveFullScreen();
         if (VideoAutoRewind)
             trMediaPosition->setValue(0);
         SetFormStatus(psOpen);
@@ -529,6 +532,7 @@ void TT3dVideoFormProducer::UpdateControls()
     miEncode->setEnabled(s == psOpen);
     miInformation->setEnabled(s == psOpen);
     miStop->setEnabled(!idle);
+    miFullScreen->setEnabled(s != psNoSource);
     UpdateMediaBar(s == psOpen || s == psPlaying || s == psPaused, s == psPlaying, miStop->isEnabled());
     trMediaPosition->setEnabled(s == psOpen || s == psPaused);
     Initializing = true;
@@ -601,6 +605,7 @@ void TT3dVideoFormProducer::PaintDisplay()
 
 void TT3dVideoFormProducer::ShowReadError(const std::exception& E, const std::string& FileName)
 {
+    LeaveFullScreen();
     const char* text = VideoReadErrorText(E);
     if (FVideoPlayer)
         FVideoPlayer->Close();

@@ -40,6 +40,8 @@ public:
     void OpenFile(const std::string& FileName) override;
     void CloseSource();
     void Play();
+    void TogglePlay() override { Play(); }
+    bool HasSource() const override { return FVideoPlayer != nullptr; }
     void Stop() { VideoAborted = CanAbort(); }
     // Encodes the source into FileName at the output size and rate; the
     // codec is chosen by ChooseCompression (the compression dialog unless a
@@ -59,7 +61,7 @@ public:
     std::function<bool(vcTVideoRecorderAVI&, QWidget*)> ChooseCompression;
 
     QAction *miOpenFile, *miOpenFolder, *miClose, *miEncode, *miStop, *miExportFile, *miExportFolder,
-        *miInformation;
+        *miInformation, *miFullScreen;
     QRadioButton *rbNative, *rbTypical, *rbCustom;
     std::array<QRadioButton*, 3> rbAspect{};
     QSlider *trResolution, *trRate;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QToolBar>
@@ -114,12 +115,16 @@ TEST_F(VideoWindow, FullScreenRestoresTheExactBoundsAlsoAfterAMove)
     EXPECT_TRUE(Form->IsFullScreen());
     EXPECT_TRUE(Player->DisplayControl->FullScreen);
     EXPECT_FALSE(Form->mmMainMenu->isVisible());
-    Player->LeaveFullScreen();
+    // The display fills the window; Escape brings it back into the page.
+    EXPECT_EQ(Player->DisplayControl->window(), Form);
+    EXPECT_NE(Player->DisplayControl->parentWidget()->parentWidget(), Player->Content);
+    QTest::keyClick(Player, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(Form->IsFullScreen());
     EXPECT_FALSE(Player->DisplayControl->FullScreen);
     EXPECT_EQ(Form->geometry(), before);
     EXPECT_TRUE(Form->mmMainMenu->isVisible());
+    EXPECT_EQ(Player->DisplayControl->parentWidget()->parentWidget(), Player->Content);
 }
 
 TEST_F(VideoWindow, AClosingWindowStopsThePlayerThenCloses)
