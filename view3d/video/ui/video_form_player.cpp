@@ -63,27 +63,28 @@ std::string FormatFileSizeKB(int64_t Bytes)
     return std::to_string(RoundEven(static_cast<double>(Bytes) / 1024)) + " KB";
 }
 
-TT3dVideoPlayInformationForm::TT3dVideoPlayInformationForm(const vcTVideoPlayerAVI& Player, QWidget* Parent)
+TVideoInformationForm::TVideoInformationForm(const vcTVideoPlayer& Player, const char* Caption,
+                                             const std::string* CodecDescription, QWidget* Parent)
     : QDialog(Parent)
 {
-    setWindowTitle(Tr("Αναπαραγωγή#Player#"));
+    setWindowTitle(Tr(Caption));
     setFixedWidth(385);
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(Tr("Πληροφορίες"), this);
     auto* form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignRight);
-    auto value = [&](const char* Caption, const QString& Text) {
+    auto value = [&](const char* Name, const QString& Text) {
         auto* label = new QLabel(Text, group);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(Tr(Caption), label);
+        form->addRow(Tr(Name), label);
         return label;
     };
     const int64_t duration = Player.Rate > 0 ? RoundEven(Player.FrameCount * 1000.0 / Player.Rate) : 0;
     lbFileName = value("Όνομα", FileNameOnly(Player.FileName));
     lbFileSize = value("Μέγεθος", QString::fromStdString(FormatFileSizeKB(Player.FileSize)));
-    lbCodec = value("Κωδικοποιητής", Player.Codec.Description.empty()
-                                           ? Tr("Άγνωστος")
-                                           : QString::fromStdString(Player.Codec.Description));
+    if (CodecDescription)
+        lbCodec = value("Κωδικοποιητής",
+                        CodecDescription->empty() ? Tr("Άγνωστος") : QString::fromStdString(*CodecDescription));
     lbResolution = value("Ανάλυση", QString::asprintf("%d x %d", Player.Width, Player.Height));
     lbRate = value("Καρέ / δευτερόλεπτο", QString::number(Player.Rate));
     lbDuration = value("Διάρκεια", QString::fromStdString(FormatDurationHMS(duration)));
@@ -95,6 +96,16 @@ TT3dVideoPlayInformationForm::TT3dVideoPlayInformationForm(const vcTVideoPlayerA
     ok->setObjectName("bnOk");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+TT3dVideoPlayInformationForm::TT3dVideoPlayInformationForm(const vcTVideoPlayerAVI& Player, QWidget* Parent)
+    : TVideoInformationForm(Player, "Αναπαραγωγή#Player#", &Player.Codec.Description, Parent)
+{
+}
+
+TT3dVideoProduceInformationForm::TT3dVideoProduceInformationForm(const vcTVideoPlayer& Player, QWidget* Parent)
+    : TVideoInformationForm(Player, "Κωδικοποίηση#Producer#", nullptr, Parent)
+{
 }
 
 TT3dVideoFormPlayer::TT3dVideoFormPlayer(TVideoFormHost* AHost, QWidget* Parent) : TT3dVideoFormClient(AHost, Parent)

@@ -18,16 +18,35 @@ class QToolBar;
 
 namespace vialtro {
 
+class vcTVideoPlayer;
 class vcTVideoPlayerAVI;
 
 // The file's size in whole kilobytes, rounded half to even, and " KB".
 std::string FormatFileSizeKB(int64_t Bytes);
 
-class TT3dVideoPlayInformationForm : public QDialog {
+// The information of an open video: name, size in KB, the codec (when
+// given), resolution, rate, duration and frames.
+class TVideoInformationForm : public QDialog {
+    Q_OBJECT
+public:
+    TVideoInformationForm(const vcTVideoPlayer& Player, const char* Caption, const std::string* CodecDescription,
+                          QWidget* Parent);
+    QLabel *lbFileName = nullptr, *lbFileSize = nullptr, *lbCodec = nullptr, *lbResolution = nullptr,
+           *lbRate = nullptr, *lbDuration = nullptr, *lbTotalFrames = nullptr;
+};
+
+// The player's: with the codec.
+class TT3dVideoPlayInformationForm : public TVideoInformationForm {
     Q_OBJECT
 public:
     TT3dVideoPlayInformationForm(const vcTVideoPlayerAVI& Player, QWidget* Parent = nullptr);
-    QLabel *lbFileName, *lbFileSize, *lbCodec, *lbResolution, *lbRate, *lbDuration, *lbTotalFrames;
+};
+
+// The producer's: frames have no codec.
+class TT3dVideoProduceInformationForm : public TVideoInformationForm {
+    Q_OBJECT
+public:
+    TT3dVideoProduceInformationForm(const vcTVideoPlayer& Player, QWidget* Parent = nullptr);
 };
 
 class TT3dVideoFormPlayer : public TT3dVideoFormClient {

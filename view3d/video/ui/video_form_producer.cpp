@@ -14,6 +14,7 @@
 #include "view3d/video/ui/compression_dialog.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_edits.h"
+#include "view3d/video/ui/video_form_player.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,15 +209,8 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     connect(miInformation, &QAction::triggered, this, [this] {
         if (!FVideoPlayer)
             return;
-        const vcTVideoPlayerFrames& p = *FVideoPlayer;
-        const std::string text =
-            fs::path(p.FileName).filename().string() + "\n" +
-            std::to_string(RoundEven(static_cast<double>(p.FileSize) / 1024)) + " KB\n" +
-            std::to_string(p.Width) + " x " + std::to_string(p.Height) + "\n" + std::to_string(p.Rate) + " fps\n" +
-            FormatDurationHMS(p.Rate > 0 ? RoundEven(p.FrameCount * 1000.0 / p.Rate) : 0) + "\n" +
-            std::to_string(p.FrameCount);
-        ShowCustomDialog(TranslateText("Κωδικοποίηση#Producer#"), text, TMsgKind::Information,
-                         MsgButtons({TMsgButton::OK}));
+        TT3dVideoProduceInformationForm form(*FVideoPlayer, this);
+        form.exec();
     });
     const auto changed = [this] {
         if (Initializing)

@@ -5,6 +5,7 @@
 // 0, 2, 5, 7, 10, a conversion writes the other container, a failed one is
 // reported and leaves the page waiting, and the page's look.
 #include "view3d/video/ui/video_form_producer.h"
+#include "view3d/video/ui/video_form_player.h"
 
 #include "core/global_texts.h"
 #include "core/message_box.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -137,6 +139,10 @@ TEST_F(VideoProducerPage, AFrameFolderOpensWithItsTextsOnlyTheFileExportAndItsLo
     EXPECT_EQ(Page->Settings.State.Width, 160);
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Window, "video_producer_page"));
+    TT3dVideoProduceInformationForm info(*Page->VideoPlayer(), Window.get());
+    EXPECT_EQ(info.lbCodec, nullptr);  // frames have no codec
+    EXPECT_EQ(info.lbTotalFrames->text(), "11");
+    EXPECT_EQ(info.lbDuration->text(), "0:00:00");
 }
 
 TEST_F(VideoProducerPage, TheCustomSizeKeepsItsRatio)
