@@ -14,13 +14,21 @@ namespace vialtro {
 
 inline constexpr int32_t MaxDisplayTextureSide = 2048;
 
-// The texture of the software display: a 32-bit surface.
+enum class TDisplayMode { dmSoftware, dmOpenGL };
+
+// The texture of a display: a 32-bit surface in software mode, an OpenGL
+// texture of the current context in OpenGL mode (every OpenGL operation
+// needs the context that owns the texture current).
 class TDisplayTexture {
 public:
-    TDisplayTexture();
+    explicit TDisplayTexture(TDisplayMode AMode = TDisplayMode::dmSoftware);
     ~TDisplayTexture();
+    TDisplayTexture(const TDisplayTexture&) = delete;
+    TDisplayTexture& operator=(const TDisplayTexture&) = delete;
 
-    std::unique_ptr<polyra::vcTSurface> TexSurface;  // null until the first image
+    const TDisplayMode Mode;
+    uint32_t TexId = 0;                              // OpenGL mode, 0 while none exists
+    std::unique_ptr<polyra::vcTSurface> TexSurface;  // software mode, null until the first image
     int32_t Width = -1, Height = -1;                 // the texture, powers of two
     int32_t ImageWidth = 0, ImageHeight = 0;
 
@@ -28,6 +36,9 @@ public:
     // 2048 (the texture keeps its size and content; ImageWidth and
     // ImageHeight hold the refused size).
     void CopyFromSurface(const polyra::vcTSurface& Surface);
+    // The image of the current engine context: its surface when Software,
+    // else the OpenGL read buffer from (0, 0).
+    void CopyFromFrameBuffer(int32_t AImageWidth, int32_t AImageHeight, bool Software);
     // 32-bit pixels, blue, green, red, alpha, rows of 4 x width bytes.
     void CopyFromPixels(int32_t AImageWidth, int32_t AImageHeight, const void* Pixels);
     // The image into the surface, resampled by area averaging when the
@@ -36,6 +47,7 @@ public:
 
 private:
     void Allocate(int32_t AImageWidth, int32_t AImageHeight);
+    void UploadImage(const void* Pixels, int32_t RowLength);
 };
 
 // The power of two that holds n (n >= 1).

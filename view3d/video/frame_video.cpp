@@ -181,6 +181,8 @@ void vcTVideoRecorderFrames::RecordingEnd()
             CannotCreate(header, "write failed");
         return;
     }
+    if (!FStream)
+        CannotCreate(FileName, "the recording was not begun");
     try {
         const int64_t p = FStream->Position();
         Put<int32_t>(*FStream, Width);

@@ -4,6 +4,8 @@
 #include "engine/surface.h"
 #include "view3d/video/video_state.h"
 
+#include "view3d/video/tests/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,17 +37,7 @@ void Paint(vcTSurface& s, int32_t frame)
         }
 }
 
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p)
-        return out;
-    std::array<char, 512> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p.get()))
-        out.append(buf.data(), n);
-    return out;
-}
+using testing::RunCommand;
 
 class AviVideo : public ::testing::Test {
 protected:
