@@ -284,6 +284,11 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
     }
     for (const TDragShape* s : {&Last, &Now}) {
         for (const auto& b : s->Boxes) {
+            // An item without limits yet (a widening made but not drawn)
+            // adds nothing; its empty box would stretch the rectangle over
+            // the whole window.
+            if (!(b[0] <= b[2] && b[1] <= b[3]))
+                continue;
             add(b[0], b[1]);
             add(b[2], b[1]);
             add(b[0], b[3]);
