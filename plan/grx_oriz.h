@@ -350,6 +350,7 @@ private:
     bool OfDraggedRoad(const TGrxItem& Item) const;
     // One drag frame's road over the cached world.
     void DrawDragFrame(TRoad& Road, bool WholeWindow);
+    void RenewDragLimits(TRoad& Road);
     // The dragged road as the last frame drew it: per vertex its position
     // and the ends and length of each of its elements; the points of each
     // of its lines; the boxes of its widenings and structures; the pointer.

@@ -83,8 +83,7 @@ bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Di
         return false;
     // As the frame will find them; the frame draws what is worked out here.
     TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
-    for (const auto& d : road->DiaplatList)
-        TGrx::ReCalcLimits(*d);
+    RenewDragLimits(*road);
     DragShapeOf(*road, FMovedShape);
     FMovedRectValid = DragRect(FDragShape, FMovedShape, FMovedRect);
     FMoved = true;
@@ -305,13 +304,22 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
     return true;
 }
 
-void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
+// The limits of the road, its lines and its widenings. A move that made the
+// road's lines again (the whole calculation of a road with widenings) leaves
+// them all to renew; renewed with the move, they tell their change while the
+// move's request for a frame is still open, and the frame finds them done.
+void TGrxOriz::RenewDragLimits(TRoad& Road)
 {
     TGrx::ReCalcLimits(Road);
     for (const auto& line : Road.ParLinesList)
         TGrx::ReCalcLimits(*line);
     for (const auto& d : Road.DiaplatList)
         TGrx::ReCalcLimits(*d);
+}
+
+void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
+{
+    RenewDragLimits(Road);
     // The move before the frame worked out the road's shape and what to
     // draw again; a pointer or snap changed since then works them out anew.
     const bool moved = FMoved && !WorldDrawn && FMovedShape.PreX == CurrentData.PreX &&
