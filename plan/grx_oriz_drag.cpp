@@ -138,13 +138,14 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
     size_t points = 0;
     for (const auto& line : Road.ParLinesList)
         points += line->ParPoints.size();
-    s.LineData.resize(2 * points);
+    s.LineData.resize(TDragShape::LineStride * points);
     double* at = s.LineData.data();
     for (const auto& line : Road.ParLinesList) {
         for (const auto& p : line->ParPoints)
             if (p) {
                 *at++ = p->_X;
                 *at++ = p->_Y;
+                *at++ = p->_W;
             }
         s.LineStart.push_back(static_cast<size_t>(at - s.LineData.data()));
     }
@@ -263,8 +264,10 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
                     add(v[0], v[1]);
                 }
     }
-    // A line runs between its points: the points next to each changed one,
-    // before and after; all of a line whose number of points changed.
+    // A line runs between its points: the points next to each changed one
+    // (moved, or at another offset), before and after; all of a line whose
+    // number of points changed.
+    constexpr size_t k = TDragShape::LineStride;
     for (size_t l = 0; l < Now.LineCount(); ++l) {
         const double* was = Last.LineData.data() + Last.LineStart[l];
         const size_t wasSize = Last.LineStart[l + 1] - Last.LineStart[l];
@@ -273,11 +276,11 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
         if (std::equal(was, was + wasSize, is, is + isSize))
             continue;
         const bool same = wasSize == isSize;
-        for (size_t i = 0; i + 1 < std::max(wasSize, isSize); i += 2) {
-            if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
+        for (size_t i = 0; i + k <= std::max(wasSize, isSize); i += k) {
+            if (same && std::equal(was + i, was + i + k, is + i))
                 continue;
             for (const auto& [v, size] : {std::pair{was, wasSize}, std::pair{is, isSize}})
-                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < size; j += 2)
+                for (size_t j = i >= k ? i - k : 0; j <= i + k && j + k <= size; j += k)
                     add(v[j], v[j + 1]);
         }
     }
