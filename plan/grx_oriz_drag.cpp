@@ -10,7 +10,9 @@
 #include "engine/viewport.h"
 #include "engine/write_spans.h"
 #include "geometry/kor_element.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/plan_junctions.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_insert.h"
@@ -104,9 +106,14 @@ void TGrxOriz::ChangeWorld()
 
 bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
 {
-    for (const TCloneable* o = &Item; o; o = o->Owner)
+    for (const TCloneable* o = &Item; o; o = o->Owner) {
         if (o == FDraggedRoad)
             return true;
+        // An intersection is drawn from its roads as they are now.
+        if (const auto* x = dynamic_cast<const TIntersection*>(o); x && FDraggedRoad)
+            if (x->MainRoad() == FDraggedRoad || x->SecRoad() == FDraggedRoad)
+                return true;
+    }
     return false;
 }
 
@@ -161,6 +168,10 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
     for (const auto& t : Road.Texnika)
         if (const auto* item = dynamic_cast<const TGrxItem*>(t.get()))
             box(*item);
+    if (const auto* plan = dynamic_cast<const THoriz*>(Road.Owner))
+        for (const auto& x : plan->InterSectionList)
+            if (x->MainRoad() == &Road || x->SecRoad() == &Road)
+                box(*x);
     s.PreX = CurrentData.PreX;
     s.PreY = CurrentData.PreY;
     s.ExtSnaps = AnyExtSnap();
