@@ -350,18 +350,21 @@ private:
     bool OfDraggedRoad(const TGrxItem& Item) const;
     // One drag frame's road over the cached world.
     void DrawDragFrame(TRoad& Road, bool WholeWindow);
+    void RenewDragLimits(TRoad& Road);
     // The dragged road as the last frame drew it: per vertex its position
     // and the ends and length of each of its elements; the points of each
     // of its lines; the boxes of its widenings and structures; the pointer.
     // Kept flat and filled again in place, so that a move allocates nothing.
     struct TDragShape {
+        static constexpr size_t LineStride = 3;
         bool Valid = false, Calculated = false;
         // Vertex i is VertexData[VertexStart[i]] to VertexData[VertexStart[i + 1]]:
         // X, Y, then X1, Y1, X2, Y2 and the length of each element.
         std::vector<double> VertexData;
         std::vector<size_t> VertexStart;
         // Line l is LineData[LineStart[l]] to LineData[LineStart[l + 1]]:
-        // X, Y of each point.
+        // X, Y and the offset from the axis of each point (a line that
+        // follows the axis is drawn at its points' offsets).
         std::vector<double> LineData;
         std::vector<size_t> LineStart;
         std::vector<std::array<double, 4>> Boxes;

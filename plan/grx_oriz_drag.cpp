@@ -10,7 +10,9 @@
 #include "engine/viewport.h"
 #include "engine/write_spans.h"
 #include "geometry/kor_element.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/plan_junctions.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_insert.h"
@@ -83,8 +85,7 @@ bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Di
         return false;
     // As the frame will find them; the frame draws what is worked out here.
     TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
-    for (const auto& d : road->DiaplatList)
-        TGrx::ReCalcLimits(*d);
+    RenewDragLimits(*road);
     DragShapeOf(*road, FMovedShape);
     FMovedRectValid = DragRect(FDragShape, FMovedShape, FMovedRect);
     FMoved = true;
@@ -105,9 +106,14 @@ void TGrxOriz::ChangeWorld()
 
 bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
 {
-    for (const TCloneable* o = &Item; o; o = o->Owner)
+    for (const TCloneable* o = &Item; o; o = o->Owner) {
         if (o == FDraggedRoad)
             return true;
+        // An intersection is drawn from its roads as they are now.
+        if (const auto* x = dynamic_cast<const TIntersection*>(o); x && FDraggedRoad)
+            if (x->MainRoad() == FDraggedRoad || x->SecRoad() == FDraggedRoad)
+                return true;
+    }
     return false;
 }
 
@@ -139,13 +145,14 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
     size_t points = 0;
     for (const auto& line : Road.ParLinesList)
         points += line->ParPoints.size();
-    s.LineData.resize(2 * points);
+    s.LineData.resize(TDragShape::LineStride * points);
     double* at = s.LineData.data();
     for (const auto& line : Road.ParLinesList) {
         for (const auto& p : line->ParPoints)
             if (p) {
                 *at++ = p->_X;
                 *at++ = p->_Y;
+                *at++ = p->_W;
             }
         s.LineStart.push_back(static_cast<size_t>(at - s.LineData.data()));
     }
@@ -161,6 +168,10 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
     for (const auto& t : Road.Texnika)
         if (const auto* item = dynamic_cast<const TGrxItem*>(t.get()))
             box(*item);
+    if (const auto* plan = dynamic_cast<const THoriz*>(Road.Owner))
+        for (const auto& x : plan->InterSectionList)
+            if (x->MainRoad() == &Road || x->SecRoad() == &Road)
+                box(*x);
     s.PreX = CurrentData.PreX;
     s.PreY = CurrentData.PreY;
     s.ExtSnaps = AnyExtSnap();
@@ -264,8 +275,10 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
                     add(v[0], v[1]);
                 }
     }
-    // A line runs between its points: the points next to each changed one,
-    // before and after; all of a line whose number of points changed.
+    // A line runs between its points: the points next to each changed one
+    // (moved, or at another offset), before and after; all of a line whose
+    // number of points changed.
+    constexpr size_t k = TDragShape::LineStride;
     for (size_t l = 0; l < Now.LineCount(); ++l) {
         const double* was = Last.LineData.data() + Last.LineStart[l];
         const size_t wasSize = Last.LineStart[l + 1] - Last.LineStart[l];
@@ -274,16 +287,21 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
         if (std::equal(was, was + wasSize, is, is + isSize))
             continue;
         const bool same = wasSize == isSize;
-        for (size_t i = 0; i + 1 < std::max(wasSize, isSize); i += 2) {
-            if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
+        for (size_t i = 0; i + k <= std::max(wasSize, isSize); i += k) {
+            if (same && std::equal(was + i, was + i + k, is + i))
                 continue;
             for (const auto& [v, size] : {std::pair{was, wasSize}, std::pair{is, isSize}})
-                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < size; j += 2)
+                for (size_t j = i >= k ? i - k : 0; j <= i + k && j + k <= size; j += k)
                     add(v[j], v[j + 1]);
         }
     }
     for (const TDragShape* s : {&Last, &Now}) {
         for (const auto& b : s->Boxes) {
+            // An item without limits yet (a widening made but not drawn)
+            // adds nothing; its empty box would stretch the rectangle over
+            // the whole window.
+            if (!(b[0] <= b[2] && b[1] <= b[3]))
+                continue;
             add(b[0], b[1]);
             add(b[2], b[1]);
             add(b[0], b[3]);
@@ -300,13 +318,22 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
     return true;
 }
 
-void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
+// The limits of the road, its lines and its widenings. A move that made the
+// road's lines again (the whole calculation of a road with widenings) leaves
+// them all to renew; renewed with the move, they tell their change while the
+// move's request for a frame is still open, and the frame finds them done.
+void TGrxOriz::RenewDragLimits(TRoad& Road)
 {
     TGrx::ReCalcLimits(Road);
     for (const auto& line : Road.ParLinesList)
         TGrx::ReCalcLimits(*line);
     for (const auto& d : Road.DiaplatList)
         TGrx::ReCalcLimits(*d);
+}
+
+void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
+{
+    RenewDragLimits(Road);
     // The move before the frame worked out the road's shape and what to
     // draw again; a pointer or snap changed since then works them out anew.
     const bool moved = FMoved && !WorldDrawn && FMovedShape.PreX == CurrentData.PreX &&

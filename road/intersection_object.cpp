@@ -122,9 +122,17 @@ void TIntersection::ReCalcLimits()
     }
     if (Calculated)
         for (int q = 1; q <= 4; ++q)
-            if (Options[q].Active)
-                for (const TRealPoint* p : {&RKat.Main[q], &RKat.Sec[q], &RLea.Main[q], &RLea.Sec[q], &ROdo.Center[q]})
+            if (Options[q].Active) {
+                for (const TRealPoint* p : {&RKat.Main[q], &RKat.Sec[q], &RLea.Main[q], &RLea.Sec[q]})
                     ExpandLimits(p->xi, p->yi);
+                // Only a corner of one arc has its centre in Center; corners
+                // of two or more arcs keep theirs in Center1.., and Center
+                // is then an unset point at the origin, which would stretch
+                // the limits (and the plan's extents) over the country.
+                const TIntersectionOptions& o = Options[q];
+                if (o.QuarterType == RasSimple || !o.RightTurn || o.QuarterType == Taper || o.QuarterType == Cloth)
+                    ExpandLimits(ROdo.Center[q].xi, ROdo.Center[q].yi);
+            }
     SetLimitsInvalidated(false);
     TBoundedGrxItem::ReCalcLimits();
 }

@@ -534,6 +534,17 @@ int main(int argc, char** argv)
                 diagrams->MakeDefaults(0, road.EndXth(), "");
         }
 
+        // The at-grade intersection where the side road crosses the main
+        // road in the west.
+        {
+            std::vector<TCloneable*> crossing{plan.RoadByRoadSetID(main->Id), plan.RoadByRoadSetID(side->Id)};
+            if (!crossing[0] || !crossing[1] || !plan.CreateIntersection(crossing, false, nullptr) ||
+                !plan.iIntersection(0)) {
+                std::fprintf(stderr, "%s: the sample intersection cannot be made\n", file.c_str());
+                return 1;
+            }
+        }
+
         auto& terrains = dynamic_cast<TTerrainSet&>(*project.TerrainSet);
         TTerrain& terrain = *terrains.NewTerrain();
         terrains.CurrentTerrain = &terrain;

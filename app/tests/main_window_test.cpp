@@ -1548,14 +1548,29 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     form->Action("mi_Undo")->trigger();
     EXPECT_EQ(road->PICount(), vertices);
 
-    // A road leaves the plan and comes back with undo.
+    // A road leaves the plan and comes back with undo. The sample's road
+    // crosses another at an intersection: the program asks first, No keeps
+    // the road, Yes deletes it with the intersection.
     auto& roads = dynamic_cast<THoriz&>(*form->Project->Horiz);
     const int count = roads.Count();
+    const size_t crossings = roads.InterSectionList.size();
+    ASSERT_GE(roads.CountIntersectionsWithRoad(road), 1);
     select(road);
+    Messages.clear();
+    Answers = {mrNo};
+    form->Action("mi_Del")->trigger();
+    EXPECT_EQ(roads.Count(), count) << "No to the question keeps the road";
+    EXPECT_EQ(roads.InterSectionList.size(), crossings);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages.front().find(TranslateText("1 ισόπεδο κόμβο")), std::string::npos) << Messages.front();
+    select(road);
+    Answers = {mrYes};
     form->Action("mi_Del")->trigger();
     EXPECT_EQ(roads.Count(), count - 1);
+    EXPECT_EQ(roads.InterSectionList.size(), crossings - 1);
     form->Action("mi_Undo")->trigger();
     EXPECT_EQ(roads.Count(), count);
+    EXPECT_EQ(roads.InterSectionList.size(), crossings);
 
     // Copy with a base point: the point clicked next is the clipboard's base.
     select(line);

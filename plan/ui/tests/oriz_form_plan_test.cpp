@@ -18,6 +18,7 @@
 #include "engine/qt/polyra_control.h"
 #include "plan/grx_oriz.h"
 #include "road/horiz.h"
+#include "road/diaplat.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -269,43 +270,38 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
 }
 
-TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
+// A little closer on vertex 1, the road running on out of the window, the
+// vertex dragged a few pixels at a time: each move repaints only where the
+// road changed, and the window shows the frame a whole redraw gives.
+void DragVertexOneAFewPixels(TOrizForm& Form, TRoad& Road)
 {
-    ASSERT_GE(Horiz().Count(), 1);
-    TRoad& road = *Horiz().RoadList.front();
-    ASSERT_GE(road.PICount(), 4);
-    auto& view = dynamic_cast<TGrxOriz&>(*Form->Grx());
-    QWidget* control = Form->PolyraControl;
-    Form->show();
+    auto& view = dynamic_cast<TGrxOriz&>(*Form.Grx());
+    QWidget* control = Form.PolyraControl;
+    Form.show();
     Pump();
     // What the window shows, and the same frame drawn whole.
     const auto shown = [&] { return vialtro::testing::ShownImage(*control); };
-    const auto whole = [&] { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    const auto move = [&](QPoint at) {
-        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &e);
-    };
-    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
-    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
-    // A little closer, the road running on out of the window.
-    view.MoveWorldAbsolute(road.iPI(1)->X, road.iPI(1)->Y);
+    const auto whole = [&] { return GrabFrame(*control); };
+    LockAllButTheRoads(*control);
+    view.MoveWorldAbsolute(Road.iPI(1)->X, Road.iPI(1)->Y);
     view.SetViewScale(view.ViewScaleX * 1.5);
     control->repaint();
     Pump();
     double px, py;
-    view.WorldToPixel(road.iPI(1)->X, road.iPI(1)->Y, px, py);
+    view.WorldToPixel(Road.iPI(1)->X, Road.iPI(1)->Y, px, py);
     const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
-    move(p);
+    MovePointer(*control, p);
     QTest::mouseClick(control, Qt::LeftButton, {}, p);
     QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    ASSERT_EQ(Form->MouseFunc(), 400);
-    move(p + QPoint(4, 2));
+    ASSERT_EQ(Form.MouseFunc(), 400);
+    ASSERT_EQ(view.DraggedRoad(), &Road);
+    MovePointer(*control, p + QPoint(4, 2));
     Pump();
     vialtro::testing::TPaintRects paints;
     control->installEventFilter(&paints);
     for (const QPoint d : {QPoint(6, 3), QPoint(-4, 7), QPoint(5, -6)}) {
         paints.Rects.clear();
-        move(p + d);
+        MovePointer(*control, p + d);
         Pump();
         ASSERT_FALSE(paints.Rects.empty()) << "the move was not painted";
         for (const QRect& r : paints.Rects)
@@ -319,6 +315,42 @@ TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
     QTest::keyClick(control, Qt::Key_Escape);
     Pump();
     EXPECT_EQ(FrameDifference(shown(), whole()), std::make_pair(0, 0)) << "after letting go";
+}
+
+TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 4);
+    DragVertexOneAFewPixels(*Form, road);
+}
+
+// A road with widenings is calculated whole at each move of a drag, which
+// makes its lines again: their limits were left for the frame to renew, and
+// renewed there they told the project of a change that asked for the whole
+// window again. Each move repainted all of it. The fixture: a road of the
+// sample that crosses no other, given a few widenings, the last of them made
+// after the limits were renewed (it has none yet).
+TEST_F(OrizFormPlan, ADragOfARoadWithWideningsRepaintsOnlyWhereTheRoadChanged)
+{
+    TRoad* road = nullptr;
+    for (const auto& r : Horiz().RoadList)
+        if (r->PICount() >= 4 && Horiz().CountIntersectionsWithRoad(r.get()) == 0) {
+            road = r.get();
+            break;
+        }
+    ASSERT_NE(road, nullptr);
+    const double end = road->EndXth();
+    road->NewDiaplat(51, 0.55 * end, 1.5, 30, 0, 0, DiaplParabolas, nullptr);
+    road->NewDiaplat(-51, 0.7 * end, 1.5, 30, 0, 0, DiaplParabolas, nullptr);
+    road->Calculate();
+    Form->Grx()->ReCalcLimits(true);
+    TDiaplat* fresh = road->NewDiaplat(101, 0.85 * end, 1, 20, 0, 0, DiaplArcs, nullptr);
+    road->Calculate();
+    ASSERT_TRUE(road->Calculated);
+    ASSERT_EQ(road->DiaplatList.size(), 3u);
+    ASSERT_TRUE(fresh->GetLimitsInvalidated()) << "the last widening has no limits yet";
+    DragVertexOneAFewPixels(*Form, *road);
 }
 
 // A drag frame draws the road again only inside the part of the window that
