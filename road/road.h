@@ -16,6 +16,7 @@
 #include "road/texniko.h"
 #include "properties/inspectable.h"
 #include "road/road_print_options.h"
+#include "road/slope_tesselation.h"
 
 #include <cstdint>
 #include <functional>
@@ -308,6 +309,12 @@ public:
     void DrawParLinesOutline(TParLine* Line1, TParLine* Line2);
     // Pavement, shoulders and (with the slope ticks shown) side slopes.
     void DrawRoadFilled();
+    // The slope colouring made anew (nothing for a road not calculated),
+    // drawn (made first when missing), and dropped when the profile
+    // changed, so that the next paint makes it again.
+    void CalcSlopeTesselation();
+    void DrawSlopeColouring();
+    void NotifyLseChanged();
     // The outline of the road along its right outer edge and back along the
     // left (land take, else user pavement edge, else deck); the count.
     int BuildRoadPolygon(TDrawPntArray& Points);
@@ -799,7 +806,8 @@ public:
     // without slope lines is not computed again on every paint).
     bool PranhDoneL = false, PranhDoneR = false;
     std::vector<TRoadMessage> RoadMsg;
-    std::unique_ptr<TCloneable> SlopeTesselation;
+    // The surface slope colouring, made on its first paint.
+    std::unique_ptr<TSlopeTesselation> SlopeTesselation;
     std::unique_ptr<TRoadSafetyTable> SafetyTable;
     std::unique_ptr<TRoadSightCurve> NeededFreeSpaceL, NeededFreeSpaceR;
     std::unique_ptr<TRoadSightCurve> OrzAvailableVisLengthL, OrzAvailableVisLengthR;

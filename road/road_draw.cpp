@@ -580,8 +580,12 @@ void TRoad::Draw()
     const double scale = grx ? grx->ViewScaleX : 1;
     polyra::vcPushState(polyra::vcsmAll);
     if (Calculated) {
-        if (vars.KatastrVisible && vars.RoadFilled && !vars.RoadSlopes)
-            DrawRoadFilled();
+        if (vars.KatastrVisible && vars.RoadFilled) {
+            if (!vars.RoadSlopes)
+                DrawRoadFilled();
+            else if (!(grx && grx->PreviewMode && grx->CurrentItem() == this))
+                DrawSlopeColouring();
+        }
         if (vars.KatastrVisible && vars.RoadHelpersVisible)
             DrawDirectionArrow(false);
         const auto& handles = RoadServices().IntersectionsHandlesVisible;

@@ -238,6 +238,26 @@ void TRoad::DrawRoadFilled()
     polyra::vcPopState();
 }
 
+void TRoad::CalcSlopeTesselation()
+{
+    if (!Calculated)
+        return;
+    SlopeTesselation.reset();
+    SlopeTesselation = std::make_unique<TSlopeTesselation>();
+    SlopeTesselation->Road = this;
+    SlopeTesselation->Calculate();
+}
+
+void TRoad::DrawSlopeColouring()
+{
+    if (!SlopeTesselation)
+        CalcSlopeTesselation();
+    if (SlopeTesselation)
+        SlopeTesselation->Draw();
+}
+
+void TRoad::NotifyLseChanged() { SlopeTesselation.reset(); }
+
 int TRoad::BuildRoadPolygon(TDrawPntArray& Points)
 {
     Points.clear();

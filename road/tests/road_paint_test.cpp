@@ -26,6 +26,8 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 #include "road/slope_line_steps.h"
+#include "road/slope_tesselation.h"
+#include "document/color_scale.h"
 #include "road/tests/test_road_builder.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +363,100 @@ TEST(DiaZones, ZonesOfStationsCloserThanTheZoneLengthMeetAtTheirMidpoint)
     EXPECT_EQ(s1, Undefined);
 }
 
+// ---- slope colouring ----
+
+// The surface slope, saved and put back: a stand-in of Fn.
+struct TSlopeScope {
+    std::function<double(const TRoad&, double, double)> Saved = RoadServices().SlopeAtXth;
+    explicit TSlopeScope(std::function<double(const TRoad&, double, double)> Fn)
+    {
+        RoadServices().SlopeAtXth = std::move(Fn);
+    }
+    ~TSlopeScope() { RoadServices().SlopeAtXth = Saved; }
+};
+
+// The area the valid cells cover in the road's own coordinates.
+double CoveredArea(const TSlopeTesselation& t)
+{
+    double area = 0;
+    for (const auto& cell : t.Cells) {
+        if (!cell->Valid)
+            continue;
+        const auto& b = cell->Boundary;
+        for (size_t i = 0; i < b.size(); ++i) {
+            const auto& p = t.Vertices[static_cast<size_t>(b[i])].PosT;
+            const auto& q = t.Vertices[static_cast<size_t>(b[(i + 1) % b.size()])].PosT;
+            area += p.X * q.Y - q.X * p.Y;
+        }
+    }
+    return std::fabs(area) / 2;
+}
+
+TEST(SlopeColouring, TheDefaultStepsGoFourLevelsDeepAndCellsCoverThePavementToItsEnd)
+{
+    TPlan plan;
+    plan.Project.ColorScales = DefaultColorScales();
+    TPaintRoad r(plan.Project, false);
+    r.Road.Options.SlopeMaxSamplingStep = 1.0;
+    r.Road.Options.SlopeMinSamplingStep = 0.05;
+    // The slope changes its zone every 30 m along the road.
+    TSlopeScope slope([](const TRoad&, double s, double) { return std::floor(s / 30) * 4.0; });
+    r.Road.CalcSlopeTesselation();
+    const TSlopeTesselation* t = r.Road.SlopeTesselation.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MaxSubdivisionLevel(), 4);
+    // 180 m of 7 m of pavement in 1 m cells (four columns a side, the
+    // outer ones cut at the edge); a length that is a whole number of
+    // steps ends at the road's end without an empty row.
+    const double L = r.Road.iPI(-1)->KKiloPos;
+    ASSERT_DOUBLE_EQ(L, 180);
+    EXPECT_EQ(t->RootCellCount(), 180 * 8);
+    EXPECT_NEAR(CoveredArea(*t), L * 7, 1e-6);
+    double last = 0;
+    for (int32_t i = 0; i < t->VertexCount; ++i)
+        last = std::max(last, t->Vertices[static_cast<size_t>(i)].PosT.Y);
+    EXPECT_DOUBLE_EQ(last, L);
+    // Equal neighbours merged: far fewer cells than the root grid, and the
+    // zone boundaries every 30 m kept.
+    EXPECT_LT(t->ValidCellCount(), 60);
+    // A profile change drops it; the next paint makes it again.
+    r.Road.NotifyLseChanged();
+    EXPECT_EQ(r.Road.SlopeTesselation, nullptr);
+}
+
+TEST(SlopeColouring, AnUnknownSlopeMapsAsMinusOneAndHostileStepsAreBounded)
+{
+    TPlan plan;
+    plan.Project.ColorScales = DefaultColorScales();
+    TPaintRoad r(plan.Project, false);
+    TSlopeScope slope([](const TRoad&, double, double) { return -1.0; });
+    TSlopeTesselation t;
+    t.Road = &r.Road;
+    t.ColorScale = &plan.Project.ColorScales[0];
+    EXPECT_EQ(t.SamplePoint(0, 10), plan.Project.ColorScales[0].GetIndexFromValue(-1));
+    // A root step of a nanometre neither hangs nor exhausts memory: it
+    // widens to keep within the most root cells.
+    r.Road.Options.SlopeMaxSamplingStep = 1e-9;
+    r.Road.Options.SlopeMinSamplingStep = -5;
+    t.MaxRootCells = 20000;
+    t.Calculate();
+    EXPECT_GE(t.RootStep(), 0.01);
+    EXPECT_LE(t.RootCellCount(), 20000);
+    EXPECT_GT(t.RootCellCount(), 10000);
+    EXPECT_NEAR(CoveredArea(t), 180 * 7, 1e-6);
+    // No pavement edges: no cells; not calculated: nothing made.
+    r.Road.DelParLine(-51);
+    r.Road.DelParLine(51);
+    r.Road.Options.SlopeMaxSamplingStep = 1;
+    r.Road.CalcSlopeTesselation();
+    ASSERT_NE(r.Road.SlopeTesselation, nullptr);
+    EXPECT_EQ(r.Road.SlopeTesselation->RootCellCount(), 0);
+    r.Road.Calculated = false;
+    r.Road.NotifyLseChanged();
+    r.Road.CalcSlopeTesselation();
+    EXPECT_EQ(r.Road.SlopeTesselation, nullptr);
+}
+
 // ---- stations in 3D ----
 
 TEST(Stations3d, LinesAndPointsSitOnTheDesignSurfaceAndHiddenSectionsDrawNothing)
@@ -547,6 +643,16 @@ TEST_F(RoadPaint, GoldenFilledRoadWithTicksStationsAndItsSelection)
     r.Road.SetSelected(false);
     Paint(r.Road, false);
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_lines"));
+    // Slope coloured: the slope rises along the road and across it.
+    Plan.Project.ColorScales = DefaultColorScales();
+    r.Road.Options.SlopeMaxSamplingStep = 1.0;
+    r.Road.Options.SlopeMinSamplingStep = 0.05;
+    r.Road.Options.SlopeColorScaleIndex = 4;  // twelve zones from 0 to 20 %
+    TSlopeScope slope([](const TRoad&, double s, double d) { return s / 20 + std::fabs(d); });
+    Vars.Vars.RoadFilled = true;
+    Vars.Vars.RoadSlopes = true;
+    Paint(r.Road, false);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_slopes"));
 }
 
 TEST_F(RoadPaint, GoldenRoundaboutWithItsGradeArrows)
