@@ -7,9 +7,11 @@
 // Qt's raster QPainter drawing the same axis vertices, area outlines and
 // ticks through the same transform.
 #include "bench/thread_clock.h"
+#include "engine/state_stack.h"
 #include "engine/off_screen.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
+#include "document/project.h"
 #include "graphics/layer_view_vars.h"
 #include "road/dia_place.h"
 #include "road/par_line.h"
@@ -189,7 +191,10 @@ void Report(benchmark::State& state, double ours, double peer, const TRoad& road
 void BM_PaintCachedBesideQPainter(benchmark::State& state)
 {
     TSwitches switches;
-    TRoad road;
+    // A project of its own: its preferences (sampling zones off, as in a
+    // new project) and its print scale.
+    TProject project;
+    TRoad road(&project);
     Build(road);
     TView view(road);
     road.Draw();
@@ -218,7 +223,10 @@ BENCHMARK(BM_PaintCachedBesideQPainter)->Unit(benchmark::kMillisecond);
 void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state)
 {
     TSwitches switches;
-    TRoad road;
+    // A project of its own: its preferences (sampling zones off, as in a
+    // new project) and its print scale.
+    TProject project;
+    TRoad road(&project);
     Build(road);
     TView view(road);
     road.Draw();

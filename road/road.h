@@ -269,6 +269,9 @@ public:
     void DrawDirectionArrow(bool isSelected);
     void DrawGradeCircleAndArrow(bool isSelected);
     void DrawAvailableFreeSpace();
+    // The view's scale (pixels a metre); without a view the current
+    // transform's.
+    double ViewPixelsPerMetre() const;
     // Every parallel line rebuilds its drawing state on its next paint.
     void ResetParlinesDraw();
     // The position in the plan container's road list; -1 when the road is

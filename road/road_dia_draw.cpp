@@ -196,7 +196,7 @@ void TRoad::DrawDiaPlaces()
     if (!secVisible && !zones)
         return;
     const TGrx* grx = GetGrx();
-    const double scale = grx ? grx->ViewScaleX : 1;
+    const double scale = ViewPixelsPerMetre();
     const bool demo = grx && grx->Demonstration;
     const bool selected = GetSelected();
     polyra::vcPushState(polyra::vcsmAll);

@@ -77,6 +77,14 @@ int TRoad::Index() const
     return -1;
 }
 
+double TRoad::ViewPixelsPerMetre() const
+{
+    if (const TGrx* grx = GetGrx())
+        return grx->ViewScaleX;
+    const double s = std::fabs(polyra::vcTransformDistance(1, 0));
+    return std::isfinite(s) ? s : 1;
+}
+
 void TRoad::ResetParlinesDraw()
 {
     for (const auto& line : ParLinesList)
@@ -577,7 +585,7 @@ void TRoad::Draw()
     const auto& visibility = RoadServices().PickVisibility;
     const bool polyVisible = vars.PolyLineVisible && (!visibility || visibility(*this).PolyLineVisible);
     const bool axisVisible = vars.AxisVisible;
-    const double scale = grx ? grx->ViewScaleX : 1;
+    const double scale = ViewPixelsPerMetre();
     polyra::vcPushState(polyra::vcsmAll);
     if (Calculated) {
         if (vars.KatastrVisible && vars.RoadFilled) {

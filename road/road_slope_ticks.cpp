@@ -147,7 +147,7 @@ void TRoad::DrawPranhTicks()
         return;
     const TGrx* grx = GetGrx();
     const bool demo = grx && grx->Demonstration;
-    const size_t stride = grx && grx->ViewScaleX > 20 ? 1 : 3;
+    const size_t stride = ViewPixelsPerMetre() > 20 ? 1 : 3;
     const auto& flags = RoadServices().JunctionViewFlags;
     const bool intersections = flags && flags(*this).IntersectionsVisible;
     polyra::vcPushState(polyra::vcsmAll);
