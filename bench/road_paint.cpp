@@ -6,6 +6,10 @@
 // of the road (axis vertices, line points and ticks made again), beside
 // Qt's raster QPainter drawing the same axis vertices, area outlines and
 // ticks through the same transform.
+//
+// The slope colouring of a 10 km road with 20 m of pavement (200000 root
+// cells of 1 m, four levels, a slope that changes its zone every 40 m): the whole build, and its merge of equal neighbours into
+// outlines beside GEOS's union of the same sampled cells by colour zone.
 #include "bench/thread_clock.h"
 #include "engine/state_stack.h"
 #include "engine/off_screen.h"
@@ -18,9 +22,12 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/slope_tesselation.h"
+#include "document/color_scale.h"
 #include "road/tests/test_road_builder.h"
 
 #include <benchmark/benchmark.h>
+#include <geos_c.h>
 
 #include <QImage>
 #include <QPainter>
@@ -28,6 +35,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <vector>
 
 using namespace vialtro;
@@ -254,5 +263,100 @@ void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state)
     Report(state, ours, peer, road, scene);
 }
 BENCHMARK(BM_PaintAfterRecalculationBesideQPainter)->Unit(benchmark::kMillisecond);
+
+// A slope that changes its zone every 40 m along the road (at a slant, so
+// that the borders cross the cells); at the zones' borders the cells split.
+double BenchSlope(const TRoad&, double s, double d) { return std::fmod(std::floor((s + 0.3 * d) / 40), 6); }
+
+struct TSlopeRoad {
+    TProject Project;
+    TRoad Road{&Project};
+    std::function<double(const TRoad&, double, double)> Saved = RoadServices().SlopeAtXth;
+    TSlopeRoad()
+    {
+        Project.ColorScales = DefaultColorScales();
+        test_road::BuildAccuracyRoad(Road, 20261217, 100);
+        test_road::PlainLineOptions(Road);
+        Road.Options.PlatosLeft = Road.Options.PlatosRight = 10;
+        Road.Options.SlopeMaxSamplingStep = 1;
+        Road.Options.SlopeMinSamplingStep = 0.05;
+        Road.Options.SlopeColorScaleIndex = 4;
+        Road.Calculate(true);
+        RoadServices().SlopeAtXth = BenchSlope;
+    }
+    ~TSlopeRoad() { RoadServices().SlopeAtXth = Saved; }
+};
+
+void BM_SlopeColouringBuild(benchmark::State& state)
+{
+    TSlopeRoad r;
+    int64_t cells = 0, roots = 0;
+    for (auto _ : state) {
+        r.Road.CalcSlopeTesselation();
+        cells = r.Road.SlopeTesselation->ValidCellCount();
+        roots = r.Road.SlopeTesselation->RootCellCount();
+    }
+    state.counters["root_cells"] = static_cast<double>(roots);
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["levels"] = r.Road.SlopeTesselation ? r.Road.SlopeTesselation->MaxSubdivisionLevel() : 0;
+}
+BENCHMARK(BM_SlopeColouringBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SlopeMergeBesideGeosUnion(benchmark::State& state)
+{
+    TSlopeRoad r;
+    GEOSContextHandle_t geos = GEOS_init_r();
+    double ours = 0, peer = 0;
+    int64_t oursCells = 0, peerParts = 0;
+    for (auto _ : state) {
+        TSlopeTesselation t;
+        t.Road = &r.Road;
+        t.ColorScale = &r.Project.ColorScales[4];
+        t.ChooseSteps();
+        t.GetSamplePoints();
+        t.Sample(TCellSamplePattern::sp5x, t.MaxSubdivisionLevel());
+        // The sampled cells as GEOS polygons, a list per zone.
+        std::map<double, std::vector<GEOSGeometry*>> zones;
+        for (const auto& cell : t.Cells) {
+            if (!cell->Valid)
+                continue;
+            int32_t v[4];
+            cell->GetVertices(v[0], v[1], v[2], v[3]);
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, 5, 2);
+            for (unsigned k = 0; k < 5; ++k) {
+                const auto& p = t.Vertices[static_cast<size_t>(v[k % 4])].PosT;
+                GEOSCoordSeq_setXY_r(geos, seq, k, p.X, p.Y);
+            }
+            zones[cell->Value].push_back(GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq),
+                                                                  nullptr, 0));
+        }
+        const auto t0 = TClock::now();
+        t.Merge();
+        t.GetBoundaries();
+        const auto t1 = TClock::now();
+        int64_t parts = 0;
+        for (auto& [value, list] : zones) {
+            GEOSGeometry* all = GEOSGeom_createCollection_r(geos, GEOS_MULTIPOLYGON, list.data(),
+                                                            static_cast<unsigned>(list.size()));
+            GEOSGeometry* merged = GEOSUnaryUnion_r(geos, all);
+            parts += GEOSGetNumGeometries_r(geos, merged);
+            GEOSGeom_destroy_r(geos, merged);
+            GEOSGeom_destroy_r(geos, all);
+        }
+        const auto t2 = TClock::now();
+        ours += Ms(t1 - t0);
+        peer += Ms(t2 - t1);
+        oursCells = t.ValidCellCount();
+        peerParts = parts;
+    }
+    GEOS_finish_r(geos);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["merge_ms"] = ours / n;
+    state.counters["geos_ms"] = peer / n;
+    state.counters["merge_per_geos"] = peer > 0 ? ours / peer : 0;
+    state.counters["merged_cells"] = static_cast<double>(oursCells);
+    state.counters["geos_polygons"] = static_cast<double>(peerParts);
+}
+BENCHMARK(BM_SlopeMergeBesideGeosUnion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

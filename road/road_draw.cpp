@@ -336,15 +336,21 @@ void TRoad::DrawAxis()
     polyra::vcSetLinePatternOffset(0);
     polyra::vcSetLineStyle(0);
     const std::vector<std::pair<double, double>> shown = ShownAxisStretches();
+    // A strip a curve group, from the end of the group before it: the dash
+    // pattern starts anew with every strip, so that a strip looks the same
+    // whichever other groups a frame passes over.
     for (const TAxisDrawRun& run : AxisDrawRuns()) {
-        if (run.Pieces.empty())
-            continue;
         size_t stretch = 0;
-        polyra::vcBegin(polyra::vcpmLineStrip);
+        const TRealPoint* from = nullptr;
         for (const TAxisDrawPiece& p : run.Pieces) {
+            if (p.Points.empty())
+                continue;
             while (stretch < shown.size() && shown[stretch].second < p.From)
                 ++stretch;
             const bool near = stretch < shown.size() && shown[stretch].first <= p.To;
+            polyra::vcBegin(polyra::vcpmLineStrip);
+            if (from)
+                polyra::vcVertex2(from->xi, from->yi);
             // A curve far outside the pixels drawn to keeps its two ends, so
             // that the straights on both sides stay as they are.
             if (near || p.Points.size() <= 2) {
@@ -354,8 +360,9 @@ void TRoad::DrawAxis()
                 polyra::vcVertex2(p.Points.front().xi, p.Points.front().yi);
                 polyra::vcVertex2(p.Points.back().xi, p.Points.back().yi);
             }
+            polyra::vcEnd();
+            from = &p.Points.back();
         }
-        polyra::vcEnd();
     }
     polyra::vcPopState();
 }

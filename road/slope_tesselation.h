@@ -47,8 +47,10 @@ public:
     // pavement at 1 m makes 200000).
     int64_t MaxRootCells = 1000000;
 
-private:
+    // The steps of the road's options (above); GetSamplePoints uses them.
     void ChooseSteps();
+
+private:
     double FRootStep = 1.0;
     int32_t FMaxLevel = 0;
     int64_t FRootCells = 0;
