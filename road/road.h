@@ -903,11 +903,11 @@ private:
     std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
     mutable std::unique_ptr<TStationIndex> FStationIndex;
     mutable int FScansSinceChange = 0;
-    // The axis as drawn, for the pixel scale and vertex count it was made at.
+    // The axis as drawn, for the pixel scale and the vertices it was made at.
     std::vector<TAxisDrawRun> FAxisDraw;
     double FAxisDrawScale = 0;
     size_t FAxisDrawVertices = 0;
-    double FAxisDrawEnd = 0;
+    uint64_t FAxisDrawKey = 0;
     bool FAxisDrawValid = false;
 
 public:

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -234,14 +235,32 @@ void AddArcVerticesTo(double XO, double YO, double R, double X1, double Y1, doub
 const std::vector<TRoad::TAxisDrawRun>& TRoad::AxisDrawRuns()
 {
     const double scale = std::fabs(polyra::vcTransformDistance(1, 0));
-    const double end = EndXth();
-    if (FAxisDrawValid && FAxisDrawScale == scale && FAxisDrawVertices == PIList.size() &&
-        (FAxisDrawEnd == end || (std::isnan(end) && std::isnan(FAxisDrawEnd))))
+    // The vertices and their groups' ends, hashed: a road put back as it was
+    // (an edit undone, a drag let go) without a word still draws as it is.
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
+    };
+    for (const auto& pi : PIList) {
+        mix(pi->X);
+        mix(pi->Y);
+        mix(pi->CalcError ? 1 : 0);
+        for (const auto& e : pi->Elements) {
+            mix(e->X1);
+            mix(e->Y1);
+            mix(e->X2);
+            mix(e->Y2);
+            mix(e->Length);
+        }
+    }
+    if (FAxisDrawValid && FAxisDrawScale == scale && FAxisDrawVertices == PIList.size() && FAxisDrawKey == key)
         return FAxisDraw;
     FAxisDraw.clear();
     FAxisDrawScale = scale;
     FAxisDrawVertices = PIList.size();
-    FAxisDrawEnd = end;
+    FAxisDrawKey = key;
     FAxisDrawValid = true;
     const int n = PICount();
     if (n == 0)
