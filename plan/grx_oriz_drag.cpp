@@ -9,8 +9,6 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "engine/write_spans.h"
-#include "geometry/cycle_element.h"
-#include "geometry/kloth_element.h"
 #include "geometry/kor_element.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -131,17 +129,8 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
         s.VertexData.push_back(pi.X);
         s.VertexData.push_back(pi.Y);
         for (int k = 0; k < pi.ElementCount(); ++k)
-            if (const TKorElement* e = pi.Element(k)) {
+            if (const TKorElement* e = pi.Element(k))
                 s.VertexData.insert(s.VertexData.end(), {e->X1, e->Y1, e->X2, e->Y2, e->Length});
-                // The curve's construction lines reach its centre and the
-                // feet of the centre on the tangents: they bound it too.
-                if (const auto* c = dynamic_cast<const TCycleElement*>(e))
-                    s.VertexData.insert(s.VertexData.end(), {c->XO, c->YO, c->XE0T, c->YE0T, 0.0});
-                else if (const auto* a = dynamic_cast<const TGeneralCycleElement*>(e))
-                    s.VertexData.insert(s.VertexData.end(), {a->XO, a->YO, a->XE0, a->YE0, 0.0});
-                else if (const auto* t = dynamic_cast<const TTransitionFields*>(e))
-                    s.VertexData.insert(s.VertexData.end(), {t->XO, t->YO, t->XE0, t->YE0, 0.0});
-            }
         s.VertexStart.push_back(s.VertexData.size());
     }
     s.LineData.clear();
