@@ -192,6 +192,10 @@ TEST(AxisDraw, ClothoidsAreDrawnAVertexAMetreAndARecalculationRenewsTheVertices)
         nearest = std::min(nearest, std::hypot(p.xi - x, p.yi - y));
     EXPECT_LT(nearest, 1.0);
     EXPECT_NE(moved.front().yi, points.front().yi);
+    // A vertex put back without a word (as a drag let go) is drawn where it
+    // is, not where the kept vertices had it.
+    road.iPI(0)->X = -95;
+    EXPECT_DOUBLE_EQ(road.AxisDrawRuns()[0].Pieces[0].Points[0].xi, -95);
 }
 
 // ---- side-slope ticks ----
