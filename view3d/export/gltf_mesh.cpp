@@ -1,24 +1,10 @@
 #include "view3d/export/gltf_mesh.h"
 
-#include <charconv>
-#include <cmath>
+#include "view3d/export/export_numbers.h"
 
 namespace vialtro {
 
 namespace {
-
-// "%.6f" of one value (the C library's rounding of the exact binary value,
-// which std::to_chars shares), always with ".".
-char* AppendFixed(char* p, char* end, double v, int Decimals)
-{
-    if (!std::isfinite(v)) {
-        const char* s = std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
-        while (*s && p < end)
-            *p++ = *s++;
-        return p;
-    }
-    return std::to_chars(p, end, v, std::chars_format::fixed, Decimals).ptr;
-}
 
 // Room for sixteen values of at most 309 digits each and the separators.
 constexpr size_t KeyRoom = 16 * 330;
@@ -33,10 +19,10 @@ size_t BuildKey(char* buf, const polyra::vcTVector3& P, const polyra::vcTVector3
     static constexpr bool GroupEnd[15] = {false, false, true, false, false, true, false, true,
                                           false, false, true, false, false, false, true};
     for (int i = 0; i < 15; ++i) {
-        p = AppendFixed(p, end, values[i], 6);
+        p = FormatFixed(p, end, values[i], 6);
         *p++ = GroupEnd[i] ? '|' : ',';
     }
-    p = AppendFixed(p, end, double(TexIdx), 0);
+    p = FormatFixed(p, end, double(TexIdx), 0);
     return size_t(p - buf);
 }
 
