@@ -1,12 +1,11 @@
 #include "view3d/export/t3d_obj_exporter.h"
 
 #include "core/log.h"
-#include "engine/surface.h"
-#include "engine/texture_manager.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/export/export_file.h"
 #include "view3d/export/export_numbers.h"
+#include "view3d/export/export_textures.h"
 #include "view3d/resources/common_resources.h"
 #include "view3d/resources/t3d_texture.h"
 #include "view3d/road/road_model.h"
@@ -257,19 +256,8 @@ void TT3dOBJExporter::ExportStripe(TExportFile& F, const TCSectionStripe& Stripe
 
 void TT3dOBJExporter::SaveBitmaps(const std::filesystem::path& Folder)
 {
-    for (size_t k = 0; k < 6; ++k) {
-        const auto path = Folder / BitmapNames[k];
-        const TT3dTexture* t = Textures.Textures[k];
-        polyra::vcTTextureObject* o = t && Textures.Manager ? Textures.Manager->GetTexture(t->Id) : nullptr;
-        if (!o)
-            throw EExportError("The texture of \"" + path.string() + "\" is not loaded");
-        const auto surface = o->GetSurface();
-        try {
-            surface->SaveToFile(path.string());
-        } catch (const std::exception& e) {
-            throw EExportError("The file \"" + path.string() + "\" could not be written: " + e.what());
-        }
-    }
+    for (size_t k = 0; k < 6; ++k)
+        SaveTextureImage(Textures.Manager, Textures.Textures[k], Folder / BitmapNames[k]);
 }
 
 }  // namespace vialtro

@@ -4,115 +4,17 @@
 #include "view3d/export/t3d_obj_exporter.h"
 
 #include "core/tests/test_folders.h"
-#include "engine/memory_surface.h"
-#include "engine/texture_manager.h"
 #include "export_test_support.h"
-#include "terrain/terrain_gl_data.h"
+#include "model_fixture.h"
 #include "view3d/export/export_file.h"
-#include "view3d/resources/t3d_texture.h"
-#include "visuals/section_stripe.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 
 namespace vialtro {
 namespace {
 
 using namespace exporttest;
-
-// The terrain and two road models with local vertices, corner normals and
-// texture coordinates, one white and one yellow stripe on the first model
-// and one managed stripe on the second, and six 2 x 2 textures.
-struct ObjFixture {
-    std::unique_ptr<TTerrain> Terrain = TwoTriangleTerrain();
-    TTerrainGLStreams Streams;
-    std::unique_ptr<TCSectionList> Road1 = HandRoadModel(1002, {0, 0, 1});
-    std::unique_ptr<TCSectionList> Road2 = HandRoadModel(1006, {0, 0});
-    TCSectionStripe White{nullptr}, Yellow{nullptr}, Managed{nullptr};
-    polyra::vcTTextureManager Manager;
-    std::array<TT3dTexture, 6> Textures;
-    uint32_t Pixels[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
-
-    ObjFixture()
-    {
-        for (int32_t i = 0; i < Terrain->PointCount(); ++i) {
-            const TTerrainPoint& p = Terrain->GetPoint(i);
-            TT3dVertex v;
-            v.Pos[0] = p.FX - 1000, v.Pos[1] = p.FZ - 50, v.Pos[2] = p.FY - 2000;
-            Terrain->T3dVertices.push_back(v);
-        }
-        Terrain->EnsureTriangleShading();
-        Streams.Triangles.resize(2);
-        for (size_t i = 0; i < 2; ++i)
-            for (size_t k = 0; k < 3; ++k) {
-                Terrain->TriangleShading[i].NormalsR[k] = TVector3pack(0, 1, 0);
-                Streams.Triangles[i].TexCoords[k] = {float(100 * i + 10 * k), float(200 + k)};
-            }
-        const char* tex[3] = {"Road\\Asphalt1.bmp", "Terrain\\Dirt1.bmp", "Road\\Asphalt1.bmp"};
-        for (TCSectionList* L : {Road1.get(), Road2.get()}) {
-            for (const TCSectionVertex& s : L->CSectionVertices) {
-                TT3dRoadVertex r;
-                r.Pos = {{{s.Pos.X - 1000, s.Pos.Z - 50, s.Pos.Y - 2000}}};
-                L->T3dVertices.push_back(r);
-            }
-            int k = 0;
-            for (TCSectionTriangle& t : L->CSectionTriangles) {
-                t.Texture = L == Road1.get() ? tex[k] : "Road\\Dirt6.bmp";
-                for (int c = 0; c < 3; ++c) {
-                    t.TexCoords[c] = {{{double(c), 50.0 * k}}};
-                    t.NormalsR[c] = {{{0, 1, 0}}};
-                }
-                ++k;
-            }
-        }
-        int s = 0;
-        for (TCSectionStripe* st : {&White, &Yellow, &Managed}) {
-            st->Color = polyra::vcTColor4{1, 1, st == &Yellow ? 0.999 : 1.0, 1};
-            for (int k = 0; k < 3; ++k) {
-                TCSectionStripeVertex v;
-                v.World = {{{0.1 * k + s, 0.02, 1.0 * k}}};
-                st->Vertices.push_back(v);
-            }
-            TCSectionStripeTriangle t;
-            t.Indices[0] = 0, t.Indices[1] = 1, t.Indices[2] = 2;
-            t.TexCoords[1] = {{{1, 0}}};
-            t.TexCoords[2] = {{{1, 4}}};
-            st->Triangles.push_back(t);
-            ++s;
-        }
-        const double scales[6] = {0.005, 0.02, 0.005, 0.01, 0.01, 1};
-        for (size_t k = 0; k < 6; ++k) {
-            Textures[k].Id = Manager.CreateTexture(2, 2, polyra::vcGLLinear, polyra::vcGLLinear, polyra::vcGLRGBA8,
-                                                   polyra::vcGLBGRA);
-            Manager.GetTexture(Textures[k].Id)->Pixels = polyra::vcMemorySurface(2, 2, Pixels, sizeof Pixels, 8);
-            Textures[k].Scale = scales[k];
-        }
-    }
-    ~ObjFixture()
-    {
-        for (const auto& t : Textures)
-            Manager.DestroyTexture(t.Id);
-    }
-    TT3dObjTextures Tex()
-    {
-        TT3dObjTextures t;
-        for (size_t k = 0; k < 6; ++k)
-            t.Textures[k] = &Textures[k];
-        t.Manager = &Manager;
-        return t;
-    }
-    TT3dExportObject Object(bool Roads) const
-    {
-        TT3dExportObject o{Terrain.get(), Roads, {}, &Streams, {}, {}};
-        if (Roads) {
-            o.RoadModels = {Road1.get(), Road2.get()};
-            o.RoadStripes = {{&White, &Yellow}, {}};
-            o.RoadManagedStripes = {{}, {&Managed}};
-        }
-        return o;
-    }
-};
 
 std::vector<std::string> LinesOf(const std::string& Bytes)
 {
@@ -131,7 +33,7 @@ std::vector<std::string> LinesOf(const std::string& Bytes)
 TEST(T3dObj, TheObjectGivesTheCommittedObjMtlAndBitmaps)
 {
     testing::TempFolder Folder;
-    ObjFixture F;
+    ModelFixture F;
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
     ExpectGolden(Folder.Path / "object.obj", "object.obj");
@@ -153,7 +55,7 @@ TEST(T3dObj, TheObjectGivesTheCommittedObjMtlAndBitmaps)
 TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
 {
     testing::TempFolder Folder;
-    ObjFixture F;
+    ModelFixture F;
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
     const auto lines = LinesOf(ReadBytes(Folder.Path / "object.obj"));
@@ -186,7 +88,7 @@ TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
 TEST(T3dObj, WithoutRoadsOnlyTheTerrainIsWrittenAndTheFullMtlStill)
 {
     testing::TempFolder Folder;
-    ObjFixture F;
+    ModelFixture F;
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(false), Folder.Path / "t.obj");
     const std::string b = ReadBytes(Folder.Path / "t.obj");
@@ -202,7 +104,7 @@ TEST(T3dObj, WithoutRoadsOnlyTheTerrainIsWrittenAndTheFullMtlStill)
 TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
 {
     testing::TempFolder Folder;
-    ObjFixture F;
+    ModelFixture F;
     TT3dOBJExporter x(F.Tex());
     std::filesystem::create_directory(Folder.Path / "object.obj");  // the OBJ cannot be made
     try {
@@ -225,7 +127,7 @@ TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
 TEST(T3dObj, AnOutsideReaderLoadsTheMeshesFacesAndMaterials)
 {
     testing::TempFolder Folder;
-    ObjFixture F;
+    ModelFixture F;
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
     ASSERT_TRUE(HaveCommand("assimp")) << "assimp (assimp-utils) is missing";
