@@ -7,6 +7,7 @@
 #include "engine/texture_manager.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
+#include "terrain/tests/terrain_test_support.h"
 #include "thread_clock.h"
 #include "view3d/export/t3d_dae_exporter.h"
 #include "graphics/dxf/dxf.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -44,20 +46,14 @@ struct TModel {
 
     TModel()
     {
-        for (int y = 0; y < Side; ++y)
-            for (int x = 0; x < Side; ++x) {
-                TTerrainPoint& p = Terrain->NewPoint();
-                p.FX = 1000 + 5.0 * x, p.FY = 2000 + 5.0 * y, p.FZ = 50 + std::sin(x * 0.05) * std::cos(y * 0.03) * 10;
-                TT3dVertex v;
-                v.Pos[0] = p.FX - 1000, v.Pos[1] = p.FZ - 40, v.Pos[2] = p.FY - 2000;
-                Terrain->T3dVertices.push_back(v);
-            }
-        for (int y = 0; y + 1 < Side; ++y)
-            for (int x = 0; x + 1 < Side; ++x) {
-                const int32_t a = y * Side + x, b = a + 1, c = a + Side, d = c + 1;
-                Terrain->NewTriangle().Points = {a, b, d};
-                Terrain->NewTriangle().Points = {a, d, c};
-            }
+        terrain_test::GridNetwork(
+            *Terrain, Side, 5.0, [](double x, double y) { return 50 + std::sin(x * 0.01) * std::cos(y * 0.006) * 10; },
+            [](int, int) { return false; });
+        for (const TTerrainPoint& p : Terrain->PointList) {
+            TT3dVertex v;
+            v.Pos[0] = p.FX, v.Pos[1] = p.FZ - 40, v.Pos[2] = p.FY;
+            Terrain->T3dVertices.push_back(v);
+        }
         Terrain->EnsureTriangleShading();
         Streams.Triangles.resize(size_t(Terrain->TriangleCount()));
         for (int32_t i = 0; i < Terrain->TriangleCount(); ++i) {
