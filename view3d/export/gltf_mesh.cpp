@@ -73,10 +73,11 @@ uint32_t TMeshData::FindOrAddVertex(const polyra::vcTVector3& P, const polyra::v
 {
     char buf[KeyRoom];
     const size_t n = BuildKey(buf, P, N, T, C, W, TexIdx);
-    const uint32_t index = uint32_t(VertexCount());
-    const auto [it, added] = FVertexMap.try_emplace(std::string(buf, n), index);
-    if (!added)
+    const std::string_view key(buf, n);
+    if (const auto it = FVertexMap.find(key); it != FVertexMap.end())
         return it->second;
+    const uint32_t index = uint32_t(VertexCount());
+    FVertexMap.emplace(std::string(key), index);
     FPositions.insert(FPositions.end(), {float(P.X), float(P.Y), float(P.Z)});
     FNormals.insert(FNormals.end(), {float(N.X), float(N.Y), float(N.Z)});
     FTexCoords.insert(FTexCoords.end(), {float(T.X), float(T.Y)});

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,13 @@ private:
 
     TFloatArray FPositions, FNormals, FTexCoords, FColors, FTexWeights;
     std::array<TUInt32Array, SlotCount> FIndices;
-    std::unordered_map<std::string, uint32_t> FVertexMap;
+    // Looked up by the key's bytes on the stack; a key is stored only for a
+    // new vertex.
+    struct TKeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view K) const { return std::hash<std::string_view>{}(K); }
+    };
+    std::unordered_map<std::string, uint32_t, TKeyHash, std::equal_to<>> FVertexMap;
     polyra::vcTVector3 FMinPos{}, FMaxPos{};
     bool FHasBounds = false;
 };
