@@ -27,12 +27,9 @@ bool VerticesInList(const TTerrain& T, const TTerrainTriangle& t)
            t.Points[2] < n;
 }
 
-vcTVector3 Widen(const TVector3pack& v) { return vcTVector3{{{v.X, v.Y, v.Z}}}; }
+vcTVector3 Widen(const TVector3pack& v) { return Vector3FromSingles(v); }
 
-TVector3pack Narrow(const vcTVector3& v)
-{
-    return TVector3pack{static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z)};
-}
+TVector3pack Narrow(const vcTVector3& v) { return Vector3ToSingles(v); }
 
 vcTVector3 Unit(vcTVector3 v)
 {

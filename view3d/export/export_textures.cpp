@@ -1,0 +1,26 @@
+#include "view3d/export/export_textures.h"
+
+#include "engine/surface.h"
+#include "engine/texture_manager.h"
+#include "view3d/export/export_file.h"
+#include "view3d/resources/t3d_texture.h"
+
+namespace vialtro {
+
+void SaveTextureImage(polyra::vcTTextureManager* Manager, const TT3dTexture* Texture,
+                      const std::filesystem::path& Path)
+{
+    polyra::vcTTextureObject* o = Texture && Manager ? Manager->GetTexture(Texture->Id) : nullptr;
+    if (!o)
+        throw EExportError("The texture of \"" + Path.string() + "\" is not loaded");
+    const auto surface = o->GetSurface();
+    try {
+        surface->SaveToFile(Path.string());
+    } catch (const std::exception& e) {
+        throw EExportError("The file \"" + Path.string() + "\" could not be written: " + e.what());
+    }
+    if (!std::filesystem::exists(Path))
+        throw EExportError("The file \"" + Path.string() + "\" could not be written");
+}
+
+}  // namespace vialtro

@@ -1,0 +1,263 @@
+#include "view3d/export/t3d_obj_exporter.h"
+
+#include "core/log.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_gl_data.h"
+#include "view3d/export/export_file.h"
+#include "view3d/export/export_numbers.h"
+#include "view3d/export/export_textures.h"
+#include "view3d/resources/common_resources.h"
+#include "view3d/resources/t3d_texture.h"
+#include "view3d/road/road_model.h"
+#include "visuals/section_stripe.h"
+
+#include <optional>
+
+namespace vialtro {
+
+namespace {
+
+enum { TexGrass, TexAsphalt, TexDirt, TexRDirt1, TexRDirt2, TexStripe };
+
+// "v", "vt", "vn" lines: the values with 2 decimals after the tag.
+void WriteValues(TExportFile& F, const char* Tag, std::initializer_list<double> Values)
+{
+    std::string l = Tag;
+    for (double v : Values) {
+        l += ' ';
+        AppendFixed(l, v, 2);
+    }
+    F.WriteLine(l);
+}
+
+// A face line of "v/t/n" (or "v/t" when N is null) corners.
+void WriteFace(TExportFile& F, const int32_t (&V)[3], const int32_t (&T)[3], const int32_t* N)
+{
+    std::string l = "f";
+    for (int k = 0; k < 3; ++k) {
+        l += ' ';
+        AppendInteger(l, V[k]);
+        l += '/';
+        AppendInteger(l, T[k]);
+        if (N) {
+            l += '/';
+            AppendInteger(l, N[k]);
+        }
+    }
+    F.WriteLine(l);
+}
+
+// The material of a road texture resource.
+const char* RoadMaterial(const std::string& Texture)
+{
+    if (Texture == "Road\\Asphalt1.bmp")
+        return "asphalt";
+    if (Texture == "Terrain\\Dirt1.bmp")
+        return "dirt";
+    if (Texture == "Road\\Dirt6.bmp")
+        return "rdirt1";
+    if (Texture == "Road\\Dirt5.bmp")
+        return "rdirt2";
+    LogLine("tex ID=" + Texture);
+    return "asphalt";
+}
+
+}  // namespace
+
+TT3dObjTextures SharedObjTextures(polyra::vcTTextureManager& Manager)
+{
+    TT3dObjTextures t;
+    t.Textures = {TexGrass1Blurred.get(), TexRoadAsphalt1.get(), TexDirt1.get(),
+                  TexRoadDirt6.get(),     TexRoadDirt5.get(),    TexRoadStripe.get()};
+    t.Manager = &Manager;
+    return t;
+}
+
+double TT3dOBJExporter::Scale(int Texture) const
+{
+    const TT3dTexture* t = Textures.Textures[size_t(Texture)];
+    return t ? t->Scale : 1.0;
+}
+
+void TT3dOBJExporter::ExportT3dObject(const TT3dExportObject& T3dObject, const std::filesystem::path& Filename)
+{
+    VertexCount = TexCoordCount = NormalCount = 0;
+    VertexOffset = TexCoordOffset = NormalOffset = 0;
+    std::filesystem::path mtl = Filename;
+    mtl.replace_extension(".mtl");
+    std::string done;
+    try {
+        {
+            TExportFile F(mtl);
+            WriteMtl(F);
+            F.Close();
+            done = mtl.string();
+        }
+        {
+            TExportFile F(Filename);
+            F.WriteLine("# Kestomar Vialtro");
+            F.WriteLine("");
+            F.WriteLine("mtllib " + Filename.stem().string() + ".mtl");
+            ExportTerrain(F, T3dObject);
+            if (T3dObject.HasRoadSet)
+                ExportRoad(F, T3dObject);
+            F.Close();
+            done += ", " + Filename.string();
+        }
+        SaveBitmaps(Filename.parent_path());
+    } catch (const EExportError& e) {
+        throw EExportError(std::string(e.what()) + (done.empty() ? "" : " (written: " + done + ")"));
+    }
+}
+
+void TT3dOBJExporter::WriteMtl(TExportFile& F)
+{
+    for (const char* m : {"grass", "asphalt", "dirt", "rdirt1", "rdirt2"}) {
+        F.WriteLine(std::string("newmtl ") + m);
+        F.WriteLine(std::string("map_Ka ") + m + ".bmp");
+        F.WriteLine(std::string("map_Kd ") + m + ".bmp");
+        F.WriteLine("");
+    }
+    for (const char* m : {"stripe_w", "stripe_y"}) {
+        const bool white = m[7] == 'w';
+        F.WriteLine(std::string("newmtl ") + m);
+        F.WriteLine(white ? "Ka 1.000000 1.000000 1.000000" : "Ka 1.000000 1.000000 0.000000");
+        F.WriteLine(white ? "Kd 1.000000 1.000000 1.000000" : "Kd 1.000000 1.000000 0.000000");
+        F.WriteLine("map_Ka stripe.bmp");
+        F.WriteLine("map_Kd stripe.bmp");
+        F.WriteLine("");
+    }
+}
+
+void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
+{
+    VertexOffset = VertexCount;
+    TexCoordOffset = TexCoordCount;
+    NormalOffset = NormalCount;
+    F.WriteLine("# Terrain");
+    F.WriteLine("g terrain");
+    F.WriteLine("usemtl grass");
+    const TTerrain* T = O.Terrain;
+    const int32_t vertices = T ? int32_t(T->T3dVertices.size()) : 0;
+    const int32_t triangles = T ? T->TriangleCount() : 0;
+    for (int32_t i = 0; i < vertices; ++i) {
+        const double* p = T->T3dVertices[size_t(i)].Pos;
+        WriteValues(F, "v", {p[0], p[1], p[2]});
+    }
+    VertexCount += vertices;
+    F.WriteLine("");
+    const double s = Scale(TexGrass);
+    const auto* gl = O.TerrainStreams;
+    for (int32_t i = 0; i < triangles; ++i)
+        for (int k = 0; k < 3; ++k) {
+            float u = 0, v = 0;
+            if (gl && size_t(i) < gl->Triangles.size())
+                u = gl->Triangles[size_t(i)].TexCoords[size_t(k)][0], v = gl->Triangles[size_t(i)].TexCoords[size_t(k)][1];
+            WriteValues(F, "vt", {double(u) * s, double(v) * s});
+        }
+    TexCoordCount += 3 * triangles;
+    F.WriteLine("");
+    for (int32_t i = 0; i < triangles; ++i)
+        for (const TVector3pack& n : T->ShadingOf(size_t(i)).NormalsR)
+            WriteValues(F, "vn", {n.X, n.Y, n.Z});
+    NormalCount += 3 * triangles;
+    F.WriteLine("");
+    for (int32_t i = 0; i < triangles; ++i) {
+        const auto& p = T->GetTriangle(i).Points;
+        const int32_t v[3] = {VertexOffset + 1 + p[0], VertexOffset + 1 + p[1], VertexOffset + 1 + p[2]};
+        const int32_t t[3] = {TexCoordOffset + 3 * i + 1, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 3};
+        const int32_t n[3] = {NormalOffset + 3 * i + 1, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 3};
+        WriteFace(F, v, t, n);
+    }
+}
+
+void TT3dOBJExporter::ExportRoad(TExportFile& F, const TT3dExportObject& O)
+{
+    F.WriteLine("# Road");
+    F.WriteLine("g road");
+    F.WriteLine("usemtl asphalt");
+    const double s = Scale(TexAsphalt);
+    for (size_t m = 0; m < O.RoadModels.size(); ++m) {
+        const TCSectionList& L = *O.RoadModels[m];
+        VertexOffset = VertexCount;
+        TexCoordOffset = TexCoordCount;
+        NormalOffset = NormalCount;
+        for (const TT3dRoadVertex& v : L.T3dVertices)
+            WriteValues(F, "v", {v.Pos.X, v.Pos.Y, v.Pos.Z});
+        VertexCount += L.T3dVertexCount();
+        F.WriteLine("");
+        const int32_t triangles = int32_t(L.CSectionTriangles.size());
+        for (const TCSectionTriangle& t : L.CSectionTriangles)
+            for (const auto& c : t.TexCoords)
+                WriteValues(F, "vt", {c.X * s, c.Y * s});
+        TexCoordCount += 3 * triangles;
+        F.WriteLine("");
+        for (const TCSectionTriangle& t : L.CSectionTriangles)
+            for (const auto& n : t.NormalsR)
+                WriteValues(F, "vn", {n.X, n.Y, n.Z});
+        NormalCount += 3 * triangles;
+        std::optional<std::string> texture;
+        int32_t i = 0;
+        for (const TCSectionTriangle& t : L.CSectionTriangles) {
+            if (!texture || *texture != t.Texture) {
+                texture = t.Texture;
+                F.WriteLine(std::string("usemtl ") + RoadMaterial(t.Texture));
+            }
+            const int32_t v[3] = {VertexOffset + 1 + t.V[2], VertexOffset + 1 + t.V[1], VertexOffset + 1 + t.V[0]};
+            const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 1};
+            const int32_t n[3] = {NormalOffset + 3 * i + 3, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 1};
+            WriteFace(F, v, c, n);
+            ++i;
+        }
+        ExportStripes(F, O, m);
+    }
+}
+
+void TT3dOBJExporter::ExportStripes(TExportFile& F, const TT3dExportObject& O, size_t Model)
+{
+    F.WriteLine("# Road Stripes");
+    F.WriteLine("g road_stripes");
+    std::string material;
+    if (Model < O.RoadStripes.size())
+        for (const TCSectionStripe* s : O.RoadStripes[Model]) {
+            const char* name = s->Color.B == 1.0 ? "stripe_w" : "stripe_y";
+            if (material != name) {
+                material = name;
+                F.WriteLine("usemtl " + material);
+            }
+            ExportStripe(F, *s);
+        }
+    if (Model < O.RoadManagedStripes.size())
+        for (const TCSectionStripe* s : O.RoadManagedStripes[Model])
+            ExportStripe(F, *s);
+}
+
+void TT3dOBJExporter::ExportStripe(TExportFile& F, const TCSectionStripe& Stripe)
+{
+    VertexOffset = VertexCount;
+    TexCoordOffset = TexCoordCount;
+    for (const TCSectionStripeVertex& v : Stripe.Vertices)
+        WriteValues(F, "v", {v.World.X, v.World.Y, v.World.Z});
+    VertexCount += int32_t(Stripe.Vertices.size());
+    F.WriteLine("");
+    for (const TCSectionStripeTriangle& t : Stripe.Triangles)
+        for (const auto& c : t.TexCoords)
+            WriteValues(F, "vt", {c.X, c.Y});
+    TexCoordCount += 3 * int32_t(Stripe.Triangles.size());
+    int32_t i = 0;
+    for (const TCSectionStripeTriangle& t : Stripe.Triangles) {
+        const int32_t v[3] = {VertexOffset + 1 + t.Indices[2], VertexOffset + 1 + t.Indices[1],
+                              VertexOffset + 1 + t.Indices[0]};
+        const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 1};
+        WriteFace(F, v, c, nullptr);
+        ++i;
+    }
+}
+
+void TT3dOBJExporter::SaveBitmaps(const std::filesystem::path& Folder)
+{
+    for (size_t k = 0; k < 6; ++k)
+        SaveTextureImage(Textures.Manager, Textures.Textures[k], Folder / BitmapNames[k]);
+}
+
+}  // namespace vialtro

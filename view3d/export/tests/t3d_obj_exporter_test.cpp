@@ -1,0 +1,142 @@
+// The OBJ and MTL files of a 3D object: their bytes, the material
+// switches and global indices across road models and stripes, the bitmaps
+// beside them, and an outside reader (assimp) loading the model back.
+#include "view3d/export/t3d_obj_exporter.h"
+
+#include "core/tests/test_folders.h"
+#include "export_test_support.h"
+#include "model_fixture.h"
+#include "view3d/export/export_file.h"
+
+#include <gtest/gtest.h>
+
+
+namespace vialtro {
+namespace {
+
+using namespace exporttest;
+
+std::vector<std::string> LinesOf(const std::string& Bytes)
+{
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p < Bytes.size()) {
+        const size_t e = Bytes.find("\r\n", p);
+        if (e == std::string::npos)
+            break;
+        out.push_back(Bytes.substr(p, e - p));
+        p = e + 2;
+    }
+    return out;
+}
+
+TEST(T3dObj, TheObjectGivesTheCommittedObjMtlAndBitmaps)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    TT3dOBJExporter x(F.Tex());
+    x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
+    ExpectGolden(Folder.Path / "object.obj", "object.obj");
+    ExpectGolden(Folder.Path / "object.mtl", "object.mtl");
+    for (const char* b : TT3dOBJExporter::BitmapNames)
+        EXPECT_TRUE(std::filesystem::exists(Folder.Path / b)) << b;
+    std::string out;
+    ASSERT_EQ(RunCommand("identify -format '%m %w %h\\n' '" + (Folder.Path / "stripe.bmp").string() + "'", out,
+                         Folder.Path),
+              0)
+        << out;
+    EXPECT_EQ(out, "BMP3 2 2\n");
+    // 4 terrain + 6 + 4 road + 3 x 3 stripe vertices.
+    EXPECT_EQ(x.VertexCount, 23);
+    EXPECT_EQ(x.TexCoordCount, 6 + 9 + 6 + 9);
+    EXPECT_EQ(x.NormalCount, 6 + 9 + 6);
+}
+
+TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    TT3dOBJExporter x(F.Tex());
+    x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
+    const auto lines = LinesOf(ReadBytes(Folder.Path / "object.obj"));
+    std::vector<std::string> materials, faces;
+    for (const auto& l : lines) {
+        if (l.rfind("usemtl ", 0) == 0)
+            materials.push_back(l.substr(7));
+        if (l.rfind("f ", 0) == 0)
+            faces.push_back(l);
+    }
+    EXPECT_EQ(materials, (std::vector<std::string>{"grass", "asphalt", "asphalt", "dirt", "asphalt", "stripe_w",
+                                                   "stripe_y", "rdirt1"}));
+    ASSERT_EQ(faces.size(), 2u + 3 + 2 + 2 + 1);
+    // Terrain corners in order; road corners reversed (c, b, a).
+    EXPECT_EQ(faces[0], "f 1/1/1 2/2/2 3/3/3");
+    EXPECT_EQ(faces[2], "f 8/9/9 6/8/8 5/7/7");
+    // The stripes: vertex and texture only, reversed.
+    EXPECT_EQ(faces[5], "f 13/18 12/17 11/16");
+    EXPECT_EQ(faces[6], "f 16/21 15/20 14/19");
+    // The second model's first vertex follows the first model's stripes.
+    EXPECT_EQ(faces[7], "f 20/24/18 18/23/17 17/22/16");
+    EXPECT_EQ(faces[9], "f 23/30 22/29 21/28");
+    // Every number has 2 decimals.
+    for (const auto& l : lines)
+        if (l.rfind("v", 0) == 0)
+            for (size_t p = l.find('.'); p != std::string::npos; p = l.find('.', p + 1))
+                EXPECT_TRUE(p + 3 == l.size() || l[p + 3] == ' ') << l;
+}
+
+TEST(T3dObj, WithoutRoadsOnlyTheTerrainIsWrittenAndTheFullMtlStill)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    TT3dOBJExporter x(F.Tex());
+    x.ExportT3dObject(F.Object(false), Folder.Path / "t.obj");
+    const std::string b = ReadBytes(Folder.Path / "t.obj");
+    EXPECT_EQ(b.find("g road"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Folder.Path / "t.mtl"), ReadBytes(DataDir() / "object.mtl"));
+    // No terrain at all: the header, the empty terrain group, no faces.
+    TT3dExportObject none{nullptr, false, {}, nullptr, {}, {}};
+    x.ExportT3dObject(none, Folder.Path / "n.obj");
+    EXPECT_EQ(ReadBytes(Folder.Path / "n.obj"),
+              "# Kestomar Vialtro\r\n\r\nmtllib n.mtl\r\n# Terrain\r\ng terrain\r\nusemtl grass\r\n\r\n\r\n\r\n");
+}
+
+TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    TT3dOBJExporter x(F.Tex());
+    std::filesystem::create_directory(Folder.Path / "object.obj");  // the OBJ cannot be made
+    try {
+        x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
+        FAIL() << "no error";
+    } catch (const EExportError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find((Folder.Path / "object.obj").string()), std::string::npos) << m;
+        EXPECT_NE(m.find("written: " + (Folder.Path / "object.mtl").string()), std::string::npos) << m;
+    }
+    // A texture the manager does not hold.
+    TT3dObjTextures t = F.Tex();
+    TT3dTexture missing;
+    missing.Id = 999;
+    t.Textures[5] = &missing;
+    TT3dOBJExporter y(t);
+    EXPECT_THROW(y.ExportT3dObject(F.Object(false), Folder.Path / "b.obj"), EExportError);
+}
+
+TEST(T3dObj, AnOutsideReaderLoadsTheMeshesFacesAndMaterials)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    TT3dOBJExporter x(F.Tex());
+    x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
+    ASSERT_TRUE(HaveCommand("assimp")) << "assimp (assimp-utils) is missing";
+    std::string out;
+    ASSERT_EQ(RunCommand("assimp info '" + (Folder.Path / "object.obj").string() + "'", out, Folder.Path), 0) << out;
+    EXPECT_NE(out.find("Faces:              10"), std::string::npos) << out;
+    EXPECT_NE(out.find("'stripe_y'"), std::string::npos) << out;
+    EXPECT_NE(out.find("'rdirt1'"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace vialtro
