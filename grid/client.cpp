@@ -65,7 +65,52 @@ void Enqueue(TGridThreadList<T>& queue, T* o)
         queue.Add(o);
 }
 
+// How many members of a list are in a state, and how many there are.
+template <class T, class S>
+bool CountInState(TGridThreadList<T>& list, S state, int32_t& count, int32_t& total)
+{
+    auto lock = list.Lock();
+    count = 0;
+    total = static_cast<int32_t>(list.Items().size());
+    for (T* o : list.Items())
+        if (o->GetState() == state)
+            ++count;
+    return count == total;
+}
+
+// The object of an id in a list, or nil; with `reference` one reference is
+// added for the caller.
+template <class T>
+T* FindById(TGridThreadList<T>& list, int32_t id, bool reference)
+{
+    auto lock = list.Lock();
+    for (T* o : list.Items())
+        if (o->Id == id) {
+            if (reference)
+                o->AddRef();
+            return o;
+        }
+    return nullptr;
+}
+
 }  // namespace
+
+void TGridClientWork::NoteDispatched(TDateTime at)
+{
+    if (Times.LastDispatched != -1)
+        UpdateServiceTime(at - Times.LastDispatched);
+    Times.LastDispatched = at;
+}
+
+void TGridClientWork::NoteRetired(const TGridClientTaskItem* item, bool completed)
+{
+    std::lock_guard lock(Critical);
+    Times.LastRetired = item->Times.Retired;
+    CPUTime += item->CPUTime;
+    CPUWork += item->CPUWork;
+    if (completed)
+        ++ItemCountCompleted;
+}
 
 void TGridServiceTimeRing::Update(double interval)
 {
@@ -278,20 +323,12 @@ TGridClientTaskItem* TGridClientTask::NewItem()
 
 TGridClientTaskItem* TGridClientTask::DoGetItem(int32_t id)
 {
-    auto lock = Items.Lock();
-    for (TGridClientTaskItem* i : Items.Items())
-        if (i->Id == id)
-            return i;
-    return nullptr;
+    return FindById(Items, id, false);
 }
 
 TGridClientTaskItem* TGridClientTask::UserGetItem(int32_t id)
 {
-    auto lock = Items.Lock();
-    TGridClientTaskItem* i = DoGetItem(id);
-    if (i)
-        i->AddRef();
-    return i;
+    return FindById(Items, id, true);
 }
 
 void TGridClientTask::GetItems(std::vector<TGridClientTaskItem*>& out)
@@ -305,13 +342,7 @@ void TGridClientTask::GetItems(std::vector<TGridClientTaskItem*>& out)
 
 bool TGridClientTask::GetItemCount(TGridClientTaskItemState state, int32_t& count, int32_t& total)
 {
-    auto lock = Items.Lock();
-    count = 0;
-    total = static_cast<int32_t>(Items.Items().size());
-    for (TGridClientTaskItem* i : Items.Items())
-        if (i->GetState() == state)
-            ++count;
-    return count == total;
+    return CountInState(Items, state, count, total);
 }
 
 void TGridClientTask::Close()
@@ -407,22 +438,13 @@ int32_t TGridClientTask::ReissueItems(int32_t serverId)
 
 void TGridClientTask::ItemDispatched(TGridClientTaskItem* item)
 {
-    if (Times.LastDispatched != -1)
-        UpdateServiceTime(item->Times.Dispatched - Times.LastDispatched);
-    Times.LastDispatched = item->Times.Dispatched;
+    NoteDispatched(item->Times.Dispatched);
     Parent->ItemDispatched(item);
 }
 
 void TGridClientTask::ItemRetired(TGridClientTaskItem* item)
 {
-    {
-        std::lock_guard lock(Critical);
-        Times.LastRetired = item->Times.Retired;
-        CPUTime += item->CPUTime;
-        CPUWork += item->CPUWork;
-        if (item->GetState() == TGridClientTaskItemState::cisCompleted)
-            ++ItemCountCompleted;
-    }
+    NoteRetired(item, item->GetState() == TGridClientTaskItemState::cisCompleted);
     Parent->ItemRetired(item);
 }
 
@@ -476,20 +498,12 @@ TGridClientTask* TGridClientTaskGroup::NewTask()
 
 TGridClientTask* TGridClientTaskGroup::DoGetTask(int32_t id)
 {
-    auto lock = Tasks.Lock();
-    for (TGridClientTask* t : Tasks.Items())
-        if (t->Id == id)
-            return t;
-    return nullptr;
+    return FindById(Tasks, id, false);
 }
 
 TGridClientTask* TGridClientTaskGroup::UserGetTask(int32_t id)
 {
-    auto lock = Tasks.Lock();
-    TGridClientTask* t = DoGetTask(id);
-    if (t)
-        t->AddRef();
-    return t;
+    return FindById(Tasks, id, true);
 }
 
 void TGridClientTaskGroup::GetTasks(std::vector<TGridClientTask*>& out)
@@ -503,13 +517,7 @@ void TGridClientTaskGroup::GetTasks(std::vector<TGridClientTask*>& out)
 
 bool TGridClientTaskGroup::GetTaskCount(TGridClientTaskState state, int32_t& count, int32_t& total)
 {
-    auto lock = Tasks.Lock();
-    count = 0;
-    total = static_cast<int32_t>(Tasks.Items().size());
-    for (TGridClientTask* t : Tasks.Items())
-        if (t->GetState() == state)
-            ++count;
-    return count == total;
+    return CountInState(Tasks, state, count, total);
 }
 
 void TGridClientTaskGroup::Close()
@@ -625,22 +633,13 @@ void TGridClientTaskGroup::ItemCreated(TGridClientTaskItem*)
 
 void TGridClientTaskGroup::ItemDispatched(TGridClientTaskItem* item)
 {
-    if (Times.LastDispatched != -1)
-        UpdateServiceTime(item->Times.Dispatched - Times.LastDispatched);
-    Times.LastDispatched = item->Times.Dispatched;
+    NoteDispatched(item->Times.Dispatched);
     Parent->ItemDispatched(item);
 }
 
 void TGridClientTaskGroup::ItemRetired(TGridClientTaskItem* item)
 {
-    {
-        std::lock_guard lock(Critical);
-        Times.LastRetired = item->Times.Retired;
-        CPUTime += item->CPUTime;
-        CPUWork += item->CPUWork;
-        if (item->GetState() == TGridClientTaskItemState::cisCompleted)
-            ++ItemCountCompleted;
-    }
+    NoteRetired(item, item->GetState() == TGridClientTaskItemState::cisCompleted);
     Parent->ItemRetired(item);
 }
 
@@ -716,11 +715,7 @@ TGridClientContext* TGridClient::NewContext(int32_t classId)
 
 TGridClientContext* TGridClient::GetContext(int32_t id)
 {
-    auto lock = Contexts.Lock();
-    for (TGridClientContext* c : Contexts.Items())
-        if (c->Id == id)
-            return c;
-    return nullptr;
+    return FindById(Contexts, id, false);
 }
 
 TGridClientTaskGroup* TGridClient::NewTaskGroup()
@@ -737,20 +732,12 @@ TGridClientTaskGroup* TGridClient::NewTaskGroup()
 
 TGridClientTaskGroup* TGridClient::DoGetTaskGroup(int32_t id)
 {
-    auto lock = TaskGroups.Lock();
-    for (TGridClientTaskGroup* g : TaskGroups.Items())
-        if (g->Id == id)
-            return g;
-    return nullptr;
+    return FindById(TaskGroups, id, false);
 }
 
 TGridClientTaskGroup* TGridClient::UserGetTaskGroup(int32_t id)
 {
-    auto lock = TaskGroups.Lock();
-    TGridClientTaskGroup* g = DoGetTaskGroup(id);
-    if (g)
-        g->AddRef();
-    return g;
+    return FindById(TaskGroups, id, true);
 }
 
 void TGridClient::GetTaskGroups(std::vector<TGridClientTaskGroup*>& out)
@@ -770,11 +757,7 @@ TGridClientServer* TGridClient::NewServer()
 
 TGridClientServer* TGridClient::DoGetServer(int32_t id)
 {
-    auto lock = Servers.Lock();
-    for (TGridClientServer* s : Servers.Items())
-        if (s->Id == id)
-            return s;
-    return nullptr;
+    return FindById(Servers, id, false);
 }
 
 TGridClientServer* TGridClient::DoGetServer(const TNetAddress& address)
@@ -788,11 +771,7 @@ TGridClientServer* TGridClient::DoGetServer(const TNetAddress& address)
 
 TGridClientServer* TGridClient::UserGetServer(int32_t id)
 {
-    auto lock = Servers.Lock();
-    TGridClientServer* s = DoGetServer(id);
-    if (s)
-        s->AddRef();
-    return s;
+    return FindById(Servers, id, true);
 }
 
 TGridClientServer* TGridClient::UserGetServer(const TNetAddress& address)

@@ -110,6 +110,33 @@ public:
     std::atomic<int32_t> BytesSent{0}, BytesReceived{0};
 };
 
+// What tasks and groups share: server binding, the service-time ring, the
+// retire counters and the place in their parent's scheduling queue.
+class TGridClientWork : public TRefCounted {
+public:
+    bool ServerBound(int32_t id) const { return BoundServers.ServerBound(id); }
+    void BindServer(int32_t id) { BoundServers.BindServer(id); }
+    void UnbindServer(int32_t id) { BoundServers.UnbindServer(id); }
+    void GetBoundServers(std::vector<int32_t>& out) const { BoundServers.GetBoundServers(out); }
+    void UpdateServiceTime(double interval) { Ring.Update(interval); }
+    double GetAverageServiceTime() const { return Ring.Average(); }
+
+    TGridServiceTimeRing Ring;
+    TGridClientTaskTimes Times;
+    TGridBoundServers BoundServers;
+    double CPUTime = 0, CPUWork = 0;
+    int32_t ItemCountCompleted = 0, ItemCountTotal = 0;
+    std::atomic<bool> Closed{false};
+    double Priority = 1, Index = -1;
+    void* Data = nullptr;
+
+protected:
+    // The interval since the last dispatch goes into the ring (none for the
+    // first); the retire counters are taken under the object's lock.
+    void NoteDispatched(TDateTime at);
+    void NoteRetired(const TGridClientTaskItem* item, bool completed);
+};
+
 class TGridClientTaskItem : public TRefCounted {
 public:
     explicit TGridClientTaskItem(TGridClientTask* parent);
@@ -140,7 +167,7 @@ private:
     std::vector<TGridClientContext*> Contexts;
 };
 
-class TGridClientTask : public TRefCounted {
+class TGridClientTask : public TGridClientWork {
 public:
     explicit TGridClientTask(TGridClientTaskGroup* parent);
     ~TGridClientTask() override;
@@ -168,14 +195,7 @@ public:
     // waiting again; called under the scheduler's locks.
     void Reserve(TGridClientTaskItem* item);
 
-    bool ServerBound(int32_t id) const { return BoundServers.ServerBound(id); }
-    void BindServer(int32_t id) { BoundServers.BindServer(id); }
-    void UnbindServer(int32_t id) { BoundServers.UnbindServer(id); }
-    void GetBoundServers(std::vector<int32_t>& out) const { BoundServers.GetBoundServers(out); }
-
     int32_t ReissueItems(int32_t serverId);
-    void UpdateServiceTime(double interval) { Ring.Update(interval); }
-    double GetAverageServiceTime() const { return Ring.Average(); }
     void ItemDispatched(TGridClientTaskItem* item);
     void ItemRetired(TGridClientTaskItem* item);
     // After a result: a closed task whose items are all completed completes,
@@ -186,17 +206,9 @@ public:
     TGridTaskIdleEvent OnIdle;
     TGridTaskInitializeEvent OnInitialize;
     TGridTaskTerminateEvent OnTerminate;
-    TGridServiceTimeRing Ring;
     TGridClientTaskGroup* Parent;
     int32_t Id = 0, GroupId = 0;
-    TGridClientTaskTimes Times;
-    TGridBoundServers BoundServers;
-    double CPUTime = 0, CPUWork = 0;
-    int32_t ItemCountCompleted = 0, ItemCountTotal = 0;
     TGridThreadList<TGridClientTaskItem> Items{TGridThreadListDestroy::ldReleaseObjects};
-    std::atomic<bool> Closed{false};
-    double Priority = 1, Index = -1;
-    void* Data = nullptr;
 
 private:
     friend class TGridClientTaskItem;
@@ -206,7 +218,7 @@ private:
     std::map<int32_t, TGridClientTaskItem*> FWaiting;
 };
 
-class TGridClientTaskGroup : public TRefCounted {
+class TGridClientTaskGroup : public TGridClientWork {
 public:
     explicit TGridClientTaskGroup(TGridClient* parent);
     ~TGridClientTaskGroup() override;
@@ -229,11 +241,6 @@ public:
 
     TGridClientTaskItem* Schedule(TGridClientServer* server);
     double GetInitialIndex();
-    bool ServerBound(int32_t id) const { return BoundServers.ServerBound(id); }
-    void BindServer(int32_t id) { BoundServers.BindServer(id); }
-    void UnbindServer(int32_t id) { BoundServers.UnbindServer(id); }
-    void GetBoundServers(std::vector<int32_t>& out) const { BoundServers.GetBoundServers(out); }
-
     void ReissueItems(int32_t serverId, int32_t& taskCount, int32_t& itemCount);
     void TerminateTasks();
     void UpdateServiceTime(double interval) { Ring.Update(interval); }
@@ -243,19 +250,11 @@ public:
     void ItemRetired(TGridClientTaskItem* item);
 
     TGridIdBroker IdBroker;
-    TGridServiceTimeRing Ring;
     TGridClient* Parent;
     int32_t Id = 0;
-    TGridClientTaskGroupTimes Times;
-    TGridBoundServers BoundServers;
-    double CPUTime = 0, CPUWork = 0;
-    int32_t ItemCountCompleted = 0, ItemCountTotal = 0;
     TGridThreadList<TGridClientTask> Tasks{TGridThreadListDestroy::ldReleaseObjects};
     TGridThreadList<TGridClientTask> TaskQueue{TGridThreadListDestroy::ldDoNothing};
-    std::atomic<bool> Closed{false};
-    double Priority = 1, Index = -1;
     std::string Name;
-    void* Data = nullptr;
     TGridTaskGroupTerminateEvent OnTerminate;
 
 private:
