@@ -168,6 +168,7 @@ TGridClientServer::TGridClientServer(TGridClient* parent) : Parent(parent) {}
 
 TGridClientServer::~TGridClientServer()
 {
+    WaitForLink();
     Parent->Servers.Remove(this);
 }
 
@@ -252,22 +253,46 @@ void TGridClientTaskItem::SetState(TGridClientTaskItemState state)
         else
             Parent->FWaiting.erase(Id);
     }
+    StateChanged(old, state);
+}
+
+bool TGridClientTaskItem::SetStateFrom(TGridClientTaskItemState expected, TGridClientTaskItemState state,
+                                       int32_t serverId)
+{
+    {
+        auto lock = Parent->Items.Lock();
+        if (State.load() != expected)
+            return false;
+        if (serverId >= 0)
+            ServerId = serverId;
+        State = state;
+        if (state == TGridClientTaskItemState::cisWaiting)
+            Parent->FWaiting[Id] = this;
+        else
+            Parent->FWaiting.erase(Id);
+    }
+    StateChanged(expected, state);
+    return true;
+}
+
+void TGridClientTaskItem::StateChanged(TGridClientTaskItemState old, TGridClientTaskItemState state)
+{
     LogMessage(NetFormat("State changed from %s to %s", GridClientTaskItemStateName(old),
                          GridClientTaskItemStateName(state)));
     const bool terminal =
         state == TGridClientTaskItemState::cisCompleted || state == TGridClientTaskItemState::cisAborted;
+    const bool wasTerminal =
+        old == TGridClientTaskItemState::cisCompleted || old == TGridClientTaskItemState::cisAborted;
     if (state == TGridClientTaskItemState::cisDispatched) {
         Times.Dispatched = DateTimeNow();
         Parent->ItemDispatched(this);
-    } else if (terminal) {
+    } else if (terminal && !wasTerminal) {
         Times.Retired = DateTimeNow();
         Parent->ItemRetired(this);
         if (OnTerminate)
             OnTerminate(this);
     }
     // The working reference goes once, when the item first reaches an end.
-    const bool wasTerminal =
-        old == TGridClientTaskItemState::cisCompleted || old == TGridClientTaskItemState::cisAborted;
     if (terminal && !wasTerminal)
         Release();
 }
@@ -653,7 +678,7 @@ TGridClient::~TGridClient()
     // Items hold their task and tasks their group, so the lists are emptied
     // from the bottom up; the contexts the items held go after them.
     if (!Terminated)
-        TerminateTaskGroups();
+        Shutdown();
     for (TGridClientTaskGroup* g : TaskGroups.Snapshot()) {
         for (TGridClientTask* t : g->Tasks.Snapshot())
             ReleaseAll(t->Items.TakeAll());
@@ -851,6 +876,18 @@ void TGridClient::ReissueItems(int32_t serverId)
             g->ReissueItems(serverId, tasks, items);
     }
     LogMessage(NetFormat("Reissued %d tasks, %d items", tasks, items));
+}
+
+void TGridClient::Shutdown()
+{
+    LogMessage("Shutdown started");
+    Active = false;
+    if (ServiceBroadcast)
+        ServiceBroadcastStop();
+    DisconnectServers();
+    TerminateTaskGroups();
+    Terminated = true;
+    LogMessage("Shutdown complete");
 }
 
 void TGridClient::Suspend()

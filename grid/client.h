@@ -6,7 +6,9 @@
 #include "core/date_time.h"
 #include "grid/common.h"
 #include "grid/net.h"
+#include "grid/server.h"
 #include "grid/thread_log.h"
+#include "grid/udp.h"
 
 #include <atomic>
 #include <map>
@@ -83,7 +85,8 @@ public:
     std::unique_ptr<TGridSerializable> Data;
 };
 
-// The client's record of one server that it has heard of.
+// The client's record of one server that it has heard of, and its side of
+// the server's main service while connected.
 class TGridClientServer : public TRefCounted {
 public:
     explicit TGridClientServer(TGridClient* parent);
@@ -91,10 +94,30 @@ public:
     std::string ToString() const;
     void LogMessage(const std::string& text);
     void SetState(TGridClientServerState state);
-    void Suspend() { Suspended = true; }
-    void Resume() { Suspended = false; }
+    TGridClientServerState GetState() const { return State.load(); }
+    void Suspend();
+    void Resume();
     // The retire of an item that this server returned.
     void ItemRetired(TGridClientTaskItem* item);
+
+    // Opens the connection to Peer and starts its thread; a socket error
+    // raises ENetException and leaves the record Disconnected.
+    void Connect();
+    // Asks the connection to end; its thread says goodbye at the next token.
+    void Disconnect();
+    // Waits until the connection's thread has ended.
+    void WaitForLink();
+    // Runs a connection on the calling thread over a descriptor already
+    // connected to the server, as a connected record does on its thread.
+    void ServeLink(int fd);
+    // Name, workers, performance and service time of an announcement.
+    void ReadInfo(TNetStream& s);
+
+    // The main service's exchanges, on the connection's thread.
+    void ServiceLoop(TNetTCPConnection& c);
+    void SendContext(TNetTCPConnection& c);
+    void SendItem(TNetTCPConnection& c);
+    void ReceiveResult(TNetTCPConnection& c);
 
     TGridClient* Parent;
     int32_t Id = 0;
@@ -108,6 +131,17 @@ public:
     std::atomic<TGridClientServerState> State{TGridClientServerState::cssDisconnected};
     std::atomic<bool> Suspended{false};
     std::atomic<int32_t> BytesSent{0}, BytesReceived{0};
+    std::unique_ptr<TNetTCPClient> TCPClient;
+
+private:
+    friend class TGridClient;
+    std::unique_ptr<TNetTCPClient> NewLink();
+    void ServerConnected(TNetTCPConnection& c);
+    void ServerDisconnected();
+    std::mutex FLinkLock;
+    std::thread FLink;
+    // A connection thread runs; counted by a shutdown that waits for it.
+    bool FLinkLive = false, FCounted = false;
 };
 
 // What tasks and groups share: server binding, the service-time ring, the
@@ -149,6 +183,10 @@ public:
     void Thaw() { SetState(TGridClientTaskItemState::cisWaiting); }
     void Abort() { SetState(TGridClientTaskItemState::cisAborted); }
     void SetState(TGridClientTaskItemState state);
+    // The change only when the item is still in `expected`; false when
+    // another thread moved it first (an abort during a dispatch).
+    bool SetStateFrom(TGridClientTaskItemState expected, TGridClientTaskItemState state,
+                      int32_t serverId = -1);
     TGridClientTaskItemState GetState() const { return State.load(); }
     std::vector<TGridClientContext*> ContextsSnapshot() const;
 
@@ -163,6 +201,7 @@ public:
     void* Data = nullptr;
 
 private:
+    void StateChanged(TGridClientTaskItemState old, TGridClientTaskItemState state);
     std::atomic<TGridClientTaskItemState> State{TGridClientTaskItemState::cisFrozen};
     std::vector<TGridClientContext*> Contexts;
 };
@@ -308,6 +347,20 @@ public:
     void Suspend();
     void Resume();
     void TerminateTaskGroups();
+    // Stops discovery, waits for every connection to end, aborts all work.
+    void Shutdown();
+
+    // Discovery: a reader of server announcements on `port` and a sender of
+    // queries, both bound to BindAddress.
+    void ServiceBroadcastStart(uint16_t port);
+    void ServiceBroadcastStop();
+    void BroadcastServerQuery(uint16_t port);
+    // One announcement datagram from `ip`, as the reader handles it.
+    void HandleDatagram(int32_t ip, TNetStream& s);
+    // Disconnects every connected server and waits until all have ended.
+    void DisconnectServers();
+    // The reader's bound port, 0 while discovery is stopped.
+    uint16_t BroadcastPort() const;
 
     TGridIdBroker IdBrokerContexts, IdBrokerTaskGroups, IdBrokerServers;
     TGridServerEvent FOnServerRegister, FOnServerUpdate, FOnServerUnregister, FOnServerConnect,
@@ -328,11 +381,24 @@ public:
     TGridThreadList<TGridClientTaskGroup> TaskGroupQueue{TGridThreadListDestroy::ldDoNothing};
     TGridClassSerializable ClassInput, ClassOutput;
     std::vector<TGridClassContextEntry> ClassContexts;
-    std::atomic<bool> Active{true}, Terminated{false}, Suspended{false};
+    std::atomic<bool> Active{true}, Terminated{false}, Suspended{false}, ServiceBroadcast{false};
     TGridClientTimes Times;
     double CPUTime = 0, CPUWork = 0;
+    TGridEvent EventServersDisconnected;
+    std::unique_ptr<TNetUDPBase> UDPClient, UDPServer;
+
+    // Where discovery binds: 127.0.0.1 unless a LAN grid is configured.
+    int32_t BindAddress = NetLoopbackIP;
+    // When not empty, queries go to these addresses instead of the broadcast
+    // address at the given port (several hosts on one computer).
+    std::vector<TNetAddress> BroadcastTargets;
+    // The most bytes a payload from a server may announce, and how long one
+    // read of a connection may wait before the server counts as lost.
+    int64_t MaxStream = GridMaxStreamDefault;
+    int LinkTimeoutMs = 120000;
 
 private:
+    void ReceiveDatagrams(TNetUDPBase* udp);
     mutable std::mutex FClassLock;
 };
 
