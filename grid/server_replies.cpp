@@ -1,5 +1,6 @@
 #include "grid/server_replies.h"
 
+#include "grid/client_replies.h"
 #include "grid/server.h"
 
 namespace vialtro {
@@ -421,11 +422,12 @@ std::unique_ptr<TGridNetReply> Make()
 
 }  // namespace
 
-// The reply classes by tag. The client node's replies (100 to 114) join this
-// table where they are built.
+// The reply classes by tag; the client node's replies (100 to 114) have a
+// table of their own.
 TGridNetReply::Class TGridNetReply::DeserializeClass(TNetStream& s)
 {
-    switch (s.ReadByte()) {
+    const uint8_t tag = s.ReadByte();
+    switch (tag) {
     case 0: return &Make<TGridNetReplySuccess>;
     case 1: return &Make<TGridNetReplyFailure>;
     case 2: return &Make<TGridNetReplyConnections>;
@@ -442,7 +444,7 @@ TGridNetReply::Class TGridNetReply::DeserializeClass(TNetStream& s)
     case 205: return &Make<TGridNetReplyWorkers>;
     case 206: return &Make<TGridNetReplyWorkerCreate>;
     case 207: return &Make<TGridNetReplyWorkerQuery>;
-    default: return nullptr;
+    default: return GridClientReplyClass(tag);
     }
 }
 
