@@ -8,22 +8,6 @@ namespace vialtro {
 
 namespace {
 
-void WriteIds(TNetStream& s, const std::vector<int32_t>& ids)
-{
-    s.WriteInteger(static_cast<int32_t>(ids.size()));
-    for (int32_t id : ids)
-        s.WriteInteger(id);
-}
-
-void ReadIds(TNetStream& s, std::vector<int32_t>& ids)
-{
-    ids.clear();
-    int32_t n = s.ReadCount(4);
-    ids.reserve(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        ids.push_back(s.ReadInteger());
-}
-
 // The nine reals that tasks and groups share, in their written order.
 template <class D>
 void WriteWorkReals(TNetStream& s, const D& d)
@@ -82,6 +66,20 @@ void CopyWorkFrom(D& d, TGridClientWork& w, uint8_t state, int32_t id)
 }
 
 }  // namespace
+
+void WriteIds(TNetStream& s, const std::vector<int32_t>& ids)
+{
+    s.WriteInteger(static_cast<int32_t>(ids.size()));
+    for (int32_t id : ids)
+        s.WriteInteger(id);
+}
+
+void ReadIds(TNetStream& s, std::vector<int32_t>& ids)
+{
+    int32_t n = s.ReadCount(4);
+    for (int32_t i = 0; i < n; ++i)
+        ids.push_back(s.ReadInteger());
+}
 
 void TGridNetFileDesc::Serialize(TNetStream& s) const
 {
@@ -195,6 +193,7 @@ void TGridNetTaskDesc::Deserialize(TNetStream& s)
     ItemCountCompleted = s.ReadInteger();
     ItemCountTotal = s.ReadInteger();
     ReadList(s, Items, GridClientItemDescBytes);
+    BoundServers.clear();
     ReadIds(s, BoundServers);
 }
 
@@ -246,6 +245,7 @@ void TGridNetGroupDesc::Deserialize(TNetStream& s)
     ItemCountTotal = 0;
     Name = s.ReadString();
     ReadList(s, Tasks, GridTaskDescBytes);
+    BoundServers.clear();
     ReadIds(s, BoundServers);
 }
 
@@ -514,6 +514,7 @@ void TGridNetReplyWorkServers::Serialize(TNetStream& s) const
 void TGridNetReplyWorkServers::Deserialize(TNetStream& s)
 {
     ReadList(s, WorkServers, GridClientServerDescBytes);
+    BoundServers.clear();
     ReadIds(s, BoundServers);
 }
 

@@ -14,6 +14,10 @@ class TGridClientTask;
 class TGridClientTaskGroup;
 class TGridClientTaskItem;
 
+// A list of server ids: the count, then each id; reading appends.
+void WriteIds(TNetStream& s, const std::vector<int32_t>& ids);
+void ReadIds(TNetStream& s, std::vector<int32_t>& ids);
+
 class TGridNetFileDesc : public TGridNetSerializable {
 public:
     void Serialize(TNetStream& s) const override;

@@ -1,0 +1,35 @@
+// One visualiser entry as a receiver reads it from a stream block, and the
+// same bytes read as a client model; whatever reads is written again.
+#include "grid/client_visualiser.h"
+#include "grid/common.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace vialtro;
+    if (size > (1u << 20))
+        return 0;
+    TNetStream s;
+    if (size)
+        s.WriteBuffer(data, static_cast<int32_t>(size));
+    s.SetPosition(0);
+    try {
+        TGridNetMsgEntry e;
+        e.Deserialize(s);
+        TNetStream again;
+        e.Serialize(again);
+    } catch (const EStreamError&) {
+    } catch (const EGridException&) {
+    }
+    s.SetPosition(0);
+    try {
+        TGridMsgClientModel m;
+        m.Deserialize(s);
+        TGridMsgClientModel copy;
+        copy.CopyFrom(m);
+        copy.CalculateServerStatistics();
+    } catch (const EStreamError&) {
+    }
+    return 0;
+}
