@@ -185,6 +185,14 @@ void TGridClientServer::LogMessage(const std::string& text)
 void TGridClientServer::SetState(TGridClientServerState state)
 {
     TGridClientServerState old = State.exchange(state);
+    if (old != state) {
+        const bool connected = state == TGridClientServerState::cssConnected;
+        TGridServerEvent& handler = connected ? Parent->FOnServerConnect : Parent->FOnServerDisconnect;
+        if (handler)
+            handler(Parent, this);
+        SendServerMessage(connected ? TGridMsgClientServerAction::saConnected
+                                    : TGridMsgClientServerAction::saDisconnected);
+    }
     LogMessage(NetFormat("State changed from %s to %s", GridClientServerStateName(old),
                          GridClientServerStateName(state)));
 }
@@ -275,6 +283,45 @@ bool TGridClientTaskItem::SetStateFrom(TGridClientTaskItemState expected, TGridC
     return true;
 }
 
+void TGridClientTaskItem::SendStateMessage(TGridClientTaskItemState state)
+{
+    TGridClient* client = Parent->Parent->Parent;
+    if (!client->MsgSender)
+        return;
+    using A = TGridMsgClientItemAction;
+    auto msg = std::make_unique<TGridMsgClientItem>();
+    static const A actions[] = {A::iaFreeze, A::iaThaw, A::iaDispatch, A::iaComplete, A::iaAbort};
+    msg->Action = actions[static_cast<int>(state)];
+    msg->Id = Id;
+    msg->TaskId = TaskId;
+    msg->GroupId = GroupId;
+    auto serverBytes = [&] {
+        msg->ServerId = ServerId;
+        if (TGridClientServer* s = client->DoGetServer(ServerId)) {
+            msg->ServerBytesSent = s->BytesSent;
+            msg->ServerBytesReceived = s->BytesReceived;
+        }
+    };
+    if (msg->Action == A::iaDispatch) {
+        serverBytes();
+        msg->TaskServiceTime = Parent->GetAverageServiceTime();
+        msg->GroupServiceTime = Parent->Parent->GetAverageServiceTime();
+        msg->ClientServiceTime = client->GetAverageServiceTime();
+        msg->ItemTime = Times.Dispatched;
+    } else if (msg->Action == A::iaComplete) {
+        msg->WorkerId = WorkerId;
+        serverBytes();
+        msg->ItemTime = Times.Retired;
+        msg->ItemPerformance = Performance;
+        msg->ItemServiceTime = ServiceTime;
+        msg->ItemCPUTime = CPUTime;
+        msg->ItemCPUWork = CPUWork;
+    } else if (msg->Action == A::iaAbort) {
+        msg->ItemTime = Times.Retired;
+    }
+    client->SendMessage(std::move(msg));
+}
+
 void TGridClientTaskItem::StateChanged(TGridClientTaskItemState old, TGridClientTaskItemState state)
 {
     LogMessage(NetFormat("State changed from %s to %s", GridClientTaskItemStateName(old),
@@ -292,6 +339,7 @@ void TGridClientTaskItem::StateChanged(TGridClientTaskItemState old, TGridClient
         if (OnTerminate)
             OnTerminate(this);
     }
+    SendStateMessage(state);
     // The working reference goes once, when the item first reaches an end.
     if (terminal && !wasTerminal)
         Release();
@@ -342,6 +390,9 @@ TGridClientTaskItem* TGridClientTask::NewItem()
         ++ItemCountTotal;
     }
     Parent->ItemCreated(item);
+    auto msg = std::make_unique<TGridMsgClientItemCreate>();
+    msg->Item.CopyFrom(*item);
+    client->SendMessage(std::move(msg));
     LogMessage(NetFormat("Item %s created", item->ToString().c_str()));
     return item;
 }
@@ -409,6 +460,12 @@ void TGridClientTask::SetPriority(double priority)
 {
     Priority = priority;
     LogMessage(NetFormat("Priority %g", priority));
+    auto msg = std::make_unique<TGridMsgClientTask>();
+    msg->Action = TGridMsgClientTaskAction::taPriority;
+    msg->Id = Id;
+    msg->GroupId = GroupId;
+    msg->Priority = priority;
+    Parent->Parent->SendMessage(std::move(msg));
 }
 
 void TGridClientTask::SetState(TGridClientTaskState state)
@@ -420,6 +477,15 @@ void TGridClientTask::SetState(TGridClientTaskState state)
     if (!State.compare_exchange_strong(old, state))
         return;
     LogMessage(NetFormat("State changed from %s to %s", GridClientTaskStateName(old), GridClientTaskStateName(state)));
+    {
+        using A = TGridMsgClientTaskAction;
+        static const A actions[] = {A::taSuspend, A::taResume, A::taComplete, A::taAbort};
+        auto msg = std::make_unique<TGridMsgClientTask>();
+        msg->Action = actions[static_cast<int>(state)];
+        msg->Id = Id;
+        msg->GroupId = GroupId;
+        Parent->Parent->SendMessage(std::move(msg));
+    }
     if (state == TGridClientTaskState::ctsCompleted)
         Parent->TaskQueue.Remove(this);
     if (state == TGridClientTaskState::ctsCompleted || state == TGridClientTaskState::ctsAborted) {
@@ -515,6 +581,9 @@ TGridClientTask* TGridClientTaskGroup::NewTask()
     task->AddRef();
     task->AddRef();
     Tasks.Add(task);
+    auto msg = std::make_unique<TGridMsgClientTaskCreate>();
+    msg->Task.CopyFrom(*task);
+    Parent->SendMessage(std::move(msg));
     LogMessage(NetFormat("Task %s created", task->ToString().c_str()));
     if (Parent->FOnTaskInitialize)
         Parent->FOnTaskInitialize(task);
@@ -582,6 +651,11 @@ void TGridClientTaskGroup::SetPriority(double priority)
 {
     Priority = priority;
     LogMessage(NetFormat("Priority %g", priority));
+    auto msg = std::make_unique<TGridMsgClientGroup>();
+    msg->Action = TGridMsgClientGroupAction::gaPriority;
+    msg->Id = Id;
+    msg->Priority = priority;
+    Parent->SendMessage(std::move(msg));
 }
 
 void TGridClientTaskGroup::SetState(TGridClientTaskGroupState state)
@@ -591,6 +665,14 @@ void TGridClientTaskGroup::SetState(TGridClientTaskGroupState state)
         return;
     LogMessage(NetFormat("State changed from %s to %s", GridClientTaskGroupStateName(old),
                          GridClientTaskGroupStateName(state)));
+    {
+        using A = TGridMsgClientGroupAction;
+        static const A actions[] = {A::gaSuspend, A::gaResume, A::gaComplete, A::gaAbort};
+        auto msg = std::make_unique<TGridMsgClientGroup>();
+        msg->Action = actions[static_cast<int>(state)];
+        msg->Id = Id;
+        Parent->SendMessage(std::move(msg));
+    }
     if (state == TGridClientTaskGroupState::cgsCompleted)
         Parent->TaskGroupQueue.Remove(this);
     if (state == TGridClientTaskGroupState::cgsCompleted || state == TGridClientTaskGroupState::cgsAborted) {
@@ -691,6 +773,8 @@ TGridClient::~TGridClient()
         s->Release();
     if (Log)
         Log->Release();
+    if (MsgSender)
+        MsgSender->Release();
 }
 
 void TGridClient::SetLog(TThreadLog* log)
@@ -706,6 +790,21 @@ void TGridClient::LogMessage(const std::string& text)
 {
     if (Log)
         Log->Add(text);
+}
+
+void TGridClient::SetMsgSender(TGridMsgSender* sender)
+{
+    if (sender)
+        sender->AddRef();
+    if (MsgSender)
+        MsgSender->Release();
+    MsgSender = sender;
+}
+
+void TGridClient::SendMessage(std::unique_ptr<TGridMsg> msg)
+{
+    if (MsgSender)
+        MsgSender->SendMessage(std::move(msg));
 }
 
 void TGridClient::NewClassContext(int32_t classId, TGridClassContext cls)
@@ -735,6 +834,9 @@ TGridClientContext* TGridClient::NewContext(int32_t classId)
     c->AddRef();
     c->AddRef();
     Contexts.Add(c);
+    auto msg = std::make_unique<TGridMsgClientContextCreate>();
+    msg->Context.CopyFrom(*c);
+    SendMessage(std::move(msg));
     return c;
 }
 
@@ -893,12 +995,14 @@ void TGridClient::Shutdown()
 void TGridClient::Suspend()
 {
     Suspended = true;
+    SendMessage(std::make_unique<TGridMsgClient>(TGridMsgClientAction::caSuspended));
     LogMessage("Suspended");
 }
 
 void TGridClient::Resume()
 {
     Suspended = false;
+    SendMessage(std::make_unique<TGridMsgClient>(TGridMsgClientAction::caResumed));
     LogMessage("Resumed");
 }
 

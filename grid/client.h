@@ -9,6 +9,7 @@
 #include "grid/server.h"
 #include "grid/thread_log.h"
 #include "grid/udp.h"
+#include "grid/client_visualiser.h"
 
 #include <atomic>
 #include <map>
@@ -136,6 +137,7 @@ public:
 private:
     friend class TGridClient;
     std::unique_ptr<TNetTCPClient> NewLink();
+    void SendServerMessage(TGridMsgClientServerAction action);
     void ServerConnected(TNetTCPConnection& c);
     void ServerDisconnected();
     std::mutex FLinkLock;
@@ -202,6 +204,7 @@ public:
 
 private:
     void StateChanged(TGridClientTaskItemState old, TGridClientTaskItemState state);
+    void SendStateMessage(TGridClientTaskItemState state);
     std::atomic<TGridClientTaskItemState> State{TGridClientTaskItemState::cisFrozen};
     std::vector<TGridClientContext*> Contexts;
 };
@@ -309,6 +312,9 @@ public:
 
     void SetLog(TThreadLog* log);
     void LogMessage(const std::string& text);
+    void SetMsgSender(TGridMsgSender* sender);
+    // Hands a visualiser message to the sender; without one it is dropped.
+    void SendMessage(std::unique_ptr<TGridMsg> msg);
 
     void NewClassContext(int32_t classId, TGridClassContext cls);
     TGridClassContext GetClassContext(int32_t classId) const;
@@ -374,6 +380,7 @@ public:
     int32_t Countdown = 0;
     std::string Name;
     TThreadLog* Log = nullptr;
+    TGridMsgSender* MsgSender = nullptr;
     TGridThreadList<TGridClientContext> Contexts{TGridThreadListDestroy::ldReleaseObjects};
     TGridThreadList<TGridClientTaskGroup> TaskGroups{TGridThreadListDestroy::ldReleaseObjects};
     TGridThreadList<TGridClientServer> Servers{TGridThreadListDestroy::ldReleaseObjects};

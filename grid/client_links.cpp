@@ -7,15 +7,28 @@ namespace vialtro {
 
 // ---- server records and their connections ----
 
+void TGridClientServer::SendServerMessage(TGridMsgClientServerAction action)
+{
+    auto msg = std::make_unique<TGridMsgClientServer>();
+    msg->Action = action;
+    msg->Id = Id;
+    msg->Known = true;
+    msg->Bound = Bound;
+    msg->Peer = Peer;
+    Parent->SendMessage(std::move(msg));
+}
+
 void TGridClientServer::Suspend()
 {
     Suspended = true;
+    SendServerMessage(TGridMsgClientServerAction::saSuspended);
     LogMessage("Suspended");
 }
 
 void TGridClientServer::Resume()
 {
     Suspended = false;
+    SendServerMessage(TGridMsgClientServerAction::saResumed);
     LogMessage("Resumed");
 }
 
@@ -208,6 +221,9 @@ void TGridClientServer::SendContext(TNetTCPConnection& c)
     c.SendInteger(context->ClassId);
     c.SendStream(payload);
     BytesSent += 9 + static_cast<int32_t>(payload.DataSize());
+    auto msg = std::make_unique<TGridMsgClientContext>();
+    msg->Id = context->Id;
+    Parent->SendMessage(std::move(msg));
     LogMessage(NetFormat("Context %s sent", context->ToString().c_str()));
 }
 
@@ -318,8 +334,10 @@ void TGridClient::ServiceBroadcastStart(uint16_t port)
     sender->Local = {BindAddress, 0};
     reader->Start(Log);
     sender->Start(Log);
+    const uint16_t bound = reader->Bound.Port;
     UDPServer = std::move(reader);
     UDPClient = std::move(sender);
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "broadcast", bound));
     ServiceBroadcast = true;
 }
 
@@ -332,6 +350,7 @@ void TGridClient::ServiceBroadcastStop()
     if (UDPServer)
         UDPServer->Stop();
     UDPServer.reset();
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStopped, "broadcast", 0));
     LogMessage("Stopped broadcast service...");
 }
 
@@ -355,6 +374,12 @@ void TGridClient::BroadcastServerQuery(uint16_t port)
         for (const TNetAddress& a : BroadcastTargets)
             UDPClient->Connection.Send(a.IP, a.Port, s);
     }
+    auto msg = std::make_unique<TGridMsgBroadcast>();
+    msg->Id = TGridNetDatagramId::diServerQuery;
+    msg->Incoming = false;
+    msg->Peer = {NetBroadcastIP, port};
+    msg->Size = static_cast<int32_t>(s.DataSize());
+    SendMessage(std::move(msg));
     LogMessage("Broadcasted ServerQuery");
 }
 
@@ -392,8 +417,18 @@ void TGridClient::HandleDatagram(int32_t ip, TNetStream& s)
     if (id == diServerOnline || id == diServerReply) {
         TNetAddress address{ip, s.ReadWord()};
         TRef<TGridClientServer> known = TRef<TGridClientServer>::Adopt(UserGetServer(address));
+        auto update = [&](TGridClientServer* server, bool wasKnown) {
+            auto msg = std::make_unique<TGridMsgClientServerUpdate>();
+            msg->Id = static_cast<TGridNetDatagramId>(id);
+            msg->Known = wasKnown;
+            msg->Peer = address;
+            msg->Size = static_cast<int32_t>(s.Size());
+            msg->Server.CopyFrom(*server);
+            SendMessage(std::move(msg));
+        };
         if (known) {
             known->ReadInfo(s);
+            update(known.get(), true);
             if (FOnServerUpdate)
                 FOnServerUpdate(this, known.get());
             LogMessage("Updated server " + NetAddressToStr(address));
@@ -419,6 +454,7 @@ void TGridClient::HandleDatagram(int32_t ip, TNetStream& s)
             server->AddRef();
             Servers.Add(server);
         }
+        update(server, false);
         if (FOnServerRegister)
             FOnServerRegister(this, server);
         LogMessage("Registered server " + NetAddressToStr(address));
@@ -431,12 +467,20 @@ void TGridClient::HandleDatagram(int32_t ip, TNetStream& s)
             if (server)
                 Servers.Remove(server);
         }
+        auto msg = std::make_unique<TGridMsgClientServer>();
+        msg->Action = TGridMsgClientServerAction::saOffline;
+        msg->Id = server ? server->Id : -1;
+        msg->Known = server != nullptr;
+        msg->Peer = address;
+        msg->Size = static_cast<int32_t>(s.Size());
         if (!server) {
             LogMessage("Server " + NetAddressToStr(address) + " unknown");
+            SendMessage(std::move(msg));
             return;
         }
         if (FOnServerUnregister)
             FOnServerUnregister(this, server);
+        SendMessage(std::move(msg));
         server->Release();
         LogMessage("Unregistered server " + NetAddressToStr(address));
     } else {

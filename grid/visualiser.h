@@ -153,6 +153,13 @@ public:
     std::vector<std::unique_ptr<TGridNetSessionDesc>> Sessions;
 };
 
+// Where a node hands its visualiser messages; from then on the sender owns
+// each one.
+class TGridMsgSender : public TRefCounted {
+public:
+    virtual void SendMessage(std::unique_ptr<TGridMsg> msg) = 0;
+};
+
 struct TGridNetMsgEntryUpdate {
     void Serialize(TNetStream& s) const;
     void Deserialize(TNetStream& s);

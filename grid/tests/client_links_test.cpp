@@ -128,6 +128,12 @@ TEST(GridClientDiscovery, AnnouncementsRegisterUpdateAndUnregisterByAddressAndPo
         }
         f.Client.HandleDatagram(MakeIP(10, 0, 0, 5), s);
     };
+    struct TSender : TGridMsgSender {
+        void SendMessage(std::unique_ptr<TGridMsg> m) override { Messages.push_back(std::move(m)); }
+        std::vector<std::unique_ptr<TGridMsg>> Messages;
+    };
+    auto* sender = new TSender;
+    f.Client.SetMsgSender(sender);
     announce(diServerOnline, 90, 2);
     TGridClientServer* s = f.Client.DoGetServer(TNetAddress{MakeIP(10, 0, 0, 5), 90});
     ASSERT_NE(s, nullptr);
@@ -156,6 +162,26 @@ TEST(GridClientDiscovery, AnnouncementsRegisterUpdateAndUnregisterByAddressAndPo
     announce(diServerQuery, 90, 0, false);
     EXPECT_TRUE(f.Logged("Unknown command"));
     EXPECT_EQ(f.Client.Servers.Count(), 1);
+    // Register, update, register; then the offline of a known and an unknown one.
+    std::vector<std::pair<int, bool>> seen;
+    for (auto& m : sender->Messages) {
+        if (auto* u = dynamic_cast<TGridMsgClientServerUpdate*>(m.get()))
+            seen.push_back({u->Tag, u->Known});
+        if (auto* o = dynamic_cast<TGridMsgClientServer*>(m.get())) {
+            EXPECT_EQ(o->Action, TGridMsgClientServerAction::saOffline);
+            seen.push_back({o->Tag, o->Known});
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{mtClientServerUpdate, false},
+                                                       {mtClientServerUpdate, true},
+                                                       {mtClientServerUpdate, false},
+                                                       {mtClientServer, true},
+                                                       {mtClientServer, false}}));
+    auto* reply = dynamic_cast<TGridMsgClientServerUpdate*>(sender->Messages[1].get());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->Id, TGridNetDatagramId::diServerReply);
+    EXPECT_EQ(reply->Server.Workers, 4);
+    EXPECT_EQ(reply->Peer.Port, 90);
 }
 
 TEST(GridClientDiscovery, QueryOverLoopbackRegistersEachHostsMainPort)
@@ -167,6 +193,19 @@ TEST(GridClientDiscovery, QueryOverLoopbackRegistersEachHostsMainPort)
         h.ServiceBroadcastStart(0);
         f.Client.BroadcastTargets.push_back({NetLoopbackIP, h.BroadcastPort()});
     }
+    struct TSender : TGridMsgSender {
+        void SendMessage(std::unique_ptr<TGridMsg> m) override
+        {
+            std::lock_guard l(Lock);
+            if (auto* s = dynamic_cast<TGridMsgService*>(m.get()))
+                Ports.push_back(s->ServicePort);
+        }
+        std::mutex Lock;
+        std::vector<uint16_t> Ports;
+    };
+    auto* sender = new TSender;
+    sender->AddRef();
+    f.Client.SetMsgSender(sender);
     f.Client.ServiceBroadcastStart(0);
     EXPECT_NE(f.Client.BroadcastPort(), 0);
     f.Client.BroadcastServerQuery(6001);
@@ -176,9 +215,13 @@ TEST(GridClientDiscovery, QueryOverLoopbackRegistersEachHostsMainPort)
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Workers, 1);
     }
+    const uint16_t bound = f.Client.BroadcastPort();
     f.Client.Shutdown();
     for (TGridServer& h : hosts)
         h.Shutdown();
+    // The start names the port really bound, the stop 0.
+    EXPECT_EQ(sender->Ports, (std::vector<uint16_t>{bound, 0}));
+    sender->Release();
 }
 
 TEST(GridClientLink, RequestWithNothingWaitingIsAnsweredNoItemAndCountsOneByte)

@@ -388,3 +388,81 @@ TEST(GridClientLog, ItemLinesNameGroupTaskAndItem)
     s->SetState(TGridClientServerState::cssConnected);
     EXPECT_TRUE(f.Logged("Server 0 (10.0.0.5:90): State changed from Disconnected to Connected"));
 }
+
+namespace {
+
+class TRecordingSender : public TGridMsgSender {
+public:
+    void SendMessage(std::unique_ptr<TGridMsg> msg) override
+    {
+        std::lock_guard lock(Lock);
+        Messages.push_back(std::move(msg));
+    }
+    template <class T>
+    std::vector<T*> Of()
+    {
+        std::vector<T*> out;
+        for (auto& m : Messages)
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                out.push_back(t);
+        return out;
+    }
+    std::mutex Lock;
+    std::vector<std::unique_ptr<TGridMsg>> Messages;
+};
+
+}  // namespace
+
+TEST(GridClientMessages, EveryChangeOfWorkBecomesAMessage)
+{
+    auto* sender = new TRecordingSender;
+    sender->AddRef();
+    {
+        Fixture f;
+        f.Client.SetMsgSender(sender);
+        f.Client.NewClassContext(1, [] { return new TBytes; });
+        TGridClientContext* c = f.Client.NewContext(1);
+        TGridClientTaskGroup* g = f.RunningGroup(2, 2);
+        TGridClientTask* t = g->DoGetTask(0);
+        t->Close();
+        TGridClientServer* s = f.Client.NewServer();
+        s->BytesSent = 40;
+        TGridClientTaskItem* first = f.Client.Schedule(s);
+        Dispatch(first, s);
+        first->CPUWork = 2.5;
+        Complete(first);
+        t->SetPriority(3);
+        f.Client.Suspend();
+        t->Abort();
+        f.Client.DeleteContext(c);
+
+        ASSERT_EQ(sender->Of<TGridMsgClientContextCreate>().size(), 1u);
+        ASSERT_EQ(sender->Of<TGridMsgClientTaskCreate>().size(), 1u);
+        EXPECT_EQ(sender->Of<TGridMsgClientItemCreate>().size(), 2u);
+        std::vector<TGridMsgClientItemAction> actions;
+        for (auto* m : sender->Of<TGridMsgClientItem>())
+            actions.push_back(m->Action);
+        using A = TGridMsgClientItemAction;
+        EXPECT_EQ(actions, (std::vector<A>{A::iaThaw, A::iaThaw, A::iaDispatch, A::iaComplete, A::iaAbort}));
+        auto items = sender->Of<TGridMsgClientItem>();
+        EXPECT_EQ(items[2]->ServerId, s->Id);
+        EXPECT_EQ(items[2]->ServerBytesSent, 40);
+        EXPECT_EQ(items[3]->ItemCPUWork, 2.5);
+        EXPECT_NE(items[4]->ItemTime, 0);
+        std::vector<TGridMsgClientTaskAction> taskActions;
+        for (auto* m : sender->Of<TGridMsgClientTask>())
+            taskActions.push_back(m->Action);
+        using T = TGridMsgClientTaskAction;
+        EXPECT_EQ(taskActions, (std::vector<T>{T::taResume, T::taPriority, T::taAbort}));
+        EXPECT_EQ(sender->Of<TGridMsgClientTask>()[1]->Priority, 3);
+        ASSERT_EQ(sender->Of<TGridMsgClient>().size(), 1u);
+        EXPECT_EQ(sender->Of<TGridMsgClient>()[0]->Action, TGridMsgClientAction::caSuspended);
+        std::vector<TGridMsgClientGroupAction> groupActions;
+        for (auto* m : sender->Of<TGridMsgClientGroup>())
+            groupActions.push_back(m->Action);
+        using G = TGridMsgClientGroupAction;
+        EXPECT_EQ(groupActions, (std::vector<G>{G::gaPriority, G::gaResume}));
+    }
+    EXPECT_EQ(sender->RefCount(), 1);
+    sender->Release();
+}
