@@ -1,6 +1,7 @@
-// One visualiser entry as a receiver reads it from a stream block, and the
-// same bytes read as a client model; whatever reads is written again.
-#include "grid/client_visualiser.h"
+// One visualiser entry as a receiver reads it from a stream block and hands
+// it to a client model decoder and a client log decoder, and the same bytes
+// read as a client model; whatever reads is written again.
+#include "grid/client_decoders.h"
 #include "grid/common.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e.Deserialize(s);
         TNetStream again;
         e.Serialize(again);
+        TGridNetMsgClientDecoderModel model;
+        TGridNetMsgClientDecoderLog log;
+        model.DecodeMessage(*e.Content);
+        log.DecodeMessage(*e.Content);
     } catch (const EStreamError&) {
     } catch (const EGridException&) {
     }
