@@ -1,7 +1,9 @@
 // One visualiser entry as a receiver reads it from a stream block and hands
 // it to a client model decoder and a client log decoder, and the same bytes
-// read as a client model; whatever reads is written again.
+// read as a client model and as a server model; whatever reads is written
+// again.
 #include "grid/client_decoders.h"
+#include "grid/server_visualiser.h"
 #include "grid/common.h"
 
 #include <cstdint>
@@ -34,6 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TGridMsgClientModel copy;
         copy.CopyFrom(m);
         copy.CalculateServerStatistics();
+    } catch (const EStreamError&) {
+    }
+    s.SetPosition(0);
+    try {
+        TGridMsgServerModel m;
+        m.Deserialize(s);
+        TGridMsgServerModel copy;
+        copy.CopyFrom(m);
+        TNetStream again;
+        copy.Serialize(again);
     } catch (const EStreamError&) {
     }
     return 0;

@@ -2,26 +2,6 @@
 
 namespace vialtro {
 
-namespace {
-
-template <class T>
-int32_t IndexById(const std::vector<std::unique_ptr<T>>& list, int32_t id)
-{
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i]->Id == id)
-            return static_cast<int32_t>(i);
-    return static_cast<int32_t>(list.size());
-}
-
-template <class T>
-T* FindById(const std::vector<std::unique_ptr<T>>& list, int32_t id)
-{
-    size_t i = static_cast<size_t>(IndexById(list, id));
-    return i < list.size() ? list[i].get() : nullptr;
-}
-
-}  // namespace
-
 void TGridMsgClientModel::CopyFrom(const TGridMsgModel& m)
 {
     TGridMsgModel::CopyFrom(m);
@@ -62,12 +42,12 @@ void TGridMsgClientModel::Deserialize(TNetStream& s)
     ReadList(s, Contexts, GridClientContextDescBytes);
 }
 
-int32_t TGridMsgClientModel::GetServerIndex(int32_t id) const { return IndexById(Servers, id); }
-TGridNetClientServerDesc* TGridMsgClientModel::GetServer(int32_t id) const { return FindById(Servers, id); }
-int32_t TGridMsgClientModel::GetGroupIndex(int32_t id) const { return IndexById(Groups, id); }
-TGridNetGroupDesc* TGridMsgClientModel::GetGroup(int32_t id) const { return FindById(Groups, id); }
-int32_t TGridMsgClientModel::GetContextIndex(int32_t id) const { return IndexById(Contexts, id); }
-TGridNetClientContextDesc* TGridMsgClientModel::GetContext(int32_t id) const { return FindById(Contexts, id); }
+int32_t TGridMsgClientModel::GetServerIndex(int32_t id) const { return IndexOfId(Servers, id); }
+TGridNetClientServerDesc* TGridMsgClientModel::GetServer(int32_t id) const { return ObjectOfId(Servers, id); }
+int32_t TGridMsgClientModel::GetGroupIndex(int32_t id) const { return IndexOfId(Groups, id); }
+TGridNetGroupDesc* TGridMsgClientModel::GetGroup(int32_t id) const { return ObjectOfId(Groups, id); }
+int32_t TGridMsgClientModel::GetContextIndex(int32_t id) const { return IndexOfId(Contexts, id); }
+TGridNetClientContextDesc* TGridMsgClientModel::GetContext(int32_t id) const { return ObjectOfId(Contexts, id); }
 
 TGridNetTaskDesc* TGridMsgClientModel::GetTask(int32_t groupId, int32_t id) const
 {

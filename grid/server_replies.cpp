@@ -7,10 +7,6 @@ namespace vialtro {
 
 // Smallest wire sizes, to bound list counts by the bytes that remain.
 namespace {
-constexpr int32_t ContextDescBytes = 12;
-constexpr int32_t ItemDescBytes = 1;
-constexpr int32_t ClientDescBytes = 4 + 6 + 4 + 16 + 1 + 40 + 24 + 8 + 8;
-constexpr int32_t WorkerDescBytes = 4 + 1 + 24 + 4 + 1;
 }  // namespace
 
 void TGridNetServerContextDesc::Serialize(TNetStream& s) const

@@ -1,6 +1,7 @@
 #include "grid/visualiser.h"
 
 #include "grid/client_visualiser.h"
+#include "grid/server_visualiser.h"
 #include "grid/common.h"
 
 namespace vialtro {
@@ -171,19 +172,9 @@ TGridNetServiceDesc* TGridMsgModel::GetService(const std::string& name) const
     return i < Services.size() ? Services[i].get() : nullptr;
 }
 
-int32_t TGridMsgModel::GetSessionIndex(int32_t id) const
-{
-    for (size_t i = 0; i < Sessions.size(); ++i)
-        if (Sessions[i]->Id == id)
-            return static_cast<int32_t>(i);
-    return static_cast<int32_t>(Sessions.size());
-}
+int32_t TGridMsgModel::GetSessionIndex(int32_t id) const { return IndexOfId(Sessions, id); }
 
-TGridNetSessionDesc* TGridMsgModel::GetSession(int32_t id) const
-{
-    size_t i = static_cast<size_t>(GetSessionIndex(id));
-    return i < Sessions.size() ? Sessions[i].get() : nullptr;
-}
+TGridNetSessionDesc* TGridMsgModel::GetSession(int32_t id) const { return ObjectOfId(Sessions, id); }
 
 void TGridNetMsgEntryUpdate::Serialize(TNetStream& s) const
 {
@@ -253,7 +244,10 @@ std::unique_ptr<TGridMsg> GridMsgCreate(uint8_t tag)
     case mtSessionUser: return Make<TGridMsgSessionUser>();
     case mtTransfer: return Make<TGridMsgTransfer>();
     case mtTransferProgress: return Make<TGridMsgTransferProgress>();
-    default: return GridClientMsgCreate(tag);
+    default:
+        if (tag >= mtServerState)
+            return GridServerMsgCreate(tag);
+        return GridClientMsgCreate(tag);
     }
 }
 

@@ -136,6 +136,24 @@ public:
     int32_t Last = 0;
 };
 
+// The position of the element with an id, the count when none has it; and
+// the element itself, nil when none has it.
+template <class T>
+int32_t IndexOfId(const std::vector<std::unique_ptr<T>>& list, int32_t id)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->Id == id)
+            return static_cast<int32_t>(i);
+    return static_cast<int32_t>(list.size());
+}
+
+template <class T>
+T* ObjectOfId(const std::vector<std::unique_ptr<T>>& list, int32_t id)
+{
+    size_t i = static_cast<size_t>(IndexOfId(list, id));
+    return i < list.size() ? list[i].get() : nullptr;
+}
+
 // What the client and server models share: the node's services and sessions.
 class TGridMsgModel {
 public:

@@ -1,4 +1,5 @@
 #include "grid/client_visualiser.h"
+#include "grid/server_visualiser.h"
 #include "grid/common.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ std::unique_ptr<TGridNetMsgEntry> EntryRoundTrip(std::unique_ptr<TGridMsg> msg, 
 
 TEST(GridVisualiserEntry, EveryBuiltTagReadsBackAsItsClassWithItsUpdates)
 {
-    for (int tag = 0; tag <= mtClientContext; ++tag) {
+    for (int tag = 0; tag < GridMsgTagCount; ++tag) {
         auto msg = GridMsgCreate(static_cast<uint8_t>(tag));
         ASSERT_NE(msg, nullptr) << tag;
         EXPECT_EQ(msg->Tag, tag);
@@ -70,7 +71,7 @@ TEST(GridVisualiserEntry, ThreeUpdatesEndWithTheirCountAndFiftyFourBytes)
 
 TEST(GridVisualiserEntry, UnknownTagsAndCutEntriesAreRefusedWhole)
 {
-    for (uint8_t tag : {uint8_t(mtServerState), uint8_t(27), uint8_t(28), uint8_t(255)}) {
+    for (uint8_t tag : {uint8_t(28), uint8_t(100), uint8_t(255)}) {
         TNetStream s;
         s.WriteDouble(1);
         s.WriteByte(tag);
@@ -225,4 +226,66 @@ TEST(GridVisualiserModel, LookupsTotalsAndDeepCopy)
     EXPECT_NE(read.Model.GetItem(1, 3, 6), nullptr);
     EXPECT_NE(read.Model.GetService("main"), nullptr);
     EXPECT_EQ(read.Model.Servers.size(), 2u);
+}
+
+TEST(GridVisualiserServerMessages, WorkerAndClientTransactionsHaveTheirSizes)
+{
+    TGridMsgServerWorkerTransaction idle;
+    idle.Performance = 4;
+    idle.ServiceTime = 0.5;
+    TNetStream s;
+    idle.Serialize(s);
+    EXPECT_EQ(s.DataSize(), 4 + 8 + 8 + 2 * TGridMsgServerWorkerItemDesc::Bytes);
+    EXPECT_EQ(TGridMsgServerWorkerItemDesc::Bytes, 33);
+    s.SetPosition(0);
+    TGridMsgServerWorkerTransaction back;
+    back.Deserialize(s);
+    EXPECT_FALSE(back.Completed.Valid);
+    EXPECT_FALSE(back.Dispatched.Valid);
+    EXPECT_EQ(back.Performance, 4);
+    EXPECT_EQ(back.Completed.ClientId, -1);
+
+    TGridMsgServerClientTransaction t;
+    t.Id = 2;
+    t.AddSentItem(9);
+    TNetStream c;
+    t.Serialize(c);
+    int32_t counts[3];
+    std::memcpy(&counts[0], c.Memory() + 12, 4);
+    std::memcpy(&counts[1], c.Memory() + 20, 4);
+    std::memcpy(&counts[2], c.Memory() + 24, 4);
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(c.DataSize(), 28);
+}
+
+TEST(GridVisualiserServerModel, CopyReplacesWorkersAndStateReadsBack)
+{
+    TGridMsgServerModel a, b;
+    for (int i = 0; i < 3; ++i) {
+        auto w = std::make_unique<TGridNetServerWorkerDesc>();
+        w->Id = i;
+        a.Workers.push_back(std::move(w));
+    }
+    auto c = std::make_unique<TGridNetServerClientDesc>();
+    c->Id = 5;
+    c->Name = "client";
+    a.Clients.push_back(std::move(c));
+    b.Workers.push_back(std::make_unique<TGridNetServerWorkerDesc>());
+    b.CopyFrom(a);
+    b.CopyFrom(a);
+    EXPECT_EQ(b.Workers.size(), 3u);
+    EXPECT_EQ(b.GetWorkerIndex(7), 3);
+    ASSERT_NE(b.GetClient(5), nullptr);
+    TGridMsgServerState state;
+    state.Model.CopyFrom(a);
+    TNetStream s;
+    state.Serialize(s);
+    s.SetPosition(0);
+    TGridMsgServerState back;
+    back.Deserialize(s);
+    EXPECT_EQ(back.Model.Workers.size(), 3u);
+    EXPECT_EQ(back.Model.GetClient(5)->Name, "client");
+    EXPECT_EQ(s.Position(), s.Size());
 }
