@@ -65,7 +65,7 @@ void TGridNetServerItemDesc::Deserialize(TNetStream& s)
     Retired = s.ReadReal();
     Sent = s.ReadReal();
     State = s.ReadByte();
-    ReadList(s, Contexts, ContextDescBytes);
+    ReadList(s, Contexts, GridServerContextDescBytes);
 }
 
 void TGridNetServerItemDesc::CopyFrom(const TGridNetServerItemDesc& o)
@@ -155,8 +155,8 @@ void TGridNetServerClientDesc::Deserialize(TNetStream& s)
     ItemsSent = s.ReadInteger();
     ContextsReceived = s.ReadInteger();
     ItemQueueSize = s.ReadInteger();
-    ReadList(s, Items, ItemDescBytes);
-    ReadList(s, Contexts, ContextDescBytes);
+    ReadList(s, Items, GridServerItemDescBytes);
+    ReadList(s, Contexts, GridServerContextDescBytes);
     BytesSent = s.ReadInteger();
     BytesReceived = s.ReadInteger();
 }
@@ -357,7 +357,7 @@ void TGridNetReplyClients::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Clients);
 }
-void TGridNetReplyClients::Deserialize(TNetStream& s) { ReadList(s, Clients, ClientDescBytes); }
+void TGridNetReplyClients::Deserialize(TNetStream& s) { ReadList(s, Clients, GridServerClientDescBytes); }
 
 void TGridNetReplyItemQuery::Serialize(TNetStream& s) const
 {
@@ -371,7 +371,7 @@ void TGridNetReplyItems::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Items);
 }
-void TGridNetReplyItems::Deserialize(TNetStream& s) { ReadList(s, Items, ItemDescBytes); }
+void TGridNetReplyItems::Deserialize(TNetStream& s) { ReadList(s, Items, GridServerItemDescBytes); }
 
 void TGridNetReplyServerQuery::Serialize(TNetStream& s) const
 {
@@ -392,7 +392,7 @@ void TGridNetReplyWorkers::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Workers);
 }
-void TGridNetReplyWorkers::Deserialize(TNetStream& s) { ReadList(s, Workers, WorkerDescBytes); }
+void TGridNetReplyWorkers::Deserialize(TNetStream& s) { ReadList(s, Workers, GridServerWorkerDescBytes); }
 
 void TGridNetReplyWorkerCreate::Serialize(TNetStream& s) const
 {

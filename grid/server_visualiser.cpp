@@ -36,10 +36,10 @@ void TGridMsgServerModel::Deserialize(TNetStream& s)
 {
     TGridMsgModel::Deserialize(s);
     Server.Deserialize(s);
-    ReadList(s, Workers, WorkerDescBytes);
-    ReadList(s, Clients, ClientDescBytes);
-    ReadList(s, BenchContexts, ContextDescBytes);
-    ReadList(s, BenchItems, ItemDescBytes);
+    ReadList(s, Workers, GridServerWorkerDescBytes);
+    ReadList(s, Clients, GridServerClientDescBytes);
+    ReadList(s, BenchContexts, GridServerContextDescBytes);
+    ReadList(s, BenchItems, GridServerItemDescBytes);
 }
 
 int32_t TGridMsgServerModel::GetWorkerIndex(int32_t id) const { return IndexOfId(Workers, id); }
@@ -124,8 +124,8 @@ void TGridMsgServerClientTransaction::Deserialize(TNetStream& s)
     BytesSent = s.ReadInteger();
     BytesReceived = s.ReadInteger();
     ReadIds(s, SentItems);
-    ReadList(s, ReceivedItems, ItemDescBytes);
-    ReadList(s, ReceivedContexts, ContextDescBytes);
+    ReadList(s, ReceivedItems, GridServerItemDescBytes);
+    ReadList(s, ReceivedContexts, GridServerContextDescBytes);
 }
 
 void TGridMsgServerWorker::Serialize(TNetStream& s) const
