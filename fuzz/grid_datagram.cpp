@@ -1,5 +1,7 @@
-// Discovery datagrams as a server's reading loop handles them, and the same
-// bytes read as a reply (tag byte and body) and as each server descriptor.
+// Discovery datagrams as a server's and a client's reading loops handle them,
+// and the same bytes read as a reply (tag byte and body) and as each server
+// descriptor.
+#include "grid/client.h"
 #include "grid/replies.h"
 #include "grid/server.h"
 #include "grid/server_replies.h"
@@ -38,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s.WriteBuffer(data, static_cast<int32_t>(size));
         try {
             server.HandleDatagram(NetLoopbackIP, 6000, s);
+        } catch (const EStreamError&) {
+        }
+    }
+    {
+        TGridClient client;  // discovery stopped: nothing goes out
+        TNetStream s;
+        if (size)
+            s.WriteBuffer(data, static_cast<int32_t>(size));
+        try {
+            client.HandleDatagram(NetLoopbackIP, s);
         } catch (const EStreamError&) {
         }
     }

@@ -36,8 +36,6 @@ TGridNetTransferDesc ReadTransferDesc(TNetStream& s)
     return d;
 }
 
-namespace {
-
 void WriteStrings(TNetStream& s, const std::vector<std::string>& lines)
 {
     s.WriteInteger(static_cast<int32_t>(lines.size()));
@@ -51,8 +49,6 @@ void ReadStrings(TNetStream& s, std::vector<std::string>& lines)
     for (int32_t i = 0; i < n; ++i)
         lines.push_back(s.ReadString());
 }
-
-}  // namespace
 
 void TGridNetDatagramDesc::Serialize(TNetStream& s) const
 {

@@ -36,6 +36,9 @@ using TGridNetReplyClass = TGridNetReply::Class;
 
 void WriteNetAddress(TNetStream& s, const TNetAddress& a);
 TNetAddress ReadNetAddress(TNetStream& s);
+// A list of strings: the count, then each string; reading appends.
+void WriteStrings(TNetStream& s, const std::vector<std::string>& lines);
+void ReadStrings(TNetStream& s, std::vector<std::string>& lines);
 
 // A list of descriptors: the count, then each element.
 template <class T>

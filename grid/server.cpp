@@ -671,6 +671,10 @@ TGridServer::~TGridServer()
 {
     if (State == TGridServerState::sssRunning || State == TGridServerState::sssSuspended)
         Shutdown();
+    // A connection that was already leaving when the shutdown counted the
+    // live ones may still be releasing its record, which unlists itself here.
+    while (FDisconnecting > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     SetLog(nullptr);
     // Records without a connection (made by commands or left by a failed
     // connect) go with their items and contexts.
@@ -967,6 +971,7 @@ void TGridServer::OnMainDisconnect(TNetTCPBase* sender)
     auto* rec = static_cast<TGridServerClient*>(sender->Data);
     if (!rec)
         return;
+    ++FDisconnecting;
     sender->Data = nullptr;
     LogMessage(NetFormat("Disconnected from client %d", rec->Id));
     {
@@ -986,6 +991,7 @@ void TGridServer::OnMainDisconnect(TNetTCPBase* sender)
     }
     if (listed)
         rec->Release();
+    --FDisconnecting;
 }
 
 void TGridServer::NewClassContext(int32_t classId, TGridClassContext cls)

@@ -321,6 +321,9 @@ public:
 
 private:
     std::atomic<uint64_t> FWorkGeneration{0};
+    // Connections inside their disconnect handler; the server is not
+    // destroyed while one still releases its client record.
+    std::atomic<int32_t> FDisconnecting{0};
     void DispatchLoop();
     void ServeWorker(TGridServerWorker* w);
     void ReadingLoop(TNetUDPBase* udp);

@@ -1,15 +1,12 @@
 #include "grid/server_replies.h"
 
+#include "grid/client_replies.h"
 #include "grid/server.h"
 
 namespace vialtro {
 
 // Smallest wire sizes, to bound list counts by the bytes that remain.
 namespace {
-constexpr int32_t ContextDescBytes = 12;
-constexpr int32_t ItemDescBytes = 1;
-constexpr int32_t ClientDescBytes = 4 + 6 + 4 + 16 + 1 + 40 + 24 + 8 + 8;
-constexpr int32_t WorkerDescBytes = 4 + 1 + 24 + 4 + 1;
 }  // namespace
 
 void TGridNetServerContextDesc::Serialize(TNetStream& s) const
@@ -68,7 +65,7 @@ void TGridNetServerItemDesc::Deserialize(TNetStream& s)
     Retired = s.ReadReal();
     Sent = s.ReadReal();
     State = s.ReadByte();
-    ReadList(s, Contexts, ContextDescBytes);
+    ReadList(s, Contexts, GridServerContextDescBytes);
 }
 
 void TGridNetServerItemDesc::CopyFrom(const TGridNetServerItemDesc& o)
@@ -158,8 +155,8 @@ void TGridNetServerClientDesc::Deserialize(TNetStream& s)
     ItemsSent = s.ReadInteger();
     ContextsReceived = s.ReadInteger();
     ItemQueueSize = s.ReadInteger();
-    ReadList(s, Items, ItemDescBytes);
-    ReadList(s, Contexts, ContextDescBytes);
+    ReadList(s, Items, GridServerItemDescBytes);
+    ReadList(s, Contexts, GridServerContextDescBytes);
     BytesSent = s.ReadInteger();
     BytesReceived = s.ReadInteger();
 }
@@ -360,7 +357,7 @@ void TGridNetReplyClients::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Clients);
 }
-void TGridNetReplyClients::Deserialize(TNetStream& s) { ReadList(s, Clients, ClientDescBytes); }
+void TGridNetReplyClients::Deserialize(TNetStream& s) { ReadList(s, Clients, GridServerClientDescBytes); }
 
 void TGridNetReplyItemQuery::Serialize(TNetStream& s) const
 {
@@ -374,7 +371,7 @@ void TGridNetReplyItems::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Items);
 }
-void TGridNetReplyItems::Deserialize(TNetStream& s) { ReadList(s, Items, ItemDescBytes); }
+void TGridNetReplyItems::Deserialize(TNetStream& s) { ReadList(s, Items, GridServerItemDescBytes); }
 
 void TGridNetReplyServerQuery::Serialize(TNetStream& s) const
 {
@@ -395,7 +392,7 @@ void TGridNetReplyWorkers::Serialize(TNetStream& s) const
     TGridNetReply::Serialize(s);
     WriteList(s, Workers);
 }
-void TGridNetReplyWorkers::Deserialize(TNetStream& s) { ReadList(s, Workers, WorkerDescBytes); }
+void TGridNetReplyWorkers::Deserialize(TNetStream& s) { ReadList(s, Workers, GridServerWorkerDescBytes); }
 
 void TGridNetReplyWorkerCreate::Serialize(TNetStream& s) const
 {
@@ -421,11 +418,12 @@ std::unique_ptr<TGridNetReply> Make()
 
 }  // namespace
 
-// The reply classes by tag. The client node's replies (100 to 114) join this
-// table where they are built.
+// The reply classes by tag; the client node's replies (100 to 114) have a
+// table of their own.
 TGridNetReply::Class TGridNetReply::DeserializeClass(TNetStream& s)
 {
-    switch (s.ReadByte()) {
+    const uint8_t tag = s.ReadByte();
+    switch (tag) {
     case 0: return &Make<TGridNetReplySuccess>;
     case 1: return &Make<TGridNetReplyFailure>;
     case 2: return &Make<TGridNetReplyConnections>;
@@ -442,7 +440,7 @@ TGridNetReply::Class TGridNetReply::DeserializeClass(TNetStream& s)
     case 205: return &Make<TGridNetReplyWorkers>;
     case 206: return &Make<TGridNetReplyWorkerCreate>;
     case 207: return &Make<TGridNetReplyWorkerQuery>;
-    default: return nullptr;
+    default: return GridClientReplyClass(tag);
     }
 }
 

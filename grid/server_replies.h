@@ -12,6 +12,12 @@ class TGridServerContext;
 class TGridServerTaskItem;
 class TGridServerWorker;
 
+// The least bytes each descriptor takes on the wire, for bounding counts.
+inline constexpr int32_t GridServerContextDescBytes = 12;
+inline constexpr int32_t GridServerItemDescBytes = 1;
+inline constexpr int32_t GridServerClientDescBytes = 4 + 6 + 4 + 16 + 1 + 40 + 24 + 8 + 8;
+inline constexpr int32_t GridServerWorkerDescBytes = 4 + 1 + 24 + 4 + 1;
+
 class TGridNetServerContextDesc : public TGridNetSerializable {
 public:
     void Serialize(TNetStream& s) const override;
