@@ -147,6 +147,7 @@ void TOrizForm::BuildPrintPagesMenu(QMenu& Print)
     Print.addSeparator();
     item("mi_NewPage", Tr("Νέα Σελίδα"), [this] { mi_NewPageClick(0); });
     item("mi_NewConnectedPage", Tr("Νέα Συνδεδεμένη Σελίδα"), [this] { mi_NewPageClick(2); });
+    item("mi_DeleteAllPages", Tr("Διαγραφή Σελίδων"), [this] { DeleteAllPrintPages(*this); });
     Print.addSeparator();
     item("mi_PrintPages", Tr("Εκτύπωση Σελίδων"), [this] { mi_PrintPagesClick(); });
     item("mi_PreviewPage", Tr("Προεπισκόπηση Σελίδας"), [this] { mi_PreviewPageClick(); });

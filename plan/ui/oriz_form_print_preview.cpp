@@ -1,10 +1,13 @@
 // The plan window's "Προεπισκόπηση...": the print preview window over the
-// project's pages, opening on the page selected in the plan.
+// project's pages, opening on the page selected in the plan; and
+// "Διαγραφή Σελίδων", which takes every page away in one undo step.
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/print_form.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
@@ -36,6 +39,36 @@ void ShowPlanPrintForm(TOrizForm& Form)
     form.ActivePage = first;
     form.ShowActivePage();
     Form.ShowModal(form);
+}
+
+void DeleteAllPrintPages(TOrizForm& Form)
+{
+    TPrinting* printing = Form.Project ? ProjectPrinting(*Form.Project) : nullptr;
+    if (!printing || !Form.Grx())
+        return;
+    Form.IdleAction();
+    Form.Grx()->ClearSelected();
+    Form.SelectionChanged();
+    if (printing->Count() == 0)
+        return;
+    TUndo* undo = Form.Project->OrizUndo.get();
+    if (!undo) {
+        printing->PlaisiaList.clear();
+    } else {
+        undo->NewBlock(TranslateText("Διαγραφή όλων των σελίδων"));
+        // The history puts deleted objects back newest first, each at the
+        // end of the list: the last page goes first so that undoing the
+        // block gives the pages back in their order.
+        std::vector<TPrintingPage*> pages;
+        for (const auto& p : printing->PlaisiaList)
+            pages.push_back(p.get());
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+            undo->AddAction(atDeleted, *it);
+        undo->BlockDone();
+    }
+    printing->CurrentPrintingPage = nullptr;
+    Form.Project->Change();
+    Form.Grx()->ChangeWorld();
 }
 
 }  // namespace vialtro

@@ -98,4 +98,7 @@ class TOrizForm;
 // εκτύπωση." without pages, else the preview opened modally on the page
 // selected in the plan when it is the only item selected, else the first.
 void ShowPlanPrintForm(TOrizForm& Form);
+// Its "Διαγραφή Σελίδων": the selection cleared, every print page deleted
+// in one undo block.
+void DeleteAllPrintPages(TOrizForm& Form);
 }  // namespace vialtro

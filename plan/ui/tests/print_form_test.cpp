@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "document/prefs.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "graphics/pdf/hpdf.h"
 #include "plan/plan_contents.h"
@@ -281,6 +282,33 @@ TEST_F(PlanPrintForm, TheWindowIsDrawnAsTheGolden)
     f.bZoomPageClick();
     vialtro::testing::Pump();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "plan_print_form"));
+}
+
+TEST_F(PlanPrintForm, DeletingAllPagesUndoesInOneStepWithThePagesBackInOrder)
+{
+    std::vector<TPrintingPage*> before;
+    for (const auto& p : Printing().PlaisiaList)
+        before.push_back(p.get());
+    ASSERT_EQ(before.size(), 3u);
+    before[1]->SelectItem();
+    const int blocks = Project->OrizUndo->BlockCount();
+    QAction* a = Action("mi_DeleteAllPages");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(Printing().Count(), 0);
+    EXPECT_EQ(Form->Grx()->SelectedCount(), 0);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions().front(), "Διαγραφή όλων των σελίδων");
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    std::vector<TPrintingPage*> after;
+    for (const auto& p : Printing().PlaisiaList)
+        after.push_back(p.get());
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(Project->OrizUndo->RedoAction());
+    EXPECT_EQ(Printing().Count(), 0);
+    // Nothing to delete: no undo step.
+    a->trigger();
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
 }
 
 // The first page of the PDF raster within a small tolerance of the golden.
