@@ -1,6 +1,7 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_delete_hatches.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -192,6 +193,8 @@ void TOrizForm::BuildMenus()
         all->menuAction()->setObjectName("mi_DeleteAllDrawing");
         item(all, "mi_DeleteDrawingItems", Tr("Στοιχείων Σχεδίου"), 0, [this] { mi_DeleteDrawingItemsClick(); });
         item(all, "mi_DeleteEmptyLayers", Tr("Κενών Ενοτήτων"), 0, [this] { mi_DeleteEmptyLayersClick(); });
+        item(all, "mi_DeleteDrawingPolygonPatterns", Tr("Διαγραμμίσεων"), 0,
+             [this] { DeleteDrawingHatchPatterns(*this); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
     BuildParcelsMenu();
