@@ -2,6 +2,7 @@
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_delete_hatches.h"
+#include "plan/ui/oriz_form_structures.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -295,6 +296,7 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
          [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
     item(roadTools, "btnNewTexniko", Tr("Νέο τεχνικό"), 0, [this] { mi_NewTexnikoClick(); });
+    AddStructureMenu(*this, *road);
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
