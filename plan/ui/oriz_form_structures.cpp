@@ -10,6 +10,7 @@
 #include "document/project.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/texnika_naming_form.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QAction>
@@ -77,6 +78,17 @@ void FitSlopesToStructures(TOrizForm& Form)
     Changed(Form);
 }
 
+void NameStructuresInBulk(TOrizForm& Form)
+{
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road)
+        return;
+    TfrmMazTexnikaNaming dialog(road, &Form);
+    Form.ShowModal(dialog);
+    if (Form.Grx())
+        Form.Grx()->ChangeWorld();
+}
+
 void AddStructureMenu(TOrizForm& Form, QMenu& Road)
 {
     QMenu* menu = Road.addMenu(Tr("Τεχνικά"));
@@ -91,6 +103,7 @@ void AddStructureMenu(TOrizForm& Form, QMenu& Road)
     item("mi_RecalcTexniko", "Επαναφορά Τεχνικού", &RecalcCurrentStructure);
     item("mi_RecalcAllTexnika", "Επαναφορά Όλων", &RecalcAllStructures);
     item("mi_CutPranhForTexnika", "Προσαρμογή Πρανών στα Τεχνικά", &FitSlopesToStructures);
+    item("mi_BatchNameTexnika", "Μαζική Ονομασία Τεχνικών", &NameStructuresInBulk);
 }
 
 }  // namespace vialtro

@@ -17,6 +17,9 @@ void RecalcAllStructures(TOrizForm& Form);
 // "Προσαρμογή Πρανών στα Τεχνικά": the slope and land-take lines rebuilt,
 // then cut at the structures.
 void FitSlopesToStructures(TOrizForm& Form);
+// "Μαζική Ονομασία Τεχνικών": the bulk naming dialog over the current or
+// chosen road; nothing without a road.
+void NameStructuresInBulk(TOrizForm& Form);
 // The sub-menu "Τεχνικά" with these entries, added to the road menu.
 void AddStructureMenu(TOrizForm& Form, QMenu& Road);
 

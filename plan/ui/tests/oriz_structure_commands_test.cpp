@@ -10,9 +10,16 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
+#include "plan/ui/texnika_naming_form.h"
 #include "road/road_services.h"
+#include "road/texniko_naming.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -121,6 +128,97 @@ TEST_F(OrizStructureCommands, ResetAllComputesEveryStructureOfTheRoad)
         EXPECT_GE(c->CalcLevel(), 1) << "computed again";
     Trigger("mi_CutPranhForTexnika");
     EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
+}
+
+TEST_F(OrizStructureCommands, BulkNamingNumbersTheBoxesInStationOrderAndRefusesAStartThatIsNoNumber)
+{
+    TRoad& road = Road(0);
+    TOrzTexnikoItem* late = Place(road, 180);
+    TOrzTexnikoItem* pipe = Place(road, 150);
+    TOrzTexnikoItem* early = Place(road, 120);
+    ASSERT_TRUE(late && pipe && early);
+    pipe->Calculator().SetType(1);
+    ASSERT_EQ(pipe->TexType(), 1);
+    const std::string pipeName = pipe->Name();
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    bool shown = false;
+    Form->ExecDialog = [&](QDialog& dialog) {
+        auto* f = dynamic_cast<TfrmMazTexnikaNaming*>(&dialog);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return 0;
+        shown = true;
+        EXPECT_EQ(f->windowTitle().toStdString(), "Μαζική ονομασία τεχνικών (" + road.Name() + ")");
+        EXPECT_EQ(f->lstOperation->currentRow(), 5);
+        // The edits each operation reads.
+        const bool enabled[6][3] = {{1, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 1, 0}, {1, 1, 1}};
+        for (int op = 0; op < 6; ++op) {
+            f->lstOperation->setCurrentRow(op);
+            EXPECT_EQ(f->txtRectangular->isEnabled(), enabled[op][0]) << op;
+            EXPECT_EQ(f->txtCircular->isEnabled(), enabled[op][1]) << op;
+            EXPECT_EQ(f->txtNumbering->isEnabled(), enabled[op][2]) << op;
+        }
+        f->lstOperation->setCurrentRow(1);
+        f->txtRectangular->setText("N");
+        for (const char* bad : {"1a", "", "1.5", "1,5", "INF"}) {
+            Messages.clear();
+            f->txtNumbering->setText(bad);
+            QTest::mouseClick(f->btnApply, Qt::LeftButton);
+            EXPECT_EQ(Messages, (std::vector<std::string>{
+                                    "Πρέπει να εισάγετε αριθμητική τιμή για την Αρχή Αρίθμησης"}))
+                << bad;
+            EXPECT_NE(early->Name(), "N 1") << bad;
+        }
+        f->txtNumbering->setText("1");
+        Messages.clear();
+        QTest::mouseClick(f->btnApply, Qt::LeftButton);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(early->Name(), "N 1");
+        EXPECT_EQ(late->Name(), "N 2");
+        EXPECT_EQ(pipe->Name(), pipeName);
+        // One counter over all, boxes and pipes by their names.
+        f->lstOperation->setCurrentRow(5);
+        f->txtCircular->setText("P");
+        f->txtNumbering->setText("5");
+        QTest::mouseClick(f->btnApply, Qt::LeftButton);
+        EXPECT_EQ(early->Name(), "N 5");
+        EXPECT_EQ(pipe->Name(), "P 6");
+        EXPECT_EQ(late->Name(), "N 7");
+        // Without numbering the start is not read.
+        f->lstOperation->setCurrentRow(2);
+        f->txtNumbering->setText("x");
+        Messages.clear();
+        QTest::mouseClick(f->btnApply, Qt::LeftButton);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(pipe->Name(), "P");
+        f->resize(f->sizeHint());
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*f, "plan_texnika_naming"));
+        QTest::mouseClick(f->btnClose, Qt::LeftButton);
+        return f->result();
+    };
+    Trigger("mi_BatchNameTexnika");
+    Form->ExecDialog = nullptr;
+    EXPECT_TRUE(shown);
+}
+
+// Two structures at one station are both named, the earlier in the list
+// first, and the counter runs on over them.
+TEST_F(OrizStructureCommands, StructuresAtOneStationAreAllNamedInListOrder)
+{
+    TRoad& road = Road(0);
+    TOrzTexnikoItem* second = Place(road, 200);
+    TOrzTexnikoItem* a = Place(road, 140);
+    TOrzTexnikoItem* b = Place(road, 140);
+    ASSERT_TRUE(second && a && b);
+    ASSERT_EQ(a->KmPos(), b->KmPos());
+    MazTexnikaNaming(road, 0, "K", 1, true);
+    EXPECT_EQ(a->Name(), "K 1");
+    EXPECT_EQ(b->Name(), "K 2");
+    EXPECT_EQ(second->Name(), "K 3");
+    NameAllTexCommonNumbering(road, "B", "C", -1, false);
+    for (TOrzTexnikoItem* t : {second, a, b})
+        EXPECT_EQ(t->Name(), "B");
 }
 
 }  // namespace
