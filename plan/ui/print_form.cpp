@@ -8,9 +8,9 @@
 #include "graphics/grx.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
+#include "ui/dialogs/preview_bitmap.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/form_translation.h"
-#include "visuals/image_resampler.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -135,12 +135,7 @@ QString TPrintForm::StatusText() const
 
 double TPrintForm::FitScale() const
 {
-    if (RenderBmp.isNull())
-        return Scale;
-    double s = (ScrollBox1->width() - 20.0) / RenderBmp.width();
-    if (RenderBmp.height() * s > ScrollBox1->height() - 20.0)
-        s = (ScrollBox1->height() - 20.0) / RenderBmp.height();
-    return s;
+    return FPreview.FitScale(ScrollBox1->size(), Scale);
 }
 
 void TPrintForm::ShowPage()
@@ -157,7 +152,7 @@ void TPrintForm::ShowPage()
     // A page without a paper size has no shape to draw.
     if (!(aH > 0) || !(aW > 0) || !std::isfinite(aH / aW)) {
         RenderBmp = QImage();
-        FTable.clear();
+        FPreview.Clear();
         Image1->clear();
         ShowMessageBox(TranslateText("Η σελίδα δεν έχει διαστάσεις χαρτιού και δεν μπορεί να προβληθεί."),
                        TMsgKind::Error);
@@ -185,24 +180,17 @@ void TPrintForm::ShowPage()
     if (Grx)
         Grx->ChangeWorld();
     ++RenderCount;
-    const int64_t pitch = static_cast<int64_t>(w) * 12;
-    FTable.assign(static_cast<size_t>(pitch) * static_cast<size_t>(h), 0);
-    BitmapToChannels(TBitmapPixels{RenderBmp.constBits(), RenderBmp.bytesPerLine(), w, h, 32}, FTable.data(),
-                     pitch);
+    FPreview.Assign(RenderBmp);
     Scale = FitScale();
     ShowScaled();
 }
 
 void TPrintForm::ShowScaled()
 {
-    if (RenderBmp.isNull() || FTable.empty())
+    if (FPreview.Empty())
         return;
-    const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(std::lround(RenderBmp.width() * Scale)));
-    const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(std::lround(RenderBmp.height() * Scale)));
-    Shown = QImage(w, h, QImage::Format_RGB32);
-    Shown.fill(Qt::white);
-    ResampleChannelsToPixels(0, 0, RenderBmp.width(), RenderBmp.height(), FTable.data(),
-                             static_cast<int64_t>(RenderBmp.width()) * 12, w, h, Shown.bits(), Shown.bytesPerLine());
+    Shown = FPreview.Scaled(Scale);
+    const int w = Shown.width(), h = Shown.height();
     Image1->setPixmap(QPixmap::fromImage(Shown));
     // The scroll box centres the image along an axis where it is smaller
     // than the box, and scrolls it from 0 where it is larger.

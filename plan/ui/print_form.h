@@ -4,13 +4,14 @@
 // a bitmap 2048 pixels along its longer side; zooming and fitting only
 // resample that bitmap into the image shown. The mouse drags the page in
 // its scroll box, and "PDF" writes every page into one PDF file.
+#include "ui/dialogs/preview_bitmap.h"
+
 #include <QDialog>
 #include <QImage>
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -86,7 +87,7 @@ protected:
 private:
     TPrinting* Printing() const;
     void GoTo(int32_t Page);
-    std::vector<uint8_t> FTable;  // the bitmap's area sums, 12 bytes a pixel
+    TPreviewBitmap FPreview;  // RenderBmp and its area sums
     int32_t FShownPage = -1;      // the page the bitmap holds
 };
 
