@@ -3,6 +3,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_delete_hatches.h"
 #include "plan/ui/oriz_form_structures.h"
+#include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -274,6 +275,7 @@ void TOrizForm::BuildMenus()
     item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
+    item(stations, "mi_PiknEx", Tr("Πύκνωση Διατομών (Μερική/Εξαρτημένη)"), 0, [this] { SubPiknCommand(*this); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
     QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
     horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
