@@ -3,6 +3,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_delete_hatches.h"
 #include "plan/ui/oriz_form_structures.h"
+#include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
@@ -209,6 +210,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_InsertTIN", Tr("Εισαγωγή Εδάφους (*)"), 0, [this] { InsertTestTerrain(*this); });
     item(terrain, "mi_ConvertRoadToTerrain", Tr("Μετατροπή σε Έδαφος"), 0, [this] { ConvertRoadToTerrain(*this); });
+    item(terrain, "mi_CreatePointsOnGrid", Tr("Νέο Έδαφος με Σημεία σε Κάναβο"), 0,
+         [this] { CreatePointsOnGridCommand(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");

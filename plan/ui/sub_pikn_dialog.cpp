@@ -12,6 +12,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "terrain/text_line_reader.h"
 #include "ui/form_translation.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -36,19 +36,8 @@ namespace {
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
 // The number a field holds, blanks around it allowed; nothing for any
-// other text, a comma, an infinity or not-a-number.
-std::optional<double> Number(const QLineEdit& Edit)
-{
-    const std::string text = Edit.text().trimmed().toStdString();
-    if (text.empty())
-        return std::nullopt;
-    double v = 0;
-    const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, v);
-    if (ec != std::errc() || end != last || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+// other text (a comma, an infinity, not-a-number).
+std::optional<double> Number(const QLineEdit& Edit) { return ReadTextNumber(Edit.text().trimmed().toStdString()); }
 
 void SetNumber(QLineEdit& Edit, double Value)
 {
