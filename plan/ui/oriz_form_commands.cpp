@@ -1,6 +1,10 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_delete_hatches.h"
+#include "plan/ui/oriz_form_structures.h"
+#include "plan/ui/points_on_grid_form.h"
+#include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -192,6 +196,8 @@ void TOrizForm::BuildMenus()
         all->menuAction()->setObjectName("mi_DeleteAllDrawing");
         item(all, "mi_DeleteDrawingItems", Tr("Στοιχείων Σχεδίου"), 0, [this] { mi_DeleteDrawingItemsClick(); });
         item(all, "mi_DeleteEmptyLayers", Tr("Κενών Ενοτήτων"), 0, [this] { mi_DeleteEmptyLayersClick(); });
+        item(all, "mi_DeleteDrawingPolygonPatterns", Tr("Διαγραμμίσεων"), 0,
+             [this] { DeleteDrawingHatchPatterns(*this); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
     BuildParcelsMenu();
@@ -204,6 +210,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_InsertTIN", Tr("Εισαγωγή Εδάφους (*)"), 0, [this] { InsertTestTerrain(*this); });
     item(terrain, "mi_ConvertRoadToTerrain", Tr("Μετατροπή σε Έδαφος"), 0, [this] { ConvertRoadToTerrain(*this); });
+    item(terrain, "mi_CreatePointsOnGrid", Tr("Νέο Έδαφος με Σημεία σε Κάναβο"), 0,
+         [this] { CreatePointsOnGridCommand(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");
@@ -270,6 +278,7 @@ void TOrizForm::BuildMenus()
     item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
+    item(stations, "mi_PiknEx", Tr("Πύκνωση Διατομών (Μερική/Εξαρτημένη)"), 0, [this] { SubPiknCommand(*this); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
     QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
     horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
@@ -292,6 +301,7 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
          [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
     item(roadTools, "btnNewTexniko", Tr("Νέο τεχνικό"), 0, [this] { mi_NewTexnikoClick(); });
+    AddStructureMenu(*this, *road);
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

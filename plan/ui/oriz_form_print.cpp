@@ -4,6 +4,7 @@
 // flows run on the program's printer object through the Qt host of the
 // print pages.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/print_form.h"
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
@@ -146,9 +147,11 @@ void TOrizForm::BuildPrintPagesMenu(QMenu& Print)
     Print.addSeparator();
     item("mi_NewPage", Tr("Νέα Σελίδα"), [this] { mi_NewPageClick(0); });
     item("mi_NewConnectedPage", Tr("Νέα Συνδεδεμένη Σελίδα"), [this] { mi_NewPageClick(2); });
+    item("mi_DeleteAllPages", Tr("Διαγραφή Σελίδων"), [this] { DeleteAllPrintPages(*this); });
     Print.addSeparator();
     item("mi_PrintPages", Tr("Εκτύπωση Σελίδων"), [this] { mi_PrintPagesClick(); });
     item("mi_PreviewPage", Tr("Προεπισκόπηση Σελίδας"), [this] { mi_PreviewPageClick(); });
+    item("mi_Print", Tr("Προεπισκόπηση") + "...", [this] { ShowPlanPrintForm(*this); });
     item("mi_PrintPdf", Tr("Εξαγωγή Σελίδων σε PDF"), [this] { mi_PrintPdfClick(); });
     item("mi_PrintPdf2", Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), [this] { mi_PrintPdf2Click(); });
     item("mi_PrintToDrawing", Tr("Σελίδες σε Νέο Σχέδιο"), [this] { mi_PrintToDrawingClick(); });

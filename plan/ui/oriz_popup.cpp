@@ -7,12 +7,14 @@
 #include "road/road_pi.h"
 
 #include "plan/line_merge.h"
+#include "plan/printing_page.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
+#include "plan/ui/print_form.h"
 #include "plan/ui/ring_form.h"
 
 #include "core/message_box.h"
@@ -200,6 +202,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
     const auto add = [this](const std::string& Path) { AddPopupItem(Path); };
     const auto id = [](int Id) { return std::to_string(Id) + ":"; };
     add(id(100) + "Zoom Window");
+    if (dynamic_cast<TPrintingPage*>(g.CurrentItem()))
+        add(id(500) + Tr("Προεπισκόπηση") + "...");
 
     const int selected = g.SelectedCount();
     TGrxItem* current = g.CurrentItem();
@@ -588,6 +592,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         ZoomBox.Y1 = ZoomBox.Y2 = wY;
         SetMouseFunc(101);
         break;
+    case 500: ShowPlanPrintForm(*this); break;
     case 200:
         IdleAction();
         g.ClearSelected();
