@@ -199,6 +199,9 @@ public:
     void InsertT3dObject(TT3dObject& Object);
     // Object 0 becomes current (none when it was the last).
     void RemoveT3dObject(TT3dObject& Object);
+    // The project's scene made or is about to drop an object.
+    void RegisterT3dObject(TT3dObject& Object) override { InsertT3dObject(Object); }
+    void UnregisterT3dObject(TT3dObject& Object) override { RemoveT3dObject(Object); }
 
     // ---- cameras ----
     void CamerasSet();
