@@ -133,7 +133,6 @@ void TVialtro3dForm::BindInput()
             if (c->InputManager)
                 c->Unregister();
             c->RegisterWithInputManager(&InputManager);
-            c->InvalidateProc = [this] { PolyraControl->update(); };
         }
 }
 
@@ -141,6 +140,8 @@ void TVialtro3dForm::UpdateControls()
 {
     TCommonForm::UpdateControls();
     BindInput();
+    if (FView)
+        FView->ChangeWorld();
 }
 
 TInspector2Form* TVialtro3dForm::GetInspectorForm() { return Host ? Host->InspectorForm(Workspace3d) : nullptr; }
@@ -171,6 +172,7 @@ bool TVialtro3dForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
         InputManager.KeyDown(k, InputShiftOf(Shift, Qt::NoButton), handled);
     if (!handled && (Key == Qt::Key_PageUp || Key == Qt::Key_PageDown)) {
         FView->ChangeElevation(Key == Qt::Key_PageUp ? 10 : -10);
+        FView->ChangeWorld();
         handled = true;
     }
     if (handled) {

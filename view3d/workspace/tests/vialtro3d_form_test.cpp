@@ -122,6 +122,22 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
     EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_sample_software"));
 }
 
+TEST_F(Vialtro3dWindow, TheRoadObjectDrawsItsRoadModelOverItsTerrain)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    ASSERT_NE(view.RoadPasses, nullptr);
+    view.SetCurrentT3dObjectIndex(1);
+    Form->BindInput();
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    view.GetViewPanelPlacement();
+    view.ZoomExtents();
+    view.ChangeWorld();
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_sample_road_software"));
+}
+
 TEST_F(Vialtro3dWindow, TheWheelAndTheDragsMoveTheFocusCameraAndPageKeysChangeTheElevation)
 {
     Open();
