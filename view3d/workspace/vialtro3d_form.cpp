@@ -9,8 +9,13 @@
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/sky/t3d_sky.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -84,6 +89,47 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
 {
     setObjectName("Vialtro3dForm");
     setWindowTitle(QString::fromStdString(TranslateText("3D")));
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName("tbVialtro3d");
+    auto tr = [](const char* Text) { return QString::fromStdString(TranslateText(Text)); };
+    auto add = [this](QMenu* Menu, const char* Name, const QString& Caption, std::function<void()> Run) {
+        QAction* a = Menu ? Menu->addAction(Caption) : new QAction(Caption, this);
+        a->setObjectName(Name);
+        connect(a, &QAction::triggered, this, [Run = std::move(Run)] { Run(); });
+        addAction(a);
+        return a;
+    };
+    // A tool button with its drop-down list.
+    auto button = [this, add](const char* Name, const QString& Hint, const char* MenuName, std::function<void()> Run) {
+        QMenu* menu = MenuName ? new QMenu(this) : nullptr;
+        if (menu)
+            menu->setObjectName(MenuName);
+        QAction* a = add(nullptr, Name, Hint, std::move(Run));
+        a->setToolTip(Hint);
+        a->setMenu(menu);
+        ToolBar->addAction(a);
+        return menu;
+    };
+    QMenu* state = button("tbT3dState", tr("Κατάσταση"), "pmT3dState", [this] { tbT3dStateClick(); });
+    add(state, "mi_Editor", tr("Σχεδιασμός"), [this] { SetSoftware(true); });
+    add(state, "mi_Rendering", tr("Απόδοση"), [this] { SetSoftware(false); });
+    QMenu* layout = button("tbViewMode", tr("Διάταξη"), "pmViewMode", [this] { tbViewModeClick(); });
+    add(layout, "mi_Single", tr("Ενιαία απεικόνιση"), [this] { SetViewMode(vmSingle); });
+    add(layout, "mi_SplitVertical", tr("Κάθετη παράθεση"), [this] { SetViewMode(vmSplitVertical); });
+    add(layout, "mi_SplitHorizontal", tr("Οριζόντια παράθεση"), [this] { SetViewMode(vmSplitHorizontal); });
+    add(layout, "mi_Inset", tr("Ένθετη απεικόνιση"), [this] { SetViewMode(vmInset); });
+    QMenu* camera = button("tbCameraMode", tr("Προβολή#Camera#"), "pmCamera", [this] { tbCameraModeClick(); });
+    add(camera, "mi_FreeCamera", tr("Ελεύθερη"), [this] { SetCameraMode(cmFree); });
+    add(camera, "mi_RoadSurveyCamera", tr("Επισκόπησης"), [this] { SetCameraMode(cmRoadSurvey); });
+    add(camera, "mi_RoadSurfaceCamera", tr("Οδοστρώματος"), [this] { SetCameraMode(cmRoadSurface); });
+    add(camera, "mi_RoamingCamera", tr("Εδάφους"), [this] { SetCameraMode(cmRoaming); });
+    button("tbCameraModeSwap", tr("Αναδιάταξη προβολών"), nullptr, [this] { tbCameraModeSwapClick(); });
+    button("tbCameraLock", tr("Σύνδεση προβολών"), nullptr, [this] { tbCameraLockClick(); });
+    findChild<QAction*>("tbCameraLock")->setCheckable(true);
+    button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
+    button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
+    if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
+        box->insertWidget(0, ToolBar);
 }
 
 TVialtro3dForm::~TVialtro3dForm()
@@ -142,6 +188,148 @@ void TVialtro3dForm::UpdateControls()
     BindInput();
     if (FView)
         FView->ChangeWorld();
+}
+
+void TVialtro3dForm::RefreshView()
+{
+    UpdateControls();
+    if (Host)
+        Host->UpdateMainMenu();
+    if (FView)
+        FView->CamerasSetPriorities();
+}
+
+void TVialtro3dForm::tbT3dStateClick()
+{
+    if (FView)
+        SetSoftware(!FView->FUseSoftware);
+}
+
+void TVialtro3dForm::SetSoftware(bool Software)
+{
+    if (!FView)
+        return;
+    FView->FUseSoftware = Software;
+    RefreshView();
+    if (vcTContext* c = FView->GetContext())
+        c->Resize();
+    FView->ChangeWorld();
+}
+
+void TVialtro3dForm::tbViewModeClick()
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    switch (s->ViewMode) {
+    case vmSingle: s->ViewMode = vmSplitVertical; break;
+    case vmSplitVertical: s->ViewMode = vmSplitHorizontal; break;
+    case vmSplitHorizontal: s->ViewMode = vmInset; break;
+    default: s->ViewMode = vmSingle; break;
+    }
+    if (s->ViewMode == vmSingle) {
+        s->ViewLocked = false;
+        if (FView->Cameras[0])
+            FView->Cameras[0]->SetFocus();
+    }
+    RefreshView();
+}
+
+void TVialtro3dForm::SetViewMode(int32_t Mode)
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    s->ViewMode = TT3dViewMode(Mode);
+    if (s->ViewMode == vmSingle)
+        s->ViewLocked = false;
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraModeClick()
+{
+    TCamera* c = FView ? FView->FocusCamera() : nullptr;
+    TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!c || !o)
+        return;
+    if (o->HasRoads()) {
+        switch (c->Mode) {
+        case cmFree: SetCameraMode(cmRoadSurvey); return;
+        case cmRoadSurvey: SetCameraMode(cmRoadSurface); return;
+        case cmRoadSurface: SetCameraMode(cmRoaming); return;
+        default: SetCameraMode(cmFree); return;
+        }
+    }
+    if (c->Mode == cmFree)
+        SetCameraMode(cmRoaming);
+    else if (c->Mode == cmRoaming)
+        SetCameraMode(cmFree);
+    else
+        SetCameraMode(c->Mode);
+}
+
+void TVialtro3dForm::SetCameraMode(int32_t Mode)
+{
+    TCamera* c = FView ? FView->FocusCamera() : nullptr;
+    if (!c)
+        return;
+    c->Mode = TCameraMode(Mode);
+    if (TT3dObjectViewSettings* s = FView->GetT3dObjectViewSettings())
+        s->ViewLocked = false;
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraModeSwapClick()
+{
+    if (!FView)
+        return;
+    FView->CamerasSwap();
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraLockClick()
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    s->ViewLocked = !s->ViewLocked;
+    if (QAction* a = findChild<QAction*>("tbCameraLock"))
+        a->setChecked(s->ViewLocked);
+    if (!s->ViewLocked)
+        return;
+    TCamera* follow = FView->FocusCamera() == FView->Cameras[0] ? FView->Cameras[0] : FView->Cameras[1];
+    if (follow)
+        follow->UpdateLinkedCamera();
+    FView->ChangeWorld();
+}
+
+void TVialtro3dForm::tbSkyStateClick()
+{
+    if (!FView || !FView->Sky)
+        return;
+    TT3dSky& sky = *FView->Sky;
+    const int32_t n = int32_t(sky.Settings.States.size());
+    if (n == 0)
+        return;
+    sky.ReqSettings.CopyFrom(sky.Settings);
+    sky.ReqSettings.StateIndex = (sky.Settings.StateIndex + 1) % n;
+    sky.ApplySettings();
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCurrentT3dObjectClick()
+{
+    if (!FView || FView->Scene.Count() == 0)
+        return;
+    SetCurrentObject((FView->CurrentT3dObjectIndex() + 1) % FView->Scene.Count());
+}
+
+void TVialtro3dForm::SetCurrentObject(int32_t Index)
+{
+    if (!FView)
+        return;
+    FView->SetCurrentT3dObjectIndex(Index);
+    RefreshView();
 }
 
 TInspector2Form* TVialtro3dForm::GetInspectorForm() { return Host ? Host->InspectorForm(Workspace3d) : nullptr; }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class QToolBar;
+
 namespace vialtro {
 
 class TGrx3d;
@@ -45,6 +47,32 @@ public:
     // take the input.
     void UpdateControls() override;
     TInspector2Form* GetInspectorForm() override;
+
+    // ---- the window's commands, each ending with the refresh ----
+    // The back end: the tool button switches it, the entries choose it.
+    void tbT3dStateClick();
+    void SetSoftware(bool Software);
+    // The layout: the button steps single, side by side, one above the
+    // other, inset and single again (then unlinked, camera 0 focused);
+    // "single" from the list unlinks and keeps the focus.
+    void tbViewModeClick();
+    void SetViewMode(int32_t Mode);
+    // The focus camera's mode: free, survey, surface, roaming and free
+    // again, or free and roaming alone when the object has no roads; the
+    // views are unlinked.
+    void tbCameraModeClick();
+    void SetCameraMode(int32_t Mode);
+    void tbCameraModeSwapClick();
+    // Linking makes the unfocused camera follow the focused one at once.
+    void tbCameraLockClick();
+    // The next sky state, 0 after the last.
+    void tbSkyStateClick();
+    // The next scene object, 0 after the last.
+    void tbCurrentT3dObjectClick();
+    void SetCurrentObject(int32_t Index);
+    // The refresh after a command: controls, the main menu and the frame.
+    void RefreshView();
+    QToolBar* ToolBar = nullptr;
     TUndo* GetUndo() override { return nullptr; }
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
     void PolyraControlMouseDown(QMouseEvent* E) override;

@@ -21,11 +21,13 @@
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/workspace3d.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -211,6 +213,100 @@ TEST_F(Vialtro3dWindow, DeletingTheCurrentObjectLeavesTheViewOnTheOtherAndItsCam
     EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
     const QImage frame = Frame();
     EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+}
+
+TEST_F(Vialtro3dWindow, TheObjectLayoutCameraAndSkyButtonsStepAndWrapAround)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    auto trigger = [this](const char* Name) {
+        QAction* a = Form->findChild<QAction*>(Name);
+        ASSERT_NE(a, nullptr) << Name;
+        a->trigger();
+    };
+    // Two objects: 0, 1, 0, the new object's cameras taking the input.
+    trigger("tbCurrentT3dObject");
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 1);
+    EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
+    trigger("tbCurrentT3dObject");
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 0);
+
+    // From the inset the next layout is single, unlinked, camera 0 focused;
+    // "single" from the list unlinks but keeps the focus.
+    TT3dObjectViewSettings& s = *view.GetT3dObjectViewSettings();
+    s.ViewMode = vmInset;
+    s.ViewLocked = true;
+    view.Cameras[1]->SetFocus();
+    trigger("tbViewMode");
+    EXPECT_EQ(s.ViewMode, vmSingle);
+    EXPECT_FALSE(s.ViewLocked);
+    EXPECT_EQ(view.FocusCamera(), view.Cameras[0]);
+    trigger("tbViewMode");
+    EXPECT_EQ(s.ViewMode, vmSplitVertical);
+    s.ViewLocked = true;
+    view.Cameras[1]->SetFocus();
+    trigger("mi_Single");
+    EXPECT_EQ(s.ViewMode, vmSingle);
+    EXPECT_FALSE(s.ViewLocked);
+    EXPECT_EQ(view.FocusCamera(), view.Cameras[1]);
+
+    // Object 0 is the terrain alone: free and roaming only, a road mode kept.
+    view.Cameras[0]->SetFocus();
+    TCamera& c = *view.FocusCamera();
+    c.Mode = cmFree;
+    trigger("tbCameraMode");
+    EXPECT_EQ(c.Mode, cmRoaming);
+    trigger("tbCameraMode");
+    EXPECT_EQ(c.Mode, cmFree);
+    c.Mode = cmRoadSurvey;
+    trigger("tbCameraMode");
+    EXPECT_EQ(c.Mode, cmRoadSurvey);
+    // The road object goes through every mode.
+    Form->SetCurrentObject(1);
+    TCamera& r = *view.FocusCamera();
+    r.Mode = cmFree;
+    for (TCameraMode m : {cmRoadSurvey, cmRoadSurface, cmRoaming, cmFree}) {
+        trigger("tbCameraMode");
+        EXPECT_EQ(r.Mode, m);
+    }
+
+    // The last sky state is followed by the first.
+    TT3dSky& sky = *view.Sky;
+    const int32_t n = int32_t(sky.Settings.States.size());
+    ASSERT_GT(n, 1);
+    sky.ReqSettings.CopyFrom(sky.Settings);
+    sky.ReqSettings.StateIndex = n - 1;
+    sky.ApplySettings();
+    ASSERT_EQ(sky.Settings.StateIndex, n - 1);
+    trigger("tbSkyState");
+    EXPECT_EQ(sky.Settings.StateIndex, 0);
+    trigger("tbSkyState");
+    EXPECT_EQ(sky.Settings.StateIndex, 1);
+}
+
+TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMovesNothing)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    TT3dObjectViewSettings& s = *view.GetT3dObjectViewSettings();
+    s.ViewMode = vmSplitVertical;
+    s.ViewLocked = false;
+    Frame();
+    // The second camera stands elsewhere; linking brings it to the first.
+    view.Cameras[1]->AsFree.Position.X += 50;
+    view.Cameras[0]->SetFocus();
+    const auto p0 = view.Cameras[0]->AsFree.Position;
+    Form->findChild<QAction*>("tbCameraLock")->trigger();
+    EXPECT_TRUE(s.ViewLocked);
+    EXPECT_TRUE(Form->findChild<QAction*>("tbCameraLock")->isChecked());
+    EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X);
+    EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.Z, p0.Z);
+    // Unlinking moves neither camera.
+    view.Cameras[1]->AsFree.Position.X += 20;
+    Form->findChild<QAction*>("tbCameraLock")->trigger();
+    EXPECT_FALSE(s.ViewLocked);
+    EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
+    EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
 }
 
 }  // namespace
