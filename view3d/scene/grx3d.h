@@ -212,6 +212,10 @@ public:
     // The window's context: software when the settings ask for it or
     // OpenGL cannot start, else OpenGL with the settings' multisampling.
     void CreateContext(polyra::vcTControlHost* Control) override;
+    // A window context without OpenGL, for the editing back end.
+    void CreateSoftwareContext(polyra::vcTControlHost* Control);
+    // Whether the window's context draws through OpenGL.
+    bool WindowContextHasOpenGL() const;
     void CreateDemonstrationContext(int32_t Width, int32_t Height) override;
     polyra::vcTContext* GetContext() override;
 

@@ -149,6 +149,10 @@ TVialtro3dForm::~TVialtro3dForm()
 void TVialtro3dForm::SetView(TGrx3d* View)
 {
     FView = View;
+    // The editing back end draws without OpenGL: the control gets an
+    // OpenGL surface only when the rendering back end is chosen.
+    if (View && !View->GetContext() && View->UseSoftware())
+        View->CreateSoftwareContext(PolyraControl->Host());
     AttachView(View, {});
     if (!View)
         return;
@@ -210,6 +214,11 @@ void TVialtro3dForm::SetSoftware(bool Software)
     if (!FView)
         return;
     FView->FUseSoftware = Software;
+    if (!Software && !FView->WindowContextHasOpenGL()) {
+        FView->DestroyContext();
+        FView->CreateContext(PolyraControl->Host());
+        FView->InitializedRendering = false;
+    }
     RefreshView();
     if (vcTContext* c = FView->GetContext())
         c->Resize();
