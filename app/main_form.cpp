@@ -69,6 +69,7 @@
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/menu_tools.h"
+#include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QApplication>
@@ -361,6 +362,8 @@ void TMainForm::CreateMenus()
     AddCommand(view, "mi_ShowOriz", Q(TranslateText("Οριζοντιογραφία")), {}, 0,
                [this] { ShowWorkspace(WorkspacePlan); });
     AddCommand(view, "mi_ShowLse", Q(TranslateText("Μηκοτομή")), {}, 0, [this] { ShowWorkspace(WorkspaceProfile); });
+    AddCommand(view, "mi_Show3d", Q(TranslateText("3D")), {}, 0, [this] { ShowWorkspace(Workspace3d); })
+        ->setVisible(false);
     AddMenuSeparator(view, 0);
     AddCommand(view, "mi_QuickSettings", Q(TranslateText("Επιλογές")), "F2", 0, [this] {
         if (FCurrentWorkspace)
@@ -1285,6 +1288,15 @@ void TMainForm::InitializeProject()
     FWorkspaceToolBar->setVisible(Action("tlbOriz")->isVisible() || Action("tlbLse")->isVisible() ||
                                   Action("tlbSec")->isVisible());
     InitializeWorkspace();
+    // The 3D window shows where it is built; its object list follows the
+    // project's scene.
+    Action("mi_Show3d")->setVisible(WorkspaceFactories().count(Workspace3d) > 0);
+    Project->OnT3dObjectsChanged = [this] {
+        if (const auto it = FWorkspaceForms.find(Workspace3d); it != FWorkspaceForms.end() && it->second) {
+            it->second->UpdateControls();
+            it->second->PolyraControl->update();
+        }
+    };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();
     DiagramsViewForm->ZoomExtents();

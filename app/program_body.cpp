@@ -114,6 +114,7 @@
 #include "road/plan_junctions.h"
 #include "road/road_print_options.h"
 #include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/workspace3d.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -319,6 +320,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionLibraryCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
+    RegisterWorkspace3d();
     // The specifications dialogs of intersections and accesses.
     RegisterIntersectionDialogs();
     RegisterLseWorkspace();

@@ -533,6 +533,15 @@ void TGrx3d::CreateContext(vcTControlHost* Control)
     GLCapabilities().GLAvailable = !UseSoftwareOnly;
 }
 
+void TGrx3d::CreateSoftwareContext(vcTControlHost* Control)
+{
+    ContextW.reset();
+    ContextW = std::make_unique<vcTControl>(Control);
+    PrepareContext(*ContextW);
+}
+
+bool TGrx3d::WindowContextHasOpenGL() const { return ContextW && ContextW->OpenGL() != nullptr; }
+
 void TGrx3d::CreateDemonstrationContext(int32_t Width, int32_t Height)
 {
     const int32_t samples = AntialiasingSamples(HardwareAntialiasing, HardwareAntialiasingQuality);

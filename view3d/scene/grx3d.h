@@ -199,6 +199,9 @@ public:
     void InsertT3dObject(TT3dObject& Object);
     // Object 0 becomes current (none when it was the last).
     void RemoveT3dObject(TT3dObject& Object);
+    // The project's scene made or is about to drop an object.
+    void RegisterT3dObject(TT3dObject& Object) override { InsertT3dObject(Object); }
+    void UnregisterT3dObject(TT3dObject& Object) override { RemoveT3dObject(Object); }
 
     // ---- cameras ----
     void CamerasSet();
@@ -209,6 +212,10 @@ public:
     // The window's context: software when the settings ask for it or
     // OpenGL cannot start, else OpenGL with the settings' multisampling.
     void CreateContext(polyra::vcTControlHost* Control) override;
+    // A window context without OpenGL, for the editing back end.
+    void CreateSoftwareContext(polyra::vcTControlHost* Control);
+    // Whether the window's context draws through OpenGL.
+    bool WindowContextHasOpenGL() const;
     void CreateDemonstrationContext(int32_t Width, int32_t Height) override;
     polyra::vcTContext* GetContext() override;
 

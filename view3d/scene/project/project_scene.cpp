@@ -10,6 +10,8 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "view3d/road/road_model_clip.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/grx3d_road_passes.h"
 #include "view3d/scene/project/project_road_model.h"
 
 namespace vialtro {
@@ -107,6 +109,19 @@ void RegisterProjectScene3d()
 {
     ProjectModelRegistry().Scene3d = [](TProject& Project) -> std::unique_ptr<TProjectModel> {
         return std::make_unique<TProjectVialtro3d>(Project);
+    };
+    // The project's 3D view: settings for every scene object and plan road,
+    // the road models drawn by their passes, the first object current.
+    ProjectModelRegistry().Views[ViewType3d] = [](TProject& Project, int32_t, bool) -> std::unique_ptr<TProjectView> {
+        auto* scene = dynamic_cast<TVialtro3d*>(Project.Vialtro3d.get());
+        if (!scene)
+            return nullptr;
+        const auto* plan = dynamic_cast<const THoriz*>(Project.Horiz.get());
+        auto view = std::make_unique<TGrx3d>(&Project, *scene, plan ? plan->Count() : 0);
+        view->RoadPasses = &ProjectRoadPasses();
+        if (scene->Count() > 0)
+            view->SetCurrentT3dObjectIndex(0);
+        return view;
     };
 }
 

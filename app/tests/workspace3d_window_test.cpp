@@ -1,0 +1,52 @@
+// "View > 3D" in the main window on the sample: the entry shows once the
+// 3D window is registered and opens the 3D window on the project's 3D
+// view, which then follows the scene's objects.
+#include "app/tests/sample_window_fixture.h"
+
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/vialtro3d_form.h"
+#include "view3d/workspace/workspace3d.h"
+
+#include <QApplication>
+
+namespace vialtro::testing {
+namespace {
+
+struct Workspace3dWindow : SampleWindow {
+    Workspace3dWindow()
+    {
+        RegisterProjectScene3d();
+        RegisterWorkspace3d();
+    }
+};
+
+TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
+{
+    OpenSample();
+    QAction* show = Form->Action("mi_Show3d");
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->isVisible());
+    show->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->View(), nullptr);
+    EXPECT_EQ(window->View()->CurrentT3dObjectIndex(), 0);
+    EXPECT_EQ(Form->Project->FindOrCreateGrx3d(), window->View());
+    // The plan and back again keep the same window and view.
+    Form->Action("mi_ShowOriz")->trigger();
+    show->trigger();
+    EXPECT_EQ(Form->CurrentWorkspace(), window);
+
+    // A scene object going is told to the view and the window's input.
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    ASSERT_EQ(scene.Count(), 2);
+    TT3dObject* second = scene.GetT3dObject(1);
+    scene.RemoveT3dObject(scene.GetT3dObject(0));
+    EXPECT_EQ(window->View()->CurrentT3dObject(), second);
+    EXPECT_EQ(window->View()->Cameras[0]->InputManager, &window->InputManager);
+}
+
+}  // namespace
+}  // namespace vialtro::testing

@@ -1,0 +1,104 @@
+#include "view3d/scene/project/grx3d_road_passes.h"
+
+#include "engine/vectors.h"
+#include "terrain/terrain_view_settings.h"
+#include "view3d/camera/camera.h"
+#include "view3d/scene/project/project_road_model.h"
+
+namespace vialtro {
+
+using namespace polyra;
+
+namespace {
+
+// Each project road model of the object, its rendering data made first.
+template <class F>
+void ForEachRoadModel(TGrx3dRoadModelView& V, F Pass)
+{
+    if (!V.Object.CSectionListSet)
+        return;
+    const TT3dRoadSet& set = *V.Object.CSectionListSet;
+    for (int32_t i = 0; i < set.Count(); ++i) {
+        auto* road = dynamic_cast<TProjectRoadModel*>(&set.GetCSectionList(i));
+        if (!road)
+            continue;
+        TCSectionList& model = road->Model();
+        if (model.UpdateStreamsE)
+            model.CreateStreamsE(V);
+        if (model.UpdateStreamsR)
+            model.CreateStreamsR(V);
+        Pass(model);
+    }
+}
+
+TCamera* DrawingCamera(const TGrx3d& View) { return View.ActiveCamera ? View.ActiveCamera : View.FocusCamera(); }
+
+}  // namespace
+
+const TT3dRoadViewSettings& TGrx3dRoadModelView::RoadViewSettings() const
+{
+    static const TT3dRoadViewSettings defaults;
+    const TT3dObjectViewSettings* s = View.GetT3dObjectViewSettings(&Object);
+    return s ? s->Road : defaults;
+}
+
+TRoadModelSkyLight TGrx3dRoadModelView::SkyLight() const
+{
+    const TTerrainSkyLight l = View.SkyLight();
+    TRoadModelSkyLight r;
+    r.Color = {l.Color.R, l.Color.G, l.Color.B};
+    r.Direction = l.Direction;
+    r.Ambient = l.Ambient;
+    r.Diffuse1 = l.Diffuse1;
+    r.Diffuse2 = l.Diffuse2;
+    return r;
+}
+
+vcTVector3 TGrx3dRoadModelView::EyePosition() const
+{
+    TCamera* c = DrawingCamera(View);
+    if (!c)
+        return vcVector3(0, 0, 0);
+    vcTVector3 p = c->GetWorldPosition();
+    p.Y -= View.ElevationSum();
+    return p;
+}
+
+std::array<vcTPlane, 6> TGrx3dRoadModelView::FrustumPlanes() const
+{
+    TCamera* c = DrawingCamera(View);
+    return c ? c->GetFrustumPlanes() : std::array<vcTPlane, 6>{};
+}
+
+vcTVector3 TGrx3dRoadModelView::TerrainLightDirection() const
+{
+    return View.TerrainShading().Triangles.Lighting.Direction;
+}
+
+double TGrx3dRoadModelView::TerrainLightAmbient() const { return View.TerrainShading().Triangles.Lighting.Ambient; }
+
+void TGrx3dRoadPasses::RenderS(TGrx3d& View, TT3dObject& Object)
+{
+    TGrx3dRoadModelView v(View, Object);
+    ForEachRoadModel(v, [&v](TCSectionList& M) { M.RenderS(v); });
+}
+
+void TGrx3dRoadPasses::RenderShadowS(TGrx3d& View, TT3dObject& Object)
+{
+    TGrx3dRoadModelView v(View, Object);
+    ForEachRoadModel(v, [](TCSectionList& M) { M.RenderShadowS(); });
+}
+
+void TGrx3dRoadPasses::RenderH(TGrx3d& View, TT3dObject& Object)
+{
+    TGrx3dRoadModelView v(View, Object);
+    ForEachRoadModel(v, [&v](TCSectionList& M) { M.RenderH(v); });
+}
+
+TGrx3dRoadPasses& ProjectRoadPasses()
+{
+    static TGrx3dRoadPasses passes;
+    return passes;
+}
+
+}  // namespace vialtro

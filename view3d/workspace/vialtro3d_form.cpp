@@ -1,0 +1,468 @@
+#include "view3d/workspace/vialtro3d_form.h"
+
+#include "core/log.h"
+#include "core/translate.h"
+#include "engine/context.h"
+#include "engine/qt/polyra_control.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "ui/workwindow/common_status_bar.h"
+#include "ui/workwindow/workspaces.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/sky/t3d_sky.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <exception>
+
+namespace vialtro {
+
+using namespace polyra;
+
+uint16_t InputKeyOfQtKey(int Key)
+{
+    switch (Key) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Plus: return 107;
+    case Qt::Key_Minus: return 109;
+    case Qt::Key_F4: return 115;
+    default: break;
+    }
+    if ((Key >= Qt::Key_0 && Key <= Qt::Key_9) || (Key >= Qt::Key_A && Key <= Qt::Key_Z))
+        return uint16_t(Key);
+    return 0;
+}
+
+TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons)
+{
+    TShiftState s;
+    if (Mods & Qt::ShiftModifier)
+        s.Include(ssShift);
+    if (Mods & Qt::AltModifier)
+        s.Include(ssAlt);
+    if (Mods & Qt::ControlModifier)
+        s.Include(ssCtrl);
+    if (Buttons & Qt::LeftButton)
+        s.Include(ssLeft);
+    if (Buttons & Qt::RightButton)
+        s.Include(ssRight);
+    if (Buttons & Qt::MiddleButton)
+        s.Include(ssMiddle);
+    return s;
+}
+
+namespace {
+
+TMouseButton InputButtonOf(Qt::MouseButton B)
+{
+    switch (B) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+    }
+}
+
+std::string Fixed3(double V)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", V);
+    return buf;
+}
+
+}  // namespace
+
+TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
+{
+    setObjectName("Vialtro3dForm");
+    setWindowTitle(QString::fromStdString(TranslateText("3D")));
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName("tbVialtro3d");
+    auto tr = [](const char* Text) { return QString::fromStdString(TranslateText(Text)); };
+    auto add = [this](QMenu* Menu, const char* Name, const QString& Caption, std::function<void()> Run) {
+        QAction* a = Menu ? Menu->addAction(Caption) : new QAction(Caption, this);
+        a->setObjectName(Name);
+        connect(a, &QAction::triggered, this, [Run = std::move(Run)] { Run(); });
+        addAction(a);
+        return a;
+    };
+    // A tool button with its drop-down list.
+    auto button = [this, add](const char* Name, const QString& Hint, const char* MenuName, std::function<void()> Run) {
+        QMenu* menu = MenuName ? new QMenu(this) : nullptr;
+        if (menu)
+            menu->setObjectName(MenuName);
+        QAction* a = add(nullptr, Name, Hint, std::move(Run));
+        a->setToolTip(Hint);
+        a->setMenu(menu);
+        ToolBar->addAction(a);
+        return menu;
+    };
+    QMenu* state = button("tbT3dState", tr("Κατάσταση"), "pmT3dState", [this] { tbT3dStateClick(); });
+    add(state, "mi_Editor", tr("Σχεδιασμός"), [this] { SetSoftware(true); });
+    add(state, "mi_Rendering", tr("Απόδοση"), [this] { SetSoftware(false); });
+    QMenu* layout = button("tbViewMode", tr("Διάταξη"), "pmViewMode", [this] { tbViewModeClick(); });
+    add(layout, "mi_Single", tr("Ενιαία απεικόνιση"), [this] { SetViewMode(vmSingle); });
+    add(layout, "mi_SplitVertical", tr("Κάθετη παράθεση"), [this] { SetViewMode(vmSplitVertical); });
+    add(layout, "mi_SplitHorizontal", tr("Οριζόντια παράθεση"), [this] { SetViewMode(vmSplitHorizontal); });
+    add(layout, "mi_Inset", tr("Ένθετη απεικόνιση"), [this] { SetViewMode(vmInset); });
+    QMenu* camera = button("tbCameraMode", tr("Προβολή#Camera#"), "pmCamera", [this] { tbCameraModeClick(); });
+    add(camera, "mi_FreeCamera", tr("Ελεύθερη"), [this] { SetCameraMode(cmFree); });
+    add(camera, "mi_RoadSurveyCamera", tr("Επισκόπησης"), [this] { SetCameraMode(cmRoadSurvey); });
+    add(camera, "mi_RoadSurfaceCamera", tr("Οδοστρώματος"), [this] { SetCameraMode(cmRoadSurface); });
+    add(camera, "mi_RoamingCamera", tr("Εδάφους"), [this] { SetCameraMode(cmRoaming); });
+    button("tbCameraModeSwap", tr("Αναδιάταξη προβολών"), nullptr, [this] { tbCameraModeSwapClick(); });
+    button("tbCameraLock", tr("Σύνδεση προβολών"), nullptr, [this] { tbCameraLockClick(); });
+    findChild<QAction*>("tbCameraLock")->setCheckable(true);
+    button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
+    button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
+    if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
+        box->insertWidget(0, ToolBar);
+}
+
+TVialtro3dForm::~TVialtro3dForm()
+{
+    Closing = true;
+    // The cameras leave the window's input manager before it goes.
+    if (FView)
+        for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
+            if (c && c->InputManager == &InputManager)
+                c->Unregister();
+    if (FView) {
+        FView->PointerPosition = nullptr;
+        FView->InputActive = nullptr;
+    }
+}
+
+void TVialtro3dForm::SetView(TGrx3d* View)
+{
+    FView = View;
+    // The editing back end draws without OpenGL: the control gets an
+    // OpenGL surface only when the rendering back end is chosen.
+    if (View && !View->GetContext() && View->UseSoftware())
+        View->CreateSoftwareContext(PolyraControl->Host());
+    AttachView(View, {});
+    if (!View)
+        return;
+    View->PointerPosition = [this](int32_t& X, int32_t& Y) {
+        if (FPointer.x() < 0)
+            return false;
+        X = FPointer.x();
+        Y = FPointer.y();
+        return true;
+    };
+    View->InputActive = [this] {
+        if (!FView)
+            return false;
+        for (TCamera* c : {FView->Cameras[0], FView->Cameras[1]})
+            if (c && c->Action.Tag != caNone)
+                return true;
+        return false;
+    };
+    BindInput();
+}
+
+void TVialtro3dForm::BindInput()
+{
+    if (!FView)
+        return;
+    for (TCamera* c : {FView->Cameras[0], FView->Cameras[1]})
+        if (c && c->InputManager != &InputManager) {
+            if (c->InputManager)
+                c->Unregister();
+            c->RegisterWithInputManager(&InputManager);
+        }
+}
+
+void TVialtro3dForm::UpdateControls()
+{
+    TCommonForm::UpdateControls();
+    BindInput();
+    if (FView)
+        FView->ChangeWorld();
+}
+
+void TVialtro3dForm::RefreshView()
+{
+    UpdateControls();
+    if (Host)
+        Host->UpdateMainMenu();
+    if (FView)
+        FView->CamerasSetPriorities();
+}
+
+void TVialtro3dForm::tbT3dStateClick()
+{
+    if (FView)
+        SetSoftware(!FView->FUseSoftware);
+}
+
+void TVialtro3dForm::SetSoftware(bool Software)
+{
+    if (!FView)
+        return;
+    FView->FUseSoftware = Software;
+    if (!Software && !FView->WindowContextHasOpenGL()) {
+        FView->DestroyContext();
+        FView->CreateContext(PolyraControl->Host());
+        FView->InitializedRendering = false;
+    }
+    RefreshView();
+    if (vcTContext* c = FView->GetContext())
+        c->Resize();
+    FView->ChangeWorld();
+}
+
+void TVialtro3dForm::tbViewModeClick()
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    switch (s->ViewMode) {
+    case vmSingle: s->ViewMode = vmSplitVertical; break;
+    case vmSplitVertical: s->ViewMode = vmSplitHorizontal; break;
+    case vmSplitHorizontal: s->ViewMode = vmInset; break;
+    default: s->ViewMode = vmSingle; break;
+    }
+    if (s->ViewMode == vmSingle) {
+        s->ViewLocked = false;
+        if (FView->Cameras[0])
+            FView->Cameras[0]->SetFocus();
+    }
+    RefreshView();
+}
+
+void TVialtro3dForm::SetViewMode(int32_t Mode)
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    s->ViewMode = TT3dViewMode(Mode);
+    if (s->ViewMode == vmSingle)
+        s->ViewLocked = false;
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraModeClick()
+{
+    TCamera* c = FView ? FView->FocusCamera() : nullptr;
+    TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!c || !o)
+        return;
+    if (o->HasRoads()) {
+        switch (c->Mode) {
+        case cmFree: SetCameraMode(cmRoadSurvey); return;
+        case cmRoadSurvey: SetCameraMode(cmRoadSurface); return;
+        case cmRoadSurface: SetCameraMode(cmRoaming); return;
+        default: SetCameraMode(cmFree); return;
+        }
+    }
+    if (c->Mode == cmFree)
+        SetCameraMode(cmRoaming);
+    else if (c->Mode == cmRoaming)
+        SetCameraMode(cmFree);
+    else
+        SetCameraMode(c->Mode);
+}
+
+void TVialtro3dForm::SetCameraMode(int32_t Mode)
+{
+    TCamera* c = FView ? FView->FocusCamera() : nullptr;
+    if (!c)
+        return;
+    c->Mode = TCameraMode(Mode);
+    if (TT3dObjectViewSettings* s = FView->GetT3dObjectViewSettings())
+        s->ViewLocked = false;
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraModeSwapClick()
+{
+    if (!FView)
+        return;
+    FView->CamerasSwap();
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCameraLockClick()
+{
+    TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
+    if (!s)
+        return;
+    s->ViewLocked = !s->ViewLocked;
+    if (QAction* a = findChild<QAction*>("tbCameraLock"))
+        a->setChecked(s->ViewLocked);
+    if (!s->ViewLocked)
+        return;
+    TCamera* follow = FView->FocusCamera() == FView->Cameras[0] ? FView->Cameras[0] : FView->Cameras[1];
+    if (follow)
+        follow->UpdateLinkedCamera();
+    FView->ChangeWorld();
+}
+
+void TVialtro3dForm::tbSkyStateClick()
+{
+    if (!FView || !FView->Sky)
+        return;
+    TT3dSky& sky = *FView->Sky;
+    const int32_t n = int32_t(sky.Settings.States.size());
+    if (n == 0)
+        return;
+    sky.ReqSettings.CopyFrom(sky.Settings);
+    sky.ReqSettings.StateIndex = (sky.Settings.StateIndex + 1) % n;
+    sky.ApplySettings();
+    RefreshView();
+}
+
+void TVialtro3dForm::tbCurrentT3dObjectClick()
+{
+    if (!FView || FView->Scene.Count() == 0)
+        return;
+    SetCurrentObject((FView->CurrentT3dObjectIndex() + 1) % FView->Scene.Count());
+}
+
+void TVialtro3dForm::SetCurrentObject(int32_t Index)
+{
+    if (!FView)
+        return;
+    FView->SetCurrentT3dObjectIndex(Index);
+    RefreshView();
+}
+
+TInspector2Form* TVialtro3dForm::GetInspectorForm() { return Host ? Host->InspectorForm(Workspace3d) : nullptr; }
+
+std::string TVialtro3dForm::PointerStatus(int32_t X, int32_t Y)
+{
+    if (!FView)
+        return {};
+    vcTVector3 ro{}, rd{};
+    if (!FView->GetRay(X, Y, ro, rd))
+        return {};
+    const TGrx3dHit hit = FView->DoPicking(X, Y, ro, rd);
+    if (hit.Tag != hcGrid && hit.Tag != hcWorld)
+        return {};
+    const vcTVector3 p = FView->T3dToHal(hit.P);
+    std::string s = "X=" + Fixed3(p.X) + "  Y=" + Fixed3(p.Y);
+    if (hit.Tag == hcWorld)
+        s += "  Z=" + Fixed3(p.Z);
+    return s;
+}
+
+bool TVialtro3dForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!FView)
+        return TCommonForm::PolyraControlKeyDown(Key, Shift);
+    bool handled = false;
+    if (const uint16_t k = InputKeyOfQtKey(Key))
+        InputManager.KeyDown(k, InputShiftOf(Shift, Qt::NoButton), handled);
+    if (!handled && (Key == Qt::Key_PageUp || Key == Qt::Key_PageDown)) {
+        FView->ChangeElevation(Key == Qt::Key_PageUp ? 10 : -10);
+        FView->ChangeWorld();
+        handled = true;
+    }
+    if (handled) {
+        PolyraControl->update();
+        return true;
+    }
+    return TCommonForm::PolyraControlKeyDown(Key, Shift);
+}
+
+void TVialtro3dForm::PolyraControlMouseDown(QMouseEvent* E)
+{
+    PolyraControl->setFocus();
+    if (!FView)
+        return;
+    bool handled = false;
+    const QPoint p = E->position().toPoint();
+    InputManager.MouseDown(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
+                           handled);
+    PolyraControl->update();
+}
+
+void TVialtro3dForm::PolyraControlMouseMove(QMouseEvent* E)
+{
+    const QPoint p = E->position().toPoint();
+    FPointer = p;
+    if (!FView)
+        return;
+    bool handled = false;
+    InputManager.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(), handled);
+    if (handled)
+        PolyraControl->update();
+    AddMsg(PointerStatus(p.x(), p.y()), 0);
+}
+
+void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
+{
+    if (!FView)
+        return;
+    bool handled = false;
+    const QPoint p = E->position().toPoint();
+    InputManager.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
+                         handled);
+    PolyraControl->update();
+}
+
+void TVialtro3dForm::PolyraControlMouseWheel(QWheelEvent* E)
+{
+    TCommonForm::PolyraControlMouseWheel(E);
+    if (!FView)
+        return;
+    // A notch toward the user is -120, as the angle Qt reports.
+    const QPoint p = E->position().toPoint();
+    bool handled = false;
+    InputManager.MouseWheel(InputShiftOf(E->modifiers(), E->buttons()), E->angleDelta().y(), p.x(), p.y(), handled);
+    E->accept();
+    PolyraControl->update();
+}
+
+void TVialtro3dForm::PolyraControlPaint()
+{
+    if (Closing || !FView || !FView->GetContext())
+        return;
+    vcPushState(vcsmContext);
+    vcSetContext(FView->GetContext());
+    try {
+        FView->Draw();
+        FPaintError.clear();
+        FPaintErrorLogged = false;
+    } catch (const std::exception& e) {
+        // A frame that fails says why once in the log and in the window,
+        // and the next paint tries again.
+        FPaintError = e.what();
+        if (!FPaintErrorLogged) {
+            LogLine("[3D] " + FPaintError);
+            FPaintErrorLogged = true;
+        }
+        AddMsg(FPaintError, 2);
+    }
+    vcUpdate(0);
+    vcPopState();
+}
+
+void TVialtro3dForm::PolyraControlResize()
+{
+    if (!FView || !FView->GetContext())
+        return;
+    FView->GetContext()->Resize();
+    if (FrameWhenSized && FView->GetContext()->GetWidth() > 1 && FView->GetContext()->GetHeight() > 1) {
+        FrameWhenSized = false;
+        FView->GetViewPanelPlacement();
+        FView->ZoomExtents();
+    }
+    FView->ChangeWorld();
+}
+
+}  // namespace vialtro
