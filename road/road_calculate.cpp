@@ -198,7 +198,7 @@ void TRoad::UnCalculate()
             line->Clear();
         ParLinesList.clear();
     }
-    ResetPranh();
+    PranhTickCountL = PranhTickCountR = 0;
     SlopeTesselation.reset();
     const TRoadServices& services = RoadServices();
     if (services.ChangeWorld)

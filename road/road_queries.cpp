@@ -323,7 +323,6 @@ void TRoad::ForgetStationIndex()
 {
     FStationIndex.reset();
     FScansSinceChange = 0;
-    FAxisDrawValid = false;
 }
 
 const TStationIndex* TRoad::StationIndex() const

@@ -111,8 +111,6 @@ struct TJunctionViewFlags {
     bool HelpPointsVisible = false;
     bool DebugVisible = false;
     bool DiaplatVisible = false;
-    // The intersections themselves (their slope ticks on the road).
-    bool IntersectionsVisible = false;
 };
 
 struct TRoadServices {
