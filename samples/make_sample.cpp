@@ -500,6 +500,8 @@ int main(int argc, char** argv)
         RegisterPrintPages(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
         RegisterProjectScene3d();
+        // The sample opens on its plan: it stores no 3D view of its own.
+        ProjectModelRegistry().Views.erase(ViewType3d);
         // The plan view's drawing of the thumbnail.
         BuildGammaTable();
         LoadMarkerImages();
