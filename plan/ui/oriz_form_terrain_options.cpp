@@ -9,7 +9,7 @@
 
 namespace vialtro {
 
-void ShowTerrainOptions(TOrizForm& Form, bool PrintSpecification, const std::function<int(TOptionsForm&)>& Show)
+void ShowTerrainOptions(TOrizForm& Form, bool PrintingPage, const std::function<int(TOptionsForm&)>& Show)
 {
     if (!Form.Project)
         return;
@@ -20,7 +20,7 @@ void ShowTerrainOptions(TOrizForm& Form, bool PrintSpecification, const std::fun
     dialog.Printing = ProjectPrinting(*Form.Project);
     if (auto* view = dynamic_cast<TGrxOriz*>(Form.Grx()))
         dialog.PlanViewSettings = view->ViewVars.TerrainSet.get();
-    const bool ok = ExecuteTerrainOptions(dialog, PrintSpecification ? TerrainPrintingSection(set) : std::string(),
+    const bool ok = ExecuteTerrainOptions(dialog, PrintingPage ? TerrainPrintingSection(set) : std::string(),
                                           Show ? Show : [&Form](TOptionsForm& d) { return Form.ShowModal(d); });
     if (ok)
         Form.UpdateControls();

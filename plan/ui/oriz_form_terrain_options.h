@@ -12,7 +12,7 @@ class TOrizForm;
 
 // Show runs the dialog's modal showing (QDialog::exec when not set). After
 // OK the plan view redraws and the window's controls follow.
-void ShowTerrainOptions(TOrizForm& Form, bool PrintSpecification,
+void ShowTerrainOptions(TOrizForm& Form, bool PrintingPage,
                         const std::function<int(TOptionsForm&)>& Show = nullptr);
 
 }  // namespace vialtro

@@ -416,7 +416,7 @@ TEST(TerrainOptionsForm, ViewElementsRoundTripTheirSwitchesAndNumbersAndTheirEna
     EXPECT_EQ(s.HeightTextDistance, 64.5);
 }
 
-TEST(TerrainOptionsForm, ThePrintSpecificationOpensOnThePrintingPageOfTheCurrentTerrain)
+TEST(TerrainOptionsForm, ThePrintEntryOpensOnThePrintingPageOfTheCurrentTerrain)
 {
     TOptionsFixture f;
     f.Set->CurrentTerrain = f.Set->GetTerrain(0);
