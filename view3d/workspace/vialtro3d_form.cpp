@@ -9,6 +9,7 @@
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 
 #include <QAction>
@@ -189,6 +190,33 @@ void TVialtro3dForm::BindInput()
 void TVialtro3dForm::UpdateControls()
 {
     TCommonForm::UpdateControls();
+    // The tool buttons name what they show now: the back end, the layout,
+    // the focus camera's mode and the sky state (their menus' items).
+    const auto caption = [this](const char* Button, const char* Item) {
+        QAction* b = findChild<QAction*>(Button);
+        QAction* i = Item ? findChild<QAction*>(Item) : nullptr;
+        if (b && i)
+            b->setText(i->text());
+    };
+    if (FView) {
+        caption("tbT3dState", FView->FUseSoftware ? "mi_Editor" : "mi_Rendering");
+        if (const TT3dObjectViewSettings* s = FView->GetT3dObjectViewSettings())
+            caption("tbViewMode", s->ViewMode == vmSplitVertical     ? "mi_SplitVertical"
+                                  : s->ViewMode == vmSplitHorizontal ? "mi_SplitHorizontal"
+                                  : s->ViewMode == vmInset           ? "mi_Inset"
+                                                                     : "mi_Single");
+        if (const TCamera* c = FView->FocusCamera())
+            caption("tbCameraMode", c->Mode == cmRoadSurvey    ? "mi_RoadSurveyCamera"
+                                    : c->Mode == cmRoadSurface ? "mi_RoadSurfaceCamera"
+                                    : c->Mode == cmRoaming     ? "mi_RoamingCamera"
+                                                               : "mi_FreeCamera");
+        if (FView->Sky) {
+            const TT3dSky& sky = *FView->Sky;
+            const int32_t k = sky.Settings.StateIndex;
+            if (QAction* b = findChild<QAction*>("tbSkyState"); b && k >= 0 && k < int32_t(sky.Settings.States.size()))
+                b->setText(QString::fromStdString(sky.Settings.States[size_t(k)]->Name));
+        }
+    }
     BindInput();
     if (FView)
         FView->ChangeWorld();

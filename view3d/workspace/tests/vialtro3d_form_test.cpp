@@ -21,6 +21,7 @@
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/workspace3d.h"
@@ -282,6 +283,14 @@ TEST_F(Vialtro3dWindow, TheObjectLayoutCameraAndSkyButtonsStepAndWrapAround)
     EXPECT_EQ(sky.Settings.StateIndex, 0);
     trigger("tbSkyState");
     EXPECT_EQ(sky.Settings.StateIndex, 1);
+
+    // The buttons were all captioned alike ("State" twice): each names what
+    // it shows now, as its menu's item does.
+    const auto text = [this](const char* Name) { return Form->findChild<QAction*>(Name)->text(); };
+    EXPECT_EQ(text("tbSkyState"), QString::fromStdString(sky.Settings.States[1]->Name));
+    EXPECT_EQ(text("tbCameraMode"), text("mi_FreeCamera"));
+    EXPECT_EQ(text("tbViewMode"), text("mi_Single"));
+    EXPECT_EQ(text("tbT3dState"), text(view.FUseSoftware ? "mi_Editor" : "mi_Rendering"));
 }
 
 TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMovesNothing)
