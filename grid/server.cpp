@@ -289,26 +289,32 @@ TGridServerContext* TGridServerClient::NewContext(int32_t remoteId, int32_t clas
     return c;
 }
 
-TGridServerContext* TGridServerClient::UserGetContext(int32_t id)
+namespace {
+
+// The first context of the list whose Field is Value, with a reference
+// taken under the list's lock; nothing when none.
+TGridServerContext* ReferencedContext(TGridThreadList<TGridServerContext>& Contexts,
+                                      int32_t TGridServerContext::*Field, int32_t Value)
 {
     auto lock = Contexts.Lock();
     for (TGridServerContext* c : Contexts.Items())
-        if (c->Id == id) {
+        if (c->*Field == Value) {
             c->AddRef();
             return c;
         }
     return nullptr;
 }
 
+}  // namespace
+
+TGridServerContext* TGridServerClient::UserGetContext(int32_t id)
+{
+    return ReferencedContext(Contexts, &TGridServerContext::Id, id);
+}
+
 TGridServerContext* TGridServerClient::GetContextRemote(int32_t remoteId)
 {
-    auto lock = Contexts.Lock();
-    for (TGridServerContext* c : Contexts.Items())
-        if (c->RemoteId == remoteId) {
-            c->AddRef();
-            return c;
-        }
-    return nullptr;
+    return ReferencedContext(Contexts, &TGridServerContext::RemoteId, remoteId);
 }
 
 void TGridServerClient::GetContexts(std::vector<TGridServerContext*>& out)
