@@ -7,6 +7,10 @@
 
 namespace vialtro {
 
+// The lamp model's level of detail at a distance from the eye: 0 (the
+// finest) below 50 m, 1 below 200 m, else 2; always 0 without ModelsLod.
+int32_t LampLevelOfDetail(double Distance, bool Lod);
+
 class TCSectionListStripeRoad : public TCSectionStripeRoad {
 public:
     explicit TCSectionListStripeRoad(const TCSectionList* AModel) : Model(AModel) {}

@@ -24,6 +24,7 @@
 #include "engine/vector_types.h"
 #include "view3d/road/road_model_source.h"
 #include "view3d/road/road_graphs.h"
+#include "view3d/road/road_lines.h"
 #include "view3d/road/road_markings.h"
 #include "view3d/road/road_visibility_marker.h"
 #include "visuals/integer_list.h"
@@ -362,6 +363,7 @@ public:
 
     // Furniture made by the rendering data's rebuild.
     std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
+    std::vector<std::unique_ptr<TCSectionLine>> Lines;
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
     std::vector<std::unique_ptr<TT3dModel>> Models;
     std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
@@ -372,6 +374,8 @@ public:
     // The sight-distance markers of side 0 and 1 and the one at the camera.
     std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkers[2];
     std::unique_ptr<TT3dVisibilityMarker> VisibilityMarkerCamera;
+    // Where the car pass last found the road's start (object space).
+    polyra::vcTVector3 CarPosition{};
 
     int32_t T3dVertexCount() const { return static_cast<int32_t>(T3dVertices.size()); }
 
@@ -387,6 +391,19 @@ public:
     void RenderCrossSectionsH();
     void RenderCrossSectionCurvesH();
     void RenderCrossSectionsS(TRoadModelView& AGrx);
+    // The passes of the furniture; drawn only inside a render call.
+    void RenderStripes();
+    void RenderLines(TCSectionLineTags Tags);
+    void RenderMarkings();
+    void RenderGraphs();
+    void RenderGraph2d(const TCSectionGraph2d& Graph);
+    void RenderModels();
+    void RenderCar();
+    void RenderVisibilityMarkers();
+    void RenderVisibilityOnCamera();
+    void RenderVisibilityMarker(TT3dVisibilityMarker& Marker, bool ObstacleOnly);
+    // The axes of every section and frame, for debugging.
+    void RenderTransforms();
     void GetPrimitiveCounts();
     // Per-frame culling of the barriers, tags and lamp models.
     void GetVisibility(const std::array<polyra::vcTPlane, 6>& Frustum);
@@ -401,6 +418,16 @@ public:
     void GenerateStripe(TCSectionStripeKind Kind, bool Wide, const polyra::vcTColor4& Color, double RangeLo,
                         double RangeHi, double Displacement, bool RoadAsSource, TCSectionStripeDiagram* Diagram);
     void GenerateStripes();
+    TCSectionLine* NewLine(TCSectionLineTag Tag);
+    // Empties Lines.
+    void GenerateLines();
+    // A dashed line across the road at every section but the first and the
+    // last, through the section's surface profile.
+    void GenerateCrossSections();
+    // The outline and the hatch of a widening taper at a road position.
+    void GenerateWidening(const polyra::vcTVector2& Position);
+    // The line counters from the lines' last generation.
+    void CountLines() const;
     // Sign generators: a generated root node owned by the caller.
     std::unique_ptr<TCSectionMarkingNode> GenerateArrowSign(const polyra::vcTVector2& Position, double Angle,
                                                             const polyra::vcTColor4& Color);

@@ -29,7 +29,7 @@ constexpr int32_t SurfaceTreeLeaf = 64;
 
 TRoadRenderPasses& RoadRenderPasses()
 {
-    static TRoadRenderPasses passes;
+    static TRoadRenderPasses passes = BuiltRoadRenderPasses();
     return passes;
 }
 

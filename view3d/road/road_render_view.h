@@ -20,6 +20,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace polyra {
+class TNode3ds;
+class vcTTriangleMesh;
+}  // namespace polyra
 
 namespace vialtro {
 
@@ -31,6 +37,16 @@ struct TRoadModelSkyLight {
     polyra::vcTColor3 Color{1, 1, 1};
     polyra::vcTVector3 Direction{};
     double Ambient = 0.3, Diffuse1 = 0.7, Diffuse2 = 0;
+};
+
+// The active camera as the visibility marker on the camera reads it.
+struct TRoadModelCamera {
+    enum TMode : uint8_t { cmOther, cmRoadSurvey, cmRoadSurface };
+    TMode Mode = cmOther;
+    // Survey: the station, the heading (Angles.X) and the frame factor.
+    double SurveyPosition = 0, SurveyHeading = 0, SurveyFrameFactor = 0;
+    // Surface: the lateral offset (X) and the station (Z).
+    double SurfaceX = 0, SurfaceZ = 0;
 };
 
 class TRoadModelView {
@@ -58,6 +74,13 @@ public:
     // the sight distance (Visibility.ColorScaleIndex); null when there is
     // none.
     virtual const TColorScale* VisibilityColorScale() const = 0;
+    virtual TRoadModelCamera Camera() const { return {}; }
+    // The nodes of the car model; null while there is none.
+    virtual const std::vector<polyra::TNode3ds*>* CarModel() const { return nullptr; }
+    // The resources' unit box and unit sphere (1 x 1 x 1, centred, with
+    // normals); null when the view has not made them.
+    virtual const polyra::vcTTriangleMesh* UnitBox() const { return nullptr; }
+    virtual const polyra::vcTTriangleMesh* UnitSphere() const { return nullptr; }
 };
 
 // The parts of RenderH and CreateStreamsR that other parts of the road
@@ -80,6 +103,8 @@ struct TRoadRenderPasses {
     // GetVisibility: the culling of the barrier and tag runs.
     std::function<void(TCSectionList&, const std::array<polyra::vcTPlane, 6>&)> RunVisibility;
 };
+// The table the program draws with: the passes and steps built so far.
 TRoadRenderPasses& RoadRenderPasses();
+TRoadRenderPasses BuiltRoadRenderPasses();
 
 }  // namespace vialtro
