@@ -5,6 +5,7 @@
 // (OpenGL on Mesa's llvmpipe through EGL, software through the engine's
 // rasteriser).
 #include "view3d/road/road_furniture.h"
+#include "document/color_scale.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <map>
+#include <set>
 #include <numbers>
 #include <string>
 
@@ -71,6 +73,14 @@ void RecColor4d(GLdouble R, GLdouble G, GLdouble B, GLdouble A)
 }
 void RecTexCoord2d(GLdouble S, GLdouble T) { GLLog.push_back("TexCoord " + Num(S) + " " + Num(T)); }
 void RecVertex3d(GLdouble X, GLdouble Y, GLdouble Z) { GLLog.push_back("Vertex " + Num(X) + " " + Num(Y) + " " + Num(Z)); }
+void RecAlphaFunc(GLenum F, GLfloat R) { GLLog.push_back("AlphaFunc " + Hex(F) + " " + Num(R)); }
+void RecStencilFunc(GLenum F, GLint R, GLuint M) { GLLog.push_back("StencilFunc " + Hex(F) + " " + Num(R) + " " + Num(M)); }
+void RecStencilOp(GLenum A, GLenum B, GLenum C) { GLLog.push_back("StencilOp " + Hex(A) + " " + Hex(B) + " " + Hex(C)); }
+void RecDepthMask(GLboolean F) { GLLog.push_back(std::string("DepthMask ") + (F ? "1" : "0")); }
+void RecFrontFace(GLenum F) { GLLog.push_back("FrontFace " + Hex(F)); }
+void RecPolygonMode(GLenum F, GLenum M) { GLLog.push_back("PolygonMode " + Hex(F) + " " + Hex(M)); }
+void RecPushMatrix() { GLLog.push_back("PushMatrix"); }
+void RecPopMatrix() { GLLog.push_back("PopMatrix"); }
 void NoOp() {}
 
 // The OpenGL library of the tests: the calls the passes make are logged,
@@ -98,6 +108,14 @@ public:
             {"glColor4d", reinterpret_cast<void*>(&RecColor4d)},
             {"glTexCoord2d", reinterpret_cast<void*>(&RecTexCoord2d)},
             {"glVertex3d", reinterpret_cast<void*>(&RecVertex3d)},
+            {"glAlphaFunc", reinterpret_cast<void*>(&RecAlphaFunc)},
+            {"glStencilFunc", reinterpret_cast<void*>(&RecStencilFunc)},
+            {"glStencilOp", reinterpret_cast<void*>(&RecStencilOp)},
+            {"glDepthMask", reinterpret_cast<void*>(&RecDepthMask)},
+            {"glFrontFace", reinterpret_cast<void*>(&RecFrontFace)},
+            {"glPolygonMode", reinterpret_cast<void*>(&RecPolygonMode)},
+            {"glPushMatrix", reinterpret_cast<void*>(&RecPushMatrix)},
+            {"glPopMatrix", reinterpret_cast<void*>(&RecPopMatrix)},
         };
         const auto it = calls.find(Name);
         return it != calls.end() ? it->second : reinterpret_cast<void*>(&NoOp);
@@ -109,6 +127,32 @@ public:
 // Plan (X, Y, height) into a Y-up scene: x east, y height above 95, z north.
 struct TYUpSpace : TRoadModelObjectSpace {
     vcTVector3 TransformVector(const vcTVector3& V) const override { return vcVector3(V.X, V.Z - 95, V.Y); }
+};
+
+// A stripe texture of 32 x 128 in the texture manager for the stripes of
+// a road, for as long as it lives.
+struct TStripeTextured {
+    struct TSpace : TYUpSpace {
+        int32_t Texture = -1;
+        int32_t StripeTextureId() const override { return Texture; }
+    };
+    explicit TStripeTextured(const TCSectionList& L) : Model(const_cast<TCSectionList&>(L))
+    {
+        vcTTextureManager& t = *vcGetApplication().TextureManager;
+        Space.Texture = t.CreateTexture(32, 128, 0, 0, 0, 0);
+        t.GetTexture(Space.Texture)->Pixels.Width = 32;
+        t.GetTexture(Space.Texture)->Pixels.Height = 128;
+        Previous = Model.T3dObject;
+        Model.T3dObject = &Space;
+    }
+    ~TStripeTextured()
+    {
+        Model.T3dObject = Previous;
+        vcGetApplication().TextureManager->DestroyTexture(Space.Texture);
+    }
+    TSpace Space;
+    TCSectionList& Model;
+    const TRoadModelObjectSpace* Previous = nullptr;
 };
 
 class TTestView : public TRoadModelView {
@@ -535,6 +579,307 @@ TEST(RoadRenderGolden, FixtureRoadStripeAndMarkingTriangleCounts)
     std::stringstream want;
     want << in.rdbuf();
     EXPECT_EQ(got.str(), want.str());
+}
+
+
+// ------------------------------------------------------ furniture passes
+
+TEST(RoadLines, CrossSectionLinesAtTheInnerSectionsOnlyDashedFaintAndLiftedOnTheSurface)
+{
+    TRenderGuard guard;
+    TRoad r;
+    r.L->GenerateLines();
+    r.L->GenerateCrossSections();
+    const size_t n = r.L->CSections.size();
+    ASSERT_EQ(r.L->Lines.size(), n - 2);
+    for (size_t i = 0; i < r.L->Lines.size(); ++i) {
+        TCSectionLine& l = *r.L->Lines[i];
+        const TCSection& cs = *r.L->CSections[i + 1];
+        EXPECT_EQ(l.Tag, ltCrossSection);
+        EXPECT_EQ(l.Color.A, 0.1);
+        EXPECT_EQ(l.Width(), 0.25);
+        EXPECT_EQ(l.JoinStyle(), jsRound);
+        EXPECT_EQ(l.Pattern().Axis, laSegments);
+        ASSERT_EQ(l.Vertices.size(), cs.Points[0].size());
+        EXPECT_EQ(l.Vertices.front().X, cs.Points[0].front().Distance);
+        EXPECT_EQ(l.Vertices.front().Y, cs.Position);
+        l.Generate();
+        ASSERT_GT(l.CSectionTriangleCount, 0);
+        // Draped 0.01 above the frame's surface (no scene tree: height 0
+        // lifted along the up vector).
+        for (int32_t k = 0; k < l.CSectionVertexCount; ++k) {
+            const TCSectionLineClipVertex& v = l.CSectionVertices[size_t(k)];
+            EXPECT_NEAR(v.Pos.Y, cs.Position, 0.126);
+            EXPECT_GT(v.World.Y, 0.0099);
+            EXPECT_LT(v.World.Y, 0.0101);
+        }
+        // Shared corners: no two mesh vertices at the same road point.
+        std::set<std::pair<double, double>> seen;
+        for (int32_t k = 0; k < l.CSectionVertexCount; ++k)
+            EXPECT_TRUE(seen.insert({l.CSectionVertices[size_t(k)].Pos.X, l.CSectionVertices[size_t(k)].Pos.Y}).second);
+    }
+    // Two sections: none; the counters sum the lines.
+    TTestRoad small;
+    AddFixtureSections(small, 2, 12.5, 4);
+    TYUpSpace space;
+    TCSectionList two(&small, &space);
+    Build(two);
+    two.GenerateCrossSections();
+    EXPECT_TRUE(two.Lines.empty());
+    r.L->GetPrimitiveCounts();
+    int32_t meshed = 0;
+    for (const auto& l : r.L->Lines)
+        meshed += l->CSectionTriangleCount;
+    EXPECT_EQ(T3dDebug().Primitives.Line3dTriangles, meshed);
+    EXPECT_GT(T3dDebug().Primitives.Line2dTriangles, 0);
+}
+
+TEST(RoadLines, ClippingKeepsPiecesOnTheAsphaltAndDropsEdgeTouchingOnes)
+{
+    TRenderGuard guard;
+    TRoad r;
+    r.L->ProjectPointsDistance();
+    // The asphalt's lateral extent in road coordinates.
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const TCSectionTriangle& t : r.L->CSectionTriangles)
+        if (r.L->SegmentTasks[size_t(t.TaskIndex)].GetMaterial() == TCSectionMaterial::mtAsphalt)
+            for (int32_t v : t.V) {
+                lo = std::min(lo, r.L->CSectionVertices[size_t(v)].U);
+                hi = std::max(hi, r.L->CSectionVertices[size_t(v)].U);
+            }
+    ASSERT_LT(lo, hi);
+    TCSectionLine& line = *r.L->NewLine(ltGeneric);
+    line.SetWidth(0.2);
+    line.AddVertex(vcVector2(lo - 5, 30));
+    line.AddVertex(vcVector2(hi + 5, 40));
+    T3dSwitches().LinesClipping = false;
+    line.Generate();
+    const int32_t unclipped = line.CSectionTriangleCount;
+    double minU = HUGE_VAL, maxU = -HUGE_VAL;
+    for (int32_t k = 0; k < line.CSectionVertexCount; ++k) {
+        minU = std::min(minU, line.CSectionVertices[size_t(k)].Pos.X);
+        maxU = std::max(maxU, line.CSectionVertices[size_t(k)].Pos.X);
+    }
+    EXPECT_LT(minU, lo - 4);
+    T3dSwitches().LinesClipping = true;
+    line.Invalidate();
+    line.Generate();
+    ASSERT_GT(line.CSectionTriangleCount, unclipped);  // cut at every road triangle
+    for (int32_t k = 0; k < line.CSectionVertexCount; ++k) {
+        EXPECT_GE(line.CSectionVertices[size_t(k)].Pos.X, lo - 1e-9);
+        EXPECT_LE(line.CSectionVertices[size_t(k)].Pos.X, hi + 1e-9);
+    }
+    // One triangle clipped by itself: whole; one touching its edge: nothing.
+    const vcTVector2 a = vcVector2(0, 0), b = vcVector2(1, 0), c = vcVector2(0, 1);
+    line.ClipEdges = {TCSectionLine::GetLineFromPoints(a, b), TCSectionLine::GetLineFromPoints(b, c),
+                      TCSectionLine::GetLineFromPoints(c, a)};
+    EXPECT_TRUE(line.ClipTriangle(a, b, c, a, b, c));
+    EXPECT_EQ(line.ClipVertexACount, 3);
+    EXPECT_FALSE(line.ClipTriangle(vcVector2(0, 0), vcVector2(0, 1), vcVector2(-1, 0.5), a, b, c));
+    EXPECT_TRUE(line.ClipTriangle(vcVector2(-1, 0.25), vcVector2(2, 0.25), vcVector2(-1, 0.5), a, b, c));
+    EXPECT_EQ(line.ClipVertexACount, 4);
+}
+
+TEST_F(RoadRenderGL, MultipassLinesDrawOpaqueOnesOncePerPixelThenTheFaintOnesWhereNoneLies)
+{
+    TRoad r;
+    TTestView view;
+    r.L->GenerateCrossSections();
+    TCSectionLine& own = *r.L->NewLine(ltGeneric);
+    own.Color = vcColor4(1, 1, 1, 0.6);
+    own.SetWidth(0.15);
+    own.AddVertex(vcVector2(-2, 20));
+    own.AddVertex(vcVector2(-2, 60));
+    r.L->CurrentView = &view;
+    T3dSwitches().LinesMultipass = true;
+    r.L->RenderLines({true, true});
+    const size_t n = r.L->Lines.size();
+    const size_t alpha0 = Find("AlphaFunc " + Hex(GL_GEQUAL) + " 0.5");
+    ASSERT_NE(alpha0, std::string::npos);
+    EXPECT_EQ(GLLog[alpha0 - 1], "PushAttrib " + Hex(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+    EXPECT_EQ(GLLog[alpha0 + 1], "Enable " + Hex(GL_ALPHA_TEST));
+    EXPECT_EQ(GLLog[alpha0 + 2], "Enable " + Hex(GL_STENCIL_TEST));
+    EXPECT_EQ(GLLog[alpha0 + 3], "StencilFunc " + Hex(GL_EQUAL) + " 0 1");
+    EXPECT_EQ(GLLog[alpha0 + 4], "StencilOp " + Hex(GL_KEEP) + " " + Hex(GL_KEEP) + " " + Hex(GL_INCR));
+    const size_t alpha1 = Find("AlphaFunc " + Hex(GL_LESS) + " 0.5");
+    ASSERT_NE(alpha1, std::string::npos);
+    EXPECT_EQ(GLLog[alpha1 + 1], "StencilOp " + Hex(GL_KEEP) + " " + Hex(GL_KEEP) + " " + Hex(GL_KEEP));
+    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), 2 * n);
+    // Depth writes off and texturing off for the whole pass; all restored.
+    EXPECT_EQ(GLLog[0], "PushAttrib " + Hex(GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT));
+    EXPECT_EQ(GLLog[1], "DepthMask 0");
+    EXPECT_EQ(GLLog[2], "Disable " + Hex(GL_TEXTURE_2D));
+    EXPECT_EQ(Count("PushAttrib"), Count("PopAttrib"));
+
+    // Single pass: every line once, the model's own in list order; an empty
+    // tag set draws none of them.
+    GLLog.clear();
+    T3dSwitches().LinesMultipass = false;
+    r.L->RenderLines({true, true});
+    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), n);
+    EXPECT_EQ(Find("AlphaFunc"), std::string::npos);
+    GLLog.clear();
+    r.L->RenderLines({false, true});
+    EXPECT_EQ(Count("Begin " + Hex(GL_TRIANGLES)), n - 1);
+    GLLog.clear();
+    r.L->RenderLines({});
+    EXPECT_EQ(Count("Begin"), 0u);
+    r.L->CurrentView = nullptr;
+}
+
+TEST_F(RoadRenderGL, StripesOffTheirSwitchAreNeitherGeneratedNorDrawnAndKeepTheirCounts)
+{
+    TRoad r;
+    TStripeTextured textured(*r.L);
+    TTestView view;
+    r.L->GenerateStripes();
+    ASSERT_FALSE(r.L->Stripes.empty());
+    T3dSwitches().StripesVisible = false;
+    r.L->RenderH(view);
+    for (const auto& s : r.L->Stripes)
+        EXPECT_TRUE(s->Invalidated());
+    EXPECT_EQ(Find("PolygonOffset -2 -256"), std::string::npos);
+    // On: drawn behind no depth writes, with the stripe offset.
+    T3dSwitches().StripesVisible = true;
+    GLLog.clear();
+    r.L->RenderH(view);
+    const size_t offset = Find("PolygonOffset -2 -256");
+    ASSERT_NE(offset, std::string::npos);
+    EXPECT_EQ(GLLog[offset - 1], "Enable " + Hex(GL_POLYGON_OFFSET_FILL));
+    EXPECT_EQ(GLLog[offset - 2], "DepthMask 0");
+    EXPECT_EQ(Count("PushAttrib"), Count("PopAttrib"));
+}
+
+TEST_F(RoadRenderGL, MarkingsDrawChildrenOfAnEmptyNodeAndLiftOnlyTheGeometricForm)
+{
+    TRoad r;
+    TTestView view;
+    r.L->ProjectPointsDistance();
+    r.L->Markings.push_back(r.L->GenerateZebraCrossing(vcVector2(0, 40), 0, vcColor4(1, 1, 1, 0.6)));
+    r.L->CurrentView = &view;
+    T3dSwitches().MarkingsTextureBased = false;
+    r.L->RenderMarkings();
+    // The root has no marking: its eleven bars only.
+    EXPECT_EQ(Count("PushAttrib " + Hex(GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT)), 11u);
+    EXPECT_EQ(Count("DepthMask 0"), 11u);
+    EXPECT_EQ(Find("DepthFunc"), std::string::npos);
+    GLLog.clear();
+    T3dSwitches().MarkingsTextureBased = true;
+    r.L->Markings.back()->Invalidate();
+    r.L->RenderMarkings();
+    EXPECT_EQ(Count("DepthFunc " + Hex(GL_LEQUAL)), 11u);
+    EXPECT_EQ(Find("DepthMask"), std::string::npos);
+    EXPECT_EQ(Count("PushAttrib"), Count("PopAttrib"));
+    r.L->CurrentView = nullptr;
+}
+
+TEST_F(RoadRenderGL, GraphsInTheLastZoneOrOnAOneZoneScaleDrawNothing)
+{
+    TRoad r;
+    TTestView view;
+    TCSectionGraph& g = *r.L->NewGraph();
+    auto segment = std::make_unique<TCSectionGraphSegment>();
+    segment->Points.resize(3);
+    for (size_t i = 0; i < 3; ++i)
+        segment->Points[i].Sides[0].WorldG = vcVector3(0, 1, double(i));
+    segment->Index = 2;  // the last of the view's three zones
+    g.SetColorScale(&view.Scale);
+    g.Generate();  // an empty range: no segments of its own
+    g.Segments.push_back(std::move(segment));
+    r.L->CurrentView = &view;
+    r.L->RenderGraphs();
+    EXPECT_EQ(Count("Vertex"), 0u);
+    g.Segments.back()->Index = 1;
+    GLLog.clear();
+    r.L->RenderGraphs();
+    // Two quads of shadow, two of colour, two side lines per pair and the
+    // two end crossings.
+    EXPECT_EQ(Count("Vertex"), 2u * 4 + 2u * 4 + 2u * 4 + 4u);
+    TColorScale one;
+    one.Stops = {{0, 1, 0, 0}};
+    g.SetColorScale(&one);
+    g.Segments.back()->Index = 0;
+    GLLog.clear();
+    r.L->RenderGraphs();
+    EXPECT_EQ(Count("Vertex"), 0u);
+    r.L->CurrentView = nullptr;
+}
+
+TEST(RoadRenderModels, LampLevelOfDetailSwitchesAtFiftyAndTwoHundredMetres)
+{
+    struct TCase {
+        double Distance;
+        bool Lod;
+        int32_t Level;
+    };
+    const TCase cases[] = {{0, true, 0},    {49.999, true, 0}, {50, true, 1},  {199.999, true, 1},
+                           {200, true, 2},  {1e9, true, 2},    {200, false, 0}, {1e9, false, 0}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(LampLevelOfDetail(c.Distance, c.Lod), c.Level) << c.Distance << " " << c.Lod;
+}
+
+TEST_F(RoadRenderGL, SightMarkersDrawNothingInvalidAGreyBoxWithoutObstacleAndOnlyTheObstacleOnTheSurface)
+{
+    TRoad r(40, 1000);
+    TStripeTextured textured(*r.L);
+    struct TCameraView : TTestView {
+        TRoadModelCamera Cam;
+        TRoadModelCamera Camera() const override { return Cam; }
+    } view;
+    view.Settings.Visibility.ColorScale = true;
+    r.L->CurrentView = &view;
+    const std::string box = "PushAttrib " + Hex(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT);
+    for (auto& f : r.L->T3dFrames)
+        f.VisibilityL = f.VisibilityR = 60;
+    r.L->VisibilityMarkers[0]->Valid = false;
+    r.L->VisibilityMarkers[1]->Valid = false;
+    r.L->RenderVisibilityMarkers();
+    EXPECT_TRUE(GLLog.empty());
+    // Valid with an obstacle: marker box, stripe, obstacle box; the stripe
+    // takes the colour of 60 m on the scale.
+    TT3dVisibilityMarker& m = *r.L->VisibilityMarkers[1];
+    m.Valid = true;
+    m.SetPosition(200);
+    r.L->RenderVisibilityMarkers();
+    EXPECT_EQ(Count(box), 2u);
+    EXPECT_NE(Find("PolygonOffset -2 -256"), std::string::npos);
+    const TColorScaleRgb c = view.Scale.GetColorFromValue(m.ObstacleDistance, 0);
+    EXPECT_EQ(m.Stripe->Color.R, c.R);
+    EXPECT_EQ(m.Stripe->Color.G, c.G);
+    // No obstacle (unlimited sight): the grey box alone.
+    for (auto& f : r.L->T3dFrames)
+        f.VisibilityL = f.VisibilityR = HUGE_VAL;
+    m.Invalidate();
+    GLLog.clear();
+    r.L->RenderVisibilityMarkers();
+    EXPECT_EQ(Count(box), 1u);
+    EXPECT_EQ(Count("Color 0.5 0.5 0.5 0.5"), 1u);
+    // On the camera: in road-surface mode only the obstacle box.
+    for (auto& f : r.L->T3dFrames)
+        f.VisibilityL = f.VisibilityR = 60;
+    view.Cam.Mode = TRoadModelCamera::cmRoadSurface;
+    view.Cam.SurfaceX = 1.5;
+    view.Cam.SurfaceZ = 200;
+    GLLog.clear();
+    r.L->RenderVisibilityOnCamera();
+    EXPECT_EQ(r.L->VisibilityMarkerCamera->Side(), 1);
+    EXPECT_EQ(Count(box), 1u);
+    EXPECT_EQ(Find("PolygonOffset"), std::string::npos);
+    view.Cam.Mode = TRoadModelCamera::cmOther;
+    GLLog.clear();
+    r.L->RenderVisibilityOnCamera();
+    EXPECT_TRUE(GLLog.empty());
+    r.L->CurrentView = nullptr;
+}
+
+TEST_F(RoadRenderGL, TheCarPassWithoutACarModelDrawsNothing)
+{
+    TRoad r;
+    TTestView view;
+    r.L->CurrentView = &view;
+    r.L->RenderCar();
+    EXPECT_TRUE(GLLog.empty());
+    r.L->CurrentView = nullptr;
 }
 
 // -------------------------------------------------------------- pixels
