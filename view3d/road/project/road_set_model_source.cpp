@@ -5,6 +5,7 @@
 #include "core/real_point.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "geometry/line.h"
@@ -12,6 +13,7 @@
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 #include "road/road_services.h"
 #include "road/sight/safety_table.h"
 #include "sections/curve.h"
@@ -35,6 +37,7 @@ constexpr int32_t BarrierFamily = 14;
 // Parallel-line ids of the user's deck edge and of the deck, left negative.
 constexpr int32_t UserDeckLineId = 102;
 constexpr int32_t DeckLineId = 101;
+constexpr int32_t PavementEdgeId = 51;
 
 const TParLine* DeckLine(const TRoad& Road, int32_t Sign)
 {
@@ -79,6 +82,8 @@ TRoadSetModelSource::TRoadSetModelSource(TRoad& ARoad, TSec& ASections, const TE
         }
     DeckL = DeckLine(Road, -1);
     DeckR = DeckLine(Road, 1);
+    PavementL = Road.ParLineByID(-PavementEdgeId);
+    PavementR = Road.ParLineByID(PavementEdgeId);
     // The operating speed comes from a freshly computed safety table: the
     // road's own when it has one of this kind, else one made for the build.
     auto* table = dynamic_cast<sight::TSafetyTable*>(Road.SafetyTable.get());
@@ -227,6 +232,33 @@ TRoadModelCatalogueItem TRoadSetModelSource::Ergasia(int32_t Code) const
     const TErgasiaItem& item = Catalogue->Ergasia(Code);
     return {item.fCode(), item.Name, static_cast<uint32_t>(item.Color)};
 }
+
+std::string TRoadSetModelSource::RoadName() const { return Road.Name(); }
+
+double TRoadSetModelSource::LastVertexChainage() const
+{
+    return Road.PICount() > 0 ? Road.iPI(-1)->KKiloPos : 0.0;
+}
+
+bool TRoadSetModelSource::PavementEdgesAt(double Chainage, double& Left, double& Right) const
+{
+    Left = Right = 0;
+    double x = 0, y = 0;
+    if (!PavementL || !PavementR || !PavementL->GetWidthXYAtXth(Chainage, Left, x, y) ||
+        !PavementR->GetWidthXYAtXth(Chainage, Right, x, y))
+        return false;
+    return Defined(Left) && Defined(Right);
+}
+
+double TRoadSetModelSource::SlopeAt(double Chainage, double Distance) const
+{
+    double angle = 0;
+    return GetSlopeAtXth(Road, Chainage, Distance, false, angle);
+}
+
+double TRoadSetModelSource::SlopeMaxSamplingStep() const { return Road.Options.SlopeMaxSamplingStep; }
+
+double TRoadSetModelSource::SlopeMinSamplingStep() const { return Road.Options.SlopeMinSamplingStep; }
 
 std::unique_ptr<TRoadSetModelSource> RoadSetModelSource(TProject& Project, int32_t RoadSetId)
 {

@@ -46,6 +46,15 @@ public:
     TRoadModelLaneOptions LaneOptions() const override;
     std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const override;
     TRoadModelCatalogueItem Ergasia(int32_t Code) const override;
+    // The slope map's reading of the plan road: its name, its last
+    // vertex's chainage, the pavement edge lines (-51, 51), the surface
+    // slope of the road's diagrams and the slope sampling options.
+    std::string RoadName() const override;
+    double LastVertexChainage() const override;
+    bool PavementEdgesAt(double Chainage, double& Left, double& Right) const override;
+    double SlopeAt(double Chainage, double Distance) const override;
+    double SlopeMaxSamplingStep() const override;
+    double SlopeMinSamplingStep() const override;
 
 private:
     TRoad& Road;
@@ -57,6 +66,8 @@ private:
     const TDiagramma* SuperelevationR = nullptr;
     const TParLine* DeckL = nullptr;
     const TParLine* DeckR = nullptr;
+    const TParLine* PavementL = nullptr;
+    const TParLine* PavementR = nullptr;
     std::unique_ptr<sight::TSafetyTable> OwnSafetyTable;
     const TLine* V85Line = nullptr;
 };

@@ -25,6 +25,8 @@
 #include "view3d/road/road_model_check.h"
 #include "view3d/road/road_model_clip.h"
 
+#include "diagrams/model/road_diagrams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,6 +423,44 @@ TEST_F(SampleRoadModel, SightCurvesAreTakenOnlyWhenBothHoldNodes)
     }
     Road->TtlAvailableVisLengthL = std::move(saveL);
     Road->TtlAvailableVisLengthR = std::move(saveR);
+}
+
+TEST_F(SampleRoadModel, TheSlopeMapReadsThePlanRoadsSlopeAndPavementEdges)
+{
+    // The sample has no grade line: one rising 2 % gives the road a slope.
+    auto* diagrams = dynamic_cast<TDiagrammata*>(Project->Manager->RoadSetById(RoadSetId)->Diagrammata.get());
+    ASSERT_NE(diagrams, nullptr);
+    diagrams->AddDiagramPoint(0, 0, 150, 0);
+    diagrams->AddDiagramPoint(0, 4000, 230, 0);
+    ASSERT_TRUE(BuildModel());
+    const TRoadModelSource& src = *Source;
+    EXPECT_EQ(src.RoadName(), Road->Name());
+    const double L = src.LastVertexChainage();
+    ASSERT_GT(L, 0);
+    // A station with a section, where the grade line is defined.
+    const std::vector<TRoadModelStation> st = src.Stations();
+    ASSERT_FALSE(st.empty());
+    const double mid = st[st.size() / 2].KiloPos;
+    ASSERT_LT(mid, L);
+    double wl = 0, wr = 0;
+    ASSERT_TRUE(src.PavementEdgesAt(mid, wl, wr));
+    EXPECT_LT(wl, 0);
+    EXPECT_GT(wr, 0);
+    // The surface slope of the road's diagrams, in per cent, as the plan
+    // road answers it.
+    double angle = 0;
+    const double s = src.SlopeAt(mid, wr / 2);
+    EXPECT_EQ(s, GetSlopeAtXth(*Road, mid, wr / 2, false, angle));
+    EXPECT_GT(s, 2);
+    EXPECT_LT(s, 5);
+    EXPECT_EQ(src.SlopeMaxSamplingStep(), Road->Options.SlopeMaxSamplingStep);
+    EXPECT_EQ(src.SlopeMinSamplingStep(), Road->Options.SlopeMinSamplingStep);
+    // The map covers the pavement (before the source answered, it was empty).
+    ASSERT_GT(src.SlopeMaxSamplingStep(), 0);
+    ASSERT_GT(src.SlopeMinSamplingStep(), 0);
+    ASSERT_NE(Model->SlopeGraph, nullptr);
+    Model->SlopeGraph->Calculate();
+    EXPECT_GT(Model->SlopeGraph->Triangles.size(), 0u);
 }
 
 }  // namespace
