@@ -790,6 +790,27 @@ TRoadRenderPasses BuiltRoadRenderPasses()
         if (L.SlopeGraph)
             L.RenderGraph2d(*L.SlopeGraph);
     };
+    p.Barriers = [](TCSectionList& L, TRoadModelView&) { L.RenderBarriers(); };
+    p.GenerateBarrierRuns = [](TCSectionList& L) { L.GenerateBarrierRuns(); };
+    p.LightRuns = [](TCSectionList& L, const TRoadModelSkyLight& Sky) {
+        for (auto& r : L.BarrierRuns)
+            r->Light(Sky.Direction, Sky.Color, Sky.Ambient, Sky.Diffuse1, Sky.Diffuse2);
+        for (auto& r : L.TagRuns)
+            r->Light(Sky.Direction, Sky.Color, Sky.Ambient, Sky.Diffuse1, Sky.Diffuse2);
+    };
+    p.RunVisibility = [](TCSectionList& L, const std::array<vcTPlane, 6>& Frustum) {
+        const auto visible = [&](const vcTSphere& S) {
+            return !std::isfinite(S.Radius) || vcSphereInFrustum(Frustum, S.Center, S.Radius) != -1;
+        };
+        for (auto& r : L.BarrierRuns)
+            for (TCSectionBarrier* b : r->Barriers)
+                b->Visible = visible(b->BoundingSphere);
+        for (auto& r : L.TagRuns)
+            for (auto& t : r->Tags)
+                t->Visible = visible(t->BoundingSphere);
+    };
+    p.Tags = [](TCSectionList& L, TRoadModelView&) { L.RenderTags(); };
+    p.GenerateTagRuns = [](TCSectionList& L) { L.GenerateTagRuns(); };
     p.GenerateLines = [](TCSectionList& L) { L.GenerateLines(); };
     p.GenerateCrossSections = [](TCSectionList& L) { L.GenerateCrossSections(); };
     p.CountLines = [](TCSectionList& L) { L.CountLines(); };

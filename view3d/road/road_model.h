@@ -21,6 +21,8 @@
 // EVialtroError with fixed English texts.
 #include "core/error.h"
 #include "core/hash_table.h"
+#include "engine/colors.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vector_types.h"
 #include "view3d/road/road_model_source.h"
 #include "view3d/road/road_graphs.h"
@@ -137,12 +139,97 @@ public:
     void NewPoint(const polyra::vcTVector3& PosHal, const polyra::vcTVector2& PosCSec);
 };
 
-enum class TCSectionBarrierKind { bkSingleLeft, bkSingleRight };
-// What the sections know of a guard rail curve: its side and offset.
+// bkDouble is never made by the section build.
+enum class TCSectionBarrierKind { bkSingleLeft, bkSingleRight, bkDouble };
+// A guard rail curve of a section (its side and offset) and, once the
+// rendering data are built, its place in its run and its meshes: the beam
+// to the next barrier of the run, the sloping end pieces, the posts and
+// the reflectors, all in the scene object's space.
 struct TCSectionBarrier {
     TCSectionBarrierKind Kind = TCSectionBarrierKind::bkSingleLeft;
     double Distance = 0;
+    TCSection* Owner = nullptr;
+    bool Assigned = false;
+    polyra::vcTVector3 Position{};
+    TCSectionBarrier* NextBarrier = nullptr;
+    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeam;
+    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeamFalloffs[2];
+    std::vector<std::unique_ptr<polyra::vcTTriangleMesh>> MeshLights, MeshPosts;
+    bool Visible = true;
+    polyra::vcTSphere BoundingSphere{};
+    polyra::vcTAxisAlignedBox3 BoundingBox{};
+
+    void GenerateBeam();
+    void GenerateBeamFalloff(int32_t Side);
+    void GenerateLights(double& LightPosition, double LightStep);
+    void GeneratePosts(double& PostPosition, double PostStep);
+    void GeneratePost(const polyra::vcTVector3& Base);
+    std::unique_ptr<polyra::vcTTriangleMesh> GeneratePostIBeam() const;
+    std::unique_ptr<polyra::vcTTriangleMesh> GeneratePostBlock() const;
+    std::unique_ptr<polyra::vcTTriangleMesh> GeneratePostBlockExt() const;
+    std::unique_ptr<polyra::vcTTriangleMesh> GeneratePostCylinder() const;
+    void GetBoundingVolumes();
+    // The sky's light: direction, colour, ambient and the two diffuse levels.
+    void Light(const polyra::vcTVector3& D, const polyra::vcTColor3& C, double La, double L1d, double L2d);
+    // Drops the run's links and the meshes.
+    void ClearRun();
 };
+
+// A chain of barriers of consecutive sections, one per section, of one
+// kind, whose offsets change by less than 5 m from one to the next. The
+// barriers stay their sections'.
+class TCSectionBarrierRun {
+public:
+    explicit TCSectionBarrierRun(TCSectionList* AOwner) : Owner(AOwner) {}
+    TCSectionList* Owner;
+    TCSectionBarrierKind Kind = TCSectionBarrierKind::bkSingleLeft;
+    double Distance = 0;
+    std::vector<TCSectionBarrier*> Barriers;
+
+    bool CanAccept(const TCSectionBarrier& Barrier) const;
+    void Add(TCSectionBarrier& Barrier);
+    void GenerateMeshes();
+    void Light(const polyra::vcTVector3& D, const polyra::vcTColor3& C, double La, double L1d, double L2d);
+};
+
+// A signpost at a section: a post with a rounded plate that carries a text
+// on both faces, in the scene object's space.
+class TCSectionTag {
+public:
+    explicit TCSectionTag(TCSection* AOwner) : Owner(AOwner) {}
+    TCSection* Owner;
+    polyra::vcTVector3 Position{};
+    // The section's rotation: X right, Y up, Z forward.
+    polyra::vcTMatrix4 Transform{};
+    polyra::vcTColor4 LabelColor{1, 1, 1, 1};
+    std::string Text;
+    polyra::vcTColor4 TextColor{0, 0, 0, 1};
+    // The lit text colours of the two faces.
+    polyra::vcTColor4 ColorT1{0, 0, 0, 1}, ColorT2{0, 0, 0, 1};
+    std::unique_ptr<polyra::vcTTriangleMesh> MeshLabel, MeshPost;
+    bool Visible = true;
+    polyra::vcTSphere BoundingSphere{};
+    polyra::vcTAxisAlignedBox3 BoundingBox{};
+
+    void GeneratePost();
+    std::unique_ptr<polyra::vcTTriangleMesh> GeneratePostCylinder() const;
+    void GenerateLabel();
+    void GetBoundingVolumes();
+    void Light(const polyra::vcTVector3& D, const polyra::vcTColor3& C, double La, double L1d, double L2d);
+};
+
+class TCSectionTagRun {
+public:
+    explicit TCSectionTagRun(TCSectionList* AOwner) : Owner(AOwner) {}
+    TCSectionList* Owner;
+    std::vector<std::unique_ptr<TCSectionTag>> Tags;
+    void GenerateMeshes();
+    void Light(const polyra::vcTVector3& D, const polyra::vcTColor3& C, double La, double L1d, double L2d);
+};
+
+// A station as the station tags write it: whole kilometres, " + ", the
+// metres left as "000.00".
+std::string RoadTagStationText(double Station);
 
 class TCSection {
 public:
@@ -367,6 +454,8 @@ public:
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
     std::vector<std::unique_ptr<TT3dModel>> Models;
     std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
+    std::vector<std::unique_ptr<TCSectionBarrierRun>> BarrierRuns;
+    std::vector<std::unique_ptr<TCSectionTagRun>> TagRuns;
     // The slope map of the surface, sampled by class.
     std::unique_ptr<TCSectionGraph2d> SlopeGraph;
     // What the stripes read of this model.
@@ -398,6 +487,13 @@ public:
     void RenderGraphs();
     void RenderGraph2d(const TCSectionGraph2d& Graph);
     void RenderModels();
+    // The guard rail runs: made from the sections' barriers, drawn, culled.
+    void GenerateBarrierRuns();
+    void RenderBarriers();
+    // Station tags along the right edge and section-name tags along the
+    // left, from station 100 on, at least 100 m apart.
+    void GenerateTagRuns();
+    void RenderTags();
     void RenderCar();
     void RenderVisibilityMarkers();
     void RenderVisibilityOnCamera();

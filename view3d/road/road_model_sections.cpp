@@ -127,7 +127,7 @@ void TCSection::GetBarriers(const TRoadModelCrossSection& D)
         else if (b.Side == 3)
             throw EVialtroError("Not supported");
         nb.Distance = b.FirstX;
-        Barriers.push_back(nb);
+        Barriers.push_back(std::move(nb));
     }
 }
 

@@ -313,13 +313,13 @@ void LoadSection(TCSection& S, TStream& St)
         for (int32_t i = 0; i < barriers; ++i) {
             TReadRecord b(St);
             const uint8_t kind = b.Fields->Byte();
-            if (kind > uint8_t(TCSectionBarrierKind::bkSingleRight))
+            if (kind > uint8_t(TCSectionBarrierKind::bkDouble))
                 throw EVialtroError("The road model's stream holds a guard rail of an unknown kind");
             TCSectionBarrier barrier;
             barrier.Kind = TCSectionBarrierKind(kind);
             barrier.Distance = b.Finite();
             b.Check();
-            S.Barriers.push_back(barrier);
+            S.Barriers.push_back(std::move(barrier));
         }
         r.Check();
     }
