@@ -96,8 +96,10 @@ int32_t TCSectionLine::NewGeoVertex(const vcTVector2& V)
         const TT3dRoadFrame frame = Owner->GetFrame(V.Y);
         vcTVector3 lateral{}, up{}, forward{};
         frame.GetBasis(V.X, lateral, up, forward);
-        vcTVector3 point = frame.GetPointAtDistance(V.X);
-        vcTVector3 surface = vcVector3(point.X, 0, point.Z);
+        const vcTVector3 point = frame.GetPointAtDistance(V.X);
+        // With nothing under it the point keeps the frame's height rather
+        // than dropping to 0.
+        vcTVector3 surface = point;
         if (vcTQuadTree* tree = Owner->T3dObject ? Owner->T3dObject->QuadTree() : nullptr) {
             int32_t id = 0, kind = 0;
             vcTVector3 hit{};

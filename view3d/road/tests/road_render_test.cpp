@@ -4,6 +4,7 @@
 // culling, and the fixture road drawn on both paths against golden images
 // (OpenGL on Mesa's llvmpipe through EGL, software through the engine's
 // rasteriser).
+#include "view3d/road/road_class_options.h"
 #include "view3d/road/road_furniture.h"
 #include "document/color_scale.h"
 #include "view3d/road/road_render_view.h"
@@ -28,6 +29,7 @@
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"
 #include "engine/off_screen.h"
+#include "engine/quad_tree.h"
 #include "engine/state_setters.h"
 #include "engine/surface.h"
 #include "engine/transforms_3d.h"
@@ -130,14 +132,21 @@ struct TYUpSpace : TRoadModelObjectSpace {
 };
 
 // A stripe texture of 32 x 128 in the texture manager for the stripes of
-// a road, for as long as it lives.
+// a road, and the road's triangles in a scene tree, for as long as it lives.
 struct TStripeTextured {
     struct TSpace : TYUpSpace {
         int32_t Texture = -1;
+        std::unique_ptr<vcTQuadTree> Tree = std::make_unique<vcTQuadTree>();
         int32_t StripeTextureId() const override { return Texture; }
+        vcTQuadTree* QuadTree() const override { return Tree.get(); }
     };
     explicit TStripeTextured(const TCSectionList& L) : Model(const_cast<TCSectionList&>(L))
     {
+        int32_t id = 0;
+        for (const TCSectionTriangle& t : L.CSectionTriangles)
+            Space.Tree->Triangle(id++, 2, L.T3dVertices[size_t(t.V[0])].Pos, L.T3dVertices[size_t(t.V[1])].Pos,
+                                 L.T3dVertices[size_t(t.V[2])].Pos);
+        Space.Tree->Generate();
         vcTTextureManager& t = *vcGetApplication().TextureManager;
         Space.Texture = t.CreateTexture(32, 128, 0, 0, 0, 0);
         t.GetTexture(Space.Texture)->Pixels.Width = 32;
@@ -605,13 +614,14 @@ TEST(RoadLines, CrossSectionLinesAtTheInnerSectionsOnlyDashedFaintAndLiftedOnThe
         EXPECT_EQ(l.Vertices.front().Y, cs.Position);
         l.Generate();
         ASSERT_GT(l.CSectionTriangleCount, 0);
-        // Draped 0.01 above the frame's surface (no scene tree: height 0
-        // lifted along the up vector).
+        // Draped 0.01 above the frame's surface (no scene tree: the
+        // frame's height, lifted along the up vector).
         for (int32_t k = 0; k < l.CSectionVertexCount; ++k) {
             const TCSectionLineClipVertex& v = l.CSectionVertices[size_t(k)];
             EXPECT_NEAR(v.Pos.Y, cs.Position, 0.126);
-            EXPECT_GT(v.World.Y, 0.0099);
-            EXPECT_LT(v.World.Y, 0.0101);
+            const double h = r.L->GetFrame(v.Pos.Y).GetPointAtDistance(v.Pos.X).Y;
+            EXPECT_GT(v.World.Y - h, 0.0099);
+            EXPECT_LT(v.World.Y - h, 0.0101);
         }
         // Shared corners: no two mesh vertices at the same road point.
         std::set<std::pair<double, double>> seen;
@@ -892,6 +902,45 @@ void LightForDay(TRoad& R, const TTestView& View)
     R.L->LightR(View.Sky.Direction, View.Sky.Ambient, View.Sky.Diffuse1, View.Sky.Diffuse2);
 }
 
+// An OpenGL frame of 256 x 192 through EGL as the 3D view sets one up:
+// the view's eye and target, a sky-blue clear, depth test and blending on,
+// the stencil cleared to 0.
+struct TGLFrame {
+    polyra::testing::TGLContext GL{256, 192};
+    explicit TGLFrame(const TTestView& View, float R = 0.55f, float G = 0.7f, float B = 0.9f)
+    {
+        vcSetContext(&GL);
+        vcResetTransforms3();
+        const double a = 256.0 / 192, n = 1, t = 0.5 * n;
+        vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, n, 500, true), true);
+        vcLoadMatrix3(vcMatrix4LookAt(View.Eye, View.Target, vcVector3(0, 1, 0)));
+        vcGL.glViewport(0, 0, 256, 192);
+        vcGL.glClearColor(R, G, B, 1);
+        vcGL.glClearStencil(0);
+        vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        vcGL.glEnable(GL_DEPTH_TEST);
+        vcGL.glEnable(GL_BLEND);
+        vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        vcGL.glShadeModel(GL_SMOOTH);
+    }
+    ~TGLFrame()
+    {
+        vcResetTransforms3();
+        vcSetContext(nullptr);
+    }
+    // The frame read back, opaque, against its golden.
+    ::testing::AssertionResult Matches(const char* Golden)
+    {
+        if (vcGL.glGetError() != GL_NO_ERROR)
+            return ::testing::AssertionFailure() << "an OpenGL error";
+        GL.ReadBack();
+        for (int32_t y = 0; y < 192; ++y)
+            for (int32_t x = 0; x < 256; ++x)
+                GL.Surface->SetPixel(x, y, GL.Surface->GetPixel(x, y) | 0xFF000000u);
+        return polyra::testing::MatchesGoldenWithin(*GL.Surface, Golden, 8, 0.01);
+    }
+};
+
 TEST(RoadRenderPixels, FixtureRoadByDayInOpenGL)
 {
     TRenderGuard guard;
@@ -948,6 +997,116 @@ TEST(RoadRenderPixels, FixtureRoadByDayInOpenGL)
             gl.Surface->SetPixel(x, y, gl.Surface->GetPixel(x, y) | 0xFF000000u);
     EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*gl.Surface, "road_surface_opengl", 8, 0.01));
     vcSetContext(nullptr);
+}
+
+// One-colour textures of the road's materials and of the metal of rails
+// and tags in the texture manager, for as long as they live.
+struct TFlatTextures {
+    std::vector<std::vector<uint32_t>> Pixels;
+    std::vector<int32_t> Ids;
+    explicit TFlatTextures(TTestView& View)
+    {
+        vcTTextureManager& manager = *vcGetApplication().TextureManager;
+        const std::pair<const char*, uint32_t> textures[] = {{"Road\\Asphalt1.bmp", 0xFF505458},
+                                                             {"Road\\Dirt6.bmp", 0xFF4C8A30},
+                                                             {"Road\\Dirt5.bmp", 0xFF8A6A48},
+                                                             {"Road\\Metal1.bmp", 0xFFC8CCD0}};
+        for (const auto& [name, colour] : textures) {
+            std::vector<uint32_t>& px = Pixels.emplace_back(8 * 8, colour);
+            const int32_t id = manager.CreateTexture(8, 8, vcGLLinear, vcGLLinear, vcGLRGBA8, vcGLBGRA);
+            vcTTextureObject* t = manager.GetTexture(id);
+            t->Pixels.Width = 8;
+            t->Pixels.Height = 8;
+            t->Pixels.Pitch = 8 * 4;
+            t->Pixels.Length = 8 * 8 * 4;
+            t->Pixels.Offset = reinterpret_cast<uint8_t*>(px.data());
+            View.Textures[name] = id;
+            Ids.push_back(id);
+        }
+    }
+    ~TFlatTextures()
+    {
+        for (int32_t id : Ids)
+            vcGetApplication().TextureManager->DestroyTexture(id);
+    }
+};
+
+TEST(RoadRenderPixels, MultipassLinesOverAStripeDrawEachOpaqueLineOncePerPixel)
+{
+    TRenderGuard guard;
+    TRoad r;
+    TStripeTextured textured(*r.L);
+    TTestView view;
+    view.Eye = vcVector3(-3, 9, 8);
+    view.Target = vcVector3(0, 5.5, 30);
+    LightForDay(r, view);
+    T3dSwitches().CrossSectionsVariation = 0;
+    T3dSwitches().LinesMultipass = true;
+    r.L->ProjectPointsDistance();
+    r.L->GenerateStripes();
+    r.L->GenerateCrossSections();
+    // Two translucent lines crossing over the centre stripe: their
+    // crossing is no darker than either line.
+    for (double x : {-1.5, 1.5}) {
+        TCSectionLine& l = *r.L->NewLine(ltGeneric);
+        l.Color = vcColor4(1, 0.2, 0.1, 0.6);
+        l.SetWidth(0.4);
+        l.AddVertex(vcVector2(x, 15));
+        l.AddVertex(vcVector2(-x, 45));
+    }
+    TGLFrame frame(view);
+    TFlatTextures flat(view);
+    r.L->RenderH(view);
+    EXPECT_TRUE(frame.Matches("road_lines_multipass"));
+}
+
+// The fixture road with guard rails along both edges and its tags, seen
+// from beside the right rail.
+void RailsAndTags(TRoad& R, TTestView& View)
+{
+    for (size_t i = 0; i < R.L->CSections.size(); ++i) {
+        R.L->CSections[i]->Barriers.push_back({TCSectionBarrierKind::bkSingleLeft, -4.5});
+        R.L->CSections[i]->Barriers.push_back({TCSectionBarrierKind::bkSingleRight, 4.5});
+        R.L->CSections[i]->Name = "CS" + std::to_string(i + 1);
+    }
+    View.Eye = vcVector3(7, 9.2, 92);
+    View.Target = vcVector3(-1, 7, 112);
+    T3dSwitches().TagsVisible = true;
+    T3dSwitches().StripesVisible = false;
+    T3dSwitches().CrossSectionsVariation = 0;
+}
+
+TEST(RoadRenderPixels, GuardRailsAndTagsByDayAndByNight)
+{
+    TRenderGuard guard;
+    const auto options = T3dRoadClassOptions();
+    for (auto& o : T3dRoadClassOptions())
+        o.InsertArrows = false;
+    TRoad r(24);
+    TStripeTextured textured(*r.L);
+    TTestView view;
+    RailsAndTags(r, view);
+    TFlatTextures flat(view);
+    r.L->CreateStreamsR(view);
+    ASSERT_FALSE(r.L->BarrierRuns.empty());
+    ASSERT_FALSE(r.L->TagRuns[0]->Tags.empty());
+    {
+        // The 3D view draws with back faces culled: each face of a tag
+        // shows its own text.
+        TGLFrame frame(view);
+        vcGL.glEnable(GL_CULL_FACE);
+        r.L->RenderH(view);
+        EXPECT_TRUE(frame.Matches("road_barriers_tags_day"));
+    }
+    view.Sky = {{0.15, 0.15, 0.22}, vcVector3(-0.2, -0.6, 0.4), 0.25, 0.3, 0};
+    r.L->CreateStreamsR(view);
+    {
+        TGLFrame frame(view, 0.05f, 0.05f, 0.12f);
+        vcGL.glEnable(GL_CULL_FACE);
+        r.L->RenderH(view);
+        EXPECT_TRUE(frame.Matches("road_barriers_tags_night"));
+    }
+    T3dRoadClassOptions() = options;
 }
 
 TEST(RoadRenderPixels, FixtureRoadByDayInSoftware)
