@@ -3,6 +3,7 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "view3d/road/road_class_options.h"
+#include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/tuning/tuning_switches.h"
 

@@ -5,6 +5,7 @@
 // sight-distance markers with their obstacle boxes and stripes. Each pass
 // saves the attribute groups it changes and restores them.
 #include "view3d/road/road_furniture.h"
+#include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -518,6 +519,11 @@ void TCSectionList::RenderMarkings()
     for (const auto& m : Markings) {
         m->Generate(vcMatrix3Identity());
         RenderMarkingNode(*m, *this, *CurrentView);
+    }
+    for (const auto& m : ManagedMarkings) {
+        m->Generate();
+        if (m->CSectionMarkingNode)
+            RenderMarkingNode(*m->CSectionMarkingNode, *this, *CurrentView);
     }
 }
 

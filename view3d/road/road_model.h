@@ -56,6 +56,7 @@ class TCSectionListStripeRoad;
 class TRoadModelView;
 class TCSectionListSet;
 class TCSectionTriangle;
+class TMarking;
 
 enum class TBreaklineLevel { tmNoBreaklines, tmSurfaceBreaklines, tmAllBreaklines };
 enum class TCSectionMaterial { mtAsphalt, mtDirt, mtGrass, mtGround, mtOverlay, mtSolid, mtUnknown, mtWall };
@@ -452,6 +453,8 @@ public:
     std::vector<std::unique_ptr<TCSectionStripe>> Stripes;
     std::vector<std::unique_ptr<TCSectionLine>> Lines;
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
+    // The markings the user placed with the marking manager.
+    std::vector<std::unique_ptr<TMarking>> ManagedMarkings;
     std::vector<std::unique_ptr<TT3dModel>> Models;
     std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
     std::vector<std::unique_ptr<TCSectionBarrierRun>> BarrierRuns;

@@ -2,6 +2,7 @@
 // OpenGL rendering data, the fixed order of the OpenGL passes, the software
 // pass and the primitive counters.
 #include "view3d/road/road_furniture.h"
+#include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -137,6 +138,9 @@ void TCSectionList::GetPrimitiveCounts()
     int32_t markings = 0;
     for (const auto& m : Markings)
         markings += m->TotalTriangles;
+    for (const auto& m : ManagedMarkings)
+        if (m->CSectionMarkingNode)
+            markings += m->CSectionMarkingNode->TotalTriangles;
     counters.MarkingTriangles = markings;
 }
 
