@@ -16,6 +16,11 @@ using namespace polyra;
 
 namespace {
 
+// Where the rectangle's corner (0, 0) lies in the node's frame: Origin is
+// the rectangle's point that stands at the node's position (the signs'
+// origins are half their sizes, so they stand centred on it).
+vcTVector2 MarkingOffset(const vcTVector2& Origin) { return vcVector2(-Origin.X, -Origin.Y); }
+
 constexpr double MarkingLift = 0.01;
 constexpr double SameVertex = 1e-9;
 
@@ -155,7 +160,7 @@ vcTVector2 TCSectionMarking::TransformTexCoord(const vcTVector2& T) const
 
 void TCSectionMarking::Generate(const vcTMatrix3& NodeTransform)
 {
-    const vcTMatrix3 t = vcMatrix3Multiply(NodeTransform, vcMatrix3TranslationV(FOrigin));
+    const vcTMatrix3 t = vcMatrix3Multiply(NodeTransform, vcMatrix3TranslationV(MarkingOffset(FOrigin)));
     if (T3dSwitches().MarkingsClipping)
         GenerateC(t);
     else
@@ -476,7 +481,7 @@ bool TCSectionMarkingNode::ContainsPoint(const vcTMatrix3& ParentTransform, cons
 {
     const vcTMatrix3 t = NodeTransform(ParentTransform);
     if (FMarking) {
-        const vcTMatrix3 m = vcMatrix3Multiply(t, vcMatrix3TranslationV(FMarking->Origin()));
+        const vcTMatrix3 m = vcMatrix3Multiply(t, vcMatrix3TranslationV(MarkingOffset(FMarking->Origin())));
         const vcTVector2 s = FMarking->Size();
         const vcTVector2 c[4] = {vcMatrix3TransformPoint2(m, vcVector2(0, 0)),
                                  vcMatrix3TransformPoint2(m, vcVector2(s.X, 0)),

@@ -6,7 +6,8 @@
 // an angle in its parent's frame; a root is placed in road coordinates
 // (X the lateral distance from the axis, negative left; Y the position
 // along the road). A marking is one rectangle [0, Size.X] x [0, Size.Y] of
-// its own frame whose corner (0, 0) lies at Origin in the node's frame.
+// its own frame whose point Origin lies at the node's position, so that its
+// corner (0, 0) lies at -Origin in the node's frame.
 //
 // Generation turns the rectangle into 3D vertices and triangles lifted
 // 0.01 m above the road surface, either by sampling the road at a grid of

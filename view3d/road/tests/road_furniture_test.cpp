@@ -183,9 +183,9 @@ TEST(RoadFurniture, ArrowsEveryStepFromStationHundredInEveryLaneAndNoneOnAShortR
     EXPECT_DOUBLE_EQ(first.Angle(), Pi);
     EXPECT_EQ(r.L->Markings.back()->Angle(), 0);
     EXPECT_FALSE(first.Invalidated());
-    // The inner left lane's arrows lie on the asphalt (-3.5 .. 0) and are
-    // clipped out of it; the outer lane's lie on the shoulder.
-    EXPECT_EQ(first.TotalTriangles, 0);
+    // The arrows stand centred in their lanes, clipped to the asphalt under
+    // them.
+    EXPECT_GT(first.TotalTriangles, 0);
     EXPECT_GT(r.L->Markings[2]->TotalTriangles, 0);
 
     // A negative step from a hand-edited file does not make a step of 0.

@@ -157,7 +157,7 @@ TEST(RoadMarkingClip, StationRangeCandidatesGiveTheSameMarkingAsEveryAsphaltTria
         ref.SetTexCoord(1, vcVector2(1, 1));
         const vcTMatrix3 t = vcMatrix3Multiply(
             vcMatrix3Multiply(vcMatrix3TranslationV(root.Position()), vcMatrix3Rotation(root.Angle())),
-            vcMatrix3TranslationV(m->Origin()));
+            vcMatrix3TranslationV(vcVector2(-m->Origin().X, -m->Origin().Y)));
         const vcTMatrix3 inv = vcInvert3(t);
         ref.ClipRectangle.P1 = vcVector2(0, 0);
         ref.ClipRectangle.P2 = m->Size();
