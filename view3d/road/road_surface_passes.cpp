@@ -79,6 +79,20 @@ private:
 
 void Vertex(const vcTVector3& P) { vcGL.glVertex3d(P.X, P.Y, P.Z); }
 
+// The client arrays of the surface pass, kept between frames.
+// OpenGL takes every coordinate as a float: converted here, as the driver
+// would convert the doubles of immediate calls.
+struct TSurfaceArrays {
+    std::vector<float> Positions, Colors, TexCoords;
+    std::vector<double> Factors, Scales;
+    std::vector<int32_t> Ids;
+};
+TSurfaceArrays& SurfaceArrays()
+{
+    static TSurfaceArrays arrays;
+    return arrays;
+}
+
 // Every strip outline as a line loop, each vertex given its colour first.
 template <class TColorOf>
 void OutlinesH(const TCSectionList& L, TColorOf&& ColorOf)
@@ -123,49 +137,77 @@ void TCSectionList::RenderCrossSectionsH()
     GetVisibleTriangles(visible);
     int32_t& counter = T3dDebug().Primitives.CrossSectionTriangles;
 
+    // The corners' positions and distance factors once for both passes and
+    // the overlay; each run of one texture is drawn from client arrays, the
+    // same values the immediate calls would give, in the same order.
+    const size_t corners = visible.size() * 3;
+    TSurfaceArrays& a = SurfaceArrays();
+    a.Positions.resize(corners * 3);
+    a.Colors.resize(corners * 4);
+    a.TexCoords.resize(corners * 2);
+    a.Factors.resize(corners);
+    a.Ids.resize(visible.size());
+    a.Scales.resize(visible.size());
+    for (size_t k = 0; k < visible.size(); ++k) {
+        const TCSectionTriangle& t = CSectionTriangles[size_t(visible[k])];
+        double scale = 1;
+        a.Ids[k] = textures.Get(t.Texture, scale);
+        a.Scales[k] = a.Ids[k] < 0 ? 1 : scale;
+        for (int32_t j = 0; j < 3; ++j) {
+            const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
+            const size_t c = k * 3 + size_t(j);
+            a.Positions[c * 3] = float(p.X);
+            a.Positions[c * 3 + 1] = float(p.Y);
+            a.Positions[c * 3 + 2] = float(p.Z);
+            a.Factors[c] = DistanceFactor(p, eye);
+        }
+    }
+    counter += int32_t(visible.size());
+
     vcGL.glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+    vcGL.glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     vcGL.glDepthFunc(GL_LEQUAL);
     vcGL.glEnable(GL_POLYGON_OFFSET_FILL);
     vcGL.glPolygonOffset(2, 8);
+    vcGL.glEnableClientState(GL_VERTEX_ARRAY);
+    vcGL.glEnableClientState(GL_COLOR_ARRAY);
+    vcGL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    vcGL.glVertexPointer(3, GL_FLOAT, 0, a.Positions.data());
+    vcGL.glColorPointer(4, GL_FLOAT, 0, a.Colors.data());
+    vcGL.glTexCoordPointer(2, GL_FLOAT, 0, a.TexCoords.data());
     for (int32_t pass = 0; pass < 2; ++pass) {
         vcGL.glBlendFunc(GL_SRC_ALPHA, pass == 0 ? GL_ZERO : GL_ONE);
-        // Consecutive triangles of one texture share one primitive: the
-        // bound texture changes only between them.
-        bool open = false;
-        int32_t bound = -2;
-        for (int32_t k : visible) {
-            const TCSectionTriangle& t = CSectionTriangles[size_t(k)];
-            if (pass == 0)
-                ++counter;
-            double s = 1;
-            const int32_t id = textures.Get(t.Texture, s);
-            if (id != bound || !open) {
-                if (open)
-                    vcGL.glEnd();
-                if (id >= 0) {
-                    BindTexture(id);
-                    vcGL.glEnable(GL_TEXTURE_2D);
-                } else {
-                    vcGL.glDisable(GL_TEXTURE_2D);
-                }
-                bound = id;
-                vcGL.glBegin(GL_TRIANGLES);
-                open = true;
-            }
-            if (id < 0)
-                s = 1;
-            const double scale = pass == 0 ? s : 10 * s;
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const TCSectionTriangle& t = CSectionTriangles[size_t(visible[k])];
+            const double scale = pass == 0 ? a.Scales[k] : 10 * a.Scales[k];
             for (int32_t j = 0; j < 3; ++j) {
-                const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
-                const double d = DistanceFactor(p, eye);
+                const size_t c = k * 3 + size_t(j);
+                const double d = a.Factors[c];
                 const double i = t.IntensitiesR[j];
-                vcGL.glColor4d(sky.Color.R * i, sky.Color.G * i, sky.Color.B * i, pass == 0 ? d : 1 - d);
-                vcGL.glTexCoord2d(t.TexCoords[j].X * scale, t.TexCoords[j].Y * scale);
-                Vertex(p);
+                a.Colors[c * 4] = float(sky.Color.R * i);
+                a.Colors[c * 4 + 1] = float(sky.Color.G * i);
+                a.Colors[c * 4 + 2] = float(sky.Color.B * i);
+                a.Colors[c * 4 + 3] = float(pass == 0 ? d : 1 - d);
+                a.TexCoords[c * 2] = float(t.TexCoords[j].X * scale);
+                a.TexCoords[c * 2 + 1] = float(t.TexCoords[j].Y * scale);
             }
         }
-        if (open)
-            vcGL.glEnd();
+        // Consecutive triangles of one texture share one draw: the bound
+        // texture changes only between them.
+        for (size_t first = 0; first < visible.size();) {
+            const int32_t id = a.Ids[first];
+            size_t last = first + 1;
+            while (last < visible.size() && a.Ids[last] == id)
+                ++last;
+            if (id >= 0) {
+                BindTexture(id);
+                vcGL.glEnable(GL_TEXTURE_2D);
+            } else {
+                vcGL.glDisable(GL_TEXTURE_2D);
+            }
+            vcGL.glDrawArrays(GL_TRIANGLES, GLint(first * 3), GLsizei((last - first) * 3));
+            first = last;
+        }
     }
     const int32_t variation = sw.CrossSectionsVariation;
     if (variation > 0) {
@@ -175,20 +217,26 @@ void TCSectionList::RenderCrossSectionsH()
         const int32_t damage = textures.Get(DamageTexture, unused);
         if (damage >= 0)
             BindTexture(damage);
-        vcGL.glBegin(GL_TRIANGLES);
-        for (int32_t k : visible) {
-            const TCSectionTriangle& t = CSectionTriangles[size_t(k)];
+        // The asphalt's corners packed to the front, in list order.
+        size_t n = 0;
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const TCSectionTriangle& t = CSectionTriangles[size_t(visible[k])];
             if (t.Texture != AsphaltTexture)
                 continue;
             for (int32_t j = 0; j < 3; ++j) {
-                const vcTVector3& p = T3dVertices[size_t(t.V[j])].Pos;
-                vcGL.glColor4d(0, 0, 0, e * (1 - DistanceFactor(p, eye)));
-                vcGL.glTexCoord2d(t.TexCoords[j].X * 0.05, t.TexCoords[j].Y * 0.002);
-                Vertex(p);
+                const size_t c = k * 3 + size_t(j), o = n * 3 + size_t(j);
+                for (int32_t q = 0; q < 3; ++q)
+                    a.Positions[o * 3 + size_t(q)] = a.Positions[c * 3 + size_t(q)];
+                a.Colors[o * 4] = a.Colors[o * 4 + 1] = a.Colors[o * 4 + 2] = 0;
+                a.Colors[o * 4 + 3] = float(e * (1 - a.Factors[c]));
+                a.TexCoords[o * 2] = float(t.TexCoords[j].X * 0.05);
+                a.TexCoords[o * 2 + 1] = float(t.TexCoords[j].Y * 0.002);
             }
+            ++n;
         }
-        vcGL.glEnd();
+        vcGL.glDrawArrays(GL_TRIANGLES, 0, GLsizei(n * 3));
     }
+    vcGL.glPopClientAttrib();
     vcGL.glPopAttrib();
     if (sw.CrossSectionsWireframe)
         WireframeOverlayH(*this, false, eye);

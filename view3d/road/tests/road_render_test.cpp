@@ -83,6 +83,40 @@ void RecFrontFace(GLenum F) { GLLog.push_back("FrontFace " + Hex(F)); }
 void RecPolygonMode(GLenum F, GLenum M) { GLLog.push_back("PolygonMode " + Hex(F) + " " + Hex(M)); }
 void RecPushMatrix() { GLLog.push_back("PushMatrix"); }
 void RecPopMatrix() { GLLog.push_back("PopMatrix"); }
+// Client arrays, drawn as the immediate calls that give the same corners.
+struct TClientArrays {
+    bool Vertex = false, Color = false, TexCoord = false;
+    const float* Positions = nullptr;
+    const float* Colors = nullptr;
+    const float* TexCoords = nullptr;
+} Arrays;
+void RecEnableClientState(GLenum A)
+{
+    (A == GL_VERTEX_ARRAY ? Arrays.Vertex : A == GL_COLOR_ARRAY ? Arrays.Color : Arrays.TexCoord) = true;
+}
+void RecDisableClientState(GLenum A)
+{
+    (A == GL_VERTEX_ARRAY ? Arrays.Vertex : A == GL_COLOR_ARRAY ? Arrays.Color : Arrays.TexCoord) = false;
+}
+void RecPushClientAttrib(GLbitfield) {}
+void RecPopClientAttrib() { Arrays = {}; }
+void RecVertexPointer(GLint, GLenum, GLsizei, const void* P) { Arrays.Positions = static_cast<const float*>(P); }
+void RecColorPointer(GLint, GLenum, GLsizei, const void* P) { Arrays.Colors = static_cast<const float*>(P); }
+void RecTexCoordPointer(GLint, GLenum, GLsizei, const void* P) { Arrays.TexCoords = static_cast<const float*>(P); }
+void RecDrawArrays(GLenum M, GLint First, GLsizei Count)
+{
+    RecBegin(M);
+    for (GLint i = First; i < First + Count; ++i) {
+        const size_t k = size_t(i);
+        if (Arrays.Color)
+            RecColor4d(Arrays.Colors[k * 4], Arrays.Colors[k * 4 + 1], Arrays.Colors[k * 4 + 2], Arrays.Colors[k * 4 + 3]);
+        if (Arrays.TexCoord)
+            RecTexCoord2d(Arrays.TexCoords[k * 2], Arrays.TexCoords[k * 2 + 1]);
+        if (Arrays.Vertex)
+            RecVertex3d(Arrays.Positions[k * 3], Arrays.Positions[k * 3 + 1], Arrays.Positions[k * 3 + 2]);
+    }
+    RecEnd();
+}
 void NoOp() {}
 
 // The OpenGL library of the tests: the calls the passes make are logged,
@@ -118,6 +152,14 @@ public:
             {"glPolygonMode", reinterpret_cast<void*>(&RecPolygonMode)},
             {"glPushMatrix", reinterpret_cast<void*>(&RecPushMatrix)},
             {"glPopMatrix", reinterpret_cast<void*>(&RecPopMatrix)},
+            {"glEnableClientState", reinterpret_cast<void*>(&RecEnableClientState)},
+            {"glDisableClientState", reinterpret_cast<void*>(&RecDisableClientState)},
+            {"glPushClientAttrib", reinterpret_cast<void*>(&RecPushClientAttrib)},
+            {"glPopClientAttrib", reinterpret_cast<void*>(&RecPopClientAttrib)},
+            {"glVertexPointer", reinterpret_cast<void*>(&RecVertexPointer)},
+            {"glColorPointer", reinterpret_cast<void*>(&RecColorPointer)},
+            {"glTexCoordPointer", reinterpret_cast<void*>(&RecTexCoordPointer)},
+            {"glDrawArrays", reinterpret_cast<void*>(&RecDrawArrays)},
         };
         const auto it = calls.find(Name);
         return it != calls.end() ? it->second : reinterpret_cast<void*>(&NoOp);
