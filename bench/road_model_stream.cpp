@@ -6,6 +6,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "thread_clock.h"
+#include "view3d/road/road_class_options.h"
 #include "view3d/road/road_model.h"
 #include "view3d/road/tests/road_model_test_support.h"
 
@@ -220,6 +221,50 @@ void BM_RoadModelStream(benchmark::State& state)
     state.counters["triangles"] = double(triangles);
 }
 BENCHMARK(BM_RoadModelStream)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The guard rail runs (a rail on each side of every section, posts every
+// 4 m) and the tag runs of the same road, generated as the rendering
+// data's rebuild makes them.
+void BM_RoadBarrierAndTagRuns(benchmark::State& state)
+{
+    const testing_road::TTestRoad road = MakeRoad();
+    testing_road::TIdentitySpace space;
+    TCSectionList model(&road, &space);
+    testing_road::Build(model);
+    for (auto& s : model.CSections) {
+        s->Barriers.push_back({TCSectionBarrierKind::bkSingleLeft, -14});
+        s->Barriers.push_back({TCSectionBarrierKind::bkSingleRight, 14});
+    }
+    const auto options = T3dRoadClassOptions();
+    for (auto& o : T3dRoadClassOptions())
+        o.BarrierPostSpacing = 1;
+    TClock::duration barriers{}, tags{};
+    int64_t runs = 0;
+    size_t posts = 0, labels = 0;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        model.GenerateBarrierRuns();
+        auto t1 = TClock::now();
+        model.GenerateTagRuns();
+        auto t2 = TClock::now();
+        barriers += t1 - t0;
+        tags += t2 - t1;
+        ++runs;
+    }
+    posts = 0;
+    for (const auto& r : model.BarrierRuns)
+        for (const TCSectionBarrier* b : r->Barriers)
+            posts += b->MeshPosts.size();
+    for (const auto& r : model.TagRuns)
+        labels += r->Tags.size();
+    T3dRoadClassOptions() = options;
+    const double k = runs > 0 ? double(runs) : 1;
+    state.counters["barriers_ms"] = Ms(barriers) / k;
+    state.counters["tags_ms"] = Ms(tags) / k;
+    state.counters["posts"] = double(posts);
+    state.counters["tags"] = double(labels);
+}
+BENCHMARK(BM_RoadBarrierAndTagRuns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -57,6 +57,13 @@ vcTVector3 Rotate(const vcTMatrix4& R, const vcTVector3& V)
                      R[2][0] * V.X + R[2][1] * V.Y + R[2][2] * V.Z);
 }
 
+// The beam's profile, the same for every rail.
+const TBeamProfile& BeamProfile()
+{
+    static const TBeamProfile profile = BuildBeamProfile();
+    return profile;
+}
+
 bool Mirrored(TCSectionBarrierKind Kind) { return Kind == TCSectionBarrierKind::bkSingleRight; }
 
 // The beam swept between two rings of the profile: ring k at Position[k]
@@ -64,8 +71,7 @@ bool Mirrored(TCSectionBarrierKind Kind) { return Kind == TCSectionBarrierKind::
 std::unique_ptr<vcTTriangleMesh> SweepBeam(TCSectionBarrierKind Kind, const vcTVector3 (&Position)[2],
                                            const vcTMatrix4 (&R)[2], const double (&Drop)[2])
 {
-    const TBeamProfile profile = BuildBeamProfile();
-    const std::vector<vcTVector2>& p = profile.Points;
+    const std::vector<vcTVector2>& p = BeamProfile().Points;
     const int32_t n = int32_t(p.size());
     const double s = Mirrored(Kind) ? -1 : 1;
     auto mesh = std::make_unique<vcTTriangleMesh>();
@@ -213,7 +219,7 @@ void TCSectionBarrier::GenerateLights(double& LightPosition, double LightStep)
     const double s0 = Owner->Position, s1 = NextBarrier->Owner->Position;
     if (!(s1 > s0))
         return;
-    const TBeamProfile profile = BuildBeamProfile();
+    const TBeamProfile& profile = BeamProfile();
     const double mid = BeamTop - (profile.Points.front().X + profile.Points.back().X) / 2;
     const bool left = Kind == TCSectionBarrierKind::bkSingleLeft;
     const double w = left ? 0.07 : -0.07;
