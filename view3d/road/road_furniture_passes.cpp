@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vialtro {
 
@@ -86,20 +87,30 @@ void SetLineTexture(const TRoadModelView& View, int32_t Index)
     vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-void RenderStripe1(const TCSectionStripe& S, const TRoadModelSkyLight& Sky)
+// Textured triangles in the lit colour of the item: Count triangles, each
+// corner's texture coordinate and position from Corner(i, j).
+template <class TCorner>
+void LitTriangles(const vcTColor4& Own, const TRoadModelSkyLight& Sky, int32_t Count, TCorner&& Corner)
 {
     vcGL.glPushAttrib(GL_CURRENT_BIT);
-    Color(LitColor(Sky, S.Color));
+    Color(LitColor(Sky, Own));
     vcGL.glBegin(GL_TRIANGLES);
-    for (int32_t i = 0; i < S.TriangleCount; ++i) {
-        const TCSectionStripeTriangle& t = S.Triangles[size_t(i)];
+    for (int32_t i = 0; i < Count; ++i)
         for (int32_t j = 0; j < 3; ++j) {
-            TexCoord(t.TexCoords[j]);
-            Vertex(S.Vertices[size_t(t.Indices[j])].World);
+            const auto [tex, world] = Corner(size_t(i), size_t(j));
+            TexCoord(tex);
+            Vertex(world);
         }
-    }
     vcGL.glEnd();
     vcGL.glPopAttrib();
+}
+
+void RenderStripe1(const TCSectionStripe& S, const TRoadModelSkyLight& Sky)
+{
+    LitTriangles(S.Color, Sky, S.TriangleCount, [&](size_t I, size_t J) {
+        const TCSectionStripeTriangle& t = S.Triangles[I];
+        return std::pair{t.TexCoords[J], S.Vertices[size_t(t.Indices[J])].World};
+    });
 }
 
 // The outline of the quad each pair of triangles forms.
@@ -120,18 +131,10 @@ void QuadOutlines(const TItem& S, TWorld&& World)
 
 void RenderGeoLine1(const TCSectionLine& L, const TRoadModelSkyLight& Sky)
 {
-    vcGL.glPushAttrib(GL_CURRENT_BIT);
-    Color(LitColor(Sky, L.Color));
-    vcGL.glBegin(GL_TRIANGLES);
-    for (int32_t i = 0; i < L.CSectionTriangleCount; ++i) {
-        const TCSectionLineTriangle& t = L.CSectionTriangles[size_t(i)];
-        for (int32_t j = 0; j < 3; ++j) {
-            TexCoord(t.TexCoords[size_t(j)]);
-            Vertex(L.CSectionVertices[size_t(t.Indices[size_t(j)])].World);
-        }
-    }
-    vcGL.glEnd();
-    vcGL.glPopAttrib();
+    LitTriangles(L.Color, Sky, L.CSectionTriangleCount, [&](size_t I, size_t J) {
+        const TCSectionLineTriangle& t = L.CSectionTriangles[I];
+        return std::pair{t.TexCoords[J], L.CSectionVertices[size_t(t.Indices[J])].World};
+    });
 }
 
 void RenderGeoLine2(const TCSectionLine& L)

@@ -21,10 +21,6 @@ namespace {
 using namespace polyra;
 using namespace vialtro::testing_road;
 
-struct TYUpSpace : TRoadModelObjectSpace {
-    vcTVector3 TransformVector(const vcTVector3& V) const override { return vcVector3(V.X, V.Z - 95, V.Y); }
-};
-
 // The fixture road of Count sections 12.5 m apart, built; the class
 // options restored afterwards.
 struct TRailedRoad {

@@ -20,10 +20,6 @@ namespace {
 using namespace polyra;
 using namespace vialtro::testing_road;
 
-struct TYUpSpace : TRoadModelObjectSpace {
-    vcTVector3 TransformVector(const vcTVector3& V) const override { return vcVector3(V.X, V.Z - 95, V.Y); }
-};
-
 // Screen points name road points: (X, Y) in pixels is the road point
 // (X / 10 - 5, Y / 10) metres; a point with Y below 0 lies over terrain.
 class TPickView : public TMarkingManagerView {

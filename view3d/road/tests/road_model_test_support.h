@@ -20,6 +20,14 @@ struct TIdentitySpace : TRoadModelObjectSpace {
     polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override { return V; }
 };
 
+// Plan (X, Y, height) into a Y-up scene: x east, y height above 95, z north.
+struct TYUpSpace : TRoadModelObjectSpace {
+    polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override
+    {
+        return polyra::vcTVector3{{{V.X, V.Z - 95, V.Y}}};
+    }
+};
+
 // A road running north along X = 0 (azimuth 90 degrees: sections face
 // west, Angle = pi, so offset +d lies at X = +d, east, to the right).
 struct TTestRoad : TRoadModelSource {

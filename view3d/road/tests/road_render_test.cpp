@@ -168,11 +168,6 @@ public:
 
 // ------------------------------------------------------------- the view
 
-// Plan (X, Y, height) into a Y-up scene: x east, y height above 95, z north.
-struct TYUpSpace : TRoadModelObjectSpace {
-    vcTVector3 TransformVector(const vcTVector3& V) const override { return vcVector3(V.X, V.Z - 95, V.Y); }
-};
-
 // A stripe texture of 32 x 128 in the texture manager for the stripes of
 // a road, and the road's triangles in a scene tree, for as long as it lives.
 struct TStripeTextured {
