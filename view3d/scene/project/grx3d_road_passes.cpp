@@ -54,6 +54,25 @@ TRoadModelSkyLight TGrx3dRoadModelView::SkyLight() const
     return r;
 }
 
+TRoadModelCamera TGrx3dRoadModelView::Camera() const
+{
+    TRoadModelCamera out;
+    const TCamera* c = DrawingCamera(View);
+    if (!c)
+        return out;
+    if (c->Mode == cmRoadSurvey) {
+        out.Mode = TRoadModelCamera::cmRoadSurvey;
+        out.SurveyPosition = c->AsRoadSurvey.Position;
+        out.SurveyHeading = c->AsRoadSurvey.Angles.X;
+        out.SurveyFrameFactor = c->AsRoadSurvey.FrameFactor;
+    } else if (c->Mode == cmRoadSurface) {
+        out.Mode = TRoadModelCamera::cmRoadSurface;
+        out.SurfaceX = c->AsRoadSurface.Position.X;
+        out.SurfaceZ = c->AsRoadSurface.Position.Z;
+    }
+    return out;
+}
+
 vcTVector3 TGrx3dRoadModelView::EyePosition() const
 {
     TCamera* c = DrawingCamera(View);

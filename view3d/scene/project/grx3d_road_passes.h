@@ -30,6 +30,8 @@ public:
     polyra::vcTVector3 TerrainLightDirection() const override;
     double TerrainLightAmbient() const override;
     const TColorScale* VisibilityColorScale() const override { return nullptr; }
+    // The drawing camera's mode and place along the road.
+    TRoadModelCamera Camera() const override;
 
     TGrx3d& View;
     TT3dObject& Object;
