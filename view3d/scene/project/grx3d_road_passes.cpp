@@ -3,6 +3,7 @@
 #include "engine/vectors.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/camera/camera.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/scene/project/project_road_model.h"
 
 namespace vialtro {
@@ -72,6 +73,10 @@ TRoadModelCamera TGrx3dRoadModelView::Camera() const
     }
     return out;
 }
+
+const vcTTriangleMesh* TGrx3dRoadModelView::UnitBox() const { return MeshUnitBox.get(); }
+
+const vcTTriangleMesh* TGrx3dRoadModelView::UnitSphere() const { return MeshUnitSphere.get(); }
 
 vcTVector3 TGrx3dRoadModelView::EyePosition() const
 {

@@ -32,6 +32,9 @@ public:
     const TColorScale* VisibilityColorScale() const override { return nullptr; }
     // The drawing camera's mode and place along the road.
     TRoadModelCamera Camera() const override;
+    // The 3D resources' unit meshes (null before the resources are made).
+    const polyra::vcTTriangleMesh* UnitBox() const override;
+    const polyra::vcTTriangleMesh* UnitSphere() const override;
 
     TGrx3d& View;
     TT3dObject& Object;
