@@ -192,6 +192,15 @@ void TCSectionLine::GenerateU()
             if (textured)
                 for (int32_t j = 0; j < 3; ++j)
                     tex[j] = piece->TriangleTexCoords[size_t(k)][size_t(j)];
+            // A piece of a line through a point that is not a number has
+            // no place on the road.
+            bool finite = true;
+            for (int32_t j = 0; j < 3; ++j) {
+                const vcTVector2& p = piece->MeshVertices[size_t(t.Indices[size_t(j)])];
+                finite = finite && std::isfinite(p.X) && std::isfinite(p.Y);
+            }
+            if (!finite)
+                continue;
             int32_t v[3];
             for (int32_t j = 0; j < 3; ++j)
                 v[j] = NewGeoVertex(piece->MeshVertices[size_t(t.Indices[size_t(j)])]);

@@ -727,6 +727,38 @@ TEST(RoadLines, ClippingKeepsPiecesOnTheAsphaltAndDropsEdgeTouchingOnes)
     EXPECT_EQ(line.ClipVertexACount, 4);
 }
 
+TEST(RoadLines, NotANumberHugeAndCoincidentVerticesGiveNoCrashAndNoNonFiniteCorners)
+{
+    TRenderGuard guard;
+    TRoad r;
+    r.L->ProjectPointsDistance();
+    const double nan = std::nan("");
+    const std::vector<std::vector<vcTVector2>> cases = {
+        {vcVector2(nan, 10), vcVector2(1, 20)},
+        {vcVector2(0, 1e300), vcVector2(1, -1e300)},
+        {vcVector2(0, 10), vcVector2(0, 10), vcVector2(0, 10)},
+        {vcVector2(-1, 10), vcVector2(0, 20), vcVector2(1, 30)},  // collinear
+        {vcVector2(0, 10), vcVector2(0, 20), vcVector2(0, 10)},   // reversing
+    };
+    for (bool clipped : {false, true}) {
+        T3dSwitches().LinesClipping = clipped;
+        for (size_t c = 0; c < cases.size(); ++c) {
+            TCSectionLine& l = *r.L->NewLine(ltGeneric);
+            l.SetWidth(0.3);
+            for (const vcTVector2& v : cases[c])
+                l.AddVertex(v);
+            l.Generate();
+            for (int32_t k = 0; k < l.CSectionTriangleCount; ++k)
+                for (int32_t v : l.CSectionTriangles[size_t(k)].Indices) {
+                    ASSERT_GE(v, 0) << c;
+                    ASSERT_LT(v, l.CSectionVertexCount) << c;
+                    const vcTVector3& w = l.CSectionVertices[size_t(v)].World;
+                    EXPECT_TRUE(std::isfinite(w.X) && std::isfinite(w.Y) && std::isfinite(w.Z)) << c << clipped;
+                }
+        }
+    }
+}
+
 TEST_F(RoadRenderGL, MultipassLinesDrawOpaqueOnesOncePerPixelThenTheFaintOnesWhereNoneLies)
 {
     TRoad r;
