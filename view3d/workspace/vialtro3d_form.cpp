@@ -8,7 +8,9 @@
 #include "engine/state_stack.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/road/road_marking_manager.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_road_model.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 
@@ -84,6 +86,43 @@ std::string Fixed3(double V)
     return buf;
 }
 
+// The road point under a control pixel: the pick ray through it hitting a
+// road triangle of the view's scene.
+class TFormMarkingView final : public TMarkingManagerView {
+public:
+    explicit TFormMarkingView(const TVialtro3dForm& AForm) : Form(AForm) {}
+    bool PickRoadPoint(int32_t X, int32_t Y, vcTVector2& P) override
+    {
+        TGrx3d* v = Form.View();
+        vcTVector3 ro{}, rd{};
+        if (!v || !v->GetRay(X, Y, ro, rd))
+            return false;
+        const TGrx3dHit hit = v->DoPicking(X, Y, ro, rd);
+        if (hit.Tag != hcWorld || hit.AsWorld.ItemClass != 2)
+            return false;
+        P = hit.AsWorld.CSectionP;
+        return true;
+    }
+    void ChangeWorld() override
+    {
+        if (TGrx3d* v = Form.View())
+            v->ChangeWorld();
+    }
+
+private:
+    const TVialtro3dForm& Form;
+};
+
+// The road model of the current object's first road set; none without one.
+TCSectionList* FirstRoadModel(TGrx3d* View)
+{
+    TT3dObject* o = View ? View->CurrentT3dObject() : nullptr;
+    if (!o || !o->HasRoads())
+        return nullptr;
+    auto* road = dynamic_cast<TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(0));
+    return road ? &road->Model() : nullptr;
+}
+
 }  // namespace
 
 TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
@@ -129,6 +168,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     findChild<QAction*>("tbCameraLock")->setCheckable(true);
     button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
+    button("tbRoadMarkings", tr("Σημάνσεις οδοστρώματος"), nullptr, [this] { tbRoadMarkingsClick(); });
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -141,6 +181,8 @@ TVialtro3dForm::~TVialtro3dForm()
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
             if (c && c->InputManager == &InputManager)
                 c->Unregister();
+    if (FMarkings)
+        FMarkings->Unregister();
     if (FView) {
         FView->PointerPosition = nullptr;
         FView->InputActive = nullptr;
@@ -185,6 +227,24 @@ void TVialtro3dForm::BindInput()
                 c->Unregister();
             c->RegisterWithInputManager(&InputManager);
         }
+    // The markings go on the current object's first road; a change of
+    // road ends the action under way.
+    if (!FMarkings) {
+        FMarkingView = std::make_unique<TFormMarkingView>(*this);
+        FMarkings = std::make_unique<TMarkingManager>(FMarkingView.get());
+        FMarkings->RegisterWithInputManager(&InputManager);
+    }
+    if (TCSectionList* road = FirstRoadModel(FView); road != FMarkings->CSectionList) {
+        FMarkings->SetAction(maNone);
+        FMarkings->CSectionList = road;
+    }
+}
+
+void TVialtro3dForm::tbRoadMarkingsClick()
+{
+    if (FMarkings && FMarkings->CSectionList && FMarkings->Action.Tag == maNone)
+        FMarkings->BeginMarking();
+    RefreshView();
 }
 
 void TVialtro3dForm::UpdateControls()

@@ -6,6 +6,7 @@
 #include "ui/workwindow/common_form.h"
 #include "visuals/input_manager.h"
 
+#include <memory>
 #include <string>
 
 class QToolBar;
@@ -13,6 +14,8 @@ class QToolBar;
 namespace vialtro {
 
 class TGrx3d;
+class TMarkingManager;
+class TMarkingManagerView;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
@@ -70,6 +73,12 @@ public:
     // The next scene object, 0 after the last.
     void tbCurrentT3dObjectClick();
     void SetCurrentObject(int32_t Index);
+    // The user's road markings: new ones follow the pointer on the first
+    // road of the current object until Escape (nothing without a road).
+    void tbRoadMarkingsClick();
+    // The manager of the road markings, on the first road model of the
+    // current object (none without one).
+    TMarkingManager* Markings() const { return FMarkings.get(); }
     // The refresh after a command: controls, the main menu and the frame.
     void RefreshView();
     QToolBar* ToolBar = nullptr;
@@ -87,6 +96,8 @@ private:
     std::string FPaintError;
     bool FPaintErrorLogged = false;
     QPoint FPointer{-1, -1};
+    std::unique_ptr<TMarkingManagerView> FMarkingView;
+    std::unique_ptr<TMarkingManager> FMarkings;
 };
 
 }  // namespace vialtro

@@ -20,6 +20,8 @@
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/road/road_marking_manager.h"
+#include "view3d/road/road_model.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
@@ -139,6 +141,40 @@ TEST_F(Vialtro3dWindow, TheRoadObjectDrawsItsRoadModelOverItsTerrain)
     const QImage frame = Frame();
     EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
     EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_sample_road_software"));
+}
+
+TEST_F(Vialtro3dWindow, TheRoadMarkingsButtonStartsMarkingsOnTheRoadAndEscapeEndsThem)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    QAction* button = Form->findChild<QAction*>("tbRoadMarkings");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(Form->Markings(), nullptr);
+    // The first object has no road: the button does nothing.
+    ASSERT_FALSE(view.CurrentT3dObject()->HasRoads());
+    EXPECT_EQ(Form->Markings()->CSectionList, nullptr);
+    button->trigger();
+    EXPECT_EQ(Form->Markings()->Action.Tag, maNone);
+    // On the road object a marking follows the pointer, ahead of the cameras.
+    view.SetCurrentT3dObjectIndex(1);
+    Form->BindInput();
+    ASSERT_NE(Form->Markings()->CSectionList, nullptr);
+    button->trigger();
+    EXPECT_EQ(Form->Markings()->Action.Tag, maInsert);
+    ASSERT_EQ(Form->InputManager.ActiveObjects.size(), 1u);
+    EXPECT_EQ(Form->InputManager.ActiveObjects[0]->Name, "Markings");
+    EXPECT_EQ(Form->Markings()->CSectionList->ManagedMarkings.size(), 1u);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(Form->Markings()->Action.Tag, maNone);
+    EXPECT_TRUE(Form->InputManager.ActiveObjects.empty());
+    // Another object (without a road) ends an action under way.
+    button->trigger();
+    ASSERT_EQ(Form->Markings()->Action.Tag, maInsert);
+    view.SetCurrentT3dObjectIndex(0);
+    Form->BindInput();
+    EXPECT_EQ(Form->Markings()->Action.Tag, maNone);
+    EXPECT_EQ(Form->Markings()->CSectionList, nullptr);
+    EXPECT_TRUE(Form->InputManager.ActiveObjects.empty());
 }
 
 TEST_F(Vialtro3dWindow, TheWheelAndTheDragsMoveTheFocusCameraAndPageKeysChangeTheElevation)
