@@ -396,12 +396,15 @@ void TGridServerClient::ItemDispatched(TGridServerTaskItem* item)
 void TGridServerClient::ItemRetired(TGridServerTaskItem* item, bool completed)
 {
     double processing = -1;
+    // The server's lock is taken before a client's elsewhere (disconnecting
+    // its clients): never while this client's lock is held.
+    const double performance = Parent->GetPerformance();
     {
         std::lock_guard lock(Critical);
         if (item->Times.Dispatched != -1) {
             processing = item->Times.Retired - item->Times.Dispatched;
             CPUTime += processing;
-            CPUWork += processing * MinutesPerDay * Parent->GetPerformance();
+            CPUWork += processing * MinutesPerDay * performance;
         }
         if (completed)
             ++ItemsCompleted;
@@ -655,9 +658,10 @@ void TGridServerWorker::Loop()
                 Item->Abort();
             }
             double d = DateTimeNow() - t0;
+            const double performance = Parent->GetPerformance();
             std::lock_guard lock(Critical);
             CPUTime += d;
-            CPUWork += d * MinutesPerDay * Parent->GetPerformance();
+            CPUWork += d * MinutesPerDay * performance;
             ++ItemsProcessed;
         } else if (GetState() != TGridServerWorkerState::swsTerminated) {
             Parent->IdleWait(idleSince);
@@ -887,32 +891,16 @@ void TGridServer::BroadcastServerOffline(uint16_t port)
 void TGridServer::ServiceMainStart(uint16_t port)
 {
     LogMessage("Starting main service...");
-    for (uint32_t p = port;; ++p) {
-        if (p > 65535)
-            throw EGridException("Failed to start service");
-        auto* s = new TNetTCPServer;
-        s->Local = {BindAddress, static_cast<uint16_t>(p)};
-        s->Threaded = true;
-        s->ClientsThreaded = true;
-        s->ClientTimeoutMs = ClientTimeoutMs;
-        s->MaxStream = MaxStream;
-        s->OnClientConnect = [this](TNetTCPBase* c) { OnMainConnect(c); };
-        s->OnClientExecute = [this](TNetTCPBase* c) { OnMainExecute(c); };
-        s->OnClientDisconnect = [this](TNetTCPBase* c) { OnMainDisconnect(c); };
-        try {
-            s->Start(Log);
-        } catch (const ENetException& e) {
-            s->Free();
-            // A port in use, or one of the privileged ports: the next one.
-            if ((e.Code == 10048 || e.Code == 10013) && p != 0)
-                continue;
-            throw;
-        }
-        TCPServer = s;
-        FMainPort = s->Bound.Port;
-        ServiceMain = true;
-        return;
-    }
+    TNetTCPServer* s = StartTCPServiceFrom(BindAddress, port, [this](TNetTCPServer& l) {
+        l.ClientTimeoutMs = ClientTimeoutMs;
+        l.MaxStream = MaxStream;
+        l.OnClientConnect = [this](TNetTCPBase* c) { OnMainConnect(c); };
+        l.OnClientExecute = [this](TNetTCPBase* c) { OnMainExecute(c); };
+        l.OnClientDisconnect = [this](TNetTCPBase* c) { OnMainDisconnect(c); };
+    }, Log);
+    TCPServer = s;
+    FMainPort = s->Bound.Port;
+    ServiceMain = true;
 }
 
 void TGridServer::ServiceMainStop()
