@@ -1,9 +1,69 @@
 #include "grid/server.h"
 
+#include "grid/server_visualiser.h"
+
 #include <chrono>
 #include <thread>
 
 namespace vialtro {
+
+// Visualiser messages of the server's events.
+namespace {
+
+std::unique_ptr<TGridMsg> BroadcastNotice(TGridNetDatagramId id, bool incoming, const TNetAddress& peer, int64_t size)
+{
+    auto m = std::make_unique<TGridMsgBroadcast>();
+    m->Id = id;
+    m->Incoming = incoming;
+    m->Peer = peer;
+    m->Size = static_cast<int32_t>(size);
+    return m;
+}
+
+std::unique_ptr<TGridMsg> ClientNotice(TGridMsgServerClientAction action, const TGridServerClient& c)
+{
+    auto m = std::make_unique<TGridMsgServerClient>();
+    m->Action = action;
+    m->Id = c.Id;
+    m->Priority = c.Priority;
+    m->Address = c.Address;
+    m->Name = c.Name;
+    m->TimeEst = c.TimeEst;
+    return m;
+}
+
+std::unique_ptr<TGridMsg> ConnectionNotice(TGridMsgServiceClientAction action, const TGridServerClient& c,
+                                          TDateTime now)
+{
+    auto m = std::make_unique<TGridMsgServiceClient>();
+    m->Action = action;
+    m->ServiceName = "main";
+    m->Connection.Bound = c.Bound;
+    m->Connection.Peer = c.Address;
+    m->Connection.TimeEst = c.TimeEst;
+    m->Connection.TimeIdle = now - c.TimeLast;
+    m->Connection.TimeDuration = now - c.TimeEst;
+    return m;
+}
+
+std::unique_ptr<TGridMsgServerClientTransaction> TransactionNotice(const TGridServerClient& c)
+{
+    auto m = std::make_unique<TGridMsgServerClientTransaction>();
+    m->Id = c.Id;
+    m->BytesSent = c.BytesSent;
+    m->BytesReceived = c.BytesReceived;
+    return m;
+}
+
+std::unique_ptr<TGridMsg> WorkerNotice(TGridMsgServerWorkerAction action, int32_t id)
+{
+    auto m = std::make_unique<TGridMsgServerWorker>();
+    m->Action = action;
+    m->Id = id;
+    return m;
+}
+
+}  // namespace
 
 namespace {
 
@@ -220,6 +280,7 @@ void TGridServerClient::Suspend()
         Parent->ClientQueue.Remove(this);
         Index = -1.0;
     }
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caSuspended, *this));
     LogMessage("Suspended");
 }
 
@@ -234,6 +295,7 @@ void TGridServerClient::Resume()
         State = TGridServerClientState::scsRunning;
     }
     Parent->NotifyWork();
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caResumed, *this));
     LogMessage("Resumed");
 }
 
@@ -268,8 +330,11 @@ void TGridServerClient::SetPriority(double p)
 {
     if (!(p > 0))
         throw EGridException("Priority must be a real number greater than zero");
-    auto lock = Parent->ClientQueue.Lock();
-    Priority = p;
+    {
+        auto lock = Parent->ClientQueue.Lock();
+        Priority = p;
+    }
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caPriority, *this));
 }
 
 TGridServerContext* TGridServerClient::NewContext(int32_t remoteId, int32_t classId)
@@ -442,6 +507,9 @@ void TGridServerClient::SendItem(TGridServerTaskItem* item)
         std::lock_guard lock(Critical);
         ++ItemsSent;
     }
+    auto notice = TransactionNotice(*this);
+    notice->AddSentItem(item->Id);
+    Parent->SendMessage(std::move(notice));
     LogMessage(NetFormat("Sent item %s", item->ToString().c_str()));
 }
 
@@ -478,6 +546,9 @@ void TGridServerClient::ReceiveContext()
         std::lock_guard lock(Critical);
         ++ContextsReceived;
     }
+    auto notice = TransactionNotice(*this);
+    notice->AddReceivedContext(*ctx);
+    Parent->SendMessage(std::move(notice));
     LogMessage(NetFormat("Received context %s", ctx->ToString().c_str()));
 }
 
@@ -517,6 +588,12 @@ void TGridServerClient::ReceiveItem()
         item->Requires(ctx);
         ctx->Release();
     }
+    // Told before it can be dispatched, so that a visualiser knows the item
+    // when a worker takes it.
+    auto notice = TransactionNotice(*this);
+    notice->AddReceivedItem(*item);
+    notice->ReceivedItems.back()->State = static_cast<uint8_t>(TGridServerTaskItemState::sisWaiting);
+    Parent->SendMessage(std::move(notice));
     item->Thaw();
     {
         std::lock_guard lock(Critical);
@@ -624,12 +701,21 @@ TGridServerWorkerState TGridServerWorker::GetState() const
 
 void TGridServerWorker::SetState(TGridServerWorkerState state)
 {
-    std::lock_guard lock(Critical);
-    LogMessage(NetFormat("State changed from %s to %s", GridServerWorkerStateName(State),
-                         GridServerWorkerStateName(state)));
-    State = state;
-    if (state == TGridServerWorkerState::swsTerminating)
-        Parent->NotifyWork();
+    {
+        std::lock_guard lock(Critical);
+        LogMessage(NetFormat("State changed from %s to %s", GridServerWorkerStateName(State),
+                             GridServerWorkerStateName(state)));
+        State = state;
+        if (state == TGridServerWorkerState::swsTerminating)
+            Parent->NotifyWork();
+    }
+    using S = TGridServerWorkerState;
+    using A = TGridMsgServerWorkerAction;
+    const A action = state == S::swsSuspended ? A::waSuspended
+                     : state == S::swsRunning ? A::waResumed
+                     : state == S::swsTerminating ? A::waTerminating
+                                                 : A::waTerminated;
+    Parent->SendMessage(WorkerNotice(action, Id));
 }
 
 void TGridServerWorker::Start()
@@ -638,6 +724,7 @@ void TGridServerWorker::Start()
         throw EGridException("Worker already started");
     Thread = new TNetThread([this] { Loop(); });
     TimeStarted = DateTimeNow();
+    Parent->SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waStarted, Id));
     Thread->Start();
 }
 
@@ -694,6 +781,7 @@ TGridServer::~TGridServer()
     }
     ReleaseAll(Clients.TakeAll());
     ReleaseAll(Workers.TakeAll());
+    SetMsgSender(nullptr);
 }
 
 void TGridServer::SetLog(TThreadLog* log)
@@ -710,6 +798,22 @@ void TGridServer::LogMessage(const std::string& text)
     if (Log)
         Log->Add(text);
 }
+
+void TGridServer::SetMsgSender(TGridMsgSender* sender)
+{
+    if (sender)
+        sender->AddRef();
+    if (MsgSender)
+        MsgSender->Release();
+    MsgSender = sender;
+}
+
+void TGridServer::SendMessage(std::unique_ptr<TGridMsg> msg)
+{
+    if (MsgSender)
+        MsgSender->SendMessage(std::move(msg));
+}
+
 
 uint64_t TGridServer::WorkGeneration() const { return FWorkGeneration.load(); }
 
@@ -796,6 +900,7 @@ void TGridServer::ServiceBroadcastStart(uint16_t port)
     sender->Start(Log);
     UDPServer = std::move(reader);
     UDPClient = std::move(sender);
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "broadcast", BroadcastPort()));
     ServiceBroadcast = true;
 }
 
@@ -808,6 +913,7 @@ void TGridServer::ServiceBroadcastStop()
     if (UDPClient)
         UDPClient->Stop();
     UDPClient.reset();
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStopped, "broadcast", 0));
     LogMessage("Stopped broadcast service");
 }
 
@@ -856,6 +962,7 @@ void TGridServer::HandleDatagram(int32_t ip, uint16_t, TNetStream& s)
         return;
     }
     uint16_t replyPort = s.ReadWord();
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerQuery, true, {ip, replyPort}, s.DataSize()));
     TNetStream reply;
     WriteServerInfo(reply, diServerReply);
     if (UDPClient)
@@ -872,6 +979,7 @@ void TGridServer::BroadcastServerOnline(uint16_t port)
     TNetStream s;
     WriteServerInfo(s, diServerOnline);
     UDPClient->Connection.Send(BroadcastDestination(), port, s);
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerOnline, false, {NetBroadcastIP, port}, s.DataSize()));
     LogMessage("Broadcasted ServerOnline");
 }
 
@@ -885,6 +993,7 @@ void TGridServer::BroadcastServerOffline(uint16_t port)
     s.WriteByte(diServerOffline);
     s.WriteWord(FMainPort);
     UDPClient->Connection.Send(BroadcastDestination(), port, s);
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerOffline, false, {NetBroadcastIP, port}, s.DataSize()));
     LogMessage("Broadcasted ServerOffline");
 }
 
@@ -900,6 +1009,7 @@ void TGridServer::ServiceMainStart(uint16_t port)
     }, Log);
     TCPServer = s;
     FMainPort = s->Bound.Port;
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "main", FMainPort));
     ServiceMain = true;
 }
 
@@ -910,6 +1020,7 @@ void TGridServer::ServiceMainStop()
         TCPServer->Free();
         TCPServer = nullptr;
     }
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStopped, "main", 0));
     LogMessage("Stopped main service");
 }
 
@@ -945,9 +1056,12 @@ void TGridServer::OnMainConnect(TNetTCPBase* sender)
         std::lock_guard lock(rec->Critical);
         rec->TCPServerClient = conn;
     }
+    rec->Bound = conn->Bound;
     rec->Address = conn->Peer;
     rec->Name = name;
     rec->TimeEst = rec->TimeLast = DateTimeNow();
+    SendMessage(ClientNotice(TGridMsgServerClientAction::caConnected, *rec));
+    SendMessage(ConnectionNotice(TGridMsgServiceClientAction::scConnected, *rec, rec->TimeEst));
     rec->Resume();
     conn->Data = rec;
     LogMessage(NetFormat("Connected to client %d", rec->Id));
@@ -968,6 +1082,8 @@ void TGridServer::OnMainDisconnect(TNetTCPBase* sender)
     ++FDisconnecting;
     sender->Data = nullptr;
     LogMessage(NetFormat("Disconnected from client %d", rec->Id));
+    SendMessage(ClientNotice(TGridMsgServerClientAction::caDisconnected, *rec));
+    SendMessage(ConnectionNotice(TGridMsgServiceClientAction::scDisconnected, *rec, DateTimeNow()));
     {
         std::lock_guard lock(rec->Critical);
         rec->TCPServerClient = nullptr;
@@ -1105,6 +1221,7 @@ TGridServerWorker* TGridServer::NewWorker()
     Workers.Add(w);
     if (OnCreateWorker)
         OnCreateWorker(this, w);
+    SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waCreated, w->Id));
     DispatchSignal->Changed.notify_all();
     return w;
 }
@@ -1199,6 +1316,9 @@ TGridServerContext* TGridServer::NewBenchContext(int32_t classId)
     c->AddRef();
     if (OnCreateContext)
         OnCreateContext(this, c);
+    auto notice = std::make_unique<TGridMsgServerBenchContext>();
+    notice->Context.CopyFrom(*c);
+    SendMessage(std::move(notice));
     LogMessage(NetFormat("Benchmark context %s created", c->ToString().c_str()));
     return c;
 }
@@ -1213,6 +1333,9 @@ TGridServerTaskItem* TGridServer::NewBenchItem()
     i->AddRef();
     BenchItems.Add(i);
     i->AddRef();
+    auto notice = std::make_unique<TGridMsgServerBenchItem>();
+    notice->Item.CopyFrom(*i);
+    SendMessage(std::move(notice));
     LogMessage(NetFormat("Benchmark item %s created", i->ToString().c_str()));
     return i;
 }
@@ -1318,11 +1441,47 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
     using IS = TGridServerTaskItemState;
     w->EventFinished.Reset();
     LogMessage("Worker " + w->ToString());
+    auto notice = std::make_unique<TGridMsgServerWorkerTransaction>();
+    const int32_t workerId = w->Id;
+    notice->Id = workerId;
+    notice->Performance = GetPerformance();
+    notice->ServiceTime = GetAverageServiceTime();
+    auto completed = [&](TGridServerTaskItem* item) {
+        TGridMsgServerWorkerItemDesc& d = notice->Completed;
+        d.Valid = true;
+        d.Id = item->Id;
+        d.ClientId = item->Parent ? item->Parent->Id : -1;
+        // Its completion is stamped once the notice has gone.
+        d.CPUTime = DateTimeNow() - item->Times.Dispatched;
+        d.CPUWork = d.CPUTime * MinutesPerDay * notice->Performance;
+    };
+    auto dispatched = [&](TGridServerTaskItem* item) {
+        TGridMsgServerWorkerItemDesc& d = notice->Dispatched;
+        d.Valid = true;
+        d.Id = item->Id;
+        d.ClientId = item->Parent ? item->Parent->Id : -1;
+        d.ClientServiceTime = item->Parent ? item->Parent->GetAverageServiceTime() : 0;
+    };
+    bool deleted = false;
+    // A finished item is marked completed only after the notice has gone, so
+    // that a visualiser hears of its completion before of its return.
+    TGridServerTaskItem* finished = nullptr;
+    struct TComplete {
+        TGridServerTaskItem*& Item;
+        ~TComplete()
+        {
+            if (Item) {
+                Item->SetState(TGridServerTaskItemState::sisCompleted);
+                Item->Release();
+            }
+        }
+    } complete{finished};
     if (TGridServerTaskItem* item = w->Item) {
         IS s = item->GetState();
         if (!item->Parent) {
             if (s == IS::sisDispatched) {
-                item->SetState(IS::sisCompleted);
+                finished = item;
+                completed(item);
                 LogMessage(NetFormat("  Bench item %s completed", item->ToString().c_str()));
             } else if (s == IS::sisAborted) {
                 LogMessage(NetFormat("  Item %s thrown away, has been cancelled by peer", item->ToString().c_str()));
@@ -1337,7 +1496,8 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
                 item->Abort();
         } else if (s == IS::sisDispatched) {
             LogMessage(NetFormat("  Item %s completed", item->ToString().c_str()));
-            item->SetState(IS::sisCompleted);
+            finished = item;
+            completed(item);
         } else if (s == IS::sisAborted) {
             LogMessage(NetFormat("  Item %s thrown away, has been cancelled by peer", item->ToString().c_str()));
         } else {
@@ -1346,7 +1506,8 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
             throw EGridException("Item in the wrong state");
         }
         w->Item = nullptr;
-        item->Release();
+        if (!finished)
+            item->Release();
     } else {
         LogMessage("  Idle");
     }
@@ -1362,12 +1523,14 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
                 b->Output.reset(ClassOutput());
             b->WorkerId = w->Id;
             w->Item = b;
+            dispatched(b);
             LogMessage(NetFormat("  Benchmark item %s dispatched", b->ToString().c_str()));
         } else if (TGridServerTaskItem* i = NextClientItem()) {
             if (ClassOutput)
                 i->Output.reset(ClassOutput());
             i->WorkerId = w->Id;
             w->Item = i;
+            dispatched(i);
             LogMessage(NetFormat("  Item %s dispatched", i->ToString().c_str()));
         } else {
             w->Item = nullptr;
@@ -1386,8 +1549,17 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
         LogMessage("  Will not dispatch work (terminating)");
         if (Workers.Remove(w))
             w->Release();
+        deleted = true;
         break;
     }
+    SendMessage(std::move(notice));
+    if (finished) {
+        finished->SetState(IS::sisCompleted);
+        finished->Release();
+        finished = nullptr;
+    }
+    if (deleted)
+        SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waDeleted, workerId));
 }
 
 }  // namespace vialtro

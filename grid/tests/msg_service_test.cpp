@@ -1,6 +1,8 @@
 #include "grid/client.h"
 #include "grid/client_msg_sender.h"
 #include "grid/msg_receiver.h"
+#include "grid/server_msg_sender.h"
+#include "grid_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +220,76 @@ TEST(GridVisualiserService, NothingListeningFailsTheConnect)
     TRef<TGridNetMsgReceiver> r(new TGridNetMsgReceiver(0));
     EXPECT_THROW(r->Connect({NetLoopbackIP, port}), ENetException);
     EXPECT_EQ(r->GetState(), TGridNetMsgState::msFailed);
+}
+
+// A server host at work reports every step: its own model and a remote
+// visualiser's both end with the workers having done every item.
+TEST(GridVisualiserService, AServerHostsWorkIsFollowedByItsModelAndARemoteVisualiser)
+{
+    constexpr int Items = 12;
+    TGridServer host;
+    host.Name = "seen";
+    TRef<TGridNetServerMsgSender> sender(new TGridNetServerMsgSender(host));
+    host.SetMsgSender(sender.get());
+    sender->ServiceRemoteStart(0);
+    TRef<TGridNetMsgReceiver> visualiser(new TGridNetMsgReceiver(1));
+    visualiser->Connect({NetLoopbackIP, sender->RemotePort()});
+    ASSERT_EQ(visualiser->GetState(), TGridNetMsgState::msConnected);
+    gridtest::StartHost(host, 2);
+    {
+        TGridClient client;
+        client.ClassInput = [] { return new gridtest::TBytes; };
+        client.ClassOutput = [] { return new gridtest::TBytes; };
+        TGridClientTaskGroup* g = client.NewTaskGroup();
+        TGridClientTask* t = g->NewTask();
+        for (int i = 0; i < Items; ++i) {
+            TGridClientTaskItem* item = t->NewItem();
+            static_cast<gridtest::TBytes*>(item->Input.get())->Bytes = {static_cast<uint8_t>(i)};
+            item->Thaw();
+        }
+        t->Close();
+        t->Resume();
+        g->Resume();
+        TGridClientServer* s = client.NewServer();
+        s->Peer = {NetLoopbackIP, host.MainPort()};
+        s->Connect();
+        ASSERT_TRUE(WaitFor([&] { return t->GetState() == TGridClientTaskState::ctsCompleted; }));
+        auto processed = [](const TGridMsgServerModel& m) {
+            int32_t n = 0;
+            for (const auto& w : m.Workers)
+                n += w->ItemsProcessed;
+            return n;
+        };
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard l(sender->Critical);
+            return processed(sender->Model()) == Items;
+        }));
+        {
+            std::lock_guard l(sender->Critical);
+            const TGridMsgServerModel& m = sender->Model();
+            EXPECT_EQ(m.Workers.size(), 2u);
+            ASSERT_EQ(m.Clients.size(), 1u);
+            EXPECT_EQ(m.Clients[0]->ItemsReceived, Items);
+            EXPECT_EQ(m.Clients[0]->ItemsCompleted, Items);
+            EXPECT_TRUE(m.GetService("main")->Running);
+            EXPECT_EQ(m.GetService("main")->Connections.size(), 1u);
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard l(visualiser->Critical);
+            return processed(static_cast<TGridMsgServerModel&>(visualiser->Model())) == Items;
+        }));
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard l(sender->Critical);
+            return sender->Model().Clients[0]->ItemsSent == Items;
+        }));
+        client.Shutdown();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard l(sender->Critical);
+        return sender->Model().Clients.empty() && sender->Model().GetService("main")->Connections.empty();
+    }));
+    host.Shutdown();
+    visualiser->Disconnect();
+    std::lock_guard l(sender->Critical);
+    EXPECT_TRUE(sender->Model().Workers.empty());
 }
