@@ -68,6 +68,24 @@ int32_t TGridNetMsgSender::RemoteCount() const
         std::count_if(FClients.begin(), FClients.end(), [](const auto& c) { return c->Remote; }));
 }
 
+void TGridNetMsgSender::GetConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out) const
+{
+    std::lock_guard lock(Critical);
+    const TDateTime now = DateTimeNow();
+    for (const auto& c : FClients)
+        if (c->Remote) {
+            auto d = std::make_unique<TGridNetConnectionDesc>();
+            d->Bound = c->Bound;
+            d->Peer = c->Peer;
+            d->TimeEst = c->TimeEst;
+            d->TimeLast = c->TimeLast;
+            d->TimeIdle = now - c->TimeLast;
+            d->TimeDuration = now - c->TimeEst;
+            d->BytesSent = c->BytesSent;
+            out.push_back(std::move(d));
+        }
+}
+
 void TGridNetMsgSender::AddShare(TGridNetMsgSenderClient& client, TGridNetMsgEntry& entry, int32_t share)
 {
     client.BytesSent += share;
@@ -323,20 +341,23 @@ void TGridNetMsgSender::TCPServerClientDisconnect(TNetTCPBase* sender)
     auto m = std::make_unique<TGridMsgServiceClient>();
     m->Action = TGridMsgServiceClientAction::scDisconnected;
     m->ServiceName = "visualizer";
-    const std::string address = NetAddressToStr(c->Peer);
+    std::lock_guard lock(Critical);
+    m->Connection.Bound = c->Bound;
+    m->Connection.Peer = c->Peer;
+    m->Connection.TimeEst = c->TimeEst;
+    m->Connection.TimeIdle = t - c->TimeLast;
+    m->Connection.TimeDuration = t - c->TimeEst;
     {
-        std::lock_guard lock(Critical);
-        m->Connection.Bound = c->Bound;
-        m->Connection.Peer = c->Peer;
-        m->Connection.TimeEst = c->TimeEst;
-        m->Connection.TimeIdle = t - c->TimeLast;
-        m->Connection.TimeDuration = t - c->TimeEst;
-        conn->Data = nullptr;
-        FClients.erase(std::find_if(FClients.begin(), FClients.end(), [c](const auto& x) { return x.get() == c; }));
-        FClientsChanged.notify_all();
+        std::lock_guard q(c->QueueLock);
+        c->Closing = true;
     }
+    // Reported before the record goes: a stopping service waits for the
+    // records alone, and may free this object as soon as the last is gone.
     SendMessage(std::move(m));
-    LogMessage("Disconnected from " + address);
+    LogMessage("Disconnected from " + NetAddressToStr(c->Peer));
+    conn->Data = nullptr;
+    FClients.erase(std::find_if(FClients.begin(), FClients.end(), [c](const auto& x) { return x.get() == c; }));
+    FClientsChanged.notify_all();
 }
 
 }  // namespace vialtro

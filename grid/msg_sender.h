@@ -64,6 +64,8 @@ public:
     void ServiceRemoteStop();
     uint16_t RemotePort() const { return FRemotePort; }
     int32_t RemoteCount() const;
+    // One descriptor per remote visualiser, its times measured to now.
+    void GetConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out) const;
 
     const int32_t Protocol;
     bool ServiceRemote = false;
