@@ -140,6 +140,20 @@ std::vector<std::string> GridSplitUserLine(const std::string& line)
     return fields;
 }
 
+std::string GridUserLine(const std::string& name, const std::string& password, bool privileged, int32_t iterations)
+{
+    std::string field = name;
+    const bool quote = name.empty() || name.find_first_of(",\"") != std::string::npos ||
+                       std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    if (quote) {
+        field = "\"";
+        for (char c : name)
+            field += c == '"' ? std::string("\"\"") : std::string(1, c);
+        field += "\"";
+    }
+    return field + "," + GridHashPassword(password, iterations) + "," + (privileged ? "1" : "0");
+}
+
 // ---- the session ----
 
 TGridNetSession::TGridNetSession(TGridNet& parent, TNetTCPServerClient* connection)
@@ -639,6 +653,55 @@ void TGridNet::CloseSession(TGridNetSession* session)
         Sessions.erase(it);
 }
 
+void TGridNet::RemoteConnect(TNetTCPBase* b)
+{
+    auto* c = static_cast<TNetTCPServerClient*>(b);
+    if (!PerformHandshake(*c)) {
+        c->RejectConnection = true;
+        return;
+    }
+    LogMessage("Connected to " + NetAddressToStr(c->Peer));
+    c->Data = NewSession(c);
+}
+
+void TGridNet::RemoteExecute(TNetTCPBase* b)
+{
+    if (auto* s = static_cast<TGridNetSession*>(b->Data))
+        s->Execute();
+}
+
+void TGridNet::RemoteDisconnect(TNetTCPBase* b)
+{
+    LogMessage("Disconnected from " + NetAddressToStr(b->Peer));
+    // Last: a stopping service waits for the sessions alone.
+    if (auto* s = static_cast<TGridNetSession*>(b->Data)) {
+        b->Data = nullptr;
+        CloseSession(s);
+    }
+}
+
+void TGridNet::ServeSessionConnection(int fd)
+{
+    TNetTCPServer listener;
+    auto* c = new TNetTCPServerClient(&listener);
+    if (c->Sock.Adopt(fd) < 0) {
+        delete c;
+        return;
+    }
+    c->MaxStream = MaxQuery;
+    c->OnConnect = [this](TNetTCPBase* b) { RemoteConnect(b); };
+    c->OnExecute = RemoteExecute;
+    c->OnDisconnect = [this](TNetTCPBase* b) { RemoteDisconnect(b); };
+    try {
+        c->Start(nullptr);
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Connection failed: ") + e.what());
+    }
+    if (c->GetState() != TNetTCPBaseState::bsDisconnected)
+        c->DoAbort();
+    delete c;
+}
+
 void TGridNet::ServiceRemoteStart(uint16_t port)
 {
     LogMessage("Starting remote service...");
@@ -646,27 +709,9 @@ void TGridNet::ServiceRemoteStart(uint16_t port)
         throw EGridException("Service already running");
     TCPServer = StartTCPServiceFrom(BindAddress, port, [this](TNetTCPServer& l) {
         l.MaxStream = MaxQuery;
-        l.OnClientConnect = [this](TNetTCPBase* b) {
-            auto* c = static_cast<TNetTCPServerClient*>(b);
-            if (!PerformHandshake(*c)) {
-                c->RejectConnection = true;
-                return;
-            }
-            LogMessage("Connected to " + NetAddressToStr(c->Peer));
-            c->Data = NewSession(c);
-        };
-        l.OnClientExecute = [](TNetTCPBase* b) {
-            if (auto* s = static_cast<TGridNetSession*>(b->Data))
-                s->Execute();
-        };
-        l.OnClientDisconnect = [this](TNetTCPBase* b) {
-            LogMessage("Disconnected from " + NetAddressToStr(b->Peer));
-            // Last: a stopping service waits for the sessions alone.
-            if (auto* s = static_cast<TGridNetSession*>(b->Data)) {
-                b->Data = nullptr;
-                CloseSession(s);
-            }
-        };
+        l.OnClientConnect = [this](TNetTCPBase* b) { RemoteConnect(b); };
+        l.OnClientExecute = RemoteExecute;
+        l.OnClientDisconnect = [this](TNetTCPBase* b) { RemoteDisconnect(b); };
     }, nullptr);
     FRemotePort = TCPServer->Bound.Port;
     SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "remote", FRemotePort));

@@ -26,6 +26,9 @@ bool GridCheckPassword(const std::string& stored, const std::string& given, bool
 // with double quotes (a doubled one inside stands for one), and outside
 // quotes blanks and control characters separate fields too.
 std::vector<std::string> GridSplitUserLine(const std::string& line);
+// A user line with the password's hash, quoting the name where it needs it.
+std::string GridUserLine(const std::string& name, const std::string& password, bool privileged,
+                         int32_t iterations = 100000);
 
 class TGridNetUser {
 public:
@@ -126,6 +129,10 @@ public:
     void ServiceRemoteStop();
     uint16_t RemotePort() const { return FRemotePort; }
     void CloseSession(TGridNetSession* session);
+    // One remote connection already open on a descriptor, served on the
+    // calling thread from its handshake to its end (as the remote service
+    // serves each of its connections).
+    void ServeSessionConnection(int fd);
     void SendMessage(std::unique_ptr<TGridMsg> msg);
     void SetMsgSender(TGridNetMsgSender* sender);
     int32_t SessionCount();
@@ -156,6 +163,9 @@ protected:
     void CloseAll();
 
 private:
+    void RemoteConnect(TNetTCPBase* b);
+    void RemoteDisconnect(TNetTCPBase* b);
+    static void RemoteExecute(TNetTCPBase* b);
     uint16_t FRemotePort = 0;
 };
 

@@ -121,6 +121,14 @@ TEST(GridUsers, LinesSplitAsCommaTextAndOnlyExactlyOneIsPrivileged)
     }
     EXPECT_TRUE(warned);
 
+    // The line the password tool prints reads back as the same user.
+    const std::string line = GridUserLine("Eve \"E\", Smith", "a b", true, 1000);
+    const auto fields = GridSplitUserLine(line);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0], "Eve \"E\", Smith");
+    EXPECT_TRUE(GridCheckPassword(fields[1], "a b", plain));
+    EXPECT_EQ(fields[2], "1");
+
     TGridNetServer missing(4);
     missing.SystemDir = "/nonexistent/";
     EXPECT_THROW(missing.LoadUsers(), EGridException);
