@@ -5,6 +5,7 @@
 #include "grid/utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -676,6 +677,9 @@ void TGridNetClientSession::GetImages(std::vector<std::unique_ptr<TGridNetImageD
         } catch (const EStreamError&) {
             continue;  // a damaged image is not listed
         }
+        // A creation time no calendar date has names no task folder.
+        if (!std::isfinite(d->TaskCreated) || d->TaskCreated < -693593 || d->TaskCreated > 2958466)
+            continue;
         if (!u.GetTask(d->TaskId, d->TaskCreated))
             out.push_back(std::move(d));
     }

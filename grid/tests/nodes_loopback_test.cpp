@@ -201,3 +201,74 @@ TEST(GridNodesLoopback, AConsoleCreatesATaskOnAClientNodeAndReadsItsPublishedRes
     fs::remove_all(serverDir);
     fs::remove_all(clientDir);
 }
+
+TEST(GridClientNode, AnAbortedTaskKeepsItsFilesAndIsListedAsAnImageAndAGroupAbortStartsANewGroup)
+{
+    const fs::path dir = Scratch("images");
+    {
+        TDigestClient client(5);
+        client.SystemDir = dir.string() + "/System/";
+        client.UserDir = dir.string() + "/User/";
+        client.LoadUsers();
+        client.Client.ClassInput = [] { return new TBytes; };
+        client.Client.ClassOutput = [] { return new TBytes; };
+        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TDigestSession(n, c); };
+        TGridNetSession* s = client.NewSession(nullptr);
+        auto ask = [&](const std::string& q) { return s->DoLocalQuery(q); };
+        auto code = [](const std::unique_ptr<TGridNetReply>& r) {
+            auto* f = dynamic_cast<TGridNetReplyFailure*>(r.get());
+            return f ? f->ErrorCode : -1;
+        };
+        ASSERT_EQ(code(ask("login 'anna' 'pw'")), -1);
+        auto created = ask("task create 2");
+        ASSERT_EQ(code(created), -1);
+        const int32_t task = static_cast<TGridNetReplyTaskCreate&>(*created).Id;
+        auto* user = static_cast<TGridNetClientUser*>(client.GetUser("anna"));
+        TGridNetClientTask* w = user->GetTask(task);
+        ASSERT_NE(w, nullptr);
+        const int32_t group = user->Group->Id;
+        EXPECT_EQ(user->Group->Name, "anna");
+        // Publishing over a file of the same name replaces it.
+        std::ofstream(w->GetResultsDir() + "out.txt") << "old";
+        std::ofstream(w->GetScratchDir() + "out.txt") << "new";
+        client.PublishFile(*w, "out.txt");
+        std::string text;
+        std::getline(std::ifstream(w->GetResultsDir() + "out.txt"), text);
+        EXPECT_EQ(text, "new");
+        EXPECT_THROW(client.PublishFile(*w, "../out.txt"), EGridException);
+        // An image is written once an item has completed; here by hand.
+        w->SaveImage();
+        const std::string scratch = w->GetScratchDir(), image = user->GetImageDir() + w->Stamp();
+        ASSERT_EQ(code(ask("task " + std::to_string(task) + " abort")), -1);
+        EXPECT_EQ(user->GetTask(task), nullptr);
+        EXPECT_TRUE(fs::is_directory(scratch));
+        EXPECT_TRUE(fs::exists(image + ".img"));
+        EXPECT_TRUE(fs::exists(image + ".dat"));
+        auto images = ask("images");
+        ASSERT_EQ(code(images), -1);
+        ASSERT_EQ(static_cast<TGridNetReplyImages&>(*images).List.size(), 1u);
+        EXPECT_EQ(static_cast<TGridNetReplyImages&>(*images).List[0]->TaskId, task);
+        // The base session cannot rebuild a task.
+        EXPECT_EQ(code(ask("image 0 restart")), 2);
+        // The grammar takes no sign there; a command made otherwise is refused.
+        EXPECT_EQ(code(ask("image -1 delete")), 0);
+        TGridNetCommandScript direct;
+        direct.Add(cmImageDelete)->AddInteger(-1);
+        s->ExecuteScript(direct);
+        EXPECT_EQ(code(s->Reply), 27);
+        EXPECT_EQ(code(ask("image 1 delete")), 27);
+        EXPECT_EQ(code(ask("image 0 delete")), -1);
+        EXPECT_FALSE(fs::exists(scratch));
+        EXPECT_FALSE(fs::exists(image + ".img"));
+        // Aborting the group ends it; the next task makes a new group.
+        ASSERT_EQ(code(ask("task create 1")), -1);
+        ASSERT_EQ(code(ask("group " + std::to_string(user->Group->Id) + " abort")), -1);
+        EXPECT_EQ(user->Group, nullptr);
+        ASSERT_EQ(code(ask("task create 1")), -1);
+        ASSERT_NE(user->Group, nullptr);
+        EXPECT_NE(user->Group->Id, group);
+        EXPECT_EQ(code(ask("group 999 query")), 29);
+        client.CloseSession(s);
+    }
+    fs::remove_all(dir);
+}
