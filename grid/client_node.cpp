@@ -198,13 +198,7 @@ TGridNetClient::~TGridNetClient()
 
 TGridNetUser* TGridNetClient::NewUser(const std::string& name, const std::string& password, bool privileged)
 {
-    auto u = std::make_unique<TGridNetClientUser>(*this, Client);
-    u->Name = name;
-    u->Password = password;
-    u->Privileged = privileged;
-    std::lock_guard lock(Critical);
-    Users.push_back(std::move(u));
-    return Users.back().get();
+    return AddUser(std::make_unique<TGridNetClientUser>(*this, Client), name, password, privileged);
 }
 
 TGridNetSession* TGridNetClient::NewSession(TNetTCPServerClient* connection)
@@ -325,20 +319,6 @@ TGridNetClientTask* TGridNetClientSession::TaskRestart(TNetStream&, const std::s
 {
     Error(2);
     return nullptr;
-}
-
-bool TGridNetClientSession::PortArgument(int32_t index, uint16_t fallback, uint16_t& port)
-{
-    port = fallback;
-    if (Command->ArgCount != index + 1)
-        return true;
-    const int32_t p = Command->Args[index].AsInteger;
-    if (Command->Args[index].Tag != TGridNetCommandArgTag::atInteger || p < 0 || p > 65535) {
-        Error(14);
-        return false;
-    }
-    port = static_cast<uint16_t>(p);
-    return true;
 }
 
 std::vector<int32_t> TGridNetClientSession::ServerIds(const TGridNetCommandArg& list)
@@ -721,39 +701,6 @@ void TGridNetClientSession::DoImages(TGridNetCommand& command)
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
 
-void TGridNetClientSession::DoHelp(const char* none, const char* privileged, const char* plain)
-{
-    auto r = std::make_unique<TGridNetReplyText>();
-    const std::string dir = GetHelpDir();
-    auto append = [&](const char* file) {
-        std::ifstream f(dir + file, std::ios::binary);
-        if (!f)
-            throw EGridException("Cannot open file \"" + dir + file + "\"");
-        std::string line;
-        for (int n = 0; n < 10000 && std::getline(f, line); ++n) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            r->Strings.push_back(line);
-        }
-    };
-    if (!privileged) {
-        r->Strings = {"Task help:", ""};
-        append(none);
-    } else if (!CurrentUser) {
-        r->Strings = {"Not logged in:", ""};
-        append(none);
-    } else {
-        if (CurrentUser->Privileged) {
-            r->Strings = {"Privileged:", ""};
-            append(privileged);
-            r->Strings.emplace_back();
-        }
-        r->Strings.insert(r->Strings.end(), {"Non-privileged:", ""});
-        append(plain);
-    }
-    Reply = std::move(r);
-}
-
 void TGridNetClientSession::DoMasq(TGridNetCommand& command)
 {
     std::lock_guard lock(Parent.Critical);
@@ -812,59 +759,17 @@ std::string Lower(std::string s)
 
 }  // namespace
 
-void TGridNetClientSession::Connections(const std::string& name,
-                                        std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes)
-{
-    if (name == "visualizer") {
-        Node().Sender->GetConnections(out);
-        if (!bytes)
-            for (auto& d : out)
-                d->BytesSent = 0;
-        return;
-    }
-    const TDateTime now = DateTimeNow();
-    std::lock_guard lock(Parent.Critical);
-    for (auto& s : Parent.Sessions)
-        if (s->Remote) {
-            auto d = std::make_unique<TGridNetConnectionDesc>();
-            d->Bound = s->Bound;
-            d->Peer = s->Peer;
-            d->TimeEst = s->TimeEst;
-            d->TimeLast = s->TimeLast;
-            d->TimeIdle = now - s->TimeLast;
-            d->TimeDuration = now - s->TimeEst;
-            if (bytes) {
-                d->BytesSent = s->BytesSent;
-                d->BytesReceived = s->BytesReceived;
-            }
-            out.push_back(std::move(d));
-        }
-}
-
 void TGridNetClientSession::DoServices()
 {
-    auto r = std::make_unique<TGridNetReplyServices>();
-    struct {
-        const char* Name;
-        int32_t Protocol;
-        bool Running;
-        uint16_t Port;
-    } const services[] = {
-        {"broadcast", 1, Client.ServiceBroadcast, Client.BroadcastPort()},
-        {"remote", 0, Parent.ServiceRemote, Parent.RemotePort()},
-        {"visualizer", 0, Node().Sender->ServiceRemote, Node().Sender->RemotePort()},
-    };
-    for (const auto& s : services) {
-        auto d = std::make_unique<TGridNetServiceDesc>();
-        d->Name = s.Name;
-        d->Protocol = s.Protocol;
-        d->Running = s.Running;
-        d->Port = s.Running ? s.Port : 0;
-        if (s.Protocol == 0 && s.Running)
-            Connections(s.Name, d->Connections, false);
-        r->Services.push_back(std::move(d));
-    }
-    Reply = std::move(r);
+    ServicesReply({{"broadcast", 1, Client.ServiceBroadcast, Client.BroadcastPort()},
+                   {"remote", 0, Parent.ServiceRemote, Parent.RemotePort()},
+                   {"visualizer", 0, Node().Sender->ServiceRemote, Node().Sender->RemotePort()}},
+                  [this](const std::string& name, std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out) {
+                      if (name == "remote")
+                          RemoteConnections(out, false);
+                      else
+                          VisualiserConnections(out, false);
+                  });
 }
 
 void TGridNetClientSession::DoServiceStart()
@@ -878,16 +783,10 @@ void TGridNetClientSession::DoServiceStart()
         if (Client.ServiceBroadcast)
             return Error(8);
         Client.ServiceBroadcastStart(port);
-    } else if (name == "remote") {
-        if (Parent.ServiceRemote)
-            return Error(8);
-        Parent.ServiceRemoteStart(port);
-    } else if (name == "visualizer") {
-        if (Node().Sender->ServiceRemote)
-            return Error(8);
-        Node().Sender->ServiceRemoteStart(port);
     } else {
-        return Error(10);
+        if (!StartNodeService(name, port))
+            Error(10);
+        return;
     }
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
@@ -899,20 +798,10 @@ void TGridNetClientSession::DoServiceStop()
         if (!Client.ServiceBroadcast)
             return Error(9);
         Client.ServiceBroadcastStop();
-    } else if (name == "remote") {
-        if (!Parent.ServiceRemote)
-            return Error(9);
-        // Stopping ends every remote session, this one too: it cannot wait
-        // for itself.
-        if (Remote)
-            return Error(2);
-        Parent.ServiceRemoteStop();
-    } else if (name == "visualizer") {
-        if (!Node().Sender->ServiceRemote)
-            return Error(9);
-        Node().Sender->ServiceRemoteStop();
     } else {
-        return Error(10);
+        if (!StopNodeService(name))
+            Error(10);
+        return;
     }
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
@@ -925,7 +814,10 @@ void TGridNetClientSession::DoServiceConnections()
     if (name != "remote" && name != "visualizer")
         return Error(10);
     auto r = std::make_unique<TGridNetReplyConnections>();
-    Connections(name, r->Connections, true);
+    if (name == "remote")
+        RemoteConnections(r->Connections, true);
+    else
+        VisualiserConnections(r->Connections, true);
     Reply = std::move(r);
 }
 
@@ -974,8 +866,14 @@ bool TGridNetClientSession::HandleCommand(TGridNetCommand& command)
     case cmTaskItems:
     case cmTaskServersBind:
     case cmTaskServersQuery: DoTask(command); return true;
-    case cmTaskHelp: DoHelp("HelpClientTask.txt", nullptr, nullptr); return true;
-    case cmHelp: DoHelp("HelpClient.txt", "HelpClientP.txt", "HelpClientNP.txt"); return true;
+    case cmTaskHelp: {
+        auto r = std::make_unique<TGridNetReplyText>();
+        r->Strings = {"Task help:", ""};
+        AppendHelpFile("HelpClientTask.txt", r->Strings);
+        Reply = std::move(r);
+        return true;
+    }
+    case cmHelp: HelpReply("HelpClient.txt", "HelpClientP.txt", "HelpClientNP.txt"); return true;
     case cmFiles:
     case cmFileGet:
     case cmFileDelete: DoFiles(command); return true;

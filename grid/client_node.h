@@ -82,7 +82,6 @@ protected:
     TGridNetClientUser& User();
 
 private:
-    bool PortArgument(int32_t index, uint16_t fallback, uint16_t& port);
     void DoBroadcast();
     void DoServer(TGridNetCommand& command);
     void DoServers(TGridNetCommand& command);
@@ -91,14 +90,12 @@ private:
     void DoTaskCreate();
     void DoFiles(TGridNetCommand& command);
     void DoImages(TGridNetCommand& command);
-    void DoHelp(const char* none, const char* privileged, const char* plain);
     void DoMasq(TGridNetCommand& command);
     void DoUsers(TGridNetCommand& command);
     void DoServices();
     void DoServiceStart();
     void DoServiceStop();
     void DoServiceConnections();
-    void Connections(const std::string& name, std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes);
     void WorkServers(const std::vector<TGridClientTask*>& tasks, TGridNetReplyWorkServers& reply);
     std::vector<int32_t> ServerIds(const TGridNetCommandArg& list);
 };

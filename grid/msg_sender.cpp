@@ -74,15 +74,8 @@ void TGridNetMsgSender::GetConnections(std::vector<std::unique_ptr<TGridNetConne
     const TDateTime now = DateTimeNow();
     for (const auto& c : FClients)
         if (c->Remote) {
-            auto d = std::make_unique<TGridNetConnectionDesc>();
-            d->Bound = c->Bound;
-            d->Peer = c->Peer;
-            d->TimeEst = c->TimeEst;
-            d->TimeLast = c->TimeLast;
-            d->TimeIdle = now - c->TimeLast;
-            d->TimeDuration = now - c->TimeEst;
-            d->BytesSent = c->BytesSent;
-            out.push_back(std::move(d));
+            out.push_back(TGridNetConnectionDesc::Make(c->Bound, c->Peer, c->TimeEst, c->TimeLast, now));
+            out.back()->BytesSent = c->BytesSent;
         }
 }
 

@@ -237,6 +237,136 @@ void TGridNetSession::ExecuteCommand(TGridNetCommand& command)
     }
 }
 
+bool TGridNetSession::PortArgument(int32_t index, uint16_t fallback, uint16_t& port)
+{
+    port = fallback;
+    if (Command->ArgCount != index + 1)
+        return true;
+    if (!ValidateArgType(index, TGridNetCommandArgTag::atInteger))
+        return false;
+    const int32_t p = Command->Args[index].AsInteger;
+    if (p < 0 || p > 65535) {
+        Error(14);
+        return false;
+    }
+    port = static_cast<uint16_t>(p);
+    return true;
+}
+
+void TGridNetSession::RemoteConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes)
+{
+    const TDateTime now = DateTimeNow();
+    std::lock_guard lock(Parent.Critical);
+    for (auto& s : Parent.Sessions)
+        if (s->Remote) {
+            out.push_back(TGridNetConnectionDesc::Make(s->Bound, s->Peer, s->TimeEst, s->TimeLast, now));
+            if (bytes) {
+                out.back()->BytesSent = s->BytesSent;
+                out.back()->BytesReceived = s->BytesReceived;
+            }
+        }
+}
+
+void TGridNetSession::VisualiserConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes)
+{
+    if (!Parent.MsgSender)
+        return;
+    const size_t first = out.size();
+    Parent.MsgSender->GetConnections(out);
+    if (!bytes)
+        for (size_t i = first; i < out.size(); ++i)
+            out[i]->BytesSent = 0;
+}
+
+void TGridNetSession::ServicesReply(
+    std::initializer_list<TServiceState> services,
+    const std::function<void(const std::string&, std::vector<std::unique_ptr<TGridNetConnectionDesc>>&)>& connections)
+{
+    auto r = std::make_unique<TGridNetReplyServices>();
+    for (const auto& s : services) {
+        auto d = std::make_unique<TGridNetServiceDesc>();
+        d->Name = s.Name;
+        d->Protocol = s.Protocol;
+        d->Running = s.Running;
+        d->Port = s.Running ? s.Port : 0;
+        if (s.Protocol == 0 && s.Running)
+            connections(s.Name, d->Connections);
+        r->Services.push_back(std::move(d));
+    }
+    Reply = std::move(r);
+}
+
+void TGridNetSession::AppendHelpFile(const char* file, std::vector<std::string>& lines)
+{
+    const std::string path = GetHelpDir() + file;
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        throw EGridException("Cannot open file \"" + path + "\"");
+    std::string line;
+    // Help texts are short; a runaway file is cut.
+    for (int n = 0; n < 10000 && std::getline(f, line); ++n) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+}
+
+bool TGridNetSession::StartNodeService(const std::string& name, uint16_t port)
+{
+    if (name == "remote") {
+        if (Parent.ServiceRemote)
+            return Error(8), true;
+        Parent.ServiceRemoteStart(port);
+    } else if (name == "visualizer" && Parent.MsgSender) {
+        if (Parent.MsgSender->ServiceRemote)
+            return Error(8), true;
+        Parent.MsgSender->ServiceRemoteStart(port);
+    } else {
+        return false;
+    }
+    Reply = std::make_unique<TGridNetReplySuccess>();
+    return true;
+}
+
+bool TGridNetSession::StopNodeService(const std::string& name)
+{
+    if (name == "remote") {
+        if (!Parent.ServiceRemote)
+            return Error(9), true;
+        // Stopping ends every remote session, this one too, and waits for
+        // them: a remote session cannot wait for itself.
+        if (Remote)
+            return Error(2), true;
+        Parent.ServiceRemoteStop();
+    } else if (name == "visualizer" && Parent.MsgSender) {
+        if (!Parent.MsgSender->ServiceRemote)
+            return Error(9), true;
+        Parent.MsgSender->ServiceRemoteStop();
+    } else {
+        return false;
+    }
+    Reply = std::make_unique<TGridNetReplySuccess>();
+    return true;
+}
+
+void TGridNetSession::HelpReply(const char* none, const char* privileged, const char* plain)
+{
+    auto r = std::make_unique<TGridNetReplyText>();
+    if (!CurrentUser) {
+        r->Strings = {"Not logged in:", ""};
+        AppendHelpFile(none, r->Strings);
+    } else {
+        if (CurrentUser->Privileged) {
+            r->Strings = {"Privileged:", ""};
+            AppendHelpFile(privileged, r->Strings);
+            r->Strings.emplace_back();
+        }
+        r->Strings.insert(r->Strings.end(), {"Non-privileged:", ""});
+        AppendHelpFile(plain, r->Strings);
+    }
+    Reply = std::move(r);
+}
+
 void TGridNetSession::DoIdentity()
 {
     auto r = std::make_unique<TGridNetReplyIdentity>();
@@ -519,7 +649,12 @@ void TGridNet::LogMessage(const std::string& text) { LogMain->Add(text); }
 
 TGridNetUser* TGridNet::NewUser(const std::string& name, const std::string& password, bool privileged)
 {
-    auto u = std::make_unique<TGridNetUser>(*this);
+    return AddUser(std::make_unique<TGridNetUser>(*this), name, password, privileged);
+}
+
+TGridNetUser* TGridNet::AddUser(std::unique_ptr<TGridNetUser> u, const std::string& name, const std::string& password,
+                                bool privileged)
+{
     u->Name = name;
     u->Password = password;
     u->Privileged = privileged;

@@ -89,6 +89,31 @@ public:
     int32_t BytesSent = 0, BytesReceived = 0;
 
 protected:
+    // The port argument at `index` when the command has exactly index + 1
+    // arguments, else `fallback`; failure 14 outside 0 to 65535.
+    bool PortArgument(int32_t index, uint16_t fallback, uint16_t& port);
+    // The connections of the node's remote sessions or of its visualisers,
+    // with their byte counts when asked.
+    void RemoteConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes);
+    void VisualiserConnections(std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes);
+    struct TServiceState {
+        const char* Name;
+        int32_t Protocol;
+        bool Running;
+        uint16_t Port;
+    };
+    // A services reply; each running connection service lists its
+    // connections through `connections`.
+    void ServicesReply(std::initializer_list<TServiceState> services,
+                       const std::function<void(const std::string&, std::vector<std::unique_ptr<TGridNetConnectionDesc>>&)>& connections);
+    // A text reply from the help folder by who is logged in: `none` before a
+    // login; else the privileged and the plain texts, or the plain alone.
+    void HelpReply(const char* none, const char* privileged, const char* plain);
+    void AppendHelpFile(const char* file, std::vector<std::string>& lines);
+    // Starts or stops the services every node has, "remote" and
+    // "visualizer", and answers; false for another name.
+    bool StartNodeService(const std::string& name, uint16_t port);
+    bool StopNodeService(const std::string& name);
     virtual void ParseQuery(TGridQuery& query, TGridNetCommandScript& script) = 0;
     // Runs the handler of a command of the node's kind; false when there is
     // none.
@@ -158,6 +183,9 @@ public:
 protected:
     // Appends a new session and reports it (the common steps of NewSession).
     TGridNetSession* AddSession(std::unique_ptr<TGridNetSession> session);
+    // Fills in and appends a user of the node's user class.
+    TGridNetUser* AddUser(std::unique_ptr<TGridNetUser> user, const std::string& name, const std::string& password,
+                          bool privileged);
     // Stops the remote service and closes every session; derived nodes call
     // it first in their destructors.
     void CloseAll();

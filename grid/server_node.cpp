@@ -3,7 +3,6 @@
 #include "core/date_time.h"
 #include "grid/server_replies.h"
 
-#include <fstream>
 
 namespace vialtro {
 
@@ -58,22 +57,6 @@ bool TGridNetServerSession::Benchmark()
     return false;
 }
 
-bool TGridNetServerSession::PortArgument(int32_t index, uint16_t fallback, uint16_t& port)
-{
-    port = fallback;
-    if (Command->ArgCount != index + 1)
-        return true;
-    if (!ValidateArgType(index, TGridNetCommandArgTag::atInteger))
-        return false;
-    const int32_t p = Command->Args[index].AsInteger;
-    if (p < 0 || p > 65535) {
-        Error(14);
-        return false;
-    }
-    port = static_cast<uint16_t>(p);
-    return true;
-}
-
 void TGridNetServerSession::DoBroadcast()
 {
     if (!Server.ServiceBroadcast)
@@ -115,43 +98,6 @@ void TGridNetServerSession::DoClient(TGridNetCommand& command)
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
 
-namespace {
-
-void AppendFile(const std::string& path, std::vector<std::string>& lines)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        throw EGridException("Cannot open file \"" + path + "\"");
-    std::string line;
-    // Help texts are short; a runaway file is cut.
-    for (int n = 0; n < 10000 && std::getline(f, line); ++n) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-}
-
-}  // namespace
-
-void TGridNetServerSession::DoHelp()
-{
-    auto r = std::make_unique<TGridNetReplyText>();
-    const std::string dir = GetHelpDir();
-    if (!CurrentUser) {
-        r->Strings = {"Not logged in:", ""};
-        AppendFile(dir + "HelpServer.txt", r->Strings);
-    } else {
-        if (CurrentUser->Privileged) {
-            r->Strings = {"Privileged:", ""};
-            AppendFile(dir + "HelpServerP.txt", r->Strings);
-            r->Strings.insert(r->Strings.end(), {""});
-        }
-        r->Strings.insert(r->Strings.end(), {"Non-privileged:", ""});
-        AppendFile(dir + "HelpServerNP.txt", r->Strings);
-    }
-    Reply = std::move(r);
-}
-
 void TGridNetServerSession::DoServiceStart()
 {
     if (!ValidateArgType(0, TGridNetCommandArgTag::atString))
@@ -171,16 +117,10 @@ void TGridNetServerSession::DoServiceStart()
         if (Server.ServiceMain)
             return Error(8);
         Server.ServiceMainStart(port);
-    } else if (name == "remote") {
-        if (Parent.ServiceRemote)
-            return Error(8);
-        Parent.ServiceRemoteStart(port);
-    } else if (name == "visualizer") {
-        if (Node().Sender->ServiceRemote)
-            return Error(8);
-        Node().Sender->ServiceRemoteStart(port);
     } else {
-        return Error(10);
+        if (!StartNodeService(name, port))
+            Error(10);
+        return;
     }
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
@@ -200,19 +140,10 @@ void TGridNetServerSession::DoServiceStop()
         if (Server.ServiceBroadcast)
             return Error(13);
         Server.ServiceMainStop();
-    } else if (name == "remote") {
-        if (!Parent.ServiceRemote)
-            return Error(9);
-        // This session may be one of those the stop ends: it answers first.
-        if (Remote)
-            return Error(2);
-        Parent.ServiceRemoteStop();
-    } else if (name == "visualizer") {
-        if (!Node().Sender->ServiceRemote)
-            return Error(9);
-        Node().Sender->ServiceRemoteStop();
     } else {
-        return Error(10);
+        if (!StopNodeService(name))
+            Error(10);
+        return;
     }
     Reply = std::make_unique<TGridNetReplySuccess>();
 }
@@ -220,44 +151,28 @@ void TGridNetServerSession::DoServiceStop()
 bool TGridNetServerSession::Connections(const std::string& name,
                                         std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out, bool bytes)
 {
-    const TDateTime now = DateTimeNow();
-    auto add = [&](const TNetAddress& bound, const TNetAddress& peer, TDateTime est, TDateTime last, int32_t sent,
-                   int32_t received) {
-        auto d = std::make_unique<TGridNetConnectionDesc>();
-        d->Bound = bound;
-        d->Peer = peer;
-        d->TimeEst = est;
-        d->TimeLast = last;
-        d->TimeIdle = now - last;
-        d->TimeDuration = now - est;
-        if (bytes) {
-            d->BytesSent = sent;
-            d->BytesReceived = received;
-        }
-        out.push_back(std::move(d));
-    };
     if (name == "main") {
+        const TDateTime now = DateTimeNow();
         std::vector<TGridServerClient*> clients;
         Server.GetClients(clients);
         for (TGridServerClient* c : clients) {
-            if (c->TCPServerClient)
-                add(c->Bound, c->Address, c->TimeEst, c->TimeLast, c->BytesSent, c->BytesReceived);
+            if (c->TCPServerClient) {
+                out.push_back(TGridNetConnectionDesc::Make(c->Bound, c->Address, c->TimeEst, c->TimeLast, now));
+                if (bytes) {
+                    out.back()->BytesSent = c->BytesSent;
+                    out.back()->BytesReceived = c->BytesReceived;
+                }
+            }
             c->Release();
         }
         return true;
     }
     if (name == "remote") {
-        std::lock_guard lock(Parent.Critical);
-        for (auto& s : Parent.Sessions)
-            if (s->Remote)
-                add(s->Bound, s->Peer, s->TimeEst, s->TimeLast, s->BytesSent, s->BytesReceived);
+        RemoteConnections(out, bytes);
         return true;
     }
     if (name == "visualizer") {
-        Node().Sender->GetConnections(out);
-        if (!bytes)
-            for (auto& d : out)
-                d->BytesSent = 0;
+        VisualiserConnections(out, bytes);
         return true;
     }
     return false;
@@ -278,29 +193,13 @@ void TGridNetServerSession::DoServiceConnections()
 
 void TGridNetServerSession::DoServices()
 {
-    auto r = std::make_unique<TGridNetReplyServices>();
-    struct {
-        const char* Name;
-        int32_t Protocol;
-        bool Running;
-        uint16_t Port;
-    } const services[] = {
-        {"broadcast", 1, Server.ServiceBroadcast, Server.BroadcastPort()},
-        {"main", 0, Server.ServiceMain, Server.MainPort()},
-        {"remote", 0, Parent.ServiceRemote, Parent.RemotePort()},
-        {"visualizer", 0, Node().Sender->ServiceRemote, Node().Sender->RemotePort()},
-    };
-    for (const auto& s : services) {
-        auto d = std::make_unique<TGridNetServiceDesc>();
-        d->Name = s.Name;
-        d->Protocol = s.Protocol;
-        d->Running = s.Running;
-        d->Port = s.Running ? s.Port : 0;
-        if (s.Protocol == 0)
-            Connections(s.Name, d->Connections, false);
-        r->Services.push_back(std::move(d));
-    }
-    Reply = std::move(r);
+    ServicesReply({{"broadcast", 1, Server.ServiceBroadcast, Server.BroadcastPort()},
+                   {"main", 0, Server.ServiceMain, Server.MainPort()},
+                   {"remote", 0, Parent.ServiceRemote, Parent.RemotePort()},
+                   {"visualizer", 0, Node().Sender->ServiceRemote, Node().Sender->RemotePort()}},
+                  [this](const std::string& name, std::vector<std::unique_ptr<TGridNetConnectionDesc>>& out) {
+                      Connections(name, out, false);
+                  });
 }
 
 void TGridNetServerSession::DoWorker(TGridNetCommand& command)
@@ -356,7 +255,7 @@ bool TGridNetServerSession::HandleCommand(TGridNetCommand& command)
         Reply = std::move(r);
         return true;
     }
-    case cmHelp: DoHelp(); return true;
+    case cmHelp: HelpReply("HelpServer.txt", "HelpServerP.txt", "HelpServerNP.txt"); return true;
     case cmItemQuery: {
         if (!ValidateArgType(0, TGridNetCommandArgTag::atInteger))
             return true;

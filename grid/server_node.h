@@ -23,10 +23,8 @@ protected:
 
 private:
     TGridNetServer& Node();
-    bool PortArgument(int32_t index, uint16_t fallback, uint16_t& port);
     void DoBroadcast();
     void DoClient(TGridNetCommand& command);
-    void DoHelp();
     void DoServiceStart();
     void DoServiceStop();
     void DoServiceConnections();

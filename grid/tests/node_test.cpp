@@ -1,5 +1,6 @@
 #include "grid/server_node.h"
 #include "grid/session_receiver.h"
+#include "grid_session_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 
 using namespace vialtro;
+using vialtro::gridtest::Ask;
 
 namespace {
 
@@ -44,23 +46,6 @@ struct TServerNode {
     TFolder Folder;
     TGridNetServer Node;
 };
-
-// Runs one query text on a connected receiver; the failure code, or -1 for
-// a reply that is no failure.
-int32_t Ask(TGridSessionReceiver& r, const std::string& text, std::unique_ptr<TGridNetReply>* out = nullptr)
-{
-    TGridQuery q;
-    q.Scanner.Scan(text);
-    std::unique_ptr<TGridNetReply> reply;
-    if (!r.QueryReply(q, reply))
-        return -2;
-    int32_t code = -1;
-    if (auto* f = dynamic_cast<TGridNetReplyFailure*>(reply.get()))
-        code = f->ErrorCode;
-    if (out)
-        *out = std::move(reply);
-    return code;
-}
 
 class TWindow : public TGridNetMsgListener {
 public:

@@ -4,6 +4,7 @@
 #include "grid/client_node.h"
 #include "grid/server_node.h"
 #include "grid/session_receiver.h"
+#include "grid_session_support.h"
 #include "grid_test_support.h"
 
 #include <gtest/gtest.h>
@@ -94,21 +95,6 @@ public:
         return w;
     }
 };
-
-int32_t Ask(TGridSessionReceiver& r, const std::string& text, std::unique_ptr<TGridNetReply>* out = nullptr)
-{
-    TGridQuery q;
-    q.Scanner.Scan(text);
-    std::unique_ptr<TGridNetReply> reply;
-    if (!r.QueryReply(q, reply))
-        return -2;
-    const int32_t code = dynamic_cast<TGridNetReplyFailure*>(reply.get())
-                             ? static_cast<TGridNetReplyFailure&>(*reply).ErrorCode
-                             : -1;
-    if (out)
-        *out = std::move(reply);
-    return code;
-}
 
 }  // namespace
 
