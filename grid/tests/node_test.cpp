@@ -271,6 +271,15 @@ TEST(GridServerNode, ALocalSessionRunsQueriesDirectly)
     reply = local->DoLocalQuery("logout\r\nlogin 'anna' 's3cret'\r\nsessions");
     ASSERT_NE(dynamic_cast<TGridNetReplySessions*>(reply.get()), nullptr);
     EXPECT_EQ(static_cast<TGridNetReplySessions&>(*reply).Sessions.size(), 1u);
+    // A command whose handler raises answers with failure 0 and the text;
+    // the session goes on.
+    std::filesystem::remove(s.Folder.Path / "Help" / "HelpServerP.txt");
+    reply = local->DoLocalQuery("help");
+    ASSERT_NE(dynamic_cast<TGridNetReplyFailure*>(reply.get()), nullptr);
+    EXPECT_EQ(static_cast<TGridNetReplyFailure&>(*reply).ErrorCode, 0);
+    EXPECT_NE(static_cast<TGridNetReplyFailure&>(*reply).ErrorMessage.find("HelpServerP.txt"), std::string::npos);
+    reply = local->DoLocalQuery("identity");
+    EXPECT_EQ(static_cast<TGridNetReplyIdentity&>(*reply).UserName, "anna");
     s.Node.CloseSession(local);
     EXPECT_FALSE(s.Node.GetUser("bob")->LoggedIn);
 }
