@@ -4,12 +4,9 @@
 // in through a socketpair whose far end then stops writing; whatever the
 // client answers is read and dropped.
 #include "grid/client.h"
-
-#include <sys/socket.h>
-#include <unistd.h>
+#include "grid_socket_feed.h"
 
 #include <cstdint>
-#include <thread>
 
 namespace {
 
@@ -30,9 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     if (size > (1u << 20))
-        return 0;
-    int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return 0;
     TGridClient client;
     client.ClassInput = [] { return new TBytes; };
@@ -55,23 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     group->Close();
     group->Resume();
     TGridClientServer* server = client.NewServer();
-    int peer = fds[1];
-    std::thread far([peer, data, size] {
-        size_t sent = 0;
-        while (sent < size) {
-            ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += size_t(n);
-        }
-        ::shutdown(peer, SHUT_WR);
-        char sink[4096];
-        while (::recv(peer, sink, sizeof sink, 0) > 0) {
-        }
-        ::close(peer);
-    });
-    server->ServeLink(fds[0]);
-    far.join();
+    fuzz::FeedThroughSocketPair(data, size, [server](int fd) { server->ServeLink(fd); });
     client.DeleteContext(context);
     return 0;
 }

@@ -3,13 +3,10 @@
 // them. The script goes in through a socketpair, whose far end then closes;
 // whatever the server answers is read and dropped.
 #include "grid/server.h"
-
-#include <sys/socket.h>
-#include <unistd.h>
+#include "grid_socket_feed.h"
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -29,9 +26,6 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
-    int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return 0;
     TGridServer server;
     server.ClassInput = [] { return new TBytes; };
     server.ClassOutput = [] { return new TBytes; };
@@ -40,22 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     server.SleepPauseMs = 0;
     server.ClientTimeoutMs = 2000;
     server.MaxStream = 1 << 20;
-    int peer = fds[1];
-    std::thread client([peer, data, size] {
-        size_t sent = 0;
-        while (sent < size) {
-            ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += size_t(n);
-        }
-        ::shutdown(peer, SHUT_WR);
-        char sink[4096];
-        while (::recv(peer, sink, sizeof sink, 0) > 0) {
-        }
-        ::close(peer);
-    });
-    server.ServeMainConnection(fds[0]);
-    client.join();
+    fuzz::FeedThroughSocketPair(data, size, [&server](int fd) { server.ServeMainConnection(fd); });
     return 0;
 }

@@ -1,10 +1,9 @@
 // One visualiser entry as a receiver reads it from a stream block and hands
-// it to a client model decoder and a client log decoder, and the same bytes
-// read as a client model and as a server model; whatever reads is written
-// again.
-#include "grid/client_decoders.h"
-#include "grid/server_visualiser.h"
+// it to the model and log decoders of both node kinds (with the entry's
+// updates), and the same bytes read as a client model and as a server model;
+// whatever reads is written again.
 #include "grid/common.h"
+#include "grid/msg_receiver.h"
 
 #include <cstdint>
 
@@ -22,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e.Deserialize(s);
         TNetStream again;
         e.Serialize(again);
-        TGridNetMsgClientDecoderModel model;
-        TGridNetMsgClientDecoderLog log;
-        model.DecodeMessage(*e.Content);
-        log.DecodeMessage(*e.Content);
+        for (int32_t protocol : {1, 0}) {
+            TGridNetMsgReceiver receiver(protocol);
+            receiver.DecodeEntry(e);
+        }
     } catch (const EStreamError&) {
     } catch (const EGridException&) {
     }

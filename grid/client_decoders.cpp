@@ -6,17 +6,6 @@
 
 namespace vialtro {
 
-const char* GridDatagramName(TGridNetDatagramId id)
-{
-    switch (id) {
-    case TGridNetDatagramId::diServerOnline: return "ServerOnline";
-    case TGridNetDatagramId::diServerOffline: return "ServerOffline";
-    case TGridNetDatagramId::diServerQuery: return "ServerQuery";
-    case TGridNetDatagramId::diServerReply: return "ServerReply";
-    }
-    return "unknown message";
-}
-
 void TGridNetMsgClientDecoder::DecodeMessage(const TGridMsg& msg)
 {
     MsgTime = msg.Time;
@@ -50,161 +39,16 @@ void TGridNetMsgClientDecoder::DecodeMessage(const TGridMsg& msg)
 
 // ---- the model ----
 
-namespace {
-
-TGridNetConnectionDesc* ConnectionByPeer(TGridNetServiceDesc* service, const TNetAddress& peer)
-{
-    if (!service)
-        return nullptr;
-    for (auto& c : service->Connections)
-        if (c->Peer == peer)
-            return c.get();
-    return nullptr;
-}
-
-template <class T>
-void EraseById(std::vector<std::unique_ptr<T>>& list, int32_t id)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e->Id == id; }), list.end());
-}
-
-}  // namespace
-
-void TGridNetMsgClientDecoderModel::AddDatagram(TGridNetDatagramId id, bool incoming, const TNetAddress& address,
-                                                int32_t size, const std::string& text)
-{
-    TGridNetServiceDesc* service = Model.GetService("broadcast");
-    if (!service)
-        return;
-    while (service->Datagrams.size() >= MaxDatagrams)
-        service->Datagrams.erase(service->Datagrams.begin());
-    auto d = std::make_unique<TGridNetDatagramDesc>();
-    d->Time = MsgTime;
-    d->Id = id;
-    d->Incoming = incoming;
-    d->Address = address;
-    d->Size = size;
-    d->Text = text;
-    service->Datagrams.push_back(std::move(d));
-}
-
-TGridNetConnectionDesc* TGridNetMsgClientDecoderModel::SessionConnection(int32_t sessionId)
-{
-    TGridNetSessionDesc* session = Model.GetSession(sessionId);
-    if (!session || !session->Remote)
-        return nullptr;
-    TGridNetConnectionDesc* c = ConnectionByPeer(Model.GetService("remote"), session->Peer);
-    if (!c)
-        throw EGridException("Connection not found");
-    return c;
-}
-
 void TGridNetMsgClientDecoderModel::DecodeClientState(const TGridMsgClientState& m) { Model.CopyFrom(m.Model); }
-
-void TGridNetMsgClientDecoderModel::DecodeBroadcast(const TGridMsgBroadcast& m)
-{
-    AddDatagram(m.Id, m.Incoming, m.Peer, m.Size, "None");
-}
 
 void TGridNetMsgClientDecoderModel::DecodeClient(const TGridMsgClient& m)
 {
     Model.Client.Suspended = m.Action == TGridMsgClientAction::caSuspended;
 }
 
-void TGridNetMsgClientDecoderModel::DecodeService(const TGridMsgService& m)
-{
-    TGridNetServiceDesc* s = Model.GetService(m.ServiceName);
-    if (!s)
-        return;
-    s->Running = m.Action == TGridMsgServiceAction::vaStarted;
-    s->Port = s->Running ? m.ServicePort : 0;
-}
-
-void TGridNetMsgClientDecoderModel::DecodeServiceClient(const TGridMsgServiceClient& m)
-{
-    TGridNetServiceDesc* s = Model.GetService(m.ServiceName);
-    if (!s)
-        return;
-    if (m.Action == TGridMsgServiceClientAction::scConnected) {
-        auto c = std::make_unique<TGridNetConnectionDesc>();
-        c->CopyFrom(m.Connection);
-        c->TimeLast = MsgTime;
-        s->Connections.push_back(std::move(c));
-        return;
-    }
-    auto it = std::find_if(s->Connections.begin(), s->Connections.end(),
-                           [&](const auto& c) { return c->Peer == m.Connection.Peer; });
-    if (it == s->Connections.end())
-        throw EGridException("Connection not found");
-    s->Connections.erase(it);
-}
-
-void TGridNetMsgClientDecoderModel::DecodeSession(const TGridMsgSession& m)
-{
-    if (m.Action == TGridMsgSessionAction::saCreated) {
-        auto s = std::make_unique<TGridNetSessionDesc>();
-        s->CopyFrom(m.Session);
-        Model.Sessions.push_back(std::move(s));
-    } else {
-        EraseById(Model.Sessions, m.Session.Id);
-    }
-}
-
-void TGridNetMsgClientDecoderModel::DecodeSessionQuery(const TGridMsgSessionQuery& m)
-{
-    TGridNetSessionDesc* session = Model.GetSession(m.SessionId);
-    if (!session)
-        return;
-    auto q = std::make_unique<TGridNetSessionQueryDesc>();
-    q->Time = MsgTime;
-    q->Strings = m.QueryText;
-    session->Queries.push_back(std::move(q));
-    if (TGridNetConnectionDesc* c = SessionConnection(m.SessionId)) {
-        c->TimeLast = MsgTime;
-        c->BytesReceived = m.BytesReceived;
-    }
-}
-
-void TGridNetMsgClientDecoderModel::DecodeSessionReply(const TGridMsgSessionReply& m)
-{
-    if (TGridNetConnectionDesc* c = SessionConnection(m.SessionId)) {
-        c->TimeLast = MsgTime;
-        c->BytesSent = m.BytesSent;
-    }
-}
-
-void TGridNetMsgClientDecoderModel::DecodeSessionUser(const TGridMsgSessionUser& m)
-{
-    if (TGridNetSessionDesc* s = Model.GetSession(m.SessionId)) {
-        s->LoggedIn = m.Login;
-        s->UserName = m.UserName;
-    }
-}
-
-void TGridNetMsgClientDecoderModel::DecodeTransfer(const TGridMsgTransfer& m)
-{
-    if (TGridNetConnectionDesc* c = SessionConnection(m.SessionId)) {
-        if (m.Action == TGridMsgTransferAction::taStart) {
-            c->Transfer.Active = true;
-            c->Transfer.Sending = m.Sending;
-            c->Transfer.Count = 0;
-            c->Transfer.Total = m.Size;
-            c->Transfer.BlockSize = m.BlockSize;
-        } else {
-            c->Transfer.Active = false;
-        }
-    }
-}
-
-void TGridNetMsgClientDecoderModel::DecodeTransferProgress(const TGridMsgTransferProgress& m)
-{
-    if (TGridNetConnectionDesc* c = SessionConnection(m.SessionId))
-        c->Transfer.Count = m.Count;
-}
-
 void TGridNetMsgClientDecoderModel::DecodeClientServerUpdate(const TGridMsgClientServerUpdate& m)
 {
-    AddDatagram(m.Id, true, m.Peer, m.Size,
+    gridmodel::AddDatagram(Model, MsgTime, m.Id, true, m.Peer, m.Size,
                 NetFormat("Server %d: %s at %s %s", m.Server.Id, m.Server.Name.c_str(),
                           NetAddressToStr(m.Server.Peer).c_str(), m.Known ? "updated" : "registered"));
     TGridNetClientServerDesc* s = Model.GetServer(m.Server.Id);
@@ -224,10 +68,10 @@ void TGridNetMsgClientDecoderModel::DecodeClientServer(const TGridMsgClientServe
         // carries no id of its own: nothing is removed.
         if (!m.Known || !s)
             return;
-        AddDatagram(TGridNetDatagramId::diServerOffline, true, m.Peer, m.Size,
+        gridmodel::AddDatagram(Model, MsgTime, TGridNetDatagramId::diServerOffline, true, m.Peer, m.Size,
                     NetFormat("Server %d: %s at %s unregistered", s->Id, s->Name.c_str(),
                               NetAddressToStr(s->Peer).c_str()));
-        EraseById(Model.Servers, m.Id);
+        gridmodel::EraseById(Model.Servers, m.Id);
         return;
     }
     if (!s)
@@ -387,87 +231,9 @@ void TGridNetMsgClientDecoderModel::DecodeClientContextCreate(const TGridMsgClie
 
 // ---- the log ----
 
-void TGridNetMsgClientDecoderLog::AddEntry(const std::string& text)
-{
-    while (Entries.size() >= MaxEntries)
-        Entries.pop_front();
-    Entries.push_back({MsgTime, text});
-}
-
-void TGridNetMsgClientDecoderLog::DecodeBroadcast(const TGridMsgBroadcast& m)
-{
-    if (m.Peer.IP == NetBroadcastIP)
-        AddEntry(NetFormat("Broadcasted %s on port %d", GridDatagramName(m.Id), m.Peer.Port));
-    else if (m.Incoming)
-        AddEntry(NetFormat("Received %s from %s", GridDatagramName(m.Id), NetAddressToStr(m.Peer).c_str()));
-    else
-        AddEntry(NetFormat("Sent %s to %s", GridDatagramName(m.Id), NetAddressToStr(m.Peer).c_str()));
-}
-
 void TGridNetMsgClientDecoderLog::DecodeClient(const TGridMsgClient& m)
 {
     AddEntry(m.Action == TGridMsgClientAction::caSuspended ? "Suspended" : "Resumed");
-}
-
-void TGridNetMsgClientDecoderLog::DecodeService(const TGridMsgService& m)
-{
-    if (m.Action == TGridMsgServiceAction::vaStarted)
-        AddEntry(NetFormat("Service %s started (port %d)", m.ServiceName.c_str(), m.ServicePort));
-    else
-        AddEntry(NetFormat("Service %s stopped", m.ServiceName.c_str()));
-}
-
-void TGridNetMsgClientDecoderLog::DecodeServiceClient(const TGridMsgServiceClient& m)
-{
-    AddEntry(NetFormat("Service %s: Peer %s %s", m.ServiceName.c_str(), NetAddressToStr(m.Connection.Peer).c_str(),
-                       m.Action == TGridMsgServiceClientAction::scConnected ? "connected" : "disconnected"));
-}
-
-void TGridNetMsgClientDecoderLog::DecodeSession(const TGridMsgSession& m)
-{
-    AddEntry(NetFormat("Session %d %s", m.Session.Id,
-                       m.Action == TGridMsgSessionAction::saCreated ? "created" : "terminated"));
-}
-
-void TGridNetMsgClientDecoderLog::DecodeSessionQuery(const TGridMsgSessionQuery& m)
-{
-    std::string lines;
-    for (size_t i = 0; i < m.QueryText.size(); ++i)
-        lines += (i ? " / " : "") + m.QueryText[i];
-    AddEntry(NetFormat("Session %d query: ", m.SessionId) + lines);
-}
-
-void TGridNetMsgClientDecoderLog::DecodeSessionReply(const TGridMsgSessionReply& m)
-{
-    AddEntry(NetFormat("Session %d reply: ", m.SessionId) + m.ReplyText);
-}
-
-void TGridNetMsgClientDecoderLog::DecodeSessionUser(const TGridMsgSessionUser& m)
-{
-    if (m.Login)
-        AddEntry(NetFormat("Session %d login as '", m.SessionId) + m.UserName + "'");
-    else
-        AddEntry(NetFormat("Session %d logout", m.SessionId));
-}
-
-void TGridNetMsgClientDecoderLog::DecodeTransfer(const TGridMsgTransfer& m)
-{
-    if (m.Action == TGridMsgTransferAction::taStart)
-        AddEntry(NetFormat("Session %d transfer started (%s %s in blocks of %s)", m.SessionId,
-                           m.Sending ? "sending" : "receiving", FormatByteSize(m.Size).c_str(),
-                           FormatByteSize(m.BlockSize).c_str()));
-    else
-        AddEntry(NetFormat("Session %d transfer finished", m.SessionId));
-}
-
-void TGridNetMsgClientDecoderLog::DecodeTransferProgress(const TGridMsgTransferProgress& m)
-{
-    std::string line = NetFormat("Session %d transfer %s %s of %s", m.SessionId, m.Sending ? "sent" : "received",
-                                 FormatByteSize(m.Count).c_str(), FormatByteSize(m.Total).c_str());
-    // An empty stream goes as one block of 0 bytes: no share to show.
-    if (m.Total > 0)
-        line += NetFormat(" (%.1f%%)", 100.0 * double(m.Count) / double(m.Total));
-    AddEntry(line);
 }
 
 void TGridNetMsgClientDecoderLog::DecodeClientServerUpdate(const TGridMsgClientServerUpdate& m)

@@ -2,21 +2,9 @@
 // Decoders of a client node's visualiser messages: one keeps a model of the
 // node as the last message left it, one keeps a short event log.
 #include "grid/client_visualiser.h"
-
-#include <deque>
+#include "grid/decoder_common.h"
 
 namespace vialtro {
-
-class TGridNetMsgDecoder {
-public:
-    virtual ~TGridNetMsgDecoder() = default;
-    virtual void DecodeMessage(const TGridMsg& msg) = 0;
-};
-
-struct TGridNetMsgDecoderLogEntry {
-    double Time = 0;
-    std::string Text;
-};
 
 // Calls the handler of the message's kind; a tag that is not a client
 // node's raises EGridException "Unknown message".
@@ -55,21 +43,21 @@ protected:
 // "Connection not found" is raised for a connection that should be there.
 class TGridNetMsgClientDecoderModel : public TGridNetMsgClientDecoder {
 public:
-    static constexpr size_t MaxDatagrams = 16;
+    static constexpr size_t MaxDatagrams = gridmodel::MaxDatagrams;
     TGridMsgClientModel Model;
 
 protected:
     void DecodeClientState(const TGridMsgClientState& m) override;
-    void DecodeBroadcast(const TGridMsgBroadcast& m) override;
+    void DecodeBroadcast(const TGridMsgBroadcast& m) override { gridmodel::Apply(Model, MsgTime, m); }
     void DecodeClient(const TGridMsgClient& m) override;
-    void DecodeService(const TGridMsgService& m) override;
-    void DecodeServiceClient(const TGridMsgServiceClient& m) override;
-    void DecodeSession(const TGridMsgSession& m) override;
-    void DecodeSessionQuery(const TGridMsgSessionQuery& m) override;
-    void DecodeSessionReply(const TGridMsgSessionReply& m) override;
-    void DecodeSessionUser(const TGridMsgSessionUser& m) override;
-    void DecodeTransfer(const TGridMsgTransfer& m) override;
-    void DecodeTransferProgress(const TGridMsgTransferProgress& m) override;
+    void DecodeService(const TGridMsgService& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeServiceClient(const TGridMsgServiceClient& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeSession(const TGridMsgSession& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeSessionQuery(const TGridMsgSessionQuery& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeSessionReply(const TGridMsgSessionReply& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeSessionUser(const TGridMsgSessionUser& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeTransfer(const TGridMsgTransfer& m) override { gridmodel::Apply(Model, MsgTime, m); }
+    void DecodeTransferProgress(const TGridMsgTransferProgress& m) override { gridmodel::Apply(Model, MsgTime, m); }
     void DecodeClientServerUpdate(const TGridMsgClientServerUpdate& m) override;
     void DecodeClientServer(const TGridMsgClientServer& m) override;
     void DecodeClientGroupCreate(const TGridMsgClientGroupCreate& m) override;
@@ -80,33 +68,27 @@ protected:
     void DecodeClientItem(const TGridMsgClientItem& m) override;
     void DecodeClientContextCreate(const TGridMsgClientContextCreate& m) override;
     void DecodeClientContext(const TGridMsgClientContext&) override {}
-
-private:
-    void AddDatagram(TGridNetDatagramId id, bool incoming, const TNetAddress& address, int32_t size,
-                     const std::string& text);
-    // The remote service's connection of a remote session; nil for a local one.
-    TGridNetConnectionDesc* SessionConnection(int32_t sessionId);
 };
 
 // The last 16 lines of what happened.
 class TGridNetMsgClientDecoderLog : public TGridNetMsgClientDecoder {
 public:
-    static constexpr size_t MaxEntries = 16;
+    static constexpr size_t MaxEntries = GridLogMaxEntries;
     std::deque<TGridNetMsgDecoderLogEntry> Entries;
 
 protected:
-    void AddEntry(const std::string& text);
+    void AddEntry(const std::string& text) { GridLogAdd(Entries, MsgTime, text); }
     void DecodeClientState(const TGridMsgClientState&) override { AddEntry("State updated"); }
-    void DecodeBroadcast(const TGridMsgBroadcast& m) override;
+    void DecodeBroadcast(const TGridMsgBroadcast& m) override { AddEntry(gridlog::Line(m)); }
     void DecodeClient(const TGridMsgClient& m) override;
-    void DecodeService(const TGridMsgService& m) override;
-    void DecodeServiceClient(const TGridMsgServiceClient& m) override;
-    void DecodeSession(const TGridMsgSession& m) override;
-    void DecodeSessionQuery(const TGridMsgSessionQuery& m) override;
-    void DecodeSessionReply(const TGridMsgSessionReply& m) override;
-    void DecodeSessionUser(const TGridMsgSessionUser& m) override;
-    void DecodeTransfer(const TGridMsgTransfer& m) override;
-    void DecodeTransferProgress(const TGridMsgTransferProgress& m) override;
+    void DecodeService(const TGridMsgService& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeServiceClient(const TGridMsgServiceClient& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeSession(const TGridMsgSession& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeSessionQuery(const TGridMsgSessionQuery& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeSessionReply(const TGridMsgSessionReply& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeSessionUser(const TGridMsgSessionUser& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeTransfer(const TGridMsgTransfer& m) override { AddEntry(gridlog::Line(m)); }
+    void DecodeTransferProgress(const TGridMsgTransferProgress& m) override { AddEntry(gridlog::Line(m)); }
     void DecodeClientServerUpdate(const TGridMsgClientServerUpdate& m) override;
     void DecodeClientServer(const TGridMsgClientServer& m) override;
     void DecodeClientGroupCreate(const TGridMsgClientGroupCreate& m) override;
@@ -118,8 +100,5 @@ protected:
     void DecodeClientContextCreate(const TGridMsgClientContextCreate& m) override;
     void DecodeClientContext(const TGridMsgClientContext& m) override;
 };
-
-// The text of a discovery datagram's kind.
-const char* GridDatagramName(TGridNetDatagramId id);
 
 }  // namespace vialtro

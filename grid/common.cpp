@@ -68,4 +68,28 @@ void TGridNetCommandScript::Parse()
         Parser->Parse(*this);
 }
 
+TNetTCPServer* StartTCPServiceFrom(int32_t bindIP, uint16_t port,
+                                   const std::function<void(TNetTCPServer&)>& setup, TThreadLog* log)
+{
+    for (uint32_t p = port;; ++p) {
+        if (p > 65535)
+            throw EGridException("Failed to start service");
+        auto* s = new TNetTCPServer;
+        s->Local = {bindIP, static_cast<uint16_t>(p)};
+        s->Threaded = true;
+        s->ClientsThreaded = true;
+        setup(*s);
+        try {
+            s->Start(log);
+        } catch (const ENetException& e) {
+            s->Free();
+            // A port in use, or one of the privileged ports: the next one.
+            if ((e.Code == 10048 || e.Code == 10013) && p != 0)
+                continue;
+            throw;
+        }
+        return s;
+    }
+}
+
 }  // namespace vialtro

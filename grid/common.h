@@ -160,6 +160,13 @@ public:
     using EGridException::EGridException;
 };
 
+// Starts a threaded listener with threaded connections on bindIP, from port
+// upward past ports in use and privileged ones; setup configures each try
+// (handlers, limits). Raises EGridException "Failed to start service" when no
+// port up to 65535 is free; other listener errors reach the caller.
+TNetTCPServer* StartTCPServiceFrom(int32_t bindIP, uint16_t port,
+                                   const std::function<void(TNetTCPServer&)>& setup, TThreadLog* log);
+
 enum class TGridNetCommandArgTag { atBoolean, atInteger, atReal, atString, atRaw };
 const char* GridNetCommandArgTagName(TGridNetCommandArgTag tag);
 

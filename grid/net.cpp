@@ -706,7 +706,6 @@ void TNetTCPServer::AcceptOne(int fd, uint32_t ip, uint16_t port)
 
 void TNetTCPServer::RemoveClient(TNetTCPServerClient* client)
 {
-    bool destroySelf = false;
     {
         std::lock_guard lock(FClientsLock);
         for (size_t i = 0; i < FClients.size(); ++i)
@@ -714,11 +713,18 @@ void TNetTCPServer::RemoveClient(TNetTCPServerClient* client)
                 FClients.erase(FClients.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
-        destroySelf = FOwnerGone && FClients.empty();
+        // While this removal runs the listener stays: another connection
+        // leaving, or the owner letting go, would otherwise free it under us.
+        ++FRemoving;
     }
     delete client;
-    if (OnClientListChanged && !destroySelf)
+    if (OnClientListChanged)
         OnClientListChanged(this);
+    bool destroySelf;
+    {
+        std::lock_guard lock(FClientsLock);
+        destroySelf = --FRemoving == 0 && FOwnerGone && FClients.empty();
+    }
     if (destroySelf)
         delete this;
 }
@@ -745,7 +751,7 @@ void TNetTCPServer::Free()
     {
         std::lock_guard lock(FClientsLock);
         FOwnerGone = true;
-        now = FClients.empty();
+        now = FClients.empty() && FRemoving == 0;
     }
     if (now)
         delete this;

@@ -274,6 +274,7 @@ private:
     void AcceptOne(int fd, uint32_t ip, uint16_t port);
     mutable std::mutex FClientsLock;
     std::vector<TNetTCPServerClient*> FClients;
+    int32_t FRemoving = 0;
     bool FOwnerGone = false;
     std::thread FAcceptThread;
 };

@@ -73,6 +73,19 @@ void TGridNetDatagramDesc::Deserialize(TNetStream& s)
     Text = s.ReadString();
 }
 
+std::unique_ptr<TGridNetConnectionDesc> TGridNetConnectionDesc::Make(const TNetAddress& bound, const TNetAddress& peer,
+                                                                     TDateTime est, TDateTime last, TDateTime now)
+{
+    auto d = std::make_unique<TGridNetConnectionDesc>();
+    d->Bound = bound;
+    d->Peer = peer;
+    d->TimeEst = est;
+    d->TimeLast = last;
+    d->TimeIdle = now - last;
+    d->TimeDuration = now - est;
+    return d;
+}
+
 void TGridNetConnectionDesc::Serialize(TNetStream& s) const
 {
     WriteNetAddress(s, Bound);

@@ -100,6 +100,9 @@ public:
     void Serialize(TNetStream& s) const override;
     void Deserialize(TNetStream& s) override;
     void CopyFrom(const TGridNetConnectionDesc& o) { *this = o; }
+    // One of a live connection, its idle time and duration measured to now.
+    static std::unique_ptr<TGridNetConnectionDesc> Make(const TNetAddress& bound, const TNetAddress& peer,
+                                                        TDateTime est, TDateTime last, TDateTime now);
 
     TNetAddress Bound, Peer;
     TDateTime TimeEst = 0;

@@ -1,9 +1,69 @@
 #include "grid/server.h"
 
+#include "grid/server_visualiser.h"
+
 #include <chrono>
 #include <thread>
 
 namespace vialtro {
+
+// Visualiser messages of the server's events.
+namespace {
+
+std::unique_ptr<TGridMsg> BroadcastNotice(TGridNetDatagramId id, bool incoming, const TNetAddress& peer, int64_t size)
+{
+    auto m = std::make_unique<TGridMsgBroadcast>();
+    m->Id = id;
+    m->Incoming = incoming;
+    m->Peer = peer;
+    m->Size = static_cast<int32_t>(size);
+    return m;
+}
+
+std::unique_ptr<TGridMsg> ClientNotice(TGridMsgServerClientAction action, const TGridServerClient& c)
+{
+    auto m = std::make_unique<TGridMsgServerClient>();
+    m->Action = action;
+    m->Id = c.Id;
+    m->Priority = c.Priority;
+    m->Address = c.Address;
+    m->Name = c.Name;
+    m->TimeEst = c.TimeEst;
+    return m;
+}
+
+std::unique_ptr<TGridMsg> ConnectionNotice(TGridMsgServiceClientAction action, const TGridServerClient& c,
+                                          TDateTime now)
+{
+    auto m = std::make_unique<TGridMsgServiceClient>();
+    m->Action = action;
+    m->ServiceName = "main";
+    m->Connection.Bound = c.Bound;
+    m->Connection.Peer = c.Address;
+    m->Connection.TimeEst = c.TimeEst;
+    m->Connection.TimeIdle = now - c.TimeLast;
+    m->Connection.TimeDuration = now - c.TimeEst;
+    return m;
+}
+
+std::unique_ptr<TGridMsgServerClientTransaction> TransactionNotice(const TGridServerClient& c)
+{
+    auto m = std::make_unique<TGridMsgServerClientTransaction>();
+    m->Id = c.Id;
+    m->BytesSent = c.BytesSent;
+    m->BytesReceived = c.BytesReceived;
+    return m;
+}
+
+std::unique_ptr<TGridMsg> WorkerNotice(TGridMsgServerWorkerAction action, int32_t id)
+{
+    auto m = std::make_unique<TGridMsgServerWorker>();
+    m->Action = action;
+    m->Id = id;
+    return m;
+}
+
+}  // namespace
 
 namespace {
 
@@ -220,6 +280,7 @@ void TGridServerClient::Suspend()
         Parent->ClientQueue.Remove(this);
         Index = -1.0;
     }
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caSuspended, *this));
     LogMessage("Suspended");
 }
 
@@ -234,6 +295,7 @@ void TGridServerClient::Resume()
         State = TGridServerClientState::scsRunning;
     }
     Parent->NotifyWork();
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caResumed, *this));
     LogMessage("Resumed");
 }
 
@@ -268,8 +330,11 @@ void TGridServerClient::SetPriority(double p)
 {
     if (!(p > 0))
         throw EGridException("Priority must be a real number greater than zero");
-    auto lock = Parent->ClientQueue.Lock();
-    Priority = p;
+    {
+        auto lock = Parent->ClientQueue.Lock();
+        Priority = p;
+    }
+    Parent->SendMessage(ClientNotice(TGridMsgServerClientAction::caPriority, *this));
 }
 
 TGridServerContext* TGridServerClient::NewContext(int32_t remoteId, int32_t classId)
@@ -396,12 +461,15 @@ void TGridServerClient::ItemDispatched(TGridServerTaskItem* item)
 void TGridServerClient::ItemRetired(TGridServerTaskItem* item, bool completed)
 {
     double processing = -1;
+    // The server's lock is taken before a client's elsewhere (disconnecting
+    // its clients): never while this client's lock is held.
+    const double performance = Parent->GetPerformance();
     {
         std::lock_guard lock(Critical);
         if (item->Times.Dispatched != -1) {
             processing = item->Times.Retired - item->Times.Dispatched;
             CPUTime += processing;
-            CPUWork += processing * MinutesPerDay * Parent->GetPerformance();
+            CPUWork += processing * MinutesPerDay * performance;
         }
         if (completed)
             ++ItemsCompleted;
@@ -439,6 +507,9 @@ void TGridServerClient::SendItem(TGridServerTaskItem* item)
         std::lock_guard lock(Critical);
         ++ItemsSent;
     }
+    auto notice = TransactionNotice(*this);
+    notice->AddSentItem(item->Id);
+    Parent->SendMessage(std::move(notice));
     LogMessage(NetFormat("Sent item %s", item->ToString().c_str()));
 }
 
@@ -475,6 +546,9 @@ void TGridServerClient::ReceiveContext()
         std::lock_guard lock(Critical);
         ++ContextsReceived;
     }
+    auto notice = TransactionNotice(*this);
+    notice->AddReceivedContext(*ctx);
+    Parent->SendMessage(std::move(notice));
     LogMessage(NetFormat("Received context %s", ctx->ToString().c_str()));
 }
 
@@ -514,6 +588,12 @@ void TGridServerClient::ReceiveItem()
         item->Requires(ctx);
         ctx->Release();
     }
+    // Told before it can be dispatched, so that a visualiser knows the item
+    // when a worker takes it.
+    auto notice = TransactionNotice(*this);
+    notice->AddReceivedItem(*item);
+    notice->ReceivedItems.back()->State = static_cast<uint8_t>(TGridServerTaskItemState::sisWaiting);
+    Parent->SendMessage(std::move(notice));
     item->Thaw();
     {
         std::lock_guard lock(Critical);
@@ -621,12 +701,21 @@ TGridServerWorkerState TGridServerWorker::GetState() const
 
 void TGridServerWorker::SetState(TGridServerWorkerState state)
 {
-    std::lock_guard lock(Critical);
-    LogMessage(NetFormat("State changed from %s to %s", GridServerWorkerStateName(State),
-                         GridServerWorkerStateName(state)));
-    State = state;
-    if (state == TGridServerWorkerState::swsTerminating)
-        Parent->NotifyWork();
+    {
+        std::lock_guard lock(Critical);
+        LogMessage(NetFormat("State changed from %s to %s", GridServerWorkerStateName(State),
+                             GridServerWorkerStateName(state)));
+        State = state;
+        if (state == TGridServerWorkerState::swsTerminating)
+            Parent->NotifyWork();
+    }
+    using S = TGridServerWorkerState;
+    using A = TGridMsgServerWorkerAction;
+    const A action = state == S::swsSuspended ? A::waSuspended
+                     : state == S::swsRunning ? A::waResumed
+                     : state == S::swsTerminating ? A::waTerminating
+                                                 : A::waTerminated;
+    Parent->SendMessage(WorkerNotice(action, Id));
 }
 
 void TGridServerWorker::Start()
@@ -635,6 +724,7 @@ void TGridServerWorker::Start()
         throw EGridException("Worker already started");
     Thread = new TNetThread([this] { Loop(); });
     TimeStarted = DateTimeNow();
+    Parent->SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waStarted, Id));
     Thread->Start();
 }
 
@@ -655,9 +745,10 @@ void TGridServerWorker::Loop()
                 Item->Abort();
             }
             double d = DateTimeNow() - t0;
+            const double performance = Parent->GetPerformance();
             std::lock_guard lock(Critical);
             CPUTime += d;
-            CPUWork += d * MinutesPerDay * Parent->GetPerformance();
+            CPUWork += d * MinutesPerDay * performance;
             ++ItemsProcessed;
         } else if (GetState() != TGridServerWorkerState::swsTerminated) {
             Parent->IdleWait(idleSince);
@@ -690,6 +781,7 @@ TGridServer::~TGridServer()
     }
     ReleaseAll(Clients.TakeAll());
     ReleaseAll(Workers.TakeAll());
+    SetMsgSender(nullptr);
 }
 
 void TGridServer::SetLog(TThreadLog* log)
@@ -706,6 +798,22 @@ void TGridServer::LogMessage(const std::string& text)
     if (Log)
         Log->Add(text);
 }
+
+void TGridServer::SetMsgSender(TGridMsgSender* sender)
+{
+    if (sender)
+        sender->AddRef();
+    if (MsgSender)
+        MsgSender->Release();
+    MsgSender = sender;
+}
+
+void TGridServer::SendMessage(std::unique_ptr<TGridMsg> msg)
+{
+    if (MsgSender)
+        MsgSender->SendMessage(std::move(msg));
+}
+
 
 uint64_t TGridServer::WorkGeneration() const { return FWorkGeneration.load(); }
 
@@ -792,6 +900,7 @@ void TGridServer::ServiceBroadcastStart(uint16_t port)
     sender->Start(Log);
     UDPServer = std::move(reader);
     UDPClient = std::move(sender);
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "broadcast", BroadcastPort()));
     ServiceBroadcast = true;
 }
 
@@ -804,6 +913,7 @@ void TGridServer::ServiceBroadcastStop()
     if (UDPClient)
         UDPClient->Stop();
     UDPClient.reset();
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStopped, "broadcast", 0));
     LogMessage("Stopped broadcast service");
 }
 
@@ -852,6 +962,7 @@ void TGridServer::HandleDatagram(int32_t ip, uint16_t, TNetStream& s)
         return;
     }
     uint16_t replyPort = s.ReadWord();
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerQuery, true, {ip, replyPort}, s.DataSize()));
     TNetStream reply;
     WriteServerInfo(reply, diServerReply);
     if (UDPClient)
@@ -868,6 +979,7 @@ void TGridServer::BroadcastServerOnline(uint16_t port)
     TNetStream s;
     WriteServerInfo(s, diServerOnline);
     UDPClient->Connection.Send(BroadcastDestination(), port, s);
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerOnline, false, {NetBroadcastIP, port}, s.DataSize()));
     LogMessage("Broadcasted ServerOnline");
 }
 
@@ -881,38 +993,24 @@ void TGridServer::BroadcastServerOffline(uint16_t port)
     s.WriteByte(diServerOffline);
     s.WriteWord(FMainPort);
     UDPClient->Connection.Send(BroadcastDestination(), port, s);
+    SendMessage(BroadcastNotice(TGridNetDatagramId::diServerOffline, false, {NetBroadcastIP, port}, s.DataSize()));
     LogMessage("Broadcasted ServerOffline");
 }
 
 void TGridServer::ServiceMainStart(uint16_t port)
 {
     LogMessage("Starting main service...");
-    for (uint32_t p = port;; ++p) {
-        if (p > 65535)
-            throw EGridException("Failed to start service");
-        auto* s = new TNetTCPServer;
-        s->Local = {BindAddress, static_cast<uint16_t>(p)};
-        s->Threaded = true;
-        s->ClientsThreaded = true;
-        s->ClientTimeoutMs = ClientTimeoutMs;
-        s->MaxStream = MaxStream;
-        s->OnClientConnect = [this](TNetTCPBase* c) { OnMainConnect(c); };
-        s->OnClientExecute = [this](TNetTCPBase* c) { OnMainExecute(c); };
-        s->OnClientDisconnect = [this](TNetTCPBase* c) { OnMainDisconnect(c); };
-        try {
-            s->Start(Log);
-        } catch (const ENetException& e) {
-            s->Free();
-            // A port in use, or one of the privileged ports: the next one.
-            if ((e.Code == 10048 || e.Code == 10013) && p != 0)
-                continue;
-            throw;
-        }
-        TCPServer = s;
-        FMainPort = s->Bound.Port;
-        ServiceMain = true;
-        return;
-    }
+    TNetTCPServer* s = StartTCPServiceFrom(BindAddress, port, [this](TNetTCPServer& l) {
+        l.ClientTimeoutMs = ClientTimeoutMs;
+        l.MaxStream = MaxStream;
+        l.OnClientConnect = [this](TNetTCPBase* c) { OnMainConnect(c); };
+        l.OnClientExecute = [this](TNetTCPBase* c) { OnMainExecute(c); };
+        l.OnClientDisconnect = [this](TNetTCPBase* c) { OnMainDisconnect(c); };
+    }, Log);
+    TCPServer = s;
+    FMainPort = s->Bound.Port;
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStarted, "main", FMainPort));
+    ServiceMain = true;
 }
 
 void TGridServer::ServiceMainStop()
@@ -922,6 +1020,7 @@ void TGridServer::ServiceMainStop()
         TCPServer->Free();
         TCPServer = nullptr;
     }
+    SendMessage(std::make_unique<TGridMsgService>(TGridMsgServiceAction::vaStopped, "main", 0));
     LogMessage("Stopped main service");
 }
 
@@ -957,9 +1056,12 @@ void TGridServer::OnMainConnect(TNetTCPBase* sender)
         std::lock_guard lock(rec->Critical);
         rec->TCPServerClient = conn;
     }
+    rec->Bound = conn->Bound;
     rec->Address = conn->Peer;
     rec->Name = name;
     rec->TimeEst = rec->TimeLast = DateTimeNow();
+    SendMessage(ClientNotice(TGridMsgServerClientAction::caConnected, *rec));
+    SendMessage(ConnectionNotice(TGridMsgServiceClientAction::scConnected, *rec, rec->TimeEst));
     rec->Resume();
     conn->Data = rec;
     LogMessage(NetFormat("Connected to client %d", rec->Id));
@@ -980,6 +1082,8 @@ void TGridServer::OnMainDisconnect(TNetTCPBase* sender)
     ++FDisconnecting;
     sender->Data = nullptr;
     LogMessage(NetFormat("Disconnected from client %d", rec->Id));
+    SendMessage(ClientNotice(TGridMsgServerClientAction::caDisconnected, *rec));
+    SendMessage(ConnectionNotice(TGridMsgServiceClientAction::scDisconnected, *rec, DateTimeNow()));
     {
         std::lock_guard lock(rec->Critical);
         rec->TCPServerClient = nullptr;
@@ -1117,6 +1221,7 @@ TGridServerWorker* TGridServer::NewWorker()
     Workers.Add(w);
     if (OnCreateWorker)
         OnCreateWorker(this, w);
+    SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waCreated, w->Id));
     DispatchSignal->Changed.notify_all();
     return w;
 }
@@ -1211,6 +1316,9 @@ TGridServerContext* TGridServer::NewBenchContext(int32_t classId)
     c->AddRef();
     if (OnCreateContext)
         OnCreateContext(this, c);
+    auto notice = std::make_unique<TGridMsgServerBenchContext>();
+    notice->Context.CopyFrom(*c);
+    SendMessage(std::move(notice));
     LogMessage(NetFormat("Benchmark context %s created", c->ToString().c_str()));
     return c;
 }
@@ -1225,6 +1333,9 @@ TGridServerTaskItem* TGridServer::NewBenchItem()
     i->AddRef();
     BenchItems.Add(i);
     i->AddRef();
+    auto notice = std::make_unique<TGridMsgServerBenchItem>();
+    notice->Item.CopyFrom(*i);
+    SendMessage(std::move(notice));
     LogMessage(NetFormat("Benchmark item %s created", i->ToString().c_str()));
     return i;
 }
@@ -1330,11 +1441,47 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
     using IS = TGridServerTaskItemState;
     w->EventFinished.Reset();
     LogMessage("Worker " + w->ToString());
+    auto notice = std::make_unique<TGridMsgServerWorkerTransaction>();
+    const int32_t workerId = w->Id;
+    notice->Id = workerId;
+    notice->Performance = GetPerformance();
+    notice->ServiceTime = GetAverageServiceTime();
+    auto completed = [&](TGridServerTaskItem* item) {
+        TGridMsgServerWorkerItemDesc& d = notice->Completed;
+        d.Valid = true;
+        d.Id = item->Id;
+        d.ClientId = item->Parent ? item->Parent->Id : -1;
+        // Its completion is stamped once the notice has gone.
+        d.CPUTime = DateTimeNow() - item->Times.Dispatched;
+        d.CPUWork = d.CPUTime * MinutesPerDay * notice->Performance;
+    };
+    auto dispatched = [&](TGridServerTaskItem* item) {
+        TGridMsgServerWorkerItemDesc& d = notice->Dispatched;
+        d.Valid = true;
+        d.Id = item->Id;
+        d.ClientId = item->Parent ? item->Parent->Id : -1;
+        d.ClientServiceTime = item->Parent ? item->Parent->GetAverageServiceTime() : 0;
+    };
+    bool deleted = false;
+    // A finished item is marked completed only after the notice has gone, so
+    // that a visualiser hears of its completion before of its return.
+    TGridServerTaskItem* finished = nullptr;
+    struct TComplete {
+        TGridServerTaskItem*& Item;
+        ~TComplete()
+        {
+            if (Item) {
+                Item->SetState(TGridServerTaskItemState::sisCompleted);
+                Item->Release();
+            }
+        }
+    } complete{finished};
     if (TGridServerTaskItem* item = w->Item) {
         IS s = item->GetState();
         if (!item->Parent) {
             if (s == IS::sisDispatched) {
-                item->SetState(IS::sisCompleted);
+                finished = item;
+                completed(item);
                 LogMessage(NetFormat("  Bench item %s completed", item->ToString().c_str()));
             } else if (s == IS::sisAborted) {
                 LogMessage(NetFormat("  Item %s thrown away, has been cancelled by peer", item->ToString().c_str()));
@@ -1349,7 +1496,8 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
                 item->Abort();
         } else if (s == IS::sisDispatched) {
             LogMessage(NetFormat("  Item %s completed", item->ToString().c_str()));
-            item->SetState(IS::sisCompleted);
+            finished = item;
+            completed(item);
         } else if (s == IS::sisAborted) {
             LogMessage(NetFormat("  Item %s thrown away, has been cancelled by peer", item->ToString().c_str()));
         } else {
@@ -1358,7 +1506,8 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
             throw EGridException("Item in the wrong state");
         }
         w->Item = nullptr;
-        item->Release();
+        if (!finished)
+            item->Release();
     } else {
         LogMessage("  Idle");
     }
@@ -1374,12 +1523,14 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
                 b->Output.reset(ClassOutput());
             b->WorkerId = w->Id;
             w->Item = b;
+            dispatched(b);
             LogMessage(NetFormat("  Benchmark item %s dispatched", b->ToString().c_str()));
         } else if (TGridServerTaskItem* i = NextClientItem()) {
             if (ClassOutput)
                 i->Output.reset(ClassOutput());
             i->WorkerId = w->Id;
             w->Item = i;
+            dispatched(i);
             LogMessage(NetFormat("  Item %s dispatched", i->ToString().c_str()));
         } else {
             w->Item = nullptr;
@@ -1398,8 +1549,17 @@ void TGridServer::ServeWorker(TGridServerWorker* w)
         LogMessage("  Will not dispatch work (terminating)");
         if (Workers.Remove(w))
             w->Release();
+        deleted = true;
         break;
     }
+    SendMessage(std::move(notice));
+    if (finished) {
+        finished->SetState(IS::sisCompleted);
+        finished->Release();
+        finished = nullptr;
+    }
+    if (deleted)
+        SendMessage(WorkerNotice(TGridMsgServerWorkerAction::waDeleted, workerId));
 }
 
 }  // namespace vialtro

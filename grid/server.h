@@ -148,7 +148,8 @@ public:
     TNetTCPServerClient* TCPServerClient = nullptr;
     TGridServer* Parent;
     int32_t Id = 0;
-    TNetAddress Address;
+    // The connection's own end and the client's.
+    TNetAddress Bound, Address;
     std::string Name;
     double Priority = 1.0;
     double Index = -1.0;
@@ -202,6 +203,9 @@ private:
 };
 
 using TGridClassWorker = std::function<TGridServerWorker*(TGridServer*)>;
+class TGridMsg;
+class TGridMsgSender;
+
 using TGridServerContextEvent = std::function<void(TGridServer*, TGridServerContext*)>;
 using TGridServerWorkerEvent = std::function<void(TGridServer*, TGridServerWorker*)>;
 
@@ -218,6 +222,10 @@ public:
     void Shutdown();
     void SetLog(TThreadLog* log);
     void LogMessage(const std::string& text);
+    // Where the server's visualiser messages go (one reference held); without
+    // a sender they are dropped.
+    void SetMsgSender(TGridMsgSender* sender);
+    void SendMessage(std::unique_ptr<TGridMsg> msg);
 
     void ServiceBroadcastStart(uint16_t port);
     void ServiceBroadcastStop();
@@ -279,6 +287,7 @@ public:
     std::string Name;
     bool ServiceBroadcast = false, ServiceMain = false;
     TThreadLog* Log = nullptr;
+    TGridMsgSender* MsgSender = nullptr;
     std::atomic<TGridServerState> State{TGridServerState::sssSuspended};
     TGridThreadList<TGridServerWorker> Workers{TGridThreadListDestroy::ldReleaseObjects};
     TGridThreadList<TGridServerClient> Clients{TGridThreadListDestroy::ldReleaseObjects};
