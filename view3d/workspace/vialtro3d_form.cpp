@@ -8,7 +8,10 @@
 #include "engine/state_stack.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/input/road_manager.h"
+#include "view3d/input/terrain_manager.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_road_model.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 
@@ -129,6 +132,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     findChild<QAction*>("tbCameraLock")->setCheckable(true);
     button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
+    CreateEditingCommands();
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -136,6 +140,9 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
 TVialtro3dForm::~TVialtro3dForm()
 {
     Closing = true;
+    // The managers leave the input manager (their actions ended) first.
+    RoadManager.reset();
+    TerrainManager.reset();
     // The cameras leave the window's input manager before it goes.
     if (FView)
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
@@ -149,6 +156,11 @@ TVialtro3dForm::~TVialtro3dForm()
 
 void TVialtro3dForm::SetView(TGrx3d* View)
 {
+    // The managers edit through the view they were made with.
+    if (TerrainManager && TerrainManager->Grx != View) {
+        RoadManager.reset();
+        TerrainManager.reset();
+    }
     FView = View;
     // The editing back end draws without OpenGL: the control gets an
     // OpenGL surface only when the rendering back end is chosen.
@@ -167,12 +179,15 @@ void TVialtro3dForm::SetView(TGrx3d* View)
     View->InputActive = [this] {
         if (!FView)
             return false;
+        if (!InputManager.ActiveObjects.empty())
+            return true;
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1]})
             if (c && c->Action.Tag != caNone)
                 return true;
         return false;
     };
     BindInput();
+    UpdateManagers();
 }
 
 void TVialtro3dForm::BindInput()
@@ -218,6 +233,16 @@ void TVialtro3dForm::UpdateControls()
         }
     }
     BindInput();
+    // A scene change that took the managers' terrain or road rebinds them.
+    if (FView && TerrainManager) {
+        const TT3dObject* o = FView->CurrentT3dObject();
+        const TProjectRoadModel* road =
+            o && o->HasRoads() ? dynamic_cast<const TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(0)) : nullptr;
+        if (TerrainManager->Ground != (o ? o->Terrain : nullptr) ||
+            RoadManager->CSectionList != (road ? &road->Model() : nullptr))
+            UpdateManagers();
+    }
+    UpdateEditingCommands();
     if (FView)
         FView->ChangeWorld();
 }
@@ -225,6 +250,7 @@ void TVialtro3dForm::UpdateControls()
 void TVialtro3dForm::RefreshView()
 {
     UpdateControls();
+    UpdateManagers();
     if (Host)
         Host->UpdateMainMenu();
     if (FView)

@@ -6,13 +6,17 @@
 #include "ui/workwindow/common_form.h"
 #include "visuals/input_manager.h"
 
+#include <memory>
 #include <string>
 
+class QMenuBar;
 class QToolBar;
 
 namespace vialtro {
 
 class TGrx3d;
+class TTerrainManager;
+class TRoadManager;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
@@ -82,7 +86,27 @@ public:
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
 
+    // ---- the editing of the terrain and the road ----
+    // The window's own menu ("Έδαφος" in the editing back end, "3D"), which
+    // the main window merges into its menu bar while the window shows.
+    QMenuBar* mmMain = nullptr;
+    QMenuBar* GetFormMenu() override { return mmMain; }
+    // Made with the view, after the cameras; they take the input before
+    // the cameras while an action runs.
+    std::unique_ptr<TTerrainManager> TerrainManager;
+    std::unique_ptr<TRoadManager> RoadManager;
+    // The managers edit the current object: its terrain and its first road
+    // model; every action ends.
+    void UpdateManagers();
+    void mi_DeleteTriangleClick();
+    void mi_TerrainFlipTrianglesClick();
+    void mi_InsertVisibilityMarkerClick();
+    // An undo or redo may have changed the terrain under the view.
+    void SelectionChanged() override;
+
 private:
+    void CreateEditingCommands();
+    void UpdateEditingCommands();
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

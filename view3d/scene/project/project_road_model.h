@@ -46,8 +46,8 @@ public:
     polyra::vcTVector2 CSectionVertex(int32_t Index) const override;
     int32_t FrameCount() const override { return int32_t(FModel->T3dFrames.size()); }
     TT3dRoadFrame GetFrame(double Position) const override { return FModel->GetFrame(Position); }
-    // The model places no sight-distance marker boxes: none is valid.
-    bool MarkerValid(int32_t Side) const override { return false; }
+    // The model's two sight-distance markers.
+    bool MarkerValid(int32_t Side) const override;
     polyra::vcTMatrix4 MarkerTransform(int32_t Side) const override;
     bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
                             double& Position) const override;

@@ -8,18 +8,25 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/undo.h"
 #include "engine/context.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/vectors.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
+#include "terrain/terrain.h"
+#include "view3d/input/road_manager.h"
+#include "view3d/input/terrain_manager.h"
+#include "view3d/road/road_model.h"
+#include "view3d/road/road_visibility_marker.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
@@ -316,6 +323,263 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
     EXPECT_FALSE(s.ViewLocked);
     EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
     EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
+}
+
+
+// ---- the terrain and road editing ----
+
+TEST_F(Vialtro3dWindow, TheTerrainAndRoadManagersWaitBeforeTheCamerasAndAnActionPutsThemFirst)
+{
+    Open();
+    ASSERT_NE(Form->TerrainManager, nullptr);
+    ASSERT_NE(Form->RoadManager, nullptr);
+    TTerrainManager& terrain = *Form->TerrainManager;
+    EXPECT_EQ(terrain.InputObject->Name, "Terrain");
+    EXPECT_EQ(Form->RoadManager->InputObject->Name, "Road");
+    EXPECT_EQ(terrain.InputObject->Priority(), 3000);
+    EXPECT_EQ(Form->RoadManager->InputObject->Priority(), 3000);
+    // Both wait ahead of the cameras (4000 and more).
+    std::vector<std::string> waiting;
+    for (const auto& o : Form->InputManager.WaitingObjects)
+        waiting.push_back(o->Name);
+    ASSERT_GE(waiting.size(), 4u);
+    EXPECT_EQ(waiting[0], "Terrain");
+    EXPECT_EQ(waiting[1], "Road");
+
+    // Two actions in a row move the object once; the menu starts them.
+    Form->findChild<QAction*>("mi_TerrainFlipTriangles")->trigger();
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    ASSERT_EQ(Form->InputManager.ActiveObjects.size(), 1u);
+    EXPECT_EQ(Form->InputManager.ActiveObjects[0].get(), terrain.InputObject);
+    EXPECT_EQ(terrain.InputObject->GetActionString(), "DeleteTriangles");
+    EXPECT_TRUE(Form->View()->InputActive());
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(terrain.Action.Tag, taNone);
+    EXPECT_TRUE(Form->InputManager.ActiveObjects.empty());
+    EXPECT_EQ(terrain.InputObject->GetActionString(), "None");
+}
+
+TEST_F(Vialtro3dWindow, DeletingATriangleIsOneUndoBlockAndLeavesNoIndexOfTheMovedTriangle)
+{
+    Open();
+    Frame();
+    TTerrainManager& m = *Form->TerrainManager;
+    ASSERT_NE(m.Ground, nullptr);
+    TTerrain& ground = *m.Ground;
+    const int32_t before = ground.TriangleCount();
+    EXPECT_FALSE(Project->HistoriesModified());
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    QTest::mouseMove(Form->PolyraControl, QPoint(512, 384));
+    ASSERT_GE(m.Action.TriangleIndex, 0) << "no terrain triangle under the middle of the view";
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(512, 384));
+    EXPECT_EQ(ground.TriangleCount(), before - 1);
+    // The last triangle took the deleted one's slot: the index is dropped.
+    EXPECT_EQ(m.Action.TriangleIndex, -1);
+    EXPECT_EQ(m.Action.Tag, taDeleteTriangles) << "the action stays on for the next triangle";
+    EXPECT_TRUE(Project->HistoriesModified());
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+
+    ASSERT_TRUE(Project->GetUndo()->UndoAction());
+    Form->SelectionChanged();
+    EXPECT_EQ(ground.TriangleCount(), before);
+    EXPECT_EQ(m.Action.Tag, taNone);
+    Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+
+    // The right button ends the action.
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, {}, QPoint(512, 384));
+    EXPECT_EQ(m.Action.Tag, taNone);
+    EXPECT_EQ(ground.TriangleCount(), before);
+}
+
+TEST_F(Vialtro3dWindow, OnlyAnEdgeBetweenTwoTrianglesOfAConvexQuadrilateralFlipsButEveryClickIsHandled)
+{
+    Open();
+    Frame();
+    TTerrainManager& m = *Form->TerrainManager;
+    TTerrain& ground = *m.Ground;
+    int32_t border = -1, convex = -1, concave = -1;
+    for (int32_t e = 0; e < ground.TriangleLineCount(); ++e) {
+        const int32_t status = ground.GetTriangleEdge(e).GetFlipStatus(ground);
+        int32_t& slot = status == 1 ? border : status == 0 ? convex : concave;
+        if (slot < 0)
+            slot = e;
+    }
+    ASSERT_GE(border, 0);
+    ASSERT_GE(convex, 0);
+    const auto click = [&](int32_t Edge) {
+        m.SetAction(taEdgeFlip);
+        const TTerrainTriangleEdge& e = ground.GetTriangleEdge(Edge);
+        m.Action.EdgeIndex = Edge;
+        m.Action.TriangleIndex = e.Triangles[0] >= 0 ? e.Triangles[0] : e.Triangles[1];
+        bool handled = false;
+        m.MouseUp(TMouseButton::mbLeft, {}, 512, 384, handled);
+        return handled;
+    };
+    for (int32_t edge : {border, concave}) {
+        if (edge < 0)
+            continue;
+        const auto points = ground.GetTriangleEdge(edge).Points;
+        EXPECT_TRUE(click(edge)) << edge;
+        EXPECT_EQ(ground.GetTriangleEdge(edge).Points, points) << "edge " << edge << " was flipped";
+    }
+    EXPECT_FALSE(Project->HistoriesModified());
+    const auto points = ground.GetTriangleEdge(convex).Points;
+    EXPECT_TRUE(click(convex));
+    EXPECT_NE(ground.GetTriangleEdge(convex).Points, points);
+    EXPECT_TRUE(Project->HistoriesModified());
+    // Without a triangle under the pointer the click goes on to the cameras.
+    m.Action.TriangleIndex = -1;
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, 512, 384, handled);
+    EXPECT_FALSE(handled);
+    // The preview of each state draws.
+    for (int32_t edge : {border, convex, concave}) {
+        if (edge < 0)
+            continue;
+        m.Action.EdgeIndex = edge;
+        m.Action.TriangleIndex = 0;
+        Form->View()->ChangePreview();
+        Frame();
+        EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    }
+}
+
+class Vialtro3dMarkers : public Vialtro3dWindow {
+protected:
+    // The road object current, with a pixel over its road.
+    void OpenOnTheRoad()
+    {
+        Open();
+        TGrx3d& view = *Form->View();
+        Form->SetCurrentObject(1);
+        ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+        view.GetViewPanelPlacement();
+        view.ZoomExtents();
+        Frame();
+        Road = Form->RoadManager->CSectionList;
+        ASSERT_NE(Road, nullptr);
+        for (int y = 100; y < 700 && OnRoad.x() < 0; y += 8)
+            for (int x = 100; x < 924 && OnRoad.x() < 0; x += 8) {
+                polyra::vcTVector3 ro{}, rd{}, r{}, a{};
+                double position = 0;
+                int32_t side = 0;
+                if (!view.GetRay(x, y, ro, rd))
+                    continue;
+                ro.Y -= view.ElevationSum();
+                if (Road->GetPositionOfPoint(ro, rd, position, r, a, side) && position > 5 &&
+                    position < double(Road->T3dFrames.size()) - 5)
+                    OnRoad = QPoint(x, y);
+            }
+        ASSERT_GE(OnRoad.x(), 0) << "no pixel over the road";
+    }
+    void Move(QPoint P)
+    {
+        bool handled = false;
+        Form->RoadManager->MouseMove({}, P.x(), P.y(), handled);
+    }
+    TCSectionList* Road = nullptr;
+    QPoint OnRoad{-1, -1};
+};
+
+TEST_F(Vialtro3dMarkers, InsertingAMarkerFollowsThePointerAndTheRightButtonPutsBothBack)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    ASSERT_TRUE(Form->findChild<QAction*>("tbInsertVisibilityMarker")->isEnabled());
+    const bool valid[2] = {Road->VisibilityMarkers[0]->Valid, Road->VisibilityMarkers[1]->Valid};
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    EXPECT_EQ(m.InputObject->GetActionString(), "MarkerInsert");
+    Move(OnRoad);
+    EXPECT_TRUE(Road->VisibilityMarkers[0]->Valid || Road->VisibilityMarkers[1]->Valid);
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbRight, {}, OnRoad.x(), OnRoad.y(), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(Road->VisibilityMarkers[0]->Valid, valid[0]);
+    EXPECT_EQ(Road->VisibilityMarkers[1]->Valid, valid[1]);
+
+    // A left click places it for good, and the model keeps its place.
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    Move(OnRoad);
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, OnRoad.x(), OnRoad.y(), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    const int32_t side = Road->VisibilityMarkers[0]->Valid ? 0 : 1;
+    ASSERT_TRUE(Road->VisibilityMarkers[side]->Valid);
+    EXPECT_TRUE(Road->VisibilityMarkerPlaces[side].Valid);
+    EXPECT_DOUBLE_EQ(Road->VisibilityMarkerPlaces[side].Position, Road->VisibilityMarkers[side]->Position());
+    Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+}
+
+TEST_F(Vialtro3dMarkers, ADraggedMarkerStopsAtTheRoadsEndsAndDeleteDropsItAndKeepsTheOther)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    TT3dVisibilityMarker& right = *Road->VisibilityMarkers[0];
+    TT3dVisibilityMarker& left = *Road->VisibilityMarkers[1];
+    right.Valid = true;
+    right.SetPosition(10);
+    left.Valid = true;
+    left.SetPosition(20);
+    const double last = double(Road->T3dFrames.size()) - 1;
+    for (const auto& [anchor, expected] : {std::pair{-1e9, last}, std::pair{1e9, 0.0}}) {
+        m.SetAction(raMarkerMove);
+        m.Action.MarkerSide = 0;
+        m.Action.MarkerAnchor = anchor;
+        Move(OnRoad);
+        EXPECT_DOUBLE_EQ(right.Position(), expected) << anchor;
+        // The right button puts it back.
+        bool handled = false;
+        m.MouseUp(TMouseButton::mbRight, {}, OnRoad.x(), OnRoad.y(), handled);
+        EXPECT_DOUBLE_EQ(right.Position(), 10);
+    }
+    m.SetAction(raMarkerMove);
+    m.Action.MarkerSide = 0;
+    m.Action.MarkerAnchor = 0;
+    left.SetPosition(25);  // moved during the action: put back as it was
+    Move(OnRoad);
+    bool handled = false;
+    m.KeyDown(46, {}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    EXPECT_FALSE(right.Valid);
+    EXPECT_TRUE(left.Valid);
+    EXPECT_DOUBLE_EQ(left.Position(), 20);
+    EXPECT_FALSE(Road->VisibilityMarkerPlaces[0].Valid);
+}
+
+TEST_F(Vialtro3dMarkers, AClickOnAPlacedMarkerGrabsItAndAMissGoesOnToTheCameras)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    Move(OnRoad);
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, OnRoad.x(), OnRoad.y(), handled);
+    Frame();
+    // The marker stands on its side's lane: click where the camera shows it.
+    TGrx3d& view = *Form->View();
+    const int32_t side = Road->VisibilityMarkers[0]->Valid ? 0 : 1;
+    const TT3dRoadModel& model = view.CurrentT3dObject()->CSectionListSet->GetCSectionList(0);
+    ASSERT_TRUE(model.MarkerValid(side));
+    const polyra::vcTMatrix4 t = model.MarkerTransform(side);
+    polyra::vcTVector2 screen{};
+    ASSERT_TRUE(view.Cameras[0]->WorldToScreen(
+        polyra::vcVector3(t[0][3], t[1][3] + view.ElevationSum(), t[2][3]), screen));
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, int32_t(std::lround(screen.X)), int32_t(std::lround(screen.Y)), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raMarkerMove);
+    EXPECT_TRUE(m.Action.MarkerSide == 0 || m.Action.MarkerSide == 1);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, 2, 2, handled);
+    EXPECT_FALSE(handled);
 }
 
 }  // namespace
