@@ -1776,8 +1776,15 @@ void TMainForm::PulseTimer()
             grx->ExtensionPulse();
     if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
         plan->WmsPulse();
+    HintTimerTimer();
     FollowDiagramEditor();
     DoAutoSave();
+}
+
+void TMainForm::HintTimerTimer()
+{
+    if (TCommonForm* form = CurrentWorkspace())
+        form->TimerProcess();
 }
 
 void TMainForm::DoAutoSave()

@@ -133,6 +133,8 @@ public:
     // ---- autosave -----------------------------------------------------------
     // The pulse (every 200 ms): the autosave.
     void PulseTimer();
+    // The hint of the active work window's view, every pulse.
+    void HintTimerTimer();
     void DoAutoSave();
     // The 32-bit millisecond clock and whether an insertion is being
     // previewed; tests replace them.

@@ -30,7 +30,7 @@
 namespace vialtro {
 
 class THintLayoutTemplate;
-struct THintLayoutCell;
+class THintLayoutCell;
 
 // What a hint layout needs of the hint renderer.
 class THintLayoutOwner {
@@ -87,7 +87,8 @@ struct THintRectangle {
 
 // What the drawing of a custom cell receives: the cell's id, its text
 // anchor and canvas in the view's pixels, and a copy of its template.
-struct THintLayoutCell {
+class THintLayoutCell {
+public:
     int32_t Id = 0;
     int32_t TextX = 0, TextY = 0;
     THintRectangle Rect;

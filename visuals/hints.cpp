@@ -184,8 +184,10 @@ void THints::ViewSize(int32_t& W, int32_t& H) const
 
 void THints::CustomDraw(const THintLayoutCell& Cell)
 {
-    if (Hint.OnCustomDraw)
-        Hint.OnCustomDraw(Cell);
+    if (Hint.OnCustomDraw) {
+        THintLayoutCell cell = Cell;
+        Hint.OnCustomDraw(Grx, &cell, true);
+    }
 }
 
 }  // namespace vialtro

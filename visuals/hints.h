@@ -19,6 +19,7 @@
 #include "engine/colors.h"
 #include "engine/vector_types.h"
 #include "visuals/hint_layout.h"
+#include "visuals/hint_position.h"
 
 #include <array>
 #include <cstdint>
@@ -30,20 +31,13 @@ namespace vialtro {
 
 enum THintState : int32_t { hsClear, hsShown, hsHidden };
 
-struct THintPosition {
-    // Viewport holds the pixel position already; else World is projected.
-    bool Transformed = false;
-    polyra::vcTVector3 World{};
-    polyra::vcTVector2i Viewport{};
-};
-
 struct THint {
     // The camera that projects World in a 3D view; none in 2D views.
     const void* Camera = nullptr;
     THintPosition Position;
     std::string Text;  // mark-up
     // Draws the hint's custom cells; none: they stay empty.
-    std::function<void(const THintLayoutCell& Cell)> OnCustomDraw;
+    THintOnCustomDrawEvent OnCustomDraw;
 
     // Differs in what the box shows: place or text.
     bool SameAs(const THint& Other) const;
@@ -83,6 +77,8 @@ public:
     explicit THints(THintsView* AOwner, std::function<uint32_t()> ATicks = SteadyTickCount);
 
     THintsView* Owner;
+    // The view object the custom drawing of a hint receives.
+    void* Grx = nullptr;
     THintState State = hsClear;
     uint32_t TimeStamp = 0;
     THint Hint;

@@ -418,6 +418,20 @@ bool TVialtro3dForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     if (!FView)
         return TCommonForm::PolyraControlKeyDown(Key, Shift);
+    // The hint: the space bar asks for it at once, Escape hides it, any
+    // other key restarts the wait.
+    THints& hints = *FView->Hints;
+    if (Key == Qt::Key_Space) {
+        hints.RequestHint();
+        PolyraControl->update();
+        return true;
+    }
+    if (Key == Qt::Key_Escape && hints.State == hsShown) {
+        hints.SetState(hsHidden);
+        FView->ChangeWorld();
+    } else if (hints.State == hsClear) {
+        hints.SetState(hsClear);
+    }
     bool handled = false;
     if (const uint16_t k = InputKeyOfQtKey(Key))
         InputManager.KeyDown(k, InputShiftOf(Shift, Qt::NoButton), handled);
@@ -453,9 +467,28 @@ void TVialtro3dForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     bool handled = false;
     InputManager.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(), handled);
-    if (handled)
+    FView->Hints->PointerMoved(p.x(), p.y());
+    KeepEditingPreview();
+    if (handled || FView->Changed || FView->PreChanged)
         PolyraControl->update();
     AddMsg(PointerStatus(p.x(), p.y()), 0);
+}
+
+void TVialtro3dForm::KeepEditingPreview()
+{
+    // A camera that moved redrew the scene: the editing preview goes over
+    // the new picture again.
+    if (FView && FView->Changed && FView->OnCachedDraw)
+        FView->ChangePreview();
+}
+
+void TVialtro3dForm::TimerProcess()
+{
+    if (!FView || !PolyraControl->isVisible() || FView->Recording)
+        return;
+    FView->Hints->Process();
+    if (FView->Changed || FView->PreChanged)
+        PolyraControl->update();
 }
 
 void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
@@ -466,6 +499,12 @@ void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
     const QPoint p = E->position().toPoint();
     InputManager.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
                          handled);
+    // A click that nothing took hides the hint.
+    if (!handled && FView->Hints->State == hsShown) {
+        FView->Hints->SetState(hsHidden);
+        FView->ChangeWorld();
+    }
+    KeepEditingPreview();
     PolyraControl->update();
 }
 
@@ -478,6 +517,7 @@ void TVialtro3dForm::PolyraControlMouseWheel(QWheelEvent* E)
     const QPoint p = E->position().toPoint();
     bool handled = false;
     InputManager.MouseWheel(InputShiftOf(E->modifiers(), E->buttons()), E->angleDelta().y(), p.x(), p.y(), handled);
+    KeepEditingPreview();
     E->accept();
     PolyraControl->update();
 }

@@ -85,6 +85,9 @@ public:
     void PolyraControlMouseWheel(QWheelEvent* E) override;
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
+    // A tick of the main window's hint timer: the view's hint shows or
+    // hides while the window's view is on screen.
+    void TimerProcess() override;
 
     // ---- the editing of the terrain and the road ----
     // The window's own menu ("Έδαφος" in the editing back end, "3D"), which
@@ -105,6 +108,7 @@ public:
     void SelectionChanged() override;
 
 private:
+    void KeepEditingPreview();
     void CreateEditingCommands();
     void UpdateEditingCommands();
     TGrx3d* FView = nullptr;

@@ -46,6 +46,8 @@ public:
     TRoadModelLaneOptions LaneOptions() const override;
     std::optional<std::pair<TRoadSightCurveNodes, TRoadSightCurveNodes>> SightCurves() const override;
     TRoadModelCatalogueItem Ergasia(int32_t Code) const override;
+    // The plan road the model is read from.
+    TRoad& PlanRoad() const { return Road; }
 
 private:
     TRoad& Road;

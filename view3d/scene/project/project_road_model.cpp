@@ -25,6 +25,8 @@ TProjectRoadModel::~TProjectRoadModel()
     FSource.reset();
 }
 
+TRoad* TProjectRoadModel::PlanRoad() const { return FSource ? &FSource->PlanRoad() : nullptr; }
+
 void TProjectRoadModel::NewModel()
 {
     FModel.reset();

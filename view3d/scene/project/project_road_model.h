@@ -14,6 +14,7 @@
 namespace vialtro {
 
 class TProject;
+class TRoad;
 class TRoadSetModelSource;
 
 class TProjectRoadModel final : public TT3dRoadModel, private TRoadModelObjectSpace {
@@ -25,6 +26,9 @@ public:
     ~TProjectRoadModel() override;
 
     TCSectionList& Model() { return *FModel; }
+    // The plan road the model was built from; none before the first build
+    // or when the road set has none.
+    TRoad* PlanRoad() const;
     const TCSectionList& Model() const { return *FModel; }
 
     int32_t RoadSetId() const override { return FRoadSetId; }

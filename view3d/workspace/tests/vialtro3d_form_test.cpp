@@ -28,6 +28,9 @@
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_visibility_marker.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_road_model.h"
+#include "view3d/scene/project/road_section_hints.h"
+#include "visuals/hints.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
@@ -580,6 +583,58 @@ TEST_F(Vialtro3dMarkers, AClickOnAPlacedMarkerGrabsItAndAMissGoesOnToTheCameras)
     handled = false;
     m.MouseUp(TMouseButton::mbLeft, {}, 2, 2, handled);
     EXPECT_FALSE(handled);
+}
+
+// ---- hints ----
+
+using Vialtro3dRoadHints = Vialtro3dMarkers;
+
+TEST_F(Vialtro3dRoadHints, ARestingPointerOnACrossSectionShowsItsStationsHintWithTheSectionsPicture)
+{
+    OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    QPoint at(-1, -1);
+    for (int y = 100; y < 700 && at.x() < 0; y += 4)
+        for (int x = 100; x < 924 && at.x() < 0; x += 4) {
+            polyra::vcTVector3 ro{}, rd{};
+            if (!view.GetRay(x, y, ro, rd))
+                continue;
+            const TGrx3dHit hit = view.DoPicking(x, y, ro, rd);
+            TProjectRoadModel* model = nullptr;
+            int32_t section = -1;
+            if (hit.Tag == hcWorld && hit.AsWorld.ItemClass == T3dClassRoad &&
+                CrossSectionUnderRay(view, ro, rd, model, section) && section > 0)
+                at = QPoint(x, y);
+        }
+    ASSERT_GE(at.x(), 0) << "no cross section under any pixel";
+    THints& hints = *view.Hints;
+    QTest::mouseMove(Form->PolyraControl, at);
+    EXPECT_EQ(hints.State, hsClear);
+    // The pointer rests: the timer shows the hint.
+    hints.Settings.AutoShowDelay = 0;
+    QTest::qWait(5);
+    Form->TimerProcess();
+    ASSERT_EQ(hints.State, hsShown);
+    EXPECT_EQ(hints.Hint.Text.rfind("{Bc0LSt3|(T7W32L|", 0), 0u) << hints.Hint.Text;
+    EXPECT_NE(hints.Hint.Text.find("Χιλιομετρική Θέση"), std::string::npos);
+    EXPECT_FALSE(hints.Hint.Position.Transformed);
+    EXPECT_NE(hints.Hint.Camera, nullptr);
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_road_section_hint"));
+    // Escape hides it, the next move starts the wait again.
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(hints.State, hsHidden);
+    QTest::mouseMove(Form->PolyraControl, at + QPoint(1, 0));
+    EXPECT_EQ(hints.State, hsClear);
+    // The space bar asks at once.
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Space);
+    EXPECT_EQ(hints.State, hsShown);
+    // No hint while an editing action runs.
+    hints.SetState(hsClear);
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Space);
+    EXPECT_EQ(hints.State, hsClear);
 }
 
 }  // namespace
