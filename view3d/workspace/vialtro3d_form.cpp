@@ -8,6 +8,7 @@
 #include "engine/state_stack.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
 #include "view3d/scene/grx3d.h"
@@ -133,6 +134,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
     CreateEditingCommands();
+    CreateQuickSettings();
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -162,6 +164,8 @@ void TVialtro3dForm::SetView(TGrx3d* View)
         TerrainManager.reset();
     }
     FView = View;
+    if (auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(QuickSettingsForm))
+        qs->Grx3d = View;
     // The editing back end draws without OpenGL: the control gets an
     // OpenGL surface only when the rendering back end is chosen.
     if (View && !View->GetContext() && View->UseSoftware())
@@ -188,6 +192,25 @@ void TVialtro3dForm::SetView(TGrx3d* View)
     };
     BindInput();
     UpdateManagers();
+}
+
+void TVialtro3dForm::CreateQuickSettings()
+{
+    // "Επιλογές 3D" (F2, and the tool button "Επιλογές εμφάνισης"): a change
+    // redraws the view.
+    auto* settings = new TT3dQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm&) {
+        if (FView)
+            FView->ChangeWorld();
+        PolyraControl->update();
+    };
+    QuickSettingsForm = settings;
+    QAction* tb = new QAction(QString::fromStdString(TranslateText("Επιλογές εμφάνισης")), this);
+    tb->setObjectName("tbViewSettings");
+    tb->setToolTip(tb->text());
+    connect(tb, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
+    ToolBar->addAction(tb);
 }
 
 void TVialtro3dForm::BindInput()

@@ -108,6 +108,7 @@ public:
     void SelectionChanged() override;
 
 private:
+    void CreateQuickSettings();
     void KeepEditingPreview();
     void CreateEditingCommands();
     void UpdateEditingCommands();

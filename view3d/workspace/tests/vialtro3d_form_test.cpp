@@ -27,6 +27,11 @@
 #include "view3d/input/terrain_manager.h"
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_visibility_marker.h"
+#include "core/error.h"
+#include "document/road_set.h"
+#include "road/road.h"
+#include "terrain/terrain_view_settings.h"
+#include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/road_section_hints.h"
@@ -635,6 +640,87 @@ TEST_F(Vialtro3dRoadHints, ARestingPointerOnACrossSectionShowsItsStationsHintWit
     Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
     QTest::keyClick(Form->PolyraControl, Qt::Key_Space);
     EXPECT_EQ(hints.State, hsClear);
+}
+
+// ---- quick settings ----
+
+QTreeWidgetItem* FindNode(TQuickSettingsTreeView& T, const std::string& Caption, const std::string& Parent = {})
+{
+    for (QTreeWidgetItem* i : T.Nodes())
+        if (i->text(0).toStdString() == Caption &&
+            (Parent.empty() || (i->parent() && i->parent()->text(0).toStdString() == Parent)))
+            return i;
+    ADD_FAILURE() << "no node " << Caption;
+    return nullptr;
+}
+
+class TOpenQuickSettings : public TT3dQuickSettingsForm {
+public:
+    using TT3dQuickSettingsForm::DataToState;
+};
+
+TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouringForEveryObject)
+{
+    Open();
+    auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(Form->QuickSettingsForm);
+    ASSERT_NE(qs, nullptr);
+    EXPECT_EQ(qs->Grx3d, Form->View());
+    // Two roads named so that only a natural order keeps them apart.
+    auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_GE(plan->Count(), 2);
+    plan->RoadList[0]->GetRoadSet()->Name = "Δ10";
+    plan->RoadList[1]->GetRoadSet()->Name = "Δ2";
+    Form->InitializeForms();
+    qs->resize(480, 420);
+    qs->UpdateControls();
+    qs->show();
+    QApplication::processEvents();
+    TQuickSettingsTreeView& left = *qs->TreeViewL;
+    QTreeWidgetItem* roads = FindNode(left, "Χάραξη");
+    ASSERT_NE(roads, nullptr);
+    ASSERT_GE(roads->childCount(), 2);
+    EXPECT_EQ(roads->child(0)->text(0).toStdString(), "Δ2");
+    EXPECT_EQ(roads->child(1)->text(0).toStdString(), "Δ10");
+
+    left.setCurrentItem(FindNode(left, "Χρωματισμός"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*qs, "t3d_quick_settings_colouring"));
+    TQuickSettingsTreeView& right = *qs->TreeViewR;
+    TTerrainSetShading& shading = *Form->View()->ViewSettings->TerrainShading;
+    qs->ToggleNode(right, FindNode(right, "Κλίση", "Τρίγωνα"));
+    EXPECT_EQ(shading.Triangles.Source, TTerrainSetShadingColorSource::csSlope);
+    for (const auto& o : Form->View()->Scene.T3dObjects)
+        if (o->Terrain)
+            o->Terrain->UpdateStreamsC = false;
+    qs->ToggleNode(right, FindNode(right, "Υψόμετρο", "Τρίγωνα"));
+    EXPECT_EQ(int32_t(shading.Triangles.Source), 4);
+    for (const auto& o : Form->View()->Scene.T3dObjects)
+        if (o->Terrain)
+            EXPECT_TRUE(o->Terrain->UpdateStreamsC) << o->Name;
+
+    // The road page: the smooth lighting clears the flat one.
+    left.setCurrentItem(FindNode(left, "Δρόμος"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    qs->ToggleNode(right, FindNode(right, "Απαλός"));
+    EXPECT_EQ(Form->View()->GetT3dObjectViewSettings()->Road.LightingMode, rlSmooth);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(FindNode(right, "Επίπεδος")), 6);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(FindNode(right, "Απαλός")), 7);
+    // A check on the general page switches the grid.
+    left.setCurrentItem(FindNode(left, "Γενικά"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    const bool grid = Form->View()->ViewSettings->Grid;
+    qs->ToggleNode(right, FindNode(right, "Κάνναβος"));
+    EXPECT_NE(Form->View()->ViewSettings->Grid, grid);
+
+    TOpenQuickSettings bare;
+    bare.Grx3d = Form->View();
+    try {
+        bare.DataToState(999, -1, -1, 0);
+        FAIL() << "no error";
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "Unknown node id: 999");
+    }
 }
 
 }  // namespace
