@@ -70,8 +70,6 @@ TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons)
     return s;
 }
 
-namespace {
-
 TMouseButton InputButtonOf(Qt::MouseButton B)
 {
     switch (B) {
@@ -80,6 +78,8 @@ TMouseButton InputButtonOf(Qt::MouseButton B)
     default: return TMouseButton::mbLeft;
     }
 }
+
+namespace {
 
 std::string Fixed3(double V)
 {

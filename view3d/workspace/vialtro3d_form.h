@@ -22,6 +22,8 @@ class TRoadManager;
 uint16_t InputKeyOfQtKey(int Key);
 // The shift state of Qt's modifiers and held buttons.
 TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
+// The input manager's button of a Qt button (the left one for others).
+TMouseButton InputButtonOf(Qt::MouseButton B);
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT

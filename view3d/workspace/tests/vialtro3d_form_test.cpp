@@ -39,11 +39,14 @@
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/workspace3d.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -721,6 +724,68 @@ TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouri
     } catch (const EVialtroError& e) {
         EXPECT_STREQ(e.what(), "Unknown node id: 999");
     }
+}
+
+// ---- the dockable 3D view ----
+
+TEST_F(Vialtro3dWindow, TheDockableViewShowsTheFirstObjectWithRoadsAndCyclesThroughNoChoice)
+{
+    auto* scene = dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(scene->Count(), 2);
+    ASSERT_FALSE(scene->T3dObjects[0]->HasRoads());
+    ASSERT_TRUE(scene->T3dObjects[1]->HasRoads());
+    const size_t views = Project->ListOfGrx.size();
+    auto form = std::make_unique<TT3dViewForm>();
+    form->resize(773, 537);
+    form->Project = Project.get();
+    form->Initialize();
+    ASSERT_NE(form->Grx3d, nullptr);
+    EXPECT_EQ(Project->ListOfGrx.size(), views + 1);
+    EXPECT_FALSE(form->Grx3d->Workspace) << "the dockable view is not saved with the work windows";
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[1]->Id);
+    EXPECT_EQ(form->tbCurrentT3dObject->text().toStdString(), scene->T3dObjects[1]->Name);
+    EXPECT_EQ(form->pmCurrentT3dObject->actions().size(), qsizetype(scene->Count() + 1));
+    ASSERT_NE(form->Grx3d->Cameras[0], nullptr);
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputManager, form->InputManager.get());
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputObject->Name, "Camera 0");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*form, "t3d_view_form_road"));
+
+    // From the last object the button shows no choice, then the first again.
+    for (int32_t i = 2; i < scene->Count(); ++i)
+        form->tbCurrentT3dObjectClick();
+    form->tbCurrentT3dObjectClick();
+    EXPECT_EQ(form->T3dObjectId, -1);
+    EXPECT_EQ(form->tbCurrentT3dObject->text().toStdString(), form->NoObjectText());
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputManager, form->InputManager.get()) << "the cameras stay registered";
+    form->tbCurrentT3dObjectClick();
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[0]->Id);
+
+    // F4 frames the object after the camera moved away.
+    QApplication::processEvents();
+    TCamera& camera = *form->Grx3d->Cameras[0];
+    const auto framedBefore = camera.GetWorldPosition();
+    QWheelEvent wheel(QPointF(300, 300), form->PolyraControl->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->PolyraControl, &wheel);
+    const auto moved = camera.GetWorldPosition();
+    EXPECT_NE(moved.X - framedBefore.X + moved.Y - framedBefore.Y + moved.Z - framedBefore.Z, 0.0)
+        << "the wheel reaches the cameras";
+    QTest::keyClick(form->PolyraControl, Qt::Key_F4);
+    const auto framed = camera.GetWorldPosition();
+    EXPECT_NE(moved.X - framed.X + moved.Y - framed.Y + moved.Z - framed.Z, 0.0);
+
+    // Losing the object shown picks the default again.
+    form->SetT3dObjectId(scene->T3dObjects[0]->Id);
+    form->T3dObjectId = 12345;
+    form->UpdateT3dObjects();
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[1]->Id);
+
+    form->Finalize();
+    EXPECT_EQ(Project->ListOfGrx.size(), views);
+    EXPECT_EQ(form->Grx3d, nullptr);
 }
 
 }  // namespace
