@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QMouseEvent>
@@ -206,7 +207,8 @@ void TVialtro3dForm::CreateQuickSettings()
         PolyraControl->update();
     };
     QuickSettingsForm = settings;
-    QAction* tb = new QAction(QString::fromStdString(TranslateText("Επιλογές εμφάνισης")), this);
+    QAction* tb = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QString::fromStdString(TranslateText("Επιλογές εμφάνισης")), this);
     tb->setObjectName("tbViewSettings");
     tb->setToolTip(tb->text());
     connect(tb, &QAction::triggered, this, [this] { miQuickSettingsClick(); });

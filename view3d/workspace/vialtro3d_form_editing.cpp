@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 
 namespace vialtro {
@@ -55,7 +56,8 @@ void TVialtro3dForm::CreateEditingCommands()
     }
     QMenu* t3d = top("mi_T3d", "3D", 110);
     item(t3d, "mi_InsertVisibilityMarker", "Εισαγωγή Ένδειξης Ορατότητας", [this] { mi_InsertVisibilityMarkerClick(); });
-    QAction* tb = new QAction(Tr("Εισαγωγή ένδειξης ορατότητας"), this);
+    // A picture button, so that the bar keeps its width in every language.
+    QAction* tb = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), Tr("Εισαγωγή ένδειξης ορατότητας"), this);
     tb->setObjectName("tbInsertVisibilityMarker");
     tb->setToolTip(tb->text());
     connect(tb, &QAction::triggered, this, [this] { mi_InsertVisibilityMarkerClick(); });
