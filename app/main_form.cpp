@@ -71,6 +71,7 @@
 #include "ui/workwindow/menu_tools.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/workspace/t3d_view_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -268,6 +269,7 @@ TMainForm::~TMainForm()
     FDockableWindowManager.reset();
     delete FMessagesForm;
     delete DiagramsViewForm;  // before the host of its quick settings
+    delete T3dViewForm;
     delete QuickSettingsHostForm;
     delete SecControlsHostForm;
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
@@ -371,6 +373,7 @@ void TMainForm::CreateMenus()
     });
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] { FMessagesForm->View(); });
+    AddCommand(view, "mi_T3dWindow", Q(TranslateText("Παράθυρο 3D")), {}, 0, [this] { mi_T3dWindowClick(); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
@@ -578,6 +581,8 @@ void TMainForm::CreateToolBars()
     FMainToolBar->addSeparator();
     AddButton(FMainToolBar, "b_Properties", Q(TranslateText("Ιδιότητες αντικειμένου")), "21_zivurod_obj_prop", 22,
               [this] { mi_PropertiesClick(); });
+    AddButton(FMainToolBar, "tbT3dWindow", Q(TranslateText("Εμφάνιση παραθύρου 3D")), "22_zivurod_3Dwin", 22,
+              [this] { mi_T3dWindowClick(); });
     AddButton(FMainToolBar, "tbDiagramsWindow", Q(TranslateText("Εμφάνιση παραθύρου Διαγραμμάτων")), "23_zivurod_diagr",
               22, [this] { mi_DiagramsWindowClick(); });
     AddButton(FMainToolBar, "tbShowDiagrams", Q(TranslateText("Επεξεργασία Διαγραμμάτων")), "24_zivurod_diagrammata",
@@ -895,6 +900,11 @@ void TMainForm::InitializeDocking(QWidget* host)
     // Floating until a layout docks it: wide enough for a stretch of road,
     // high enough for its table.
     DiagramsViewForm->resize(960, 420);
+    // The dockable 3D view, bound with every project.
+    T3dViewForm = new TT3dViewForm();
+    named(T3dViewForm, "T3dView");
+    T3dViewForm->QuickSettingsHost = QuickSettingsHostForm;
+    T3dViewForm->resize(773, 537);
     // The script IDE and console; scripts run there reach this program's
     // objects.
     ScriptIDEForm = new TIDEMainForm();
@@ -917,7 +927,8 @@ void TMainForm::InitializeDocking(QWidget* host)
     // with their work windows).
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm,
                                                                    HorInspectorForm, LseInspectorForm, SecInspectorForm,
-                                                                   T3dInspectorForm, DrawingLayersForm, DiagramsViewForm})
+                                                                   T3dInspectorForm, DrawingLayersForm, DiagramsViewForm,
+                                                                   T3dViewForm})
         form->hide();
 }
 
@@ -1296,12 +1307,16 @@ void TMainForm::InitializeProject()
             it->second->UpdateControls();
             it->second->PolyraControl->update();
         }
+        if (T3dViewForm && T3dViewForm->Project)
+            T3dViewForm->UpdateT3dObjects();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();
     DiagramsViewForm->ZoomExtents();
+    T3dViewForm->Project = Project.get();
+    T3dViewForm->Initialize();
     // The project's tool windows that the layout shows.
-    for (const char* name : {"QuickSettings", "Messages", "DiagramsView"})
+    for (const char* name : {"QuickSettings", "Messages", "DiagramsView", "T3dView"})
         if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)
             w->Form->show();
     UpdateCaption();
@@ -1664,11 +1679,13 @@ void TMainForm::CloseProject()
         Project->DoUnLockFile();
     FWorkspaceToolBar->hide();
     DiagramsViewForm->Finalize();
+    T3dViewForm->Finalize();
     if (DiagEditForm) {
         DiagEditForm->hide();
         DiagEditForm->SetDiagrammata(nullptr, nullptr);
     }
-    for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm})
+    for (TDockableForm* form :
+         std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm, T3dViewForm})
         form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
     DetachClipboard(Project.get());
@@ -1776,8 +1793,15 @@ void TMainForm::PulseTimer()
             grx->ExtensionPulse();
     if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
         plan->WmsPulse();
+    HintTimerTimer();
     FollowDiagramEditor();
     DoAutoSave();
+}
+
+void TMainForm::HintTimerTimer()
+{
+    if (TCommonForm* form = CurrentWorkspace())
+        form->TimerProcess();
 }
 
 void TMainForm::DoAutoSave()
@@ -2058,6 +2082,15 @@ void TMainForm::AssignToScriptVariable(TOrizForm& form, bool queryUser)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+}
+
+void TMainForm::mi_T3dWindowClick()
+{
+    if (!T3dViewForm)
+        return;
+    if (T3dViewForm->Window)
+        T3dViewForm->Window->Show();
+    T3dViewForm->View();
 }
 
 void TMainForm::mi_DiagramsWindowClick()

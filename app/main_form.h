@@ -40,6 +40,7 @@ class TIDEInteractiveForm;
 class TIDEMainForm;
 class TOrizForm;
 class TDiagramsViewForm;
+class TT3dViewForm;
 class TDiagEditFrm;
 class TDockableWindowManager;
 class TMainMessagesForm;
@@ -133,6 +134,8 @@ public:
     // ---- autosave -----------------------------------------------------------
     // The pulse (every 200 ms): the autosave.
     void PulseTimer();
+    // The hint of the active work window's view, every pulse.
+    void HintTimerTimer();
     void DoAutoSave();
     // The 32-bit millisecond clock and whether an insertion is being
     // previewed; tests replace them.
@@ -216,10 +219,12 @@ public:
     void mi_DrawingManagerClick();
     // The dockable window "DiagramsView" of the project's diagrams.
     TDiagramsViewForm* DiagramsViewForm = nullptr;
+    TT3dViewForm* T3dViewForm = nullptr;
     // "Παράθυρο Διαγραμμάτων": the road set of the current work window (in
     // the plan the current road, or one chosen) shown in the diagrams
     // window; nothing without one.
     void mi_DiagramsWindowClick();
+    void mi_T3dWindowClick();
     // Shows a script window (the IDE or the console) and brings it into view.
     void ShowScriptWindow(TDockableForm* form);
     // The plan window's assignment of its selection to a variable of this

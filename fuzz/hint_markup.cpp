@@ -1,4 +1,4 @@
-// A hint string of any content parsed into a layout and laid out, with a
+// A hint string of any content parsed into a layout, laid out and placed, with a
 // renderer of four colours and three templates whose text measure is the
 // character count. Every outcome is a layout or the markup's error; inputs
 // beyond 1 MB are not hints.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +36,11 @@ public:
     {
         return 0.6 * T.TextSize * double(vialtro::Utf8Length(Text));
     }
+    void ViewSize(int32_t& W, int32_t& H) const override
+    {
+        W = 1024;
+        H = 768;
+    }
 };
 
 }  // namespace
@@ -49,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         vialtro::ParseHintLayout(layout, text);
         layout.Finalize();
+        // Placed beside anchors inside, on the edges of and far outside
+        // the view: the box keeps within 32 bits wherever it goes.
+        for (const auto& [x, y] : {std::pair{512, 384}, std::pair{0, 0}, std::pair{1023, 767},
+                                   std::pair{-2000000000, 2000000000}})
+            layout.SelectPlacement(x, y);
     } catch (const vialtro::EHmlError&) {
     }
     return 0;

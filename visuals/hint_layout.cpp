@@ -312,7 +312,8 @@ void THintLayout::Finalize()
                 if (previous.GroupId != 0)
                     RaiseHintSyntaxError(*this, "Column cannot belong in a group");
                 cell.X = cell.WidthAdjust;
-                previous.Width = Clamp32(int64_t(cell.X) - previous.X - (previous.Line ? 1 : 0));
+                // A start before the previous cell's end leaves it no width, not less.
+                previous.Width = Clamp32(std::max<int64_t>(0, int64_t(cell.X) - previous.X - (previous.Line ? 1 : 0)));
             } else {
                 cell.X = Clamp32(int64_t(previous.X) + previous.Width + (previous.Line ? 1 : 0));
             }

@@ -7,9 +7,19 @@
 // corner). The hint renderer that owns the layout gives the palette, the
 // templates of its current theme and the text measure (THintLayoutOwner).
 //
+// Render then places the box beside an anchor point (the placement that
+// shows most of it in the view) and draws the leader line, the anchor
+// circle, the shadows, the cells and the border through the engine's 2D
+// drawing into the current viewport, whose window counts pixels from the
+// top left.
+//
 // Errors of the layout's own checks are markup errors (EHmlError) at the
 // current position of the parse that built it.
+#include "engine/colors.h"
 #include "engine/state.h"
+#include "engine/vector_types.h"
+
+#include <array>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +30,7 @@
 namespace vialtro {
 
 class THintLayoutTemplate;
+class THintLayoutCell;
 
 // What a hint layout needs of the hint renderer.
 class THintLayoutOwner {
@@ -33,6 +44,21 @@ public:
     // The width in pixels of a text drawn with the template's styles, text
     // height and smoothing.
     virtual double TextWidth(const std::string& Text, const THintLayoutTemplate& Template) const = 0;
+    // A palette colour (black for an index the palette lacks).
+    virtual polyra::vcTColor3 GetColor(int32_t Index) const
+    {
+        return Index == 1 ? polyra::vcTColor3{1, 1, 1} : polyra::vcTColor3{0, 0, 0};
+    }
+    // The size of the view's drawing area, for the placement; 0 x 0 when
+    // there is none.
+    virtual void ViewSize(int32_t& W, int32_t& H) const
+    {
+        W = 0;
+        H = 0;
+    }
+    // Whether the hint draws its custom cells, and the drawing of one.
+    virtual bool HasCustomDraw() const { return false; }
+    virtual void CustomDraw(const THintLayoutCell&) {}
 };
 
 class THintLayoutTemplate {
@@ -57,6 +83,16 @@ public:
 struct THintRectangle {
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // inclusive
     friend bool operator==(const THintRectangle&, const THintRectangle&) = default;
+};
+
+// What the drawing of a custom cell receives: the cell's id, its text
+// anchor and canvas in the view's pixels, and a copy of its template.
+class THintLayoutCell {
+public:
+    int32_t Id = 0;
+    int32_t TextX = 0, TextY = 0;
+    THintRectangle Rect;
+    THintLayoutTemplate* Template = nullptr;
 };
 
 enum THintLayoutAreaType : int32_t { atNone, atCircular, atFilledCircular };
@@ -86,6 +122,20 @@ public:
     virtual void SetText(const std::string& AText) = 0;
     virtual void ClientToLayout(int32_t& X, int32_t& Y, int32_t ClientX, int32_t ClientY) const = 0;
     virtual void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t X, int32_t Y) const = 0;
+
+    // The element's text anchor in client coordinates for its template's
+    // alignment.
+    virtual void TextAnchor(int32_t& X, int32_t& Y) const = 0;
+    // Background, text and separator lines (a custom cell: background, the
+    // owner's drawing and the lines).
+    void Render();
+    void RenderCustom();
+
+protected:
+    // The background, the text state and colour; the anchor in layout
+    // coordinates.
+    virtual void PreRender(int32_t& TextX, int32_t& TextY);
+    virtual void PostRender() {}
 };
 
 class THintLayoutColumn : public THintLayoutElement {
@@ -105,10 +155,14 @@ public:
     void SetText(const std::string& AText) override;
     void ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const override;
     void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const override;
+    void TextAnchor(int32_t& X, int32_t& Y) const override;
     // Joins a touching custom-drawn cell of the same id and look below or
     // right of this one; false when they do not join.
     bool MergeWith(const THintLayoutColumn& Other);
     void GetRectangles();
+
+protected:
+    void PostRender() override;
 };
 
 class THintLayoutSidebar : public THintLayoutElement {
@@ -123,7 +177,12 @@ public:
     void SetText(const std::string& AText) override;
     void ClientToLayout(int32_t& LX, int32_t& LY, int32_t ClientX, int32_t ClientY) const override;
     void LayoutToClient(int32_t& ClientX, int32_t& ClientY, int32_t LX, int32_t LY) const override;
+    void TextAnchor(int32_t& X, int32_t& Y) const override;
     void GetRectangles();
+
+protected:
+    void PreRender(int32_t& TextX, int32_t& TextY) override;
+    void PostRender() override;
 };
 
 class THintLayoutRow {
@@ -186,6 +245,18 @@ public:
     // Groups, cell places, row and box sizes, the sidebar and every
     // rectangle, after the parse.
     void Finalize();
+
+    // The placement: the start of the leader line, its elbow, its end at
+    // the box, and the box's top-left and bottom-right corners.
+    std::array<polyra::vcTVector2i, 5> V{};
+    // The pixels of the box between the corners inside the view.
+    int32_t GetVisibleArea(const polyra::vcTVector2i& A, const polyra::vcTVector2i& B) const;
+    // Tries the box beside the anchor at the middle, upper and lower
+    // quarter of its side, each to the lower right, upper right, upper left
+    // and lower left, and keeps the first that shows the most of it.
+    void SelectPlacement(int32_t AX, int32_t AY);
+    // Places and draws the box at the anchor, finalized before.
+    void Render(int32_t AX, int32_t AY);
 };
 
 }  // namespace vialtro

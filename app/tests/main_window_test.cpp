@@ -556,8 +556,9 @@ TEST_F(MainWindow, ALayoutNamingAnUnregisteredWindowSkipsItWithOneLogLine)
                              [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_EQ(count("window NoSuchWindow is not registered, skipped"), 1);
-    EXPECT_EQ(count("window T3dView is not registered, skipped"), 1);
-    EXPECT_EQ(count("is not registered"), 2);
+    // The dockable 3D view is one of this program's windows.
+    EXPECT_EQ(count("window T3dView is not registered"), 0);
+    EXPECT_EQ(count("is not registered"), 1);
     EXPECT_EQ(count("window Messages"), 0);
     EXPECT_EQ(count("could not be applied"), 0);
     EXPECT_EQ(form->DockableWindowManager().GetDockingString(*form->DockPanelBottom), "Messages");
@@ -1241,6 +1242,8 @@ TEST_F(MainWindow, TheLastCommandOfMenusWorkspaceMenuAndToolBarRepeatsOnEnter)
     QToolButton* button = form->Replay->b_ReplayButton;
     EXPECT_NE(form->MainToolBar()->widgetForAction(form->MainToolBar()->actions().back()), nullptr);
     EXPECT_EQ(button->parentWidget(), form->MainToolBar());
+    // At the screen size the program is made for, the whole bar shows.
+    form->resize(1366, 768);
     QApplication::processEvents();
     EXPECT_TRUE(button->isVisible());
     EXPECT_GT(button->width(), 20);

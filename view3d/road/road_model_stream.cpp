@@ -5,6 +5,7 @@
 #include "document/stream.h"
 #include "document/stream_helpers.h"
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_visibility_marker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -511,11 +512,15 @@ void TCSectionList::LoadFromStream(TStream& St)
     });
     step([&](TReadRecord& r) {
         VisibilityValid = r.Fields->Bool();
-        for (TVisibilityMarkerPlace& m : VisibilityMarkerPlaces) {
+        for (int32_t i = 0; i < 2; ++i) {
+            TVisibilityMarkerPlace& m = VisibilityMarkerPlaces[i];
             TReadRecord k(St);
             m.Valid = k.Fields->Bool();
             m.Position = k.Finite();
             k.Check();
+            // The markers stand where the stream placed them.
+            VisibilityMarkers[i]->Valid = m.Valid;
+            VisibilityMarkers[i]->SetPosition(m.Position);
         }
     });
     step([&](TReadRecord& r) {

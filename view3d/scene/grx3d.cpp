@@ -338,6 +338,10 @@ void TT3dViewPanelSoftware::RenderWorld()
 
 // ---------------------------------------------------------------- the view
 
+namespace {
+std::unique_ptr<THintsView> NewGrx3dHintsView(TGrx3d& View);
+}
+
 TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     : TGrx(AOwner), Scene(AScene), Sky(std::make_unique<TT3dSky>(this)), OverlayS(this), OverlayH(this),
       TerrainDEMRenderer(std::make_unique<TTerrainDEMRenderer>())
@@ -351,6 +355,17 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     PanelsH[0] = std::make_unique<TT3dViewPanelOpenGL>(this, 0);
     PanelsH[1] = std::make_unique<TT3dViewPanelOpenGL>(this, 1);
     HintSetup = MakeGrx3dHintSetup();
+    FHintsView = NewGrx3dHintsView(*this);
+    Hints = std::make_unique<THints>(FHintsView.get());
+    Hints->Grx = this;
+    Hints->SetPalette(HintSetup.Colors, HintSetup.Themes);
+    // A hint with bad mark-up draws nothing; the view goes on.
+    OverlayS.Hooks.Hints = [this] {
+        try {
+            Hints->Render();
+        } catch (const EHmlError&) {
+        }
+    };
 }
 
 TGrx3d::~TGrx3d()
@@ -934,19 +949,77 @@ bool TGrx3d::DoPicking(int32_t X, int32_t Y, const vcTVector3& Ro, const vcTVect
 
 bool TGrx3d::GetHint(int X, int Y, std::string& Hint)
 {
+    THint h;
+    if (!GetHint(int32_t(X), int32_t(Y), h))
+        return false;
+    Hint = h.Text;
+    return true;
+}
+
+bool TGrx3d::GetHint(int32_t X, int32_t Y, THint& Hint)
+{
     vcTVector3 ro{}, rd{};
     if (!GetRay(X, Y, ro, rd) || (InputActive && InputActive()))
         return false;
-    if (CurrentHits.Tag != hcWorld || CurrentHits.AsWorld.ItemClass != T3dClassRoad || !RoadHintText)
+    if (CurrentHits.Tag != hcWorld || CurrentHits.AsWorld.ItemClass != T3dClassRoad || !RoadHint)
         return false;
-    std::string text;
-    if (!RoadHintText(CurrentHits, text))
+    if (!RoadHint(CurrentHits, ro, rd, Hint))
         return false;
+    if (!Hint.Position.Transformed) {
+        TCamera* camera = nullptr;
+        GetCamera(X, Y, camera);
+        Hint.Camera = camera;
+    }
     // A section's name may hold the mark-up's own characters: it goes in
     // escaped unless it is mark-up already.
-    Hint = !text.empty() && text[0] == '{' ? text : HintSingleText(text);
+    if (Hint.Text.empty() || Hint.Text[0] != '{')
+        Hint.Text = HintSingleText(Hint.Text);
     return true;
 }
+
+namespace {
+
+// The view as its hints see it: the hint under a client point, the pointer,
+// the overlay's inner area and the camera that projects a hint's point.
+class TGrx3dHintsView : public THintsView {
+public:
+    explicit TGrx3dHintsView(TGrx3d& AView) : View(AView) {}
+    TGrx3d& View;
+    bool GetHint(int32_t X, int32_t Y, THint& Hint) override { return View.GetHint(X, Y, Hint); }
+    bool PointerPosition(int32_t& X, int32_t& Y) override { return View.CursorPosition(X, Y); }
+    void HintChanged() override
+    {
+        View.ChangeWorld();
+        View.ChangePreview();
+    }
+    void ViewSize(int32_t& W, int32_t& H) const override
+    {
+        W = std::max(0, View.OverlayS.Width - 2 * View.OverlayS.Border);
+        H = std::max(0, View.OverlayS.Height - 2 * View.OverlayS.Border);
+    }
+    bool HintAnchor(const THint& Hint, double& X, double& Y) override
+    {
+        if (Hint.Position.Transformed) {
+            X = Hint.Position.Viewport.X;
+            Y = Hint.Position.Viewport.Y;
+            return true;
+        }
+        // The camera may have left the view since the hint was taken.
+        auto* camera = static_cast<TCamera*>(const_cast<void*>(Hint.Camera));
+        if (!camera || (camera != View.Cameras[0] && camera != View.Cameras[1]))
+            return false;
+        vcTVector2 s{};
+        if (!camera->WorldToOverlay(Hint.Position.World, s))
+            return false;
+        X = s.X;
+        Y = s.Y;
+        return true;
+    }
+};
+
+std::unique_ptr<THintsView> NewGrx3dHintsView(TGrx3d& View) { return std::make_unique<TGrx3dHintsView>(View); }
+
+}  // namespace
 
 // ---------------------------------------------------------------- items
 

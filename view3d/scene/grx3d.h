@@ -26,6 +26,7 @@
 #include "view3d/scene/grx3d_hints.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
+#include "visuals/hints.h"
 
 #include <array>
 #include <cstdint>
@@ -185,6 +186,9 @@ public:
     TTerrainTextureSwitches FTextureSwitches;
     // The colours and templates the view's hints take (made at creation).
     TGrx3dHintSetup HintSetup;
+    // The hint box of the view, with the view's palette and templates; the
+    // software overlay draws it while it shows.
+    std::unique_ptr<THints> Hints;
 
     // ---- current object ----
     int32_t CurrentT3dObjectIndex() const { return FCurrentT3dObjectIndex; }
@@ -273,9 +277,16 @@ public:
     bool GetRay(int32_t X, int32_t Y, polyra::vcTVector3& Ro, polyra::vcTVector3& Rd);
     TGrx3dHit DoPicking(int32_t X, int32_t Y, const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd);
     bool GetHint(int X, int Y, std::string& Hint) override;
-    // The hint of the road section under the pointer, in plain text; none
-    // until the plan roads give one.
-    std::function<bool(const TGrx3dHit& Hit, std::string& Text)> RoadHintText;
+    // The hint at a client point: the road cross section under the pointer
+    // gives it (through RoadHint). Its text goes into the one-cell mark-up
+    // unless it is mark-up already, and a hint at a world point is
+    // projected by the camera under the pointer.
+    bool GetHint(int32_t X, int32_t Y, THint& Hint);
+    // The hint of the road section under the ray of the last pick (whose
+    // origin is in the view's world frame); none: no section hints.
+    std::function<bool(const TGrx3dHit& Hit, const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
+                       THint& Hint)>
+        RoadHint;
     // Whether the window's input manager has an action under way (no hint
     // then); none: no window.
     std::function<bool()> InputActive;
@@ -343,6 +354,7 @@ private:
         bool Software = true;
     };
     std::unique_ptr<TStoredState> FStored;
+    std::unique_ptr<THintsView> FHintsView;
     std::unique_ptr<TStoredState> TakeState() const;
     void PutState(const TStoredState& S);
     void BindCameras();

@@ -9,6 +9,9 @@
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/road/road_marking_manager.h"
+#include "view3d/dialogs/t3d_quick_settings_form.h"
+#include "view3d/input/road_manager.h"
+#include "view3d/input/terrain_manager.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/sky/sky_state.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QMouseEvent>
@@ -68,8 +72,6 @@ TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons)
     return s;
 }
 
-namespace {
-
 TMouseButton InputButtonOf(Qt::MouseButton B)
 {
     switch (B) {
@@ -78,6 +80,8 @@ TMouseButton InputButtonOf(Qt::MouseButton B)
     default: return TMouseButton::mbLeft;
     }
 }
+
+namespace {
 
 std::string Fixed3(double V)
 {
@@ -169,6 +173,8 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
     button("tbRoadMarkings", tr("Σημάνσεις οδοστρώματος"), nullptr, [this] { tbRoadMarkingsClick(); });
+    CreateEditingCommands();
+    CreateQuickSettings();
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -176,6 +182,9 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
 TVialtro3dForm::~TVialtro3dForm()
 {
     Closing = true;
+    // The managers leave the input manager (their actions ended) first.
+    RoadManager.reset();
+    TerrainManager.reset();
     // The cameras leave the window's input manager before it goes.
     if (FView)
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
@@ -191,7 +200,14 @@ TVialtro3dForm::~TVialtro3dForm()
 
 void TVialtro3dForm::SetView(TGrx3d* View)
 {
+    // The managers edit through the view they were made with.
+    if (TerrainManager && TerrainManager->Grx != View) {
+        RoadManager.reset();
+        TerrainManager.reset();
+    }
     FView = View;
+    if (auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(QuickSettingsForm))
+        qs->Grx3d = View;
     // The editing back end draws without OpenGL: the control gets an
     // OpenGL surface only when the rendering back end is chosen.
     if (View && !View->GetContext() && View->UseSoftware())
@@ -209,12 +225,35 @@ void TVialtro3dForm::SetView(TGrx3d* View)
     View->InputActive = [this] {
         if (!FView)
             return false;
+        if (!InputManager.ActiveObjects.empty())
+            return true;
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1]})
             if (c && c->Action.Tag != caNone)
                 return true;
         return false;
     };
     BindInput();
+    UpdateManagers();
+}
+
+void TVialtro3dForm::CreateQuickSettings()
+{
+    // "Επιλογές 3D" (F2, and the tool button "Επιλογές εμφάνισης"): a change
+    // redraws the view.
+    auto* settings = new TT3dQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm&) {
+        if (FView)
+            FView->ChangeWorld();
+        PolyraControl->update();
+    };
+    QuickSettingsForm = settings;
+    QAction* tb = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QString::fromStdString(TranslateText("Επιλογές εμφάνισης")), this);
+    tb->setObjectName("tbViewSettings");
+    tb->setToolTip(tb->text());
+    connect(tb, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
+    ToolBar->addAction(tb);
 }
 
 void TVialtro3dForm::BindInput()
@@ -278,6 +317,16 @@ void TVialtro3dForm::UpdateControls()
         }
     }
     BindInput();
+    // A scene change that took the managers' terrain or road rebinds them.
+    if (FView && TerrainManager) {
+        const TT3dObject* o = FView->CurrentT3dObject();
+        const TProjectRoadModel* road =
+            o && o->HasRoads() ? dynamic_cast<const TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(0)) : nullptr;
+        if (TerrainManager->Ground != (o ? o->Terrain : nullptr) ||
+            RoadManager->CSectionList != (road ? &road->Model() : nullptr))
+            UpdateManagers();
+    }
+    UpdateEditingCommands();
     if (FView)
         FView->ChangeWorld();
 }
@@ -285,6 +334,7 @@ void TVialtro3dForm::UpdateControls()
 void TVialtro3dForm::RefreshView()
 {
     UpdateControls();
+    UpdateManagers();
     if (Host)
         Host->UpdateMainMenu();
     if (FView)
@@ -452,6 +502,20 @@ bool TVialtro3dForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     if (!FView)
         return TCommonForm::PolyraControlKeyDown(Key, Shift);
+    // The hint: the space bar asks for it at once, Escape hides it, any
+    // other key restarts the wait.
+    THints& hints = *FView->Hints;
+    if (Key == Qt::Key_Space) {
+        hints.RequestHint();
+        PolyraControl->update();
+        return true;
+    }
+    if (Key == Qt::Key_Escape && hints.State == hsShown) {
+        hints.SetState(hsHidden);
+        FView->ChangeWorld();
+    } else if (hints.State == hsClear) {
+        hints.SetState(hsClear);
+    }
     bool handled = false;
     if (const uint16_t k = InputKeyOfQtKey(Key))
         InputManager.KeyDown(k, InputShiftOf(Shift, Qt::NoButton), handled);
@@ -487,9 +551,28 @@ void TVialtro3dForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     bool handled = false;
     InputManager.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(), handled);
-    if (handled)
+    FView->Hints->PointerMoved(p.x(), p.y());
+    KeepEditingPreview();
+    if (handled || FView->Changed || FView->PreChanged)
         PolyraControl->update();
     AddMsg(PointerStatus(p.x(), p.y()), 0);
+}
+
+void TVialtro3dForm::KeepEditingPreview()
+{
+    // A camera that moved redrew the scene: the editing preview goes over
+    // the new picture again.
+    if (FView && FView->Changed && FView->OnCachedDraw)
+        FView->ChangePreview();
+}
+
+void TVialtro3dForm::TimerProcess()
+{
+    if (!FView || !PolyraControl->isVisible() || FView->Recording)
+        return;
+    FView->Hints->Process();
+    if (FView->Changed || FView->PreChanged)
+        PolyraControl->update();
 }
 
 void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
@@ -500,6 +583,12 @@ void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
     const QPoint p = E->position().toPoint();
     InputManager.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
                          handled);
+    // A click that nothing took hides the hint.
+    if (!handled && FView->Hints->State == hsShown) {
+        FView->Hints->SetState(hsHidden);
+        FView->ChangeWorld();
+    }
+    KeepEditingPreview();
     PolyraControl->update();
 }
 
@@ -512,6 +601,7 @@ void TVialtro3dForm::PolyraControlMouseWheel(QWheelEvent* E)
     const QPoint p = E->position().toPoint();
     bool handled = false;
     InputManager.MouseWheel(InputShiftOf(E->modifiers(), E->buttons()), E->angleDelta().y(), p.x(), p.y(), handled);
+    KeepEditingPreview();
     E->accept();
     PolyraControl->update();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QMenuBar;
 class QToolBar;
 
 namespace vialtro {
@@ -16,11 +17,15 @@ namespace vialtro {
 class TGrx3d;
 class TMarkingManager;
 class TMarkingManagerView;
+class TTerrainManager;
+class TRoadManager;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
 // The shift state of Qt's modifiers and held buttons.
 TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
+// The input manager's button of a Qt button (the left one for others).
+TMouseButton InputButtonOf(Qt::MouseButton B);
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT
@@ -90,8 +95,33 @@ public:
     void PolyraControlMouseWheel(QWheelEvent* E) override;
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
+    // A tick of the main window's hint timer: the view's hint shows or
+    // hides while the window's view is on screen.
+    void TimerProcess() override;
+
+    // ---- the editing of the terrain and the road ----
+    // The window's own menu ("Έδαφος" in the editing back end, "3D"), which
+    // the main window merges into its menu bar while the window shows.
+    QMenuBar* mmMain = nullptr;
+    QMenuBar* GetFormMenu() override { return mmMain; }
+    // Made with the view, after the cameras; they take the input before
+    // the cameras while an action runs.
+    std::unique_ptr<TTerrainManager> TerrainManager;
+    std::unique_ptr<TRoadManager> RoadManager;
+    // The managers edit the current object: its terrain and its first road
+    // model; every action ends.
+    void UpdateManagers();
+    void mi_DeleteTriangleClick();
+    void mi_TerrainFlipTrianglesClick();
+    void mi_InsertVisibilityMarkerClick();
+    // An undo or redo may have changed the terrain under the view.
+    void SelectionChanged() override;
 
 private:
+    void CreateQuickSettings();
+    void KeepEditingPreview();
+    void CreateEditingCommands();
+    void UpdateEditingCommands();
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

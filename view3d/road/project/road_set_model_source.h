@@ -55,6 +55,8 @@ public:
     double SlopeAt(double Chainage, double Distance) const override;
     double SlopeMaxSamplingStep() const override;
     double SlopeMinSamplingStep() const override;
+    // The plan road the model is read from.
+    TRoad& PlanRoad() const { return Road; }
 
 private:
     TRoad& Road;

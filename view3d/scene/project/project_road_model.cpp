@@ -4,6 +4,7 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "view3d/road/project/road_set_model_source.h"
+#include "view3d/road/road_visibility_marker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@ TProjectRoadModel::~TProjectRoadModel()
     FModel.reset();
     FSource.reset();
 }
+
+TRoad* TProjectRoadModel::PlanRoad() const { return FSource ? &FSource->PlanRoad() : nullptr; }
 
 void TProjectRoadModel::NewModel()
 {
@@ -87,7 +90,20 @@ vcTVector2 TProjectRoadModel::CSectionVertex(int32_t Index) const
     return vcVector2(v.U, v.V);
 }
 
-vcTMatrix4 TProjectRoadModel::MarkerTransform(int32_t) const { return vcMatrix4Identity(); }
+bool TProjectRoadModel::MarkerValid(int32_t Side) const
+{
+    return (Side == 0 || Side == 1) && FModel->VisibilityMarkers[Side] && FModel->VisibilityMarkers[Side]->Valid;
+}
+
+vcTMatrix4 TProjectRoadModel::MarkerTransform(int32_t Side) const
+{
+    if (!MarkerValid(Side))
+        return vcMatrix4Identity();
+    // The marker stands on its side's first lane at its station.
+    TT3dVisibilityMarker& m = *FModel->VisibilityMarkers[Side];
+    m.Generate();
+    return m.Transform;
+}
 
 bool TProjectRoadModel::GetPositionOfPoint(const vcTVector3& Ro, const vcTVector3& Rd, double& Position) const
 {

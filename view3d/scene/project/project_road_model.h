@@ -14,6 +14,7 @@
 namespace vialtro {
 
 class TProject;
+class TRoad;
 class TRoadSetModelSource;
 
 class TProjectRoadModel final : public TT3dRoadModel, private TRoadModelObjectSpace {
@@ -25,6 +26,9 @@ public:
     ~TProjectRoadModel() override;
 
     TCSectionList& Model() { return *FModel; }
+    // The plan road the model was built from; none before the first build
+    // or when the road set has none.
+    TRoad* PlanRoad() const;
     const TCSectionList& Model() const { return *FModel; }
 
     int32_t RoadSetId() const override { return FRoadSetId; }
@@ -46,8 +50,8 @@ public:
     polyra::vcTVector2 CSectionVertex(int32_t Index) const override;
     int32_t FrameCount() const override { return int32_t(FModel->T3dFrames.size()); }
     TT3dRoadFrame GetFrame(double Position) const override { return FModel->GetFrame(Position); }
-    // The model places no sight-distance marker boxes: none is valid.
-    bool MarkerValid(int32_t Side) const override { return false; }
+    // The model's two sight-distance markers.
+    bool MarkerValid(int32_t Side) const override;
     polyra::vcTMatrix4 MarkerTransform(int32_t Side) const override;
     bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
                             double& Position) const override;

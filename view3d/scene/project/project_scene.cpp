@@ -8,6 +8,7 @@
 #include "road/horiz.h"
 #include "terrain/clipping/terrain_clip.h"
 #include "terrain/terrain.h"
+#include "view3d/scene/project/road_section_hints.h"
 #include "terrain/terrain_set.h"
 #include "view3d/road/road_model_clip.h"
 #include "view3d/scene/grx3d.h"
@@ -119,6 +120,7 @@ void RegisterProjectScene3d()
         const auto* plan = dynamic_cast<const THoriz*>(Project.Horiz.get());
         auto view = std::make_unique<TGrx3d>(&Project, *scene, plan ? plan->Count() : 0);
         view->RoadPasses = &ProjectRoadPasses();
+        InstallRoadSectionHints(*view);
         if (scene->Count() > 0)
             view->SetCurrentT3dObjectIndex(0);
         return view;

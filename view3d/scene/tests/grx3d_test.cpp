@@ -467,14 +467,19 @@ TEST_F(Grx3dView, HintTextsAreWrappedAndSectionNamesEscaped)
     view->CurrentHits.Tag = hcWorld;
     view->CurrentHits.AsWorld.ItemClass = T3dClassRoad;
     std::string name = "Κλάδος >A) 2";
-    view->RoadHintText = [&](const TGrx3dHit&, std::string& Text) {
-        Text = name;
+    view->RoadHint = [&](const TGrx3dHit&, const vcTVector3&, const vcTVector3&, THint& Hint) {
+        Hint.Text = name;
+        Hint.Position.World = vcVector3(10, 20, 30);
         return true;
     };
     std::string hint;
     ASSERT_TRUE(view->GetHint(50, 50, hint));
     EXPECT_EQ(hint, "{Bc0St3T1|[<|Κλάδος />A/) 2>]}");
     EXPECT_EQ(hint, HintSingleText(name));
+    // A hint at a world point is projected by the camera under the pointer.
+    THint h;
+    ASSERT_TRUE(view->GetHint(50, 50, h));
+    EXPECT_EQ(h.Camera, view->PanelsS[0]->Camera);
     name = "{Bc0|[<|own>]}";
     ASSERT_TRUE(view->GetHint(50, 50, hint));
     EXPECT_EQ(hint, name);

@@ -8,12 +8,14 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/undo.h"
 #include "engine/context.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/vectors.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
 #include "sections/project/sec_project_model.h"
@@ -22,15 +24,30 @@
 #include "ui/workwindow/workspaces.h"
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_model.h"
+#include "terrain/terrain.h"
+#include "view3d/input/road_manager.h"
+#include "view3d/input/terrain_manager.h"
+#include "view3d/road/road_visibility_marker.h"
+#include "core/error.h"
+#include "document/road_set.h"
+#include "road/road.h"
+#include "terrain/terrain_view_settings.h"
+#include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_road_model.h"
+#include "view3d/scene/project/road_section_hints.h"
+#include "visuals/hints.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/workspace3d.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -352,6 +369,458 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
     EXPECT_FALSE(s.ViewLocked);
     EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
     EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
+}
+
+
+// ---- the terrain and road editing ----
+
+TEST_F(Vialtro3dWindow, TheTerrainAndRoadManagersWaitBeforeTheCamerasAndAnActionPutsThemFirst)
+{
+    Open();
+    ASSERT_NE(Form->TerrainManager, nullptr);
+    ASSERT_NE(Form->RoadManager, nullptr);
+    TTerrainManager& terrain = *Form->TerrainManager;
+    EXPECT_EQ(terrain.InputObject->Name, "Terrain");
+    EXPECT_EQ(Form->RoadManager->InputObject->Name, "Road");
+    EXPECT_EQ(terrain.InputObject->Priority(), 3000);
+    EXPECT_EQ(Form->RoadManager->InputObject->Priority(), 3000);
+    // Both wait ahead of the cameras (4000 and more).
+    std::vector<std::string> waiting;
+    for (const auto& o : Form->InputManager.WaitingObjects)
+        waiting.push_back(o->Name);
+    ASSERT_GE(waiting.size(), 4u);
+    EXPECT_EQ(waiting[0], "Terrain");
+    EXPECT_EQ(waiting[1], "Road");
+
+    // Two actions in a row move the object once; the menu starts them.
+    Form->findChild<QAction*>("mi_TerrainFlipTriangles")->trigger();
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    ASSERT_EQ(Form->InputManager.ActiveObjects.size(), 1u);
+    EXPECT_EQ(Form->InputManager.ActiveObjects[0].get(), terrain.InputObject);
+    EXPECT_EQ(terrain.InputObject->GetActionString(), "DeleteTriangles");
+    EXPECT_TRUE(Form->View()->InputActive());
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(terrain.Action.Tag, taNone);
+    EXPECT_TRUE(Form->InputManager.ActiveObjects.empty());
+    EXPECT_EQ(terrain.InputObject->GetActionString(), "None");
+}
+
+TEST_F(Vialtro3dWindow, DeletingATriangleIsOneUndoBlockAndLeavesNoIndexOfTheMovedTriangle)
+{
+    Open();
+    Frame();
+    TTerrainManager& m = *Form->TerrainManager;
+    ASSERT_NE(m.Ground, nullptr);
+    TTerrain& ground = *m.Ground;
+    const int32_t before = ground.TriangleCount();
+    EXPECT_FALSE(Project->HistoriesModified());
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    QTest::mouseMove(Form->PolyraControl, QPoint(512, 384));
+    ASSERT_GE(m.Action.TriangleIndex, 0) << "no terrain triangle under the middle of the view";
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(512, 384));
+    EXPECT_EQ(ground.TriangleCount(), before - 1);
+    // The last triangle took the deleted one's slot: the index is dropped.
+    EXPECT_EQ(m.Action.TriangleIndex, -1);
+    EXPECT_EQ(m.Action.Tag, taDeleteTriangles) << "the action stays on for the next triangle";
+    EXPECT_TRUE(Project->HistoriesModified());
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+
+    ASSERT_TRUE(Project->GetUndo()->UndoAction());
+    Form->SelectionChanged();
+    EXPECT_EQ(ground.TriangleCount(), before);
+    EXPECT_EQ(m.Action.Tag, taNone);
+    Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+
+    // The right button ends the action.
+    Form->findChild<QAction*>("mi_DeleteTriangle")->trigger();
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, {}, QPoint(512, 384));
+    EXPECT_EQ(m.Action.Tag, taNone);
+    EXPECT_EQ(ground.TriangleCount(), before);
+}
+
+TEST_F(Vialtro3dWindow, OnlyAnEdgeBetweenTwoTrianglesOfAConvexQuadrilateralFlipsButEveryClickIsHandled)
+{
+    Open();
+    Frame();
+    TTerrainManager& m = *Form->TerrainManager;
+    TTerrain& ground = *m.Ground;
+    int32_t border = -1, convex = -1, concave = -1;
+    for (int32_t e = 0; e < ground.TriangleLineCount(); ++e) {
+        const int32_t status = ground.GetTriangleEdge(e).GetFlipStatus(ground);
+        int32_t& slot = status == 1 ? border : status == 0 ? convex : concave;
+        if (slot < 0)
+            slot = e;
+    }
+    ASSERT_GE(border, 0);
+    ASSERT_GE(convex, 0);
+    const auto click = [&](int32_t Edge) {
+        m.SetAction(taEdgeFlip);
+        const TTerrainTriangleEdge& e = ground.GetTriangleEdge(Edge);
+        m.Action.EdgeIndex = Edge;
+        m.Action.TriangleIndex = e.Triangles[0] >= 0 ? e.Triangles[0] : e.Triangles[1];
+        bool handled = false;
+        m.MouseUp(TMouseButton::mbLeft, {}, 512, 384, handled);
+        return handled;
+    };
+    for (int32_t edge : {border, concave}) {
+        if (edge < 0)
+            continue;
+        const auto points = ground.GetTriangleEdge(edge).Points;
+        EXPECT_TRUE(click(edge)) << edge;
+        EXPECT_EQ(ground.GetTriangleEdge(edge).Points, points) << "edge " << edge << " was flipped";
+    }
+    EXPECT_FALSE(Project->HistoriesModified());
+    const auto points = ground.GetTriangleEdge(convex).Points;
+    EXPECT_TRUE(click(convex));
+    EXPECT_NE(ground.GetTriangleEdge(convex).Points, points);
+    EXPECT_TRUE(Project->HistoriesModified());
+    // Without a triangle under the pointer the click goes on to the cameras.
+    m.Action.TriangleIndex = -1;
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, 512, 384, handled);
+    EXPECT_FALSE(handled);
+    // The preview of each state draws.
+    for (int32_t edge : {border, convex, concave}) {
+        if (edge < 0)
+            continue;
+        m.Action.EdgeIndex = edge;
+        m.Action.TriangleIndex = 0;
+        Form->View()->ChangePreview();
+        Frame();
+        EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    }
+}
+
+class Vialtro3dMarkers : public Vialtro3dWindow {
+protected:
+    // The road object current, with a pixel over its road.
+    void OpenOnTheRoad()
+    {
+        Open();
+        TGrx3d& view = *Form->View();
+        Form->SetCurrentObject(1);
+        ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+        view.GetViewPanelPlacement();
+        view.ZoomExtents();
+        Frame();
+        Road = Form->RoadManager->CSectionList;
+        ASSERT_NE(Road, nullptr);
+        for (int y = 100; y < 700 && OnRoad.x() < 0; y += 8)
+            for (int x = 100; x < 924 && OnRoad.x() < 0; x += 8) {
+                polyra::vcTVector3 ro{}, rd{}, r{}, a{};
+                double position = 0;
+                int32_t side = 0;
+                if (!view.GetRay(x, y, ro, rd))
+                    continue;
+                ro.Y -= view.ElevationSum();
+                if (Road->GetPositionOfPoint(ro, rd, position, r, a, side) && position > 5 &&
+                    position < double(Road->T3dFrames.size()) - 5)
+                    OnRoad = QPoint(x, y);
+            }
+        ASSERT_GE(OnRoad.x(), 0) << "no pixel over the road";
+    }
+    void Move(QPoint P)
+    {
+        bool handled = false;
+        Form->RoadManager->MouseMove({}, P.x(), P.y(), handled);
+    }
+    TCSectionList* Road = nullptr;
+    QPoint OnRoad{-1, -1};
+};
+
+TEST_F(Vialtro3dMarkers, InsertingAMarkerFollowsThePointerAndTheRightButtonPutsBothBack)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    ASSERT_TRUE(Form->findChild<QAction*>("tbInsertVisibilityMarker")->isEnabled());
+    const bool valid[2] = {Road->VisibilityMarkers[0]->Valid, Road->VisibilityMarkers[1]->Valid};
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    EXPECT_EQ(m.InputObject->GetActionString(), "MarkerInsert");
+    Move(OnRoad);
+    EXPECT_TRUE(Road->VisibilityMarkers[0]->Valid || Road->VisibilityMarkers[1]->Valid);
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbRight, {}, OnRoad.x(), OnRoad.y(), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(Road->VisibilityMarkers[0]->Valid, valid[0]);
+    EXPECT_EQ(Road->VisibilityMarkers[1]->Valid, valid[1]);
+
+    // A left click places it for good, and the model keeps its place.
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    Move(OnRoad);
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, OnRoad.x(), OnRoad.y(), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    const int32_t side = Road->VisibilityMarkers[0]->Valid ? 0 : 1;
+    ASSERT_TRUE(Road->VisibilityMarkers[side]->Valid);
+    EXPECT_TRUE(Road->VisibilityMarkerPlaces[side].Valid);
+    EXPECT_DOUBLE_EQ(Road->VisibilityMarkerPlaces[side].Position, Road->VisibilityMarkers[side]->Position());
+    Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+}
+
+TEST_F(Vialtro3dMarkers, ADraggedMarkerStopsAtTheRoadsEndsAndDeleteDropsItAndKeepsTheOther)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    TT3dVisibilityMarker& right = *Road->VisibilityMarkers[0];
+    TT3dVisibilityMarker& left = *Road->VisibilityMarkers[1];
+    right.Valid = true;
+    right.SetPosition(10);
+    left.Valid = true;
+    left.SetPosition(20);
+    const double last = double(Road->T3dFrames.size()) - 1;
+    for (const auto& [anchor, expected] : {std::pair{-1e9, last}, std::pair{1e9, 0.0}}) {
+        m.SetAction(raMarkerMove);
+        m.Action.MarkerSide = 0;
+        m.Action.MarkerAnchor = anchor;
+        Move(OnRoad);
+        EXPECT_DOUBLE_EQ(right.Position(), expected) << anchor;
+        // The right button puts it back.
+        bool handled = false;
+        m.MouseUp(TMouseButton::mbRight, {}, OnRoad.x(), OnRoad.y(), handled);
+        EXPECT_DOUBLE_EQ(right.Position(), 10);
+    }
+    m.SetAction(raMarkerMove);
+    m.Action.MarkerSide = 0;
+    m.Action.MarkerAnchor = 0;
+    left.SetPosition(25);  // moved during the action: put back as it was
+    Move(OnRoad);
+    bool handled = false;
+    m.KeyDown(46, {}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    EXPECT_FALSE(right.Valid);
+    EXPECT_TRUE(left.Valid);
+    EXPECT_DOUBLE_EQ(left.Position(), 20);
+    EXPECT_FALSE(Road->VisibilityMarkerPlaces[0].Valid);
+}
+
+TEST_F(Vialtro3dMarkers, AClickOnAPlacedMarkerGrabsItAndAMissGoesOnToTheCameras)
+{
+    OpenOnTheRoad();
+    TRoadManager& m = *Form->RoadManager;
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    Move(OnRoad);
+    bool handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, OnRoad.x(), OnRoad.y(), handled);
+    Frame();
+    // The marker stands on its side's lane: click where the camera shows it.
+    TGrx3d& view = *Form->View();
+    const int32_t side = Road->VisibilityMarkers[0]->Valid ? 0 : 1;
+    const TT3dRoadModel& model = view.CurrentT3dObject()->CSectionListSet->GetCSectionList(0);
+    ASSERT_TRUE(model.MarkerValid(side));
+    const polyra::vcTMatrix4 t = model.MarkerTransform(side);
+    polyra::vcTVector2 screen{};
+    ASSERT_TRUE(view.Cameras[0]->WorldToScreen(
+        polyra::vcVector3(t[0][3], t[1][3] + view.ElevationSum(), t[2][3]), screen));
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, int32_t(std::lround(screen.X)), int32_t(std::lround(screen.Y)), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(m.Action.Tag, raMarkerMove);
+    EXPECT_TRUE(m.Action.MarkerSide == 0 || m.Action.MarkerSide == 1);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(m.Action.Tag, raNone);
+    handled = false;
+    m.MouseUp(TMouseButton::mbLeft, {}, 2, 2, handled);
+    EXPECT_FALSE(handled);
+}
+
+// ---- hints ----
+
+using Vialtro3dRoadHints = Vialtro3dMarkers;
+
+TEST_F(Vialtro3dRoadHints, ARestingPointerOnACrossSectionShowsItsStationsHintWithTheSectionsPicture)
+{
+    OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    QPoint at(-1, -1);
+    for (int y = 100; y < 700 && at.x() < 0; y += 4)
+        for (int x = 100; x < 924 && at.x() < 0; x += 4) {
+            polyra::vcTVector3 ro{}, rd{};
+            if (!view.GetRay(x, y, ro, rd))
+                continue;
+            const TGrx3dHit hit = view.DoPicking(x, y, ro, rd);
+            TProjectRoadModel* model = nullptr;
+            int32_t section = -1;
+            if (hit.Tag == hcWorld && hit.AsWorld.ItemClass == T3dClassRoad &&
+                CrossSectionUnderRay(view, ro, rd, model, section) && section > 0)
+                at = QPoint(x, y);
+        }
+    ASSERT_GE(at.x(), 0) << "no cross section under any pixel";
+    THints& hints = *view.Hints;
+    QTest::mouseMove(Form->PolyraControl, at);
+    EXPECT_EQ(hints.State, hsClear);
+    // The pointer rests: the timer shows the hint.
+    hints.Settings.AutoShowDelay = 0;
+    QTest::qWait(5);
+    Form->TimerProcess();
+    ASSERT_EQ(hints.State, hsShown);
+    EXPECT_EQ(hints.Hint.Text.rfind("{Bc0LSt3|(T7W32L|", 0), 0u) << hints.Hint.Text;
+    EXPECT_NE(hints.Hint.Text.find("Χιλιομετρική Θέση"), std::string::npos);
+    EXPECT_FALSE(hints.Hint.Position.Transformed);
+    EXPECT_NE(hints.Hint.Camera, nullptr);
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_road_section_hint"));
+    // Escape hides it, the next move starts the wait again.
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(hints.State, hsHidden);
+    QTest::mouseMove(Form->PolyraControl, at + QPoint(1, 0));
+    EXPECT_EQ(hints.State, hsClear);
+    // The space bar asks at once.
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Space);
+    EXPECT_EQ(hints.State, hsShown);
+    // No hint while an editing action runs.
+    hints.SetState(hsClear);
+    Form->findChild<QAction*>("tbInsertVisibilityMarker")->trigger();
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Space);
+    EXPECT_EQ(hints.State, hsClear);
+}
+
+// ---- quick settings ----
+
+QTreeWidgetItem* FindNode(TQuickSettingsTreeView& T, const std::string& Caption, const std::string& Parent = {})
+{
+    for (QTreeWidgetItem* i : T.Nodes())
+        if (i->text(0).toStdString() == Caption &&
+            (Parent.empty() || (i->parent() && i->parent()->text(0).toStdString() == Parent)))
+            return i;
+    ADD_FAILURE() << "no node " << Caption;
+    return nullptr;
+}
+
+class TOpenQuickSettings : public TT3dQuickSettingsForm {
+public:
+    using TT3dQuickSettingsForm::DataToState;
+};
+
+TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouringForEveryObject)
+{
+    Open();
+    auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(Form->QuickSettingsForm);
+    ASSERT_NE(qs, nullptr);
+    EXPECT_EQ(qs->Grx3d, Form->View());
+    // Two roads named so that only a natural order keeps them apart.
+    auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_GE(plan->Count(), 2);
+    plan->RoadList[0]->GetRoadSet()->Name = "Δ10";
+    plan->RoadList[1]->GetRoadSet()->Name = "Δ2";
+    Form->InitializeForms();
+    qs->resize(480, 420);
+    qs->UpdateControls();
+    qs->show();
+    QApplication::processEvents();
+    TQuickSettingsTreeView& left = *qs->TreeViewL;
+    QTreeWidgetItem* roads = FindNode(left, "Χάραξη");
+    ASSERT_NE(roads, nullptr);
+    ASSERT_GE(roads->childCount(), 2);
+    EXPECT_EQ(roads->child(0)->text(0).toStdString(), "Δ2");
+    EXPECT_EQ(roads->child(1)->text(0).toStdString(), "Δ10");
+
+    left.setCurrentItem(FindNode(left, "Χρωματισμός"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*qs, "t3d_quick_settings_colouring"));
+    TQuickSettingsTreeView& right = *qs->TreeViewR;
+    TTerrainSetShading& shading = *Form->View()->ViewSettings->TerrainShading;
+    qs->ToggleNode(right, FindNode(right, "Κλίση", "Τρίγωνα"));
+    EXPECT_EQ(shading.Triangles.Source, TTerrainSetShadingColorSource::csSlope);
+    for (const auto& o : Form->View()->Scene.T3dObjects)
+        if (o->Terrain)
+            o->Terrain->UpdateStreamsC = false;
+    qs->ToggleNode(right, FindNode(right, "Υψόμετρο", "Τρίγωνα"));
+    EXPECT_EQ(int32_t(shading.Triangles.Source), 4);
+    for (const auto& o : Form->View()->Scene.T3dObjects)
+        if (o->Terrain)
+            EXPECT_TRUE(o->Terrain->UpdateStreamsC) << o->Name;
+
+    // The road page: the smooth lighting clears the flat one.
+    left.setCurrentItem(FindNode(left, "Δρόμος"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    qs->ToggleNode(right, FindNode(right, "Απαλός"));
+    EXPECT_EQ(Form->View()->GetT3dObjectViewSettings()->Road.LightingMode, rlSmooth);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(FindNode(right, "Επίπεδος")), 6);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(FindNode(right, "Απαλός")), 7);
+    // A check on the general page switches the grid.
+    left.setCurrentItem(FindNode(left, "Γενικά"), 0, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    const bool grid = Form->View()->ViewSettings->Grid;
+    qs->ToggleNode(right, FindNode(right, "Κάνναβος"));
+    EXPECT_NE(Form->View()->ViewSettings->Grid, grid);
+
+    TOpenQuickSettings bare;
+    bare.Grx3d = Form->View();
+    try {
+        bare.DataToState(999, -1, -1, 0);
+        FAIL() << "no error";
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "Unknown node id: 999");
+    }
+}
+
+// ---- the dockable 3D view ----
+
+TEST_F(Vialtro3dWindow, TheDockableViewShowsTheFirstObjectWithRoadsAndCyclesThroughNoChoice)
+{
+    auto* scene = dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(scene->Count(), 2);
+    ASSERT_FALSE(scene->T3dObjects[0]->HasRoads());
+    ASSERT_TRUE(scene->T3dObjects[1]->HasRoads());
+    const size_t views = Project->ListOfGrx.size();
+    auto form = std::make_unique<TT3dViewForm>();
+    form->resize(773, 537);
+    form->Project = Project.get();
+    form->Initialize();
+    ASSERT_NE(form->Grx3d, nullptr);
+    EXPECT_EQ(Project->ListOfGrx.size(), views + 1);
+    EXPECT_FALSE(form->Grx3d->Workspace) << "the dockable view is not saved with the work windows";
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[1]->Id);
+    EXPECT_EQ(form->tbCurrentT3dObject->text().toStdString(), scene->T3dObjects[1]->Name);
+    EXPECT_EQ(form->pmCurrentT3dObject->actions().size(), qsizetype(scene->Count() + 1));
+    ASSERT_NE(form->Grx3d->Cameras[0], nullptr);
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputManager, form->InputManager.get());
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputObject->Name, "Camera 0");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*form, "t3d_view_form_road"));
+
+    // From the last object the button shows no choice, then the first again.
+    for (int32_t i = 2; i < scene->Count(); ++i)
+        form->tbCurrentT3dObjectClick();
+    form->tbCurrentT3dObjectClick();
+    EXPECT_EQ(form->T3dObjectId, -1);
+    EXPECT_EQ(form->tbCurrentT3dObject->text().toStdString(), form->NoObjectText());
+    EXPECT_EQ(form->Grx3d->Cameras[0]->InputManager, form->InputManager.get()) << "the cameras stay registered";
+    form->tbCurrentT3dObjectClick();
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[0]->Id);
+
+    // F4 frames the object after the camera moved away.
+    QApplication::processEvents();
+    TCamera& camera = *form->Grx3d->Cameras[0];
+    const auto framedBefore = camera.GetWorldPosition();
+    QWheelEvent wheel(QPointF(300, 300), form->PolyraControl->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->PolyraControl, &wheel);
+    const auto moved = camera.GetWorldPosition();
+    EXPECT_NE(moved.X - framedBefore.X + moved.Y - framedBefore.Y + moved.Z - framedBefore.Z, 0.0)
+        << "the wheel reaches the cameras";
+    QTest::keyClick(form->PolyraControl, Qt::Key_F4);
+    const auto framed = camera.GetWorldPosition();
+    EXPECT_NE(moved.X - framed.X + moved.Y - framed.Y + moved.Z - framed.Z, 0.0);
+
+    // Losing the object shown picks the default again.
+    form->SetT3dObjectId(scene->T3dObjects[0]->Id);
+    form->T3dObjectId = 12345;
+    form->UpdateT3dObjects();
+    EXPECT_EQ(form->T3dObjectId, scene->T3dObjects[1]->Id);
+
+    form->Finalize();
+    EXPECT_EQ(Project->ListOfGrx.size(), views);
+    EXPECT_EQ(form->Grx3d, nullptr);
 }
 
 }  // namespace
