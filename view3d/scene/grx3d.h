@@ -311,6 +311,7 @@ public:
     polyra::vcTVector3 CameraPosition() const override;
     polyra::vcTMatrix4 CameraViewTransform() const override;
     bool TriangleVisible(int32_t) const override { return true; }
+    bool EveryTriangleVisible() const override { return true; }
     void BindPassTexture(int32_t Pass) override;
     void BindGrassTexture(int32_t Kind) override;
     void
