@@ -1050,10 +1050,8 @@ vcTMatrix4 TGrx3d::CameraViewTransform() const
     return ActiveCamera ? ActiveCamera->GetViewTransform() : vcMatrix4Identity();
 }
 
-// The view draws its frames in the software back end, whose terrain
-// passes bind no textures; the scene object keeps no render quadtree, so
-// no leaf is visible to the grass.
-void TGrx3d::BindPassTexture(int32_t) { }
+// The scene object keeps no render quadtree, so no leaf is visible to the
+// grass, which binds nothing.
 void TGrx3d::BindGrassTexture(int32_t) { }
 
 void TGrx3d::ForEachVisibleLeaf(const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>&) { }

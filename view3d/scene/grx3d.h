@@ -44,6 +44,12 @@ class TGrx3d;
 class TT3dSky;
 class TCelestialBody;
 class TTerrainDEMRenderer;
+class TT3dTexture;
+
+// The texture of a terrain pass (0..7) from the common resources: blurred
+// and detail grass, dirt, rock; null outside 0..7 or before the rendering
+// resources are loaded.
+const TT3dTexture* TerrainPassTexture(int32_t Pass);
 
 enum TUseSoftwareOnlyReason : uint8_t {
     soNone,

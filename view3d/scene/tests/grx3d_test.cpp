@@ -8,6 +8,7 @@
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
 
+#include "core/folders.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "document/kes_file.h"
@@ -124,9 +125,22 @@ protected:
     T3dTuningSwitches SavedSwitches = T3dSwitches();
     TResourceProgressEvent SavedProgress = OnResourceProgress;
 
-    void SetUp() override { BuildGammaTable(); }
+    std::filesystem::path SavedCommon = CommonResourcesFolder;
+
+    // No resource packs unless a test gives them: the frames do not depend
+    // on what the build has made.
+    void SetUp() override
+    {
+        BuildGammaTable();
+        CommonResourcesFolder = std::filesystem::path(::testing::TempDir()) / "grx3d_no_resources";
+    }
     void TearDown() override
     {
+        if (RenderResourcesReady) {
+            FreeCommonResources();
+            FreeRenderResources();
+        }
+        CommonResourcesFolder = SavedCommon;
         T3dSwitches() = SavedSwitches;
         OnResourceProgress = SavedProgress;
         vcSetContext(nullptr);
@@ -882,6 +896,49 @@ TEST_F(Grx3dOpenGLFrames, OpenGLFramesOfTheFourLayouts)
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*picture, name, 8, 0.01)) << name;
     }
+}
+
+// Rendering loads the resource packs once for the program: the terrain's
+// passes get the grass, dirt and rock textures, the DEM renderer its two
+// ground layers and the terrain shaders; a second view loads nothing again.
+TEST_F(Grx3dOpenGLFrames, RenderingLoadsTheResourcePacksAndTexturesTheTerrainPasses)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("grx3d_resources_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
+    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
+    CommonResourcesFolder = folder;
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    EXPECT_TRUE(RenderResourcesReady);
+    for (int32_t p = 0; p < 8; ++p)
+        EXPECT_NE(TerrainPassTexture(p), nullptr) << p;
+    EXPECT_EQ(TerrainPassTexture(4), TerrainPassTexture(6));
+    EXPECT_EQ(TerrainPassTexture(8), nullptr);
+    EXPECT_NE(view->TerrainDEMRenderer->TexLayers[0], 0u);
+    EXPECT_NE(view->TerrainDEMRenderer->TexLayers[1], 0u);
+    EXPECT_FALSE(view->TerrainDEMRenderer->ShaderVertexText.empty());
+    EXPECT_EQ(view->TerrainDEMRenderer->ShaderFragmentText, ShaderTerrainFragment);
+    auto picture = view->ReadPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*picture, "grx3d_opengl_textured", 8, 0.01));
+    std::vector<int32_t> steps;
+    auto second = NewView();
+    second->FUseSoftware = false;
+    second->SetCurrentT3dObjectIndex(0);
+    second->CreateDemonstrationContext(64, 48);
+    vcSetContext(second->ContextD.get());
+    second->Initialize();
+    OnResourceProgress = [&](int32_t Step, const std::string&) { steps.push_back(Step); };
+    second->InitializedRendering = false;
+    second->InitializeRendering();
+    EXPECT_EQ(steps, (std::vector<int32_t>{14, 15}));
+    second.reset();
+    view.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)

@@ -19,6 +19,7 @@
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
+#include "core/folders.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
@@ -130,6 +131,13 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
 TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgainAfterIt)
 {
     SoftwareRenderingOnly = false;
+    // Without the resource packs: the frame draws all the same.
+    const std::filesystem::path savedCommon = CommonResourcesFolder;
+    CommonResourcesFolder = std::filesystem::path(::testing::TempDir()) / "vialtro3d_no_resources";
+    struct TRestore {
+        std::filesystem::path Folder;
+        ~TRestore() { CommonResourcesFolder = Folder; }
+    } restore{savedCommon};
     Open();
     TGrx3d& view = *Form->View();
     EXPECT_FALSE(view.WindowContextHasOpenGL());
