@@ -50,6 +50,9 @@ class TT3dTexture;
 // and detail grass, dirt, rock; null outside 0..7 or before the rendering
 // resources are loaded.
 const TT3dTexture* TerrainPassTexture(int32_t Pass);
+// The placement of the rotation pivot mark: at Pivot, upright, its face
+// turned horizontally towards Eye, stretched by (0.5, 2, 1).
+polyra::vcTMatrix4 RotationMarkTransform(const polyra::vcTVector3& Pivot, const polyra::vcTVector3& Eye);
 
 enum TUseSoftwareOnlyReason : uint8_t {
     soNone,
@@ -120,6 +123,8 @@ public:
     void RenderScene();
     void RenderWorld();
     void RenderPaper();
+    // The mark of a locked rotation pivot.
+    void RenderRotationAxis();
 };
 
 class TT3dViewPanelOpenGL : public TT3dViewPanel {
@@ -130,6 +135,7 @@ public:
     void RenderWorld();
     void RenderScreen();
     void RenderPlane();
+    void RenderRotationAxis();
     // The share of 7 x 7 rays around the body's screen position (8 pixels
     // apart) that meet no terrain; 0 without a screen position.
     double GetCelestialBodyVisibility(const TCelestialBody& Body);

@@ -15,6 +15,7 @@
 #include "engine/off_screen.h"
 #include "engine/pixel_rows.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/line_mesh.h"
 #include "engine/matrices.h"
 #include "engine/quad_tree.h"
 #include "engine/rounding.h"
@@ -22,6 +23,7 @@
 #include "engine/surface.h"
 #include "engine/texture_manager.h"
 #include "engine/transforms_3d.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vectors.h"
 #include "engine/viewport.h"
 #include "terrain/terrain.h"
@@ -186,6 +188,8 @@ void TT3dViewPanelOpenGL::RenderWorld()
             object->Terrain->RenderH(g);
         if (g.RoadPasses && object && object->HasRoads())
             g.RoadPasses->RenderH(g, *object);
+        if (Camera->Action.RotationLocked)
+            RenderRotationAxis();
         break;
     case 1:
         if (terrainShown && object->Terrain->DEM) {
@@ -221,6 +225,27 @@ void TT3dViewPanelOpenGL::RenderWorld()
         break;
     }
     vcPopMatrix3(1);
+}
+
+// Drawn inside the world pass, which has raised the scene already.
+void TT3dViewPanelOpenGL::RenderRotationAxis()
+{
+    if (!MeshArrow || !MeshArrowLines)
+        return;
+    vcTVector3 pivot = Camera->Action.RotationPivot;
+    pivot.Y -= Grx->ElevationSum();
+    vcGL.glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
+    vcGL.glDepthMask(GL_FALSE);
+    vcGL.glDisable(GL_CULL_FACE);
+    vcGL.glEnable(GL_LINE_SMOOTH);
+    vcPushMatrix3(1);
+    vcMultMatrix3(RotationMarkTransform(pivot, Camera->GetWorldPosition()));
+    vcGL.glColor4d(1, 0.75, 0, 0.5);
+    MeshArrow->Render(0);
+    vcGL.glColor4d(0, 0, 0, 0.5);
+    MeshArrowLines->Render(0);
+    vcPopMatrix3(1);
+    vcGL.glPopAttrib();
 }
 
 void TT3dViewPanelOpenGL::RenderScreen()

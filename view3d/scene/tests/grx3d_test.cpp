@@ -16,6 +16,7 @@
 #include "document/stream_helpers.h"
 #include "engine/control.h"
 #include "engine/control_host.h"
+#include "engine/matrices.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -849,6 +850,67 @@ TEST_F(Grx3dFrames, LoadingScreenWithoutTextShowsTheDots)
     const uint32_t start = view->ContextD->Surface->GetPixel(32, 160 - 72);
     EXPECT_EQ(start >> 24, 255u);
     EXPECT_LT(view->ContextD->Surface->GetPixel(300, 160 - 72) >> 24, 255u);
+}
+
+// A locked rotation pivot shows as an orange upright arrow whose tip is on
+// the pivot, turned towards the eye; none once the lock is released.
+TEST_F(Grx3dView, ALockedRotationPivotShowsItsMarkInTheSoftwareFrame)
+{
+    const vcTVector3 pivot = vcVector3(3, 0, -2), eye = vcVector3(13, 4, -2);
+    const vcTMatrix4 m = RotationMarkTransform(pivot, eye);
+    // The arrow's tip (the mesh's origin) at the pivot, its face (local z)
+    // horizontal towards the eye, upright, stretched twice in height.
+    const vcTVector3 tip = vcMatrix4TransformPoint(m, vcVector3(0, 0, 0));
+    EXPECT_NEAR(vcVector3Length(vcVector3Subtract(tip, pivot)), 0, 1e-12);
+    const vcTVector3 face = vcVector3Subtract(vcMatrix4TransformPoint(m, vcVector3(0, 0, 1)), tip);
+    EXPECT_NEAR(face.X, 1, 1e-12);
+    EXPECT_NEAR(face.Y, 0, 1e-12);
+    const vcTVector3 up = vcVector3Subtract(vcMatrix4TransformPoint(m, vcVector3(0, 1, 0)), tip);
+    EXPECT_NEAR(up.Y, 2, 1e-12);
+
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(256, 192);
+    vcSetContext(view->ContextD.get());
+    view->GetViewPanelPlacement();
+    TCamera& camera = *view->Cameras[0];
+    camera.SetViewport(0, 0, 256, 192);
+    camera.ZoomExtents();
+    view->Changed = true;
+    view->Draw();
+    ASSERT_NE(MeshArrow, nullptr);
+    const std::vector<uint32_t> unlocked = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    // The pivot under the middle of the view.
+    vcTVector3 ro, rd;
+    ASSERT_TRUE(view->GetRay(128, 96, ro, rd));
+    const TGrx3dHit hit = view->DoPicking(128, 96, ro, rd);
+    ASSERT_NE(hit.Tag, hcNone);
+    // The eye 40 units before the pivot, 15 above it (positions are kept
+    // with the camera's offset).
+    const vcTVector3 offset = vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    camera.AsFree.Position = vcVector3Add(vcVector3Add(hit.P, offset), vcVector3(0, 15, -40));
+    camera.AsFree.Normal = vcVector3Normalize(vcVector3(0, -15, 40));
+    view->Changed = true;
+    view->Draw();
+    const std::vector<uint32_t> near = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    camera.Action.RotationLocked = true;
+    camera.Action.RotationPivot = hit.P;
+    view->Changed = true;
+    view->Draw();
+    const std::vector<uint32_t> locked = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    int32_t orange = 0;
+    for (size_t i = 0; i < locked.size(); ++i) {
+        const uint32_t c = locked[i];
+        const int32_t r = int32_t(c >> 16 & 255), gr = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+        orange += locked[i] != near[i] && r > 150 && gr > 90 && b < 90;
+    }
+    EXPECT_GT(orange, 20);
+    camera.Action.RotationLocked = false;
+    view->Changed = true;
+    view->Draw();
+    EXPECT_EQ(polyra::testing::SurfacePixels(*view->ContextD->Surface), near);
+    EXPECT_NE(near, unlocked);
 }
 
 // OpenGL frames through the off-screen context of the view (Mesa's
