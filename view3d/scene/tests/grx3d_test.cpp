@@ -1003,6 +1003,40 @@ TEST_F(Grx3dOpenGLFrames, RenderingLoadsTheResourcePacksAndTexturesTheTerrainPas
     std::filesystem::remove_all(folder);
 }
 
+// The OpenGL back end shows the locked pivot's mark too, on the raised scene.
+TEST_F(Grx3dOpenGLFrames, ALockedRotationPivotShowsItsMarkInTheOpenGLFrame)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    TCamera& camera = *view->Cameras[0];
+    vcTVector3 ro, rd;
+    ASSERT_TRUE(view->GetRay(256, 192, ro, rd));
+    const TGrx3dHit hit = view->DoPicking(256, 192, ro, rd);
+    ASSERT_NE(hit.Tag, hcNone);
+    const vcTVector3 offset = vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    camera.AsFree.Position = vcVector3Add(vcVector3Add(hit.P, offset), vcVector3(0, 15, -40));
+    camera.AsFree.Normal = vcVector3Normalize(vcVector3(0, -15, 40));
+    const auto frame = [&] {
+        view->Changed = true;
+        view->Draw();
+        return polyra::testing::SurfacePixels(*view->ReadPicture());
+    };
+    const std::vector<uint32_t> plain = frame();
+    camera.Action.RotationLocked = true;
+    camera.Action.RotationPivot = hit.P;
+    const std::vector<uint32_t> marked = frame();
+    int32_t orange = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const uint32_t c = marked[i];
+        const int32_t r = int32_t(c >> 16 & 255), g = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+        orange += marked[i] != plain[i] && r > g + 20 && g > b + 20;
+    }
+    EXPECT_GT(orange, 20);
+    camera.Action.RotationLocked = false;
+    EXPECT_EQ(frame(), plain);
+}
+
 TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)
 {
     auto view = Frame(vmSingle);
