@@ -23,6 +23,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/scene/grx3d.h"
 
 #include <benchmark/benchmark.h>
@@ -235,6 +236,11 @@ void OpenGLFrame(benchmark::State& State)
         ++rounds;
     }
     vcGL.glDeleteBuffers(2, buffers);
+    // The rendering resources go before the engine does.
+    if (RenderResourcesReady) {
+        FreeCommonResources();
+        FreeRenderResources();
+    }
     if (rounds > 0) {
         State.counters["view_ms"] = viewMs / rounds;
         State.counters["peer_ms"] = peerMs / rounds;
