@@ -39,6 +39,7 @@
 #include "terrain/modifier_keys.h"
 #include "terrain/scale_libraries.h"
 #include "core/my_ini_file.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/road/road_class_options.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -472,6 +473,12 @@ void FinalizeGlobals()
     }
     FreeDockSettingsList();
     FinalizeDockCommon();
+    // The 3D views' resources go while the engine that keeps their textures
+    // is still there.
+    if (EditorResourcesReady || RenderResourcesReady)
+        FreeCommonResources();
+    if (RenderResourcesReady)
+        FreeRenderResources();
     SetModifierKeysQuery(nullptr);
     FreeBuiltInColorScales();
     FreeBuiltInNumericalScales();

@@ -7,7 +7,8 @@
 // - OpenGL (the view's EGL pbuffer, Mesa's llvmpipe here): TGrx3d::Draw
 //   (sky, fog, ground plane, the terrain's texture passes) beside one
 //   glDrawElements of the same triangles from buffer objects on the same
-//   context; counters view_ms, peer_ms, peer_per_view.
+//   context, the back faces culled; counters view_ms, peer_ms,
+//   peer_per_view.
 #include "core/program_globals.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
@@ -22,6 +23,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/scene/grx3d.h"
 
 #include <benchmark/benchmark.h>
@@ -209,6 +211,10 @@ void OpenGLFrame(benchmark::State& State)
         vcGL.glEnable(GL_DEPTH_TEST);
         vcGL.glDisable(GL_TEXTURE_2D);
         vcGL.glDisable(GL_FOG);
+        // The terrain's triangles are clockwise on screen: with the view's
+        // culling and the default winding every one of them would be culled
+        // and the peer would draw nothing.
+        vcGL.glFrontFace(GL_CW);
         camera.ApplyTransform();
         vcPushMatrix3(1);
         vcTranslate3(0, view.ElevationSum(), 0);
@@ -221,6 +227,7 @@ void OpenGLFrame(benchmark::State& State)
         vcGL.glDisableClientState(GL_VERTEX_ARRAY);
         vcGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
         vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        vcGL.glFrontFace(GL_CCW);
         vcPopMatrix3(1);
         vcGL.glFinish();
         const auto t2 = std::chrono::steady_clock::now();
@@ -229,6 +236,11 @@ void OpenGLFrame(benchmark::State& State)
         ++rounds;
     }
     vcGL.glDeleteBuffers(2, buffers);
+    // The rendering resources go before the engine does.
+    if (RenderResourcesReady) {
+        FreeCommonResources();
+        FreeRenderResources();
+    }
     if (rounds > 0) {
         State.counters["view_ms"] = viewMs / rounds;
         State.counters["peer_ms"] = peerMs / rounds;

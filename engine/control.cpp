@@ -99,8 +99,11 @@ void vcTControl::ApplyGammaRamp(int32_t Mode) { GammaMode.Performed = Mode; }
 
 void vcTControl::Resize()
 {
+    const int32_t w = std::max(1, GetClientWidth()), h = std::max(1, GetClientHeight());
     if (Surface)
-        vcResizeSurface(*Surface, std::max(1, GetClientWidth()), std::max(1, GetClientHeight()));
+        vcResizeSurface(*Surface, w, h);
+    if (FOpenGL)
+        FOpenGL->Resize(w, h);
 }
 
 void vcTControl::Refresh()

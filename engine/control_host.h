@@ -23,6 +23,9 @@ public:
     virtual void* Context() const = 0;
     // The samples of the format obtained.
     virtual int32_t Samples() const = 0;
+    // The control's client area is now Width x Height (at least 1 x 1); a
+    // context on the window itself follows the window and does nothing.
+    virtual void Resize(int32_t Width, int32_t Height) { (void)Width, (void)Height; }
 };
 
 class vcTControlHost {

@@ -159,6 +159,8 @@ void TTerrain::LightR(TGrx& AGrx)
     if (!view)
         throw std::runtime_error("TTerrain.GetViewSettings: Unknown Grx type");
     const TTerrainSkyLight sky = view->SkyLight();
+    if (StreamsR)
+        StreamsR->BuffersStale = true;
     LightRAmbient(sky.Ambient);
     LightRDirectional(sky.Direction, sky.Diffuse1);
     const polyra::vcTVector3 mirrored{{{-sky.Direction.X, sky.Direction.Y, -sky.Direction.Z}}};
@@ -185,6 +187,7 @@ void TTerrain::CreateStreamsR(TGrx& AGrx)
         StreamsR = std::make_unique<TTerrainGLStreams>();
     GenerateTexCoordsR(*this, *StreamsR, view->TextureSwitches().TexGenMode);
     GenerateTexWeights(*this, *StreamsR, view->TextureSwitches());
+    StreamsR->BuffersStale = true;
     UpdateStreamsR = false;
 }
 

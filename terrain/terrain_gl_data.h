@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vialtro {
@@ -44,7 +45,49 @@ struct TT3dMultipassTriangle {
     std::array<polyra::vcTColor4, 3> Colors{};
 };
 
+// The textured passes on buffer objects of the current OpenGL context
+// (terrain_render_gl.cpp): the vertices and triangles for the depth pass,
+// and for each distant pass its triangles' corners as drawn beyond the near
+// fading distance, in triangle order; the vertices by ground cells and each
+// vertex's triangles, to find the few triangles near the eye that each
+// frame draws itself.
+struct TTerrainGLBuffers {
+    TTerrainGLBuffers() = default;
+    TTerrainGLBuffers(const TTerrainGLBuffers&) = delete;
+    TTerrainGLBuffers& operator=(const TTerrainGLBuffers&) = delete;
+    // Deletes the buffer objects.
+    ~TTerrainGLBuffers();
+
+    uint32_t Positions = 0, Indices = 0;
+    int32_t IndexCount = 0;
+    // Each distant pass's corners (a vertex's corners alike in every
+    // attribute kept once) and its triangles over them.
+    std::array<uint32_t, 4> Distant{}, DistantIndices{};
+    std::array<int32_t, 4> DistantCount{};
+    // Per triangle its place in each distant pass, -1 when not in it.
+    std::array<std::vector<int32_t>, 4> DistantEntry;
+    polyra::vcTColor4 Light{};
+    double CellSize = 100, CellX = 0, CellZ = 0;
+    int32_t CellsX = 0, CellsZ = 0;
+    std::vector<int32_t> CellStart, CellVertices;
+    std::vector<int32_t> VertexStart, VertexTriangles;
+    // The triangles in runs of a fixed count, each run with the box of its
+    // vertices and where it starts in the triangles and in each distant
+    // pass (one more start than runs: the ends).
+    std::vector<std::array<float, 6>> ChunkBoxes;
+    std::vector<int32_t> ChunkStart;
+    std::array<std::vector<int32_t>, 4> ChunkEntry;
+    // Per frame: the triangles near the eye, ascending, and the runs in the
+    // view's frustum.
+    std::vector<int32_t> Near;
+    std::vector<uint8_t> ChunkShown;
+};
+
 struct TTerrainGLStreams {
+    // Set whenever the vertices, the triangles' texture data or their light
+    // change; the buffers are then made again.
+    bool BuffersStale = true;
+    std::unique_ptr<TTerrainGLBuffers> Buffers;
     std::vector<TTerrainTriangleGL> Triangles;
     // Eight pass lists; the arrays grow by 1024 records and keep their
     // capacity between frames, Count[p] entries of pass p are in use.

@@ -3,6 +3,7 @@
 // light, the elevation ramp as a texture), edges, zone boundaries, terrain
 // lines, contours and points, and the shadow silhouette.
 #include "terrain/terrain.h"
+#include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_plan_streams.h"
 #include "terrain/terrain_scale_colors.h"
 #include "terrain/terrain_software_3d.h"
@@ -112,6 +113,8 @@ void TTerrain::CreateStreamsC(TGrx& AGrx)
         for (size_t k = 0; k < n; ++k)
             z.Vertices.push_back(view.TransformVector(b.Vertices[k].X, b.Vertices[k].Y, b.Z));
     }
+    if (StreamsR)
+        StreamsR->BuffersStale = true;
     UpdateStreamsC = false;
 }
 

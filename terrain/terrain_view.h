@@ -73,6 +73,9 @@ public:
     virtual polyra::vcTMatrix4 CameraViewTransform() const = 0;
     // Whether triangle T lies in a visible node of the render quadtree.
     virtual bool TriangleVisible(int32_t T) const = 0;
+    // True when TriangleVisible answers true for every triangle (the
+    // textured passes may then draw from buffer objects).
+    virtual bool EveryTriangleVisible() const { return false; }
     // Binds the texture of a pass (0..7) or of a grass kind (0..3) on the
     // current OpenGL context.
     virtual void BindPassTexture(int32_t Pass) = 0;

@@ -219,6 +219,25 @@ bool vcTEGLContext::IsCurrent() const { return vcGL.eglGetCurrentContext && vcGL
 
 bool vcTEGLContext::SwapBuffers() { return vcGL.eglSwapBuffers(FDisplay, FSurface) == EGL_TRUE; }
 
+bool vcTEGLContext::ResizeSurface(int32_t Width, int32_t Height)
+{
+    if (Width == FWidth && Height == FHeight)
+        return true;
+    const EGLint attributes[] = {EGL_WIDTH, Width, EGL_HEIGHT, Height, EGL_NONE};
+    EGLSurface surface = vcGL.eglCreatePbufferSurface(FDisplay, FConfig, attributes);
+    if (surface == EGL_NO_SURFACE)
+        return false;
+    if (IsCurrent() && vcGL.eglMakeCurrent(FDisplay, surface, surface, FContext) != EGL_TRUE) {
+        vcGL.eglDestroySurface(FDisplay, surface);
+        return false;
+    }
+    vcGL.eglDestroySurface(FDisplay, FSurface);
+    FSurface = surface;
+    FWidth = Width;
+    FHeight = Height;
+    return true;
+}
+
 }  // namespace polyra
 
 // The driver keeps the memory of the display, which stays open for the whole

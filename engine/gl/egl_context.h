@@ -77,6 +77,11 @@ public:
     bool IsCurrent() const;
     // Presents the pbuffer (a no-op for pbuffers, kept for window surfaces).
     bool SwapBuffers();
+    // Puts the context on a new Width x Height pbuffer (nothing when the
+    // size is the same); the context, its objects and its state stay, and
+    // a context current before is current on the new pbuffer after. False
+    // when EGL refused, the old pbuffer then kept.
+    bool ResizeSurface(int32_t Width, int32_t Height);
 
     int32_t Width() const { return FWidth; }
     int32_t Height() const { return FHeight; }

@@ -4,6 +4,7 @@
 #include "engine/gl/graphics_adapter.h"
 #include "engine/gl/opengl_binding.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/utils.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -245,14 +246,74 @@ std::unique_ptr<vcTOnScreenOpenGL> vcCreateQtOpenGL(QWindow* Window, int32_t Sam
     }
 }
 
+namespace {
+
+// An OpenGL context of the engine on a pbuffer of the control's client size.
+// Its frames reach the control as pixel rows (read back and turned top
+// down on each swap), so the control stays an ordinary widget painted
+// through Qt's backing store: software frames show in it the same before,
+// between and after OpenGL ones, and nothing native is made under the
+// window.
+class TPresentedOpenGL : public vcTOnScreenOpenGL {
+public:
+    TPresentedOpenGL(TPolyraControlHost& AHost, int32_t Samples)
+        : Host(AHost),
+          EGL(std::max(1, AHost.ClientWidth()), std::max(1, AHost.ClientHeight()), std::max(Samples, 0))
+    {
+    }
+    ~TPresentedOpenGL() override = default;
+    bool MakeCurrent() override { return EGL.MakeCurrent(); }
+    bool DoneCurrent() override { return vcTEGLContext::ReleaseCurrent(); }
+    bool IsCurrent() const override { return EGL.IsCurrent(); }
+    bool SwapBuffers() override
+    {
+        if (!EGL.IsCurrent() && !EGL.MakeCurrent())
+            return false;
+        const int32_t w = EGL.Width(), h = EGL.Height();
+        QImage frame(w, h, QImage::Format_RGB32);
+        if (frame.isNull())
+            return false;
+        vcGL.glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        vcGL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        vcGL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        vcGL.glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        vcGL.glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        GLint packBuffer = 0;
+        if (vcGL.glBindBuffer) {
+            vcGL.glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
+            vcGL.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        }
+        // $AARRGGBB words are B, G, R, A bytes here.
+        vcGL.glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
+        if (vcGL.glBindBuffer)
+            vcGL.glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
+        vcGL.glPopClientAttrib();
+        // OpenGL's rows go bottom up.
+        const QImage rows = frame.mirrored(false, true);
+        Host.PaintRows(rows.constBits(), rows.bytesPerLine(), w, h, 0, 0);
+        return true;
+    }
+    void* Context() const override { return EGL.Context(); }
+    int32_t Samples() const override { return EGL.Samples(); }
+    void Resize(int32_t Width, int32_t Height) override
+    {
+        // Refused, the frames keep the old size until the next resize.
+        if (!EGL.ResizeSurface(Width, Height))
+            vcDebugOutput("Call to eglCreatePbufferSurface failed");
+    }
+
+    TPolyraControlHost& Host;
+    vcTEGLContext EGL;
+};
+
+}  // namespace
+
 std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samples)
 {
-    Widget->setAttribute(Qt::WA_NativeWindow);
-    Widget->setAttribute(Qt::WA_PaintOnScreen);
-    QWindow* window = Widget->windowHandle();
-    if (!window)
+    auto gl = std::make_unique<TPresentedOpenGL>(*this, Samples);
+    if (!gl->MakeCurrent())
         return nullptr;
-    return vcCreateQtOpenGL(window, Samples);
+    return gl;
 }
 
 }  // namespace polyra

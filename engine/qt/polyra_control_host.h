@@ -54,6 +54,8 @@ public:
     // translation, no clipping of its own, plain source-over at full
     // opacity, and the rectangle lies wholly inside the area being painted.
     uint8_t* DirectRows(int32_t X, int32_t Y, int32_t Width, int32_t Height, int64_t& Pitch) override;
+    // An engine OpenGL context on a pbuffer of the client size, its swaps
+    // presented as rows (PaintRows); the widget itself is left as it is.
     std::unique_ptr<vcTOnScreenOpenGL> CreateOpenGL(int32_t Samples) override;
 };
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -51,6 +52,7 @@ public:
         return polyra::vcMatrix4LookAt(Eye, Target, {{{0, 1, 0}}});
     }
     bool TriangleVisible(int32_t) const override { return true; }
+    bool EveryTriangleVisible() const override { return AllVisible; }
     void BindPassTexture(int32_t Pass) override
     {
         if (Bind)
@@ -82,6 +84,7 @@ public:
 
     double MinX = 0, MinY = 0, MinZ = 0;
     bool Offset = true;
+    bool AllVisible = false;
     std::vector<int32_t> Markers;
     // The light travels down from the south-west.
     TTerrainSkyLight Sky{{{{0.3, -0.9, 0.3}}}, {1, 0.95, 0.85, 1}, 0.35, 0.65, 0.2, 0.5};
@@ -127,6 +130,16 @@ protected:
         vcLoadMatrix3(vcMatrix4LookAt({{{-40, 110, -70}}}, {{{120, 10, 130}}}, {{{0, 1, 0}}}));
         vcSetDepthBufferRead(true);
         vcSetDepthBufferWrite(true);
+    }
+
+    // The hill in the view: grass where flatter than 15 degrees, rock
+    // elsewhere.
+    void ShowTexturedHill(THillTerrain& Hill)
+    {
+        View->Show(Hill.T);
+        Hill.T.CalculateExtents();
+        View->MinZ = Hill.T.MinimumZ;
+        View->Switches.TexWeightsSlopeThreshold = 3;
     }
 
     TProject Project;
@@ -386,30 +399,34 @@ GLuint MakeTexture(uint32_t Base, bool Blade)
     return id;
 }
 
+// The view's camera on a 320 x 240 OpenGL frame, cleared to the sky, with
+// depth test and blending.
+void BeginGLFrame(const TTerrain3dTestView& View)
+{
+    using namespace polyra;
+    vcResetTransforms3();
+    const double a = 320.0 / 240, n = 1, t = 0.4 * n;
+    vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, n, 1000, true), true);
+    vcLoadMatrix3(View.CameraViewTransform());
+    vcGL.glViewport(0, 0, 320, 240);
+    vcGL.glClearColor(0.55f, 0.7f, 0.9f, 1);
+    vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vcGL.glEnable(GL_DEPTH_TEST);
+    vcGL.glEnable(GL_BLEND);
+}
+
 }  // namespace
 
 TEST_F(TerrainRender3d, OpenGLFrameWithTexturePassesAndGrass)
 {
     using namespace polyra;
     THillTerrain hill;
-    View->Show(hill.T);
-    hill.T.CalculateExtents();
-    View->MinZ = hill.T.MinimumZ;
-    // Grass where flatter than 15 degrees, rock elsewhere, a near camera.
-    View->Switches.TexWeightsSlopeThreshold = 3;
+    ShowTexturedHill(hill);
     View->Eye = {{{60, 45, 40}}};
     View->Target = {{{110, 25, 120}}};
     polyra::testing::TGLContext gl(320, 240);
     vcSetContext(&gl);
-    vcResetTransforms3();
-    const double a = 320.0 / 240, n = 1, t = 0.4 * n;
-    vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, n, 1000, true), true);
-    vcLoadMatrix3(View->CameraViewTransform());
-    vcGL.glViewport(0, 0, 320, 240);
-    vcGL.glClearColor(0.55f, 0.7f, 0.9f, 1);
-    vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    vcGL.glEnable(GL_DEPTH_TEST);
-    vcGL.glEnable(GL_BLEND);
+    BeginGLFrame(*View);
     const uint32_t bases[12] = {0x4C8A30, 0x5FA03A, 0x7A5A38, 0x8A6A48, 0x808080, 0x909090, 0x787870, 0x8C8C84,
                                 0x2E6A1E, 0x3A7A24, 0x5C9A34, 0x6CAA40};
     std::vector<GLuint> textures;
@@ -431,6 +448,86 @@ TEST_F(TerrainRender3d, OpenGLFrameWithTexturePassesAndGrass)
             gl.Surface->SetPixel(x, y, gl.Surface->GetPixel(x, y) | 0xFF000000u);
     vcGL.glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*gl.Surface, "terrain_opengl_grass", 8, 0.01));
+    vcSetContext(nullptr);
+}
+
+// The textured passes drawn from buffer objects give the frame the pass
+// lists give, near the eye (triangles fading in and out), far from it, after
+// the eye moves (the buffers kept) and after the light changes (made again).
+TEST_F(TerrainRender3d, BufferedTexturePassesDrawWhatThePassListsDraw)
+{
+    using namespace polyra;
+    THillTerrain hill;
+    ShowTexturedHill(hill);
+    View->Target = {{{110, 25, 120}}};
+    polyra::testing::TGLContext gl(320, 240);
+    vcSetContext(&gl);
+    const uint32_t bases[8] = {0x4C8A30, 0x5FA03A, 0x7A5A38, 0x8A6A48, 0x808080, 0x909090, 0x787870, 0x8C8C84};
+    std::vector<GLuint> textures;
+    for (uint32_t b : bases)
+        textures.push_back(MakeTexture(b, false));
+    View->Bind = [&](int32_t k) { vcGL.glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(k)]); };
+    const auto frame = [&](bool Buffered) {
+        View->AllVisible = Buffered;
+        BeginGLFrame(*View);
+        hill.T.RenderH(*View);
+        EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+        gl.ReadBack();
+        return polyra::testing::SurfacePixels(*gl.Surface);
+    };
+    const vcTVector3 eyes[] = {{{60, 45, 40}}, {{-40, 110, -70}}, {{100, 30, 90}}, {{-400, 300, -500}}};
+    const TTerrainGLBuffers* kept = nullptr;
+    for (const vcTVector3& eye : eyes) {
+        View->Eye = eye;
+        const std::vector<uint32_t> lists = frame(false);
+        const std::vector<uint32_t> buffered = frame(true);
+        ASSERT_NE(hill.T.StreamsR->Buffers, nullptr);
+        if (kept)
+            EXPECT_EQ(hill.T.StreamsR->Buffers.get(), kept) << "made again though nothing changed";
+        kept = hill.T.StreamsR->Buffers.get();
+        EXPECT_EQ(buffered, lists) << eye.X;
+    }
+    EXPECT_EQ(hill.T.StreamsR->Buffers->DistantCount[0] % 3, 0);
+    // Looking south the northern rows of triangles are behind the eye and
+    // left out; looking up at the sky every row is.
+    ASSERT_EQ(hill.T.StreamsR->Buffers->ChunkBoxes.size(), 2u);
+    for (const auto& [eye, target, shown] :
+         {std::tuple{vcTVector3{{{120, 60, 100}}}, vcTVector3{{{120, 0, 0}}}, std::vector<uint8_t>{1, 0}},
+          std::tuple{vcTVector3{{{120, 60, 100}}}, vcTVector3{{{121, 600, 100}}}, std::vector<uint8_t>{0, 0}}}) {
+        View->Eye = eye;
+        View->Target = target;
+        const std::vector<uint32_t> lists = frame(false);
+        EXPECT_EQ(frame(true), lists) << target.Y;
+        EXPECT_EQ(hill.T.StreamsR->Buffers->ChunkShown, shown) << target.Y;
+    }
+    View->Target = {{{110, 25, 120}}};
+    // Near the eye some triangles are drawn one by one.
+    View->Eye = eyes[0];
+    frame(true);
+    EXPECT_FALSE(hill.T.StreamsR->Buffers->Near.empty());
+    View->Eye = eyes[3];
+    frame(true);
+    EXPECT_TRUE(hill.T.StreamsR->Buffers->Near.empty());
+    // A warmer light.
+    View->Sky.Color = {1, 0.7, 0.5, 1};
+    View->Eye = eyes[2];
+    const std::vector<uint32_t> lists = frame(false);
+    EXPECT_EQ(frame(true), lists);
+    EXPECT_EQ(hill.T.StreamsR->Buffers->Light.G, 0.7);
+    // Moved vertices make the buffers again.
+    for (TTerrainPoint& p : hill.T.PointList)
+        p.FZ += 3;
+    hill.T.UpdateStreamsC = true;
+    const std::vector<uint32_t> raised = frame(false);
+    EXPECT_EQ(frame(true), raised);
+    EXPECT_NE(raised, lists);
+    // A triangle naming a point that is not there: the lists' way, no buffers.
+    hill.T.TriangleList[5].Points[1] = hill.T.PointCount() + 7;
+    hill.T.StreamsR->BuffersStale = true;
+    const std::vector<uint32_t> broken = frame(false);
+    EXPECT_EQ(frame(true), broken);
+    EXPECT_EQ(hill.T.StreamsR->Buffers, nullptr);
+    vcGL.glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     vcSetContext(nullptr);
 }
 

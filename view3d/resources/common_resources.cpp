@@ -18,6 +18,7 @@
 #include "engine/triangle_mesh.h"
 #include "graphics/resource_builder.h"
 #include "terrain/terrain_dem.h"
+#include "view3d/resources/resource_arrows.h"
 #include "view3d/resources/static_packs.h"
 #include "view3d/resources/synthetic_texture_pack.h"
 
@@ -44,6 +45,8 @@ std::unique_ptr<TT3dTexture> TexRoadAsphalt1, TexRoadCement1, TexRoadCement2, Te
     TexRoadCement5, TexRoadDirt6, TexRoadDirt5, TexRoadMetal1;
 std::unique_ptr<vcTTriangleMesh> MeshUnitBox, MeshUnitSphere;
 std::unique_ptr<vcTLineMesh> MeshUnitSphereLines;
+std::unique_ptr<vcTLineMesh> MeshArrowLines, MeshTurnArrowLines;
+std::unique_ptr<vcTTriangleMesh> MeshArrow, MeshTurnArrow;
 std::array<std::unique_ptr<TFile3ds>, 3> LampModels;
 std::vector<std::unique_ptr<vcTPolygonPattern>> RoadLinePatterns;
 std::string ShaderTerrainVertex, ShaderTerrainFragment, ShaderMonoFragment;
@@ -428,9 +431,8 @@ std::unique_ptr<TTerrainDEM> ReadBackdropTerrain(const std::filesystem::path& Fi
     return dem;
 }
 
-void InitCommonResources()
+void InitCommonMeshes()
 {
-    Progress(0, "Δημιουργία συνθετικών μοντέλων");
     MeshUnitBox = vcCreateBoxMesh(1, 1, 1);
     MeshUnitSphere = vcCreateSphereMesh(1, true);
     MeshUnitSphereLines = MeshUnitSphere->GetLineMesh();
@@ -438,6 +440,16 @@ void InitCommonResources()
     MeshUnitSphere->SetColorsFromMaterials();
     if (MeshUnitSphereLines)
         MeshUnitSphereLines->SetColorsFromMaterials();
+    MeshArrowLines = BuildArrowLineMesh();
+    MeshArrow = BuildArrowTriangleMesh();
+    MeshTurnArrowLines = BuildCurvedArrowLineMesh();
+    MeshTurnArrow = BuildCurvedArrowTriangleMesh();
+}
+
+void InitCommonResources()
+{
+    Progress(0, "Δημιουργία συνθετικών μοντέλων");
+    InitCommonMeshes();
 
     RequireStaticPack(CommonDataPackName, CommonDataPackVersion, 1,
                       "Δημιουργία αρχείου κοινών δεδομένων (πρώτη εκτέλεση μόνο)");
@@ -516,6 +528,10 @@ void FreeCommonResources()
     MeshUnitBox.reset();
     MeshUnitSphere.reset();
     MeshUnitSphereLines.reset();
+    MeshArrowLines.reset();
+    MeshArrow.reset();
+    MeshTurnArrowLines.reset();
+    MeshTurnArrow.reset();
 }
 
 void FreeRenderResources()

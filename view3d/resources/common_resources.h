@@ -73,6 +73,10 @@ extern std::unique_ptr<TT3dTexture> TexRoadAsphalt1, TexRoadCement1, TexRoadCeme
 
 extern std::unique_ptr<polyra::vcTTriangleMesh> MeshUnitBox, MeshUnitSphere;
 extern std::unique_ptr<polyra::vcTLineMesh> MeshUnitSphereLines;
+// The block arrow (the rotation pivot mark) and the turn arrow, outlined and
+// filled.
+extern std::unique_ptr<polyra::vcTLineMesh> MeshArrowLines, MeshTurnArrowLines;
+extern std::unique_ptr<polyra::vcTTriangleMesh> MeshArrow, MeshTurnArrow;
 extern std::array<std::unique_ptr<polyra::TFile3ds>, 3> LampModels;
 extern std::vector<std::unique_ptr<polyra::vcTPolygonPattern>> RoadLinePatterns;
 extern std::string ShaderTerrainVertex, ShaderTerrainFragment, ShaderMonoFragment;
@@ -112,6 +116,9 @@ std::unique_ptr<TTerrainDEM> GenerateBackdropTerrain();
 void BuildBackdropTerrainPack(const std::filesystem::path& File);
 std::unique_ptr<TTerrainDEM> ReadBackdropTerrain(const std::filesystem::path& File);
 
+// The synthetic meshes of the common stage (its first step), made again on
+// every call; they need no pack.
+void InitCommonMeshes();
 void InitCommonResources();
 void InitRenderResources();
 void FreeCommonResources();

@@ -1,8 +1,7 @@
 #pragma once
 // Fixed 2D shapes of the 3D scene: the cross-section profile of a guard-rail
 // beam (a double-wave rail) with the arc routine that approximates its bends
-// by straight pieces within 1 mm, and the arrow symbols among the 3D view's
-// resource meshes.
+// by straight pieces within 1 mm.
 //
 // Profile points are in metres: the first coordinate runs across the rail's
 // height (0 at one edge), the second across its depth (0 at its back).
@@ -32,15 +31,5 @@ struct TBeamProfile {
 // The beam's profile, made anew on every call: symmetric about half its
 // length (about 0.304 m), about 0.068 m deep, its minimum at (0, 0).
 TBeamProfile BuildBeamProfile();
-
-// The arrow outline, its tip at the origin pointing along -y: head 10 wide
-// and 5 long, shaft 6 wide and 3 long.
-std::unique_ptr<polyra::vcTLineMesh> BuildArrowLineMesh();
-std::unique_ptr<polyra::vcTTriangleMesh> BuildArrowTriangleMesh();
-// A three-quarter ring with an arrow head, centred on its box.
-std::unique_ptr<polyra::vcTLineMesh> BuildCurvedArrowLineMesh();
-// The same filled: the two sectors (radii 3 and 4.5) and the seven head
-// points without faces, centred and scaled by 3.2.
-std::unique_ptr<polyra::vcTTriangleMesh> BuildCurvedArrowTriangleMesh();
 
 }  // namespace vialtro

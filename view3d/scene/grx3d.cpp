@@ -330,10 +330,45 @@ void TT3dViewPanelSoftware::RenderWorld()
             g.RoadPasses->RenderS(g, *object);
         vcPopMatrix3(1);
     }
+    if (Camera->Action.RotationLocked)
+        RenderRotationAxis();
     if (g.SelectBoxVisible) {
         DrawSelectionHighlight(es);
         DrawSelectionColumn(g.SelectBox, g.SelectBox2, g.FWorldDepthBufferReq);
     }
+}
+
+vcTMatrix4 RotationMarkTransform(const vcTVector3& Pivot, const vcTVector3& Eye)
+{
+    const vcTVector3 up = vcVector3(0, 1, 0);
+    const vcTVector3 b = vcVector3Normalize(vcVector3Subtract(Eye, Pivot));
+    const vcTVector3 x = vcVector3Normalize(vcVector3Cross(up, b));
+    const vcTVector3 z = vcVector3Normalize(vcVector3Cross(x, up));
+    vcTMatrix4 r = vcMatrix4Identity();
+    for (int32_t k = 0; k < 3; ++k) {
+        r[size_t(k)][0] = x.Coords[k];
+        r[size_t(k)][1] = up.Coords[k];
+        r[size_t(k)][2] = z.Coords[k];
+    }
+    return vcMatrix4Multiply(vcMatrix4Multiply(vcMatrix4TranslationV(Pivot), r), vcMatrix4Scaling(0.5, 2, 1));
+}
+
+void TT3dViewPanelSoftware::RenderRotationAxis()
+{
+    if (!MeshArrow || !MeshArrowLines)
+        return;
+    vcPushState(vcsmAll);
+    vcSetDepthBufferRead(false);
+    vcSetDepthBufferWrite(false);
+    vcSetPolygonCullMode(0);
+    vcPushMatrix3(1);
+    vcMultMatrix3(RotationMarkTransform(Camera->Action.RotationPivot, Camera->GetWorldPosition()));
+    vcSetColor4f(1, 0.75f, 0, 0.8f);
+    RenderTriangleMeshSoftware(*MeshArrow);
+    vcSetColor4f(0, 0, 0, 0.8f);
+    RenderLineMeshSoftware(*MeshArrowLines);
+    vcPopMatrix3(1);
+    vcPopState();
 }
 
 // ---------------------------------------------------------------- the view
@@ -623,6 +658,10 @@ void TGrx3d::Initialize()
 
 void TGrx3d::InitializeEditor()
 {
+    // The editor draws its marks with the common meshes; the packs are read
+    // by the rendering back end.
+    if (!MeshArrow)
+        InitCommonMeshes();
     WorldCaching = TWorldCaching::wcOff;
     AxisSize = 1000;
     Heading = 0;
@@ -1123,10 +1162,8 @@ vcTMatrix4 TGrx3d::CameraViewTransform() const
     return ActiveCamera ? ActiveCamera->GetViewTransform() : vcMatrix4Identity();
 }
 
-// The view draws its frames in the software back end, whose terrain
-// passes bind no textures; the scene object keeps no render quadtree, so
-// no leaf is visible to the grass.
-void TGrx3d::BindPassTexture(int32_t) { }
+// The scene object keeps no render quadtree, so no leaf is visible to the
+// grass, which binds nothing.
 void TGrx3d::BindGrassTexture(int32_t) { }
 
 void TGrx3d::ForEachVisibleLeaf(const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>&) { }

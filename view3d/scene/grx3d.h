@@ -45,6 +45,15 @@ class TGrx3d;
 class TT3dSky;
 class TCelestialBody;
 class TTerrainDEMRenderer;
+class TT3dTexture;
+
+// The texture of a terrain pass (0..7) from the common resources: blurred
+// and detail grass, dirt, rock; null outside 0..7 or before the rendering
+// resources are loaded.
+const TT3dTexture* TerrainPassTexture(int32_t Pass);
+// The placement of the rotation pivot mark: at Pivot, upright, its face
+// turned horizontally towards Eye, stretched by (0.5, 2, 1).
+polyra::vcTMatrix4 RotationMarkTransform(const polyra::vcTVector3& Pivot, const polyra::vcTVector3& Eye);
 
 enum TUseSoftwareOnlyReason : uint8_t {
     soNone,
@@ -115,6 +124,8 @@ public:
     void RenderScene();
     void RenderWorld();
     void RenderPaper();
+    // The mark of a locked rotation pivot.
+    void RenderRotationAxis();
 };
 
 class TT3dViewPanelOpenGL : public TT3dViewPanel {
@@ -125,6 +136,7 @@ public:
     void RenderWorld();
     void RenderScreen();
     void RenderPlane();
+    void RenderRotationAxis();
     // The share of 7 x 7 rays around the body's screen position (8 pixels
     // apart) that meet no terrain; 0 without a screen position.
     double GetCelestialBodyVisibility(const TCelestialBody& Body);
@@ -322,6 +334,7 @@ public:
     polyra::vcTVector3 CameraPosition() const override;
     polyra::vcTMatrix4 CameraViewTransform() const override;
     bool TriangleVisible(int32_t) const override { return true; }
+    bool EveryTriangleVisible() const override { return true; }
     void BindPassTexture(int32_t Pass) override;
     void BindGrassTexture(int32_t Kind) override;
     void

@@ -4,20 +4,26 @@
 #include "view3d/scene/grx3d.h"
 
 #include "document/memory_stream.h"
+#include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "view3d/resources/common_resources.h"
+#include "view3d/resources/t3d_texture.h"
+#include "engine/application.h"
 #include "engine/context.h"
 #include "engine/control.h"
 #include "engine/off_screen.h"
 #include "engine/pixel_rows.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/line_mesh.h"
 #include "engine/matrices.h"
 #include "engine/quad_tree.h"
 #include "engine/rounding.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/texture_manager.h"
 #include "engine/transforms_3d.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vectors.h"
 #include "engine/viewport.h"
 #include "terrain/terrain.h"
@@ -182,6 +188,8 @@ void TT3dViewPanelOpenGL::RenderWorld()
             object->Terrain->RenderH(g);
         if (g.RoadPasses && object && object->HasRoads())
             g.RoadPasses->RenderH(g, *object);
+        if (Camera->Action.RotationLocked)
+            RenderRotationAxis();
         break;
     case 1:
         if (terrainShown && object->Terrain->DEM) {
@@ -219,6 +227,27 @@ void TT3dViewPanelOpenGL::RenderWorld()
     vcPopMatrix3(1);
 }
 
+// Drawn inside the world pass, which has raised the scene already.
+void TT3dViewPanelOpenGL::RenderRotationAxis()
+{
+    if (!MeshArrow || !MeshArrowLines)
+        return;
+    vcTVector3 pivot = Camera->Action.RotationPivot;
+    pivot.Y -= Grx->ElevationSum();
+    vcGL.glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
+    vcGL.glDepthMask(GL_FALSE);
+    vcGL.glDisable(GL_CULL_FACE);
+    vcGL.glEnable(GL_LINE_SMOOTH);
+    vcPushMatrix3(1);
+    vcMultMatrix3(RotationMarkTransform(pivot, Camera->GetWorldPosition()));
+    vcGL.glColor4d(1, 0.75, 0, 0.5);
+    MeshArrow->Render(0);
+    vcGL.glColor4d(0, 0, 0, 0.5);
+    MeshArrowLines->Render(0);
+    vcPopMatrix3(1);
+    vcGL.glPopAttrib();
+}
+
 void TT3dViewPanelOpenGL::RenderScreen()
 {
     TGrx3d& g = *Grx;
@@ -238,8 +267,79 @@ void TT3dViewPanelOpenGL::RenderScreen()
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+
+// The rendering resources (with the common ones before them when no stage
+// has loaded those yet), once for the program. A stage that fails says why
+// in the log and is tried again by the next view that starts rendering;
+// this one draws without the textures and models meanwhile.
+void LoadRenderingResources()
+{
+    if (RenderResourcesReady)
+        return;
+    try {
+        if (!EditorResourcesReady)
+            InitCommonResources();
+        InitRenderResources();
+    } catch (const std::exception& e) {
+        LogLine(std::string("3D view: the rendering resources could not be loaded: ") + e.what());
+    }
+}
+
+// The OpenGL name of a texture of the common resources, 0 without it.
+uint32_t TextureName(const TT3dTexture* Texture)
+{
+    if (!Texture)
+        return 0;
+    vcTTextureManager& textures = *vcGetApplication().TextureManager;
+    textures.SetTexture(Texture->Id);
+    const vcTTextureObject* t = textures.GetTexture(Texture->Id);
+    return t ? t->OpenGLId : 0;
+}
+
+}  // namespace
+
+const TT3dTexture* TerrainPassTexture(int32_t Pass)
+{
+    switch (Pass) {
+    case 0:
+        return TexGrass1Blurred.get();
+    case 1:
+        return TexGrass1Detail.get();
+    case 2:
+        return TexDirt2.get();
+    case 3:
+        return TexDirt2Detail.get();
+    case 4:
+    case 6:
+        return TexRock1.get();
+    case 5:
+    case 7:
+        return TexRock1Detail.get();
+    default:
+        return nullptr;
+    }
+}
+
+void TGrx3d::BindPassTexture(int32_t Pass)
+{
+    // Without its texture a pass draws its colours alone.
+    if (const TT3dTexture* t = TerrainPassTexture(Pass))
+        vcGetApplication().TextureManager->SetTexture(t->Id);
+    else
+        vcGL.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void TGrx3d::InitializeRendering()
 {
+    LoadRenderingResources();
+    if (TerrainDEMRenderer) {
+        TerrainDEMRenderer->TexLayers = {TextureName(TexDirt2.get()), TextureName(TexRock1.get())};
+        if (TerrainDEMRenderer->ShaderVertexText.empty() && TerrainDEMRenderer->ShaderFragmentText.empty()) {
+            TerrainDEMRenderer->ShaderVertexText = ShaderTerrainVertex;
+            TerrainDEMRenderer->ShaderFragmentText = ShaderTerrainFragment;
+        }
+    }
     ReportResourceProgress(14, TranslateText("Δημιουργία συνθετικού ουρανού"));
     if (Sky && !Sky->SkyObject) {
         Sky->CreateSkyObject();

@@ -626,7 +626,8 @@ void TVialtro3dForm::PolyraControlPaint()
         }
         AddMsg(FPaintError, 2);
     }
-    vcUpdate(0);
+    // An OpenGL frame is presented by a swap, a software one from the surface.
+    vcUpdate(FView->GetContext()->GraphicsMode);
     vcPopState();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/utils.h"
 #include "engine/off_screen.h"
 #include "engine/win_control.h"
+#include "engine/gl/opengl_entry_points.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -354,6 +355,62 @@ TEST_F(PolyraControl, AContextThatGoesDuringAPaintIsNotMadeCurrentAgain)
     EXPECT_EQ(vcGetViewport(), nullptr);
     EXPECT_EQ(vcGlobalStateStackDepth(), depth);
     widget.OnPaint = nullptr;
+}
+
+// An OpenGL control context draws off the window and its swaps show in the
+// control, top rows on top, at every size the control takes; the control
+// never turns into a native window, so a software context made on it
+// after the OpenGL one presents its frames there as before.
+TEST_F(PolyraControl, OpenGLFramesShowInTheControlAndSoftwareFramesStillShowAfterThem)
+{
+    QWidget window;
+    window.resize(120, 100);
+    auto* widget = new TPolyraControl(&window);
+    widget->setGeometry(10, 10, 64, 48);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto gl = std::make_unique<vcTControl>(widget->Host(), 32, 24, 8, 0, false);
+    ASSERT_NE(gl->OpenGL(), nullptr);
+    widget->OnPaint = [&](TPolyraControl* W) {
+        vcSetContext(gl.get());
+        vcGL.glViewport(0, 0, W->width(), W->height());
+        vcGL.glDisable(GL_SCISSOR_TEST);
+        vcGL.glClearColor(0.0f, 0.5f, 1.0f, 1.0f);
+        vcGL.glClear(GL_COLOR_BUFFER_BIT);
+        // The lowest ten rows of OpenGL's frame are red.
+        vcGL.glEnable(GL_SCISSOR_TEST);
+        vcGL.glScissor(0, 0, W->width(), 10);
+        vcGL.glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        vcGL.glClear(GL_COLOR_BUFFER_BIT);
+        vcGL.glDisable(GL_SCISSOR_TEST);
+        vcUpdate(1);
+    };
+    for (const QSize size : {QSize(64, 48), QSize(96, 80)}) {
+        widget->resize(size);
+        gl->Resize();
+        const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), size);
+        EXPECT_EQ(picture.pixel(3, 3), 0xFF0080FFu) << size.width();
+        EXPECT_EQ(picture.pixel(size.width() - 2, size.height() - 14), 0xFF0080FFu) << size.width();
+        EXPECT_EQ(picture.pixel(size.width() - 2, size.height() - 2), 0xFFFF0000u) << size.width();
+    }
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(widget->internalWinId(), 0u);
+    widget->OnPaint = nullptr;
+    vcSetContext(nullptr);
+    gl.reset();
+
+    vcTControl software(widget->Host());
+    widget->OnPaint = [&](TPolyraControl*) {
+        vcSetContext(&software);
+        vcSetClearColor(0xFF20A040u);
+        vcClear();
+        vcUpdate(0);
+    };
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.pixel(5, 5), 0xFF20A040u);
+    EXPECT_EQ(picture.pixel(90, 70), 0xFF20A040u);
+    widget->OnPaint = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
 
+#include "core/folders.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "document/kes_file.h"
@@ -15,6 +16,7 @@
 #include "document/stream_helpers.h"
 #include "engine/control.h"
 #include "engine/control_host.h"
+#include "engine/matrices.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -124,9 +126,22 @@ protected:
     T3dTuningSwitches SavedSwitches = T3dSwitches();
     TResourceProgressEvent SavedProgress = OnResourceProgress;
 
-    void SetUp() override { BuildGammaTable(); }
+    std::filesystem::path SavedCommon = CommonResourcesFolder;
+
+    // No resource packs unless a test gives them: the frames do not depend
+    // on what the build has made.
+    void SetUp() override
+    {
+        BuildGammaTable();
+        CommonResourcesFolder = std::filesystem::path(::testing::TempDir()) / "grx3d_no_resources";
+    }
     void TearDown() override
     {
+        if (RenderResourcesReady) {
+            FreeCommonResources();
+            FreeRenderResources();
+        }
+        CommonResourcesFolder = SavedCommon;
         T3dSwitches() = SavedSwitches;
         OnResourceProgress = SavedProgress;
         vcSetContext(nullptr);
@@ -842,6 +857,67 @@ TEST_F(Grx3dFrames, LoadingScreenWithoutTextShowsTheDots)
     EXPECT_LT(view->ContextD->Surface->GetPixel(300, 160 - 72) >> 24, 255u);
 }
 
+// A locked rotation pivot shows as an orange upright arrow whose tip is on
+// the pivot, turned towards the eye; none once the lock is released.
+TEST_F(Grx3dView, ALockedRotationPivotShowsItsMarkInTheSoftwareFrame)
+{
+    const vcTVector3 pivot = vcVector3(3, 0, -2), eye = vcVector3(13, 4, -2);
+    const vcTMatrix4 m = RotationMarkTransform(pivot, eye);
+    // The arrow's tip (the mesh's origin) at the pivot, its face (local z)
+    // horizontal towards the eye, upright, stretched twice in height.
+    const vcTVector3 tip = vcMatrix4TransformPoint(m, vcVector3(0, 0, 0));
+    EXPECT_NEAR(vcVector3Length(vcVector3Subtract(tip, pivot)), 0, 1e-12);
+    const vcTVector3 face = vcVector3Subtract(vcMatrix4TransformPoint(m, vcVector3(0, 0, 1)), tip);
+    EXPECT_NEAR(face.X, 1, 1e-12);
+    EXPECT_NEAR(face.Y, 0, 1e-12);
+    const vcTVector3 up = vcVector3Subtract(vcMatrix4TransformPoint(m, vcVector3(0, 1, 0)), tip);
+    EXPECT_NEAR(up.Y, 2, 1e-12);
+
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->CreateDemonstrationContext(256, 192);
+    vcSetContext(view->ContextD.get());
+    view->GetViewPanelPlacement();
+    TCamera& camera = *view->Cameras[0];
+    camera.SetViewport(0, 0, 256, 192);
+    camera.ZoomExtents();
+    view->Changed = true;
+    view->Draw();
+    ASSERT_NE(MeshArrow, nullptr);
+    const std::vector<uint32_t> unlocked = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    // The pivot under the middle of the view.
+    vcTVector3 ro, rd;
+    ASSERT_TRUE(view->GetRay(128, 96, ro, rd));
+    const TGrx3dHit hit = view->DoPicking(128, 96, ro, rd);
+    ASSERT_NE(hit.Tag, hcNone);
+    // The eye 40 units before the pivot, 15 above it (positions are kept
+    // with the camera's offset).
+    const vcTVector3 offset = vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    camera.AsFree.Position = vcVector3Add(vcVector3Add(hit.P, offset), vcVector3(0, 15, -40));
+    camera.AsFree.Normal = vcVector3Normalize(vcVector3(0, -15, 40));
+    view->Changed = true;
+    view->Draw();
+    const std::vector<uint32_t> near = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    camera.Action.RotationLocked = true;
+    camera.Action.RotationPivot = hit.P;
+    view->Changed = true;
+    view->Draw();
+    const std::vector<uint32_t> locked = polyra::testing::SurfacePixels(*view->ContextD->Surface);
+    int32_t orange = 0;
+    for (size_t i = 0; i < locked.size(); ++i) {
+        const uint32_t c = locked[i];
+        const int32_t r = int32_t(c >> 16 & 255), gr = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+        orange += locked[i] != near[i] && r > 150 && gr > 90 && b < 90;
+    }
+    EXPECT_GT(orange, 20);
+    camera.Action.RotationLocked = false;
+    view->Changed = true;
+    view->Draw();
+    EXPECT_EQ(polyra::testing::SurfacePixels(*view->ContextD->Surface), near);
+    EXPECT_NE(near, unlocked);
+}
+
 // OpenGL frames through the off-screen context of the view (Mesa's
 // llvmpipe) with the view's sky, compared with a small tolerance.
 class Grx3dOpenGLFrames : public Grx3dView {
@@ -887,6 +963,83 @@ TEST_F(Grx3dOpenGLFrames, OpenGLFramesOfTheFourLayouts)
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*picture, name, 8, 0.01)) << name;
     }
+}
+
+// Rendering loads the resource packs once for the program: the terrain's
+// passes get the grass, dirt and rock textures, the DEM renderer its two
+// ground layers and the terrain shaders; a second view loads nothing again.
+TEST_F(Grx3dOpenGLFrames, RenderingLoadsTheResourcePacksAndTexturesTheTerrainPasses)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("grx3d_resources_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
+    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
+    CommonResourcesFolder = folder;
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    EXPECT_TRUE(RenderResourcesReady);
+    for (int32_t p = 0; p < 8; ++p)
+        EXPECT_NE(TerrainPassTexture(p), nullptr) << p;
+    EXPECT_EQ(TerrainPassTexture(4), TerrainPassTexture(6));
+    EXPECT_EQ(TerrainPassTexture(8), nullptr);
+    EXPECT_NE(view->TerrainDEMRenderer->TexLayers[0], 0u);
+    EXPECT_NE(view->TerrainDEMRenderer->TexLayers[1], 0u);
+    EXPECT_FALSE(view->TerrainDEMRenderer->ShaderVertexText.empty());
+    EXPECT_EQ(view->TerrainDEMRenderer->ShaderFragmentText, ShaderTerrainFragment);
+    auto picture = view->ReadPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*picture, "grx3d_opengl_textured", 8, 0.01));
+    std::vector<int32_t> steps;
+    auto second = NewView();
+    second->FUseSoftware = false;
+    second->SetCurrentT3dObjectIndex(0);
+    second->CreateDemonstrationContext(64, 48);
+    vcSetContext(second->ContextD.get());
+    second->Initialize();
+    OnResourceProgress = [&](int32_t Step, const std::string&) { steps.push_back(Step); };
+    second->InitializedRendering = false;
+    second->InitializeRendering();
+    EXPECT_EQ(steps, (std::vector<int32_t>{14, 15}));
+    second.reset();
+    view.reset();
+    std::filesystem::remove_all(folder);
+}
+
+// The OpenGL back end shows the locked pivot's mark too, on the raised scene.
+TEST_F(Grx3dOpenGLFrames, ALockedRotationPivotShowsItsMarkInTheOpenGLFrame)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    TCamera& camera = *view->Cameras[0];
+    vcTVector3 ro, rd;
+    ASSERT_TRUE(view->GetRay(256, 192, ro, rd));
+    const TGrx3dHit hit = view->DoPicking(256, 192, ro, rd);
+    ASSERT_NE(hit.Tag, hcNone);
+    const vcTVector3 offset = vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    camera.AsFree.Position = vcVector3Add(vcVector3Add(hit.P, offset), vcVector3(0, 15, -40));
+    camera.AsFree.Normal = vcVector3Normalize(vcVector3(0, -15, 40));
+    const auto frame = [&] {
+        view->Changed = true;
+        view->Draw();
+        return polyra::testing::SurfacePixels(*view->ReadPicture());
+    };
+    const std::vector<uint32_t> plain = frame();
+    camera.Action.RotationLocked = true;
+    camera.Action.RotationPivot = hit.P;
+    const std::vector<uint32_t> marked = frame();
+    int32_t orange = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const uint32_t c = marked[i];
+        const int32_t r = int32_t(c >> 16 & 255), g = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+        orange += marked[i] != plain[i] && r > g + 20 && g > b + 20;
+    }
+    EXPECT_GT(orange, 20);
+    camera.Action.RotationLocked = false;
+    EXPECT_EQ(frame(), plain);
 }
 
 TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)

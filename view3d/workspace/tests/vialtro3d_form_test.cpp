@@ -21,6 +21,7 @@
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
+#include "core/folders.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_model.h"
@@ -142,6 +143,45 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
     ASSERT_EQ(frame.size(), QSize(1024, 768));
     EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
     EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_sample_software"));
+}
+
+// "Rendering" draws the OpenGL frame (past the loading screen) and it shows
+// in the window as drawn; back in "Design" the software frames show again.
+TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgainAfterIt)
+{
+    SoftwareRenderingOnly = false;
+    // Without the resource packs: the frame draws all the same.
+    const std::filesystem::path savedCommon = CommonResourcesFolder;
+    CommonResourcesFolder = std::filesystem::path(::testing::TempDir()) / "vialtro3d_no_resources";
+    struct TRestore {
+        std::filesystem::path Folder;
+        ~TRestore() { CommonResourcesFolder = Folder; }
+    } restore{savedCommon};
+    Open();
+    TGrx3d& view = *Form->View();
+    EXPECT_FALSE(view.WindowContextHasOpenGL());
+    const QImage design = Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Form->findChild<QAction*>("mi_Rendering")->trigger();
+    if (view.UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_TRUE(view.WindowContextHasOpenGL());
+    const QImage shown = Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(view.InitializedRendering);
+    EXPECT_EQ(view.GetContext()->GraphicsMode, 1);
+    polyra::vcPushState(polyra::vcsmContext);
+    polyra::vcSetContext(view.GetContext());
+    const QImage drawn = polyra::SurfaceToBitmap(*view.ReadPicture()).convertToFormat(QImage::Format_RGB32);
+    polyra::vcPopState();
+    ASSERT_EQ(shown.size(), QSize(1024, 768));
+    EXPECT_EQ(shown, drawn);
+    EXPECT_NE(shown, design);
+    // The sky is over the horizon, not the loading screen's black.
+    EXPECT_NE(shown.pixel(512, 40) & 0xFFFFFFu, 0u);
+
+    Form->findChild<QAction*>("mi_Editor")->trigger();
+    EXPECT_EQ(Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32), design);
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
 }
 
 TEST_F(Vialtro3dWindow, TheRoadObjectDrawsItsRoadModelOverItsTerrain)
