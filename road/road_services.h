@@ -111,6 +111,8 @@ struct TJunctionViewFlags {
     bool HelpPointsVisible = false;
     bool DebugVisible = false;
     bool DiaplatVisible = false;
+    // The intersections themselves (their slope ticks on the road).
+    bool IntersectionsVisible = false;
 };
 
 struct TRoadServices {
