@@ -267,6 +267,16 @@ public:
     void DrawMandatoryPoints();
     void DrawLseDiagramPoints();
     void DrawDirectionArrow(bool isSelected);
+    // The direction arrows: where each is put, its direction in degrees and
+    // the signed radius it bends to (0 on a straight).
+    struct TDirectionArrow {
+        double X = 0, Y = 0, Direction = 0, Radius = 0;
+        bool Curved = false;
+    };
+    std::vector<TDirectionArrow> DirectionArrows() const;
+    // The box the direction arrows cover; false when there are none. They
+    // sit half way along the road and move with its length.
+    bool DirectionArrowsBox(double& X1, double& Y1, double& X2, double& Y2) const;
     void DrawGradeCircleAndArrow(bool isSelected);
     void DrawAvailableFreeSpace();
     // The view's scale (pixels a metre); without a view the current

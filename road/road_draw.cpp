@@ -24,6 +24,7 @@
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
+#include "road/road_insert.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
@@ -62,6 +63,27 @@ const TRoadLayerViewVars& ViewVarsOf(const TRoad& road)
 }
 
 bool IsHelperRoad(const TRoad& road) { return PlanOf(road) && road.GetIntersectionOfHelper(); }
+
+// A vertex or a radius of the road being dragged in its view.
+bool BeingDragged(const TRoad& road, const TGrx* grx)
+{
+    return grx && grx->PreviewMode && grx->PreItem == &road &&
+           (grx->CurrentData.PreMode == RoadMoveVertex || grx->CurrentData.PreMode == RoadSetRadius);
+}
+
+// The vertex polygon in the current pattern, a leg at a time: the pattern
+// starts anew at each vertex, so a leg is drawn the same however the legs
+// before it changed length.
+void DrawVertexPolygon(const std::vector<std::unique_ptr<TRoadPI>>& vertices)
+{
+    for (size_t i = 1; i < vertices.size(); ++i) {
+        polyra::vcSetLinePatternOffset(0);
+        polyra::vcBegin(polyra::vcpmLines);
+        polyra::vcVertex2(vertices[i - 1]->X, vertices[i - 1]->Y);
+        polyra::vcVertex2(vertices[i]->X, vertices[i]->Y);
+        polyra::vcEnd();
+    }
+}
 
 double Deg(double y, double x) { return std::atan2(y, x) * 180 / M_PI; }
 
@@ -477,16 +499,17 @@ void TRoad::DrawArcCentres()
                     DrawPointMarker(c->XO, c->YO, 9);
 }
 
-void TRoad::DrawDirectionArrow(bool isSelected)
+std::vector<TRoad::TDirectionArrow> TRoad::DirectionArrows() const
 {
+    std::vector<TDirectionArrow> arrows;
     if (!Calculated || IsHelperRoad(*this))
-        return;
+        return arrows;
     const double s = EndXth() / 2 - 0.5;
     double x = 0, y = 0;
     int koryfi = -1, element = -1;
     const double a = ItemsofAxis(s, x, y, koryfi, element, 0);
     if (!std::isfinite(a) || a == Undefined)
-        return;
+        return arrows;
     const double b = Options.SameDirection ? a + 180 : a;
     const auto width = [this, s](int id1, int id2) {
         const TParLine* l = ParLineByID(id1);
@@ -500,41 +523,24 @@ void TRoad::DrawDirectionArrow(bool isSelected)
         return (w + wa) / 2;
     };
     const double dL = width(-52, -51), dR = width(52, 51);
-    polyra::vcPushState(polyra::vcsmColor | polyra::vcsmMatrix | polyra::vcsmPolygon | polyra::vcsmLine);
-    if (isSelected)
-        polyra::vcSetColor4f(0, 0, 1, 0.5f);
-    else
-        polyra::vcSetColor4f(1, 1, 1, 0.5f);
     const double n = (a + 90) * M_PI / 180;
-    // The point at a signed offset across the axis (left negative, as the
-    // lines' widths are).
-    const auto at = [&](double d, double& px, double& py) {
-        px = x - d * std::cos(n);
-        py = y - d * std::sin(n);
-    };
     bool curved = false;
     double k = 0;
     if (koryfi >= 0 && element >= 0) {
         const TRoadPI* pi = iPI(koryfi);
         const TKorElement* e = pi ? pi->Element(element) : nullptr;
         const double r = e ? e->RadiusAtKiloPos(s) : 0;
-        if (!e || !(r > 0) || !std::isfinite(r)) {
-            polyra::vcPopState();
-            return;
-        }
+        if (!e || !(r > 0) || !std::isfinite(r))
+            return arrows;
         curved = true;
         k = e->LeftTurn() ? r : -r;
         if (!Options.SameDirection)
             k = -k;
     }
+    // At a signed offset across the axis (left negative, as the lines'
+    // widths are).
     const auto arrow = [&](double d, double dir, double radius) {
-        double px = x, py = y;
-        if (d != 0)
-            at(d, px, py);
-        if (curved)
-            DrawCurvedArrow(px, py, dir, radius);
-        else
-            DrawArrowSymbol(px, py, dir, 10, 1.5, 2);
+        arrows.push_back({x - d * std::cos(n), y - d * std::sin(n), dir, radius, curved});
     };
     if (Options.UniDirectional) {
         if (std::fabs(dL) < 2 || dR < 2) {
@@ -550,6 +556,39 @@ void TRoad::DrawDirectionArrow(bool isSelected)
         arrow(dR, b + 180, -k);
         arrow(dL, b, k);
     }
+    return arrows;
+}
+
+bool TRoad::DirectionArrowsBox(double& X1, double& Y1, double& X2, double& Y2) const
+{
+    // Either symbol reaches at most its length, 10 m, from where it is put.
+    constexpr double reach = 11;
+    X1 = Y1 = INFINITY;
+    X2 = Y2 = -INFINITY;
+    for (const TDirectionArrow& a : DirectionArrows()) {
+        X1 = std::min(X1, a.X - reach);
+        Y1 = std::min(Y1, a.Y - reach);
+        X2 = std::max(X2, a.X + reach);
+        Y2 = std::max(Y2, a.Y + reach);
+    }
+    return X1 <= X2;
+}
+
+void TRoad::DrawDirectionArrow(bool isSelected)
+{
+    const std::vector<TDirectionArrow> arrows = DirectionArrows();
+    if (arrows.empty())
+        return;
+    polyra::vcPushState(polyra::vcsmColor | polyra::vcsmMatrix | polyra::vcsmPolygon | polyra::vcsmLine);
+    if (isSelected)
+        polyra::vcSetColor4f(0, 0, 1, 0.5f);
+    else
+        polyra::vcSetColor4f(1, 1, 1, 0.5f);
+    for (const TDirectionArrow& a : arrows)
+        if (a.Curved)
+            DrawCurvedArrow(a.X, a.Y, a.Direction, a.Radius);
+        else
+            DrawArrowSymbol(a.X, a.Y, a.Direction, 10, 1.5, 2);
     polyra::vcPopState();
 }
 
@@ -637,10 +676,7 @@ void TRoad::Draw()
         else
             polyra::vcSetColor4f(1, 0.6f, 0, 1);
         SetSimplePattern(0x0F0F0F0Fu);
-        polyra::vcBegin(polyra::vcpmLineStrip);
-        for (const auto& pi : PIList)
-            polyra::vcVertex2(pi->X, pi->Y);
-        polyra::vcEnd();
+        DrawVertexPolygon(PIList);
         SetSimplePattern(SolidPattern);
         if (grx && grx->PreviewMode && visibility && visibility(*this).SnapRoadKor)
             DrawArcCentres();
@@ -687,7 +723,11 @@ void TRoad::DrawSelected()
     const int item = grx->CurrentData.Item;
     const int selMode = grx->CurrentData.SelMode;
     polyra::vcPushState(polyra::vcsmAll);
-    if (vars.PolyLineVisible && only && AutoCalculate && selMode == 0 && item >= 0 && item < PICount()) {
+    // The construction lines reach the curves' centres, far from the
+    // vertex: while the road is dragged they are left out, as the frames
+    // of the drag redraw only around the vertex.
+    if (vars.PolyLineVisible && only && AutoCalculate && selMode == 0 && item >= 0 && item < PICount() &&
+        !BeingDragged(*this, grx)) {
         for (int i = -2; i <= 2; ++i) {
             int k = item + i;
             if (i == -2 && k >= 0 && k < PICount() && PIList[static_cast<size_t>(k)]->KorType == KorAuxiliary)
