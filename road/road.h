@@ -264,8 +264,13 @@ public:
     // its tangent feet and sight rays.
     void DrawPICurve(int i, int Mode);
     void DrawArcCentres();
+    // The profile's mandatory points beside the axis with their captions,
+    // and the profile diagram's points as numbered ticks across it.
     void DrawMandatoryPoints();
     void DrawLseDiagramPoints();
+    // The needed free space (its curves, when computed) and the available
+    // one (the stations' offsets) beside the road.
+    void DrawNeededFreeSpace();
     void DrawDirectionArrow(bool isSelected);
     // The direction arrows: where each is put, its direction in degrees and
     // the signed radius it bends to (0 on a straight).
@@ -279,6 +284,15 @@ public:
     bool DirectionArrowsBox(double& X1, double& Y1, double& X2, double& Y2) const;
     void DrawGradeCircleAndArrow(bool isSelected);
     void DrawAvailableFreeSpace();
+    // The free-space lines as drawing lines of the plan drawing's
+    // visibility layer (made when missing); false when the road is in no
+    // plan with a drawing. The available lines break where a station has
+    // no value.
+    bool ConvertAvailFreeSpaceToDrawing();
+    bool ConvertNeededFreeSpaceToDrawing();
+    // The profile diagram's points as ticks across the axis, a print
+    // scale's millimetre long, with their numbers, into Layer; how many.
+    int LseDiagrammataToDrawing(TDrawingLayer& Layer);
     // The view's scale (pixels a metre); without a view the current
     // transform's.
     double ViewPixelsPerMetre() const;

@@ -11,6 +11,8 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "document/road_set.h"
+#include "document/road_set_diagrams_read.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
@@ -613,32 +615,89 @@ void TRoad::DrawGradeCircleAndArrow(bool isSelected)
     polyra::vcPopState();
 }
 
-void TRoad::DrawAvailableFreeSpace()
+namespace {
+
+// The plan view's conditions for the profile's marks: close enough, not
+// while a road is being drawn, a calculated road whose profile marks are on.
+bool ProfileMarksShown(const TRoad& road, const TGrx* grx, const TRoadLayerViewVars& vars)
 {
+    const double scale = grx ? grx->ViewScaleX : road.ViewPixelsPerMetre();
+    return scale >= 0.5 && !(grx && grx->PreviewMode) && road.Calculated && vars.MhkoVisible;
+}
+
+}  // namespace
+
+void TRoad::DrawMandatoryPoints()
+{
+    const TGrx* grx = GetGrx();
+    const auto& marks = RoadServices().ProfileMandatoryMarks;
+    if (!marks || !ProfileMarksShown(*this, grx, ViewVarsOf(*this)))
+        return;
+    const std::vector<TRoadProfileMark> points = marks(*this);
+    if (points.empty())
+        return;
     polyra::vcPushState(polyra::vcsmColor | polyra::vcsmLine);
-    polyra::vcSetColor(0xFFA8A804u);
-    for (const bool left : {true, false}) {
-        bool open = false;
-        for (const auto& d : DiaPlaceList) {
-            const double f = left ? d->FreeSpaceL : d->FreeSpaceR;
-            double x = 0, y = 0;
-            int koryfi = -1, element = -1;
-            if (f == Undefined || !std::isfinite(f) ||
-                PointPerpToAxis(d->KiloPos, f, x, y, koryfi, element, 0) == Undefined) {
-                if (open)
-                    polyra::vcEnd();
-                open = false;
-                continue;
-            }
-            if (!open)
-                polyra::vcBegin(polyra::vcpmLineStrip);
-            open = true;
-            polyra::vcVertex2(x, y);
-        }
-        if (open)
-            polyra::vcEnd();
+    polyra::vcSetColor4f(0.7f, 0.7f, 0.1f, 1);
+    for (const TRoadProfileMark& m : points) {
+        double x = 0, y = 0;
+        int koryfi = -1, element = -1;
+        const double a = ExtItemsofAxis(m.Station, x, y, koryfi, element, 0);
+        if (koryfi < 0 || m.Offset == Undefined || !std::isfinite(m.Offset) || a == Undefined || !std::isfinite(a))
+            continue;
+        const double n = (a + 90) * M_PI / 180;
+        const double px = x - m.Offset * std::cos(n), py = y - m.Offset * std::sin(n);
+        DrawCircleCrossMark(px, py);
+        DrawTextAt(px, py, m.Caption, polyra::vcalMiddleLeft, 0, 0, {});
     }
     polyra::vcPopState();
+}
+
+void TRoad::DrawLseDiagramPoints()
+{
+    const TGrx* grx = GetGrx();
+    const TRoadSet* set = GetRoadSet();
+    const IRoadSetDiagramsRead* diagrams = set ? DiagramsReadOf(*set) : nullptr;
+    if (!diagrams || !ProfileMarksShown(*this, grx, ViewVarsOf(*this)))
+        return;
+    const std::vector<TRealPoint> points = diagrams->DiagramPoints(0);
+    if (points.empty())
+        return;
+    const double scale = grx ? grx->ViewScaleX : ViewPixelsPerMetre();
+    if (!(scale > 0) || !std::isfinite(scale))
+        return;
+    // Ticks 20 pixels long.
+    const double t = 20 / scale;
+    const double end = EndXth();
+    polyra::vcPushState(polyra::vcsmColor | polyra::vcsmLine);
+    polyra::vcSetColor4f(1, 0, 0, 1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double s = points[i].xi;
+        if (GradeOptions.RoundAbout && (s < 0 || s > end))
+            continue;
+        double x = 0, y = 0;
+        int koryfi = -1, element = -1;
+        const double a = ExtItemsofAxis(s, x, y, koryfi, element, 0);
+        if (koryfi < 0 || a == Undefined || !std::isfinite(a))
+            continue;
+        const double n = (a + 90) * M_PI / 180;
+        const double ex = x + t * std::cos(n), ey = y + t * std::sin(n);
+        polyra::vcBegin(polyra::vcpmLines);
+        polyra::vcVertex2(x, y);
+        polyra::vcVertex2(ex, ey);
+        polyra::vcEnd();
+        DrawTextAt(ex, ey, std::to_string(i + 1), polyra::vcalMiddleLeft, 0, 0, {});
+    }
+    polyra::vcPopState();
+}
+
+void TRoad::DrawNeededFreeSpace()
+{
+    const auto& paint = RoadServices().PaintSightCurve;
+    if (!paint)
+        return;
+    for (const auto* curve : {NeededFreeSpaceL.get(), NeededFreeSpaceR.get()})
+        if (curve)
+            paint(*curve, 0xFF584000u);
 }
 
 void TRoad::Draw()
@@ -695,7 +754,15 @@ void TRoad::Draw()
         const int kind = scale > 1 && !(grx && grx->Demonstration) ? 7 : 1;
         for (const auto& pi : PIList)
             DrawPointMarker(pi->X, pi->Y, kind);
+        DrawLseDiagramPoints();
     }
+    // A helper road's mandatory points show as its main road's do.
+    const TIntersection* helperOf = PlanOf(*this) ? GetIntersectionOfHelper() : nullptr;
+    const TRoad* main = helperOf ? helperOf->MainRoad() : nullptr;
+    if (!main || ViewVarsOf(*main).MhkoMandatoryVisible)
+        DrawMandatoryPoints();
+    if (vars.ShowNeededFreeSpace && NeededFreeSpaceL)
+        DrawNeededFreeSpace();
     if (vars.ShowAvailFreeSpace)
         DrawAvailableFreeSpace();
     if (PreviewDraw) {

@@ -5,6 +5,7 @@
 #include "plan/ui/oriz_form_structures.h"
 #include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
+#include "plan/ui/road_drawing_copies.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -285,6 +286,9 @@ void TOrizForm::BuildMenus()
     QAction* secToHor =
         item(road, "mi_SecToHor", Tr("Ενημέρωση Οριζοντιογραφίας"), 0, [this] { mi_SecToHorClick(); });
     secToHor->setEnabled(static_cast<bool>(UpdatePlanFromSectionsCommand));
+    QMenu* visibility = sub(road, "mi_RoadVisibility", Tr("Υπολογισμοί Ορατότητας"));
+    item(visibility, "mi_ConvertToDrawingLines", Tr("Μετατροπή Περιβαλουσών σε Γραμμές Σχεδίου"), 0,
+         [this] { ConvertEnvelopesToDrawingCommand(*this); });
     QMenu* swept = sub(road, "mi_Swept", Tr("Τροχιές Οχημάτων"));
     for (QAction* a : {item(swept, "mi_SweptLibrary", Tr("Βιβλιοθήκη Οχημάτων"), 0, [this] { mi_SweptLibraryClick(); }),
                        item(swept, "mi_CalcSweptBoth", Tr("Υπολογισμός Τροχιών"), 0,
@@ -293,6 +297,8 @@ void TOrizForm::BuildMenus()
                             [this] { BeginVehiclePlacement(); })})
         a->setEnabled(static_cast<bool>(VehicleWindowCommand));
     QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
+    item(roadTools, "mi_LseElementsToDrawing", Tr("Αντιγραφή Θέσεων Κορυφών Μηκοτομής σε Σχέδιο"), 0,
+         [this] { ProfileMarksToDrawingCommand(*this); });
     item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     item(roadTools, "mi_NewDiaplace", Tr("Νέα Διατομή"), 0, [this] { StartDiaplaceTool(0, "Νέα Διατομή"); });
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,

@@ -5,6 +5,10 @@
 #include "core/road_options.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "document/manager.h"
+#include "document/project_models.h"
+#include "document/road_set.h"
+#include "document/road_set_diagrams_read.h"
 #include "blank_plan_view.h"
 #include "drawing_test_support.h"
 #include "engine/context.h"
@@ -657,6 +661,85 @@ TEST_F(RoadPaint, GoldenFilledRoadWithTicksStationsAndItsSelection)
     Vars.Vars.RoadSlopes = true;
     Paint(r.Road, false);
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_slopes"));
+}
+
+// A road set's profile diagram (code 0) of given points.
+class TProfileDiagram : public TRoadSetDiagrams, public IRoadSetDiagramsRead {
+public:
+    explicit TProfileDiagram(std::vector<TRealPoint> Points) : TRoadSetDiagrams(nullptr), Points(std::move(Points)) {}
+    void SetRoadSetId(int32_t) override {}
+    void Clear() override {}
+    void Load(TKesFile&, const std::string&) override {}
+    void Save(TKesFile&, const std::string&) override {}
+    bool HasDiagram(int32_t Code) const override { return Code == 0; }
+    std::vector<TRealPoint> DiagramPoints(int32_t Code) const override
+    {
+        return Code == 0 ? Points : std::vector<TRealPoint>{};
+    }
+    double ValueAt(int32_t, double) const override { return -98765; }
+    std::vector<TRealPoint> Points;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return nullptr; }
+};
+
+// The profile's mandatory points the plan is given, put back after a test.
+struct TMandatoryMarksScope {
+    decltype(RoadServices().ProfileMandatoryMarks) Saved = RoadServices().ProfileMandatoryMarks;
+    explicit TMandatoryMarksScope(std::vector<TRoadProfileMark> Marks)
+    {
+        RoadServices().ProfileMandatoryMarks = [Marks](const TRoad&) { return Marks; };
+    }
+    ~TMandatoryMarksScope() { RoadServices().ProfileMandatoryMarks = Saved; }
+};
+
+// The profile's marks beside the axis: its mandatory points right of the
+// axis for a positive distance (one without a distance left out), its
+// diagram's points as red ticks 20 pixels long to the left, numbered;
+// none too far out, and none on a road not calculated.
+TEST_F(RoadPaint, GoldenProfileMarksBesideTheAxisAndNoneTooFarOut)
+{
+    TPaintRoad r(Plan.Project);
+    TRoadSet* set = Plan.Project.Manager->AddRoadSet(-1);
+    ASSERT_NE(set, nullptr);
+    r.Road.RoadSetID = set->Id;
+    ASSERT_EQ(r.Road.GetRoadSet(), set);
+    const double end = r.Road.EndXth();
+    set->Diagrammata = std::make_unique<TProfileDiagram>(
+        std::vector<TRealPoint>{{0.2 * end, 100}, {0.5 * end, 101}, {0.8 * end, 100.5}});
+    TMandatoryMarksScope marks({{0.3 * end, 12, "M1"}, {0.6 * end, -98765, "none"}, {0.7 * end, -10, "M2"}});
+    Vars.Vars.RoadFilled = false;
+    Vars.Vars.PranhVisible = false;
+    Plan.View->ViewScaleX = 1;
+    Paint(r.Road, false);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_profile_marks"));
+    // Below half a pixel a metre, and on a road not calculated, the same
+    // picture as without any marks.
+    const auto picture = [&] {
+        Paint(r.Road, false);
+        const polyra::vcTSurface& f = *Plan.Off->Surface;
+        std::vector<uint32_t> p;
+        for (int32_t y = 0; y < f.Height; ++y)
+            for (int32_t x = 0; x < f.Width; ++x)
+                p.push_back(f.GetPixel(x, y));
+        return p;
+    };
+    const auto withAndWithout = [&] {
+        const std::vector<uint32_t> with = picture();
+        auto diagrams = std::move(set->Diagrammata);
+        auto hook = std::move(RoadServices().ProfileMandatoryMarks);
+        RoadServices().ProfileMandatoryMarks = nullptr;
+        const std::vector<uint32_t> without = picture();
+        set->Diagrammata = std::move(diagrams);
+        RoadServices().ProfileMandatoryMarks = std::move(hook);
+        return with == without;
+    };
+    EXPECT_FALSE(withAndWithout()) << "the marks show at 1 pixel a metre";
+    Plan.View->ViewScaleX = 0.4;
+    EXPECT_TRUE(withAndWithout());
+    Plan.View->ViewScaleX = 1;
+    r.Road.Calculated = false;
+    EXPECT_TRUE(withAndWithout());
 }
 
 TEST_F(RoadPaint, GoldenRoundaboutWithItsGradeArrows)
