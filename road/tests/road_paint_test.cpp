@@ -33,6 +33,7 @@
 #include "road/slope_tesselation.h"
 #include "document/color_scale.h"
 #include "road/tests/test_road_builder.h"
+#include "road/tests/profile_diagram_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -663,26 +664,6 @@ TEST_F(RoadPaint, GoldenFilledRoadWithTicksStationsAndItsSelection)
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_slopes"));
 }
 
-// A road set's profile diagram (code 0) of given points.
-class TProfileDiagram : public TRoadSetDiagrams, public IRoadSetDiagramsRead {
-public:
-    explicit TProfileDiagram(std::vector<TRealPoint> Points) : TRoadSetDiagrams(nullptr), Points(std::move(Points)) {}
-    void SetRoadSetId(int32_t) override {}
-    void Clear() override {}
-    void Load(TKesFile&, const std::string&) override {}
-    void Save(TKesFile&, const std::string&) override {}
-    bool HasDiagram(int32_t Code) const override { return Code == 0; }
-    std::vector<TRealPoint> DiagramPoints(int32_t Code) const override
-    {
-        return Code == 0 ? Points : std::vector<TRealPoint>{};
-    }
-    double ValueAt(int32_t, double) const override { return -98765; }
-    std::vector<TRealPoint> Points;
-
-protected:
-    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return nullptr; }
-};
-
 // The profile's mandatory points the plan is given, put back after a test.
 struct TMandatoryMarksScope {
     decltype(RoadServices().ProfileMandatoryMarks) Saved = RoadServices().ProfileMandatoryMarks;
@@ -705,7 +686,7 @@ TEST_F(RoadPaint, GoldenProfileMarksBesideTheAxisAndNoneTooFarOut)
     r.Road.RoadSetID = set->Id;
     ASSERT_EQ(r.Road.GetRoadSet(), set);
     const double end = r.Road.EndXth();
-    set->Diagrammata = std::make_unique<TProfileDiagram>(
+    set->Diagrammata = std::make_unique<vialtro::testing::TProfileDiagram>(
         std::vector<TRealPoint>{{0.2 * end, 100}, {0.5 * end, 101}, {0.8 * end, 100.5}});
     TMandatoryMarksScope marks({{0.3 * end, 12, "M1"}, {0.6 * end, -98765, "none"}, {0.7 * end, -10, "M2"}});
     Vars.Vars.RoadFilled = false;

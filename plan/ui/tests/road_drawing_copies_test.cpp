@@ -22,6 +22,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
+#include "road/tests/profile_diagram_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -50,26 +51,6 @@ public:
     void SaveToStream(TStream&) const override {}
     bool LoadFromStream(TStream&) override { return true; }
     std::vector<TRealPoint> P;
-};
-
-// A road set's profile diagram (code 0) of given points.
-class TProfileDiagram : public TRoadSetDiagrams, public IRoadSetDiagramsRead {
-public:
-    explicit TProfileDiagram(std::vector<TRealPoint> Points) : TRoadSetDiagrams(nullptr), Points(std::move(Points)) {}
-    void SetRoadSetId(int32_t) override {}
-    void Clear() override {}
-    void Load(TKesFile&, const std::string&) override {}
-    void Save(TKesFile&, const std::string&) override {}
-    bool HasDiagram(int32_t Code) const override { return Code == 0; }
-    std::vector<TRealPoint> DiagramPoints(int32_t Code) const override
-    {
-        return Code == 0 ? Points : std::vector<TRealPoint>{};
-    }
-    double ValueAt(int32_t, double) const override { return -98765; }
-    std::vector<TRealPoint> Points;
-
-protected:
-    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return nullptr; }
 };
 
 class RoadDrawingCopies : public vialtro::testing::TOrizSampleTest {
@@ -174,7 +155,7 @@ TEST_F(RoadDrawingCopies, ProfileDiagramPointsBecomeNumberedTicksAMillimetreOfTh
     ASSERT_NE(set, nullptr);
     const double end = road.EndXth();
     // The last point lies beyond the road's end: the axis is prolonged.
-    set->Diagrammata = std::make_unique<TProfileDiagram>(
+    set->Diagrammata = std::make_unique<vialtro::testing::TProfileDiagram>(
         std::vector<TRealPoint>{{0.25 * end, 101}, {0.5 * end, 102.5}, {end + 5, 99}});
     Project->Prefs->SetPrintScaleX(500);
     TDrawing& drawing = *Form->GetDrawing();
