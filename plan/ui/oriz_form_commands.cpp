@@ -280,6 +280,7 @@ void TOrizForm::BuildMenus()
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
     item(stations, "mi_PiknEx", Tr("Πύκνωση Διατομών (Μερική/Εξαρτημένη)"), 0, [this] { SubPiknCommand(*this); });
+    item(stations, "mi_PiknFromCSec", Tr("Πύκνωση με Θέσεις από Διατομές"), 0, [this] { PiknFromSecCommand(*this); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
     QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
     horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
