@@ -202,4 +202,9 @@ void TSlopeTesselation::Draw() const
     }
 }
 
+std::vector<std::string> TSlopeTesselation::GetStatistics()
+{
+    return StatisticsLines(Road ? Road->Name() : std::string());
+}
+
 }  // namespace vialtro

@@ -8,6 +8,8 @@
 #include "engine/adaptive_tesselation.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -36,6 +38,9 @@ public:
     void Calculate();
     // Every valid cell as a filled polygon in its colour.
     void Draw() const;
+    // The diagnostic counts of the colouring under the road's name (see
+    // StatisticsLines); no log takes them, they are handed back.
+    std::vector<std::string> GetStatistics();
 
     // The steps in use: the road's, the root step at least 0.01 m and
     // widened so that a road never has more than MaxRootCells root cells,

@@ -428,6 +428,17 @@ TEST(SlopeColouring, TheDefaultStepsGoFourLevelsDeepAndCellsCoverThePavementToIt
     // Equal neighbours merged: far fewer cells than the root grid, and the
     // zone boundaries every 30 m kept.
     EXPECT_LT(t->ValidCellCount(), 60);
+    // Its counts: the valid cells, and afterwards the corner flags on the
+    // vertices of their outlines only.
+    const std::vector<std::string> stats = r.Road.SlopeTesselation->GetStatistics();
+    ASSERT_EQ(stats.size(), 7u);
+    EXPECT_EQ(stats[1], "  Vertices " + std::to_string(t->VertexCount));
+    EXPECT_EQ(stats[5], "    Valid " + std::to_string(t->ValidCellCount()));
+    int32_t flagged = 0;
+    for (int32_t i = 0; i < t->VertexCount; ++i)
+        flagged += t->Vertices[size_t(i)].Corner ? 1 : 0;
+    EXPECT_EQ(stats[3], "    Valid " + std::to_string(flagged));
+    EXPECT_LT(flagged, t->VertexCount) << "vertices inside merged cells lose their flag";
     // A profile change drops it; the next paint makes it again.
     r.Road.NotifyLseChanged();
     EXPECT_EQ(r.Road.SlopeTesselation, nullptr);
