@@ -613,4 +613,34 @@ int32_t TTesselation::ValidCellCount() const
     return n;
 }
 
+std::vector<std::string> TTesselation::StatisticsLines(const std::string& Title)
+{
+    const auto count = [this] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < VertexCount && size_t(i) < Vertices.size(); ++i)
+            n += Vertices[size_t(i)].Corner ? 1 : 0;
+        return n;
+    };
+    const int32_t corners = count();
+    for (int32_t i = 0; i < VertexCount && size_t(i) < Vertices.size(); ++i)
+        Vertices[size_t(i)].Corner = false;
+    int32_t valid = 0;
+    for (const auto& c : Cells) {
+        if (!c->Valid)
+            continue;
+        ++valid;
+        for (int32_t v : c->Boundary)
+            if (v >= 0 && size_t(v) < Vertices.size())
+                Vertices[size_t(v)].Corner = true;
+    }
+    const int32_t outline = count();
+    return {Title,
+            "  Vertices " + std::to_string(VertexCount),
+            "    Corner " + std::to_string(corners),
+            "    Valid " + std::to_string(outline),
+            "  Cells " + std::to_string(Cells.size()),
+            "    Valid " + std::to_string(valid),
+            "  Triangles " + std::to_string(Triangles.size())};
+}
+
 }  // namespace vialtro

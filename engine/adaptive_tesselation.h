@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/hash_table.h"
@@ -203,6 +204,12 @@ public:
 
     // The number of valid cells.
     int32_t ValidCellCount() const;
+    // Diagnostic counts after Title: "  Vertices " and the vertex count,
+    // "    Corner " the vertices flagged as corners, "    Valid " those on
+    // the boundary of a valid cell, "  Cells ", "    Valid " the valid
+    // cells, "  Triangles ". Afterwards a vertex's Corner flag says whether
+    // it lies on the boundary of a valid cell.
+    std::vector<std::string> StatisticsLines(const std::string& Title);
 };
 
 }  // namespace vialtro

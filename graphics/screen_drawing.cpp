@@ -598,7 +598,8 @@ void DrawEllipticArcDeg(double CX, double CY, double RX, double RY, double Rotat
     polyra::vcEllipticArc(CX, CY, RX, RY, Rotation * Rad, Start * Rad, End * Rad, true);
 }
 
-void AddArcVertices(double CX, double CY, double R, double Start, double End, int32_t Direction)
+void ArcVertices(double CX, double CY, double R, double Start, double End, int32_t Direction, double PixelRadius,
+                 std::vector<TRealPoint>& Out)
 {
     if (!std::isfinite(Start) || !std::isfinite(End) || !std::isfinite(R))
         return;
@@ -617,7 +618,7 @@ void AddArcVertices(double CX, double CY, double R, double Start, double End, in
         End -= 360;
     if (End - Start > 360.000001)
         End -= 360 * std::ceil((End - Start - 360.000001) / 360);
-    const double L = std::fabs(polyra::vcTransformDistance(R, 0));
+    const double L = std::fabs(PixelRadius);
     if (!(L <= 2147483647.0))
         return;
     const double full = std::min(std::nearbyint(L / 5 + 10), 400.0);
@@ -626,8 +627,17 @@ void AddArcVertices(double CX, double CY, double R, double Start, double End, in
     const double first = (step >= 0 ? Start : End) * Rad;
     for (int32_t i = 0; i <= n; ++i) {
         const double t = first + i * step;
-        polyra::vcVertex2(CX + R * std::cos(t), CY + R * std::sin(t));
+        Out.push_back({CX + R * std::cos(t), CY + R * std::sin(t)});
     }
+}
+
+void AddArcVertices(double CX, double CY, double R, double Start, double End, int32_t Direction)
+{
+    static thread_local std::vector<TRealPoint> points;
+    points.clear();
+    ArcVertices(CX, CY, R, Start, End, Direction, polyra::vcTransformDistance(R, 0), points);
+    for (const TRealPoint& p : points)
+        polyra::vcVertex2(p.xi, p.yi);
 }
 
 double ArcAngleStep(double R, double A1, double A2)

@@ -92,6 +92,12 @@ void DrawWorldTextHeight(double X, double Y, const std::string& Text, double Hei
 void DrawEllipticArcDeg(double CX, double CY, double RX, double RY, double Rotation, double Start, double End);
 // Appends to the primitive the caller has opened; degrees.
 void AddArcVertices(double CX, double CY, double R, double Start, double End, int32_t Direction);
+// The vertices AddArcVertices places for an arc whose radius is PixelRadius
+// pixels long (round(PixelRadius / 5 + 10), at most 400, times the swept
+// fraction of a full turn, at least 2 parts), appended to Out; none when
+// the radius exceeds 2147483647 pixels.
+void ArcVertices(double CX, double CY, double R, double Start, double End, int32_t Direction, double PixelRadius,
+                 std::vector<TRealPoint>& Out);
 // Radians; appends to the primitive the caller has opened.
 void DrawArcBetweenAngles(double CX, double CY, double R, double A1, double A2, bool CounterClockwise);
 // The largest step (A2 - A1) / 2^k whose chord stays within half a pixel;

@@ -728,6 +728,7 @@ void RegisterPlanView(TProjectModelRegistry& registry)
             flags.HelpPointsVisible = v.IntersectionsHelpPointsVisible;
             flags.DebugVisible = v.IntersectionsDebugVisible;
             flags.DiaplatVisible = v.IntersectionsDiaplatVisible;
+            flags.IntersectionsVisible = v.IntersectionsVisible;
         }
         return flags;
     };

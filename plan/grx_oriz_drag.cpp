@@ -19,6 +19,7 @@
 #include "road/road_pi.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -172,6 +173,12 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
         for (const auto& x : plan->InterSectionList)
             if (x->MainRoad() == &Road || x->SecRoad() == &Road)
                 box(*x);
+    // The direction arrows sit half way along the road: a move anywhere
+    // takes them along it. A road without them keeps an empty box.
+    std::array<double, 4> arrows{1, 1, 0, 0};
+    if (!Road.DirectionArrowsBox(arrows[0], arrows[1], arrows[2], arrows[3]))
+        arrows = {1, 1, 0, 0};
+    s.Boxes.push_back(arrows);
     s.PreX = CurrentData.PreX;
     s.PreY = CurrentData.PreY;
     s.ExtSnaps = AnyExtSnap();

@@ -23,8 +23,6 @@ namespace vialtro {
 
 namespace {
 
-// The output driver of the DXF writer.
-constexpr int32_t DxfDriver = 3;
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 

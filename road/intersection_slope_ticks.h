@@ -2,7 +2,12 @@
 // The spacing of an intersection's side-slope ticks
 // (TIntersection::PrecalcPranh).
 
+#include <cstdint>
+
 namespace vialtro {
+
+// The output driver id of DXF files, whose ticks keep the road's spacing.
+inline constexpr int32_t DxfDriver = 3;
 
 // The most ticks one pair of corner outlines gets.
 inline constexpr int MaxSlopeTicks = 10000;

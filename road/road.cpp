@@ -235,7 +235,7 @@ void TRoad::Translate(double XOff, double YOff, double ZOff)
     for (const auto& structure : Texnika)
         if (auto* item = dynamic_cast<TGrxItem*>(structure.get()))
             item->Translate(XOff, YOff, ZOff);
-    PranhTickCountL = PranhTickCountR = 0;
+    ResetPranh();
     Calculate(false);
 }
 
@@ -270,7 +270,7 @@ void TRoad::Rotate(double XOff, double YOff, double aAngle)
                           GradeOptions.Center.yi);
     }
     ForEachOwnedItem(*this, [&](TGrxItem& item) { item.Rotate(XOff, YOff, aAngle); });
-    PranhTickCountL = PranhTickCountR = 0;
+    ResetPranh();
     Calculate(false);
 }
 
@@ -284,7 +284,7 @@ void TRoad::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
         GradeOptions.ICD *= ScaleX;
     }
     ForEachOwnedItem(*this, [&](TGrxItem& item) { item.Scale(XOff, YOff, ScaleX, ScaleY); });
-    PranhTickCountL = PranhTickCountR = 0;
+    ResetPranh();
     Calculate(false);
 }
 

@@ -9,14 +9,17 @@
 // and the station and signed offset (positive to the right) of a plan
 // point. Stations are metres from 0 at the first vertex.
 #include "core/real_point.h"
+#include "engine/vector_types.h"
 #include "core/road_options.h"
 #include "geometry/stationed_axis.h"
 #include "graphics/grx_item.h"
 #include "road/texniko.h"
 #include "properties/inspectable.h"
 #include "road/road_print_options.h"
+#include "road/slope_tesselation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +30,7 @@ namespace vialtro {
 class TDiaPlace;
 class TDiaplat;
 class TDrawingLayer;
+class TDrawingLine;
 class TMsgEvent;
 class TObjectInspector;
 class TParLine;
@@ -237,8 +241,166 @@ public:
     void UpdateRoundAboutProfilePoly(double PhiK, double Theta1, double Theta2, double Slope1, double Slope2,
                                      bool SingleGrade);
 
-    // The vertex polygon, and the axis once calculated (road_draw.cpp).
+    // ---- painting in the plan (road_draw.cpp) ----
+    // In order: the filled road or its slope colouring, the direction and
+    // grade arrows, the side-slope ticks, the vertex polygon with its curve
+    // lines and labels, the axis, the section stations, the vertex marks and
+    // profile diagram ticks, the mandatory points and the free-space lines.
     void Draw() override;
+    // The picked vertex with its neighbours' curve lines, or the picked
+    // station; the polygon and labels in blue; the arrows selected.
+    void DrawSelected() override;
+    // Draw under a rotation and scale (or a move) about (XOff, YOff); an
+    // angle or scale of -98765 is not given.
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    // The dashed axis through its curves: arcs by the view's pixel radius,
+    // transitions a vertex a metre (cubics every 0.2 m), broken at vertices
+    // with a calculation error. The vertices are kept until the road is
+    // recalculated or the view's scale changes; curves outside the current
+    // scissor (ShownAxisStretches) are passed over by their ends.
+    void DrawAxis();
+    // The construction lines of vertex i's curve group; Mode 0 faint (all
+    // vertices), 1 the picked vertex's neighbours, 2 the picked vertex with
+    // its tangent feet and sight rays.
+    void DrawPICurve(int i, int Mode);
+    void DrawArcCentres();
+    // The profile's mandatory points beside the axis with their captions,
+    // and the profile diagram's points as numbered ticks across it.
+    void DrawMandatoryPoints();
+    void DrawLseDiagramPoints();
+    // The needed free space (its curves, when computed) and the available
+    // one (the stations' offsets) beside the road.
+    void DrawNeededFreeSpace();
+    void DrawDirectionArrow(bool isSelected);
+    // The direction arrows: where each is put, its direction in degrees and
+    // the signed radius it bends to (0 on a straight).
+    struct TDirectionArrow {
+        double X = 0, Y = 0, Direction = 0, Radius = 0;
+        bool Curved = false;
+    };
+    std::vector<TDirectionArrow> DirectionArrows() const;
+    // The box the direction arrows cover; false when there are none. They
+    // sit half way along the road and move with its length.
+    bool DirectionArrowsBox(double& X1, double& Y1, double& X2, double& Y2) const;
+    void DrawGradeCircleAndArrow(bool isSelected);
+    void DrawAvailableFreeSpace();
+    // The free-space lines as drawing lines of the plan drawing's
+    // visibility layer (made when missing); false when the road is in no
+    // plan with a drawing. The available lines break where a station has
+    // no value.
+    bool ConvertAvailFreeSpaceToDrawing();
+    bool ConvertNeededFreeSpaceToDrawing();
+    // The profile diagram's points as ticks across the axis, a print
+    // scale's millimetre long, with their numbers, into Layer; how many.
+    int LseDiagrammataToDrawing(TDrawingLayer& Layer);
+    // The view's scale (pixels a metre); without a view the current
+    // transform's.
+    double ViewPixelsPerMetre() const;
+    // Every parallel line rebuilds its drawing state on its next paint.
+    void ResetParlinesDraw();
+    // The position in the plan container's road list; -1 when the road is
+    // in none (its owner is not a plan).
+    int Index() const;
+    // The axis polyline runs DrawAxis draws, as they stand for the current
+    // view scale; for the tests and the benchmark.
+    struct TAxisDrawPiece {
+        double From = 0, To = 0;  // the stations the piece covers
+        std::vector<TRealPoint> Points;
+    };
+    struct TAxisDrawRun {
+        std::vector<TAxisDrawPiece> Pieces;
+    };
+    const std::vector<TAxisDrawRun>& AxisDrawRuns();
+
+    // ---- areas between lines (road_fill.cpp) ----
+    // Pen runs (first and last drawing point with the pen down) of a line.
+    struct TPenRun {
+        int Start = 0, Stop = 0;
+    };
+    struct TPenRunLine {
+        TDrawPntArray Points;
+        std::vector<TPenRun> Runs;
+    };
+    // Both lines at the screen level of detail with their pen runs; Line1
+    // passes over points within 0.001 of the next one when it looks for pen
+    // changes.
+    void ParLinesPenRuns(TParLine* Line1, TParLine* Line2, TPenRunLine& Runs1, TPenRunLine& Runs2);
+    // The area between the lines to the view's output driver, or filled on
+    // screen; the run forms one polygon per pen run, or the whole area once
+    // when the lines have different numbers of runs.
+    void PrintParLinesPolygon(TParLine* Line1, TParLine* Line2);
+    void FillParLinesPolygon(TParLine* Line1, TParLine* Line2);
+    void PrintParLinesPolygonRuns(TParLine* Line1, TParLine* Line2);
+    void FillParLinesPolygonRuns(TParLine* Line1, TParLine* Line2);
+    // The area's outline as a 4 pixel line with round joins and caps.
+    void DrawParLinesOutline(TParLine* Line1, TParLine* Line2);
+    // Pavement, shoulders and (with the slope ticks shown) side slopes.
+    void DrawRoadFilled();
+    // The slope colouring made anew (nothing for a road not calculated),
+    // drawn (made first when missing), and dropped when the profile
+    // changed, so that the next paint makes it again.
+    void CalcSlopeTesselation();
+    void DrawSlopeColouring();
+    void NotifyLseChanged();
+    // The outline of the road along its right outer edge and back along the
+    // left (land take, else user pavement edge, else deck); the count.
+    int BuildRoadPolygon(TDrawPntArray& Points);
+
+    // ---- side-slope ticks (road_slope_ticks.cpp) ----
+    struct TPranhTick {
+        double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        int32_t Code = 0;  // 0 fill, 1 cut; 2 and 3 of intersections
+    };
+    // One tick: printed at once through the print options' slope pens, or
+    // kept in the side's array for the screen.
+    void AddPranTick(bool Left, bool Printing, double aX1, double aY1, double aX2, double aY2, int aCode);
+    // The ticks of one side between the slope start and the land take,
+    // long and short by turns every half spacing.
+    void PreCalcPranh(bool Left, bool Printing);
+    void DrawPranhTicks();
+    const std::vector<TPranhTick>& PranhTicks(bool Left) const { return Left ? PranhTicksL : PranhTicksR; }
+
+    // ---- slope lines (road_slope_arrows.cpp) ----
+    // A three-vertex arrow (barb, tip, barb) in ArrowLayer pointing downhill
+    // along a slope line, its tip near the line's middle (Direction 0: the
+    // vertex before it); barbs 0.5 long, shorter below a step of 1.5.
+    // nullptr without a layer or for a line of fewer than two vertices.
+    TDrawingLine* AddSlopeArrow(const TDrawingLine* Line, int Direction, TDrawingLayer* ArrowLayer, double StepXth);
+    // Joins the left half l1 and the right half l2 of a slope line (vertex
+    // 0 of each at the axis) into one line, the shorter half put in front
+    // of the longer, and gives it its arrows: one on each half when both
+    // fall the same way, else one on the joined line. The far ends go to
+    // lLeft and lRight and the axis end to lAxis (each when given); the
+    // half put in front is deleted. The joined line, or nullptr when not
+    // both halves were given (a lone half still gets its arrow).
+    TDrawingLine* MergeAndAddArrows(TDrawingLine* l1, TDrawingLine* l2, TDrawingLine* lLeft, TDrawingLine* lRight,
+                                    TDrawingLine* lAxis, TDrawingLayer* ArrowLayer, double StepXth,
+                                    TDrawingLine*& Arrow1, TDrawingLine*& Arrow2);
+
+    // ---- section stations (road_dia_draw.cpp) ----
+    // What the 3D view gives the road to draw its stations with: the
+    // transform of a plan point and height into the view's object frame,
+    // the road's switches there and the view's scale (pixels a metre).
+    struct T3dStationView {
+        std::function<polyra::vcTVector3(double X, double Y, double Z)> TransformVector;
+        bool SecVisible = true;
+        bool SecLinesVisible = true;
+        double ViewScaleX = 1;
+        bool Demonstration = false;
+    };
+    // The section line of station i in the current colour: in the plan a
+    // segment, with the link of a dependent station to its main road's
+    // section; given a 3D view, a segment on the design surface.
+    void DrawDiaPlaceLine(int i, double Opacity, const T3dStationView* View = nullptr);
+    void DrawDiaPlaces();
+    // The stations' section lines and points on the design surface.
+    void DrawDiaPlaces3d(const T3dStationView& View);
+    // The road in the 3D view: its stations when the view shows them.
+    void Draw3d(const T3dStationView& View);
+    // The stations along the axis of station i's sampling zone: half the
+    // zone length each way, meeting a neighbour's zone at the midpoint
+    // where the two would overlap; -98765 for a station that is not there.
+    void DiaZoneSpan(int i, double& s1, double& s2) const;
     // The stretches of the axis (from, to; ascending) that can reach the
     // current scissor's pixels; everything without a scissor.
     std::vector<std::pair<double, double>> ShownAxisStretches() const;
@@ -666,8 +828,13 @@ public:
     bool PinakakiMetricsReady = false;
     TBuildInfo BuildInfo;
     int32_t PranhTickCountL = 0, PranhTickCountR = 0;
+    std::vector<TPranhTick> PranhTicksL, PranhTicksR;
+    // The sides whose ticks were computed since ResetPranh (so that a side
+    // without slope lines is not computed again on every paint).
+    bool PranhDoneL = false, PranhDoneR = false;
     std::vector<TRoadMessage> RoadMsg;
-    std::unique_ptr<TCloneable> SlopeTesselation;
+    // The surface slope colouring, made on its first paint.
+    std::unique_ptr<TSlopeTesselation> SlopeTesselation;
     std::unique_ptr<TRoadSafetyTable> SafetyTable;
     std::unique_ptr<TRoadSightCurve> NeededFreeSpaceL, NeededFreeSpaceR;
     std::unique_ptr<TRoadSightCurve> OrzAvailableVisLengthL, OrzAvailableVisLengthR;
@@ -760,6 +927,12 @@ private:
     std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
     mutable std::unique_ptr<TStationIndex> FStationIndex;
     mutable int FScansSinceChange = 0;
+    // The axis as drawn, for the pixel scale and the vertices it was made at.
+    std::vector<TAxisDrawRun> FAxisDraw;
+    double FAxisDrawScale = 0;
+    size_t FAxisDrawVertices = 0;
+    uint64_t FAxisDrawKey = 0;
+    bool FAxisDrawValid = false;
 
 public:
     // The vertices or their curve groups changed: the cells of the point

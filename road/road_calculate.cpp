@@ -198,7 +198,7 @@ void TRoad::UnCalculate()
             line->Clear();
         ParLinesList.clear();
     }
-    PranhTickCountL = PranhTickCountR = 0;
+    ResetPranh();
     SlopeTesselation.reset();
     const TRoadServices& services = RoadServices();
     if (services.ChangeWorld)

@@ -160,7 +160,7 @@ bool TRoad::CalculateNear(int Item)
 
     // What the calculation does after the groups, as for a preview without
     // widenings and stations.
-    PranhTickCountL = PranhTickCountR = 0;
+    ResetPranh();
     SlopeTesselation.reset();
     DeUpdateFromSec();
     CalculateDiaplat();

@@ -323,6 +323,7 @@ void TRoad::ForgetStationIndex()
 {
     FStationIndex.reset();
     FScansSinceChange = 0;
+    FAxisDrawValid = false;
 }
 
 const TStationIndex* TRoad::StationIndex() const

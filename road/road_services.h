@@ -88,6 +88,13 @@ public:
     // False when the stream ends before the nodes (what came whole is kept).
     virtual bool LoadFromStream(TStream& St) = 0;
 };
+// A mandatory point of a road's profile: its station, its signed distance
+// from the axis (positive right, -98765 where none was given) and caption.
+struct TRoadProfileMark {
+    double Station = 0;
+    double Offset = -98765.0;
+    std::string Caption;
+};
 // The sight-distance print job of a road as the road's record carries it.
 class TRoadPrintRecord : public TCloneable {
 public:
@@ -111,6 +118,8 @@ struct TJunctionViewFlags {
     bool HelpPointsVisible = false;
     bool DebugVisible = false;
     bool DiaplatVisible = false;
+    // The intersections themselves (their slope ticks on the road).
+    bool IntersectionsVisible = false;
 };
 
 struct TRoadServices {
@@ -250,6 +259,12 @@ struct TRoadServices {
     std::function<void(TRoad&, TDiaPlace&)> DrawSweptPathAt;
     std::function<void(TRoad&, TDiaPlace&)> CreateSweptPathCar;
     std::function<void(TRoad&, double X, double Y)> AddUserMandatory;
+    // The mandatory points of the road set's profile (none without a
+    // profile) for the plan painting to mark.
+    std::function<std::vector<TRoadProfileMark>(const TRoad&)> ProfileMandatoryMarks;
+    // Paints a sight-distance curve of plan points in the plan view, its
+    // line and markers in the colour (packed ARGB), without node labels.
+    std::function<void(const TRoadSightCurve&, uint32_t Colour)> PaintSightCurve;
     // The section zone widths of an intersection for its auxiliary road at
     // a station; false when it gives none.
     std::function<bool(const TIntersection&, int32_t RoadId, double Xth, double& Left, double& Right)>

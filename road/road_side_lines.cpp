@@ -475,6 +475,9 @@ TParLine* TRoad::CalcKatalipsiFromSec(int parId)
 void TRoad::ResetPranh()
 {
     PranhTickCountL = PranhTickCountR = 0;
+    PranhTicksL.clear();
+    PranhTicksR.clear();
+    PranhDoneL = PranhDoneR = false;
 }
 
 bool TRoad::DitchCrossesSlopeStart(int i, int parId, double Tprev, double Tcur) const

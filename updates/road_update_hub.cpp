@@ -76,6 +76,10 @@ void RegisterUpdateHub()
         }
     };
     RoadHooks().ResetPranh = [](TRoad& road) { road.ResetPranh(); };
+    // The slope ticks of intersections join the road's own.
+    RoadHooks().AddPranTick = [](TRoad& road, bool Left, bool Printing, TRealPoint a, TRealPoint b, int Code) {
+        road.AddPranTick(Left, Printing, a.xi, a.yi, b.xi, b.yi, Code);
+    };
     // An access's helper roads: their sections marked as built from the
     // road when they agree with its stations.
     IntersectionSteps().UpdateHelperSecIfNeeded = [](TIntersection& x, bool In) {

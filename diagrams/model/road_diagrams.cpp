@@ -16,6 +16,8 @@
 #include "document/road_set.h"
 #include "geometry/kor_element.h"
 #include "geometry/plane_geometry.h"
+#include "profile/model/lse.h"
+#include "profile/model/mandatory_point.h"
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/road.h"
@@ -1005,6 +1007,17 @@ void RegisterRoadDiagrams()
     };
     services.ProfileGradeAtXth = [](const TRoad& road, double station) { return LseSlopeAtXth(road, station); };
     services.AddUserMandatory = [](TRoad& road, double X, double Y) { AddUserMandatory(road, TRealPoint{X, Y}); };
+    services.ProfileMandatoryMarks = [](const TRoad& road) {
+        std::vector<TRoadProfileMark> marks;
+        const TProject* project = road.Project();
+        const auto* lse = project ? dynamic_cast<const TLse*>(project->LseByRoadSetId(road.RoadSetID)) : nullptr;
+        if (!lse)
+            return marks;
+        for (int64_t i = 0; i < lse->MandatoryPoints.Count(); ++i)
+            if (const TMandatoryPoint* m = lse->MandatoryPoints[i])
+                marks.push_back({m->fX, m->fDistFromHorAxis, m->fCaption});
+        return marks;
+    };
     // The intersections' corners in the width diagrams, and the widths of
     // an access's helper roads that go with them.
     TIntersectionSteps& steps = IntersectionSteps();

@@ -5,6 +5,7 @@
 #include "plan/ui/oriz_form_structures.h"
 #include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
+#include "plan/ui/road_drawing_copies.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
@@ -279,12 +280,16 @@ void TOrizForm::BuildMenus()
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
     item(stations, "mi_PiknEx", Tr("Πύκνωση Διατομών (Μερική/Εξαρτημένη)"), 0, [this] { SubPiknCommand(*this); });
+    item(stations, "mi_PiknFromCSec", Tr("Πύκνωση με Θέσεις από Διατομές"), 0, [this] { PiknFromSecCommand(*this); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
     QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
     horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
     QAction* secToHor =
         item(road, "mi_SecToHor", Tr("Ενημέρωση Οριζοντιογραφίας"), 0, [this] { mi_SecToHorClick(); });
     secToHor->setEnabled(static_cast<bool>(UpdatePlanFromSectionsCommand));
+    QMenu* visibility = sub(road, "mi_RoadVisibility", Tr("Υπολογισμοί Ορατότητας"));
+    item(visibility, "mi_ConvertToDrawingLines", Tr("Μετατροπή Περιβαλουσών σε Γραμμές Σχεδίου"), 0,
+         [this] { ConvertEnvelopesToDrawingCommand(*this); });
     QMenu* swept = sub(road, "mi_Swept", Tr("Τροχιές Οχημάτων"));
     for (QAction* a : {item(swept, "mi_SweptLibrary", Tr("Βιβλιοθήκη Οχημάτων"), 0, [this] { mi_SweptLibraryClick(); }),
                        item(swept, "mi_CalcSweptBoth", Tr("Υπολογισμός Τροχιών"), 0,
@@ -293,6 +298,8 @@ void TOrizForm::BuildMenus()
                             [this] { BeginVehiclePlacement(); })})
         a->setEnabled(static_cast<bool>(VehicleWindowCommand));
     QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
+    item(roadTools, "mi_LseElementsToDrawing", Tr("Αντιγραφή Θέσεων Κορυφών Μηκοτομής σε Σχέδιο"), 0,
+         [this] { ProfileMarksToDrawingCommand(*this); });
     item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     item(roadTools, "mi_NewDiaplace", Tr("Νέα Διατομή"), 0, [this] { StartDiaplaceTool(0, "Νέα Διατομή"); });
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,

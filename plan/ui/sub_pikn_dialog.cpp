@@ -5,6 +5,10 @@
 
 #include "plan/ui/sub_pikn_dialog.h"
 
+#include "document/road_set.h"
+#include "sections/batch/pikn_from_sec_form.h"
+#include "sections/project/sec_project_model.h"
+
 #include "core/edit_helpers.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -209,6 +213,24 @@ void SubPiknCommand(TOrizForm& Form)
     Form.Project->Change();
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
+}
+
+void PiknFromSecCommand(TOrizForm& Form)
+{
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road || !Form.Project)
+        return;
+    const TRoadSet* set = road->GetRoadSet();
+    auto* sec = set && set->SecExists
+                    ? dynamic_cast<TSecProjectModel*>(Form.Project->SecByRoadSetId(road->RoadSetID, false))
+                    : nullptr;
+    if (!sec) {
+        Error("Δεν υπάρχουν αντίστοιχες Διατομές.");
+        return;
+    }
+    TPiknFromSecForm form(sec, Form.Grx(), &Form);
+    form.myRoad = road;
+    Form.ShowModal(form);
 }
 
 }  // namespace vialtro

@@ -52,5 +52,8 @@ protected:
 // undo step; a range that is no pair of numbers in order, or the same road
 // as main and middle, is refused with a message and nothing changes.
 void SubPiknCommand(TOrizForm& Form);
+// "Πύκνωση με Θέσεις από Διατομές": the batch form over the road set's
+// sections for the current road; an error when the set has none.
+void PiknFromSecCommand(TOrizForm& Form);
 
 }  // namespace vialtro

@@ -12,6 +12,7 @@
 #include "road/road.h"
 #include "road/road_services.h"
 #include "road/sight/available_visibility.h"
+#include "road/sight/curve_view.h"
 #include "road/sight/lse_available_visibility.h"
 #include "road/sight/needed_free_space.h"
 #include "road/sight/safety_table.h"
@@ -142,6 +143,14 @@ void RegisterSightServices()
     s.FindNeededFreeSpace = FindRoadNeededFreeSpace;
     s.FindOrzAvailableVisibility = FindRoadPlanVisibility;
     s.FindLseAvailableVisibility = FindRoadProfileVisibility;
+    s.PaintSightCurve = [](const TRoadSightCurve& Curve, uint32_t Colour) {
+        TCurveView view;
+        view.DrawMarkers = true;
+        view.LineColor = view.MarkerColor = Colour;
+        view.EnumEdges = false;
+        std::unique_ptr<TCurve> copy;
+        view.Draw(AsCurve(Curve, copy));
+    };
     s.NewSightCurve = [](int PoolSize) -> std::unique_ptr<TRoadSightCurve> {
         return std::make_unique<TCurve>(PoolSize);
     };

@@ -1,5 +1,6 @@
 #include "road/tests/test_road_builder.h"
 
+#include "core/road_options.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
@@ -111,6 +112,33 @@ TRoadPI& ArcVertex(TRoad& road, double x, double y, double R)
         if (auto* kloth = dynamic_cast<TKlothElement*>(pi.Element(k)))
             kloth->A = kloth->L = kloth->e = 0;
     return pi;
+}
+
+TRoadPI& ClothoidVertex(TRoad& road, double x, double y, double R, double A)
+{
+    TRoadPI& pi = ArcVertex(road, x, y, R);
+    auto* arc = static_cast<TCycleElement*>(pi.Element(1));
+    for (int k : {0, 2})
+        if (auto* kloth = dynamic_cast<TKlothElement*>(pi.Element(k))) {
+            kloth->R = R;
+            kloth->A = A;
+            KlothParams(R, kloth->A, kloth->L, kloth->e, 0);
+            (k == 0 ? arc->e1 : arc->e2) = kloth->e;
+        }
+    return pi;
+}
+
+void PlainLineOptions(TRoad& road)
+{
+    TRoadOptions& o = road.Options;
+    o.PlatosLeft = o.PlatosRight = 3.5;
+    o.ErismaLeft = o.ErismaRight = 1;
+    o.LeaLeft = o.LeaRight = 0;
+    o.SecAxisLeft = o.SecAxisRight = 0;
+    o.NisidaLeft = o.NisidaRight = 0;
+    o.SweptPathDistLeft = o.SweptPathDistRight = 0;
+    o.OriogrFollowAxes = o.NisidesFollowAxes = false;
+    road.AutoDiaPlace = false;
 }
 
 }  // namespace vialtro::test_road

@@ -37,5 +37,11 @@ TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, doub
 // A vertex appended at (x, y) whose curve is an arc of radius R without
 // transitions (a road's end vertices keep none).
 TRoadPI& ArcVertex(TRoad& road, double x, double y, double R);
+// The same with clothoids of parameter A on both sides of the arc.
+TRoadPI& ClothoidVertex(TRoad& road, double x, double y, double R, double A);
+
+// Lines of a plain two-lane road: 3.5 m lanes, 1 m shoulders and nothing
+// else beside them; no stations made by the calculation.
+void PlainLineOptions(TRoad& road);
 
 }  // namespace vialtro::test_road

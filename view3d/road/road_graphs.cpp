@@ -291,29 +291,8 @@ void TCSectionGraph2d::GetColors()
 
 void TCSectionGraph2d::GetStatistics()
 {
-    int32_t corners = 0;
-    for (int32_t i = 0; i < VertexCount; ++i)
-        corners += Vertices[size_t(i)].Corner ? 1 : 0;
-    for (int32_t i = 0; i < VertexCount; ++i)
-        Vertices[size_t(i)].Corner = false;
-    int32_t valid = 0;
-    for (const auto& c : Cells) {
-        if (!c->Valid)
-            continue;
-        ++valid;
-        for (int32_t v : c->Boundary)
-            Vertices[size_t(v)].Corner = true;
-    }
-    int32_t outline = 0;
-    for (int32_t i = 0; i < VertexCount; ++i)
-        outline += Vertices[size_t(i)].Corner ? 1 : 0;
-    vcDebugOutput(Owner->Source ? Owner->Source->RoadName() : std::string());
-    vcDebugOutput("  Vertices " + std::to_string(VertexCount));
-    vcDebugOutput("    Corner " + std::to_string(corners));
-    vcDebugOutput("    Valid " + std::to_string(outline));
-    vcDebugOutput("  Cells " + std::to_string(Cells.size()));
-    vcDebugOutput("    Valid " + std::to_string(valid));
-    vcDebugOutput("  Triangles " + std::to_string(Triangles.size()));
+    for (const std::string& line : StatisticsLines(Owner->Source ? Owner->Source->RoadName() : std::string()))
+        vcDebugOutput(line);
 }
 
 void TCSectionGraph2d::Calculate()

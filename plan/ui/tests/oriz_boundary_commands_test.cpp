@@ -131,7 +131,7 @@ TEST_F(OrizBoundaryCommands, TheColourScalesEntryWritesBackOnOkOnlyAndDropsTheRo
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text().toStdString(), "Χρωματικές Κλίμακες");
     for (const auto& road : plan->RoadList)
-        road->SlopeTesselation = std::make_unique<TDrawingLine>(nullptr);
+        road->SlopeTesselation = std::make_unique<TSlopeTesselation>();
     entry->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Project->ColorScales[0].Count(), before[0].Count());

@@ -249,8 +249,8 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     view.WorldToPixel(road.iPI(1)->X, road.iPI(1)->Y, px, py);
     const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
     move(p);
-    QTest::mouseClick(control, Qt::LeftButton, {}, p);
     const QImage before = frame();
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
     QTest::mouseClick(control, Qt::LeftButton, {}, p);
     ASSERT_EQ(Form->MouseFunc(), 400);
     ASSERT_EQ(view.DraggedRoad(), &road);
@@ -279,9 +279,11 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
         EXPECT_EQ(FrameDifference(dragged, whole), std::make_pair(0, 0)) << "at " << d.x() << ", " << d.y();
         EXPECT_GT(FrameDifference(dragged, first).second, 0) << "the road did not follow the pointer";
     }
-    // Let go: the window as before the pick-up, pixel for pixel.
+    // Let go: Esc puts the vertex back and lets go of the selection too, so
+    // the window is as before the road was picked, pixel for pixel.
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_EQ(view.DraggedRoad(), nullptr);
+    EXPECT_EQ(view.SelectedCount(), 0);
     EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
 }
 

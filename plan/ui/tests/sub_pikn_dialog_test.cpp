@@ -162,4 +162,26 @@ TEST_F(SubPiknCommandTest, TheDependentSwitchAndTheIntersectionRadioEnableWhatTh
     EXPECT_FALSE(d.cmbMainRoad->isEnabled());
 }
 
+// "Πύκνωση με Θέσεις από Διατομές" needs the road set's sections: where
+// the project holds none for the road the command says so and opens
+// nothing.
+TEST_F(SubPiknCommandTest, DensifyingFromSectionsWithoutTheRoadSetsSectionsSaysSoAndChangesNothing)
+{
+    const std::vector<double> before = Stations();
+    bool opened = false;
+    Form->ExecDialog = [&](QDialog&) {
+        opened = true;
+        return 0;
+    };
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&Road());
+    QAction* a = Form->Command("mi_PiknFromCSec");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Δεν υπάρχουν αντίστοιχες Διατομές.");
+    EXPECT_EQ(Stations(), before);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "updates/profile_section_updates.h"
 #include "updates/sections_from_plan.h"
 #include "updates/update_messages.h"
+#include "sample_sections_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,46 +32,14 @@ namespace vialtro {
 
 namespace {
 
-class BatchPlanUpdateTest : public ::testing::Test {
+class BatchPlanUpdateTest : public testing::TSampleSectionsTest {
 protected:
     void SetUp() override
     {
-        SavedRegistry = ProjectModelRegistry();
-        ProjectModelRegistry() = TProjectModelRegistry{};
-        RegisterTerrainModels(ProjectModelRegistry());
-        RegisterPlanNetwork(ProjectModelRegistry());
-        RegisterProfileModel(ProjectModelRegistry());
-        RegisterDiagrams(ProjectModelRegistry());
-        RegisterSectionSet(ProjectModelRegistry());
-        SavedBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            Asked.push_back(r.Text);
-            return static_cast<int>(mrYes);
-        });
-        SavedHooks = UpdateHooks();
-        const std::filesystem::path sample =
-            std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
-            "samples" / "Sample.qzw";
-        Project = std::make_unique<TProject>();
-        ASSERT_TRUE(Project->LoadFromFile(sample));
-        for (const auto& rs : Project->Manager->RoadSets)
-            if (rs->SecExists && !Set)
-                Set = rs.get();
-        ASSERT_NE(Set, nullptr);
-        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+        TSampleSectionsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(UpdateSectionsFromProfile(*Project, Set->Id, true, false));
-        auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
-        ASSERT_NE(plan, nullptr);
-        Road = plan->RoadByRoadSetID(Set->Id);
-        ASSERT_NE(Road, nullptr);
-        Sec = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(Set->Id, false));
-        ASSERT_NE(Sec, nullptr);
-    }
-    void TearDown() override
-    {
-        Project.reset();
-        SetMessageBoxHandler(SavedBox);
-        UpdateHooks() = SavedHooks;
-        ProjectModelRegistry() = SavedRegistry;
     }
     // The pavement edges of every station, to see whether they changed.
     std::vector<double*> Widths() const
@@ -109,17 +78,7 @@ protected:
             Computed += e->Diatomh && e->Diatomh->CalcOk ? 1 : 0;
     }
 
-    std::unique_ptr<TProject> Project;
-    TRoadSet* Set = nullptr;
-    TRoad* Road = nullptr;
-    TSecProjectModel* Sec = nullptr;
-    std::vector<std::string> Asked;
     int32_t Computed = 0;
-
-private:
-    TProjectModelRegistry SavedRegistry;
-    TMessageBoxHandler SavedBox;
-    TUpdateHooks SavedHooks;
 };
 
 TEST_F(BatchPlanUpdateTest, ComputedWidthsGoToThePlanStationsWithTheirReport)
