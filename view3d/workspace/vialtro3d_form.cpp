@@ -129,6 +129,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     findChild<QAction*>("tbCameraLock")->setCheckable(true);
     button("tbSkyState", tr("Κατάσταση"), nullptr, [this] { tbSkyStateClick(); });
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
+    CreateDialogCommands();
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -217,6 +218,7 @@ void TVialtro3dForm::UpdateControls()
                 b->setText(QString::fromStdString(sky.Settings.States[size_t(k)]->Name));
         }
     }
+    UpdateDialogCommands();
     BindInput();
     if (FView)
         FView->ChangeWorld();

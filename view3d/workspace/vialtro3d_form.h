@@ -8,6 +8,9 @@
 
 #include <string>
 
+class QDialog;
+class QMenu;
+class QMenuBar;
 class QToolBar;
 
 namespace vialtro {
@@ -81,6 +84,28 @@ public:
     void PolyraControlMouseWheel(QWheelEvent* E) override;
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
+
+    // ---- the window's menu and the option dialogs of the 3D view ----
+    // The window's own menu, merged into the main window's: "Αρχείο" with
+    // "Ενημέρωση > Πλήρης", and "3D" with the option dialogs and the object
+    // manager; made at the first call.
+    QMenuBar* GetFormMenu() override { return FormMenu(); }
+    QMenuBar* FormMenu();
+    // A top entry of the window's menu, made once, found by its name after.
+    QMenu* FormMenuEntry(const char* Name, const char* Caption, uint8_t Group);
+    // The dialogs' menu entries and tool buttons.
+    void CreateDialogCommands();
+    // Their enabled states from the back end and the current object.
+    void UpdateDialogCommands();
+    void tbT3dObjectManagerClick();
+    void tbVisibilitySettingsClick();
+    void tbRoadOptionsClick();
+    // The current road object rebuilt from the plan with the progress
+    // window; the outcome in a message box.
+    void mi_UpdateT3dCompleteClick();
+    // Shows a dialog of these commands modally; its result (tests answer it).
+    std::function<int(QDialog&)> ShowDialogModal;
+    QMenuBar* mmMain = nullptr;
 
 private:
     TGrx3d* FView = nullptr;

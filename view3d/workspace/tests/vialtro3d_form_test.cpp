@@ -25,12 +25,18 @@
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/workspace3d.h"
+#include "view3d/dialogs/t3d_object_form.h"
+#include "view3d/dialogs/t3d_road_options_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -316,6 +322,55 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
     EXPECT_FALSE(s.ViewLocked);
     EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
     EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The window's menu: "Αρχείο > Ενημέρωση > Πλήρης" and the "3D" entries of
+// the option dialogs and the object manager, enabled by the back end and
+// the current object; each dialog opens on the window's view.
+TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
+{
+    Open();
+    QMenuBar* menu = Form->GetFormMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->findChild<QMenu*>("m_T3d"), nullptr);
+    ASSERT_NE(menu->findChild<QMenu*>("m_File"), nullptr);
+    const auto action = [this](const char* Name) {
+        QAction* a = Form->findChild<QAction*>(Name);
+        EXPECT_NE(a, nullptr) << Name;
+        return a;
+    };
+    Form->SetCurrentObject(0);  // terrain only
+    EXPECT_FALSE(action("mi_UpdateT3dComplete")->isEnabled());
+    EXPECT_FALSE(action("mi_RoadOptions")->isEnabled());
+    EXPECT_TRUE(action("mi_ObjectManager")->isEnabled());
+    Form->SetCurrentObject(1);
+    EXPECT_TRUE(action("mi_UpdateT3dComplete")->isEnabled());
+    // The editing back end draws no stripes, lights or graphs.
+    EXPECT_FALSE(action("mi_RoadOptions")->isEnabled());
+    EXPECT_FALSE(action("mi_VisibilitySettings")->isEnabled());
+    EXPECT_EQ(action("tbRoadOptions")->isEnabled(), action("mi_RoadOptions")->isEnabled());
+
+    std::vector<std::string> shown;
+    Form->ShowDialogModal = [&](QDialog& D) {
+        shown.push_back(D.objectName().toStdString());
+        if (auto* objects = qobject_cast<TT3dObjectForm*>(&D)) {
+            EXPECT_EQ(objects->Grx, Form->View());
+            EXPECT_EQ(objects->sgT3dObjects->rowCount(), 2);
+        }
+        if (auto* road = qobject_cast<TT3dRoadOptionsForm*>(&D))
+            EXPECT_TRUE(road->bnApply->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    action("mi_ObjectManager")->trigger();
+    Form->tbRoadOptionsClick();
+    Form->tbVisibilitySettingsClick();
+    EXPECT_EQ(shown, (std::vector<std::string>{"T3dObjectForm", "T3dRoadOptionsForm", "T3dVisibilityOptionsForm"}));
 }
 
 }  // namespace
