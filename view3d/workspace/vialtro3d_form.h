@@ -97,6 +97,8 @@ public:
     void CreateDialogCommands();
     // Their enabled states from the back end and the current object.
     void UpdateDialogCommands();
+    // The environment dialog on the view's sky.
+    void tbSkySettingsClick();
     void tbT3dObjectManagerClick();
     void tbVisibilitySettingsClick();
     void tbRoadOptionsClick();

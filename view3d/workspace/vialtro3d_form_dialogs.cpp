@@ -1,4 +1,4 @@
-// The 3D window's menu and its option dialogs: the road display options,
+// The 3D window's menu and its option dialogs: the environment, the road display options,
 // the sight-distance display, the scene-object manager and the full update
 // of the current road object.
 #include "core/message_box.h"
@@ -13,6 +13,7 @@
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/scene_objects.h"
+#include "view3d/sky/ui/sky_settings_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 
 #include <QAction>
@@ -78,6 +79,7 @@ void TVialtro3dForm::CreateDialogCommands()
     // "3D": the option dialogs, then the object manager.
     QMenu* t3d = FormMenuEntry("m_T3d", "3D", 241);
     t3d->addSeparator();
+    QAction* sky = item(t3d, "mi_SkySettings", Tr("Επιλογές Περιβάλλοντος"), &TVialtro3dForm::tbSkySettingsClick);
     QAction* road = item(t3d, "mi_RoadOptions", Tr("Επιλογές Δρόμου"), &TVialtro3dForm::tbRoadOptionsClick);
     QAction* visibility =
         item(t3d, "mi_VisibilitySettings", Tr("Επιλογές Ορατότητας"), &TVialtro3dForm::tbVisibilitySettingsClick);
@@ -95,6 +97,7 @@ void TVialtro3dForm::CreateDialogCommands()
             w->setToolButtonStyle(Qt::ToolButtonIconOnly);
     };
     ToolBar->addSeparator();
+    button("tbSkySettings", "Επιλογές περιβάλλοντος", QStyle::SP_DesktopIcon, sky);
     button("tbT3dObjectManager", "Διαχείριση αντικειμένων", QStyle::SP_FileDialogListView, objects);
     button("tbVisibilitySettings", "Επιλογές ορατότητας", QStyle::SP_FileDialogContentsView, visibility);
     button("tbRoadOptions", "Επιλογές δρόμου", QStyle::SP_FileDialogDetailedView, road);
@@ -119,6 +122,8 @@ void TVialtro3dForm::UpdateDialogCommands()
     enable("mi_UpdateT3dComplete", road);
     enable("mi_VisibilitySettings", roads && !soft && valid);
     enable("tbVisibilitySettings", roads && !soft && valid);
+    enable("mi_SkySettings", FView != nullptr && !soft);
+    enable("tbSkySettings", FView != nullptr && !soft);
     enable("mi_RoadOptions", roads && !soft);
     enable("tbRoadOptions", roads && !soft);
     enable("mi_ObjectManager", Project != nullptr);
@@ -135,6 +140,17 @@ void TVialtro3dForm::tbT3dObjectManagerClick()
     form.Grx = FView;
     form.UpdateControls();
     ShowDialogModal(form);
+    RefreshView();
+}
+
+void TVialtro3dForm::tbSkySettingsClick()
+{
+    if (!FView)
+        return;
+    TT3dSkySettingsForm form(this);
+    form.ImportSky(FView);
+    if (ShowDialogModal(form) == QDialog::Accepted)
+        form.ExportSky();
     RefreshView();
 }
 

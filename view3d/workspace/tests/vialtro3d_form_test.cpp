@@ -370,7 +370,10 @@ TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
     action("mi_ObjectManager")->trigger();
     Form->tbRoadOptionsClick();
     Form->tbVisibilitySettingsClick();
-    EXPECT_EQ(shown, (std::vector<std::string>{"T3dObjectForm", "T3dRoadOptionsForm", "T3dVisibilityOptionsForm"}));
+    EXPECT_FALSE(action("mi_SkySettings")->isEnabled());  // the editing back end draws no sky
+    Form->tbSkySettingsClick();
+    EXPECT_EQ(shown, (std::vector<std::string>{"T3dObjectForm", "T3dRoadOptionsForm", "T3dVisibilityOptionsForm",
+                                               "T3dSkySettingsForm"}));
 }
 
 }  // namespace
