@@ -406,13 +406,8 @@ void TT3dSkySettingsForm::ImportSky(TGrx3d* AGrx)
     if (Grx && Grx->Sky) {
         const TT3dSky& view = *Grx->Sky;
         Sky->CopyFrom(view);
-        if (!view.SkyObject) {
-            // The view has drawn no sky yet: the copy makes its own scene.
-            Sky->ReqSettings.CopyFrom(Sky->Settings);
+        if (!view.SkyObject)  // no sky drawn yet: the copy applies what the view asks for
             Sky->Invalidated = true;
-        }
-    } else {
-        Sky->SetDefaultSettings();
     }
     if (!Sky->SkyObject || Sky->Invalidated)
         Sky->ApplySettings();

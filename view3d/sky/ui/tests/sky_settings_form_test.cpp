@@ -5,6 +5,15 @@
 #include "view3d/sky/ui/sky_settings_form.h"
 
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "profile/model/lse_project_model.h"
+#include "road/horiz.h"
+#include "sections/project/sec_project_model.h"
+#include "terrain/terrain_start.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_scene.h"
 #include "document/translation_file.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
@@ -128,6 +137,39 @@ TEST_F(SkySettingsDialog, APreviewUpdateAppliesTheBarsWithTheMoonsLensFlaresOff)
     EXPECT_TRUE(form.LightingChanged);
     EXPECT_FALSE(form.SettingsChanged);
     EXPECT_FALSE(form.tbPreviewUpdate->isEnabled());
+}
+
+TEST_F(SkySettingsDialog, AViewThatDrewNoSkyYetShowsTheSkyItAsksForAndTakesTheEditBack)
+{
+    // The sample's 3D view in the editing back end has applied no sky yet.
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    ProjectModelRegistry() = TProjectModelRegistry{};
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterProfileModel(ProjectModelRegistry());
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    RegisterProjectScene3d();
+    {
+        TProject project;
+        ASSERT_TRUE(project.ReadDocument(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
+                                         "samples" / "Sample.qzw"));
+        auto* view = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->Sky->SkyObject, nullptr);
+        TT3dSkySettingsForm form(nullptr);
+        form.ImportSky(view);
+        EXPECT_EQ(form.Track("tbSunTheta")->value(), 90);
+        EXPECT_EQ(form.Track("tbCloudCover")->value(), 10);
+        EXPECT_EQ(form.Track("tbMoonSize")->value(), 25);
+        form.ExportSky();  // nothing previewed: nothing handed back
+        EXPECT_EQ(view->Sky->ReqSettings.Clouds.Cover, 10);
+        form.Track("tbCloudCover")->setValue(4);
+        form.ExportSky();
+        EXPECT_EQ(view->Sky->ReqSettings.Clouds.Cover, 4);  // the view applies it at its first sky
+        EXPECT_EQ(view->Sky->Settings.Clouds.Cover, 4);
+    }
+    ProjectModelRegistry() = saved;
 }
 
 TEST_F(SkySettingsDialog, PositionButtonsWrapAndTheCloudButtonsStopAtTheEnds)
