@@ -217,6 +217,8 @@ TT3dSkySettingsForm::TT3dSkySettingsForm(QWidget* Owner) : QDialog(Owner)
         auto* g = new QGroupBox(Tr(Name), w);
         auto* form = new QFormLayout(g);
         form->setContentsMargins(6, 4, 6, 4);
+        // Long captions go above their bars rather than squeezing them.
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
         auto* box = static_cast<QVBoxLayout*>(w->layout());
         box->insertWidget(box->count() - 1, g);
         groups.emplace_back(key, form);
