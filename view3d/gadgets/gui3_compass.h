@@ -3,6 +3,7 @@
 // them, marks every 5 degrees and the letters of the eight directions, all
 // turned by the view's heading; its buttons turn the view by 5 degrees.
 #include "view3d/gadgets/gui3_ruler.h"
+#include "view3d/gadgets/gui3_shapes.h"
 
 #include <array>
 
@@ -14,20 +15,6 @@ inline constexpr double Gui3HeadingStep = 0.0872664600610733;
 struct TGui3CompassState {
     double Heading = 0;
 };
-
-// Shapes the compass draws, in the mesh plane.
-struct TGui3ArmBase {
-    double X = 0, Y = 0;  // the upper base point; the lower is (X, -Y)
-};
-// Where the line from (0, 24) to (L, 0) leaves the circle of radius R.
-TGui3ArmBase Gui3ArmBase(double R, double L);
-// The angles a of the marks outside radius R (base angle A): every 5
-// degrees, none within A + 2 degrees of the arms; the mark lengths.
-struct TGui3Mark {
-    double Angle = 0;
-    double Length = 0;
-};
-std::vector<TGui3Mark> Gui3Marks(double A);
 
 class TGui3Compass : public TGui3Object {
 public:

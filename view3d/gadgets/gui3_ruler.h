@@ -19,6 +19,9 @@ public:
     virtual void OnGui3ChangeElevation(double Value) = 0;
     virtual void OnGui3ChangeAxisSize(double Value) = 0;
     virtual void OnGui3ChangeHeading(double Value) = 0;
+    // The lighting gadget's request for a light direction; the view keeps
+    // its own lighting.
+    virtual void OnGui3ChangeLightDirection(TGui3Object& /*Sender*/, const polyra::vcTVector3& /*Direction*/) {}
 };
 
 struct TGui3AxisSystemState {
