@@ -22,6 +22,8 @@ public:
     // The lighting gadget's request for a light direction; the view keeps
     // its own lighting.
     virtual void OnGui3ChangeLightDirection(TGui3Object& /*Sender*/, const polyra::vcTVector3& /*Direction*/) {}
+    // The legend's request for its next colour scheme; likewise.
+    virtual void OnGui3ChangeZoneColorScheme(TGui3Object& /*Sender*/) {}
 };
 
 struct TGui3AxisSystemState {
