@@ -105,6 +105,9 @@ public:
     // The current road object rebuilt from the plan with the progress
     // window; the outcome in a message box.
     void mi_UpdateT3dCompleteClick();
+    // The current object's road models take the plan roads' sight
+    // distances again.
+    void mi_UpdateT3dVisibilityClick();
     // Shows a dialog of these commands modally; its result (tests answer it).
     std::function<int(QDialog&)> ShowDialogModal;
     QMenuBar* mmMain = nullptr;

@@ -5,6 +5,8 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_services.h"
 #include "ui/workwindow/menu_tools.h"
 #include "view3d/dialogs/t3d_object_form.h"
 #include "view3d/dialogs/t3d_road_options_form.h"
@@ -76,6 +78,7 @@ void TVialtro3dForm::CreateDialogCommands()
     update->menuAction()->setObjectName("mi_UpdateT3d");
     SetGroupIndex(*update->menuAction(), 1);
     item(update, "mi_UpdateT3dComplete", Tr("Πλήρης"), &TVialtro3dForm::mi_UpdateT3dCompleteClick);
+    item(update, "mi_UpdateT3dVisibility", Tr("Ορατότητας"), &TVialtro3dForm::mi_UpdateT3dVisibilityClick);
     // "3D": the option dialogs, then the object manager.
     QMenu* t3d = FormMenuEntry("m_T3d", "3D", 241);
     t3d->addSeparator();
@@ -111,7 +114,11 @@ void TVialtro3dForm::UpdateDialogCommands()
     const bool roads = object && object->HasRoads();
     const TProjectRoadModel* model = FirstRoadModel(object);
     const auto* plan = Project ? dynamic_cast<const THoriz*>(Project->Horiz.get()) : nullptr;
-    const bool road = model && plan && plan->RoadByRoadSetID(model->RoadSetId());
+    const TRoad* planRoad = model && plan ? plan->RoadByRoadSetID(model->RoadSetId()) : nullptr;
+    const bool road = planRoad != nullptr;
+    const auto computed = [](const TRoadSightCurve* C) { return C && C->Count() > 0; };
+    const bool sight =
+        road && computed(planRoad->TtlAvailableVisLengthL.get()) && computed(planRoad->TtlAvailableVisLengthR.get());
     const bool valid = model && model->Model().VisibilityValid;
     const auto enable = [this](const char* Name, bool On) {
         if (QAction* a = findChild<QAction*>(Name))
@@ -120,6 +127,7 @@ void TVialtro3dForm::UpdateDialogCommands()
     if (QMenu* update = FormMenu()->findChild<QMenu*>("mi_UpdateT3d"))
         update->menuAction()->setEnabled(road);
     enable("mi_UpdateT3dComplete", road);
+    enable("mi_UpdateT3dVisibility", sight);
     enable("mi_VisibilitySettings", roads && !soft && valid);
     enable("tbVisibilitySettings", roads && !soft && valid);
     enable("mi_SkySettings", FView != nullptr && !soft);
@@ -192,6 +200,29 @@ void TVialtro3dForm::mi_UpdateT3dCompleteClick()
     } else {
         ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
     }
+    RefreshView();
+}
+
+void TVialtro3dForm::mi_UpdateT3dVisibilityClick()
+{
+    TT3dObject* object = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!object || !object->HasRoads())
+        return;
+    try {
+        for (auto& m : object->CSectionListSet->CSectionLists)
+            if (auto* road = dynamic_cast<TProjectRoadModel*>(m.get())) {
+                road->Model().ImportVisibility();
+                road->Model().InvalidateStreamsR();
+            }
+    } catch (const std::exception& e) {
+        ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        RefreshView();
+        return;
+    }
+    if (Project)
+        Project->ForceSave = true;
+    ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
+                     MsgButtons({TMsgButton::OK}));
     RefreshView();
 }
 

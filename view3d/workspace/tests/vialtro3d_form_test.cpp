@@ -15,7 +15,12 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "profile/model/lse_project_model.h"
+#include "core/message_box.h"
+#include "core/translate.h"
 #include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "view3d/scene/project/project_road_model.h"
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
@@ -374,6 +379,71 @@ TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
     Form->tbSkySettingsClick();
     EXPECT_EQ(shown, (std::vector<std::string>{"T3dObjectForm", "T3dRoadOptionsForm", "T3dVisibilityOptionsForm",
                                                "T3dSkySettingsForm"}));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A sight-distance curve held in memory.
+class TMemorySightCurve final : public TRoadSightCurve {
+public:
+    std::vector<std::pair<double, double>> Points;
+    void Clear() override { Points.clear(); }
+    void AddAfterLast(double X, double Y) override { Points.emplace_back(X, Y); }
+    int Count() const override { return int(Points.size()); }
+    void Point(int I, double& X, double& Y) const override
+    {
+        X = Points.at(size_t(I)).first;
+        Y = Points.at(size_t(I)).second;
+    }
+    void SaveToStream(TStream&) const override {}
+    bool LoadFromStream(TStream&) override { return true; }
+};
+
+// "Αρχείο > Ενημέρωση > Ορατότητας" is offered once the plan road holds both
+// sight-distance results, and gives the road model its sight distances.
+TEST_F(Vialtro3dWindow, TheVisibilityUpdateTakesThePlanRoadsSightDistances)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    QAction* update = Form->findChild<QAction*>("mi_UpdateT3dVisibility");
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->isEnabled());  // the sample computed none
+    TT3dObject& object = *Form->View()->CurrentT3dObject();
+    auto* model = dynamic_cast<TProjectRoadModel*>(&object.CSectionListSet->GetCSectionList(0));
+    ASSERT_NE(model, nullptr);
+    auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
+    TRoad* road = plan->RoadByRoadSetID(model->RoadSetId());
+    ASSERT_NE(road, nullptr);
+    auto left = std::make_unique<TMemorySightCurve>();
+    left->AddAfterLast(0, 120);
+    left->AddAfterLast(100000, 120);
+    road->TtlAvailableVisLengthL = std::move(left);
+    Form->UpdateControls();
+    EXPECT_FALSE(update->isEnabled());  // one side only
+    auto right = std::make_unique<TMemorySightCurve>();
+    right->AddAfterLast(0, 80);
+    right->AddAfterLast(100000, 80);
+    road->TtlAvailableVisLengthR = std::move(right);
+    Form->UpdateControls();
+    ASSERT_TRUE(update->isEnabled());
+    std::vector<std::string> messages;
+    TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& R) {
+        messages.push_back(R.Text);
+        return ButtonResult(TMsgButton::OK);
+    });
+    update->trigger();
+    SetMessageBoxHandler(saved);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."));
+    EXPECT_TRUE(model->Model().VisibilityValid);
+    ASSERT_FALSE(model->Model().T3dFrames.empty());
+    EXPECT_EQ(model->Model().T3dFrames[0].VisibilityL, 120);
+    EXPECT_EQ(model->Model().T3dFrames[0].VisibilityR, 80);
+    EXPECT_TRUE(Project->ForceSave);
 }
 
 }  // namespace
