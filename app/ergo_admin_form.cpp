@@ -8,6 +8,7 @@
 #include "document/project_models.h"
 #include "document/road_set.h"
 #include "graphics/grx.h"
+#include "view3d/dialogs/t3d_update_form.h"
 #include "profile/model/lse.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
@@ -27,7 +28,6 @@
 #include <QTimeZone>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -1021,12 +1021,12 @@ void TErgoAdminForm::bCreateOrUpdateT3dObjectClick()
     }
     auto* terrains = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
     const int32_t terrainId = terrains && terrains->CurrentTerrain ? terrains->CurrentTerrain->Id : -1;
-    QProgressDialog progress(Tr("Ενημέρωση 3D"), QString(), 0, 100, this);
-    progress.setWindowTitle(Tr("Ενημέρωση 3D"));
-    progress.setMinimumDuration(0);
-    progress.show();
-    s.UpdateT3dObject(*Project, terrainId, ids.front(), [&progress](int percent) { progress.setValue(percent); });
-    progress.close();
+    {
+        TT3dUpdateForm progress(this);
+        progress.show();
+        progress.UpdateT3dObjectCallback(0, 24);
+        s.UpdateT3dObject(*Project, terrainId, ids.front(), progress.Callback());
+    }
     ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
                      MsgButtons({TMsgButton::OK}));
     if (ClientForm && s.Refresh3dWindow)
