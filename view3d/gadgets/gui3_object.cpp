@@ -558,13 +558,16 @@ bool TGui3Object::MouseUp(int32_t Button, uint32_t /*Shift*/, const vcTVector3& 
 
 // ---------------------------------------------------------------- manager
 
-TGui3ObjectManager::TGui3ObjectManager() { ResetState(); }
+TGui3ObjectManager::TGui3ObjectManager()
+{
+    Initialize();
+    ResetState();
+}
 
 TGui3ObjectManager::~TGui3ObjectManager()
 {
-    // The gadgets outlive no manager of theirs: they are the creator's, but
-    // their links back are cut here.
     Gui3Object = nullptr;
+    Finalize();
 }
 
 vcTVector3 TGui3ObjectManager::Origin() const { return vcVector3Subtract(Position, Offset); }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,22 @@ public:
     // present scale, side, state and icons.
     void GetControlAreas();
 
+    // Drawing through the engine's 3D pipeline; the model-view matrix stands
+    // at the manager's plane origin (Render) or at the shadow plane below it
+    // (RenderShadow). A mesh goes through the plane matrix, then Matrix.
+    static void RenderLineMesh(const polyra::vcTLineMesh& Mesh, const polyra::vcTColor4& Color,
+                               const polyra::vcTMatrix4& Matrix);
+    static void RenderFaceMesh(const polyra::vcTTriangleMesh& Mesh, const polyra::vcTColor4& Color,
+                               const polyra::vcTMatrix4& Matrix);
+    void Render();
+    // L: the light direction; the shadow lies the manager's height along it.
+    void RenderShadow(const polyra::vcTVector3& L);
+    void RenderHitAreas();
+    void RenderControl();
+    void RenderControlShadow(const polyra::vcTVector3& L);
+    // The shadow offset of height H inside the panel's coordinates.
+    polyra::vcTVector2 GetControlPanelShadowVector(const polyra::vcTVector3& L, double H) const;
+
     // Rays in manager coordinates.
     virtual bool DoPicking(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, double& T);
     virtual THintPosition GetHintPosition();
@@ -192,6 +209,10 @@ private:
     void GetControlIconAreas();
     void GetControlIconSysAreas();
     void GetControlAreaBounds();
+    void RenderControlPanel(bool Shadow, const polyra::vcTVector2& Offset);
+    void RenderControlIcons(bool Shadow, const polyra::vcTVector3& L, double H);
+    void RenderControlIconsSys(bool Shadow, const polyra::vcTVector3& L, double H);
+    void RenderCorners(bool Shadow);
     polyra::vcTVector3 IconSize(TIconImage Image) const;
     TControlIcon& IconOfArea(TControlIconType Type, int32_t AreaIndex);
 };
@@ -216,6 +237,15 @@ public:
     polyra::vcTVector3 LightDirection{};
     std::vector<TGui3Object*> Gui3Objects;  // not owned
     TGui3Object* Gui3Object = nullptr;      // the focused gadget
+
+    // The focus frame's corner pieces, corner k turned by k x 90 degrees.
+    std::array<std::unique_ptr<polyra::vcTLineMesh>, 4> mCornerL;
+    std::array<std::unique_ptr<polyra::vcTTriangleMesh>, 4> mCornerF;
+    void Initialize();
+    void Finalize();
+    // Every visible gadget updated, their shadows (when asked) and then the
+    // gadgets drawn, later ones over earlier ones.
+    void Render(bool Shadows);
 
     void RegisterGui3Object(TGui3Object* Object) { Gui3Objects.push_back(Object); }
     TGui3Object* GetGui3Object(int32_t Index) const { return Gui3Objects.at(size_t(Index)); }
