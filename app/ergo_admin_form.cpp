@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace vialtro {
 
 TErgoAdminServices& ErgoAdminServices()
@@ -1020,12 +1022,19 @@ void TErgoAdminForm::bCreateOrUpdateT3dObjectClick()
         return;
     }
     auto* terrains = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
-    const int32_t terrainId = terrains && terrains->CurrentTerrain ? terrains->CurrentTerrain->Id : -1;
-    {
+    if (!terrains || !terrains->CurrentTerrain) {
+        ShowMessageBoxEx(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    try {
         TT3dUpdateForm progress(this);
         progress.show();
         progress.UpdateT3dObjectCallback(0, 24);
-        s.UpdateT3dObject(*Project, terrainId, ids.front(), progress.Callback());
+        s.UpdateT3dObject(*Project, terrains->CurrentTerrain->Id, ids.front(), progress.Callback());
+    } catch (const std::exception& e) {
+        // A build that fails leaves the scene as it was.
+        ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return;
     }
     ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
                      MsgButtons({TMsgButton::OK}));

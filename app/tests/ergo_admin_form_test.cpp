@@ -5,6 +5,7 @@
 #include "app/ergo_admin_form.h"
 #include "sample_window_fixture.h"
 
+#include "core/error.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -407,6 +408,16 @@ TEST_F(ErgoAdmin, TheThreeDimensionalBuildShowsTheUpdateWindowWhileItRuns)
     dialog->bCreateOrUpdateT3dObjectClick();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(Messages.back().Text, "Το διάγραμμα μηκοτομής δεν περιέχει σημεία");
+    // A build that fails: its reason, not a success, and the dialog lives on.
+    s.ValidateRoad3d = [](TProject&, int32_t) { return std::string(); };
+    s.UpdateT3dObject = [](TProject&, int32_t, int32_t, const std::function<void(int32_t, int32_t)>&) {
+        throw EVialtroError("The road set has lost its plan road");
+    };
+    const size_t before = Messages.size();
+    dialog->bCreateOrUpdateT3dObjectClick();
+    ASSERT_EQ(Messages.size(), before + 1);
+    EXPECT_EQ(Messages.back().Text, "The road set has lost its plan road");
+    EXPECT_EQ(Messages.back().Kind, TMsgKind::Error);
 }
 
 }  // namespace

@@ -229,10 +229,7 @@ void TT3dObjectForm::tbUpdateClick()
     std::string message;
     if (!scene->ValidateRoads(ids, message)) {
         ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
-    } else {
-        UpdateT3dObjectWithProgress(this, *scene, terrainId, ids);
-        ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
-                         MsgButtons({TMsgButton::OK}));
+    } else if (RunT3dUpdate(this, *scene, terrainId, ids)) {
         ProjectChanged(true);
         if (Grx)
             Grx->ChangeWorld();

@@ -1,5 +1,6 @@
 #include "view3d/dialogs/t3d_update_form.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace vialtro {
 
@@ -59,6 +61,20 @@ TT3dObject* UpdateT3dObjectWithProgress(QWidget* Owner, TVialtro3d& Scene, int32
     progress.show();
     progress.UpdateT3dObjectCallback(0, 24);
     return Scene.UpdateT3dObject(TerrainId, RoadSetIds, progress.Callback());
+}
+
+bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds)
+{
+    try {
+        if (!UpdateT3dObjectWithProgress(Owner, Scene, TerrainId, RoadSetIds))
+            return false;
+    } catch (const std::exception& e) {
+        ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return false;
+    }
+    ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
+                     MsgButtons({TMsgButton::OK}));
+    return true;
 }
 
 }  // namespace vialtro

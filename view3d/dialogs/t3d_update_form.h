@@ -31,5 +31,8 @@ public:
 // progress window shown over Owner; the object made, or null.
 TT3dObject* UpdateT3dObjectWithProgress(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId,
                                         const TRoadSetIds& RoadSetIds);
+// The same, then the outcome in a message box: the success, or the reason
+// the build failed (the scene is then as it was). True on success.
+bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds);
 
 }  // namespace vialtro

@@ -193,10 +193,8 @@ void TVialtro3dForm::mi_UpdateT3dCompleteClick()
     const TRoadSetIds ids{object->CSectionListSet->GetCSectionList(0).RoadSetId()};
     std::string message;
     if (scene->ValidateRoads(ids, message)) {
-        UpdateT3dObjectWithProgress(this, *scene, terrainId, ids);
-        Project->ForceSave = true;
-        ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
-                         MsgButtons({TMsgButton::OK}));
+        if (RunT3dUpdate(this, *scene, terrainId, ids))
+            Project->ForceSave = true;
     } else {
         ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
     }
