@@ -8,6 +8,7 @@
 #include "document/project_models.h"
 #include "document/road_set.h"
 #include "graphics/grx.h"
+#include "view3d/dialogs/t3d_update_form.h"
 #include "profile/model/lse.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
@@ -27,13 +28,14 @@
 #include <QTimeZone>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace vialtro {
 
@@ -1020,13 +1022,20 @@ void TErgoAdminForm::bCreateOrUpdateT3dObjectClick()
         return;
     }
     auto* terrains = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
-    const int32_t terrainId = terrains && terrains->CurrentTerrain ? terrains->CurrentTerrain->Id : -1;
-    QProgressDialog progress(Tr("Ενημέρωση 3D"), QString(), 0, 100, this);
-    progress.setWindowTitle(Tr("Ενημέρωση 3D"));
-    progress.setMinimumDuration(0);
-    progress.show();
-    s.UpdateT3dObject(*Project, terrainId, ids.front(), [&progress](int percent) { progress.setValue(percent); });
-    progress.close();
+    if (!terrains || !terrains->CurrentTerrain) {
+        ShowMessageBoxEx(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    try {
+        TT3dUpdateForm progress(this);
+        progress.show();
+        progress.UpdateT3dObjectCallback(0, 24);
+        s.UpdateT3dObject(*Project, terrains->CurrentTerrain->Id, ids.front(), progress.Callback());
+    } catch (const std::exception& e) {
+        // A build that fails leaves the scene as it was.
+        ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        return;
+    }
     ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
                      MsgButtons({TMsgButton::OK}));
     if (ClientForm && s.Refresh3dWindow)

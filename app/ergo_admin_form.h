@@ -71,11 +71,11 @@ struct TErgoAdminServices {
     // work window is that window.
     std::function<void(TCommonForm& Work)> RefreshSectionsRoadPicker;
     // The 3D object of a road set over a terrain: the check (empty when the
-    // road can be built, else the text to show) and the build, with the
-    // progress of each step.
+    // road can be built, else the text to show) and the build, reporting
+    // step Index of Count.
     std::function<std::string(TProject& Project, int32_t RoadSetId)> ValidateRoad3d;
     std::function<void(TProject& Project, int32_t TerrainId, int32_t RoadSetId,
-                       const std::function<void(int Percent)>& Progress)>
+                       const std::function<void(int32_t Index, int32_t Count)>& Progress)>
         UpdateT3dObject;
     // After a 3D build, when the work window is the 3D window.
     std::function<void(TCommonForm& Work)> Refresh3dWindow;

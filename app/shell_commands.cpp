@@ -40,6 +40,8 @@
 #include "profile/grx_lse.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "terrain/terrain_set.h"
+#include "view3d/scene/scene_objects.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "plan/ui/oriz_form.h"
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/shell_services.h"
@@ -193,6 +195,30 @@ void RegisterShellViewServices()
         updates.UpdateProfileFromSections = [](TProject& Project, TGrx*, int32_t RoadSetId, bool Ground,
                                                bool GroundAtOffset) {
             return UpdateProfileFromSections(Project, RoadSetId, Ground, GroundAtOffset);
+        };
+    // The roads manager's 3D build: the road set's object over the terrain,
+    // checked first; the 3D window follows.
+    const auto scene = [](TProject& Project) { return dynamic_cast<TVialtro3d*>(Project.Vialtro3d.get()); };
+    if (!updates.ValidateRoad3d)
+        updates.ValidateRoad3d = [scene](TProject& Project, int32_t RoadSetId) {
+            std::string message;
+            TVialtro3d* s = scene(Project);
+            if (!s)
+                return TranslateText("Το έργο δεν έχει τρισδιάστατη σκηνή");
+            return s->ValidateRoads({RoadSetId}, message) ? std::string() : message;
+        };
+    if (!updates.UpdateT3dObject)
+        updates.UpdateT3dObject = [scene](TProject& Project, int32_t TerrainId, int32_t RoadSetId,
+                                          const std::function<void(int32_t, int32_t)>& Progress) {
+            if (TVialtro3d* s = scene(Project)) {
+                s->UpdateT3dObject(TerrainId, {RoadSetId}, Progress);
+                Project.ForceSave = true;
+            }
+        };
+    if (!updates.Refresh3dWindow)
+        updates.Refresh3dWindow = [](TCommonForm& Work) {
+            if (auto* form = dynamic_cast<TVialtro3dForm*>(&Work))
+                form->RefreshView();
         };
     // The profile window's "Έργο" menu: the grade line into the sections,
     // and the grade line with the structures into the plan road.

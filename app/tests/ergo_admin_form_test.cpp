@@ -5,6 +5,7 @@
 #include "app/ergo_admin_form.h"
 #include "sample_window_fixture.h"
 
+#include "core/error.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -22,6 +23,7 @@
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/dialogs/t3d_update_form.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
@@ -372,6 +375,49 @@ TEST_F(ErgoAdmin, ThePlanTakesTheProfilesGradeLineStampAndTheInfoListsTellTheVer
     dialog->ShowAutomations(*withProfile);
     dialog->chkAutomations->item(2)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(withProfile->AutoUpdateOrizToSec);
+}
+
+}  // namespace
+
+namespace {
+
+// The 3D build of one road set shows the 3D update window while it runs,
+// following the build's steps, and tells the outcome.
+TEST_F(ErgoAdmin, TheThreeDimensionalBuildShowsTheUpdateWindowWhileItRuns)
+{
+    OpenSample();
+    TErgoAdminServices& s = ErgoAdminServices();
+    std::vector<int32_t> seen;
+    s.ValidateRoad3d = [](TProject&, int32_t) { return std::string(); };
+    s.UpdateT3dObject = [&seen](TProject&, int32_t, int32_t, const std::function<void(int32_t, int32_t)>& Progress) {
+        Progress(5, 24);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TT3dUpdateForm*>(w); f && f->isVisible())
+                seen.push_back(f->pbCurrentTask->value());
+    };
+    const int32_t id = Manager().RoadSets[0]->Id;
+    auto dialog = NewDialog();
+    Select(*dialog, {id});
+    dialog->bCreateOrUpdateT3dObjectClick();
+    EXPECT_EQ(seen, std::vector<int32_t>{5});
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().Text, "Η ενημέρωση του 3D έγινε με επιτυχία.");
+    // A refused road: its reason, and no build.
+    seen.clear();
+    s.ValidateRoad3d = [](TProject&, int32_t) { return std::string("Το διάγραμμα μηκοτομής δεν περιέχει σημεία"); };
+    dialog->bCreateOrUpdateT3dObjectClick();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(Messages.back().Text, "Το διάγραμμα μηκοτομής δεν περιέχει σημεία");
+    // A build that fails: its reason, not a success, and the dialog lives on.
+    s.ValidateRoad3d = [](TProject&, int32_t) { return std::string(); };
+    s.UpdateT3dObject = [](TProject&, int32_t, int32_t, const std::function<void(int32_t, int32_t)>&) {
+        throw EVialtroError("The road set has lost its plan road");
+    };
+    const size_t before = Messages.size();
+    dialog->bCreateOrUpdateT3dObjectClick();
+    ASSERT_EQ(Messages.size(), before + 1);
+    EXPECT_EQ(Messages.back().Text, "The road set has lost its plan road");
+    EXPECT_EQ(Messages.back().Kind, TMsgKind::Error);
 }
 
 }  // namespace

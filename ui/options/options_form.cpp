@@ -1,5 +1,6 @@
 #include "ui/options/options_form.h"
 
+#include "core/error.h"
 #include "core/message_box.h"
 #include "core/text_format.h"
 #include "core/translate.h"
@@ -155,6 +156,19 @@ void TOptionsForm::ImportOptions()
     }
 }
 
+namespace {
+
+// The message of a page control that holds no number.
+std::string InvalidNumberMessage(QWidget* Bad)
+{
+    const auto* edit = qobject_cast<QLineEdit*>(Bad);
+    const std::string text = edit ? edit->text().toStdString() : std::string();
+    const TFormatArg args[] = {TFormatArg(text)};
+    return FormatText(TranslateText("Ο αριθμός \"%s\" δεν είναι έγκυρος."), args).value_or(text);
+}
+
+}  // namespace
+
 bool TOptionsForm::ValidateOptions()
 {
     for (TOptionsFrame* f : Frames) {
@@ -167,15 +181,10 @@ bool TOptionsForm::ValidateOptions()
                 tvOptions->setCurrentItem(*it);
                 break;
             }
-        std::string text;
-        if (auto* edit = qobject_cast<QLineEdit*>(bad)) {
-            text = edit->text().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(bad))
             edit->selectAll();
-        }
         bad->setFocus();
-        const TFormatArg args[] = {TFormatArg(text)};
-        ShowMessageBox(FormatText(TranslateText("Ο αριθμός \"%s\" δεν είναι έγκυρος."), args).value_or(text),
-                       TMsgKind::Error);
+        ShowMessageBox(InvalidNumberMessage(bad), TMsgKind::Error);
         return false;
     }
     return true;
@@ -183,10 +192,15 @@ bool TOptionsForm::ValidateOptions()
 
 void TOptionsForm::ExportOptions()
 {
-    for (TOptionsFrame* f : Frames) {
+    // Nothing is stored while any page holds a value it cannot read, and
+    // no page commits before every page was read.
+    for (TOptionsFrame* f : Frames)
+        if (QWidget* bad = f->FindInvalidControl())
+            throw EVialtroError(InvalidNumberMessage(bad));
+    for (TOptionsFrame* f : Frames)
         f->ReadFromFrame();
+    for (TOptionsFrame* f : Frames)
         f->OnCommit();
-    }
     if (Grx)
         Grx->ChangeWorld();
 }

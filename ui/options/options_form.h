@@ -9,7 +9,7 @@
 //  3. ImportOptions: every page's WriteToFrame, then UpdateFrameControlState;
 //  4. SetActiveSection with the path kept from the last opening;
 //  5. show modally; on OK ExportOptions: every page's ReadFromFrame, then
-//     OnCommit, page by page; then the view object redraws its world;
+//     every page's OnCommit; then the view object redraws its world;
 //  6. GetActiveSection, kept whatever the result;
 //  7. Finalize, then free the dialog.
 // The framework reads and writes no file: only the settings held in memory.
@@ -64,8 +64,9 @@ public:
     // and false is returned. "Εντάξει" closes the dialog only when this
     // holds, so that a bad number never stops a commit part-way.
     bool ValidateOptions();
-    // Raises what a page's ReadFromFrame raises; the pages before it have
-    // then stored their values, those after it keep the previous settings.
+    // Raises EVialtroError, storing nothing, when a page holds a control it
+    // cannot read (FindInvalidControl); raises what a page's ReadFromFrame
+    // raises, and then no page commits.
     void ExportOptions();
     // Selects the deepest node the dotted path names (see NextSectionIdentifier).
     void SetActiveSection(const std::string& Path);

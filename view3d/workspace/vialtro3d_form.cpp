@@ -175,6 +175,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     button("tbRoadMarkings", tr("Σημάνσεις οδοστρώματος"), nullptr, [this] { tbRoadMarkingsClick(); });
     CreateEditingCommands();
     CreateQuickSettings();
+    CreateDialogCommands();
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
 }
@@ -316,6 +317,7 @@ void TVialtro3dForm::UpdateControls()
                 b->setText(QString::fromStdString(sky.Settings.States[size_t(k)]->Name));
         }
     }
+    UpdateDialogCommands();
     BindInput();
     // A scene change that took the managers' terrain or road rebinds them.
     if (FView && TerrainManager) {

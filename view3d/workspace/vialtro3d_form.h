@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class QDialog;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -100,10 +102,6 @@ public:
     void TimerProcess() override;
 
     // ---- the editing of the terrain and the road ----
-    // The window's own menu ("Έδαφος" in the editing back end, "3D"), which
-    // the main window merges into its menu bar while the window shows.
-    QMenuBar* mmMain = nullptr;
-    QMenuBar* GetFormMenu() override { return mmMain; }
     // Made with the view, after the cameras; they take the input before
     // the cameras while an action runs.
     std::unique_ptr<TTerrainManager> TerrainManager;
@@ -116,6 +114,34 @@ public:
     void mi_InsertVisibilityMarkerClick();
     // An undo or redo may have changed the terrain under the view.
     void SelectionChanged() override;
+
+    // ---- the window's menu and the option dialogs of the 3D view ----
+    // The window's own menu, merged into the main window's: "Αρχείο" with
+    // "Ενημέρωση > Πλήρης", "Έδαφος" (in the editing back end only) and "3D"
+    // with the sight-distance markers, the option dialogs and the object
+    // manager; made at the first call.
+    QMenuBar* GetFormMenu() override { return FormMenu(); }
+    QMenuBar* FormMenu();
+    // A top entry of the window's menu, made once, found by its name after.
+    QMenu* FormMenuEntry(const char* Name, const char* Caption, uint8_t Group);
+    // The dialogs' menu entries and tool buttons.
+    void CreateDialogCommands();
+    // Their enabled states from the back end and the current object.
+    void UpdateDialogCommands();
+    // The environment dialog on the view's sky.
+    void tbSkySettingsClick();
+    void tbT3dObjectManagerClick();
+    void tbVisibilitySettingsClick();
+    void tbRoadOptionsClick();
+    // The current road object rebuilt from the plan with the progress
+    // window; the outcome in a message box.
+    void mi_UpdateT3dCompleteClick();
+    // The current object's road models take the plan roads' sight
+    // distances again.
+    void mi_UpdateT3dVisibilityClick();
+    // Shows a dialog of these commands modally; its result (tests answer it).
+    std::function<int(QDialog&)> ShowDialogModal;
+    QMenuBar* mmMain = nullptr;
 
 private:
     void CreateQuickSettings();

@@ -28,24 +28,12 @@ QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)
 
 void TVialtro3dForm::CreateEditingCommands()
 {
-    // Never shown itself: the main window merges it by group index.
-    mmMain = new QMenuBar(this);
-    mmMain->setObjectName("mmMain");
-    mmMain->setNativeMenuBar(false);
-    mmMain->hide();
-    const auto top = [this](const char* Name, const char* Caption, uint8_t Group) {
-        QMenu* m = mmMain->addMenu(Tr(Caption));
-        m->setObjectName(Name);
-        m->menuAction()->setObjectName(Name);
-        SetGroupIndex(*m->menuAction(), Group);
-        return m;
-    };
     const auto item = [](QMenu* Menu, const char* Name, const char* Caption, TMenuClick OnClick) {
         QAction* a = AddMenuItem(Menu, 0, Tr(Caption), std::move(OnClick), QString(), 0);
         a->setObjectName(Name);
         return a;
     };
-    QMenu* terrain = top("mi_T3dTerrain", "Έδαφος", 100);
+    QMenu* terrain = FormMenuEntry("m_Terrain", "Έδαφος", 100);
     item(terrain, "mi_DeleteTriangle", "Διαγραφή Τριγώνων", [this] { mi_DeleteTriangleClick(); });
     item(terrain, "mi_TerrainFlipTriangles", "Διόρθωση Τριγώνων", [this] { mi_TerrainFlipTrianglesClick(); });
     // Point and breakline insertion have no command in this window.
@@ -54,7 +42,7 @@ void TVialtro3dForm::CreateEditingCommands()
         a->setVisible(false);
         a->setEnabled(false);
     }
-    QMenu* t3d = top("mi_T3d", "3D", 110);
+    QMenu* t3d = FormMenuEntry("m_T3d", "3D", 241);
     item(t3d, "mi_InsertVisibilityMarker", "Εισαγωγή Ένδειξης Ορατότητας", [this] { mi_InsertVisibilityMarkerClick(); });
     // A picture button, so that the bar keeps its width in every language.
     QAction* tb = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), Tr("Εισαγωγή ένδειξης ορατότητας"), this);
@@ -68,7 +56,7 @@ void TVialtro3dForm::UpdateEditingCommands()
 {
     const bool software = FView && FView->FUseSoftware;
     const TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
-    if (QMenu* m = mmMain ? mmMain->findChild<QMenu*>("mi_T3dTerrain") : nullptr)
+    if (QMenu* m = FormMenu()->findChild<QMenu*>("m_Terrain", Qt::FindDirectChildrenOnly))
         m->menuAction()->setVisible(software);
     for (const char* name : {"mi_DeleteTriangle", "mi_TerrainFlipTriangles"})
         if (QAction* a = findChild<QAction*>(name))

@@ -2,6 +2,8 @@
 // paths (letter case, missing middle nodes, tabs), Cancel and quiet writes.
 #include "ui/options/options_form.h"
 
+#include "core/error.h"
+
 #include "ui/options/options_tab_frame.h"
 
 #include <QCheckBox>
@@ -37,7 +39,9 @@ public:
     void OnCommit() override { Calls.push_back("Commit " + Identifier); }
     void Initialize() override { Calls.push_back("Init " + Identifier); }
     void Finalize() override { Calls.push_back("Final " + Identifier); }
+    QWidget* FindInvalidControl() override { return Invalid ? this : nullptr; }
     bool Fail = false;
+    bool Invalid = false;
 };
 
 // Root "Alpha" with children "Beta" (a tab page with tabs "One", "Two") and
@@ -97,10 +101,10 @@ TEST_F(OptionsForm, OperationsRunPageByPageInCreationOrderWithTabsInTabOrder)
                                                "Update Epsilon", "Write Zeta", "Update Zeta"}));
     Calls.clear();
     Form.ExportOptions();
-    EXPECT_EQ(Calls.front(), "Read Alpha");
-    EXPECT_EQ(Calls[1], "Commit Alpha");
-    EXPECT_EQ(Calls[2], "Read One");
-    EXPECT_EQ(Calls.back(), "Commit Zeta");
+    // Every page is read before any commits.
+    EXPECT_EQ(Calls, (std::vector<std::string>{"Read Alpha", "Read One", "Read Two", "Read Γάμμα", "Read Epsilon",
+                                               "Read Zeta", "Commit Alpha", "Commit One", "Commit Two",
+                                               "Commit Γάμμα", "Commit Epsilon", "Commit Zeta"}));
 }
 
 TEST_F(OptionsForm, SectionPathsSelectTheDeepestNodeTheyName)
@@ -179,6 +183,20 @@ TEST(OptionsFormRun, APageThatCannotReadStopsTheExportAndKeepsTheLaterSettings)
                  std::runtime_error);
     EXPECT_EQ(path, "Alpha");
     EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "Read One"), 0);
+    EXPECT_EQ(std::count_if(Calls.begin(), Calls.end(), [](const std::string& C) { return C.rfind("Commit", 0) == 0; }),
+              0);
+}
+
+TEST_F(OptionsForm, APageHoldingABadNumberStopsTheExportBeforeAnyPageIsRead)
+{
+    // A later page's bad value: the earlier pages must not be stored half-way.
+    static_cast<TLogFrame*>(Form.Frames.back())->Invalid = true;
+    Calls.clear();
+    EXPECT_THROW(Form.ExportOptions(), EVialtroError);
+    EXPECT_TRUE(Calls.empty());
+    static_cast<TLogFrame*>(Form.Frames.back())->Invalid = false;
+    Form.ExportOptions();
+    EXPECT_EQ(Calls.size(), 12u);
 }
 
 TEST(OptionsFormQuiet, WritingAValueRunsNoClickHandler)

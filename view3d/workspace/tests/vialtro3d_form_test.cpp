@@ -17,7 +17,12 @@
 #include "engine/surface.h"
 #include "engine/vectors.h"
 #include "profile/model/lse_project_model.h"
+#include "core/message_box.h"
+#include "core/translate.h"
 #include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "view3d/scene/project/project_road_model.h"
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
@@ -43,6 +48,8 @@
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/workspace3d.h"
+#include "view3d/dialogs/t3d_object_form.h"
+#include "view3d/dialogs/t3d_road_options_form.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +58,10 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -863,6 +874,123 @@ TEST_F(Vialtro3dWindow, TheDockableViewShowsTheFirstObjectWithRoadsAndCyclesThro
     form->Finalize();
     EXPECT_EQ(Project->ListOfGrx.size(), views);
     EXPECT_EQ(form->Grx3d, nullptr);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The window's menu: "Αρχείο > Ενημέρωση > Πλήρης" and the "3D" entries of
+// the option dialogs and the object manager, enabled by the back end and
+// the current object; each dialog opens on the window's view.
+TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
+{
+    Open();
+    QMenuBar* menu = Form->GetFormMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->findChild<QMenu*>("m_T3d"), nullptr);
+    ASSERT_NE(menu->findChild<QMenu*>("m_File"), nullptr);
+    const auto action = [this](const char* Name) {
+        QAction* a = Form->findChild<QAction*>(Name);
+        EXPECT_NE(a, nullptr) << Name;
+        return a;
+    };
+    Form->SetCurrentObject(0);  // terrain only
+    EXPECT_FALSE(action("mi_UpdateT3dComplete")->isEnabled());
+    EXPECT_FALSE(action("mi_RoadOptions")->isEnabled());
+    EXPECT_TRUE(action("mi_ObjectManager")->isEnabled());
+    Form->SetCurrentObject(1);
+    EXPECT_TRUE(action("mi_UpdateT3dComplete")->isEnabled());
+    // The editing back end draws no stripes, lights or graphs.
+    EXPECT_FALSE(action("mi_RoadOptions")->isEnabled());
+    EXPECT_FALSE(action("mi_VisibilitySettings")->isEnabled());
+    EXPECT_EQ(action("tbRoadOptions")->isEnabled(), action("mi_RoadOptions")->isEnabled());
+
+    std::vector<std::string> shown;
+    Form->ShowDialogModal = [&](QDialog& D) {
+        shown.push_back(D.objectName().toStdString());
+        if (auto* objects = qobject_cast<TT3dObjectForm*>(&D)) {
+            EXPECT_EQ(objects->Grx, Form->View());
+            EXPECT_EQ(objects->sgT3dObjects->rowCount(), 2);
+        }
+        if (auto* road = qobject_cast<TT3dRoadOptionsForm*>(&D))
+            EXPECT_TRUE(road->bnApply->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    action("mi_ObjectManager")->trigger();
+    Form->tbRoadOptionsClick();
+    Form->tbVisibilitySettingsClick();
+    EXPECT_FALSE(action("mi_SkySettings")->isEnabled());  // the editing back end draws no sky
+    Form->tbSkySettingsClick();
+    EXPECT_EQ(shown, (std::vector<std::string>{"T3dObjectForm", "T3dRoadOptionsForm", "T3dVisibilityOptionsForm",
+                                               "T3dSkySettingsForm"}));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A sight-distance curve held in memory.
+class TMemorySightCurve final : public TRoadSightCurve {
+public:
+    std::vector<std::pair<double, double>> Points;
+    void Clear() override { Points.clear(); }
+    void AddAfterLast(double X, double Y) override { Points.emplace_back(X, Y); }
+    int Count() const override { return int(Points.size()); }
+    void Point(int I, double& X, double& Y) const override
+    {
+        X = Points.at(size_t(I)).first;
+        Y = Points.at(size_t(I)).second;
+    }
+    void SaveToStream(TStream&) const override {}
+    bool LoadFromStream(TStream&) override { return true; }
+};
+
+// "Αρχείο > Ενημέρωση > Ορατότητας" is offered once the plan road holds both
+// sight-distance results, and gives the road model its sight distances.
+TEST_F(Vialtro3dWindow, TheVisibilityUpdateTakesThePlanRoadsSightDistances)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    QAction* update = Form->findChild<QAction*>("mi_UpdateT3dVisibility");
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->isEnabled());  // the sample computed none
+    TT3dObject& object = *Form->View()->CurrentT3dObject();
+    auto* model = dynamic_cast<TProjectRoadModel*>(&object.CSectionListSet->GetCSectionList(0));
+    ASSERT_NE(model, nullptr);
+    auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
+    TRoad* road = plan->RoadByRoadSetID(model->RoadSetId());
+    ASSERT_NE(road, nullptr);
+    auto left = std::make_unique<TMemorySightCurve>();
+    left->AddAfterLast(0, 120);
+    left->AddAfterLast(100000, 120);
+    road->TtlAvailableVisLengthL = std::move(left);
+    Form->UpdateControls();
+    EXPECT_FALSE(update->isEnabled());  // one side only
+    auto right = std::make_unique<TMemorySightCurve>();
+    right->AddAfterLast(0, 80);
+    right->AddAfterLast(100000, 80);
+    road->TtlAvailableVisLengthR = std::move(right);
+    Form->UpdateControls();
+    ASSERT_TRUE(update->isEnabled());
+    std::vector<std::string> messages;
+    TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& R) {
+        messages.push_back(R.Text);
+        return ButtonResult(TMsgButton::OK);
+    });
+    update->trigger();
+    SetMessageBoxHandler(saved);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."));
+    EXPECT_TRUE(model->Model().VisibilityValid);
+    ASSERT_FALSE(model->Model().T3dFrames.empty());
+    EXPECT_EQ(model->Model().T3dFrames[0].VisibilityL, 120);
+    EXPECT_EQ(model->Model().T3dFrames[0].VisibilityR, 80);
+    EXPECT_TRUE(Project->ForceSave);
 }
 
 }  // namespace
