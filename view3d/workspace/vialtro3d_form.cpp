@@ -131,6 +131,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
+    BuildFormMenu();
 }
 
 TVialtro3dForm::~TVialtro3dForm()

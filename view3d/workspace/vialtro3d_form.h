@@ -6,13 +6,16 @@
 #include "ui/workwindow/common_form.h"
 #include "visuals/input_manager.h"
 
+#include <memory>
 #include <string>
 
+class QMenuBar;
 class QToolBar;
 
 namespace vialtro {
 
 class TGrx3d;
+class TT3dVideoForm;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
@@ -82,7 +85,24 @@ public:
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
 
+    // ---- the window's menu: video and model exports of the current object ----
+    // "Αρχείο" (DXF, OBJ) and "3D" (video), merged into the main menu.
+    QMenuBar* GetFormMenu() override { return FormMenu; }
+    QMenuBar* FormMenu = nullptr;
+    // The video window on the view, its recorder, producer and player pages
+    // initialised; the view is in its recording set-up until it goes.
+    std::unique_ptr<TT3dVideoForm> CreateVideoForm();
+    void mi_VideoRecorderClick();
+    void mi_ExportDXFClick();
+    void mi_ExportOBJClick();
+    // The current object into the file; a failure is shown. True when written.
+    bool ExportDXF(const std::string& FileName, int32_t DxfVersion);
+    bool ExportOBJ(const std::string& FileName);
+    // ---- end of the video and export commands ----
+
 private:
+    void BuildFormMenu();
+
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

@@ -60,14 +60,6 @@ uint32_t NowTicks()
     return static_cast<uint32_t>(clock.elapsed());
 }
 
-std::string WithPath(const char* Text, const std::string& Path)
-{
-    std::string message = TranslateText(Text);
-    if (const size_t at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, Path);
-    return message;
-}
-
 constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 
 }  // namespace
@@ -605,22 +597,12 @@ void TT3dVideoFormProducer::ShowReadError(const std::exception& E, const std::st
         FVideoPlayer->Close();
     FVideoPlayer.reset();
     SetFormStatus(psNoSource);
-    ShowMessageBox(WithPath(text, FileName), TMsgKind::Error);
+    ShowMessageBox(VideoMessageWithPath(text, FileName), TMsgKind::Error);
 }
 
 void TT3dVideoFormProducer::ShowWriteError(const std::exception& E, const std::string& FileName)
 {
-    const char* text = "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την εγγραφή του αρχείου %s.";
-    if (dynamic_cast<const EVideoFailedToCreateFile*>(&E) || dynamic_cast<const EVideoFailedToCreateStream*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην δημιουργία του αρχείου %s.";
-    else if (dynamic_cast<const EVideoFailedToFindCodec*>(&E))
-        text = "Δεν βρέθηκε ο επιλεγμένος κωδικοποιητής.";
-    else if (dynamic_cast<const EVideoFailedToMakeCompressedStream*>(&E) ||
-             dynamic_cast<const EVideoFailedToSetStreamFormat*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα κατά την αρχικοποίηση της διαδικασίας εγγραφής.";
-    else if (dynamic_cast<const EVideoFailedToWriteKeyFrame*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην κωδικοποίηση του αρχείου %s.";
-    ShowMessageBox(WithPath(text, FileName), TMsgKind::Error);
+    ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(E), FileName), TMsgKind::Error);
 }
 
 }  // namespace vialtro

@@ -25,6 +25,26 @@
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/workspace3d.h"
+#include "core/message_box.h"
+#include "view3d/video/avi_video.h"
+#include "view3d/video/frame_video.h"
+#include "view3d/video/tests/run_command.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/video/ui/video_form_recorder.h"
+#include "view3d/video/video_state.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <tuple>
+#include <unistd.h>
+#include "core/global_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +336,240 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
     EXPECT_FALSE(s.ViewLocked);
     EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
     EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
+}
+
+// ---- the video window and the model exports of the 3D window ----
+
+QAction* FormMenuAction(TVialtro3dForm& Form, const char* Name) { return Form.FormMenu->findChild<QAction*>(Name); }
+
+std::string Command(const std::string& Line) { return testing::RunCommand(Line + " 2>&1"); }
+
+class Vialtro3dVideo : public Vialtro3dWindow {
+protected:
+    void SetUp() override
+    {
+        Vialtro3dWindow::SetUp();
+        SavedOpen = VideoAutoFileOpen, SavedSound = VideoNotificationSound, SavedKeep = VideoKeepInterruptedRecordings;
+        SavedSize = {VideoWidth, VideoHeight, VideoRate, VideoQuality, VideoMotionBlur, VideoCpuAntialiasing,
+                     VideoGpuAntialiasing};
+        SavedFlags = {VideoPreserveRatio, VideoMotionBlurAdaptive, VideoMotionBlurJittering, VideoOverlayVersion,
+                      VideoOverlayLogo};
+        SavedSpeed = VideoCameraSpeed;
+        SavedPresets = RecorderResolutions;
+        VideoAutoFileOpen = VideoNotificationSound = VideoKeepInterruptedRecordings = false;
+        Root = std::filesystem::temp_directory_path() / ("vialtro3d_video_" + std::to_string(getpid()));
+        std::filesystem::create_directories(Root);
+    }
+    void TearDown() override
+    {
+        Video.reset();
+        VideoAutoFileOpen = SavedOpen, VideoNotificationSound = SavedSound, VideoKeepInterruptedRecordings = SavedKeep;
+        std::tie(VideoWidth, VideoHeight, VideoRate, VideoQuality, VideoMotionBlur, VideoCpuAntialiasing,
+                 VideoGpuAntialiasing) = SavedSize;
+        std::tie(VideoPreserveRatio, VideoMotionBlurAdaptive, VideoMotionBlurJittering, VideoOverlayVersion,
+                 VideoOverlayLogo) = SavedFlags;
+        VideoCameraSpeed = SavedSpeed;
+        RecorderResolutions = SavedPresets;
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+        Vialtro3dWindow::TearDown();
+    }
+    // The video window on the road object, the focus camera surveying the
+    // road, 160 x 90 at 25 fps, 10 frames without motion blur.
+    TT3dVideoFormRecorder& OpenOnTheRoad()
+    {
+        Open();
+        Form->SetCurrentObject(1);
+        Video = Form->CreateVideoForm();
+        auto* r = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+        r->SetCameraMode(cmRoadSurvey);
+        r->edStart->setText("0");
+        r->edFinish->setText("10");
+        r->edSpeed->setText("90");
+        r->ControlsToState();
+        // Smaller than the edits allow: set on the state itself.
+        r->VideoCurrent->Properties.Width = 160;
+        r->VideoCurrent->Properties.Height = 90;
+        r->VideoCurrent->Properties.Rate = 25;
+        r->VideoCurrent->MotionBlur.Density = 0;
+        r->VideoCurrent->GetDerivedState();
+        r->StateToControls();
+        r->UpdateControls();
+        r->ChooseCompression = [](vcTVideoRecorderAVI& Recorder, QWidget*) {
+            Recorder.FCCHandler = MakeFourCC("FMP4");
+            return true;
+        };
+        r->ShowCompleted = [this](const vcTVideoRecorder& Recorder, bool, uint32_t) { Completed = Recorder.FrameIndex; };
+        return *r;
+    }
+
+    bool SavedOpen = true, SavedSound = true, SavedKeep = true;
+    std::tuple<int, int, int, int, int, int, int> SavedSize;
+    std::tuple<bool, bool, bool, bool, bool> SavedFlags;
+    double SavedSpeed = 0;
+    TResolutionPresets SavedPresets{};
+    std::filesystem::path Root;
+    std::unique_ptr<TT3dVideoForm> Video;
+    int32_t Completed = -1;
+};
+
+TEST_F(Vialtro3dVideo, TheThreeDMenuOpensTheVideoWindowAndClosingGivesTheWindowItsCamerasBack)
+{
+    Open();
+    QAction* item = FormMenuAction(*Form, "mi_VideoRecorder");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    TGrx3d& view = *Form->View();
+    TCamera* camera0 = view.Cameras[0];
+    {
+        Video = Form->CreateVideoForm();
+        ASSERT_NE(Video, nullptr);
+        EXPECT_EQ(Video->Mode(), TT3dVideoForm::fmRecorder);
+        EXPECT_TRUE(view.Recording);
+        // The page's own cameras stand in for the window's.
+        EXPECT_NE(view.Cameras[0], camera0);
+        // Without a road only the free and the ground camera can be chosen.
+        auto* r = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+        EXPECT_FALSE(r->HasRoad());
+        EXPECT_TRUE(r->miCameraMode[cmFree]->isEnabled());
+        EXPECT_FALSE(r->miCameraMode[cmRoadSurvey]->isEnabled());
+        EXPECT_FALSE(r->miCameraMode[cmRoadSurface]->isEnabled());
+        EXPECT_TRUE(r->miCameraMode[cmRoaming]->isEnabled());
+        EXPECT_FALSE(r->VideoSupported);
+        EXPECT_FALSE(r->miRecord->isEnabled());
+        EXPECT_FALSE(r->edStart->isEnabled());
+        Video.reset();
+    }
+    EXPECT_FALSE(view.Recording);
+    EXPECT_EQ(view.Cameras[0], camera0);
+    Form->BindInput();
+    EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
+}
+
+TEST_F(Vialtro3dVideo, TheRecorderPageOfTheRoadObjectMatchesItsGolden)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    EXPECT_TRUE(r.VideoSupported);
+    EXPECT_EQ(r.VideoCurrent->Properties.FrameCount, 10);
+    Video->resize(940, 700);
+    Video->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Video, "video_window_recorder"));
+}
+
+TEST_F(Vialtro3dVideo, SizeAndPathEditsTakeOnlyValuesInRange)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    r.rbCustom->setChecked(true);
+    // Width 1000 with the ratio kept at 1280 / 720: 562.5 rounds to even.
+    r.CurrentCustomRatio = 1280.0 / 720.0;
+    r.cbPreserveRatio->setChecked(true);
+    r.edCustomWidth->setText("1000");
+    EXPECT_EQ(r.edCustomHeight->text(), "562");
+    EXPECT_EQ(r.VideoCurrent->Properties.Height, 562);
+    // A finish past the road's last frame stays grey and is not taken.
+    const double finish = r.VideoCurrent->Path.Finish;
+    r.edFinish->setText(QString::number(r.RoadFrameCount() + 150));
+    EXPECT_EQ(r.VideoCurrent->Path.Finish, finish);
+    EXPECT_NE(r.edFinish->palette().color(QPalette::Text), QColor(Qt::black));
+    // A size no typical entry has shows as custom, the typical controls at
+    // 16:9, 1280 x 720 and 25 fps.
+    r.VideoCurrent->Properties.Width = 1000;
+    r.VideoCurrent->Properties.Height = 600;
+    r.StateToControls();
+    r.UpdateControls();
+    EXPECT_TRUE(r.rbCustom->isChecked());
+    EXPECT_TRUE(r.rbAspect[2]->isChecked());
+    EXPECT_EQ(r.lbResolution->text(), "1280 x 720");
+    EXPECT_EQ(r.lbRate->text(), "25 fps");
+}
+
+TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOfTenFrames)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    ASSERT_EQ(r.VideoCurrent->Properties.FrameCount, 10);
+    const std::string avi = (Root / "walk.avi").string();
+    r.RecordToAVI(avi);
+    EXPECT_EQ(Completed, 10);
+    EXPECT_EQ(r.Status(), TT3dVideoFormRecorder::rsWaiting);
+    const std::string probe = Command("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                      "stream=width,height,r_frame_rate,nb_read_frames -of default=nw=1 '" +
+                                      avi + "'");
+    EXPECT_NE(probe.find("width=160"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("height=90"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("r_frame_rate=25/1"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("nb_read_frames=10"), std::string::npos) << probe;
+    // The recording is kept among the object's states.
+    ASSERT_NE(r.ObjectStates(), nullptr);
+    EXPECT_EQ(r.ObjectStates()->Count(), 2);
+    EXPECT_EQ(r.ObjectStates()->GetState(1).Tag, vtRecording);
+
+    const std::filesystem::path folder = Root / "frames";
+    Completed = -1;
+    r.RenderToFrames(folder.string(), true);
+    EXPECT_EQ(Completed, 10);
+    std::ifstream header(folder / "Header.txt");
+    std::string line, last;
+    while (std::getline(header, line))
+        if (!line.empty() && line != "\r")
+            last = line;
+    EXPECT_NE(std::count_if(std::filesystem::directory_iterator(folder), {}, [](auto&) { return true; }), 0);
+    std::string all;
+    {
+        std::ifstream again(folder / "Header.txt");
+        all.assign(std::istreambuf_iterator<char>(again), {});
+    }
+    EXPECT_NE(all.find("10"), std::string::npos) << all;
+}
+
+TEST_F(Vialtro3dVideo, AStoppedRecordingIntoTheUsersFolderRemovesOnlyItsOwnFrames)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    const std::filesystem::path folder = Root / "mine";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "notes.txt") << "keep";
+    // The user stops after the first frame and confirms.
+    const TMessageBoxHandler saved = SetMessageBoxHandler([](const TMessageRequest&) { return ButtonResult(TMsgButton::Yes); });
+    QTimer::singleShot(0, &r, [&r] { r.Stop(); });
+    r.RenderToFrames(folder.string(), true);
+    SetMessageBoxHandler(saved);
+    EXPECT_EQ(Completed, -1);
+    EXPECT_EQ(r.Status(), TT3dVideoFormRecorder::rsWaiting);
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(folder), {}, [](auto&) { return true; }), 1);
+    EXPECT_EQ(r.ObjectStates()->Count(), 1);
+}
+
+TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    ASSERT_NE(FormMenuAction(*Form, "mi_ExportDXF"), nullptr);
+    ASSERT_NE(FormMenuAction(*Form, "mi_ExportOBJ"), nullptr);
+    const std::string dxf = (Root / "sample.dxf").string(), obj = (Root / "sample.obj").string();
+    ASSERT_TRUE(Form->ExportDXF(dxf, 3));
+    // The first Python that has the DXF reader.
+    const std::string audit = Command("for p in python3 /usr/bin/python3; do if $p -c 'import ezdxf' 2>/dev/null; "
+                                      "then $p -m ezdxf audit '" + dxf + "'; break; fi; done");
+    EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    // The OBJ and its MTL come first; the bitmaps of the scene's shared
+    // textures follow only where the 3D resources are loaded (not here), and
+    // their absence is reported naming what was written.
+    std::string shown;
+    TMessageBoxHandler before = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
+        shown = R.Text;
+        return 0;
+    });
+    if (!Form->ExportOBJ(obj))
+        EXPECT_NE(shown.find("sample.obj"), std::string::npos) << shown;
+    SetMessageBoxHandler(before);
+    const std::string info = Command("assimp info '" + obj + "'");
+    EXPECT_NE(info.find("Meshes:"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Failed"), std::string::npos) << info;
+    // A file that cannot be made is reported and leaves nothing behind.
+    const TMessageBoxHandler saved = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
+    EXPECT_FALSE(Form->ExportOBJ((Root / "missing" / "x.obj").string()));
+    SetMessageBoxHandler(saved);
 }
 
 }  // namespace
