@@ -26,6 +26,8 @@
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/workspace3d.h"
 #include "core/message_box.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "view3d/video/avi_video.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/tests/run_command.h"
@@ -33,7 +35,9 @@
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/video_state.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -570,6 +574,37 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
     const TMessageBoxHandler saved = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
     EXPECT_FALSE(Form->ExportOBJ((Root / "missing" / "x.obj").string()));
     SetMessageBoxHandler(saved);
+}
+
+TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)
+{
+    ASSERT_TRUE(LoadTranslations(Sample.parent_path().parent_path() / "resources" / "i18n" / "i18n.txt"));
+    SetTranslationLanguages("EL", "EN");
+    const auto greek = [](const QString& S) {
+        return std::any_of(S.begin(), S.end(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF; });
+    };
+    {
+        TT3dVideoFormRecorder& r = OpenOnTheRoad();
+        std::vector<QString> texts;
+        for (QWidget* w : {static_cast<QWidget*>(&r), static_cast<QWidget*>(Form->FormMenu)}) {
+            for (QLabel* l : w->findChildren<QLabel*>())
+                texts.push_back(l->text());
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                texts.push_back(b->text());
+            for (QGroupBox* g : w->findChildren<QGroupBox*>())
+                texts.push_back(g->title());
+            for (QMenu* m : w->findChildren<QMenu*>())
+                texts.push_back(m->title());
+            for (QAction* a : w->findChildren<QAction*>())
+                texts.push_back(a->text());
+        }
+        for (int32_t i = 0; i < 4; ++i)
+            texts.push_back(r.PanelText(i));
+        for (const QString& t : texts)
+            EXPECT_FALSE(greek(t)) << t.toStdString();
+        Video.reset();
+    }
+    SetTranslationLanguages("EL", "EL");
 }
 
 }  // namespace
