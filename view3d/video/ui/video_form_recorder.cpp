@@ -20,6 +20,7 @@
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_edits.h"
+#include "view3d/video/ui/video_settings_forms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +112,10 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
         miCameraMode[size_t(i)] = cameraMenu->addAction(Tr(cameras[i]));
         connect(miCameraMode[size_t(i)], &QAction::triggered, this, [this, i] { SetCameraMode(i); });
     }
-    mmMenu = {recordMenu};
+    auto* optionsMenu = new QMenu(Tr("Επιλογές"), this);
+    miRecordSettings = optionsMenu->addAction(Tr("Εγγραφής..."));
+    miGeneralSettings = optionsMenu->addAction(Tr("Γενικές..."));
+    mmMenu = {recordMenu, optionsMenu};
     auto* tools = static_cast<QHBoxLayout*>(clTools->layout());
     auto* bar = new QToolBar(clTools);
     bar->setIconSize(QSize(16, 16));
@@ -196,7 +200,8 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     right->addStretch(1);
     page->addLayout(right);
 
-    AddStatusPanels({128, 160, 176, 144, 0});
+    // The size and time panels are wide enough for their texts in the program's font.
+    AddStatusPanels({128, 176, 208, 144, 0});
     sbStatusBar->removeWidget(pbProgress);
     auto* progressLayout = new QHBoxLayout(FPanels[4]);
     progressLayout->setContentsMargins(8, 2, 16, 2);
@@ -238,6 +243,12 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(tbCameraMode, &QAction::triggered, this, [this] { StepCameraMode(); });
     connect(tbCameraModeSwap, &QAction::triggered, this, [this] { SwapCameras(); });
     connect(bnFlip, &QPushButton::clicked, this, [this] { FlipDirection(); });
+    connect(miRecordSettings, &QAction::triggered, this, [this] { ShowRecordSettings(); });
+    connect(miGeneralSettings, &QAction::triggered, this, [this] {
+        TT3dVideoSettingsForm form(this);
+        if (form.exec() == QDialog::Accepted)
+            form.ExportSettings();
+    });
 
     const auto changed = [this] {
         if (Initializing)
@@ -687,6 +698,22 @@ void TT3dVideoFormRecorder::FlipDirection()
     UpdateControls();
 }
 
+void TT3dVideoFormRecorder::ShowRecordSettings()
+{
+    if (!VideoCurrent)
+        return;
+    TT3dVideoRecordSettingsForm form(this);
+    form.InvalidateWorld = [this] { InvalidateWorld(); };
+    form.UpdateDisplay = [this] { UpdateDisplay(); };
+    form.ImportSettings(*VideoCurrent);
+    if (RunRecordSettings)
+        RunRecordSettings(form);
+    else
+        form.exec();
+    InvalidateWorld();
+    UpdateControls();
+}
+
 // ---------------------------------------------------------------- display
 
 void TT3dVideoFormRecorder::InvalidateWorld()
@@ -920,6 +947,8 @@ void TT3dVideoFormRecorder::UpdateControls()
     tbViewMode->setEnabled(s == rsWaiting);
     tbCameraMode->setEnabled(s == rsWaiting);
     tbCameraModeSwap->setEnabled(s == rsWaiting && mode != vmSingle);
+    miRecordSettings->setEnabled(s == rsWaiting);
+    miGeneralSettings->setEnabled(s == rsWaiting);
     for (QAction* a : miViewMode)
         a->setEnabled(s == rsWaiting);
     miCameraMode[cmRoadSurvey]->setEnabled(road);

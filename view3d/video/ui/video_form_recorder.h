@@ -18,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -82,6 +83,11 @@ public:
     void SwapCameras();
     // Start and finish change places and the cameras turn round.
     void FlipDirection();
+    // The recording options of the current state, shown live in the
+    // preview and undone on Cancel (RunRecordSettings replaces the modal
+    // run in tests).
+    void ShowRecordSettings();
+    std::function<void(QDialog&)> RunRecordSettings;
 
     TGrx3d& Grx;
     // Whether the current object has a road model, and its frame count.
@@ -97,7 +103,7 @@ public:
     bool WorldInvalidated = true;
     double CurrentCustomRatio = 0;
 
-    QAction *miRecord, *miRecordFile, *miRecordFolder, *miStop, *miFullScreen;
+    QAction *miRecord, *miRecordFile, *miRecordFolder, *miStop, *miFullScreen, *miRecordSettings, *miGeneralSettings;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
     QRadioButton *rbTypical, *rbCustom;
