@@ -10,12 +10,58 @@
 #include "view3d/video/video_exceptions.h"
 
 #include <algorithm>
+#include <numbers>
 #include <memory>
 
 namespace vialtro {
 
 using polyra::vcTOffScreen;
 using polyra::vcTSurface;
+
+bool TGrx3dRecordingCameras::Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate)
+{
+    End();
+    TT3dObjectViewSettings* os = AGrx.GetT3dObjectViewSettings();
+    if (!AGrx.CurrentT3dObject() || !os)
+        return false;
+    FGrx = &AGrx;
+    FObject = AGrx.CurrentT3dObject();
+    AGrx.RecordingBegin();
+    for (size_t i = 0; i < 2; ++i) {
+        auto own = std::make_unique<TCamera>(os, std::numbers::pi / 2, 1.0, 20000.0);
+        if (os->Cameras[i])
+            own->CopyFrom(*os->Cameras[i]);
+        own->InvalidateProc = Invalidate;
+        own->SetAction(caNone);
+        own->ClearActionPersistentFields();
+        FKept[i] = std::move(os->Cameras[i]);
+        os->Cameras[i] = std::move(own);
+    }
+    AGrx.CamerasSet();
+    AGrx.CamerasSetPriorities();
+    if (AGrx.Cameras[0])
+        AGrx.Cameras[0]->SetFocus();
+    return true;
+}
+
+void TGrx3dRecordingCameras::End()
+{
+    if (!FGrx)
+        return;
+    TGrx3d& grx = *FGrx;
+    FGrx = nullptr;
+    if (TT3dObjectViewSettings* os = grx.GetT3dObjectViewSettings(FObject))
+        for (size_t i = 0; i < 2; ++i)
+            if (FKept[i]) {
+                if (os->Cameras[i])
+                    os->Cameras[i]->Unregister();
+                os->Cameras[i] = std::move(FKept[i]);
+            }
+    FKept = {};
+    grx.CamerasSet();
+    grx.RecordingEnd();
+    FObject = nullptr;
+}
 
 bool TGrx3dFrameRenderer::PrepareContext(int32_t Width, int32_t Height, int32_t Samples)
 {
@@ -61,9 +107,17 @@ void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
             c->AsRoadSurface.SetPosition(p);
         }
     }
+    Render(Surface, true, Chainage);
+}
+
+void TGrx3dFrameRenderer::RenderStill(vcTSurface& Surface) { Render(Surface, false, 0); }
+
+void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double Chainage)
+{
     const bool version = Grx.OverlayVersion, logo = Grx.OverlayLogo, chainage = Grx.Chainage;
     const double value = Grx.ChainageValue;
-    Grx.OverlayVersion = Grx.OverlayLogo = Grx.Chainage = true;
+    Grx.OverlayVersion = Grx.OverlayLogo = true;
+    Grx.Chainage = ShowChainage;
     Grx.ChainageValue = Chainage;
     std::unique_ptr<vcTSurface> picture;
     try {
@@ -74,7 +128,7 @@ void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
     }
     Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
     if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
-        throw EVideoFailedToCreateStream("The recording context does not have the size of the video");
+        throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
     picture->CopyTo(Surface);
 }
 

@@ -379,21 +379,7 @@ void TT3dVideoFormRecorder::Initialize()
     }
     // The recording set-up: the page's cameras stand in the object's view
     // settings, the window's own are kept aside.
-    Grx.RecordingBegin();
-    for (size_t i = 0; i < 2; ++i) {
-        auto own = std::make_unique<TCamera>(os, std::numbers::pi / 2, 1.0, 20000.0);
-        if (os->Cameras[i])
-            own->CopyFrom(*os->Cameras[i]);
-        own->InvalidateProc = [this] { InvalidateWorld(); };
-        own->SetAction(caNone);
-        own->ClearActionPersistentFields();
-        FKeptCameras[i] = std::move(os->Cameras[i]);
-        os->Cameras[i] = std::move(own);
-    }
-    Grx.CamerasSet();
-    Grx.CamerasSetPriorities();
-    if (Grx.Cameras[0])
-        Grx.Cameras[0]->SetFocus();
+    FSetup.Begin(Grx, [this] { InvalidateWorld(); });
     FInRecordingState = true;
 
     VideoCurrent = ObjectStates()->NewState();
@@ -440,12 +426,7 @@ void TT3dVideoFormRecorder::Finalize()
     StoreDefaults();
     VideoCurrent.reset();
     // The window's cameras back in their place, then its kept state.
-    if (TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings(FObject))
-        for (size_t i = 0; i < 2; ++i)
-            if (FKeptCameras[i])
-                os->Cameras[i] = std::move(FKeptCameras[i]);
-    Grx.CamerasSet();
-    Grx.RecordingEnd();
+    FSetup.End();
     FInRecordingState = false;
 }
 

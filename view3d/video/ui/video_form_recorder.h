@@ -132,8 +132,8 @@ private:
     TGrx3dFrameRenderer FRenderer;
     std::unique_ptr<polyra::vcTSurface> FSurface;
     std::unique_ptr<TT3dVideoStates> FStates;
-    // The main window's cameras while the page's stand in their place.
-    std::array<std::unique_ptr<TCamera>, 2> FKeptCameras;
+    // The page's cameras in the view while it lives.
+    TGrx3dRecordingCameras FSetup;
     TT3dObject* FObject = nullptr;
     std::unique_ptr<vcTVideoRecorder> FRecorder;
     std::mt19937 FRandom{20070225u};
