@@ -15,6 +15,7 @@ class QToolBar;
 namespace vialtro {
 
 class TGrx3d;
+class TT3dSnapshotForm;
 class TT3dVideoForm;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
@@ -93,6 +94,9 @@ public:
     // initialised; the view is in its recording set-up until it goes.
     std::unique_ptr<TT3dVideoForm> CreateVideoForm();
     void mi_VideoRecorderClick();
+    // "3D > Εξαγωγή Εικόνας": the picture window on the view.
+    std::unique_ptr<TT3dSnapshotForm> CreateSnapshotForm();
+    void mi_SnapshotClick();
     void mi_ExportDXFClick();
     void mi_ExportOBJClick();
     // The current object into the file; a failure is shown. True when written.

@@ -17,6 +17,8 @@
 #include "view3d/export/t3d_obj_exporter.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/scene_export_object.h"
+#include "engine/qt/polyra_control.h"
+#include "view3d/video/ui/snapshot_form.h"
 #include "view3d/video/ui/video_form.h"
 #include "view3d/video/ui/video_form_player.h"
 #include "view3d/video/ui/video_form_producer.h"
@@ -25,6 +27,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -71,7 +74,14 @@ void TVialtro3dForm::BuildFormMenu()
     item(file, "mi_ExportDXF", "Εξαγωγή σε DXF", [this] { mi_ExportDXFClick(); });
     item(file, "mi_ExportOBJ", "Εξαγωγή σε OBJ", [this] { mi_ExportOBJClick(); });
     QMenu* view3d = top("mi_3d", "3D", 100);
+    QAction* snapshot = item(view3d, "mi_Snapshot", "Εξαγωγή Εικόνας", [this] { mi_SnapshotClick(); });
     item(view3d, "mi_VideoRecorder", "Δημιουργία Video", [this] { mi_VideoRecorderClick(); });
+    // The picture export also stands on the window's tool bar.
+    auto* button = new QAction(snapshot->text(), this);
+    button->setObjectName("tbSnapshot");
+    button->setToolTip(Tr("Εξαγωγή εικόνας"));
+    connect(button, &QAction::triggered, this, [this] { mi_SnapshotClick(); });
+    ToolBar->addAction(button);
 }
 
 std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
@@ -85,6 +95,26 @@ std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
     f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));
     f->InitializeClientForms();
     return form;
+}
+
+std::unique_ptr<TT3dSnapshotForm> TVialtro3dForm::CreateSnapshotForm()
+{
+    if (!FView || !FView->CurrentT3dObject())
+        return nullptr;
+    auto form = std::make_unique<TT3dSnapshotForm>(this);
+    form->ProjectFileName = Project ? Project->FName.string() : std::string();
+    form->ImportT3dObject(*FView, PolyraControl->width(), PolyraControl->height());
+    return form;
+}
+
+void TVialtro3dForm::mi_SnapshotClick()
+{
+    if (std::unique_ptr<TT3dSnapshotForm> form = CreateSnapshotForm()) {
+        form->exec();
+        form.reset();
+    }
+    BindInput();
+    RefreshView();
 }
 
 void TVialtro3dForm::mi_VideoRecorderClick()

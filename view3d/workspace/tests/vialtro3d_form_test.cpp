@@ -31,7 +31,13 @@
 #include "view3d/video/avi_video.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/tests/run_command.h"
+#include "view3d/video/ui/snapshot_form.h"
 #include "view3d/video/ui/video_form.h"
+#include "core/folders.h"
+#include <QPrinter>
+#include <QSlider>
+#include <QTabWidget>
+#include <cstdio>
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/video_state.h"
 
@@ -360,6 +366,12 @@ protected:
                       VideoOverlayLogo};
         SavedSpeed = VideoCameraSpeed;
         SavedPresets = RecorderResolutions;
+        SavedSnapshot = {SnapshotResolutionTag,   SnapshotPredefinedWidth, SnapshotPredefinedHeight,
+                         SnapshotCustomWidth,     SnapshotCustomHeight,    SnapshotCpuAntialiasing,
+                         SnapshotGpuAntialiasing};
+        SavedSnapshotFlags = {SnapshotPreserveRatio, SnapshotAutoFileName, SnapshotOverlayVersion, SnapshotOverlayLogo};
+        SavedSnapshotPresets = SnapshotResolutions;
+        SavedExport = ExportFolder;
         VideoAutoFileOpen = VideoNotificationSound = VideoKeepInterruptedRecordings = false;
         Root = std::filesystem::temp_directory_path() / ("vialtro3d_video_" + std::to_string(getpid()));
         std::filesystem::create_directories(Root);
@@ -374,6 +386,12 @@ protected:
                  VideoOverlayLogo) = SavedFlags;
         VideoCameraSpeed = SavedSpeed;
         RecorderResolutions = SavedPresets;
+        std::tie(SnapshotResolutionTag, SnapshotPredefinedWidth, SnapshotPredefinedHeight, SnapshotCustomWidth,
+                 SnapshotCustomHeight, SnapshotCpuAntialiasing, SnapshotGpuAntialiasing) = SavedSnapshot;
+        std::tie(SnapshotPreserveRatio, SnapshotAutoFileName, SnapshotOverlayVersion, SnapshotOverlayLogo) =
+            SavedSnapshotFlags;
+        SnapshotResolutions = SavedSnapshotPresets;
+        ExportFolder = SavedExport;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
         Vialtro3dWindow::TearDown();
@@ -412,6 +430,10 @@ protected:
     std::tuple<bool, bool, bool, bool, bool> SavedFlags;
     double SavedSpeed = 0;
     TResolutionPresets SavedPresets{};
+    std::tuple<int, int, int, int, int, int, int> SavedSnapshot;
+    std::tuple<bool, bool, bool, bool> SavedSnapshotFlags;
+    TResolutionPresets SavedSnapshotPresets{};
+    TPath SavedExport;
     std::filesystem::path Root;
     std::unique_ptr<TT3dVideoForm> Video;
     int32_t Completed = -1;
@@ -600,11 +622,145 @@ TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)
         }
         for (int32_t i = 0; i < 4; ++i)
             texts.push_back(r.PanelText(i));
+        Video.reset();
+        std::unique_ptr<TT3dSnapshotForm> snapshot = Form->CreateSnapshotForm();
+        texts.push_back(snapshot->windowTitle());
+        for (QLabel* l : snapshot->findChildren<QLabel*>())
+            texts.push_back(l->text());
+        for (QAbstractButton* b : snapshot->findChildren<QAbstractButton*>())
+            texts.push_back(b->text());
+        for (QGroupBox* g : snapshot->findChildren<QGroupBox*>())
+            texts.push_back(g->title());
+        for (QAction* a : snapshot->findChildren<QAction*>())
+            texts.push_back(a->text() + a->toolTip());
+        for (int i = 0; i < snapshot->pcSettings->count(); ++i)
+            texts.push_back(snapshot->pcSettings->tabText(i));
         for (const QString& t : texts)
             EXPECT_FALSE(greek(t)) << t.toStdString();
-        Video.reset();
     }
     SetTranslationLanguages("EL", "EL");
+}
+
+// ---- the picture window ----
+
+TEST_F(Vialtro3dVideo, ThePictureWindowOpensFromTheMenuAndTheToolBarAndMatchesItsGolden)
+{
+    Open();
+    ASSERT_NE(FormMenuAction(*Form, "mi_Snapshot"), nullptr);
+    ASSERT_NE(Form->findChild<QAction*>("tbSnapshot"), nullptr);
+    TGrx3d& view = *Form->View();
+    TCamera* camera0 = view.Cameras[0];
+    {
+        std::unique_ptr<TT3dSnapshotForm> form = Form->CreateSnapshotForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(view.Recording);
+        EXPECT_NE(view.Cameras[0], camera0);
+        form->resize(793, 419);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(testing::WidgetMatchesGolden(*form, "snapshot_window"));
+    }
+    EXPECT_FALSE(view.Recording);
+    EXPECT_EQ(view.Cameras[0], camera0);
+}
+
+TEST_F(Vialtro3dVideo, StoredPictureSizesShowInTheirClassAndCustomSidesKeepTheirRatio)
+{
+    SnapshotResolutionTag = 0;
+    SnapshotPredefinedWidth = 1000, SnapshotPredefinedHeight = 700;
+    SnapshotCustomWidth = 1600, SnapshotCustomHeight = 900;
+    SnapshotPreserveRatio = true;
+    Open();
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    // 1000 x 700 is in no class: it shows as 1600 x 1200, 4:3.
+    EXPECT_TRUE(f->rbAspect[1]->isChecked());
+    EXPECT_EQ(f->trResolution->value(), 5);
+    EXPECT_EQ(f->lbResolution->text(), "1600 x 1200");
+    f->SnapshotState->Resolution.Predefined = {{{1280, 720}}};
+    f->StateToControls();
+    EXPECT_TRUE(f->rbAspect[2]->isChecked());
+    EXPECT_EQ(f->trResolution->value(), 2);
+    // Custom 1600 x 900 with the ratio kept.
+    f->rbCustom->setChecked(true);
+    f->edWidthCustom->setText("800");
+    EXPECT_EQ(f->edHeightCustom->text(), "450");
+    EXPECT_EQ(f->SnapshotState->Resolution.Width, 800);
+    EXPECT_EQ(f->SnapshotState->Resolution.Height, 450);
+    for (const char* bad : {"31", "2049", "8x0"}) {
+        f->edWidthCustom->setText(bad);
+        EXPECT_EQ(f->edHeightCustom->text(), "450") << bad;
+        EXPECT_EQ(f->SnapshotState->Resolution.Width, 800) << bad;
+        EXPECT_NE(f->edWidthCustom->palette().color(QPalette::Text), QColor(Qt::black)) << bad;
+        // Other changes do not take the bad text either.
+        f->trAntialiasingGPU->setValue(1);
+        EXPECT_EQ(f->SnapshotState->Resolution.Custom.X, 800) << bad;
+    }
+}
+
+TEST_F(Vialtro3dVideo, SavedPicturesAre24BitBitmapsWithNumberedAutomaticNames)
+{
+    SnapshotResolutionTag = 2;
+    SnapshotCustomWidth = 64, SnapshotCustomHeight = 48;
+    ExportFolder = Root;
+    Open();
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    ASSERT_EQ(f->SnapshotState->Resolution.Width, 64);
+    f->cbAutoFileName->setChecked(true);
+    const std::string first = f->ChooseFileName();
+    EXPECT_EQ(std::filesystem::path(first).filename().string(),
+              "Sample - " + Form->View()->CurrentT3dObject()->Name + ".bmp");
+    ASSERT_TRUE(f->SaveImage(first));
+    const std::string second = f->ChooseFileName();
+    EXPECT_EQ(std::filesystem::path(second).filename().string(),
+              "Sample - " + Form->View()->CurrentT3dObject()->Name + " (1).bmp");
+    const std::string info = Command("identify -format '%m %w %h %[bit-depth] %[channels]' '" + first + "'");
+    EXPECT_EQ(info.substr(0, 12), "BMP3 64 48 8") << info;
+    EXPECT_NE(info.find("srgb"), std::string::npos) << info;
+    EXPECT_EQ(info.find("srgba"), std::string::npos) << info;
+    // The bytes of the software picture of the sample.
+    std::ifstream in(first, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::filesystem::path golden = std::filesystem::path(VIALTRO_TEST_DATA) / "snapshot_64x48.bmp";
+    if (getenv("VIALTRO_UPDATE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << bytes;
+    std::ifstream g(golden, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(g)), {});
+    EXPECT_EQ(bytes.size(), 54u + 64u * 48u * 3u);
+    EXPECT_TRUE(bytes == expected) << "the picture differs from " << golden;
+}
+
+TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
+{
+    SnapshotResolutionTag = 2;
+    SnapshotCustomWidth = 320, SnapshotCustomHeight = 180;
+    Open();
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    const std::string pdf = (Root / "picture.pdf").string();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(f->PrintTo(printer, 3));
+    EXPECT_NE(Command("qpdf --check '" + pdf + "'").find("No syntax or stream encoding errors"), std::string::npos);
+    const std::string info = Command("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    // A landscape page: wider than high.
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    double w = 0, h = 0;
+    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+    EXPECT_GT(w, h) << info;
+    // A printer that cannot start is reported, not passed over.
+    QPrinter broken;
+    broken.setOutputFormat(QPrinter::PdfFormat);
+    broken.setOutputFileName(QString::fromStdString((Root / "missing" / "x.pdf").string()));
+    std::string shown;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
+        shown = R.Text;
+        return 0;
+    });
+    EXPECT_FALSE(f->PrintTo(broken, 1));
+    SetMessageBoxHandler(saved);
+    EXPECT_FALSE(shown.empty());
 }
 
 }  // namespace
