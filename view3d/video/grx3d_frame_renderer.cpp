@@ -18,7 +18,7 @@ namespace vialtro {
 using polyra::vcTOffScreen;
 using polyra::vcTSurface;
 
-bool TGrx3dRecordingCameras::Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate)
+bool TGrx3dRecordingCameras::Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate, TInputManager* Input)
 {
     End();
     TT3dObjectViewSettings* os = AGrx.GetT3dObjectViewSettings();
@@ -36,6 +36,8 @@ bool TGrx3dRecordingCameras::Begin(TGrx3d& AGrx, const std::function<void()>& In
         own->ClearActionPersistentFields();
         FKept[i] = std::move(os->Cameras[i]);
         os->Cameras[i] = std::move(own);
+        if (Input)
+            os->Cameras[i]->RegisterWithInputManager(Input);
     }
     AGrx.CamerasSet();
     AGrx.CamerasSetPriorities();

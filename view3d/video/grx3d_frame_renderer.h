@@ -13,6 +13,7 @@
 namespace vialtro {
 
 class TGrx3d;
+class TInputManager;
 class TT3dObject;
 
 // The recording set-up of the view for a window that renders it off
@@ -23,8 +24,9 @@ class TT3dObject;
 class TGrx3dRecordingCameras {
 public:
     ~TGrx3dRecordingCameras() { End(); }
-    // False when the view has no current object.
-    bool Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate);
+    // False when the view has no current object. With Input the cameras
+    // take the window's pointer through it.
+    bool Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate, TInputManager* Input = nullptr);
     void End();
     bool Active() const { return FGrx != nullptr; }
     TT3dObject* Object() const { return FObject; }

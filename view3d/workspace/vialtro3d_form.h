@@ -4,6 +4,7 @@
 // window's input manager to the cameras of the current scene object, and
 // the status bar tells the point under the pointer in project coordinates.
 #include "ui/workwindow/common_form.h"
+#include "ui/dialogs/input_events.h"
 #include "visuals/input_manager.h"
 
 #include <memory>
@@ -17,11 +18,6 @@ namespace vialtro {
 class TGrx3d;
 class TT3dSnapshotForm;
 class TT3dVideoForm;
-
-// The input manager's key code of a Qt key (0: none the cameras know).
-uint16_t InputKeyOfQtKey(int Key);
-// The shift state of Qt's modifiers and held buttons.
-TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT

@@ -1,4 +1,8 @@
 #include "view3d/video/ui/display_control.h"
+#include <cmath>
+#include <QWheelEvent>
+#include <QMouseEvent>
+#include "ui/dialogs/input_events.h"
 
 #include "core/translate.h"
 #include "engine/context.h"
@@ -269,6 +273,55 @@ void TDisplayControl::DrawCaption(const std::string& Text)
     vcSetColor(0xFFFFFFFF);
     vcTextOut(x, y, Text);
     vcPopState();
+}
+
+void TDisplayControl::RouteInput(TInputManager& Input, std::function<void()> Changed)
+{
+    const auto at = [this](const QPointF& P, int32_t& X, int32_t& Y) {
+        const polyra::vcTVector2 p = ClientToImage(int32_t(P.x()), int32_t(P.y()));
+        X = int32_t(std::nearbyint(p.X));
+        Y = int32_t(std::nearbyint(p.Y));
+    };
+    OnMouseDown = [this, &Input, Changed, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseDown(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+        if (Changed)
+            Changed();
+    };
+    OnMouseMove = [this, &Input, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+    };
+    OnMouseUp = [this, &Input, Changed, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+        if (Changed)
+            Changed();
+    };
+    OnMouseWheel = [this, &Input, Changed, at](polyra::TPolyraControl*, QWheelEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        // Two steps a notch.
+        for (int i = 0; i < 2; ++i)
+            Input.MouseWheel(InputShiftOf(E->modifiers(), E->buttons()), E->angleDelta().y(), x, y, handled);
+        if (Changed)
+            Changed();
+    };
 }
 
 }  // namespace vialtro

@@ -270,6 +270,7 @@ TT3dSnapshotForm::TT3dSnapshotForm(QWidget* Parent) : QDialog(Parent)
         });
 
     DisplayControl->OnPaint = [this](polyra::TPolyraControl*) { PaintDisplay(); };
+    DisplayControl->RouteInput(InputManager, [this] { WorldChange(); });
     DisplayControl->OnResize = [this](polyra::TPolyraControl*) {
         if (DisplayControl->Context)
             DisplayControl->Context->Resize();
@@ -335,7 +336,7 @@ void TT3dSnapshotForm::ImportT3dObject(TGrx3d& AGrx, int32_t MainWidth, int32_t 
     SnapshotState->GetDerivedState();
     CustomSize.Load(SnapshotState->Resolution.Custom);
     CustomSize.SetPreserveRatio(cbPreserveRatio->isChecked());
-    FSetup.Begin(AGrx, [this] { WorldChange(); });
+    FSetup.Begin(AGrx, [this] { WorldChange(); }, &InputManager);
     // The state into the view: layout and cameras.
     os->ViewMode = SnapshotState->View.Mode;
     for (size_t i = 0; i < 2; ++i)

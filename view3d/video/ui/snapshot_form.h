@@ -6,6 +6,8 @@
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/snapshot_state.h"
 
+#include "visuals/input_manager.h"
+
 #include <QDialog>
 
 #include <array>
@@ -67,6 +69,8 @@ public:
     TGrx3d* Grx = nullptr;
     std::unique_ptr<TT3dSnapshotState> SnapshotState;
     TSnapshotCustomSize CustomSize;
+    // The display's pointer reaches the window's cameras through it.
+    TInputManager InputManager;
     std::array<polyra::vcTVector2i, 3> ResolutionDefaults{};
     // The project's file, for the automatic names.
     std::string ProjectFileName;

@@ -314,6 +314,10 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
         UpdateControls();
     });
     DisplayControl->OnPaint = [this](polyra::TPolyraControl*) { PaintDisplay(); };
+    DisplayControl->RouteInput(InputManager, [this] {
+        ReadVideoStateGrx();
+        InvalidateWorld();
+    });
     DisplayControl->OnResize = [this](polyra::TPolyraControl*) {
         if (DisplayControl->Context)
             DisplayControl->Context->Resize();
@@ -379,7 +383,7 @@ void TT3dVideoFormRecorder::Initialize()
     }
     // The recording set-up: the page's cameras stand in the object's view
     // settings, the window's own are kept aside.
-    FSetup.Begin(Grx, [this] { InvalidateWorld(); });
+    FSetup.Begin(Grx, [this] { InvalidateWorld(); }, &InputManager);
     FInRecordingState = true;
 
     VideoCurrent = ObjectStates()->NewState();

@@ -10,6 +10,7 @@
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/ui/video_form_client.h"
 #include "view3d/video/video_recording.h"
+#include "visuals/input_manager.h"
 
 #include <array>
 #include <functional>
@@ -99,6 +100,8 @@ public:
     std::function<void(const vcTVideoRecorder&, bool Avi, uint32_t CreationTime)> ShowCompleted;
     std::function<bool(vcTVideoRecorderAVI&, QWidget*)> ChooseCompression;
 
+    // The display's pointer reaches the window's cameras through it.
+    TInputManager InputManager;
     std::array<int32_t, 6> ResolutionDefaults{};
     bool WorldInvalidated = true;
     double CurrentCustomRatio = 0;

@@ -31,11 +31,14 @@
 #include "view3d/video/avi_video.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/tests/run_command.h"
+#include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/snapshot_form.h"
 #include "view3d/video/ui/video_form.h"
 #include "core/folders.h"
 #include <QPrinter>
 #include <QSlider>
+#include <QWheelEvent>
+#include <numbers>
 #include <QTabWidget>
 #include <cstdio>
 #include "view3d/video/ui/video_form_recorder.h"
@@ -761,6 +764,31 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     EXPECT_FALSE(f->PrintTo(broken, 1));
     SetMessageBoxHandler(saved);
     EXPECT_FALSE(shown.empty());
+}
+
+TEST_F(Vialtro3dVideo, AWheelNotchOverThePictureMovesTheWindowsCameraTwoStepsAndNotTheMainOnes)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    const auto mainBefore = view.Cameras[0]->AsFree.Position;
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    f->resize(793, 419);
+    f->show();
+    QApplication::processEvents();
+    TCamera& own = *view.Cameras[0];
+    ASSERT_EQ(own.InputManager, &f->InputManager);
+    const QPoint centre(f->DisplayControl->width() / 2, f->DisplayControl->height() / 2);
+    const auto before = own.AsFree.Position;
+    QWheelEvent wheel(QPointF(centre), QPointF(f->DisplayControl->mapToGlobal(centre)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->DisplayControl, &wheel);
+    const auto after = own.AsFree.Position;
+    EXPECT_FALSE(before.X == after.X && before.Y == after.Y && before.Z == after.Z);
+    f.reset();
+    const auto mainAfter = view.Cameras[0]->AsFree.Position;
+    EXPECT_EQ(mainBefore.X, mainAfter.X);
+    EXPECT_EQ(mainBefore.Y, mainAfter.Y);
+    EXPECT_EQ(mainBefore.Z, mainAfter.Z);
 }
 
 }  // namespace
