@@ -15,12 +15,15 @@
 #include "view3d/video/frame_video.h"
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_production.h"
+#include "view3d/video/video_states_file.h"
 #include "view3d/video/video_tables.h"
 #include "view3d/video/ui/compression_dialog.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_edits.h"
 #include "view3d/video/ui/video_settings_forms.h"
+#include "view3d/video/ui/video_states_form.h"
+#include "view3d/video/display_texture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +118,14 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     auto* optionsMenu = new QMenu(Tr("Επιλογές"), this);
     miRecordSettings = optionsMenu->addAction(Tr("Εγγραφής..."));
     miGeneralSettings = optionsMenu->addAction(Tr("Γενικές..."));
-    mmMenu = {recordMenu, optionsMenu};
+    auto* statesMenu = new QMenu(Tr("Παράμετροι"), this);
+    miImportMain = statesMenu->addAction(Tr("Εισαγωγή#Import#"));
+    miExportMain = statesMenu->addAction(Tr("Εξαγωγή"));
+    statesMenu->addSeparator();
+    miLoadState = statesMenu->addAction(Tr("Άναγνωση..."));
+    miStoreState = statesMenu->addAction(Tr("Αποθήκευση..."));
+    miManageStates = statesMenu->addAction(Tr("Διαχείριση..."));
+    mmMenu = {recordMenu, statesMenu, optionsMenu};
     auto* tools = static_cast<QHBoxLayout*>(clTools->layout());
     auto* bar = new QToolBar(clTools);
     bar->setIconSize(QSize(16, 16));
@@ -244,6 +254,11 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(tbCameraModeSwap, &QAction::triggered, this, [this] { SwapCameras(); });
     connect(bnFlip, &QPushButton::clicked, this, [this] { FlipDirection(); });
     connect(miRecordSettings, &QAction::triggered, this, [this] { ShowRecordSettings(); });
+    connect(miLoadState, &QAction::triggered, this, [this] { ShowStates(vmLoad); });
+    connect(miStoreState, &QAction::triggered, this, [this] { ShowStates(vmStore); });
+    connect(miManageStates, &QAction::triggered, this, [this] { ShowStates(vmNone); });
+    connect(miImportMain, &QAction::triggered, this, [this] { ImportFromMainWindow(); });
+    connect(miExportMain, &QAction::triggered, this, [this] { ExportToMainWindow(); });
     connect(miGeneralSettings, &QAction::triggered, this, [this] {
         TT3dVideoSettingsForm form(this);
         if (form.exec() == QDialog::Accepted)
@@ -371,11 +386,8 @@ void TT3dVideoFormRecorder::Initialize()
         objects.push_back(Grx.Scene.GetT3dObject(i));
     FStates = std::make_unique<TT3dVideoStates>(objects, VideoCameraFactory(os));
     if (!Grx.VideoStatesBytes.empty()) {
-        TMemoryStream m;
-        m.Write(Grx.VideoStatesBytes.data(), int32_t(Grx.VideoStatesBytes.size()));
-        m.Seek(0, TSeekOrigin::soBeginning);
         try {
-            FStates->LoadFromStream(m);
+            LoadVideoStatesRecordBytes(Grx.VideoStatesBytes, *FStates);
         } catch (const std::exception&) {
             // Unreadable states: the object starts from the defaults.
             FStates = std::make_unique<TT3dVideoStates>(objects, VideoCameraFactory(os));
@@ -420,12 +432,12 @@ void TT3dVideoFormRecorder::Finalize()
     ReadVideoStateGrx();
     if (TT3dObjectVideoStates* states = ObjectStates()) {
         states->GetState(0).CopyStateFrom(*VideoCurrent);
-        TMemoryStream m;
-        FStates->SaveToStream(m);
-        Grx.VideoStatesBytes.resize(size_t(m.DataSize()));
-        m.Seek(0, TSeekOrigin::soBeginning);
-        if (!Grx.VideoStatesBytes.empty())
-            m.Read(Grx.VideoStatesBytes.data(), int32_t(Grx.VideoStatesBytes.size()));
+        // Kept in the view's block of the project as a record stream holds them.
+        try {
+            Grx.VideoStatesBytes = VideoStatesRecordBytes(*FStates);
+        } catch (const std::exception&) {
+            // The view keeps the states it had.
+        }
     }
     StoreDefaults();
     VideoCurrent.reset();
@@ -683,6 +695,71 @@ void TT3dVideoFormRecorder::FlipDirection()
     UpdateControls();
 }
 
+void TT3dVideoFormRecorder::StoreThumbnail()
+{
+    TDisplayTexture* texture = DisplayControl->DisplayTexture.get();
+    if (!VideoCurrent || !texture || texture->ImageWidth <= 0 || texture->ImageHeight <= 0)
+        return;
+    const double k = std::min({256.0 / texture->ImageWidth, 256.0 / texture->ImageHeight, 1.0});
+    polyra::vcTSurface thumbnail(std::max(1, int32_t(k * texture->ImageWidth)),
+                                 std::max(1, int32_t(k * texture->ImageHeight)), 32, true);
+    texture->CopyToSurface(thumbnail);
+    if (!FRenderer.Software())
+        thumbnail.FlipVertical();
+    VideoCurrent->SetThumbnail(thumbnail);
+}
+
+void TT3dVideoFormRecorder::ShowStates(TT3dVideoStateManagerMode StatesMode)
+{
+    TT3dObjectVideoStates* states = ObjectStates();
+    if (!VideoCurrent || !states)
+        return;
+    StoreThumbnail();
+    ReadVideoStateGrx();
+    states->GetState(0).CopyStateFrom(*VideoCurrent);
+    TT3dVideoStatesForm form(this);
+    form.Grx = &Grx;
+    form.ImportVideoStates(StatesMode, *states);
+    const int result = RunStatesForm ? RunStatesForm(form) : form.exec();
+    if (result != QDialog::Accepted)
+        return;
+    form.ExportVideoStates(*states);
+    if (StatesMode == vmLoad && form.VideoState) {
+        VideoCurrent->CopyStateFrom(*form.VideoState);
+        WriteVideoStateGrx();
+        StateToControls();
+    }
+    InvalidateWorld();
+    UpdateControls();
+}
+
+void TT3dVideoFormRecorder::ImportFromMainWindow()
+{
+    if (!VideoCurrent)
+        return;
+    // The main window's layout and cameras, read while they stand in the view.
+    Grx.RecordingSwitch();
+    ReadVideoStateGrx();
+    Grx.RecordingSwitch();
+    WriteVideoStateGrx();
+    InvalidateWorld();
+    UpdateControls();
+}
+
+void TT3dVideoFormRecorder::ExportToMainWindow()
+{
+    if (!VideoCurrent)
+        return;
+    // The page's layout and cameras become what the main window gets back.
+    ReadVideoStateGrx();
+    Grx.RecordingSwitch();
+    WriteVideoStateGrx();
+    Grx.ChangeWorld();
+    Grx.RecordingSwitch();
+    InvalidateWorld();
+    UpdateControls();
+}
+
 void TT3dVideoFormRecorder::ShowRecordSettings()
 {
     if (!VideoCurrent)
@@ -900,8 +977,7 @@ void TT3dVideoFormRecorder::AddRecordingState()
     TT3dObjectVideoStates* states = ObjectStates();
     if (!states || !VideoCurrent)
         return;
-    if (FSurface)
-        VideoCurrent->SetThumbnail(*FSurface);
+    StoreThumbnail();
     ReadVideoStateGrx();
     auto state = states->NewState();
     state->CopyFrom(*VideoCurrent);
@@ -933,6 +1009,8 @@ void TT3dVideoFormRecorder::UpdateControls()
     tbCameraMode->setEnabled(s == rsWaiting);
     tbCameraModeSwap->setEnabled(s == rsWaiting && mode != vmSingle);
     miRecordSettings->setEnabled(s == rsWaiting);
+    for (QAction* a : {miLoadState, miStoreState, miManageStates, miImportMain, miExportMain})
+        a->setEnabled(s == rsWaiting && VideoCurrent);
     miGeneralSettings->setEnabled(s == rsWaiting);
     for (QAction* a : miViewMode)
         a->setEnabled(s == rsWaiting);

@@ -9,6 +9,7 @@
 // window's own state is kept aside by the view, back when the page goes.
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/ui/video_form_client.h"
+#include "view3d/video/ui/video_states_form.h"
 #include "view3d/video/video_recording.h"
 #include "visuals/input_manager.h"
 
@@ -89,6 +90,16 @@ public:
     // run in tests).
     void ShowRecordSettings();
     std::function<void(QDialog&)> RunRecordSettings;
+    // The video states window on the object's states (the current state
+    // kept first); on OK the list comes back and a loaded state becomes the
+    // current one. RunStatesForm replaces the modal run in tests.
+    void ShowStates(TT3dVideoStateManagerMode StatesMode);
+    std::function<int(TT3dVideoStatesForm&)> RunStatesForm;
+    // The main window's layout and cameras into the page, and the page's to it.
+    void ImportFromMainWindow();
+    void ExportToMainWindow();
+    // The display's picture, at most 256 pixels a side, as the state's thumbnail.
+    void StoreThumbnail();
 
     TGrx3d& Grx;
     // Whether the current object has a road model, and its frame count.
@@ -107,6 +118,7 @@ public:
     double CurrentCustomRatio = 0;
 
     QAction *miRecord, *miRecordFile, *miRecordFolder, *miStop, *miFullScreen, *miRecordSettings, *miGeneralSettings;
+    QAction *miLoadState, *miStoreState, *miManageStates, *miImportMain, *miExportMain;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
     QRadioButton *rbTypical, *rbCustom;

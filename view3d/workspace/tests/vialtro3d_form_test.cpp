@@ -791,5 +791,50 @@ TEST_F(Vialtro3dVideo, AWheelNotchOverThePictureMovesTheWindowsCameraTwoStepsAnd
     EXPECT_EQ(mainBefore.Z, mainAfter.Z);
 }
 
+TEST_F(Vialtro3dVideo, StoredStatesComeBackWhenLoadedAndStayWithTheViewAfterTheWindowCloses)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    const int32_t before = r.ObjectStates()->Count();
+    // Store: the states window adds the current parameters as a user state.
+    r.RunStatesForm = [](TT3dVideoStatesForm& F) {
+        EXPECT_EQ(F.Mode, vmStore);
+        EXPECT_EQ(F.VideoState->Tag, vtUser);
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmStore);
+    ASSERT_EQ(r.ObjectStates()->Count(), before + 1);
+    const std::string stored = r.ObjectStates()->GetState(before).Name;
+    // The page changes its speed, then loads the stored state back.
+    r.edSpeed->setText("45");
+    ASSERT_EQ(r.VideoCurrent->Path.Speed, 45);
+    r.RunStatesForm = [before](TT3dVideoStatesForm& F) {
+        F.Select(&F.VideoStates->GetState(before));
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmLoad);
+    EXPECT_EQ(r.VideoCurrent->Path.Speed, 90);
+    EXPECT_EQ(r.edSpeed->text(), "90");
+    // Closing keeps the states with the view, so the next window has them.
+    Video.reset();
+    Video = Form->CreateVideoForm();
+    auto* again = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    ASSERT_EQ(again->ObjectStates()->Count(), before + 1);
+    EXPECT_EQ(again->ObjectStates()->GetState(before).Name, stored);
+    Video.reset();
+    // And with the project file: saved, opened again, the state is there.
+    const std::filesystem::path copy = Root / "Sample.qzw";
+    ASSERT_TRUE(Project->SaveToFile(copy, true, nullptr));
+    delete Form;
+    Form = nullptr;
+    Project = std::make_unique<TProject>();
+    ASSERT_TRUE(Project->ReadDocument(copy));
+    Open();
+    Form->SetCurrentObject(1);
+    Video = Form->CreateVideoForm();
+    auto* reopened = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    ASSERT_EQ(reopened->ObjectStates()->Count(), before + 1);
+    EXPECT_EQ(reopened->ObjectStates()->GetState(before).Name, stored);
+}
+
 }  // namespace
 }  // namespace vialtro
