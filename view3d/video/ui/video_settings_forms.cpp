@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vialtro {
 
 namespace {
@@ -198,6 +200,39 @@ void TT3dVideoRecordSettingsForm::reject()
             UpdateDisplay();
     }
     QDialog::reject();
+}
+
+TT3dVideoProduceSettingsForm::TT3dVideoProduceSettingsForm(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName("T3dVideoProduceSettingsForm");
+    setWindowTitle(Tr("Επιλογές Παραγωγής Video"));
+    auto* layout = new QVBoxLayout(this);
+    auto* options = new QGroupBox(Tr("Επιλογές"), this);
+    auto* grid = new QGridLayout(options);
+    grid->addWidget(new QLabel(Tr("Κωδικοποιητής"), options), 0, 0);
+    coFCCHandler = new QComboBox(options);
+    coFCCHandler->addItem("Windows Media Video 9 VCM");
+    grid->addWidget(coFCCHandler, 0, 1);
+    grid->addWidget(new QLabel(Tr("Ποιότητα"), options), 1, 0);
+    trQuality = NewBar(options, 10);
+    grid->addWidget(trQuality, 1, 1);
+    layout->addWidget(options);
+    layout->addWidget(NewButtons(this, true));
+}
+
+void TT3dVideoProduceSettingsForm::ImportSettings(const TT3dVideoProductionState& AState)
+{
+    VideoState = AState;
+    coFCCHandler->setCurrentIndex(0);
+    trQuality->setValue(std::clamp(AState.Quality, 0, 10));
+}
+
+TT3dVideoProductionState TT3dVideoProduceSettingsForm::ExportSettings() const
+{
+    TT3dVideoProductionState s = VideoState;
+    s.FCCHandler = int32_t(MakeFourCC("X265"));
+    s.Quality = trQuality->value();
+    return s;
 }
 
 TT3dVideoSettingsForm::TT3dVideoSettingsForm(QWidget* Parent) : QDialog(Parent)

@@ -3,6 +3,8 @@
 // recorder page's state ("Επιλογές Δημιουργίας Video"), applied to the
 // preview while the dialog is open and undone on Cancel, and the program's
 // general video options ("Γενικές Επιλογές Video").
+#include "view3d/video/video_production.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -46,6 +48,23 @@ private:
     bool Initializing = false;
     TT3dVideoState* VideoState = nullptr;
     std::unique_ptr<TT3dVideoState> VideoStateBackup;
+};
+
+// "Επιλογές Παραγωγής Video": the codec and quality kept with the
+// producer's settings.
+class TT3dVideoProduceSettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TT3dVideoProduceSettingsForm(QWidget* Parent = nullptr);
+    void ImportSettings(const TT3dVideoProductionState& AState);
+    // The state with the "X265" code and the chosen quality.
+    TT3dVideoProductionState ExportSettings() const;
+
+    QComboBox* coFCCHandler = nullptr;
+    QSlider* trQuality = nullptr;
+
+private:
+    TT3dVideoProductionState VideoState;
 };
 
 class TT3dVideoSettingsForm : public QDialog {

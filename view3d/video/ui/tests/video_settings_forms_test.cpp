@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
 
 #include <array>
@@ -102,6 +103,23 @@ TEST(VideoGeneralSettings, CancelLeavesTheSevenSettingsAndOkStoresThem)
     }
     for (size_t i = 0; i < settings.size(); ++i)
         *settings[i] = saved[i];
+}
+
+TEST(VideoProduceSettings, OkGivesTheX265CodeAndTheQualityAndKeepsTheRest)
+{
+    TT3dVideoProductionState state;
+    state.Quality = 3;
+    state.CustomWidth = 1024;
+    state.FCCHandler = int32_t(MakeFourCC("XVID"));
+    TT3dVideoProduceSettingsForm form;
+    form.ImportSettings(state);
+    EXPECT_EQ(form.trQuality->value(), 3);
+    EXPECT_EQ(form.coFCCHandler->count(), 1);
+    form.trQuality->setValue(8);
+    const TT3dVideoProductionState out = form.ExportSettings();
+    EXPECT_EQ(out.FCCHandler, int32_t(MakeFourCC("X265")));
+    EXPECT_EQ(out.Quality, 8);
+    EXPECT_EQ(out.CustomWidth, 1024);
 }
 
 TEST(VideoSettingsForms, TheTwoDialogsMatchTheirGoldens)
