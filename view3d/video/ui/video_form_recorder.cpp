@@ -11,6 +11,7 @@
 #include "engine/surface.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/video_camera.h"
+#include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/avi_video.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/video_exceptions.h"
@@ -819,7 +820,20 @@ void TT3dVideoFormRecorder::PaintDisplay()
     if (VideoCurrent && FSurface && DisplayControl->Valid && DisplayControl->DisplayTexture &&
         FormStatus != rsRecording && WorldInvalidated) {
         try {
-            RenderWorld(Position());
+            const int32_t samples = VideoCurrent->MotionBlur.SampleCount;
+            if (VideoQualityPreview && samples > 1) {
+                // The preview with the recording's motion blur: the
+                // sub-frames averaged as a recorded frame is.
+                TAccumulationBuffer buffer(FSurface->Width, FSurface->Height);
+                buffer.Clear();
+                for (int32_t k = 0; k < samples; ++k) {
+                    RenderWorld(Position() + SubFrameOffset(k, samples, VideoCurrent->MotionBlur.Jittering, FRandom));
+                    buffer.StoreSSE(*FSurface);
+                }
+                buffer.ReadSSE(*FSurface, uint32_t(samples));
+            } else {
+                RenderWorld(Position());
+            }
             DisplayControl->DisplayTexture->CopyFromSurface(*FSurface);
         } catch (const std::exception&) {
             // A frame that cannot be drawn leaves the last picture.

@@ -32,6 +32,10 @@
 #include "view3d/video/frame_video.h"
 #include "view3d/video/tests/run_command.h"
 #include "view3d/video/ui/display_control.h"
+#include "view3d/video/accumulation_buffer.h"
+#include "view3d/video/display_texture.h"
+#include "view3d/video/grx3d_frame_renderer.h"
+#include "engine/surface.h"
 #include "view3d/video/ui/snapshot_form.h"
 #include "view3d/video/ui/video_form.h"
 #include "core/folders.h"
@@ -834,6 +838,40 @@ TEST_F(Vialtro3dVideo, StoredStatesComeBackWhenLoadedAndStayWithTheViewAfterTheW
     auto* reopened = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
     ASSERT_EQ(reopened->ObjectStates()->Count(), before + 1);
     EXPECT_EQ(reopened->ObjectStates()->GetState(before).Name, stored);
+}
+
+TEST_F(Vialtro3dVideo, TheQualityPreviewShowsTheAverageOfTheFramesSubFrames)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    const bool saved = VideoQualityPreview;
+    VideoQualityPreview = true;
+    r.VideoCurrent->MotionBlur.Jittering = false;
+    r.VideoCurrent->MotionBlur.SampleCount = 4;
+    r.trMediaPosition->setValue(3);
+    Video->resize(940, 700);
+    Video->show();
+    r.InvalidateWorld();
+    r.DisplayControl->repaint();
+    QApplication::processEvents();
+    polyra::vcTSurface shown(160, 90, 32, true);
+    r.DisplayControl->DisplayTexture->CopyToSurface(shown);
+    // The same four renders by hand.
+    TGrx3dFrameRenderer renderer(*Form->View());
+    polyra::vcTSurface sub(160, 90, 32, true), expected(160, 90, 32, true);
+    TAccumulationBuffer buffer(160, 90);
+    buffer.Clear();
+    for (int k = 0; k < 4; ++k) {
+        renderer.RenderFrame(FrameChainage(*r.VideoCurrent, 3 + k / 4.0), sub);
+        buffer.StoreSSE(sub);
+    }
+    buffer.ReadSSE(expected, 4);
+    VideoQualityPreview = saved;
+    int differing = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            differing += (*reinterpret_cast<const uint32_t*>(shown.GetPixelOffset(x, y)) & 0xFFFFFF) !=
+                         (*reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(x, y)) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
