@@ -1,6 +1,7 @@
 #include "view3d/video/ui/display_control.h"
 #include <cmath>
 #include <QWheelEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include "ui/dialogs/input_events.h"
 
@@ -309,6 +310,23 @@ void TDisplayControl::RouteInput(TInputManager& Input, std::function<void()> Cha
         Input.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
         if (Changed)
             Changed();
+    };
+    // A key goes to the cameras first; one they do not take goes on to what
+    // the display did with keys before (the full-screen keys of the pages).
+    OnKeyDown = [this, &Input, Changed, previous = OnKeyDown](polyra::TPolyraControl* C, QKeyEvent* E) {
+        bool handled = false;
+        if (Valid)
+            if (const uint16_t k = InputKeyOfQtKey(E->key()))
+                Input.KeyDown(k, InputShiftOf(E->modifiers(), Qt::NoButton), handled);
+        if (handled) {
+            E->accept();
+            if (Changed)
+                Changed();
+        } else if (previous) {
+            previous(C, E);
+        } else {
+            E->ignore();
+        }
     };
     OnMouseWheel = [this, &Input, Changed, at](polyra::TPolyraControl*, QWheelEvent* E) {
         if (!Valid)

@@ -46,7 +46,8 @@ public:
     // The image's size; fits it into the client area less the padding.
     // The pointer over a valid display drives the input manager in image
     // pixels (rounded to even): buttons, moves, and the wheel twice a notch;
-    // Changed follows a button or the wheel.
+    // keys go to it first. Changed follows a button, the wheel or a key the
+    // input manager took.
     void RouteInput(TInputManager& Input, std::function<void()> Changed);
     void SetImageSize(int32_t Width, int32_t Height);
     polyra::vcTVector2 ClientToImage(int32_t X, int32_t Y) const;

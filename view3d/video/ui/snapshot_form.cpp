@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -310,6 +311,17 @@ void TT3dSnapshotForm::Release()
 void TT3dSnapshotForm::done(int Result)
 {
     QDialog::done(Result);
+}
+
+void TT3dSnapshotForm::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_F4 && Grx && Grx->FocusCamera()) {
+        Grx->FocusCamera()->ZoomExtents();
+        WorldChange();
+        Event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 void TT3dSnapshotForm::ImportT3dObject(TGrx3d& AGrx, int32_t MainWidth, int32_t MainHeight)

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -93,6 +94,9 @@ public:
 
 protected:
     void done(int Result) override;
+    // F4, when the cameras did not take it, frames the scene with the
+    // focused camera.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void UpdateDisplay();

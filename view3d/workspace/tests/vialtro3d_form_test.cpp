@@ -42,6 +42,7 @@
 #include <QPrinter>
 #include <QSlider>
 #include <QWheelEvent>
+#include <QKeyEvent>
 #include <numbers>
 #include <QTabWidget>
 #include <cstdio>
@@ -770,7 +771,7 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     EXPECT_FALSE(shown.empty());
 }
 
-TEST_F(Vialtro3dVideo, AWheelNotchOverThePictureMovesTheWindowsCameraTwoStepsAndNotTheMainOnes)
+TEST_F(Vialtro3dVideo, TheWheelAndKeysOverThePictureMoveTheWindowsCameraAndNotTheMainOnes)
 {
     Open();
     TGrx3d& view = *Form->View();
@@ -788,6 +789,16 @@ TEST_F(Vialtro3dVideo, AWheelNotchOverThePictureMovesTheWindowsCameraTwoStepsAnd
     QApplication::sendEvent(f->DisplayControl, &wheel);
     const auto after = own.AsFree.Position;
     EXPECT_FALSE(before.X == after.X && before.Y == after.Y && before.Z == after.Z);
+    // A key the camera takes moves it too; F4 frames the scene again.
+    const auto beforeKey = own.AsFree.Position;
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f->DisplayControl, &left);
+    const auto afterKey = own.AsFree.Position;
+    EXPECT_FALSE(beforeKey.X == afterKey.X && beforeKey.Y == afterKey.Y && beforeKey.Z == afterKey.Z);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &f4);
+    const auto framed = own.AsFree.Position;
+    EXPECT_FALSE(framed.X == afterKey.X && framed.Y == afterKey.Y && framed.Z == afterKey.Z);
     f.reset();
     const auto mainAfter = view.Cameras[0]->AsFree.Position;
     EXPECT_EQ(mainBefore.X, mainAfter.X);
