@@ -1,5 +1,8 @@
 #include "view3d/export/t3d_obj_exporter.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/log.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
@@ -164,6 +167,9 @@ void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
     F.WriteLine("");
     for (int32_t i = 0; i < triangles; ++i) {
         const auto& p = T->GetTriangle(i).Points;
+        // A corner outside the vertices written would make the file unreadable.
+        if (std::any_of(std::begin(p), std::end(p), [vertices](int32_t c) { return c < 0 || c >= vertices; }))
+            continue;
         const int32_t v[3] = {VertexOffset + 1 + p[0], VertexOffset + 1 + p[1], VertexOffset + 1 + p[2]};
         const int32_t t[3] = {TexCoordOffset + 3 * i + 1, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 3};
         const int32_t n[3] = {NormalOffset + 3 * i + 1, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 3};

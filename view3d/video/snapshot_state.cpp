@@ -104,7 +104,7 @@ void TT3dSnapshotState::CopyFrom(const TT3dSnapshotState& Other)
     GetDerivedState();
 }
 
-const std::vector<vcTVector2i>& SnapshotResolutions(TSnapshotAspect Aspect)
+const std::vector<vcTVector2i>& SnapshotResolutionList(TSnapshotAspect Aspect)
 {
     static const std::vector<vcTVector2i> Lists[3] = {
         {Size(800, 640), Size(960, 768), Size(1120, 896), Size(1280, 1024), Size(1600, 1280), Size(1920, 1536)},
@@ -117,7 +117,7 @@ const std::vector<vcTVector2i>& SnapshotResolutions(TSnapshotAspect Aspect)
 TSnapshotResolutionPlace FindSnapshotResolution(const vcTVector2i& Size)
 {
     for (TSnapshotAspect a : {saFiveOverFour, saFourOverThree, saSixteenOverNine}) {
-        const auto& l = SnapshotResolutions(a);
+        const auto& l = SnapshotResolutionList(a);
         for (size_t i = 0; i < l.size(); ++i)
             if (l[i].X == Size.X && l[i].Y == Size.Y)
                 return {a, int32_t(i), l[i]};
@@ -201,7 +201,7 @@ int32_t SnapshotSamplesGPU(int32_t Level)
     return Level >= 1 && Level <= 4 ? Samples[Level - 1] : 0;
 }
 
-std::string SnapshotAutoFileName(const std::string& Folder, const std::string& ProjectFileName,
+std::string SnapshotAutomaticFileName(const std::string& Folder, const std::string& ProjectFileName,
                                  const std::string& ObjectName)
 {
     std::string project = ProjectFileName;

@@ -71,7 +71,7 @@ public:
 enum TSnapshotAspect : int32_t { saFiveOverFour, saFourOverThree, saSixteenOverNine };
 
 // The predefined sizes of a class, smallest first.
-const std::vector<polyra::vcTVector2i>& SnapshotResolutions(TSnapshotAspect Aspect);
+const std::vector<polyra::vcTVector2i>& SnapshotResolutionList(TSnapshotAspect Aspect);
 
 // Where a predefined size is shown: its class and slider position, the
 // first match in 5:4, 4:3, 16:9; a size in no class shows as 1600 x 1200.
@@ -117,7 +117,7 @@ int32_t SnapshotSamplesGPU(int32_t Level);
 // folder and extension; a name that exists gets " (1)", " (2)" ... before
 // the extension. Path separators and ".." in the names are replaced, so the
 // file always lies in the folder.
-std::string SnapshotAutoFileName(const std::string& Folder, const std::string& ProjectFileName,
+std::string SnapshotAutomaticFileName(const std::string& Folder, const std::string& ProjectFileName,
                                  const std::string& ObjectName);
 
 }  // namespace vialtro

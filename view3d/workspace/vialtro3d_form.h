@@ -4,6 +4,7 @@
 // window's input manager to the cameras of the current scene object, and
 // the status bar tells the point under the pointer in project coordinates.
 #include "ui/workwindow/common_form.h"
+#include "ui/dialogs/input_events.h"
 #include "visuals/input_manager.h"
 
 #include <memory>
@@ -21,13 +22,8 @@ class TMarkingManager;
 class TMarkingManagerView;
 class TTerrainManager;
 class TRoadManager;
-
-// The input manager's key code of a Qt key (0: none the cameras know).
-uint16_t InputKeyOfQtKey(int Key);
-// The shift state of Qt's modifiers and held buttons.
-TShiftState InputShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
-// The input manager's button of a Qt button (the left one for others).
-TMouseButton InputButtonOf(Qt::MouseButton B);
+class TT3dSnapshotForm;
+class TT3dVideoForm;
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT
@@ -143,11 +139,29 @@ public:
     std::function<int(QDialog&)> ShowDialogModal;
     QMenuBar* mmMain = nullptr;
 
+    // ---- the window's menu: video and model exports of the current object ----
+    // "Αρχείο" (DXF, OBJ) and "3D" (video), merged into the main menu.
+    // The video window on the view, its recorder, producer and player pages
+    // initialised; the view is in its recording set-up until it goes.
+    std::unique_ptr<TT3dVideoForm> CreateVideoForm();
+    void mi_VideoRecorderClick();
+    // "3D > Εξαγωγή Εικόνας": the picture window on the view.
+    std::unique_ptr<TT3dSnapshotForm> CreateSnapshotForm();
+    void mi_SnapshotClick();
+    void mi_ExportDXFClick();
+    void mi_ExportOBJClick();
+    // The current object into the file; a failure is shown. True when written.
+    bool ExportDXF(const std::string& FileName, int32_t DxfVersion);
+    bool ExportOBJ(const std::string& FileName);
+    // ---- end of the video and export commands ----
+
 private:
     void CreateQuickSettings();
     void KeepEditingPreview();
     void CreateEditingCommands();
     void UpdateEditingCommands();
+    void BuildFormMenu();
+
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

@@ -36,9 +36,9 @@ TEST(SnapshotState, StoredSizesShowInTheirClassOrAs1600x1200)
         EXPECT_EQ(p.Size.X, c.Shown.X);
         EXPECT_EQ(p.Size.Y, c.Shown.Y);
     }
-    EXPECT_EQ(SnapshotResolutions(saFiveOverFour).size(), 6u);
-    EXPECT_EQ(SnapshotResolutions(saFourOverThree).size(), 7u);
-    EXPECT_EQ(SnapshotResolutions(saSixteenOverNine).size(), 5u);
+    EXPECT_EQ(SnapshotResolutionList(saFiveOverFour).size(), 6u);
+    EXPECT_EQ(SnapshotResolutionList(saFourOverThree).size(), 7u);
+    EXPECT_EQ(SnapshotResolutionList(saSixteenOverNine).size(), 5u);
 }
 
 TEST(SnapshotState, CustomBoxesKeepTheRatioAndRejectSidesOutside32To2048)
@@ -138,12 +138,12 @@ TEST(SnapshotState, AutomaticNamesAreNumberedAndStayInTheFolder)
 {
     testing::TempFolder Folder;
     const std::string dir = Folder.Path.string();
-    const std::string first = SnapshotAutoFileName(dir, "/home/u/Έργα/Οδός Α.vpr", "Κόμβος 1");
+    const std::string first = SnapshotAutomaticFileName(dir, "/home/u/Έργα/Οδός Α.vpr", "Κόμβος 1");
     EXPECT_EQ(first, dir + "/Οδός Α - Κόμβος 1.bmp");
     std::ofstream(first).put('x');
-    EXPECT_EQ(SnapshotAutoFileName(dir, "/home/u/Έργα/Οδός Α.vpr", "Κόμβος 1"), dir + "/Οδός Α - Κόμβος 1 (1).bmp");
+    EXPECT_EQ(SnapshotAutomaticFileName(dir, "/home/u/Έργα/Οδός Α.vpr", "Κόμβος 1"), dir + "/Οδός Α - Κόμβος 1 (1).bmp");
     // Separators and ".." in the names cannot lead out of the folder.
-    const std::string bad = SnapshotAutoFileName(dir, "C:\\work\\a.vpr", "../../etc/x");
+    const std::string bad = SnapshotAutomaticFileName(dir, "C:\\work\\a.vpr", "../../etc/x");
     EXPECT_EQ(std::filesystem::path(bad).parent_path().string(), dir) << bad;
     EXPECT_EQ(bad.find(".."), std::string::npos) << bad;
 }

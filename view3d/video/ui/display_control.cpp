@@ -1,4 +1,9 @@
 #include "view3d/video/ui/display_control.h"
+#include <cmath>
+#include <QWheelEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include "ui/dialogs/input_events.h"
 
 #include "core/translate.h"
 #include "engine/context.h"
@@ -269,6 +274,72 @@ void TDisplayControl::DrawCaption(const std::string& Text)
     vcSetColor(0xFFFFFFFF);
     vcTextOut(x, y, Text);
     vcPopState();
+}
+
+void TDisplayControl::RouteInput(TInputManager& Input, std::function<void()> Changed)
+{
+    const auto at = [this](const QPointF& P, int32_t& X, int32_t& Y) {
+        const polyra::vcTVector2 p = ClientToImage(int32_t(P.x()), int32_t(P.y()));
+        X = int32_t(std::nearbyint(p.X));
+        Y = int32_t(std::nearbyint(p.Y));
+    };
+    OnMouseDown = [this, &Input, Changed, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseDown(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+        if (Changed)
+            Changed();
+    };
+    OnMouseMove = [this, &Input, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+    };
+    OnMouseUp = [this, &Input, Changed, at](polyra::TPolyraControl*, QMouseEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        Input.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), x, y, handled);
+        if (Changed)
+            Changed();
+    };
+    // A key goes to the cameras first; one they do not take goes on to what
+    // the display did with keys before (the full-screen keys of the pages).
+    OnKeyDown = [this, &Input, Changed, previous = OnKeyDown](polyra::TPolyraControl* C, QKeyEvent* E) {
+        bool handled = false;
+        if (Valid)
+            if (const uint16_t k = InputKeyOfQtKey(E->key()))
+                Input.KeyDown(k, InputShiftOf(E->modifiers(), Qt::NoButton), handled);
+        if (handled) {
+            E->accept();
+            if (Changed)
+                Changed();
+        } else if (previous) {
+            previous(C, E);
+        } else {
+            E->ignore();
+        }
+    };
+    OnMouseWheel = [this, &Input, Changed, at](polyra::TPolyraControl*, QWheelEvent* E) {
+        if (!Valid)
+            return;
+        int32_t x = 0, y = 0;
+        at(E->position(), x, y);
+        bool handled = false;
+        // Two steps a notch.
+        for (int i = 0; i < 2; ++i)
+            Input.MouseWheel(InputShiftOf(E->modifiers(), E->buttons()), E->angleDelta().y(), x, y, handled);
+        if (Changed)
+            Changed();
+    };
 }
 
 }  // namespace vialtro

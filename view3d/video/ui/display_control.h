@@ -10,6 +10,7 @@
 #include "engine/vector_types.h"
 #include "view3d/video/display_texture.h"
 
+#include <functional>
 #include <memory>
 
 namespace polyra {
@@ -17,6 +18,8 @@ class vcTControl;
 }
 
 namespace vialtro {
+
+class TInputManager;
 
 class TDisplayControl : public polyra::TPolyraControl {
     Q_OBJECT
@@ -41,6 +44,11 @@ public:
     // Frees the texture, the grey shader and the context.
     void DestroyDisplay();
     // The image's size; fits it into the client area less the padding.
+    // The pointer over a valid display drives the input manager in image
+    // pixels (rounded to even): buttons, moves, and the wheel twice a notch;
+    // keys go to it first. Changed follows a button, the wheel or a key the
+    // input manager took.
+    void RouteInput(TInputManager& Input, std::function<void()> Changed);
     void SetImageSize(int32_t Width, int32_t Height);
     polyra::vcTVector2 ClientToImage(int32_t X, int32_t Y) const;
     // Draws the background, and when Valid the image, its frame and in full

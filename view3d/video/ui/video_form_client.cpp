@@ -45,6 +45,28 @@ const char* VideoReadErrorText(const std::exception& E)
     return "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την αναπαραγωγή του αρχείου %s.";
 }
 
+const char* VideoWriteErrorText(const std::exception& E)
+{
+    if (dynamic_cast<const EVideoFailedToCreateFile*>(&E) || dynamic_cast<const EVideoFailedToCreateStream*>(&E))
+        return "Εμφανίστηκε κάποιο πρόβλημα στην δημιουργία του αρχείου %s.";
+    if (dynamic_cast<const EVideoFailedToFindCodec*>(&E))
+        return "Δεν βρέθηκε ο επιλεγμένος κωδικοποιητής.";
+    if (dynamic_cast<const EVideoFailedToMakeCompressedStream*>(&E) ||
+        dynamic_cast<const EVideoFailedToSetStreamFormat*>(&E))
+        return "Εμφανίστηκε κάποιο πρόβλημα κατά την αρχικοποίηση της διαδικασίας εγγραφής.";
+    if (dynamic_cast<const EVideoFailedToWriteKeyFrame*>(&E))
+        return "Εμφανίστηκε κάποιο πρόβλημα στην κωδικοποίηση του αρχείου %s.";
+    return "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την εγγραφή του αρχείου %s.";
+}
+
+std::string VideoMessageWithPath(const char* Text, const std::string& Path)
+{
+    std::string message = TranslateText(Text);
+    if (const size_t at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, Path);
+    return message;
+}
+
 TT3dVideoFormClient::TT3dVideoFormClient(TVideoFormHost* AHost, QWidget* Parent) : QWidget(Parent), Host(AHost)
 {
     auto* layout = new QVBoxLayout(this);

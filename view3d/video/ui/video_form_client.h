@@ -51,6 +51,11 @@ public:
 
 // The message (with "%s" for the file) for a failure to read a video.
 const char* VideoReadErrorText(const std::exception& E);
+// The message (with "%s" for the file where it names one) for a failure to
+// write a video.
+const char* VideoWriteErrorText(const std::exception& E);
+// The translated text with the file put in for its "%s".
+std::string VideoMessageWithPath(const char* Text, const std::string& Path);
 
 class TT3dVideoFormClient : public QWidget {
     Q_OBJECT

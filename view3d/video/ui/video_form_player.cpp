@@ -63,8 +63,27 @@ std::string FormatFileSizeKB(int64_t Bytes)
     return std::to_string(RoundEven(static_cast<double>(Bytes) / 1024)) + " KB";
 }
 
+namespace {
+
+TVideoInformation InformationOf(const vcTVideoPlayer& Player, const std::string* CodecDescription)
+{
+    TVideoInformation i;
+    i.FileName = Player.FileName;
+    i.FileSize = Player.FileSize;
+    i.CodecDescription = CodecDescription;
+    i.Width = Player.Width, i.Height = Player.Height, i.Rate = Player.Rate, i.FrameCount = Player.FrameCount;
+    return i;
+}
+
+}  // namespace
+
 TVideoInformationForm::TVideoInformationForm(const vcTVideoPlayer& Player, const char* Caption,
                                              const std::string* CodecDescription, QWidget* Parent)
+    : TVideoInformationForm(InformationOf(Player, CodecDescription), Caption, Parent)
+{
+}
+
+TVideoInformationForm::TVideoInformationForm(const TVideoInformation& Info, const char* Caption, QWidget* Parent)
     : QDialog(Parent)
 {
     setWindowTitle(Tr(Caption));
@@ -79,16 +98,19 @@ TVideoInformationForm::TVideoInformationForm(const vcTVideoPlayer& Player, const
         form->addRow(Tr(Name), label);
         return label;
     };
-    const int64_t duration = Player.Rate > 0 ? RoundEven(Player.FrameCount * 1000.0 / Player.Rate) : 0;
-    lbFileName = value("Όνομα", FileNameOnly(Player.FileName));
-    lbFileSize = value("Μέγεθος", QString::fromStdString(FormatFileSizeKB(Player.FileSize)));
-    if (CodecDescription)
-        lbCodec = value("Κωδικοποιητής",
-                        CodecDescription->empty() ? Tr("Άγνωστος") : QString::fromStdString(*CodecDescription));
-    lbResolution = value("Ανάλυση", QString::asprintf("%d x %d", Player.Width, Player.Height));
-    lbRate = value("Καρέ / δευτερόλεπτο", QString::number(Player.Rate));
+    const int64_t duration = Info.Rate > 0 ? RoundEven(Info.FrameCount * 1000.0 / Info.Rate) : 0;
+    lbFileName = value("Όνομα", FileNameOnly(Info.FileName));
+    lbFileSize = value("Μέγεθος", QString::fromStdString(FormatFileSizeKB(Info.FileSize)));
+    if (Info.CodecDescription)
+        lbCodec = value("Κωδικοποιητής", Info.CodecDescription->empty()
+                                             ? Tr("Άγνωστος")
+                                             : QString::fromStdString(*Info.CodecDescription));
+    lbResolution = value("Ανάλυση", QString::asprintf("%d x %d", Info.Width, Info.Height));
+    lbRate = value("Καρέ / δευτερόλεπτο", QString::number(Info.Rate));
     lbDuration = value("Διάρκεια", QString::fromStdString(FormatDurationHMS(duration)));
-    lbTotalFrames = value("Συνολικά καρέ", QString::number(Player.FrameCount));
+    if (Info.CreationTime >= 0)
+        lbCreationTime = value("Χρόνος δημιουργίας", QString::fromStdString(FormatDurationHMS(Info.CreationTime)));
+    lbTotalFrames = value("Συνολικά καρέ", QString::number(Info.FrameCount));
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QString::fromStdString(ButtonCaption(TMsgButton::OK)),

@@ -26,13 +26,22 @@ std::string FormatFileSizeKB(int64_t Bytes);
 
 // The information of an open video: name, size in KB, the codec (when
 // given), resolution, rate, duration and frames.
+struct TVideoInformation {
+    std::string FileName;
+    int64_t FileSize = 0;
+    const std::string* CodecDescription = nullptr;  // none: no codec row
+    int32_t Width = 0, Height = 0, Rate = 0, FrameCount = 0;
+    int64_t CreationTime = -1;  // ms; below 0: no creation time row
+};
+
 class TVideoInformationForm : public QDialog {
     Q_OBJECT
 public:
     TVideoInformationForm(const vcTVideoPlayer& Player, const char* Caption, const std::string* CodecDescription,
                           QWidget* Parent);
+    TVideoInformationForm(const TVideoInformation& Info, const char* Caption, QWidget* Parent);
     QLabel *lbFileName = nullptr, *lbFileSize = nullptr, *lbCodec = nullptr, *lbResolution = nullptr,
-           *lbRate = nullptr, *lbDuration = nullptr, *lbTotalFrames = nullptr;
+           *lbRate = nullptr, *lbDuration = nullptr, *lbCreationTime = nullptr, *lbTotalFrames = nullptr;
 };
 
 // The player's: with the codec.

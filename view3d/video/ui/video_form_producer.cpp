@@ -13,7 +13,9 @@
 #include "view3d/video/video_tables.h"
 #include "view3d/video/ui/compression_dialog.h"
 #include "view3d/video/ui/display_control.h"
+#include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_edits.h"
+#include "view3d/video/ui/video_settings_forms.h"
 #include "view3d/video/ui/video_form_player.h"
 
 #include <QAction>
@@ -60,14 +62,6 @@ uint32_t NowTicks()
     return static_cast<uint32_t>(clock.elapsed());
 }
 
-std::string WithPath(const char* Text, const std::string& Path)
-{
-    std::string message = TranslateText(Text);
-    if (const size_t at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, Path);
-    return message;
-}
-
 constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 
 }  // namespace
@@ -92,7 +86,10 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     workMenu->addSeparator();
     miFullScreen = workMenu->addAction(st->standardIcon(QStyle::SP_TitleBarMaxButton), Tr("Επισκόπηση πλήρους οθόνης"));
     miInformation = workMenu->addAction(st->standardIcon(QStyle::SP_MessageBoxInformation), Tr("Πληροφορίες"));
-    mmMenu = {fileMenu, workMenu};
+    auto* optionsMenu = new QMenu(Tr("Επιλογές"), this);
+    miEncodingSettings = optionsMenu->addAction(Tr("Κωδικοποίησης..."));
+    miGeneralSettings = optionsMenu->addAction(Tr("Γενικές..."));
+    mmMenu = {fileMenu, workMenu, optionsMenu};
     auto* tools = static_cast<QHBoxLayout*>(clTools->layout());
     auto* bar = new QToolBar(clTools);
     bar->setIconSize(QSize(16, 16));
@@ -185,6 +182,21 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
             OpenFile(folder);
     });
     connect(miClose, &QAction::triggered, this, [this] { CloseSource(); });
+    connect(miEncodingSettings, &QAction::triggered, this, [this] {
+        TT3dVideoProduceSettingsForm form(this);
+        form.ImportSettings(Settings.State);
+        if (form.exec() == QDialog::Accepted)
+            Settings.State = form.ExportSettings();
+    });
+    connect(miGeneralSettings, &QAction::triggered, this, [this] {
+        TT3dVideoSettingsForm form(this);
+        if (form.exec() == QDialog::Accepted)
+            form.ExportSettings();
+    });
+    ShowCompleted = [this](const vcTVideoRecorderAVI& Recorder, uint32_t CreationTime) {
+        TT3dVideoCreatedForm form(Recorder, true, CreationTime, this);
+        form.exec();
+    };
     connect(miEncode, &QAction::triggered, this, [this] {
         if (!CheckX264Codec())
             return;
@@ -474,14 +486,18 @@ void TT3dVideoFormProducer::EncodeTo(const std::string& FileName)
         ShowWriteError(e, FileName);
         return;
     }
-    recorder.reset();
     SetFormStatus(psOpen);
+    if (completed) {
+        if (VideoNotificationSound)
+            QApplication::beep();
+        if (ShowCompleted)
+            ShowCompleted(*recorder, VideoTimeCurrent - VideoTimeStart);
+    }
+    recorder.reset();
     if (!completed && !VideoKeepInterruptedRecordings) {
         std::error_code ec;
         fs::remove(FileName, ec);
     }
-    if (completed && VideoNotificationSound)
-        QApplication::beep();
     if (VideoAutoRewind)
         trMediaPosition->setValue(0);
     // The new video plays on the player page.
@@ -525,6 +541,8 @@ void TT3dVideoFormProducer::UpdateControls()
     miClose->setEnabled(s == psOpen);
     miEncode->setEnabled(s == psOpen);
     miInformation->setEnabled(s == psOpen);
+    miEncodingSettings->setEnabled(idle);
+    miGeneralSettings->setEnabled(idle);
     miStop->setEnabled(!idle);
     miFullScreen->setEnabled(s != psNoSource);
     UpdateMediaBar(s == psOpen || s == psPlaying || s == psPaused, s == psPlaying, miStop->isEnabled());
@@ -605,22 +623,12 @@ void TT3dVideoFormProducer::ShowReadError(const std::exception& E, const std::st
         FVideoPlayer->Close();
     FVideoPlayer.reset();
     SetFormStatus(psNoSource);
-    ShowMessageBox(WithPath(text, FileName), TMsgKind::Error);
+    ShowMessageBox(VideoMessageWithPath(text, FileName), TMsgKind::Error);
 }
 
 void TT3dVideoFormProducer::ShowWriteError(const std::exception& E, const std::string& FileName)
 {
-    const char* text = "Εμφανίστηκε κάποιο άγνωστο πρόβλημα κατά την εγγραφή του αρχείου %s.";
-    if (dynamic_cast<const EVideoFailedToCreateFile*>(&E) || dynamic_cast<const EVideoFailedToCreateStream*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην δημιουργία του αρχείου %s.";
-    else if (dynamic_cast<const EVideoFailedToFindCodec*>(&E))
-        text = "Δεν βρέθηκε ο επιλεγμένος κωδικοποιητής.";
-    else if (dynamic_cast<const EVideoFailedToMakeCompressedStream*>(&E) ||
-             dynamic_cast<const EVideoFailedToSetStreamFormat*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα κατά την αρχικοποίηση της διαδικασίας εγγραφής.";
-    else if (dynamic_cast<const EVideoFailedToWriteKeyFrame*>(&E))
-        text = "Εμφανίστηκε κάποιο πρόβλημα στην κωδικοποίηση του αρχείου %s.";
-    ShowMessageBox(WithPath(text, FileName), TMsgKind::Error);
+    ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(E), FileName), TMsgKind::Error);
 }
 
 }  // namespace vialtro

@@ -59,9 +59,12 @@ public:
     TProductionSettings Settings;
     double CurrentCustomRatio = 1280.0 / 720.0;
     std::function<bool(vcTVideoRecorderAVI&, QWidget*)> ChooseCompression;
+    // Shown after a finished encoding (the completion dialog unless a test
+    // replaces it).
+    std::function<void(const vcTVideoRecorderAVI&, uint32_t CreationTime)> ShowCompleted;
 
     QAction *miOpenFile, *miOpenFolder, *miClose, *miEncode, *miStop, *miExportFile, *miExportFolder,
-        *miInformation, *miFullScreen;
+        *miInformation, *miFullScreen, *miEncodingSettings, *miGeneralSettings;
     QRadioButton *rbNative, *rbTypical, *rbCustom;
     std::array<QRadioButton*, 3> rbAspect{};
     QSlider *trResolution, *trRate;

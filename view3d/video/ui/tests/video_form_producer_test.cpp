@@ -5,6 +5,7 @@
 // 0, 2, 5, 7, 10, a conversion writes the other container, a failed one is
 // reported and leaves the page waiting, and the page's look.
 #include "view3d/video/ui/video_form_producer.h"
+#include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_form_player.h"
 
 #include "core/global_texts.h"
@@ -180,10 +181,20 @@ TEST_F(VideoProducerPage, EncodingAtTheTypicalTenFramesASecondTakesEveryTwoAndAH
                          [&](int v) { positions.push_back(v); });
         return true;
     };
+    // The finished encoding is told with its frames and size.
+    TVideoInformation completed;
+    Page->ShowCompleted = [&](const vcTVideoRecorderAVI& R, uint32_t Time) {
+        completed = RecordedVideoInformation(R, true, Time);
+    };
     const fs::path avi = Root / "out.avi";
     Page->EncodeTo(avi.string());
     EXPECT_EQ(Page->Status(), TT3dVideoFormProducer::psOpen);
     EXPECT_EQ(positions, (std::vector<int32_t>{2, 5, 7, 10}));  // 0 was already shown
+    EXPECT_EQ(completed.FrameCount, 5);
+    EXPECT_EQ(completed.Width, 256);
+    EXPECT_EQ(completed.Rate, 10);
+    EXPECT_GT(completed.FileSize, 0);
+    EXPECT_NE(completed.CodecDescription, nullptr);
     if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "ffprobe is not installed";
     const std::string out = testing::RunCommand(

@@ -165,6 +165,7 @@ TEST_F(VideoWindow, AnEncodedVideoOpensOnThePlayerPageWhenAsked)
         R.FCCHandler = 0;
         return true;
     };
+    producer->ShowCompleted = [](const vcTVideoRecorderAVI&, uint32_t) {};
     producer->EncodeTo((Root / "out.avi").string());
     VideoAutoFileOpen = savedOpen;
     EXPECT_EQ(Form->Mode(), TT3dVideoForm::fmPlayer);

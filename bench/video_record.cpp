@@ -1,0 +1,103 @@
+// One second of a motion-blurred walk along the sample's road: each frame
+// takes 16 renders of the 3D view at 1280 x 720 in its recording context,
+// each read back and added into the accumulation buffer, then averaged.
+// The counters split the time of a render from that of its read-back and
+// accumulation; the ratio is (read-back + accumulation) / render.
+#include "core/program_settings.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "engine/context.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "profile/model/lse_project_model.h"
+#include "road/horiz.h"
+#include "sections/project/sec_project_model.h"
+#include "terrain/terrain_start.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/video/accumulation_buffer.h"
+#include "view3d/video/grx3d_frame_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace vialtro;
+using polyra::vcTSurface;
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void RecordMotionBlurredFrames(benchmark::State& State)
+{
+    constexpr int32_t W = 1280, H = 720, Samples = 16;
+    SoftwareRenderingOnly = true;
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterProfileModel(ProjectModelRegistry());
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    RegisterProjectScene3d();
+    TProject project;
+    if (!project.ReadDocument(VIALTRO_SAMPLE)) {
+        State.SkipWithError("the sample does not open");
+        return;
+    }
+    auto* grx = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
+    if (!grx || grx->Scene.Count() < 2) {
+        State.SkipWithError("the sample has no road object");
+        return;
+    }
+    grx->SetCurrentT3dObjectIndex(1);
+    TGrx3dRecordingCameras setup;
+    setup.Begin(*grx, [] {});
+    grx->Cameras[0]->Mode = cmRoadSurvey;
+    grx->Cameras[0]->AsRoadSurvey.ZoomExtents();
+    TGrx3dFrameRenderer renderer(*grx);
+    renderer.PrepareContext(W, H, 0);
+    vcTSurface picture(W, H, 32, true);
+    TAccumulationBuffer buffer(W, H);
+    double render = 0, readBack = 0, accumulate = 0;
+    int32_t frame = 0;
+    for (auto _ : State) {
+        buffer.Clear();
+        for (int32_t k = 0; k < Samples; ++k) {
+            const double chainage = frame + double(k) / Samples;
+            grx->Cameras[0]->AsRoadSurvey.SetPosition(chainage);
+            // The render alone, then the render with its read-back: the
+            // difference is the read-back.
+            auto t0 = std::chrono::steady_clock::now();
+            polyra::vcPushState(polyra::vcsmContext);
+            polyra::vcSetContext(grx->ContextR.get());
+            grx->Recording = true;
+            grx->Changed = true;
+            grx->Draw();
+            polyra::vcPopState();
+            auto t1 = std::chrono::steady_clock::now();
+            renderer.RenderFrame(chainage, picture);
+            auto t2 = std::chrono::steady_clock::now();
+            buffer.StoreSSE(picture);
+            auto t3 = std::chrono::steady_clock::now();
+            render += Ms(t1 - t0);
+            readBack += Ms(t2 - t1) - Ms(t1 - t0);
+            accumulate += Ms(t3 - t2);
+        }
+        auto t4 = std::chrono::steady_clock::now();
+        buffer.ReadSSE(picture, Samples);
+        accumulate += Ms(std::chrono::steady_clock::now() - t4);
+        benchmark::DoNotOptimize(picture.PixelBuffer.Offset);
+        ++frame;
+    }
+    const double n = double(State.iterations()) * Samples;
+    State.counters["render_ms"] = render / n;
+    State.counters["readback_ms"] = readBack / n;
+    State.counters["accumulate_ms"] = accumulate / n;
+    State.counters["overhead_per_render"] = (readBack + accumulate) / render;
+}
+BENCHMARK(RecordMotionBlurredFrames)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "view3d/scene/project/scene_export_object.h"
+
+#include "terrain/terrain.h"
+#include "terrain/terrain_gl_data.h"
+#include "view3d/road/road_model.h"
+#include "view3d/scene/project/project_road_model.h"
+#include "view3d/scene/scene_objects.h"
+
+namespace vialtro {
+
+TT3dExportObject MakeT3dExportObject(const TT3dObject& Object)
+{
+    TT3dExportObject o;
+    o.Terrain = Object.Terrain;
+    o.TerrainStreams = Object.Terrain ? Object.Terrain->StreamsR.get() : nullptr;
+    o.HasRoadSet = Object.CSectionListSet != nullptr;
+    if (!Object.CSectionListSet)
+        return o;
+    for (const auto& m : Object.CSectionListSet->CSectionLists) {
+        const auto* road = dynamic_cast<const TProjectRoadModel*>(m.get());
+        if (!road)
+            continue;
+        const TCSectionList& list = road->Model();
+        o.RoadModels.push_back(&list);
+        std::vector<const TCSectionStripe*> stripes;
+        for (const auto& s : list.Stripes)
+            stripes.push_back(s.get());
+        o.RoadStripes.push_back(std::move(stripes));
+    }
+    return o;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,137 @@
+#include "view3d/video/grx3d_frame_renderer.h"
+
+#include "engine/polyra_exception.h"
+#include "engine/off_screen.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/video/video_exceptions.h"
+
+#include <algorithm>
+#include <numbers>
+#include <memory>
+
+namespace vialtro {
+
+using polyra::vcTOffScreen;
+using polyra::vcTSurface;
+
+bool TGrx3dRecordingCameras::Begin(TGrx3d& AGrx, const std::function<void()>& Invalidate, TInputManager* Input)
+{
+    End();
+    TT3dObjectViewSettings* os = AGrx.GetT3dObjectViewSettings();
+    if (!AGrx.CurrentT3dObject() || !os)
+        return false;
+    FGrx = &AGrx;
+    FObject = AGrx.CurrentT3dObject();
+    AGrx.RecordingBegin();
+    for (size_t i = 0; i < 2; ++i) {
+        auto own = std::make_unique<TCamera>(os, std::numbers::pi / 2, 1.0, 20000.0);
+        if (os->Cameras[i])
+            own->CopyFrom(*os->Cameras[i]);
+        own->InvalidateProc = Invalidate;
+        own->SetAction(caNone);
+        own->ClearActionPersistentFields();
+        FKept[i] = std::move(os->Cameras[i]);
+        os->Cameras[i] = std::move(own);
+        if (Input)
+            os->Cameras[i]->RegisterWithInputManager(Input);
+    }
+    AGrx.CamerasSet();
+    AGrx.CamerasSetPriorities();
+    if (AGrx.Cameras[0])
+        AGrx.Cameras[0]->SetFocus();
+    return true;
+}
+
+void TGrx3dRecordingCameras::End()
+{
+    if (!FGrx)
+        return;
+    TGrx3d& grx = *FGrx;
+    FGrx = nullptr;
+    if (TT3dObjectViewSettings* os = grx.GetT3dObjectViewSettings(FObject))
+        for (size_t i = 0; i < 2; ++i)
+            if (FKept[i]) {
+                if (os->Cameras[i])
+                    os->Cameras[i]->Unregister();
+                os->Cameras[i] = std::move(FKept[i]);
+            }
+    FKept = {};
+    grx.CamerasSet();
+    grx.RecordingEnd();
+    FObject = nullptr;
+}
+
+bool TGrx3dFrameRenderer::PrepareContext(int32_t Width, int32_t Height, int32_t Samples)
+{
+    if (Width <= 0 || Height <= 0)
+        throw EVideoFailedToCreateStream("Could not create a recording context of " + std::to_string(Width) + " x " +
+                                         std::to_string(Height));
+    if (Grx.ContextR && Grx.ContextR->GetWidth() == Width && Grx.ContextR->GetHeight() == Height &&
+        FSamples == Samples)
+        return false;
+    Grx.ContextR.reset();
+    if (!Grx.UseSoftware() && GLCapabilities().GLAvailable && GLCapabilities().GLPBuffers) {
+        try {
+            Grx.ContextR = std::make_unique<vcTOffScreen>(Width, Height, 32, 24, 8, std::max(Samples, 0), false);
+        } catch (const polyra::EPolyraException&) {
+            Grx.ContextR.reset();
+        }
+    }
+    if (!Grx.ContextR)
+        Grx.ContextR = std::make_unique<vcTOffScreen>(Width, Height);
+    Grx.ContextR->Surface->CreateDepthBuffer();
+    polyra::vcPushState(polyra::vcsmContext);
+    Grx.ContextR->SetContext();
+    polyra::vcSetWindow(0, Width, Height, 0);
+    polyra::vcPopState();
+    FSamples = Samples;
+    // The new context draws the world from scratch.
+    Grx.ChangeWorld();
+    return true;
+}
+
+bool TGrx3dFrameRenderer::Software() const { return !Grx.ContextR || Grx.ContextR->EGL() == nullptr; }
+
+void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
+{
+    for (TCamera* c : Grx.Cameras) {
+        if (!c)
+            continue;
+        if (c->Mode == cmRoadSurvey) {
+            c->AsRoadSurvey.SetPosition(Chainage);
+        } else if (c->Mode == cmRoadSurface) {
+            polyra::vcTVector3 p = c->AsRoadSurface.Position;
+            p.Coords[2] = Chainage;
+            c->AsRoadSurface.SetPosition(p);
+        }
+    }
+    Render(Surface, true, Chainage);
+}
+
+void TGrx3dFrameRenderer::RenderStill(vcTSurface& Surface) { Render(Surface, false, 0); }
+
+void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double Chainage)
+{
+    const bool version = Grx.OverlayVersion, logo = Grx.OverlayLogo, chainage = Grx.Chainage;
+    const double value = Grx.ChainageValue;
+    Grx.OverlayVersion = Grx.OverlayLogo = true;
+    Grx.Chainage = ShowChainage;
+    Grx.ChainageValue = Chainage;
+    std::unique_ptr<vcTSurface> picture;
+    try {
+        picture = Grx.GetRecordingSurface();
+    } catch (...) {
+        Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+        throw;
+    }
+    Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+    if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
+        throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
+    picture->CopyTo(Surface);
+}
+
+}  // namespace vialtro

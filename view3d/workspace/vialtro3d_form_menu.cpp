@@ -1,0 +1,174 @@
+// The 3D window's menu: the video window and the model exports of the
+// current scene object.
+#include "view3d/workspace/vialtro3d_form.h"
+
+#include "core/file_filters.h"
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/text_helpers.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "engine/application.h"
+#include "terrain/terrain.h"
+#include "ui/dialogs/shared_dialogs.h"
+#include "ui/workwindow/menu_tools.h"
+#include "view3d/export/export_file.h"
+#include "view3d/export/t3d_dxf_output.h"
+#include "view3d/export/t3d_obj_exporter.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/scene_export_object.h"
+#include "engine/qt/polyra_control.h"
+#include "view3d/video/ui/snapshot_form.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/video/ui/video_form_player.h"
+#include "view3d/video/ui/video_form_producer.h"
+#include "view3d/video/ui/video_form_recorder.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+// The terrain's 3D vertices follow the terrain before an export reads them
+// (an object not drawn yet has none).
+void ValidateTerrainStreams(TGrx3d& View, TT3dObject& Object)
+{
+    if (TTerrain* t = Object.Terrain)
+        if (t->UpdateStreamsC || (t->T3dVertices.empty() && t->TriangleCount() > 0))
+            t->CreateStreamsC(View);
+}
+
+}  // namespace
+
+void TVialtro3dForm::BuildFormMenu()
+{
+    const auto item = [](QMenu* Menu, const char* Name, const char* Caption, TMenuClick OnClick) {
+        QAction* a = AddMenuItem(Menu, 0, Tr(Caption), std::move(OnClick), QString(), 1);
+        a->setObjectName(Name);
+        return a;
+    };
+    QMenu* file = FormMenuEntry("m_File", "Αρχείο", 10);
+    AddMenuSeparator(file, 1);
+    item(file, "mi_ExportDXF", "Εξαγωγή σε DXF", [this] { mi_ExportDXFClick(); });
+    item(file, "mi_ExportOBJ", "Εξαγωγή σε OBJ", [this] { mi_ExportOBJClick(); });
+    QMenu* view3d = FormMenuEntry("m_T3d", "3D", 241);
+    QAction* snapshot = item(view3d, "mi_Snapshot", "Εξαγωγή Εικόνας", [this] { mi_SnapshotClick(); });
+    item(view3d, "mi_VideoRecorder", "Δημιουργία Video", [this] { mi_VideoRecorderClick(); });
+    // The picture export also stands on the window's tool bar.
+    auto* button = new QAction(snapshot->text(), this);
+    button->setObjectName("tbSnapshot");
+    button->setToolTip(Tr("Εξαγωγή εικόνας"));
+    connect(button, &QAction::triggered, this, [this] { mi_SnapshotClick(); });
+    ToolBar->addAction(button);
+}
+
+std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
+{
+    if (!FView || !FView->CurrentT3dObject())
+        return nullptr;
+    auto form = std::make_unique<TT3dVideoForm>(this);
+    TT3dVideoForm* f = form.get();
+    f->SetPage(TT3dVideoForm::fmRecorder, new TT3dVideoFormRecorder(f, *FView, f));
+    f->SetPage(TT3dVideoForm::fmProducer, new TT3dVideoFormProducer(f, f));
+    f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));
+    f->InitializeClientForms();
+    return form;
+}
+
+std::unique_ptr<TT3dSnapshotForm> TVialtro3dForm::CreateSnapshotForm()
+{
+    if (!FView || !FView->CurrentT3dObject())
+        return nullptr;
+    auto form = std::make_unique<TT3dSnapshotForm>(this);
+    form->ProjectFileName = Project ? Project->FName.string() : std::string();
+    form->ImportT3dObject(*FView, PolyraControl->width(), PolyraControl->height());
+    return form;
+}
+
+void TVialtro3dForm::mi_SnapshotClick()
+{
+    if (std::unique_ptr<TT3dSnapshotForm> form = CreateSnapshotForm()) {
+        form->exec();
+        form.reset();
+    }
+    BindInput();
+    RefreshView();
+}
+
+void TVialtro3dForm::mi_VideoRecorderClick()
+{
+    if (std::unique_ptr<TT3dVideoForm> form = CreateVideoForm()) {
+        form->exec();
+        form.reset();
+    }
+    // The view is back in the window's set-up: its cameras take the input.
+    BindInput();
+    RefreshView();
+}
+
+bool TVialtro3dForm::ExportDXF(const std::string& FileName, int32_t DxfVersion)
+{
+    TT3dObject* object = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!object)
+        return false;
+    try {
+        ValidateTerrainStreams(*FView, *object);
+        TT3dDxfOutput output(Project, FileName, static_cast<TAcadVersion>(std::clamp(DxfVersion, 0, 4)));
+        output.ExportT3dObject(MakeT3dExportObject(*object));
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TVialtro3dForm::ExportOBJ(const std::string& FileName)
+{
+    TT3dObject* object = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!object)
+        return false;
+    try {
+        ValidateTerrainStreams(*FView, *object);
+        TT3dOBJExporter exporter(SharedObjTextures(*polyra::vcGetApplication().TextureManager));
+        exporter.ExportT3dObject(MakeT3dExportObject(*object), FileName);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
+void TVialtro3dForm::mi_ExportDXFClick()
+{
+    std::string file;
+    int32_t version = 3;
+    if (!Project || !AskDxfFileName(Project->FName.string(), file, version))
+        return;
+    ExportDXF(file, version);
+}
+
+void TVialtro3dForm::mi_ExportOBJClick()
+{
+    if (!Project)
+        return;
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(QtNameFilters(FilterObj));
+    dialog.setDefaultSuffix("obj");
+    SetSaveDialogInitialDir(dialog, Project->FName.string());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string file = dialog.selectedFiles().front().toStdString();
+    if (ExportOBJ(file))
+        OpenFileFolder(file);
+}
+
+}  // namespace vialtro
