@@ -1029,9 +1029,11 @@ TEST_F(Vialtro3dWindow, TheVisibilityUpdateTakesThePlanRoadsSightDistances)
     EXPECT_EQ(model->Model().T3dFrames[0].VisibilityL, 120);
     EXPECT_EQ(model->Model().T3dFrames[0].VisibilityR, 80);
     EXPECT_TRUE(Project->ForceSave);
+}
+
 // ---- the video window and the model exports of the 3D window ----
 
-QAction* FormMenuAction(TVialtro3dForm& Form, const char* Name) { return Form.FormMenu->findChild<QAction*>(Name); }
+QAction* FormMenuAction(TVialtro3dForm& Form, const char* Name) { return Form.FormMenu()->findChild<QAction*>(Name); }
 
 std::string Command(const std::string& Line) { return testing::RunCommand(Line + " 2>&1"); }
 
