@@ -344,7 +344,7 @@ TIDEHeapForm::TIDEHeapForm(QWidget* parent) : TDockableForm(parent)
 
 void TIDEHeapForm::Fill(TRunTime* runTime)
 {
-    Heap = runTime != nullptr ? runTime->Heap.get() : nullptr;
+    Heap = runTime != nullptr ? runTime->Heap : nullptr;
     if (Heap != nullptr)
         Heap->DoGarbageCollection(true);
     FillGrid();
@@ -495,7 +495,7 @@ void TIDEInspectorForm::Fill(TRunTime* runTime)
     root->setText(0, Tr("Περιβάλλον Εκτέλεσης"));
     if (runTime == nullptr)
         return;
-    for (const auto& module : runTime->Modules) {
+    for (const auto& module : runTime->Modules()) {
         NodeRoot = Node(root, FromScriptBytes(module->Name));
         QTreeWidgetItem* imports = Node(NodeRoot, Tr("Ενότητες#Modules#"));
         for (TSymbolTable* imported : module->Imported)
