@@ -24,6 +24,8 @@ TSyntaxEdit::TSyntaxEdit(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     setTabChangesFocus(false);
     setFrameShape(QFrame::NoFrame);
+    // Moves without a button reach the page (the link under Ctrl).
+    viewport()->setMouseTracking(true);
     Highlighter = new TScriptHighlighter(document());
     FHintForm = new TIDEHintForm(this);
     CodeCompletionTimer = new QTimer(this);
@@ -469,6 +471,40 @@ void TSyntaxEdit::mousePressEvent(QMouseEvent* event)
     QPlainTextEdit::mousePressEvent(event);
     if (OnMouseDown)
         OnMouseDown(event);
+}
+
+void TSyntaxEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (OnMouseMove)
+        OnMouseMove(event);
+}
+
+void TSyntaxEdit::HighlightArea(int charIndex, int length)
+{
+    if (charIndex - 1 == FAreaStart && length == FAreaLength)
+        return;
+    FAreaStart = charIndex - 1;
+    FAreaLength = std::max(length, 0);
+    QTextEdit::ExtraSelection area;
+    area.cursor = QTextCursor(document());
+    area.cursor.setPosition(std::clamp(FAreaStart, 0, document()->characterCount() - 1));
+    area.cursor.setPosition(std::clamp(FAreaStart + FAreaLength, 0, document()->characterCount() - 1),
+                            QTextCursor::KeepAnchor);
+    area.format.setFontUnderline(true);
+    area.format.setForeground(palette().color(QPalette::Link));
+    setExtraSelections({area});
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TSyntaxEdit::DehighlightArea()
+{
+    if (FAreaLength == 0)
+        return;
+    FAreaStart = 0;
+    FAreaLength = 0;
+    setExtraSelections({});
+    viewport()->setCursor(Qt::IBeamCursor);
 }
 
 void TSyntaxEdit::mouseReleaseEvent(QMouseEvent* event)

@@ -118,6 +118,13 @@ public:
     std::function<void()> OnSelectionChange;
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseUp;
+    std::function<void(QMouseEvent*)> OnMouseMove;
+
+    // Marks characters as a link (from the 1-based character index), and
+    // takes the mark away; one area at a time.
+    void HighlightArea(int charIndex, int length);
+    void DehighlightArea();
+    bool AreaHighlighted() const { return FAreaLength > 0; }
     // A tool-tip asked for at a point of the viewport: the text to show.
     std::function<QString(const QPoint&, QRect&)> OnHintShow;
 
@@ -129,6 +136,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // The control's own keys; true consumes the key.
@@ -139,6 +147,8 @@ protected:
 
 private:
     bool FUpdating = false;
+    int FAreaStart = 0;
+    int FAreaLength = 0;
 };
 
 class TSyntaxEditFull : public TSyntaxEdit {

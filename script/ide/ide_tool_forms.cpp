@@ -572,7 +572,7 @@ TIDEEvaluateForm::TIDEEvaluateForm(QWidget* parent) : TDockableForm(parent)
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     FillLayout(this)->addWidget(Editor);
     try {
-        Session = Editor->NewSession();
+        Session = Editor->NewSession(true);
         Session->Prompt(QStringLiteral("> "));
     } catch (const std::exception& e) {
         LogLine(std::string("Script evaluator: ") + e.what());
@@ -589,6 +589,12 @@ void TIDEEvaluateForm::Clear()
         return;
     Session->reEditor->clear();
     Session->Prompt(QStringLiteral("> "));
+}
+
+void TIDEEvaluateForm::Fill(TRunTime* runTime)
+{
+    if (Session != nullptr)
+        Session->SetSibling(runTime);
 }
 
 void TIDEEvaluateForm::showEvent(QShowEvent* e)

@@ -160,6 +160,9 @@ class TIDEEvaluateForm : public TDockableForm {
 public:
     explicit TIDEEvaluateForm(QWidget* parent = nullptr);
     void Clear();
+    // Binds the console to a paused run, whose state every input then
+    // works on; none while nothing is paused.
+    void Fill(TRunTime* runTime);
     TEditor* Editor = nullptr;
     TEditorPageLine* Session = nullptr;
 
