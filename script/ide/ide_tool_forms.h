@@ -10,6 +10,7 @@
 #include <QEvent>
 
 #include <QColor>
+#include <QIcon>
 #include <QStringList>
 
 #include <array>
@@ -129,6 +130,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
 };
+
+// The inspector's node pictures by index, and the item role that holds a
+// node's index.
+inline constexpr int InspectorImageCount = 32;
+inline constexpr int InspectorImageRole = Qt::UserRole + 1;
+QIcon InspectorImage(int index);
 
 class TIDEInspectorForm : public TDockableForm {
     Q_OBJECT

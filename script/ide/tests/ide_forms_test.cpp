@@ -38,9 +38,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace vialtro {
 namespace {
@@ -406,6 +409,57 @@ TEST_F(IDEFixture, TheHeapShowsChangedAndUnreachableEntriesInTheirColoursAndColl
     QTest::mouseClick(form.bnCollect, Qt::LeftButton);
     EXPECT_EQ(form.Model->rowCount(), static_cast<int>(before));
     EXPECT_FALSE(form.bnCollect->isEnabled());
+}
+
+TEST_F(IDEFixture, InspectorNodesCarryThePictureOfWhatTheyAre)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibraryPath;
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("enum E(A, B)\r\nclass Base\r\n  b: Integer\r\n\r\nclass Pair(Base)\r\n  first: Real\r\n\r\n"
+                           "def f(n: Integer): String\r\n  return ''\r\n\r\nv = [1]\r\n");
+    ASSERT_EQ(runTime.RunResults.ErrorClass, ecNone) << runTime.RunResults.ErrorMsg;
+    TIDEInspectorForm inspector;
+    inspector.Fill(&runTime);
+    QTreeWidgetItem* root = inspector.tvInspector->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    auto image = [](QTreeWidgetItem* item) { return item->data(0, InspectorImageRole).toInt(); };
+    // The picture of each named node below the console's module.
+    std::map<QString, int> images;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        EXPECT_FALSE(item->icon(0).isNull()) << item->text(0).toStdString();
+        images.emplace(item->text(0), image(item));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    walk(root);
+    const std::vector<std::pair<QString, int>> expected = {
+        {"Run Time", 17}, {".Interactive", 17}, {"Modules", 21}, {"System", 17}, {"Symbols", 17},
+        {"Types", 21}, {"Enumerations", 21}, {"Variables", 21}, {"E", 27}, {"0..1", 20}, {"A: 0", 18},
+        {"Pair", 30}, {"Base", 30}, {"Real first", 25}, {"f", 3}, {"String", 26},
+        {"v", 3},
+    };
+    for (const auto& [text, index] : expected) {
+        ASSERT_TRUE(images.count(text)) << text.toStdString();
+        EXPECT_EQ(images[text], index) << text.toStdString();
+    }
+    // The parent of a class is named below it with its own picture.
+    bool parent = false;
+    bool typeAndValue = false;
+    std::function<void(QTreeWidgetItem*)> findParent = [&](QTreeWidgetItem* item) {
+        if (item->text(0) == "v" && item->childCount() == 2)
+            typeAndValue = image(item->child(0)) == 7 && image(item->child(1)) == 16;
+        if (item->text(0) == "Pair")
+            for (int i = 0; i < item->childCount(); ++i)
+                parent = parent || (item->child(i)->text(0) == "Base" && image(item->child(i)) == 13);
+        for (int i = 0; i < item->childCount(); ++i)
+            findParent(item->child(i));
+    };
+    findParent(root);
+    EXPECT_TRUE(parent);
+    EXPECT_TRUE(typeAndValue);
+    EXPECT_EQ(InspectorImage(99).pixmap(16).toImage(), InspectorImage(InspectorImageCount - 1).pixmap(16).toImage());
+    runTime.InteractiveEnd();
 }
 
 TEST_F(IDEFixture, OutputKeysAndTheLocalsOfNoScope)
