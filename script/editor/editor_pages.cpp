@@ -272,7 +272,7 @@ void TEditorPageFull::LoadFromFile()
 void TEditorPageFull::LoadFromString(const QString& text)
 {
     reEditor->BeginUpdate();
-    reEditor->setPlainText(text);
+    reEditor->LoadText(text);
     reEditor->EndUpdate();
     SetModified(false);
 }

@@ -473,6 +473,30 @@ void TSyntaxEdit::mousePressEvent(QMouseEvent* event)
         OnMouseDown(event);
 }
 
+void TSyntaxEdit::LoadText(const QString& text)
+{
+    Highlighter->StartLazy();
+    setPlainText(text);
+    Highlighter->FinishLazy(document());
+    ColourRowsInView();
+}
+
+void TSyntaxEdit::ColourRowsInView()
+{
+    if (Highlighter->ColouredRows() >= document()->blockCount())
+        return;
+    const int rows = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    Highlighter->ColourRowsUpTo(firstVisibleBlock().blockNumber() + rows);
+}
+
+void TSyntaxEdit::paintEvent(QPaintEvent* event)
+{
+    // The rows about to be drawn take their colours first, whatever
+    // brought them into view.
+    ColourRowsInView();
+    QPlainTextEdit::paintEvent(event);
+}
+
 void TSyntaxEdit::mouseMoveEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseMoveEvent(event);

@@ -75,6 +75,11 @@ public:
 
     // Colouring.
     void HighlightText(bool modifiedOnly);
+    // Replaces the whole text; only the rows in view are coloured now, the
+    // others as they come into view.
+    void LoadText(const QString& text);
+    // Colours the rows in view that are not coloured yet.
+    void ColourRowsInView();
     void DehighlightText();
     // The background and the text colour of the options.
     void ApplyPaletteOfOptions();
@@ -137,6 +142,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // The control's own keys; true consumes the key.
