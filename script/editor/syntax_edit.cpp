@@ -538,19 +538,36 @@ void TSyntaxEdit::mouseReleaseEvent(QMouseEvent* event)
         OnMouseUp(event);
 }
 
+void TSyntaxEdit::ShowHintAt(const QPoint& viewportPos, const QPoint& globalPos)
+{
+    QRect area;
+    const QString text = OnHintShow(viewportPos, area);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, viewport(), area, 10000);
+}
+
 bool TSyntaxEdit::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && OnHintShow) {
         auto* help = static_cast<QHelpEvent*>(event);
-        QRect area;
-        const QString text = OnHintShow(viewport()->mapFrom(this, help->pos()), area);
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, viewport(), area, 10000);
+        ShowHintAt(viewport()->mapFrom(this, help->pos()), help->globalPos());
         return true;
     }
     return QPlainTextEdit::event(event);
+}
+
+bool TSyntaxEdit::viewportEvent(QEvent* event)
+{
+    // The mouse rests on the text: the tool-tip request goes to the
+    // viewport, not to the control.
+    if (event->type() == QEvent::ToolTip && OnHintShow) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ShowHintAt(help->pos(), help->globalPos());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void TSyntaxEditFull::EditorOptionsChange()

@@ -144,6 +144,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // The control's own keys; true consumes the key.
     virtual bool KeyDown(QKeyEvent* event);
@@ -152,6 +153,7 @@ protected:
     virtual bool KeyPress(QKeyEvent* event);
 
 private:
+    void ShowHintAt(const QPoint& viewportPos, const QPoint& globalPos);
     bool FUpdating = false;
     int FAreaStart = 0;
     int FAreaLength = 0;

@@ -326,6 +326,8 @@ void TIDEMainForm::StopRunBeforeDestruction()
 {
     if (!RunTime)
         return;
+    // The evaluator may outlive the run it worked on.
+    EvaluateForm->Fill(nullptr);
     if (RunTime->Threaded) {
         // The run ends at its next statement or at its suspension; its
         // reset is the last thing it posts, and only then is it freed.
