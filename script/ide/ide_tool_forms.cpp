@@ -6,6 +6,7 @@
 #include "script/editor/editor_pages.h"
 #include "script/editor/script_text.h"
 #include "script/editor/syntax_edit.h"
+#include "script/editor/syntax_edit_line.h"
 #include "script/interpreter/heap.h"
 #include "script/interpreter/run_time.h"
 #include "script/interpreter/symbol.h"
@@ -661,7 +662,7 @@ void TIDEEvaluateForm::Clear()
 {
     if (Session == nullptr)
         return;
-    Session->reEditor->clear();
+    Session->Editor().ClearText();
     Session->Prompt(QStringLiteral("> "));
 }
 
@@ -755,7 +756,7 @@ QMenu* TIDEInteractiveForm::BuildPopupMenu()
     PopupMenu->addSeparator();
     miPopupClear = PopupMenu->addAction(Tr("&Διαγραφή όλων"), this, [this] {
         if (auto* page = dynamic_cast<TEditorPageLine*>(Editor->Page(Editor->currentIndex()))) {
-            page->reEditor->clear();
+            page->Editor().ClearText();
             page->Prompt(QStringLiteral("> "));
         }
     });

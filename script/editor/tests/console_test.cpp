@@ -246,3 +246,22 @@ TEST(ConsolePage, AMonitorConsoleWorksOnItsSiblingAndCompletesFromItsState)
     EXPECT_EQ(page->Editor().FRunTime, nullptr);
     sibling.InteractiveEnd();
 }
+
+TEST(ConsolePage, AClearedConsoleListsOnlyItsNewRows)
+{
+    RConsole c;
+    c.Page->Enter("a = 1", false);
+    c.Page->Enter("writeLn(a)", false);
+    c.Page->Enter("a", false);
+    ASSERT_GT(c.Edit().LineCount(), 3);
+    c.Edit().ClearText();
+    c.Page->Prompt("> ");
+    // One row, listed once, an input row whose input is the caret's.
+    ASSERT_EQ(c.Edit().LineCount(), 1);
+    ASSERT_EQ(c.Edit().LineList.size(), 1u);
+    EXPECT_TRUE(c.Edit().LineList[0].Input);
+    EXPECT_EQ(c.Edit().LineStart, 2);
+    c.Page->Enter("a + 1", false);
+    EXPECT_TRUE(c.Text().contains("Integer: 2")) << c.Text().toStdString();
+    EXPECT_EQ(static_cast<int>(c.Edit().LineList.size()), c.Edit().LineCount());
+}
