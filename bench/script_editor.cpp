@@ -1,11 +1,14 @@
 // The colouring of a long script beside a plain load of the same text into
 // a plain-text control (the peer): the load lays the text out, the script
-// editor's load also scans and colours every row. A third case types one
-// character in the middle of the long script, which recolours only the
-// rows from the changed one to where the comment state agrees again.
+// editor's load also colours the rows in view (the others are coloured as
+// they come into view). A second case loads and then goes to the last row,
+// which colours every row. A third case types one character in the middle
+// of the long script, which recolours only the rows from the changed one
+// to where the comment state agrees again.
 #include "bench_application.h"
 #include "script/editor/editor_options.h"
 #include "script/editor/syntax_edit.h"
+#include "script/editor/syntax_highlighter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +44,9 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void BM_HighlightedLoadOf10000Rows(benchmark::State& state)
+// Loads the long script into the editor (and colours all of it when asked)
+// and the same text into the peer, each timed on its own.
+void LoadBesideThePeer(benchmark::State& state, bool colourAll)
 {
     vialtro::bench::BenchApplication();
     const QString text = LongScript(10000);
@@ -54,13 +59,15 @@ void BM_HighlightedLoadOf10000Rows(benchmark::State& state)
     double ours = 0, peer = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        edit.setPlainText(text);
+        edit.LoadText(text);
+        if (colourAll)
+            edit.Highlighter->ColourRowsUpTo(edit.document()->blockCount() - 1);
         const auto t1 = std::chrono::steady_clock::now();
         plain.setPlainText(text);
         const auto t2 = std::chrono::steady_clock::now();
         ours += Milliseconds(t1 - t0);
         peer += Milliseconds(t2 - t1);
-        benchmark::DoNotOptimize(edit.document()->blockCount());
+        benchmark::DoNotOptimize(edit.Highlighter->ColouredRows());
         benchmark::DoNotOptimize(plain.document()->blockCount());
     }
     const double n = double(state.iterations());
@@ -68,7 +75,12 @@ void BM_HighlightedLoadOf10000Rows(benchmark::State& state)
     state.counters["plaintextedit_ms"] = peer / n;
     state.counters["plaintextedit_per_editor"] = ours > 0 ? peer / ours : 0;
 }
+
+void BM_HighlightedLoadOf10000Rows(benchmark::State& state) { LoadBesideThePeer(state, false); }
 BENCHMARK(BM_HighlightedLoadOf10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndColourAllOf10000Rows(benchmark::State& state) { LoadBesideThePeer(state, true); }
+BENCHMARK(BM_LoadAndColourAllOf10000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_TypingInTheMiddleOf10000Rows(benchmark::State& state)
 {

@@ -230,9 +230,9 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating main form",
         "Creating form components",
         // The script windows are made with the main form; this installation
-        // has no script library, so neither console can start (one line
-        // each) and the program goes on without them.
-        "Script evaluator: File System.txt not found",
+        // has no script library, so the console cannot start (one line) and
+        // the program goes on without it. The evaluator's console works on a
+        // paused run's state and needs no library of its own.
         "Script console: File System.txt not found",
         "Initializing layout",
         "Creating welcome screen",

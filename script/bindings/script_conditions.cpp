@@ -70,7 +70,7 @@ bool TScriptConditionEvaluator::Evaluate(const TScriptCondition& condition, TGrx
         throw EVialtroError(FRunTime->RunResults.ErrorMsg.empty() ? "Module VialtroRoot not loaded"
                                                                   : FRunTime->RunResults.ErrorMsg);
     TRunTime& runTime = *FRunTime;
-    TLink link(runTime.Heap.get());
+    TLink link(runTime.Heap);
     link.RunTime = &runTime;
     TValue* value = nullptr;
     bool entered = false;

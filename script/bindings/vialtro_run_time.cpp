@@ -28,4 +28,23 @@ void TVialtroRunTime::Initialize()
     AddBinding("VialtroAttach", ModuleClassOf<TModuleVialtroAttach>(), msTextOnly, &ModuleAttach);
 }
 
+std::unique_ptr<TRunTime> TVialtroRunTime::NewMonitor() const { return std::make_unique<TVialtroRunTime>(true); }
+
+void TVialtroRunTime::CopyFrom(TRunTime& runTime)
+{
+    TRunTime::CopyFrom(runTime);
+    auto* other = dynamic_cast<TVialtroRunTime*>(&runTime);
+    if (other == nullptr)
+        return;
+    CurrentProject = other->CurrentProject;
+    ModuleRoot = other->ModuleRoot;
+    ModuleGraphics = other->ModuleGraphics;
+    ModuleView = other->ModuleView;
+    ModuleDesign = other->ModuleDesign;
+    ModuleTerrain = other->ModuleTerrain;
+    ModuleRoad = other->ModuleRoad;
+    ModuleHorizontal = other->ModuleHorizontal;
+    ModuleAttach = other->ModuleAttach;
+}
+
 }  // namespace vialtro

@@ -10,8 +10,14 @@ class TProject;
 
 class TVialtroRunTime : public TRunTime {
 public:
+    explicit TVialtroRunTime(bool monitor = false) : TRunTime(monitor) {}
+
     // The plain run time's modules, then the program modules.
     void Initialize() override;
+    std::unique_ptr<TRunTime> NewMonitor() const override;
+    // Also the project and the program modules of the other run time, so
+    // that native code reached from the monitor finds them.
+    void CopyFrom(TRunTime& runTime) override;
 
     // The project a host runs the script for: the root module's current
     // project ("project") when a script loads it. Not owned.

@@ -127,9 +127,12 @@ int GetMemoTextHeight(const QPlainTextEdit& memo)
     return memo.document()->blockCount() * QFontMetrics(memo.font()).height();
 }
 
-std::unique_ptr<TRunTime> MakeEditorRunTime(const TRunTimeClass& runTimeClass)
+std::unique_ptr<TRunTime> MakeEditorRunTime(const TRunTimeClass& runTimeClass, bool monitor)
 {
     std::unique_ptr<TRunTime> runTime = runTimeClass ? runTimeClass() : std::make_unique<TRunTime>();
+    // The class makes its monitors through an instance of itself.
+    if (monitor)
+        runTime = runTime->NewMonitor();
     if (runTime->SearchPath.empty())
         runTime->SearchPath = ScriptLibraryPath;
     return runTime;
@@ -461,8 +464,10 @@ void TPopupRunTime::CreateRunTime(TRunTime* live)
 {
     OwnRunTime.reset();
     if (live != nullptr) {
-        // A console: its own state is inspected in place.
-        RunTime = live;
+        // What the popup's evaluations leave stays with its monitor.
+        OwnRunTime = live->NewMonitor();
+        OwnRunTime->CopyFrom(*live);
+        RunTime = OwnRunTime.get();
         return;
     }
     OwnRunTime = MakeEditorRunTime(RunTimeClass);

@@ -100,8 +100,9 @@ private:
 };
 
 // The run time a popup inspects: a private one that has passed the edited
-// file through type inference up to the caret's row, or the live run time
-// of a console (not owned).
+// file through type inference up to the caret's row, or a private monitor
+// on the state of a live run time that does not run (a console, a paused
+// run).
 struct TPopupRunTime {
     TPopupRunTime();
     ~TPopupRunTime();
@@ -149,7 +150,7 @@ public:
 
 // A run time of the class (a plain one without), with the program's script
 // search path.
-std::unique_ptr<TRunTime> MakeEditorRunTime(const TRunTimeClass& runTimeClass);
+std::unique_ptr<TRunTime> MakeEditorRunTime(const TRunTimeClass& runTimeClass, bool monitor = false);
 // The largest width of the memo's lines and their height in its font.
 int GetMemoTextWidth(const QPlainTextEdit& memo);
 int GetMemoTextHeight(const QPlainTextEdit& memo);

@@ -272,7 +272,7 @@ void TEditorPageFull::LoadFromFile()
 void TEditorPageFull::LoadFromString(const QString& text)
 {
     reEditor->BeginUpdate();
-    reEditor->setPlainText(text);
+    reEditor->LoadText(text);
     reEditor->EndUpdate();
     SetModified(false);
 }
@@ -384,7 +384,8 @@ QString TEditorPageFull::HintAt(const QPoint& point, QRect& area)
     return FromScriptBytes(hint);
 }
 
-TEditorPageLine::TEditorPageLine(TEditor& owner, const std::string& with) : TEditorPage(owner, ptSession)
+TEditorPageLine::TEditorPageLine(TEditor& owner, bool monitor, const std::string& with)
+    : TEditorPage(owner, ptSession)
 {
     auto* editor = new TSyntaxEditLine(this);
     SetUpEditor(editor);
@@ -397,12 +398,37 @@ TEditorPageLine::TEditorPageLine(TEditor& owner, const std::string& with) : TEdi
     };
     editor->OnMouseDown = [this](QMouseEvent*) { KeepCaretInInput(); };
     editor->OnMouseUp = [this](QMouseEvent*) { KeepCaretInInput(); };
-    RunTime = MakeEditorRunTime(owner.RunTimeClass);
+    RunTime = MakeEditorRunTime(owner.RunTimeClass, monitor);
     RunTime->PersistentWith = with;
     RunTime->OnStdOut = [this](TRunTime&, const std::string& text) { RunTimeStdOut(text); };
     RunTime->OnStdError = [this](TRunTime&, TRunResults& results) { RunTimeStdError(results); };
+    CountRunningScripts(*RunTime);
     RunTime->InteractiveBegin();
-    editor->FRunTime = RunTime.get();
+    // A monitor without a sibling has no state to complete from.
+    editor->FRunTime = monitor ? nullptr : RunTime.get();
+}
+
+void TEditorPageLine::SetSibling(TRunTime* sibling)
+{
+    if (!RunTime->Monitor)
+        return;
+    FSibling = sibling;
+    if (sibling != nullptr)
+        RunTime->CopyFrom(*sibling);
+    reEditor->FRunTime = sibling != nullptr ? RunTime.get() : nullptr;
+}
+
+bool TEditorPageLine::RunInput(const std::string& text)
+{
+    if (RunTime->Monitor) {
+        if (FSibling == nullptr) {
+            WriteLn(Q(TranslateText("Καμία εκτέλεση σε παύση")));
+            return false;
+        }
+        RunTime->CopyFrom(*FSibling);
+    }
+    RunTime->InteractiveRun(text);
+    return true;
 }
 
 TEditorPageLine::~TEditorPageLine()
@@ -464,13 +490,12 @@ void TEditorPageLine::PromptRedo(const QString& prompt, const QString& lineText,
 }
 void TEditorPageLine::Enter(const QString& lineText, bool continueInput) { Editor().Enter(lineText, continueInput); }
 
-void TEditorPageLine::Run(const std::string& lineText) { RunTime->InteractiveRun(lineText); }
+void TEditorPageLine::Run(const std::string& lineText) { RunInput(lineText); }
 
 void TEditorPageLine::EditorExecute(const QString& text)
 {
     LastText = Utf8ToCp1253(text.toStdString());
-    RunTime->InteractiveRun(LastText);
-    if (RunTime->RunResults.ErrorClass == ecNone)
+    if (!RunInput(LastText) || RunTime->RunResults.ErrorClass == ecNone)
         Prompt(QStringLiteral("> "));
 }
 
@@ -608,11 +633,11 @@ void TEditor::AddAndShow(TEditorPage* page, const std::string& caption)
     setCurrentWidget(page);
 }
 
-TEditorPageLine* TEditor::NewSession(const std::string& with)
+TEditorPageLine* TEditor::NewSession(bool monitor, const std::string& with)
 {
     // A run time that cannot start (no System module) leaves no page and
     // takes no number.
-    auto* page = new TEditorPageLine(*this, with);
+    auto* page = new TEditorPageLine(*this, monitor, with);
     page->SessionId = ++LastSessionId;
     AddAndShow(page, SessionCaption + std::to_string(LastSessionId));
     return page;

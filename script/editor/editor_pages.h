@@ -124,8 +124,9 @@ class TEditorPageLine : public TEditorPage {
     Q_OBJECT
 public:
     // A console over its own run time; with names the value the inputs
-    // run within.
-    TEditorPageLine(TEditor& owner, const std::string& with);
+    // run within. A monitor console's run time works on the state of its
+    // sibling, taken over before every input.
+    TEditorPageLine(TEditor& owner, bool monitor, const std::string& with);
     ~TEditorPageLine() override;
 
     int GetSourceLineCount() const override;
@@ -146,11 +147,21 @@ public:
     void Run(const std::string& lineText);
     TSyntaxEditLine& Editor() const;
 
+    // The run time a monitor console works on (not owned), or none; it
+    // must stay until it is replaced or cleared. Setting it takes its state
+    // over at once, so that completion in the console sees it too.
+    void SetSibling(TRunTime* sibling);
+    TRunTime* Sibling() const { return FSibling; }
+
     std::unique_ptr<TRunTime> RunTime;
     int SessionId = 0;
     std::string LastText;
 
 private:
+    // Hands an input to the run time; false when a monitor console has no
+    // run to work on.
+    bool RunInput(const std::string& text);
+    TRunTime* FSibling = nullptr;
     void EditorExecute(const QString& text);
     bool EditorKeyDown(QKeyEvent* event);
     void KeepCaretInInput();
@@ -164,7 +175,7 @@ public:
     explicit TEditor(QWidget* parent = nullptr);
     ~TEditor() override;
 
-    TEditorPageLine* NewSession(const std::string& with = {});
+    TEditorPageLine* NewSession(bool monitor = false, const std::string& with = {});
     TEditorPageFull* NewPage();
     TEditorPageFull* LoadPage(const std::string& fileName, bool debugger);
     bool SavePage(int index);

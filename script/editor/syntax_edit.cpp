@@ -24,6 +24,8 @@ TSyntaxEdit::TSyntaxEdit(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     setTabChangesFocus(false);
     setFrameShape(QFrame::NoFrame);
+    // Moves without a button reach the page (the link under Ctrl).
+    viewport()->setMouseTracking(true);
     Highlighter = new TScriptHighlighter(document());
     FHintForm = new TIDEHintForm(this);
     CodeCompletionTimer = new QTimer(this);
@@ -471,6 +473,64 @@ void TSyntaxEdit::mousePressEvent(QMouseEvent* event)
         OnMouseDown(event);
 }
 
+void TSyntaxEdit::LoadText(const QString& text)
+{
+    Highlighter->StartLazy();
+    setPlainText(text);
+    Highlighter->FinishLazy(document());
+    ColourRowsInView();
+}
+
+void TSyntaxEdit::ColourRowsInView()
+{
+    if (Highlighter->ColouredRows() >= document()->blockCount())
+        return;
+    const int rows = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    Highlighter->ColourRowsUpTo(firstVisibleBlock().blockNumber() + rows);
+}
+
+void TSyntaxEdit::paintEvent(QPaintEvent* event)
+{
+    // The rows about to be drawn take their colours first, whatever
+    // brought them into view.
+    ColourRowsInView();
+    QPlainTextEdit::paintEvent(event);
+}
+
+void TSyntaxEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (OnMouseMove)
+        OnMouseMove(event);
+}
+
+void TSyntaxEdit::HighlightArea(int charIndex, int length)
+{
+    if (charIndex - 1 == FAreaStart && length == FAreaLength)
+        return;
+    FAreaStart = charIndex - 1;
+    FAreaLength = std::max(length, 0);
+    QTextEdit::ExtraSelection area;
+    area.cursor = QTextCursor(document());
+    area.cursor.setPosition(std::clamp(FAreaStart, 0, document()->characterCount() - 1));
+    area.cursor.setPosition(std::clamp(FAreaStart + FAreaLength, 0, document()->characterCount() - 1),
+                            QTextCursor::KeepAnchor);
+    area.format.setFontUnderline(true);
+    area.format.setForeground(palette().color(QPalette::Link));
+    setExtraSelections({area});
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TSyntaxEdit::DehighlightArea()
+{
+    if (FAreaLength == 0)
+        return;
+    FAreaStart = 0;
+    FAreaLength = 0;
+    setExtraSelections({});
+    viewport()->setCursor(Qt::IBeamCursor);
+}
+
 void TSyntaxEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);
@@ -478,19 +538,36 @@ void TSyntaxEdit::mouseReleaseEvent(QMouseEvent* event)
         OnMouseUp(event);
 }
 
+void TSyntaxEdit::ShowHintAt(const QPoint& viewportPos, const QPoint& globalPos)
+{
+    QRect area;
+    const QString text = OnHintShow(viewportPos, area);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, viewport(), area, 10000);
+}
+
 bool TSyntaxEdit::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && OnHintShow) {
         auto* help = static_cast<QHelpEvent*>(event);
-        QRect area;
-        const QString text = OnHintShow(viewport()->mapFrom(this, help->pos()), area);
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, viewport(), area, 10000);
+        ShowHintAt(viewport()->mapFrom(this, help->pos()), help->globalPos());
         return true;
     }
     return QPlainTextEdit::event(event);
+}
+
+bool TSyntaxEdit::viewportEvent(QEvent* event)
+{
+    // The mouse rests on the text: the tool-tip request goes to the
+    // viewport, not to the control.
+    if (event->type() == QEvent::ToolTip && OnHintShow) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ShowHintAt(help->pos(), help->globalPos());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void TSyntaxEditFull::EditorOptionsChange()

@@ -75,6 +75,11 @@ public:
 
     // Colouring.
     void HighlightText(bool modifiedOnly);
+    // Replaces the whole text; only the rows in view are coloured now, the
+    // others as they come into view.
+    void LoadText(const QString& text);
+    // Colours the rows in view that are not coloured yet.
+    void ColourRowsInView();
     void DehighlightText();
     // The background and the text colour of the options.
     void ApplyPaletteOfOptions();
@@ -118,6 +123,13 @@ public:
     std::function<void()> OnSelectionChange;
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseUp;
+    std::function<void(QMouseEvent*)> OnMouseMove;
+
+    // Marks characters as a link (from the 1-based character index), and
+    // takes the mark away; one area at a time.
+    void HighlightArea(int charIndex, int length);
+    void DehighlightArea();
+    bool AreaHighlighted() const { return FAreaLength > 0; }
     // A tool-tip asked for at a point of the viewport: the text to show.
     std::function<QString(const QPoint&, QRect&)> OnHintShow;
 
@@ -129,7 +141,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // The control's own keys; true consumes the key.
     virtual bool KeyDown(QKeyEvent* event);
@@ -138,7 +153,10 @@ protected:
     virtual bool KeyPress(QKeyEvent* event);
 
 private:
+    void ShowHintAt(const QPoint& viewportPos, const QPoint& globalPos);
     bool FUpdating = false;
+    int FAreaStart = 0;
+    int FAreaLength = 0;
 };
 
 class TSyntaxEditFull : public TSyntaxEdit {

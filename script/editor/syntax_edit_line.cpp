@@ -45,6 +45,16 @@ void TSyntaxEditLine::NewInputLine()
         pbSidebar->update();
 }
 
+void TSyntaxEditLine::ClearText()
+{
+    clear();
+    // The rows listed go with their text.
+    LineList.clear();
+    LineStart = 0;
+    if (pbSidebar)
+        pbSidebar->update();
+}
+
 int TSyntaxEditLine::LastRowStart() const { return document()->lastBlock().position(); }
 
 void TSyntaxEditLine::Prompt(const QString& prompt)

@@ -26,6 +26,8 @@ public:
     void Write(const QString& text);
     void WriteLn(const QString& text);
     void NewInputLine();
+    // Empties the console; the inputs go on counting from where they were.
+    void ClearText();
     void Prompt(const QString& prompt);
     // Offers a failed one-row input again with the caret before its
     // character errorPos (from 1); the prompt is two characters long.

@@ -3,12 +3,17 @@
 #include "script/editor/script_text.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace vialtro {
 
 namespace {
 
-enum : int { stPlain = 0, stBlockComment = 1 };
+// A plain row keeps the state a new row has, so that colouring a row of a
+// new text never forces its successor.
+enum : int { stPlain = -1, stBlockComment = 1 };
 
 }  // namespace
 
@@ -31,7 +36,77 @@ TElementKind ElementKindOfToken(TTokenId id)
     }
 }
 
-TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(static_cast<QObject*>(document))
+{
+    // Connected before the colouring's own pass, so that the coloured rows
+    // follow inserted and removed rows before the pass runs.
+    FBlockCount = document->blockCount();
+    FColouredRows = FBlockCount;
+    FChanges = connect(document, &QTextDocument::contentsChange, this,
+                       [this](int position, int removed, int added) { DocumentChanged(position, removed, added); });
+    setDocument(document);
+}
+
+void TScriptHighlighter::DocumentChanged(int position, int, int)
+{
+    QTextDocument* doc = document();
+    if (doc == nullptr)
+        return;
+    const int count = doc->blockCount();
+    const int row = doc->findBlock(position).blockNumber();
+    if (row < FColouredRows)
+        FColouredRows = std::max(row, FColouredRows + count - FBlockCount);
+    FBlockCount = count;
+    FLastRow = -1;
+}
+
+// The colouring's own pass follows the document's changes through its slot
+// _q_reformatBlocks; a new text goes in without it, and the rows in view
+// take the same pass over their range afterwards.
+void TScriptHighlighter::StartLazy()
+{
+    if (QTextDocument* doc = document())
+        disconnect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+}
+
+void TScriptHighlighter::FinishLazy(QTextDocument* doc)
+{
+    FColouredRows = 0;
+    FLastRow = -1;
+    FBlockCount = doc->blockCount();
+    connect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+}
+
+void TScriptHighlighter::ColourRowsUpTo(int row)
+{
+    QTextDocument* doc = document();
+    if (doc == nullptr || row < FColouredRows)
+        return;
+    const QTextBlock first = doc->findBlockByNumber(FColouredRows);
+    const QTextBlock last = doc->findBlockByNumber(std::min(row, doc->blockCount() - 1));
+    if (!first.isValid() || !last.isValid())
+        return;
+    const int start = first.position();
+    const int length = last.position() + last.length() - 1 - start;
+    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, start), Q_ARG(int, 0),
+                              Q_ARG(int, length));
+}
+
+bool TScriptHighlighter::CommentOpenBefore(const QTextBlock& block)
+{
+    const int row = block.blockNumber();
+    if (row <= FColouredRows)
+        return block.previous().isValid() && block.previous().userState() == stBlockComment;
+    if (row == FLastRow + 1)
+        return FLastOpen;
+    // Rows between the coloured ones and this one have no state yet: scan
+    // them for it without colouring.
+    QTextBlock at = document()->findBlockByNumber(FColouredRows);
+    bool open = at.previous().isValid() && at.previous().userState() == stBlockComment;
+    for (; at.isValid() && at.blockNumber() < row; at = at.next())
+        open = ScanRow(at.text(), open, false);
+    return open;
+}
 
 void TScriptHighlighter::UpdateFormats()
 {
@@ -58,45 +133,55 @@ void TScriptHighlighter::Colour(int start, int count, TElementKind kind)
 
 void TScriptHighlighter::highlightBlock(const QString& text)
 {
-    const int previous = previousBlockState() == stBlockComment ? stBlockComment : stPlain;
-    setCurrentBlockState(previous);
-    if (Options == nullptr || !Enabled || !Options->Edit.UseSyntaxHighlight)
-        return;
-    if (ColourRow && !ColourRow(currentBlock().blockNumber()))
-        return;
-    ++RowsScanned;
+    const QTextBlock block = currentBlock();
+    const int row = block.blockNumber();
+    const bool open = CommentOpenBefore(block);
+    const bool colour = Options != nullptr && Enabled && Options->Edit.UseSyntaxHighlight &&
+                        (!ColourRow || ColourRow(row));
+    if (colour)
+        ++RowsScanned;
+    const bool openAfter = colour ? ScanRow(text, open, true) : open;
+    setCurrentBlockState(openAfter ? stBlockComment : stPlain);
+    if (row == FColouredRows)
+        ++FColouredRows;
+    FLastRow = row;
+    FLastOpen = openAfter;
+}
+
+bool TScriptHighlighter::ScanRow(const QString& text, bool inComment, bool colour)
+{
     int from = 0;
-    if (previous == stBlockComment) {
+    if (inComment) {
         const int end = text.indexOf(QStringLiteral("*/"), from);
         if (end < 0) {
-            Colour(from, static_cast<int>(text.size()) - from, ekBlockComment);
-            return;
+            if (colour)
+                Colour(from, static_cast<int>(text.size()) - from, ekBlockComment);
+            return true;
         }
-        Colour(from, end + 2 - from, ekBlockComment);
+        if (colour)
+            Colour(from, end + 2 - from, ekBlockComment);
         from = end + 2;
-        setCurrentBlockState(stPlain);
     }
     if (from >= text.size())
-        return;
+        return false;
     TScanner& scanner = FScanner;
     scanner.Highlighting = true;
     const std::string bytes = ToScriptBytes(text.mid(from));
     scanner.Scan({}, bytes);
+    bool open = false;
     // Blanks between tokens keep the control's text colour, which is the
     // colour of plain text.
     for (const TToken& token : scanner.Tokens) {
         if (token.Text.empty() || token.CharIndex < 1)
             continue;
-        const int start = from + token.CharIndex - 1;
-        const int count = static_cast<int>(token.Text.size());
-        Colour(start, count, ElementKindOfToken(token.Id));
+        if (colour)
+            Colour(from + token.CharIndex - 1, static_cast<int>(token.Text.size()), ElementKindOfToken(token.Id));
         if (token.Id == tkBlockComment) {
             const std::string& t = token.Text;
-            const bool closed = t.size() >= 4 && t.compare(t.size() - 2, 2, "*/") == 0;
-            if (!closed)
-                setCurrentBlockState(stBlockComment);
+            open = !(t.size() >= 4 && t.compare(t.size() - 2, 2, "*/") == 0);
         }
     }
+    return open;
 }
 
 }  // namespace vialtro

@@ -4,6 +4,9 @@
 #include "core/my_ini_file.h"
 #include "core/translate.h"
 #include "script/bindings/vialtro_run_time.h"
+#include "script/editor/assist_function.h"
+#include "script/editor/code_assist_text.h"
+#include "script/editor/code_completion.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/script_text.h"
 #include "script/editor/syntax_edit.h"
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -134,6 +138,103 @@ uint32_t NextProcessMessagesMark(uint32_t now, uint32_t lastUpdate, int32_t inte
     return now - elapsed % step;
 }
 
+namespace {
+
+// A run time for one hint or look-up: a monitor on the given run time's
+// state, or a full one prepared by type inference of the source.
+std::unique_ptr<TRunTime> LookUpRunTime(const TRunTimeClass& runTimeClass, TRunTime* runTime,
+                                        const std::string& sourceFile, int sourceLine,
+                                        const std::string& sourceText)
+{
+    std::unique_ptr<TRunTime> lookUp = MakeEditorRunTime(runTimeClass, runTime != nullptr);
+    if (runTime != nullptr)
+        lookUp->CopyFrom(*runTime);
+    else
+        lookUp->InitializeTypeInference(sourceFile, sourceLine, sourceText);
+    return lookUp;
+}
+
+}  // namespace
+
+bool FindSymbolLocation(const std::string& textSection, const TRunTimeClass& runTimeClass,
+                        const std::string& sourceFile, int sourceLine, const std::string& sourceText,
+                        TRunTime* runTime, std::string& message, TTokenLocation& location)
+{
+    std::string expression, member;
+    if (!SplitTextSection(textSection, expression, member)) {
+        message = "Could not parse text section: " + textSection;
+        return false;
+    }
+    std::unique_ptr<TRunTime> lookUp;
+    try {
+        lookUp = LookUpRunTime(runTimeClass, runTime, sourceFile, sourceLine, sourceText);
+    } catch (const std::exception& e) {
+        message = e.what();
+        return false;
+    }
+    if (lookUp->RunResults.ErrorClass != ecNone) {
+        message = FormatRunResults(lookUp->RunResults, sourceFile);
+        return false;
+    }
+    if (!expression.empty()) {
+        TType* form = lookUp->GetTypeOfTextSection(expression, runTime != nullptr);
+        if (lookUp->RunResults.ErrorClass != ecNone) {
+            message = FormatRunResults(lookUp->RunResults, sourceFile);
+            return false;
+        }
+        if (form == nullptr) {
+            message = "Could not determine type of expression";
+            return false;
+        }
+        const int index = form->IndexOf(member);
+        if (index < 0) {
+            message = "Identifier " + member + " not found in type " + form->Name;
+            return false;
+        }
+        location = form->Fields[static_cast<size_t>(index)].Location;
+        return true;
+    }
+    TSymbolTable* scope = lookUp->CurrentScope();
+    TSymbol* symbol = scope != nullptr ? scope->FindSymbol(member) : nullptr;
+    if (symbol == nullptr) {
+        message = "Could not find symbol " + member;
+        return false;
+    }
+    location = symbol->Location;
+    return true;
+}
+
+std::string PausedHintText(const std::string& textSection, const TRunTimeClass& runTimeClass, TRunTime& runTime)
+{
+    std::unique_ptr<TRunTime> monitor = MakeEditorRunTime(runTimeClass, true);
+    std::string result;
+    // The printed value without the line break after it.
+    monitor->OnStdOut = [&result](TRunTime&, const std::string& text) {
+        result = text.size() >= 2 ? text.substr(0, text.size() - 2) : std::string();
+    };
+    monitor->InteractiveBegin();
+    monitor->CopyFrom(runTime);
+    monitor->InteractiveRun(textSection);
+    monitor->InteractiveEnd();
+    const TRunResults& results = monitor->RunResults;
+    if (results.ErrorClass != ecNone)
+        return std::string("[") + ErrorClassWord(results.ErrorClass) + " error] (" + std::to_string(results.CharIndex) +
+               "): " + results.ErrorMsg;
+    return textSection + " = " + result;
+}
+
+std::string ReadyHintText(const std::string& textSection, const TRunTimeClass& runTimeClass,
+                          const std::string& sourceFile, int sourceLine, const std::string& sourceText)
+{
+    std::unique_ptr<TRunTime> lookUp = LookUpRunTime(runTimeClass, nullptr, sourceFile, sourceLine, sourceText);
+    if (lookUp->RunResults.ErrorClass != ecNone)
+        return {};
+    TType* form = lookUp->GetTypeOfTextSection(textSection, false);
+    if (form == nullptr || form->Tag != tgStructure)
+        return {};
+    return StructureToText(form);
+}
+
 // ---- creation ----
 
 TIDEMainForm::TIDEMainForm(QWidget* parent) : TDockableForm(parent)
@@ -225,6 +326,8 @@ void TIDEMainForm::StopRunBeforeDestruction()
 {
     if (!RunTime)
         return;
+    // The evaluator may outlive the run it worked on.
+    EvaluateForm->Fill(nullptr);
     if (RunTime->Threaded) {
         // The run ends at its next statement or at its suspension; its
         // reset is the last thing it posts, and only then is it freed.
@@ -616,6 +719,88 @@ void TIDEMainForm::BindPage(TEditorPage& page)
     page.OnCloseQuery = [this](TEditorPage& p, bool& canClose) { canClose = AskToSave(Editor->indexOf(&p)); };
     page.reEditor->FRunTimeClass = FRunTimeClass;
     page.reEditor->installEventFilter(this);
+    auto* full = dynamic_cast<TEditorPageFull*>(&page);
+    if (full == nullptr)
+        return;
+    page.OnHintShow = [this](TEditorPage& p, const std::string& section, int, int lineIndex, std::string& hint) {
+        PageHintShow(p, section, lineIndex, hint);
+    };
+    full->reEditor->OnMouseDown = [this, full](QMouseEvent* e) {
+        if ((e->modifiers() & Qt::ControlModifier) && e->button() == Qt::LeftButton)
+            GoToDeclaration(*full, e->position().toPoint());
+    };
+    full->reEditor->OnMouseMove = [this, full](QMouseEvent* e) {
+        LinkHighlight(*full, e->position().toPoint(), (e->modifiers() & Qt::ControlModifier) != 0);
+    };
+}
+
+void TIDEMainForm::PageHintShow(TEditorPage& page, const std::string& section, int lineIndex, std::string& hint)
+{
+    hint.clear();
+    try {
+        if (RunTimeState == rtReady) {
+            TEditorPage* active = ActivePage();
+            const TEditorPage& source = active != nullptr ? *active : page;
+            hint = ReadyHintText(section, FRunTimeClass, source.FileName, lineIndex,
+                                 source.reEditor->ScriptSourceText());
+        } else if ((RunTimeState == rtPaused || RunTimeState == rtStopped) && RunTime) {
+            hint = PausedHintText(section, FRunTimeClass, *RunTime);
+        }
+    } catch (const std::exception& e) {
+        // A hint never disturbs the run or the window.
+        hint = e.what();
+    }
+}
+
+void TIDEMainForm::GoToDeclaration(TEditorPageFull& page, const QPoint& viewportPos)
+{
+    const QTextCursor under = page.reEditor->cursorForPosition(viewportPos);
+    const int charIndex = under.position() + 1;
+    const std::string text = page.reEditor->ScriptSourceText();
+    const std::string plain = ToScriptBytes(page.reEditor->toPlainText());
+    std::string message;
+    int start = 0, length = 0;
+    if (!GetTextSectionBounds(plain, charIndex, start, length) || length <= 0) {
+        message = "GetTextSectionBounds failed";
+    } else {
+        const std::string section = plain.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+        TTokenLocation location;
+        if (FindSymbolLocation(section, FRunTimeClass, page.FileName, under.blockNumber(), text, nullptr, message,
+                               location)) {
+            std::string file = location.SourceFile;
+            if (file.empty()) {
+                message = "Symbol '" + section + "': Does not have location information";
+            } else if (!ResolveSourceFile(file)) {
+                message = "Symbol '" + section + "': File " + location.SourceFile + " not found";
+            } else {
+                try {
+                    OpenFile(file, false);
+                } catch (const std::exception& e) {
+                    message = e.what();
+                }
+                if (message.empty()) {
+                    if (TEditorPage* target = ActivePage())
+                        target->reEditor->SetCharacter(location.CharIndex - 1);
+                    return;
+                }
+            }
+        }
+    }
+    const QRect at = page.reEditor->cursorRect(under);
+    page.reEditor->FHintForm->Start(message, page.reEditor->viewport()->mapToGlobal(at.topLeft()));
+}
+
+void TIDEMainForm::LinkHighlight(TEditorPageFull& page, const QPoint& viewportPos, bool ctrl)
+{
+    if (ctrl) {
+        const int charIndex = page.reEditor->cursorForPosition(viewportPos).position() + 1;
+        TToken token;
+        if (page.reEditor->GetTokenAtCharIndex(charIndex, token) && token.Id == tkIdentifier) {
+            page.reEditor->HighlightArea(token.CharIndex, static_cast<int>(token.Text.size()));
+            return;
+        }
+    }
+    page.reEditor->DehighlightArea();
 }
 
 void TIDEMainForm::AfterPageCreated(TEditorPage& page)
@@ -944,6 +1129,10 @@ void TIDEMainForm::UpdateStatusBar()
         StatusPanels[0]->setText(QString::number(page->reEditor->Row() + 1) + QStringLiteral(": ") +
                                  QString::number(page->reEditor->Column() + 1));
         StatusPanels[1]->setText(page->NeedsSaving() ? Tr("Τροποποιημένο") : QString());
+    } else {
+        // The caret and the modified mark of a closed page do not stay.
+        StatusPanels[0]->clear();
+        StatusPanels[1]->clear();
     }
     if (page != nullptr)
         Editor->Insert = !page->reEditor->overwriteMode();
@@ -1126,6 +1315,7 @@ void TIDEMainForm::BindRunTimeEvents(TRunTime& runTime, bool threaded)
     QPointer<TIDEOutputForm> output = OutputForm;
     QPointer<TIDEMessagesForm> messages = MessagesForm;
     QPointer<TIDEMainForm> self = this;
+    CountRunningScripts(runTime);
     if (threaded) {
         runTime.OnStdOut = [output](TRunTime& sender, const std::string& text) {
             if (output)
@@ -1228,6 +1418,7 @@ void TIDEMainForm::Run(const TParserCommand& command)
             return;
         RunTime->Command = command;
         RunTimeState = rtRunning;
+        EvaluateForm->Fill(nullptr);
         RunTimeLastUpdate = TickCount();
         Editor->DebuggerState = dsRunning;
         Editor->update();
@@ -1352,6 +1543,8 @@ void TIDEMainForm::UpdateDebugWindows()
     if (InspectorForm->isVisible())
         InspectorForm->Fill(RunTime.get());
     LocalVariablesForm->Fill(RunTime.get());
+    // Only a run that waits may be worked on by the evaluator's inputs.
+    EvaluateForm->Fill(RunTimeState == rtPaused || RunTimeState == rtStopped ? RunTime.get() : nullptr);
 }
 
 void TIDEMainForm::ShowDebugLayout()
@@ -1384,6 +1577,7 @@ void TIDEMainForm::RunTimeReset(TRunTime& sender)
 {
     // The run time is freed once its own call has returned.
     std::shared_ptr<TRunTime> finished;
+    EvaluateForm->Fill(nullptr);
     if (RunTime.get() == &sender)
         finished.reset(RunTime.release());
     if (finished) {

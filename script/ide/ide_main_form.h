@@ -49,6 +49,21 @@ std::string FormatRunResults(const TRunResults& results, const std::string& fall
 // past the last whole interval, in 32-bit unsigned ticks (the counter may
 // wrap). Intervals below 1 count as 1.
 uint32_t NextProcessMessagesMark(uint32_t now, uint32_t lastUpdate, int32_t interval, bool& due);
+// Where the name, or the member after the last dot, of a text section is
+// declared: with a run time given on its state (through a monitor),
+// otherwise in the source as type inference sees it at the 0-based row.
+// False with the reason in Message.
+bool FindSymbolLocation(const std::string& textSection, const TRunTimeClass& runTimeClass,
+                        const std::string& sourceFile, int sourceLine, const std::string& sourceText,
+                        TRunTime* runTime, std::string& message, TTokenLocation& location);
+// The hint over a text section while a run waits: the section, " = " and
+// what the section prints when run as console input on the run's state,
+// or "[%s error] (%d): %s" when it cannot be run.
+std::string PausedHintText(const std::string& textSection, const TRunTimeClass& runTimeClass, TRunTime& runTime);
+// The hint over a text section while no run is under way: the fields of
+// its class when its static type at the 0-based row is one, else "".
+std::string ReadyHintText(const std::string& textSection, const TRunTimeClass& runTimeClass,
+                          const std::string& sourceFile, int sourceLine, const std::string& sourceText);
 
 class TIDEMainForm : public TDockableForm {
     Q_OBJECT
@@ -92,6 +107,13 @@ public:
     void OpenFileAtCursor();
     // The file named by the token at the caret of the active page, or "".
     std::string FileNameAtCursor() const;
+    // The hint over an expression of a file page, as the state allows.
+    void PageHintShow(TEditorPage& page, const std::string& section, int lineIndex, std::string& hint);
+    // Ctrl+click: opens the declaration of the name under the viewport
+    // point, or says in the page's hint window why it cannot.
+    void GoToDeclaration(TEditorPageFull& page, const QPoint& viewportPos);
+    // Ctrl over a name marks it as a link to its declaration.
+    void LinkHighlight(TEditorPageFull& page, const QPoint& viewportPos, bool ctrl);
 
     // Run control.
     void Run(const TParserCommand& command);

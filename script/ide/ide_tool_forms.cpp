@@ -6,6 +6,7 @@
 #include "script/editor/editor_pages.h"
 #include "script/editor/script_text.h"
 #include "script/editor/syntax_edit.h"
+#include "script/editor/syntax_edit_line.h"
 #include "script/interpreter/heap.h"
 #include "script/interpreter/run_time.h"
 #include "script/interpreter/symbol.h"
@@ -15,6 +16,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QFileDialog>
 #include <QFile>
 #include <QHeaderView>
@@ -33,7 +38,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace vialtro {
 
@@ -344,7 +351,7 @@ TIDEHeapForm::TIDEHeapForm(QWidget* parent) : TDockableForm(parent)
 
 void TIDEHeapForm::Fill(TRunTime* runTime)
 {
-    Heap = runTime != nullptr ? runTime->Heap.get() : nullptr;
+    Heap = runTime != nullptr ? runTime->Heap : nullptr;
     if (Heap != nullptr)
         Heap->DoGarbageCollection(true);
     FillGrid();
@@ -404,6 +411,7 @@ void TIDEHeapForm::resizeEvent(QResizeEvent* e)
 
 // ---- inspector ----
 
+
 TIDEInspectorForm::TIDEInspectorForm(QWidget* parent) : TDockableForm(parent)
 {
     SetUpToolForm(*this, "IDEInspectorForm", "Διερευνητής");
@@ -417,34 +425,98 @@ TIDEInspectorForm::TIDEInspectorForm(QWidget* parent) : TDockableForm(parent)
 
 namespace {
 
-QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& text)
+// The inspector's pictures: a coloured tile with the mark of what the node
+// is, by the index the nodes name.
+struct RInspectorImage {
+    QRgb Color;
+    const char* Mark;
+};
+constexpr RInspectorImage InspectorImageTable[InspectorImageCount] = {
+    {0x808080, "?"}, {0x808080, ""},   {0x808080, ""},  {0x2060C0, "x"}, {0x808080, ""},  {0x808080, ""},
+    {0x808080, ""},  {0x208080, "T"},  {0x808080, ""},  {0x808080, ""},  {0x808080, ""}, {0x808080, ""},
+    {0x808080, ""},  {0x808000, "^"},  {0x808080, ""},  {0x808080, ""},  {0x208020, "="}, {0x7030A0, "M"},
+    {0xD07010, "e"}, {0x808080, ""},   {0xD07010, ".."}, {0x905020, "{}"}, {0x606060, "V"}, {0x2080C0, "B"},
+    {0x2040C0, "I"}, {0x4020C0, "R"},  {0xC02040, "S"}, {0xD07010, "E"}, {0x208080, "T"}, {0x20A060, "[]"},
+    {0xA03030, "C"}, {0x3060A0, "f"},
+};
+
+QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& text, int image)
 {
     auto* item = new QTreeWidgetItem(parent);
     item->setText(0, text);
+    item->setData(0, InspectorImageRole, image);
+    item->setIcon(0, InspectorImage(image));
     return item;
 }
 
 QString TypeName(const TType* type) { return type != nullptr ? FromScriptBytes(type->Name) : QString(); }
 
+// The picture of a type node by the type's kind.
+int TypeImage(const TType* type)
+{
+    if (type == nullptr)
+        return 0;
+    switch (type->Tag) {
+    case tgVariant: return 22;
+    case tgBoolean: return 23;
+    case tgInteger: return 24;
+    case tgReal: return 25;
+    case tgString: return 26;
+    case tgEnumerated: return 27;
+    case tgType: return 28;
+    case tgList: return 29;
+    case tgStructure: return 30;
+    case tgFunction: return 31;
+    default: return 0;
+    }
+}
+
 }  // namespace
+
+QIcon InspectorImage(int index)
+{
+    static std::vector<QIcon> images = [] {
+        std::vector<QIcon> list;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(9);
+        font.setBold(true);
+        for (const RInspectorImage& entry : InspectorImageTable) {
+            QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QColor color = QColor::fromRgb(entry.Color);
+            painter.setPen(color.darker(140));
+            painter.setBrush(color);
+            painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+            painter.setPen(Qt::white);
+            painter.setFont(font);
+            painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString::fromLatin1(entry.Mark));
+            painter.end();
+            list.emplace_back(QPixmap::fromImage(image));
+        }
+        return list;
+    }();
+    return images[static_cast<size_t>(std::clamp(index, 0, InspectorImageCount - 1))];
+}
 
 QTreeWidgetItem* TIDEInspectorForm::AddTypeNode(QTreeWidgetItem* parent, TType* type, const QString& text)
 {
-    QTreeWidgetItem* node = Node(parent, text);
+    QTreeWidgetItem* node = Node(parent, text, TypeImage(type));
     if (type == nullptr)
         return node;
     switch (type->Tag) {
     case tgEnumerated:
-        Node(node, QStringLiteral("%1..%2").arg(type->LoBound).arg(type->HiBound));
+        Node(node, QStringLiteral("%1..%2").arg(type->LoBound).arg(type->HiBound), 20);
         for (const auto& value : type->OfNames)
-            Node(node, FromScriptBytes(value->Name) + QStringLiteral(": ") + QString::number(value->Data));
+            Node(node, FromScriptBytes(value->Name) + QStringLiteral(": ") + QString::number(value->Data), 18);
         break;
-    case tgList: Node(node, TypeName(type->OfForm)); break;
+    case tgList: Node(node, TypeName(type->OfForm), 7); break;
     case tgStructure:
         if (type->Parent != nullptr)
-            Node(node, TypeName(type->Parent));
+            Node(node, TypeName(type->Parent), 13);
         for (TType* included : type->Includes)
-            Node(node, TypeName(included));
+            Node(node, TypeName(included), 13);
         for (const TField& field : type->Fields)
             if (field.Tag == ftLocal)
                 AddTypeNode(node, field.Form, TypeName(field.Form) + QLatin1Char(' ') + FromScriptBytes(field.Name));
@@ -452,7 +524,7 @@ QTreeWidgetItem* TIDEInspectorForm::AddTypeNode(QTreeWidgetItem* parent, TType* 
     case tgFunction:
         for (const TArgument& argument : type->Arguments)
             AddTypeNode(node, argument.Form, TypeName(argument.Form) + QLatin1Char(' ') + FromScriptBytes(argument.Name));
-        Node(node, type->ReturnType != nullptr ? TypeName(type->ReturnType) : QStringLiteral("Void"));
+        Node(node, type->ReturnType != nullptr ? TypeName(type->ReturnType) : QStringLiteral("Void"), 0);
         break;
     default: break;
     }
@@ -461,10 +533,10 @@ QTreeWidgetItem* TIDEInspectorForm::AddTypeNode(QTreeWidgetItem* parent, TType* 
 
 void TIDEInspectorForm::AddSymbols(TSymbolTable& module)
 {
-    QTreeWidgetItem* symbols = Node(NodeRoot, Tr("Σύμβολα"));
-    QTreeWidgetItem* types = Node(symbols, Tr("Τύποι"));
-    QTreeWidgetItem* enums = Node(symbols, Tr("Απαριθμήσεις"));
-    QTreeWidgetItem* variables = Node(symbols, Tr("Μεταβλητές"));
+    QTreeWidgetItem* symbols = Node(NodeRoot, Tr("Σύμβολα"), 17);
+    QTreeWidgetItem* types = Node(symbols, Tr("Τύποι"), 21);
+    QTreeWidgetItem* enums = Node(symbols, Tr("Απαριθμήσεις"), 21);
+    QTreeWidgetItem* variables = Node(symbols, Tr("Μεταβλητές"), 21);
     for (const auto& symbol : module.Symbols) {
         const QString name = FromScriptBytes(symbol->Name);
         if (symbol->Tag == stType) {
@@ -472,17 +544,18 @@ void TIDEInspectorForm::AddSymbols(TSymbolTable& module)
             AddTypeNode(types, type, name);
         } else if (symbol->Tag == stEnumValue) {
             auto* value = static_cast<TEnumValue*>(symbol.get());
-            QTreeWidgetItem* node = Node(enums, name);
-            Node(node, TypeName(value->Form));
-            Node(node, QString::number(value->Data));
+            QTreeWidgetItem* node = Node(enums, name, 18);
+            Node(node, TypeName(value->Form), 7);
+            Node(node, QString::number(value->Data), 16);
         } else if (symbol->Tag == stVariable) {
             auto* variable = static_cast<TVariable*>(symbol.get());
-            QTreeWidgetItem* node = Node(variables, name);
-            Node(node, TypeName(variable->Form));
+            QTreeWidgetItem* node = Node(variables, name, 3);
+            Node(node, TypeName(variable->Form), 7);
             const bool imported = variable->Imported || (variable->Value != nullptr && variable->Value->Imported);
             Node(node, variable->Value == nullptr
                            ? QString()
-                           : DebugValueText(imported, imported ? std::string() : variable->Value->GetInspectText()));
+                           : DebugValueText(imported, imported ? std::string() : variable->Value->GetInspectText()),
+                 16);
         }
     }
     symbols->setExpanded(true);
@@ -493,13 +566,15 @@ void TIDEInspectorForm::Fill(TRunTime* runTime)
     tvInspector->clear();
     auto* root = new QTreeWidgetItem(tvInspector);
     root->setText(0, Tr("Περιβάλλον Εκτέλεσης"));
+    root->setData(0, InspectorImageRole, 17);
+    root->setIcon(0, InspectorImage(17));
     if (runTime == nullptr)
         return;
-    for (const auto& module : runTime->Modules) {
-        NodeRoot = Node(root, FromScriptBytes(module->Name));
-        QTreeWidgetItem* imports = Node(NodeRoot, Tr("Ενότητες#Modules#"));
+    for (const auto& module : runTime->Modules()) {
+        NodeRoot = Node(root, FromScriptBytes(module->Name), 17);
+        QTreeWidgetItem* imports = Node(NodeRoot, Tr("Ενότητες#Modules#"), 21);
         for (TSymbolTable* imported : module->Imported)
-            Node(imports, FromScriptBytes(imported->Name));
+            Node(imports, FromScriptBytes(imported->Name), 17);
         AddSymbols(*module);
     }
     root->setExpanded(true);
@@ -572,7 +647,7 @@ TIDEEvaluateForm::TIDEEvaluateForm(QWidget* parent) : TDockableForm(parent)
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     FillLayout(this)->addWidget(Editor);
     try {
-        Session = Editor->NewSession();
+        Session = Editor->NewSession(true);
         Session->Prompt(QStringLiteral("> "));
     } catch (const std::exception& e) {
         LogLine(std::string("Script evaluator: ") + e.what());
@@ -587,8 +662,14 @@ void TIDEEvaluateForm::Clear()
 {
     if (Session == nullptr)
         return;
-    Session->reEditor->clear();
+    Session->Editor().ClearText();
     Session->Prompt(QStringLiteral("> "));
+}
+
+void TIDEEvaluateForm::Fill(TRunTime* runTime)
+{
+    if (Session != nullptr)
+        Session->SetSibling(runTime);
 }
 
 void TIDEEvaluateForm::showEvent(QShowEvent* e)
@@ -675,7 +756,7 @@ QMenu* TIDEInteractiveForm::BuildPopupMenu()
     PopupMenu->addSeparator();
     miPopupClear = PopupMenu->addAction(Tr("&Διαγραφή όλων"), this, [this] {
         if (auto* page = dynamic_cast<TEditorPageLine*>(Editor->Page(Editor->currentIndex()))) {
-            page->reEditor->clear();
+            page->Editor().ClearText();
             page->Prompt(QStringLiteral("> "));
         }
     });

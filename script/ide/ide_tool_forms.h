@@ -10,6 +10,7 @@
 #include <QEvent>
 
 #include <QColor>
+#include <QIcon>
 #include <QStringList>
 
 #include <array>
@@ -130,6 +131,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
+// The inspector's node pictures by index, and the item role that holds a
+// node's index.
+inline constexpr int InspectorImageCount = 32;
+inline constexpr int InspectorImageRole = Qt::UserRole + 1;
+QIcon InspectorImage(int index);
+
 class TIDEInspectorForm : public TDockableForm {
     Q_OBJECT
 public:
@@ -160,6 +167,9 @@ class TIDEEvaluateForm : public TDockableForm {
 public:
     explicit TIDEEvaluateForm(QWidget* parent = nullptr);
     void Clear();
+    // Binds the console to a paused run, whose state every input then
+    // works on; none while nothing is paused.
+    void Fill(TRunTime* runTime);
     TEditor* Editor = nullptr;
     TEditorPageLine* Session = nullptr;
 

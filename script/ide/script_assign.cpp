@@ -18,7 +18,7 @@ void DoAssignToVariable(TVialtroRunTime& runTime, const std::string& name, const
     TSymbolTable* scope = runTime.Scope;
     if (scope == nullptr || !runTime.Heap)
         RaiseLangRuntimeErrorText("No console scope");
-    TLink link(runTime.Heap.get());
+    TLink link(runTime.Heap);
     link.RunTime = &runTime;
     if (TSymbol* existing = scope->FindSymbol(name))
         scope->DestroySymbol(existing);

@@ -65,7 +65,21 @@ bool FileExists(const std::string& path)
 
 }  // namespace
 
-TRunTime::TRunTime() : Heap(std::make_unique<THeap>(this)) {}
+std::atomic<int32_t> RunningScriptCount{0};
+
+void CountRunningScripts(TRunTime& runTime)
+{
+    runTime.OnRun = [](TRunTime&) { ++RunningScriptCount; };
+    runTime.OnTerminate = [](TRunTime&) { --RunningScriptCount; };
+}
+
+TRunTime::TRunTime(bool monitor) : Monitor(monitor)
+{
+    if (!monitor) {
+        FOwnHeap = std::make_unique<THeap>(this);
+        Heap = FOwnHeap.get();
+    }
+}
 
 TRunTime::~TRunTime()
 {
@@ -75,9 +89,52 @@ TRunTime::~TRunTime()
         FWithScopes.back()->DecVariableRefCounts();
         FWithScopes.pop_back();
     }
-    Heap.reset();
-    while (!Modules.empty())
-        Modules.pop_back();
+    FBreakpointRunTime.reset();
+    FOwnHeap.reset();
+    while (!FOwnModules.empty())
+        FOwnModules.pop_back();
+}
+
+std::unique_ptr<TRunTime> TRunTime::NewMonitor() const { return std::make_unique<TRunTime>(true); }
+
+TRunTime& TRunTime::BreakpointRunTime()
+{
+    if (!FBreakpointRunTime)
+        FBreakpointRunTime = NewMonitor();
+    return *FBreakpointRunTime;
+}
+
+void TRunTime::CopyFrom(TRunTime& runTime)
+{
+    // Scopes of an earlier evaluation belong to the state it worked on.
+    while (!FWithScopes.empty())
+        LeaveWith();
+    FModules = runTime.FModules;
+    FBindings = runTime.FBindings;
+    ModuleSystem = runTime.ModuleSystem;
+    Heap = runTime.Heap;
+    Scope = runTime.Scope;
+    StepOverStack = runTime.StepOverStack;
+    Level = runTime.Level;
+}
+
+TRunTime::TMonitorInput::TMonitorInput(TRunTime& runTime)
+    : RunTime(runTime), WithScopes(runTime.FWithScopes.size()), StepOvers(runTime.StepOverStack.size()),
+      Level(runTime.Level), Scope(runTime.Scope)
+{
+}
+
+TRunTime::TMonitorInput::~TMonitorInput()
+{
+    if (!RunTime.Monitor)
+        return;
+    while (RunTime.FWithScopes.size() > WithScopes)
+        RunTime.LeaveWith();
+    RunTime.StepOverStack.resize(StepOvers);
+    RunTime.Level = Level;
+    RunTime.Scope = Scope;
+    RunTime.Unwind = uwNone;
+    RunTime.ReturnValue = nullptr;
 }
 
 void TRunTime::Initialize()
@@ -87,7 +144,7 @@ void TRunTime::Initialize()
     auto system = std::make_unique<TModuleSystem>("System", nullptr);
     TModuleSystem* module = system.get();
     module->Initialize(*this);
-    Modules.push_back(std::move(system));
+    Modules().push_back(std::move(system));
     ModuleSystem = module;
     Heap->CVariant = module->CVariant;
     Heap->CBoolean = module->CBoolean;
@@ -228,12 +285,12 @@ void TRunTime::RaiseUnwind()
 void TRunTime::AddBinding(const std::string& moduleName, TModuleClass moduleClass, TModuleBindingSpecification spec,
                           TSymbolTable** variable)
 {
-    Bindings.push_back({moduleName, std::move(moduleClass), spec, variable});
+    Bindings().push_back({moduleName, std::move(moduleClass), spec, variable});
 }
 
 const TModuleBinding* TRunTime::GetBinding(const std::string& moduleName) const
 {
-    for (const TModuleBinding& binding : Bindings)
+    for (const TModuleBinding& binding : Bindings())
         if (binding.ModuleName == moduleName)
             return &binding;
     return nullptr;
@@ -241,7 +298,7 @@ const TModuleBinding* TRunTime::GetBinding(const std::string& moduleName) const
 
 TSymbolTable* TRunTime::GetModule(const std::string& moduleName) const
 {
-    for (const auto& module : Modules)
+    for (const auto& module : Modules())
         if (module->Name == moduleName)
             return module.get();
     return nullptr;
@@ -262,8 +319,8 @@ TSymbolTable* TRunTime::NewModule(const std::string& moduleName, const TModuleCl
         module->CType = ModuleSystem->CType;
         module->CListOfVariant = ModuleSystem->CListOfVariant;
     }
-    Modules.push_back(std::move(module));
-    return Modules.back().get();
+    Modules().push_back(std::move(module));
+    return Modules().back().get();
 }
 
 bool TRunTime::FindSourceFile(std::string& fileName) const
@@ -547,6 +604,8 @@ void TRunTime::Reset()
 
 void TRunTime::InteractiveBegin()
 {
+    if (Monitor)
+        return;
     Initialize();
     PushStepOver(false);
     ++Level;
@@ -573,6 +632,7 @@ void TRunTime::InteractiveRun(const std::string& text)
                 RunTime.OnTerminate(RunTime);
         }
     } end{*this};
+    const TMonitorInput input(*this);
     RunResults.Clear();
     if (OnRun)
         OnRun(*this);
@@ -606,6 +666,7 @@ TValue* TRunTime::InteractiveEvaluate(const std::string& text)
                 RunTime.OnTerminate(RunTime);
         }
     } end{*this};
+    const TMonitorInput input(*this);
     RunResults.Clear();
     if (OnRun)
         OnRun(*this);
@@ -623,6 +684,8 @@ TValue* TRunTime::InteractiveEvaluate(const std::string& text)
 
 void TRunTime::InteractiveEnd()
 {
+    if (Monitor)
+        return;
     if (!PersistentWith.empty())
         LeaveWith();
     --Level;
@@ -675,6 +738,7 @@ void TRunTime::InitializeTypeInference(const std::string& sourceFile, int32_t so
 
 TType* TRunTime::GetTypeOfTextSection(const std::string& textSection, bool evaluate)
 {
+    const TMonitorInput input(*this);
     RunResults.Clear();
     // The expression goes with this call; the position must not point
     // into it afterwards.
@@ -747,7 +811,17 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
     for (TBreakpointList* list : BreakpointLists) {
         if (list->Count() == 0 || !list->Exists(statement.Location.SourceFile, statement.Location.LineIndex - 1))
             continue;
-        stop = list->ShallStop(statement.Location.SourceFile, statement.Location.LineIndex - 1, *this);
+        // The condition is evaluated in the monitor on this run's state:
+        // its statements (a called function's) meet no breakpoint and no
+        // stepping, and what the evaluation leaves stays with the monitor.
+        TRunTime& monitor = BreakpointRunTime();
+        monitor.CopyFrom(*this);
+        monitor.RunResults.Clear();
+        {
+            TMonitorInput input(monitor);
+            stop = list->ShallStop(statement.Location.SourceFile, statement.Location.LineIndex - 1, monitor);
+        }
+        Location = &statement.Location;
         break;
     }
     if (stop) {

@@ -97,15 +97,39 @@ struct TModuleBinding {
     TSymbolTable** Variable = nullptr;
 };
 
+// The number of script runs in progress in the program: a console input, a
+// run of the IDE or of the main window adds one when it starts and takes it
+// back when it ends.
+extern std::atomic<int32_t> RunningScriptCount;
+// Sets OnRun and OnTerminate to count the run time's runs there.
+void CountRunningScripts(TRunTime& runTime);
+
+using TModuleList = std::vector<std::unique_ptr<TSymbolTable>>;
+
 class TRunTime : public TRunTimeServices {
 public:
-    TRunTime();
+    // A monitor run time owns no modules, heap or bindings: it works on
+    // those of another run time after CopyFrom (breakpoint conditions, the
+    // evaluation console and the hints of a paused run).
+    explicit TRunTime(bool monitor = false);
     ~TRunTime() override;
     TRunTime(const TRunTime&) = delete;
     TRunTime& operator=(const TRunTime&) = delete;
 
     // Creates System, runs its text, registers the built-in modules.
     virtual void Initialize();
+
+    // A new monitor of this run time's class.
+    virtual std::unique_ptr<TRunTime> NewMonitor() const;
+    // Makes this run time work on the state of another: its modules,
+    // System, heap, bindings and current scope by reference, its call level
+    // and a copy of its step-over flags (what an evaluation leaves on them
+    // never reaches the other run). The other run time must not run while
+    // this one works on its state, and must outlive that work.
+    virtual void CopyFrom(TRunTime& runTime);
+    // The monitor in which breakpoint conditions are evaluated; made on
+    // first use. A monitor has none of its own.
+    TRunTime& BreakpointRunTime();
 
     // TRunTimeServices
     void StdOut(const std::string& text) override;
@@ -236,7 +260,8 @@ public:
     // The depth of script function calls at which a further call fails.
     static constexpr int32_t MaxCallDepth = 1000;
     int32_t CallDepth = 0;
-    std::vector<TModuleBinding> Bindings;
+    std::vector<TModuleBinding>& Bindings() { return *FBindings; }
+    const std::vector<TModuleBinding>& Bindings() const { return *FBindings; }
     // Consulted before every statement; not owned.
     std::vector<TBreakpointList*> BreakpointLists;
     TParserCommand Command;
@@ -252,8 +277,11 @@ public:
     std::vector<bool> StepOverStack;
     int32_t Level = 0;
     // Every module of the run, "System" first. The heap goes before them.
-    std::vector<std::unique_ptr<TSymbolTable>> Modules;
-    std::unique_ptr<THeap> Heap;
+    TModuleList& Modules() { return *FModules; }
+    const TModuleList& Modules() const { return *FModules; }
+    // The run time's own heap, or a monitor's borrowed one.
+    THeap* Heap = nullptr;
+    const bool Monitor;
     const TParserStatement* Statement = nullptr;
     TSymbolTable* Scope = nullptr;
     TSymbolTable* ModuleSystem = nullptr;
@@ -264,12 +292,32 @@ public:
     void Suspend();
 
 private:
+    // Closes what a monitor's input opened on the borrowed state: its own
+    // with-scopes, and the level, flags and scope it started with.
+    struct TMonitorInput {
+        explicit TMonitorInput(TRunTime& runTime);
+        ~TMonitorInput();
+        TRunTime& RunTime;
+        size_t WithScopes;
+        size_t StepOvers;
+        int32_t Level;
+        TSymbolTable* Scope;
+    };
+
     // Hands a parsed module to its module, made of moduleClass when none.
     TParserDefModule* AdoptModuleTree(std::unique_ptr<TParserDefModule> node, TSymbolTable*& module,
                                       const TModuleClass& moduleClass, const std::string& fileName,
                                       const std::string& fileText);
 
     const TTokenLocation* Location = nullptr;
+    // Owned by a run time that is no monitor; a monitor points at those of
+    // the run time it copied.
+    std::unique_ptr<THeap> FOwnHeap;
+    TModuleList FOwnModules;
+    std::vector<TModuleBinding> FOwnBindings;
+    TModuleList* FModules = &FOwnModules;
+    std::vector<TModuleBinding>* FBindings = &FOwnBindings;
+    std::unique_ptr<TRunTime> FBreakpointRunTime;
     // The start event of the run thread: set by Resume, reset before the
     // run announces a suspension.
     std::mutex FEventLock;

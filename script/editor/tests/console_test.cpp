@@ -1,6 +1,8 @@
 #include "script/editor/code_completion.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit_line.h"
+#include "script/interpreter/run_time.h"
+#include "core/folders.h"
 #include "editor_test_support.h"
 #include "ui/tests/widget_golden.h"
 
@@ -202,4 +204,64 @@ TEST(ConsolePage, CompletionInTheConsoleSeesWhatEarlierInputsDeclared)
     QTest::keyClicks(&c.Edit(), "writeLn(n)");
     QTest::keyClick(&c.Edit(), Qt::Key_Return);
     EXPECT_NE(c.Text().indexOf("writeLn(n)\n2\n"), -1) << c.Text().toStdString();
+}
+
+TEST(ConsolePage, AMonitorConsoleWorksOnItsSiblingAndCompletesFromItsState)
+{
+    test::TScriptLibraryScope library;
+    TRunTime sibling;
+    sibling.SearchPath = ScriptLibraryPath;
+    std::string siblingOutput;
+    sibling.OnStdOut = [&](TRunTime&, const std::string& text) { siblingOutput += text; };
+    sibling.InteractiveBegin();
+    sibling.InteractiveRun("class Pair\r\n  first: Integer\r\n\r\npair = Pair()\r\nn = 5\r\n");
+    ASSERT_EQ(sibling.RunResults.ErrorClass, ecNone) << sibling.RunResults.ErrorMsg;
+
+    TEditor editor;
+    editor.resize(520, 360);
+    TEditorPageLine* page = editor.NewSession(true);
+    ASSERT_TRUE(page->RunTime->Monitor);
+    page->Prompt("> ");
+    page->SetSibling(&sibling);
+    page->Enter("n = n + 1", false);
+    page->Enter("pair.first = n", false);
+    EXPECT_EQ(page->Editor().FRunTime, page->RunTime.get());
+    QTest::keyClicks(&page->Editor(), "pair.");
+    page->Editor().CodeCompletionStart(false);
+    ASSERT_TRUE(page->Editor().CodeCompletionVisible());
+    TIDECodeCompletionForm& form = *page->Editor().FCodeCompletionForm;
+    ASSERT_EQ(form.Mode, 0) << form.meErrorMessage->toPlainText().toStdString();
+    bool first = false;
+    for (const TCodeCompletionRow& row : form.lxInformation->Rows)
+        first = first || row.FillText == "first";
+    EXPECT_TRUE(first);
+    page->Editor().CodeCompletionStop();
+    // The inputs changed the sibling's own variables.
+    sibling.InteractiveRun("writeLn(pair.first)");
+    EXPECT_EQ(siblingOutput.substr(0, 3), "6\r\n");
+    EXPECT_EQ(RunningScriptCount.load(), 0);
+    // Without its sibling the console runs nothing and completes nothing
+    // of the state it had.
+    page->SetSibling(nullptr);
+    EXPECT_EQ(page->Editor().FRunTime, nullptr);
+    sibling.InteractiveEnd();
+}
+
+TEST(ConsolePage, AClearedConsoleListsOnlyItsNewRows)
+{
+    RConsole c;
+    c.Page->Enter("a = 1", false);
+    c.Page->Enter("writeLn(a)", false);
+    c.Page->Enter("a", false);
+    ASSERT_GT(c.Edit().LineCount(), 3);
+    c.Edit().ClearText();
+    c.Page->Prompt("> ");
+    // One row, listed once, an input row whose input is the caret's.
+    ASSERT_EQ(c.Edit().LineCount(), 1);
+    ASSERT_EQ(c.Edit().LineList.size(), 1u);
+    EXPECT_TRUE(c.Edit().LineList[0].Input);
+    EXPECT_EQ(c.Edit().LineStart, 2);
+    c.Page->Enter("a + 1", false);
+    EXPECT_TRUE(c.Text().contains("Integer: 2")) << c.Text().toStdString();
+    EXPECT_EQ(static_cast<int>(c.Edit().LineList.size()), c.Edit().LineCount());
 }

@@ -276,6 +276,14 @@ TEST(EditorPages, AMouseHintAsksTheOwnerAboutTheExpressionUnderTheMouse)
     EXPECT_EQ(QToolTip::text(), "value of a.bc");
     hover(8);  // the blank after bc
     EXPECT_EQ(asked.size(), 1u);
+    // Resting on the text, the request reaches the viewport.
+    QTextCursor at(page->reEditor->document());
+    at.setPosition(4);  // on the a
+    const QPoint point = page->reEditor->cursorRect(at).center() + QPoint(2, 0);
+    QHelpEvent help(QEvent::ToolTip, point, page->reEditor->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(page->reEditor->viewport(), &help);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], "a@5,0");
 }
 
 TEST(EditorPages, OneTabHidesWhenAskedAndInsertSwitchesToOverwriting)

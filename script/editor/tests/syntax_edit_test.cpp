@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -248,4 +249,61 @@ TEST(HintPopup, AHintStandsAboveItsPointUntilEscapeOrAClickElsewhere)
     QTest::mouseClick(e.Edit.viewport(), Qt::LeftButton, {}, QPoint(30, 5));
     EXPECT_FALSE(hint.isVisible());
     EXPECT_EQ(e.Edit.Character(), 0);  // the click did nothing else
+}
+
+TEST(ScriptHighlighter, ALoadColoursTheRowsInViewFirstAndTheOthersAsTheyComeIntoViewAlike)
+{
+    // Rows 6000 to 6003 lie in a block comment that opens far below the
+    // first screen.
+    QString text;
+    for (int i = 0; i < 10000; ++i) {
+        if (i == 6000)
+            text += QStringLiteral("x = 1 /* opens\n");
+        else if (i == 6003)
+            text += QStringLiteral("closes */ y = 'a' // c\n");
+        else
+            text += QStringLiteral("def f%1(r: Real): Real // row\n").arg(i);
+    }
+    REdit lazy;
+    lazy.Edit.show();
+    TScriptHighlighter& h = *lazy.Edit.Highlighter;
+    h.RowsScanned = 0;
+    lazy.Edit.LoadText(text);
+    QApplication::processEvents();
+    // Only about a screen was coloured, and no whole pass followed later.
+    EXPECT_GT(h.RowsScanned, 5);
+    EXPECT_LT(h.RowsScanned, 100);
+    EXPECT_TRUE(lazy.Edit.document()->findBlockByNumber(9000).layout()->formats().isEmpty());
+
+    REdit whole;
+    whole.Set(text, 0);
+    const auto sameColours = [&](int row) {
+        const QList<QTextLayout::FormatRange> a = lazy.Edit.document()->findBlockByNumber(row).layout()->formats();
+        const QList<QTextLayout::FormatRange> b = whole.Edit.document()->findBlockByNumber(row).layout()->formats();
+        if (a.size() != b.size() || a.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].start != b[i].start || a[i].length != b[i].length || a[i].format != b[i].format)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(sameColours(0));
+    // Going to a row far down colours it, with the comment state of the
+    // rows above it.
+    lazy.Edit.SetRow(6002);
+    lazy.Edit.ensureCursorVisible();
+    QApplication::processEvents();
+    for (int row : {5999, 6000, 6001, 6002, 6003})
+        EXPECT_TRUE(sameColours(row)) << row;
+    // An edit below the coloured rows colours its row alike.
+    QTextCursor cursor(lazy.Edit.document()->findBlockByNumber(9500));
+    cursor.insertText(QStringLiteral("z = 2 "));
+    QTextCursor twin(whole.Edit.document()->findBlockByNumber(9500));
+    twin.insertText(QStringLiteral("z = 2 "));
+    EXPECT_TRUE(sameColours(9500));
+    lazy.Edit.SetRow(9999);
+    lazy.Edit.ensureCursorVisible();
+    QApplication::processEvents();
+    EXPECT_TRUE(sameColours(9999));
+    EXPECT_TRUE(sameColours(9000));
 }

@@ -1,6 +1,8 @@
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "script/editor/editor_pages.h"
+#include "script/editor/syntax_edit_line.h"
+#include "script/editor/assist_function.h"
 #include "script/editor/syntax_edit.h"
 #include "script/editor/tests/editor_test_support.h"
 #include "script/ide/assign_variable_form.h"
@@ -28,15 +30,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace vialtro {
 namespace {
@@ -141,6 +148,22 @@ TEST_F(IDEFixture, TheWindowStartsWithItsCaptionAndShowsPageModeAndStateInItsSta
     EXPECT_EQ(ide->StatusPanels[1]->text(), "Modified");
     EXPECT_TRUE(ide->Action("acSaveFile")->isEnabled());
     EXPECT_FALSE(ide->Action("acPause")->isEnabled());
+}
+
+TEST_F(IDEFixture, ClosingTheLastPageEmptiesTheCaretPanelsAndTheStateStaysReady)
+{
+    auto ide = MakeIDE();
+    TEditorPageFull* page = PageWith(*ide, "x = 1\r\ny = 2\r\n");
+    page->reEditor->SetRow(1);
+    ide->UpdateStatusBar();
+    EXPECT_EQ(ide->StatusPanels[0]->text(), "2: 1");
+    ASSERT_TRUE(ide->CloseFilePage(0));
+    EXPECT_EQ(ide->Editor->count(), 0);
+    EXPECT_TRUE(ide->StatusPanels[0]->text().isEmpty());
+    EXPECT_TRUE(ide->StatusPanels[1]->text().isEmpty());
+    // Once a page has been made the state never goes back to not ready.
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_EQ(ide->StatusPanels[3]->text(), "Ready");
 }
 
 TEST_F(IDEFixture, ARunOnTheMainThreadShowsItsOutputJoinedAndEndsReady)
@@ -388,6 +411,57 @@ TEST_F(IDEFixture, TheHeapShowsChangedAndUnreachableEntriesInTheirColoursAndColl
     EXPECT_FALSE(form.bnCollect->isEnabled());
 }
 
+TEST_F(IDEFixture, InspectorNodesCarryThePictureOfWhatTheyAre)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibraryPath;
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("enum E(A, B)\r\nclass Base\r\n  b: Integer\r\n\r\nclass Pair(Base)\r\n  first: Real\r\n\r\n"
+                           "def f(n: Integer): String\r\n  return ''\r\n\r\nv = [1]\r\n");
+    ASSERT_EQ(runTime.RunResults.ErrorClass, ecNone) << runTime.RunResults.ErrorMsg;
+    TIDEInspectorForm inspector;
+    inspector.Fill(&runTime);
+    QTreeWidgetItem* root = inspector.tvInspector->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    auto image = [](QTreeWidgetItem* item) { return item->data(0, InspectorImageRole).toInt(); };
+    // The picture of each named node below the console's module.
+    std::map<QString, int> images;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        EXPECT_FALSE(item->icon(0).isNull()) << item->text(0).toStdString();
+        images.emplace(item->text(0), image(item));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    walk(root);
+    const std::vector<std::pair<QString, int>> expected = {
+        {"Run Time", 17}, {".Interactive", 17}, {"Modules", 21}, {"System", 17}, {"Symbols", 17},
+        {"Types", 21}, {"Enumerations", 21}, {"Variables", 21}, {"E", 27}, {"0..1", 20}, {"A: 0", 18},
+        {"Pair", 30}, {"Base", 30}, {"Real first", 25}, {"f", 3}, {"String", 26},
+        {"v", 3},
+    };
+    for (const auto& [text, index] : expected) {
+        ASSERT_TRUE(images.count(text)) << text.toStdString();
+        EXPECT_EQ(images[text], index) << text.toStdString();
+    }
+    // The parent of a class is named below it with its own picture.
+    bool parent = false;
+    bool typeAndValue = false;
+    std::function<void(QTreeWidgetItem*)> findParent = [&](QTreeWidgetItem* item) {
+        if (item->text(0) == "v" && item->childCount() == 2)
+            typeAndValue = image(item->child(0)) == 7 && image(item->child(1)) == 16;
+        if (item->text(0) == "Pair")
+            for (int i = 0; i < item->childCount(); ++i)
+                parent = parent || (item->child(i)->text(0) == "Base" && image(item->child(i)) == 13);
+        for (int i = 0; i < item->childCount(); ++i)
+            findParent(item->child(i));
+    };
+    findParent(root);
+    EXPECT_TRUE(parent);
+    EXPECT_TRUE(typeAndValue);
+    EXPECT_EQ(InspectorImage(99).pixmap(16).toImage(), InspectorImage(InspectorImageCount - 1).pixmap(16).toImage());
+    runTime.InteractiveEnd();
+}
+
 TEST_F(IDEFixture, OutputKeysAndTheLocalsOfNoScope)
 {
     TIDEOutputForm output;
@@ -578,6 +652,169 @@ TEST(ScriptAssign, AnEmptySelectionBecomesAnEmptyListAndAssigningAgainReplacesTh
     }
     ScriptVariableNames = savedNames;
     ScriptLibraryPath = saved;
+}
+
+
+// The IDE's help while debugging: the evaluator bound to a paused run, the
+// hints over expressions, the declaration of a name under Ctrl+click.
+class IDEDebugAids : public IDEFixture {
+protected:
+    void SetUp() override
+    {
+        IDEFixture::SetUp();
+        Ide = MakeIDE();
+        Ide->Options.Editor.AutoSaveFiles = false;
+    }
+    void TearDown() override
+    {
+        Ide.reset();
+        IDEFixture::TearDown();
+    }
+    TEditorPageFull* Load(const std::string& name, const std::string& text)
+    {
+        WriteText(Dir / name, text);
+        return Ide->LoadFile((Dir / name).string(), false);
+    }
+    // Runs the page to its breakpoint at the 0-based row and calls Paused
+    // there; the run goes on to its end afterwards.
+    template <class F>
+    bool RunPausedAt(TEditorPageFull& page, int row, F paused)
+    {
+        page.reEditor->SetRow(row);
+        Ide->ToggleBreakpoint();
+        bool sawPause = false;
+        QTimer::singleShot(0, Ide.get(), [&] {
+            sawPause = Ide->RunTimeState == rtPaused;
+            if (sawPause)
+                paused();
+            Ide->Run(NewParserCommand(pcRun));
+        });
+        Ide->Run(NewParserCommand(pcRun));
+        return sawPause;
+    }
+    std::unique_ptr<TIDEMainForm> Ide;
+};
+
+TEST_F(IDEDebugAids, TheEvaluatorWorksOnThePausedRunAndLetsGoOfItWhenTheRunGoesOn)
+{
+    TEditorPageFull* page = Load("sum.txt", "x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n");
+    TEditorPageLine* session = Ide->EvaluateForm->Session;
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->RunTime->Monitor);
+    // Nothing waits yet: the input is refused and leaves no state behind.
+    session->Enter("x", false);
+    EXPECT_TRUE(session->reEditor->toPlainText().contains("No run is paused"))
+        << session->reEditor->toPlainText().toStdString();
+    int running = -1;
+    const bool paused = RunPausedAt(*page, 1, [&] {
+        EXPECT_EQ(session->Sibling(), Ide->RunTime.get());
+        running = RunningScriptCount.load();
+        session->Enter("x = x + 10", false);
+        session->Enter("x", false);
+        EXPECT_TRUE(session->reEditor->toPlainText().contains("Integer: 11"))
+            << session->reEditor->toPlainText().toStdString();
+    });
+    ASSERT_TRUE(paused);
+    // The run's own count, and the evaluator's input ended again.
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(RunningScriptCount.load(), 0);
+    EXPECT_EQ(Ide->RunTimeState, rtReady);
+    EXPECT_EQ(Ide->OutputForm->Text(), "13\n");
+    EXPECT_EQ(session->Sibling(), nullptr);
+    EXPECT_EQ(session->reEditor->FRunTime, nullptr);
+}
+
+TEST_F(IDEDebugAids, APausedHintShowsTheValueOrTheErrorAndAReadyHintTheFieldsOfAClass)
+{
+    TEditorPageFull* page = Load("pair.txt",
+                                 "class Pair\r\n  first: Integer\r\n  second: String\r\n\r\n"
+                                 "p = Pair()\r\np.first = 4\r\nwriteLn(p.first)\r\n");
+    std::string hint;
+    Ide->PageHintShow(*page, "p", 6, hint);
+    EXPECT_EQ(hint, "<Structure>\r\nclass Pair\r\n  first: Integer\r\n  second: String");
+    Ide->PageHintShow(*page, "p.first", 6, hint);
+    EXPECT_EQ(hint, "");
+    std::string value, error;
+    ASSERT_TRUE(RunPausedAt(*page, 6, [&] {
+        Ide->PageHintShow(*page, "p.first", 6, value);
+        Ide->PageHintShow(*page, "nothing", 6, error);
+    }));
+    EXPECT_EQ(value, "p.first = Integer: 4");
+    EXPECT_EQ(error, "[Runtime error] (1): Unknown identifier: 'nothing'");
+    // The hint's evaluation left the run alone: it printed once, at its end.
+    EXPECT_EQ(Ide->OutputForm->Text(), "4\n");
+    Ide->PageHintShow(*page, "p", 6, hint);
+    EXPECT_EQ(hint, "<Structure>\r\nclass Pair\r\n  first: Integer\r\n  second: String");
+}
+
+TEST_F(IDEDebugAids, CtrlClickOpensTheDeclarationOrSaysWhyNot)
+{
+    TEditorPageFull* page = Load("calls.txt", "def twice(n)\r\n  return 2 * n\r\n\r\nwriteLn(twice(3))\r\nzzz\r\n");
+    Ide->show();
+    auto clickAt = [&](int row, int column) {
+        QTextCursor cursor(page->reEditor->document()->findBlockByNumber(row));
+        cursor.setPosition(cursor.position() + column);
+        const QRect r = page->reEditor->cursorRect(cursor);
+        QTest::mouseClick(page->reEditor->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          r.center() + QPoint(2, 0));
+    };
+    clickAt(3, 10);
+    EXPECT_FALSE(page->reEditor->HintVisible());
+    // The caret stands on the declaration.
+    EXPECT_EQ(page->reEditor->Row(), 0);
+    EXPECT_EQ(page->reEditor->Column(), 0);
+    clickAt(4, 1);
+    ASSERT_TRUE(page->reEditor->HintVisible());
+    EXPECT_EQ(page->reEditor->FHintForm->meHint->toPlainText(), "Could not find symbol zzz");
+    page->reEditor->FHintForm->Stop();
+
+    // Ctrl over a name marks it; without Ctrl the mark goes.
+    QTextCursor over(page->reEditor->document()->findBlockByNumber(3));
+    over.setPosition(over.position() + 10);
+    const QPoint at = page->reEditor->cursorRect(over).center() + QPoint(2, 0);
+    QTest::mouseMove(page->reEditor->viewport(), at);
+    QMouseEvent ctrlMove(QEvent::MouseMove, at, page->reEditor->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(page->reEditor->viewport(), &ctrlMove);
+    ASSERT_TRUE(page->reEditor->AreaHighlighted());
+    ASSERT_EQ(page->reEditor->extraSelections().size(), 1);
+    EXPECT_EQ(page->reEditor->extraSelections()[0].cursor.selectedText(), "twice");
+    QMouseEvent plainMove(QEvent::MouseMove, at, page->reEditor->viewport()->mapToGlobal(at), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(page->reEditor->viewport(), &plainMove);
+    EXPECT_FALSE(page->reEditor->AreaHighlighted());
+}
+
+TEST_F(IDEDebugAids, ADeclarationInAnotherFileOpensThatFileAndMissingOnesAreNamed)
+{
+    std::string message;
+    TTokenLocation location;
+    const std::string text = "class Pair\r\n  first: Integer\r\n\r\np = Pair()\r\nwriteLn(p.first)\r\n";
+    // A member through its expression's type, and a member the type lacks.
+    ASSERT_TRUE(FindSymbolLocation("p.first", Ide->RunTimeClass(), "a.txt", 4, text, nullptr, message, location))
+        << message;
+    EXPECT_EQ(location.LineIndex, 2);
+    EXPECT_FALSE(FindSymbolLocation("p.third", Ide->RunTimeClass(), "a.txt", 4, text, nullptr, message, location));
+    EXPECT_EQ(message, "Identifier third not found in type Pair");
+    EXPECT_FALSE(FindSymbolLocation("p[0]", Ide->RunTimeClass(), "a.txt", 4, text, nullptr, message, location));
+    EXPECT_EQ(message, "Could not parse text section: p[0]");
+    EXPECT_FALSE(FindSymbolLocation("q.first", Ide->RunTimeClass(), "a.txt", 4, text, nullptr, message, location));
+    EXPECT_EQ(message.rfind("[Runtime error] a.txt (", 0), 0u) << message;
+    // A name of a built-in module is declared in that module's text.
+    ASSERT_TRUE(FindSymbolLocation("writeLn", Ide->RunTimeClass(), "a.txt", 4, text, nullptr, message, location))
+        << message;
+    EXPECT_TRUE(location.SourceFile.ends_with("System.txt")) << location.SourceFile;
+
+    TEditorPageFull* page = Load("uses.txt", "writeLn(1)\r\n");
+    Ide->show();
+    QTextCursor cursor(page->reEditor->document()->findBlockByNumber(0));
+    cursor.setPosition(2);
+    QTest::mouseClick(page->reEditor->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      page->reEditor->cursorRect(cursor).center());
+    TEditorPage* active = Ide->ActivePage();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(active->FileName.ends_with("System.txt")) << active->FileName;
+    EXPECT_EQ(active->reEditor->Character(), location.CharIndex - 1);
 }
 
 }  // namespace
