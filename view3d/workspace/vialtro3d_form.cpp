@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -131,6 +132,19 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
     BuildFormMenu();
+    // Commands that do not name a state show a picture, so that the bar
+    // keeps every button on screen in every language at 1366 pixels.
+    for (const auto& [name, icon] : {std::pair{"tbCameraModeSwap", QStyle::SP_BrowserReload},
+                                     std::pair{"tbCameraLock", QStyle::SP_DialogApplyButton},
+                                     std::pair{"tbRoadMarkings", QStyle::SP_FileDialogListView},
+                                     std::pair{"tbSnapshot", QStyle::SP_DesktopIcon}})
+        if (QAction* a = findChild<QAction*>(name)) {
+            a->setIcon(style()->standardIcon(icon));
+            if (a->toolTip().isEmpty())
+                a->setToolTip(a->text());
+            if (auto* w = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a)))
+                w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
 }
 
 TVialtro3dForm::~TVialtro3dForm()

@@ -55,10 +55,19 @@ QMenu* TVialtro3dForm::FormMenuEntry(const char* Name, const char* Caption, uint
 {
     if (auto* found = FormMenu()->findChild<QMenu*>(Name, Qt::FindDirectChildrenOnly))
         return found;
-    QMenu* m = FormMenu()->addMenu(Tr(Caption));
+    // The main window merges the two bars in group order: a top entry goes
+    // before the first one of a higher group, whoever made that one first.
+    QAction* before = nullptr;
+    for (QAction* a : FormMenu()->actions())
+        if (GroupIndex(*a) > Group) {
+            before = a;
+            break;
+        }
+    auto* m = new QMenu(Tr(Caption), FormMenu());
     m->setObjectName(Name);
     m->menuAction()->setObjectName(Name);
     SetGroupIndex(*m->menuAction(), Group);
+    FormMenu()->insertMenu(before, m);
     return m;
 }
 
