@@ -1,16 +1,20 @@
 #include "view3d/workspace/vialtro3d_form.h"
 
 #include "core/log.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
+#include "visuals/scene_drawing.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -131,11 +135,17 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     button("tbCurrentT3dObject", tr("Επιλογή τρέχοντος αντικειμένου"), nullptr, [this] { tbCurrentT3dObjectClick(); });
     if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
         box->insertWidget(0, ToolBar);
+    CreateDebugPanels();
 }
 
 TVialtro3dForm::~TVialtro3dForm()
 {
     Closing = true;
+    if (FView) {
+        FView->OverlayS.Hooks.DebugPanels = nullptr;
+        FView->OverlayH.Hooks.DebugPanels = nullptr;
+    }
+    DebugPanels.reset();
     // The cameras leave the window's input manager before it goes.
     if (FView)
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
@@ -173,6 +183,7 @@ void TVialtro3dForm::SetView(TGrx3d* View)
         return false;
     };
     BindInput();
+    BindDebugPanels();
 }
 
 void TVialtro3dForm::BindInput()
@@ -190,6 +201,8 @@ void TVialtro3dForm::BindInput()
 void TVialtro3dForm::UpdateControls()
 {
     TCommonForm::UpdateControls();
+    if (QAction* a = findChild<QAction*>("tbDebugPanels"))
+        a->setVisible(InternalFeaturesEnabled);
     // The tool buttons name what they show now: the back end, the layout,
     // the focus camera's mode and the sky state (their menus' items).
     const auto caption = [this](const char* Button, const char* Item) {
@@ -491,6 +504,76 @@ void TVialtro3dForm::PolyraControlResize()
         FView->ZoomExtents();
     }
     FView->ChangeWorld();
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+// ---- the in-view panels ----
+
+void TVialtro3dForm::CreateDebugPanels()
+{
+    DebugPanels = std::make_unique<TDebugPanelManager3d>(this);
+    CreateDebugPanels3d(*DebugPanels);
+    DebugPanels->RegisterWithInputManager(&InputManager);
+    DebugPanels->InvalidateProc = [this] { PolyraControl->update(); };
+    QAction* a = new QAction(QStringLiteral("Panels"), this);
+    a->setObjectName("tbDebugPanels");
+    a->setToolTip(QStringLiteral("Panels"));
+    a->setCheckable(true);
+    a->setVisible(InternalFeaturesEnabled);
+    connect(a, &QAction::triggered, this, [this] { tbDebugPanelsClick(); });
+    addAction(a);
+    ToolBar->addAction(a);
+}
+
+void TVialtro3dForm::BindDebugPanels()
+{
+    if (!FView || !DebugPanels)
+        return;
+    // The overlay calls the hook in its inner area; the panels draw in
+    // control pixels, as the pointer gives them.
+    TDebugPanelManager3d* panels = DebugPanels.get();
+    TGrx3d* view = FView;
+    FView->OverlayS.Hooks.DebugPanels = [panels, view] {
+        if (!panels->Visible)
+            return;
+        vcPushState(vcsmViewport | vcsmMatrix);
+        vcSetViewportBounds(0, 0, view->OverlayS.Width, view->OverlayS.Height);
+        vcSetWindow(0, view->OverlayS.Width, view->OverlayS.Height, 0);
+        panels->Render(true);
+        vcPopState();
+    };
+    FView->OverlayH.Hooks.DebugPanels = [panels, view] {
+        if (!panels->Visible)
+            return;
+        vcPushState(vcsmViewport);
+        vcSetViewportBounds(0, 0, view->OverlayH.Width, view->OverlayH.Height);
+        BeginOverlay2D(0, view->OverlayH.Width, view->OverlayH.Height, 0, OverlayOffset);
+        panels->Render(false);
+        vcPopState();
+    };
+    panels->ViewInfo.FramesPerSecond = [this] {
+        polyra::vcTContext* c = FView ? FView->RenderTarget() : nullptr;
+        return c ? c->FramesPerSecond : 0.0;
+    };
+    panels->ViewInfo.CameraSurveyAngle = [this] {
+        TCamera* c = FView ? FView->ActiveCamera : nullptr;
+        return c ? c->AsRoadSurvey.Angles.X : 0.0;
+    };
+}
+
+void TVialtro3dForm::tbDebugPanelsClick()
+{
+    DebugPanels->Visible = !DebugPanels->Visible;
+    if (!DebugPanels->Visible)
+        DebugPanels->SetAction(paNone);
+    if (QAction* a = findChild<QAction*>("tbDebugPanels"))
+        a->setChecked(DebugPanels->Visible);
+    if (FView)
+        FView->ChangePreview();
+    PolyraControl->update();
 }
 
 }  // namespace vialtro

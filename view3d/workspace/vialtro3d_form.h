@@ -6,6 +6,7 @@
 #include "ui/workwindow/common_form.h"
 #include "visuals/input_manager.h"
 
+#include <memory>
 #include <string>
 
 class QToolBar;
@@ -13,6 +14,7 @@ class QToolBar;
 namespace vialtro {
 
 class TGrx3d;
+class TDebugPanelManager3d;
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
@@ -82,7 +84,15 @@ public:
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
 
+    // ---- the in-view panels (a developer command) ----
+    // Hidden at first; "Panels" (shown with internal features on) shows or
+    // hides them. They are drawn over the view by both back ends.
+    std::unique_ptr<TDebugPanelManager3d> DebugPanels;
+    void tbDebugPanelsClick();
+
 private:
+    void CreateDebugPanels();
+    void BindDebugPanels();
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

@@ -20,6 +20,7 @@
 #include "terrain/terrain_start.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
@@ -316,6 +317,59 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
     EXPECT_FALSE(s.ViewLocked);
     EXPECT_DOUBLE_EQ(view.Cameras[0]->AsFree.Position.X, p0.X);
     EXPECT_DOUBLE_EQ(view.Cameras[1]->AsFree.Position.X, p0.X + 20);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The in-view panels: a developer command shown only with internal
+// features on; shown, the host panel is drawn over the frame and takes the
+// pointer before the cameras.
+TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = false;
+    Open();
+    QAction* command = Form->findChild<QAction*>("tbDebugPanels");
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->isVisible());
+    InternalFeaturesEnabled = true;
+    Form->UpdateControls();
+    EXPECT_TRUE(command->isVisible());
+    ASSERT_NE(Form->DebugPanels, nullptr);
+    EXPECT_FALSE(Form->DebugPanels->Visible);
+    command->trigger();
+    EXPECT_TRUE(Form->DebugPanels->Visible);
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_panels_software"));
+
+    // A link of the root page is hot under the pointer; the camera does not
+    // see the move.
+    TDebugPanel& panel = *Form->DebugPanels->Panels[0];
+    panel.Compose();
+    auto* tree = static_cast<TDebugPanelTree*>(panel.MainControl);
+    TDebugPanelTreeNode* link = nullptr;
+    for (int32_t i = 0; i < tree->NodeCount; ++i)
+        if (tree->Nodes[size_t(i)]->Columns[0].Text == "Debug")
+            link = tree->Nodes[size_t(i)];
+    ASSERT_NE(link, nullptr);
+    const polyra::vcTVector2i at = link->ClientToScreen({{{30, 8}}});
+    bool handled = false;
+    Form->InputManager.MouseMove({}, at.X, at.Y, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(Form->DebugPanels->Action.Tag, paHotTreeControl);
+    TShiftState left;
+    left.Include(ssLeft);
+    Form->InputManager.MouseDown(TMouseButton::mbLeft, left, at.X, at.Y, handled);
+    Form->InputManager.MouseUp(TMouseButton::mbLeft, {}, at.X, at.Y, handled);
+    EXPECT_EQ(panel.MainControl->ClassType(), &TDebugPanelDebug::Class);
+    command->trigger();
+    EXPECT_FALSE(Form->DebugPanels->Visible);
+    InternalFeaturesEnabled = saved;
 }
 
 }  // namespace
