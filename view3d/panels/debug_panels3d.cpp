@@ -2,6 +2,7 @@
 
 #include "view3d/tuning/tuning_switches.h"
 
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 
@@ -155,6 +156,12 @@ const TDebugPanelMainControlClassRec TDebugPanelDebug::Class{"TDebugPanelDebug",
                                                              Make<TDebugPanelDebug>};
 const TDebugPanelMainControlClassRec TDebugPanelInput::Class{"TDebugPanelInput", &TDebugPanelCustomTree::Class,
                                                              Make<TDebugPanelInput>};
+const TDebugPanelMainControlClassRec TDebugPanelTerrain::Class{"TDebugPanelTerrain", &TDebugPanelCustomTree::Class,
+                                                               Make<TDebugPanelTerrain>};
+const TDebugPanelMainControlClassRec TDebugPanelTerrainTIN::Class{"TDebugPanelTerrainTIN", &TDebugPanelCustomTree::Class,
+                                                                  Make<TDebugPanelTerrainTIN>};
+const TDebugPanelMainControlClassRec TDebugPanelTerrainDEM::Class{"TDebugPanelTerrainDEM", &TDebugPanelCustomTree::Class,
+                                                                  Make<TDebugPanelTerrainDEM>};
 const TDebugPanelMainControlClassRec TDebugPanelCustomMemo::Class{"TDebugPanelCustomMemo", nullptr,
                                                                   Make<TDebugPanelCustomMemo>};
 
@@ -194,6 +201,7 @@ TDebugPanelCustomTree::~TDebugPanelCustomTree()
 TDebugPanelRoot::TDebugPanelRoot(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
 {
     Title = "Root";
+    NewNode("Options")->NewNode("Terrain")->SetOnClick(&TDebugPanelTerrain::Class);
     TDebugPanelTreeNode* various = NewNode("Various");
     various->NewNode("Debug")->SetOnClick(&TDebugPanelDebug::Class);
     TDebugPanelTreeNode* system = NewNode("System");
@@ -294,6 +302,135 @@ void TDebugPanelInput::Update()
         Rows[12 + i]->SetString(name(*input->ActiveObjects[i]), 0);
         Rows[12 + i]->SetString(input->ActiveObjects[i]->GetActionString());
     }
+}
+
+// The terrain pages.
+
+namespace {
+
+// A clickable pair whose click changes a switch.
+TDebugPanelTreeNode* Setting(TDebugPanelTreeNode* Group, const char* Caption, std::function<void()> Click)
+{
+    return Group->NewPair(Caption, "")->SetOnClick([Click = std::move(Click)](TDebugPanelTreeNode*) { Click(); });
+}
+
+template <class T>
+void Next(T& Value, int32_t Count)
+{
+    Value = T((int32_t(Value) + 1) % Count);
+}
+
+const char* Pick(std::initializer_list<const char*> Names, int32_t Index)
+{
+    return Index >= 0 && Index < int32_t(Names.size()) ? Names.begin()[Index] : "";
+}
+
+void Call(const TDebugPanel* Panel, std::function<void()> TDebugPanelViewInfo::*Hook)
+{
+    if (const TDebugPanelViewInfo* info = ViewInfoOf(Panel); info && info->*Hook)
+        (info->*Hook)();
+}
+
+}  // namespace
+
+TDebugPanelTerrain::TDebugPanelTerrain(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
+{
+    Title = "Terrain";
+    NodeMode = Setting(NewNode("Options"), "Mode", [] { Next(T3dSwitches().TerrainMode, 2); });
+    TDebugPanelTreeNode* modes = NewNode("Modes");
+    modes->NewNode("TIN")->SetOnClick(&TDebugPanelTerrainTIN::Class);
+    modes->NewNode("DEM")->SetOnClick(&TDebugPanelTerrainDEM::Class);
+}
+
+void TDebugPanelTerrain::Update() { NodeMode->SetString(Pick({"TIN", "DEM"}, T3dSwitches().TerrainMode)); }
+
+TDebugPanelTerrainTIN::TDebugPanelTerrainTIN(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
+{
+    Title = "TIN";
+    T3dTuningSwitches& s = T3dSwitches();
+    TDebugPanel* panel = AParent;
+    auto invalidate = [panel] { Call(panel, &TDebugPanelViewInfo::InvalidateTerrainStreams); };
+    TDebugPanelTreeNode* rendering = NewNode("Rendering");
+    NodeTexViewMode = Setting(rendering, "View mode", [&s] { Next(s.TinViewMode, 4); });
+    NodeWireframe = Setting(rendering, "Wireframe", [&s] { s.TinWireframe = !s.TinWireframe; });
+    TDebugPanelTreeNode* textures = NewNode("Textures");
+    NodeTexGenMode = Setting(textures->NewNode("Generation"), "Mode", [&s, invalidate] {
+        Next(s.TinTextureMode, 2);
+        invalidate();
+    });
+    NodeTexWeightsSlopeThreshold = Setting(textures->NewNode("Slope"), "Threshold", [&s, invalidate] {
+        Next(s.TinSlopeThreshold, 18);
+        invalidate();
+    });
+    TDebugPanelTreeNode* select = textures->NewNode("Select");
+    NodeTexWeightsSelectTileFactor = Setting(select, "Tiling", [&s, invalidate] {
+        Next(s.TinTileFactor, 4);
+        invalidate();
+    });
+    NodeTexWeightsSelectFunc = Setting(select, "Function", [&s, invalidate] {
+        Next(s.TinSelectFunction, 5);
+        invalidate();
+    });
+    NodeGrass = Setting(NewNode("Objects"), "Grass", [&s] { s.TinGrass = !s.TinGrass; });
+}
+
+void TDebugPanelTerrainTIN::Update()
+{
+    const T3dTuningSwitches& s = T3dSwitches();
+    NodeTexViewMode->SetString(Pick({"Textured", "Planes", "Slopes", "Select"}, s.TinViewMode));
+    NodeWireframe->SetBoolean(s.TinWireframe);
+    NodeTexGenMode->SetString(Pick({"Planar", "Adaptive"}, s.TinTextureMode));
+    NodeTexWeightsSlopeThreshold->SetString(std::to_string(s.TinSlopeThreshold * 5) + " degrees");
+    NodeTexWeightsSelectTileFactor->SetReal(std::pow(10.0, s.TinTileFactor));
+    NodeTexWeightsSelectFunc->SetString(Pick({"None", "EaseTo1", "EaseTo2", "EaseTo3", "Step"}, s.TinSelectFunction));
+    NodeGrass->SetBoolean(s.TinGrass);
+}
+
+TDebugPanelTerrainDEM::TDebugPanelTerrainDEM(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
+{
+    Title = "DEM";
+    T3dTuningSwitches& s = T3dSwitches();
+    TDebugPanel* panel = AParent;
+    TDebugPanelTreeNode* rendering = NewNode("Rendering");
+    NodePipeline = Setting(rendering, "Pipeline", [&s] { s.DemPipeline = !s.DemPipeline; });
+    NodeRendering = Setting(rendering, "Rendering", [&s] { s.DemRendering = !s.DemRendering; });
+    NodeDrawingDistance = Setting(rendering, "Drawing distance", [&s] { Next(s.DemDrawingDistance, 11); });
+    NodeTiles = Setting(rendering, "Tiles", [&s, panel] {
+        s.DemTiles = !s.DemTiles;
+        Call(panel, &TDebugPanelViewInfo::RebuildTerrainLightmap);
+    });
+    NodeWireframe = Setting(rendering, "Wireframe", [&s] { s.DemWireframe = !s.DemWireframe; });
+    TDebugPanelTreeNode* lod = NewNode("Level of Detail");
+    NodeLod = Setting(lod, "Enabled", [&s] { s.DemLod = !s.DemLod; });
+    NodeScreenError = Setting(lod, "Screen error", [&s] { s.DemLodScreenError = s.DemLodScreenError % 16 + 1; });
+    NodeLinkMerging = Setting(lod, "Link merging", [&s] { s.DemLodLinkMerging = !s.DemLodLinkMerging; });
+    NodeLinkColoring = Setting(lod, "Link coloring", [&s] { s.DemLodLinkColoring = !s.DemLodLinkColoring; });
+    NodeCrackFixing = Setting(lod, "Crack fixing", [&s] { s.DemLodCrackFixing = !s.DemLodCrackFixing; });
+    TDebugPanelTreeNode* info = NewNode("Information");
+    const char* captions[5] = {"Patches", "Patch triangles", "Links", "Link triangles", "Total triangles"};
+    for (size_t i = 0; i < 5; ++i)
+        NodeInfo[i] = info->NewPair(captions[i], "");
+}
+
+void TDebugPanelTerrainDEM::Update()
+{
+    const T3dTuningSwitches& s = T3dSwitches();
+    NodePipeline->SetString(s.DemPipeline ? "Programmable" : "Fixed function");
+    NodeRendering->SetString(s.DemRendering ? "Vertex buffer objects" : "Vertex arrays");
+    NodeDrawingDistance->SetInteger(int64_t(s.DemDrawingDistance) * 1000 + 10000);
+    NodeTiles->SetBoolean(s.DemTiles);
+    NodeWireframe->SetBoolean(s.DemWireframe);
+    NodeLod->SetBoolean(s.DemLod);
+    NodeScreenError->SetInteger(s.DemLodScreenError);
+    NodeLinkMerging->SetBoolean(s.DemLodLinkMerging);
+    NodeLinkColoring->SetBoolean(s.DemLodLinkColoring);
+    NodeCrackFixing->SetBoolean(s.DemLodCrackFixing);
+    std::array<int32_t, 4> counts{};
+    if (const TDebugPanelViewInfo* info = ViewInfoOf(Parent); info && info->TerrainRendererCounts)
+        counts = info->TerrainRendererCounts();
+    for (size_t i = 0; i < 4; ++i)
+        NodeInfo[i]->SetInteger(counts[i]);
+    NodeInfo[4]->SetInteger(int64_t(counts[1]) + counts[3]);
 }
 
 TDebugPanelCustomMemo::TDebugPanelCustomMemo(TDebugPanel* AParent) : TDebugPanelMemo(AParent)

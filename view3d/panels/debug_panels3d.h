@@ -35,6 +35,14 @@ struct TDebugPanelViewInfo {
     std::function<double()> FramesPerSecond;
     // The first road-survey angle of the active camera, radians.
     std::function<double()> CameraSurveyAngle;
+    // The current object's terrain computes its texture coordinates and
+    // weights again.
+    std::function<void()> InvalidateTerrainStreams;
+    // The current object's raster terrain makes its lightmap again.
+    std::function<void()> RebuildTerrainLightmap;
+    // The raster renderer's counts of the last frame: patches, patch
+    // triangles, links, link triangles.
+    std::function<std::array<int32_t, 4>()> TerrainRendererCounts;
 };
 
 // The manager of a 3D window's panels, with what its pages read of the view.
@@ -85,6 +93,40 @@ public:
     explicit TDebugPanelInput(TDebugPanel* AParent);
     void Update() override;
     std::array<TDebugPanelTreeNode*, 24> Rows{};
+    static const TDebugPanelMainControlClassRec Class;
+    TDebugPanelMainControlClass ClassType() const override { return &Class; }
+};
+
+// The terrain settings: the terrain mode and links to the two renderers'
+// pages. Clicks change the 3D tuning switches at once.
+class TDebugPanelTerrain : public TDebugPanelCustomTree {
+public:
+    explicit TDebugPanelTerrain(TDebugPanel* AParent);
+    void Update() override;
+    TDebugPanelTreeNode* NodeMode = nullptr;
+    static const TDebugPanelMainControlClassRec Class;
+    TDebugPanelMainControlClass ClassType() const override { return &Class; }
+};
+
+class TDebugPanelTerrainTIN : public TDebugPanelCustomTree {
+public:
+    explicit TDebugPanelTerrainTIN(TDebugPanel* AParent);
+    void Update() override;
+    TDebugPanelTreeNode *NodeTexViewMode = nullptr, *NodeWireframe = nullptr, *NodeTexGenMode = nullptr,
+                        *NodeTexWeightsSlopeThreshold = nullptr, *NodeTexWeightsSelectTileFactor = nullptr,
+                        *NodeTexWeightsSelectFunc = nullptr, *NodeGrass = nullptr;
+    static const TDebugPanelMainControlClassRec Class;
+    TDebugPanelMainControlClass ClassType() const override { return &Class; }
+};
+
+class TDebugPanelTerrainDEM : public TDebugPanelCustomTree {
+public:
+    explicit TDebugPanelTerrainDEM(TDebugPanel* AParent);
+    void Update() override;
+    TDebugPanelTreeNode *NodePipeline = nullptr, *NodeRendering = nullptr, *NodeDrawingDistance = nullptr,
+                        *NodeTiles = nullptr, *NodeWireframe = nullptr, *NodeLod = nullptr, *NodeScreenError = nullptr,
+                        *NodeLinkMerging = nullptr, *NodeLinkColoring = nullptr, *NodeCrackFixing = nullptr;
+    std::array<TDebugPanelTreeNode*, 5> NodeInfo{};
     static const TDebugPanelMainControlClassRec Class;
     TDebugPanelMainControlClass ClassType() const override { return &Class; }
 };

@@ -10,10 +10,14 @@
 #include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
+#include "view3d/dem/dem_renderer.h"
 #include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "visuals/scene_drawing.h"
 
 #include <QAction>
@@ -561,6 +565,30 @@ void TVialtro3dForm::BindDebugPanels()
     panels->ViewInfo.CameraSurveyAngle = [this] {
         TCamera* c = FView ? FView->ActiveCamera : nullptr;
         return c ? c->AsRoadSurvey.Angles.X : 0.0;
+    };
+    auto terrain = [this]() -> TTerrain* {
+        TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+        return o ? o->Terrain : nullptr;
+    };
+    panels->ViewInfo.InvalidateTerrainStreams = [terrain] {
+        if (TTerrain* t = terrain())
+            t->InvalidateStreams();
+    };
+    panels->ViewInfo.RebuildTerrainLightmap = [this, terrain] {
+        TTerrain* t = terrain();
+        if (!t || !t->DEM || !FView || !FView->Sky)
+            return;
+        polyra::vcTColor3 light{};
+        FView->Sky->GetLightColor(light);
+        t->DEM->CreateLightmap(light, T3dSwitches().DemTiles);
+    };
+    panels->ViewInfo.TerrainRendererCounts = [this] {
+        std::array<int32_t, 4> counts{};
+        if (FView && FView->TerrainDEMRenderer) {
+            const TTerrainDEMRendererInfo& i = FView->TerrainDEMRenderer->Info;
+            counts = {i.PatchCount, i.PatchTriangleCount, i.LinkCount, i.LinkTriangleCount};
+        }
+        return counts;
     };
 }
 

@@ -1,5 +1,5 @@
 // The 3D window's host panel drawn at 1024 x 768 over a plain background:
-// on the root page and on the input page with a narrower size, so that the
+// on the root page, on the raster terrain page and on the input page with a narrower size, so that the
 // scroll bars show, in the software back end (exact) and through OpenGL
 // (within a small tolerance), each against its golden picture.
 #include "view3d/panels/debug_panels3d.h"
@@ -11,6 +11,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
+#include "view3d/tuning/tuning_switches.h"
 #include "visuals/scene_drawing.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,11 @@ void BuildPanels(TDebugPanelManager3d& Manager, TInputManager& Input)
     input->Compose();
     input->UserSize = {{{input->RequiredSize.X - 40, 200}}};
     input->MainControl->Offset = {{{0, -30}}};
+    // A third on the terrain page of the raster renderer.
+    TDebugPanelCustomPanel* dem = Manager.NewPanel<TDebugPanelCustomPanel>();
+    dem->Position = {{{700, 300}}};
+    dem->NewMainControl(&TDebugPanelTerrainDEM::Class);
+    dem->ResetSize(true);
     // The pointer over the root page's Debug link lights it.
     Manager.DoPicking(70, 110);
 }
@@ -42,12 +48,15 @@ TEST_F(DebugPanelGolden, TheHostPanelsInTheSoftwareBackEnd)
 {
     Open(1024, 768, 0xFF405060u);
     vcSetTransformation(false);
+    const T3dTuningSwitches saved = T3dSwitches();
+    T3dSwitches() = T3dTuningSwitches{};
     TInputManager input;
     TDebugPanelManager3d manager(nullptr);
     BuildPanels(manager, input);
     manager.Render(true);
     manager.Render(true);  // the second frame draws the same
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "debug_panels_software"));
+    T3dSwitches() = saved;
 }
 
 TEST(DebugPanelGoldenGL, TheHostPanelsThroughOpenGL)
@@ -64,10 +73,13 @@ TEST(DebugPanelGoldenGL, TheHostPanelsThroughOpenGL)
     vcGL.glEnable(GL_BLEND);
     vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     BeginOverlay2D(0, 1024, 768, 0, OverlayOffset);
+    const T3dTuningSwitches saved = T3dSwitches();
+    T3dSwitches() = T3dTuningSwitches{};
     TInputManager input;
     TDebugPanelManager3d manager(nullptr);
     BuildPanels(manager, input);
     manager.Render(false);
+    T3dSwitches() = saved;
     EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
     context->ReadBack();
     EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*context->Surface, "debug_panels_opengl", 24, 0.02));

@@ -412,3 +412,91 @@ TEST_F(DebugPanels, MemoCommandsSlashColourAndStyle)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The terrain pages edit the process-wide tuning switches: they are saved
+// and restored around each test.
+class TerrainPages : public DebugPanels {
+protected:
+    void SetUp() override
+    {
+        Saved = T3dSwitches();
+        DebugPanels::SetUp();
+    }
+    void TearDown() override
+    {
+        DebugPanels::TearDown();
+        T3dSwitches() = Saved;
+    }
+    std::string Value(TDebugPanel& P, const std::string& Caption)
+    {
+        P.Compose();
+        auto* tree = static_cast<TDebugPanelTree*>(P.MainControl);
+        for (int32_t i = 0; i < tree->NodeCount; ++i)
+            if (tree->Nodes[size_t(i)]->Columns[0].Text == Caption)
+                return tree->Nodes[size_t(i)]->Columns[1].Text;
+        return "?";
+    }
+    T3dTuningSwitches Saved;
+};
+
+TEST_F(TerrainPages, ClicksStepTheSwitchesThroughTheirCyclesAndShowThemAtOnce)
+{
+    T3dSwitches() = T3dTuningSwitches{};
+    Panel->NewMainControl(&TDebugPanelTerrainDEM::Class);
+    std::vector<std::string> errors, distances;
+    for (int32_t i = 0; i < 16; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Screen error");
+        Click(at.X, at.Y);
+        errors.push_back(Value(*Panel, "Screen error"));
+    }
+    EXPECT_EQ(errors.front(), "3");
+    EXPECT_EQ(errors[13], "16");
+    EXPECT_EQ(errors[14], "1");
+    EXPECT_EQ(errors[15], "2");
+    EXPECT_EQ(Value(*Panel, "Drawing distance"), "15000");
+    for (int32_t i = 0; i < 6; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Drawing distance");
+        Click(at.X, at.Y);
+        distances.push_back(Value(*Panel, "Drawing distance"));
+    }
+    EXPECT_EQ(distances[0], "16000");
+    EXPECT_EQ(distances[4], "20000");
+    EXPECT_EQ(distances[5], "10000");
+
+    int32_t invalidations = 0;
+    Manager.ViewInfo.InvalidateTerrainStreams = [&invalidations] { ++invalidations; };
+    Panel->NewMainControl(&TDebugPanelTerrainTIN::Class);
+    EXPECT_EQ(Value(*Panel, "Threshold"), "25 degrees");
+    T3dSwitches().TinSlopeThreshold = 16;
+    vcTVector2i at = NodeCentre(*Panel, "Threshold");
+    Click(at.X, at.Y);
+    EXPECT_EQ(Value(*Panel, "Threshold"), "85 degrees");
+    at = NodeCentre(*Panel, "Threshold");
+    Click(at.X, at.Y);
+    EXPECT_EQ(Value(*Panel, "Threshold"), "0 degrees");
+    EXPECT_EQ(invalidations, 2);
+    EXPECT_EQ(Value(*Panel, "Tiling"), "100");
+    EXPECT_EQ(Value(*Panel, "Function"), "Step");
+}
+
+TEST_F(TerrainPages, TheRootLinksToTheTerrainPageAndItToBothRenderers)
+{
+    const vcTVector2i terrain = NodeCentre(*Panel, "Terrain");
+    Click(terrain.X, terrain.Y);
+    ASSERT_EQ(Panel->MainControl->ClassType(), &TDebugPanelTerrain::Class);
+    EXPECT_EQ(Value(*Panel, "Mode"), "TIN");
+    const vcTVector2i mode = NodeCentre(*Panel, "Mode");
+    Click(mode.X, mode.Y);
+    EXPECT_EQ(Value(*Panel, "Mode"), "DEM");
+    EXPECT_EQ(T3dSwitches().TerrainMode, 1);
+    const vcTVector2i dem = NodeCentre(*Panel, "DEM");
+    Click(dem.X, dem.Y);
+    EXPECT_EQ(Panel->MainControl->ClassType(), &TDebugPanelTerrainDEM::Class);
+    EXPECT_EQ(Panel->Title->Text, "DEM");
+}
+
+}  // namespace
+}  // namespace vialtro
