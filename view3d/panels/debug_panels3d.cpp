@@ -162,6 +162,8 @@ const TDebugPanelMainControlClassRec TDebugPanelTerrainTIN::Class{"TDebugPanelTe
                                                                   Make<TDebugPanelTerrainTIN>};
 const TDebugPanelMainControlClassRec TDebugPanelTerrainDEM::Class{"TDebugPanelTerrainDEM", &TDebugPanelCustomTree::Class,
                                                                   Make<TDebugPanelTerrainDEM>};
+const TDebugPanelMainControlClassRec TDebugPanelMisc::Class{"TDebugPanelMisc", &TDebugPanelCustomTree::Class,
+                                                            Make<TDebugPanelMisc>};
 const TDebugPanelMainControlClassRec TDebugPanelCustomMemo::Class{"TDebugPanelCustomMemo", nullptr,
                                                                   Make<TDebugPanelCustomMemo>};
 
@@ -203,6 +205,7 @@ TDebugPanelRoot::TDebugPanelRoot(TDebugPanel* AParent) : TDebugPanelCustomTree(A
     Title = "Root";
     NewNode("Options")->NewNode("Terrain")->SetOnClick(&TDebugPanelTerrain::Class);
     TDebugPanelTreeNode* various = NewNode("Various");
+    various->NewNode("Misc")->SetOnClick(&TDebugPanelMisc::Class);
     various->NewNode("Debug")->SetOnClick(&TDebugPanelDebug::Class);
     TDebugPanelTreeNode* system = NewNode("System");
     system->NewNode("Input")->SetOnClick(&TDebugPanelInput::Class);
@@ -431,6 +434,38 @@ void TDebugPanelTerrainDEM::Update()
     for (size_t i = 0; i < 4; ++i)
         NodeInfo[i]->SetInteger(counts[i]);
     NodeInfo[4]->SetInteger(int64_t(counts[1]) + counts[3]);
+}
+
+TDebugPanelMisc::TDebugPanelMisc(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
+{
+    Title = "Misc";
+    T3dTuningSwitches& s = T3dSwitches();
+    TDebugPanel* panel = AParent;
+    TDebugPanelTreeNode* common = NewNode("Common");
+    NodeExternalView = Setting(common, "External view", [&s, panel] {
+        s.ExternalView = !s.ExternalView;
+        Call(panel, &TDebugPanelViewInfo::ExternalViewChanged);
+    });
+    NodeQuadTree = Setting(common, "View quadtree", [&s] { s.ViewQuadTree = !s.ViewQuadTree; });
+    NodeFramesPerSecond = Setting(common, "Frames per second", [&s] { s.FramesPerSecond = !s.FramesPerSecond; });
+    // Shown only: the road model reads it, no click changes it.
+    NodeSlopeGraph = NewNode("Graphs")->NewPair("SlopeGraph", "");
+    NodeInsetPosition = Setting(NewNode("Views"), "Inset position", [&s] { Next(s.InsetPosition, 4); });
+    NodeInfiniteGrid = Setting(NewNode("Software"), "Infinite grid", [&s] { s.InfiniteGrid = !s.InfiniteGrid; });
+    NodeAnisotropicFiltering = Setting(NewNode("OpenGL"), "Anisotropic filtering",
+                                       [&s] { s.AnisotropicFiltering = !s.AnisotropicFiltering; });
+}
+
+void TDebugPanelMisc::Update()
+{
+    const T3dTuningSwitches& s = T3dSwitches();
+    NodeExternalView->SetBoolean(s.ExternalView);
+    NodeQuadTree->SetBoolean(s.ViewQuadTree);
+    NodeFramesPerSecond->SetBoolean(s.FramesPerSecond);
+    NodeSlopeGraph->SetBoolean(s.SlopeGraphVisible);
+    NodeInsetPosition->SetString(Pick({"Right", "Top", "Left", "Bottom"}, s.InsetPosition));
+    NodeInfiniteGrid->SetBoolean(s.InfiniteGrid);
+    NodeAnisotropicFiltering->SetBoolean(s.AnisotropicFiltering);
 }
 
 TDebugPanelCustomMemo::TDebugPanelCustomMemo(TDebugPanel* AParent) : TDebugPanelMemo(AParent)

@@ -43,6 +43,8 @@ struct TDebugPanelViewInfo {
     // The raster renderer's counts of the last frame: patches, patch
     // triangles, links, link triangles.
     std::function<std::array<int32_t, 4>()> TerrainRendererCounts;
+    // The external cameras take input exactly while the external view is on.
+    std::function<void()> ExternalViewChanged;
 };
 
 // The manager of a 3D window's panels, with what its pages read of the view.
@@ -127,6 +129,18 @@ public:
                         *NodeTiles = nullptr, *NodeWireframe = nullptr, *NodeLod = nullptr, *NodeScreenError = nullptr,
                         *NodeLinkMerging = nullptr, *NodeLinkColoring = nullptr, *NodeCrackFixing = nullptr;
     std::array<TDebugPanelTreeNode*, 5> NodeInfo{};
+    static const TDebugPanelMainControlClassRec Class;
+    TDebugPanelMainControlClass ClassType() const override { return &Class; }
+};
+
+// Options of the view that fit no other page.
+class TDebugPanelMisc : public TDebugPanelCustomTree {
+public:
+    explicit TDebugPanelMisc(TDebugPanel* AParent);
+    void Update() override;
+    TDebugPanelTreeNode *NodeExternalView = nullptr, *NodeQuadTree = nullptr, *NodeFramesPerSecond = nullptr,
+                        *NodeSlopeGraph = nullptr, *NodeInsetPosition = nullptr, *NodeInfiniteGrid = nullptr,
+                        *NodeAnisotropicFiltering = nullptr;
     static const TDebugPanelMainControlClassRec Class;
     TDebugPanelMainControlClass ClassType() const override { return &Class; }
 };

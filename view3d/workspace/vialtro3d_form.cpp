@@ -582,6 +582,14 @@ void TVialtro3dForm::BindDebugPanels()
         FView->Sky->GetLightColor(light);
         t->DEM->CreateLightmap(light, T3dSwitches().DemTiles);
     };
+    panels->ViewInfo.ExternalViewChanged = [this] {
+        if (!FView)
+            return;
+        for (TCamera* c : {FView->CamerasExt[0], FView->CamerasExt[1]})
+            if (c && c->InputObject)
+                c->InputObject->SetEnabled(T3dSwitches().ExternalView);
+        FView->ChangeWorld();
+    };
     panels->ViewInfo.TerrainRendererCounts = [this] {
         std::array<int32_t, 4> counts{};
         if (FView && FView->TerrainDEMRenderer) {

@@ -482,6 +482,28 @@ TEST_F(TerrainPages, ClicksStepTheSwitchesThroughTheirCyclesAndShowThemAtOnce)
     EXPECT_EQ(Value(*Panel, "Function"), "Step");
 }
 
+TEST_F(TerrainPages, TheMiscPageCyclesTheInsetAndSwitchesTheExternalCameras)
+{
+    T3dSwitches() = T3dTuningSwitches{};
+    int32_t switches = 0;
+    Manager.ViewInfo.ExternalViewChanged = [&switches] { ++switches; };
+    Panel->NewMainControl(&TDebugPanelMisc::Class);
+    std::vector<std::string> insets;
+    for (int32_t i = 0; i < 4; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Inset position");
+        Click(at.X, at.Y);
+        insets.push_back(Value(*Panel, "Inset position"));
+    }
+    EXPECT_EQ(insets, (std::vector<std::string>{"Top", "Left", "Bottom", "Right"}));
+    vcTVector2i at = NodeCentre(*Panel, "External view");
+    Click(at.X, at.Y);
+    EXPECT_TRUE(T3dSwitches().ExternalView);
+    EXPECT_EQ(switches, 1);
+    at = NodeCentre(*Panel, "SlopeGraph");
+    Click(at.X, at.Y);
+    EXPECT_EQ(Value(*Panel, "SlopeGraph"), "False");
+}
+
 TEST_F(TerrainPages, TheRootLinksToTheTerrainPageAndItToBothRenderers)
 {
     const vcTVector2i terrain = NodeCentre(*Panel, "Terrain");
