@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 namespace {
 
@@ -806,4 +806,4 @@ void TDebugPanel::DoPicking(int32_t X, int32_t Y)
     }
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 class TDebugPanel;
 class TDebugPanelManager;
@@ -343,4 +343,4 @@ private:
     void RenderOutline(vcTVector2i Offset, bool Software);
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 namespace panel_look {
 
@@ -499,4 +499,4 @@ void CreateDebugPanels3d(TDebugPanelManagerInput& Manager)
     panel->UserSize = panel->RequiredSize;
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 // The look shared by the panels.
 namespace panel_look {
@@ -157,4 +157,4 @@ public:
 // on the root page, sized to its content.
 void CreateDebugPanels3d(TDebugPanelManagerInput& Manager);
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 using namespace polyra;
 
@@ -426,4 +426,4 @@ TRectangleList& PanelRectangles()
     return list;
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

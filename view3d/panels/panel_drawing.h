@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 using polyra::vcTColor4;
 using polyra::vcTVector2i;
@@ -155,4 +155,4 @@ public:
 // The list the scroll bars paint their backgrounds with.
 TRectangleList& PanelRectangles();
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 using namespace polyra;
 
@@ -426,4 +426,4 @@ void TDebugPanelManagerInput::MouseWheel(TShiftState, int32_t WheelDelta, int32_
     Handled = true;
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 class TDebugPanelTreeNode;
 
@@ -94,4 +94,4 @@ public:
     void MouseWheel(TShiftState Shift, int32_t WheelDelta, int32_t X, int32_t Y, bool& Handled);
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 namespace {
 
@@ -726,4 +726,4 @@ void TDebugPanelToolBarButtonCollapse::OnClick()
     panel.ResetSize(autoSize);
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

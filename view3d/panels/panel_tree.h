@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 
 class TDebugPanelTree;
 class TDebugPanelTreeNode;
@@ -221,4 +221,4 @@ public:
     void OnClick() override;
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -516,6 +516,8 @@ namespace vialtro {
 
 // ---- the in-view panels ----
 
+using namespace panels3d;
+
 void TVialtro3dForm::CreateDebugPanels()
 {
     DebugPanels = std::make_unique<TDebugPanelManager3d>(this);

@@ -14,7 +14,9 @@ class QToolBar;
 namespace vialtro {
 
 class TGrx3d;
+namespace panels3d {
 class TDebugPanelManager3d;
+}
 
 // The input manager's key code of a Qt key (0: none the cameras know).
 uint16_t InputKeyOfQtKey(int Key);
@@ -87,7 +89,7 @@ public:
     // ---- the in-view panels (a developer command) ----
     // Hidden at first; "Panels" (shown with internal features on) shows or
     // hides them. They are drawn over the view by both back ends.
-    std::unique_ptr<TDebugPanelManager3d> DebugPanels;
+    std::unique_ptr<panels3d::TDebugPanelManager3d> DebugPanels;
     void tbDebugPanelsClick();
 
 private:

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 namespace {
 
 using namespace polyra;
@@ -87,4 +87,4 @@ TEST(DebugPanelGoldenGL, TheHostPanelsThroughOpenGL)
 }
 
 }  // namespace
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 namespace {
 
 using namespace polyra;
@@ -411,9 +411,9 @@ TEST_F(DebugPanels, MemoCommandsSlashColourAndStyle)
 }
 
 }  // namespace
-}  // namespace vialtro
+}  // namespace vialtro::panels3d
 
-namespace vialtro {
+namespace vialtro::panels3d {
 namespace {
 
 // The terrain pages edit the process-wide tuning switches: they are saved
@@ -521,4 +521,4 @@ TEST_F(TerrainPages, TheRootLinksToTheTerrainPageAndItToBothRenderers)
 }
 
 }  // namespace
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace vialtro {
+namespace vialtro::panels3d {
 namespace {
 
 using namespace polyra;
@@ -181,4 +181,4 @@ TEST(PanelIcons, EveryIconIsCentredOnTheOrigin)
 }
 
 }  // namespace
-}  // namespace vialtro
+}  // namespace vialtro::panels3d

@@ -325,6 +325,8 @@ TEST_F(Vialtro3dWindow, LinkingTheViewsMakesTheOtherCameraFollowAndUnlinkingMove
 namespace vialtro {
 namespace {
 
+using namespace panels3d;
+
 // The in-view panels: a developer command shown only with internal
 // features on; shown, the host panel is drawn over the frame and takes the
 // pointer before the cameras.
