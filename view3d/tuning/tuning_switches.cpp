@@ -22,6 +22,12 @@ TT3dDebug& T3dDebug()
     return debug;
 }
 
+std::vector<std::string>& T3dDebugLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
 std::span<const T3dTuningSwitchInfo> T3dTuningSwitchTable()
 {
     // LinePatternName's range ends at the fill pattern count, read when the

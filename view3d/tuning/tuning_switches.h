@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace vialtro {
 
@@ -157,6 +158,8 @@ struct TT3dDebug {
     int32_t DebugInteger1 = 0;
 };
 TT3dDebug& T3dDebug();
+// Lines of the 3D debug log, shown by the log page of the in-view panels.
+std::vector<std::string>& T3dDebugLog();
 
 // Every switch but CrossSectionsCurves back to its start value.
 void ResetT3dDebug();

@@ -1,21 +1,29 @@
 #include "view3d/workspace/vialtro3d_form.h"
 
 #include "core/log.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_dem.h"
+#include "view3d/dem/dem_renderer.h"
+#include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
+#include "view3d/tuning/tuning_switches.h"
+#include "visuals/scene_drawing.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -145,6 +153,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
             if (auto* w = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a)))
                 w->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
+    CreateDebugPanels();
 }
 
 TVialtro3dForm::~TVialtro3dForm()
@@ -153,6 +162,11 @@ TVialtro3dForm::~TVialtro3dForm()
     // The managers leave the input manager (their actions ended) first.
     RoadManager.reset();
     TerrainManager.reset();
+    if (FView) {
+        FView->OverlayS.Hooks.DebugPanels = nullptr;
+        FView->OverlayH.Hooks.DebugPanels = nullptr;
+    }
+    DebugPanels.reset();
     // The cameras leave the window's input manager before it goes.
     if (FView)
         for (TCamera* c : {FView->Cameras[0], FView->Cameras[1], FView->CamerasExt[0], FView->CamerasExt[1]})
@@ -201,6 +215,7 @@ void TVialtro3dForm::SetView(TGrx3d* View)
         return false;
     };
     BindInput();
+    BindDebugPanels();
     UpdateManagers();
 }
 
@@ -257,6 +272,8 @@ void TVialtro3dForm::tbRoadMarkingsClick()
 void TVialtro3dForm::UpdateControls()
 {
     TCommonForm::UpdateControls();
+    if (QAction* a = findChild<QAction*>("tbDebugPanels"))
+        a->setVisible(InternalFeaturesEnabled);
     // The tool buttons name what they show now: the back end, the layout,
     // the focus camera's mode and the sky state (their menus' items).
     const auto caption = [this](const char* Button, const char* Item) {
@@ -611,6 +628,110 @@ void TVialtro3dForm::PolyraControlResize()
         FView->ZoomExtents();
     }
     FView->ChangeWorld();
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+// ---- the in-view panels ----
+
+using namespace panels3d;
+
+void TVialtro3dForm::CreateDebugPanels()
+{
+    DebugPanels = std::make_unique<TDebugPanelManager3d>(this);
+    CreateDebugPanels3d(*DebugPanels);
+    DebugPanels->RegisterWithInputManager(&InputManager);
+    DebugPanels->InvalidateProc = [this] { PolyraControl->update(); };
+    QAction* a = new QAction(QStringLiteral("Panels"), this);
+    a->setObjectName("tbDebugPanels");
+    a->setToolTip(QStringLiteral("Panels"));
+    a->setCheckable(true);
+    a->setVisible(InternalFeaturesEnabled);
+    connect(a, &QAction::triggered, this, [this] { tbDebugPanelsClick(); });
+    addAction(a);
+    ToolBar->addAction(a);
+}
+
+void TVialtro3dForm::BindDebugPanels()
+{
+    if (!FView || !DebugPanels)
+        return;
+    // The overlay calls the hook in its inner area; the panels draw in
+    // control pixels, as the pointer gives them.
+    TDebugPanelManager3d* panels = DebugPanels.get();
+    TGrx3d* view = FView;
+    FView->OverlayS.Hooks.DebugPanels = [panels, view] {
+        if (!panels->Visible)
+            return;
+        vcPushState(vcsmViewport | vcsmMatrix);
+        vcSetViewportBounds(0, 0, view->OverlayS.Width, view->OverlayS.Height);
+        vcSetWindow(0, view->OverlayS.Width, view->OverlayS.Height, 0);
+        panels->Render(true);
+        vcPopState();
+    };
+    FView->OverlayH.Hooks.DebugPanels = [panels, view] {
+        if (!panels->Visible)
+            return;
+        vcPushState(vcsmViewport);
+        vcSetViewportBounds(0, 0, view->OverlayH.Width, view->OverlayH.Height);
+        BeginOverlay2D(0, view->OverlayH.Width, view->OverlayH.Height, 0, OverlayOffset);
+        panels->Render(false);
+        vcPopState();
+    };
+    panels->ViewInfo.FramesPerSecond = [this] {
+        polyra::vcTContext* c = FView ? FView->RenderTarget() : nullptr;
+        return c ? c->FramesPerSecond : 0.0;
+    };
+    panels->ViewInfo.CameraSurveyAngle = [this] {
+        TCamera* c = FView ? FView->ActiveCamera : nullptr;
+        return c ? c->AsRoadSurvey.Angles.X : 0.0;
+    };
+    auto terrain = [this]() -> TTerrain* {
+        TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+        return o ? o->Terrain : nullptr;
+    };
+    panels->ViewInfo.InvalidateTerrainStreams = [terrain] {
+        if (TTerrain* t = terrain())
+            t->InvalidateStreams();
+    };
+    panels->ViewInfo.RebuildTerrainLightmap = [this, terrain] {
+        TTerrain* t = terrain();
+        if (!t || !t->DEM || !FView || !FView->Sky)
+            return;
+        polyra::vcTColor3 light{};
+        FView->Sky->GetLightColor(light);
+        t->DEM->CreateLightmap(light, T3dSwitches().DemTiles);
+    };
+    panels->ViewInfo.ExternalViewChanged = [this] {
+        if (!FView)
+            return;
+        for (TCamera* c : {FView->CamerasExt[0], FView->CamerasExt[1]})
+            if (c && c->InputObject)
+                c->InputObject->SetEnabled(T3dSwitches().ExternalView);
+        FView->ChangeWorld();
+    };
+    panels->ViewInfo.TerrainRendererCounts = [this] {
+        std::array<int32_t, 4> counts{};
+        if (FView && FView->TerrainDEMRenderer) {
+            const TTerrainDEMRendererInfo& i = FView->TerrainDEMRenderer->Info;
+            counts = {i.PatchCount, i.PatchTriangleCount, i.LinkCount, i.LinkTriangleCount};
+        }
+        return counts;
+    };
+}
+
+void TVialtro3dForm::tbDebugPanelsClick()
+{
+    DebugPanels->Visible = !DebugPanels->Visible;
+    if (!DebugPanels->Visible)
+        DebugPanels->SetAction(paNone);
+    if (QAction* a = findChild<QAction*>("tbDebugPanels"))
+        a->setChecked(DebugPanels->Visible);
+    if (FView)
+        FView->ChangePreview();
+    PolyraControl->update();
 }
 
 }  // namespace vialtro

@@ -24,6 +24,9 @@ class TTerrainManager;
 class TRoadManager;
 class TT3dSnapshotForm;
 class TT3dVideoForm;
+namespace panels3d {
+class TDebugPanelManager3d;
+}
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT
@@ -155,6 +158,12 @@ public:
     bool ExportOBJ(const std::string& FileName);
     // ---- end of the video and export commands ----
 
+    // ---- the in-view panels (a developer command) ----
+    // Hidden at first; "Panels" (shown with internal features on) shows or
+    // hides them. They are drawn over the view by both back ends.
+    std::unique_ptr<panels3d::TDebugPanelManager3d> DebugPanels;
+    void tbDebugPanelsClick();
+
 private:
     void CreateQuickSettings();
     void KeepEditingPreview();
@@ -162,6 +171,8 @@ private:
     void UpdateEditingCommands();
     void BuildFormMenu();
 
+    void CreateDebugPanels();
+    void BindDebugPanels();
     TGrx3d* FView = nullptr;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

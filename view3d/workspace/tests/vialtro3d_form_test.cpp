@@ -39,6 +39,7 @@
 #include "road/road.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
+#include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/road_section_hints.h"
@@ -1558,6 +1559,61 @@ TEST_F(Vialtro3dVideo, TheQualityPreviewShowsTheAverageOfTheFramesSubFrames)
             differing += (*reinterpret_cast<const uint32_t*>(shown.GetPixelOffset(x, y)) & 0xFFFFFF) !=
                          (*reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(x, y)) & 0xFFFFFF);
     EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+using namespace panels3d;
+
+// The in-view panels: a developer command shown only with internal
+// features on; shown, the host panel is drawn over the frame and takes the
+// pointer before the cameras.
+TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = false;
+    Open();
+    QAction* command = Form->findChild<QAction*>("tbDebugPanels");
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->isVisible());
+    InternalFeaturesEnabled = true;
+    Form->UpdateControls();
+    EXPECT_TRUE(command->isVisible());
+    ASSERT_NE(Form->DebugPanels, nullptr);
+    EXPECT_FALSE(Form->DebugPanels->Visible);
+    command->trigger();
+    EXPECT_TRUE(Form->DebugPanels->Visible);
+    const QImage frame = Frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_TRUE(testing::ImageMatchesGolden(frame, "vialtro3d_panels_software"));
+
+    // A link of the root page is hot under the pointer; the camera does not
+    // see the move.
+    TDebugPanel& panel = *Form->DebugPanels->Panels[0];
+    panel.Compose();
+    auto* tree = static_cast<TDebugPanelTree*>(panel.MainControl);
+    TDebugPanelTreeNode* link = nullptr;
+    for (int32_t i = 0; i < tree->NodeCount; ++i)
+        if (tree->Nodes[size_t(i)]->Columns[0].Text == "Debug")
+            link = tree->Nodes[size_t(i)];
+    ASSERT_NE(link, nullptr);
+    const polyra::vcTVector2i at = link->ClientToScreen({{{30, 8}}});
+    bool handled = false;
+    Form->InputManager.MouseMove({}, at.X, at.Y, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(Form->DebugPanels->Action.Tag, paHotTreeControl);
+    TShiftState left;
+    left.Include(ssLeft);
+    Form->InputManager.MouseDown(TMouseButton::mbLeft, left, at.X, at.Y, handled);
+    Form->InputManager.MouseUp(TMouseButton::mbLeft, {}, at.X, at.Y, handled);
+    EXPECT_EQ(panel.MainControl->ClassType(), &TDebugPanelDebug::Class);
+    command->trigger();
+    EXPECT_FALSE(Form->DebugPanels->Visible);
+    InternalFeaturesEnabled = saved;
 }
 
 }  // namespace
