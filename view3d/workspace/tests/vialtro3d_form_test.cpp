@@ -474,15 +474,16 @@ TEST_F(Vialtro3dWindow, TheTerrainAndRoadManagersWaitBeforeTheCamerasAndAnAction
     EXPECT_EQ(Form->RoadManager->InputObject->Name, "Road");
     EXPECT_EQ(terrain.InputObject->Priority(), 3000);
     EXPECT_EQ(Form->RoadManager->InputObject->Priority(), 3000);
-    // Both wait after the road markings (2000) and ahead of the cameras
-    // (4000 and more).
+    // Both wait after the in-view panels (500) and the road markings (2000)
+    // and ahead of the cameras (4000 and more).
     std::vector<std::string> waiting;
     for (const auto& o : Form->InputManager.WaitingObjects)
         waiting.push_back(o->Name);
-    ASSERT_GE(waiting.size(), 5u);
-    EXPECT_EQ(waiting[0], "Markings");
-    EXPECT_EQ(waiting[1], "Terrain");
-    EXPECT_EQ(waiting[2], "Road");
+    ASSERT_GE(waiting.size(), 6u);
+    EXPECT_EQ(waiting[0], "Panels");
+    EXPECT_EQ(waiting[1], "Markings");
+    EXPECT_EQ(waiting[2], "Terrain");
+    EXPECT_EQ(waiting[3], "Road");
 
     // Two actions in a row move the object once; the menu starts them.
     Form->findChild<QAction*>("mi_TerrainFlipTriangles")->trigger();
