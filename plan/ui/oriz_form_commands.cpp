@@ -6,6 +6,7 @@
 #include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
+#include "plan/ui/oriz_form_terrain_raster.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
@@ -213,6 +214,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CreatePointsOnGrid", Tr("Νέο Έδαφος με Σημεία σε Κάναβο"), 0,
          [this] { CreatePointsOnGridCommand(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
+    item(terrain, "mi_ConvertToDEM", Tr("Μετατροπή σε DEM"), 0, [this] { ConvertTerrainToDem(*this); });
+    item(terrain, "mi_ConvertToTIN", Tr("Μετατροπή σε TIN"), 0, [this] { ConvertTerrainToTin(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");
     adjust->menuAction()->setObjectName("mi_AdjustBoundary");
