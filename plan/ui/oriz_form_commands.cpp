@@ -7,6 +7,7 @@
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "plan/ui/oriz_form_terrain_raster.h"
+#include "plan/ui/oriz_form_terrain_heights.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
@@ -172,6 +173,7 @@ void TOrizForm::BuildMenus()
         if (FGrx)
             FGrx->ChangeWorld();
     });
+    item(tools, "mi_GetHeights", Tr("Ενημέρωση Υψομέτρων Εδάφους"), 50, [this] { UpdateTerrainHeightsFromTexts(*this); });
     item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
          [this] { mi_TeacherVolumeClick(); });
