@@ -7,6 +7,8 @@
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/road_drawing_copies.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
+#include "plan/ui/oriz_form_terrain_raster.h"
+#include "plan/ui/oriz_form_terrain_heights.h"
 #include "terrain/terrain_line.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
@@ -172,6 +174,7 @@ void TOrizForm::BuildMenus()
         if (FGrx)
             FGrx->ChangeWorld();
     });
+    item(tools, "mi_GetHeights", Tr("Ενημέρωση Υψομέτρων Εδάφους"), 50, [this] { UpdateTerrainHeightsFromTexts(*this); });
     item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
          [this] { mi_TeacherVolumeClick(); });
@@ -214,6 +217,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CreatePointsOnGrid", Tr("Νέο Έδαφος με Σημεία σε Κάναβο"), 0,
          [this] { CreatePointsOnGridCommand(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
+    item(terrain, "mi_ConvertToDEM", Tr("Μετατροπή σε DEM"), 0, [this] { ConvertTerrainToDem(*this); });
+    item(terrain, "mi_ConvertToTIN", Tr("Μετατροπή σε TIN"), 0, [this] { ConvertTerrainToTin(*this); });
     QMenu* adjust = terrain->addMenu(Tr("Προσαρμογή Ορίου"));
     adjust->setObjectName("mi_AdjustBoundary");
     adjust->menuAction()->setObjectName("mi_AdjustBoundary");

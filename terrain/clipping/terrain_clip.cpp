@@ -718,8 +718,9 @@ polyra::vcTVector3 ClipPolygonVertex(int32_t Index)
 namespace {
 
 // Whether a terrain point lies on the polygon's outline (on a vertex or a
-// side, within Tolerance): the split then meets the points and edges of
-// the terrain exactly, which it cannot trace.
+// side, within Tolerance), or a vertex of the outline on a triangle edge:
+// the split then meets the points and edges of the terrain exactly, which
+// it cannot trace.
 bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, double Tolerance)
 {
     const size_t n = Polygon.size();
@@ -746,6 +747,29 @@ bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, con
             const double d = len > 0 ? std::abs(dx * (py - a.Y) - dy * (px - a.X)) / len : std::hypot(px - a.X, py - a.Y);
             if (d <= Tolerance)
                 return true;
+        }
+    }
+    // A triangle edge through a vertex of the outline would cross both of
+    // the vertex's sides at their shared end: two crossings at one place.
+    std::vector<std::pair<double, double>> corners;
+    corners.reserve(n);
+    for (const TPolygonVertex& v : Polygon)
+        if (std::isfinite(v.Pos.X) && std::isfinite(v.Pos.Y)) corners.emplace_back(v.Pos.X, v.Pos.Y);
+    std::sort(corners.begin(), corners.end());
+    const int32_t np = Source.PointCount();
+    for (const TTerrainTriangleEdge& e : Source.TriangleEdges()) {
+        if (e.Points[0] < 0 || e.Points[0] >= np || e.Points[1] < 0 || e.Points[1] >= np) continue;
+        const TTerrainPoint &a = Source.PointList[static_cast<size_t>(e.Points[0])],
+                            &b = Source.PointList[static_cast<size_t>(e.Points[1])];
+        const double x0 = std::min(a.FX, b.FX) - Tolerance, x1 = std::max(a.FX, b.FX) + Tolerance;
+        const double y0 = std::min(a.FY, b.FY) - Tolerance, y1 = std::max(a.FY, b.FY) + Tolerance;
+        const double dx = b.FX - a.FX, dy = b.FY - a.FY, len = std::hypot(dx, dy);
+        if (!(len > 0)) continue;
+        for (auto it = std::lower_bound(corners.begin(), corners.end(), std::make_pair(x0, -HUGE_VAL));
+             it != corners.end() && it->first <= x1; ++it) {
+            const auto [px, py] = *it;
+            if (py < y0 || py > y1) continue;
+            if (std::abs(dx * (py - a.FY) - dy * (px - a.FX)) / len <= Tolerance) return true;
         }
     }
     return false;
@@ -777,13 +801,13 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
 namespace {
 
 int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress,
-                TTerrainClipRoadOutline* Road);
+                TTerrainClipRoadOutline* Road, bool IncludeTerrain);
 
 }  // namespace
 
 int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress)
 {
-    return RunClip(Source, Target, Progress, nullptr);
+    return RunClip(Source, Target, Progress, nullptr, false);
 }
 
 namespace {
@@ -828,27 +852,147 @@ void AddHeightCrossings()
     }
 }
 
+// One end section's ground line as handed to the road: its working
+// vertices in the road's order (right edge to left) with U across the
+// section.
+struct TCapRow {
+    int32_t Section = 0;
+    std::vector<int32_t> Vertex;
+    std::vector<double> U;
+};
+
 // Stage 8: the ground line across the first and the last section, from the
 // entries of the two end-section edges, right edge (U 0) to left (U 1). The
-// start section's edge runs from the left edge to the right one.
-void AddCapGroundLines()
+// start section's edge runs from the left edge to the right one. A ground
+// point the road shares with its own point takes that point's id.
+void AddCapGroundLines(TCapRow Rows[2])
 {
     TClipState& st = State();
     const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
     const int32_t sections = n / 2;
-    auto add = [&](int32_t Section, int32_t Entry, const TEdge& e, bool Reverse) {
+    auto add = [&](TCapRow& Row, int32_t Entry, const TEdge& e, bool Reverse) {
         const TIntersection x = e.Entry(Entry);
-        const TVertex& v = st.WorkVertices[static_cast<size_t>(x.Vertex)];
+        TVertex& v = st.WorkVertices[static_cast<size_t>(x.Vertex)];
         polyra::vcTVector3 p;
         p.X = v.X;
         p.Y = v.Y;
         p.Z = v.Z1;
-        st.Road->AddCapPoint(Section, p, Reverse ? 1 - x.U : x.U, v.UniqueId);
+        const double u = Reverse ? 1 - x.U : x.U;
+        v.UniqueId = st.Road->AddCapPoint(Row.Section, p, u, v.UniqueId);
+        Row.Vertex.push_back(x.Vertex);
+        Row.U.push_back(u);
     };
+    Rows[0] = TCapRow{0, {}, {}};
+    Rows[1] = TCapRow{sections - 1, {}, {}};
     const TEdge& start = st.ClipEdges[static_cast<size_t>(n - 1)];
-    for (int32_t b = 0; b < start.Count(); ++b) add(0, start.Count() - 1 - b, start, true);
+    for (int32_t b = 0; b < start.Count(); ++b) add(Rows[0], start.Count() - 1 - b, start, true);
     const TEdge& end = st.ClipEdges[static_cast<size_t>((n - 2) / 2)];
-    for (int32_t b = 0; b < end.Count(); ++b) add(sections - 1, b, end, false);
+    for (int32_t b = 0; b < end.Count(); ++b) add(Rows[1], b, end, false);
+}
+
+// Splits the kept ground's triangle on the side A - B by the new vertices
+// Between (in order from A to B): the ground then shares them with the
+// road. Triangles holds the target's triangles from First on, with working
+// indexes; without such a triangle (no ground there) nothing changes.
+void SplitGroundSide(std::vector<TTerrainTriangle>& Triangles, size_t First, int32_t A, int32_t B,
+                     std::vector<int32_t> Between)
+{
+    for (size_t i = First; i < Triangles.size(); ++i) {
+        const std::array<int32_t, 3> t = Triangles[i].Points;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t p = t[static_cast<size_t>(k)], q = t[static_cast<size_t>((k + 1) % 3)];
+            const int32_t r = t[static_cast<size_t>((k + 2) % 3)];
+            if (!((p == A && q == B) || (p == B && q == A))) continue;
+            if (p == B) std::reverse(Between.begin(), Between.end());
+            Between.push_back(q);
+            Triangles[i].Points = {p, Between.front(), r};
+            for (size_t j = 0; j + 1 < Between.size(); ++j) {
+                TTerrainTriangle& n = Triangles.emplace_back();
+                n.Index = static_cast<int32_t>(Triangles.size()) - 1;
+                n.Points = {Between[j], Between[j + 1], r};
+            }
+            return;
+        }
+    }
+}
+
+// Stages 9 to 13: where the ground line across an end section crosses the
+// road's profile in the section's plane (U across, height up), the road
+// gets a point shared by its profile and its ground line, and the kept
+// ground's triangle along that piece of the ground line is split there, so
+// that road and ground meet at the same vertices.
+void AddCapCrossings(const TCapRow Rows[2], std::vector<TTerrainTriangle>& Triangles, size_t FirstTriangle)
+{
+    TClipState& st = State();
+    for (int cap = 0; cap < 2; ++cap) {
+        const TCapRow& row = Rows[cap];
+        const std::vector<polyra::vcTVector3> profile = st.Road->SectionProfile(row.Section);
+        const std::vector<int32_t> ids = st.Road->SectionProfileIds(row.Section);
+        if (profile.size() < 2 || ids.size() != profile.size() || row.Vertex.size() < 2) continue;
+        // The profile's U as the road has it: plan distance from its first
+        // point over the plan distance of its two ends.
+        const auto plan = [](const polyra::vcTVector3& a, const polyra::vcTVector3& b) {
+            return std::hypot(b.X - a.X, b.Y - a.Y);
+        };
+        const double width = plan(profile.front(), profile.back());
+        std::vector<double> pu(profile.size());
+        for (size_t k = 0; k < profile.size(); ++k) pu[k] = width > 0 ? plan(profile.front(), profile[k]) / width : 0;
+        const auto vertex = [&](size_t j) -> const TVertex& { return st.WorkVertices[static_cast<size_t>(row.Vertex[j])]; };
+        std::vector<TTerrainClipCapCrossing> found;
+        std::vector<uint8_t> profilePointTaken(profile.size(), 0);
+        for (size_t j = 0; j + 1 < row.Vertex.size(); ++j) {
+            const int32_t ca = vertex(j).UniqueId, cb = vertex(j + 1).UniqueId;
+            const double cu = row.U[j], cv = vertex(j).Z1, du = row.U[j + 1], dv = vertex(j + 1).Z1;
+            for (size_t k = 0; k + 1 < profile.size(); ++k) {
+                if (ids[k] == ca || ids[k] == cb || ids[k + 1] == ca || ids[k + 1] == cb) continue;
+                double t, v;
+                if (!SegmentsIntersectParams(pu[k], profile[k].Z, pu[k + 1], profile[k + 1].Z, cu, cv, du, dv, t, v))
+                    continue;
+                // On the ground line's own points the road has shared
+                // already; a crossing exactly at a profile point names it.
+                if (!(v > 1e-9 && v < 1 - 1e-9)) continue;
+                TTerrainClipCapCrossing c;
+                c.ProfileSegment = static_cast<int32_t>(k);
+                c.GroundSegment = static_cast<int32_t>(j);
+                c.GroundT = v;
+                const size_t at = t <= 1e-9 ? k : (t >= 1 - 1e-9 ? k + 1 : profile.size());
+                if (at < profile.size()) {
+                    if (profilePointTaken[at]) continue;
+                    profilePointTaken[at] = 1;
+                    c.ProfileT = at == k ? 0 : 1;
+                    c.Pos = profile[at];
+                    c.U = pu[at];
+                    c.UniqueId = ids[at];
+                } else {
+                    c.ProfileT = t;
+                    const polyra::vcTVector3 &a = profile[k], &b = profile[k + 1];
+                    c.Pos.X = a.X + t * (b.X - a.X);
+                    c.Pos.Y = a.Y + t * (b.Y - a.Y);
+                    c.Pos.Z = a.Z + t * (b.Z - a.Z);
+                    c.U = pu[k] + t * (pu[k + 1] - pu[k]);
+                    c.UniqueId = NewVertexId();
+                }
+                found.push_back(c);
+            }
+        }
+        if (found.empty()) continue;
+        st.Road->AddCapCrossings(row.Section, found);
+        // The ground's side of each piece of the ground line, split in the
+        // ground line's order.
+        std::stable_sort(found.begin(), found.end(), [](const TTerrainClipCapCrossing& a, const TTerrainClipCapCrossing& b) {
+            return a.GroundSegment != b.GroundSegment ? a.GroundSegment < b.GroundSegment : a.GroundT < b.GroundT;
+        });
+        for (size_t i = 0; i < found.size();) {
+            const int32_t seg = found[i].GroundSegment;
+            std::vector<int32_t> between;
+            for (; i < found.size() && found[i].GroundSegment == seg; ++i) {
+                const TTerrainClipCapCrossing& c = found[i];
+                between.push_back(AddWorkVertex(vkIntCapZ, c.Pos.X, c.Pos.Y, c.Pos.Z, c.Pos.Z, c.UniqueId));
+            }
+            SplitGroundSide(Triangles, FirstTriangle, row.Vertex[static_cast<size_t>(seg)],
+                            row.Vertex[static_cast<size_t>(seg) + 1], std::move(between));
+        }
+    }
 }
 
 // Stage 14: the cut points along the road's two sides, each strip's from its
@@ -877,12 +1021,48 @@ void AddSidePoints()
     }
 }
 
+// Stage 17: the kept ground copied into the road. A ground point becomes a
+// point of the road's own; every other vertex is known to the road by its
+// id (a point of a section, or a cut point handed to it). Lines keep only
+// the points the target keeps, as the target's lines do.
+void IncludeTerrainInRoad(const TTerrain& Target, int32_t FirstTriangle, const std::vector<int32_t>& MadeLines)
+{
+    TClipState& st = State();
+    std::vector<int32_t> roadIndex(st.WorkVertices.size(), 0);
+    for (size_t i = 0; i < st.WorkVertices.size(); ++i) {
+        const TVertex& v = st.WorkVertices[i];
+        if (v.Side == 1) continue;
+        if (v.Kind == vkTerrain) {
+            polyra::vcTVector3 p;
+            p.X = v.X;
+            p.Y = v.Y;
+            p.Z = v.Z1;
+            roadIndex[i] = st.Road->NewTerrainVertex(p);
+        } else
+            roadIndex[i] = v.UniqueId;
+    }
+    for (int32_t i = FirstTriangle; i < Target.TriangleCount(); ++i) {
+        const std::array<int32_t, 3>& t = Target.TriangleList[static_cast<size_t>(i)].Points;
+        st.Road->NewTerrainTriangle(roadIndex[static_cast<size_t>(t[0])], roadIndex[static_cast<size_t>(t[1])],
+                                    roadIndex[static_cast<size_t>(t[2])]);
+    }
+    std::vector<int32_t> points;
+    for (int32_t li : MadeLines) {
+        const TTerrainLine& l = Target.POBList.at(static_cast<size_t>(li));
+        points.clear();
+        for (int32_t p : l.POBPointList)
+            if (st.WorkVertices[static_cast<size_t>(p)].Kept) points.push_back(roadIndex[static_cast<size_t>(p)]);
+        if (static_cast<int32_t>(points.size()) >= l.MinimumCount()) st.Road->NewTerrainLine(l.FPOBType, points);
+    }
+}
+
 int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress,
-                TTerrainClipRoadOutline* Road)
+                TTerrainClipRoadOutline* Road, bool IncludeTerrain)
 {
     // An outline through terrain points or along triangle edges is moved off
     // them by a tenth of a millimetre first: the kept area changes by that
     // times the outline's length at most.
+    Source.EnsureTriangleEdges();
     SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
     {
         std::vector<std::pair<double, double>> pts;
@@ -1061,12 +1241,16 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     ClipIndex().Release();
     VertexHash().Release();
 
-    // 8. The ground line across the end sections, and 14. the cut points
-    // along the road's sides, into the road. Where the ground line crosses
-    // an end section's profile the road shares its vertices itself.
+    // 8. The ground line across the end sections, 9 to 13. its crossings
+    // with the sections' profiles, and 14. the cut points along the road's
+    // sides, into the road.
     if (Road) {
         step(8);
-        AddCapGroundLines();
+        TCapRow rows[2];
+        AddCapGroundLines(rows);
+        for (int32_t k = 9; k <= 13; ++k)
+            if (k != 12) step(k);
+        AddCapCrossings(rows, Target.TriangleList, static_cast<size_t>(firstTriangle));
         step(14);
         AddSidePoints();
     }
@@ -1125,6 +1309,12 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     for (TPOBLine& l : st.POBLines) {
         GetVertices(l);
         GetGroundPOBLines(l, Target, madeLines);
+    }
+
+    // 17. The kept ground into the road.
+    if (Road && IncludeTerrain) {
+        step(17);
+        IncludeTerrainInRoad(Target, firstTriangle, madeLines);
     }
 
     // 18. Renumbering to target indices.
@@ -1187,45 +1377,45 @@ std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine&
     return t;
 }
 
-int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road,
+int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road, bool IncludeTerrain,
                                const TProgressCallback& Progress)
 {
-    if (PolygonIsRoadOutline(Road)) return RunClip(Source, Target, Progress, &Road);
+    if (PolygonIsRoadOutline(Road)) return RunClip(Source, Target, Progress, &Road, IncludeTerrain);
     // An outline that cannot stand for the road's sides (one section, a
     // section of no width, a road turning the wrong way) still cuts the
     // terrain, as a plain polygon; that the road is left unstitched counts.
     const bool empty = State().ClipPolygonVertices.empty();
-    const int32_t anomalies = RunClip(Source, Target, Progress, nullptr);
+    const int32_t anomalies = RunClip(Source, Target, Progress, nullptr, false);
     return empty ? 1 : anomalies + 1;
 }
 
-std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road,
+std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road, bool IncludeTerrain,
                                           const TProgressCallback& Progress)
 {
     auto t = std::make_unique<TTerrain>(Terrain.OwnerSet());
     t->Name = TranslateText("Νέο") + " " + Terrain.Name;
     t->CurrentLayer = t->NewLayer();
     ClearClipPolygon();
-    // The ends of the end sections' edges meet the road's own edge
-    // vertices by U and height: they need no id of their own.
+    // The outline's vertices are the road's own edge points, by their ids.
     const int32_t sections = Road.SectionCount();
-    std::vector<polyra::vcTVector3> left;
+    std::vector<std::pair<polyra::vcTVector3, int32_t>> left;
     bool complete = sections >= 2;
     for (int32_t i = 0; i < sections && complete; ++i) {
         const std::vector<polyra::vcTVector3> p = Road.SectionProfile(i);
-        if (p.empty()) {
+        const std::vector<int32_t> ids = Road.SectionProfileIds(i);
+        if (p.empty() || ids.size() != p.size()) {
             complete = false;
             break;
         }
-        AddClipPolygonVertex(p.front(), 0);
-        left.push_back(p.back());
+        AddClipPolygonVertex(p.front(), ids.front());
+        left.emplace_back(p.back(), ids.back());
     }
     if (complete)
-        for (auto it = left.rbegin(); it != left.rend(); ++it) AddClipPolygonVertex(*it, 0);
+        for (auto it = left.rbegin(); it != left.rend(); ++it) AddClipPolygonVertex(it->first, it->second);
     else
         ClearClipPolygon();  // nothing of the road can be cut out
     CloseClipPolygon(1);
-    if (ClipTerrainAgainstRoad(Terrain, *t, Road, Progress) > 0)
+    if (ClipTerrainAgainstRoad(Terrain, *t, Road, IncludeTerrain, Progress) > 0)
         ShowMessageBox(TranslateText("Υπήρξε πρόβλημα κατά την ενημέρωση του 3D με αυτό το έδαφος."), TMsgKind::Error);
     return t;
 }

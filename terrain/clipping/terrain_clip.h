@@ -48,21 +48,26 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
 
 // The same cut along a road's outline, with the road stitched to the kept
 // terrain: the polygon must be the road's outline (every section's right
-// edge in order, then every section's left edge back, closed with
-// orientation 1). Besides the plain run it finds where the ground meets the
-// road's sides at the road's height, and hands the road the ground line
-// across its first and last sections and the cut points along its sides.
-// New vertices take the road's ids. Returns the number of problems met: the
-// plain run's anomalies, and one more when the polygon is not such an
-// outline (it then cuts as a plain polygon and the road gets nothing).
-int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road,
+// edge in order, then every section's left edge back, with the road's ids
+// of those points, closed with orientation 1). Besides the plain run it
+// finds where the ground meets the road's sides at the road's height, and
+// hands the road the ground line across its first and last sections, the
+// places where that line crosses the section's profile (the kept ground is
+// split there too, so both share those points) and the cut points along
+// its sides. With IncludeTerrain the kept ground's points, triangles and
+// lines are copied into the road as well. New vertices take the road's
+// ids. Returns the number of problems met: the plain run's anomalies, and
+// one more when the polygon is not such an outline (it then cuts as a
+// plain polygon and the road gets nothing).
+int32_t ClipTerrainAgainstRoad(TTerrain& Source, TTerrain& Target, TTerrainClipRoadOutline& Road, bool IncludeTerrain,
                                const TProgressCallback& Progress);
 
 // A new terrain "Νέο <name>" with the same owner as Terrain and one new
 // layer, holding Terrain with the ground under the road cut away and the
-// road stitched to it. Problems are told in an error box; the terrain made
-// is returned in any case, owned by the caller.
-std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road,
+// road stitched to it (and, with IncludeTerrain, the kept ground copied into
+// the road). Problems are told in an error box; the terrain made is
+// returned in any case, owned by the caller.
+std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOutline& Road, bool IncludeTerrain,
                                           const TProgressCallback& Progress);
 
 // A new terrain with the same owner as Terrain and one new layer, holding

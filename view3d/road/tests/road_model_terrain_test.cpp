@@ -20,15 +20,7 @@ TEST(RoadModelTerrain, ConvertedRoadIsAValidTerrainWithBreaklines)
     TCSectionList L(&road, nullptr);
     L.GetCrossSections();
     L.AdjustPoints(0.01);
-    L.RegisterPoints();
-    L.GetPointDistances();
-    L.ProjectPoints3H();
-    L.NormalizePoints3H();
-    L.ProjectSidePointsH();
-    L.GetTaskIndices();
-    L.GetSegments();
-    L.MatchFamilies();
-    L.TesselateMain(TBreaklineLevel::tmSurfaceBreaklines);
+    BuildSurfaceSteps(L, TBreaklineLevel::tmSurfaceBreaklines);
     // A ground triangle naming a unique id no vertex has is left out.
     const int32_t id0 = L.CSectionVertices[0].UniqueId;
     L.NewTerrainTriangle(id0, 1, -99999);
@@ -42,3 +34,80 @@ TEST(RoadModelTerrain, ConvertedRoadIsAValidTerrainWithBreaklines)
     FreeValidationData();
     EXPECT_EQ(PackRoadModelColor(L.GetTaskByTaskId(6).Color), 0x123456u);
 }
+
+#include "terrain/clipping/terrain_clip.h"
+#include "terrain/tests/terrain_test_support.h"
+#include "view3d/road/road_model_clip.h"
+
+#include <algorithm>
+#include <set>
+
+// A ground tilted across the road, 2.5 cm a metre up to the right: it
+// meets the right carriageway's rising crown at x 1.556 on every section,
+// inside the ground line across the end sections, and the left shoulder.
+TEST(RoadModelTerrain, AGroundFittedIntoTheRoadMeetsItsEndProfilesAtSharedPointsAndKeepsEveryTriangle)
+{
+    TTestRoad road;
+    AddFixtureSections(road, 5, 10, 99);
+    TCSectionList L(&road, nullptr);
+    L.GetCrossSections();
+    L.AdjustPoints(0.01);
+    TTerrain ground(nullptr);
+    ground.CurrentLayer = ground.NewLayer();
+    // The lattice over x -39.5 .. 40.5, y -19.5 .. 60.5, 2 m apart, off the
+    // road's edge points.
+    terrain_test::GridNetwork(ground, 41, 2.0, [](double, double) { return 0.0; }, [](int, int) { return false; });
+    for (TTerrainPoint& p : ground.PointList) {
+        p.FX -= 39.5;
+        p.FY -= 19.5;
+        p.FZ = 100 + 0.02 * p.FY + 0.025 * p.FX;
+    }
+    ground.CalculateExtents();
+    const int32_t groundPoints = ground.PointCount();
+    TRoadModelClipOutline outline(L);
+    const std::unique_ptr<TTerrain> cut = ClipAgainstRoad(ground, outline, true, nullptr);
+    EXPECT_EQ(ground.PointCount(), groundPoints);
+    ASSERT_EQ(L.TerrainTriangles.size(), size_t(cut->TriangleCount()));
+    // Each end section's ground line meets its profile inside, at points
+    // that both rows hold.
+    for (TCSection* s : {L.CSections.front().get(), L.CSections.back().get()}) {
+        std::set<int32_t> profile;
+        for (const TCSectionPoint& p : s->Points[0]) profile.insert(p.Index);
+        int32_t shared = 0;
+        for (size_t k = 1; k + 1 < s->Points[1].size(); ++k)
+            if (profile.count(s->Points[1][k].Index)) {
+                ++shared;
+                const TCSectionVertex& v = s->Vertices.at(size_t(s->Points[1][k].Index));
+                EXPECT_TRUE(v.Shared);
+                // On the ground, up to the tenth of a millimetre by which the
+                // outline is moved off the lattice's diagonals.
+                EXPECT_NEAR(v.Pos.Z, 100 + 0.02 * v.Pos.Y + 0.025 * v.Pos.X, 1e-4);
+            }
+        EXPECT_GE(shared, 1) << s->Position;
+    }
+    // The rest of the fitting build, as the conversion into a terrain runs it.
+    BuildSurfaceSteps(L, TBreaklineLevel::tmAllBreaklines);
+    L.ProjectSidePointsV();
+    L.TesselateSides();
+    L.ProjectPoints3V();
+    L.TesselateCaps();
+    L.DisplacePoints(0.01);
+    L.DisplaceSidePoints(0.01);
+    TTerrain T(nullptr);
+    GetAsTerrain(L, T);
+    // Every ground triangle names points the model has: none is left out.
+    EXPECT_EQ(T.TriangleList.size(), L.CSectionTriangles.size() + L.TerrainTriangles.size());
+    EXPECT_GT(L.TerrainTriangles.size(), 3000u);
+    // The ground's points beside the road are points of the terrain made.
+    for (const TTerrainPoint& p : cut->PointList) {
+        if (!(std::abs(p.FX) > 7 || p.FY < -1 || p.FY > 41))
+            continue;
+        const bool found = std::any_of(T.PointList.begin(), T.PointList.end(), [&](const TTerrainPoint& q) {
+            return std::abs(q.FX - p.FX) < 1e-9 && std::abs(q.FY - p.FY) < 1e-9;
+        });
+        EXPECT_TRUE(found) << p.FX << " " << p.FY;
+        if (!found)
+            break;
+    }
+}
+

@@ -195,11 +195,10 @@ inline void Build(TCSectionList& L, double Rise = 0.5, double Drop = 1.0, bool T
     L.Update2();
 }
 
-// Update1 and the build's steps up to the surface, U and V left as the
-// surface tessellation used them.
-inline void BuildSurface(TCSectionList& L, TBreaklineLevel Level = TBreaklineLevel::tmNoBreaklines)
+// The build's steps from the registering of the sections' points up to the
+// surface, U and V left as the surface tessellation used them.
+inline void BuildSurfaceSteps(TCSectionList& L, TBreaklineLevel Level)
 {
-    L.Update1();
     L.RegisterPoints();
     L.GetPointDistances();
     L.ProjectPoints3H();
@@ -209,6 +208,13 @@ inline void BuildSurface(TCSectionList& L, TBreaklineLevel Level = TBreaklineLev
     L.GetSegments();
     L.MatchFamilies();
     L.TesselateMain(Level);
+}
+
+// Update1 and the build's steps up to the surface.
+inline void BuildSurface(TCSectionList& L, TBreaklineLevel Level = TBreaklineLevel::tmNoBreaklines)
+{
+    L.Update1();
+    BuildSurfaceSteps(L, Level);
 }
 
 inline std::string ThrownText(const std::function<void()>& F)

@@ -5,11 +5,13 @@
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "terrain/clipping/terrain_clip.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/controls/string_split.h"
 #include "view3d/road/project/road_set_model_source.h"
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_model_clip.h"
 #include "view3d/road/road_model_terrain.h"
 
 #include <QCheckBox>
@@ -55,7 +57,12 @@ TTerrainSet* TerrainsOf(TProject* Project)
 
 TRoadGroundClip& RoadGroundClip()
 {
-    static TRoadGroundClip clip;
+    // The ground cut along the road with the kept ground copied into the
+    // model; the cut terrain itself is not wanted, the ground stays as it is.
+    static TRoadGroundClip clip = [](TTerrain& Ground, TCSectionList& Model) {
+        TRoadModelClipOutline outline(Model);
+        ClipAgainstRoad(Ground, outline, true, nullptr);
+    };
     return clip;
 }
 
@@ -133,7 +140,7 @@ void TRoadToTerrainForm::ImportData(TProject& AProject, int32_t TerrainId)
     Project = &AProject;
     edDisplacement->setText("2");
     cbInsertBreaklines->setChecked(true);
-    // Without the clipping against roads there is no ground to fit into.
+    // Without a ground clipping there is no ground to fit into.
     const bool fitting = static_cast<bool>(RoadGroundClip());
     cbGround->setEnabled(fitting);
     cbGround->setChecked(fitting);

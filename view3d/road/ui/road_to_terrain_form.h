@@ -28,8 +28,8 @@ enum class TBreaklineLevel;
 
 // The clipping of a ground terrain against a road model's outline with the
 // ground kept: the clipped ground's points, triangles and lines go into the
-// model. Empty until the terrain clipping against roads provides it; the
-// dialog offers the ground fitting only when it is set.
+// model. The program's is the terrain clipping against roads; the dialog
+// offers the ground fitting only while one is set.
 using TRoadGroundClip = std::function<void(TTerrain& Ground, TCSectionList& Model)>;
 TRoadGroundClip& RoadGroundClip();
 

@@ -60,7 +60,7 @@ std::unique_ptr<TTerrain> TProjectVialtro3dHost::ClipAgainstRoad(TTerrain& Terra
     if (!model)
         throw EVialtroError("The road model is not a project road set's");
     TRoadModelClipOutline outline(model->Model());
-    return vialtro::ClipAgainstRoad(Terrain, outline, Progress);
+    return vialtro::ClipAgainstRoad(Terrain, outline, false, Progress);
 }
 
 void TProjectVialtro3dHost::RegisterT3dObject(TT3dObject& Object) { Project.RegisterT3dObject(Object); }

@@ -193,6 +193,30 @@ TEST_F(RoadToTerrain, TheGroundFittingClipsTheChosenGroundForEveryRoadAndAddsThe
     EXPECT_GT(fitted[0]->TriangleCount(), plain[0]->TriangleCount());
 }
 
+TEST_F(RoadToTerrain, TheProgramsGroundClippingCarriesTheKeptGroundIntoTheRoadsTerrainAndLeavesTheGround)
+{
+    // The program's own clipping is there from the start.
+    ASSERT_TRUE(static_cast<bool>(SavedClip));
+    RoadGroundClip() = SavedClip;
+    TTerrain* ground = Set->GetTerrain(0);
+    ASSERT_GT(ground->TriangleCount(), 0);
+    const int32_t points = ground->PointCount(), triangles = ground->TriangleCount();
+    TRoadToTerrainForm form;
+    form.ImportData(*Project, ground->Id);
+    EXPECT_TRUE(form.cbGround->isChecked());
+    const std::vector<TTerrain*> fitted = form.ConvertRoadsToTerrain({RoadSetId});
+    form.cbGround->click();
+    const std::vector<TTerrain*> plain = form.ConvertRoadsToTerrain({RoadSetId});
+    ASSERT_EQ(fitted.size(), 1u);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0]);
+    EXPECT_EQ(ground->PointCount(), points);
+    EXPECT_EQ(ground->TriangleCount(), triangles);
+    // Most of the ground lies beside the road: its triangles come along.
+    EXPECT_GT(fitted[0]->TriangleCount() - plain[0]->TriangleCount(), triangles / 2);
+    EXPECT_GT(fitted[0]->PointCount() - plain[0]->PointCount(), points / 2);
+}
+
 TEST_F(RoadToTerrain, ABadDisplacementOrSlopeKeepsTheDialogOpenAndConvertsNothing)
 {
     TRoadToTerrainForm form;

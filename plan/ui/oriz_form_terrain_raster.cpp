@@ -1,0 +1,129 @@
+#include "plan/ui/oriz_form_terrain_raster.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_raster_conversion.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_view.h"
+#include "terrain/terrain_view_settings.h"
+#include "ui/workwindow/progress_bar.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace vialtro {
+
+namespace {
+
+TTerrain* CurrentTerrain(TOrizForm& Form)
+{
+    auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+void Refuse(const char* Text) { ShowMessageBoxEx(TranslateText(Text), TMsgKind::Error, MsgButtons({TMsgButton::OK})); }
+
+// The terrain in its new form: its view settings as new, the companion
+// windows and the view brought up to date.
+void Converted(TOrizForm& Form, TTerrain& T)
+{
+    if (auto* view = dynamic_cast<ITerrainView*>(Form.Grx())) {
+        try {
+            view->TerrainViewSettings(T).SetDefaults();
+        } catch (const std::out_of_range&) {
+            // the view keeps no settings of this terrain
+        }
+    }
+    T.CalculateExtents();
+    T.InvalidateStreams();
+    T.Change();
+    Form.UpdateForms();
+    Form.LockStateSet();
+    if (TGrx* g = Form.Grx()) {
+        g->ZSearchSeed = -1;
+        g->ChangeWorld();
+    }
+}
+
+}  // namespace
+
+void ConvertTerrainToDem(TOrizForm& Form)
+{
+    TTerrain* t = CurrentTerrain(Form);
+    if (!t || t->TerrainMode != 0)
+        return;
+    if (t->TriangleCount() == 0) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει μετατροπή σε μη τριγωνοποιημένο έδαφος."),
+                         TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    if (ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος (TIN) θα διαγραφεί. Συνέχεια;"),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    const std::optional<double> d =
+        Form.AskNumber("Μέγεθος καννάβου", "Δώστε την απόσταση μεταξύ των σημείων του DEM", "10");
+    if (!d)
+        return;
+    // The step is checked before the terrain changes: a step of 0 or less
+    // would divide by zero, a tiny one ask for a raster beyond memory.
+    if (!(*d > 0)) {
+        Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
+        return;
+    }
+    int32_t nx = 0, ny = 0;
+    if (!RasterSizeOfTerrain(*t, *d, nx, ny)) {
+        Refuse("Ο κάναβος έχει πάρα πολλά σημεία: δώστε μεγαλύτερες αποστάσεις.");
+        return;
+    }
+    {
+        TVProgressBar progress(1);
+        progress.Caption = TranslateText("Γίνεται μετατροπή εδάφους.");
+        ConvertTerrainToRaster(*t, *d, [&progress](double Share) {
+            progress.SetProgress(Share);
+            progress.ShowProgress();
+        });
+    }
+    Converted(Form, *t);
+}
+
+void ConvertTerrainToTin(TOrizForm& Form)
+{
+    TTerrain* t = CurrentTerrain(Form);
+    if (!t || t->TerrainMode != 1)
+        return;
+    const TTerrainDEM2& r = t->DEM2;
+    const int32_t proposed = ProposedRasterThinning(int64_t(r.XCount) * int64_t(r.YCount));
+    char density[64];
+    std::snprintf(density, sizeof density, "%.2f", r.XDistance);
+    const std::string caption = TranslateText("Μετατροπή Εδάφους DEM σε TIN") + " - " +
+                                TranslateText("Τρέχουσα πυκνότητα Χ") + ": " + density + "m";
+    const std::string prompt = TranslateText("Ανάλυση DEM") + ": " + TranslateText("Μείωση κατά (φορές)");
+    const std::optional<double> k = Form.AskNumber(caption, prompt, std::to_string(proposed));
+    if (!k)
+        return;
+    if (*k != std::floor(*k)) {
+        ShowMessageBox(TranslateText("Μη αποδεκτός αριθμός."), TMsgKind::Error);
+        return;
+    }
+    if (*k < 1 || *k > double(INT32_MAX)) {
+        Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
+        return;
+    }
+    {
+        TVProgressBar progress(1);
+        progress.Caption = TranslateText("Γίνεται εισαγωγή σημείων.");
+        ConvertRasterToPoints(*t, static_cast<int32_t>(*k), [&progress](double Share) {
+            progress.SetProgress(Share);
+            progress.ShowProgress();
+        });
+    }
+    Converted(Form, *t);
+}
+
+}  // namespace vialtro
