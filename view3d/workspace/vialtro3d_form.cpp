@@ -7,6 +7,7 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/transforms_3d.h"
 #include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
@@ -598,11 +599,18 @@ void TVialtro3dForm::PolyraControlPaint()
         return;
     vcPushState(vcsmContext);
     vcSetContext(FView->GetContext());
+    const int32_t projectionDepth = vcTransforms3.ProjectionDepth, modelViewDepth = vcTransforms3.ModelViewDepth;
     try {
         FView->Draw();
         FPaintError.clear();
         FPaintErrorLogged = false;
     } catch (const std::exception& e) {
+        // A pass that failed half way leaves the matrix stacks as they were
+        // before the frame, so that the next frames do not fill them.
+        while (vcTransforms3.ProjectionDepth > projectionDepth)
+            vcPopMatrix3(0);
+        while (vcTransforms3.ModelViewDepth > modelViewDepth)
+            vcPopMatrix3(1);
         // A frame that fails says why once in the log and in the window,
         // and the next paint tries again.
         FPaintError = e.what();

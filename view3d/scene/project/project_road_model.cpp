@@ -5,6 +5,7 @@
 #include "engine/vectors.h"
 #include "view3d/road/project/road_set_model_source.h"
 #include "view3d/road/road_visibility_marker.h"
+#include "view3d/resources/common_resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,8 @@ void TProjectRoadModel::TransformHalCoordinates(const TT3dObject& Object)
 }
 
 vcTVector3 TProjectRoadModel::TransformVector(const vcTVector3& V) const { return FObject->TransformVector(V); }
+
+int32_t TProjectRoadModel::StripeTextureId() const { return TexRoadStripe ? TexRoadStripe->Id : -1; }
 
 bool TProjectRoadModel::GetBoundingBox(vcTAxisAlignedBox3& Box) const
 {

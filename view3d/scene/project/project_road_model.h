@@ -58,6 +58,8 @@ public:
 
 private:
     polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override;
+    // The road stripe texture of the 3D resources (-1 before they are loaded).
+    int32_t StripeTextureId() const override;
     void NewModel();
 
     TProject& FProject;

@@ -3,6 +3,7 @@
 // software frame the golden image holds, and the wheel, drags and keys
 // reach the cameras and the view.
 #include "view3d/workspace/vialtro3d_form.h"
+#include "view3d/resources/common_resources.h"
 
 #include "core/program_settings.h"
 #include "diagrams/model/diagrammata.h"
@@ -139,6 +140,12 @@ protected:
     {
         delete Form;
         Project.reset();
+        // The render resources a rendering frame loaded go before the
+        // engine's texture manager does at exit.
+        if (RenderResourcesReady) {
+            FreeCommonResources();
+            FreeRenderResources();
+        }
         SoftwareRenderingOnly = SavedSoftware;
         WorkspaceFactories() = SavedFactories;
         ProjectModelRegistry() = SavedRegistry;
@@ -197,6 +204,25 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
 
 // "Rendering" draws the OpenGL frame (past the loading screen) and it shows
 // in the window as drawn; back in "Design" the software frames show again.
+// The road object drawn by OpenGL: every pass of the road model leaves the
+// engine's matrix stack as it found it, frame after frame.
+TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
+{
+    SoftwareRenderingOnly = false;
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    Form->findChild<QAction*>("mi_Rendering")->trigger();
+    if (view.UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL on this machine";
+    for (int i = 0; i < 40; ++i) {
+        view.ChangeWorld();
+        Form->PolyraControl->repaint();
+        ASSERT_TRUE(Form->PaintError().empty()) << "frame " << i << ": " << Form->PaintError();
+    }
+}
+
 TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgainAfterIt)
 {
     SoftwareRenderingOnly = false;
