@@ -410,6 +410,71 @@ void TRoad::DrawAxis()
     polyra::vcPopState();
 }
 
+namespace {
+
+// The sight rays of the picked vertex's curve, every 10 m over the curve
+// from where a driver first needs to see into it: on the inner side of the
+// turn, ahead of the driver on a right turn, behind on a left one.
+void DrawSightRays(TRoad& road, int i)
+{
+    const TGrx* grx = road.GetGrx();
+    const TRoadLayerViewVars& vars = ViewVarsOf(road);
+    if (!grx || grx->CurrentItem() != &road || grx->PreviewMode || grx->CurrentData.SelMode != 0)
+        return;
+    if (i <= 0 || i >= road.PICount() - 1 || i != grx->CurrentData.Item)
+        return;
+    if (!vars.ShowOpticalRays || !vars.KorDetail || !road.Calculated)
+        return;
+    if (!road.SafetyTable && RoadServices().NewSafetyTable)
+        road.SafetyTable = RoadServices().NewSafetyTable(road);
+    TRoadSafetyTable* table = road.SafetyTable.get();
+    if (!table)
+        return;
+    TRoadPI* pi = road.iPI(road.iPI(i)->KorType == KorAuxiliary ? i - 1 : i);
+    const TRoadPI* last = road.iPI(road.PICount() - 1);
+    if (!pi || !last)
+        return;
+    polyra::vcPushState(polyra::vcsmAll);
+    polyra::vcSetColor(0xFF00282Fu);
+    const auto ray = [](const polyra::vcTVector2& a, const polyra::vcTVector2& b) {
+        polyra::vcBegin(polyra::vcpmLines);
+        polyra::vcVertex2(a.X, a.Y);
+        polyra::vcVertex2(b.X, b.Y);
+        polyra::vcEnd();
+    };
+    // A table that cannot be built, or a station without an operating
+    // speed, ends the rays: what was drawn stays.
+    try {
+        table->Calculate();
+        if (table->IsCalculated()) {
+            const double start = pi->CurveStart(), end = pi->CurveEnd();
+            polyra::vcTVector2 r1, r2, l1, l2;
+            double shR = Undefined, shL = Undefined;
+            if (pi->LeftTurnKor()) {
+                table->FindShAtXth(end - 0.0001, shR, shL);
+                if (shL != Undefined && std::isfinite(shL))
+                    for (double x = std::min(end + shL, last->CurveEnd()); x > start; x -= 10) {
+                        table->LoadRayAtXth(x, r1, r2, l1, l2, shR, shL);
+                        if (shL != Undefined)
+                            ray(l1, l2);
+                    }
+            } else {
+                table->FindShAtXth(start + 0.0001, shR, shL);
+                if (shR != Undefined && std::isfinite(shR))
+                    for (double x = std::max(start - shR, 0.0); x < end; x += 10) {
+                        table->LoadRayAtXth(x, r1, r2, l1, l2, shR, shL);
+                        if (shR != Undefined)
+                            ray(r1, r2);
+                    }
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    polyra::vcPopState();
+}
+
+}  // namespace
+
 void TRoad::DrawPICurve(int i, int Mode)
 {
     TRoadPI* pi = iPI(i);
@@ -490,6 +555,7 @@ void TRoad::DrawPICurve(int i, int Mode)
         }
     }
     polyra::vcPopState();
+    DrawSightRays(*this, i);
 }
 
 void TRoad::DrawArcCentres()

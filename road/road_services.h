@@ -6,6 +6,7 @@
 // buttons, the plan editing session counter, the view's redraw, and the
 // makers of the objects of later subsystems that every road owns.
 #include "document/cloneable.h"
+#include "engine/vector_types.h"
 #include "road/road_pick_visibility.h"
 
 #include <cstdint>
@@ -71,6 +72,15 @@ public:
     // The needed stopping sight distances at a station; raises an error
     // (derived from std::exception) where no operating speed is known.
     virtual void FindShAtXth(double Xth, double& ShRight, double& ShLeft) = 0;
+    // Whether the last Calculate gave a table.
+    virtual bool IsCalculated() const = 0;
+    // The needed distances at a station and the two sight rays on the plan:
+    // from the driver's path at Xth to the path that far ahead (right) and
+    // behind (left). A ray whose distance is -98765 keeps its far end.
+    // Raises as FindShAtXth does.
+    virtual void LoadRayAtXth(double Xth, polyra::vcTVector2& RayRight1, polyra::vcTVector2& RayRight2,
+                              polyra::vcTVector2& RayLeft1, polyra::vcTVector2& RayLeft2, double& ShRight,
+                              double& ShLeft) = 0;
 };
 
 // A sight-distance curve of a road: points (station, distance) in order.

@@ -67,6 +67,7 @@ public:
     const TDiagramma* LsePoly() const { return fLsePoly; }
     double MaxXth() const { return fMaxXth; }
     bool Calculated() const { return fCalculated; }
+    bool IsCalculated() const override { return fCalculated; }
     int RowCount() const { return static_cast<int>(Table[0].size()); }
 
     void SetCalculated(bool value) override { fCalculated = value; }
@@ -82,7 +83,7 @@ public:
     // driver's path at Xth to the path that far ahead (right) and behind
     // (left).
     void LoadRayAtXth(double Xth, vcTVector2& RayRight1, vcTVector2& RayRight2, vcTVector2& RayLeft1,
-                      vcTVector2& RayLeft2, double& ShRight, double& ShLeft);
+                      vcTVector2& RayLeft2, double& ShRight, double& ShLeft) override;
     // The kind of the tangent of a tangent row: 1 dependent, 2 independent,
     // 3 partially independent (0 none of these).
     int CheckExarthsh(int ARow) const;

@@ -120,6 +120,11 @@ TEST(RoadAxis, WideningChainLeavesAnUncalculatedRoadAlone)
         void SetCalculated(bool) override { ++calls; }
         void Calculate() override {}
         void FindShAtXth(double, double&, double&) override {}
+        bool IsCalculated() const override { return true; }
+        void LoadRayAtXth(double, polyra::vcTVector2&, polyra::vcTVector2&, polyra::vcTVector2&, polyra::vcTVector2&,
+                          double&, double&) override
+        {
+        }
     };
     TRoad road;
     auto table = std::make_unique<TTable>();

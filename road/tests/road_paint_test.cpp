@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 using namespace vialtro;
 
@@ -754,6 +755,98 @@ TEST_F(RoadPaint, GoldenRoundaboutWithItsGradeArrows)
     Plan.View->CurrentData.Item = -1;
     Paint(road, true);
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Plan.Off->Surface, "road_paint_roundabout"));
+}
+
+// ---- the sight rays ----
+
+// A table that needs 30 m ahead and 20 m behind everywhere; its rays run
+// 5 m across from the station's point on the x axis. It can refuse to be
+// built, or fail after a number of rays.
+struct TRayTable : TRoadSafetyTable {
+    std::vector<double> Asked;
+    bool Builds = true;
+    size_t FailAfter = 1000;
+    void SetCalculated(bool) override {}
+    void Calculate() override {}
+    bool IsCalculated() const override { return Builds; }
+    void FindShAtXth(double Xth, double& ShRight, double& ShLeft) override
+    {
+        ShRight = 30;
+        ShLeft = 20;
+    }
+    void LoadRayAtXth(double Xth, polyra::vcTVector2& RayRight1, polyra::vcTVector2& RayRight2,
+                      polyra::vcTVector2& RayLeft1, polyra::vcTVector2& RayLeft2, double& ShRight,
+                      double& ShLeft) override
+    {
+        if (Asked.size() >= FailAfter)
+            throw std::runtime_error("no operating speed");
+        FindShAtXth(Xth, ShRight, ShLeft);
+        Asked.push_back(Xth);
+        RayRight1 = RayLeft1 = {Xth - 90, -40};
+        RayRight2 = RayLeft2 = {Xth - 90, -45};
+    }
+};
+
+TEST_F(RoadPaint, SightRaysSweepThePickedCurveEveryTenMetresAndOnlyThere)
+{
+    TPaintRoad r(Plan.Project);
+    auto table = std::make_unique<TRayTable>();
+    TRayTable* t = table.get();
+    r.Road.SafetyTable = std::move(table);
+    Vars.Vars.KorDetail = true;
+    Vars.Vars.ShowOpticalRays = true;
+    Vars.Vars.RoadFilled = false;
+    r.Road.SelectItem();
+    Plan.View->SetCurrentItem(&r.Road);
+    Plan.View->CurrentData.SelMode = 0;
+    Plan.View->CurrentData.Item = 1;
+    TRoadPI& pi = *r.Road.iPI(1);
+    const double start = pi.CurveStart(), end = pi.CurveEnd();
+    std::vector<double> expected;
+    if (pi.LeftTurnKor())
+        for (double x = end + 20; x > start; x -= 10)
+            expected.push_back(x);
+    else
+        for (double x = start - 30; x < end; x += 10)
+            expected.push_back(x);
+    ASSERT_GT(expected.size(), 3u);
+    const auto picture = [&] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                p.push_back(Plan.Off->Surface->GetPixel(x, y));
+        return p;
+    };
+    Paint(r.Road, false);
+    EXPECT_EQ(t->Asked, expected);
+    const auto withRays = picture();
+    // The first and last vertices, another pick mode, the rays switched
+    // off or a table that cannot be built: no rays.
+    const auto none = [&](const char* what) {
+        t->Asked.clear();
+        Paint(r.Road, false);
+        EXPECT_TRUE(t->Asked.empty()) << what;
+    };
+    Plan.View->CurrentData.Item = 0;
+    none("first vertex");
+    Plan.View->CurrentData.Item = 2;
+    none("last vertex");
+    Plan.View->CurrentData.Item = 1;
+    Plan.View->CurrentData.SelMode = 1;
+    none("station pick mode");
+    Plan.View->CurrentData.SelMode = 0;
+    Vars.Vars.ShowOpticalRays = false;
+    none("rays hidden");
+    EXPECT_NE(picture(), withRays);
+    Vars.Vars.ShowOpticalRays = true;
+    t->Builds = false;
+    none("no table");
+    // A station without an operating speed ends the sweep, the paint goes on.
+    t->Builds = true;
+    t->FailAfter = 2;
+    t->Asked.clear();
+    Paint(r.Road, false);
+    EXPECT_EQ(t->Asked, std::vector<double>(expected.begin(), expected.begin() + 2));
 }
 
 }  // namespace

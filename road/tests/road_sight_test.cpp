@@ -40,6 +40,11 @@ struct TTable : TRoadSafetyTable {
         ShLeft = 40;
         ShRight = Xth >= 6 ? 70 : 50;
     }
+    bool IsCalculated() const override { return true; }
+    void LoadRayAtXth(double, polyra::vcTVector2&, polyra::vcTVector2&, polyra::vcTVector2&, polyra::vcTVector2&,
+                      double&, double&) override
+    {
+    }
 };
 
 std::vector<std::pair<double, double>> PointsOf(const TRoadSightCurve& c)
