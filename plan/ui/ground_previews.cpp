@@ -208,10 +208,9 @@ void TLseGroundForm::ZoomExtents()
     pnl->Center((minX + maxX) / 2 + start, (minY + maxY) / 2);
 }
 
-void TLseGroundForm::DrawDiagram(const TDiagramma& D, const TPolyraPanel& Panel)
+void TLseGroundForm::DrawDiagram(const TDiagramma& D)
 {
     using namespace polyra;
-    (void)Panel;
     vcPushState(vcsmColor | vcsmText | vcsmLine);
     switch (D.Code) {
     case 0:
@@ -270,7 +269,7 @@ void TLseGroundForm::PaintScene()
     if (TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr)
         for (int32_t code : {11, 0})
             if (const TDiagramma* d = diags->DiagrammaByCode(code))
-                DrawDiagram(*d, *pnl);
+                DrawDiagram(*d);
 }
 
 // ---- the ground section ----
@@ -319,9 +318,26 @@ void TSecGroundForm::ZoomExtents()
     pnl->Center((minX + maxX) / 2, (minY + maxY) / 2);
 }
 
-void TSecGroundForm::PaintScene()
+void TSecGroundForm::DrawSection(const TCurve& Curve)
 {
     using namespace polyra;
+    vcSetTransformation(true);
+    vcSetColor4f(1, 1, 1, 1);
+    vcSetLinePattern(vcLinePatternDashDot());
+    vcBegin(vcpmLineStrip);
+    vcVertex2(0, -9999);
+    vcVertex2(0, 9999);
+    vcEnd();
+    vcSetColor4f(0, 0.8f, 0, 1);
+    vcSetLinePattern(vcLinePatternSolid());
+    vcBegin(vcpmLineStrip);
+    for (int32_t i = 0; i < Curve.Count(); ++i)
+        vcVertex2(Curve.GetX(i), Curve.GetY(i));
+    vcEnd();
+}
+
+void TSecGroundForm::PaintScene()
+{
     StatusPanel0->setText(QString::fromStdString(UpdateSection()));
     // A station over no terrain has a curve without points: only the
     // background shows.
@@ -329,19 +345,7 @@ void TSecGroundForm::PaintScene()
         if (!LastRoad || LastRoad != myRoad)
             ZoomExtents();
         LastRoad = myRoad;
-        vcSetTransformation(true);
-        vcSetColor4f(1, 1, 1, 1);
-        vcSetLinePattern(vcLinePatternDashDot());
-        vcBegin(vcpmLineStrip);
-        vcVertex2(0, -9999);
-        vcVertex2(0, 9999);
-        vcEnd();
-        vcSetColor4f(0, 0.8f, 0, 1);
-        vcSetLinePattern(vcLinePatternSolid());
-        vcBegin(vcpmLineStrip);
-        for (int32_t i = 0; i < myCurve->Count(); ++i)
-            vcVertex2(myCurve->GetX(i), myCurve->GetY(i));
-        vcEnd();
+        DrawSection(*myCurve);
     }
 }
 

@@ -81,7 +81,7 @@ public:
     void ZoomExtents() override;
     void Unbind() override;
     // One diagram of the road set, in the current context.
-    static void DrawDiagram(const TDiagramma& D, const TPolyraPanel& Panel);
+    static void DrawDiagram(const TDiagramma& D);
 
 protected:
     void PaintScene() override;
@@ -98,6 +98,8 @@ public:
     // Follows the plan's selected station; the status text.
     std::string UpdateSection();
     void ZoomExtents() override;
+    // The axis and the sampled ground, in the current context.
+    static void DrawSection(const TCurve& Curve);
     void Unbind() override;
 
 protected:

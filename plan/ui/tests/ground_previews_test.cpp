@@ -7,6 +7,8 @@
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/dia_place.h"
 #include "road/road.h"
+#include "road/interchange_hooks.h"
+#include "road/intersection_steps.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
 
@@ -20,7 +22,8 @@
 #include "plan/ui/ground_previews.h"
 #include "sections/curve.h"
 #include "ui/tests/widget_golden.h"
-#include "updates/road_update_hub.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "ui/workwindow/polyra_panel.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +73,14 @@ protected:
         // the axis comes from the current terrain.
         SavedHooks = RoadHooks();
         SavedServices = RoadServices();
+        SavedInterchangeHooks = InterchangeHooks();
+        SavedSteps = IntersectionSteps();
         SavedFactory = ProjectModelRegistry().Diagrams;
         RegisterDiagrams(ProjectModelRegistry());
-        RegisterUpdateHub();
+        RoadHooks().GroundHeight = [](TRoad& road, double x, double y, double& z) {
+            auto* set = road.Project() ? dynamic_cast<TTerrainSet*>(road.Project()->TerrainSet.get()) : nullptr;
+            return set && set->CurrentTerrain && set->CurrentTerrain->GetZFromXY(x, y, z);
+        };
         TOrizSampleTest::SetUp();
         Lse = std::make_unique<TLseGroundForm>();
         Sec = std::make_unique<TSecGroundForm>();
@@ -93,8 +101,12 @@ protected:
         ProjectModelRegistry().Diagrams = SavedFactory;
         RoadServices() = SavedServices;
         RoadHooks() = SavedHooks;
+        InterchangeHooks() = SavedInterchangeHooks;
+        IntersectionSteps() = SavedSteps;
     }
     TRoadHooks SavedHooks;
+    TInterchangeHooks SavedInterchangeHooks;
+    TIntersectionSteps SavedSteps;
     TRoadServices SavedServices;
     decltype(ProjectModelRegistry().Diagrams) SavedFactory;
     TRoad& Road() { return *Horiz().RoadList.at(0); }
