@@ -45,6 +45,7 @@
 #include "profile/model/lse.h"
 #include "sections/project/sec_project_model.h"
 #include "plan/ui/geo_image_thread.h"
+#include "plan/ui/ground_previews.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
@@ -270,6 +271,8 @@ TMainForm::~TMainForm()
     delete FMessagesForm;
     delete DiagramsViewForm;  // before the host of its quick settings
     delete T3dViewForm;
+    delete GroundPreviews().Lse.data();
+    delete GroundPreviews().Sec.data();
     delete QuickSettingsHostForm;
     delete SecControlsHostForm;
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
@@ -374,6 +377,17 @@ void TMainForm::CreateMenus()
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] { FMessagesForm->View(); });
     AddCommand(view, "mi_T3dWindow", Q(TranslateText("Παράθυρο 3D")), {}, 0, [this] { mi_T3dWindowClick(); });
+    const auto showPreview = [](TGroundPreviewBase* form) {
+        if (!form)
+            return;
+        if (form->Window)
+            form->Window->Show();
+        form->View();
+    };
+    AddCommand(view, "mi_LseGroundWindow", Q(TranslateText("Μηκοτομή Εδάφους")), {}, 0,
+               [showPreview] { showPreview(GroundPreviews().Lse); });
+    AddCommand(view, "mi_SecGroundWindow", Q(TranslateText("Έδαφος Διατομής")), {}, 0,
+               [showPreview] { showPreview(GroundPreviews().Sec); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
@@ -905,6 +919,16 @@ void TMainForm::InitializeDocking(QWidget* host)
     named(T3dViewForm, "T3dView");
     T3dViewForm->QuickSettingsHost = QuickSettingsHostForm;
     T3dViewForm->resize(773, 537);
+    // The plan's ground previews, bound by the plan window.
+    auto* lseGround = new TLseGroundForm();
+    auto* secGround = new TSecGroundForm();
+    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(lseGround), static_cast<TGroundPreviewBase*>(secGround)}) {
+        named(form, form->objectName().toUtf8().constData());
+        form->OnPrevItem = [this] { PrevItem(); };
+        form->OnNextItem = [this] { NextItem(); };
+    }
+    GroundPreviews().Lse = lseGround;
+    GroundPreviews().Sec = secGround;
     // The script IDE and console; scripts run there reach this program's
     // objects.
     ScriptIDEForm = new TIDEMainForm();
@@ -928,7 +952,7 @@ void TMainForm::InitializeDocking(QWidget* host)
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm,
                                                                    HorInspectorForm, LseInspectorForm, SecInspectorForm,
                                                                    T3dInspectorForm, DrawingLayersForm, DiagramsViewForm,
-                                                                   T3dViewForm})
+                                                                   T3dViewForm, lseGround, secGround})
         form->hide();
 }
 

@@ -102,6 +102,8 @@ public:
     // "Γρήγορη Εύρεση": the quick search bound to this window and shown.
     void mi_QuickFindClick();
     void InitializeForms() override;
+    void ShowForms() override;
+    void UpdateForms() override;
     void HideForms() override;
     // The plan view becomes the project's current view: its items pick and
     // draw through it.

@@ -31,12 +31,14 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "road/intersection_dialogs.h"
+#include "plan/ui/ground_previews.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/print_prefs_form.h"
 #include "plan/ui/print_road_prefs_form.h"
 #include "plan/ui/quick_search_form.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "ui/docking/dockable_window_manager.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/menu_tools.h"
 
@@ -475,6 +477,36 @@ void TOrizForm::InitializeForms()
         QuickSearchForm->Link = FLink;
         QuickSearchForm->ClearLastFound();
     }
+    TGroundPreviews& previews = GroundPreviews();
+    if (previews.Lse) {
+        previews.Lse->Ergo = Project;
+        previews.Lse->Grx = FGrx;
+        previews.Lse->ParentForm = this;
+    }
+    if (previews.Sec) {
+        previews.Sec->Ergo = Project;
+        previews.Sec->Grx = FGrx;
+    }
+}
+
+void TOrizForm::ShowForms()
+{
+    TCommonForm::ShowForms();
+    TGroundPreviews& previews = GroundPreviews();
+    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
+                                     static_cast<TGroundPreviewBase*>(previews.Sec.data())})
+        if (form && form->Window && form->Window->Visible)
+            form->View();
+}
+
+void TOrizForm::UpdateForms()
+{
+    TCommonForm::UpdateForms();
+    TGroundPreviews& previews = GroundPreviews();
+    if (previews.Lse)
+        previews.Lse->Repaint();
+    if (previews.Sec)
+        previews.Sec->Repaint();
 }
 
 void TOrizForm::WorkspaceSet()
@@ -493,6 +525,11 @@ void TOrizForm::HideForms()
     CancelAdjustBoundary();
     if (QuickSearchForm)
         QuickSearchForm->hide();
+    TGroundPreviews& previews = GroundPreviews();
+    if (previews.Lse)
+        previews.Lse->hide();
+    if (previews.Sec)
+        previews.Sec->hide();
 }
 
 void TOrizForm::FinalizeForms()
@@ -507,6 +544,11 @@ void TOrizForm::FinalizeForms()
         QuickSearchForm->Link = nullptr;
         QuickSearchForm->ClearLastFound();
     }
+    TGroundPreviews& previews = GroundPreviews();
+    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
+                                     static_cast<TGroundPreviewBase*>(previews.Sec.data())})
+        if (form && form->Ergo == Project)
+            form->Unbind();
 }
 
 QAction* TOrizForm::Command(const QString& Name) const
