@@ -33,6 +33,16 @@
 
 namespace vialtro {
 
+uint32_t TT3dVideoFormClient::PageTicks()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return static_cast<uint32_t>(clock.elapsed());
+}
+
 const char* VideoReadErrorText(const std::exception& E)
 {
     if (dynamic_cast<const EVideoFailedToOpenStream*>(&E))

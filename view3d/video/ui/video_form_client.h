@@ -122,6 +122,9 @@ public:
     static QString VideoPositionText(const vcTVideoPlayer& Player, int32_t Frame);
 
 protected:
+    // Milliseconds from the first call: the clock of the pages' progress
+    // and time estimates.
+    static uint32_t PageTicks();
     void resizeEvent(QResizeEvent* Event) override;
     // In full screen Escape leaves it and Space plays or pauses; both are
     // taken, other keys pass. Nothing outside full screen.

@@ -52,16 +52,6 @@ QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)
 
 int64_t RoundEven(double X) { return static_cast<int64_t>(std::nearbyint(X)); }
 
-uint32_t NowTicks()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return static_cast<uint32_t>(clock.elapsed());
-}
-
 constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 
 }  // namespace
@@ -123,35 +113,7 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     grid->addWidget(edNativeWidth, row, 0);
     grid->addWidget(edNativeHeight, row, 1);
     grid->addWidget(edNativeRate, row++, 2);
-    rbTypical = new QRadioButton(Tr("Τυπικά"), settings);
-    grid->addWidget(rbTypical, row++, 0, 1, 3);
-    auto* aspects = new QButtonGroup(this);
-    const char* aspectNames[3] = {"5:4", "4:3", "16:9"};
-    for (int32_t i = 0; i < 3; ++i) {
-        rbAspect[size_t(i)] = new QRadioButton(aspectNames[i], settings);
-        aspects->addButton(rbAspect[size_t(i)], i);
-        grid->addWidget(rbAspect[size_t(i)], row, i);
-    }
-    ++row;
-    trResolution = new QSlider(Qt::Horizontal, settings);
-    lbResolution = new QLabel(settings);
-    grid->addWidget(trResolution, row, 0, 1, 2);
-    grid->addWidget(lbResolution, row++, 2);
-    trRate = new QSlider(Qt::Horizontal, settings);
-    trRate->setRange(0, int(VideoFrameRates.size()) - 1);
-    lbRate = new QLabel(settings);
-    grid->addWidget(trRate, row, 0, 1, 2);
-    grid->addWidget(lbRate, row++, 2);
-    rbCustom = new QRadioButton(Tr("Συγκεκριμένα"), settings);
-    grid->addWidget(rbCustom, row++, 0, 1, 3);
-    edCustomWidth = new QLineEdit(settings);
-    edCustomHeight = new QLineEdit(settings);
-    edCustomRate = new QLineEdit(settings);
-    grid->addWidget(edCustomWidth, row, 0);
-    grid->addWidget(edCustomHeight, row, 1);
-    grid->addWidget(edCustomRate, row++, 2);
-    cbPreserveRatio = new QCheckBox(Tr("Διατήρηση λόγου ανάλυσης"), settings);
-    grid->addWidget(cbPreserveRatio, row++, 0, 1, 3);
+    BuildSizeControls(settings, grid, row, this);
     grid->setRowStretch(row, 1);
     for (QRadioButton* b : {rbNative, rbTypical, rbCustom})
         choices->addButton(b);
@@ -235,43 +197,17 @@ TT3dVideoFormProducer::TT3dVideoFormProducer(TVideoFormHost* AHost, QWidget* Par
     connect(trResolution, &QSlider::valueChanged, this, changed);
     connect(trRate, &QSlider::valueChanged, this, changed);
     connect(edCustomRate, &QLineEdit::textChanged, this, changed);
-    // An aspect row starts at its last typical size.
-    connect(aspects, &QButtonGroup::idClicked, this, [this](int Row) {
-        if (Initializing)
-            return;
-        const auto& sizes = VideoResolutions()[size_t(Row)];
-        Initializing = true;
-        trResolution->setRange(0, int(sizes.size()) - 1);
-        trResolution->setValue(std::max(0, VideoResolutionIndex(Row, Settings.DefaultWidths[size_t(Row)],
-                                                                Settings.DefaultHeights[size_t(Row)])));
-        Initializing = false;
-        ReadControls();
-        UpdateControls();
-    });
-    // The custom sides keep their ratio when asked to.
-    const auto side = [this](QLineEdit* Edited, QLineEdit* Other, bool WidthEdited) {
-        if (Initializing || ChangingDimension)
-            return;
-        int32_t v = 0;
-        bool ok = false;
-        v = Edited->text().toInt(&ok);
-        if (ok && cbPreserveRatio->isChecked() && v >= MinSide && v <= MaxSide && CurrentCustomRatio > 0) {
-            ChangingDimension = true;
-            Other->setText(QString::number(WidthEdited ? RoundEven(v / CurrentCustomRatio)
-                                                       : RoundEven(v * CurrentCustomRatio)));
-            ChangingDimension = false;
-        }
-        ReadControls();
-        UpdateControls();
-    };
-    connect(edCustomWidth, &QLineEdit::textChanged, this, [=] { side(edCustomWidth, edCustomHeight, true); });
-    connect(edCustomHeight, &QLineEdit::textChanged, this, [=] { side(edCustomHeight, edCustomWidth, false); });
-    connect(cbPreserveRatio, &QCheckBox::toggled, this, [this](bool On) {
-        bool okW = false, okH = false;
-        const int w = edCustomWidth->text().toInt(&okW), h = edCustomHeight->text().toInt(&okH);
-        if (On && okW && okH && w >= MinSide && w <= MaxSide && h >= MinSide && h <= MaxSide)
-            CurrentCustomRatio = static_cast<double>(w) / h;
-    });
+    // An aspect row starts at its last typical size; the custom sides keep
+    // their ratio when asked to.
+    ConnectSizeControls(
+        this, Initializing, ChangingDimension, CurrentCustomRatio,
+        [this] {
+            ReadControls();
+            UpdateControls();
+        },
+        [this](int Row) {
+            return std::pair{Settings.DefaultWidths[size_t(Row)], Settings.DefaultHeights[size_t(Row)]};
+        });
     for (QLineEdit* e : {edCustomWidth, edCustomHeight, edCustomRate})
         e->installEventFilter(this);
     DisplayControl->OnPaint = [this](polyra::TPolyraControl*) { PaintDisplay(); };
@@ -295,14 +231,6 @@ TT3dVideoFormProducer::~TT3dVideoFormProducer()
     Settings.Tag = rbTypical->isChecked() ? pcTypical : rbCustom->isChecked() ? pcCustom : pcNative;
     StoreProductionSettings(Settings);
     DisplayControl->DestroyDisplay();
-}
-
-int32_t TT3dVideoFormProducer::AspectRow() const
-{
-    for (int32_t i = 0; i < 3; ++i)
-        if (rbAspect[size_t(i)]->isChecked())
-            return i;
-    return 2;
 }
 
 void TT3dVideoFormProducer::InitializeControls()
@@ -451,7 +379,7 @@ void TT3dVideoFormProducer::Play()
 void TT3dVideoFormProducer::AfterFrame(int32_t Frame)
 {
     trMediaPosition->setValue(Frame);
-    VideoTimeCurrent = NowTicks();
+    VideoTimeCurrent = PageTicks();
     UpdateControls();
     ProcessMessages();
 }
@@ -468,7 +396,7 @@ void TT3dVideoFormProducer::EncodeTo(const std::string& FileName)
         if (!ChooseCompression(*recorder, this))
             return;
         VideoAborted = false;
-        VideoTimeStart = VideoTimeCurrent = NowTicks();
+        VideoTimeStart = VideoTimeCurrent = PageTicks();
         SetFormStatus(psEncoding);
         TProductionProgress progress;
         progress.OnFrame = [this](int32_t Frame, const polyra::vcTSurface& Picture) {
@@ -510,7 +438,7 @@ void TT3dVideoFormProducer::ConvertTo(const std::string& Target)
     if (!FVideoPlayer || FormStatus != psOpen)
         return;
     VideoAborted = false;
-    VideoTimeStart = VideoTimeCurrent = NowTicks();
+    VideoTimeStart = VideoTimeCurrent = PageTicks();
     SetFormStatus(psConverting);
     TProductionProgress progress;
     progress.OnFrame = [this](int32_t Frame, const polyra::vcTSurface&) { AfterFrame(Frame); };

@@ -3,6 +3,7 @@
 // frame file or a frame folder), plays them, and produces from them a video
 // file at the frame size and rate of the user's choice, or the other kind of
 // frame container.
+#include "view3d/video/ui/video_size_controls.h"
 #include "view3d/video/ui/video_form_client.h"
 #include "view3d/video/video_production.h"
 
@@ -23,7 +24,7 @@ namespace vialtro {
 class vcTVideoPlayerFrames;
 class vcTVideoRecorderAVI;
 
-class TT3dVideoFormProducer : public TT3dVideoFormClient {
+class TT3dVideoFormProducer : public TT3dVideoFormClient, public TVideoSizeControls {
     Q_OBJECT
 public:
     static constexpr int32_t psNoSource = 0, psOpen = 1, psPlaying = 2, psPaused = 3, psEncoding = 4,
@@ -65,13 +66,8 @@ public:
 
     QAction *miOpenFile, *miOpenFolder, *miClose, *miEncode, *miStop, *miExportFile, *miExportFolder,
         *miInformation, *miFullScreen, *miEncodingSettings, *miGeneralSettings;
-    QRadioButton *rbNative, *rbTypical, *rbCustom;
-    std::array<QRadioButton*, 3> rbAspect{};
-    QSlider *trResolution, *trRate;
-    QLabel *lbResolution, *lbRate;
+    QRadioButton* rbNative;
     QLineEdit *edNativeWidth, *edNativeHeight, *edNativeRate;
-    QLineEdit *edCustomWidth, *edCustomHeight, *edCustomRate;
-    QCheckBox* cbPreserveRatio;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -82,7 +78,6 @@ private:
     void ShowWriteError(const std::exception& E, const std::string& FileName);
     void PaintDisplay();
     void AfterFrame(int32_t Position);
-    int32_t AspectRow() const;
 
     std::unique_ptr<vcTVideoPlayerFrames> FVideoPlayer;
     std::string FSourceName;

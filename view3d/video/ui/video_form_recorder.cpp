@@ -61,16 +61,6 @@ QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)
 
 int64_t RoundEven(double X) { return static_cast<int64_t>(std::nearbyint(X)); }
 
-uint32_t NowTicks()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return static_cast<uint32_t>(clock.elapsed());
-}
-
 constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 
 // The default size of each aspect row when the stored one is none of it.
@@ -156,35 +146,7 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     size->setFixedWidth(260);
     auto* grid = new QGridLayout(size);
     int row = 0;
-    rbTypical = new QRadioButton(Tr("Τυπικά"), size);
-    grid->addWidget(rbTypical, row++, 0, 1, 3);
-    auto* aspects = new QButtonGroup(this);
-    const char* aspectNames[3] = {"5:4", "4:3", "16:9"};
-    for (int32_t i = 0; i < 3; ++i) {
-        rbAspect[size_t(i)] = new QRadioButton(aspectNames[i], size);
-        aspects->addButton(rbAspect[size_t(i)], i);
-        grid->addWidget(rbAspect[size_t(i)], row, i);
-    }
-    ++row;
-    trResolution = new QSlider(Qt::Horizontal, size);
-    lbResolution = new QLabel(size);
-    grid->addWidget(trResolution, row, 0, 1, 2);
-    grid->addWidget(lbResolution, row++, 2);
-    trRate = new QSlider(Qt::Horizontal, size);
-    trRate->setRange(0, int(VideoFrameRates.size()) - 1);
-    lbRate = new QLabel(size);
-    grid->addWidget(trRate, row, 0, 1, 2);
-    grid->addWidget(lbRate, row++, 2);
-    rbCustom = new QRadioButton(Tr("Συγκεκριμένα"), size);
-    grid->addWidget(rbCustom, row++, 0, 1, 3);
-    edCustomWidth = new QLineEdit(size);
-    edCustomHeight = new QLineEdit(size);
-    edCustomRate = new QLineEdit(size);
-    grid->addWidget(edCustomWidth, row, 0);
-    grid->addWidget(edCustomHeight, row, 1);
-    grid->addWidget(edCustomRate, row++, 2);
-    cbPreserveRatio = new QCheckBox(Tr("Διατήρηση λόγου ανάλυσης"), size);
-    grid->addWidget(cbPreserveRatio, row++, 0, 1, 3);
+    BuildSizeControls(size, grid, row, this);
     auto* choices = new QButtonGroup(this);
     choices->addButton(rbTypical);
     choices->addButton(rbCustom);
@@ -277,41 +239,15 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(trResolution, &QSlider::valueChanged, this, changed);
     connect(trRate, &QSlider::valueChanged, this, changed);
     connect(edCustomRate, &QLineEdit::textChanged, this, changed);
-    connect(aspects, &QButtonGroup::idClicked, this, [this](int Row) {
-        if (Initializing)
-            return;
-        const auto& sizes = VideoResolutions()[size_t(Row)];
-        Initializing = true;
-        trResolution->setRange(0, int(sizes.size()) - 1);
-        trResolution->setValue(std::max(0, VideoResolutionIndex(Row, ResolutionDefaults[size_t(2 * Row)],
-                                                                ResolutionDefaults[size_t(2 * Row + 1)])));
-        Initializing = false;
-        ControlsToState();
-        UpdateControls();
-    });
-    // The custom sides keep their ratio when asked to.
-    const auto side = [this](QLineEdit* Edited, QLineEdit* Other, bool WidthEdited) {
-        if (Initializing || ChangingDimension)
-            return;
-        bool ok = false;
-        const int v = Edited->text().toInt(&ok);
-        if (ok && cbPreserveRatio->isChecked() && CurrentCustomRatio != 0) {
-            ChangingDimension = true;
-            Other->setText(QString::number(WidthEdited ? RoundEven(v / CurrentCustomRatio)
-                                                       : RoundEven(v * CurrentCustomRatio)));
-            ChangingDimension = false;
-        }
-        ControlsToState();
-        UpdateControls();
-    };
-    connect(edCustomWidth, &QLineEdit::textChanged, this, [=] { side(edCustomWidth, edCustomHeight, true); });
-    connect(edCustomHeight, &QLineEdit::textChanged, this, [=] { side(edCustomHeight, edCustomWidth, false); });
-    connect(cbPreserveRatio, &QCheckBox::toggled, this, [this](bool On) {
-        bool okW = false, okH = false;
-        const int w = edCustomWidth->text().toInt(&okW), h = edCustomHeight->text().toInt(&okH);
-        if (On && okW && okH && w >= MinSide && w <= MaxSide && h >= MinSide && h <= MaxSide)
-            CurrentCustomRatio = static_cast<double>(w) / h;
-    });
+    ConnectSizeControls(
+        this, Initializing, ChangingDimension, CurrentCustomRatio,
+        [this] {
+            ControlsToState();
+            UpdateControls();
+        },
+        [this](int Row) {
+            return std::pair{ResolutionDefaults[size_t(2 * Row)], ResolutionDefaults[size_t(2 * Row + 1)]};
+        });
     const auto pathChanged = [this] {
         if (Initializing)
             return;
@@ -511,14 +447,6 @@ void TT3dVideoFormRecorder::WriteVideoStateGrx()
             Grx.Cameras[i]->CopyFrom(c->Camera);
     Grx.CamerasSet();
     Grx.CamerasSetPriorities();
-}
-
-int32_t TT3dVideoFormRecorder::AspectRow() const
-{
-    for (int32_t i = 0; i < 3; ++i)
-        if (rbAspect[size_t(i)]->isChecked())
-            return i;
-    return 2;
 }
 
 void TT3dVideoFormRecorder::ControlsToState()
@@ -920,7 +848,7 @@ void TT3dVideoFormRecorder::Record(std::unique_ptr<vcTVideoRecorder> Recorder, b
 {
     const std::string fileName = Recorder->FileName;
     VideoAborted = false;
-    VideoTimeStart = VideoTimeCurrent = NowTicks();
+    VideoTimeStart = VideoTimeCurrent = PageTicks();
     SetFormStatus(rsRecording);
     FRecorder = std::move(Recorder);
     bool completed = false;
@@ -933,7 +861,7 @@ void TT3dVideoFormRecorder::Record(std::unique_ptr<vcTVideoRecorder> Recorder, b
             Initializing = true;
             trMediaPosition->setValue(Frame);
             Initializing = false;
-            VideoTimeCurrent = NowTicks();
+            VideoTimeCurrent = PageTicks();
             UpdateControls();
             ProcessMessages();
         };
@@ -1085,7 +1013,7 @@ void TT3dVideoFormRecorder::UpdateControls()
         if (s == rsRecording) {
             const int64_t elapsed = int64_t(VideoTimeCurrent) - int64_t(VideoTimeStart);
             const int64_t remaining =
-                RoundEven(double(p.FrameCount - at - 1) * double(int64_t(NowTicks()) - VideoTimeStart) / (at + 1));
+                RoundEven(double(p.FrameCount - at - 1) * double(int64_t(PageTicks()) - VideoTimeStart) / (at + 1));
             panels[3] = QString::fromStdString(FormatDurationHMS(elapsed) + " / " + FormatDurationHMS(remaining));
             pbProgress->setEnabled(true);
             pbProgress->setValue(RecordingProgressPercent(at, p.FrameCount));

@@ -7,6 +7,7 @@
 // While the page lives the 3D view is in its recording set-up: the page's
 // two cameras stand in the current object's view settings and the main
 // window's own state is kept aside by the view, back when the page goes.
+#include "view3d/video/ui/video_size_controls.h"
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/ui/video_form_client.h"
 #include "view3d/video/ui/video_states_form.h"
@@ -42,7 +43,7 @@ class TT3dVideoStates;
 class vcTVideoRecorder;
 class vcTVideoRecorderAVI;
 
-class TT3dVideoFormRecorder : public TT3dVideoFormClient {
+class TT3dVideoFormRecorder : public TT3dVideoFormClient, public TVideoSizeControls {
     Q_OBJECT
 public:
     static constexpr int32_t rsWaiting = 0, rsPreviewing = 1, rsPaused = 2, rsRecording = 3;
@@ -121,12 +122,6 @@ public:
     QAction *miLoadState, *miStoreState, *miManageStates, *miImportMain, *miExportMain;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
-    QRadioButton *rbTypical, *rbCustom;
-    std::array<QRadioButton*, 3> rbAspect{};
-    QSlider *trResolution, *trRate;
-    QLabel *lbResolution, *lbRate;
-    QLineEdit *edCustomWidth, *edCustomHeight, *edCustomRate;
-    QCheckBox* cbPreserveRatio;
     QLineEdit *edStart, *edFinish, *edSpeed;
     QLabel *lbStart, *lbFinish, *lbSpeed;
     QPushButton* bnFlip;
@@ -139,7 +134,6 @@ private:
     void RenderWorld(double Position);
     void PaintDisplay();
     void AddRecordingState();
-    int32_t AspectRow() const;
     TCamera* FocusCamera() const;
     void LoadDefaults();
     void StoreDefaults();
