@@ -852,9 +852,11 @@ TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouri
             o->Terrain->UpdateStreamsC = false;
     qs->ToggleNode(right, FindNode(right, "Υψόμετρο", "Τρίγωνα"));
     EXPECT_EQ(int32_t(shading.Triangles.Source), 4);
-    for (const auto& o : Form->View()->Scene.T3dObjects)
-        if (o->Terrain)
+    for (const auto& o : Form->View()->Scene.T3dObjects) {
+        if (o->Terrain) {
             EXPECT_TRUE(o->Terrain->UpdateStreamsC) << o->Name;
+        }
+    }
 
     // The road page: the smooth lighting clears the flat one.
     left.setCurrentItem(FindNode(left, "Δρόμος"), 0, QItemSelectionModel::ClearAndSelect);
@@ -981,8 +983,9 @@ TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
             EXPECT_EQ(objects->Grx, Form->View());
             EXPECT_EQ(objects->sgT3dObjects->rowCount(), 2);
         }
-        if (auto* road = qobject_cast<TT3dRoadOptionsForm*>(&D))
+        if (auto* road = qobject_cast<TT3dRoadOptionsForm*>(&D)) {
             EXPECT_TRUE(road->bnApply->isEnabled());
+        }
         return int(QDialog::Rejected);
     };
     action("mi_ObjectManager")->trigger();
@@ -1297,8 +1300,9 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
         shown = R.Text;
         return 0;
     });
-    if (!Form->ExportOBJ(obj))
+    if (!Form->ExportOBJ(obj)) {
         EXPECT_NE(shown.find("sample.obj"), std::string::npos) << shown;
+    }
     SetMessageBoxHandler(before);
     const std::string info = Command("assimp info '" + obj + "'");
     EXPECT_NE(info.find("Meshes:"), std::string::npos) << info;
