@@ -145,6 +145,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     // keeps every button on screen in every language at 1366 pixels.
     for (const auto& [name, icon] : {std::pair{"tbCameraModeSwap", QStyle::SP_BrowserReload},
                                      std::pair{"tbCameraLock", QStyle::SP_DialogApplyButton},
+                                     std::pair{"tbCurrentT3dObject", QStyle::SP_ArrowForward},
                                      std::pair{"tbRoadMarkings", QStyle::SP_FileDialogListView},
                                      std::pair{"tbSnapshot", QStyle::SP_DesktopIcon}})
         if (QAction* a = findChild<QAction*>(name)) {
