@@ -2,8 +2,11 @@
 # its fuzz targets and its benchmarks.
 #
 #   vialtro_library(<name> [QT] [DEPS <targets>...])
-#     A static library vialtro_<name> from the *.cpp files of the current
-#     folder. With QT, automoc is on and Qt 6 Widgets is linked.
+#     A library vialtro_<name> from the *.cpp files of the current folder:
+#     static, or shared with VIALTRO_SHARED_LIBS (the test builds, whose few
+#     hundred test, fuzz and benchmark programs would otherwise each carry a
+#     copy of everything below them). With QT, automoc is on and Qt 6 Widgets
+#     is linked.
 #   vialtro_tests(<name> [QT] [DEPS <targets>...])
 #     A GoogleTest program vialtro_<name>_tests from tests/*.cpp, linked with
 #     vialtro_<name>; its tests are found by gtest_discover_tests.
@@ -15,7 +18,16 @@ function(vialtro_library name)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(vialtro_${name} STATIC ${sources})
+  if(VIALTRO_SHARED_LIBS)
+    add_library(vialtro_${name} SHARED ${sources})
+    # Every symbol stays visible as in the static build, and no export macro
+    # is defined, so the objects compile exactly as in the static build.
+    set_target_properties(vialtro_${name} PROPERTIES DEFINE_SYMBOL "")
+    # An installation of such a build carries its libraries beside it.
+    install(TARGETS vialtro_${name} LIBRARY DESTINATION lib/vialtro COMPONENT vialtro)
+  else()
+    add_library(vialtro_${name} STATIC ${sources})
+  endif()
   target_include_directories(vialtro_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(vialtro_${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
