@@ -68,9 +68,9 @@ struct TFixture {
             for (int i = 0; i < 1000; ++i) {
                 const double x = 10.0 * i;
                 const double a = 3 * side, b = 60 * side;
-                std::vector<TVector2> p{{x, a},           {x + 5, a},      {x + 10, a},     {x + 10, 30 * side},
-                                        {x + 10, b},      {x + 5, b},      {x, b},          {x, 45 * side},
-                                        {x, 30 * side},   {x, 15 * side}};
+                std::vector<TVector2> p{{x, a},           {x + 5, a},      {x + 10, a},     {x + 10, 30.0 * side},
+                                        {x + 10, b},      {x + 5, b},      {x, b},          {x, 45.0 * side},
+                                        {x, 30.0 * side},   {x, 15.0 * side}};
                 if (side < 0)
                     std::reverse(p.begin(), p.end());
                 Ring(*Work->NewKthma(true)->PolySet(), p);

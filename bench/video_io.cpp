@@ -15,6 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -105,7 +106,8 @@ void BareEncode(const std::string& file, const std::vector<std::unique_ptr<vcTSu
     avcodec_open2(e, codec, nullptr);
     avcodec_parameters_from_context(st->codecpar, e);
     st->time_base = e->time_base;
-    avformat_write_header(fmt, nullptr);
+    if (avformat_write_header(fmt, nullptr) < 0)
+        std::abort();
     AVFrame* f = av_frame_alloc();
     f->format = e->pix_fmt;
     f->width = W;

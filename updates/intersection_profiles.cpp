@@ -36,11 +36,6 @@ constexpr uint32_t GuideLineColorRef = 11053224;
 // The radius of the middle vertex of a new branch grade line.
 constexpr double BranchCurveRadius = 300;
 
-bool EndsWith(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 TLse* ProfileOf(const TProject* project, int32_t roadSetId)
 {
     return project && roadSetId >= 0 ? dynamic_cast<TLse*>(project->LseByRoadSetId(roadSetId)) : nullptr;

@@ -797,14 +797,6 @@ int32_t EnvelopeColour(int S)
     return S < 0 ? 0x80FFFF : 0x80FF80;
 }
 
-// The travel direction of side S of the road: +1 along the stations.
-int TravelDirection(const TRoad& Road, int S)
-{
-    const TRoadOptions& o = Road.Options;
-    const int D = !o.UniDirectional ? (o.RightTrafficDirection ? 1 : -1) : (o.SameDirection ? S : -S);
-    return S * D;
-}
-
 }  // namespace
 
 double TSweptPathCalc::KmPosOfPointFrom(TRealPoint X, double Estimate, double& W) const

@@ -237,7 +237,7 @@ TEST_F(EnglishInterface, TheQuickSearchOpensOverThePlanInEnglishAndItsKeysStayWi
     grx.MoveWorldAbsolute(grx.ViewX + 1234, grx.ViewY - 567);
     const double x = grx.ViewX, y = grx.ViewY, scale = grx.ViewScaleX;
     TProject* project = Form->Project.get();
-    for (const auto [key, mods] : {std::pair{Qt::Key_F4, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+    for (const auto& [key, mods] : {std::pair{Qt::Key_F4, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
         const std::string name = key == Qt::Key_F4 ? "Ctrl+F4" : "Esc";
         command->trigger();
         QApplication::setActiveWindow(search);

@@ -125,8 +125,9 @@ TEST_F(ProgramTable, MassHaulBandCaptionsHaveEntries)
     for (int32_t code = 0; code <= 9; ++code) {
         const TBrucknerBandKind* kind = BrucknerBandKind(code);
         ASSERT_NE(kind, nullptr);
-        if (kind->Translated)
+        if (kind->Translated) {
             EXPECT_TRUE(keys.count(kind->Caption)) << "no translation of \"" << kind->Caption << "\"";
+        }
     }
 }
 

@@ -157,8 +157,9 @@ TEST_F(RecordStreamTest, ElementsAtOnceLieAsElementsOneByOne)
         EXPECT_EQ(write(true), expected) << nested;
 
         TRecordStream r(*Arc, "B");
-        if (nested)
+        if (nested) {
             EXPECT_EQ(StreamReadRecord(r), 40);
+        }
         EXPECT_EQ(StreamReadMultiRecord(r), 4);
         int32_t got[8] = {};
         EXPECT_EQ(StreamReadElements(r, got, 1, 4), 0) << "another element size";
@@ -170,8 +171,9 @@ TEST_F(RecordStreamTest, ElementsAtOnceLieAsElementsOneByOne)
         EXPECT_EQ(std::vector<int32_t>(got, got + 6), std::vector<int32_t>(values + 2, values + 8));
         EXPECT_EQ(StreamReadRecord(r), -1);
         EXPECT_EQ(StreamEndMultiRecord(r), 0);
-        if (nested)
+        if (nested) {
             EXPECT_EQ(StreamEndRecord(r), 0);
+        }
         EXPECT_EQ(r.rec, nullptr);
     }
 

@@ -105,8 +105,9 @@ TEST(EngineStartup, ADefaultViewportDrawsWhiteLinesSmoothedOverThreePixelsWithou
             const uint32_t p = s->GetPixel(x, y);
             EXPECT_NE(p, 0u) << x << ", " << y;
             EXPECT_EQ(p, (p & 0xFFu) * 0x01010101u) << x << ", " << y;
-            if (x > 4 && x < 35)
+            if (x > 4 && x < 35) {
                 EXPECT_EQ(p, s->GetPixel(5, y)) << x << ", " << y;
+            }
         }
     EXPECT_GT(s->GetPixel(20, 10) & 0xFFu, 0x80u);
     EXPECT_LT(s->GetPixel(20, 9) & 0xFFu, s->GetPixel(20, 10) & 0xFFu);

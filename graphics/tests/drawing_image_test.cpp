@@ -492,9 +492,10 @@ std::string SharpGeoTiff(const fs::path& folder, const std::string& name, int w,
         GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
         EXPECT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
     }
-    if (!levels.empty())
+    if (!levels.empty()) {
         EXPECT_EQ(GDALBuildOverviews(ds, "NEAREST", int(levels.size()), levels.data(), 0, nullptr, nullptr, nullptr),
                   CE_None);
+    }
     GDALClose(ds);
     return file;
 }

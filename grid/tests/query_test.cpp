@@ -146,8 +146,9 @@ TEST(GridQuery, RendersAndRoundTripsItsTokens)
         EXPECT_EQ(a.LineIndex, b.LineIndex);
         EXPECT_EQ(a.Value.AsBoolean, b.Value.AsBoolean);
         EXPECT_EQ(a.Value.AsReal, b.Value.AsReal);
-        if (a.Id == tkIdentifier || a.Id == tkLitString)
+        if (a.Id == tkIdentifier || a.Id == tkLitString) {
             EXPECT_EQ(a.Value.AsString, b.Value.AsString);
+        }
     }
     // A keyword travels without its text.
     EXPECT_EQ(back.Tokens[0].Value.AsString, "");

@@ -937,7 +937,7 @@ bool TL_EditLineForm::FormCloseQuery()
             if (aGrx)
                 aGrx->ClearSelected();
             undo->NewBlock(TranslateText("Επεξεργασία γραμμής"));
-            if (empty.size() >= Lse->MLines.Count() + Lse->PLines.Count() ||
+            if (static_cast<int64_t>(empty.size()) >= Lse->MLines.Count() + Lse->PLines.Count() ||
                 std::all_of(Lse->MLines.begin(), Lse->MLines.end(), [](const auto& l) { return l->Points.Empty(); }))
                 undo->AddAction(atModified, &Lse->StationsState);
             for (TCloneable* c : empty)

@@ -253,8 +253,8 @@ void TLseForm::DeleteSelectedItems()
     // Balancing lines leave the mass-haul curve, which rebuilds its table
     // and key points; they are not part of the profile's undo history.
     bool lines = false;
-    if (Lse && Lse->BrucknerLine)
-        for (auto it = selection.begin(); it != selection.end();)
+    if (Lse && Lse->BrucknerLine) {
+        for (auto it = selection.begin(); it != selection.end();) {
             if (auto* l = dynamic_cast<TDistributionLineGrx*>(*it)) {
                 const int32_t n = Lse->BrucknerLine->DistrLines.IndexOf(l->Line);
                 if (n >= 0)
@@ -264,6 +264,8 @@ void TLseForm::DeleteSelectedItems()
             } else {
                 ++it;
             }
+        }
+    }
     if (selection.empty()) {
         FGrx->ClearSelected();
         if (lines)

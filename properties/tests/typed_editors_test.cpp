@@ -195,8 +195,9 @@ TEST_F(TypedEditors, NarrowRowsKeepA32PixelSampleAndNameOnlyWhenTheyHoldIt)
         TMemoryPaintCanvas canvas(std::max(c.Width, 40), 20);
         p->ListDrawValue("50", canvas, TPropRect{0, 0, c.Width, 20}, false, true);
         EXPECT_EQ(canvas.Texts.size(), c.Named ? 1u : 0u) << c.Width;
-        if (c.Named)
+        if (c.Named) {
             EXPECT_EQ(canvas.Texts[0].X, c.Sample + 4);
+        }
     }
 }
 

@@ -290,8 +290,9 @@ TEST(AxisSamples, CurvesAreSampledAtTheStepAndStraightsAtTheirEndsAndCorners)
                     continue;
                 const double b = samples[i + 1].Station;
                 ASSERT_LT(a.Station, b) << c.Name;
-                if (shape.InGroup((a.Station + b) / 2))
+                if (shape.InGroup((a.Station + b) / 2)) {
                     EXPECT_LE(b - a.Station, 1.5 * step * (1 + 1e-12)) << c.Name << " at " << a.Station;
+                }
             }
         }
 }

@@ -114,8 +114,9 @@ TEST(CornerOutlines, FixturesMatchTheirGoldenTextAndConsecutiveElementsMeet)
                 }
             }
             for (const auto& i : x->IslandList)
-                if (i->iType >= 9 && i->iType <= 20)
+                if (i->iType >= 9 && i->iType <= 20) {
                     EXPECT_EQ(OutlineGap(*i, 1e-6), "") << "kind " << int(i->iType) << " line " << i->ParId;
+                }
         }
         CheckGoldenText(VIALTRO_TEST_DATA, DumpAll(b.P), c.Golden);
     }
@@ -493,8 +494,9 @@ TEST(SideSlopeUpdate, StationDataThatIsNoNumberLeavesTheOutlinesItReachesEmpty)
     }
     p.UpdateSlopes();
     for (const auto& i : p.X[0]->IslandList)
-        if (i->iType >= 9 && i->iType <= 20)
+        if (i->iType >= 9 && i->iType <= 20) {
             EXPECT_EQ(OutlineGap(*i, 1e-6), "") << "kind " << int(i->iType) << " line " << i->ParId;
+        }
 }
 
 TEST(SideSlopeUpdate, RoadsWithoutStationsOrLinesBuildWithoutACrash)
@@ -509,8 +511,9 @@ TEST(SideSlopeUpdate, RoadsWithoutStationsOrLinesBuildWithoutACrash)
         p.UpdateSlopes();
         for (const TIntersection* x : p.X)
             for (const auto& i : x->IslandList)
-                if (i->iType >= 9 && i->iType <= 20)
+                if (i->iType >= 9 && i->iType <= 20) {
                     EXPECT_EQ(OutlineGap(*i, 1e-6), "");
+                }
         // A main road without its slope lines.
         std::erase_if(p.J.Main->ParLinesList, [](const std::unique_ptr<TParLine>& l) {
             const int a = std::abs(l->ID);

@@ -111,8 +111,9 @@ TEST(StationTools, EachModePromptsAndWaitsAndACancelBeforeAClickDeletesTheStatio
     const char* prompts[] = {"Δώστε θέση διατομής", "Δώστε θέση", "Δώστε θέση", "Δώστε θέση", "Δώστε θέση"};
     for (int mode = 0; mode <= 5; ++mode) {
         TDiaPlace& d = t.Start(mode);
-        if (mode <= 4)
+        if (mode <= 4) {
             EXPECT_EQ(d.PrePrompt(), prompts[mode]) << mode;
+        }
         EXPECT_EQ(t.View->CurrentData.PrePhase, 0);
         // Cancelled before a point: -2 (delete the station) for the tools.
         EXPECT_EQ(d.PreDone(), mode <= 4 ? -2 : -1) << mode;

@@ -1372,8 +1372,9 @@ TEST(InterchangeCurve, DegenerateEggInputsFailWithoutRaising)
         double ex = 0, ey = 0, vx = 0, vy = 0, k2x = 0, k2y = 0, k3x = 0, k3y = 0;
         const bool ok = plan.FitRampEggVertex(c.EggR, c.K1x, -5, 1050, -10, 1100, -60, *k.Main, c.R, 30, c.Lc, 1,
                                               7.5, ex, ey, vx, vy, k2x, k2y, k3x, k3y);
-        if (std::string(c.What) != "huge radius")
+        if (std::string(c.What) != "huge radius") {
             EXPECT_FALSE(ok);
+        }
     }
     // An interchange record with a radius of 0 on the curve: the egg fit
     // refuses it and the vertices stay finite.

@@ -198,8 +198,9 @@ TEST(InterchangeRoads, SideWorkLinesArePennedUpToTheDitchCrossing)
     ASSERT_GE(e, 0);
     for (int i = 0; i < secDitch.Count(); ++i) {
         const double x = secDitch.iPoint(i)->_Xth;
-        if (x > 0)
+        if (x > 0) {
             EXPECT_EQ(secDitch.iPoint(i)->PenIsUp(), x < 510) << x;
+        }
     }
 }
 

@@ -330,8 +330,9 @@ TEST(TriangularIsland, ReducedConstructionRadiusIsReportedOnlyWhenTheEnteredOneI
         t.X.Options[1].TriangIslandConstrRadius = c.Rk;
         CalcTriangularIsland(t.X, 1, Q1Centre, Q1Tail, 12);
         EXPECT_EQ(t.HasMessage("χρησιμοποιήθηκε ακτίνα R κατασκευής"), c.Reported) << c.Rk;
-        if (c.Reported)
+        if (c.Reported) {
             EXPECT_TRUE(t.HasMessage("25.0")) << c.Rk;
+        }
     }
 }
 

@@ -59,8 +59,9 @@ TEST(MedianIsland, BuiltOnlyWithExactlyOneWaitingLaneOnQuarters2And3)
         CalcMedianIsland(m.X, {985, 0}, {975, 0}, {1015, 0}, {1025, 0}, {980, 20}, {980, -20}, {1020, -20},
                          {1020, 20}, 25, 26, 25, 26, m.Opts);
         EXPECT_EQ(m.X.IslandList.size(), c.Kind ? 1u : 0u) << c.Lane2 << c.Lane3;
-        if (c.Kind)
+        if (c.Kind) {
             EXPECT_EQ(m.Count(c.Kind), 1) << c.Lane2 << c.Lane3;
+        }
     }
     TMedian m;
     m.Opts[3].LeftWaitingLane = true;

@@ -304,8 +304,9 @@ TEST(MergedIslands, BadOutlinesAreLeftIntactAndNeverHang)
         for (const TIsland* s : {&a, &b})
             for (int k = 0; k < s->Count(); ++k) {
                 const TEnds e = Ends(s->Element(k));
-                if (!std::isnan(e.First.xi))
+                if (!std::isnan(e.First.xi)) {
                     EXPECT_TRUE(std::isfinite(e.First.yi) && std::isfinite(e.Last.xi) && std::isfinite(e.Last.yi));
+                }
             }
         EXPECT_LE(p.Kappa.size(), 1u);
     }

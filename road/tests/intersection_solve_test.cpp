@@ -306,8 +306,9 @@ TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
                 EXPECT_GE(active, 2) << TypeName(type) << " " << angle;
             // A quarter that does not fit was told and takes no part.
             for (int q = 1; q <= 4; ++q)
-                if (!x.Options[q].Active)
+                if (!x.Options[q].Active) {
                     EXPECT_FALSE(x.MessageList.empty()) << TypeName(type) << " " << angle;
+                }
         }
     }
 }
@@ -823,9 +824,10 @@ TEST(CurveCorner, BadInputAnswersWithoutNaN)
                                       S3, tap),
                   row.Result)
             << row.What;
-        if (std::isfinite(row.Kor.xi))
+        if (std::isfinite(row.Kor.xi)) {
             for (TRealPoint pt : {M, K, S})
                 EXPECT_TRUE(std::isfinite(pt.xi) && std::isfinite(pt.yi)) << row.What;
+        }
         EXPECT_TRUE(std::isfinite(tap)) << row.What;
     }
 }

@@ -726,8 +726,9 @@ TEST(IntersectionRecord, ShortDamagedAndUnknownInputKeepsCreationValues)
         WriteRaw(file.Path, Record(shortRec));
         TIntersection b(&p.Plan());
         ReadBlock(file.Path, [&](TRecordStream& s) { b.LoadFromStream(s); });
-        if (cut < 8)
+        if (cut < 8) {
             EXPECT_EQ(b.Options[2].QuarterType, IntersectionDefaults().QuarterType);
+        }
         EXPECT_EQ(b.MainRoadId, -1);  // no road 3 in this plan
     }
     // A NaN station reads as undefined; an island element of unknown kind

@@ -598,8 +598,9 @@ TEST(DirectRamps, WhenBothEndsLieInsideMainRoadCurvesOnlyTheEndOnTheSharperCurve
             t.Plan().CurveEvaluation(*ends[e]->MainRoad(), ends[e]->DivergeRec.SrcSide, ends[e]->X, ends[e]->Y, outer,
                                      want[e], radius[e]);
             // An end that wants none never gets one.
-            if (!want[e])
+            if (!want[e]) {
                 EXPECT_FALSE(ends[e]->DivergeRec.UseEgg);
+            }
         }
         if (!want[0] || !want[1])
             continue;

@@ -47,8 +47,9 @@ TEST(OutlinePieces, CombineRadiiPicksOneRadiusOutOfThreeSamples)
         bool turn = !c.Turn;
         EXPECT_DOUBLE_EQ(CombineRadii(c.R1, c.Rm, c.R2, c.T1, c.Tm, c.T2, turn), c.R)
             << c.R1 << " " << c.Rm << " " << c.R2;
-        if (c.R > 0)
+        if (c.R > 0) {
             EXPECT_EQ(turn, c.Turn) << c.R1 << " " << c.Rm << " " << c.R2;
+        }
     }
 }
 

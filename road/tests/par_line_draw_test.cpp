@@ -235,8 +235,9 @@ TEST(ParLineWalk, FirstPointMoreThanAMetreBeforeTheRoadDrawsNothingOfItsStretch)
         line.ParPoints.front()->_Xth = c.start;
         TDrawPntArray pts = Polyline(line, false);
         ASSERT_EQ(pts.size(), c.points) << c.start;
-        if (c.points)
+        if (c.points) {
             EXPECT_NEAR(pts[0].X, c.firstX, 1e-9);
+        }
     }
 }
 

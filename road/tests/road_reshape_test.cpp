@@ -93,10 +93,12 @@ TEST(RoadRotateTangent, TheTurnedSideTakesTheAngleAndItsVerticesStayOnTheNeighbo
         EXPECT_EQ(road.iPI(0)->X, 0);
         EXPECT_EQ(road.iPI(3)->X, 900);
         EXPECT_TRUE(road.Calculated);
-        if (pivot == RotateAboutCurrentVertex)
+        if (pivot == RotateAboutCurrentVertex) {
             EXPECT_EQ(road.iPI(1)->X, 300);
-        if (pivot == RotateAboutNextVertex)
+        }
+        if (pivot == RotateAboutNextVertex) {
             EXPECT_EQ(road.iPI(2)->X, 600);
+        }
     }
 }
 

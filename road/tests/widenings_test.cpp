@@ -749,7 +749,8 @@ TEST(ParLineRebuild, LinesMadeFromKeptPointsOfOtherLinesEqualLinesMadeFromNewPoi
     for (size_t i = 0; i < fresh.size(); ++i) {
         ASSERT_EQ(kept[i].size(), fresh[i].size()) << i;
         for (size_t k = 0; k < fresh[i].size(); ++k)
-            if (!(std::isnan(kept[i][k]) && std::isnan(fresh[i][k])))
+            if (!(std::isnan(kept[i][k]) && std::isnan(fresh[i][k]))) {
                 ASSERT_EQ(kept[i][k], fresh[i][k]) << "line " << i << " value " << k;
+            }
     }
 }

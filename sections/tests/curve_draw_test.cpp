@@ -328,8 +328,9 @@ TEST(CurveInsertion, MovedGroundPointClearsDerivedTopsoilUnlessItIsManual)
         EXPECT_EQ(sec.CurvesOfFamily(3).size(), fytType == 1 ? 0u : 2u) << fytType;
         EXPECT_EQ(sec.Embada.Count(), fytType == 1 ? 1 : 2) << fytType;
         EXPECT_EQ(sec.CurveById(design->id), design);
-        if (fytType == 4)
+        if (fytType == 4) {
             EXPECT_EQ(sec.CurveById(topsoil->id), topsoil);
+        }
     }
 }
 

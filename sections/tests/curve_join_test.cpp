@@ -242,8 +242,9 @@ TEST(JoinAtoBinN, CircledShapeJoinEndsWithinTheSizeLimit)
     // than the limit of A + B + 100 points.
     const bool ok = JoinAtoBinN(A, B, N, 2);
     EXPECT_LE(N->Count(), A->Count() + B->Count() + 101);
-    if (!ok)
+    if (!ok) {
         EXPECT_TRUE(XYs(*N) == (TXY{{7, 7}, {8, 8}}) || XYs(*N) == XYs(*B));
+    }
     EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
 }
 

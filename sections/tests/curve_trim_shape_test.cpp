@@ -179,9 +179,10 @@ TEST(TrimAndShapeCurve, GeneratedSplitLineOutsideAWallIsNoFailure)
         EXPECT_EQ(s.section.Embada.Count(), 0);
         EXPECT_EQ(outline->Count(), 6);
         EXPECT_EQ(s.set.Texts().empty(), generated);
-        if (!generated)
+        if (!generated) {
             EXPECT_TRUE(HasText(s, "Η γραμμή \"" + layer->GetNameId() +
                                        "\" δεν έχει αποδεκτές τομές. Είναι από την εξωτερική πλευρά Τοιχίου"));
+        }
     }
 }
 

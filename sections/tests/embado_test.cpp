@@ -177,8 +177,9 @@ TEST(Embado, CutAtAVerticalLineKeepsTheChosenSide)
         EXPECT_TRUE(e.SplitEmbadoExtended(c.x, c.keep, 0, 1, 1)) << c.x << " " << c.keep;
         EXPECT_EQ(PointsOf(e), c.expected) << c.x << " " << c.keep;
         EXPECT_NEAR(std::fabs(e.Embado()), c.area, 1e-9) << c.x << " " << c.keep;
-        if (c.expected.empty())
+        if (c.expected.empty()) {
             EXPECT_EQ(e.Mhkos(), 0);
+        }
     }
     // The two points made at the cut carry the cut mark.
     TEmbado e;

@@ -69,14 +69,14 @@ public:
     // points (Width of them) or false.
     void Pass(int32_t First, int32_t Last, const std::function<bool(int32_t, std::vector<TXYZPnt>&)>& Points)
     {
-        FGroup = -1;
+        FGroup = 0;
         bool before = false;
         std::vector<TXYZPnt> points;
         for (int32_t i = First; i <= Last; ++i) {
             points.clear();
             const bool yields = Points(i, points) && points.size() == FWidth;
             if (yields) {
-                if (FGroup < 0 || !before)
+                if (!before)
                     Start(i);
                 for (size_t k = 0; k < FWidth; ++k)
                     FLines[FGroup + k]->NewPnt(points[k].X, points[k].Y, points[k].Z);

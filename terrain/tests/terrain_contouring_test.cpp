@@ -111,8 +111,9 @@ TEST(TerrainContouring, TheSegmentRuleJoinsOnLevelVerticesAndCrossedEdgesInTheOr
         EXPECT_EQ(c.SegmentCount(), k.Segments) << k.Name;
         c.BuildContours();
         ASSERT_EQ(t.ContourCount(), k.Contours) << k.Name;
-        if (k.Contours)
+        if (k.Contours) {
             EXPECT_EQ(t.ContourList[0]->Count(), k.Vertices) << k.Name;
+        }
     }
     // The vertex and the crossing of the opposite edge, at its middle.
     TTerrain t(nullptr);

@@ -56,7 +56,7 @@ TSource HoledNetwork()
         if (g == 19)
             s.Points.push_back({7, 7, inf});
         const int32_t i = g % 6, j = g / 6;
-        TSourcePoint p{476000.0 + i * 10.0 + 0.37 * j, 4205000.0 + j * 10.0 - 0.21 * i, 100 + (i * 7 + j * 3) % 11};
+        TSourcePoint p{476000.0 + i * 10.0 + 0.37 * j, 4205000.0 + j * 10.0 - 0.21 * i, 100.0 + (i * 7 + j * 3) % 11};
         if (g % 5 == 0)
             p.Name = "Σ" + std::to_string(g);
         p.Enabled = g != 8;
@@ -310,11 +310,13 @@ TEST(TerrainFileRead, ARecordCutShortAnywhereLoadsAsItsPartBuiltTheLongWay)
         TTerrain got(nullptr);
         got.UsingMemoryStream = true;
         const bool complete = got.ReadTerrainRecord(m);
-        if (cut == size)
+        if (cut == size) {
             EXPECT_TRUE(complete);
+        }
         // Cut inside the header's four counts: no terrain, and not read whole.
-        if (cut < 16)
+        if (cut < 16) {
             EXPECT_FALSE(complete) << "cut at " << cut;
+        }
         if (got.TriangleCount() > 0)
             ++withTriangles;
         const auto want = TheLongWay(SourceOf(got));

@@ -302,8 +302,9 @@ TEST(TerrainPointRecords, PointsTakenFromRunsReadAsFieldByFieldWhateverTheRecord
         const auto path = WriteBlock("terrain_point_records.qzw", c.Make());
         const ROutcome one = Read(path, true);
         const ROutcome runs = Read(path, false);
-        if (c.ExpectedPoints >= 0)
+        if (c.ExpectedPoints >= 0) {
             EXPECT_EQ(static_cast<int32_t>(one.Points.size()), c.ExpectedPoints);
+        }
         EXPECT_EQ(runs.Whole, one.Whole);
         ASSERT_EQ(runs.Points.size(), one.Points.size());
         for (size_t i = 0; i < one.Points.size(); ++i)

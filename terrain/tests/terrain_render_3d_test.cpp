@@ -482,8 +482,9 @@ TEST_F(TerrainRender3d, BufferedTexturePassesDrawWhatThePassListsDraw)
         const std::vector<uint32_t> lists = frame(false);
         const std::vector<uint32_t> buffered = frame(true);
         ASSERT_NE(hill.T.StreamsR->Buffers, nullptr);
-        if (kept)
+        if (kept) {
             EXPECT_EQ(hill.T.StreamsR->Buffers.get(), kept) << "made again though nothing changed";
+        }
         kept = hill.T.StreamsR->Buffers.get();
         EXPECT_EQ(buffered, lists) << eye.X;
     }

@@ -133,7 +133,7 @@ std::string TT3dObjectForm::RoadNames(int32_t Index) const
         if (!names.empty())
             names += ", ";
         const TRoad* road = plan ? plan->RoadByRoadSetID(model->RoadSetId()) : nullptr;
-        names += road ? road->Name() : "<??>";
+        names += road ? road->Name() : "<?\?>";
     }
     return names;
 }

@@ -103,8 +103,9 @@ TEST_F(StaticImagesTest, MissingOrDamagedPackRaisesAndLeavesTheSetUnloaded)
         LoadStaticImages(pack);
     } catch (const std::exception&) {
     }
-    if (!StaticImagesLoaded)
+    if (!StaticImagesLoaded) {
         EXPECT_FALSE(StaticImages[0]);
+    }
 }
 
 TEST_F(StaticImagesTest, BackgroundsAndMasksRunFromTheirFirstColourToTheirSecond)

@@ -48,8 +48,6 @@ namespace vialtro {
 
 namespace {
 
-QString tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
-
 std::string Fixed(double v, int Decimals)
 {
     if (std::isnan(v))

@@ -148,8 +148,9 @@ TEST(DesignVehicle, StringFormsOfTypesAndWheels)
     for (const Case c : {Case{"Single", 1}, Case{"Artic", 2}, Case{"Comb2", 3}, Case{"Comb3", 4}, Case{"Comb4", 5},
                          Case{"single", -1}, Case{"", -1}, Case{"Comb5", -1}}) {
         EXPECT_EQ(StringToCarType(c.Text), c.Type) << c.Text;
-        if (c.Type > 0)
+        if (c.Type > 0) {
             EXPECT_EQ(CarTypeToString(c.Type), c.Text);
+        }
     }
     EXPECT_EQ(CarTypeToString(6), "");
     EXPECT_EQ(CarTypeToString(0), "");

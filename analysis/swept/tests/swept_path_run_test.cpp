@@ -360,8 +360,9 @@ TEST_F(SweptRun, EveryRearSteeringModeDrivesAndTracesItsVirtualAxle)
                         ASSERT_TRUE(std::isfinite(pt->_W) && std::fabs(pt->_W) < 10) << id << " " << pt->_W;
                 }
                 // A trailer led by the road traces its sides along its length.
-                if (c.Part == 1 && mode >= 3)
+                if (c.Part == 1 && mode >= 3) {
                     EXPECT_GT(Line(335).Count(), 5);
+                }
             }
         }
     }

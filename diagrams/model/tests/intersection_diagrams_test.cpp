@@ -125,8 +125,9 @@ TEST(IntersectionWidthDiagrams, CornerWidthsOfBothRoadsMatchTheirGoldenTextAndAS
         EXPECT_EQ(Dump(d, d.P.Main, "main", 0, 1e9) + Dump(d, d.P.Sec, "secondary", 0, 1e9), first);
         for (TRoad* road : {d.P.Main, d.P.Sec})
             for (const int code : {-3, -2, 2, 3})
-                if (const TDiagramma* D = d.Diagram(road, code))
+                if (const TDiagramma* D = d.Diagram(road, code)) {
                     EXPECT_TRUE(InOrder(*D)) << code;
+                }
     }
 }
 

@@ -880,8 +880,9 @@ TEST(RoadReadiness, FirstFailingCheckGivesItsMessage)
         z.NewPoint(c.End, 101);
         why.clear();
         EXPECT_EQ(threeD(), c.Covers) << c.Start << " " << c.End;
-        if (!c.Covers)
+        if (!c.Covers) {
             EXPECT_EQ(why, "Το διάγραμμα μηκοτομής δεν καλύπτει το σύνολο των διατομών");
+        }
     }
     RoadServices().UncalculatedSections = saved;
 }

@@ -326,8 +326,9 @@ TEST_F(DiagramsView, BelowAHeightOf256TheTableHidesAndTheAxisSitsAt33AboveTheBot
         const int h = Form->PolyraControl->height();
         EXPECT_EQ(Form->DisplayTable, c.Table) << c.FormHeight;
         EXPECT_EQ(Form->DisplayChainage, c.Chainage) << c.FormHeight;
-        if (!c.Table)
+        if (!c.Table) {
             EXPECT_EQ(Form->RoadAxisY, h - 33 - bottomBar()) << c.FormHeight;
+        }
     }
 }
 

@@ -571,10 +571,12 @@ TEST_F(VertexDialog, TheTwoArcCurvesSuggestedRadiiAndEachRadiusFromTheOtherMeetO
             Dialog->EggRadiusFromOther(way == R2FromR1);
         EXPECT_GE(Dialog->LastPasses, 1);
         EXPECT_LE(Dialog->LastPasses, 51);
-        if (way == R2FromR1)
+        if (way == R2FromR1) {
             EXPECT_EQ(Value(Dialog->edWay2_R1), 450);
-        if (way == R1FromR2)
+        }
+        if (way == R1FromR2) {
             EXPECT_EQ(Value(Dialog->edWay2_R2), 700);
+        }
         EXPECT_GT(Dialog->Egg.R1, 0);
         EXPECT_GT(Dialog->Egg.R2, 0);
         EXPECT_EQ(Dialog->Egg.Usere, 0);

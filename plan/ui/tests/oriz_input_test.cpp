@@ -157,8 +157,9 @@ TEST_F(OrizInput, ATypedTextThatIsNoNumberIsRefusedWithAMessage)
         const std::optional<double> v = Form->AskNumber("Αλλαγή ακτίνας", "Δώστε νέα ακτίνα", "");
         EXPECT_EQ(v, c.Value) << c.Text;
         EXPECT_EQ(boxes.size(), c.Value ? 0u : 1u) << c.Text;
-        if (!c.Value && !boxes.empty())
+        if (!c.Value && !boxes.empty()) {
             EXPECT_EQ(boxes[0], TranslateText("Μη αποδεκτός αριθμός."));
+        }
     }
     SetMessageBoxHandler(old);
 }

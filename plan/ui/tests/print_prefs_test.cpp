@@ -184,8 +184,9 @@ TEST_F(PrintPrefs, ThePrintMenuOpensBothDialogsAndTheRoadsOneOnlyWithRoads)
         d.adjustSize();
         if (shown.size() == 1)
             EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "print_prefs_form"));
-        else if (shown.size() == 2)
+        else if (shown.size() == 2) {
             EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "print_road_prefs_form"));
+        }
         return int(QDialog::Rejected);
     };
     QAction* plan = Form->findChild<QAction*>("mi_PrintPrefs");

@@ -277,8 +277,9 @@ TEST(PooledList, AListLeavingItsRunKeepsEveryItemInPlace)
         EXPECT_EQ(Values(list), values);
         EXPECT_EQ(TCounted::Alive, list.Count());
         for (int i = 0; i < n - 2; ++i)
-            if (end != TEnd::DeleteMiddle || i != 500)
+            if (end != TEnd::DeleteMiddle || i != 500) {
                 ASSERT_EQ(kept[static_cast<size_t>(i)]->Value, i) << i;
+            }
         for (int64_t i = 0; i < list.Count(); i += 997)
             ASSERT_EQ(list.IndexOf(list[i]), i);
         for (int i = 0; i < 10; ++i)

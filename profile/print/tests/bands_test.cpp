@@ -459,8 +459,9 @@ TEST_F(TBandFixture, RampsAreLabelledWithTheirEdgeGradientExceptThoseFallingFrom
         for (const std::string& t : Out.TextsOnly())
             ramps += t.rfind("ΔS=", 0) == 0 ? 1 : 0;
         EXPECT_EQ(ramps, k.labelled ? 1 : 0) << k.pts[1].second;
-        if (k.pts[2].second == 7)
+        if (k.pts[2].second == 7) {
             EXPECT_TRUE(Has(Out.TextsOnly(), "ΔS=0.55%")) << ::testing::PrintToString(Out.TextsOnly());
+        }
     }
     Lse->Diagrammata = nullptr;
 }

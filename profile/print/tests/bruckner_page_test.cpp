@@ -43,12 +43,6 @@ using vialtro::testing::TBandRecorder;
 
 namespace {
 
-bool UpdateGolden(const fs::path& golden)
-{
-    const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN");
-    return (u && std::string(u) == "1") || !fs::exists(golden);
-}
-
 double TextExtent(const std::string& t, const TLineHeader& b, bool height)
 {
     double w = 0, h = 0;

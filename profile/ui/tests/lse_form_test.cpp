@@ -806,8 +806,9 @@ TEST_F(LseFormSample, ADraggedPIRepaintsOnlyWhereThePreviewChangedAndShowsTheWho
             const QImage fresh = whole();
             ASSERT_FALSE(frames[k].isNull());
             EXPECT_EQ(PixelsApart(frames[k], fresh), 0) << "at " << steps[k].x() << ", " << steps[k].y();
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_GT(PixelsApart(fresh, frames[k - 1]), 0) << "the preview did not follow the pointer";
+            }
         }
         // Let go with the right button: the grade line is as it was.
         const double x0 = pi.x, y0 = pi.y, r0 = pi.Radius();

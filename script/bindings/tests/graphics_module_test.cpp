@@ -64,8 +64,9 @@ TEST(ScriptGraphicsModule, BitmapPixelsRunRowByRowAndSaveAsPNG)
         std::filesystem::copy_file(file, std::string(VIALTRO_BINDINGS_DATA) + "bitmap_4x3.png.new",
                                    std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(Bytes(file), golden);
-    if (std::system("command -v pngcheck > /dev/null 2>&1") == 0)
+    if (std::system("command -v pngcheck > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("pngcheck -q '" + file.string() + "' > /dev/null").c_str()), 0);
+    }
     // Loaded back, the pixels are the same.
     const RBindingsRun again = f.Run("import VialtroGraphics\nc = Bitmap(1, 1)\nc.loadFromFile('" + file.string() +
                                      "')\nwriteLn([c.width, c.height, c.pixels[5] == -16776961])\n");

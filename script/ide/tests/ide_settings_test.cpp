@@ -89,8 +89,9 @@ TEST(IDESettings, ColourTextsOfBothFormsAndBadOnes)
     for (const TCase& c : cases) {
         TColorValue color = 7;
         EXPECT_EQ(TextToColor(c.Text, color), c.Ok) << c.Text;
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(color, c.Color) << c.Text;
+        }
     }
     EXPECT_EQ(ColorToText(0xE8A0A0), "$00E8A0A0");
 }

@@ -131,8 +131,9 @@ TEST_F(BatchFormTest, OpensWithEverySectionChosenAndKeysToggleChooseClearAndChoo
         form.ListKey(s.Key, s.Mods);
         EXPECT_EQ(form.CurrentRow(), s.RowAfter) << s.Key;
         EXPECT_EQ(form.SelectedCount(), s.CountAfter) << s.Key;
-        if (s.Key == Qt::Key_Insert)
+        if (s.Key == Qt::Key_Insert) {
             EXPECT_TRUE(set.SecIndex[2]->Checked);
+        }
         // The count always agrees with the marks.
         EXPECT_EQ(Checked(set), form.SelectedCount());
     }

@@ -145,8 +145,9 @@ TEST(PavementLayers, CurvesOfDeeperLevelsComeFirstInIdsAndCalculationOrder)
             EXPECT_GE(a->id, firstId);
             if (ka.first > kb.first)
                 EXPECT_LT(a->id, b->id) << "deeper level " << ka.first << " before " << kb.first;
-            else if (ka.first == kb.first && ka.second < kb.second)
+            else if (ka.first == kb.first && ka.second < kb.second) {
                 EXPECT_LT(a->id, b->id) << "level " << ka.first << " in making order";
+            }
         }
 }
 

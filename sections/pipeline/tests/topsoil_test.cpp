@@ -169,8 +169,9 @@ TEST(AddFytika, ExistingRoadLiftsTheTopsoilAndLimitsTheWrongWayRoundGiveTheSameA
         s.Diagram(5, k == 0 ? 6 : -4);
         ASSERT_TRUE(AddFytika(s.section, &s.diagrams)) << ::testing::PrintToString(s.set.Texts());
         EXPECT_EQ(s.set.Texts().size(), k == 0 ? 0u : 1u);
-        if (k == 1)
+        if (k == 1) {
             EXPECT_NE(MessageText(s.set, 0).find("για δίπλωμα μεταξύ τους."), std::string::npos);
+        }
         if (k == 0) {
             TCurve* c = s.section.Fyt();
             ASSERT_NE(c, nullptr);

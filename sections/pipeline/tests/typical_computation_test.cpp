@@ -245,8 +245,9 @@ TEST(TypicalComputation, DegenerateGroundsFailTheirStepWithoutCrashOrLoop)
     for (const TPoints& g : grounds) {
         TypicalSectionFixture f(g);
         const bool ok = f.Compute();
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(f.Messages().empty());
+        }
         EXPECT_EQ(ok, f.dia->CalcOk);
         // A second run ends the same way.
         EXPECT_EQ(f.Compute(), ok);

@@ -138,10 +138,12 @@ TEST_F(SectionSheet, TheDrawnSheetHasItsTitleLinesReferenceHeightAndFrame)
     EXPECT_TRUE(has("H = " + std::to_string(static_cast<int>(info.HRef)) + ".00m"));
     // The chainage and name lines on the layers of the section title.
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i] == "0+100.00 m")
+        if (texts[i] == "0+100.00 m") {
             EXPECT_EQ(layers[i], DxfSafeName("SEC_INFO_KMPOS"));
-        if (texts[i] == "ΔΙΑΤΟΜΗ Δ1")
+        }
+        if (texts[i] == "ΔΙΑΤΟΜΗ Δ1") {
             EXPECT_EQ(layers[i], DxfSafeName("SEC_INFO_NAME"));
+        }
     }
     // The frame: the last entity, a rectangle over the sheet.
     auto* frame = dynamic_cast<TDXF_Entity_PolyLine*>(out.DXF->Entities->Items.back().get());

@@ -185,8 +185,9 @@ TEST_F(SheetDimensions, SideSlopesSteeperThanCrossFallsGetTheirRatioWhenTheSegme
     EXPECT_EQ(std::count(t.begin(), t.end(), "-16.00"), 1);
     EXPECT_EQ(std::count(t.begin(), t.end(), "10.01"), 1);
     for (const auto& e : Out->DXF->Entities->Items)
-        if (auto* m = dynamic_cast<TDXF_Entity_MText*>(e.get()); m && m->Text == "-16.00")
+        if (auto* m = dynamic_cast<TDXF_Entity_MText*>(e.get()); m && m->Text == "-16.00") {
             EXPECT_EQ(m->Angle, 90);
+        }
 
     // Not printed when the layer is off.
     Out->DXF->Entities->Items.clear();

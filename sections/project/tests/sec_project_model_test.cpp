@@ -141,8 +141,9 @@ TEST_F(SectionSetModel, ProjectWithASectionSetSavesOpensAndSavesTheSameBlocks)
         // Only the road's diagrams under the set's name go unread: the road
         // set's own block holds them, yet every save writes them.
         for (const TForeignBlock& block : project.ForeignBlocks)
-            if (block.Name.rfind("Sec3_v0", 0) == 0)
+            if (block.Name.rfind("Sec3_v0", 0) == 0) {
                 EXPECT_EQ(block.Name, "Sec3_v0_Diagr");
+            }
         ASSERT_EQ(project.SecList.size(), 1u);
         auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
         EXPECT_EQ(set.Options.RoadDescription, "Κεντρικός");
@@ -180,8 +181,9 @@ TEST_F(SectionSetModel, ProjectWithASectionSetSavesOpensAndSavesTheSameBlocks)
     // same already after the first save.
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first)
-        if (name != "Sec3_v0_TypErgasies" && name.rfind("Sec3_v0_Diatomh", 0) != 0)
+        if (name != "Sec3_v0_TypErgasies" && name.rfind("Sec3_v0_Diatomh", 0) != 0) {
             EXPECT_TRUE(bytes == second.at(name)) << name;
+        }
 }
 
 // The set's blocks that no model reads (of a later version, say) come back
@@ -395,10 +397,11 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     // The set now writes its drawing and wall libraries and its earthworks
     // table, which the committed sample may lack.
     for (const auto& [name, bytes] : second)
-        if (first.count(name) == 0)
+        if (first.count(name) == 0) {
             EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib" ||
                         name == descriptor + "_XomPin0" || name == descriptor + "_PrintPrefs")
                 << name;
+        }
     ASSERT_GE(second.size(), first.size());
     ASSERT_EQ(second.size(), third.size());
     for (const auto& [name, bytes] : second) {
@@ -407,8 +410,9 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         // definitions are written after it.
         if (name == descriptor)
             EXPECT_TRUE(bytes.substr(0, first.at(name).size()) == first.at(name));
-        else if (name != descriptor + "_TypErgasies" && first.count(name))
+        else if (name != descriptor + "_TypErgasies" && first.count(name)) {
             EXPECT_TRUE(bytes == first.at(name)) << name;
+        }
     }
 }
 

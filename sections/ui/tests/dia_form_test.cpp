@@ -1408,7 +1408,6 @@ TEST_F(SectionWindow, ALibraryDrawingPlacedInTheSectionFollowsTheMouseFromItsBas
 
 // ---- the context menu ------------------------------------------------------------------------
 
-bool Has(const std::vector<int32_t>& Ids, int32_t Id) { return std::find(Ids.begin(), Ids.end(), Id) != Ids.end(); }
 
 QAction* PopupEntry(QMenu& Menu, int32_t Id)
 {

@@ -142,8 +142,9 @@ TEST_F(ScaleLibraries, ScalesTakenFromEitherLibraryAreNeverBuiltInAndSelectTheir
     f.ColorIndex = 0;
     f.UpdateControls();
     f.RunDialog = [](QDialog& D) {
-        if (auto* lib = dynamic_cast<TNumericalScaleLibraryForm*>(&D))
+        if (auto* lib = dynamic_cast<TNumericalScaleLibraryForm*>(&D)) {
             EXPECT_EQ(lib->GetSelectedScale()->Name, "Levels");
+        }
         if (auto* lib = dynamic_cast<TColorScaleLibraryForm*>(&D)) {
             EXPECT_EQ(lib->GetSelectedScale()->Name, "Traffic");
             // A built-in scale keeps its list; a colour may be picked anew.

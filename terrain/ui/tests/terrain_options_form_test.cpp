@@ -357,8 +357,9 @@ TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnce
         // The cuttings' row is current: its two chunks are listed.
         EXPECT_FALSE(p->pgVolumeChunks->isHidden());
         EXPECT_EQ(p->pgVolumeChunks->RowCount(), 3);
-        if (TGeneralProperty* name = p->pgVolumeChunks->CellProperty(0, 2))
+        if (TGeneralProperty* name = p->pgVolumeChunks->CellProperty(0, 2)) {
             EXPECT_EQ(name->GetValue(-1), "Α2");
+        }
         Edit(*p->pgVolumeChunks, "Ορατή", 2, "Όχι");
         // The fillings have no chunks: the chunk grid goes.
         Edit(*p->pgVolumeClasses, "Ορατή", 2, "Όχι");

@@ -605,7 +605,8 @@ TEST(ValidateTerrain, PrecheckAnswersAsTheFullCheckWithoutTheTin)
         EXPECT_EQ(full, c.Answer) << c.Name;
         EXPECT_EQ(PrecheckTerrain(*f.T, nullptr), full) << c.Name;
         EXPECT_EQ(ValidationData().StructuralError || ValidationData().GeneralError, !full) << c.Name;
-        if (f.T->POBCount() > 0) EXPECT_EQ(Findings(), expected) << c.Name;
+        if (f.T->POBCount() > 0) { EXPECT_EQ(Findings(), expected) << c.Name;
+    }
     }
     EXPECT_GE(leftOut, 2u);  // the near pair and the far point
 }

@@ -45,8 +45,9 @@ TEST(NumericEdit, TypedTextIsCorrectedAndRead)
         EditGetFloat(&edit, v, c.Negative, c.Decimals);
         EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
         EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
-        if (c.Caret >= 0)
+        if (c.Caret >= 0) {
             EXPECT_EQ(edit.cursorPosition(), c.Caret) << c.Text;
+        }
     }
 }
 
@@ -126,8 +127,9 @@ TEST(NumericEdit, RealsInARangeTakeTheNearerLimitAndKeepTheirValueOnAStrayCharac
         EditGetFloatInRange(&edit, v, 2, 0, 10);
         EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
         EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
-        if (c.Caret >= 0)
+        if (c.Caret >= 0) {
             EXPECT_EQ(edit.cursorPosition(), c.Caret) << c.Text;
+        }
     }
     QLineEdit edit;
     EditSetText(&edit, "D1");

@@ -460,7 +460,7 @@ TEST_F(PropertyGrid2, ADragOverCellsSelectsTheirBlockAndOnlyTheReleaseClicks)
     for (const char* name : {"a", "b", "c", "d"})
         Objects.Add(name, 1);
     Fill();
-    Grid.SetOptions(OwnerOptions & ~(goEditing | goAlwaysShowEditor) | goRangeSelect);
+    Grid.SetOptions((OwnerOptions & ~(goEditing | goAlwaysShowEditor)) | goRangeSelect);
     int clicks = 0;
     Grid.OnClick = [&] { ++clicks; };
     // From (0, 1) through (1, 2) to (2, 3): the current cell stays where the
@@ -500,7 +500,7 @@ TEST_F(PropertyGrid2, ADragPastTheBottomScrollsAndStretchesTheBlockButAnEditingG
     for (int i = 0; i < 40; ++i)
         Objects.Add("o" + std::to_string(i), i);
     Fill();
-    Grid.SetOptions(OwnerOptions & ~(goEditing | goAlwaysShowEditor) | goRangeSelect);
+    Grid.SetOptions((OwnerOptions & ~(goEditing | goAlwaysShowEditor)) | goRangeSelect);
     const QPoint press = Grid.CellRect(1, 2).center();
     QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, press);
     const QPoint below(press.x(), Grid.viewport()->height() + 20);

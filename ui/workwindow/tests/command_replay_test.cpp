@@ -199,7 +199,8 @@ TEST_F(CommandReplay, TheSubMenuSignIsShownWithAGlyphTheFontHas)
     EXPECT_EQ(ShownReplayCaption(QString::fromUtf8("Νέα γραμμή"), plain), QString::fromUtf8("Νέα γραμμή"));
     // A font that draws it, through the system's fallback fonts, keeps it.
     QFont merged("DejaVu Sans");
-    if (QFontMetrics(merged).inFontUcs4(0x2B9E))
+    if (QFontMetrics(merged).inFontUcs4(0x2B9E)) {
         EXPECT_EQ(ShownReplayCaption(QString::fromUtf8("Σχέδιο ⮞ Νέα γραμμή"), merged),
                   QString::fromUtf8("Σχέδιο ⮞ Νέα γραμμή"));
+    }
 }

@@ -77,8 +77,9 @@ TEST(DEMIndexLists, InnerPartAndStitchingStripsTileThePatchWithoutCracks)
                     const int32_t x = int32_t(v % 17), z = int32_t(v / 17);
                     const bool onSide = (s == 0 && z == 0) || (s == 1 && x == 0) || (s == 2 && z == 16) ||
                                         (s == 3 && x == 16);
-                    if (onSide)
+                    if (onSide) {
                         EXPECT_EQ((s % 2 == 0 ? x : z) % (1 << h), 0) << own << h << s;
+                    }
                 }
             }
             EXPECT_EQ(area, 2 * 256) << own << " " << h;

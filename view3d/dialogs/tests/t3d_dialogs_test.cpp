@@ -289,7 +289,7 @@ TEST_F(T3dDialogs, ObjectManagerListsTheObjectsWithTheirTerrainAndRoads)
     // A road set the plan lost.
     road->CSectionListSet->CSectionLists.push_back(std::make_unique<TLostRoadModel>());
     form.UpdateControls();
-    EXPECT_EQ(form.sgT3dObjects->item(1, 3)->text().toStdString(), planRoad->Name() + ", <??>");
+    EXPECT_EQ(form.sgT3dObjects->item(1, 3)->text().toStdString(), planRoad->Name() + ", <?\?>");
     road->CSectionListSet->CSectionLists.pop_back();
 }
 
@@ -467,8 +467,9 @@ TEST_F(T3dDialogs, NoGreekIsLeftInTheEnglishDialogs)
     texts.emplace_back("message", QString::fromStdString(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία.")));
     FreeTranslations();
     for (const auto& [name, text] : texts)
-        if (name != "coColorScale")  // the project's own scale names
+        if (name != "coColorScale") {  // the project's own scale names
             EXPECT_FALSE(testing::HasGreek(text)) << name << ": " << text.toStdString();
+        }
 }
 
 }  // namespace

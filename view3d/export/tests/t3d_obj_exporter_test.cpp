@@ -80,9 +80,10 @@ TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
     EXPECT_EQ(faces[9], "f 23/30 22/29 21/28");
     // Every number has 2 decimals.
     for (const auto& l : lines)
-        if (l.rfind("v", 0) == 0)
+        if (l.rfind("v", 0) == 0) {
             for (size_t p = l.find('.'); p != std::string::npos; p = l.find('.', p + 1))
                 EXPECT_TRUE(p + 3 == l.size() || l[p + 3] == ' ') << l;
+        }
 }
 
 TEST(T3dObj, WithoutRoadsOnlyTheTerrainIsWrittenAndTheFullMtlStill)

@@ -83,8 +83,9 @@ TEST(WorldGrid, ExtentOfACameraWithoutViewportArea)
     cam.Camera.SetViewport(0, 0, 0, 0);
     // No crash and a finite answer or none.
     const auto e = WorldGridExtent(cam.Camera, vcVector3(0, 0, 0), true);
-    if (e)
+    if (e) {
         EXPECT_TRUE(std::isfinite(e->MinX) && std::isfinite(e->MaxZ));
+    }
 }
 
 TEST(WorldGrid, ProjectOffsetsOfAMapGridStaySnappedAndNaNEyesDrawNoGrid)

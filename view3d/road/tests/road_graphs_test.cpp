@@ -182,9 +182,10 @@ TEST(RoadSlopeGraph, ConstantClassMergesAndABorderSubdividesWithoutCracks)
         std::set<int32_t> classes;
         for (const auto& t : m.G().Triangles) {
             classes.insert(t->Index);
-            if (t->Index == 2)
+            if (t->Index == 2) {
                 for (int32_t k : t->V)
                     EXPECT_NEAR(m.G().Vertices[size_t(k)].PosT.X, 2.3, 0.125 + 1e-9);
+            }
         }
         EXPECT_EQ(classes, (std::set<int32_t>{0, 2, 4}));
         polyra::testing::TDebugCapture capture;

@@ -84,8 +84,9 @@ TEST(RoadModelMesh, FlipTwiceRestoresTheCornerTriplesWithTheEdgeReversed)
     // Every edge still names triangles that hold it.
     for (const TCSectionEdge& edge : m.L.CSectionEdges)
         for (const TCSectionTriangle* t : edge.Triangles)
-            if (t)
+            if (t) {
                 EXPECT_NO_THROW(t->GetEdge(edge.V[0], edge.V[1]));
+            }
 }
 
 TEST(RoadModelMesh, FlipStatusOfNonConvexAndMixedWorkQuads)
@@ -181,6 +182,6 @@ TEST(RoadModelMesh, BuiltRoadHasEveryTriangleLinkedAndAVertexTriangle)
     L.GenerateNormalsR();
     L.GenerateTexCoordsR();
     for (const TCSectionTriangle& t : L.CSectionTriangles)
-        if (t.TaskIndex != 0)
-            EXPECT_GT(t.NormalE.Z, 0.5);  // every surface triangle faces up in plan space
+        if (t.TaskIndex != 0) {
+            EXPECT_GT(t.NormalE.Z, 0.5); }  // every surface triangle faces up in plan space
 }

@@ -571,8 +571,9 @@ TEST(RoadRenderCulling, TheStripTreeKeepsListOrderAndDropsWhatLiesOutsideTheFrus
         for (int32_t c : t.V)
             zmin = std::min(zmin, r.L->T3dVertices[size_t(c)].Pos.Z);
         const bool kept = std::binary_search(near.begin(), near.end(), int32_t(k));
-        if (!kept)
+        if (!kept) {
             EXPECT_GT(zmin, 199.0) << k;
+        }
         beyond += zmin > 260;
     }
     EXPECT_LE(near.size(), all.size() - beyond / 2);

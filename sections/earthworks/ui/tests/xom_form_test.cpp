@@ -567,8 +567,9 @@ TEST(XomFormExport, SpreadsheetOnlyExportTakesXlsNamesOrTheFirstFilterAndNothing
     for (const Case& c : cases) {
         const bool done = form.XlsExportChosen(dir.Path / c.Chosen, c.FirstFilter);
         EXPECT_EQ(done, c.Written != nullptr) << c.Chosen;
-        if (c.Written)
+        if (c.Written) {
             EXPECT_TRUE(fs::exists(dir.Path / c.Written)) << c.Chosen;
+        }
     }
     size_t files = 0;
     for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir.Path))

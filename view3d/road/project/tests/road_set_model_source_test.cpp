@@ -220,8 +220,9 @@ TEST_F(SampleRoadModel, ModelSectionsAreTheComputedCrossSectionsAtTheirPlanStati
     ASSERT_GT(cs.size(), 4u);
     for (size_t i = 0; i < cs.size(); ++i) {
         EXPECT_EQ(cs[i].KmAA, Sections->SecIndex.GetItem(int32_t(i))->KmAA);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(cs[i].KmAA, cs[i - 1].KmAA);
+        }
         ASSERT_TRUE(cs[i].Points3DValid) << cs[i].Name;
         EXPECT_EQ(std::count_if(cs[i].Points3D.begin(), cs[i].Points3D.end(), [](const T3DSecPoint& p) { return p.Axis; }),
                   1)
@@ -239,8 +240,9 @@ TEST_F(SampleRoadModel, ModelSectionsAreTheComputedCrossSectionsAtTheirPlanStati
         source->AxisAt(s.KiloPos, x, y, az);
         EXPECT_NEAR(x, s.X, 1e-6);
         EXPECT_NEAR(y, s.Y, 1e-6);
-        if (s.DiaAngle != RoadModelUndefined)
+        if (s.DiaAngle != RoadModelUndefined) {
             EXPECT_NEAR(std::remainder(s.DiaAngle - az - 90, 360.0), 0.0, 1e-6);
+        }
     }
 
     // The profile is the road set's grade line; the deck reaches both sides.

@@ -230,8 +230,9 @@ TEST_F(RoadToTerrain, ABadDisplacementOrSlopeKeepsTheDialogOpenAndConvertsNothin
         EXPECT_EQ(Set->Count(), before) << bad;
     }
     EXPECT_EQ(Boxes.size(), 4u);
-    if (!Boxes.empty())
+    if (!Boxes.empty()) {
         EXPECT_EQ(Boxes[0], "Ο αριθμός \"abc\" δεν είναι έγκυρος.");
+    }
     form.edDisplacement->setText("2.5");
     form.bnOk->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);

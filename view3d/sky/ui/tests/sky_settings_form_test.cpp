@@ -82,8 +82,9 @@ TEST(SkySettingsBars, PositionsBecomeSettingsAndBackWithGammaNeverZero)
     for (const TSkyTrack& t : SkyTracks())
         for (int32_t p : {0, t.Max / 2, t.Max}) {
             t.Write(s, p);
-            if (std::string(t.Name) != "tbCloudGamma" || p != 0)
+            if (std::string(t.Name) != "tbCloudGamma" || p != 0) {
                 EXPECT_EQ(SkyTrackPosition(t, s), p) << t.Name << " " << p;
+            }
         }
     // Stored values beyond a bar, or not numbers, stay on the bar.
     s.Fog.Density = 7;
@@ -285,8 +286,9 @@ TEST_F(SkySettingsDialog, NoGreekIsLeftInEnglish)
     texts.emplace_back("preview", QString::fromStdString(TranslateText("Η προεπισκόπηση χρειάζεται OpenGL")));
     FreeTranslations();
     for (const auto& [name, text] : texts)
-        if (name != "cbSkyState" && name != "tbSkyState")  // the presets' own names
+        if (name != "cbSkyState" && name != "tbSkyState") {  // the presets' own names
             EXPECT_FALSE(testing::HasGreek(text)) << name << ": " << text.toStdString();
+        }
 }
 
 }  // namespace
