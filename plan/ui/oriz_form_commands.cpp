@@ -6,6 +6,9 @@
 #include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/road_drawing_copies.h"
+#include "plan/ui/road_commands.h"
+#include "plan/ui/junction_commands.h"
+#include "plan/ui/sight_commands.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "plan/ui/oriz_form_terrain_raster.h"
 #include "plan/ui/oriz_form_terrain_heights.h"
@@ -335,6 +338,9 @@ void TOrizForm::BuildMenus()
         if (const auto& edit = IntersectionDialogs().EditAccessDefaults; edit && Project)
             edit(*Project);
     });
+    AddRoadCommandEntries(*this, *road);
+    AddJunctionCommandEntries(*this, *road);
+    AddSightCommandEntries(*this, *road);
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });

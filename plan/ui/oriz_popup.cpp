@@ -11,6 +11,7 @@
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/road_popup_entries.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -446,6 +447,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         if (properties)
             add(id(420) + Tr("Ιδιότητες"));
     }
+    // The road, junction and drawing-line commands, and the web map.
+    AddRoadPopupEntries(*this, add);
     if (ScriptAssignHooks.AssignToVariable) {
         const std::string script = "Script\\";
         add(script + "-");
@@ -586,6 +589,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             SelectionChanged();
         }
     };
+    if (RunRoadPopupEntry(*this, PopResult, wX, wY))
+        return;
     switch (PopResult) {
     case 100:
         ZoomBox.X1 = ZoomBox.X2 = wX;

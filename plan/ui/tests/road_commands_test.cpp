@@ -1,0 +1,415 @@
+// The plan window's road, widening, junction and sight commands over the
+// sample, each started from its menu or context entry with the dialogs and
+// message boxes scripted, and the roads checked afterwards.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/diaplat.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/road_services.h"
+#include "road/texniko.h"
+
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/program_globals.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
+#include "graphics/grx.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+class RoadCommands : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        vialtro::testing::TOrizSampleTest::SetUp();
+        SavedMessages = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return Answer;
+        });
+        SavedOpen = SetOpenHandler([this](const std::string& Target) {
+            Opened.push_back(Target);
+            return true;
+        });
+        Form->ExecDialog = [this](QDialog& d) {
+            Dialogs.push_back(d.windowTitle().toStdString());
+            if (auto* input = qobject_cast<QInputDialog*>(&d)) {
+                if (Typed.empty())
+                    return int(QDialog::Rejected);
+                input->setTextValue(QString::fromStdString(Typed));
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    void TearDown() override
+    {
+        SetOpenHandler(SavedOpen);
+        SetMessageBoxHandler(SavedMessages);
+        vialtro::testing::TOrizSampleTest::TearDown();
+    }
+    // The road alone selected, with vertex V current when given.
+    TRoad& Select(TRoad& Road, int V = -1)
+    {
+        TGrx& g = *Form->Grx();
+        g.ClearSelected();
+        Road.SelectItem();
+        g.SetCurrentItem(&Road);
+        g.CurrentData.SelMode = 0;
+        g.CurrentData.Item = V;
+        return Road;
+    }
+    TRoad& Road0() { return *Horiz().Road(0); }
+    void Run(const char* Name)
+    {
+        QAction* a = Form->Command(Name);
+        ASSERT_NE(a, nullptr) << Name;
+        a->trigger();
+    }
+    int AutomaticWidenings(const TRoad& Road) const
+    {
+        int n = 0;
+        for (const auto& d : Road.DiaplatList)
+            n += d->MasterKor != -1;
+        return n;
+    }
+    // A new road through the points, calculated.
+    TRoad& NewRoadThrough(const std::vector<std::pair<double, double>>& Points)
+    {
+        TRoad& road = *Horiz().NewRoad(true);
+        for (const auto& [x, y] : Points) {
+            TRoadPI* pi = road.NewPI(-1);
+            pi->X = x;
+            pi->Y = y;
+            pi->DefaultElements();
+        }
+        road.Calculate();
+        return road;
+    }
+    TDrawingLine& DrawingLine(const std::vector<std::pair<double, double>>& Points)
+    {
+        TDrawingLine& line = *Form->GetDrawing()->GetDefaultLayer()->NewLine();
+        for (const auto& [x, y] : Points)
+            line.AddPoint(-1, x, y, 0, false);
+        line.ReCalcLimits();
+        return line;
+    }
+    TMessageBoxHandler SavedMessages;
+    TOpenHandler SavedOpen;
+    std::vector<std::string> Messages, Dialogs, Opened;
+    std::string Typed;
+    int Answer = mrOk;
+};
+
+bool MenuHolds(const QMenu& Menu, const QString& Name)
+{
+    for (QAction* a : Menu.actions())
+        if (a->objectName() == Name || (a->menu() && MenuHolds(*a->menu(), Name)))
+            return true;
+    return false;
+}
+
+bool PopupHolds(const QMenu& Menu, int Id)
+{
+    for (QAction* a : Menu.actions())
+        if ((a->menu() && PopupHolds(*a->menu(), Id)) || a->property("vialtroTag").toInt() == Id)
+            return true;
+    return false;
+}
+
+TEST_F(RoadCommands, EveryCommandIsReachableFromTheRoadMenu)
+{
+    auto* road = Form->OrizMenu->findChild<QMenu*>("m_Xaraksi");
+    ASSERT_NE(road, nullptr);
+    for (const char* name :
+         {"mi_RecalcRoad", "mi_CalcOriogr", "mi_CalcEpikl", "mi_RecalcRoadSlopes", "mi_CalcDiaplaces",
+          "mi_NewAutoDiaplat", "miNewNisidaDiaplat", "mi_MassAutoDiaplats", "mi_AddDiaplacePointers",
+          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_UncalcVisibility", "mi_CopyRoadPoly", "mi_OriztoLse",
+          "mi_DiatTable", "mi_DelAllRoads", "mi_DelAllDiaplaces", "mi_DelLseDiagr", "mi_DelAllDiaplat",
+          "mi_DelAllInvalidDiaplat", "mi_DelAllParall", "mi_DelOriogrKatal", "mi_ClearTexnika", "mi_CreateLoop",
+          "mi_InterCreateDirectRamp", "mi_MergeRoads", "mi_InvertRoad", "mi_RoadPolyToDrawingLine",
+          "mi_RoadAxisToDrawingLine", "mi_RoadAxisToDrawingLine2", "mi_OpenGoogleMaps", "mi_CalcVisibilityCurves",
+          "mi_CalcAvailableVisibility", "mi_VisibilityLengths", "mi_delSweptPaths"})
+        EXPECT_TRUE(MenuHolds(*road, name)) << name;
+    // Alt+D starts the widening in a curve.
+    EXPECT_EQ(Form->Command("mi_NewAutoDiaplat")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+}
+
+TEST_F(RoadCommands, TheRoadsContextMenuOffersItsCommandsAndRunsThem)
+{
+    TRoad& road = Select(Road0());
+    Form->BuildOrizPopupMenu(road.iPI(0)->X, road.iPI(0)->Y);
+    for (const int id : {610, 460, 461, 481, 462})
+        EXPECT_TRUE(PopupHolds(*Form->Generalpopup, id)) << id;
+    // The vertex polygon as one drawing line in the current layer.
+    TDrawingLayer& layer = *Form->GetDrawing()->CurrentLayer();
+    const int32_t lines = layer.Count();
+    Form->PopupClicked(nullptr, 460, 0, 0);
+    ASSERT_EQ(layer.Count(), lines + 1);
+    auto* line = dynamic_cast<TDrawingLine*>(layer.Item(lines));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Count(), road.PICount());
+    EXPECT_DOUBLE_EQ(line->GetPointX(1), road.iPI(1)->X);
+    EXPECT_DOUBLE_EQ(line->GetPointY(1), road.iPI(1)->Y);
+}
+
+TEST_F(RoadCommands, ACurveWideningNeedsAnInnerVertex)
+{
+    TRoad& road = Road0();
+    ASSERT_GE(road.PICount(), 3);
+    for (const int v : {0, road.PICount() - 1, -1}) {
+        Messages.clear();
+        Select(road, v);
+        const size_t widenings = road.DiaplatList.size();
+        const int blocks = Form->GetUndo()->BlockCount();
+        Run("mi_NewAutoDiaplat");
+        EXPECT_EQ(Messages, std::vector<std::string>{"Δεν έχετε επιλέξει ενδιάμεση κορυφή."}) << v;
+        EXPECT_EQ(road.DiaplatList.size(), widenings) << v;
+        EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks) << v;
+    }
+    // A part of the road other than a vertex is refused before that.
+    Messages.clear();
+    Select(road, 1);
+    Form->Grx()->CurrentData.SelMode = 2;
+    Run("mi_NewAutoDiaplat");
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρέπει να επιλέξετε ένα δρόμο."});
+}
+
+TEST_F(RoadCommands, MassWideningsOnARoadWithoutInnerVerticesOnlyRemoveTheAutomaticOnes)
+{
+    TRoad& road = NewRoadThrough({{0, 0}, {200, 0}});
+    TDiaplat* automatic = road.NewDiaplat(51);
+    ASSERT_NE(automatic, nullptr);
+    automatic->MasterKor = 0;
+    road.iPI(0)->AutoDiaplat = true;
+    TDiaplat* manual = road.NewDiaplat(51);
+    ASSERT_NE(manual, nullptr);
+    manual->MasterKor = -1;
+    Select(road);
+    Typed = "0.50";
+    Run("mi_MassAutoDiaplats");
+    EXPECT_EQ(AutomaticWidenings(road), 0);
+    EXPECT_EQ(road.DiaplatList.size(), 1u);
+    EXPECT_FALSE(road.iPI(0)->AutoDiaplat);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(Form->MessagesText().find("διαπλάτυνση") == std::string::npos);
+}
+
+TEST_F(RoadCommands, MassWideningsAboveAThresholdNoCurveReachesLeaveNone)
+{
+    TRoad& road = Select(Road0());
+    Typed = "1000000";
+    Run("mi_MassAutoDiaplats");
+    EXPECT_EQ(AutomaticWidenings(road), 0);
+    for (int i = 0; i < road.PICount(); ++i)
+        EXPECT_FALSE(road.iPI(i)->AutoDiaplat) << i;
+    // One step takes the command back.
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().back(), "Εισαγωγή διαπλατύνσεων σε καμπύλες");
+}
+
+TEST_F(RoadCommands, ABadNumberChangesNothing)
+{
+    TRoad& road = Select(Road0());
+    const int blocks = Form->GetUndo()->BlockCount();
+    const size_t widenings = road.DiaplatList.size();
+    const int32_t roads = Horiz().Count();
+    for (const char* text : {"abc", "INF", "1,5e"}) {
+        Messages.clear();
+        Typed = text;
+        Run("mi_MassAutoDiaplats");
+        Run("mi_CopyRoadPoly");
+        EXPECT_EQ(Messages.size(), 2u) << text;
+    }
+    EXPECT_EQ(road.DiaplatList.size(), widenings);
+    EXPECT_EQ(Horiz().Count(), roads);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks);
+}
+
+TEST_F(RoadCommands, InactiveWideningsOfARoadWithoutWideningsOpenNoSession)
+{
+    TRoad& road = Select(NewRoadThrough({{0, 0}, {100, 0}, {200, 50}}));
+    road.DiaplatList.clear();
+    const int session = PlanSessionCounter;
+    const int blocks = Form->GetUndo()->BlockCount();
+    Run("mi_DelAllInvalidDiaplat");
+    EXPECT_EQ(PlanSessionCounter, session);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks);
+    // With an inactive and an active one, only the inactive goes.
+    TDiaplat* inactive = road.NewDiaplat(51);
+    inactive->Valid = false;
+    TDiaplat* active = road.NewDiaplat(51);
+    active->Valid = true;
+    Select(road);
+    Run("mi_DelAllInvalidDiaplat");
+    EXPECT_GT(PlanSessionCounter, session);
+    ASSERT_EQ(road.DiaplatList.size(), 1u);
+    EXPECT_EQ(road.DiaplatList.front().get(), active);
+}
+
+TEST_F(RoadCommands, DeletingAllRoadsIsUndoneInOneStep)
+{
+    const int32_t roads = Horiz().Count();
+    ASSERT_GT(roads, 0);
+    Run("mi_DelAllRoads");
+    EXPECT_EQ(Horiz().Count(), 0);
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(Horiz().Count(), roads);
+}
+
+TEST_F(RoadCommands, DeletingParallelsKeepsTheComputedLines)
+{
+    TRoad& road = Select(Road0());
+    road.NewParLine(150);
+    road.NewParLine(-150);
+    const size_t all = road.ParLinesList.size();
+    Run("mi_DelAllParall");
+    EXPECT_EQ(road.ParLinesList.size(), all - 2);
+    for (const auto& line : road.ParLinesList)
+        EXPECT_NE(std::abs(line->ID), 150);
+}
+
+TEST_F(RoadCommands, StructuresAreDeletedOnlyWhenAskedAndComeBackWithUndo)
+{
+    TRoad& road = Select(Road0());
+    road.NewTexniko();
+    road.NewTexniko();
+    Answer = mrNo;
+    Run("mi_ClearTexnika");
+    EXPECT_EQ(road.Texnika.size(), 2u);
+    ASSERT_EQ(Messages.size(), 1u);
+    Answer = mrYes;
+    Select(road);
+    Run("mi_ClearTexnika");
+    EXPECT_TRUE(road.Texnika.empty());
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(Horiz().Road(0)->Texnika.size(), 2u);
+}
+
+TEST_F(RoadCommands, StationsAreDeletedWithAMessageWhenThereAreNone)
+{
+    TRoad& road = Select(NewRoadThrough({{0, 0}, {100, 0}}));
+    road.DiaPlaceList.clear();
+    Run("mi_DelAllDiaplaces");
+    EXPECT_EQ(Messages, std::vector<std::string>{"Δεν υπάρχουν διατομές."});
+    TRoad& sample = Select(Road0());
+    ASSERT_FALSE(sample.DiaPlaceList.empty());
+    Run("mi_DelAllDiaplaces");
+    EXPECT_TRUE(sample.DiaPlaceList.empty());
+    EXPECT_FALSE(sample.AutoDiaPlace);
+}
+
+TEST_F(RoadCommands, RampsNeedTwoSelectedRoads)
+{
+    Select(Road0());
+    for (const char* name : {"mi_CreateLoop", "mi_InterCreateDirectRamp"}) {
+        Messages.clear();
+        const size_t interchanges = Horiz().InterChangeList.size();
+        Run(name);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Δεν έχετε επιλέξει 2 δρόμους."}) << name;
+        EXPECT_EQ(Horiz().InterChangeList.size(), interchanges);
+    }
+}
+
+TEST_F(RoadCommands, RoadsFromDrawingLinesSkipArcsAndRepeatedVertices)
+{
+    TDrawingLine& repeated = DrawingLine({{0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 0}, {200, 80}});
+    TDrawingLine& arc = DrawingLine({{0, 500}, {100, 500}, {200, 600}});
+    arc.GetPoint(0)->AssignBulge(0.3);
+    TDrawingLine& plain = DrawingLine({{0, 1000}, {100, 1000}, {150, 1100}, {300, 1100}});
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    for (TDrawingLine* l : {&repeated, &arc, &plain})
+        l->SelectItem();
+    const int32_t roads = Horiz().Count();
+    Form->PopupClicked(nullptr, 801, 0, 0);
+    ASSERT_EQ(Horiz().Count(), roads + 2);
+    EXPECT_EQ(Horiz().Road(roads)->PICount(), 3);
+    EXPECT_EQ(Horiz().Road(roads + 1)->PICount(), 4);
+    EXPECT_NE(Form->MessagesText().find("Μία γραμμή έχει τόξα και παραλείπεται."), std::string::npos);
+}
+
+TEST_F(RoadCommands, SweptPathsAreDeletedOnBothSidesAndOtherLinesStay)
+{
+    TRoad& road = Select(Road0());
+    road.NewParLine(301);
+    road.NewParLine(-375);
+    road.NewParLine(150);
+    const size_t all = road.ParLinesList.size();
+    Run("mi_delSweptPaths");
+    EXPECT_EQ(road.ParLinesList.size(), all - 2);
+    EXPECT_EQ(road.ParLineByID(301), nullptr);
+    EXPECT_EQ(road.ParLineByID(-375), nullptr);
+    EXPECT_NE(road.ParLineByID(150), nullptr);
+    // An uncalculated road is refused.
+    road.UnCalculate();
+    Select(road);
+    Run("mi_delSweptPaths");
+    EXPECT_EQ(Messages, std::vector<std::string>{"Ο δρόμος δεν είναι υπολογισμένος."});
+}
+
+TEST_F(RoadCommands, TheWebMapOpensOnlyAWebAddressAtTheSelectionsCentre)
+{
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    Form->PopupClicked(nullptr, 462, 1000, 2000);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].rfind("https://", 0), 0u);
+    EXPECT_NE(Opened[0].find("2000,1000"), std::string::npos) << Opened[0];
+    // A selection moves the place to its centre; a point without a value
+    // opens nothing.
+    TDrawingLine& line = DrawingLine({{10, 20}, {30, 60}});
+    line.SelectItem();
+    Form->PopupClicked(nullptr, 462, 1000, 2000);
+    ASSERT_EQ(Opened.size(), 2u);
+    EXPECT_NE(Opened[1].find("40,20"), std::string::npos) << Opened[1];
+    g.ClearSelected();
+    Form->PopupClicked(nullptr, 462, std::nan(""), 0);
+    EXPECT_EQ(Opened.size(), 2u);
+}
+
+TEST_F(RoadCommands, InvertingARoadWhoseGradeLineIsOlderAsksBothSentencesAtOnce)
+{
+    TRoad& road = Select(Road0());
+    const double firstX = road.iPI(0)->X;
+    Answer = mrNo;
+    Run("mi_InvertRoad");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Road0().iPI(0)->X, firstX);
+    Answer = mrYes;
+    Select(road);
+    Run("mi_InvertRoad");
+    EXPECT_EQ(road.iPI(0)->X, Horiz().Road(0)->iPI(0)->X);
+    EXPECT_NE(Horiz().Road(0)->iPI(0)->X, firstX);
+}
+
+TEST_F(RoadCommands, ACopyOfThePolygonIsANewRoadUndoneInOneStep)
+{
+    TRoad& road = Select(Road0());
+    const int32_t roads = Horiz().Count();
+    Typed = "5";
+    Run("mi_CopyRoadPoly");
+    ASSERT_EQ(Horiz().Count(), roads + 1);
+    EXPECT_EQ(Horiz().Road(roads)->PICount(), road.PICount());
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(Horiz().Count(), roads);
+}
+
+}  // namespace
