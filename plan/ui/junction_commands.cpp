@@ -123,13 +123,9 @@ void CreateRampsCommand(TOrizForm& Form, bool Loop)
 void MergeRoadsCommand(TOrizForm& Form)
 {
     THoriz* plan = PlanOf(Form);
-    const TGrx* g = Form.Grx();
-    if (!plan || !g)
+    if (!plan || !Form.Grx())
         return;
-    std::vector<TCloneable*> selected;
-    for (int i = 0; i < g->SelectedCount(); ++i)
-        selected.push_back(g->SelectedAt(i));
-    plan->ConcatenateSelectedRoads(selected);
+    plan->ConcatenateSelectedRoads(SelectedOf<TCloneable>(Form));
     Form.SelectionChanged();
     Redraw(Form);
 }
@@ -247,13 +243,9 @@ void RoadsFromDrawingLines(TOrizForm& Form)
 void RoadsFromDrawingLineAxes(TOrizForm& Form)
 {
     THoriz* plan = PlanOf(Form);
-    const TGrx* g = Form.Grx();
-    if (!plan || !g)
+    if (!plan)
         return;
-    std::vector<TCloneable*> selected;
-    for (int i = 0; i < g->SelectedCount(); ++i)
-        selected.push_back(g->SelectedAt(i));
-    for (TCloneable* item : selected)
+    for (TCloneable* item : SelectedOf<TCloneable>(Form))
         plan->ImportRoadFromDrawingLine(item);
     Redraw(Form);
 }

@@ -10,6 +10,9 @@
 #include "road/par_line.h"
 #include "road/road_services.h"
 #include "road/texniko.h"
+#include "road/sight/safety_table.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/road_set.h"
 
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -222,7 +225,7 @@ TEST_F(RoadCommands, MassWideningsAboveAThresholdNoCurveReachesLeaveNone)
     for (int i = 0; i < road.PICount(); ++i)
         EXPECT_FALSE(road.iPI(i)->AutoDiaplat) << i;
     // One step takes the command back.
-    EXPECT_EQ(Form->GetUndo()->UndoCaptions().back(), "Εισαγωγή διαπλατύνσεων σε καμπύλες");
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Εισαγωγή διαπλατύνσεων σε καμπύλες");
 }
 
 TEST_F(RoadCommands, ABadNumberChangesNothing)
@@ -410,6 +413,135 @@ TEST_F(RoadCommands, ACopyOfThePolygonIsANewRoadUndoneInOneStep)
     EXPECT_EQ(Horiz().Road(roads)->PICount(), road.PICount());
     ASSERT_TRUE(Form->GetUndo()->UndoAction());
     EXPECT_EQ(Horiz().Count(), roads);
+}
+
+TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
+{
+    struct TCase {
+        const char* Command;
+        const char* Caption;
+        bool Session;
+    };
+    for (const TCase& c : {TCase{"mi_RecalcRoad", "Επανυπολογισμός Δρόμου", true},
+                           TCase{"mi_CalcOriogr", "Υπολογισμός οριογραμμών", true},
+                           TCase{"mi_CalcEpikl", "Υπολογισμός διαγράμματος επικλίσεων", true},
+                           TCase{"mi_ResetKorNames", "Επαναφορά ονομάτων κορυφών", false},
+                           TCase{"mi_ResetDiaNames", "Επαναφορά ονομάτων διατομών", false},
+                           TCase{"mi_CalcDiaplaces", "Υπολογισμός στοιχείων διατομών", false},
+                           TCase{"mi_DelLseDiagr", "Διαγραφή πολυγωνικής ερυθράς", false},
+                           TCase{"mi_DelOriogrKatal", "Διαγραφή όλων των οριογραμμών κατάληψης", false}}) {
+        TRoad& road = Select(*Horiz().Road(0));
+        road.AutoCalculate = false;
+        const int blocks = Form->GetUndo()->BlockCount();
+        const int session = PlanSessionCounter;
+        Run(c.Command);
+        EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 1) << c.Command;
+        EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), c.Caption) << c.Command;
+        EXPECT_EQ(PlanSessionCounter > session, c.Session) << c.Command;
+        if (std::string(c.Command) == "mi_RecalcRoad") {
+            EXPECT_TRUE(road.AutoCalculate);
+            EXPECT_TRUE(road.Calculated);
+        }
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(RoadCommands, DeletingTheRedLineForgetsItsProfileBuild)
+{
+    TRoad& road = Select(Road0());
+    TRoadSet& set = *road.GetRoadSet();
+    if (!dynamic_cast<TDiagrammata*>(set.Diagrammata.get()))
+        set.Diagrammata = std::make_unique<TDiagrammata>(Project.get());
+    auto* diagrams = dynamic_cast<TDiagrammata*>(set.Diagrammata.get());
+    if (!diagrams->DiagrammaByCode(0))
+        diagrams->NewDiagramma(0, "red");
+    road.BuildInfo.LseBuildNo = 7;
+    Run("mi_DelLseDiagr");
+    EXPECT_EQ(diagrams->DiagrammaByCode(0), nullptr);
+    EXPECT_EQ(road.BuildInfo.LseBuildNo, -1);
+    // Without a red line the build stays as it is.
+    road.BuildInfo.LseBuildNo = 3;
+    Select(road);
+    Run("mi_DelLseDiagr");
+    EXPECT_EQ(road.BuildInfo.LseBuildNo, 3);
+}
+
+TEST_F(RoadCommands, AnIslandWideningIsPlacedByMouseOnTheChosenRoad)
+{
+    TRoad& road = Road0();
+    Form->Grx()->ClearSelected();
+    Form->SelectRoad = [&road](const std::vector<TRoad*>&, bool) { return TRoadSelection{&road, false}; };
+    const size_t widenings = road.DiaplatList.size();
+    Run("miNewNisidaDiaplat");
+    ASSERT_EQ(road.DiaplatList.size(), widenings + 1);
+    EXPECT_EQ(road.DiaplatList.back()->ParID, 250);
+    EXPECT_EQ(Form->MouseFunc(), 401);
+    EXPECT_EQ(Form->Grx()->CurrentItem(), road.DiaplatList.back().get());
+    Form->IdleAction();
+}
+
+class SightCommands : public RoadCommands {
+protected:
+    void SetUp() override
+    {
+        RoadCommands::SetUp();
+        Saved = RoadServices().NewSafetyTable;
+        RoadServices().NewSafetyTable = [](TRoad& Road) -> std::unique_ptr<TRoadSafetyTable> {
+            return std::make_unique<sight::TSafetyTable>(&Road);
+        };
+    }
+    void TearDown() override
+    {
+        RoadServices().NewSafetyTable = Saved;
+        RoadCommands::TearDown();
+    }
+    std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> Saved;
+};
+
+TEST_F(SightCommands, LateralClearanceWithoutOperatingSpeedWarnsAndComputesNothing)
+{
+    TRoad& road = Select(*Horiz().NewRoad(true));
+    Run("mi_CalcVisibilityCurves");
+    EXPECT_EQ(Messages, std::vector<std::string>{"Δεν είναι δυνατός ο υπολογισμός της V85"});
+    EXPECT_EQ(road.NeededFreeSpaceL, nullptr);
+    EXPECT_EQ(road.NeededFreeSpaceR, nullptr);
+}
+
+TEST_F(SightCommands, TheTwoLevelGradeWarningsAreDistinctTexts)
+{
+    // A road without a red line in its set: each command says so in its
+    // own words.
+    TRoad& road = Select(Road0());
+    if (auto* d = dynamic_cast<TDiagrammata*>(road.GetRoadSet()->Diagrammata.get()))
+        d->DeleteDiagram(0);
+    Run("mi_CalcVisibilityCurves");
+    Select(road);
+    Run("mi_VisibilityLengths");
+    std::vector<std::string> grades;
+    for (const std::string& m : Messages)
+        if (m.find("Οι κατά μήκος κλίσεις") != std::string::npos)
+            grades.push_back(m);
+    ASSERT_EQ(grades.size(), 2u);
+    EXPECT_TRUE(grades[0].ends_with("μηδέν.")) << grades[0];
+    EXPECT_TRUE(grades[1].ends_with("μηδενικές.")) << grades[1];
+    EXPECT_EQ(grades[0].find("#13"), std::string::npos);
+    EXPECT_EQ(Dialogs.size(), 1u);
+}
+
+TEST_F(SightCommands, AvailableSightNeedsStationsAndARedLine)
+{
+    TRoad& bare = Select(NewRoadThrough({{0, 0}, {100, 0}}));
+    bare.DiaPlaceList.clear();
+    Run("mi_CalcAvailableVisibility");
+    EXPECT_EQ(Messages, std::vector<std::string>{"Ο επιλεγμένος δρόμος δεν έχει διατομές."});
+    Messages.clear();
+    TRoad& road = Select(Road0());
+    if (auto* d = dynamic_cast<TDiagrammata*>(road.GetRoadSet()->Diagrammata.get()))
+        d->DeleteDiagram(0);
+    Run("mi_CalcAvailableVisibility");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Πρέπει να γίνει ενημέρωση του ", 0), 0u) << Messages[0];
+    EXPECT_NE(Messages[0].find(road.Name()), std::string::npos);
 }
 
 }  // namespace
