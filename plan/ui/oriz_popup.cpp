@@ -431,6 +431,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             }
             add(id(449) + "@B" + Tr("Προδιαγραφές δρόμου"));
         }
+        // The road, junction and drawing-line commands, and the web map.
+        AddRoadPopupEntries(*this, add);
         // Delete and properties, through the main window's commands.
         QAction* del = Command("mi_Del");
         QAction* properties = Command("mi_Properties");
@@ -447,8 +449,6 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         if (properties)
             add(id(420) + Tr("Ιδιότητες"));
     }
-    // The road, junction and drawing-line commands, and the web map.
-    AddRoadPopupEntries(*this, add);
     if (ScriptAssignHooks.AssignToVariable) {
         const std::string script = "Script\\";
         add(script + "-");

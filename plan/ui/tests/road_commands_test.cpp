@@ -375,14 +375,14 @@ TEST_F(RoadCommands, TheWebMapOpensOnlyAWebAddressAtTheSelectionsCentre)
     Form->PopupClicked(nullptr, 462, 1000, 2000);
     ASSERT_EQ(Opened.size(), 1u);
     EXPECT_EQ(Opened[0].rfind("https://", 0), 0u);
-    EXPECT_NE(Opened[0].find("2000,1000"), std::string::npos) << Opened[0];
+    EXPECT_EQ(Opened[0], MapAddressAt(1000, 2000));
     // A selection moves the place to its centre; a point without a value
     // opens nothing.
     TDrawingLine& line = DrawingLine({{10, 20}, {30, 60}});
     line.SelectItem();
     Form->PopupClicked(nullptr, 462, 1000, 2000);
     ASSERT_EQ(Opened.size(), 2u);
-    EXPECT_NE(Opened[1].find("40,20"), std::string::npos) << Opened[1];
+    EXPECT_EQ(Opened[1], MapAddressAt(20, 40));
     g.ClearSelected();
     Form->PopupClicked(nullptr, 462, std::nan(""), 0);
     EXPECT_EQ(Opened.size(), 2u);
