@@ -107,6 +107,19 @@ protected:
         road.Calculate();
         return road;
     }
+    // A road away from the sample's with one sharp curve, whose lanes need
+    // widening.
+    TRoad& SharpCurve()
+    {
+        TRoad& road = NewRoadThrough({{60000, 60000}, {60400, 60000}, {60400, 60400}});
+        TRoadPI& pi = *road.iPI(1);
+        pi.KorType = KorClassic;
+        pi.DefaultElements();
+        road.Calculate();
+        pi.SetKCKRadius(40);
+        road.Calculate();
+        return road;
+    }
     TDrawingLine& DrawingLine(const std::vector<std::pair<double, double>>& Points)
     {
         TDrawingLine& line = *Form->GetDrawing()->GetDefaultLayer()->NewLine();
@@ -478,6 +491,83 @@ TEST_F(RoadCommands, AnIslandWideningIsPlacedByMouseOnTheChosenRoad)
     EXPECT_EQ(Form->MouseFunc(), 401);
     EXPECT_EQ(Form->Grx()->CurrentItem(), road.DiaplatList.back().get());
     Form->IdleAction();
+}
+
+TEST_F(RoadCommands, ACurveWideningAtAnInnerVertexReplacesItsOldOnesOnlyWhenAsked)
+{
+    TRoad& road = SharpCurve();
+    const int v = 1;
+    Select(road, v);
+    Run("mi_NewAutoDiaplat");
+    ASSERT_TRUE(Messages.empty());
+    ASSERT_TRUE(road.iPI(v)->AutoDiaplat) << "the sharp curve needs a widening";
+    const size_t made = road.DiaplatList.size();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Νέα διαπλάτυνση σε καμπύλη");
+    // Asked again: No keeps the widenings as they are, Yes builds them anew
+    // in two steps.
+    Answer = mrNo;
+    const int blocks = Form->GetUndo()->BlockCount();
+    Select(road, v);
+    Run("mi_NewAutoDiaplat");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(road.DiaplatList.size(), made);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks);
+    Answer = mrYes;
+    Select(road, v);
+    Run("mi_NewAutoDiaplat");
+    EXPECT_EQ(road.DiaplatList.size(), made);
+    EXPECT_TRUE(road.iPI(v)->AutoDiaplat);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 2);
+}
+
+TEST_F(RoadCommands, DeletingAllWideningsClearsTheVertexMarksInASession)
+{
+    TRoad& road = SharpCurve();
+    Select(road, 1);
+    Run("mi_NewAutoDiaplat");
+    ASSERT_FALSE(road.DiaplatList.empty());
+    const int session = PlanSessionCounter;
+    Select(road);
+    Run("mi_DelAllDiaplat");
+    EXPECT_TRUE(road.DiaplatList.empty());
+    for (int i = 0; i < road.PICount(); ++i)
+        EXPECT_FALSE(road.iPI(i)->AutoDiaplat) << i;
+    EXPECT_GT(PlanSessionCounter, session);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Διαγραφή όλων των διαπλατύνσεων");
+}
+
+TEST_F(RoadCommands, DrawingLinesAndParallelsOfferTheirCopiesAndTheAxisKeepsItsArcs)
+{
+    TGrx& g = *Form->Grx();
+    TDrawingLine& line = DrawingLine({{0, 0}, {100, 0}});
+    g.ClearSelected();
+    line.SelectItem();
+    g.SetCurrentItem(&line);
+    Form->BuildOrizPopupMenu(50, 0);
+    EXPECT_TRUE(PopupHolds(*Form->Generalpopup, 801));
+    EXPECT_TRUE(PopupHolds(*Form->Generalpopup, 806));
+    EXPECT_TRUE(PopupHolds(*Form->Generalpopup, 462));
+    // The axis at 1 m steps with its curves as arcs, into the default layer.
+    TRoad& road = Select(Road0());
+    TDrawingLayer& layer = *Form->GetDrawing()->GetDefaultLayer();
+    const int32_t lines = layer.Count();
+    Form->PopupClicked(nullptr, 481, 0, 0);
+    ASSERT_EQ(layer.Count(), lines + 1);
+    auto* axis = dynamic_cast<TDrawingLine*>(layer.Item(lines));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->HasBulges());
+    EXPECT_NEAR(axis->GetPointX(0), road.iPI(0)->X, 1e-6);
+    EXPECT_NEAR(axis->GetPointY(0), road.iPI(0)->Y, 1e-6);
+    // A parallel line offers its own copy.
+    TParLine* edge = road.ParLineByID(51);
+    ASSERT_NE(edge, nullptr);
+    g.ClearSelected();
+    edge->SelectItem();
+    g.SetCurrentItem(edge);
+    Form->BuildOrizPopupMenu(road.iPI(0)->X, road.iPI(0)->Y);
+    EXPECT_TRUE(PopupHolds(*Form->Generalpopup, 487));
+    Form->PopupClicked(nullptr, 487, 0, 0);
+    EXPECT_EQ(layer.Count(), lines + 2);
 }
 
 class SightCommands : public RoadCommands {
