@@ -53,6 +53,35 @@ protected:
         TOrizSampleTest::TearDown();
     }
     static std::string Text(const QString& s) { return s.toStdString(); }
+    // Two crossing roads away from the sample's, and a direct ramp in one
+    // quarter of their crossing: both roads and the ramp.
+    std::tuple<TRoad*, TRoad*, TRoad*> DirectRampAtACrossing()
+    {
+        THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+        auto road = [&](double x1, double y1, double x2, double y2) {
+            TRoad* r = plan.NewRoad(true);
+            for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+                TRoadPI* pi = r->NewPI();
+                pi->X = x;
+                pi->Y = y;
+            }
+            r->Calculate();
+            return r;
+        };
+        TRoad* r1 = road(40000, 50000, 42000, 50000);
+        TRoad* r2 = road(41000, 49000, 41000, 51000);
+        const TInterQuarterDialog savedDialog = InterQuarterDialog();
+        InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
+            for (int q = 0; q < 4; ++q) {
+                O[q] = DirectRampDefaults();
+                L[q] = LoopDefaults();
+            }
+            return 2;
+        };
+        plan.FindRoadInterchanges(*r1, *r2, false);
+        InterQuarterDialog() = savedDialog;
+        return {r1, r2, plan.Road(plan.Count() - 1)};
+    }
 
     vialtro::testing::TempFolder Settings;
     std::filesystem::path SavedFolder;
@@ -269,32 +298,8 @@ TEST_F(RampDialogs, CreationDialogRowsComeFromTheDefaultsAndLoopModeNarrowsIt)
 
 TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlock)
 {
-    // Two crossing roads away from the sample's, and a direct ramp in one
-    // quarter of their crossing.
     THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
-    auto road = [&](double x1, double y1, double x2, double y2) {
-        TRoad* r = plan.NewRoad(true);
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
-            TRoadPI* pi = r->NewPI();
-            pi->X = x;
-            pi->Y = y;
-        }
-        r->Calculate();
-        return r;
-    };
-    TRoad* r1 = road(40000, 50000, 42000, 50000);
-    TRoad* r2 = road(41000, 49000, 41000, 51000);
-    const TInterQuarterDialog savedDialog = InterQuarterDialog();
-    InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
-        for (int q = 0; q < 4; ++q) {
-            O[q] = DirectRampDefaults();
-            L[q] = LoopDefaults();
-        }
-        return 2;
-    };
-    plan.FindRoadInterchanges(*r1, *r2, false);
-    InterQuarterDialog() = savedDialog;
-    TRoad* ramp = plan.Road(plan.Count() - 1);
+    const auto [r1, r2, ramp] = DirectRampAtACrossing();
     ASSERT_NE(ramp, r2);
     int quarter = 0;
     ASSERT_EQ(plan.RoadRampType(ramp, quarter), 1);
@@ -348,32 +353,8 @@ TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlo
 
 TEST_F(RampDialogs, AFailedRebuildLeavesTheNetworkAndDropsOnlyItsOwnUndoBlock)
 {
-    // Two crossing roads away from the sample's, and a direct ramp in one
-    // quarter of their crossing.
     THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
-    auto road = [&](double x1, double y1, double x2, double y2) {
-        TRoad* r = plan.NewRoad(true);
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
-            TRoadPI* pi = r->NewPI();
-            pi->X = x;
-            pi->Y = y;
-        }
-        r->Calculate();
-        return r;
-    };
-    TRoad* r1 = road(40000, 50000, 42000, 50000);
-    TRoad* r2 = road(41000, 49000, 41000, 51000);
-    const TInterQuarterDialog savedDialog = InterQuarterDialog();
-    InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
-        for (int q = 0; q < 4; ++q) {
-            O[q] = DirectRampDefaults();
-            L[q] = LoopDefaults();
-        }
-        return 2;
-    };
-    plan.FindRoadInterchanges(*r1, *r2, false);
-    InterQuarterDialog() = savedDialog;
-    TRoad* ramp = plan.Road(plan.Count() - 1);
+    const auto [r1, r2, ramp] = DirectRampAtACrossing();
     ASSERT_NE(ramp, r2);
     int quarter = 0;
     ASSERT_EQ(plan.RoadRampType(ramp, quarter), 1);
