@@ -18,6 +18,7 @@
 #include "graphics/drawing_vertex.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "ui/workwindow/menu_tools.h"
 #include "profile/model/lse.h"
 
 #include <QAction>
@@ -287,9 +288,9 @@ void AddJunctionCommandEntries(TOrizForm& Form, QMenu& Road)
 {
     TOrizForm* form = &Form;
     const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, auto Command) {
-        QAction* a = Menu->addAction(QString::fromStdString(Tr(Caption)));
+        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
+                                 QString(), 0);
         a->setObjectName(Name);
-        QObject::connect(a, &QAction::triggered, form, [form, Command] { Command(*form); });
         return a;
     };
     if (QMenu* junctions = Road.findChild<QMenu*>("mi_Intersections")) {

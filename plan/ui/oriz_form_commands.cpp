@@ -341,6 +341,7 @@ void TOrizForm::BuildMenus()
     AddRoadCommandEntries(*this, *road);
     AddJunctionCommandEntries(*this, *road);
     AddSightCommandEntries(*this, *road);
+    AddProjectMenuEntries(*this, *OrizMenu);
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });

@@ -19,6 +19,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "ui/workwindow/menu_tools.h"
 #include "road/sight/ui/diatomes_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/progress_bar.h"
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <string>
 #include <vector>
@@ -508,14 +510,28 @@ void DeleteAllStructuresCommand(TOrizForm& Form)
     Changed(Form);
 }
 
+void AddProjectMenuEntries(TOrizForm& Form, QMenuBar& Menu)
+{
+    // Joins the main window's "Έργο" (group 90) while the plan shows.
+    QMenu* project = Menu.addMenu(QString::fromStdString(Tr("Έργο")));
+    project->setObjectName("m_Ergo");
+    project->menuAction()->setObjectName("m_Ergo");
+    SetGroupIndex(*project->menuAction(), 90);
+    TOrizForm* form = &Form;
+    QAction* update = AddMenuItem(project, 0, QString::fromStdString(Tr("Ενημέρωση Μηκοτομής")),
+                                  [form] { UpdateProfileFromPlanCommand(*form); }, QString(), 0);
+    update->setObjectName("mi_OriztoLse");
+    update->setEnabled(RoadServices().UpdateHub != nullptr);
+}
+
 void AddRoadCommandEntries(TOrizForm& Form, QMenu& Road)
 {
     TOrizForm* form = &Form;
     const auto sub = [&Road](const char* Name) { return Road.findChild<QMenu*>(Name); };
     const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = Menu->addAction(QString::fromStdString(Tr(Caption)));
+        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
+                                 QString(), 0);
         a->setObjectName(Name);
-        QObject::connect(a, &QAction::triggered, form, [form, Command] { Command(*form); });
         return a;
     };
     if (QMenu* calc = sub("mi_RoadCalc")) {
@@ -548,8 +564,6 @@ void AddRoadCommandEntries(TOrizForm& Form, QMenu& Road)
         entry(tools, "mi_CopyRoadPoly", "Νέος Δρόμος με Αντιγραφή Πολυγωνικής", CopyRoadPolygonCommand);
     }
     Road.addSeparator();
-    entry(&Road, "mi_OriztoLse", "Ενημέρωση Μηκοτομής", UpdateProfileFromPlanCommand)
-        ->setEnabled(RoadServices().UpdateHub != nullptr);
     entry(&Road, "mi_DiatTable", "Πίνακας Διατομών Δρόμου", StationTableCommand);
     QMenu* all = Road.addMenu(QString::fromStdString(Tr("Διαγραφή Όλων")));
     all->setObjectName("mi_RoadDeleteAll");

@@ -7,6 +7,7 @@
 // deletions. Each takes the current road or the one the user chooses and
 // does nothing without one.
 class QMenu;
+class QMenuBar;
 
 namespace vialtro {
 
@@ -65,5 +66,8 @@ void DeleteAllStructuresCommand(TOrizForm& Form);
 // The entries of these commands, one separated block in each sub-menu of
 // the road menu they belong to, and the sub-menu "Διαγραφή Όλων".
 void AddRoadCommandEntries(TOrizForm& Form, QMenu& Road);
+// "Ενημέρωση Μηκοτομής" in the window's "Έργο", which joins the main
+// window's menu of that name.
+void AddProjectMenuEntries(TOrizForm& Form, QMenuBar& Menu);
 
 }  // namespace vialtro

@@ -12,6 +12,7 @@
 #include "document/road_set.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "ui/workwindow/menu_tools.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
 #include "road/sight/safety_table.h"
@@ -176,9 +177,9 @@ void AddSightCommandEntries(TOrizForm& Form, QMenu& Road)
 {
     TOrizForm* form = &Form;
     const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = Menu->addAction(QString::fromStdString(TranslateText(Caption)));
+        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(TranslateText(Caption)), [form, Command] { Command(*form); },
+                                 QString(), 0);
         a->setObjectName(Name);
-        QObject::connect(a, &QAction::triggered, form, [form, Command] { Command(*form); });
         return a;
     };
     if (QMenu* visibility = Road.findChild<QMenu*>("mi_RoadVisibility")) {

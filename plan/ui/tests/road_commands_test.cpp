@@ -158,13 +158,17 @@ TEST_F(RoadCommands, EveryCommandIsReachableFromTheRoadMenu)
     for (const char* name :
          {"mi_RecalcRoad", "mi_CalcOriogr", "mi_CalcEpikl", "mi_RecalcRoadSlopes", "mi_CalcDiaplaces",
           "mi_NewAutoDiaplat", "miNewNisidaDiaplat", "mi_MassAutoDiaplats", "mi_AddDiaplacePointers",
-          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_UncalcVisibility", "mi_CopyRoadPoly", "mi_OriztoLse",
+          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_UncalcVisibility", "mi_CopyRoadPoly",
           "mi_DiatTable", "mi_DelAllRoads", "mi_DelAllDiaplaces", "mi_DelLseDiagr", "mi_DelAllDiaplat",
           "mi_DelAllInvalidDiaplat", "mi_DelAllParall", "mi_DelOriogrKatal", "mi_ClearTexnika", "mi_CreateLoop",
           "mi_InterCreateDirectRamp", "mi_MergeRoads", "mi_InvertRoad", "mi_RoadPolyToDrawingLine",
           "mi_RoadAxisToDrawingLine", "mi_RoadAxisToDrawingLine2", "mi_OpenGoogleMaps", "mi_CalcVisibilityCurves",
           "mi_CalcAvailableVisibility", "mi_VisibilityLengths", "mi_delSweptPaths"})
         EXPECT_TRUE(MenuHolds(*road, name)) << name;
+    // The profile's update from the plan joins the main window's "Έργο".
+    auto* project = Form->OrizMenu->findChild<QMenu*>("m_Ergo");
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(MenuHolds(*project, "mi_OriztoLse"));
     // Alt+D starts the widening in a curve.
     EXPECT_EQ(Form->Command("mi_NewAutoDiaplat")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
 }
@@ -568,6 +572,34 @@ TEST_F(RoadCommands, DrawingLinesAndParallelsOfferTheirCopiesAndTheAxisKeepsItsA
     EXPECT_TRUE(PopupHolds(*Form->Generalpopup, 487));
     Form->PopupClicked(nullptr, 487, 0, 0);
     EXPECT_EQ(layer.Count(), lines + 2);
+}
+
+// The update hub as the road model reaches it: what it was asked.
+class TRecordingHub : public TRoadUpdateHub {
+public:
+    bool UpdateProfileFromPlan(TProject*, int32_t RoadSetId, int32_t Flags, std::vector<std::string>&) override
+    {
+        Calls.emplace_back(RoadSetId, Flags);
+        return Answer;
+    }
+    bool UpdateSectionsFromPlan(TProject*, int32_t, int32_t, std::vector<std::string>&) override { return false; }
+    std::vector<std::pair<int32_t, int32_t>> Calls;
+    bool Answer = true;
+};
+
+TEST_F(RoadCommands, TheProfileUpdateAsksTheHubForTheRoadSetAndSaysSoOnlyWhenItRan)
+{
+    TRecordingHub hub;
+    TRoadUpdateHub* saved = RoadServices().UpdateHub;
+    RoadServices().UpdateHub = &hub;
+    TRoad& road = Select(Road0());
+    Form->PopupClicked(nullptr, 405, 0, 0);
+    hub.Answer = false;
+    Select(road);
+    Form->PopupClicked(nullptr, 405, 0, 0);
+    RoadServices().UpdateHub = saved;
+    EXPECT_EQ(hub.Calls, (std::vector<std::pair<int32_t, int32_t>>{{road.RoadSetID, 1060}, {road.RoadSetID, 1060}}));
+    EXPECT_EQ(Messages, std::vector<std::string>{"Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία."});
 }
 
 class SightCommands : public RoadCommands {
