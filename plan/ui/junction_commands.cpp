@@ -18,10 +18,14 @@
 #include "graphics/drawing_vertex.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/small_plan_dialogs.h"
+#include "ui/controls/string_split.h"
 #include "ui/workwindow/menu_tools.h"
 #include "profile/model/lse.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <cmath>
@@ -282,6 +286,25 @@ void ShowViewInWebMap(TOrizForm& Form)
     else
         g->GetViewPosition(x, y);
     ShowInWebMap(Form, x, y);
+}
+
+void ShiftProjectCommand(TOrizForm& Form)
+{
+    TTranslateProjectForm dialog(&Form);
+    if (Form.ShowModal(dialog) == QDialog::Accepted && Form.Project) {
+        // Every offset must be a number before anything moves.
+        bool numbers = true;
+        for (const QLineEdit* edit : {dialog.edXOfs, dialog.edYOfs, dialog.edZOfs}) {
+            double value = 0;
+            numbers = numbers && TryReadNumber(edit->text().trimmed().toStdString(), value) && std::isfinite(value);
+        }
+        if (numbers)
+            ApplyProjectTranslation(dialog, *Form.Project);
+        else
+            ShowMessageBox(Tr("Μη αποδεκτός αριθμός."), TMsgKind::Error);
+    }
+    if (Form.Grx())
+        Form.Grx()->ChangeWorld();
 }
 
 void AddJunctionCommandEntries(TOrizForm& Form, QMenu& Road)

@@ -36,6 +36,11 @@ void ShowInWebMap(TOrizForm& Form, double X, double Y);
 // The web map of the menu entry: the centre of the visible window.
 void ShowViewInWebMap(TOrizForm& Form);
 
+// "Μετατόπιση Στοιχείων Έργου": drawing, roads and the current terrain
+// shifted by the offsets typed; an offset that is no number is refused
+// before anything moves.
+void ShiftProjectCommand(TOrizForm& Form);
+
 // Their entries in the road menu's sub-menus "Κόμβοι" and "Εργαλεία", each
 // one separated block.
 void AddJunctionCommandEntries(TOrizForm& Form, QMenu& Road);

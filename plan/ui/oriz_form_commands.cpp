@@ -172,13 +172,7 @@ void TOrizForm::BuildMenus()
     });
     QMenu* tools = top("m_Tools", Tr("Εργαλεία"), 40);
     item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), 50, [this] { mi_OrizStatsClick(); });
-    item(tools, "mi_Offset", Tr("Μετατόπιση Στοιχείων Έργου"), 50, [this] {
-        TTranslateProjectForm form(this);
-        if (ShowModal(form) == QDialog::Accepted && Project)
-            ApplyProjectTranslation(form, *Project);
-        if (FGrx)
-            FGrx->ChangeWorld();
-    });
+    item(tools, "mi_Offset", Tr("Μετατόπιση Στοιχείων Έργου"), 50, [this] { ShiftProjectCommand(*this); });
     item(tools, "mi_GetHeights", Tr("Ενημέρωση Υψομέτρων Εδάφους"), 50, [this] { UpdateTerrainHeightsFromTexts(*this); });
     item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
