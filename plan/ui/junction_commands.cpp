@@ -18,9 +18,9 @@
 #include "graphics/drawing_vertex.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/road_commands.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "ui/controls/string_split.h"
-#include "ui/workwindow/menu_tools.h"
 #include "profile/model/lse.h"
 
 #include <QAction>
@@ -309,12 +309,8 @@ void ShiftProjectCommand(TOrizForm& Form)
 
 void AddJunctionCommandEntries(TOrizForm& Form, QMenu& Road)
 {
-    TOrizForm* form = &Form;
-    const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, auto Command) {
-        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
-                                 QString(), 0);
-        a->setObjectName(Name);
-        return a;
+    const auto entry = [&Form](QMenu* Menu, const char* Name, const char* Caption, TPlanCommand Command) {
+        return AddPlanCommandEntry(Form, *Menu, Name, Caption, Command);
     };
     if (QMenu* junctions = Road.findChild<QMenu*>("mi_Intersections")) {
         junctions->addSeparator();

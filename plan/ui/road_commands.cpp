@@ -510,6 +510,16 @@ void DeleteAllStructuresCommand(TOrizForm& Form)
     Changed(Form);
 }
 
+QAction* AddPlanCommandEntry(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
+                             TPlanCommand Command)
+{
+    TOrizForm* form = &Form;
+    QAction* a = AddMenuItem(&Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
+                             QString(), 0);
+    a->setObjectName(Name);
+    return a;
+}
+
 void AddProjectMenuEntries(TOrizForm& Form, QMenuBar& Menu)
 {
     // Joins the main window's "Έργο" (group 90) while the plan shows.
@@ -517,22 +527,15 @@ void AddProjectMenuEntries(TOrizForm& Form, QMenuBar& Menu)
     project->setObjectName("m_Ergo");
     project->menuAction()->setObjectName("m_Ergo");
     SetGroupIndex(*project->menuAction(), 90);
-    TOrizForm* form = &Form;
-    QAction* update = AddMenuItem(project, 0, QString::fromStdString(Tr("Ενημέρωση Μηκοτομής")),
-                                  [form] { UpdateProfileFromPlanCommand(*form); }, QString(), 0);
-    update->setObjectName("mi_OriztoLse");
-    update->setEnabled(RoadServices().UpdateHub != nullptr);
+    AddPlanCommandEntry(Form, *project, "mi_OriztoLse", "Ενημέρωση Μηκοτομής", UpdateProfileFromPlanCommand)
+        ->setEnabled(RoadServices().UpdateHub != nullptr);
 }
 
 void AddRoadCommandEntries(TOrizForm& Form, QMenu& Road)
 {
-    TOrizForm* form = &Form;
     const auto sub = [&Road](const char* Name) { return Road.findChild<QMenu*>(Name); };
-    const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
-                                 QString(), 0);
-        a->setObjectName(Name);
-        return a;
+    const auto entry = [&Form](QMenu* Menu, const char* Name, const char* Caption, TPlanCommand Command) {
+        return AddPlanCommandEntry(Form, *Menu, Name, Caption, Command);
     };
     if (QMenu* calc = sub("mi_RoadCalc")) {
         calc->addSeparator();

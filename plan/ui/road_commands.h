@@ -8,6 +8,7 @@
 // does nothing without one.
 class QMenu;
 class QMenuBar;
+class QAction;
 
 namespace vialtro {
 
@@ -62,6 +63,12 @@ void DeleteInactiveWideningsCommand(TOrizForm& Form);
 void DeleteUserParallelsCommand(TOrizForm& Form);
 void DeleteLandTakeLinesCommand(TOrizForm& Form);
 void DeleteAllStructuresCommand(TOrizForm& Form);
+
+// A menu entry of the plan window (the program's own menu item, which the
+// command replay remembers) running a command on the window.
+using TPlanCommand = void (*)(TOrizForm&);
+QAction* AddPlanCommandEntry(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
+                             TPlanCommand Command);
 
 // The entries of these commands, one separated block in each sub-menu of
 // the road menu they belong to, and the sub-menu "Διαγραφή Όλων".

@@ -12,7 +12,7 @@
 #include "document/road_set.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
-#include "ui/workwindow/menu_tools.h"
+#include "plan/ui/road_commands.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
 #include "road/sight/safety_table.h"
@@ -175,12 +175,8 @@ void DeleteSweptPathsCommand(TOrizForm& Form)
 
 void AddSightCommandEntries(TOrizForm& Form, QMenu& Road)
 {
-    TOrizForm* form = &Form;
-    const auto entry = [form](QMenu* Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = AddMenuItem(Menu, 0, QString::fromStdString(TranslateText(Caption)), [form, Command] { Command(*form); },
-                                 QString(), 0);
-        a->setObjectName(Name);
-        return a;
+    const auto entry = [&Form](QMenu* Menu, const char* Name, const char* Caption, TPlanCommand Command) {
+        return AddPlanCommandEntry(Form, *Menu, Name, Caption, Command);
     };
     if (QMenu* visibility = Road.findChild<QMenu*>("mi_RoadVisibility")) {
         visibility->addSeparator();
