@@ -170,8 +170,12 @@ bool RebuildRampRoad(TRoad& road, int type, int quarter, const TDirectRampOption
     if (undo)
         undo->BlockDone();
     if (!rebuilt) {
-        if (undo)
+        // The network goes back as it was and the failed block is dropped;
+        // the blocks before it stay.
+        if (undo) {
             undo->UndoAction();
+            undo->DeleteRedoRecord();
+        }
         ShowMessageBox(TranslateText("Πρόβλημα επικάλυψης. Ο κόμβος δεν θα μεταβληθεί."), TMsgKind::Error);
     }
     return rebuilt;

@@ -6,6 +6,9 @@
 #include "plan/ui/points_on_grid_form.h"
 #include "plan/ui/sub_pikn_dialog.h"
 #include "plan/ui/road_drawing_copies.h"
+#include "plan/ui/road_commands.h"
+#include "plan/ui/junction_commands.h"
+#include "plan/ui/sight_commands.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "plan/ui/oriz_form_terrain_raster.h"
 #include "plan/ui/oriz_form_terrain_heights.h"
@@ -169,13 +172,7 @@ void TOrizForm::BuildMenus()
     });
     QMenu* tools = top("m_Tools", Tr("Εργαλεία"), 40);
     item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), 50, [this] { mi_OrizStatsClick(); });
-    item(tools, "mi_Offset", Tr("Μετατόπιση Στοιχείων Έργου"), 50, [this] {
-        TTranslateProjectForm form(this);
-        if (ShowModal(form) == QDialog::Accepted && Project)
-            ApplyProjectTranslation(form, *Project);
-        if (FGrx)
-            FGrx->ChangeWorld();
-    });
+    item(tools, "mi_Offset", Tr("Μετατόπιση Στοιχείων Έργου"), 50, [this] { ShiftProjectCommand(*this); });
     item(tools, "mi_GetHeights", Tr("Ενημέρωση Υψομέτρων Εδάφους"), 50, [this] { UpdateTerrainHeightsFromTexts(*this); });
     item(tools, "mi_EditColorScales", Tr("Χρωματικές Κλίμακες"), 50, [this] { mi_EditColorScalesClick(); });
     item(tools, "mi_TeacherVolume", Tr("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), 50,
@@ -335,6 +332,10 @@ void TOrizForm::BuildMenus()
         if (const auto& edit = IntersectionDialogs().EditAccessDefaults; edit && Project)
             edit(*Project);
     });
+    AddRoadCommandEntries(*this, *road);
+    AddJunctionCommandEntries(*this, *road);
+    AddSightCommandEntries(*this, *road);
+    AddProjectMenuEntries(*this, *OrizMenu);
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });

@@ -11,6 +11,7 @@
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/road_popup_entries.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -430,6 +431,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             }
             add(id(449) + "@B" + Tr("Προδιαγραφές δρόμου"));
         }
+        // The road, junction and drawing-line commands, and the web map.
+        AddRoadPopupEntries(*this, add);
         // Delete and properties, through the main window's commands.
         QAction* del = Command("mi_Del");
         QAction* properties = Command("mi_Properties");
@@ -586,6 +589,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             SelectionChanged();
         }
     };
+    if (RunRoadPopupEntry(*this, PopResult, wX, wY))
+        return;
     switch (PopResult) {
     case 100:
         ZoomBox.X1 = ZoomBox.X2 = wX;

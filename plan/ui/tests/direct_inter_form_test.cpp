@@ -53,6 +53,35 @@ protected:
         TOrizSampleTest::TearDown();
     }
     static std::string Text(const QString& s) { return s.toStdString(); }
+    // Two crossing roads away from the sample's, and a direct ramp in one
+    // quarter of their crossing: both roads and the ramp.
+    std::tuple<TRoad*, TRoad*, TRoad*> DirectRampAtACrossing()
+    {
+        THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+        auto road = [&](double x1, double y1, double x2, double y2) {
+            TRoad* r = plan.NewRoad(true);
+            for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+                TRoadPI* pi = r->NewPI();
+                pi->X = x;
+                pi->Y = y;
+            }
+            r->Calculate();
+            return r;
+        };
+        TRoad* r1 = road(40000, 50000, 42000, 50000);
+        TRoad* r2 = road(41000, 49000, 41000, 51000);
+        const TInterQuarterDialog savedDialog = InterQuarterDialog();
+        InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
+            for (int q = 0; q < 4; ++q) {
+                O[q] = DirectRampDefaults();
+                L[q] = LoopDefaults();
+            }
+            return 2;
+        };
+        plan.FindRoadInterchanges(*r1, *r2, false);
+        InterQuarterDialog() = savedDialog;
+        return {r1, r2, plan.Road(plan.Count() - 1)};
+    }
 
     vialtro::testing::TempFolder Settings;
     std::filesystem::path SavedFolder;
@@ -269,32 +298,8 @@ TEST_F(RampDialogs, CreationDialogRowsComeFromTheDefaultsAndLoopModeNarrowsIt)
 
 TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlock)
 {
-    // Two crossing roads away from the sample's, and a direct ramp in one
-    // quarter of their crossing.
     THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
-    auto road = [&](double x1, double y1, double x2, double y2) {
-        TRoad* r = plan.NewRoad(true);
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
-            TRoadPI* pi = r->NewPI();
-            pi->X = x;
-            pi->Y = y;
-        }
-        r->Calculate();
-        return r;
-    };
-    TRoad* r1 = road(40000, 50000, 42000, 50000);
-    TRoad* r2 = road(41000, 49000, 41000, 51000);
-    const TInterQuarterDialog savedDialog = InterQuarterDialog();
-    InterQuarterDialog() = [](const TInterQuarterRequest&, TDirectRampOptions (&O)[4], TLoopOptions (&L)[4]) {
-        for (int q = 0; q < 4; ++q) {
-            O[q] = DirectRampDefaults();
-            L[q] = LoopDefaults();
-        }
-        return 2;
-    };
-    plan.FindRoadInterchanges(*r1, *r2, false);
-    InterQuarterDialog() = savedDialog;
-    TRoad* ramp = plan.Road(plan.Count() - 1);
+    const auto [r1, r2, ramp] = DirectRampAtACrossing();
     ASSERT_NE(ramp, r2);
     int quarter = 0;
     ASSERT_EQ(plan.RoadRampType(ramp, quarter), 1);
@@ -344,6 +349,46 @@ TEST_F(RampDialogs, ApplyRebuildsTheRampInItsQuarterWithTheNewRadiusInOneUndoBlo
     EXPECT_TRUE(g.btnApply->isHidden());
     g.FillFormFromData(DirectRampDefaults(), true, true, ramp);
     EXPECT_TRUE(g.btnApply->isHidden());
+}
+
+TEST_F(RampDialogs, AFailedRebuildLeavesTheNetworkAndDropsOnlyItsOwnUndoBlock)
+{
+    THoriz& plan = static_cast<THoriz&>(*Project->Horiz);
+    const auto [r1, r2, ramp] = DirectRampAtACrossing();
+    ASSERT_NE(ramp, r2);
+    int quarter = 0;
+    ASSERT_EQ(plan.RoadRampType(ramp, quarter), 1);
+    ASSERT_EQ(ramp->PICount(), 3);
+    const TRealPoint curve{ramp->iPI(1)->X, ramp->iPI(1)->Y};
+    const int32_t set = ramp->RoadSetID;
+    const int roads = plan.Count();
+    // A block of an earlier edit, which must survive the failure.
+    Project->OrizUndo->NewBlock("earlier");
+    Project->OrizUndo->AddAction(atModified, r1);
+    Project->OrizUndo->BlockDone();
+    const int blocks = Project->OrizUndo->BlockCount();
+    const size_t interchanges = plan.InterChangeList.size();
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler savedBox = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return 0;
+    });
+    TDirectInterForm f;
+    f.FillFormFromData(DirectRampDefaults(), false, true, ramp);
+    // A radius far beyond the crossing's room cannot be built.
+    f.edDstRadius->setText("5000");
+    EXPECT_FALSE(f.btnApplyClick());
+    SetMessageBoxHandler(savedBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(plan.Count(), roads);
+    EXPECT_EQ(plan.InterChangeList.size(), interchanges);
+    EXPECT_EQ(ramp->PICount(), 3);
+    EXPECT_NEAR(ramp->iPI(1)->X, curve.xi, 1e-6);
+    EXPECT_NEAR(ramp->iPI(1)->Y, curve.yi, 1e-6);
+    EXPECT_EQ(ramp->RoadSetID, set);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks);
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions().front(), "earlier");
+    EXPECT_FALSE(Project->OrizUndo->RedoAction());
 }
 
 TEST_F(RampDialogs, QuarterDialogOffersOnlyTheAvailableQuartersAndAnswersTheTickedOnes)

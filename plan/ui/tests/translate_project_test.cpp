@@ -4,6 +4,7 @@
 // the project is marked for saving.
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
+#include "core/message_box.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -17,6 +18,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -47,16 +51,33 @@ TEST_F(TranslateProject, TheTickedPartsMoveAndTheHistoryWithTheOldPlacesIsGivenU
 
     QAction* offset = Form->Command("mi_Offset");
     ASSERT_NE(offset, nullptr);
-    Form->ExecDialog = [](QDialog& d) {
+    // An offset that is no number is refused before anything moves.
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler savedBox = SetMessageBoxHandler([&boxes](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return int(mrOk);
+    });
+    std::string y = "όχι αριθμός";
+    Form->ExecDialog = [&y](QDialog& d) {
         auto& f = dynamic_cast<TTranslateProjectForm&>(d);
         EXPECT_EQ(f.windowTitle().toStdString(), "Μετατόπιση στοιχείων έργου");
         EXPECT_EQ(f.edXOfs->text(), "0");
         f.edXOfs->setText("100");
-        f.edYOfs->setText("όχι αριθμός");
+        f.edYOfs->setText(QString::fromStdString(y));
         f.edZOfs->setText("2");
         f.chkTerrain->setChecked(false);
         return int(QDialog::Accepted);
     };
+    for (const char* bad : {"όχι αριθμός", "INF", ""}) {
+        y = bad;
+        offset->trigger();
+        EXPECT_EQ(line.GetPointX(0), 10) << bad;
+        EXPECT_NEAR(road.iPI(0)->X, piX, 1e-9) << bad;
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "Μη αποδεκτός αριθμός."));
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions().size(), 1u);
+    SetMessageBoxHandler(savedBox);
+    y = "0";
     offset->trigger();
     EXPECT_EQ(line.GetPointX(0), 110);
     EXPECT_EQ(line.GetPointY(0), 20);

@@ -1,0 +1,27 @@
+#pragma once
+// The plan window's sight-distance commands on a road ("Υπολογισμοί
+// Ορατότητας") and the deletion of its swept paths.
+class QMenu;
+
+namespace vialtro {
+
+class TOrizForm;
+
+// "Απαιτούμενος Πλευρικός Ελεύθερος Χώρος": the needed lateral free space
+// from the road's safety table; without an operating speed a warning and
+// nothing computed, without a grade line a warning and level grades.
+void NeededFreeSpaceCommand(TOrizForm& Form);
+// "Υφιστάμενο Μήκος Ορατότητας": the needed and the available sight
+// distances in plan, in profile and combined, of a road with stations
+// whose road set has a grade line.
+void AvailableVisibilityCommand(TOrizForm& Form);
+// "Μήκη Ορατότητας": the safety criteria window on its visibility page.
+void VisibilityLengthsCommand(TOrizForm& Form);
+// "Διαγραφή Όλων" > "Τροχιών": the swept-path lines of a calculated road.
+void DeleteSweptPathsCommand(TOrizForm& Form);
+
+// Their entries in the road menu's "Υπολογισμοί Ορατότητας" and
+// "Διαγραφή Όλων", each one separated block.
+void AddSightCommandEntries(TOrizForm& Form, QMenu& Road);
+
+}  // namespace vialtro
