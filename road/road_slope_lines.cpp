@@ -5,6 +5,7 @@
 #include "road/road.h"
 
 #include "geometry/plane_geometry.h"
+#include "graphics/color_ref.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "junctions/quarter_rec.h"
@@ -399,12 +400,13 @@ void TRoad::CreateDrawingSlopeLines_Round(double StepXth, double StepW, TDrawing
             x = WrapPeriod(x + miss, E);
         }
     };
-    const auto extraPair = [&](double x, double target, int32_t colour, const TIntersection* I) {
+    // The colour is a stored colour value (red in the low byte).
+    const auto extraPair = [&](double x, double target, uint32_t colour, const TIntersection* I) {
         TDrawingLine *l1 = nullptr, *l2 = nullptr, *a1 = nullptr, *a2 = nullptr;
         x = WrapPeriod(x, E);
         tracePair(x, target, l1, l2, I);
-        Colour(l1, colour);
-        Colour(l2, colour);
+        Colour(l1, DrawingColorOfColorRef(colour));
+        Colour(l2, DrawingColorOfColorRef(colour));
         merge(l1, l2, a1, a2);
     };
 
