@@ -279,3 +279,102 @@ TEST_F(TRingSurface, LineEndsAreMeasuredOnTheRoadWithTheirFallbacks)
     TRoad::FreeDrawingLinePair(missing, far);
     EXPECT_EQ(lines.Count(), 1);
 }
+
+// ---- an access on a ring ----
+
+#include "road/design_intersection.h"
+#include "road/plan_junctions.h"
+#include "road/tests/intersection_fixture.h"
+
+namespace {
+
+// The fixture's access of a two-way road on a one-way ring of radius 25,
+// computed with its helper roads, over the crowned stand-in surface.
+struct TAccessSurface : ::testing::Test {
+    TRoadServices Saved = RoadServices();
+    std::unique_ptr<test_junction::TJunctionPlan> P;
+    void SetUp() override
+    {
+        P = std::make_unique<test_junction::TJunctionPlan>(test_junction::TKind::Access);
+        auto* design = dynamic_cast<TDesignIntersection*>(P->X);
+        ASSERT_NE(design, nullptr);
+        ASSERT_TRUE(design->CalculateIntersection(true));
+        P->Main->GradeOptions.RoundAbout = true;
+        RoadServices().FallAtXth = [](const TRoad&, double, double offset, double& angle) {
+            angle = offset >= 0 ? -HalfPi : HalfPi;
+            return 2.5;
+        };
+        RoadServices().ZAtXthExtended = [](const TRoad&, double, double offset, double) {
+            return 100 - 0.025 * std::fabs(offset);
+        };
+    }
+    void TearDown() override
+    {
+        P.reset();
+        RoadServices() = Saved;
+    }
+    // The largest distance of a vertex of the layer's lines from the ring's
+    // centre (1000, -25).
+    static double Reach(const TDrawingLayer& layer)
+    {
+        double most = 0;
+        for (int i = 0; i < layer.Count(); ++i)
+            for (int k = 0; k < LineAt(layer, i)->Count(); ++k)
+                most = std::max(most, std::hypot(LineAt(layer, i)->GetPointX(k) - 1000,
+                                                 LineAt(layer, i)->GetPointY(k) + 25));
+        return most;
+    }
+};
+
+}  // namespace
+
+TEST_F(TAccessSurface, BothHelperRoadsGetLinesThatStayOnTheAccessAndEndOnTheRing)
+{
+    for (const int32_t id : {P->X->InRoadId, P->X->OutRoadId}) {
+        TRoad* helper = P->Plan->RoadByRoadSetID(id);
+        ASSERT_NE(helper, nullptr);
+        ASSERT_EQ(helper->GetIntersectionOfHelper(), P->X);
+        TDrawingLayer lines(P->Project.get()), bk(P->Project.get()), arrows(P->Project.get());
+        helper->CreateDrawingSlopeLines(1.5, 0.5, &lines, &bk, &arrows);
+        EXPECT_GT(lines.Count(), 5) << id;
+        EXPECT_GT(arrows.Count(), 0) << id;
+        ASSERT_EQ(bk.Count(), 3);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const TDrawingLine& l = *LineAt(lines, i);
+            EXPECT_LE(l.Count(), 2 * 101);
+            // Every line is a line of the access: no vertex runs away from
+            // the ring and the helper road.
+            for (int k = 0; k < l.Count(); ++k) {
+                double d = 0;
+                const double x = helper->KmPosOfPoint(TRealPoint{l.GetPointX(k), l.GetPointY(k)}, d);
+                const double ringOffset = [&] {
+                    double o = 0;
+                    P->Main->KmPosOfPoint(TRealPoint{l.GetPointX(k), l.GetPointY(k)}, o);
+                    return std::fabs(o);
+                }();
+                EXPECT_TRUE((x != Undefined && std::fabs(d) < 20) || ringOffset < 20) << id << " " << i << " " << k;
+            }
+        }
+    }
+}
+
+TEST_F(TAccessSurface, TheRingWithItsAccessStillGetsItsLinesAndTheyStayOnTheRing)
+{
+    TDrawingLayer lines(P->Project.get()), arrows(P->Project.get());
+    P->Main->CreateDrawingSlopeLines(1.5, 0.5, &lines, nullptr, &arrows);
+    const double E = P->Main->EndXth();
+    int plain = 0;
+    for (double x = 0.5; x < E - 0.5; x += 1.5)
+        ++plain;
+    // The lines of the zone of the access are corrected onto its points and
+    // some extra ones added there; none is lost elsewhere.
+    EXPECT_GE(lines.Count(), plain - 6);
+    EXPECT_LE(lines.Count(), plain + 20);
+    EXPECT_LT(Reach(lines), 25 + 15);
+    // Where the traces reach the access's points, extra lines are traced
+    // onto the points they skipped, in green.
+    int extra = 0;
+    for (int i = 0; i < lines.Count(); ++i)
+        extra += LineAt(lines, i)->Color == 0x00A800;
+    EXPECT_GE(extra, 1);
+}
