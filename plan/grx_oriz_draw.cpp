@@ -143,12 +143,24 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
     const auto skip = [this, Part](const TGrxItem& item) {
         return Part != TDragPart::Everything && OfDraggedRoad(item) != (Part == TDragPart::RoadOnly);
     };
+    // The visible terrains come first in a frame's order.
+    std::vector<TTerrain*> terrains;
+    if (TTerrainSet* set = Contents().TerrainSet(); set && TerrainPartVisible())
+        for (const auto& t : set->Terrains)
+            if (TerrainViewSettings(t.get()).Visible)
+                terrains.push_back(t.get());
     std::vector<TZEntry> list;
     if (roadOnly) {
         FillGrxList(optDraw | optHolders);
-        for (size_t i = 0; i < GrxList.size(); ++i)
+        for (size_t i = 0; i < GrxList.size(); ++i) {
+            // The keys a frame of the whole world gives: the lines the
+            // road's recalculation makes while it is dragged have none yet,
+            // and would sort before the road and under its filled surface.
+            if (GrxKinds[i] != TPlanItemKind::TerrainElement)
+                GrxList[i]->SetSecondaryZIndex(static_cast<int>(terrains.size() + i));
             if (!skip(*GrxList[i]))
                 list.push_back({{}, GrxList[i], GrxKinds[i]});
+        }
         SortByZ(list);
         for (const TZEntry& e : list)
             if (ItemInSight(*this, *e.Item))
@@ -166,12 +178,10 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
         VisibleMaxX = std::max(VisibleMaxX, x1);
         VisibleMaxY = std::max(VisibleMaxY, y1);
     };
-    if (TTerrainSet* set = Contents().TerrainSet(); set && TerrainPartVisible())
-        for (const auto& t : set->Terrains)
-            if (TerrainViewSettings(t.get()).Visible) {
-                t->SecondaryZIndex = static_cast<int32_t>(list.size());
-                list.push_back({{}, t.get(), TPlanItemKind::Terrain});
-            }
+    for (TTerrain* t : terrains) {
+        t->SecondaryZIndex = static_cast<int32_t>(list.size());
+        list.push_back({{}, t, TPlanItemKind::Terrain});
+    }
     FillGrxList(optDraw | optHolders);
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {

@@ -48,6 +48,7 @@ struct TCubicVars;
 struct TEggVars;
 struct TKanistrVars;
 struct TKorVars;
+struct TQuarterRec;
 
 // The settings of a roundabout road and the centre of a closed road.
 struct TGradeOptions {
@@ -376,6 +377,45 @@ public:
     TDrawingLine* MergeAndAddArrows(TDrawingLine* l1, TDrawingLine* l2, TDrawingLine* lLeft, TDrawingLine* lRight,
                                     TDrawingLine* lAxis, TDrawingLayer* ArrowLayer, double StepXth,
                                     TDrawingLine*& Arrow1, TDrawingLine*& Arrow2);
+    // The station (no hint) of the last vertex of a slope line; Fallback
+    // without a line or a station. The second form asks A when UseA, else B.
+    double LineEndXth(double Fallback, const TDrawingLine* Line) const;
+    double LineEndXth(double Fallback, bool UseA, const TDrawingLine* A, const TDrawingLine* B) const;
+    // The end station of LineA when (Quarter is 1 or 4) differs from Flag,
+    // else of LineB: the line on the corner side of an access quarter. The
+    // other form measures the station on another road.
+    double SideLineEndXth(double Fallback, bool Flag, const TDrawingLine* LineA, const TDrawingLine* LineB,
+                          int Quarter) const;
+    static double OtherRoadSideLineEndXth(const TRoad& Other, double Fallback, bool Flag, const TDrawingLine* LineA,
+                                          const TDrawingLine* LineB, int Quarter);
+    // Deletes both lines from their layers (when there) and clears them.
+    static void FreeDrawingLinePair(TDrawingLine*& A, TDrawingLine*& B);
+
+    // ---- run-off lines (road_slope_lines.cpp) ----
+    // The lines of steepest descent of the finished surface, StepXth apart
+    // along the road and traced in steps of about StepW, into Layer, with
+    // downhill arrows in ArrowLayer (none without it) and, with BkLayer, the
+    // lines through their outer ends and their axis ends in it: for a closed
+    // roundabout road the ring's lines, for the helper road of an access the
+    // helper's lines, nothing for any other road. Steps below 0.01 count as
+    // 0.01; a step that is no number draws nothing.
+    void CreateDrawingSlopeLines(double StepXth, double StepW, TDrawingLayer* Layer, TDrawingLayer* BkLayer,
+                                 TDrawingLayer* ArrowLayer);
+    void CreateDrawingSlopeLines_Round(double StepXth, double StepW, TDrawingLayer* Layer, TDrawingLayer* BkLayer,
+                                       TDrawingLayer* ArrowLayer);
+    void CreateDrawingSlopeLines_Helper(double StepXth, double StepW, TDrawingLayer* Layer, TDrawingLayer* BkLayer,
+                                        TDrawingLayer* ArrowLayer);
+    // One slope line on side nSide (-1 left, +1 right) from the axis at Xth
+    // out to the bounding line parID x nSide (51 x nSide when missing; 50 m
+    // without either); RoadType 1 a ring, 2 a helper road of
+    // HelperIntersection, whose quarter, corner record and flags set the
+    // width. With AfterEdge or CheckXthOnRound, Xth is a station of the
+    // intersection's main road (AfterEdge: the line starts there, on the
+    // main road's axis or the ring line). nullptr when nothing was traced.
+    TDrawingLine* CreateDrawingSlopeOnXth(const TIntersection* HelperIntersection, double Xth, double StepW,
+                                          int RoadType, TDrawingLayer* Layer, TDrawingLayer* ArrowLayer, int nSide,
+                                          int Quarter, bool OnStart, bool OnAxis, const TQuarterRec& R, int parID,
+                                          bool AfterCorner, bool AfterEdge, bool CheckXthOnRound);
 
     // ---- section stations (road_dia_draw.cpp) ----
     // What the 3D view gives the road to draw its stations with: the

@@ -260,6 +260,9 @@ struct TRoadServices {
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).
     std::function<double(const TRoad&, double station, double offset, double& Angle)> FallAtXth;
+    // The design height at a station and offset with the road's ends
+    // prolonged by Ext metres, -98765 where none (the run-off lines).
+    std::function<double(const TRoad&, double station, double offset, double Ext)> ZAtXthExtended;
     // The longitudinal grade (%) of the road set's profile at a station,
     // -98765 without a profile.
     std::function<double(const TRoad&, double station)> ProfileGradeAtXth;

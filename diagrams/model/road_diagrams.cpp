@@ -1002,6 +1002,9 @@ void RegisterRoadDiagrams()
         return GetZAtXth(road, station, offset, 0);
     };
     services.ZAtPoint = [](const TRoad& road, double x, double y) { return GetZAtPoint(road, TRealPoint{x, y}); };
+    services.ZAtXthExtended = [](const TRoad& road, double station, double offset, double ext) {
+        return GetZAtXth(road, station, offset, ext);
+    };
     services.FallAtXth = [](const TRoad& road, double station, double offset, double& angle) {
         return GetSlopeAtXth(road, station, offset, true, angle);
     };

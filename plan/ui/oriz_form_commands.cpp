@@ -9,6 +9,7 @@
 #include "plan/ui/road_commands.h"
 #include "plan/ui/junction_commands.h"
 #include "plan/ui/sight_commands.h"
+#include "plan/ui/runoff_commands.h"
 #include "plan/ui/oriz_form_terrain_delete.h"
 #include "plan/ui/oriz_form_terrain_raster.h"
 #include "plan/ui/oriz_form_terrain_heights.h"
@@ -308,11 +309,14 @@ void TOrizForm::BuildMenus()
     item(roadTools, "mi_NewDiaplace", Tr("Νέα Διατομή"), 0, [this] { StartDiaplaceTool(0, "Νέα Διατομή"); });
     item(roadTools, "mi_NewSectionLine", Tr("Νέα γραμμή σχεδίου"), 0,
          [this] { StartDiaplaceTool(1, "Νέα γραμμή σχεδίου"); });
-    item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { StartDiaplaceTool(2, "Νέα γραμμή ροής"); });
+    item(roadTools, "mi_NewFlowLine", Tr("Νέα γραμμή ροής"), 0, [this] { BeginFlowLine(*this); });
     item(roadTools, "mi_NewUserMandatory", Tr("Νέο υποχρεωτικό σημείο"), 0,
          [this] { StartDiaplaceTool(4, "Νέο υποχρεωτικό σημείο"); });
     item(roadTools, "btnNewTexniko", Tr("Νέο τεχνικό"), 0, [this] { mi_NewTexnikoClick(); });
     AddStructureMenu(*this, *road);
+    // Run-off lines.
+    road->addSeparator();
+    AddRunOffMenu(*this, *road);
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

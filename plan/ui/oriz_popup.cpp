@@ -17,6 +17,7 @@
 #include "plan/ui/oriz_form_terrain_gaps.h"
 #include "plan/ui/print_form.h"
 #include "plan/ui/ring_form.h"
+#include "plan/ui/runoff_commands.h"
 
 #include "core/message_box.h"
 #include "road/road_services.h"
@@ -433,6 +434,9 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         }
         // The road, junction and drawing-line commands, and the web map.
         AddRoadPopupEntries(*this, add);
+        // Run-off lines of a ring, of its accesses' helper roads and the
+        // ring's model.
+        AddRunOffPopupItems(*this, add);
         // Delete and properties, through the main window's commands.
         QAction* del = Command("mi_Del");
         QAction* properties = Command("mi_Properties");
@@ -772,6 +776,13 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         if (QAction* a = Command("mi_Properties"))
             a->trigger();
         break;
+    // Run-off lines.
+    case 485:
+    case 602:
+    case 603:
+    case 604:
+    case 605:
+    case 606: RunOffPopupClicked(*this, PopResult); break;
     default:
         if (PopResult >= 1000 && PopResult <= 1020 && Objects) {
             const size_t i = static_cast<size_t>(PopResult - 1000);

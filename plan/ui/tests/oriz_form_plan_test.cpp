@@ -50,7 +50,12 @@ namespace {
 
 using vialtro::testing::Pump;
 
-class OrizFormPlan : public vialtro::testing::TOrizSampleTest {};
+class OrizFormPlan : public vialtro::testing::TOrizSampleTest {
+protected:
+    // Drags the second vertex of the sample's main road and compares each
+    // drag frame with a frame of the whole world in the same state.
+    void DragAndCompareFrames();
+};
 
 TEST_F(OrizFormPlan, TheSampleRoadAndTerrainDrawAsTheGoldenFrame)
 {
@@ -214,8 +219,7 @@ void MovePointer(QWidget& Control, QPoint At)
 
 // The sample's main road as the plain road these drag tests were made on:
 // without the intersection with the side road and the widenings the
-// intersection gave it. Dragging a road with an intersection still leaves
-// faint differences from a whole frame along the road, which is open.
+// intersection gave it.
 void MakeMainRoadPlain(THoriz& Plan)
 {
     while (TIntersection* x = Plan.iIntersection(0))
@@ -232,10 +236,8 @@ void LockAllButTheRoads(QWidget& Control)
     QTest::keyClick(&Control, Qt::Key_2, Qt::AltModifier);
 }
 
-TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldRedraw)
+void OrizFormPlan::DragAndCompareFrames()
 {
-    ASSERT_GE(Horiz().Count(), 1);
-    MakeMainRoadPlain(Horiz());
     TRoad& road = *Horiz().RoadList.front();
     ASSERT_GE(road.PICount(), 3);
     auto& view = dynamic_cast<TGrxOriz&>(*Form->Grx());
@@ -285,6 +287,22 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     EXPECT_EQ(view.DraggedRoad(), nullptr);
     EXPECT_EQ(view.SelectedCount(), 0);
     EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
+}
+
+TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldRedraw)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    MakeMainRoadPlain(Horiz());
+    DragAndCompareFrames();
+}
+
+// With its intersection, the road's recalculation during the drag makes its
+// lines anew: they still draw above its filled surface, as in a whole frame.
+TEST_F(OrizFormPlan, DragFramesOfARoadWithAnIntersectionDrawItsRemadeLinesAboveItsSurface)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    ASSERT_NE(Horiz().iIntersection(0), nullptr);
+    DragAndCompareFrames();
 }
 
 // A little closer on vertex 1, the road running on out of the window, the
