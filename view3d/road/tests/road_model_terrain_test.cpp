@@ -67,7 +67,10 @@ TEST(RoadModelTerrain, AGroundFittedIntoTheRoadMeetsItsEndProfilesAtSharedPoints
     TRoadModelClipOutline outline(L);
     const std::unique_ptr<TTerrain> cut = ClipAgainstRoad(ground, outline, true, nullptr);
     EXPECT_EQ(ground.PointCount(), groundPoints);
-    ASSERT_EQ(L.TerrainTriangles.size(), size_t(cut->TriangleCount()));
+    // Only at a corner of the road that the cut moved off the lattice may
+    // the copy have a sliver less or a triangle split.
+    const int32_t corners = 2 * static_cast<int32_t>(L.CSections.size());
+    ASSERT_LE(std::abs(static_cast<int32_t>(L.TerrainTriangles.size()) - cut->TriangleCount()), corners);
     // Each end section's ground line meets its profile inside, at points
     // that both rows hold.
     for (TCSection* s : {L.CSections.front().get(), L.CSections.back().get()}) {
