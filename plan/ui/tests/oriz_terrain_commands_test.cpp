@@ -280,6 +280,97 @@ TEST_F(OrizTerrainCommands, TheRimOfSelectedTrianglesBecomesAPerimeter)
 
 namespace {
 
+// "Επέκταση επιλογής" selects exactly the triangles joined to the selected
+// one across edges (counted here on the edges' own sides), keeps the seed,
+// and leaves no walk marks behind.
+TEST_F(OrizTerrainCommands, ExtendingATriangleSelectionCrossesEdgesOnlyAndKeepsTheSeed)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    auto tag = [&](int32_t Triangle, int Id) {
+        const TTerrainTriangle& tr = t.TriangleList[static_cast<size_t>(Triangle)];
+        Form->BuildOrizPopupMenu(t.GetPoint(tr.Points[0]).X(), t.GetPoint(tr.Points[0]).Y());
+        for (QAction* q : Form->Generalpopup->actions())
+            if (q->property("vialtroTag").toInt() == Id) return q->text().toStdString();
+        return std::string();
+    };
+    // The triangles reachable across edges from Seed, walked here on the
+    // edges' own sides.
+    auto reachable = [&](int32_t Seed) {
+        std::vector<char> seen(static_cast<size_t>(t.TriangleCount()), 0);
+        std::vector<int32_t> todo{Seed};
+        seen[static_cast<size_t>(Seed)] = 1;
+        int32_t n = 0;
+        while (!todo.empty()) {
+            const int32_t i = todo.back();
+            todo.pop_back();
+            ++n;
+            for (int32_t e : t.LinesOf(i))
+                for (int32_t o : t.GetTriangleEdge(e).Triangles)
+                    if (o >= 0 && !seen[static_cast<size_t>(o)]) {
+                        seen[static_cast<size_t>(o)] = 1;
+                        todo.push_back(o);
+                    }
+        }
+        return n;
+    };
+    ASSERT_GT(t.TriangleCount(), 10);
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    EXPECT_EQ(tag(0, 830), TranslateText("Επέκταση επιλογής"));
+    Form->PopupClicked(nullptr, 830, 0, 0);
+    const int32_t all = reachable(0);
+    EXPECT_EQ(g.SelectedCount(), all);
+    EXPECT_TRUE(t.ElementItem(TTerrainElementKind::teTriangle, 0).GetSelected());
+    for (TGrxItem* item : g.SelectedItems) {
+        auto* e = dynamic_cast<TTerrainElementItem*>(item);
+        ASSERT_TRUE(e && e->Kind == TTerrainElementKind::teTriangle);
+    }
+    // The walk's marks are cleared again.
+    for (const TTerrainTriangle& tr : t.TriangleList) EXPECT_FALSE(tr.Flags.GetVisited());
+    // A road in the selection: not offered.
+    Horiz().RoadList.at(0)->SelectItem();
+    EXPECT_EQ(tag(0, 830), "");
+}
+
+// "Αντιγραφή στοιχείων εδάφους" asks first: Cancel copies nothing, OK copies
+// the triangle with its three points, and a point already taken with it is
+// not copied twice.
+TEST_F(OrizTerrainCommands, CopyingSelectedTerrainElementsAsksAndCopiesEachPointOnce)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    const TTerrainTriangle& tr = t.TriangleList[0];
+    const std::array<int32_t, 3> corners = tr.Points;
+    auto offered = [&] {
+        Form->BuildOrizPopupMenu(t.GetPoint(corners[0]).X(), t.GetPoint(corners[0]).Y());
+        for (QAction* q : Form->Generalpopup->actions())
+            if (q->property("vialtroTag").toInt() == 850) return q->text().toStdString();
+        return std::string();
+    };
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    t.ElementItem(TTerrainElementKind::tePoint, corners[1]).SelectItem();
+    EXPECT_EQ(offered(), TranslateText("Αντιγραφή στοιχείων εδάφους"));
+    const int32_t points = t.PointCount(), triangles = t.TriangleCount();
+    Answer(mrCancel);
+    Form->PopupClicked(nullptr, 850, 0, 0);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(t.PointCount(), points);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    Answer(mrOk);
+    Form->PopupClicked(nullptr, 850, 0, 0);
+    ASSERT_EQ(t.PointCount(), points + 3);
+    ASSERT_EQ(t.TriangleCount(), triangles + 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t.GetPoint(points + k).X(), t.GetPoint(corners[static_cast<size_t>(k)]).X());
+        EXPECT_EQ(t.GetPoint(points + k).Y(), t.GetPoint(corners[static_cast<size_t>(k)]).Y());
+    }
+    // With a drawing item or a road among them, nothing is offered.
+    Horiz().RoadList.at(0)->SelectItem();
+    EXPECT_EQ(offered(), "");
+}
+
 TEST_F(OrizTerrainCommands, TheHullOfSelectedPointsBecomesAPerimeterAndTheAdjustedHullRunsAlongTriangles)
 {
     TTerrain& t = Terrain();
