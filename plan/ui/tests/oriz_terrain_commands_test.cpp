@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <array>
@@ -369,6 +370,80 @@ TEST_F(OrizTerrainCommands, CopyingSelectedTerrainElementsAsksAndCopiesEachPoint
     // With a drawing item or a road among them, nothing is offered.
     Horiz().RoadList.at(0)->SelectItem();
     EXPECT_EQ(offered(), "");
+}
+
+// "Νέα Τρίγωνα" > "Επανάληψη Τελευταίου Σημείου" from the Terrain menu:
+// three clicks on terrain points beside the network make a triangle, the
+// prompts follow the picks, the next triangle starts at the last point, a
+// click on a point already picked is refused, and the right button ends.
+TEST_F(OrizTerrainCommands, TrianglesAreAddedByClickingTerrainPointsFromTheTerrainMenu)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    double maxX = -HUGE_VAL, y0 = 0;
+    for (const TTerrainPoint& p : t.PointList)
+        if (p.FX > maxX) {
+            maxX = p.FX;
+            y0 = p.FY;
+        }
+    std::array<int32_t, 4> q{};
+    const double at[4][2] = {{maxX + 100, y0}, {maxX + 140, y0}, {maxX + 100, y0 + 40}, {maxX + 140, y0 + 40}};
+    for (int k = 0; k < 4; ++k) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = at[k][0];
+        p.FY = at[k][1];
+        p.FZ = 100;
+        q[size_t(k)] = p.Index;
+    }
+    Form->show();
+    Pump();
+    g.SetViewPosition(maxX + 120, y0 + 20);
+    QAction* entry = Form->findChild<QAction*>("mi_NewTriangleRepeatLast");
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 403);
+    auto pixel = [&](int k) {
+        double px, py;
+        g.WorldToPixel(at[k][0], at[k][1], px, py);
+        return QPoint(int(std::lround(px)), int(std::lround(py)));
+    };
+    auto click = [&](int k) {
+        const QPoint p = pixel(k);
+        QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &e);
+        QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, Qt::NoModifier, p);
+    };
+    auto prompt = [&] { return Form->CurrentMsgArray()[2].s; };
+    const int32_t triangles = t.TriangleCount();
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το πρώτο σημείο"));
+    click(0);
+    EXPECT_EQ(Form->HotPointIndex, q[0]);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(1);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το τρίτο σημείο"));
+    click(2);
+    ASSERT_EQ(t.TriangleCount(), triangles + 1);
+    EXPECT_GE(t.GetTriangleFromVertices(q[0], q[1], q[2]), 0);
+    // The next triangle starts at the third point.
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(2);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(3);
+    click(1);
+    ASSERT_EQ(t.TriangleCount(), triangles + 2);
+    EXPECT_GE(t.GetTriangleFromVertices(q[2], q[3], q[1]), 0);
+    // Each new triangle's edges join its corners and name it.
+    for (int32_t i = triangles; i < t.TriangleCount(); ++i)
+        for (int32_t e : t.LinesOf(i)) {
+            const TTerrainTriangleEdge& E = t.GetTriangleEdge(e);
+            EXPECT_TRUE(E.Triangles[0] == i || E.Triangles[1] == i);
+            for (int32_t p : E.Points) EXPECT_TRUE(std::count(t.TriangleList[size_t(i)].Points.begin(),
+                                                              t.TriangleList[size_t(i)].Points.end(), p));
+        }
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, Qt::NoModifier, pixel(0));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->TriangleInsertion, nullptr);
 }
 
 TEST_F(OrizTerrainCommands, TheHullOfSelectedPointsBecomesAPerimeterAndTheAdjustedHullRunsAlongTriangles)
