@@ -1049,6 +1049,17 @@ void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
         for (int k = 0; k < 3; ++k) at(t[static_cast<size_t>(k)], x[k], y[k]);
         return (x[2] - x[0]) * (y[1] - y[0]) - (x[1] - x[0]) * (y[2] - y[0]);
     };
+    // No area, or the other turn: its area against its longest side squared.
+    auto flat = [&](const std::array<int32_t, 3>& t) {
+        double len2 = 0;
+        for (int32_t k = 0; k < 3; ++k) {
+            double ax, ay, bx, by;
+            at(t[static_cast<size_t>(k)], ax, ay);
+            at(t[static_cast<size_t>((k + 1) % 3)], bx, by);
+            len2 = std::max(len2, (bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        }
+        return turn(t) <= 1e-12 * len2;
+    };
     auto movedCorner = [&](int32_t w) {
         const int32_t k = corner[static_cast<size_t>(w)];
         if (k < 0) return false;
@@ -1061,15 +1072,7 @@ void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
         int32_t c = -1;
         for (int32_t k = 0; k < 3; ++k)
             if (movedCorner(t[static_cast<size_t>(k)])) c = k;
-        // The scale of a sliver: its area against its longest side squared.
-        double len2 = 0;
-        for (int32_t k = 0; k < 3; ++k) {
-            double ax, ay, bx, by;
-            at(t[static_cast<size_t>(k)], ax, ay);
-            at(t[static_cast<size_t>((k + 1) % 3)], bx, by);
-            len2 = std::max(len2, (bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-        }
-        if (c < 0 || turn(t) > 1e-12 * len2) {
+        if (c < 0 || !flat(t)) {
             ++i;
             continue;
         }
@@ -1083,10 +1086,17 @@ void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
                 if (n[static_cast<size_t>(k)] == b && n[static_cast<size_t>((k + 1) % 3)] == a) e = k;
             if (e < 0 || std::count(n.begin(), n.end(), w)) continue;
             const int32_t d = n[static_cast<size_t>((e + 2) % 3)];
+            // A part with no area (the corner on the line to the far
+            // corner) is left out: the other side then meets the corner.
             const std::array<int32_t, 3> one{b, w, d}, two{w, a, d};
-            if (turn(one) > 0 && turn(two) > 0) {
-                n = one;
-                Triangles.push_back(two);
+            const bool keepOne = turn(one) > 0 && !flat(one), keepTwo = turn(two) > 0 && !flat(two);
+            const bool outOne = keepOne || (flat(one) && turn(one) > -1e-9), outTwo = keepTwo || (flat(two) && turn(two) > -1e-9);
+            if (outOne && outTwo && (keepOne || keepTwo)) {
+                if (keepOne && keepTwo) {
+                    n = one;
+                    Triangles.push_back(two);
+                } else
+                    n = keepOne ? one : two;
             }
             break;
         }

@@ -472,6 +472,14 @@ TEST(TerrainClipRoad, AnOutlineOnTheTerrainsEdgeOrAProfileLyingOnTheGroundStillS
         for (double y : {2.5, 7.5}) r.Section(y, 6.5, Ground(6.5, y) + 0.5, 3.5, Ground(3.5, y) + 0.5);
         cases.push_back({"triangle edges through the corners", r, 100 - 3 * 5});
     }
+    {
+        // A straight road of three sections whose middle section's ends lie
+        // on diagonals: the moved side crosses each diagonal a hair from the
+        // corner, in line with it and the diagonal's far end.
+        TRecordingRoad r;
+        for (double y : {2.5, 5.5, 7.5}) r.Section(y, 6.5, Ground(6.5, y) + 0.5, 3.5, Ground(3.5, y) + 0.5);
+        cases.push_back({"straight sides through corners on diagonals", r, 100 - 3 * 5});
+    }
     for (TCase& c : cases) {
         auto src = Lattice();
         TMessages messages;
