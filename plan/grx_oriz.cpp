@@ -3,6 +3,7 @@
 #include "engine/image.h"
 
 #include "terrain/terrain_volume.h"
+#include "plan/terrain_volume_renderer.h"
 
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
@@ -82,6 +83,7 @@ TGrxOriz::TGrxOriz(TCloneable* aOwner, std::unique_ptr<TPlanContents> Contents)
     CurrentError = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     SecPanel = std::make_unique<TSecPanel>(this);
     DebugPanel = std::make_unique<TDebugPanel>(this);
+    TerrainVolumeRenderer = std::make_unique<TTerrainVolumeRenderer2d>();
 }
 
 TGrxOriz::~TGrxOriz()
@@ -572,6 +574,11 @@ void TGrxOriz::ReduceList(std::array<std::vector<TGrxItem*>, 5>& List, int ItemC
 std::pair<int64_t, int64_t> TGrxOriz::ZKey(const TGrxItem* Item, TPlanItemKind Kind) const
 {
     auto roadZ = [](const TRoad* road) -> int64_t { return road ? road->zIndex : 0; };
+    if (Kind == TPlanItemKind::Volume) {
+        const TTerrainSet* set = Contents().TerrainSet();
+        const TTerrainVolume* v = set ? set->Volume.get() : nullptr;
+        return v ? std::pair<int64_t, int64_t>{v->ZIndex, v->SecondaryZIndex} : std::pair<int64_t, int64_t>{0, 0};
+    }
     const int64_t second = Item->GetSecondaryZIndex();
     switch (Kind) {
     case TPlanItemKind::Terrain: {

@@ -48,6 +48,7 @@ class TSecPanel;
 class TTerrain;
 class TTerrainSet;
 class TTerrainSetViewSettings;
+class TTerrainVolumeRenderer2d;
 class TTerrainViewSettings;
 
 // The fill options of FillGrxList (bits). The first three keep the values of
@@ -80,6 +81,7 @@ enum class TPlanItemKind : uint8_t {
     Junction,       // an interchange, a merge, or an at-grade junction listed once
     Printing,       // PI tables and print pages
     Parcels,        // the parcels work's parcels, zones, axes and labels
+    Volume,         // the terrain set's calculated volume (no item)
 };
 
 // The z-index of PI tables and print pages: above everything.
@@ -320,6 +322,7 @@ public:
     TWorldPoint CurrentError{Undefined, Undefined};
     std::unique_ptr<TSecPanel> SecPanel;
     std::unique_ptr<TDebugPanel> DebugPanel;
+    std::unique_ptr<TTerrainVolumeRenderer2d> TerrainVolumeRenderer;
 
 private:
     void Init();

@@ -1,5 +1,7 @@
 // The plan view's frame, its picking, box selection, snapping and extents.
 #include "plan/grx_oriz.h"
+#include "plan/terrain_volume_renderer.h"
+#include "terrain/terrain_volume.h"
 
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
@@ -182,6 +184,13 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
         t->SecondaryZIndex = static_cast<int32_t>(list.size());
         list.push_back({{}, t, TPlanItemKind::Terrain});
     }
+    // The calculated volume, in its place among them.
+    TTerrainSet* set = Contents().TerrainSet();
+    if (set && set->Volume && set->Volume->Signature.Valid && ViewVars.TerrainSet->Visible &&
+        ViewVars.TerrainSet->Volume.Visible) {
+        set->Volume->SecondaryZIndex = static_cast<int32_t>(list.size());
+        list.push_back({{}, nullptr, TPlanItemKind::Volume});
+    }
     FillGrxList(optDraw | optHolders);
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {
@@ -200,13 +209,18 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
             t->Draw(*this);
             widen(t->MinimumX, t->MinimumY, t->MaximumX, t->MaximumY);
             ++count;
+        } else if (e.Kind == TPlanItemKind::Volume) {
+            TerrainVolumeRenderer->RenderVolume(*set->Volume, ViewVars.TerrainSet->Volume,
+                                                ViewVars.TerrainSet->Terrain.Shading.Triangles.Lighting);
+            ++count;
         } else if (!skip(*e.Item) && ItemInSight(*this, *e.Item)) {
             e.Item->Draw();
             ++count;
         }
     }
     for (const TZEntry& e : list)
-        if (e.Kind != TPlanItemKind::Terrain && !skip(*e.Item) && ItemInSight(*this, *e.Item))
+        if (e.Kind != TPlanItemKind::Terrain && e.Kind != TPlanItemKind::Volume && !skip(*e.Item) &&
+            ItemInSight(*this, *e.Item))
             e.Item->DrawOnTopItems();
     StatsDrawCount = count;
 }

@@ -1,6 +1,7 @@
 #include "plan/terrain_volume_printer.h"
 
 #include "plan/printing.h"
+#include "plan/terrain_volume_drawing.h"
 
 #include "core/program_settings.h"
 #include "core/translate.h"
@@ -17,16 +18,6 @@
 namespace vialtro {
 
 namespace {
-
-std::string Fixed2(double Value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", Value);
-    return buf;
-}
-
-// A chunk that the minimum volume leaves out of the totals gets no label.
-bool ChunkCounts(const TTerrainVolumeChunk& Chunk) { return !(MinimumVolumeUsed && MinimumVolume > Chunk.Volume); }
 
 polyra::vcTFontStyles FixedFontStyles()
 {
@@ -59,37 +50,13 @@ private:
 
 }  // namespace
 
-std::string TerrainVolumeChunkLabel(const std::string& Name, double Volume, double Surface, double Area,
-                                    bool Verbose)
-{
-    std::string s = "(" + Name + ") " + Fixed2(Volume) + " " + TranslateText("κ.μ.");
-    if (Verbose)
-        s += " (" + Fixed2(Surface) + " " + TranslateText("τ.μ.") + " / " + Fixed2(Area) + " " +
-             TranslateText("τ.μ.") + ")";
-    return s;
-}
-
 // ---- prepared prisms ----
 
-void TTerrainVolumePrinter2dTriangle::CalculateNormal()
-{
-    const polyra::vcTVector3 a{{{V[1].X - V[0].X, V[1].Y - V[0].Y, V[1].Z - V[0].Z}}};
-    const polyra::vcTVector3 b{{{V[2].X - V[0].X, V[2].Y - V[0].Y, V[2].Z - V[0].Z}}};
-    Normal = polyra::vcTVector3{{{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}}};
-    const double l = std::sqrt(Normal.X * Normal.X + Normal.Y * Normal.Y + Normal.Z * Normal.Z);
-    if (l > 0)
-        Normal = polyra::vcTVector3{{{Normal.X / l, Normal.Y / l, Normal.Z / l}}};
-}
+void TTerrainVolumePrinter2dTriangle::CalculateNormal() { Normal = TerrainVolumeNormal(V); }
 
 void TTerrainVolumePrinter2dTriangle::CalculateIntensity(const TTerrainSetShadingTriangleLighting& Lighting)
 {
-    if (!Owner->VolumeSettings || !Owner->VolumeSettings->PrismLighting) {
-        Intensity = 1;
-        return;
-    }
-    const polyra::vcTVector3& d = Lighting.Direction;
-    const double a = Normal.X * d.X + Normal.Y * d.Y + Normal.Z * d.Z;
-    Intensity = a >= 0 ? Lighting.Ambient + (1 - Lighting.Ambient) * a : Lighting.Ambient;
+    Intensity = TerrainVolumeIntensity(Normal, Lighting, Owner->VolumeSettings && Owner->VolumeSettings->PrismLighting);
 }
 
 // ---- the printer ----
@@ -134,46 +101,26 @@ void TTerrainVolumePrinter2d::PrintVolume(const TTerrainVolume& AVolume,
     if (!Printing || !Printing->Output)
         return;
     const TPrintColours colours(*Printing->Output);
-    const TTerrainSetViewSettingsVolume& s = *VolumeSettings;
-    if (s.Prisms) {
-        PrintChunksAsPrisms();
-        if (s.PrismEdges) {
-            if (s.Cuttings.Visible)
-                PrintVolumeClassPrismEdges(Volume->Cuttings);
-            if (s.Fillings.Visible)
-                PrintVolumeClassPrismEdges(Volume->Fillings);
-        }
-    } else {
-        if (s.Cuttings.Visible)
-            PrintChunksAsPolygons(Volume->Cuttings);
-        if (s.Fillings.Visible)
-            PrintChunksAsPolygons(Volume->Fillings);
-    }
-    if (s.Cuttings.Visible)
-        PrintVolumeClassBoundaries(Volume->Cuttings);
-    if (s.Fillings.Visible)
-        PrintVolumeClassBoundaries(Volume->Fillings);
-    if (s.Cuttings.Visible)
-        PrintVolumeClassLabels(Volume->Cuttings);
-    if (s.Fillings.Visible)
-        PrintVolumeClassLabels(Volume->Fillings);
+    struct TSteps {
+        TTerrainVolumePrinter2d& P;
+        void Prisms() { P.PrintChunksAsPrisms(); }
+        void PrismEdges(const TTerrainVolumeClass& C) { P.PrintVolumeClassPrismEdges(C); }
+        void Polygons(const TTerrainVolumeClass& C) { P.PrintChunksAsPolygons(C); }
+        void Boundaries(const TTerrainVolumeClass& C) { P.PrintVolumeClassBoundaries(C); }
+        void Labels(const TTerrainVolumeClass& C) { P.PrintVolumeClassLabels(C); }
+    } steps{*this};
+    DrawTerrainVolumeSteps(*Volume, *VolumeSettings, steps);
 }
 
 void TTerrainVolumePrinter2d::UpdateState()
 {
     Triangles.clear();
-    for (const TTerrainVolumeClass* c : {&Volume->Cuttings, &Volume->Fillings}) {
-        const TTerrainVolumeClassSettings& cs = ClassSettingsOf(*c);
-        for (size_t k = 0; k < c->Chunks.size(); ++k)
-            for (const TTerrainVolumeTriangle& prism : c->Chunks[k].Triangles) {
-                TTerrainVolumePrinter2dTriangle& t = NewTriangle(prism);
-                t.ClassSettings = &cs;
-                t.Chunk = static_cast<int32_t>(k);
-                t.CalculateNormal();
-                t.CalculateIntensity(VolumeSettingsLighting);
-                t.Color = polyra::vcARGBScale(cs.Color, t.Intensity) & 0xFFFFFFu;
-            }
-    }
+    ForEachTerrainVolumePrism(*Volume, *VolumeSettings, [this](const TTerrainVolumeClassSettings& cs, size_t k,
+                                                               const TTerrainVolumeTriangle& prism) {
+        TTerrainVolumePrinter2dTriangle& t = NewTriangle(prism);
+        t.Chunk = static_cast<int32_t>(k);
+        ShadeTerrainVolumePrism(t, cs, VolumeSettingsLighting);
+    });
     Iteration = Volume->Iteration;
 }
 
@@ -263,7 +210,7 @@ void TTerrainVolumePrinter2d::PrintVolumeClassLabels(const TTerrainVolumeClass& 
     const TTerrainVolumeClassSettings& cs = ClassSettingsOf(VolumeClass);
     for (size_t k = 0; k < VolumeClass.Chunks.size(); ++k) {
         const TTerrainVolumeChunk& chunk = VolumeClass.Chunks[k];
-        if (!cs.ChunkVisible(k) || !ChunkCounts(chunk))
+        if (!cs.ChunkVisible(k) || !TerrainVolumeChunkCounts(chunk))
             continue;
         out.PrnSetPen(0, 80, 1, 1.0, false);
         out.PrnPoint(chunk.PositionX, chunk.PositionY, 0, 1.0, psCircle);
@@ -290,8 +237,8 @@ void TTerrainVolumePrinter2d::PrintVolumeClassCentroid(const std::string& Name, 
     out.PrnLine(x - c, y - c, x + c, y + c);
     out.PrnLine(x + c, y - c, x - c, y + c);
     out.PrnCircle(x, y, 2 * c, false);
-    PrintLabelText("(" + Name + ") " + TranslateText("Κ.Β.") + " = (" + Fixed2(x) + ", " + Fixed2(y) + ", " +
-                       Fixed2(Centroid.Z) + ")",
+    PrintLabelText("(" + Name + ") " + TranslateText("Κ.Β.") + " = (" + TerrainVolumeFixed2(x) + ", " + TerrainVolumeFixed2(y) + ", " +
+                       TerrainVolumeFixed2(Centroid.Z) + ")",
                    x, y);
 }
 

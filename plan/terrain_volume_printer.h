@@ -7,6 +7,7 @@
 // normals, intensities and colours are prepared once per volume iteration
 // and kept for every page until the volume changes.
 #include "plan/terrain_set_view_settings.h"
+#include "plan/terrain_volume_drawing.h"
 
 #include "engine/vector_types.h"
 #include "terrain/terrain_view_settings.h"
@@ -84,9 +85,5 @@ private:
     std::vector<std::unique_ptr<TTerrainVolumePrinter2dTriangle>> Triangles;
 };
 
-// The label of a chunk: "(name) volume κ.μ." and, verbose, " (surface τ.μ. /
-// area τ.μ.)", two decimals, the units translated.
-std::string TerrainVolumeChunkLabel(const std::string& Name, double Volume, double Surface, double Area,
-                                    bool Verbose);
 
 }  // namespace vialtro

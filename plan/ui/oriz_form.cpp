@@ -161,7 +161,7 @@ void TOrizForm::PolyraControlPaint()
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
     // The triangle tools' marks over the scene.
-    if (_MouseFunc == 500 || _MouseFunc == 505 || _MouseFunc == 510 || _MouseFunc == 520) {
+    if (_MouseFunc == 403 || _MouseFunc == 500 || _MouseFunc == 505 || _MouseFunc == 510 || _MouseFunc == 520) {
         vcPushState(vcsmAll);
         vcLoadIdentity();
         vcTranslate(-FGrx->ViewX, -FGrx->ViewY);
@@ -279,6 +279,7 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
+    case 403: TriangleInsertionMove(x, y); break;
     case 500:
     case 505: TriangleToolMove(x, y); break;
     case 106:
@@ -550,6 +551,12 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         else if (right)
             IdleAction();
         break;
+    case 403:
+        if (left)
+            TriangleInsertionClick();
+        else if (right)
+            IdleAction();
+        break;
     case 500:
     case 505:
         if (left)
@@ -739,6 +746,9 @@ void TOrizForm::IdleAction()
     RoadBackup.reset();
     // A running boundary adjustment ends as its Cancel ends it.
     CancelAdjustBoundary();
+    // A half-picked triangle is abandoned.
+    TriangleInsertion.reset();
+    HotPointIndex = -1;
     TCommonForm::IdleAction();
 }
 

@@ -12,6 +12,7 @@
 // 1 panning, 2 after a wheel step, 3 left press that may open a box,
 // 4 right press that pans once it moves more than 6 pixels).
 #include "plan/ui/quick_search_form.h"
+#include "terrain/editing/terrain_triangle_insertion.h"
 #include "terrain/ui/boundaries_form.h"
 #include "ui/workwindow/common_form.h"
 
@@ -331,6 +332,16 @@ public:
     // it; a left click there flips or deletes.
     void TriangleToolMove(double X, double Y);
     void TriangleToolClick(double X, double Y);
+    // "Νέα Τρίγωνα" (mode 403): triangles added to the current terrain by
+    // picking its points, in the insertion's mode Action (0 independent
+    // points, 1 repeating the last point, 2 a point and an edge). The
+    // pointer's nearest point is the candidate; a left click takes it when
+    // the side or triangle it makes is valid; the right button ends.
+    void mi_NewTrianglesClick(int32_t Action);
+    void TriangleInsertionMove(double X, double Y);
+    void TriangleInsertionClick();
+    int32_t HotPointIndex = -1;
+    std::unique_ptr<TTerrainTriangleInsertion> TriangleInsertion;
     void DrawModePreview() override;
     QAction* tbCurrentTerrain = nullptr;
     QMenu* pmCurrentTerrain = nullptr;

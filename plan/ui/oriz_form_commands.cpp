@@ -232,6 +232,13 @@ void TOrizForm::BuildMenus()
          [this] { mi_NewTerrainLineClick(pobBreakline); });
     item(terrain, "mi_NewPerimeter", Tr("Νέα Περίμετρος"), 0, [this] { mi_NewTerrainLineClick(pobPerimeter); });
     item(terrain, "mi_NewOasis", Tr("Νέα Όαση"), 0, [this] { mi_NewTerrainLineClick(pobOasis); });
+    QMenu* triangles = terrain->addMenu(Tr("Νέα Τρίγωνα"));
+    triangles->setObjectName("mi_NewTriangles");
+    triangles->menuAction()->setObjectName("mi_NewTriangles");
+    item(triangles, "mi_NewTrianglePoints", Tr("Ανεξάρτητα Σημεία"), 0, [this] { mi_NewTrianglesClick(0); });
+    item(triangles, "mi_NewTriangleRepeatLast", Tr("Επανάληψη Τελευταίου Σημείου"), 0,
+         [this] { mi_NewTrianglesClick(1); });
+    item(triangles, "mi_NewTriangleClosestEdge", Tr("Σημείο και Πλευρά"), 0, [this] { mi_NewTrianglesClick(2); });
     terrain->addSeparator();
     item(terrain, "mi_CalculateConvexHull", Tr("Υπολογισμός Κυρτής Περιμέτρου"), 0,
          [this] { mi_CalculateConvexHullClick(); });

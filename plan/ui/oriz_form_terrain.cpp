@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -408,6 +409,58 @@ void TOrizForm::mi_DeleteTrianglesClick()
     UpdateCursor();
 }
 
+void TOrizForm::mi_NewTrianglesClick(int32_t Action)
+{
+    IdleAction();
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t)
+        return;
+    SetMouseFunc(403);
+    AddMsg(TranslateText("Δώστε το πρώτο σημείο"), 2);
+    TriangleInsertion = std::make_unique<TTerrainTriangleInsertion>(*t);
+    TriangleInsertion->Start(Action);
+    HotPointIndex = -1;
+    UpdateCursor();
+}
+
+void TOrizForm::TriangleInsertionMove(double X, double Y)
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    TTerrainTriangleInsertion* ins = TriangleInsertion.get();
+    if (!t || !ins || &ins->Terrain != t)
+        return;
+    // The nearest point however far.
+    HotPointIndex = t->FindShmeioNearest(X, Y, HUGE_VAL);
+    ins->TrianglePickPoint = HotPointIndex;
+    if (HotPointIndex >= 0) {
+        if (ins->TriangleAction == 2 && ins->TrianglePrevious != -1)
+            ins->TriangleEdge = t->GetSuitableEdge(X, Y, HotPointIndex);
+        ins->ValidateTriangleInsertion();
+    }
+    DrawPreviewFrame();
+}
+
+void TOrizForm::TriangleInsertionClick()
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    TTerrainTriangleInsertion* ins = TriangleInsertion.get();
+    if (!t || !ins || &ins->Terrain != t || ins->TrianglePickPoint < 0)
+        return;
+    ins->ValidateTriangleInsertion();
+    if (!ins->ItemValid)
+        return;
+    const int32_t triangles = t->TriangleCount();
+    ins->InsertTrianglePoint();
+    if (ins->TriangleAction == 0 || ins->TriangleAction == 1) {
+        static const char* const prompts[] = {"Δώστε το πρώτο σημείο", "Δώστε το δεύτερο σημείο",
+                                              "Δώστε το τρίτο σημείο"};
+        AddMsg(TranslateText(prompts[std::clamp(ins->TrianglePointCount, 0, 2)]), 2);
+    }
+    if (t->TriangleCount() != triangles)
+        t->Change();
+    RefreshTerrainView();
+}
+
 TTerrain* TOrizForm::CurrentTerrainOfSet() const
 {
     TTerrainSet* set = TerrainSetOf(Project);
@@ -480,7 +533,9 @@ void TOrizForm::DrawModePreview()
     TTerrain* t = CurrentTerrainOfSet();
     if (!t)
         return;
-    if (_MouseFunc == 500 && HotEdgeTriangle >= 0 && HotEdgeIndex >= 0 && HotEdgeIndex < t->TriangleLineCount())
+    if (_MouseFunc == 403 && HotPointIndex != -1 && TriangleInsertion && &TriangleInsertion->Terrain == t)
+        TriangleInsertion->DrawTriangleInsertion();
+    else if (_MouseFunc == 500 && HotEdgeTriangle >= 0 && HotEdgeIndex >= 0 && HotEdgeIndex < t->TriangleLineCount())
         t->ElementItem(TTerrainElementKind::teEdge, HotEdgeIndex).DrawFlipState();
     else if (_MouseFunc == 505 && HotTriangleIndex >= 0 && HotTriangleIndex < t->TriangleCount())
         t->ElementItem(TTerrainElementKind::teTriangle, HotTriangleIndex).DrawHot();

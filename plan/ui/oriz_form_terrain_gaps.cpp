@@ -6,6 +6,8 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/simplification/terrain_boundary_calculator.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_copy_objects.h"
+#include "terrain/terrain_line_linker.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/view_progress.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -113,6 +116,46 @@ void SelectionBoundaries(TOrizForm& Form)
     Form.IdleAction();
     DetectTerrainBoundaries(Form, 3);
     Form.SelectionChanged();
+}
+
+void ExtendTriangleSelection(TOrizForm& Form)
+{
+    Form.IdleAction();
+    TGrx* g = Form.Grx();
+    auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+    if (!g || !set)
+        return;
+    std::vector<TTerrainElementItem*> seeds;
+    for (TGrxItem* item : g->SelectedItems)
+        if (auto* e = dynamic_cast<TTerrainElementItem*>(item))
+            seeds.push_back(e);
+    for (TTerrainElementItem* t : CollectConnectedTriangles(*set, seeds))
+        if (!t->GetSelected())
+            t->SelectItem();
+    Form.UpdateCursor();
+    g->ChangeWorld();
+    Form.SelectionChanged();
+}
+
+bool SelectedTerrainElements(const TOrizForm& Form)
+{
+    const TGrx* g = Form.Grx();
+    if (!g || g->SelectedCount() == 0)
+        return false;
+    return std::all_of(g->SelectedItems.begin(), g->SelectedItems.end(),
+                       [](TGrxItem* item) { return dynamic_cast<const TTerrainElementItem*>(item) != nullptr; });
+}
+
+void CopySelectedTerrainElements(TOrizForm& Form)
+{
+    TTerrain* target = CurrentTerrainOf(Form);
+    TGrx* g = Form.Grx();
+    if (!target || !g || !SelectedTerrainElements(Form))
+        return;
+    if (CopyTerrainObjectsToTerrain(g->SelectedItems, *target)) {
+        g->ChangeWorld();
+        Form.UpdateControls();
+    }
 }
 
 void AddTerrainGapMenu(TOrizForm& Form, QMenu& Terrain)

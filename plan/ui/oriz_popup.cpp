@@ -339,8 +339,13 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(601) + Tr("Νέα παράλληλη στον άξονα"));
         }
         // Terrain triangles.
-        if (SelectedAreTerrainTriangles(*this))
+        if (SelectedAreTerrainTriangles(*this)) {
+            add(id(830) + Tr("Επέκταση επιλογής"));
             add(id(840) + Tr("Υπολογισμός ορίων επιλογής"));
+        }
+        // Terrain points, lines and triangles: copied into the current terrain.
+        if (SelectedTerrainElements(*this) && CurrentTerrainOfSet())
+            add(id(850) + Tr("Αντιγραφή στοιχείων εδάφους"));
         // Drawing order.
         if (SelectedAreOrderable()) {
             std::string prefix;
@@ -749,7 +754,9 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         if (auto* inter = dynamic_cast<TInterchange*>(g.CurrentItem()); inter && InterchangeHooks().CreateLseObligPoints)
             InterchangeHooks().CreateLseObligPoints(*inter, false);
         break;
+    case 830: ExtendTriangleSelection(*this); break;
     case 840: SelectionBoundaries(*this); break;
+    case 850: CopySelectedTerrainElements(*this); break;
     case 1100: SavePlanRectangleImage(*this); break;
     case 2000: AssignToVariable(false); break;
     case 2010: AssignToVariable(true); break;

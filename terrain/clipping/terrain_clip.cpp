@@ -100,6 +100,9 @@ struct TClipState {
     TTerrainClipRoadOutline* Road = nullptr;
     std::vector<TVertex> WorkVertices;
     std::vector<int32_t> ClipVertexIndex;
+    // The polygon's vertices where the caller gave them, before the outline
+    // was moved off the terrain's points.
+    std::vector<polyra::vcTVector3> ClipPolygonGiven;
     std::vector<TEdge> ClipEdges;     // edge list 0
     // Edge list 1, the terrain's triangle edges: their ends are read from the
     // source's edges; an edge that gets a crossing gets a slot in CrossedEdges.
@@ -1021,7 +1024,128 @@ void AddSidePoints()
     }
 }
 
-// Stage 17: the kept ground copied into the road. A ground point becomes a
+// The road knows the corners of its outline where they are, not where the
+// cut moved them (a tenth of a millimetre off the terrain's points and
+// edges). A kept triangle between a moved corner and a triangle edge the
+// corner was moved off has no area there, or turns the other way: it goes,
+// and the triangle across that edge is split at the corner instead, so that
+// no side of the copy runs through the road's point. Triangles are work
+// vertex triples in the target's clockwise order.
+void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
+{
+    TClipState& st = State();
+    std::vector<int32_t> corner(st.WorkVertices.size(), -1);
+    for (size_t k = 0; k < st.ClipVertexIndex.size() && k < st.ClipPolygonGiven.size(); ++k)
+        corner[static_cast<size_t>(st.ClipVertexIndex[k])] = static_cast<int32_t>(k);
+    auto at = [&](int32_t w, double& X, double& Y) {
+        const int32_t k = corner[static_cast<size_t>(w)];
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
+        X = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].X : v.X;
+        Y = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].Y : v.Y;
+    };
+    // Twice the signed area, positive for the network's clockwise turn.
+    auto turn = [&](const std::array<int32_t, 3>& t) {
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) at(t[static_cast<size_t>(k)], x[k], y[k]);
+        return (x[2] - x[0]) * (y[1] - y[0]) - (x[1] - x[0]) * (y[2] - y[0]);
+    };
+    // No area, or the other turn: its area against its longest side squared.
+    auto flat = [&](const std::array<int32_t, 3>& t) {
+        double len2 = 0;
+        for (int32_t k = 0; k < 3; ++k) {
+            double ax, ay, bx, by;
+            at(t[static_cast<size_t>(k)], ax, ay);
+            at(t[static_cast<size_t>((k + 1) % 3)], bx, by);
+            len2 = std::max(len2, (bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        }
+        return turn(t) <= 1e-12 * len2;
+    };
+    auto movedCorner = [&](int32_t w) {
+        const int32_t k = corner[static_cast<size_t>(w)];
+        if (k < 0) return false;
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
+        const polyra::vcTVector3& g = st.ClipPolygonGiven[static_cast<size_t>(k)];
+        return v.X != g.X || v.Y != g.Y;
+    };
+    for (size_t i = 0; i < Triangles.size();) {
+        const std::array<int32_t, 3> t = Triangles[i];
+        int32_t c = -1;
+        for (int32_t k = 0; k < 3; ++k)
+            if (movedCorner(t[static_cast<size_t>(k)])) c = k;
+        if (c < 0 || !flat(t)) {
+            ++i;
+            continue;
+        }
+        // The side facing the corner, and the triangle across it.
+        const int32_t w = t[static_cast<size_t>(c)];
+        const int32_t a = t[static_cast<size_t>((c + 1) % 3)], b = t[static_cast<size_t>((c + 2) % 3)];
+        Triangles.erase(Triangles.begin() + static_cast<std::ptrdiff_t>(i));
+        for (std::array<int32_t, 3>& n : Triangles) {
+            int32_t e = -1;
+            for (int32_t k = 0; k < 3; ++k)
+                if (n[static_cast<size_t>(k)] == b && n[static_cast<size_t>((k + 1) % 3)] == a) e = k;
+            if (e < 0 || std::count(n.begin(), n.end(), w)) continue;
+            const int32_t d = n[static_cast<size_t>((e + 2) % 3)];
+            // A part with no area (the corner on the line to the far
+            // corner) is left out: the other side then meets the corner.
+            const std::array<int32_t, 3> one{b, w, d}, two{w, a, d};
+            const bool keepOne = turn(one) > 0 && !flat(one), keepTwo = turn(two) > 0 && !flat(two);
+            const bool outOne = keepOne || (flat(one) && turn(one) > -1e-9), outTwo = keepTwo || (flat(two) && turn(two) > -1e-9);
+            if (outOne && outTwo && (keepOne || keepTwo)) {
+                if (keepOne && keepTwo) {
+                    n = one;
+                    Triangles.push_back(two);
+                } else
+                    n = keepOne ? one : two;
+            }
+            break;
+        }
+        // Whatever replaced it is looked at from the start again.
+        i = 0;
+    }
+    // A corner the cut moved off a side of the kept ground that runs from a
+    // ground point (along the terrain's own edge, where no triangle lies
+    // across) still stands on it: that triangle is split at the corner.
+    std::vector<std::pair<double, int32_t>> corners;
+    for (size_t w = 0; w < corner.size(); ++w)
+        if (movedCorner(static_cast<int32_t>(w)))
+            corners.emplace_back(st.ClipPolygonGiven[static_cast<size_t>(corner[w])].X, static_cast<int32_t>(w));
+    std::sort(corners.begin(), corners.end());
+    for (size_t i = 0; i < Triangles.size() && !corners.empty(); ++i)
+        for (int32_t k = 0; k < 3; ++k) {
+            const std::array<int32_t, 3> t = Triangles[i];
+            const int32_t a = t[static_cast<size_t>(k)], b = t[static_cast<size_t>((k + 1) % 3)];
+            const int32_t d = t[static_cast<size_t>((k + 2) % 3)];
+            double ax, ay, bx, by;
+            at(a, ax, ay);
+            at(b, bx, by);
+            const double len = std::hypot(bx - ax, by - ay);
+            // A side between two of the road's points borders the road,
+            // which meets it with its own triangles.
+            if (!(len > 0) || (st.WorkVertices[static_cast<size_t>(a)].Kind != vkTerrain &&
+                               st.WorkVertices[static_cast<size_t>(b)].Kind != vkTerrain))
+                continue;
+            for (auto it = std::lower_bound(corners.begin(), corners.end(), std::make_pair(std::min(ax, bx) - 1e-7, -1));
+                 it != corners.end() && it->first <= std::max(ax, bx) + 1e-7; ++it) {
+                const int32_t w = it->second;
+                if (std::count(t.begin(), t.end(), w)) continue;
+                double cx, cy;
+                at(w, cx, cy);
+                const double along = ((cx - ax) * (bx - ax) + (cy - ay) * (by - ay)) / (len * len);
+                const double off = std::abs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) / len;
+                if (!(along > 0 && along < 1 && off < 1e-7)) continue;
+                const std::array<int32_t, 3> one{a, w, d}, two{w, b, d};
+                if (turn(one) > 0 && turn(two) > 0) {
+                    Triangles[i] = one;
+                    Triangles.push_back(two);
+                    k = -1;  // the sides of the narrower triangle again
+                }
+                break;
+            }
+        }
+}
+
+// Stage 17: the kept ground copied into the road.// Stage 17: the kept ground copied into the road. A ground point becomes a
 // point of the road's own; every other vertex is known to the road by its
 // id (a point of a section, or a cut point handed to it). Lines keep only
 // the points the target keeps, as the target's lines do.
@@ -1041,11 +1165,14 @@ void IncludeTerrainInRoad(const TTerrain& Target, int32_t FirstTriangle, const s
         } else
             roadIndex[i] = v.UniqueId;
     }
-    for (int32_t i = FirstTriangle; i < Target.TriangleCount(); ++i) {
-        const std::array<int32_t, 3>& t = Target.TriangleList[static_cast<size_t>(i)].Points;
+    std::vector<std::array<int32_t, 3>> triangles;
+    triangles.reserve(static_cast<size_t>(std::max(0, Target.TriangleCount() - FirstTriangle)));
+    for (int32_t i = FirstTriangle; i < Target.TriangleCount(); ++i)
+        triangles.push_back(Target.TriangleList[static_cast<size_t>(i)].Points);
+    MeetTheRoadsOwnCorners(triangles);
+    for (const std::array<int32_t, 3>& t : triangles)
         st.Road->NewTerrainTriangle(roadIndex[static_cast<size_t>(t[0])], roadIndex[static_cast<size_t>(t[1])],
                                     roadIndex[static_cast<size_t>(t[2])]);
-    }
     std::vector<int32_t> points;
     for (int32_t li : MadeLines) {
         const TTerrainLine& l = Target.POBList.at(static_cast<size_t>(li));
@@ -1063,6 +1190,8 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     // them by a tenth of a millimetre first: the kept area changes by that
     // times the outline's length at most.
     Source.EnsureTriangleEdges();
+    State().ClipPolygonGiven.clear();
+    for (const TPolygonVertex& v : State().ClipPolygonVertices) State().ClipPolygonGiven.push_back(v.Pos);
     SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
     {
         std::vector<std::pair<double, double>> pts;

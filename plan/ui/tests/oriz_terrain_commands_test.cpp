@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <array>
@@ -279,6 +280,171 @@ TEST_F(OrizTerrainCommands, TheRimOfSelectedTrianglesBecomesAPerimeter)
 }  // namespace
 
 namespace {
+
+// "Επέκταση επιλογής" selects exactly the triangles joined to the selected
+// one across edges (counted here on the edges' own sides), keeps the seed,
+// and leaves no walk marks behind.
+TEST_F(OrizTerrainCommands, ExtendingATriangleSelectionCrossesEdgesOnlyAndKeepsTheSeed)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    auto tag = [&](int32_t Triangle, int Id) {
+        const TTerrainTriangle& tr = t.TriangleList[static_cast<size_t>(Triangle)];
+        Form->BuildOrizPopupMenu(t.GetPoint(tr.Points[0]).X(), t.GetPoint(tr.Points[0]).Y());
+        for (QAction* q : Form->Generalpopup->actions())
+            if (q->property("vialtroTag").toInt() == Id) return q->text().toStdString();
+        return std::string();
+    };
+    // The triangles reachable across edges from Seed, walked here on the
+    // edges' own sides.
+    auto reachable = [&](int32_t Seed) {
+        std::vector<char> seen(static_cast<size_t>(t.TriangleCount()), 0);
+        std::vector<int32_t> todo{Seed};
+        seen[static_cast<size_t>(Seed)] = 1;
+        int32_t n = 0;
+        while (!todo.empty()) {
+            const int32_t i = todo.back();
+            todo.pop_back();
+            ++n;
+            for (int32_t e : t.LinesOf(i))
+                for (int32_t o : t.GetTriangleEdge(e).Triangles)
+                    if (o >= 0 && !seen[static_cast<size_t>(o)]) {
+                        seen[static_cast<size_t>(o)] = 1;
+                        todo.push_back(o);
+                    }
+        }
+        return n;
+    };
+    ASSERT_GT(t.TriangleCount(), 10);
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    EXPECT_EQ(tag(0, 830), TranslateText("Επέκταση επιλογής"));
+    Form->PopupClicked(nullptr, 830, 0, 0);
+    const int32_t all = reachable(0);
+    EXPECT_EQ(g.SelectedCount(), all);
+    EXPECT_TRUE(t.ElementItem(TTerrainElementKind::teTriangle, 0).GetSelected());
+    for (TGrxItem* item : g.SelectedItems) {
+        auto* e = dynamic_cast<TTerrainElementItem*>(item);
+        ASSERT_TRUE(e && e->Kind == TTerrainElementKind::teTriangle);
+    }
+    // The walk's marks are cleared again.
+    for (const TTerrainTriangle& tr : t.TriangleList) EXPECT_FALSE(tr.Flags.GetVisited());
+    // A road in the selection: not offered.
+    Horiz().RoadList.at(0)->SelectItem();
+    EXPECT_EQ(tag(0, 830), "");
+}
+
+// "Αντιγραφή στοιχείων εδάφους" asks first: Cancel copies nothing, OK copies
+// the triangle with its three points, and a point already taken with it is
+// not copied twice.
+TEST_F(OrizTerrainCommands, CopyingSelectedTerrainElementsAsksAndCopiesEachPointOnce)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    const TTerrainTriangle& tr = t.TriangleList[0];
+    const std::array<int32_t, 3> corners = tr.Points;
+    auto offered = [&] {
+        Form->BuildOrizPopupMenu(t.GetPoint(corners[0]).X(), t.GetPoint(corners[0]).Y());
+        for (QAction* q : Form->Generalpopup->actions())
+            if (q->property("vialtroTag").toInt() == 850) return q->text().toStdString();
+        return std::string();
+    };
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    t.ElementItem(TTerrainElementKind::tePoint, corners[1]).SelectItem();
+    EXPECT_EQ(offered(), TranslateText("Αντιγραφή στοιχείων εδάφους"));
+    const int32_t points = t.PointCount(), triangles = t.TriangleCount();
+    Answer(mrCancel);
+    Form->PopupClicked(nullptr, 850, 0, 0);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(t.PointCount(), points);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    Answer(mrOk);
+    Form->PopupClicked(nullptr, 850, 0, 0);
+    ASSERT_EQ(t.PointCount(), points + 3);
+    ASSERT_EQ(t.TriangleCount(), triangles + 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t.GetPoint(points + k).X(), t.GetPoint(corners[static_cast<size_t>(k)]).X());
+        EXPECT_EQ(t.GetPoint(points + k).Y(), t.GetPoint(corners[static_cast<size_t>(k)]).Y());
+    }
+    // With a drawing item or a road among them, nothing is offered.
+    Horiz().RoadList.at(0)->SelectItem();
+    EXPECT_EQ(offered(), "");
+}
+
+// "Νέα Τρίγωνα" > "Επανάληψη Τελευταίου Σημείου" from the Terrain menu:
+// three clicks on terrain points beside the network make a triangle, the
+// prompts follow the picks, the next triangle starts at the last point, a
+// click on a point already picked is refused, and the right button ends.
+TEST_F(OrizTerrainCommands, TrianglesAreAddedByClickingTerrainPointsFromTheTerrainMenu)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    double maxX = -HUGE_VAL, y0 = 0;
+    for (const TTerrainPoint& p : t.PointList)
+        if (p.FX > maxX) {
+            maxX = p.FX;
+            y0 = p.FY;
+        }
+    std::array<int32_t, 4> q{};
+    const double at[4][2] = {{maxX + 100, y0}, {maxX + 140, y0}, {maxX + 100, y0 + 40}, {maxX + 140, y0 + 40}};
+    for (int k = 0; k < 4; ++k) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = at[k][0];
+        p.FY = at[k][1];
+        p.FZ = 100;
+        q[size_t(k)] = p.Index;
+    }
+    Form->show();
+    Pump();
+    g.SetViewPosition(maxX + 120, y0 + 20);
+    QAction* entry = Form->findChild<QAction*>("mi_NewTriangleRepeatLast");
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 403);
+    auto pixel = [&](int k) {
+        double px, py;
+        g.WorldToPixel(at[k][0], at[k][1], px, py);
+        return QPoint(int(std::lround(px)), int(std::lround(py)));
+    };
+    auto click = [&](int k) {
+        const QPoint p = pixel(k);
+        QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &e);
+        QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, Qt::NoModifier, p);
+    };
+    auto prompt = [&] { return Form->CurrentMsgArray()[2].s; };
+    const int32_t triangles = t.TriangleCount();
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το πρώτο σημείο"));
+    click(0);
+    EXPECT_EQ(Form->HotPointIndex, q[0]);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(1);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το τρίτο σημείο"));
+    click(2);
+    ASSERT_EQ(t.TriangleCount(), triangles + 1);
+    EXPECT_GE(t.GetTriangleFromVertices(q[0], q[1], q[2]), 0);
+    // The next triangle starts at the third point.
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(2);
+    EXPECT_EQ(prompt(), TranslateText("Δώστε το δεύτερο σημείο"));
+    click(3);
+    click(1);
+    ASSERT_EQ(t.TriangleCount(), triangles + 2);
+    EXPECT_GE(t.GetTriangleFromVertices(q[2], q[3], q[1]), 0);
+    // Each new triangle's edges join its corners and name it.
+    for (int32_t i = triangles; i < t.TriangleCount(); ++i)
+        for (int32_t e : t.LinesOf(i)) {
+            const TTerrainTriangleEdge& E = t.GetTriangleEdge(e);
+            EXPECT_TRUE(E.Triangles[0] == i || E.Triangles[1] == i);
+            for (int32_t p : E.Points) EXPECT_TRUE(std::count(t.TriangleList[size_t(i)].Points.begin(),
+                                                              t.TriangleList[size_t(i)].Points.end(), p));
+        }
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, Qt::NoModifier, pixel(0));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->TriangleInsertion, nullptr);
+}
 
 TEST_F(OrizTerrainCommands, TheHullOfSelectedPointsBecomesAPerimeterAndTheAdjustedHullRunsAlongTriangles)
 {

@@ -472,6 +472,14 @@ TEST(TerrainClipRoad, AnOutlineOnTheTerrainsEdgeOrAProfileLyingOnTheGroundStillS
         for (double y : {2.5, 7.5}) r.Section(y, 6.5, Ground(6.5, y) + 0.5, 3.5, Ground(3.5, y) + 0.5);
         cases.push_back({"triangle edges through the corners", r, 100 - 3 * 5});
     }
+    {
+        // A straight road of three sections whose middle section's ends lie
+        // on diagonals: the moved side crosses each diagonal a hair from the
+        // corner, in line with it and the diagonal's far end.
+        TRecordingRoad r;
+        for (double y : {2.5, 5.5, 7.5}) r.Section(y, 6.5, Ground(6.5, y) + 0.5, 3.5, Ground(3.5, y) + 0.5);
+        cases.push_back({"straight sides through corners on diagonals", r, 100 - 3 * 5});
+    }
     for (TCase& c : cases) {
         auto src = Lattice();
         TMessages messages;
@@ -486,12 +494,39 @@ TEST(TerrainClipRoad, AnOutlineOnTheTerrainsEdgeOrAProfileLyingOnTheGroundStillS
         EXPECT_TRUE(messages.Shown.empty()) << c.Name;
         EXPECT_TRUE(LinksConsistent(*out)) << c.Name;
         EXPECT_NEAR(PlanArea(*out), c.Area, 1e-2) << c.Name;
-        ASSERT_EQ(static_cast<int32_t>(c.Road.GroundTriangles.size()), out->TriangleCount()) << c.Name;
+        // The copy differs from the cut terrain only at a corner of the road
+        // that the cut moved: a sliver less or a triangle split there.
+        const int32_t outlineCorners = 2 * c.Road.SectionCount();
+        ASSERT_LE(std::abs(static_cast<int32_t>(c.Road.GroundTriangles.size()) - out->TriangleCount()), outlineCorners)
+            << c.Name;
         // The cut terrain's outline was moved off the terrain's points by a
         // tenth of a millimetre at most; the copy meets the road's own points.
         bool known = false;
         EXPECT_NEAR(CopiedGroundArea(c.Road, known), PlanArea(*out), 1e-3) << c.Name;
         EXPECT_TRUE(known) << c.Name;
+        // At the road's own points the copy is still a network: every
+        // triangle keeps its clockwise turn and an area, and no side runs
+        // through a corner of the road.
+        std::vector<polyra::vcTVector3> corners;
+        for (const auto& p : c.Road.Profiles) {
+            corners.push_back(p.front());
+            corners.push_back(p.back());
+        }
+        for (const auto& t : c.Road.GroundTriangles) {
+            polyra::vcTVector3 p[3];
+            for (int k = 0; k < 3; ++k) c.Road.GroundPoint(t[size_t(k)], p[k]);
+            EXPECT_LT((p[1].X - p[0].X) * (p[2].Y - p[0].Y) - (p[2].X - p[0].X) * (p[1].Y - p[0].Y), -1e-9)
+                << c.Name << " at " << p[0].X << " " << p[0].Y;
+            for (int k = 0; k < 3; ++k)
+                for (const polyra::vcTVector3& q : corners) {
+                    const polyra::vcTVector3 &a = p[k], &b = p[(k + 1) % 3];
+                    const double len = std::hypot(b.X - a.X, b.Y - a.Y);
+                    const double along = ((q.X - a.X) * (b.X - a.X) + (q.Y - a.Y) * (b.Y - a.Y)) / (len * len);
+                    const double off = std::abs((b.X - a.X) * (q.Y - a.Y) - (b.Y - a.Y) * (q.X - a.X)) / len;
+                    EXPECT_FALSE(along > 1e-9 && along < 1 - 1e-9 && off < 1e-7)
+                        << c.Name << ": a side through the road's corner " << q.X << " " << q.Y;
+                }
+        }
         // A crossing never repeats a point of either row.
         for (const auto& x : c.Road.CapCrossings)
             for (const TTerrainClipCapCrossing& k : x.Crossings) {

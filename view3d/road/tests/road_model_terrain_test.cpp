@@ -67,7 +67,10 @@ TEST(RoadModelTerrain, AGroundFittedIntoTheRoadMeetsItsEndProfilesAtSharedPoints
     TRoadModelClipOutline outline(L);
     const std::unique_ptr<TTerrain> cut = ClipAgainstRoad(ground, outline, true, nullptr);
     EXPECT_EQ(ground.PointCount(), groundPoints);
-    ASSERT_EQ(L.TerrainTriangles.size(), size_t(cut->TriangleCount()));
+    // Only at a corner of the road that the cut moved off the lattice may
+    // the copy have a sliver less or a triangle split.
+    const int32_t corners = 2 * static_cast<int32_t>(L.CSections.size());
+    ASSERT_LE(std::abs(static_cast<int32_t>(L.TerrainTriangles.size()) - cut->TriangleCount()), corners);
     // Each end section's ground line meets its profile inside, at points
     // that both rows hold.
     for (TCSection* s : {L.CSections.front().get(), L.CSections.back().get()}) {
@@ -91,6 +94,21 @@ TEST(RoadModelTerrain, AGroundFittedIntoTheRoadMeetsItsEndProfilesAtSharedPoints
     L.TesselateSides();
     L.ProjectPoints3V();
     L.TesselateCaps();
+    {
+        // Before the connecting triangles move the road's edge points, the
+        // ground copied in at the road's own corners keeps its clockwise
+        // turns: no sliver left turned over where the cut had moved a
+        // corner off a diagonal.
+        TTerrain before(nullptr);
+        GetAsTerrain(L, before);
+        for (size_t i = L.CSectionTriangles.size(); i < before.TriangleList.size(); ++i) {
+            const auto& t = before.TriangleList[i].Points;
+            const TTerrainPoint &a = before.PointList[size_t(t[0])], &b = before.PointList[size_t(t[1])],
+                                &c = before.PointList[size_t(t[2])];
+            const double turn = (b.FX - a.FX) * (c.FY - a.FY) - (c.FX - a.FX) * (b.FY - a.FY);
+            EXPECT_LT(turn, -1e-9) << a.FX << " " << a.FY;
+        }
+    }
     L.DisplacePoints(0.01);
     L.DisplaceSidePoints(0.01);
     TTerrain T(nullptr);
