@@ -523,7 +523,16 @@ QAction* AddPlanCommandEntry(TOrizForm& Form, QMenu& Menu, const char* Name, con
 void AddProjectMenuEntries(TOrizForm& Form, QMenuBar& Menu)
 {
     // Joins the main window's "Έργο" (group 90) while the plan shows.
-    QMenu* project = Menu.addMenu(QString::fromStdString(Tr("Έργο")));
+    // The menus merge in the order of their groups: it stands before the
+    // first menu of a later group.
+    QAction* before = nullptr;
+    for (QAction* a : Menu.actions())
+        if (GroupIndex(*a) > 90) {
+            before = a;
+            break;
+        }
+    auto* project = new QMenu(QString::fromStdString(Tr("Έργο")), &Menu);
+    Menu.insertMenu(before, project);
     project->setObjectName("m_Ergo");
     project->menuAction()->setObjectName("m_Ergo");
     SetGroupIndex(*project->menuAction(), 90);
