@@ -6,6 +6,8 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "ui/cursors.h"
+#include "view3d/sky/t3d_sky.h"
 #include "document/memory_stream.h"
 #include "engine/control.h"
 #include "engine/surface.h"
@@ -107,6 +109,9 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
         connect(miCameraMode[size_t(i)], &QAction::triggered, this, [this, i] { SetCameraMode(i); });
     }
     auto* optionsMenu = new QMenu(Tr("Επιλογές"), this);
+    miSkySettings = optionsMenu->addAction(Tr("Περιβάλλοντος..."));
+    miVisibilitySettings = optionsMenu->addAction(Tr("Ορατότητας..."));
+    optionsMenu->addSeparator();
     miRecordSettings = optionsMenu->addAction(Tr("Εγγραφής..."));
     miGeneralSettings = optionsMenu->addAction(Tr("Γενικές..."));
     auto* statesMenu = new QMenu(Tr("Παράμετροι"), this);
@@ -128,6 +133,16 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     tbCameraMode = bar->addAction(Tr("Προβολή#Camera#"));
     tbCameraMode->setMenu(cameraMenu);
     tbCameraModeSwap = bar->addAction(Tr("Αναδιάταξη προβολών"));
+    bar->addSeparator();
+    // The sky and the sight distances: every change is read back into the
+    // current state and shown.
+    Environment = new TViewEnvironmentTools(
+        bar, this, [this] { return &Grx; }, [this] { return Project; },
+        [this] {
+            ReadVideoStateGrx();
+            InvalidateWorld();
+            UpdateControls();
+        });
     tools->insertWidget(0, bar);
     for (QAction* a : {miRecord, miRecordFile, miRecordFolder, miStop, miFullScreen})
         a->setToolTip(a->text());
@@ -217,6 +232,8 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(tbCameraModeSwap, &QAction::triggered, this, [this] { SwapCameras(); });
     connect(bnFlip, &QPushButton::clicked, this, [this] { FlipDirection(); });
     connect(miRecordSettings, &QAction::triggered, this, [this] { ShowRecordSettings(); });
+    connect(miSkySettings, &QAction::triggered, Environment, &TViewEnvironmentTools::ShowSkySettings);
+    connect(miVisibilitySettings, &QAction::triggered, Environment, &TViewEnvironmentTools::ShowVisibilitySettings);
     connect(miLoadState, &QAction::triggered, this, [this] { ShowStates(vmLoad); });
     connect(miStoreState, &QAction::triggered, this, [this] { ShowStates(vmStore); });
     connect(miManageStates, &QAction::triggered, this, [this] { ShowStates(vmNone); });
@@ -333,6 +350,10 @@ void TT3dVideoFormRecorder::Initialize()
     // The recording set-up: the page's cameras stand in the object's view
     // settings, the window's own are kept aside.
     FSetup.Begin(Grx, [this] { InvalidateWorld(); }, &InputManager);
+    FollowCameras(Grx, DisplayControl, [this] {
+        if (const TCamera* f = Grx.FocusCamera())
+            tbCameraMode->setText(miCameraMode[std::clamp(int32_t(f->Mode), 0, 3)]->text());
+    });
     FInRecordingState = true;
 
     VideoCurrent = ObjectStates()->NewState();
@@ -429,8 +450,9 @@ void TT3dVideoFormRecorder::ReadVideoStateGrx()
     for (size_t i = 0; i < 2; ++i)
         if (auto* c = dynamic_cast<TVideoCamera*>(VideoCurrent->View.Cameras[i].get()); c && Grx.Cameras[i])
             c->Camera.CopyFrom(*Grx.Cameras[i]);
-    if (!Grx.UseSoftware())
-    {
+    if (!Grx.UseSoftware()) {
+        if (Grx.Sky)
+            VideoCurrent->Sky.CopyFrom(Grx.Sky->ReqSettings);
         const TT3dVisibilityViewSettings& s = os->Road.Visibility;
         VideoCurrent->Visibility = {s.Graph, s.OnCamera, s.ColorScale, s.ColorScaleIndex, s.ColorScaleContinuous};
     }
@@ -447,6 +469,11 @@ void TT3dVideoFormRecorder::WriteVideoStateGrx()
             Grx.Cameras[i]->CopyFrom(c->Camera);
     Grx.CamerasSet();
     Grx.CamerasSetPriorities();
+    if (!Grx.UseSoftware()) {
+        WriteRequestedSky(Grx, VideoCurrent->Sky);
+        const TT3dVideoStateVisibility& v = VideoCurrent->Visibility;
+        WriteVisibility(Grx, {v.Graph, v.OnCamera, v.ColorScale, v.ColorScaleIndex, v.ColorScaleContinuous});
+    }
 }
 
 void TT3dVideoFormRecorder::ControlsToState()
@@ -954,6 +981,10 @@ void TT3dVideoFormRecorder::UpdateControls()
     for (QAction* a : {miLoadState, miStoreState, miManageStates, miImportMain, miExportMain})
         a->setEnabled(s == rsWaiting && VideoCurrent);
     miGeneralSettings->setEnabled(s == rsWaiting);
+    const bool visibility = road && !software && RoadVisibilityValid(Grx);
+    miSkySettings->setEnabled(s == rsWaiting && ViewHasSky(Grx));
+    miVisibilitySettings->setEnabled(s == rsWaiting && visibility);
+    Environment->Update(s == rsWaiting, s == rsWaiting && visibility);
     for (QAction* a : miViewMode)
         a->setEnabled(s == rsWaiting);
     miCameraMode[cmRoadSurvey]->setEnabled(road);
@@ -984,7 +1015,7 @@ void TT3dVideoFormRecorder::UpdateControls()
         ValidateFloatEdit(*edFinish, 0, RoadFrameCount() - 1);
     }
     ValidateIntegerEdit(*edSpeed, 1, 1000);
-    DisplayControl->setCursor(Qt::ArrowCursor);
+    DisplayControl->setCursor(ScreenCursor(1));
 
     std::vector<QString> panels(5);
     if (VideoCurrent) {

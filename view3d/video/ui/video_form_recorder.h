@@ -9,6 +9,7 @@
 // window's own state is kept aside by the view, back when the page goes.
 #include "view3d/video/ui/video_size_controls.h"
 #include "view3d/video/grx3d_frame_renderer.h"
+#include "view3d/video/ui/recording_view_tools.h"
 #include "view3d/video/ui/video_form_client.h"
 #include "view3d/video/ui/video_states_form.h"
 #include "view3d/video/video_recording.h"
@@ -37,6 +38,7 @@ namespace vialtro {
 
 class TCamera;
 class TGrx3d;
+class TProject;
 class TT3dObject;
 class TT3dObjectVideoStates;
 class TT3dVideoStates;
@@ -103,6 +105,8 @@ public:
     void StoreThumbnail();
 
     TGrx3d& Grx;
+    // The project of the view, whose colour scales the visibility dialog lists.
+    TProject* Project = nullptr;
     // Whether the current object has a road model, and its frame count.
     bool HasRoad() const;
     int32_t RoadFrameCount() const;
@@ -121,6 +125,10 @@ public:
     QAction *miRecord, *miRecordFile, *miRecordFolder, *miStop, *miFullScreen, *miRecordSettings, *miGeneralSettings;
     QAction *miLoadState, *miStoreState, *miManageStates, *miImportMain, *miExportMain;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap;
+    // "Περιβάλλοντος..." and "Ορατότητας...", and their tool buttons with the
+    // sky state button.
+    QAction *miSkySettings, *miVisibilitySettings;
+    TViewEnvironmentTools* Environment;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
     QLineEdit *edStart, *edFinish, *edSpeed;
     QLabel *lbStart, *lbFinish, *lbSpeed;

@@ -74,6 +74,10 @@
 #include <QTabWidget>
 #include <cstdio>
 #include "view3d/video/ui/video_form_recorder.h"
+#include "view3d/video/ui/recording_view_tools.h"
+#include "view3d/sky/ui/sky_settings_form.h"
+#include <QComboBox>
+#include "ui/cursors.h"
 #include "view3d/video/video_state.h"
 
 #include <QAbstractButton>
@@ -1645,6 +1649,198 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     command->trigger();
     EXPECT_FALSE(Form->DebugPanels->Visible);
     InternalFeaturesEnabled = saved;
+}
+
+}  // namespace
+}  // namespace vialtro
+
+// The sky, the sight-distance display and the display's cursor of the video
+// and picture windows.
+namespace vialtro {
+namespace {
+
+class Vialtro3dVideoEnvironment : public Vialtro3dVideo {
+protected:
+    // The road object drawn through OpenGL (false when the machine has none).
+    bool OpenRendering()
+    {
+        SoftwareRenderingOnly = false;
+        Open();
+        Form->SetCurrentObject(1);
+        Form->findChild<QAction*>("mi_Rendering")->trigger();
+        return !Form->View()->UseSoftware() && Form->View()->Sky;
+    }
+    TT3dVideoFormRecorder& Recorder()
+    {
+        Video = Form->CreateVideoForm();
+        return *dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    }
+};
+
+TEST_F(Vialtro3dVideoEnvironment, SkyStatesChosenInTheRecorderGoIntoTheStateAndTheMainWindowGetsItsSkyBack)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    const int32_t states = int32_t(view.Sky->Settings.States.size());
+    ASSERT_GT(states, 5);
+    TT3dVideoFormRecorder& r = Recorder();
+    EXPECT_TRUE(r.miSkySettings->isEnabled());
+    EXPECT_TRUE(r.Environment->tbSkyState->isEnabled());
+    ASSERT_EQ(r.Environment->pmSkyState->actions().size(), states);
+    EXPECT_EQ(r.Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(before)]->Name);
+
+    // A state from the menu, then the next one from the button: the view
+    // applies it and the current state follows.
+    const int32_t chosen = before == 3 ? 4 : 3;
+    r.Environment->pmSkyState->actions()[chosen]->trigger();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, chosen);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, chosen);
+    EXPECT_EQ(r.Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(chosen)]->Name);
+    r.Environment->tbSkyState->trigger();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, (chosen + 1) % states);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, (chosen + 1) % states);
+
+    // Stored, changed, loaded: the stored sky is back in the view.
+    const int32_t stored = r.ObjectStates()->Count();
+    r.RunStatesForm = [](TT3dVideoStatesForm&) { return int(QDialog::Accepted); };
+    r.ShowStates(vmStore);
+    ASSERT_EQ(r.ObjectStates()->Count(), stored + 1);
+    r.Environment->pmSkyState->actions()[0]->trigger();
+    ASSERT_EQ(view.Sky->Settings.StateIndex, 0);
+    r.RunStatesForm = [stored](TT3dVideoStatesForm& F) {
+        F.Select(&F.VideoStates->GetState(stored));
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmLoad);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, (chosen + 1) % states);
+
+    // Closing the window gives the main window the sky it had.
+    Video.reset();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, TheEnvironmentDialogOpensOnTheViewsSkyAndOnlyOkChangesIt)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TT3dVideoFormRecorder& r = Recorder();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    const int32_t wanted = before == 6 ? 7 : 6;
+    int32_t shown = -1, opened = 0;
+    const auto script = [&](int Result) {
+        return [&, Result](QDialog& D) {
+            auto& form = dynamic_cast<TT3dSkySettingsForm&>(D);
+            ++opened;
+            shown = form.cbSkyState->currentIndex();
+            form.cbSkyState->setCurrentIndex(wanted);
+            form.UpdatePreviewSky();
+            return Result;
+        };
+    };
+    r.Environment->RunDialog = script(QDialog::Rejected);
+    r.miSkySettings->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+    // The tool button runs the same command.
+    r.Environment->RunDialog = script(QDialog::Accepted);
+    r.Environment->tbSkySettings->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, wanted);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, wanted);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, AStoredVisibilityReachesTheViewAndItsDialogNeedsTheSightDistances)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TT3dVideoFormRecorder& r = Recorder();
+    TT3dObjectViewSettings& os = *view.GetT3dObjectViewSettings();
+    r.VideoCurrent->Visibility.Graph = !os.Road.Visibility.Graph;
+    r.VideoCurrent->Visibility.ColorScaleIndex = 2;
+    r.WriteVideoStateGrx();
+    EXPECT_EQ(os.Road.Visibility.Graph, r.VideoCurrent->Visibility.Graph);
+    EXPECT_EQ(os.Road.Visibility.ColorScaleIndex, 2);
+    // Visibility and its dialog need the road's sight distances.
+    const bool valid = RoadVisibilityValid(view);
+    EXPECT_EQ(r.miVisibilitySettings->isEnabled(), valid);
+    EXPECT_EQ(r.Environment->tbVisibilitySettings->isEnabled(), valid);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, InSoftwareTheSkyAndVisibilityCommandsAreOffInBothWindows)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(Form->View()->UseSoftware());
+    TT3dVideoFormRecorder& r = Recorder();
+    EXPECT_FALSE(r.miSkySettings->isEnabled());
+    EXPECT_FALSE(r.miVisibilitySettings->isEnabled());
+    EXPECT_FALSE(r.Environment->tbSkyState->isEnabled());
+    EXPECT_TRUE(r.Environment->pmSkyState->actions().isEmpty());
+    int opened = 0;
+    r.Environment->RunDialog = [&](QDialog&) { return ++opened, int(QDialog::Accepted); };
+    r.Environment->ShowSkySettings();
+    r.Environment->ShowVisibilitySettings();
+    EXPECT_EQ(opened, 0);
+    Video.reset();
+    std::unique_ptr<TT3dSnapshotForm> picture = Form->CreateSnapshotForm();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Environment->tbSkySettings->isEnabled());
+    EXPECT_FALSE(picture->Environment->tbVisibilitySettings->isEnabled());
+}
+
+TEST_F(Vialtro3dVideoEnvironment, ThePictureWindowsSkyButtonsChangeTheViewsSkyUntilItCloses)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    std::unique_ptr<TT3dSnapshotForm> picture = Form->CreateSnapshotForm();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->Environment->tbSkySettings->isEnabled());
+    picture->Environment->tbSkyState->trigger();
+    const int32_t next = (before + 1) % int32_t(view.Sky->Settings.States.size());
+    EXPECT_EQ(view.Sky->Settings.StateIndex, next);
+    EXPECT_EQ(picture->Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(next)]->Name);
+    picture.reset();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+}
+
+// A pan shows the pan cursor, a rotation the rotate cursor, the moment
+// before a rotation leaves the cursor, and no action the normal one; the
+// camera button follows the focus camera.
+TEST_F(Vialtro3dVideoEnvironment, TheDisplayCursorFollowsTheCameraActionAndTheButtonTheFocusCamera)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    TCamera& camera = *view.Cameras[0];
+    const auto shape = [&] { return r.DisplayControl->cursor().shape(); };
+    camera.SetAction(caPan);
+    EXPECT_EQ(shape(), ScreenCursor(3).shape());
+    camera.SetAction(caPreRotate);
+    EXPECT_EQ(shape(), ScreenCursor(3).shape());
+    camera.Action.RotationAxis = 2;
+    camera.SetAction(caRotate);
+    EXPECT_EQ(shape(), ScreenCursor(10).shape());
+    camera.SetAction(caNone);
+    EXPECT_EQ(shape(), ScreenCursor(1).shape());
+    EXPECT_EQ(CameraActionCursor({caRotate}), 8);
+    TCameraAction phi;
+    phi.Tag = caRotate;
+    phi.RotationAxis = 1;
+    EXPECT_EQ(CameraActionCursor(phi), 9);
+
+    // The second camera in the ground mode takes the focus: the button names it.
+    r.SetViewMode(vmSplitVertical);
+    view.Cameras[1]->Mode = cmRoaming;
+    view.Cameras[1]->SetFocus();
+    EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoaming]->text());
+    view.Cameras[0]->SetFocus();
+    EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoadSurvey]->text());
 }
 
 }  // namespace
