@@ -78,6 +78,7 @@ std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
     TT3dVideoForm* f = form.get();
     auto* recorder = new TT3dVideoFormRecorder(f, *FView, f);
     recorder->Project = Project;
+    recorder->SceneChanged = [this] { RefreshView(); };
     f->SetPage(TT3dVideoForm::fmRecorder, recorder);
     f->SetPage(TT3dVideoForm::fmProducer, new TT3dVideoFormProducer(f, f));
     f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));

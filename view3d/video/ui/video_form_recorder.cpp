@@ -15,6 +15,7 @@
 #include "view3d/scene/project/video_camera.h"
 #include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/avi_video.h"
+#include "view3d/video/complete_state_file.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_production.h"
@@ -67,6 +68,9 @@ constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 
 // The default size of each aspect row when the stored one is none of it.
 constexpr int32_t RowDefaults[3][2] = {{960, 768}, {1024, 768}, {1280, 720}};
+
+// The complete-state dialogs take any file; the default extension is ".dat".
+std::string AllFilesFilter() { return TranslateText("Όλα τα αρχεία") + " (*.*)|*.*"; }
 
 QString NumberText(double V) { return QString::number(V, 'g', 12); }
 
@@ -144,6 +148,17 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
             UpdateControls();
         });
     tools->insertWidget(0, bar);
+    // The complete states: a tool bar of their own, hidden and off.
+    tlCompleteState = new QToolBar(clTools);
+    tbLoadCompleteState = tlCompleteState->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), "LoadCompleteState");
+    tbSaveCompleteState = tlCompleteState->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "SaveCompleteState");
+    for (QAction* a : {tbLoadCompleteState, tbSaveCompleteState}) {
+        a->setToolTip(a->text());
+        a->setEnabled(false);
+    }
+    tools->insertWidget(1, tlCompleteState);
+    tlCompleteState->setEnabled(false);
+    tlCompleteState->hide();
     for (QAction* a : {miRecord, miRecordFile, miRecordFolder, miStop, miFullScreen})
         a->setToolTip(a->text());
 
@@ -239,6 +254,16 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(miManageStates, &QAction::triggered, this, [this] { ShowStates(vmNone); });
     connect(miImportMain, &QAction::triggered, this, [this] { ImportFromMainWindow(); });
     connect(miExportMain, &QAction::triggered, this, [this] { ExportToMainWindow(); });
+    connect(tbLoadCompleteState, &QAction::triggered, this, [this] {
+        std::string file, folder = VideoStatesFolder.string();
+        if (ExecuteOpenDialog(file, folder, AllFilesFilter(), ".dat"))
+            LoadCompleteState(file);
+    });
+    connect(tbSaveCompleteState, &QAction::triggered, this, [this] {
+        std::string file, folder = VideoStatesFolder.string();
+        if (ExecuteSaveDialog(file, folder, AllFilesFilter(), ".dat"))
+            SaveCompleteState(file);
+    });
     connect(miGeneralSettings, &QAction::triggered, this, [this] {
         TT3dVideoSettingsForm form(this);
         if (form.exec() == QDialog::Accepted)
@@ -330,9 +355,8 @@ void TT3dVideoFormRecorder::Initialize()
         return;
     LoadDefaults();
     VideoPlaySpeed = 2;
-    FObject = Grx.CurrentT3dObject();
     TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings();
-    if (!FObject || !os)
+    if (!Grx.CurrentT3dObject() || !os)
         return;
     // The states of every object, as the view keeps them in the project.
     std::vector<const TT3dObject*> objects;
@@ -347,17 +371,32 @@ void TT3dVideoFormRecorder::Initialize()
             FStates = std::make_unique<TT3dVideoStates>(objects, VideoCameraFactory(os));
         }
     }
-    // The recording set-up: the page's cameras stand in the object's view
-    // settings, the window's own are kept aside.
+    CreateCurrentState();
+    SetFormStatus(rsWaiting);
+}
+
+void TT3dVideoFormRecorder::EnterRecordingState()
+{
+    FObject = Grx.CurrentT3dObject();
+    // The page's cameras stand in the object's view settings, the window's
+    // own are kept aside.
     FSetup.Begin(Grx, [this] { InvalidateWorld(); }, &InputManager);
     FollowCameras(Grx, DisplayControl, [this] {
         if (const TCamera* f = Grx.FocusCamera())
             tbCameraMode->setText(miCameraMode[std::clamp(int32_t(f->Mode), 0, 3)]->text());
     });
     FInRecordingState = true;
+}
 
-    VideoCurrent = ObjectStates()->NewState();
-    VideoCurrent->CopyFrom(ObjectStates()->GetState(0));
+void TT3dVideoFormRecorder::LeaveRecordingState()
+{
+    // The window's cameras back in their place, then its kept state.
+    FSetup.End();
+    FInRecordingState = false;
+}
+
+void TT3dVideoFormRecorder::SettleCurrentState()
+{
     TT3dVideoStateProperties& p = VideoCurrent->Properties;
     CurrentCustomRatio = p.Width >= MinSide && p.Width <= MaxSide && p.Height >= MinSide && p.Height <= MaxSide
                              ? static_cast<double>(p.Width) / p.Height
@@ -373,6 +412,14 @@ void TT3dVideoFormRecorder::Initialize()
         path.Start = path.Finish = 0;
     }
     VideoCurrent->GetDerivedState();
+}
+
+void TT3dVideoFormRecorder::CreateCurrentState()
+{
+    EnterRecordingState();
+    VideoCurrent = ObjectStates()->NewState();
+    VideoCurrent->CopyFrom(ObjectStates()->GetState(0));
+    SettleCurrentState();
     // A state kept from the window's own cameras the first time.
     if (ObjectStates()->GetState(0).Modified != 0)
         WriteVideoStateGrx();
@@ -380,7 +427,13 @@ void TT3dVideoFormRecorder::Initialize()
         ReadVideoStateGrx();
     StateToControls();
     InvalidateWorld();
-    SetFormStatus(rsWaiting);
+    UpdateControls();
+}
+
+void TT3dVideoFormRecorder::FreeCurrentState()
+{
+    VideoCurrent.reset();
+    LeaveRecordingState();
 }
 
 void TT3dVideoFormRecorder::Finalize()
@@ -398,10 +451,55 @@ void TT3dVideoFormRecorder::Finalize()
         }
     }
     StoreDefaults();
-    VideoCurrent.reset();
-    // The window's cameras back in their place, then its kept state.
-    FSetup.End();
-    FInRecordingState = false;
+    FreeCurrentState();
+}
+
+bool TT3dVideoFormRecorder::SaveCompleteState(const std::string& FileName)
+{
+    if (!VideoCurrent || !FObject)
+        return false;
+    ReadVideoStateGrx();
+    try {
+        SaveCompleteStateFiles(FileName, VideoStatesFolder, *FObject, *VideoCurrent);
+    } catch (const std::exception&) {
+        ShowMessageBox(VideoMessageWithPath("Το αρχείο %s δεν σώθηκε.", FileName), TMsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TT3dVideoFormRecorder::LoadCompleteState(const std::string& FileName)
+{
+    TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings();
+    if (!VideoCurrent || !os || FormStatus != rsWaiting)
+        return false;
+    // Everything is read before anything changes: a refused file leaves
+    // the scene, the view and the page as they were.
+    TCompleteState read;
+    try {
+        read = ReadCompleteState(FileName, Grx.Scene, VideoCameraFactory(os));
+    } catch (const std::exception&) {
+        ShowMessageBox(VideoMessageWithPath("Το αρχείο %s δεν περιέχει πλήρη κατάσταση video.", FileName),
+                       TMsgKind::Error);
+        return false;
+    }
+    FreeCurrentState();
+    TT3dObject& object = Grx.Scene.InsertT3dObject(std::move(read.Object));
+    object.Id = -1;
+    FStates->InsertT3dObject(&object);
+    Grx.SetCurrentT3dObjectIndex(Grx.Scene.Count() - 1);
+    Grx.ChangeWorld();
+    if (SceneChanged)
+        SceneChanged();
+    EnterRecordingState();
+    VideoCurrent = ObjectStates()->NewState();
+    VideoCurrent->CopyFrom(*read.State);
+    SettleCurrentState();
+    WriteVideoStateGrx();
+    StateToControls();
+    InvalidateWorld();
+    UpdateControls();
+    return true;
 }
 
 void TT3dVideoFormRecorder::LoadDefaults()

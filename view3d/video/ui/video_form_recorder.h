@@ -29,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QToolBar;
 
 namespace polyra {
 class vcTSurface;
@@ -57,6 +58,21 @@ public:
     // made from the object's kept one; Finalize keeps it and leaves.
     void Initialize() override;
     void Finalize() override;
+    // The view's recording set-up on its current object, and back.
+    void EnterRecordingState();
+    void LeaveRecordingState();
+    // The current state from state 0 of the current object, in the view and
+    // the controls; and freed, the view's set-up left.
+    void CreateCurrentState();
+    void FreeCurrentState();
+    // A whole video state: the current object and the current state (with
+    // the loose files in the video states folder). Loading puts the file's
+    // object into the scene as its current object and its state into the
+    // page; a file that cannot be read is reported and changes nothing.
+    bool SaveCompleteState(const std::string& FileName);
+    bool LoadCompleteState(const std::string& FileName);
+    // The main window follows a change of the scene's objects.
+    std::function<void()> SceneChanged;
     bool CanAbort() override;
     bool QueryAbort() override;
     void UpdateDisplay() override;
@@ -129,6 +145,8 @@ public:
     // sky state button.
     QAction *miSkySettings, *miVisibilitySettings;
     TViewEnvironmentTools* Environment;
+    QToolBar* tlCompleteState;
+    QAction *tbLoadCompleteState, *tbSaveCompleteState;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
     QLineEdit *edStart, *edFinish, *edSpeed;
     QLabel *lbStart, *lbFinish, *lbSpeed;
@@ -142,6 +160,8 @@ private:
     void RenderWorld(double Position);
     void PaintDisplay();
     void AddRecordingState();
+    // The custom ratio from the size, and the path held to the road.
+    void SettleCurrentState();
     TCamera* FocusCamera() const;
     void LoadDefaults();
     void StoreDefaults();

@@ -75,8 +75,14 @@
 #include <cstdio>
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/ui/recording_view_tools.h"
+#include "view3d/video/complete_state_file.h"
+#include "view3d/video/video_states_file.h"
+#include "document/kes_file.h"
+#include "document/memory_stream.h"
+#include "document/record_stream.h"
 #include "view3d/sky/ui/sky_settings_form.h"
 #include <QComboBox>
+#include <QToolBar>
 #include "ui/cursors.h"
 #include "view3d/video/video_state.h"
 
@@ -1841,6 +1847,135 @@ TEST_F(Vialtro3dVideoEnvironment, TheDisplayCursorFollowsTheCameraActionAndTheBu
     EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoaming]->text());
     view.Cameras[0]->SetFocus();
     EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoadSurvey]->text());
+}
+
+
+// Complete states: the road object and the page's state in one file.
+class Vialtro3dCompleteState : public Vialtro3dVideo {
+protected:
+    void SetUp() override
+    {
+        Vialtro3dVideo::SetUp();
+        SavedStates = VideoStatesFolder;
+        VideoStatesFolder = Root / "States";
+        SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& R) {
+            Messages.push_back(R.Text);
+            return ButtonResult(TMsgButton::OK);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(SavedHandler);
+        VideoStatesFolder = SavedStates;
+        Vialtro3dVideo::TearDown();
+    }
+    TPath SavedStates;
+    TMessageBoxHandler SavedHandler;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(Vialtro3dCompleteState, ASavedStateLoadsAsTheNewCurrentObjectWithTheStatesWalk)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    EXPECT_FALSE(r.tlCompleteState->isVisible());
+    EXPECT_FALSE(r.tbLoadCompleteState->isEnabled());
+    const int32_t objects = view.Scene.Count();
+    const std::string name = view.CurrentT3dObject()->Name;
+    r.edSpeed->setText("45");
+    r.SetViewMode(vmSplitVertical);
+    const std::filesystem::path file = Root / "walk.dat";
+    ASSERT_TRUE(r.SaveCompleteState(file.string()));
+    // The container holds both blocks; the loose state file is the state's
+    // bare fields.
+    {
+        auto container = TKesFile::CreateRead(file);
+        EXPECT_TRUE(TRecordStream(*container, CompleteStateObjectBlockName).HasBlock());
+        EXPECT_TRUE(TRecordStream(*container, CompleteStateVideoBlockName).HasBlock());
+    }
+    TMemoryStream bare;
+    r.VideoCurrent->SaveToStream(bare);
+    EXPECT_EQ(int64_t(std::filesystem::file_size(VideoStatesFolder / "walk (msState).dat")), bare.DataSize());
+    EXPECT_GT(std::filesystem::file_size(VideoStatesFolder / "walk (msObject).dat"), 1000u);
+
+    r.edSpeed->setText("120");
+    r.SetViewMode(vmSingle);
+    ASSERT_TRUE(r.LoadCompleteState(file.string()));
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(view.Scene.Count(), objects + 1);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), objects);
+    TT3dObject& loaded = *view.CurrentT3dObject();
+    EXPECT_EQ(loaded.Id, -1);
+    EXPECT_EQ(loaded.Name, name);
+    ASSERT_TRUE(loaded.HasRoads());
+    EXPECT_EQ(r.RoadFrameCount(), view.Scene.GetT3dObject(1)->FrameCount());
+    EXPECT_EQ(r.VideoCurrent->Path.Speed, 45);
+    EXPECT_EQ(r.edSpeed->text(), "45");
+    EXPECT_EQ(view.GetT3dObjectViewSettings()->ViewMode, vmSplitVertical);
+    EXPECT_EQ(view.Cameras[0]->Mode, cmRoadSurvey);
+    EXPECT_TRUE(view.Recording);
+    // The page's own cameras, registered with its input manager.
+    EXPECT_EQ(view.Cameras[0]->InputManager, &r.InputManager);
+    // The main window keeps the loaded object when the window closes.
+    Video.reset();
+    EXPECT_FALSE(view.Recording);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), objects);
+}
+
+TEST_F(Vialtro3dCompleteState, AFileThatIsNoCompleteStateIsReportedAndChangesNothing)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    std::filesystem::create_directories(Root);
+    const std::filesystem::path good = Root / "good.dat";
+    ASSERT_TRUE(r.SaveCompleteState(good.string()));
+    // Bad files: bytes that are no container, a state list file, a state
+    // without an object, an object whose terrain the project lacks, a state
+    // record out of range.
+    const std::filesystem::path noise = Root / "noise.dat";
+    std::ofstream(noise, std::ios::binary) << std::string(300, '\x5a');
+    const std::filesystem::path avs = Root / "states.avs";
+    SaveVideoStatesFile(avs, *r.ObjectStates());
+    const std::filesystem::path stateOnly = Root / "state_only.dat";
+    {
+        auto f = TKesFile::Rewrite(stateOnly);
+        TRecordStream st = TRecordStream::CreateNew(*f, CompleteStateVideoBlockName);
+        r.VideoCurrent->SaveToStream(st);
+        st.Close();
+        f->Close();
+    }
+    const std::filesystem::path lost = Root / "lost_terrain.dat";
+    {
+        std::unique_ptr<TT3dObject> o = view.Scene.NewT3dObject();
+        o->TerrainId = 9999;
+        SaveCompleteStateFiles(lost, VideoStatesFolder, *o, *r.VideoCurrent);
+    }
+    const std::filesystem::path range = Root / "range.dat";
+    {
+        const int32_t rate = r.VideoCurrent->Properties.Rate;
+        r.VideoCurrent->Properties.Rate = 0;
+        ASSERT_TRUE(r.SaveCompleteState(range.string()));
+        r.VideoCurrent->Properties.Rate = rate;
+    }
+    const int32_t objects = view.Scene.Count(), current = view.CurrentT3dObjectIndex();
+    TCamera* camera = view.Cameras[0];
+    r.edSpeed->setText("77");
+    for (const std::filesystem::path& bad : {noise, avs, stateOnly, lost, range, Root / "missing.dat"}) {
+        SCOPED_TRACE(bad.filename().string());
+        Messages.clear();
+        EXPECT_FALSE(r.LoadCompleteState(bad.string()));
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(bad.string()), std::string::npos) << Messages[0];
+        EXPECT_EQ(view.Scene.Count(), objects);
+        EXPECT_EQ(view.CurrentT3dObjectIndex(), current);
+        EXPECT_EQ(view.Cameras[0], camera);
+        EXPECT_TRUE(view.Recording);
+        ASSERT_NE(r.VideoCurrent, nullptr);
+        EXPECT_EQ(r.VideoCurrent->Path.Speed, 77);
+        EXPECT_TRUE(r.miRecord->isEnabled());
+    }
+    // The good file still loads after them.
+    EXPECT_TRUE(r.LoadCompleteState(good.string()));
 }
 
 }  // namespace
