@@ -2,6 +2,7 @@
 
 #include "engine/polyra_exception.h"
 #include "engine/off_screen.h"
+#include "engine/pixel_rows.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -10,6 +11,9 @@
 #include "view3d/video/video_exceptions.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numbers>
 #include <memory>
 
@@ -123,15 +127,61 @@ void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double 
     Grx.ChainageValue = Chainage;
     std::unique_ptr<vcTSurface> picture;
     try {
-        picture = Grx.GetRecordingSurface();
+        if (Grx.ContextR && Software())
+            RenderSoftware(Surface);
+        else
+            picture = Grx.GetRecordingSurface();
     } catch (...) {
         Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
         throw;
     }
     Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+    if (Grx.ContextR && Software())
+        return;
     if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
         throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
     picture->CopyTo(Surface);
+}
+
+void TGrx3dFrameRenderer::RenderSoftware(vcTSurface& Surface)
+{
+    polyra::vcTOffScreen& context = *Grx.ContextR;
+    if (!context.Surface || context.Surface->Width != Surface.Width || context.Surface->Height != Surface.Height ||
+        context.Surface->BitsPerPixel != 32 || Surface.BitsPerPixel != 32)
+        throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
+    const bool wasRecording = Grx.Recording;
+    Grx.Recording = true;
+    polyra::vcPushState(polyra::vcsmContext);
+    try {
+        polyra::vcSetContext(&context);
+        Grx.Changed = true;
+        Grx.Draw();
+    } catch (...) {
+        polyra::vcPopState();
+        Grx.Recording = wasRecording;
+        throw;
+    }
+    polyra::vcPopState();
+    Grx.Recording = wasRecording;
+    // The drawn frame with the display gamma, opaque, as the window shows it:
+    // one pass from the context's surface into the picture.
+    const vcTSurface& drawn = *context.Surface;
+    polyra::vcCopyPixelRowsMapped(Surface.Width, Surface.Height, drawn.PixelBuffer.Offset, drawn.PixelBuffer.Pitch,
+                                  Surface.PixelBuffer.Offset, Surface.PixelBuffer.Pitch, context.GammaRamp32);
+    for (int32_t y = 0; y < Surface.Height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(Surface.PixelBuffer.Offset + int64_t(y) * Surface.PixelBuffer.Pitch);
+        int32_t x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: the per-pixel loop costs as much as the mapping.
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        for (; x + 4 <= Surface.Width; x += 4) {
+            auto* p = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_loadu_si128(p), alpha));
+        }
+#endif
+        for (; x < Surface.Width; ++x)
+            row[x] |= 0xFF000000u;
+    }
 }
 
 }  // namespace vialtro

@@ -64,6 +64,9 @@ public:
 
 private:
     void Render(polyra::vcTSurface& Surface, bool ShowChainage, double Chainage);
+    // A software context draws and its frame goes straight into Surface,
+    // with the display gamma and opaque, as the view's recording surface.
+    void RenderSoftware(polyra::vcTSurface& Surface);
     int32_t FSamples = -1;
 };
 

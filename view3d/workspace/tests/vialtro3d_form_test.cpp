@@ -76,6 +76,7 @@
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/ui/recording_view_tools.h"
 #include "view3d/video/complete_state_file.h"
+#include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_states_file.h"
 #include "document/kes_file.h"
 #include "document/memory_stream.h"
@@ -1976,6 +1977,41 @@ TEST_F(Vialtro3dCompleteState, AFileThatIsNoCompleteStateIsReportedAndChangesNot
     }
     // The good file still loads after them.
     EXPECT_TRUE(r.LoadCompleteState(good.string()));
+}
+
+// The recorder takes a software frame straight from the recording
+// context: the same pixels, gamma and opaque alpha as the view's own
+// recording surface gives.
+TEST_F(Vialtro3dVideo, ARecordedSoftwareFrameIsTheViewsRecordingSurfacePixelForPixel)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    ASSERT_TRUE(renderer.Software());
+    polyra::vcTSurface frame(160, 90, 32, true);
+    renderer.RenderFrame(FrameChainage(*r.VideoCurrent, 4), frame);
+    // The view's surface with the cameras where the frame left them and
+    // the same overlays.
+    view.OverlayVersion = view.OverlayLogo = view.Chainage = true;
+    view.ChainageValue = FrameChainage(*r.VideoCurrent, 4);
+    std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->Width, 160);
+    int differing = 0;
+    bool nonBlack = false;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const uint32_t a = *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(x, y));
+            const uint32_t b = *reinterpret_cast<const uint32_t*>(expected->GetPixelOffset(x, y));
+            differing += a != b;
+            nonBlack = nonBlack || (a & 0xFFFFFF) != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(nonBlack);
+    // A picture of another size is refused, not written past.
+    polyra::vcTSurface small(80, 45, 32, true);
+    EXPECT_THROW(renderer.RenderFrame(0, small), EVideoFailedToCreateStream);
 }
 
 }  // namespace
