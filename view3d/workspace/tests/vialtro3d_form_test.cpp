@@ -2014,5 +2014,39 @@ TEST_F(Vialtro3dVideo, ARecordedSoftwareFrameIsTheViewsRecordingSurfacePixelForP
     EXPECT_THROW(renderer.RenderFrame(0, small), EVideoFailedToCreateStream);
 }
 
+// An OpenGL frame is read straight into the picture and turned over there:
+// the same pixels, top row first, as the view's own recording surface.
+TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfacePixelForPixel)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(0);
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    if (renderer.Software())
+        GTEST_SKIP() << "no off-screen OpenGL";
+    polyra::vcTSurface frame(160, 90, 32, true);
+    renderer.RenderStill(frame);
+    view.OverlayVersion = view.OverlayLogo = true;
+    view.Chainage = false;
+    std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->Width, 160);
+    int differing = 0, rowsDiffering = 0;
+    for (int y = 0; y < 90; ++y) {
+        const int before = differing;
+        for (int x = 0; x < 160; ++x)
+            differing += *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(x, y)) !=
+                         *reinterpret_cast<const uint32_t*>(expected->GetPixelOffset(x, y));
+        rowsDiffering += differing != before;
+    }
+    EXPECT_EQ(differing, 0) << rowsDiffering << " rows differ";
+    // The sky over the ground: the top and bottom rows differ, so a picture
+    // left upside down would not pass.
+    EXPECT_NE(*reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(80, 0)),
+              *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(80, 89)));
+}
+
 }  // namespace
 }  // namespace vialtro
