@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -98,6 +99,14 @@ void RecordMotionBlurredFrames(benchmark::State& State)
     State.counters["accumulate_ms"] = accumulate / n;
     State.counters["overhead_per_render"] = (readBack + accumulate) / render;
 }
-BENCHMARK(RecordMotionBlurredFrames)->Unit(benchmark::kMillisecond)->Iterations(50);
+// 50 frames; VIALTRO_BENCH_FRAMES asks for another number (a count of
+// instructions under callgrind needs only a few).
+int64_t Frames()
+{
+    const char* frames = std::getenv("VIALTRO_BENCH_FRAMES");
+    const int64_t n = frames ? std::atoll(frames) : 0;
+    return n > 0 ? n : 50;
+}
+BENCHMARK(RecordMotionBlurredFrames)->Unit(benchmark::kMillisecond)->Iterations(Frames());
 
 }  // namespace

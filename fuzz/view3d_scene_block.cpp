@@ -7,6 +7,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "fuzz_scene_host.h"
 #include "fuzz_temp_file.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -20,58 +21,7 @@ namespace {
 
 using namespace vialtro;
 
-class TRecordRoad : public TT3dRoadModel {
-public:
-    int32_t Id;
-    explicit TRecordRoad(int32_t AId) : Id(AId) {}
-    int32_t RoadSetId() const override { return Id; }
-    int32_t RoadHorBuild() const override { return 0; }
-    int32_t RoadSecBuild() const override { return 0; }
-    void Update1() override {}
-    void Update2() override {}
-    void SaveToStream(TStream& St) const override
-    {
-        StreamBeginRecord(St);
-        TFieldWriter(St).Int32(Id);
-        StreamEndRecord(St);
-    }
-    void LoadFromStream(TStream& St) override
-    {
-        if (StreamReadRecord(St) >= 0)
-            StreamEndRecord(St);
-    }
-    void InvalidateStreams() override {}
-    void TransformHalCoordinates(const TT3dObject&) override {}
-    bool GetBoundingBox(polyra::vcTAxisAlignedBox3&) const override { return false; }
-    int32_t TriangleCount() const override { return 0; }
-    std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 0, 0}; }
-    polyra::vcTVector3 T3dVertex(int32_t) const override { return {}; }
-    polyra::vcTVector2 CSectionVertex(int32_t) const override { return {}; }
-    bool MarkerValid(int32_t) const override { return false; }
-    polyra::vcTMatrix4 MarkerTransform(int32_t) const override { return {}; }
-    bool GetPositionOfPoint(const polyra::vcTVector3&, const polyra::vcTVector3&, double&) const override
-    {
-        return false;
-    }
-    int32_t FrameCount() const override { return 0; }
-    TT3dRoadFrame GetFrame(double) const override { return {}; }
-};
-
-class THost : public TVialtro3dHost {
-public:
-    TTerrainSet Terrains{nullptr};
-    TTerrainSet& TerrainSet() override { return Terrains; }
-    TTerrain* CurrentTerrain() override { return nullptr; }
-    std::string RoadSetName(int32_t) override { return {}; }
-    bool IsRoadReadyFor3D(int32_t, std::string&) override { return true; }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id, const TT3dObject&) override { return std::make_unique<TRecordRoad>(Id); }
-    std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain&, TT3dRoadModel&, const TProgressCallback&) override
-    {
-        std::abort();
-    }
-    void RegisterT3dObject(TT3dObject&) override {}
-    void UnregisterT3dObject(TT3dObject&) override {}
-};
+using fuzz::THost;
 
 }  // namespace
 

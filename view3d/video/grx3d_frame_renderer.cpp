@@ -1,7 +1,9 @@
 #include "view3d/video/grx3d_frame_renderer.h"
 
 #include "engine/polyra_exception.h"
+#include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
+#include "engine/pixel_rows.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -10,6 +12,9 @@
 #include "view3d/video/video_exceptions.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numbers>
 #include <memory>
 
@@ -122,16 +127,102 @@ void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double 
     Grx.Chainage = ShowChainage;
     Grx.ChainageValue = Chainage;
     std::unique_ptr<vcTSurface> picture;
+    bool direct = false;
     try {
-        picture = Grx.GetRecordingSurface();
+        if (Grx.ContextR && Software()) {
+            RenderSoftware(Surface);
+            direct = true;
+        } else if (CanReadBackInto(Surface)) {
+            RenderOpenGL(Surface);
+            direct = true;
+        } else {
+            picture = Grx.GetRecordingSurface();
+        }
     } catch (...) {
         Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
         throw;
     }
     Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+    if (direct)
+        return;
     if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
         throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
     picture->CopyTo(Surface);
+}
+
+void TGrx3dFrameRenderer::DrawRecordingContext(const std::function<void()>& WhileCurrent)
+{
+    const bool wasRecording = Grx.Recording;
+    Grx.Recording = true;
+    polyra::vcPushState(polyra::vcsmContext);
+    try {
+        polyra::vcSetContext(Grx.ContextR.get());
+        Grx.Changed = true;
+        Grx.Draw();
+        if (WhileCurrent)
+            WhileCurrent();
+    } catch (...) {
+        polyra::vcPopState();
+        Grx.Recording = wasRecording;
+        throw;
+    }
+    polyra::vcPopState();
+    Grx.Recording = wasRecording;
+}
+
+bool TGrx3dFrameRenderer::CanReadBackInto(const vcTSurface& Surface) const
+{
+    const polyra::vcTOffScreen* c = Grx.ContextR.get();
+    return c && c->EGL() && c->GraphicsMode == 1 && polyra::vcGL.glReadPixels && polyra::vcGL.glPixelStorei &&
+           c->GetWidth() == Surface.Width && c->GetHeight() == Surface.Height && Surface.BitsPerPixel == 32 &&
+           Surface.PixelBuffer.Pitch >= int64_t(Surface.Width) * 4 && Surface.PixelBuffer.Pitch % 4 == 0;
+}
+
+void TGrx3dFrameRenderer::RenderOpenGL(vcTSurface& Surface)
+{
+    // Read straight into the picture's rows, bottom row first as OpenGL
+    // gives them, then turned over in place.
+    DrawRecordingContext([&Surface] {
+        polyra::vcGL.glFinish();
+        polyra::vcGL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        polyra::vcGL.glPixelStorei(GL_PACK_ROW_LENGTH, GLint(Surface.PixelBuffer.Pitch / 4));
+        polyra::vcGL.glReadPixels(0, 0, Surface.Width, Surface.Height, GL_BGRA, GL_UNSIGNED_BYTE, Surface.PixelBuffer.Offset);
+        polyra::vcGL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    });
+    const size_t rowBytes = size_t(Surface.Width) * 4;
+    for (int32_t top = 0, bottom = Surface.Height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = Surface.PixelBuffer.Offset + int64_t(top) * Surface.PixelBuffer.Pitch;
+        uint8_t* b = Surface.PixelBuffer.Offset + int64_t(bottom) * Surface.PixelBuffer.Pitch;
+        std::swap_ranges(a, a + rowBytes, b);
+    }
+}
+
+void TGrx3dFrameRenderer::RenderSoftware(vcTSurface& Surface)
+{
+    polyra::vcTOffScreen& context = *Grx.ContextR;
+    if (!context.Surface || context.Surface->Width != Surface.Width || context.Surface->Height != Surface.Height ||
+        context.Surface->BitsPerPixel != 32 || Surface.BitsPerPixel != 32)
+        throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
+    DrawRecordingContext();
+    // The drawn frame with the display gamma, opaque, as the window shows it:
+    // one pass from the context's surface into the picture.
+    const vcTSurface& drawn = *context.Surface;
+    polyra::vcCopyPixelRowsMapped(Surface.Width, Surface.Height, drawn.PixelBuffer.Offset, drawn.PixelBuffer.Pitch,
+                                  Surface.PixelBuffer.Offset, Surface.PixelBuffer.Pitch, context.GammaRamp32);
+    for (int32_t y = 0; y < Surface.Height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(Surface.PixelBuffer.Offset + int64_t(y) * Surface.PixelBuffer.Pitch);
+        int32_t x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: the per-pixel loop costs as much as the mapping.
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        for (; x + 4 <= Surface.Width; x += 4) {
+            auto* p = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_loadu_si128(p), alpha));
+        }
+#endif
+        for (; x < Surface.Width; ++x)
+            row[x] |= 0xFF000000u;
+    }
 }
 
 }  // namespace vialtro

@@ -64,6 +64,16 @@ public:
 
 private:
     void Render(polyra::vcTSurface& Surface, bool ShowChainage, double Chainage);
+    // A software context draws and its frame goes straight into Surface,
+    // with the display gamma and opaque, as the view's recording surface.
+    void RenderSoftware(polyra::vcTSurface& Surface);
+    // An OpenGL context reads its frame straight into Surface, which has its
+    // size, and turns it over in place.
+    bool CanReadBackInto(const polyra::vcTSurface& Surface) const;
+    void RenderOpenGL(polyra::vcTSurface& Surface);
+    // The view draws into its recording context; WhileCurrent runs before
+    // the context is left.
+    void DrawRecordingContext(const std::function<void()>& WhileCurrent = {});
     int32_t FSamples = -1;
 };
 

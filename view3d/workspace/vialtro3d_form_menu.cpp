@@ -76,7 +76,10 @@ std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
         return nullptr;
     auto form = std::make_unique<TT3dVideoForm>(this);
     TT3dVideoForm* f = form.get();
-    f->SetPage(TT3dVideoForm::fmRecorder, new TT3dVideoFormRecorder(f, *FView, f));
+    auto* recorder = new TT3dVideoFormRecorder(f, *FView, f);
+    recorder->Project = Project;
+    recorder->SceneChanged = [this] { RefreshView(); };
+    f->SetPage(TT3dVideoForm::fmRecorder, recorder);
     f->SetPage(TT3dVideoForm::fmProducer, new TT3dVideoFormProducer(f, f));
     f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));
     f->InitializeClientForms();
@@ -89,6 +92,7 @@ std::unique_ptr<TT3dSnapshotForm> TVialtro3dForm::CreateSnapshotForm()
         return nullptr;
     auto form = std::make_unique<TT3dSnapshotForm>(this);
     form->ProjectFileName = Project ? Project->FName.string() : std::string();
+    form->Project = Project;
     form->ImportT3dObject(*FView, PolyraControl->width(), PolyraControl->height());
     return form;
 }

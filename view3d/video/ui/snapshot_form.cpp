@@ -13,6 +13,7 @@
 #include "engine/surface.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/sky/t3d_sky.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/ui/video_edits.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -95,6 +96,13 @@ TT3dSnapshotForm::TT3dSnapshotForm(QWidget* Parent) : QDialog(Parent)
     tbCameraMode = bar->addAction(Tr("Προβολή#Camera#"));
     tbCameraMode->setMenu(cameraMenu);
     tbCameraModeSwap = bar->addAction(Tr("Αναδιάταξη προβολών"));
+    bar->addSeparator();
+    Environment = new TViewEnvironmentTools(
+        bar, this, [this] { return Grx; }, [this] { return Project; },
+        [this] {
+            UpdateControls();
+            WorldChange();
+        });
     bar->addSeparator();
     tbSaveImage = bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), Tr("Αποθήκευση εικόνας"));
     tbPrint = bar->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), Tr("Εκτύπωση εικόνας"));
@@ -341,14 +349,21 @@ void TT3dSnapshotForm::ImportT3dObject(TGrx3d& AGrx, int32_t MainWidth, int32_t 
     for (size_t i = 0; i < 2; ++i)
         if (AGrx.Cameras[i] && SnapshotState->View.Cameras[i])
             SnapshotState->View.Cameras[i]->CopyFrom(*AGrx.Cameras[i]);
-    if (!AGrx.UseSoftware())
+    if (!AGrx.UseSoftware()) {
+        if (AGrx.Sky)
+            SnapshotState->Sky.CopyFrom(AGrx.Sky->ReqSettings);
         SnapshotState->Visibility = os->Road.Visibility;
+    }
     SnapshotState->Resolution.MainWindow = {{{std::clamp(MainWidth, SnapshotMinSide, SnapshotMaxSide),
                                               std::clamp(MainHeight, SnapshotMinSide, SnapshotMaxSide)}}};
     SnapshotState->GetDerivedState();
     CustomSize.Load(SnapshotState->Resolution.Custom);
     CustomSize.SetPreserveRatio(cbPreserveRatio->isChecked());
     FSetup.Begin(AGrx, [this] { WorldChange(); }, &InputManager);
+    FollowCameras(AGrx, DisplayControl, [this] {
+        if (const TCamera* f = Grx ? Grx->FocusCamera() : nullptr)
+            tbCameraMode->setText(miCameraMode[std::clamp(int32_t(f->Mode), 0, 3)]->text());
+    });
     // The state into the view: layout and cameras.
     os->ViewMode = SnapshotState->View.Mode;
     for (size_t i = 0; i < 2; ++i)
@@ -356,6 +371,10 @@ void TT3dSnapshotForm::ImportT3dObject(TGrx3d& AGrx, int32_t MainWidth, int32_t 
             AGrx.Cameras[i]->CopyFrom(*SnapshotState->View.Cameras[i]);
     AGrx.CamerasSet();
     AGrx.CamerasSetPriorities();
+    if (!AGrx.UseSoftware()) {
+        WriteRequestedSky(AGrx, SnapshotState->Sky);
+        WriteVisibility(AGrx, SnapshotState->Visibility);
+    }
     StateToControls();
     UpdateControls();
     WorldChange();
@@ -469,6 +488,7 @@ void TT3dSnapshotForm::UpdateControls()
     tbCameraModeSwap->setEnabled(mode != vmSingle);
     miCameraMode[cmRoadSurvey]->setEnabled(road);
     miCameraMode[cmRoadSurface]->setEnabled(road);
+    Environment->Update(true, road);
     const TT3dSnapshotStateResolution& r = SnapshotState->Resolution;
     lbResolution->setText(QString::asprintf("%d x %d", r.Predefined.X, r.Predefined.Y));
     edWidthMain->setText(QString::number(r.MainWindow.X));

@@ -5,6 +5,7 @@
 // recording set-up with the window's own cameras.
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/snapshot_state.h"
+#include "view3d/video/ui/recording_view_tools.h"
 
 #include "visuals/input_manager.h"
 
@@ -34,6 +35,7 @@ namespace vialtro {
 
 class TDisplayControl;
 class TGrx3d;
+class TProject;
 
 class TT3dSnapshotForm : public QDialog {
     Q_OBJECT
@@ -75,12 +77,16 @@ public:
     std::array<polyra::vcTVector2i, 3> ResolutionDefaults{};
     // The project's file, for the automatic names.
     std::string ProjectFileName;
+    // The project of the view, whose colour scales the visibility dialog lists.
+    TProject* Project = nullptr;
     // Replaces the save dialog in tests: the chosen name, or empty.
     std::function<std::string()> AskFileName;
 
     TDisplayControl* DisplayControl = nullptr;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap, *tbSaveImage, *tbPrint;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
+    // The sky ("tlSky") and sight-distance ("tlVisibility") buttons.
+    TViewEnvironmentTools* Environment;
     QTabWidget* pcSettings;
     QRadioButton *rbPredefined, *rbMainWindow, *rbCustom;
     std::array<QRadioButton*, 3> rbAspect{};

@@ -6,6 +6,8 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "ui/cursors.h"
+#include "view3d/sky/t3d_sky.h"
 #include "document/memory_stream.h"
 #include "engine/control.h"
 #include "engine/surface.h"
@@ -13,6 +15,7 @@
 #include "view3d/scene/project/video_camera.h"
 #include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/avi_video.h"
+#include "view3d/video/complete_state_file.h"
 #include "view3d/video/frame_video.h"
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_production.h"
@@ -66,6 +69,9 @@ constexpr int32_t MinSide = 128, MaxSide = 2048, MinRate = 10, MaxRate = 60;
 // The default size of each aspect row when the stored one is none of it.
 constexpr int32_t RowDefaults[3][2] = {{960, 768}, {1024, 768}, {1280, 720}};
 
+// The complete-state dialogs take any file; the default extension is ".dat".
+std::string AllFilesFilter() { return TranslateText("Όλα τα αρχεία") + " (*.*)|*.*"; }
+
 QString NumberText(double V) { return QString::number(V, 'g', 12); }
 
 bool ParseNumber(const QString& Text, double& Value)
@@ -107,6 +113,9 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
         connect(miCameraMode[size_t(i)], &QAction::triggered, this, [this, i] { SetCameraMode(i); });
     }
     auto* optionsMenu = new QMenu(Tr("Επιλογές"), this);
+    miSkySettings = optionsMenu->addAction(Tr("Περιβάλλοντος..."));
+    miVisibilitySettings = optionsMenu->addAction(Tr("Ορατότητας..."));
+    optionsMenu->addSeparator();
     miRecordSettings = optionsMenu->addAction(Tr("Εγγραφής..."));
     miGeneralSettings = optionsMenu->addAction(Tr("Γενικές..."));
     auto* statesMenu = new QMenu(Tr("Παράμετροι"), this);
@@ -128,7 +137,28 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     tbCameraMode = bar->addAction(Tr("Προβολή#Camera#"));
     tbCameraMode->setMenu(cameraMenu);
     tbCameraModeSwap = bar->addAction(Tr("Αναδιάταξη προβολών"));
+    bar->addSeparator();
+    // The sky and the sight distances: every change is read back into the
+    // current state and shown.
+    Environment = new TViewEnvironmentTools(
+        bar, this, [this] { return &Grx; }, [this] { return Project; },
+        [this] {
+            ReadVideoStateGrx();
+            InvalidateWorld();
+            UpdateControls();
+        });
     tools->insertWidget(0, bar);
+    // The complete states: a tool bar of their own, hidden and off.
+    tlCompleteState = new QToolBar(clTools);
+    tbLoadCompleteState = tlCompleteState->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), "LoadCompleteState");
+    tbSaveCompleteState = tlCompleteState->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "SaveCompleteState");
+    for (QAction* a : {tbLoadCompleteState, tbSaveCompleteState}) {
+        a->setToolTip(a->text());
+        a->setEnabled(false);
+    }
+    tools->insertWidget(1, tlCompleteState);
+    tlCompleteState->setEnabled(false);
+    tlCompleteState->hide();
     for (QAction* a : {miRecord, miRecordFile, miRecordFolder, miStop, miFullScreen})
         a->setToolTip(a->text());
 
@@ -217,11 +247,23 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     connect(tbCameraModeSwap, &QAction::triggered, this, [this] { SwapCameras(); });
     connect(bnFlip, &QPushButton::clicked, this, [this] { FlipDirection(); });
     connect(miRecordSettings, &QAction::triggered, this, [this] { ShowRecordSettings(); });
+    connect(miSkySettings, &QAction::triggered, Environment, &TViewEnvironmentTools::ShowSkySettings);
+    connect(miVisibilitySettings, &QAction::triggered, Environment, &TViewEnvironmentTools::ShowVisibilitySettings);
     connect(miLoadState, &QAction::triggered, this, [this] { ShowStates(vmLoad); });
     connect(miStoreState, &QAction::triggered, this, [this] { ShowStates(vmStore); });
     connect(miManageStates, &QAction::triggered, this, [this] { ShowStates(vmNone); });
     connect(miImportMain, &QAction::triggered, this, [this] { ImportFromMainWindow(); });
     connect(miExportMain, &QAction::triggered, this, [this] { ExportToMainWindow(); });
+    connect(tbLoadCompleteState, &QAction::triggered, this, [this] {
+        std::string file, folder = VideoStatesFolder.string();
+        if (ExecuteOpenDialog(file, folder, AllFilesFilter(), ".dat"))
+            LoadCompleteState(file);
+    });
+    connect(tbSaveCompleteState, &QAction::triggered, this, [this] {
+        std::string file, folder = VideoStatesFolder.string();
+        if (ExecuteSaveDialog(file, folder, AllFilesFilter(), ".dat"))
+            SaveCompleteState(file);
+    });
     connect(miGeneralSettings, &QAction::triggered, this, [this] {
         TT3dVideoSettingsForm form(this);
         if (form.exec() == QDialog::Accepted)
@@ -313,9 +355,8 @@ void TT3dVideoFormRecorder::Initialize()
         return;
     LoadDefaults();
     VideoPlaySpeed = 2;
-    FObject = Grx.CurrentT3dObject();
     TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings();
-    if (!FObject || !os)
+    if (!Grx.CurrentT3dObject() || !os)
         return;
     // The states of every object, as the view keeps them in the project.
     std::vector<const TT3dObject*> objects;
@@ -330,13 +371,32 @@ void TT3dVideoFormRecorder::Initialize()
             FStates = std::make_unique<TT3dVideoStates>(objects, VideoCameraFactory(os));
         }
     }
-    // The recording set-up: the page's cameras stand in the object's view
-    // settings, the window's own are kept aside.
-    FSetup.Begin(Grx, [this] { InvalidateWorld(); }, &InputManager);
-    FInRecordingState = true;
+    CreateCurrentState();
+    SetFormStatus(rsWaiting);
+}
 
-    VideoCurrent = ObjectStates()->NewState();
-    VideoCurrent->CopyFrom(ObjectStates()->GetState(0));
+void TT3dVideoFormRecorder::EnterRecordingState()
+{
+    FObject = Grx.CurrentT3dObject();
+    // The page's cameras stand in the object's view settings, the window's
+    // own are kept aside.
+    FSetup.Begin(Grx, [this] { InvalidateWorld(); }, &InputManager);
+    FollowCameras(Grx, DisplayControl, [this] {
+        if (const TCamera* f = Grx.FocusCamera())
+            tbCameraMode->setText(miCameraMode[std::clamp(int32_t(f->Mode), 0, 3)]->text());
+    });
+    FInRecordingState = true;
+}
+
+void TT3dVideoFormRecorder::LeaveRecordingState()
+{
+    // The window's cameras back in their place, then its kept state.
+    FSetup.End();
+    FInRecordingState = false;
+}
+
+void TT3dVideoFormRecorder::SettleCurrentState()
+{
     TT3dVideoStateProperties& p = VideoCurrent->Properties;
     CurrentCustomRatio = p.Width >= MinSide && p.Width <= MaxSide && p.Height >= MinSide && p.Height <= MaxSide
                              ? static_cast<double>(p.Width) / p.Height
@@ -352,6 +412,14 @@ void TT3dVideoFormRecorder::Initialize()
         path.Start = path.Finish = 0;
     }
     VideoCurrent->GetDerivedState();
+}
+
+void TT3dVideoFormRecorder::CreateCurrentState()
+{
+    EnterRecordingState();
+    VideoCurrent = ObjectStates()->NewState();
+    VideoCurrent->CopyFrom(ObjectStates()->GetState(0));
+    SettleCurrentState();
     // A state kept from the window's own cameras the first time.
     if (ObjectStates()->GetState(0).Modified != 0)
         WriteVideoStateGrx();
@@ -359,7 +427,13 @@ void TT3dVideoFormRecorder::Initialize()
         ReadVideoStateGrx();
     StateToControls();
     InvalidateWorld();
-    SetFormStatus(rsWaiting);
+    UpdateControls();
+}
+
+void TT3dVideoFormRecorder::FreeCurrentState()
+{
+    VideoCurrent.reset();
+    LeaveRecordingState();
 }
 
 void TT3dVideoFormRecorder::Finalize()
@@ -377,10 +451,55 @@ void TT3dVideoFormRecorder::Finalize()
         }
     }
     StoreDefaults();
-    VideoCurrent.reset();
-    // The window's cameras back in their place, then its kept state.
-    FSetup.End();
-    FInRecordingState = false;
+    FreeCurrentState();
+}
+
+bool TT3dVideoFormRecorder::SaveCompleteState(const std::string& FileName)
+{
+    if (!VideoCurrent || !FObject)
+        return false;
+    ReadVideoStateGrx();
+    try {
+        SaveCompleteStateFiles(FileName, VideoStatesFolder, *FObject, *VideoCurrent);
+    } catch (const std::exception&) {
+        ShowMessageBox(VideoMessageWithPath("Το αρχείο %s δεν σώθηκε.", FileName), TMsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TT3dVideoFormRecorder::LoadCompleteState(const std::string& FileName)
+{
+    TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings();
+    if (!VideoCurrent || !os || FormStatus != rsWaiting)
+        return false;
+    // Everything is read before anything changes: a refused file leaves
+    // the scene, the view and the page as they were.
+    TCompleteState read;
+    try {
+        read = ReadCompleteState(FileName, Grx.Scene, VideoCameraFactory(os));
+    } catch (const std::exception&) {
+        ShowMessageBox(VideoMessageWithPath("Το αρχείο %s δεν περιέχει πλήρη κατάσταση video.", FileName),
+                       TMsgKind::Error);
+        return false;
+    }
+    FreeCurrentState();
+    TT3dObject& object = Grx.Scene.InsertT3dObject(std::move(read.Object));
+    object.Id = -1;
+    FStates->InsertT3dObject(&object);
+    Grx.SetCurrentT3dObjectIndex(Grx.Scene.Count() - 1);
+    Grx.ChangeWorld();
+    if (SceneChanged)
+        SceneChanged();
+    EnterRecordingState();
+    VideoCurrent = ObjectStates()->NewState();
+    VideoCurrent->CopyFrom(*read.State);
+    SettleCurrentState();
+    WriteVideoStateGrx();
+    StateToControls();
+    InvalidateWorld();
+    UpdateControls();
+    return true;
 }
 
 void TT3dVideoFormRecorder::LoadDefaults()
@@ -429,8 +548,9 @@ void TT3dVideoFormRecorder::ReadVideoStateGrx()
     for (size_t i = 0; i < 2; ++i)
         if (auto* c = dynamic_cast<TVideoCamera*>(VideoCurrent->View.Cameras[i].get()); c && Grx.Cameras[i])
             c->Camera.CopyFrom(*Grx.Cameras[i]);
-    if (!Grx.UseSoftware())
-    {
+    if (!Grx.UseSoftware()) {
+        if (Grx.Sky)
+            VideoCurrent->Sky.CopyFrom(Grx.Sky->ReqSettings);
         const TT3dVisibilityViewSettings& s = os->Road.Visibility;
         VideoCurrent->Visibility = {s.Graph, s.OnCamera, s.ColorScale, s.ColorScaleIndex, s.ColorScaleContinuous};
     }
@@ -447,6 +567,11 @@ void TT3dVideoFormRecorder::WriteVideoStateGrx()
             Grx.Cameras[i]->CopyFrom(c->Camera);
     Grx.CamerasSet();
     Grx.CamerasSetPriorities();
+    if (!Grx.UseSoftware()) {
+        WriteRequestedSky(Grx, VideoCurrent->Sky);
+        const TT3dVideoStateVisibility& v = VideoCurrent->Visibility;
+        WriteVisibility(Grx, {v.Graph, v.OnCamera, v.ColorScale, v.ColorScaleIndex, v.ColorScaleContinuous});
+    }
 }
 
 void TT3dVideoFormRecorder::ControlsToState()
@@ -954,6 +1079,10 @@ void TT3dVideoFormRecorder::UpdateControls()
     for (QAction* a : {miLoadState, miStoreState, miManageStates, miImportMain, miExportMain})
         a->setEnabled(s == rsWaiting && VideoCurrent);
     miGeneralSettings->setEnabled(s == rsWaiting);
+    const bool visibility = road && !software && RoadVisibilityValid(Grx);
+    miSkySettings->setEnabled(s == rsWaiting && ViewHasSky(Grx));
+    miVisibilitySettings->setEnabled(s == rsWaiting && visibility);
+    Environment->Update(s == rsWaiting, s == rsWaiting && visibility);
     for (QAction* a : miViewMode)
         a->setEnabled(s == rsWaiting);
     miCameraMode[cmRoadSurvey]->setEnabled(road);
@@ -984,7 +1113,7 @@ void TT3dVideoFormRecorder::UpdateControls()
         ValidateFloatEdit(*edFinish, 0, RoadFrameCount() - 1);
     }
     ValidateIntegerEdit(*edSpeed, 1, 1000);
-    DisplayControl->setCursor(Qt::ArrowCursor);
+    DisplayControl->setCursor(ScreenCursor(1));
 
     std::vector<QString> panels(5);
     if (VideoCurrent) {

@@ -9,6 +9,7 @@
 // window's own state is kept aside by the view, back when the page goes.
 #include "view3d/video/ui/video_size_controls.h"
 #include "view3d/video/grx3d_frame_renderer.h"
+#include "view3d/video/ui/recording_view_tools.h"
 #include "view3d/video/ui/video_form_client.h"
 #include "view3d/video/ui/video_states_form.h"
 #include "view3d/video/video_recording.h"
@@ -28,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QToolBar;
 
 namespace polyra {
 class vcTSurface;
@@ -37,6 +39,7 @@ namespace vialtro {
 
 class TCamera;
 class TGrx3d;
+class TProject;
 class TT3dObject;
 class TT3dObjectVideoStates;
 class TT3dVideoStates;
@@ -55,6 +58,21 @@ public:
     // made from the object's kept one; Finalize keeps it and leaves.
     void Initialize() override;
     void Finalize() override;
+    // The view's recording set-up on its current object, and back.
+    void EnterRecordingState();
+    void LeaveRecordingState();
+    // The current state from state 0 of the current object, in the view and
+    // the controls; and freed, the view's set-up left.
+    void CreateCurrentState();
+    void FreeCurrentState();
+    // A whole video state: the current object and the current state (with
+    // the loose files in the video states folder). Loading puts the file's
+    // object into the scene as its current object and its state into the
+    // page; a file that cannot be read is reported and changes nothing.
+    bool SaveCompleteState(const std::string& FileName);
+    bool LoadCompleteState(const std::string& FileName);
+    // The main window follows a change of the scene's objects.
+    std::function<void()> SceneChanged;
     bool CanAbort() override;
     bool QueryAbort() override;
     void UpdateDisplay() override;
@@ -103,6 +121,8 @@ public:
     void StoreThumbnail();
 
     TGrx3d& Grx;
+    // The project of the view, whose colour scales the visibility dialog lists.
+    TProject* Project = nullptr;
     // Whether the current object has a road model, and its frame count.
     bool HasRoad() const;
     int32_t RoadFrameCount() const;
@@ -121,6 +141,12 @@ public:
     QAction *miRecord, *miRecordFile, *miRecordFolder, *miStop, *miFullScreen, *miRecordSettings, *miGeneralSettings;
     QAction *miLoadState, *miStoreState, *miManageStates, *miImportMain, *miExportMain;
     QAction *tbViewMode, *tbCameraMode, *tbCameraModeSwap;
+    // "Περιβάλλοντος..." and "Ορατότητας...", and their tool buttons with the
+    // sky state button.
+    QAction *miSkySettings, *miVisibilitySettings;
+    TViewEnvironmentTools* Environment;
+    QToolBar* tlCompleteState;
+    QAction *tbLoadCompleteState, *tbSaveCompleteState;
     std::array<QAction*, 4> miViewMode{}, miCameraMode{};
     QLineEdit *edStart, *edFinish, *edSpeed;
     QLabel *lbStart, *lbFinish, *lbSpeed;
@@ -134,6 +160,8 @@ private:
     void RenderWorld(double Position);
     void PaintDisplay();
     void AddRecordingState();
+    // The custom ratio from the size, and the path held to the road.
+    void SettleCurrentState();
     TCamera* FocusCamera() const;
     void LoadDefaults();
     void StoreDefaults();

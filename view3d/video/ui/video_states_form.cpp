@@ -120,7 +120,12 @@ TT3dVideoStatesForm::TT3dVideoStatesForm(QWidget* Parent) : QDialog(Parent)
     upper->addWidget(sgVideoState, 1);
     gbVideoStates = new QGroupBox(Tr("Διαθέσιμες"), split);
     auto* lower = new QVBoxLayout(gbVideoStates);
-    auto* bar = new QToolBar(gbVideoStates);
+    // The states on the left; the batch list beside them only in the batch mode.
+    spVideoStates = new QSplitter(Qt::Horizontal, gbVideoStates);
+    pnVideoStates = new QWidget(spVideoStates);
+    auto* statesLayout = new QVBoxLayout(pnVideoStates);
+    statesLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(pnVideoStates);
     QStyle* st = style();
     tbCloneState = bar->addAction(st->standardIcon(QStyle::SP_FileDialogNewFolder), Tr("Αντιγραφή παραμέτρων"));
     tbDeleteState = bar->addAction(st->standardIcon(QStyle::SP_TrashIcon), Tr("Διαγραφή παραμέτρων"));
@@ -128,8 +133,10 @@ TT3dVideoStatesForm::TT3dVideoStatesForm(QWidget* Parent) : QDialog(Parent)
         bar->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), Tr("Αυτόματο μέγεθος στηλών"));
     tbImportStates = bar->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), Tr("Εισαγωγή παραμέτρων"));
     tbExportStates = bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), Tr("Εξαγωγή παραμέτρων"));
-    lower->addWidget(bar);
-    sgVideoStates = new QTableWidget(gbVideoStates);
+    tbSeparator3 = bar->addSeparator();
+    tbMoveRight = bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), QString());
+    statesLayout->addWidget(bar);
+    sgVideoStates = new QTableWidget(pnVideoStates);
     sgVideoStates->setObjectName("sgVideoStates");
     sgVideoStates->verticalHeader()->hide();
     sgVideoStates->verticalHeader()->setDefaultSectionSize(20);
@@ -140,7 +147,33 @@ TT3dVideoStatesForm::TT3dVideoStatesForm(QWidget* Parent) : QDialog(Parent)
     sgVideoStates->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     sgVideoStates->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::SelectedClicked);
-    lower->addWidget(sgVideoStates, 1);
+    statesLayout->addWidget(sgVideoStates, 1);
+    pnVideoStatesBatch = new QWidget(spVideoStates);
+    auto* batchLayout = new QVBoxLayout(pnVideoStatesBatch);
+    batchLayout->setContentsMargins(0, 0, 0, 0);
+    tlVideoStatesBatch = new QToolBar(pnVideoStatesBatch);
+    tbCloneStateBatch =
+        tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_FileDialogNewFolder), Tr("Αντιγραφή παραμέτρων"));
+    tbDeleteStateBatch =
+        tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_TrashIcon), Tr("Διαγραφή παραμέτρων"));
+    tbResizeColumnsBatch = tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                                         Tr("Αυτόματο μέγεθος στηλών"));
+    tbMoveUp = tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_ArrowUp), QString());
+    tbMoveDown = tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_ArrowDown), QString());
+    tbSetFileName = tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_FileIcon), QString());
+    tbSetCodec = tlVideoStatesBatch->addAction(st->standardIcon(QStyle::SP_DriveCDIcon), QString());
+    batchLayout->addWidget(tlVideoStatesBatch);
+    sgVideoStatesBatch = new QTableWidget(pnVideoStatesBatch);
+    sgVideoStatesBatch->setObjectName("sgVideoStatesBatch");
+    sgVideoStatesBatch->verticalHeader()->hide();
+    sgVideoStatesBatch->verticalHeader()->setDefaultSectionSize(20);
+    sgVideoStatesBatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    batchLayout->addWidget(sgVideoStatesBatch, 1);
+    // The batch list only shows: none of its buttons, nor the move to it, acts.
+    for (QAction* a : {tbMoveRight, tbCloneStateBatch, tbDeleteStateBatch, tbResizeColumnsBatch, tbMoveUp, tbMoveDown,
+                       tbSetFileName, tbSetCodec})
+        a->setEnabled(false);
+    lower->addWidget(spVideoStates, 1);
     split->addWidget(gbVideoState);
     split->addWidget(gbVideoStates);
     layout->addWidget(split, 1);
@@ -216,8 +249,13 @@ void TT3dVideoStatesForm::ImportVideoStates(TT3dVideoStateManagerMode AMode, con
     static const char* const Captions[4] = {"Διαχείριση Παραμέτρων Video", "Ανάγνωση Παραμέτρων Video",
                                             "Αποθήκευση Παραμέτρων Video", "Μαζική Εγγραφή"};
     setWindowTitle(Tr(Captions[std::min<int>(AMode, 3)]));
-    if (AMode != vmBatch)
+    const bool batch = AMode == vmBatch;
+    if (!batch)
         gbVideoStates->setTitle(Tr("Διαθέσιμες / Προς εγγραφή"));
+    pnVideoStatesBatch->setVisible(batch);
+    spVideoStates->handle(1)->setVisible(batch);
+    tbSeparator3->setVisible(batch);
+    tbMoveRight->setVisible(batch);
     VideoStates = std::make_unique<TT3dObjectVideoStates>(AVideoStates.Owner, AVideoStates.T3dObject,
                                                           AVideoStates.NewState()->CameraFactory());
     VideoStates->CopyFrom(AVideoStates);
@@ -323,6 +361,9 @@ void TT3dVideoStatesForm::FillList()
         captions << caption;
     }
     sgVideoStates->setHorizontalHeaderLabels(captions);
+    sgVideoStatesBatch->setColumnCount(int(shown.size()));
+    sgVideoStatesBatch->setRowCount(0);
+    sgVideoStatesBatch->setHorizontalHeaderLabels(captions);
     for (size_t g = 0; g < shown.size(); ++g)
         sgVideoStates->setColumnWidth(int(g), VideoStateColumns[size_t(shown[g])].Width);
     // Rows as texts, then ordered by the sort column's text.

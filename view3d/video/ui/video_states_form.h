@@ -13,7 +13,9 @@
 class QAction;
 class QGroupBox;
 class QLabel;
+class QSplitter;
 class QTableWidget;
+class QToolBar;
 
 namespace vialtro {
 
@@ -63,6 +65,15 @@ public:
     QLabel* pnVideoState = nullptr;
     QGroupBox *gbVideoState = nullptr, *gbVideoStates = nullptr;
     QAction *tbCloneState, *tbDeleteState, *tbResizeColumns, *tbImportStates, *tbExportStates;
+    // The batch mode's list beside the states, empty, with its tool bar;
+    // hidden in the other modes.
+    QSplitter* spVideoStates = nullptr;
+    QWidget *pnVideoStates = nullptr, *pnVideoStatesBatch = nullptr;
+    QTableWidget* sgVideoStatesBatch = nullptr;
+    QToolBar* tlVideoStatesBatch = nullptr;
+    QAction *tbSeparator3, *tbMoveRight;
+    QAction *tbCloneStateBatch, *tbDeleteStateBatch, *tbResizeColumnsBatch, *tbMoveUp, *tbMoveDown, *tbSetFileName,
+        *tbSetCodec;
 
 protected:
     void done(int Result) override;

@@ -74,6 +74,17 @@
 #include <QTabWidget>
 #include <cstdio>
 #include "view3d/video/ui/video_form_recorder.h"
+#include "view3d/video/ui/recording_view_tools.h"
+#include "view3d/video/complete_state_file.h"
+#include "view3d/video/video_exceptions.h"
+#include "view3d/video/video_states_file.h"
+#include "document/kes_file.h"
+#include "document/memory_stream.h"
+#include "document/record_stream.h"
+#include "view3d/sky/ui/sky_settings_form.h"
+#include <QComboBox>
+#include <QToolBar>
+#include "ui/cursors.h"
 #include "view3d/video/video_state.h"
 
 #include <QAbstractButton>
@@ -1645,6 +1656,396 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     command->trigger();
     EXPECT_FALSE(Form->DebugPanels->Visible);
     InternalFeaturesEnabled = saved;
+}
+
+}  // namespace
+}  // namespace vialtro
+
+// The sky, the sight-distance display and the display's cursor of the video
+// and picture windows.
+namespace vialtro {
+namespace {
+
+class Vialtro3dVideoEnvironment : public Vialtro3dVideo {
+protected:
+    // The road object drawn through OpenGL (false when the machine has none).
+    bool OpenRendering()
+    {
+        SoftwareRenderingOnly = false;
+        Open();
+        Form->SetCurrentObject(1);
+        Form->findChild<QAction*>("mi_Rendering")->trigger();
+        return !Form->View()->UseSoftware() && Form->View()->Sky;
+    }
+    TT3dVideoFormRecorder& Recorder()
+    {
+        Video = Form->CreateVideoForm();
+        return *dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    }
+};
+
+TEST_F(Vialtro3dVideoEnvironment, SkyStatesChosenInTheRecorderGoIntoTheStateAndTheMainWindowGetsItsSkyBack)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    const int32_t states = int32_t(view.Sky->Settings.States.size());
+    ASSERT_GT(states, 5);
+    TT3dVideoFormRecorder& r = Recorder();
+    EXPECT_TRUE(r.miSkySettings->isEnabled());
+    EXPECT_TRUE(r.Environment->tbSkyState->isEnabled());
+    ASSERT_EQ(r.Environment->pmSkyState->actions().size(), states);
+    EXPECT_EQ(r.Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(before)]->Name);
+
+    // A state from the menu, then the next one from the button: the view
+    // applies it and the current state follows.
+    const int32_t chosen = before == 3 ? 4 : 3;
+    r.Environment->pmSkyState->actions()[chosen]->trigger();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, chosen);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, chosen);
+    EXPECT_EQ(r.Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(chosen)]->Name);
+    r.Environment->tbSkyState->trigger();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, (chosen + 1) % states);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, (chosen + 1) % states);
+
+    // Stored, changed, loaded: the stored sky is back in the view.
+    const int32_t stored = r.ObjectStates()->Count();
+    r.RunStatesForm = [](TT3dVideoStatesForm&) { return int(QDialog::Accepted); };
+    r.ShowStates(vmStore);
+    ASSERT_EQ(r.ObjectStates()->Count(), stored + 1);
+    r.Environment->pmSkyState->actions()[0]->trigger();
+    ASSERT_EQ(view.Sky->Settings.StateIndex, 0);
+    r.RunStatesForm = [stored](TT3dVideoStatesForm& F) {
+        F.Select(&F.VideoStates->GetState(stored));
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmLoad);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, (chosen + 1) % states);
+
+    // Closing the window gives the main window the sky it had.
+    Video.reset();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, TheEnvironmentDialogOpensOnTheViewsSkyAndOnlyOkChangesIt)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TT3dVideoFormRecorder& r = Recorder();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    const int32_t wanted = before == 6 ? 7 : 6;
+    int32_t shown = -1, opened = 0;
+    const auto script = [&](int Result) {
+        return [&, Result](QDialog& D) {
+            auto& form = dynamic_cast<TT3dSkySettingsForm&>(D);
+            ++opened;
+            shown = form.cbSkyState->currentIndex();
+            form.cbSkyState->setCurrentIndex(wanted);
+            form.UpdatePreviewSky();
+            return Result;
+        };
+    };
+    r.Environment->RunDialog = script(QDialog::Rejected);
+    r.miSkySettings->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+    // The tool button runs the same command.
+    r.Environment->RunDialog = script(QDialog::Accepted);
+    r.Environment->tbSkySettings->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(view.Sky->Settings.StateIndex, wanted);
+    EXPECT_EQ(r.VideoCurrent->Sky.StateIndex, wanted);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, AStoredVisibilityReachesTheViewAndItsDialogNeedsTheSightDistances)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TT3dVideoFormRecorder& r = Recorder();
+    TT3dObjectViewSettings& os = *view.GetT3dObjectViewSettings();
+    r.VideoCurrent->Visibility.Graph = !os.Road.Visibility.Graph;
+    r.VideoCurrent->Visibility.ColorScaleIndex = 2;
+    r.WriteVideoStateGrx();
+    EXPECT_EQ(os.Road.Visibility.Graph, r.VideoCurrent->Visibility.Graph);
+    EXPECT_EQ(os.Road.Visibility.ColorScaleIndex, 2);
+    // Visibility and its dialog need the road's sight distances.
+    const bool valid = RoadVisibilityValid(view);
+    EXPECT_EQ(r.miVisibilitySettings->isEnabled(), valid);
+    EXPECT_EQ(r.Environment->tbVisibilitySettings->isEnabled(), valid);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, InSoftwareTheSkyAndVisibilityCommandsAreOffInBothWindows)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(Form->View()->UseSoftware());
+    TT3dVideoFormRecorder& r = Recorder();
+    EXPECT_FALSE(r.miSkySettings->isEnabled());
+    EXPECT_FALSE(r.miVisibilitySettings->isEnabled());
+    EXPECT_FALSE(r.Environment->tbSkyState->isEnabled());
+    EXPECT_TRUE(r.Environment->pmSkyState->actions().isEmpty());
+    int opened = 0;
+    r.Environment->RunDialog = [&](QDialog&) { return ++opened, int(QDialog::Accepted); };
+    r.Environment->ShowSkySettings();
+    r.Environment->ShowVisibilitySettings();
+    EXPECT_EQ(opened, 0);
+    Video.reset();
+    std::unique_ptr<TT3dSnapshotForm> picture = Form->CreateSnapshotForm();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Environment->tbSkySettings->isEnabled());
+    EXPECT_FALSE(picture->Environment->tbVisibilitySettings->isEnabled());
+}
+
+TEST_F(Vialtro3dVideoEnvironment, ThePictureWindowsSkyButtonsChangeTheViewsSkyUntilItCloses)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    const int32_t before = view.Sky->Settings.StateIndex;
+    std::unique_ptr<TT3dSnapshotForm> picture = Form->CreateSnapshotForm();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->Environment->tbSkySettings->isEnabled());
+    picture->Environment->tbSkyState->trigger();
+    const int32_t next = (before + 1) % int32_t(view.Sky->Settings.States.size());
+    EXPECT_EQ(view.Sky->Settings.StateIndex, next);
+    EXPECT_EQ(picture->Environment->tbSkyState->text().toStdString(), view.Sky->Settings.States[size_t(next)]->Name);
+    picture.reset();
+    EXPECT_EQ(view.Sky->Settings.StateIndex, before);
+}
+
+// A pan shows the pan cursor, a rotation the rotate cursor, the moment
+// before a rotation leaves the cursor, and no action the normal one; the
+// camera button follows the focus camera.
+TEST_F(Vialtro3dVideoEnvironment, TheDisplayCursorFollowsTheCameraActionAndTheButtonTheFocusCamera)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    TCamera& camera = *view.Cameras[0];
+    const auto shape = [&] { return r.DisplayControl->cursor().shape(); };
+    camera.SetAction(caPan);
+    EXPECT_EQ(shape(), ScreenCursor(3).shape());
+    camera.SetAction(caPreRotate);
+    EXPECT_EQ(shape(), ScreenCursor(3).shape());
+    camera.Action.RotationAxis = 2;
+    camera.SetAction(caRotate);
+    EXPECT_EQ(shape(), ScreenCursor(10).shape());
+    camera.SetAction(caNone);
+    EXPECT_EQ(shape(), ScreenCursor(1).shape());
+    EXPECT_EQ(CameraActionCursor({caRotate}), 8);
+    TCameraAction phi;
+    phi.Tag = caRotate;
+    phi.RotationAxis = 1;
+    EXPECT_EQ(CameraActionCursor(phi), 9);
+
+    // The second camera in the ground mode takes the focus: the button names it.
+    r.SetViewMode(vmSplitVertical);
+    view.Cameras[1]->Mode = cmRoaming;
+    view.Cameras[1]->SetFocus();
+    EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoaming]->text());
+    view.Cameras[0]->SetFocus();
+    EXPECT_EQ(r.tbCameraMode->text(), r.miCameraMode[cmRoadSurvey]->text());
+}
+
+
+// Complete states: the road object and the page's state in one file.
+class Vialtro3dCompleteState : public Vialtro3dVideo {
+protected:
+    void SetUp() override
+    {
+        Vialtro3dVideo::SetUp();
+        SavedStates = VideoStatesFolder;
+        VideoStatesFolder = Root / "States";
+        SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& R) {
+            Messages.push_back(R.Text);
+            return ButtonResult(TMsgButton::OK);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(SavedHandler);
+        VideoStatesFolder = SavedStates;
+        Vialtro3dVideo::TearDown();
+    }
+    TPath SavedStates;
+    TMessageBoxHandler SavedHandler;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(Vialtro3dCompleteState, ASavedStateLoadsAsTheNewCurrentObjectWithTheStatesWalk)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    EXPECT_FALSE(r.tlCompleteState->isVisible());
+    EXPECT_FALSE(r.tbLoadCompleteState->isEnabled());
+    const int32_t objects = view.Scene.Count();
+    const std::string name = view.CurrentT3dObject()->Name;
+    r.edSpeed->setText("45");
+    r.SetViewMode(vmSplitVertical);
+    const std::filesystem::path file = Root / "walk.dat";
+    ASSERT_TRUE(r.SaveCompleteState(file.string()));
+    // The container holds both blocks; the loose state file is the state's
+    // bare fields.
+    {
+        auto container = TKesFile::CreateRead(file);
+        EXPECT_TRUE(TRecordStream(*container, CompleteStateObjectBlockName).HasBlock());
+        EXPECT_TRUE(TRecordStream(*container, CompleteStateVideoBlockName).HasBlock());
+    }
+    TMemoryStream bare;
+    r.VideoCurrent->SaveToStream(bare);
+    EXPECT_EQ(int64_t(std::filesystem::file_size(VideoStatesFolder / "walk (msState).dat")), bare.DataSize());
+    EXPECT_GT(std::filesystem::file_size(VideoStatesFolder / "walk (msObject).dat"), 1000u);
+
+    r.edSpeed->setText("120");
+    r.SetViewMode(vmSingle);
+    ASSERT_TRUE(r.LoadCompleteState(file.string()));
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(view.Scene.Count(), objects + 1);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), objects);
+    TT3dObject& loaded = *view.CurrentT3dObject();
+    EXPECT_EQ(loaded.Id, -1);
+    EXPECT_EQ(loaded.Name, name);
+    ASSERT_TRUE(loaded.HasRoads());
+    EXPECT_EQ(r.RoadFrameCount(), view.Scene.GetT3dObject(1)->FrameCount());
+    EXPECT_EQ(r.VideoCurrent->Path.Speed, 45);
+    EXPECT_EQ(r.edSpeed->text(), "45");
+    EXPECT_EQ(view.GetT3dObjectViewSettings()->ViewMode, vmSplitVertical);
+    EXPECT_EQ(view.Cameras[0]->Mode, cmRoadSurvey);
+    EXPECT_TRUE(view.Recording);
+    // The page's own cameras, registered with its input manager.
+    EXPECT_EQ(view.Cameras[0]->InputManager, &r.InputManager);
+    // The main window keeps the loaded object when the window closes.
+    Video.reset();
+    EXPECT_FALSE(view.Recording);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), objects);
+}
+
+TEST_F(Vialtro3dCompleteState, AFileThatIsNoCompleteStateIsReportedAndChangesNothing)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    std::filesystem::create_directories(Root);
+    const std::filesystem::path good = Root / "good.dat";
+    ASSERT_TRUE(r.SaveCompleteState(good.string()));
+    // Bad files: bytes that are no container, a state list file, a state
+    // without an object, an object whose terrain the project lacks, a state
+    // record out of range.
+    const std::filesystem::path noise = Root / "noise.dat";
+    std::ofstream(noise, std::ios::binary) << std::string(300, '\x5a');
+    const std::filesystem::path avs = Root / "states.avs";
+    SaveVideoStatesFile(avs, *r.ObjectStates());
+    const std::filesystem::path stateOnly = Root / "state_only.dat";
+    {
+        auto f = TKesFile::Rewrite(stateOnly);
+        TRecordStream st = TRecordStream::CreateNew(*f, CompleteStateVideoBlockName);
+        r.VideoCurrent->SaveToStream(st);
+        st.Close();
+        f->Close();
+    }
+    const std::filesystem::path lost = Root / "lost_terrain.dat";
+    {
+        std::unique_ptr<TT3dObject> o = view.Scene.NewT3dObject();
+        o->TerrainId = 9999;
+        SaveCompleteStateFiles(lost, VideoStatesFolder, *o, *r.VideoCurrent);
+    }
+    const std::filesystem::path range = Root / "range.dat";
+    {
+        const int32_t rate = r.VideoCurrent->Properties.Rate;
+        r.VideoCurrent->Properties.Rate = 0;
+        ASSERT_TRUE(r.SaveCompleteState(range.string()));
+        r.VideoCurrent->Properties.Rate = rate;
+    }
+    const int32_t objects = view.Scene.Count(), current = view.CurrentT3dObjectIndex();
+    TCamera* camera = view.Cameras[0];
+    r.edSpeed->setText("77");
+    for (const std::filesystem::path& bad : {noise, avs, stateOnly, lost, range, Root / "missing.dat"}) {
+        SCOPED_TRACE(bad.filename().string());
+        Messages.clear();
+        EXPECT_FALSE(r.LoadCompleteState(bad.string()));
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(bad.string()), std::string::npos) << Messages[0];
+        EXPECT_EQ(view.Scene.Count(), objects);
+        EXPECT_EQ(view.CurrentT3dObjectIndex(), current);
+        EXPECT_EQ(view.Cameras[0], camera);
+        EXPECT_TRUE(view.Recording);
+        ASSERT_NE(r.VideoCurrent, nullptr);
+        EXPECT_EQ(r.VideoCurrent->Path.Speed, 77);
+        EXPECT_TRUE(r.miRecord->isEnabled());
+    }
+    // The good file still loads after them.
+    EXPECT_TRUE(r.LoadCompleteState(good.string()));
+}
+
+// The recorder takes a software frame straight from the recording
+// context: the same pixels, gamma and opaque alpha as the view's own
+// recording surface gives.
+TEST_F(Vialtro3dVideo, ARecordedSoftwareFrameIsTheViewsRecordingSurfacePixelForPixel)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    ASSERT_TRUE(renderer.Software());
+    polyra::vcTSurface frame(160, 90, 32, true);
+    renderer.RenderFrame(FrameChainage(*r.VideoCurrent, 4), frame);
+    // The view's surface with the cameras where the frame left them and
+    // the same overlays.
+    view.OverlayVersion = view.OverlayLogo = view.Chainage = true;
+    view.ChainageValue = FrameChainage(*r.VideoCurrent, 4);
+    std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->Width, 160);
+    int differing = 0;
+    bool nonBlack = false;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const uint32_t a = *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(x, y));
+            const uint32_t b = *reinterpret_cast<const uint32_t*>(expected->GetPixelOffset(x, y));
+            differing += a != b;
+            nonBlack = nonBlack || (a & 0xFFFFFF) != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(nonBlack);
+    // A picture of another size is refused, not written past.
+    polyra::vcTSurface small(80, 45, 32, true);
+    EXPECT_THROW(renderer.RenderFrame(0, small), EVideoFailedToCreateStream);
+}
+
+// An OpenGL frame is read straight into the picture and turned over there:
+// the same pixels, top row first, as the view's own recording surface.
+TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfacePixelForPixel)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(0);
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    if (renderer.Software())
+        GTEST_SKIP() << "no off-screen OpenGL";
+    polyra::vcTSurface frame(160, 90, 32, true);
+    renderer.RenderStill(frame);
+    view.OverlayVersion = view.OverlayLogo = true;
+    view.Chainage = false;
+    std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->Width, 160);
+    int differing = 0, rowsDiffering = 0;
+    for (int y = 0; y < 90; ++y) {
+        const int before = differing;
+        for (int x = 0; x < 160; ++x)
+            differing += *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(x, y)) !=
+                         *reinterpret_cast<const uint32_t*>(expected->GetPixelOffset(x, y));
+        rowsDiffering += differing != before;
+    }
+    EXPECT_EQ(differing, 0) << rowsDiffering << " rows differ";
+    // The sky over the ground: the top and bottom rows differ, so a picture
+    // left upside down would not pass.
+    EXPECT_NE(*reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(80, 0)),
+              *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(80, 89)));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <filesystem>
 #include <unistd.h>
@@ -132,6 +134,42 @@ TEST_F(VideoStatesWindow, TheWindowMatchesItsGolden)
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "video_states_window"));
+}
+
+// Only the batch mode shows the empty batch list, captioned as the states'
+// list, beside the states; its buttons and the move to it do nothing, so
+// they are off.
+TEST_F(VideoStatesWindow, OnlyTheBatchModeShowsTheEmptyBatchListBesideTheStates)
+{
+    for (const TT3dVideoStateManagerMode mode : {vmNone, vmLoad, vmStore, vmBatch}) {
+        SCOPED_TRACE(int(mode));
+        TT3dVideoStatesForm form;
+        form.ImportVideoStates(mode, States);
+        const bool batch = mode == vmBatch;
+        EXPECT_EQ(form.pnVideoStatesBatch->isVisibleTo(&form), batch);
+        EXPECT_EQ(form.tbMoveRight->isVisible(), batch);
+        EXPECT_EQ(form.tbSeparator3->isVisible(), batch);
+        if (batch)
+            EXPECT_EQ(form.windowTitle().toStdString(), "Μαζική Εγγραφή");
+        EXPECT_EQ(form.gbVideoStates->title().toStdString(), batch ? "Διαθέσιμες" : "Διαθέσιμες / Προς εγγραφή");
+        EXPECT_EQ(form.sgVideoStatesBatch->rowCount(), 0);
+        ASSERT_EQ(form.sgVideoStatesBatch->columnCount(), form.sgVideoStates->columnCount());
+        for (int c = 0; c < form.sgVideoStates->columnCount(); ++c)
+            EXPECT_EQ(form.sgVideoStatesBatch->horizontalHeaderItem(c)->text(),
+                      form.sgVideoStates->horizontalHeaderItem(c)->text());
+        for (QAction* a : {form.tbMoveRight, form.tbCloneStateBatch, form.tbDeleteStateBatch, form.tbResizeColumnsBatch,
+                           form.tbMoveUp, form.tbMoveDown, form.tbSetFileName, form.tbSetCodec})
+            EXPECT_FALSE(a->isEnabled());
+    }
+}
+
+TEST_F(VideoStatesWindow, TheBatchModeMatchesItsGolden)
+{
+    TT3dVideoStatesForm form;
+    form.ImportVideoStates(vmBatch, States);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "video_states_window_batch"));
 }
 
 }  // namespace
