@@ -250,6 +250,9 @@ public:
     void RenderSceneDemonstration() override { Draw(); }
     void GetViewPanelPlacement();
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
+    // A frame that failed shows why in the view: the reason on the cleared
+    // context in the back end in use; the caller presents it.
+    void DrawPaintError(const std::string& Text);
     // The view mode and second software panel of the current object.
     TT3dOverlayLayout OverlayLayout() const;
     TT3dOverlayLayout OverlayLayoutH() const;

@@ -1,5 +1,6 @@
 #include "view3d/workspace/t3d_view_form.h"
 
+#include "core/log.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/project_models.h"
@@ -347,8 +348,18 @@ void TT3dViewForm::Paint()
         } else {
             Grx3d->Draw();
         }
-    } catch (const std::exception&) {
-        // The next paint tries again; the 3D window tells the reason.
+        PaintErrorText.clear();
+    } catch (const std::exception& e) {
+        // The view says why, the log once; the next paint tries again.
+        const bool logged = PaintErrorText == e.what();
+        PaintErrorText = e.what();
+        if (!logged)
+            LogLine("[3D] " + PaintErrorText);
+        try {
+            Grx3d->DrawPaintError(PaintErrorText);
+        } catch (const std::exception&) {
+            // The log holds the reason.
+        }
     }
     vcUpdate(0);
     vcPopState();

@@ -67,6 +67,8 @@ public:
     void tbCurrentT3dObjectClick();
     void tbQuickSettingsClick();
     std::string NoObjectText() const;
+    // Why the last frame failed; empty after a frame that drew.
+    std::string PaintErrorText;
 
 private:
     void RegisterCameras();

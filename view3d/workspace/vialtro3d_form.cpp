@@ -620,6 +620,11 @@ void TVialtro3dForm::PolyraControlPaint()
             FPaintErrorLogged = true;
         }
         AddMsg(FPaintError, 2);
+        try {
+            FView->DrawPaintError(FPaintError);
+        } catch (const std::exception&) {
+            // The log holds the reason.
+        }
     }
     // An OpenGL frame is presented by a swap, a software one from the surface.
     vcUpdate(FView->GetContext()->GraphicsMode);

@@ -1647,5 +1647,62 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     InternalFeaturesEnabled = saved;
 }
 
+
+// A road model whose every pass fails, as a broken model would.
+struct TFailingRoadPasses : TT3dRoadPasses {
+    void RenderS(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+    void RenderShadowS(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+    void RenderH(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+};
+
+QImage Shown(QWidget& Control) { return Control.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A frame that fails half way shows its reason in the view itself, in the
+// 3D window and in the dockable view, not a half-drawn or stale picture;
+// the next frame that draws replaces it.
+TEST_F(Vialtro3dWindow, AFrameThatFailsShowsItsReasonInTheViewUntilAFrameDrawsAgain)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    view.ChangeWorld();
+    Form->PolyraControl->repaint();
+    ASSERT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    const QImage good = Shown(*Form->PolyraControl);
+
+    TFailingRoadPasses failing;
+    TT3dRoadPasses* saved = view.RoadPasses;
+    view.RoadPasses = &failing;
+    for (int i = 0; i < 2; ++i) {
+        view.ChangeWorld();
+        Form->PolyraControl->repaint();
+    }
+    EXPECT_EQ(Form->PaintError(), "Road model 1 has no vertices");
+    EXPECT_TRUE(testing::ImageMatchesGolden(Shown(*Form->PolyraControl), "vialtro3d_paint_error"));
+    view.RoadPasses = saved;
+    view.ChangeWorld();
+    Form->PolyraControl->repaint();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_EQ(Shown(*Form->PolyraControl), good);
+
+    auto dock = std::make_unique<TT3dViewForm>();
+    dock->resize(773, 537);
+    dock->Project = Project.get();
+    dock->Initialize();
+    ASSERT_NE(dock->Grx3d, nullptr);
+    dock->Grx3d->RoadPasses = &failing;
+    dock->show();
+    QApplication::processEvents();
+    dock->PolyraControl->repaint();
+    EXPECT_EQ(dock->PaintErrorText, "Road model 1 has no vertices");
+    EXPECT_TRUE(testing::ImageMatchesGolden(Shown(*dock->PolyraControl), "t3d_view_form_paint_error"));
+    dock->Grx3d->RoadPasses = saved;
+    dock->Grx3d->ChangeWorld();
+    dock->PolyraControl->repaint();
+    EXPECT_TRUE(dock->PaintErrorText.empty()) << dock->PaintErrorText;
+    dock->Finalize();
+}
+
 }  // namespace
 }  // namespace vialtro
