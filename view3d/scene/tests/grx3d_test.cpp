@@ -31,6 +31,10 @@
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
+#include "visuals/hints.h"
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "engine/state_setters.h"
 #include "visuals/startup_textures.h"
 #include "view3d/sky/celestial_body.h"
 #include "view3d/sky/t3d_sky.h"
@@ -1040,6 +1044,51 @@ TEST_F(Grx3dOpenGLFrames, ALockedRotationPivotShowsItsMarkInTheOpenGLFrame)
     EXPECT_GT(orange, 20);
     camera.Action.RotationLocked = false;
     EXPECT_EQ(frame(), plain);
+}
+
+// A shown hint draws in the OpenGL frame too: box, text, lines and
+// border over the scene, and a cell read with "~" drawn by its item into a
+// surface of its own that shows through the hints' shared texture. Bad
+// mark-up draws no box there either.
+TEST_F(Grx3dOpenGLFrames, AShownHintDrawsInTheOpenGLFrameWithItsCustomCellThroughTheSharedTexture)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    const auto frame = [&] {
+        view->Changed = true;
+        view->Draw();
+        return view->ReadPicture();
+    };
+    const std::vector<uint32_t> plain = polyra::testing::SurfacePixels(*frame());
+    THints& hints = *view->Hints;
+    int32_t calls = 0;
+    bool software = true, texture = false, surface = false;
+    hints.Hint.Position.Transformed = true;
+    hints.Hint.Position.Viewport = vcVector2i(200, 150);
+    hints.Hint.Text = "{At1St3|[<|Station 0+120.00>][H60|<W200~7>]}";
+    hints.Hint.OnCustomDraw = [&](void*, THintLayoutCell* Cell, bool Software) {
+        ++calls;
+        software = Software;
+        texture = Cell->Texture;
+        surface = Cell->Surface != nullptr && Cell->Viewport != nullptr;
+        // The item's picture: a red band in the cell's upper half.
+        vcSetColor4f(1, 0, 0, 1);
+        vcRectangleFilled(Cell->Rect.X1, Cell->Rect.Y1, Cell->Rect.X2 + 1, (Cell->Rect.Y1 + Cell->Rect.Y2) / 2);
+    };
+    hints.SetState(hsShown);
+    auto shown = frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(software);
+    EXPECT_TRUE(texture);
+    EXPECT_TRUE(surface);
+    EXPECT_NE(hints.Texture.TexId, 0u);
+    EXPECT_EQ(hints.Texture.Mode, tmOpenGL);
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*shown, "grx3d_opengl_hint", 8, 0.01));
+
+    hints.Hint.Text = "{[]}";
+    EXPECT_EQ(polyra::testing::SurfacePixels(*frame()), plain);
 }
 
 TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)
