@@ -17,6 +17,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/vectors.h"
+#include "engine/matrices.h"
 #include "profile/model/lse_project_model.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -678,6 +679,41 @@ TEST_F(Vialtro3dMarkers, InsertingAMarkerFollowsThePointerAndTheRightButtonPutsB
     EXPECT_DOUBLE_EQ(Road->VisibilityMarkerPlaces[side].Position, Road->VisibilityMarkers[side]->Position());
     Frame();
     EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+}
+
+// A placed marker shows in the editing frame as its box; without it the
+// frame is as before.
+TEST_F(Vialtro3dMarkers, APlacedMarkerShowsAsItsBoxInTheEditingFrame)
+{
+    OpenOnTheRoad();
+    for (auto& m : Road->VisibilityMarkers)
+        m->Valid = false;
+    const auto frame = [this] {
+        Form->View()->ChangeWorld();
+        return Frame().convertToFormat(QImage::Format_RGB32);
+    };
+    TT3dVisibilityMarker& marker = *Road->VisibilityMarkers[0];
+    marker.SetPosition(double(Road->T3dFrames.size()) / 2);
+    marker.Generate();
+    // The camera 15 m before the marker, looking down at it.
+    TGrx3d& view = *Form->View();
+    TCamera& camera = *view.Cameras[0];
+    const polyra::vcTVector3 offset = polyra::vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    polyra::vcTVector3 at = polyra::vcMatrix4TransformPoint(marker.Transform, polyra::vcVector3(0, 0, 0));
+    at.Y += view.ElevationSum();
+    camera.AsFree.Position = polyra::vcVector3Add(polyra::vcVector3Add(at, offset), polyra::vcVector3(0, 6, -15));
+    camera.AsFree.Normal = polyra::vcVector3Normalize(polyra::vcVector3(0, -6, 15));
+    const QImage plain = frame();
+    marker.Valid = true;
+    const QImage marked = frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    int32_t changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            changed += plain.pixel(x, y) != marked.pixel(x, y);
+    EXPECT_GT(changed, 10) << "the marker's box is drawn";
+    marker.Valid = false;
+    EXPECT_EQ(frame(), plain);
 }
 
 TEST_F(Vialtro3dMarkers, ADraggedMarkerStopsAtTheRoadsEndsAndDeleteDropsItAndKeepsTheOther)
