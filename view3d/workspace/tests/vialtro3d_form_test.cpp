@@ -109,6 +109,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include "ui/cursors.h"
 #include <memory>
 
 namespace vialtro {
@@ -1738,6 +1740,49 @@ TEST_F(Vialtro3dWindow, AFrameThatFailsShowsItsReasonInTheViewUntilAFrameDrawsAg
     dock->PolyraControl->repaint();
     EXPECT_TRUE(dock->PaintErrorText.empty()) << dock->PaintErrorText;
     dock->Finalize();
+}
+
+
+// The dockable view's cursor follows its cameras' gestures: pan, the three
+// rotations, back to normal; a gesture without a cursor of its own leaves
+// the one shown.
+TEST_F(Vialtro3dWindow, TheDockableViewsCursorFollowsTheCamerasGesture)
+{
+    const std::pair<int32_t, Qt::CursorShape> shapes[] = {{1, Qt::ArrowCursor},
+                                                          {3, Qt::ClosedHandCursor},
+                                                          {8, Qt::SizeAllCursor},
+                                                          {9, Qt::SizeVerCursor},
+                                                          {10, Qt::SizeHorCursor}};
+    std::map<int32_t, std::optional<QCursor>> saved;
+    for (const auto& [n, shape] : shapes) {
+        if (ScreenCursorSet(n))
+            saved[n] = ScreenCursor(n);
+        SetScreenCursor(n, QCursor(shape));
+    }
+    auto form = std::make_unique<TT3dViewForm>();
+    form->resize(773, 537);
+    form->Project = Project.get();
+    form->Initialize();
+    ASSERT_NE(form->Grx3d, nullptr);
+    TCamera& camera = *form->Grx3d->Cameras[0];
+    const auto shown = [&] { return form->PolyraControl->cursor().shape(); };
+    camera.SetAction(caPan);
+    EXPECT_EQ(shown(), Qt::ClosedHandCursor);
+    for (const auto& [axis, shape] :
+         {std::pair{0, Qt::SizeAllCursor}, std::pair{1, Qt::SizeVerCursor}, std::pair{2, Qt::SizeHorCursor}}) {
+        camera.Action.RotationAxis = axis;
+        camera.SetAction(caRotate);
+        EXPECT_EQ(shown(), shape) << "axis " << axis;
+    }
+    camera.SetAction(caPreRotate);
+    EXPECT_EQ(shown(), Qt::SizeHorCursor) << "no cursor of its own";
+    camera.SetAction(caNone);
+    EXPECT_EQ(shown(), Qt::ArrowCursor);
+    form->Finalize();
+    for (const auto& [n, shape] : shapes)
+        SetScreenCursor(n, saved[n] ? *saved[n] : QCursor(n == 3 ? Qt::ClosedHandCursor
+                                                            : n >= 8 ? Qt::SizeAllCursor
+                                                                     : Qt::ArrowCursor));
 }
 
 }  // namespace
