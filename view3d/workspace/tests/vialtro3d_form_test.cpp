@@ -97,6 +97,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <QToolBar>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -1783,6 +1784,51 @@ TEST_F(Vialtro3dWindow, TheDockableViewsCursorFollowsTheCamerasGesture)
         SetScreenCursor(n, saved[n] ? *saved[n] : QCursor(n == 3 ? Qt::ClosedHandCursor
                                                             : n >= 8 ? Qt::SizeAllCursor
                                                                      : Qt::ArrowCursor));
+}
+
+
+// However narrow the window is between the main window's docks, every
+// button of its tool bar is on screen: what does not fit on the first row
+// goes to a second, which goes again once the window is wide enough.
+TEST_F(Vialtro3dWindow, EveryToolButtonStaysOnScreenWhenTheWindowIsNarrow)
+{
+    TWorkspaceArgs args;
+    args.Project = Project.get();
+    Form = dynamic_cast<TVialtro3dForm*>(WorkspaceFactories().at(Workspace3d)(args));
+    ASSERT_NE(Form, nullptr);
+    ASSERT_NE(Form->ToolBar2, nullptr);
+    int total = 0;
+    for (QToolBar* bar : {Form->ToolBar, Form->ToolBar2})
+        for (QAction* a : bar->actions())
+            total += a->isVisible() && !a->isSeparator();
+    // Buttons on screen and buttons out of reach (behind the bar's end).
+    const auto count = [this] {
+        int shown = 0, lost = 0;
+        for (QToolBar* bar : {Form->ToolBar, Form->ToolBar2})
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible() || a->isSeparator())
+                    continue;
+                QWidget* w = bar->widgetForAction(a);
+                const bool on = bar->isVisible() && w && w->isVisible() && w->geometry().right() < bar->width();
+                (on ? shown : lost) += 1;
+            }
+        return std::pair{shown, lost};
+    };
+    Form->resize(720, 560);
+    Form->show();
+    QApplication::processEvents();
+    auto [shown, lost] = count();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(shown, total);
+    EXPECT_TRUE(Form->ToolBar2->isVisible()) << "the Greek bar does not fit in 720 pixels on one row";
+
+    Form->resize(1900, 560);
+    QApplication::processEvents();
+    std::tie(shown, lost) = count();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(shown, total);
+    EXPECT_FALSE(Form->ToolBar2->isVisible());
+    EXPECT_TRUE(Form->ToolBar2->actions().isEmpty());
 }
 
 }  // namespace
