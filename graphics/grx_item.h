@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/real_point.h"
 #include "document/cloneable.h"
+#include "engine/vector_types.h"
 
 #include <cstdint>
 #include <string>
@@ -109,6 +110,13 @@ public:
     // vertical, 502 perpendicular); -98765 and 150 in the base.
     virtual double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes);
     virtual bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) { return false; }
+    // The distance of the item from a 3D view's pick ray (origin Ro,
+    // direction Rd, in the scene's frame), with the part hit; -98765 (no
+    // distance) in the base, which a search must never take for near.
+    virtual double DistFromItem3(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, TFloatData& floatData)
+    {
+        return Undefined;
+    }
 
     // ---- selection (in the view of GetGrx) ----
     // Makes the item current and selects it; true when it already was the

@@ -9,9 +9,12 @@
 //
 // Render then places the box beside an anchor point (the placement that
 // shows most of it in the view) and draws the leader line, the anchor
-// circle, the shadows, the cells and the border through the engine's 2D
-// drawing into the current viewport, whose window counts pixels from the
-// top left.
+// circle, the shadows, the cells and the border, in software through the
+// engine's 2D drawing into the current viewport, whose window counts pixels
+// from the top left, or straight through OpenGL under a pixel projection
+// from the top left (there the anchor circle is not drawn). A custom cell
+// read with "~" draws, in OpenGL, into a surface of its own that is shown
+// through the hints' shared texture.
 //
 // Errors of the layout's own checks are markup errors (EHmlError) at the
 // current position of the parse that built it.
@@ -27,8 +30,14 @@
 #include <utility>
 #include <vector>
 
+namespace polyra {
+class vcTSurface;
+class vcTViewport;
+}
+
 namespace vialtro {
 
+class THintCustomDrawTexture;
 class THintLayoutTemplate;
 class THintLayoutCell;
 
@@ -59,6 +68,9 @@ public:
     // Whether the hint draws its custom cells, and the drawing of one.
     virtual bool HasCustomDraw() const { return false; }
     virtual void CustomDraw(const THintLayoutCell&) {}
+    // The texture custom cells are shown through in OpenGL; none: such
+    // cells show only their background.
+    virtual THintCustomDrawTexture* SharedTexture() { return nullptr; }
 };
 
 class THintLayoutTemplate {
@@ -86,11 +98,16 @@ struct THintRectangle {
 };
 
 // What the drawing of a custom cell receives: the cell's id, its text
-// anchor and canvas in the view's pixels, and a copy of its template.
+// anchor and canvas in the pixels it draws in (the view's, or on the
+// texture path those of the cell's own surface, whose viewport is then
+// current), and a copy of its template.
 class THintLayoutCell {
 public:
     int32_t Id = 0;
     int32_t TextX = 0, TextY = 0;
+    bool Texture = false;
+    polyra::vcTSurface* Surface = nullptr;
+    polyra::vcTViewport* Viewport = nullptr;
     THintRectangle Rect;
     THintLayoutTemplate* Template = nullptr;
 };
@@ -105,8 +122,8 @@ class THintLayoutRow;
 // What cells and the sidebar share.
 class THintLayoutElement {
 public:
-    explicit THintLayoutElement(THintLayout* AOwner) : Owner(AOwner) {}
-    virtual ~THintLayoutElement() = default;
+    explicit THintLayoutElement(THintLayout* AOwner);
+    virtual ~THintLayoutElement();
     THintLayoutElement(const THintLayoutElement&) = delete;
     THintLayoutElement& operator=(const THintLayoutElement&) = delete;
 
@@ -117,6 +134,12 @@ public:
     int32_t CustomDraw = 0;  // 0 for a text element
     bool CustomDrawTexture = false;
     std::string Text;
+    // The rectangles of the drawing under way: the layout's, or on the
+    // texture path relative to RectFull's top-left corner.
+    THintRectangle CurRectCanvas, CurRectBackground;
+    // The texture path's surface (owned) and its viewport.
+    std::unique_ptr<polyra::vcTSurface> CustomDrawSurface;
+    polyra::vcTViewport* CustomDrawViewport = nullptr;
 
     // Stores the text and sizes the element by it.
     virtual void SetText(const std::string& AText) = 0;
@@ -128,14 +151,26 @@ public:
     virtual void TextAnchor(int32_t& X, int32_t& Y) const = 0;
     // Background, text and separator lines (a custom cell: background, the
     // owner's drawing and the lines).
-    void Render();
-    void RenderCustom();
+    void Render(bool Software = true);
+    void RenderCustom(bool Software = true);
 
 protected:
-    // The background, the text state and colour; the anchor in layout
-    // coordinates.
-    virtual void PreRender(int32_t& TextX, int32_t& TextY);
-    virtual void PostRender() {}
+    // The background, the text state and colour; the anchor in the pixels
+    // the element draws in.
+    virtual void PreRender(int32_t& TextX, int32_t& TextY, bool Software);
+    // The lines; on the texture path the surface shown as a textured quad.
+    virtual void PostRender(bool Software);
+
+    // The drawing under way: through OpenGL, on the texture path, and where
+    // layout pixel (0, 0) of the element's rectangles lies.
+    bool FSoftware = true, FTexturePath = false;
+    int64_t FOriginX = 0, FOriginY = 0;
+    // Software drawing: always, or into the element's own surface.
+    bool DrawsInSoftware() const { return FSoftware || FTexturePath; }
+    void FillRect(const THintRectangle& R) const;
+    void SetDrawColor(int32_t Color, int32_t Opacity) const;
+    THintRectangle Current(const THintRectangle& R) const;
+    void EndTexturePath();
 };
 
 class THintLayoutColumn : public THintLayoutElement {
@@ -162,7 +197,7 @@ public:
     void GetRectangles();
 
 protected:
-    void PostRender() override;
+    void PostRender(bool Software) override;
 };
 
 class THintLayoutSidebar : public THintLayoutElement {
@@ -181,8 +216,8 @@ public:
     void GetRectangles();
 
 protected:
-    void PreRender(int32_t& TextX, int32_t& TextY) override;
-    void PostRender() override;
+    void PreRender(int32_t& TextX, int32_t& TextY, bool Software) override;
+    void PostRender(bool Software) override;
 };
 
 class THintLayoutRow {
@@ -256,7 +291,7 @@ public:
     // and lower left, and keeps the first that shows the most of it.
     void SelectPlacement(int32_t AX, int32_t AY);
     // Places and draws the box at the anchor, finalized before.
-    void Render(int32_t AX, int32_t AY);
+    void Render(int32_t AX, int32_t AY, bool Software = true);
 };
 
 }  // namespace vialtro

@@ -1,13 +1,21 @@
-// The placement and the software drawing of a finalized hint layout.
+// The placement and the drawing of a finalized hint layout, in software
+// and through OpenGL.
 #include "visuals/hint_layout.h"
 
 #include "engine/curves.h"
+#include "engine/gl/opengl_binding.h"
+#include "engine/gl/opengl_entry_points.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/surface.h"
 #include "engine/text_output.h"
+#include "engine/text_output_gl.h"
+#include "engine/viewport.h"
+#include "visuals/hint_texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -17,33 +25,144 @@ using namespace polyra;
 
 namespace {
 
-void SetColor(const THintLayoutOwner* Owner, int32_t Color, int32_t Opacity)
+void SetRGBA(double R, double G, double B, double A, bool Software)
 {
-    const vcTColor3 c = Owner ? Owner->GetColor(Color) : vcTColor3{0, 0, 0};
-    vcSetColor4f(float(c.R), float(c.G), float(c.B), float(std::clamp(Opacity, 0, 10)) / 10.0f);
+    if (Software)
+        vcSetColor4f(float(R), float(G), float(B), float(A));
+    else
+        vcGL.glColor4d(R, G, B, A);
 }
 
-// Pixels X1..X2 of rows Y1..Y2 (inclusive) of the box, whose top-left
-// corner stands at the layout's X, Y in the view.
-void FillPixels(const THintLayout& L, int64_t X1, int64_t Y1, int64_t X2, int64_t Y2)
+void SetColor(const THintLayoutOwner* Owner, int32_t Color, int32_t Opacity, bool Software)
 {
-    if (X2 < X1 || Y2 < Y1)
+    const vcTColor3 c = Owner ? Owner->GetColor(Color) : vcTColor3{0, 0, 0};
+    SetRGBA(c.R, c.G, c.B, double(std::clamp(Opacity, 0, 10)) / 10.0, Software);
+}
+
+// The filled rectangle from (X1, Y1) to (X2, Y2), end points exclusive.
+void FillRectangle(double X1, double Y1, double X2, double Y2, bool Software)
+{
+    if (Software) {
+        vcRectangleFilled(X1, Y1, X2, Y2);
         return;
-    vcRectangleFilled(double(L.X + X1), double(L.Y + Y1), double(L.X + X2 + 1), double(L.Y + Y2 + 1));
+    }
+    vcGL.glDisable(GL_TEXTURE_2D);
+    vcGL.glBegin(GL_QUADS);
+    vcGL.glVertex2d(X1, Y1);
+    vcGL.glVertex2d(X2, Y1);
+    vcGL.glVertex2d(X2, Y2);
+    vcGL.glVertex2d(X1, Y2);
+    vcGL.glEnd();
+}
+
+void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Software)
+{
+    if (Software) {
+        vcLine(X1, Y1, X2, Y2);
+        return;
+    }
+    vcGL.glDisable(GL_TEXTURE_2D);
+    vcGL.glBegin(GL_LINES);
+    vcGL.glVertex2i(X1, Y1);
+    vcGL.glVertex2i(X2, Y2);
+    vcGL.glEnd();
+}
+
+void DrawOutline(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Software)
+{
+    if (Software) {
+        vcRectangleOutline(X1, Y1, X2, Y2);
+        return;
+    }
+    vcGL.glDisable(GL_TEXTURE_2D);
+    vcGL.glBegin(GL_LINE_LOOP);
+    vcGL.glVertex2i(X1, Y1);
+    vcGL.glVertex2i(X2, Y1);
+    vcGL.glVertex2i(X2, Y2);
+    vcGL.glVertex2i(X1, Y2);
+    vcGL.glEnd();
+}
+
+// The display gamma of 2.2 the software context applies when it presents,
+// for a surface that OpenGL shows as it stands.
+void ApplyDisplayGamma(vcTSurface& S)
+{
+    static const std::array<uint8_t, 256> Curve = [] {
+        std::array<uint8_t, 256> c{};
+        for (int32_t i = 0; i < 256; ++i)
+            c[size_t(i)] = uint8_t(std::lround(255.0 * std::pow(i / 255.0, 1 / 2.2)));
+        return c;
+    }();
+    for (int32_t y = 0; y < S.PixelBuffer.Height; ++y) {
+        uint8_t* p = S.GetScanlineOffset(y);
+        for (int32_t x = 0; x < S.PixelBuffer.Width; ++x, p += 4) {
+            p[0] = Curve[p[0]];
+            p[1] = Curve[p[1]];
+            p[2] = Curve[p[2]];
+        }
+    }
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- elements
 
-void THintLayoutElement::PreRender(int32_t& TextX, int32_t& TextY)
+THintLayoutElement::THintLayoutElement(THintLayout* AOwner) : Owner(AOwner) {}
+
+THintLayoutElement::~THintLayoutElement() = default;
+
+THintRectangle THintLayoutElement::Current(const THintRectangle& R) const
 {
+    if (!FTexturePath)
+        return R;
+    return {R.X1 - RectFull.X1, R.Y1 - RectFull.Y1, R.X2 - RectFull.X1, R.Y2 - RectFull.Y1};
+}
+
+void THintLayoutElement::SetDrawColor(int32_t Color, int32_t Opacity) const
+{
+    SetColor(Owner->Owner, Color, Opacity, DrawsInSoftware());
+}
+
+// Pixels X1..X2 of rows Y1..Y2 (inclusive) of the element's rectangles.
+void THintLayoutElement::FillRect(const THintRectangle& R) const
+{
+    if (R.X2 < R.X1 || R.Y2 < R.Y1)
+        return;
+    FillRectangle(double(FOriginX + R.X1), double(FOriginY + R.Y1), double(FOriginX + R.X2 + 1),
+                  double(FOriginY + R.Y2 + 1), DrawsInSoftware());
+}
+
+void THintLayoutElement::PreRender(int32_t& TextX, int32_t& TextY, bool Software)
+{
+    FSoftware = Software;
+    FTexturePath = CustomDrawTexture && !Software;
+    FOriginX = FTexturePath ? 0 : Owner->X;
+    FOriginY = FTexturePath ? 0 : Owner->Y;
+    CurRectCanvas = Current(RectCanvas);
+    CurRectBackground = Current(RectBackground);
+    if (FTexturePath) {
+        // The element draws into its own surface, as large as its background.
+        const int32_t w = std::max(CurRectBackground.X2 + 1, 1), h = std::max(CurRectBackground.Y2 + 1, 1);
+        if (!CustomDrawSurface)
+            vcCreateSurfaceViewport(CustomDrawSurface, w, h, CustomDrawViewport);
+        else if (CustomDrawSurface->PixelBuffer.Width != w || CustomDrawSurface->PixelBuffer.Height != h)
+            vcResizeSurface(*CustomDrawSurface, w, h);
+        vcPushState(vcsmViewport);
+        vcSetViewport(CustomDrawViewport);
+        vcSetWindow(0, w, h, 0);
+    }
+    if (!Software)
+        vcGL.glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    vcPushState(vcsmColor | vcsmText | vcsmPolygon | vcsmLine);
     const THintLayoutTemplate& t = Template;
     const THintLayoutOwner* owner = Owner->Owner;
-    const THintRectangle& r = RectBackground;
+    const THintRectangle& r = CurRectBackground;
+    // Into the element's own surface the background goes opaque: the quad
+    // that shows it carries the opacity.
+    const int32_t opacity = FTexturePath ? 10 : t.BgOpacity;
     if (t.BgColor[0] == t.BgColor[1]) {
-        SetColor(owner, t.BgColor[0], t.BgOpacity);
-        FillPixels(*Owner, r.X1, r.Y1, r.X2, r.Y2);
+        SetDrawColor(t.BgColor[0], opacity);
+        FillRect(r);
     } else {
         // A horizontal gradient, one pixel column at a time.
         const vcTColor3 a = owner ? owner->GetColor(t.BgColor[0]) : vcTColor3{};
@@ -51,9 +170,9 @@ void THintLayoutElement::PreRender(int32_t& TextX, int32_t& TextY)
         const int64_t span = int64_t(r.X2) + 1 - r.X1;
         for (int64_t x = r.X1; x <= r.X2; ++x) {
             const double f = span > 0 ? double(x - r.X1) / double(span) : 0;
-            vcSetColor4f(float(a.R + (b.R - a.R) * f), float(a.G + (b.G - a.G) * f), float(a.B + (b.B - a.B) * f),
-                         float(std::clamp(t.BgOpacity, 0, 10)) / 10.0f);
-            FillPixels(*Owner, x, r.Y1, x, r.Y2);
+            SetRGBA(a.R + (b.R - a.R) * f, a.G + (b.G - a.G) * f, a.B + (b.B - a.B) * f,
+                    double(std::clamp(opacity, 0, 10)) / 10.0, DrawsInSoftware());
+            FillRect({int32_t(x), r.Y1, int32_t(x), r.Y2});
         }
     }
     vcSetTextAlignment(t.TextAlignment);
@@ -64,39 +183,99 @@ void THintLayoutElement::PreRender(int32_t& TextX, int32_t& TextY)
     int32_t cx = 0, cy = 0;
     TextAnchor(cx, cy);
     ClientToLayout(TextX, TextY, cx, cy);
-    SetColor(owner, t.FgColor, t.FgOpacity);
+    if (FTexturePath) {
+        TextX -= RectFull.X1;
+        TextY -= RectFull.Y1;
+    } else {
+        TextX += Owner->X;
+        TextY += Owner->Y;
+    }
+    SetDrawColor(t.FgColor, t.FgOpacity);
 }
 
-void THintLayoutElement::Render()
+void THintLayoutElement::PostRender(bool Software)
 {
-    vcPushState(vcsmColor | vcsmText | vcsmPolygon | vcsmLine);
-    int32_t x = 0, y = 0;
-    PreRender(x, y);
-    if (!Text.empty())
-        vcTextOutHeight(Owner->X + x, Owner->Y + y, Template.TextSize, Text);
-    PostRender();
     vcPopState();
+    if (!Software)
+        vcGL.glPopAttrib();
+    if (FTexturePath)
+        EndTexturePath();
+    FTexturePath = false;
 }
 
-void THintLayoutElement::RenderCustom()
+// The element's surface as a quad over its background, through the hints'
+// shared texture.
+void THintLayoutElement::EndTexturePath()
 {
-    vcPushState(vcsmColor | vcsmText | vcsmPolygon | vcsmLine);
+    vcPopState();
+    THintCustomDrawTexture* texture = Owner->Owner ? Owner->Owner->SharedTexture() : nullptr;
+    if (!CustomDrawSurface || !texture)
+        return;
+    vcSetSurfaceAlpha(*CustomDrawSurface, 1);
+    ApplyDisplayGamma(*CustomDrawSurface);
+    texture->SetMode(tmOpenGL);
+    texture->CopyFromSurface(*CustomDrawSurface);
+    if (texture->TexId == 0)
+        return;
+    const double s = double(texture->ImageWidth) / texture->Width;
+    const double t = double(texture->ImageHeight) / texture->Height;
+    const double x1 = double(Owner->X + RectBackground.X1), y1 = double(Owner->Y + RectBackground.Y1);
+    const double x2 = double(Owner->X + RectBackground.X2 + 1), y2 = double(Owner->Y + RectBackground.Y2 + 1);
+    // The surface's background starts where RectFull does.
+    const double u0 = double(RectBackground.X1 - RectFull.X1) / texture->ImageWidth * s;
+    const double v0 = double(RectBackground.Y1 - RectFull.Y1) / texture->ImageHeight * t;
+    vcGL.glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    vcGL.glEnable(GL_TEXTURE_2D);
+    vcGL.glBindTexture(GL_TEXTURE_2D, texture->TexId);
+    vcGL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    vcGL.glColor4d(1, 1, 1, double(std::clamp(Template.BgOpacity, 0, 10)) / 10.0);
+    vcGL.glBegin(GL_QUADS);
+    vcGL.glTexCoord2d(u0, v0);
+    vcGL.glVertex2d(x1, y1);
+    vcGL.glTexCoord2d(s, v0);
+    vcGL.glVertex2d(x2, y1);
+    vcGL.glTexCoord2d(s, t);
+    vcGL.glVertex2d(x2, y2);
+    vcGL.glTexCoord2d(u0, t);
+    vcGL.glVertex2d(x1, y2);
+    vcGL.glEnd();
+    vcGL.glBindTexture(GL_TEXTURE_2D, 0);
+    vcGL.glPopAttrib();
+}
+
+void THintLayoutElement::Render(bool Software)
+{
     int32_t x = 0, y = 0;
-    PreRender(x, y);
+    PreRender(x, y, Software);
+    if (!Text.empty()) {
+        if (DrawsInSoftware())
+            vcTextOutHeight(x, y, Template.TextSize, Text);
+        else
+            vcTextOutHeightGL(x, y, Template.TextSize, Text);
+    }
+    PostRender(Software);
+}
+
+void THintLayoutElement::RenderCustom(bool Software)
+{
+    int32_t x = 0, y = 0;
+    PreRender(x, y, Software);
     if (THintLayoutOwner* owner = Owner->Owner) {
         THintLayoutTemplate copy = Template;
         THintLayoutCell cell;
         cell.Id = CustomDraw;
-        cell.TextX = Owner->X + x;
-        cell.TextY = Owner->Y + y;
-        cell.Rect = RectCanvas;
-        cell.Rect.X1 += Owner->X, cell.Rect.X2 += Owner->X;
-        cell.Rect.Y1 += Owner->Y, cell.Rect.Y2 += Owner->Y;
+        cell.TextX = x;
+        cell.TextY = y;
+        cell.Texture = FTexturePath;
+        cell.Surface = FTexturePath ? CustomDrawSurface.get() : nullptr;
+        cell.Viewport = FTexturePath ? CustomDrawViewport : nullptr;
+        cell.Rect = CurRectCanvas;
+        cell.Rect.X1 += int32_t(FOriginX), cell.Rect.X2 += int32_t(FOriginX);
+        cell.Rect.Y1 += int32_t(FOriginY), cell.Rect.Y2 += int32_t(FOriginY);
         cell.Template = &copy;
         owner->CustomDraw(cell);
     }
-    PostRender();
-    vcPopState();
+    PostRender(Software);
 }
 
 void THintLayoutColumn::TextAnchor(int32_t& AX, int32_t& AY) const
@@ -115,15 +294,15 @@ void THintLayoutColumn::TextAnchor(int32_t& AX, int32_t& AY) const
     }
 }
 
-void THintLayoutColumn::PostRender()
+void THintLayoutColumn::PostRender(bool Software)
 {
-    const THintLayoutOwner* owner = Owner->Owner;
-    SetColor(owner, Owner->LineColor, Owner->LineOpacity);
-    const THintRectangle& f = RectFull;
+    SetDrawColor(Owner->LineColor, Owner->LineOpacity);
+    const THintRectangle f = Current(RectFull);
     if (Line)
-        FillPixels(*Owner, f.X2, f.Y1, f.X2, f.Y2);
+        FillRect({f.X2, f.Y1, f.X2, f.Y2});
     if (Parent->Line)
-        FillPixels(*Owner, f.X1, f.Y2, Line ? int64_t(f.X2) - 1 : f.X2, f.Y2);
+        FillRect({f.X1, f.Y2, Line ? f.X2 - 1 : f.X2, f.Y2});
+    THintLayoutElement::PostRender(Software);
 }
 
 void THintLayoutSidebar::TextAnchor(int32_t& AX, int32_t& AY) const
@@ -142,19 +321,21 @@ void THintLayoutSidebar::TextAnchor(int32_t& AX, int32_t& AY) const
     }
 }
 
-void THintLayoutSidebar::PreRender(int32_t& TextX, int32_t& TextY)
+void THintLayoutSidebar::PreRender(int32_t& TextX, int32_t& TextY, bool Software)
 {
-    THintLayoutElement::PreRender(TextX, TextY);
+    THintLayoutElement::PreRender(TextX, TextY, Software);
     // The sidebar's text runs upwards.
     vcSetTextOrientation(-std::numbers::pi / 2);
 }
 
-void THintLayoutSidebar::PostRender()
+void THintLayoutSidebar::PostRender(bool Software)
 {
-    if (!Line)
-        return;
-    SetColor(Owner->Owner, Owner->LineColor, Owner->LineOpacity);
-    FillPixels(*Owner, RectFull.X2, RectFull.Y1, RectFull.X2, RectFull.Y2);
+    if (Line) {
+        SetDrawColor(Owner->LineColor, Owner->LineOpacity);
+        const THintRectangle f = Current(RectFull);
+        FillRect({f.X2, f.Y1, f.X2, f.Y2});
+    }
+    THintLayoutElement::PostRender(Software);
 }
 
 // ---------------------------------------------------------------- layout
@@ -202,52 +383,64 @@ void THintLayout::SelectPlacement(int32_t AX, int32_t AY)
         }
 }
 
-void THintLayout::Render(int32_t AX, int32_t AY)
+void THintLayout::Render(int32_t AX, int32_t AY, bool Software)
 {
     SelectPlacement(AX, AY);
     X = V[3].X;
     Y = V[3].Y;
     vcPushState(vcsmColor | vcsmLine | vcsmPolygon | vcsmText);
-    const auto leader = [this](int32_t Down) {
-        vcLine(V[0].X, V[0].Y + Down, V[1].X, V[1].Y + Down);
-        vcLine(V[1].X, V[1].Y + Down, V[2].X, V[2].Y + Down);
+    if (!Software) {
+        vcGL.glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_SCISSOR_BIT | GL_LINE_BIT);
+        vcGL.glDisable(GL_TEXTURE_2D);
+        vcGL.glEnable(GL_BLEND);
+        vcGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const auto leader = [this, Software](int32_t Down) {
+        DrawLine(V[0].X, V[0].Y + Down, V[1].X, V[1].Y + Down, Software);
+        DrawLine(V[1].X, V[1].Y + Down, V[2].X, V[2].Y + Down, Software);
     };
+    // OpenGL draws no circles.
     if (ShadowType != stNone) {
-        vcSetColor4f(0, 0, 0, 0.5f);
-        if (AreaType == atCircular)
+        SetRGBA(0, 0, 0, 0.5, Software);
+        if (AreaType == atCircular && Software)
             vcCircleOutline(AX, AY + 3, AreaSize);
         leader(3);
     }
     if (ShadowType == stInterior || ShadowType == stFull) {
-        vcSetColor4f(0, 0, 0, 0.5f);
-        vcRectangleFilled(V[3].X + 3, V[4].Y + 1, V[4].X + 4, V[4].Y + 4);
-        vcRectangleFilled(V[4].X + 1, V[3].Y + 3, V[4].X + 4, V[4].Y + 1);
+        SetRGBA(0, 0, 0, 0.5, Software);
+        FillRectangle(V[3].X + 3, V[4].Y + 1, V[4].X + 4, V[4].Y + 4, Software);
+        FillRectangle(V[4].X + 1, V[3].Y + 3, V[4].X + 4, V[4].Y + 1, Software);
     }
     for (const auto& row : Rows)
         for (const auto& cell : row->Columns)
             if (cell->CustomDraw == 0)
-                cell->Render();
+                cell->Render(Software);
     if (Sidebar && Sidebar->CustomDraw == 0)
-        Sidebar->Render();
+        Sidebar->Render(Software);
     if (Owner && Owner->HasCustomDraw()) {
         for (THintLayoutColumn* cell : CustomDrawn)
-            cell->RenderCustom();
+            cell->RenderCustom(Software);
         if (Sidebar && Sidebar->CustomDraw != 0)
-            Sidebar->RenderCustom();
+            Sidebar->RenderCustom(Software);
     }
-    if (AreaType == atFilledCircular) {
-        SetColor(Owner, AreaColor, AreaOpacity);
+    if (AreaType == atFilledCircular && Software) {
+        SetColor(Owner, AreaColor, AreaOpacity, Software);
         vcCircleFilled(AX, AY, AreaSize);
     }
-    vcSetColor4f(1, 1, 1, 1);
-    if (AreaType != atNone)
+    SetRGBA(1, 1, 1, 1, Software);
+    if (AreaType != atNone && Software)
         vcCircleOutline(AX, AY, AreaSize);
     leader(0);
-    vcSetLineSmoothing(false);
+    if (Software)
+        vcSetLineSmoothing(false);
+    else
+        vcGL.glDisable(GL_LINE_SMOOTH);
     if (BorderType == btRectangular) {
-        SetColor(Owner, BorderColor, BorderOpacity);
-        vcRectangleOutline(V[3].X, V[3].Y, V[4].X, V[4].Y);
+        SetColor(Owner, BorderColor, BorderOpacity, Software);
+        DrawOutline(V[3].X, V[3].Y, V[4].X, V[4].Y, Software);
     }
+    if (!Software)
+        vcGL.glPopAttrib();
     vcPopState();
 }
 

@@ -137,19 +137,19 @@ void THints::Process()
     }
 }
 
-void THints::Render()
+void THints::Render(bool Software)
 {
     if (State != hsShown || Hint.Text.empty() || !Owner)
         return;
     double ax = 0, ay = 0;
     if (!Owner->HintAnchor(Hint, ax, ay) || !std::isfinite(ax) || !std::isfinite(ay))
         return;
-    ThemeIndex = 0;
-    THintLayout layout(this, Templates[0].front());
+    ThemeIndex = Software ? 0 : 1;
+    THintLayout layout(this, Templates[size_t(ThemeIndex)].front());
     ParseHintLayout(layout, Hint.Text);
     layout.Finalize();
     const auto round = [](double v) { return int32_t(std::clamp(std::nearbyint(v), -1e9, 1e9)); };
-    layout.Render(round(ax), round(ay));
+    layout.Render(round(ax), round(ay), Software);
 }
 
 const THintLayoutTemplate& THints::GetTemplate(int32_t Index) const
@@ -186,7 +186,7 @@ void THints::CustomDraw(const THintLayoutCell& Cell)
 {
     if (Hint.OnCustomDraw) {
         THintLayoutCell cell = Cell;
-        Hint.OnCustomDraw(Grx, &cell, true);
+        Hint.OnCustomDraw(Grx, &cell, ThemeIndex == 0);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/vector_types.h"
 #include "visuals/hint_layout.h"
 #include "visuals/hint_position.h"
+#include "visuals/hint_texture.h"
 
 #include <array>
 #include <cstdint>
@@ -104,9 +105,12 @@ public:
     void Update(int32_t X, int32_t Y);
     // One tick of the hint timer.
     void Process();
-    // Draws the shown hint over the view in the software back end; raises
-    // EHmlError for bad mark-up (nothing is drawn then).
-    void Render();
+    // Draws the shown hint over the view, in the software back end with
+    // theme 0 or through OpenGL (pixels from the top left) with theme 1;
+    // raises EHmlError for bad mark-up (nothing is drawn then).
+    void Render(bool Software = true);
+    // The texture the custom cells drawn through an image share.
+    THintCustomDrawTexture Texture;
 
     // ---- THintLayoutOwner ----
     int32_t ColorCount() const override { return int32_t(Colors.size()); }
@@ -117,6 +121,7 @@ public:
     void ViewSize(int32_t& W, int32_t& H) const override;
     bool HasCustomDraw() const override { return Hint.OnCustomDraw != nullptr; }
     void CustomDraw(const THintLayoutCell& Cell) override;
+    THintCustomDrawTexture* SharedTexture() override { return &Texture; }
 
 private:
     uint32_t Elapsed() const { return FTicks() - TimeStamp; }

@@ -231,4 +231,9 @@ void TT3dOverlaySoftware::RenderServingState(const TT3dOverlayLayout& Layout)
     RenderScreen(TranslateText("Λειτουργία δημιουργίας video"), TranslateText("Διακομιστής video..."), Layout);
 }
 
+void TT3dOverlaySoftware::RenderPaintError(const std::string& Text, const TT3dOverlayLayout& Layout)
+{
+    RenderScreen(TranslateText("Σφάλμα σχεδίασης 3D"), Text, Layout);
+}
+
 }  // namespace vialtro

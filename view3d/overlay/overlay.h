@@ -50,6 +50,9 @@ public:
     // The whole loading screen of a resource step, over a cleared context.
     void RenderLoadingState(int32_t TaskIndex, const std::string& TaskDescription, const TT3dOverlayLayout& Layout);
     void RenderServingState(const TT3dOverlayLayout& Layout);
+    // The screen of a frame that failed: its reason under the title, over a
+    // cleared context.
+    void RenderPaintError(const std::string& Text, const TT3dOverlayLayout& Layout);
 
     // Four bands of thickness S inside (X1, Y1)-(X2, Y2).
     static void RenderBorder(double X1, double Y1, double X2, double Y2, double S);
@@ -81,6 +84,7 @@ public:
     void Render(const TT3dOverlayLayout& Layout);
     void RenderLoadingState(int32_t TaskIndex, const std::string& TaskDescription, const TT3dOverlayLayout& Layout);
     void RenderServingState(const TT3dOverlayLayout& Layout);
+    void RenderPaintError(const std::string& Text, const TT3dOverlayLayout& Layout);
 
     static void RenderBorder(double X1, double Y1, double X2, double Y2, double S);
     static void RenderInsetFrame(int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight);

@@ -235,4 +235,9 @@ void TT3dOverlayOpenGL::RenderServingState(const TT3dOverlayLayout& Layout)
     RenderScreen(TranslateText("Διακομιστής video"), TranslateText("Διακομιστής video..."), Layout);
 }
 
+void TT3dOverlayOpenGL::RenderPaintError(const std::string& Text, const TT3dOverlayLayout& Layout)
+{
+    RenderScreen(TranslateText("Σφάλμα σχεδίασης 3D"), Text, Layout);
+}
+
 }  // namespace vialtro

@@ -483,6 +483,8 @@ public:
     void RenderCrossSectionsH();
     void RenderCrossSectionCurvesH();
     void RenderCrossSectionsS(TRoadModelView& AGrx);
+    // The placed sight-distance markers in the editing look.
+    void RenderVisibilityMarkersS();
     // The passes of the furniture; drawn only inside a render call.
     void RenderStripes();
     void RenderLines(TCSectionLineTags Tags);

@@ -119,6 +119,7 @@ void TCSectionList::RenderS(TRoadModelView& AGrx)
 {
     vcPushState(vcsmColor | vcsmPoint);
     RenderCrossSectionsS(AGrx);
+    RenderVisibilityMarkersS();
     vcPopState();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/immediate_2d.h"
 #include "engine/immediate_3d.h"
+#include "engine/matrices.h"
 #include "engine/state.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -18,6 +19,7 @@
 #include "engine/vectors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -301,6 +303,41 @@ void TCSectionList::RenderCrossSectionsS(TRoadModelView& AGrx)
             vcBegin3(vcpmLineLoop3, false);
             for (int32_t i = 0; i < outline.Count(); ++i)
                 vcVertex3v(T3dVertices[size_t(outline[i])].Pos);
+            vcEnd3();
+        }
+    }
+    vcPopState();
+}
+
+// Each valid marker's box: green where the road sees as far as its
+// obstacle, grey where it does not, with black edges.
+void TCSectionList::RenderVisibilityMarkersS()
+{
+    vcPushState(vcsmRaster | vcsmColor | vcsmPolygon);
+    vcSetPolygonCullMode(0);
+    for (auto& m : VisibilityMarkers) {
+        if (!m || !m->Valid)
+            continue;
+        m->Generate();
+        std::array<vcTVector3, 8> c{};
+        for (int32_t i = 0; i < 8; ++i)
+            c[size_t(i)] = vcMatrix4TransformPoint(
+                m->Transform, vcVector3(i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5));
+        static constexpr int32_t Faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+        vcSetDepthOffset(2, 1);
+        vcSetColor4(m->ObstacleVisible ? vcColor4(0, 0.5, 0, 1) : vcColor4(0.5, 0.5, 0.5, 1));
+        vcBegin3(vcpmQuads3, false);
+        for (const auto& f : Faces)
+            for (int32_t v : f)
+                vcVertex3v(c[size_t(v)]);
+        vcEnd3();
+        vcSetDepthOffset(0, 0);
+        vcSetColor4(vcColor4(0, 0, 0, 1));
+        for (const auto& f : Faces) {
+            vcBegin3(vcpmLineLoop3, false);
+            for (int32_t v : f)
+                vcVertex3v(c[size_t(v)]);
             vcEnd3();
         }
     }

@@ -397,7 +397,13 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     // A hint with bad mark-up draws nothing; the view goes on.
     OverlayS.Hooks.Hints = [this] {
         try {
-            Hints->Render();
+            Hints->Render(true);
+        } catch (const EHmlError&) {
+        }
+    };
+    OverlayH.Hooks.Hints = [this] {
+        try {
+            Hints->Render(false);
         } catch (const EHmlError&) {
         }
     };

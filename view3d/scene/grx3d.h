@@ -140,6 +140,13 @@ public:
     // The share of 7 x 7 rays around the body's screen position (8 pixels
     // apart) that meet no terrain; 0 without a screen position.
     double GetCelestialBodyVisibility(const TCelestialBody& Body);
+    // The labels of the current object's sight-distance markers (and of
+    // the camera's marker when the road camera shows it) in panel pixels.
+    void RenderVisibilityMarkers();
+    void RenderVisibilityOnCamera();
+    void RenderVisibilityMarker(const TT3dSightMarker& Marker);
+    // A callout from (X, Y), y downwards: leader, box in Color, text.
+    static void RenderVisibilityValue(double X, double Y, const polyra::vcTColor3& Color, const std::string& Text);
 };
 
 // The hatched-sketch fill: every opaque pixel of Target (green the class,
@@ -250,6 +257,9 @@ public:
     void RenderSceneDemonstration() override { Draw(); }
     void GetViewPanelPlacement();
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
+    // A frame that failed shows why in the view: the reason on the cleared
+    // context in the back end in use; the caller presents it.
+    void DrawPaintError(const std::string& Text);
     // The view mode and second software panel of the current object.
     TT3dOverlayLayout OverlayLayout() const;
     TT3dOverlayLayout OverlayLayoutH() const;
@@ -309,6 +319,12 @@ public:
     // A 3D view finds no items by plan points.
     std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
     TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    // The drawing item nearest the pick ray, within 6 (the later of equal
+    // ones), with its part in FloatData; none when none is that near. An
+    // item that gives no distance is never near.
+    TGrxItem* FindItemNear3(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd, TFloatData& FloatData);
+    // Every drawing item within 6 of the pick ray, in list order (not owned).
+    std::vector<TGrxItem*> FindItemNearList3(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd);
     double SnapOnItem(double, double, double&, double&) override { return 0; }
 
     // ---- file ----

@@ -251,7 +251,10 @@ void TT3dViewPanelOpenGL::RenderRotationAxis()
 void TT3dViewPanelOpenGL::RenderScreen()
 {
     TGrx3d& g = *Grx;
-    if (!SkyShown(g))
+    const TT3dObject* object = g.CurrentT3dObject();
+    const bool roads = object && object->HasRoads();
+    const bool sky = SkyShown(g);
+    if (!roads && !sky)
         return;
     vcGL.glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT | GL_MULTISAMPLE_BIT | GL_ENABLE_BIT);
     vcGL.glDepthMask(GL_FALSE);
@@ -261,7 +264,10 @@ void TT3dViewPanelOpenGL::RenderScreen()
     int32_t x = Position.X, y = Position.Y, w = Size.X, h = Size.Y;
     GetViewportBoundaries(ModeOf(g), x, y, w, h);
     BeginOverlay2D(0, w, h, 0, OverlayOffset);
-    g.Sky->SkyObject->RenderScreen();
+    if (roads)
+        RenderVisibilityMarkers();
+    if (sky)
+        g.Sky->SkyObject->RenderScreen();
     vcGL.glPopAttrib();
 }
 

@@ -48,6 +48,14 @@ using TProgressCallback = std::function<void(int32_t Index, int32_t Count)>;
 TRoadSetIds MakeRoadSetIds(std::initializer_list<int32_t> Ids);
 
 // One 3D road model, built from the cross sections of one road set.
+// What the sight-distance labels show of a marker: where it and its
+// obstacle stand, its station and how far the road is seen from it.
+struct TT3dSightMarker {
+    bool ObstacleVisible = false;
+    polyra::vcTMatrix4 Transform{}, ObstacleTransform{};
+    double Position = 0, ObstacleDistance = 0;
+};
+
 class TT3dRoadModel {
 public:
     virtual ~TT3dRoadModel() = default;
@@ -79,6 +87,11 @@ public:
     // placed, and the matrix that places the unit box around its origin.
     virtual bool MarkerValid(int32_t Side) const = 0;
     virtual polyra::vcTMatrix4 MarkerTransform(int32_t Side) const = 0;
+    // A placed marker (Side 0 or 1), or with Side 2 the marker of the
+    // camera's position as the last frame placed it, for its labels; false
+    // when there is no such marker (a model without sight distances has
+    // none).
+    virtual bool SightMarker(int32_t Side, TT3dSightMarker& Marker) const { return false; }
     // The station the ray points to; false when no stretch of the road is
     // near the ray.
     virtual bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,

@@ -1,5 +1,6 @@
 #include "view3d/workspace/t3d_view_form.h"
 
+#include "core/log.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/project_models.h"
@@ -12,6 +13,7 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "terrain/terrain_view_settings.h"
+#include "ui/cursors.h"
 #include "ui/docking/dockable_form_host.h"
 #include "view3d/tuning/tuning_switches.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
@@ -190,8 +192,10 @@ void TT3dViewForm::Finalize()
     // The cameras leave the input before it goes, and the view goes last.
     if (Grx3d)
         for (TCamera* c : {Grx3d->Cameras[0], Grx3d->Cameras[1], Grx3d->CamerasExt[0], Grx3d->CamerasExt[1]})
-            if (c && InputManager && c->InputManager == InputManager.get())
+            if (c && InputManager && c->InputManager == InputManager.get()) {
                 c->Unregister();
+                c->ActionChangedProc = nullptr;
+            }
     InputManager.reset();
     if (Project && Grx3d) {
         if (vcGetContext() == Grx3d->GetContext())
@@ -217,6 +221,7 @@ void TT3dViewForm::RegisterCameras()
             if (c->InputManager)
                 c->Unregister();
             c->RegisterWithInputManager(InputManager.get());
+            c->ActionChangedProc = [this](TCamera& Camera) { CameraActionChanged(Camera); };
             if (c->InputObject) {
                 const bool ext = c == Grx3d->CamerasExt[size_t(i)];
                 c->InputObject->Name = "Camera " + std::to_string(i) + (ext ? " (Ext)" : "");
@@ -226,6 +231,26 @@ void TT3dViewForm::RegisterCameras()
         }
     }
     Grx3d->CamerasSetPriorities();
+}
+
+// The cursor of a camera's gesture: 1 none, 3 a pan, 8 a rotation about
+// both axes, 9 about the pitch only, 10 about the heading only; 0 leaves
+// the cursor as it is.
+int32_t CameraActionCursor(const TCamera& Camera)
+{
+    switch (Camera.Action.Tag) {
+    case caNone: return 1;
+    case caPan: return 3;
+    case caRotate:
+        return Camera.Action.RotationAxis >= 0 && Camera.Action.RotationAxis <= 2 ? 8 + Camera.Action.RotationAxis : 0;
+    default: return 0;
+    }
+}
+
+void TT3dViewForm::CameraActionChanged(TCamera& Camera)
+{
+    if (const int32_t cursor = CameraActionCursor(Camera))
+        PolyraControl->setCursor(ScreenCursor(cursor));
 }
 
 void TT3dViewForm::SetT3dObjectId(int32_t Id)
@@ -347,8 +372,18 @@ void TT3dViewForm::Paint()
         } else {
             Grx3d->Draw();
         }
-    } catch (const std::exception&) {
-        // The next paint tries again; the 3D window tells the reason.
+        PaintErrorText.clear();
+    } catch (const std::exception& e) {
+        // The view says why, the log once; the next paint tries again.
+        const bool logged = PaintErrorText == e.what();
+        PaintErrorText = e.what();
+        if (!logged)
+            LogLine("[3D] " + PaintErrorText);
+        try {
+            Grx3d->DrawPaintError(PaintErrorText);
+        } catch (const std::exception&) {
+            // The log holds the reason.
+        }
     }
     vcUpdate(0);
     vcPopState();

@@ -24,10 +24,15 @@ class TPolyraControl;
 
 namespace vialtro {
 
+class TCamera;
 class TDockableFormHost;
 class TGrx3d;
 class TProject;
 class TT3dQuickSettingsForm;
+
+// The cursor number of a camera's gesture (1 none, 3 pan, 8 to 10 the
+// rotations); 0: the cursor stays.
+int32_t CameraActionCursor(const TCamera& Camera);
 
 class TT3dViewForm : public TDockableForm {
     Q_OBJECT
@@ -67,6 +72,10 @@ public:
     void tbCurrentT3dObjectClick();
     void tbQuickSettingsClick();
     std::string NoObjectText() const;
+    // The control's cursor follows a camera's gesture.
+    void CameraActionChanged(TCamera& Camera);
+    // Why the last frame failed; empty after a frame that drew.
+    std::string PaintErrorText;
 
 private:
     void RegisterCameras();

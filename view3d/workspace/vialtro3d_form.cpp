@@ -138,8 +138,13 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     CreateEditingCommands();
     CreateQuickSettings();
     CreateDialogCommands();
-    if (auto* box = qobject_cast<QVBoxLayout*>(this->layout()))
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setObjectName("tbVialtro3d2");
+    ToolBar2->hide();
+    if (auto* box = qobject_cast<QVBoxLayout*>(this->layout())) {
         box->insertWidget(0, ToolBar);
+        box->insertWidget(1, ToolBar2);
+    }
     BuildFormMenu();
     // Commands that do not name a state show a picture, so that the bar
     // keeps every button on screen in every language at 1366 pixels.
@@ -620,6 +625,11 @@ void TVialtro3dForm::PolyraControlPaint()
             FPaintErrorLogged = true;
         }
         AddMsg(FPaintError, 2);
+        try {
+            FView->DrawPaintError(FPaintError);
+        } catch (const std::exception&) {
+            // The log holds the reason.
+        }
     }
     // An OpenGL frame is presented by a swap, a software one from the surface.
     vcUpdate(FView->GetContext()->GraphicsMode);

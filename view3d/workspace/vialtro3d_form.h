@@ -88,6 +88,10 @@ public:
     // The refresh after a command: controls, the main menu and the frame.
     void RefreshView();
     QToolBar* ToolBar = nullptr;
+    // The buttons that do not fit beside the window's width, on a second
+    // row below the first (hidden while every button fits on one).
+    QToolBar* ToolBar2 = nullptr;
+    void FitToolBars();
     TUndo* GetUndo() override { return nullptr; }
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
     void PolyraControlMouseDown(QMouseEvent* E) override;
@@ -163,6 +167,9 @@ public:
     // hides them. They are drawn over the view by both back ends.
     std::unique_ptr<panels3d::TDebugPanelManager3d> DebugPanels;
     void tbDebugPanelsClick();
+
+protected:
+    void resizeEvent(QResizeEvent* E) override;
 
 private:
     void CreateQuickSettings();

@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "engine/state_setters.h"
+#include "engine/surface.h"
 #include "engine/vectors.h"
 #include "visuals/hint_markup.h"
 #include "visuals/scene_drawing.h"
@@ -246,6 +247,51 @@ TEST_F(HintDrawing, BadMarkupDrawsNothingAndSaysWhy)
     hints.SetState(hsShown);
     EXPECT_THROW(hints.Render(), EHmlError);
     EXPECT_EQ(CountOther(0xFF000000u), 0);
+}
+
+
+// The shared texture of custom cells: the smallest powers of two round the
+// image, kept while the size holds; an image beyond 2048 is refused and
+// leaves the texture as it was; software has no frame buffer to copy.
+TEST(HintTexture, AnImageGetsThePowerOfTwoSizeRoundItAndTooLargeImagesAreRefused)
+{
+    THintCustomDrawTexture t;
+    EXPECT_EQ(t.Width, -1);
+    std::vector<uint32_t> pixels(300 * 100, 0xFF102030u);
+    pixels[0] = 0xFFFF0000u;
+    pixels[size_t(99 * 300 + 299)] = 0xFF00FF00u;
+    t.CopyFromPixels(300, 100, pixels.data());
+    EXPECT_EQ(t.Width, 512);
+    EXPECT_EQ(t.Height, 128);
+    EXPECT_EQ(t.ImageWidth, 300);
+    EXPECT_EQ(t.ImageHeight, 100);
+    ASSERT_NE(t.TexSurface, nullptr);
+    EXPECT_EQ(t.TexSurface->GetPixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(t.TexSurface->GetPixel(299, 99), 0xFF00FF00u);
+    EXPECT_EQ(t.TexSurface->GetPixel(150, 50), 0xFF102030u);
+    const vcTSurface* kept = t.TexSurface.get();
+    t.Fit(257, 65);
+    EXPECT_EQ(t.TexSurface.get(), kept);
+    EXPECT_EQ(t.ImageWidth, 257);
+    for (const auto& [w, h] : {std::pair{2049, 10}, std::pair{10, 4000}}) {
+        try {
+            t.Fit(w, h);
+            ADD_FAILURE() << w << " x " << h << " was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Texture too large");
+        }
+        EXPECT_EQ(t.Width, 512);
+        EXPECT_EQ(t.Height, 128);
+    }
+    t.Fit(2048, 1);
+    EXPECT_EQ(t.Width, 2048);
+    EXPECT_EQ(t.Height, 1);
+    try {
+        t.CopyFromFrameBuffer(4, 4);
+        ADD_FAILURE() << "software copied a frame buffer";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Not implemented");
+    }
 }
 
 }  // namespace

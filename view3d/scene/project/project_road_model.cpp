@@ -108,6 +108,24 @@ vcTMatrix4 TProjectRoadModel::MarkerTransform(int32_t Side) const
     return m.Transform;
 }
 
+bool TProjectRoadModel::SightMarker(int32_t Side, TT3dSightMarker& Marker) const
+{
+    TT3dVisibilityMarker* m = nullptr;
+    if (Side == 0 || Side == 1)
+        m = MarkerValid(Side) ? FModel->VisibilityMarkers[Side].get() : nullptr;
+    else if (Side == 2)
+        m = FModel->VisibilityMarkerCamera.get();
+    if (!m)
+        return false;
+    m->Generate();
+    Marker.ObstacleVisible = m->ObstacleVisible;
+    Marker.Transform = m->Transform;
+    Marker.ObstacleTransform = m->ObstacleTransform;
+    Marker.Position = m->Position();
+    Marker.ObstacleDistance = m->ObstacleDistance;
+    return true;
+}
+
 bool TProjectRoadModel::GetPositionOfPoint(const vcTVector3& Ro, const vcTVector3& Rd, double& Position) const
 {
     vcTVector3 closestR, closestA;

@@ -53,6 +53,7 @@ public:
     // The model's two sight-distance markers.
     bool MarkerValid(int32_t Side) const override;
     polyra::vcTMatrix4 MarkerTransform(int32_t Side) const override;
+    bool SightMarker(int32_t Side, TT3dSightMarker& Marker) const override;
     bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
                             double& Position) const override;
 

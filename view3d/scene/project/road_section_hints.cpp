@@ -170,7 +170,8 @@ void InstallRoadSectionHints(TGrx3d& View)
         const int32_t roadSet = model->RoadSetId();
         Hint.OnCustomDraw = [view, roadSet, section](void*, THintLayoutCell* Cell, bool Software) {
             TT3dObject* object = view->CurrentT3dObject();
-            if (!Cell || !Software || !object || !object->HasRoads())
+            // In OpenGL the picture goes into the cell's own surface.
+            if (!Cell || !(Software || Cell->Texture) || !object || !object->HasRoads())
                 return;
             for (int32_t m = 0; m < object->CSectionListSet->Count(); ++m)
                 if (auto* road = dynamic_cast<TProjectRoadModel*>(&object->CSectionListSet->GetCSectionList(m));

@@ -4,6 +4,7 @@
 // terrain settings kept per view, and golden software frames of a terrain
 // in the four layouts.
 #include "view3d/scene/grx3d.h"
+#include "graphics/grx_item.h"
 
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
@@ -31,6 +32,10 @@
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
+#include "visuals/hints.h"
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "engine/state_setters.h"
 #include "visuals/startup_textures.h"
 #include "view3d/sky/celestial_body.h"
 #include "view3d/sky/t3d_sky.h"
@@ -920,6 +925,73 @@ TEST_F(Grx3dView, ALockedRotationPivotShowsItsMarkInTheSoftwareFrame)
 
 // OpenGL frames through the off-screen context of the view (Mesa's
 // llvmpipe) with the view's sky, compared with a small tolerance.
+// A drawing item at a fixed distance from every ray; the ray it was asked
+// about is kept.
+class TRayItem : public TGrxItem {
+public:
+    explicit TRayItem(double ADistance, int32_t AId = 0) : Distance(ADistance), Id(AId) {}
+    double Distance;
+    int32_t Id;
+    vcTVector3 AskedRo{};
+    bool GetSelected() const override { return false; }
+    void SetSelected(bool) override {}
+    double GetmaxX() const override { return 1; }
+    double GetmaxY() const override { return 1; }
+    double GetminX() const override { return 0; }
+    double GetminY() const override { return 0; }
+    bool GetLimitsInvalidated() const override { return false; }
+    void SetLimitsInvalidated(bool) override {}
+    std::string ObjectIdentifier() const override { return "Ray"; }
+    double DistFromItem3(const vcTVector3& Ro, const vcTVector3&, TFloatData& Data) override
+    {
+        AskedRo = Ro;
+        Data.Item = Id;
+        return Distance;
+    }
+};
+
+// An item that gives no distance from a ray (the base's answer).
+class TNoDistanceItem : public TRayItem {
+public:
+    TNoDistanceItem() : TRayItem(0) {}
+    double DistFromItem3(const vcTVector3& Ro, const vcTVector3& Rd, TFloatData& Data) override
+    {
+        return TGrxItem::DistFromItem3(Ro, Rd, Data);
+    }
+};
+
+// The searches along a pick ray take the items within 6, the later of two
+// equally near; an item without a distance of its own is never near (its
+// -98765 is no distance), nor one that answers NaN; with the drawing hidden
+// nothing is found. The ray reaches the items lowered by the elevation.
+TEST_F(Grx3dView, TheRaySearchesFindOnlyItemsWithinSixAndNeverOneWithoutADistance)
+{
+    AddHillObject("hill");
+    auto view = NewView();
+    view->SetCurrentT3dObjectIndex(0);
+    view->ReCalcLimits();
+    TNoDistanceItem plain;
+    TRayItem far(7, 1), first(3, 2), second(3, 3), edge(6, 4), broken(std::nan(""), 5);
+    std::vector<TGrxItem*> items;
+    view->DrawingItems = [&items](std::vector<TGrxItem*>& List) { List.insert(List.end(), items.begin(), items.end()); };
+    const vcTVector3 ro = vcVector3(10, 50, 10), rd = vcVector3(0, -1, 0);
+    TFloatData data;
+
+    items = {&plain, &broken};
+    EXPECT_EQ(view->FindItemNear3(ro, rd, data), nullptr) << "no distance is not near";
+    EXPECT_TRUE(view->FindItemNearList3(ro, rd).empty());
+
+    items = {&plain, &far, &first, &second, &edge, &broken};
+    EXPECT_EQ(view->FindItemNear3(ro, rd, data), &second);
+    EXPECT_EQ(data.Item, 3);
+    EXPECT_DOUBLE_EQ(first.AskedRo.Y, 50 - view->ElevationSum());
+    EXPECT_EQ(view->FindItemNearList3(ro, rd), (std::vector<TGrxItem*>{&first, &second, &edge}));
+
+    view->ViewSettings->Drawing = false;
+    EXPECT_EQ(view->FindItemNear3(ro, rd, data), nullptr);
+    EXPECT_TRUE(view->FindItemNearList3(ro, rd).empty());
+}
+
 class Grx3dOpenGLFrames : public Grx3dView {
 protected:
     std::unique_ptr<TGrx3d> Frame(TT3dViewMode Mode)
@@ -1040,6 +1112,121 @@ TEST_F(Grx3dOpenGLFrames, ALockedRotationPivotShowsItsMarkInTheOpenGLFrame)
     EXPECT_GT(orange, 20);
     camera.Action.RotationLocked = false;
     EXPECT_EQ(frame(), plain);
+}
+
+// A shown hint draws in the OpenGL frame too: box, text, lines and
+// border over the scene, and a cell read with "~" drawn by its item into a
+// surface of its own that shows through the hints' shared texture. Bad
+// mark-up draws no box there either.
+TEST_F(Grx3dOpenGLFrames, AShownHintDrawsInTheOpenGLFrameWithItsCustomCellThroughTheSharedTexture)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    const auto frame = [&] {
+        view->Changed = true;
+        view->Draw();
+        return view->ReadPicture();
+    };
+    const std::vector<uint32_t> plain = polyra::testing::SurfacePixels(*frame());
+    THints& hints = *view->Hints;
+    int32_t calls = 0;
+    bool software = true, texture = false, surface = false;
+    hints.Hint.Position.Transformed = true;
+    hints.Hint.Position.Viewport = vcVector2i(200, 150);
+    hints.Hint.Text = "{At1St3|[<|Station 0+120.00>][H60|<W200~7>]}";
+    hints.Hint.OnCustomDraw = [&](void*, THintLayoutCell* Cell, bool Software) {
+        ++calls;
+        software = Software;
+        texture = Cell->Texture;
+        surface = Cell->Surface != nullptr && Cell->Viewport != nullptr;
+        // The item's picture: a red band in the cell's upper half.
+        vcSetColor4f(1, 0, 0, 1);
+        vcRectangleFilled(Cell->Rect.X1, Cell->Rect.Y1, Cell->Rect.X2 + 1, (Cell->Rect.Y1 + Cell->Rect.Y2) / 2);
+    };
+    hints.SetState(hsShown);
+    auto shown = frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(software);
+    EXPECT_TRUE(texture);
+    EXPECT_TRUE(surface);
+    EXPECT_NE(hints.Texture.TexId, 0u);
+    EXPECT_EQ(hints.Texture.Mode, tmOpenGL);
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*shown, "grx3d_opengl_hint", 8, 0.01));
+
+    hints.Hint.Text = "{[]}";
+    EXPECT_EQ(polyra::testing::SurfacePixels(*frame()), plain);
+}
+
+// A road model with one sight-distance marker and nothing else.
+class TSightRoad : public TT3dRoadModel {
+public:
+    TT3dSightMarker Marker;
+    int32_t RoadSetId() const override { return 1; }
+    int32_t RoadHorBuild() const override { return 0; }
+    int32_t RoadSecBuild() const override { return 0; }
+    void Update1() override {}
+    void Update2() override {}
+    void SaveToStream(TStream&) const override {}
+    void LoadFromStream(TStream&) override {}
+    void InvalidateStreams() override {}
+    void TransformHalCoordinates(const TT3dObject&) override {}
+    bool GetBoundingBox(vcTAxisAlignedBox3&) const override { return false; }
+    int32_t TriangleCount() const override { return 0; }
+    std::array<int32_t, 3> Triangle(int32_t) const override { return {0, 0, 0}; }
+    vcTVector3 T3dVertex(int32_t) const override { return {}; }
+    vcTVector2 CSectionVertex(int32_t) const override { return {}; }
+    int32_t FrameCount() const override { return 0; }
+    TT3dRoadFrame GetFrame(double) const override { return {}; }
+    bool MarkerValid(int32_t) const override { return false; }
+    vcTMatrix4 MarkerTransform(int32_t) const override { return vcMatrix4Identity(); }
+    bool GetPositionOfPoint(const vcTVector3&, const vcTVector3&, double&) const override { return false; }
+    bool SightMarker(int32_t Side, TT3dSightMarker& M) const override
+    {
+        if (Side != 0)
+            return false;
+        M = Marker;
+        return true;
+    }
+};
+
+// A placed marker from which the road is seen to an obstacle gets two
+// callouts in the OpenGL frame: the distance at the obstacle and the
+// station at the marker; a marker that sees no obstacle gets none.
+TEST_F(Grx3dOpenGLFrames, AMarkerThatSeesItsObstacleIsLabelledWithTheDistanceAndItsStation)
+{
+    TT3dObject& object = AddHillObject("hill");
+    if (!object.CSectionListSet)
+        object.CSectionListSet = std::make_unique<TT3dRoadSet>();
+    auto road = std::make_unique<TSightRoad>();
+    TSightRoad& sight = *road;
+    object.CSectionListSet->CSectionLists.push_back(std::move(road));
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    vcTVector3 ro, rd;
+    ASSERT_TRUE(view->GetRay(256, 192, ro, rd));
+    const TGrx3dHit hit = view->DoPicking(256, 192, ro, rd);
+    ASSERT_NE(hit.Tag, hcNone);
+    const vcTVector3 at = vcVector3(hit.P.X, hit.P.Y - view->ElevationSum(), hit.P.Z);
+    sight.Marker.Transform = vcMatrix4TranslationV(at);
+    sight.Marker.ObstacleTransform = vcMatrix4TranslationV(vcVector3Add(at, vcVector3(300, 0, 0)));
+    sight.Marker.Position = 1234.56;
+    sight.Marker.ObstacleDistance = 87.25;
+    const auto frame = [&] {
+        view->Changed = true;
+        view->Draw();
+        return view->ReadPicture();
+    };
+    const std::vector<uint32_t> plain = polyra::testing::SurfacePixels(*frame());
+    sight.Marker.ObstacleVisible = true;
+    auto labelled = frame();
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*labelled, "grx3d_opengl_sight_labels", 8, 0.01));
+    EXPECT_NE(polyra::testing::SurfacePixels(*labelled), plain);
+    sight.Marker.ObstacleVisible = false;
+    EXPECT_EQ(polyra::testing::SurfacePixels(*frame()), plain);
 }
 
 TEST_F(Grx3dOpenGLFrames, OpenGLBordersVanishInDemonstrationAndTheSunCountsClearRays)

@@ -17,6 +17,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/vectors.h"
+#include "engine/matrices.h"
 #include "profile/model/lse_project_model.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -107,6 +108,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <QToolBar>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -119,6 +121,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include "ui/cursors.h"
 #include <memory>
 
 namespace vialtro {
@@ -689,6 +693,41 @@ TEST_F(Vialtro3dMarkers, InsertingAMarkerFollowsThePointerAndTheRightButtonPutsB
     EXPECT_DOUBLE_EQ(Road->VisibilityMarkerPlaces[side].Position, Road->VisibilityMarkers[side]->Position());
     Frame();
     EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+}
+
+// A placed marker shows in the editing frame as its box; without it the
+// frame is as before.
+TEST_F(Vialtro3dMarkers, APlacedMarkerShowsAsItsBoxInTheEditingFrame)
+{
+    OpenOnTheRoad();
+    for (auto& m : Road->VisibilityMarkers)
+        m->Valid = false;
+    const auto frame = [this] {
+        Form->View()->ChangeWorld();
+        return Frame().convertToFormat(QImage::Format_RGB32);
+    };
+    TT3dVisibilityMarker& marker = *Road->VisibilityMarkers[0];
+    marker.SetPosition(double(Road->T3dFrames.size()) / 2);
+    marker.Generate();
+    // The camera 15 m before the marker, looking down at it.
+    TGrx3d& view = *Form->View();
+    TCamera& camera = *view.Cameras[0];
+    const polyra::vcTVector3 offset = polyra::vcVector3Subtract(camera.AsFree.Position, camera.GetWorldPosition());
+    polyra::vcTVector3 at = polyra::vcMatrix4TransformPoint(marker.Transform, polyra::vcVector3(0, 0, 0));
+    at.Y += view.ElevationSum();
+    camera.AsFree.Position = polyra::vcVector3Add(polyra::vcVector3Add(at, offset), polyra::vcVector3(0, 6, -15));
+    camera.AsFree.Normal = polyra::vcVector3Normalize(polyra::vcVector3(0, -6, 15));
+    const QImage plain = frame();
+    marker.Valid = true;
+    const QImage marked = frame();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    int32_t changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            changed += plain.pixel(x, y) != marked.pixel(x, y);
+    EXPECT_GT(changed, 10) << "the marker's box is drawn";
+    marker.Valid = false;
+    EXPECT_EQ(frame(), plain);
 }
 
 TEST_F(Vialtro3dMarkers, ADraggedMarkerStopsAtTheRoadsEndsAndDeleteDropsItAndKeepsTheOther)
@@ -1656,6 +1695,151 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     command->trigger();
     EXPECT_FALSE(Form->DebugPanels->Visible);
     InternalFeaturesEnabled = saved;
+}
+
+
+// A road model whose every pass fails, as a broken model would.
+struct TFailingRoadPasses : TT3dRoadPasses {
+    void RenderS(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+    void RenderShadowS(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+    void RenderH(TGrx3d&, TT3dObject&) override { throw std::runtime_error("Road model 1 has no vertices"); }
+};
+
+QImage Shown(QWidget& Control) { return Control.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A frame that fails half way shows its reason in the view itself, in the
+// 3D window and in the dockable view, not a half-drawn or stale picture;
+// the next frame that draws replaces it.
+TEST_F(Vialtro3dWindow, AFrameThatFailsShowsItsReasonInTheViewUntilAFrameDrawsAgain)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    view.ChangeWorld();
+    Form->PolyraControl->repaint();
+    ASSERT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    const QImage good = Shown(*Form->PolyraControl);
+
+    TFailingRoadPasses failing;
+    TT3dRoadPasses* saved = view.RoadPasses;
+    view.RoadPasses = &failing;
+    for (int i = 0; i < 2; ++i) {
+        view.ChangeWorld();
+        Form->PolyraControl->repaint();
+    }
+    EXPECT_EQ(Form->PaintError(), "Road model 1 has no vertices");
+    EXPECT_TRUE(testing::ImageMatchesGolden(Shown(*Form->PolyraControl), "vialtro3d_paint_error"));
+    view.RoadPasses = saved;
+    view.ChangeWorld();
+    Form->PolyraControl->repaint();
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    EXPECT_EQ(Shown(*Form->PolyraControl), good);
+
+    auto dock = std::make_unique<TT3dViewForm>();
+    dock->resize(773, 537);
+    dock->Project = Project.get();
+    dock->Initialize();
+    ASSERT_NE(dock->Grx3d, nullptr);
+    dock->Grx3d->RoadPasses = &failing;
+    dock->show();
+    QApplication::processEvents();
+    dock->PolyraControl->repaint();
+    EXPECT_EQ(dock->PaintErrorText, "Road model 1 has no vertices");
+    EXPECT_TRUE(testing::ImageMatchesGolden(Shown(*dock->PolyraControl), "t3d_view_form_paint_error"));
+    dock->Grx3d->RoadPasses = saved;
+    dock->Grx3d->ChangeWorld();
+    dock->PolyraControl->repaint();
+    EXPECT_TRUE(dock->PaintErrorText.empty()) << dock->PaintErrorText;
+    dock->Finalize();
+}
+
+
+// The dockable view's cursor follows its cameras' gestures: pan, the three
+// rotations, back to normal; a gesture without a cursor of its own leaves
+// the one shown.
+TEST_F(Vialtro3dWindow, TheDockableViewsCursorFollowsTheCamerasGesture)
+{
+    const std::pair<int32_t, Qt::CursorShape> shapes[] = {{1, Qt::ArrowCursor},
+                                                          {3, Qt::ClosedHandCursor},
+                                                          {8, Qt::SizeAllCursor},
+                                                          {9, Qt::SizeVerCursor},
+                                                          {10, Qt::SizeHorCursor}};
+    std::map<int32_t, std::optional<QCursor>> saved;
+    for (const auto& [n, shape] : shapes) {
+        if (ScreenCursorSet(n))
+            saved[n] = ScreenCursor(n);
+        SetScreenCursor(n, QCursor(shape));
+    }
+    auto form = std::make_unique<TT3dViewForm>();
+    form->resize(773, 537);
+    form->Project = Project.get();
+    form->Initialize();
+    ASSERT_NE(form->Grx3d, nullptr);
+    TCamera& camera = *form->Grx3d->Cameras[0];
+    const auto shown = [&] { return form->PolyraControl->cursor().shape(); };
+    camera.SetAction(caPan);
+    EXPECT_EQ(shown(), Qt::ClosedHandCursor);
+    for (const auto& [axis, shape] :
+         {std::pair{0, Qt::SizeAllCursor}, std::pair{1, Qt::SizeVerCursor}, std::pair{2, Qt::SizeHorCursor}}) {
+        camera.Action.RotationAxis = axis;
+        camera.SetAction(caRotate);
+        EXPECT_EQ(shown(), shape) << "axis " << axis;
+    }
+    camera.SetAction(caPreRotate);
+    EXPECT_EQ(shown(), Qt::SizeHorCursor) << "no cursor of its own";
+    camera.SetAction(caNone);
+    EXPECT_EQ(shown(), Qt::ArrowCursor);
+    form->Finalize();
+    for (const auto& [n, shape] : shapes)
+        SetScreenCursor(n, saved[n] ? *saved[n] : QCursor(n == 3 ? Qt::ClosedHandCursor
+                                                            : n >= 8 ? Qt::SizeAllCursor
+                                                                     : Qt::ArrowCursor));
+}
+
+
+// However narrow the window is between the main window's docks, every
+// button of its tool bar is on screen: what does not fit on the first row
+// goes to a second, which goes again once the window is wide enough.
+TEST_F(Vialtro3dWindow, EveryToolButtonStaysOnScreenWhenTheWindowIsNarrow)
+{
+    TWorkspaceArgs args;
+    args.Project = Project.get();
+    Form = dynamic_cast<TVialtro3dForm*>(WorkspaceFactories().at(Workspace3d)(args));
+    ASSERT_NE(Form, nullptr);
+    ASSERT_NE(Form->ToolBar2, nullptr);
+    int total = 0;
+    for (QToolBar* bar : {Form->ToolBar, Form->ToolBar2})
+        for (QAction* a : bar->actions())
+            total += a->isVisible() && !a->isSeparator();
+    // Buttons on screen and buttons out of reach (behind the bar's end).
+    const auto count = [this] {
+        int shown = 0, lost = 0;
+        for (QToolBar* bar : {Form->ToolBar, Form->ToolBar2})
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible() || a->isSeparator())
+                    continue;
+                QWidget* w = bar->widgetForAction(a);
+                const bool on = bar->isVisible() && w && w->isVisible() && w->geometry().right() < bar->width();
+                (on ? shown : lost) += 1;
+            }
+        return std::pair{shown, lost};
+    };
+    Form->resize(720, 560);
+    Form->show();
+    QApplication::processEvents();
+    auto [shown, lost] = count();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(shown, total);
+    EXPECT_TRUE(Form->ToolBar2->isVisible()) << "the Greek bar does not fit in 720 pixels on one row";
+
+    Form->resize(1900, 560);
+    QApplication::processEvents();
+    std::tie(shown, lost) = count();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(shown, total);
+    EXPECT_FALSE(Form->ToolBar2->isVisible());
+    EXPECT_TRUE(Form->ToolBar2->actions().isEmpty());
 }
 
 }  // namespace
