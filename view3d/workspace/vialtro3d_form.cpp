@@ -11,7 +11,9 @@
 #include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
@@ -257,10 +259,16 @@ void TVialtro3dForm::BindInput()
         FMarkingView = std::make_unique<TFormMarkingView>(*this);
         FMarkings = std::make_unique<TMarkingManager>(FMarkingView.get());
         FMarkings->RegisterWithInputManager(&InputManager);
+        FStripes = std::make_unique<road3d::TStripeManager>(FMarkingView.get());
+        FLines = std::make_unique<road3d::TLineManager>(FMarkingView.get());
     }
     if (TCSectionList* road = FirstRoadModel(FView); road != FMarkings->CSectionList) {
         FMarkings->SetAction(maNone);
         FMarkings->CSectionList = road;
+        FStripes->SetAction(road3d::saNone);
+        FStripes->CSectionList = road;
+        FLines->SetAction(road3d::laNone);
+        FLines->CSectionList = road;
     }
 }
 
