@@ -15,6 +15,7 @@
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_stripe_manager.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
+#include "view3d/input/gui_manager.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
 #include "terrain/terrain.h"
@@ -261,7 +262,14 @@ void TVialtro3dForm::BindInput()
         FMarkings->RegisterWithInputManager(&InputManager);
         FStripes = std::make_unique<road3d::TStripeManager>(FMarkingView.get());
         FLines = std::make_unique<road3d::TLineManager>(FMarkingView.get());
+        FGui = std::make_unique<TGuiManager>();
+        FGui->Position = polyra::vcTVector2i{{{32, 32}}};
+        FGui->GetContextProc = [this](TGuiManager&) { return FView ? FView->GetContext() : nullptr; };
     }
+    FGui->InvalidateProc = [this] {
+        if (FView)
+            FView->ChangeWorld();
+    };
     if (TCSectionList* road = FirstRoadModel(FView); road != FMarkings->CSectionList) {
         FMarkings->SetAction(maNone);
         FMarkings->CSectionList = road;

@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TGrx3d;
 class TMarkingManager;
+class TGuiManager;
 namespace road3d {
 class TStripeManager;
 class TLineManager;
@@ -93,6 +94,8 @@ public:
     // model but given no input: no command of this window starts them.
     road3d::TStripeManager* Stripes() const { return FStripes.get(); }
     road3d::TLineManager* Lines() const { return FLines.get(); }
+    // The icon buttons over the view: hidden at (32, 32), without buttons.
+    TGuiManager* Gui() const { return FGui.get(); }
     // The refresh after a command: controls, the main menu and the frame.
     void RefreshView();
     QToolBar* ToolBar = nullptr;
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<TMarkingManager> FMarkings;
     std::unique_ptr<road3d::TStripeManager> FStripes;
     std::unique_ptr<road3d::TLineManager> FLines;
+    std::unique_ptr<TGuiManager> FGui;
 };
 
 }  // namespace vialtro
