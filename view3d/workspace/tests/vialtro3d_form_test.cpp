@@ -220,6 +220,13 @@ TEST_F(Vialtro3dWindow, TheStripeLineAndButtonManagersFollowTheFirstRoadWithoutT
     EXPECT_TRUE(Form->Gui()->Buttons.empty());
     EXPECT_EQ(Form->Gui()->Position.X, 32);
     EXPECT_EQ(Form->Gui()->Position.Y, 32);
+    // Their developer commands stay hidden and disabled.
+    for (const char* name : {"mi_TextureGenerator", "mi_ToggleGuiManager"}) {
+        QAction* a = Form->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isVisible()) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+    }
     // Client rows turn round on the view's own context.
     EXPECT_EQ(Form->Gui()->ClientToGui(0, Form->View()->GetContext()->GetHeight() - 1).Y, 0);
 }
