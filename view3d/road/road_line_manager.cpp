@@ -69,14 +69,6 @@ void SetStroke(TCSectionLine& L, const TLine& Line, double Width, TThickLineJoin
 
 }  // namespace
 
-const std::array<TStyledThickLinePattern, 4>& LineDashPatterns()
-{
-    static const std::array<TStyledThickLinePattern, 4> patterns{
-        StyledThickLinePattern({1}), StyledThickLinePattern({0.5, 0.5}), StyledThickLinePattern({2, 1, 4, 1}),
-        StyledThickLinePattern({1, 0.5})};
-    return patterns;
-}
-
 // ------------------------------------------------------------ strip
 
 void TLineStrip::AddPoint(const vcTVector2& Point)

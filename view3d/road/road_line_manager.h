@@ -31,10 +31,6 @@ namespace road3d {
 
 class TLineManager;
 
-// The four dash patterns of the lines: solid; 0.5 dash, 0.5 gap; 2, 1, 4,
-// 1; 1 dash, 0.5 gap.
-const std::array<polyra::TStyledThickLinePattern, 4>& LineDashPatterns();
-
 class TLineStrip {
 public:
     bool Closed = false;

@@ -737,6 +737,35 @@ void TVialtro3dForm::BindDebugPanels()
                 c->InputObject->SetEnabled(T3dSwitches().ExternalView);
         FView->ChangeWorld();
     };
+    // The tuning pages' follow-ups on the road model the managers edit: its
+    // own furniture and the managers' items.
+    panels->ViewInfo.InvalidateStripes = [this] {
+        if (FStripes && FStripes->CSectionList) {
+            FStripes->CSectionList->InvalidateStripes();
+            FStripes->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateLines = [this] {
+        if (FLines && FLines->CSectionList) {
+            for (auto& l : FLines->CSectionList->Lines)
+                l->Invalidate();
+            FLines->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateMarkings = [this] {
+        if (FMarkings && FMarkings->CSectionList) {
+            FMarkings->CSectionList->InvalidateMarkings();
+            FMarkings->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateRoadStreams = [this] {
+        TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+        if (!o || !o->CSectionListSet)
+            return;
+        for (int32_t i = 0; i < o->CSectionListSet->Count(); ++i)
+            if (auto* road = dynamic_cast<TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(i)))
+                road->Model().InvalidateStreams();
+    };
     panels->ViewInfo.TerrainRendererCounts = [this] {
         std::array<int32_t, 4> counts{};
         if (FView && FView->TerrainDEMRenderer) {
