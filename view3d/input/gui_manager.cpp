@@ -8,11 +8,10 @@
 #include "engine/mesh_generators.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
-#include "engine/transforms_2d.h"
 #include "engine/triangle_mesh.h"
 #include "engine/vector_text.h"
+#include "view3d/panels/panel_drawing.h"
 #include "visuals/icon_mesh_steps.h"
-#include "visuals/line_mesh_drawing.h"
 #include "visuals/manager_input.h"
 #include "visuals/scene_drawing.h"
 
@@ -116,14 +115,11 @@ bool TGuiButton::IsHot(const vcTVector2i& P)
     return Hot;
 }
 
-void TGuiButton::RenderIconS() const
+void TGuiButton::RenderIconS(const vcTVector2i& Corner) const
 {
-    if (!Icon || !Icon->LineMesh)
-        return;
-    vcPushMatrix();
-    vcTranslate(Size.X / 2.0, Size.Y / 2.0);
-    RenderLineMeshGL(*Icon->LineMesh);
-    vcPopMatrix();
+    if (Icon && Icon->LineMesh)
+        panels3d::PanelDrawLineMesh(vcTVector2i{{{Corner.X + Size.X / 2, Corner.Y + Size.Y / 2}}}, 1, *Icon->LineMesh,
+                                    true);
 }
 
 void TGuiButton::RenderIconH() const
@@ -138,22 +134,19 @@ void TGuiButton::RenderIconH() const
 
 void TGuiButton::RenderS(double Alpha1, double Alpha2) const
 {
+    // The software path draws in absolute pixels.
     const int32_t press = Pressed ? 1 : 0;
-    vcPushMatrix();
-    vcTranslate(Owner->Position.X + Position.X + 2 - press, Owner->Position.Y + Position.Y - 2 + press);
+    const int32_t x = Owner->Position.X + Position.X, y = Owner->Position.Y + Position.Y;
+    const vcTVector2i shadow{{{x + 2 - press, y - 2 + press}}}, body{{{x + press, y - press}}};
     vcSetColor4f(0, 0, 0, 0.4f);
-    vcRoundRectOutline(0, 0, Size.X, Size.Y, CornerRadius);
-    RenderIconS();
-    vcPopMatrix();
-    vcPushMatrix();
-    vcTranslate(Owner->Position.X + Position.X + press, Owner->Position.Y + Position.Y - press);
+    vcRoundRectOutline(shadow.X, shadow.Y, shadow.X + Size.X, shadow.Y + Size.Y, CornerRadius);
+    RenderIconS(shadow);
     vcSetColor4f(float(Color.R), float(Color.G), float(Color.B), 1);
-    vcRoundRectOutline(0, 0, Size.X, Size.Y, CornerRadius);
+    vcRoundRectOutline(body.X, body.Y, body.X + Size.X, body.Y + Size.Y, CornerRadius);
     vcSetColor4f(float(Color.R), float(Color.G), float(Color.B), float(Hot ? Alpha2 : Alpha1));
-    vcRoundRectFilled(0, 0, Size.X, Size.Y, CornerRadius);
+    vcRoundRectFilled(body.X, body.Y, body.X + Size.X, body.Y + Size.Y, CornerRadius);
     vcSetColor4f(1, 1, 1, 1);
-    RenderIconS();
-    vcPopMatrix();
+    RenderIconS(body);
 }
 
 void TGuiButton::RenderH(double Alpha1, double Alpha2) const

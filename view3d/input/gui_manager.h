@@ -69,7 +69,10 @@ public:
     bool IsHot(const polyra::vcTVector2i& P);
     void RenderS(double Alpha1, double Alpha2) const;
     void RenderH(double Alpha1, double Alpha2) const;
-    void RenderIconS() const;
+    // The icon centred in the button whose lower left corner is at Corner
+    // (software, absolute pixels) or at the origin of the current matrix
+    // (OpenGL).
+    void RenderIconS(const polyra::vcTVector2i& Corner) const;
     void RenderIconH() const;
 };
 
