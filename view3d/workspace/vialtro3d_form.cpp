@@ -170,6 +170,8 @@ TVialtro3dForm::~TVialtro3dForm()
     if (FView) {
         FView->OverlayS.Hooks.DebugPanels = nullptr;
         FView->OverlayH.Hooks.DebugPanels = nullptr;
+        FView->OverlayS.Hooks.IconButtons = nullptr;
+        FView->OverlayH.Hooks.IconButtons = nullptr;
     }
     DebugPanels.reset();
     // The cameras leave the window's input manager before it goes.
@@ -269,6 +271,15 @@ void TVialtro3dForm::BindInput()
     FGui->InvalidateProc = [this] {
         if (FView)
             FView->ChangeWorld();
+    };
+    // The overlays draw the buttons (y up) while the manager is shown.
+    FView->OverlayS.Hooks.IconButtons = [this] {
+        if (FGui && FGui->Visible)
+            FGui->Render(true);
+    };
+    FView->OverlayH.Hooks.IconButtons = [this] {
+        if (FGui && FGui->Visible)
+            FGui->Render(false);
     };
     if (TCSectionList* road = FirstRoadModel(FView); road != FMarkings->CSectionList) {
         FMarkings->SetAction(maNone);
@@ -668,7 +679,13 @@ void TVialtro3dForm::CreateDebugPanels()
     DebugPanels = std::make_unique<TDebugPanelManager3d>(this);
     CreateDebugPanels3d(*DebugPanels);
     DebugPanels->RegisterWithInputManager(&InputManager);
-    DebugPanels->InvalidateProc = [this] { PolyraControl->update(); };
+    // The panels are drawn with the overlay, which is part of the scene's
+    // image: a change of them draws the scene again.
+    DebugPanels->InvalidateProc = [this] {
+        if (FView)
+            FView->ChangeWorld();
+        PolyraControl->update();
+    };
     QAction* a = new QAction(QStringLiteral("Panels"), this);
     a->setObjectName("tbDebugPanels");
     a->setToolTip(QStringLiteral("Panels"));
@@ -784,7 +801,7 @@ void TVialtro3dForm::tbDebugPanelsClick()
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setChecked(DebugPanels->Visible);
     if (FView)
-        FView->ChangePreview();
+        FView->ChangeWorld();
     PolyraControl->update();
 }
 

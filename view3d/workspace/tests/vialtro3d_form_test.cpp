@@ -1641,6 +1641,28 @@ using namespace panels3d;
 // The in-view panels: a developer command shown only with internal
 // features on; shown, the host panel is drawn over the frame and takes the
 // pointer before the cameras.
+// The panels are drawn with the overlay into the scene's image: showing
+// them, and every change of them, draws the scene again, or they would
+// show only after the next change of the scene.
+TEST_F(Vialtro3dWindow, ShowingOrChangingThePanelsDrawsTheSceneAgain)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    Open();
+    Form->UpdateControls();
+    Frame();
+    TGrx3d& view = *Form->View();
+    ASSERT_FALSE(view.Changed);
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
+    EXPECT_TRUE(view.Changed);
+    Frame();
+    ASSERT_FALSE(view.Changed);
+    ASSERT_TRUE(Form->DebugPanels->InvalidateProc);
+    Form->DebugPanels->InvalidateProc();
+    EXPECT_TRUE(view.Changed);
+    InternalFeaturesEnabled = saved;
+}
+
 TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
 {
     const bool saved = InternalFeaturesEnabled;
