@@ -1,6 +1,6 @@
 #include "view3d/input/road_manager.h"
 
-#include "view3d/input/manager_input.h"
+#include "visuals/manager_input.h"
 
 #include "engine/vectors.h"
 #include "view3d/road/road_model.h"

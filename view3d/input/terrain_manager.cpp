@@ -1,6 +1,6 @@
 #include "view3d/input/terrain_manager.h"
 
-#include "view3d/input/manager_input.h"
+#include "visuals/manager_input.h"
 
 #include "core/translate.h"
 #include "document/undo.h"

@@ -1,5 +1,8 @@
 #include "view3d/panels/debug_panels3d.h"
 
+#include "view3d/panels/debug_panel_settings.h"
+#include "view3d/panels/debug_panels_road.h"
+
 #include "view3d/tuning/tuning_switches.h"
 
 #include <cmath>
@@ -203,7 +206,9 @@ TDebugPanelCustomTree::~TDebugPanelCustomTree()
 TDebugPanelRoot::TDebugPanelRoot(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
 {
     Title = "Root";
-    NewNode("Options")->NewNode("Terrain")->SetOnClick(&TDebugPanelTerrain::Class);
+    TDebugPanelTreeNode* options = NewNode("Options");
+    options->NewNode("Terrain")->SetOnClick(&TDebugPanelTerrain::Class);
+    options->NewNode("Road")->SetOnClick(&TDebugPanelRoad::Class);
     TDebugPanelTreeNode* various = NewNode("Various");
     various->NewNode("Misc")->SetOnClick(&TDebugPanelMisc::Class);
     various->NewNode("Debug")->SetOnClick(&TDebugPanelDebug::Class);
@@ -237,12 +242,6 @@ std::string Format3(double A, double B, double C)
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "%.2f %.2f %.2f", A, B, C);
     return buffer;
-}
-
-const TDebugPanelViewInfo* ViewInfoOf(const TDebugPanel* Panel)
-{
-    auto* manager = dynamic_cast<const TDebugPanelManager3d*>(Panel->Owner);
-    return manager ? &manager->ViewInfo : nullptr;
 }
 
 }  // namespace
@@ -308,33 +307,6 @@ void TDebugPanelInput::Update()
 }
 
 // The terrain pages.
-
-namespace {
-
-// A clickable pair whose click changes a switch.
-TDebugPanelTreeNode* Setting(TDebugPanelTreeNode* Group, const char* Caption, std::function<void()> Click)
-{
-    return Group->NewPair(Caption, "")->SetOnClick([Click = std::move(Click)](TDebugPanelTreeNode*) { Click(); });
-}
-
-template <class T>
-void Next(T& Value, int32_t Count)
-{
-    Value = T((int32_t(Value) + 1) % Count);
-}
-
-const char* Pick(std::initializer_list<const char*> Names, int32_t Index)
-{
-    return Index >= 0 && Index < int32_t(Names.size()) ? Names.begin()[Index] : "";
-}
-
-void Call(const TDebugPanel* Panel, std::function<void()> TDebugPanelViewInfo::*Hook)
-{
-    if (const TDebugPanelViewInfo* info = ViewInfoOf(Panel); info && info->*Hook)
-        (info->*Hook)();
-}
-
-}  // namespace
 
 TDebugPanelTerrain::TDebugPanelTerrain(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
 {

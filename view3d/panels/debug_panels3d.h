@@ -45,6 +45,11 @@ struct TDebugPanelViewInfo {
     std::function<std::array<int32_t, 4>()> TerrainRendererCounts;
     // The external cameras take input exactly while the external view is on.
     std::function<void()> ExternalViewChanged;
+    // The stripes, lines or markings of the road model the window's managers
+    // are bound to (theirs and the model's own) are made again.
+    std::function<void()> InvalidateStripes, InvalidateLines, InvalidateMarkings;
+    // The current object's road models build their rendering data again.
+    std::function<void()> InvalidateRoadStreams;
 };
 
 // The manager of a 3D window's panels, with what its pages read of the view.

@@ -3,7 +3,9 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 #include "view3d/road/road_class_options.h"
+#include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/road/road_render_view.h"
 #include "view3d/tuning/tuning_switches.h"
 

@@ -5,8 +5,10 @@
 // sight-distance markers with their obstacle boxes and stripes. Each pass
 // saves the attribute groups it changes and restores them.
 #include "view3d/road/road_furniture.h"
+#include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_render_view.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/tuning/tuning_switches.h"
 
 #include "document/color_scale.h"
@@ -449,6 +451,10 @@ void TCSectionList::RenderStripes()
         s->Generate();
         RenderStripe1(*s, sky);
     }
+    for (const auto& m : ManagedStripes) {
+        m->Generate();
+        RenderStripe1(*m->CSectionStripe, sky);
+    }
     vcGL.glPopAttrib();
     if (sw.StripesWireframe) {
         vcGL.glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
@@ -457,6 +463,10 @@ void TCSectionList::RenderStripes()
         vcGL.glColor4d(0, 0, 0, 0.5);
         for (const auto& s : Stripes)
             QuadOutlines(*s, [&](int32_t V) { return s->Vertices[size_t(V)].World; });
+        for (const auto& m : ManagedStripes) {
+            const TCSectionStripe& s = *m->CSectionStripe;
+            QuadOutlines(s, [&](int32_t V) { return s.Vertices[size_t(V)].World; });
+        }
         vcGL.glPopAttrib();
     }
 }
@@ -479,6 +489,19 @@ void TCSectionList::RenderLines(TCSectionLineTags Tags)
                 SetLineTexture(view, 0);
             RenderGeoLine1(*l, sky);
         }
+        // The user's lines, each with its own texture set.
+        if (!Tags.Generic)
+            return;
+        for (const auto& m : ManagedLines) {
+            m->Generate();
+            if (!sw.LinesWireframe)
+                SetLineTexture(view, m->TextureIndex());
+            RenderGeoLine1(*m->CSectionLine, sky);
+            for (const auto& f : m->FillPatternLines)
+                RenderGeoLine1(*f, sky);
+        }
+        if (TextureFirst && !sw.LinesWireframe)
+            SetLineTexture(view, 0);
     };
     vcGL.glPushAttrib(GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
     vcGL.glDepthMask(GL_FALSE);
@@ -511,6 +534,12 @@ void TCSectionList::RenderLines(TCSectionLineTags Tags)
         for (const auto& l : Lines)
             if (Tags.Contains(l->Tag))
                 RenderGeoLine2(*l);
+        if (Tags.Generic)
+            for (const auto& m : ManagedLines) {
+                RenderGeoLine2(*m->CSectionLine);
+                for (const auto& f : m->FillPatternLines)
+                    RenderGeoLine2(*f);
+            }
         vcGL.glPopAttrib();
     }
 }

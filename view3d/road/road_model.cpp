@@ -1,7 +1,9 @@
 // The road model's data, factories, task registry, bounding boxes, render
 // data flags, build stages and the model set.
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
+#include "view3d/road/road_stripe_manager.h"
 
 #include "view3d/road/road_furniture.h"
 

@@ -57,6 +57,10 @@ class TRoadModelView;
 class TCSectionListSet;
 class TCSectionTriangle;
 class TMarking;
+namespace road3d {
+class TStripe;
+class TLine;
+}  // namespace road3d
 
 enum class TBreaklineLevel { tmNoBreaklines, tmSurfaceBreaklines, tmAllBreaklines };
 enum class TCSectionMaterial { mtAsphalt, mtDirt, mtGrass, mtGround, mtOverlay, mtSolid, mtUnknown, mtWall };
@@ -455,6 +459,10 @@ public:
     std::vector<std::unique_ptr<TCSectionMarkingNode>> Markings;
     // The markings the user placed with the marking manager.
     std::vector<std::unique_ptr<TMarking>> ManagedMarkings;
+    // The stripes and lines the user placed with the stripe and line
+    // managers.
+    std::vector<std::unique_ptr<road3d::TStripe>> ManagedStripes;
+    std::vector<std::unique_ptr<road3d::TLine>> ManagedLines;
     std::vector<std::unique_ptr<TT3dModel>> Models;
     std::vector<std::unique_ptr<TCSectionGraph>> Graphs;
     std::vector<std::unique_ptr<TCSectionBarrierRun>> BarrierRuns;

@@ -170,4 +170,13 @@ polyra::vcTVector2 SnapToGridStep(const polyra::vcTVector2& P)
 
 double SnapToAngleStep(double Angle) { return SnapToStep(Angle, T3dSwitches().SnapAngle, SnapAngleSteps); }
 
+const std::array<polyra::TStyledThickLinePattern, 4>& LineDashPatterns()
+{
+    using polyra::StyledThickLinePattern;
+    static const std::array<polyra::TStyledThickLinePattern, 4> patterns{
+        StyledThickLinePattern({1}), StyledThickLinePattern({0.5, 0.5}), StyledThickLinePattern({2, 1, 4, 1}),
+        StyledThickLinePattern({1, 0.5})};
+    return patterns;
+}
+
 }  // namespace vialtro

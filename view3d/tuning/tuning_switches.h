@@ -5,6 +5,7 @@
 // counters, and the snapping of the 3D editors. Nothing of it is stored:
 // the switches start at their start values and return to them (all but
 // CrossSectionsCurves) whenever the welcome screen is hidden.
+#include "engine/styled_thick_line.h"
 #include "engine/vector_types.h"
 
 #include <array>
@@ -169,6 +170,9 @@ void ResetT3dDebug();
 // below 1 leaves the value.
 double SnapToStep(double Value, int32_t Step, std::span<const double> Steps);
 polyra::vcTVector2 SnapToGridStep(const polyra::vcTVector2& P);
+// The four dash patterns of the user's road lines, chosen by LineSegments:
+// solid; 0.5 dash, 0.5 gap; 2, 1, 4, 1; 1 dash, 0.5 gap.
+const std::array<polyra::TStyledThickLinePattern, 4>& LineDashPatterns();
 double SnapToAngleStep(double Angle);
 
 }  // namespace vialtro

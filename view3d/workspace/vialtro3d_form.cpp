@@ -11,8 +11,11 @@
 #include "engine/viewport.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
+#include "view3d/input/gui_manager.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
 #include "terrain/terrain.h"
@@ -172,6 +175,8 @@ TVialtro3dForm::~TVialtro3dForm()
     if (FView) {
         FView->OverlayS.Hooks.DebugPanels = nullptr;
         FView->OverlayH.Hooks.DebugPanels = nullptr;
+        FView->OverlayS.Hooks.IconButtons = nullptr;
+        FView->OverlayH.Hooks.IconButtons = nullptr;
     }
     DebugPanels.reset();
     // The cameras leave the window's input manager before it goes.
@@ -262,10 +267,32 @@ void TVialtro3dForm::BindInput()
         FMarkingView = std::make_unique<TFormMarkingView>(*this);
         FMarkings = std::make_unique<TMarkingManager>(FMarkingView.get());
         FMarkings->RegisterWithInputManager(&InputManager);
+        FStripes = std::make_unique<road3d::TStripeManager>(FMarkingView.get());
+        FLines = std::make_unique<road3d::TLineManager>(FMarkingView.get());
+        FGui = std::make_unique<TGuiManager>();
+        FGui->Position = polyra::vcTVector2i{{{32, 32}}};
+        FGui->GetContextProc = [this](TGuiManager&) { return FView ? FView->GetContext() : nullptr; };
     }
+    FGui->InvalidateProc = [this] {
+        if (FView)
+            FView->ChangeWorld();
+    };
+    // The overlays draw the buttons (y up) while the manager is shown.
+    FView->OverlayS.Hooks.IconButtons = [this] {
+        if (FGui && FGui->Visible)
+            FGui->Render(true);
+    };
+    FView->OverlayH.Hooks.IconButtons = [this] {
+        if (FGui && FGui->Visible)
+            FGui->Render(false);
+    };
     if (TCSectionList* road = FirstRoadModel(FView); road != FMarkings->CSectionList) {
         FMarkings->SetAction(maNone);
         FMarkings->CSectionList = road;
+        FStripes->SetAction(road3d::saNone);
+        FStripes->CSectionList = road;
+        FLines->SetAction(road3d::laNone);
+        FLines->CSectionList = road;
     }
 }
 
@@ -662,7 +689,13 @@ void TVialtro3dForm::CreateDebugPanels()
     DebugPanels = std::make_unique<TDebugPanelManager3d>(this);
     CreateDebugPanels3d(*DebugPanels);
     DebugPanels->RegisterWithInputManager(&InputManager);
-    DebugPanels->InvalidateProc = [this] { PolyraControl->update(); };
+    // The panels are drawn with the overlay, which is part of the scene's
+    // image: a change of them draws the scene again.
+    DebugPanels->InvalidateProc = [this] {
+        if (FView)
+            FView->ChangeWorld();
+        PolyraControl->update();
+    };
     QAction* a = new QAction(QStringLiteral("Panels"), this);
     a->setObjectName("tbDebugPanels");
     a->setToolTip(QStringLiteral("Panels"));
@@ -731,6 +764,35 @@ void TVialtro3dForm::BindDebugPanels()
                 c->InputObject->SetEnabled(T3dSwitches().ExternalView);
         FView->ChangeWorld();
     };
+    // The tuning pages' follow-ups on the road model the managers edit: its
+    // own furniture and the managers' items.
+    panels->ViewInfo.InvalidateStripes = [this] {
+        if (FStripes && FStripes->CSectionList) {
+            FStripes->CSectionList->InvalidateStripes();
+            FStripes->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateLines = [this] {
+        if (FLines && FLines->CSectionList) {
+            for (auto& l : FLines->CSectionList->Lines)
+                l->Invalidate();
+            FLines->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateMarkings = [this] {
+        if (FMarkings && FMarkings->CSectionList) {
+            FMarkings->CSectionList->InvalidateMarkings();
+            FMarkings->InvalidateAll();
+        }
+    };
+    panels->ViewInfo.InvalidateRoadStreams = [this] {
+        TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+        if (!o || !o->CSectionListSet)
+            return;
+        for (int32_t i = 0; i < o->CSectionListSet->Count(); ++i)
+            if (auto* road = dynamic_cast<TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(i)))
+                road->Model().InvalidateStreams();
+    };
     panels->ViewInfo.TerrainRendererCounts = [this] {
         std::array<int32_t, 4> counts{};
         if (FView && FView->TerrainDEMRenderer) {
@@ -749,7 +811,7 @@ void TVialtro3dForm::tbDebugPanelsClick()
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setChecked(DebugPanels->Visible);
     if (FView)
-        FView->ChangePreview();
+        FView->ChangeWorld();
     PolyraControl->update();
 }
 

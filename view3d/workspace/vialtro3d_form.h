@@ -19,6 +19,11 @@ namespace vialtro {
 
 class TGrx3d;
 class TMarkingManager;
+class TGuiManager;
+namespace road3d {
+class TStripeManager;
+class TLineManager;
+}  // namespace road3d
 class TMarkingManagerView;
 class TTerrainManager;
 class TRoadManager;
@@ -85,6 +90,12 @@ public:
     // The manager of the road markings, on the first road model of the
     // current object (none without one).
     TMarkingManager* Markings() const { return FMarkings.get(); }
+    // The managers of the user's stripes and lines, bound to the same road
+    // model but given no input: no command of this window starts them.
+    road3d::TStripeManager* Stripes() const { return FStripes.get(); }
+    road3d::TLineManager* Lines() const { return FLines.get(); }
+    // The icon buttons over the view: hidden at (32, 32), without buttons.
+    TGuiManager* Gui() const { return FGui.get(); }
     // The refresh after a command: controls, the main menu and the frame.
     void RefreshView();
     QToolBar* ToolBar = nullptr;
@@ -186,6 +197,9 @@ private:
     QPoint FPointer{-1, -1};
     std::unique_ptr<TMarkingManagerView> FMarkingView;
     std::unique_ptr<TMarkingManager> FMarkings;
+    std::unique_ptr<road3d::TStripeManager> FStripes;
+    std::unique_ptr<road3d::TLineManager> FLines;
+    std::unique_ptr<TGuiManager> FGui;
 };
 
 }  // namespace vialtro

@@ -7,8 +7,10 @@
 #include "document/project.h"
 #include "terrain/terrain.h"
 #include "ui/workwindow/menu_tools.h"
+#include "view3d/input/gui_manager.h"
 #include "view3d/input/road_manager.h"
 #include "view3d/input/terrain_manager.h"
+#include "view3d/resources/ui/texture_generator_form.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
 
@@ -44,6 +46,22 @@ void TVialtro3dForm::CreateEditingCommands()
     }
     QMenu* t3d = FormMenuEntry("m_T3d", "3D", 241);
     item(t3d, "mi_InsertVisibilityMarker", "Εισαγωγή Ένδειξης Ορατότητας", [this] { mi_InsertVisibilityMarkerClick(); });
+    // Developer commands, kept hidden and disabled.
+    QAction* generator = item(t3d, "mi_TextureGenerator", "Texture Generator (*)", [this] {
+        TT3dTextureGeneratorForm form(this);
+        form.exec();
+    });
+    QAction* gui = item(t3d, "mi_ToggleGuiManager", "Toggle Gui Manager (*)", [this] {
+        if (TGuiManager* g = Gui()) {
+            g->Visible = !g->Visible;
+            if (FView)
+                FView->ChangeWorld();
+        }
+    });
+    for (QAction* a : {generator, gui}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
     // A picture button, so that the bar keeps its width in every language.
     QAction* tb = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), Tr("Εισαγωγή ένδειξης ορατότητας"), this);
     tb->setObjectName("tbInsertVisibilityMarker");

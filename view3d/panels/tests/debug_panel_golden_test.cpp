@@ -1,8 +1,9 @@
 // The 3D window's host panel drawn at 1024 x 768 over a plain background:
-// on the root page, on the raster terrain page and on the input page with a narrower size, so that the
-// scroll bars show, in the software back end (exact) and through OpenGL
+// on the root page, on the raster terrain page, on the line template and on
+// the input page with a narrower size, so that the scroll bars show, in the software back end (exact) and through OpenGL
 // (within a small tolerance), each against its golden picture.
 #include "view3d/panels/debug_panels3d.h"
+#include "view3d/panels/debug_panels_road.h"
 
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
@@ -38,8 +39,13 @@ void BuildPanels(TDebugPanelManager3d& Manager, TInputManager& Input)
     dem->Position = {{{700, 300}}};
     dem->NewMainControl(&TDebugPanelTerrainDEM::Class);
     dem->ResetSize(true);
+    // A fourth on the line template, the longest road page.
+    TDebugPanelCustomPanel* lines = Manager.NewPanel<TDebugPanelCustomPanel>();
+    lines->Position = {{{40, 236}}};
+    lines->NewMainControl(&TDebugPanelTemplateLines::Class);
+    lines->ResetSize(true);
     // The pointer over the root page's Debug link lights it.
-    Manager.DoPicking(70, 110);
+    Manager.DoPicking(70, 156);
 }
 
 class DebugPanelGolden : public polyra::testing::TDrawingTest { };

@@ -1,11 +1,14 @@
 // The panel toolkit, its trees and memos and the panel manager, driven on
 // the 3D window's host panel with synthetic mouse events.
 #include "view3d/panels/debug_panels3d.h"
+#include "view3d/panels/debug_panels_road.h"
 
 #include "drawing_test_support.h"
 
 #include "core/error.h"
+#include "engine/polygon_pattern.h"
 #include "engine/state_setters.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/tuning/tuning_switches.h"
 
 #include <gtest/gtest.h>
@@ -518,6 +521,140 @@ TEST_F(TerrainPages, TheRootLinksToTheTerrainPageAndItToBothRenderers)
     Click(dem.X, dem.Y);
     EXPECT_EQ(Panel->MainControl->ClassType(), &TDebugPanelTerrainDEM::Class);
     EXPECT_EQ(Panel->Title->Text, "DEM");
+}
+
+
+// The road pages: links, follow-ups through the view and derived values.
+TEST_F(TerrainPages, TheRoadPageLinksEveryRoadSettingsPage)
+{
+    Click(NodeCentre(*Panel, "Road").X, NodeCentre(*Panel, "Road").Y);
+    ASSERT_EQ(Panel->MainControl->ClassType(), &TDebugPanelRoad::Class);
+    const std::pair<const char*, const TDebugPanelMainControlClassRec*> links[] = {
+        {"Cross Sections", &TDebugPanelCrossSections::Class}, {"Stripes", &TDebugPanelStripes::Class},
+        {"Lines", &TDebugPanelLines::Class},                  {"Markings", &TDebugPanelMarkings::Class},
+        {"Barriers", &TDebugPanelBarriers::Class},            {"Tags", &TDebugPanelTags::Class},
+        {"Models", &TDebugPanelModels::Class},                {"Car", &TDebugPanelCar::Class},
+        {"Editor", &TDebugPanelEditor::Class}};
+    for (const auto& [caption, cls] : links) {
+        const vcTVector2i at = NodeCentre(*Panel, caption);
+        Click(at.X, at.Y);
+        EXPECT_EQ(Panel->MainControl->ClassType(), cls) << caption;
+        Panel->PerformBack();
+        ASSERT_EQ(Panel->MainControl->ClassType(), &TDebugPanelRoad::Class);
+    }
+    // The templates: the second "Stripes", "Lines" and "Markings".
+    auto* road = static_cast<TDebugPanelTree*>(Panel->MainControl);
+    int32_t seen = 0;
+    for (int32_t i = 0; i < road->NodeCount; ++i)
+        seen += road->Nodes[size_t(i)]->Columns[0].Text == "Markings";
+    EXPECT_EQ(seen, 2);
+    Panel->NewMainControl(&TDebugPanelTemplateMarkings::Class);
+    EXPECT_EQ(Panel->Title->Text, "Marking Template");
+    EXPECT_EQ(Value(*Panel, "Kind"), "Arrow");
+}
+
+TEST_F(TerrainPages, TheStripeTemplateWidthFollowsRoadTypeAndWideAtOnce)
+{
+    T3dSwitches() = T3dTuningSwitches{};
+    Panel->NewMainControl(&TDebugPanelTemplateStripes::Class);
+    EXPECT_EQ(Value(*Panel, "Width"), "0.12 m");
+    EXPECT_EQ(Value(*Panel, "Type"), "Single dashed 2:1");
+    for (int32_t i = 0; i < 2; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Road type");
+        Click(at.X, at.Y);
+    }
+    EXPECT_EQ(Value(*Panel, "Road type"), "Highway");
+    EXPECT_EQ(Value(*Panel, "Width"), "0.15 m");
+    const vcTVector2i wide = NodeCentre(*Panel, "Wide");
+    Click(wide.X, wide.Y);
+    EXPECT_EQ(Value(*Panel, "Width"), "0.30 m");
+    EXPECT_EQ(StripeTemplateWidth(1, true), 0.25);
+    EXPECT_EQ(StripeTemplateWidth(2, false), 0.12);
+}
+
+TEST_F(TerrainPages, TheLineTemplateHatchNameWrapsToNoneAndStaysThereWithoutPatterns)
+{
+    T3dSwitches() = T3dTuningSwitches{};
+    auto saved = std::move(RoadLinePatterns);
+    RoadLinePatterns.clear();
+    Panel->NewMainControl(&TDebugPanelTemplateLines::Class);
+    EXPECT_EQ(Value(*Panel, "Name"), "None");
+    for (int32_t i = 0; i < 2; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Name");
+        Click(at.X, at.Y);
+        EXPECT_EQ(Value(*Panel, "Name"), "None");
+        EXPECT_EQ(T3dSwitches().LinePatternName, 0);
+    }
+    for (const char* name : {"ANSI31", "GRASS"}) {
+        auto p = std::make_unique<vcTPolygonPattern>();
+        p->Name = name;
+        RoadLinePatterns.push_back(std::move(p));
+    }
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < 3; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Name");
+        Click(at.X, at.Y);
+        names.push_back(Value(*Panel, "Name"));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ANSI31", "GRASS", "None"}));
+    // The selected dash pattern's derived rows.
+    for (int32_t i = 0; i < 2; ++i) {
+        const vcTVector2i at = NodeCentre(*Panel, "Segments");
+        Click(at.X, at.Y);
+    }
+    EXPECT_EQ(Value(*Panel, "Segments"), "[2, 1, 4, 1]");
+    EXPECT_EQ(Value(*Panel, "Axis"), "Segments");
+    EXPECT_EQ(Value(*Panel, "Length"), "8");
+    EXPECT_EQ(Value(*Panel, "Scale"), "0.32");
+    RoadLinePatterns = std::move(saved);
+}
+
+TEST_F(TerrainPages, RoadPageClicksRebuildWhatTheyChangeThroughTheView)
+{
+    T3dSwitches() = T3dTuningSwitches{};
+    int32_t stripes = 0, lines = 0, markings = 0, streams = 0;
+    Manager.ViewInfo.InvalidateStripes = [&] { ++stripes; };
+    Manager.ViewInfo.InvalidateLines = [&] { ++lines; };
+    Manager.ViewInfo.InvalidateMarkings = [&] { ++markings; };
+    Manager.ViewInfo.InvalidateRoadStreams = [&] { ++streams; };
+    const auto click = [&](const char* Caption) {
+        const vcTVector2i at = NodeCentre(*Panel, Caption);
+        Click(at.X, at.Y);
+    };
+    Panel->NewMainControl(&TDebugPanelStripes::Class);
+    EXPECT_EQ(Value(*Panel, "Sampling step"), "0.200 m");
+    click("Sampling step");
+    EXPECT_EQ(Value(*Panel, "Sampling step"), "0.100 m");
+    click("Wireframe");  // drawn only: nothing to make again
+    EXPECT_EQ(stripes, 1);
+    Panel->NewMainControl(&TDebugPanelLines::Class);
+    click("Clipping");
+    click("Clip strips");  // shown only
+    EXPECT_EQ(Value(*Panel, "Clip strips"), "False");
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(T3dSwitches().LinesClipping);
+    Panel->NewMainControl(&TDebugPanelMarkings::Class);
+    click("Type");
+    EXPECT_EQ(Value(*Panel, "Type"), "Texture based");
+    EXPECT_EQ(markings, 1);
+    Panel->NewMainControl(&TDebugPanelBarriers::Class);
+    click("Post type");
+    EXPECT_EQ(Value(*Panel, "Post type"), "I-Beam");
+    EXPECT_EQ(streams, 1);
+    Panel->NewMainControl(&TDebugPanelEditor::Class);
+    std::vector<std::string> steps;
+    for (int32_t i = 0; i < 5; ++i) {
+        click("Rotation");
+        steps.push_back(Value(*Panel, "Rotation"));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"60.0 degrees", "45.0 degrees", "30.0 degrees", "15.0 degrees", "None"}));
+    click("Position X");
+    EXPECT_EQ(Value(*Panel, "Position X"), "1.0 m");
+    // Without the view's hooks a click still changes its value.
+    Manager.ViewInfo = {};
+    Panel->NewMainControl(&TDebugPanelStripes::Class);
+    click("Lod");
+    EXPECT_FALSE(T3dSwitches().StripesLod);
 }
 
 }  // namespace

@@ -20,23 +20,6 @@ namespace {
 using namespace polyra;
 using namespace vialtro::testing_road;
 
-// Screen points name road points: (X, Y) in pixels is the road point
-// (X / 10 - 5, Y / 10) metres; a point with Y below 0 lies over terrain.
-class TPickView : public TMarkingManagerView {
-public:
-    int32_t Redraws = 0;
-    bool PickRoadPoint(int32_t X, int32_t Y, vcTVector2& P) override
-    {
-        if (Y < 0)
-            return false;
-        P = vcVector2(X / 10.0 - 5, Y / 10.0);
-        return true;
-    }
-    void ChangeWorld() override { ++Redraws; }
-};
-
-int32_t ScreenX(double X) { return int32_t(std::lround((X + 5) * 10)); }
-int32_t ScreenY(double Y) { return int32_t(std::lround(Y * 10)); }
 
 struct TMarkingFixture : ::testing::Test {
     TTestRoad Road;
@@ -71,13 +54,13 @@ struct TMarkingFixture : ::testing::Test {
     bool Move(double X, double Y)
     {
         bool h = false;
-        Input.MouseMove({}, ScreenX(X), ScreenY(Y), h);
+        Input.MouseMove({}, View.ScreenX(X), TPickView::ScreenY(Y), h);
         return h;
     }
     bool Up(TMouseButton B, double X, double Y)
     {
         bool h = false;
-        Input.MouseUp(B, {}, ScreenX(X), ScreenY(Y), h);
+        Input.MouseUp(B, {}, View.ScreenX(X), TPickView::ScreenY(Y), h);
         return h;
     }
     bool Key(uint16_t K)

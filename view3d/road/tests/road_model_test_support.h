@@ -5,6 +5,10 @@
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_model_check.h"
 #include "view3d/road/road_model_clip.h"
+#include "view3d/road/road_marking_manager.h"
+#include "engine/application.h"
+#include "engine/quad_tree.h"
+#include "engine/texture_manager.h"
 
 #include <cmath>
 #include <algorithm>
@@ -226,5 +230,66 @@ inline std::string ThrownText(const std::function<void()>& F)
     }
     return {};
 }
+
+}  // namespace vialtro::testing_road
+
+namespace vialtro::testing_road {
+
+// A stripe texture of 32 x 128 in the texture manager for the stripes of
+// a road, and the road's triangles in a scene tree, for as long as it lives.
+struct TStripeTextured {
+    struct TSpace : TYUpSpace {
+        int32_t Texture = -1;
+        std::unique_ptr<polyra::vcTQuadTree> Tree = std::make_unique<polyra::vcTQuadTree>();
+        int32_t StripeTextureId() const override { return Texture; }
+        polyra::vcTQuadTree* QuadTree() const override { return Tree.get(); }
+    };
+    explicit TStripeTextured(const TCSectionList& L) : Model(const_cast<TCSectionList&>(L))
+    {
+        int32_t id = 0;
+        for (const TCSectionTriangle& t : L.CSectionTriangles)
+            Space.Tree->Triangle(id++, 2, L.T3dVertices[size_t(t.V[0])].Pos, L.T3dVertices[size_t(t.V[1])].Pos,
+                                 L.T3dVertices[size_t(t.V[2])].Pos);
+        Space.Tree->Generate();
+        polyra::vcTTextureManager& t = *polyra::vcGetApplication().TextureManager;
+        Space.Texture = t.CreateTexture(32, 128, 0, 0, 0, 0);
+        t.GetTexture(Space.Texture)->Pixels.Width = 32;
+        t.GetTexture(Space.Texture)->Pixels.Height = 128;
+        Previous = Model.T3dObject;
+        Model.T3dObject = &Space;
+    }
+    ~TStripeTextured()
+    {
+        Model.T3dObject = Previous;
+        polyra::vcGetApplication().TextureManager->DestroyTexture(Space.Texture);
+    }
+    TSpace Space;
+    TCSectionList& Model;
+    const TRoadModelObjectSpace* Previous = nullptr;
+};
+
+}  // namespace vialtro::testing_road
+
+namespace vialtro::testing_road {
+
+// Screen points name road points for the editing managers: (X, Y) in
+// pixels is the road point (X / PixelsPerMetre - 5, Y / 10) metres; a point
+// with Y below 0 lies over terrain.
+class TPickView : public TMarkingManagerView {
+public:
+    explicit TPickView(double APixelsPerMetre = 10) : PixelsPerMetre(APixelsPerMetre) {}
+    double PixelsPerMetre;
+    int32_t Redraws = 0;
+    bool PickRoadPoint(int32_t X, int32_t Y, polyra::vcTVector2& P) override
+    {
+        if (Y < 0)
+            return false;
+        P = polyra::vcTVector2{{{X / PixelsPerMetre - 5, Y / 10.0}}};
+        return true;
+    }
+    void ChangeWorld() override { ++Redraws; }
+    int32_t ScreenX(double X) const { return int32_t(std::lround((X + 5) * PixelsPerMetre)); }
+    static int32_t ScreenY(double Y) { return int32_t(std::lround(Y * 10)); }
+};
 
 }  // namespace vialtro::testing_road

@@ -168,39 +168,6 @@ public:
 
 // ------------------------------------------------------------- the view
 
-// A stripe texture of 32 x 128 in the texture manager for the stripes of
-// a road, and the road's triangles in a scene tree, for as long as it lives.
-struct TStripeTextured {
-    struct TSpace : TYUpSpace {
-        int32_t Texture = -1;
-        std::unique_ptr<vcTQuadTree> Tree = std::make_unique<vcTQuadTree>();
-        int32_t StripeTextureId() const override { return Texture; }
-        vcTQuadTree* QuadTree() const override { return Tree.get(); }
-    };
-    explicit TStripeTextured(const TCSectionList& L) : Model(const_cast<TCSectionList&>(L))
-    {
-        int32_t id = 0;
-        for (const TCSectionTriangle& t : L.CSectionTriangles)
-            Space.Tree->Triangle(id++, 2, L.T3dVertices[size_t(t.V[0])].Pos, L.T3dVertices[size_t(t.V[1])].Pos,
-                                 L.T3dVertices[size_t(t.V[2])].Pos);
-        Space.Tree->Generate();
-        vcTTextureManager& t = *vcGetApplication().TextureManager;
-        Space.Texture = t.CreateTexture(32, 128, 0, 0, 0, 0);
-        t.GetTexture(Space.Texture)->Pixels.Width = 32;
-        t.GetTexture(Space.Texture)->Pixels.Height = 128;
-        Previous = Model.T3dObject;
-        Model.T3dObject = &Space;
-    }
-    ~TStripeTextured()
-    {
-        Model.T3dObject = Previous;
-        vcGetApplication().TextureManager->DestroyTexture(Space.Texture);
-    }
-    TSpace Space;
-    TCSectionList& Model;
-    const TRoadModelObjectSpace* Previous = nullptr;
-};
-
 class TTestView : public TRoadModelView {
 public:
     TT3dRoadViewSettings Settings;

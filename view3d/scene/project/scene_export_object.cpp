@@ -3,8 +3,11 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/road/road_model.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/scene_objects.h"
+
+#include <exception>
 
 namespace vialtro {
 
@@ -26,6 +29,19 @@ TT3dExportObject MakeT3dExportObject(const TT3dObject& Object)
         for (const auto& s : list.Stripes)
             stripes.push_back(s.get());
         o.RoadStripes.push_back(std::move(stripes));
+        // The user's stripes, made up to date first; one that cannot be
+        // laid on the road has no geometry to export.
+        std::vector<const TCSectionStripe*> managed;
+        for (const auto& s : list.ManagedStripes) {
+            try {
+                s->Generate();
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (!s->Invalidated())
+                managed.push_back(s->CSectionStripe.get());
+        }
+        o.RoadManagedStripes.push_back(std::move(managed));
     }
     return o;
 }

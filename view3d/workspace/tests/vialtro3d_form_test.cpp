@@ -3,6 +3,9 @@
 // software frame the golden image holds, and the wheel, drags and keys
 // reach the cameras and the view.
 #include "view3d/workspace/vialtro3d_form.h"
+#include "view3d/input/gui_manager.h"
+#include "view3d/road/road_line_manager.h"
+#include "view3d/road/road_stripe_manager.h"
 #include "view3d/resources/common_resources.h"
 
 #include "core/program_settings.h"
@@ -206,6 +209,41 @@ TEST_F(Vialtro3dWindow, OpensOnTheFirstObjectWithItsCamerasInTheWindowsInput)
     EXPECT_EQ(view.FocusCamera(), view.Cameras[0]);
     // A second window on the project shows the same view.
     EXPECT_EQ(Project->FindOrCreateGrx3d(), &view);
+}
+
+// The stripe, line and icon-button managers are made and bound but take no
+// input: no command of the window starts them.
+TEST_F(Vialtro3dWindow, TheStripeLineAndButtonManagersFollowTheFirstRoadWithoutTakingInput)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    Form->RefreshView();
+    ASSERT_TRUE(Form->View()->CurrentT3dObject()->HasRoads());
+    ASSERT_NE(Form->Stripes(), nullptr);
+    ASSERT_NE(Form->Lines(), nullptr);
+    ASSERT_NE(Form->Gui(), nullptr);
+    EXPECT_EQ(Form->Stripes()->CSectionList, Form->Markings()->CSectionList);
+    EXPECT_EQ(Form->Lines()->CSectionList, Form->Markings()->CSectionList);
+    EXPECT_NE(Form->Stripes()->CSectionList, nullptr);
+    for (const auto* list : {&Form->InputManager.WaitingObjects, &Form->InputManager.ActiveObjects})
+        for (const auto& o : *list) {
+            EXPECT_NE(o->Name, "Stripes");
+            EXPECT_NE(o->Name, "Lines");
+            EXPECT_NE(o->Name, "Gui");
+        }
+    EXPECT_FALSE(Form->Gui()->Visible);
+    EXPECT_TRUE(Form->Gui()->Buttons.empty());
+    EXPECT_EQ(Form->Gui()->Position.X, 32);
+    EXPECT_EQ(Form->Gui()->Position.Y, 32);
+    // Their developer commands stay hidden and disabled.
+    for (const char* name : {"mi_TextureGenerator", "mi_ToggleGuiManager"}) {
+        QAction* a = Form->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isVisible()) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+    }
+    // Client rows turn round on the view's own context.
+    EXPECT_EQ(Form->Gui()->ClientToGui(0, Form->View()->GetContext()->GetHeight() - 1).Y, 0);
 }
 
 TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
@@ -1653,6 +1691,28 @@ using namespace panels3d;
 // The in-view panels: a developer command shown only with internal
 // features on; shown, the host panel is drawn over the frame and takes the
 // pointer before the cameras.
+// The panels are drawn with the overlay into the scene's image: showing
+// them, and every change of them, draws the scene again, or they would
+// show only after the next change of the scene.
+TEST_F(Vialtro3dWindow, ShowingOrChangingThePanelsDrawsTheSceneAgain)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    Open();
+    Form->UpdateControls();
+    Frame();
+    TGrx3d& view = *Form->View();
+    ASSERT_FALSE(view.Changed);
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
+    EXPECT_TRUE(view.Changed);
+    Frame();
+    ASSERT_FALSE(view.Changed);
+    ASSERT_TRUE(Form->DebugPanels->InvalidateProc);
+    Form->DebugPanels->InvalidateProc();
+    EXPECT_TRUE(view.Changed);
+    InternalFeaturesEnabled = saved;
+}
+
 TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
 {
     const bool saved = InternalFeaturesEnabled;

@@ -19,6 +19,8 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "view3d/road/road_model_check.h"
+#include "view3d/road/road_stripe_manager.h"
+#include "view3d/scene/project/scene_export_object.h"
 #include "view3d/scene/project/project_road_model.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,27 @@ TEST_F(ProjectScene, RoadWithoutPlanRoadIsNotReadyAndNamesTheRoadSet)
     std::unique_ptr<TT3dRoadModel> model = host.NewCSectionList(4242, none);
     EXPECT_EQ(model->RoadHorBuild(), -1);
     EXPECT_THROW(model->Update1(), EVialtroError);
+}
+
+
+// The export object carries the user's stripes of each road model, made up
+// to date; one that cannot be laid on the road is left out rather than
+// failing the whole export.
+TEST_F(ProjectScene, TheExportObjectLeavesOutAUserStripeThatCannotBeLaidOnTheRoad)
+{
+    auto project = Open(Sample);
+    TT3dObject& road = *Scene(*project).GetT3dObject(1);
+    auto& model = dynamic_cast<TProjectRoadModel&>(road.CSectionListSet->GetCSectionList(0));
+    TCSectionList& list = model.Model();
+    auto stripe = std::make_unique<road3d::TStripe>(nullptr, &list);
+    stripe->SetRangeLo(1e9);  // past the road's end
+    stripe->SetRangeHi(1e9 + 10);
+    list.ManagedStripes.push_back(std::move(stripe));
+    TT3dExportObject o;
+    ASSERT_NO_THROW(o = MakeT3dExportObject(road));
+    ASSERT_EQ(o.RoadManagedStripes.size(), o.RoadModels.size());
+    EXPECT_TRUE(o.RoadManagedStripes[0].empty());
+    EXPECT_TRUE(list.ManagedStripes[0]->Invalidated());
 }
 
 }  // namespace
