@@ -8,7 +8,10 @@
 //   (sky, fog, ground plane, the terrain's texture passes) beside one
 //   glDrawElements of the same triangles from buffer objects on the same
 //   context, the back faces culled; counters view_ms, peer_ms,
-//   peer_per_view.
+//   peer_per_view;
+// - the editing aids: the software frame with the gadgets and the editor
+//   panels shown beside the same frame without them, drawn in turn;
+//   counters aids_ms, bare_ms (without them), bare_per_aids.
 #include "core/program_globals.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
@@ -251,5 +254,35 @@ void OpenGLFrame(benchmark::State& State)
 
 }  // namespace
 
+void SoftwareFrameEditorAids(benchmark::State& State)
+{
+    TBenchScene b;
+    std::unique_ptr<TGrx3d> v3 = BenchView(b, true);
+    TGrx3d& view = *v3;
+    double aidsMs = 0, bareMs = 0;
+    int64_t rounds = 0;
+    for (auto _ : State) {
+        view.ViewSettings->Gui = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        view.Changed = true;
+        view.Draw();
+        const auto t1 = std::chrono::steady_clock::now();
+        view.ViewSettings->Gui = false;
+        view.Changed = true;
+        view.Draw();
+        const auto t2 = std::chrono::steady_clock::now();
+        aidsMs += Milliseconds(t1 - t0);
+        bareMs += Milliseconds(t2 - t1);
+        ++rounds;
+    }
+    if (rounds > 0) {
+        State.counters["aids_ms"] = aidsMs / rounds;
+        State.counters["bare_ms"] = bareMs / rounds;
+        State.counters["bare_per_aids"] = aidsMs > 0 ? bareMs / aidsMs : 0;
+    }
+    vcSetContext(nullptr);
+}
+
 BENCHMARK(SoftwareFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SoftwareFrameEditorAids)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OpenGLFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -114,6 +114,10 @@ void TLse::SetRoadSetId(int32_t aVal)
 {
     _RoadSetId = aVal;
     SetDescriptors();
+    // The grade line goes into the diagrams of the road set the profile
+    // belongs to; without them the road's profile diagram stays empty.
+    const TRoadSet* rs = GetRoadSet();
+    Diagrammata = rs ? dynamic_cast<ILseDiagrams*>(rs->Diagrammata.get()) : nullptr;
 }
 
 void TLse::SetRoadVer(int32_t aVal)

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace vialtro {
 
@@ -492,7 +493,12 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         return "ground lines cut short";
     CurrentMhko = currentMhko;
     FixMLines();
-    if (!fits(P) || !readEach(P, [&] { NewPLine()->LoadFromStream(s); }))
+    // The grade lines come in one by one: the road set's profile diagram,
+    // read with the road set, is not remade from a line not read yet.
+    ILseDiagrams* diagrams = std::exchange(Diagrammata, nullptr);
+    const bool gradeLinesRead = fits(P) && readEach(P, [&] { NewPLine()->LoadFromStream(s); });
+    Diagrammata = diagrams;
+    if (!gradeLinesRead)
         return "grade lines cut short";
     SetCurrentPoly(storedPoly);
     FixPLines();

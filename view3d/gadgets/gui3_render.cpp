@@ -2,6 +2,8 @@
 // pipeline, and of their flattened shadows.
 #include "view3d/gadgets/gui3_object.h"
 
+#include "engine/gl/opengl_binding.h"
+#include "engine/gl/opengl_entry_points.h"
 #include "engine/immediate_2d.h"
 #include "engine/immediate_3d.h"
 #include "engine/line_mesh.h"
@@ -12,6 +14,7 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_3d.h"
 #include "engine/triangle_mesh.h"
+#include "engine/utils.h"
 #include "engine/vectors.h"
 
 #include <cmath>
@@ -30,6 +33,38 @@ const vcTColor4 ShadowLine{0, 0, 0, 0.8}, ShadowFace{0, 0, 0, 0.4};
 vcTColor4 Times(const vcTColor4& A, const vcTColor4& B) { return {A.R * B.R, A.G * B.G, A.B * B.B, A.A * B.A}; }
 
 void SetColor(const vcTColor4& C) { vcSetColor4f(float(C.R), float(C.G), float(C.B), float(C.A)); }
+
+// The gadgets lie over the scene: no depth test and no depth writes, in the
+// back end of the current context; the OpenGL state comes back at the end.
+class TOverScene {
+public:
+    TOverScene() : GL(vcIsOpenGLContext())
+    {
+        vcSetDepthBufferRead(false);
+        vcSetDepthBufferWrite(false);
+        if (!GL)
+            return;
+        vcGL.glPushAttrib(GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
+        vcGL.glDisable(GL_DEPTH_TEST);
+        vcGL.glDepthMask(GL_FALSE);
+        vcGL.glDisable(GL_CULL_FACE);
+        vcGL.glDisable(GL_TEXTURE_2D);
+        vcGL.glDisable(GL_LIGHTING);
+        vcGL.glEnable(GL_BLEND);
+    }
+    ~TOverScene()
+    {
+        if (GL)
+            vcGL.glPopAttrib();
+    }
+    TOverScene(const TOverScene&) = delete;
+    TOverScene& operator=(const TOverScene&) = delete;
+
+private:
+    bool GL;
+};
+
+void GLColor(const vcTColor4& C) { vcGL.glColor4d(C.R, C.G, C.B, C.A); }
 
 // The colour of a line end or face corner: a monochrome mesh in the colour
 // times its material; otherwise the end's own colour, times the colour
@@ -70,6 +105,20 @@ void TGui3Object::RenderLineMesh(const vcTLineMesh& Mesh, const vcTColor4& Color
     vcPushMatrix3(1);
     vcMultMatrix3(Gui3PlaneMatrix());
     vcMultMatrix3(Matrix);
+    if (vcIsOpenGLContext()) {
+        vcGL.glBegin(GL_LINES);
+        for (int32_t i = 0; i < Mesh.LineCount; ++i) {
+            const vcTLine3& l = Mesh.Lines[size_t(i)];
+            for (int j = 0; j < 2; ++j) {
+                GLColor(EndColor(Mesh.Monochrome, Mesh.MaterialColor, l.Colors[j], Color));
+                const vcTVector3& v = Mesh.Vertices[size_t(l.V[j])];
+                vcGL.glVertex3d(v.X, v.Y, v.Z);
+            }
+        }
+        vcGL.glEnd();
+        vcPopMatrix3(1);
+        return;
+    }
     vcBeginVertexArray3();
     for (int32_t i = 0; i < Mesh.VertexCount; ++i) {
         const vcTVector3& v = Mesh.Vertices[size_t(i)];
@@ -95,6 +144,20 @@ void TGui3Object::RenderFaceMesh(const vcTTriangleMesh& Mesh, const vcTColor4& C
     vcPushMatrix3(1);
     vcMultMatrix3(Gui3PlaneMatrix());
     vcMultMatrix3(Matrix);
+    if (vcIsOpenGLContext()) {
+        vcGL.glBegin(GL_TRIANGLES);
+        for (int32_t i = 0; i < Mesh.FaceCount; ++i) {
+            const vcTFace3& f = Mesh.Faces[size_t(i)];
+            for (int j = 0; j < 3; ++j) {
+                GLColor(EndColor(Mesh.Monochrome, Mesh.MaterialColor, f.Colors[j], Color));
+                const vcTVector3& v = Mesh.Vertices[size_t(f.V[j])];
+                vcGL.glVertex3d(v.X, v.Y, v.Z);
+            }
+        }
+        vcGL.glEnd();
+        vcPopMatrix3(1);
+        return;
+    }
     vcBeginVertexArray3();
     for (int32_t i = 0; i < Mesh.VertexCount; ++i) {
         const vcTVector3& v = Mesh.Vertices[size_t(i)];
@@ -117,8 +180,7 @@ void TGui3Object::Render()
 {
     vcPushState(vcsmAll);
     vcPushMatrix3(1);
-    vcSetDepthBufferRead(false);
-    vcSetDepthBufferWrite(false);
+    const TOverScene over;
     vcTranslate3(Position.X, 0, Position.Y);
     vcPushMatrix3(1);
     vcScale3(Scale, Scale, Scale);
@@ -142,8 +204,7 @@ void TGui3Object::RenderShadow(const vcTVector3& L)
     const double h = Owner.Origin().Y;
     vcPushState(vcsmAll);
     vcPushMatrix3(1);
-    vcSetDepthBufferRead(false);
-    vcSetDepthBufferWrite(false);
+    const TOverScene over;
     vcTranslate3(Position.X + h * L.X, 0, Position.Y + h * L.Z);
     vcPushMatrix3(1);
     vcScale3(Scale, 0, Scale);

@@ -171,6 +171,8 @@ void TT3dOverlaySoftware::Render(const TT3dOverlayLayout& Layout)
             RenderFPS();
         if (Grx->PanelManager)
             Grx->PanelManager->DrawPanels();
+        if (Hooks.EditorPanels)
+            Hooks.EditorPanels();
         if (Hooks.DebugPanels)
             Hooks.DebugPanels();
         if (Hooks.Hints)

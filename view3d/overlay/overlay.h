@@ -26,6 +26,8 @@ struct TT3dOverlayLayout {
 };
 
 struct TT3dOverlayHooks {
+    // The view's own in-view panels, in the software overlay only.
+    std::function<void()> EditorPanels;
     std::function<void()> DebugPanels;
     std::function<void()> Hints;
     // Drawn with y counted upwards from the inner area's bottom.

@@ -29,6 +29,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
+#include "view3d/scene/grx3d_editor.h"
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/resources/common_resources.h"
@@ -330,6 +331,8 @@ void TT3dViewPanelSoftware::RenderWorld()
             g.RoadPasses->RenderS(g, *object);
         vcPopMatrix3(1);
     }
+    if (g.Editor)
+        g.Editor->RenderGadgets();
     if (Camera->Action.RotationLocked)
         RenderRotationAxis();
     if (g.SelectBoxVisible) {
@@ -394,6 +397,10 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     Hints = std::make_unique<THints>(FHintsView.get());
     Hints->Grx = this;
     Hints->SetPalette(HintSetup.Colors, HintSetup.Themes);
+    OverlayS.Hooks.EditorPanels = [this] {
+        if (Editor)
+            Editor->RenderPanels();
+    };
     // A hint with bad mark-up draws nothing; the view goes on.
     OverlayS.Hooks.Hints = [this] {
         try {
@@ -411,6 +418,7 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
 
 TGrx3d::~TGrx3d()
 {
+    Editor.reset();
     if (ProgressView == this)
         ProgressView = nullptr;
     for (TCamera* c : {Cameras[0], Cameras[1], CamerasExt[0], CamerasExt[1]})
@@ -470,6 +478,8 @@ void TGrx3d::SetCurrentT3dObjectIndex(int32_t Value)
         Cameras[0]->SetFocus();
     else
         FFocusCamera = nullptr;
+    if (Editor && Cameras[0])
+        Editor->Gui3ObjectManager->Position = Cameras[0]->GetGui3Position();
     ReCalcLimits();
 }
 
@@ -668,6 +678,7 @@ void TGrx3d::InitializeEditor()
     // by the rendering back end.
     if (!MeshArrow)
         InitCommonMeshes();
+    CreateEditor();
     WorldCaching = TWorldCaching::wcOff;
     AxisSize = 1000;
     Heading = 0;
@@ -868,6 +879,8 @@ void TGrx3d::ReCalcLimits()
     FElevationSum = Elevation + (p1.Z - std::trunc(p1.Z));
     AxisElevation = std::trunc(p1.Z) - Elevation;
     const vcTVector3 offset = vcVector3(WorldOffset.X, 0, WorldOffset.Z);
+    if (Editor)
+        Editor->Gui3ObjectManager->Offset = offset;
     for (TCamera* c : Cameras)
         if (c) {
             c->AsFree.Offset = offset;

@@ -46,6 +46,8 @@ class TT3dSky;
 class TCelestialBody;
 class TTerrainDEMRenderer;
 class TT3dTexture;
+class TGrx3dEditor;
+class TInputManager;
 
 // The texture of a terrain pass (0..7) from the common resources: blurred
 // and detail grass, dirt, rock; null outside 0..7 or before the rendering
@@ -208,6 +210,9 @@ public:
     // The hint box of the view, with the view's palette and templates; the
     // software overlay draws it while it shows.
     std::unique_ptr<THints> Hints;
+    // The gadgets and in-view panels of the editor (grx3d_editor.h), made
+    // when a back end first starts.
+    std::unique_ptr<TGrx3dEditor> Editor;
 
     // ---- current object ----
     int32_t CurrentT3dObjectIndex() const { return FCurrentT3dObjectIndex; }
@@ -367,12 +372,22 @@ public:
     bool ItemsBox(double& MinX, double& MinY, double& MaxX, double& MaxY) override;
     bool CursorPosition(int32_t& X, int32_t& Y) const override;
     polyra::vcTVector2 OverlayBorder() const override;
-    polyra::vcTVector3* GadgetPosition() override { return nullptr; }
+    polyra::vcTVector3* GadgetPosition() override;
     // Where the pointer is, for the cameras (none: unknown).
     std::function<bool(int32_t& X, int32_t& Y)> PointerPosition;
 
+    // ---- editor (grx3d_editor.cpp) ----
+    // The editor's pointer input goes through the window's input manager
+    // (none: no input), now or once the editor is made.
+    void RegisterEditorInput(TInputManager* AInputManager);
+    // The window's timer: the gadget focus grace and the panels' animated
+    // icons; true when the view must be drawn again.
+    bool EditorTick();
+
 private:
     int32_t FCurrentT3dObjectIndex = -1;
+    TInputManager* FEditorInput = nullptr;
+    void CreateEditor();
     struct TStoredState {
         int32_t Index = -1;
         TT3dViewMode ViewMode = vmSingle;

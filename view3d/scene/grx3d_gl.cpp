@@ -2,6 +2,7 @@
 // plane, the terrain as triangles or as a raster, the road models, the
 // sky's flares) and the frame that lays them out under the OpenGL overlay.
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
 
 #include "document/memory_stream.h"
 #include "core/log.h"
@@ -225,6 +226,8 @@ void TT3dViewPanelOpenGL::RenderWorld()
         break;
     }
     vcPopMatrix3(1);
+    if (g.Editor)
+        g.Editor->RenderGadgets();
 }
 
 // Drawn inside the world pass, which has raised the scene already.
@@ -351,6 +354,8 @@ void TGrx3d::InitializeRendering()
         Sky->CreateSkyObject();
         Sky->ApplySettings();
     }
+    if (!Editor)
+        CreateEditor();
     ReportResourceProgress(15, TranslateText("Δημιουργία 3D παρουσίασης"));
     InitializedRendering = true;
 }

@@ -187,6 +187,7 @@ TVialtro3dForm::~TVialtro3dForm()
     if (FMarkings)
         FMarkings->Unregister();
     if (FView) {
+        FView->RegisterEditorInput(nullptr);
         FView->PointerPosition = nullptr;
         FView->InputActive = nullptr;
     }
@@ -199,6 +200,8 @@ void TVialtro3dForm::SetView(TGrx3d* View)
         RoadManager.reset();
         TerrainManager.reset();
     }
+    if (FView && FView != View)
+        FView->RegisterEditorInput(nullptr);
     FView = View;
     if (auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(QuickSettingsForm))
         qs->Grx3d = View;
@@ -261,6 +264,8 @@ void TVialtro3dForm::BindInput()
                 c->Unregister();
             c->RegisterWithInputManager(&InputManager);
         }
+    // The editor's panels and gadgets take the pointer ahead of the cameras.
+    FView->RegisterEditorInput(&InputManager);
     // The markings go on the current object's first road; a change of
     // road ends the action under way.
     if (!FMarkings) {
@@ -591,6 +596,8 @@ void TVialtro3dForm::TimerProcess()
     if (!FView || !PolyraControl->isVisible() || FView->Recording)
         return;
     FView->Hints->Process();
+    if (FView->EditorTick())
+        FView->ChangeWorld();
     if (FView->Changed || FView->PreChanged)
         PolyraControl->update();
 }

@@ -358,6 +358,47 @@ TEST(ProfileStorage, HeaderEndingAfterFieldThirtySevenKeepsTheNewProfilesValues)
     EXPECT_EQ(b.Lse->Interp_Interval, 5);
 }
 
+// The road set's diagrams as the profile writes them: the grade diagram
+// as a list of points.
+class TGradeDiagramRecorder final : public TDiagramsRecorder, public ILseDiagrams {
+public:
+    bool HasDiagram(int code) const override { return code == 0; }
+    void ResetDiagram(int code, const std::string&) override
+    {
+        if (code == 0)
+            Grade.clear();
+    }
+    void AddDiagramPoint(int code, double x, double, double) override
+    {
+        if (code == 0)
+            Grade.push_back(x);
+    }
+    int PolySlopeAt(int, double, double&) const override { return -1; }
+    double ValueAt(int, double) const override { return 0; }
+    std::vector<double> Grade;
+};
+
+TEST(ProfileStorage, ReadingTheGradeLinesLeavesTheRoadSetsGradeDiagramAsItWasRead)
+{
+    TTempFolder folder;
+    const fs::path file = folder.Path / "grade.qzw";
+    TProfileProject p;
+    auto* diagrams = new TGradeDiagramRecorder;
+    p.Set->Diagrammata.reset(diagrams);
+    auto lse = p.NewProfile();
+    FillProfile(*lse);
+    const std::vector<double> made = diagrams->Grade;
+    ASSERT_GE(made.size(), 3u) << "the grade line went into the road set's diagram";
+    SaveProfile(*lse, file);
+    lse.reset();
+    // The road set's diagrams are read before or after the profile; either
+    // way the profile's first grade line, while it is still empty, does not
+    // wipe the grade diagram.
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    EXPECT_EQ(diagrams->Grade, made);
+}
+
 TEST(ProfileStorage, OnlyFilesBeforeVersionOneOhTwoReadTheProfilesDiagrams)
 {
     TTempFolder folder;

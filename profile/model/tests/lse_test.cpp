@@ -229,6 +229,40 @@ TEST(ProfileObject, GradeLineDiagramMirrorsTheCurrentLine)
     EXPECT_EQ(oblique, 9);
 }
 
+// The road set's own diagrams, which a profile finds through its road set.
+class TRoadSetDiagramsStandIn final : public TRoadSetDiagrams, public TDiagramsStandIn {
+public:
+    TRoadSetDiagramsStandIn() : TRoadSetDiagrams(nullptr) {}
+    void SetRoadSetId(int32_t) override {}
+    void Clear() override {}
+    void Load(TKesFile&, const std::string&) override {}
+    void Save(TKesFile&, const std::string&) override {}
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override
+    {
+        return std::make_unique<TRoadSetDiagramsStandIn>();
+    }
+};
+
+TEST(ProfileObject, AProfileMadeForARoadSetWritesItsGradeLineIntoThatRoadSetsProfileDiagram)
+{
+    TProject project;
+    TRoadSet* rs = project.Manager->AddRoadSet(4);
+    auto* diagrams = new TRoadSetDiagramsStandIn;
+    rs->Diagrammata.reset(diagrams);
+    // A profile made in the running program or by the sample, not read.
+    TLse lse(&project);
+    lse.SetRoadSetId(rs->Id);
+    EXPECT_EQ(lse.Diagrammata, static_cast<ILseDiagrams*>(diagrams));
+    AddGradeLine(lse, 200);
+    ASSERT_EQ(diagrams->Diagrams[0].size(), 3u);
+    EXPECT_EQ(diagrams->Diagrams[0][2].x, 200);
+    // A road set that is not in the project leaves it without diagrams.
+    lse.SetRoadSetId(rs->Id + 100);
+    EXPECT_EQ(lse.Diagrammata, nullptr);
+}
+
 TEST(ProfileObject, PlanRoadTakesTheBuildStamp)
 {
     TProject project;

@@ -13,8 +13,10 @@
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/color_scale.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/road_set.h"
 #include "document/translation_file.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
@@ -353,11 +355,14 @@ TEST_F(T3dDialogs, DeletingTheLastObjectKeepsTheSelectionInTheList)
 
 TEST_F(T3dDialogs, AnUpdateTheRoadsRefuseShowsWhyAndRebuildsNothing)
 {
-    // The sample as read holds no profile points until its diagrams are
-    // made again, so its road cannot be rebuilt.
+    // The sample's road with its profile diagram emptied cannot be rebuilt.
     TT3dObject* object = Scene()->GetT3dObject(1);
+    const int32_t roadSet = object->CSectionListSet->GetCSectionList(0).RoadSetId();
+    auto* diagrams = dynamic_cast<TDiagrammata*>(Project->Manager->RoadSetById(roadSet)->Diagrammata.get());
+    ASSERT_NE(diagrams, nullptr);
+    diagrams->ResetDiagram(0, "");
     std::string why;
-    ASSERT_FALSE(Scene()->ValidateRoads({object->CSectionListSet->GetCSectionList(0).RoadSetId()}, why));
+    ASSERT_FALSE(Scene()->ValidateRoads({roadSet}, why));
     TT3dObjectForm form(nullptr);
     form.Project = Project.get();
     form.Grx = View;

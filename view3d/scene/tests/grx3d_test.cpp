@@ -880,6 +880,8 @@ TEST_F(Grx3dView, ALockedRotationPivotShowsItsMarkInTheSoftwareFrame)
 
     AddHillObject("hill");
     auto view = NewView();
+    // The gadgets and panels would lie over the mark in so small a view.
+    view->ViewSettings->Gui = false;
     view->SetCurrentT3dObjectIndex(0);
     view->CreateDemonstrationContext(256, 192);
     vcSetContext(view->ContextD.get());

@@ -288,6 +288,10 @@ TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgai
     } restore{savedCommon};
     Open();
     TGrx3d& view = *Form->View();
+    // The scene is compared: the editor panels' lettering comes out a shade
+    // different once the OpenGL text has been drawn.
+    view.ViewSettings->Gui2.Visible = false;
+    view.ChangeWorld();
     EXPECT_FALSE(view.WindowContextHasOpenGL());
     const QImage design = Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
     Form->findChild<QAction*>("mi_Rendering")->trigger();
@@ -553,16 +557,19 @@ TEST_F(Vialtro3dWindow, TheTerrainAndRoadManagersWaitBeforeTheCamerasAndAnAction
     EXPECT_EQ(Form->RoadManager->InputObject->Name, "Road");
     EXPECT_EQ(terrain.InputObject->Priority(), 3000);
     EXPECT_EQ(Form->RoadManager->InputObject->Priority(), 3000);
-    // Both wait after the in-view panels (500) and the road markings (2000)
-    // and ahead of the cameras (4000 and more).
+    // Both wait after the in-view panels (500), the view's editor panels
+    // (1000) and the road markings (2000), and ahead of the view's gadgets
+    // (3500) and the cameras (4000 and more).
     std::vector<std::string> waiting;
     for (const auto& o : Form->InputManager.WaitingObjects)
         waiting.push_back(o->Name);
-    ASSERT_GE(waiting.size(), 6u);
+    ASSERT_GE(waiting.size(), 8u);
     EXPECT_EQ(waiting[0], "Panels");
-    EXPECT_EQ(waiting[1], "Markings");
-    EXPECT_EQ(waiting[2], "Terrain");
-    EXPECT_EQ(waiting[3], "Road");
+    EXPECT_EQ(waiting[1], "Editor panels");
+    EXPECT_EQ(waiting[2], "Markings");
+    EXPECT_EQ(waiting[3], "Terrain");
+    EXPECT_EQ(waiting[4], "Road");
+    EXPECT_EQ(waiting[5], "Gadgets");
 
     // Two actions in a row move the object once; the menu starts them.
     Form->findChild<QAction*>("mi_TerrainFlipTriangles")->trigger();

@@ -347,11 +347,12 @@ TEST_F(SampleRoadModel, FixtureSectionsWithAMedianAppearingOnSlopedGround)
 
 TEST_F(SampleRoadModel, EmptyOrShortDiagramsGiveNoUndefinedHeightsOrCrossSlopes)
 {
-    // The sample's grade diagram holds no point: no profile, height 0, not
+    // A grade diagram emptied of its points: no profile, height 0, not
     // -98765 in every frame.
     auto* diagrams = dynamic_cast<TDiagrammata*>(Project->Manager->RoadSetById(RoadSetId)->Diagrammata.get());
     ASSERT_NE(diagrams, nullptr);
     ASSERT_NE(diagrams->DiagrammaByCode(0), nullptr);
+    diagrams->ResetDiagram(0, diagrams->DiagrammaByCode(0)->Name);
     ASSERT_EQ(diagrams->DiagrammaByCode(0)->Count(), 0);
     {
         const auto source = RoadSetModelSource(*Project, RoadSetId);

@@ -191,6 +191,20 @@ TEST_F(ProjectScene, SceneFollowsTheProjectsTerrainsAndRoadSets)
     EXPECT_EQ(unregistered, 2);
 }
 
+// The sample's profile was made for its road set and wrote its grade line
+// into the road's profile diagram: the full update of the road object
+// passes the check of the roads and rebuilds it.
+TEST_F(ProjectScene, TheSamplesCentralRoadIsReadyForTheFullUpdate)
+{
+    auto project = Open(Sample);
+    TProjectVialtro3dHost host(*project);
+    std::string message;
+    EXPECT_TRUE(host.IsRoadReadyFor3D(MainRoadSet(*project), message)) << message;
+    TProjectVialtro3d& scene = Scene(*project);
+    message.clear();
+    EXPECT_TRUE(scene.ValidateRoads({MainRoadSet(*project)}, message)) << message;
+}
+
 TEST_F(ProjectScene, RoadWithoutPlanRoadIsNotReadyAndNamesTheRoadSet)
 {
     auto project = Open(Sample);
@@ -198,10 +212,6 @@ TEST_F(ProjectScene, RoadWithoutPlanRoadIsNotReadyAndNamesTheRoadSet)
     std::string message;
     EXPECT_FALSE(host.IsRoadReadyFor3D(4242, message));
     EXPECT_NE(message.find("Οριζοντιογραφία"), std::string::npos) << message;
-    // The sample's road is calculated, but its grade diagram holds no point.
-    message.clear();
-    EXPECT_FALSE(host.IsRoadReadyFor3D(MainRoadSet(*project), message));
-    EXPECT_FALSE(message.empty());
     // A model of a road set the project lacks fails its build with a reason.
     TT3dObject none(nullptr);
     std::unique_ptr<TT3dRoadModel> model = host.NewCSectionList(4242, none);
