@@ -71,6 +71,14 @@ struct TScene {
     }
 };
 
+void Report(benchmark::State& State, double Tracks, double Direct)
+{
+    const double n = static_cast<double>(State.iterations());
+    State.counters["tracks_ms"] = Tracks / n;
+    State.counters["direct_ms"] = Direct / n;
+    State.counters["direct_per_tracks"] = Tracks > 0 ? Direct / Tracks : 0;
+}
+
 TScene& Scene()
 {
     static TScene* s = new TScene;
@@ -102,10 +110,7 @@ void BM_SidebarPlanFrames(benchmark::State& state)
         tracks += Ms(t1 - t0);
         direct += Ms(t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["tracks_ms"] = tracks / n;
-    state.counters["direct_ms"] = direct / n;
-    state.counters["direct_per_tracks"] = tracks > 0 ? direct / tracks : 0;
+    Report(state, tracks, direct);
 }
 
 void BM_SidebarEditorFrames(benchmark::State& state)
@@ -136,10 +141,7 @@ void BM_SidebarEditorFrames(benchmark::State& state)
         tracks += Ms(t1 - t0);
         direct += Ms(t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["tracks_ms"] = tracks / n;
-    state.counters["direct_ms"] = direct / n;
-    state.counters["direct_per_tracks"] = tracks > 0 ? direct / tracks : 0;
+    Report(state, tracks, direct);
 }
 
 BENCHMARK(BM_SidebarPlanFrames)->Unit(benchmark::kMillisecond)->Iterations(2);
