@@ -18,6 +18,7 @@
 #include "road/road_print_options.h"
 #include "road/slope_tesselation.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,65 @@ public:
     void RenumberTopLabels(int iKor, bool DontAsk);
     // The angles of vertex iKor from its neighbours.
     void GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, double& Lamda) const;
+
+    // ---- plan print (road/print/) ----
+    // The road on its view's output driver as its print options say:
+    // fills, slope ticks, PI polygon and labels, radii, widenings, station
+    // names and distances, chainage marks, PI tables and structures;
+    // nothing at all when PrintOptions.Print is off.
+    void Print() override;
+    void PrintRoadFilled();
+    void PrintRadii();
+    void PrintPIRadii(int iKor);
+    // A radius line from a curve point towards its centre, cut at
+    // MaxRadLength (then without the centre point); Radius > 0 adds "R=".
+    void PrintRadiusLine(double X, double Y, double XC, double YC, double Radius);
+    void PrintDiaplats();
+    void PrintDiaplaceNames();
+    void PrintDiaplaceDistances();
+    void PrintChainages();
+    void PrintTexnika();
+    // The angle of the print page whose frame holds the point (0 when none
+    // or on DXF output).
+    double PrintPageAngleAt(double X, double Y) const;
+
+    // ---- PI tables (road/print/pinakakia.cpp) ----
+    // The sizes of the tables of one family (0 ordinary, 1 over two
+    // vertices, 2 basket curves) in world units; SplitOffset -999 when the
+    // family shows no transition rows.
+    struct TPinakakiMetrics {
+        double Width = 0, Height = 0, SplitOffset = -999, RowHeight = 0, LabelWidth = 0, ValueWidth = 0;
+    };
+    std::array<TPinakakiMetrics, 3> PinakakiMetrics{};
+    // Measures the tables of family aType in the table font; nothing (the
+    // metrics stay not ready) without a current engine viewport.
+    void PreCalcPinakakia(int aType);
+    // Every vertex's table: Mode 0 drawn on the output, Mode 3 one DXF
+    // block each, inserted at the table.
+    void PrintPinakakia(int Mode);
+    std::string PinakakiBlockName(int Family, bool IsDouble, bool FirstOrLast) const;
+    void BeginPinakakiBlock(const std::string& Name);
+    void EndPinakakiBlock();
+    // A vertex's table size: the family's width (twice for two columns)
+    // and height (header and two rows at the road's ends).
+    double PinakakiWidth(int iKor) const;
+    double PinakakiHeight(int iKor) const;
+    // Two columns: the entering and leaving transitions differ, and always
+    // for basket curves and curves over two vertices.
+    bool PinakakiIsDouble(int iKor) const;
+    bool PinakakiIsFirstOrLast(int iKor) const;
+
+    // ---- PI table value texts (road/print/pi_value_text.cpp) ----
+    // The text of a table row of vertex iKor, by its curve family; "0" for
+    // a vertex without a curve kind of its own, empty for a row the family
+    // does not have. Nothing in the road changes.
+    std::string PIValueText(int iKor, int Row) const;
+    std::string PIValueTextClassic(int iKor, int Row) const;
+    std::string PIValueTextCubic(int iKor, int Row) const;
+    std::string PIValueTextBasket(int iKor, int Row) const;
+    std::string PIValueTextEgg(int iKor, int Row) const;
+    // An angle (degrees) in the project's print units: "°" or grads "g".
+    std::string AngleText(double Degrees) const;
 
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex
