@@ -176,6 +176,21 @@ public:
     // An angle (degrees) in the project's print units: "°" or grads "g".
     std::string AngleText(double Degrees) const;
 
+    // ---- KML (road/files/road_kml.cpp) ----
+    // The pavement, the shoulders and the side slopes as KML 2.2 polygons
+    // and outlines, in geographic coordinates when the "Project CRS" can be
+    // transformed to them (else plan coordinates), written (safely) to
+    // FileName with the extension ".kml". Raises EVialtroError naming the
+    // file when it cannot be written.
+    void ExportToKML(const std::string& FileName, bool TransformCoords);
+    // One placemark of the area between two lines (a closed ring), appended.
+    void AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                                const std::string& StyleUrl, const std::string& Name);
+    void AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                             const std::string& StyleUrl, const std::string& Name);
+    // The KML document's lines.
+    std::vector<std::string> KmlLines();
+
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex
     // tables are measured again).
