@@ -146,8 +146,10 @@ public:
         double Width = 0, Height = 0, SplitOffset = -999, RowHeight = 0, LabelWidth = 0, ValueWidth = 0;
     };
     std::array<TPinakakiMetrics, 3> PinakakiMetrics{};
-    // Measures the tables of family aType in the table font; nothing (the
-    // metrics stay not ready) without a current engine viewport.
+    // Measures the tables of family aType in the table font, in the
+    // engine's text state, or by the output driver while a page prints
+    // without an engine viewport; nothing (the metrics stay not ready)
+    // with neither.
     void PreCalcPinakakia(int aType);
     // Every vertex's table: Mode 0 drawn on the output, Mode 3 one DXF
     // block each, inserted at the table.

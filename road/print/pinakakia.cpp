@@ -29,8 +29,12 @@ bool Differ(double a, double b) { return std::fabs(a - b) > 1e-4; }
 
 void TRoad::PreCalcPinakakia(int aType)
 {
-    if (aType < 0 || aType > 2 || !polyra::vcGetViewport())
+    // Measured in the engine's text state; while a page prints without an
+    // engine viewport (the preview and file drivers), by the driver.
+    TGenericOutput* out = roadprint::OutputOf(*this);
+    if (aType < 0 || aType > 2 || (!polyra::vcGetViewport() && !out))
         return;
+    const bool byEngine = polyra::vcGetViewport() != nullptr;
     const TLettersPrintOption& font = PrintOptions.LetterOptions[3];
     const TSymbolGroup& g = PrintOptions.Symbols[static_cast<size_t>(aType)];
     const TGrx* grx = GetGrx();
@@ -39,15 +43,13 @@ void TRoad::PreCalcPinakakia(int aType)
     const double m = roadprint::PaperMillimetre(*this);
     const polyra::vcTFontStyles styles = roadprint::StylesOf(font);
     auto width = [&](const std::string& text) {
+        if (!byEngine)
+            return out->PrnStringSize(text, font.FontName, styles, font.Size, 0).X;
         double w = 0, h = 0;
         MeasureText(text, font.FontName, styles, font.Size, scale, w, h);
         return w / dpi;
     };
-    auto height = [&](const std::string& text) {
-        double w = 0, h = 0;
-        MeasureText(text, font.FontName, styles, font.Size, scale, w, h);
-        return h;
-    };
+    auto height = [&](const std::string&) { return font.Size * scale / 100; };
     TPinakakiMetrics r;
     r.RowHeight = height("W") + m;
     double c = r.RowHeight;

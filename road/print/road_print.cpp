@@ -90,6 +90,9 @@ void TRoad::PrintRoadFilled()
     if (!out)
         return;
     const TRoadPrintOptions& o = PrintOptions;
+    // The lines' own print leaves their drawing points unfilled: the areas
+    // are built from points made afresh, the same on every page.
+    ResetParlinesDraw();
     auto line = [this](int a, int b) {
         TParLine* l = ParLineByID(a);
         return l ? l : ParLineByID(b);
@@ -127,6 +130,7 @@ void TRoad::PrintRoadFilled()
         if (a && b)
             PrintParLinesPolygon(a, b);
     }
+    ResetParlinesDraw();
 }
 
 void TRoad::PrintRadii()

@@ -17,6 +17,7 @@
 #include "road/road.h"
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
+#include "road/road_print_options.h"
 #include "road/tests/blank_plan_view.h"
 #include "road/tests/plan_test_project.h"
 #include "road/tests/test_road_builder.h"
@@ -82,6 +83,8 @@ public:
 // the table measures), and one road of three vertices with a clothoid
 // group of unequal clothoids at the middle one, calculated.
 struct TPrintPlan {
+    // The program-wide print defaults, put back afterwards.
+    TRoadPrintOptions SavedDefaults = GeneralPrintOptions();
     test_plan::TPlanProject P;
     test_junction::TBlankPlanView* View = nullptr;
     std::unique_ptr<polyra::vcTOffScreen> Off;
@@ -108,7 +111,11 @@ struct TPrintPlan {
         Road->Calculate(true);
         b.DesignSpeed = 80;
     }
-    ~TPrintPlan() { polyra::vcSetContext(nullptr); }
+    ~TPrintPlan()
+    {
+        polyra::vcSetContext(nullptr);
+        GeneralPrintOptions() = SavedDefaults;
+    }
     TPrefs& Prefs() { return *P.Project->Prefs; }
     std::string Print(TPrintLog& log)
     {
@@ -192,7 +199,7 @@ TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPape
     EXPECT_EQ(road.PinakakiBlockName(0, false, true), "PIT_R0T0D1F1");
 }
 
-TEST(PinakakiaMetrics, UncheckedLabelsLeaveOneRowAndNoViewportLeavesThemNotReady)
+TEST(PinakakiaMetrics, UncheckedLabelsLeaveOneRowAndWithoutViewportOnlyAPrintingDriverMeasures)
 {
     TPrintPlan t;
     TRoad& road = *t.Road;
@@ -209,6 +216,17 @@ TEST(PinakakiaMetrics, UncheckedLabelsLeaveOneRowAndNoViewportLeavesThemNotReady
     polyra::vcSetContext(nullptr);
     road.PreCalcPinakakia(0);
     EXPECT_FALSE(road.PinakakiMetricsReady);
+    // While a page prints the driver measures.
+    TPrintLog log(t.P.Project.get(), 2);
+    t.View->Prn = &log;
+    road.PreCalcPinakakia(0);
+    t.View->Prn = nullptr;
+    ASSERT_TRUE(road.PinakakiMetricsReady);
+    size_t widest = 0;
+    for (const std::string& l : road.PrintOptions.Symbols[0].lblSymm)
+        widest = std::max(widest, l.size());
+    EXPECT_DOUBLE_EQ(road.PinakakiMetrics[0].LabelWidth, widest * road.PrintOptions.LetterOptions[3].Size)
+        << "the widest label as the driver measures it";
 }
 
 // ---- the print options ----

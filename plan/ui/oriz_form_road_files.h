@@ -1,0 +1,21 @@
+#pragma once
+// The plan window's road exchange files: a road polygon file read into a
+// new road, and the current road written as KML.
+class QMenu;
+
+namespace vialtro {
+
+class TOrizForm;
+
+// "Πολυγωνικής Νέου Δρόμου": a new road (with its road set) from a road
+// polygon file, calculated and fitted into the view; a file that gives
+// fewer than two vertices leaves no road behind.
+void ImportRoadPolygon(TOrizForm& Form);
+// "Δρόμου σε KML (Google Maps/Earth)": the current road as a ".kml" file;
+// without a current road "Πρέπει να επιλέξετε ένα δρόμο.".
+void ExportRoadToKml(TOrizForm& Form);
+// The entries, each block after a separator of its own, in the file menu's
+// import and export sub-menus.
+void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export);
+
+}  // namespace vialtro

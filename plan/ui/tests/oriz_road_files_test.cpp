@@ -1,0 +1,101 @@
+// The file menu's road entries on the sample: the current road written as
+// KML (its folder opened), a refusal without a current road, a road
+// polygon file read into a new, calculated road, and one that gives a
+// single vertex leaving no road behind.
+// The road headers come before Qt's.
+#include "road/horiz.h"
+#include "road/road.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/translate.h"
+#include "graphics/grx.h"
+
+#include <QAction>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OrizRoadFiles : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Dir = fs::temp_directory_path() / ("oriz_road_files_" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+        PreviousBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return 0;
+        });
+        PreviousOpen = SetOpenHandler([this](const std::string& t) {
+            Opened.push_back(t);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetOpenHandler(PreviousOpen);
+        SetMessageBoxHandler(PreviousBox);
+        fs::remove_all(Dir);
+        TOrizSampleTest::TearDown();
+    }
+    void Trigger(const char* Name, const fs::path& File)
+    {
+        Form->ChooseFile = [File](bool, const std::string&, const std::string&) { return File.string(); };
+        QAction* a = Form->Command(Name);
+        ASSERT_NE(a, nullptr) << Name;
+        a->trigger();
+        Form->ChooseFile = nullptr;
+    }
+    fs::path Dir;
+    TMessageBoxHandler PreviousBox;
+    TOpenHandler PreviousOpen;
+    std::vector<std::string> Messages, Opened;
+};
+
+TEST_F(OrizRoadFiles, TheCurrentRoadGoesToAKmlFileAndWithoutOneNothingIsWritten)
+{
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(nullptr);
+    const size_t roads = Horiz().RoadList.size();
+    ASSERT_GT(roads, 1u);
+    Trigger("mi_ExportKML", Dir / "none.kml");
+    EXPECT_FALSE(fs::exists(Dir / "none.kml"));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], TranslateText("Πρέπει να επιλέξετε ένα δρόμο."));
+    Form->Grx()->SetCurrentItem(Horiz().RoadList[0].get());
+    Trigger("mi_ExportKML", Dir / "first.txt");
+    EXPECT_TRUE(fs::exists(Dir / "first.kml"));
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(fs::path(Opened[0]), fs::absolute(Dir));
+}
+
+TEST_F(OrizRoadFiles, APolygonFileMakesACalculatedRoadAndOneVertexLeavesNone)
+{
+    const size_t roads = Horiz().RoadList.size();
+    {
+        std::ofstream f(Dir / "road.xyv", std::ios::binary);
+        f << "0,A,1000,1000,\r\n1,B,1400,1000,60,300,60\r\n0,C,1700,1300,\r\n";
+    }
+    Trigger("mi_LoadAsciiRoad", Dir / "road.xyv");
+    ASSERT_EQ(Horiz().RoadList.size(), roads + 1);
+    TRoad& road = *Horiz().RoadList.back();
+    EXPECT_EQ(road.PICount(), 3);
+    EXPECT_TRUE(road.Calculated);
+    {
+        std::ofstream f(Dir / "one.xyv", std::ios::binary);
+        f << "0,A,1000,1000,\r\n";
+    }
+    Trigger("mi_LoadAsciiRoad", Dir / "one.xyv");
+    EXPECT_EQ(Horiz().RoadList.size(), roads + 1);
+}
+
+}  // namespace
