@@ -193,6 +193,23 @@ public:
     // The KML document's lines.
     std::vector<std::string> KmlLines();
 
+    // ---- widening file (road/files/road_widening_file.cpp) ----
+    // The widenings in groups by line: -51, 51, -250, 250, -101, 101,
+    // -245, 245, a row of six zeros between groups; each row start and end
+    // chainage, first and second radius, width (three decimals) and the
+    // type. Separated by blanks, or by the CSV separator (Csv).
+    std::string AsciiDiaplatText(bool Csv) const;
+    // Written (safely) to FileName, the CSV layout for a ".csv" name;
+    // raises EVialtroError naming the file when it cannot be written.
+    void SaveToAsciiDiaplat(const std::string& FileName) const;
+    // The widenings of a widening file added to the road's, in one undo
+    // step, then the widenings, lines and stations recomputed. The whole
+    // text is read first: a bad row (a short row, a field that is not a
+    // finite number, an end before its start, a byte-order mark) raises
+    // EVialtroError naming the file and the line, and nothing is added.
+    void LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const std::string& FileName);
+    void LoadFromAsciiDiaplat(const std::string& FileName);
+
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex
     // tables are measured again).

@@ -75,6 +75,48 @@ void ExportRoadToKml(TOrizForm& Form)
     OpenFileFolder(file);
 }
 
+namespace {
+
+std::string WideningFilter()
+{
+    return TranslateText("Αρχεία διαπλατύνσεων δρόμου") + " (*.wid)|*.wid|" + TranslateText("Αρχεία CSV") +
+           " (*.csv)|*.csv|" + AllFiles();
+}
+
+}  // namespace
+
+void ImportRoadWidenings(TOrizForm& Form)
+{
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road)
+        return;
+    const std::string file = Form.ChooseCommandFile(false, WideningFilter(), "WID");
+    if (file.empty())
+        return;
+    try {
+        road->LoadFromAsciiDiaplat(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+}
+
+void ExportRoadWidenings(TOrizForm& Form)
+{
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road)
+        return;
+    const std::string file = Form.ChooseCommandFile(true, WideningFilter(), "WID");
+    if (file.empty())
+        return;
+    try {
+        road->SaveToAsciiDiaplat(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
 {
     const auto item = [&Form](QMenu& Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
@@ -85,7 +127,9 @@ void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
     };
     Import.addSeparator();
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);
+    item(Import, "mi_LoadAsciiDiaplat", "Διαπλατύνσεων", &ImportRoadWidenings);
     Export.addSeparator();
+    item(Export, "mi_SaveAsciiDiaplat", "Διαπλατύνσεων", &ExportRoadWidenings);
     item(Export, "mi_ExportKML", "Δρόμου σε KML (Google Maps/Earth)", &ExportRoadToKml);
 }
 

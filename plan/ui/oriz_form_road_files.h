@@ -1,6 +1,7 @@
 #pragma once
 // The plan window's road exchange files: a road polygon file read into a
-// new road, and the current road written as KML.
+// new road, a road's widenings read and written, and the current road
+// written as KML.
 class QMenu;
 
 namespace vialtro {
@@ -11,6 +12,11 @@ class TOrizForm;
 // polygon file, calculated and fitted into the view; a file that gives
 // fewer than two vertices leaves no road behind.
 void ImportRoadPolygon(TOrizForm& Form);
+// "Διαπλατύνσεων": the widenings of a widening file added to the current
+// or chosen road; a refused file changes nothing and says why.
+void ImportRoadWidenings(TOrizForm& Form);
+// "Διαπλατύνσεων" (export): the road's widenings as a widening file.
+void ExportRoadWidenings(TOrizForm& Form);
 // "Δρόμου σε KML (Google Maps/Earth)": the current road as a ".kml" file;
 // without a current road "Πρέπει να επιλέξετε ένα δρόμο.".
 void ExportRoadToKml(TOrizForm& Form);

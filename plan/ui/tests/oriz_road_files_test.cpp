@@ -1,9 +1,10 @@
 // The file menu's road entries on the sample: the current road written as
 // KML (its folder opened), a refusal without a current road, a road
 // polygon file read into a new, calculated road, and one that gives a
-// single vertex leaving no road behind.
+// single vertex leaving no road behind; the widening file out and in.
 // The road headers come before Qt's.
 #include "road/horiz.h"
+#include "road/diaplat.h"
 #include "road/road.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -14,6 +15,7 @@
 
 #include <QAction>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +98,36 @@ TEST_F(OrizRoadFiles, APolygonFileMakesACalculatedRoadAndOneVertexLeavesNone)
     }
     Trigger("mi_LoadAsciiRoad", Dir / "one.xyv");
     EXPECT_EQ(Horiz().RoadList.size(), roads + 1);
+}
+
+// The widenings go out and come back through the two entries; a refused
+// file says so and adds nothing.
+TEST_F(OrizRoadFiles, WideningsAreWrittenAndReadBackAndABadFileAddsNothing)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
+    road.DiaplatChanged();
+    const size_t count = road.DiaplatList.size();
+    // Only the widenings of the file's line groups are written.
+    size_t grouped = 0;
+    for (const auto& d : road.DiaplatList)
+        grouped += std::abs(d->ParID) == 51 || std::abs(d->ParID) == 250 || std::abs(d->ParID) == 101 ||
+                   std::abs(d->ParID) == 245;
+    ASSERT_GT(grouped, 0u);
+    Trigger("mi_SaveAsciiDiaplat", Dir / "w.wid");
+    ASSERT_TRUE(fs::exists(Dir / "w.wid"));
+    Trigger("mi_LoadAsciiDiaplat", Dir / "w.wid");
+    EXPECT_EQ(road.DiaplatList.size(), count + grouped);
+    {
+        std::ofstream f(Dir / "bad.wid", std::ios::binary);
+        f << "100 x 0 0 1 2\r\n";
+    }
+    Trigger("mi_LoadAsciiDiaplat", Dir / "bad.wid");
+    EXPECT_EQ(road.DiaplatList.size(), count + grouped);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find("bad.wid"), std::string::npos) << Messages.back();
 }
 
 }  // namespace
