@@ -10,6 +10,7 @@
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "graphics/grx.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,35 @@ TEST_F(OrizRoadFiles, WideningsAreWrittenAndReadBackAndABadFileAddsNothing)
     EXPECT_EQ(road.DiaplatList.size(), count + grouped);
     ASSERT_FALSE(Messages.empty());
     EXPECT_NE(Messages.back().find("bad.wid"), std::string::npos) << Messages.back();
+}
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample's first road as the files the entries write, against the
+// committed files (plan coordinates: a coordinate system that cannot be
+// read keeps them).
+TEST_F(OrizRoadFiles, TheSampleRoadsWideningAndKmlFilesAreTheCommittedOnes)
+{
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "none";
+    TRoad& road = *Horiz().RoadList.at(0);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    Trigger("mi_SaveAsciiDiaplat", Dir / "sample_road.wid");
+    Trigger("mi_ExportKML", Dir / "sample_road.kml");
+    ProjectCrs = savedCrs;
+    for (const char* name : {"sample_road.wid", "sample_road.kml"}) {
+        const fs::path golden = fs::path(VIALTRO_TEST_DATA) / name;
+        const std::string text = ReadFile(Dir / name);
+        ASSERT_FALSE(text.empty()) << name;
+        if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+            std::ofstream(golden, std::ios::binary) << text;
+        EXPECT_TRUE(text == ReadFile(golden)) << name << " differs from " << golden;
+    }
 }
 
 }  // namespace
