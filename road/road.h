@@ -210,6 +210,18 @@ public:
     void LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const std::string& FileName);
     void LoadFromAsciiDiaplat(const std::string& FileName);
 
+    // ---- section-station table, read (road/files/road_station_file.cpp) ----
+    // Stations from a section-station table, added at their chainages less
+    // the road set's start with their names (those off the road are left
+    // out), in one undo step; the stations' widths and superelevation are
+    // then recomputed. CSV: fields by ';', comments '#'; else by blanks,
+    // comments '-', the rows after the dash line. The whole text is read
+    // first: a fixed table without its dash line, or a chainage that is no
+    // finite number, raises EVialtroError naming the file (and the line),
+    // and nothing is added.
+    void LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const std::string& FileName);
+    void LoadFromAsciiDiaplaces(const std::string& FileName);
+
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex
     // tables are measured again).

@@ -117,6 +117,29 @@ void ExportRoadWidenings(TOrizForm& Form)
     }
 }
 
+void ImportStationsFromTable(TOrizForm& Form)
+{
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος πρέπει να είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    const std::string filter = TranslateText("Αρχεία στοιχείων διατομών") + " (*.axs)|*.axs|" +
+                               TranslateText("Αρχεία CSV") + " (*.csv)|*.csv|" + AllFiles();
+    const std::string file = Form.ChooseCommandFile(false, filter, "AXS");
+    if (file.empty())
+        return;
+    try {
+        road->LoadFromAsciiDiaplaces(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+}
+
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
 {
     const auto item = [&Form](QMenu& Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
@@ -128,6 +151,7 @@ void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
     Import.addSeparator();
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);
     item(Import, "mi_LoadAsciiDiaplat", "Διαπλατύνσεων", &ImportRoadWidenings);
+    item(Import, "mi_LoadXthFromDiaplaces", "Χιλιομ. Θέσεων από Στοιχεία Διατομών", &ImportStationsFromTable);
     Export.addSeparator();
     item(Export, "mi_SaveAsciiDiaplat", "Διαπλατύνσεων", &ExportRoadWidenings);
     item(Export, "mi_ExportKML", "Δρόμου σε KML (Google Maps/Earth)", &ExportRoadToKml);

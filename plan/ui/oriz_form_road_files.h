@@ -15,6 +15,10 @@ void ImportRoadPolygon(TOrizForm& Form);
 // "Διαπλατύνσεων": the widenings of a widening file added to the current
 // or chosen road; a refused file changes nothing and says why.
 void ImportRoadWidenings(TOrizForm& Form);
+// "Χιλιομ. Θέσεων από Στοιχεία Διατομών": stations from a section-station
+// table added to the current or chosen road, which must be calculated
+// ("Ο δρόμος πρέπει να είναι υπολογισμένος.").
+void ImportStationsFromTable(TOrizForm& Form);
 // "Διαπλατύνσεων" (export): the road's widenings as a widening file.
 void ExportRoadWidenings(TOrizForm& Form);
 // "Δρόμου σε KML (Google Maps/Earth)": the current road as a ".kml" file;

@@ -4,6 +4,7 @@
 // single vertex leaving no road behind; the widening file out and in.
 // The road headers come before Qt's.
 #include "road/horiz.h"
+#include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/road.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
@@ -159,6 +160,26 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningAndKmlFilesAreTheCommittedOnes)
             std::ofstream(golden, std::ios::binary) << text;
         EXPECT_TRUE(text == ReadFile(golden)) << name << " differs from " << golden;
     }
+}
+
+// Stations from a section-station table through the import entry.
+TEST_F(OrizRoadFiles, StationsComeFromASectionTableOfTheCurrentRoad)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    ASSERT_TRUE(road.Calculated);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    const size_t count = road.DiaPlaceList.size();
+    {
+        std::ofstream f(Dir / "s.csv", std::ios::binary);
+        f << "#name;chainage\r\nNEW1;" << road.StartKilometer() + 12.5 << ";\r\n";
+    }
+    Trigger("mi_LoadXthFromDiaplaces", Dir / "s.csv");
+    ASSERT_EQ(road.DiaPlaceList.size(), count + 1);
+    bool found = false;
+    for (const auto& d : road.DiaPlaceList)
+        found = found || (d->Name == "NEW1" && std::abs(d->KiloPos - 12.5) < 1e-9);
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
