@@ -1,6 +1,7 @@
 // Section stations read from a section-station table.
 #include "road/road.h"
 
+#include "road/files/road_text_file.h"
 #include "core/error.h"
 #include "core/shared_tools.h"
 #include "core/translate.h"
@@ -11,7 +12,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,17 +111,7 @@ void TRoad::LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const 
 
 void TRoad::LoadFromAsciiDiaplaces(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxStationFileSize)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    LoadFromAsciiDiaplacesText(text, IsCsvFile(FileName), FileName);
+    LoadFromAsciiDiaplacesText(ReadRoadTextFile(FileName, MaxStationFileSize), IsCsvFile(FileName), FileName);
 }
 
 }  // namespace vialtro

@@ -1,6 +1,7 @@
 // A road's widenings as a text file: one group of rows a widened line.
 #include "road/road.h"
 
+#include "road/files/road_text_file.h"
 #include "core/error.h"
 #include "core/program_globals.h"
 #include "core/shared_tools.h"
@@ -14,7 +15,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,17 +158,7 @@ void TRoad::LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const st
 
 void TRoad::LoadFromAsciiDiaplat(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxWideningFileSize)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    LoadFromAsciiDiaplatText(text, IsCsvFile(FileName), FileName);
+    LoadFromAsciiDiaplatText(ReadRoadTextFile(FileName, MaxWideningFileSize), IsCsvFile(FileName), FileName);
 }
 
 }  // namespace vialtro
