@@ -35,6 +35,7 @@
 #include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "road/road_hooks.h"
 #include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/export/terrain_dxf_settings_record.h"
 #include "terrain/export/terrain_exporter_dxf.h"
@@ -804,6 +805,13 @@ void RegisterPrintPages(TProjectModelRegistry& Registry)
     PlanContentsHooks().PrintPages = [](TProject& project) {
         TPrinting* printing = ProjectPrinting(project);
         return printing ? printing->PageItems() : std::vector<TGrxItem*>{};
+    };
+    // Texts along a road stay readable on a turned page.
+    RoadHooks().PrintPageAngle = [](const TRoad& road, double X, double Y) {
+        TProject* project = road.Project();
+        TPrinting* printing = project ? ProjectPrinting(*project) : nullptr;
+        const TPrintingPage* page = printing ? printing->PlaisioAtXY(X, Y) : nullptr;
+        return page ? page->Angle() : 0.0;
     };
 }
 

@@ -18,6 +18,7 @@
 #include "road/road_print_options.h"
 #include "road/slope_tesselation.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,111 @@ public:
     void RenumberTopLabels(int iKor, bool DontAsk);
     // The angles of vertex iKor from its neighbours.
     void GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, double& Lamda) const;
+
+    // ---- plan print (road/print/) ----
+    // The road on its view's output driver as its print options say:
+    // fills, slope ticks, PI polygon and labels, radii, widenings, station
+    // names and distances, chainage marks, PI tables and structures;
+    // nothing at all when PrintOptions.Print is off.
+    void Print() override;
+    void PrintRoadFilled();
+    void PrintRadii();
+    void PrintPIRadii(int iKor);
+    // A radius line from a curve point towards its centre, cut at
+    // MaxRadLength (then without the centre point); Radius > 0 adds "R=".
+    void PrintRadiusLine(double X, double Y, double XC, double YC, double Radius);
+    void PrintDiaplats();
+    void PrintDiaplaceNames();
+    void PrintDiaplaceDistances();
+    void PrintChainages();
+    void PrintTexnika();
+    // The angle of the print page whose frame holds the point (0 when none
+    // or on DXF output).
+    double PrintPageAngleAt(double X, double Y) const;
+
+    // ---- PI tables (road/print/pinakakia.cpp) ----
+    // The sizes of the tables of one family (0 ordinary, 1 over two
+    // vertices, 2 basket curves) in world units; SplitOffset -999 when the
+    // family shows no transition rows.
+    struct TPinakakiMetrics {
+        double Width = 0, Height = 0, SplitOffset = -999, RowHeight = 0, LabelWidth = 0, ValueWidth = 0;
+    };
+    std::array<TPinakakiMetrics, 3> PinakakiMetrics{};
+    // Measures the tables of family aType in the table font, in the
+    // engine's text state, or by the output driver while a page prints
+    // without an engine viewport; nothing (the metrics stay not ready)
+    // with neither.
+    void PreCalcPinakakia(int aType);
+    // Every vertex's table: Mode 0 drawn on the output, Mode 3 one DXF
+    // block each, inserted at the table.
+    void PrintPinakakia(int Mode);
+    std::string PinakakiBlockName(int Family, bool IsDouble, bool FirstOrLast) const;
+    void BeginPinakakiBlock(const std::string& Name);
+    void EndPinakakiBlock();
+    // A vertex's table size: the family's width (twice for two columns)
+    // and height (header and two rows at the road's ends).
+    double PinakakiWidth(int iKor) const;
+    double PinakakiHeight(int iKor) const;
+    // Two columns: the entering and leaving transitions differ, and always
+    // for basket curves and curves over two vertices.
+    bool PinakakiIsDouble(int iKor) const;
+    bool PinakakiIsFirstOrLast(int iKor) const;
+
+    // ---- PI table value texts (road/print/pi_value_text.cpp) ----
+    // The text of a table row of vertex iKor, by its curve family; "0" for
+    // a vertex without a curve kind of its own, empty for a row the family
+    // does not have. Nothing in the road changes.
+    std::string PIValueText(int iKor, int Row) const;
+    std::string PIValueTextClassic(int iKor, int Row) const;
+    std::string PIValueTextCubic(int iKor, int Row) const;
+    std::string PIValueTextBasket(int iKor, int Row) const;
+    std::string PIValueTextEgg(int iKor, int Row) const;
+    // An angle (degrees) in the project's print units: "°" or grads "g".
+    std::string AngleText(double Degrees) const;
+
+    // ---- KML (road/files/road_kml.cpp) ----
+    // The pavement, the shoulders and the side slopes as KML 2.2 polygons
+    // and outlines, in geographic coordinates when the "Project CRS" can be
+    // transformed to them (else plan coordinates), written (safely) to
+    // FileName with the extension ".kml". Raises EVialtroError naming the
+    // file when it cannot be written.
+    void ExportToKML(const std::string& FileName, bool TransformCoords);
+    // One placemark of the area between two lines (a closed ring), appended.
+    void AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                                const std::string& StyleUrl, const std::string& Name);
+    void AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                             const std::string& StyleUrl, const std::string& Name);
+    // The KML document's lines.
+    std::vector<std::string> KmlLines();
+
+    // ---- widening file (road/files/road_widening_file.cpp) ----
+    // The widenings in groups by line: -51, 51, -250, 250, -101, 101,
+    // -245, 245, a row of six zeros between groups; each row start and end
+    // chainage, first and second radius, width (three decimals) and the
+    // type. Separated by blanks, or by the CSV separator (Csv).
+    std::string AsciiDiaplatText(bool Csv) const;
+    // Written (safely) to FileName, the CSV layout for a ".csv" name;
+    // raises EVialtroError naming the file when it cannot be written.
+    void SaveToAsciiDiaplat(const std::string& FileName) const;
+    // The widenings of a widening file added to the road's, in one undo
+    // step, then the widenings, lines and stations recomputed. The whole
+    // text is read first: a bad row (a short row, a field that is not a
+    // finite number, an end before its start, a byte-order mark) raises
+    // EVialtroError naming the file and the line, and nothing is added.
+    void LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const std::string& FileName);
+    void LoadFromAsciiDiaplat(const std::string& FileName);
+
+    // ---- section-station table, read (road/files/road_station_file.cpp) ----
+    // Stations from a section-station table, added at their chainages less
+    // the road set's start with their names (those off the road are left
+    // out), in one undo step; the stations' widths and superelevation are
+    // then recomputed. CSV: fields by ';', comments '#'; else by blanks,
+    // comments '-', the rows after the dash line. The whole text is read
+    // first: a fixed table without its dash line, or a chainage that is no
+    // finite number, raises EVialtroError naming the file (and the line),
+    // and nothing is added.
+    void LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const std::string& FileName);
+    void LoadFromAsciiDiaplaces(const std::string& FileName);
 
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex

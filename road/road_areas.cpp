@@ -104,15 +104,24 @@ double AreaOutline(TRoad& road, TParLine* a, TParLine* b, std::vector<std::strin
 int TRoad::ParLinesToPolygon(bool Lod, TParLine* Line1, TParLine* Line2, TDrawPntArray& Points) const
 {
     Points.clear();
+    // The print level of detail replaces the screen's points for a while:
+    // the screen's are made again on the next paint, not taken from a cache
+    // that a print level overwrote.
+    auto take = [Lod](TParLine& line) {
+        line.PrnLod = Lod;
+        line.FillForDraw();
+        if (Lod) {
+            line.PrnLod = false;
+            line.LastLodDist = -1;
+        }
+    };
     if (Line1) {
-        Line1->PrnLod = Lod;
-        Line1->FillForDraw();
+        take(*Line1);
         if (Line1->LodPntCount > 1)
             Points.assign(Line1->LodPnt.begin(), Line1->LodPnt.begin() + Line1->LodPntCount);
     }
     if (Line2) {
-        Line2->PrnLod = Lod;
-        Line2->FillForDraw();
+        take(*Line2);
         if (Line2->LodPntCount > 1)
             for (int i = Line2->LodPntCount - 1; i >= 0; --i)
                 Points.push_back(Line2->LodPnt[static_cast<size_t>(i)]);

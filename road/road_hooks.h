@@ -46,6 +46,9 @@ struct TRoadHooks {
     std::function<bool(TRoad&, double, double, double&)> GroundHeight;
     // The height of the road set's profile at a station; -98765 when none.
     std::function<double(TRoad&, double)> ProfileHeight;
+    // The angle (degrees) of the plan print page whose frame holds the
+    // point; 0 when none holds it.
+    std::function<double(const TRoad&, double, double)> PrintPageAngle;
     // The default system beep.
     std::function<void()> Beep;
 };

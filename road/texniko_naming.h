@@ -1,7 +1,9 @@
 #pragma once
 // The names of a road's structures given in bulk, in station order: a
-// base name, and with numbering a blank and a running number. The names
-// are written straight into the structures (no undo, no recomputation).
+// base name, and with numbering a blank and a running number. Every
+// structure is visited, those at one station in list order; the renamed
+// ones go into one undo block of the plan, and the project is marked
+// changed (nothing is recomputed).
 #include <string>
 #include <vector>
 

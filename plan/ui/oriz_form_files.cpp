@@ -4,6 +4,7 @@
 #include "road/road.h"
 
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_road_files.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "road/landxml/land_xml_import.h"
@@ -145,6 +146,7 @@ void TOrizForm::BuildFileMenu()
          [this] { mi_SaveAsciiMesostathmikesClick(); });
     item(exportMenu, "mi_ExportDEMToFile", Tr("Εδάφους DEM σε Αρχείο"), [this] { mi_ExportDEMToFileClick(); });
     item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
+    AddRoadFileEntries(*this, *import, *exportMenu);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "analysis/culverts/orz_texniko_item.h"
 #include "core/message_box.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -219,6 +221,32 @@ TEST_F(OrizStructureCommands, StructuresAtOneStationAreAllNamedInListOrder)
     NameAllTexCommonNumbering(road, "B", "C", -1, false);
     for (TOrzTexnikoItem* t : {second, a, b})
         EXPECT_EQ(t->Name(), "B");
+}
+
+// The naming is one step of the plan's undo history and marks the project
+// changed; undoing it brings every name back.
+TEST_F(OrizStructureCommands, BulkNamingIsUndoneInOneStepAndMarksTheProjectChanged)
+{
+    TRoad& road = Road(0);
+    TOrzTexnikoItem* a = Place(road, 140);
+    TOrzTexnikoItem* b = Place(road, 200);
+    ASSERT_TRUE(a && b);
+    a->Calculator().SetName("first");
+    b->Calculator().SetName("second");
+    TProject& project = *road.Project();
+    TUndo& undo = *project.OrizUndo;
+    const int blocks = undo.BlockCount();
+    int changes = 0;
+    auto savedOnChange = project.OnChange;
+    project.OnChange = [&changes] { ++changes; };
+    MazTexnikaNaming(road, 0, "K", 5, true);
+    project.OnChange = savedOnChange;
+    EXPECT_EQ(undo.BlockCount(), blocks + 1);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(a->Name(), "K 5");
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(dynamic_cast<TOrzTexnikoItem*>(road.Texnika[road.Texnika.size() - 2].get())->Name(), "first");
+    EXPECT_EQ(dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get())->Name(), "second");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // sound PDF file whose first page is drawn as the golden one.
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_print_options.h"
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
@@ -335,6 +338,40 @@ TEST_F(PlanPrintForm, DeletingAllPagesUndoesInOneStepWithThePagesBackInOrder)
     if (mean > 2.0)
         return ::testing::AssertionFailure() << Name << ": mean difference " << mean << "; the drawn one is " << kept;
     return ::testing::AssertionSuccess();
+}
+
+// A page over the sample's first road: the road prints with its polygon,
+// labels, radii, stations, chainage marks and the data table of every
+// vertex, through the bitmap driver.
+TEST_F(PlanPrintForm, APageOverTheFirstRoadPrintsItsAnnotationAndVertexTables)
+{
+    Form->Grx()->ClearSelected();
+    TRoad& road = *Horiz().RoadList.at(0);
+    ASSERT_GE(road.PICount(), 3);
+    if (!road.Calculated)
+        road.Calculate(true);
+    TPrintingPage* page = Printing().PrintingPage(0);
+    ASSERT_NE(page, nullptr);
+    const TRoadPI& k = *road.iPI(1);
+    page->SetXc(k.X);
+    page->SetYc(k.Y);
+    page->SetAngle(0);
+    for (int i = 0; i < road.PICount(); ++i) {
+        TRoadPI& pi = *road.iPI(i);
+        pi.Pinakaki = {pi.X, pi.Y + 25, 0};
+    }
+    // The program's table labels, as the start-up sets them.
+    const TRoadPrintOptions saved = GeneralPrintOptions();
+    InitHorizontalLineDefaults();
+    road.PrintOptions.Symbols = GeneralPrintOptions().Symbols;
+    GeneralPrintOptions() = saved;
+    road.PinakakiMetricsReady = false;
+    TPrintForm f(Project.get(), Form->Grx());
+    ASSERT_FALSE(f.RenderBmp.isNull());
+    EXPECT_TRUE(road.PinakakiMetricsReady) << "the tables were measured for the page";
+    const fs::path png = Dir / "road_page.png";
+    ASSERT_TRUE(f.RenderBmp.save(QString::fromStdString(png.string()), "PNG"));
+    EXPECT_TRUE(RasterNearGolden(png, "plan_print_page_road_tables"));
 }
 
 TEST_F(PlanPrintForm, PdfWritesEveryPageIntoASoundFileAndRefusesWithoutTheLibrary)

@@ -1,0 +1,163 @@
+// A road as a KML document for map viewers.
+#include "road/road.h"
+
+#include "core/coordinate_systems.h"
+#include "core/error.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "platform/atomic_file.h"
+#include "road/par_line.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+constexpr const char* KmlStyles[8][5] = {
+    {"transGreyLine", "ede9e9e9", "1", "0", "90e9e9e9"},  {"transGreenLine", "7d00ff00", "1", "0", "7d00ff00"},
+    {"transRedLine", "7d0000ff", "1", "0", "7d0000ff"},   {"transYellowLine", "7d00ffff", "1", "0", "7d00ffff"},
+    {"transGreyPoly", "ede9e9e9", "0", "1", "90e9e9e9"},  {"transGreenPoly", "7d00ff00", "0", "1", "7d00ff00"},
+    {"transRedPoly", "7d0000ff", "0", "1", "7d0000ff"},   {"transYellowPoly", "7d00ffff", "0", "1", "7d00ffff"},
+};
+
+std::string XmlEscaped(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Up to 15 significant digits, trailing zeros dropped, '.' as separator.
+std::string KmlNumber(double v)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+
+// "   x,y,0 x,y,0 ...", the ring closed by its first point again.
+std::string CoordinateLine(const TRoad& road, TParLine* Line1, TParLine* Line2)
+{
+    int axisOrder = 0;
+    TCoordinateTransformationPtr t = NewCoordinateTransformation(ProjectCrs, "epsg:4326", axisOrder);
+    TDrawPntArray points;
+    road.ParLinesToPolygon(true, Line1, Line2, points);
+    if (!points.empty() && (points.front().X != points.back().X || points.front().Y != points.back().Y))
+        points.push_back(points.front());
+    std::string line = "  ";
+    for (const TDrawPnt& p : points) {
+        double x = p.X, y = p.Y;
+        if (t) {
+            const TTransformedPoint q = TransformPoint(*t, x, y, 0, axisOrder);
+            x = q.x;
+            y = q.y;
+        }
+        line += ' ';
+        line += KmlNumber(x);
+        line += ',';
+        line += KmlNumber(y);
+        line += ",0";
+    }
+    FreeCoordinateTransformation(std::move(t));
+    return line;
+}
+
+void PlacemarkHead(std::vector<std::string>& Lines, const std::string& StyleUrl, const std::string& Name)
+{
+    Lines.push_back("<Placemark>");
+    Lines.push_back("<name>" + XmlEscaped(Name) + "</name>");
+    Lines.push_back("<styleUrl>" + StyleUrl + "</styleUrl>");
+}
+
+}  // namespace
+
+void TRoad::AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                                   const std::string& StyleUrl, const std::string& Name)
+{
+    PlacemarkHead(Lines, StyleUrl, Name);
+    for (const char* l : {"<Polygon>", "<outerBoundaryIs>", "<LinearRing>", "   <coordinates>"})
+        Lines.emplace_back(l);
+    Lines.push_back(CoordinateLine(*this, Line1, Line2));
+    for (const char* l : {"</coordinates>", "</LinearRing>", "</outerBoundaryIs>", "</Polygon>", "</Placemark>"})
+        Lines.emplace_back(l);
+}
+
+void TRoad::AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
+                                const std::string& StyleUrl, const std::string& Name)
+{
+    PlacemarkHead(Lines, StyleUrl, Name);
+    for (const char* l : {"<LinearRing>", "   <coordinates>"})
+        Lines.emplace_back(l);
+    Lines.push_back(CoordinateLine(*this, Line1, Line2));
+    for (const char* l : {"</coordinates>", "</LinearRing>", "</Placemark>"})
+        Lines.emplace_back(l);
+}
+
+std::vector<std::string> TRoad::KmlLines()
+{
+    std::vector<std::string> lines;
+    lines.emplace_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    lines.emplace_back("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
+    lines.emplace_back(" <Document>");
+    for (const auto& s : KmlStyles)
+        lines.push_back(std::string("  <Style id=\"") + s[0] + "\"><LineStyle><color>" + s[1] +
+                        "</color><width>2</width></LineStyle><PolyStyle><outline>" + s[2] + "</outline><fill>" +
+                        s[3] + "</fill><color>" + s[4] + "</color></PolyStyle></Style>");
+    lines.emplace_back("<Folder>");
+    lines.push_back("<name>" + XmlEscaped(Name()) + "</name>");
+    auto line = [this](int a, int b) {
+        TParLine* l = ParLineByID(a);
+        return l ? l : ParLineByID(b);
+    };
+    TParLine* odoL = line(-52, -51);
+    TParLine* odoR = line(52, 51);
+    TParLine* katL = line(-102, -101);
+    TParLine* katR = line(102, 101);
+    auto pair = [&](TParLine* a, TParLine* b, const char* colour, const std::string& name) {
+        if (!a || !b)
+            return;
+        AddKmlPolygonPlacemark(lines, a, b, std::string("#trans") + colour + "Poly", name);
+        AddKmlLinePlacemark(lines, a, b, std::string("#trans") + colour + "Line", name);
+    };
+    pair(odoL, odoR, "Grey", TranslateText("Οδόστρωμα"));
+    const std::string shoulder = TranslateText("Έρεισμα");
+    pair(katL, odoL, "Red", shoulder);
+    pair(odoR, katR, "Red", shoulder);
+    const std::string slope = TranslateText("Πρανές");
+    pair(ParLineByID(-121), ParLineByID(-111), "Green", slope);
+    pair(ParLineByID(111), ParLineByID(121), "Green", slope);
+    lines.emplace_back("</Folder>");
+    lines.emplace_back(" </Document>");
+    lines.emplace_back("</kml>");
+    return lines;
+}
+
+void TRoad::ExportToKML(const std::string& FileName, bool)
+{
+    std::filesystem::path path(FileName);
+    path.replace_extension(".kml");
+    std::string text = "\xEF\xBB\xBF";
+    for (const std::string& l : KmlLines()) {
+        text += l;
+        text += "\r\n";
+    }
+    if (const std::error_code ec = platform::WriteFileAtomically(path, text))
+        throw EVialtroError(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {path.string()}) + ": " +
+                            ec.message());
+}
+
+}  // namespace vialtro

@@ -1,0 +1,184 @@
+// A road as KML: the document passes xmllint and GDAL's ogrinfo, GDAL reads
+// back one feature a placemark with the coordinates the writer meant; names
+// are escaped, rings closed, the extension made ".kml"; a coordinate system
+// that cannot be read, or the geographic one itself, keeps plan coordinates.
+#include "core/coordinate_systems.h"
+#include "core/program_settings.h"
+#include "document/road_set.h"
+#include "platform/gdal_library.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/tests/plan_test_project.h"
+#include "road/tests/test_road_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string RunCommand(const std::string& command, int& status)
+{
+    std::string out;
+    FILE* f = popen((command + " 2>&1").c_str(), "r");
+    if (!f) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    status = pclose(f);
+    return out;
+}
+
+struct TCrsScope {
+    std::string Saved = ProjectCrs;
+    ~TCrsScope() { ProjectCrs = Saved; }
+};
+
+// A calculated road of three vertices near Athens in Greek grid
+// coordinates, with pavement and shoulder lines.
+struct TKmlRoad {
+    test_plan::TPlanProject P;
+    TRoad* Road = nullptr;
+    fs::path Dir = fs::temp_directory_path() / ("road_kml_" + std::to_string(::getpid()));
+    TKmlRoad()
+    {
+        fs::create_directories(Dir);
+        Road = P.Plan().NewRoad(true);
+        test_road::PlainLineOptions(*Road);
+        TRoadPI* a = Road->NewPI();
+        a->X = 476000, a->Y = 4202000;
+        test_road::ClothoidVertex(*Road, 476400, 4202000, 300, 150);
+        TRoadPI* c = Road->NewPI();
+        c->X = 476700, c->Y = 4202300;
+        Road->Calculate(true);
+    }
+    ~TKmlRoad() { fs::remove_all(Dir); }
+};
+
+std::vector<std::string> CoordinateLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line, previous;
+    while (std::getline(in, line)) {
+        if (previous.find("<coordinates>") != std::string::npos)
+            out.push_back(line);
+        previous = line;
+    }
+    return out;
+}
+
+TEST(RoadKml, TheDocumentPassesXmllintAndOgrinfoAndOgrReadsBackTheWritersCoordinates)
+{
+    ASSERT_TRUE(platform::LoadGdal()) << "GDAL is a dependency of the build";
+    TCrsScope crs;
+    ProjectCrs = "epsg:2100";
+    TKmlRoad t;
+    const fs::path file = t.Dir / "road.txt";
+    t.Road->ExportToKML(file.string(), true);
+    const fs::path kml = t.Dir / "road.kml";
+    ASSERT_TRUE(fs::exists(kml)) << "the extension becomes .kml";
+    EXPECT_FALSE(fs::exists(file));
+    const std::string text = ReadAll(kml);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("</kml>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<Style id=\"transGreyLine\"><LineStyle><color>ede9e9e9</color><width>2</width>"),
+              std::string::npos);
+    int status = 0;
+    std::string out = RunCommand("xmllint --noout '" + kml.string() + "'", status);
+    EXPECT_EQ(status, 0) << out;
+    out = RunCommand("ogrinfo -ro -al -so '" + kml.string() + "'", status);
+    ASSERT_EQ(status, 0) << out;
+    // Pavement and two shoulders: three polygon and three line placemarks.
+    EXPECT_NE(out.find("Feature Count: 6"), std::string::npos) << out;
+    // The writer's first point, transformed here, and GDAL's reading of it.
+    int axisOrder = 0;
+    TCoordinateTransformationPtr tr = NewCoordinateTransformation("epsg:2100", "epsg:4326", axisOrder);
+    ASSERT_TRUE(tr);
+    TDrawPntArray pts;
+    t.Road->ParLinesToPolygon(true, t.Road->ParLineByID(-51), t.Road->ParLineByID(51), pts);
+    ASSERT_GT(pts.size(), 3u);
+    const TTransformedPoint q = TransformPoint(*tr, pts[0].X, pts[0].Y, 0, axisOrder);
+    const TTransformedPoint q1 = TransformPoint(*tr, pts[1].X, pts[1].Y, 0, axisOrder);
+    out = RunCommand("/usr/bin/python3 -c \"from osgeo import ogr; d=ogr.Open('" + kml.string() +
+                  "'); l=d.GetLayer(0); f=l.GetNextFeature(); g=f.GetGeometryRef().GetGeometryRef(0); "
+                  "print('%.12f %.12f %.12f %.12f %d' % (g.GetX(0), g.GetY(0), g.GetX(1), g.GetY(1), "
+                  "(g.GetX(0)==g.GetX(g.GetPointCount()-1)) and (g.GetY(0)==g.GetY(g.GetPointCount()-1))))\"",
+              status);
+    ASSERT_EQ(status, 0) << out;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int closed = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf %lf %lf %d", &x0, &y0, &x1, &y1, &closed), 5) << out;
+    EXPECT_NEAR(x0, q.x, 1e-9);
+    EXPECT_NEAR(y0, q.y, 1e-9);
+    EXPECT_NEAR(x1, q1.x, 1e-9);
+    EXPECT_NEAR(y1, q1.y, 1e-9);
+    EXPECT_EQ(closed, 1) << "the ring ends on its first point";
+    EXPECT_NEAR(x0, 23.7, 0.1) << "longitude first";
+    FreeCoordinateTransformation(std::move(tr));
+}
+
+TEST(RoadKml, NamesAreEscapedTuplesHaveThreeValuesAndAnUnreadableCrsKeepsPlanCoordinates)
+{
+    TCrsScope crs;
+    TKmlRoad t;
+    ASSERT_TRUE(t.Road->GetRoadSet());
+    t.Road->GetRoadSet()->Name = "A & <B>";
+    for (const char* system : {"not a system", "EPSG:4326"}) {
+        ProjectCrs = system;
+        const std::vector<std::string> lines = t.Road->KmlLines();
+        std::string text;
+        for (const auto& l : lines)
+            text += l + "\n";
+        const std::vector<std::string> coords = CoordinateLines(text);
+        ASSERT_EQ(coords.size(), 6u) << system;
+        for (const std::string& c : coords) {
+            ASSERT_EQ(c.substr(0, 3), "   ");
+            std::istringstream in(c);
+            std::string tuple, first, last;
+            while (in >> tuple) {
+                if (first.empty())
+                    first = tuple;
+                last = tuple;
+                EXPECT_EQ(std::count(tuple.begin(), tuple.end(), ','), 2) << tuple;
+                EXPECT_EQ(tuple.substr(tuple.size() - 2), ",0") << tuple;
+            }
+            EXPECT_EQ(first, last) << "closed ring";
+            EXPECT_EQ(first.substr(0, 3), "476") << "plan coordinates under " << system;
+        }
+    }
+    // No slope lines: pavement and shoulders only; no deck edges: pavement only.
+    std::string text;
+    for (const auto& l : t.Road->KmlLines())
+        text += l + "\n";
+    EXPECT_NE(text.find("<name>A &amp; &lt;B&gt;</name>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("#transGreenPoly</styleUrl>"), std::string::npos);
+    EXPECT_NE(text.find("#transRedPoly</styleUrl>"), std::string::npos);
+}
+
+}  // namespace
