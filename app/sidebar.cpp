@@ -340,6 +340,10 @@ void TSidebar::SetTrackList(std::unique_ptr<TAnimationTrackList> AList, uint32_t
     if (AnimationTrack)
         Reset();
     AnimationTrackList = std::move(AList);
+    if (AnimationTrackList) {
+        AnimationTrackList->DisplayWidth = Width;
+        AnimationTrackList->DisplayHeight = Height;
+    }
     FFailed.clear();
     NextTrackIndex = 0;
     // The first track is drawn among those without rendered 3D frames; when
@@ -374,8 +378,11 @@ void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
     const int32_t pw = panel.BoundingRect.Right - panel.BoundingRect.Left + 1;
     const int32_t ph = panel.BoundingRect.Bottom - panel.BoundingRect.Top + 1;
     panel.Position = {{{(Width - pw) / 2, (Height - ph) / 2}}};
-    if (AnimationTrackList)
+    if (AnimationTrackList) {
+        AnimationTrackList->DisplayWidth = Width;
+        AnimationTrackList->DisplayHeight = Height;
         AnimationTrackList->Resize();
+    }
 }
 
 void TSidebar::AnimationStartClick()

@@ -77,7 +77,7 @@ public:
     bool TrackPaused = false;
     bool SlideshowMode = false;
     double FrameIntensity = 1;
-    // The demonstration tracks (none until their views exist) and the one
+    // The demonstration tracks (none without a list) and the one
     // playing, null between tracks.
     std::unique_ptr<TAnimationTrackList> AnimationTrackList;
     TAnimationTrack* AnimationTrack = nullptr;

@@ -1,5 +1,7 @@
 #include "app/welcome_screen.h"
 
+#include "app/demonstration_track_views.h"
+#include "app/demonstration_tracks.h"
 #include "app/sidebar.h"
 #include "app/start_page_drawing.h"
 #include "core/program_settings.h"
@@ -92,6 +94,12 @@ TWelcomeScreen::TWelcomeScreen(QWidget* AParent, TStartPageCommands ACommands)
     Sidebar->OnInvalidate = [this](int32_t X, int32_t Y, int32_t W, int32_t H) {
         Control->update(X, Y, W, H);
     };
+    // The tours through the demonstration projects, the rendered ones only
+    // while rendering is allowed.
+    TrackViews = std::make_unique<TDemonstrationTrackViews>();
+    auto tracks = MakeDemonstrationTracks(SoftwareRenderingOnly);
+    tracks->Views = TrackViews.get();
+    Sidebar->SetTrackList(std::move(tracks), static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     // A track's loading stage is shown at once, while the load runs.
     Sidebar->OnPresentLoadingStage = [this] {
         if (!Context)

@@ -21,6 +21,7 @@ class TPolyraControl;
 
 namespace vialtro {
 class TInputManager;
+class TDemonstrationTrackViews;
 }
 
 namespace vialtro::welcome {
@@ -72,6 +73,9 @@ public:
     // The sidebar's controls take the pointer through it first (it outlives
     // the sidebar, which unregisters from it).
     std::unique_ptr<TInputManager> InputManager;
+    // The project and views of the track that plays (they outlive the
+    // sidebar's track list).
+    std::unique_ptr<TDemonstrationTrackViews> TrackViews;
     std::unique_ptr<TSidebar> Sidebar;
     int32_t RenderMode = 0;
     THowToStartSection* HowToStart = nullptr;

@@ -10,6 +10,7 @@
 // through TAnimationTrackViews, which the program registers on the list
 // (and tests fake). Nothing here is stored in files. Main thread only.
 #include "document/project.h"
+#include "engine/colors.h"
 #include "engine/vector_types.h"
 #include "visuals/animation_input.h"
 
@@ -41,14 +42,91 @@ enum TAnimationLogoKind : int32_t { lkAuto, lkNone, lkSolid, lkHatched };
 enum TAnimationNode2dRenderingMode : int32_t { r2Default, r2DefaultOnPaper, r2Sketch };
 enum TAnimationNode3dRenderingMode : int32_t { r3EditorDefault, r3EditorDefaultOnPaper, r3EditorHatchedSketch, r3Rendering };
 
-// What a node tells its view about the picture; the view's layers and
-// colours are the view layer's own.
+struct TAnimationNode2dDrawingViewSettings {
+    bool Visible = true;
+    polyra::vcTColor4 SketchColor{0, 0.5, 1, 1};
+    void SetDefaults() { *this = TAnimationNode2dDrawingViewSettings{}; }
+    void CopyFrom(const TAnimationNode2dDrawingViewSettings& Other) { *this = Other; }
+};
+struct TAnimationNode2dPrintViewSettings {
+    bool Visible = true;
+    polyra::vcTColor4 SketchColor{1, 0.5, 0, 1};
+    void SetDefaults() { *this = TAnimationNode2dPrintViewSettings{}; }
+    void CopyFrom(const TAnimationNode2dPrintViewSettings& Other) { *this = Other; }
+};
+struct TAnimationNode2dIntersectionViewSettings {
+    bool Visible = true, HelperElements = false;
+    void SetDefaults() { *this = TAnimationNode2dIntersectionViewSettings{}; }
+    void CopyFrom(const TAnimationNode2dIntersectionViewSettings& Other) { *this = Other; }
+};
+// A box between two plan corners that the 3D view marks on the terrain.
+struct TAnimationNode3dSelectBox {
+    bool Visible = false;
+    polyra::vcTVector2 P1{}, P2{};
+    void SetDefaults() { *this = TAnimationNode3dSelectBox{}; }
+    void CopyFrom(const TAnimationNode3dSelectBox& Other) { *this = Other; }
+};
+// The road model's parts a rendered node shows.
+struct TT3dRoadExViewSettings {
+    bool CSectionMarkings = false, CSectionCurves = false, Stripes = true, Markings = true, Barriers = true,
+         Tags = false, Models = true;
+    void SetDefaults() { *this = TT3dRoadExViewSettings{}; }
+    void CopyFrom(const TT3dRoadExViewSettings& Other) { *this = Other; }
+};
+
+// The part of a node's view settings that is written in the views' own
+// types (terrain display, road display, sky): made, copied and applied by
+// the program's view layer, which alone knows them. A node without it
+// shows those layers with their defaults.
+class TAnimationNodeViewLayers {
+public:
+    virtual ~TAnimationNodeViewLayers() = default;
+    // A deep copy.
+    virtual std::unique_ptr<TAnimationNodeViewLayers> Clone() const = 0;
+};
+
+// Owns the layers and copies them deeply with the settings around it.
+class TAnimationNodeViewLayersHolder {
+public:
+    TAnimationNodeViewLayersHolder() = default;
+    TAnimationNodeViewLayersHolder(const TAnimationNodeViewLayersHolder& Other) { *this = Other; }
+    TAnimationNodeViewLayersHolder& operator=(const TAnimationNodeViewLayersHolder& Other)
+    {
+        if (this != &Other)
+            P = Other.P ? Other.P->Clone() : nullptr;
+        return *this;
+    }
+    TAnimationNodeViewLayersHolder(TAnimationNodeViewLayersHolder&&) = default;
+    TAnimationNodeViewLayersHolder& operator=(TAnimationNodeViewLayersHolder&&) = default;
+    std::unique_ptr<TAnimationNodeViewLayers> P;
+};
+
+// What a plan node shows: rendering mode, drawing, intersections and print
+// pages here; terrain and road display in Layers.
 struct TAnimationNode2dViewSettings {
     TAnimationNode2dRenderingMode RenderingMode = r2Default;
+    TAnimationNode2dDrawingViewSettings Drawing;
+    TAnimationNode2dIntersectionViewSettings Intersections;
+    TAnimationNode2dPrintViewSettings Print;
+    TAnimationNodeViewLayersHolder Layers;
+    // Layers are dropped (their defaults).
+    void SetDefaults() { *this = TAnimationNode2dViewSettings{}; }
+    // Every field, the layers deeply.
+    void CopyFrom(const TAnimationNode2dViewSettings& Other) { *this = Other; }
 };
+
+// What a 3D node shows: rendering mode, camera angle, view switches, the
+// select box and the scene object; the gadgets, sky, terrain shading and
+// the object's terrain and road display in Layers.
 struct TAnimationNode3dViewSettings {
     TAnimationNode3dRenderingMode RenderingMode = r3EditorDefault;
+    double CameraFOV = 0.78539816339744830962;  // pi / 4
+    bool Grid = false, GridFilled = false, Shadows = false, Gui = false;
+    TAnimationNode3dSelectBox SelectBox;
     int32_t T3dObjectIndex = 1;
+    TAnimationNodeViewLayersHolder Layers;
+    void SetDefaults() { *this = TAnimationNode3dViewSettings{}; }
+    void CopyFrom(const TAnimationNode3dViewSettings& Other) { *this = Other; }
 };
 
 struct TSidebarGloss {

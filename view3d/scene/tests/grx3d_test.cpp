@@ -6,6 +6,8 @@
 #include "view3d/scene/grx3d.h"
 #include "graphics/grx_item.h"
 
+#include "stub_scene_host.h"
+
 #include "drawing_test_support.h"
 #include "gl_test_context.h"
 
@@ -54,21 +56,7 @@ namespace {
 using namespace polyra;
 using polyra::testing::MatchesGolden;
 
-class TStubHost : public TVialtro3dHost {
-public:
-    TTerrainSet Terrains{nullptr};
-    TTerrainSet& TerrainSet() override { return Terrains; }
-    TTerrain* CurrentTerrain() override { return nullptr; }
-    std::string RoadSetName(int32_t) override { return {}; }
-    bool IsRoadReadyFor3D(int32_t, std::string&) override { return false; }
-    std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t, const TT3dObject&) override { return nullptr; }
-    std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain&, TT3dRoadModel&, const TProgressCallback&) override
-    {
-        return nullptr;
-    }
-    void RegisterT3dObject(TT3dObject&) override {}
-    void UnregisterT3dObject(TT3dObject&) override {}
-};
+using TStubHost = vialtro::testing::TStubSceneHost;
 
 // A window without OpenGL.
 class TPlainHost : public vcTControlHost {
