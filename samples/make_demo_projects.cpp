@@ -19,6 +19,8 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "updates/plan_from_sections.h"
+#include "updates/road_update_hub.h"
 #include "view3d/scene/project/project_scene.h"
 
 #include <cmath>
@@ -112,6 +114,11 @@ void FillRoadOnTerrain(TProject& project, TRoad& road, const TDemoGround& g, boo
     project.LseList.push_back(std::move(model));
     if (!FillSampleSections(project, set, road, lse, TwoBranches))
         Fail("the cross sections cannot be made");
+    // The slopes' starts and ends and the edges the sections found, back
+    // into the plan road's lines, for the tours that show them.
+    int32_t updated = 0, total = 0;
+    if (!UpdatePlanFromSections(project, set.Id, spEdges, updated, total) || updated != total)
+        Fail("the plan's lines do not follow the cross sections");
     auto* scene = dynamic_cast<TVialtro3d*>(project.Vialtro3d.get());
     if (!scene || !scene->UpdateT3dObject(t.Id, {set.Id}, nullptr))
         Fail("the 3D object cannot be made");
@@ -199,6 +206,9 @@ int main(int argc, char** argv)
     const fs::path common = argv[1];
     try {
         RegisterSampleModels();
+        // The plan's side lines that follow the sections, as the running
+        // program registers them.
+        RegisterUpdateHub();
         for (int i = 2; i < argc; ++i)
             WriteIntersections(fs::path(argv[i]) / "Intersections.qzw");
         WriteRoadProject(common / "Demo1.qzw", "Κεντρικός άξονας", Demo1Road,

@@ -12,6 +12,7 @@
 #include "plan/grx_oriz.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "sections/diatomh.h"
@@ -192,13 +193,20 @@ TEST_F(DemonstrationProjects, TheToursPlanProjectsHoldTheirTerrainJunctionAndTwo
         }
         EXPECT_EQ(boundaries, 1);
         EXPECT_GE(breaklines, 1);
-        // Every station of the road has its section, computed.
+        // The plan road's lines follow the sections: the slopes' lines the
+        // plan tours switch on are there.
         const TRoad& road = *plan.Road(0);
+        int32_t slopeLines = 0;
+        for (const auto& line : road.ParLinesList)
+            slopeLines += std::abs(line->ID) >= 103 && std::abs(line->ID) <= 143 && line->Count() > 1;
+        EXPECT_GE(slopeLines, 2);
+        // Every station of the road has its section, computed.
         auto* sections = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(road.RoadSetID, false));
         ASSERT_NE(sections, nullptr);
         ASSERT_EQ(sections->SecIndex.Count(), int32_t(road.DiaPlaceList.size()));
         for (TIndexItem* entry : sections->SecIndex) {
             ASSERT_TRUE(entry->Diatomh);
+            EXPECT_TRUE(entry->Diatomh->CalcOk) << entry->KmAA;
             EXPECT_EQ(entry->Diatomh->DyoKladoi, r.TwoBranches) << entry->KmAA;
         }
     }
