@@ -47,6 +47,7 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "updates/sections_from_plan.h"
 #include "view3d/scene/project/project_scene.h"
+#include "samples/sample_parts.h"
 
 #include <cmath>
 
@@ -105,12 +106,6 @@ TRgbImage PlanThumbnail(TProject& project, const std::filesystem::path& scratch)
     return picture;
 }
 
-// One vertex of a sample road: its position and, for an inner vertex, its
-// clothoid group (radius, entry and exit clothoid parameters).
-struct TSampleVertex {
-    double X, Y, R, A1, A2;
-};
-
 // The roads of the plan. The main road of the first road set: 12 vertices
 // in the sample's coordinates, each inner one with a clothoid group (the
 // clothoids of some groups differ). The branch of the north interchange
@@ -136,35 +131,6 @@ constexpr TSampleVertex SideRoadVertices[] = {
     {477300.00, 4206200.00, 0, 0, 0},
 };
 
-// Fills a road with the vertices and calculates it.
-void BuildSampleRoad(TRoad& road, std::span<const TSampleVertex> vertices)
-{
-    for (const TSampleVertex& v : vertices) {
-        TRoadPI* pi = road.NewPI();
-        pi->X = v.X;
-        pi->Y = v.Y;
-        if (v.R == 0)
-            continue;
-        pi->KorType = KorClassic;
-        pi->DefaultElements();
-        auto* in = static_cast<TKlothElement*>(pi->Element(0));
-        auto* out = static_cast<TKlothElement*>(pi->Element(2));
-        for (auto [t, a] : {std::pair{static_cast<TTransitionFields*>(in), v.A1}, {out, v.A2}}) {
-            t->R = v.R;
-            t->A = a;
-            KlothParams(v.R, t->A, t->L, t->e, 0);
-        }
-        auto* arc = static_cast<TCycleElement*>(pi->Element(1));
-        arc->R = v.R;
-        arc->e1 = in->e;
-        arc->e2 = out->e;
-    }
-    road.Calculate();
-    // The build record carries the time of the calculation: a fixed day, so
-    // that the file is the same every run.
-    road.BuildInfo.RoadBuildDate = 46000.5;
-}
-
 // The ground under the road: about 20,000 points on a jittered 18 m grid
 // over the road's area with a rolling surface, a stream bed and a ridge as
 // breaklines and a perimeter around it, triangulated. The jitter comes from
@@ -176,41 +142,13 @@ bool BuildSampleTerrain(TTerrain& t)
         return 140 + 18 * std::sin((x - 476000) / 430) + 11 * std::cos((y - 4205000) / 310) +
                6 * std::sin((x + y - 8681000) / 170);
     };
-    uint32_t seed = 20031029;
-    auto jitter = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.6 * Step;
-    };
     t.Name = "Έδαφος μελέτης";
     t.Settings.PointNaming = false;
     t.Settings.MaximumEdgeLength = 60;
-    auto add = [&t](double x, double y, double z) {
-        TTerrainPoint& p = t.NewPoint();
-        p.FX = x;
-        p.FY = y;
-        p.FZ = std::round(z * 1000) / 1000;
-        return p.Index;
-    };
     // The perimeter's corners and edge points come first, on the straight
     // edges of the area; the grid stays a cell inside them.
-    TTerrainLine& perimeter = t.NewLine(pobPerimeter);
-    const int nx = static_cast<int>((X1 - X0) / Step), ny = static_cast<int>((Y1 - Y0) / Step);
-    std::vector<int32_t> ring;
-    for (int i = 0; i < nx; ++i)
-        ring.push_back(add(X0 + i * Step, Y0, ground(X0 + i * Step, Y0)));
-    for (int j = 0; j < ny; ++j)
-        ring.push_back(add(X1, Y0 + j * Step, ground(X1, Y0 + j * Step)));
-    for (int i = nx; i > 0; --i)
-        ring.push_back(add(X0 + i * Step, Y1, ground(X0 + i * Step, Y1)));
-    for (int j = ny; j > 0; --j)
-        ring.push_back(add(X0, Y0 + j * Step, ground(X0, Y0 + j * Step)));
-    for (int32_t p : ring)
-        perimeter.NewPoint(t, p);
-    for (int j = 1; j < ny; ++j)
-        for (int i = 1; i < nx; ++i) {
-            const double x = X0 + i * Step + jitter(), y = Y0 + j * Step + jitter();
-            add(x, y, ground(x, y));
-        }
+    AddGridTerrain(t, X0, Y0, X1, Y1, Step, ground, 20031029);
+    auto add = [&t](double x, double y, double z) { return AddTerrainPoint(t, x, y, z); };
     // A stream bed crossing the area from south to north, a metre below the
     // ground, and a ridge along the east.
     TTerrainLine& stream = t.NewLine(pobBreakline);
@@ -316,124 +254,6 @@ int MakeRingFigure(const std::filesystem::path& file)
     return 0;
 }
 
-// The profile of the main road: its cross-section stations, the terrain
-// under them as the ground line and a rock line 1.5 m below, a grade line of
-// four vertices with two vertical curves and a mandatory point over it.
-bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
-{
-    TMhkoLine* ground = lse.NewMLine();
-    TMhkoLine* rock = lse.NewMLine();
-    rock->Props.Name = rock->Props.AxisName = "Βράχος";
-    for (const auto& place : road.DiaPlaceList) {
-        double z = 0;
-        if (!terrain.GetZFromXY(place->X, place->Y, z))
-            return false;
-        z = std::round(z * 1000) / 1000;
-        TSection* s = lse.NewSection(-1);
-        s->x = place->KiloPos;
-        s->Name = place->Name;
-        ground->Addpoint(-1, z, true);
-        rock->Addpoint(-1, z - 1.5, true);
-    }
-    if (lse.Sections.Count() < 4)
-        return false;
-    const double end = lse.Sections.Last()->x;
-    const auto groundAt = [&](double x) {
-        double y = 0;
-        ground->Points.YatX(x, y);
-        return std::round(y * 100) / 100;
-    };
-    TPolyLine* grade = lse.NewPLine();
-    const double xs[] = {0, std::round(end * 0.35), std::round(end * 0.7), end};
-    const double lift[] = {0.5, 4.0, -3.0, 0.5};
-    for (int i = 0; i < 4; ++i)
-        grade->Addpoint(-1, xs[i], groundAt(xs[i]) + lift[i]);
-    grade->PIList[1]->SetRadius(4000);
-    grade->PIList[2]->SetRadius(3000);
-    grade->CalcAllPIs();
-    const double mx = std::round(end * 0.5);
-    double my = 0;
-    grade->Curve.YatX(mx, my);
-    lse.MandatoryPoints.Insert(0, mx + lse.StartKilometer(), std::round(my * 100) / 100);
-    // The band rows as the profile window first shows them.
-    lse.Stripes = std::make_unique<TLseStripes>(&lse);
-    lse.Stripes->SetState();
-    // Fixed stamps: the file is the same every run.
-    lse.BuildInfo.LseBuildNo = 1;
-    lse.BuildInfo.LseBuildDate = 46000.5;
-    lse.BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo;
-    lse.BuildInfo.RoadBuildDate = road.BuildInfo.RoadBuildDate;
-    return true;
-}
-
-// The cross sections of the main road as the plan-to-sections update makes
-// them: a section at every station with the terrain across it as the
-// ground line; and one typical section of three pavement layers in fill
-// and in cut with its default slope sets, from which every section is
-// computed at the grade line's height.
-bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road, TLse& lse)
-{
-    TPolyLine* grade = lse.Tex();
-    if (!grade)
-        return false;
-    std::vector<std::string> report;
-    if (!UpdateSectionsFromPlan(project, roadSet.Id, psRebuild | psSilent, &report) || !report.empty()) {
-        for (const std::string& line : report)
-            std::fprintf(stderr, "  %s\n", line.c_str());
-        return false;
-    }
-    auto* found = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(roadSet.Id, false));
-    if (!found || found->SecIndex.Count() != static_cast<int32_t>(road.DiaPlaceList.size()))
-        return false;
-    TSecProjectModel& set = *found;
-
-    // The sample's own typical section in place of the two a new set has.
-    set.TypDiatomh->TypikhId = -1;
-    set.Typikes.Clear();
-    auto typ = std::make_unique<TTypikh>(&set);
-    typ->DefaultPranh();
-    typ->Default3Str();
-    typ->SetName("Τυπική διατομή");
-    typ->InitAfterLoad();
-    TTypikh& added = set.AddTypikh(std::move(typ));
-    set.AssignTypikh(*set.TypDiatomh, &added, true);
-
-    int32_t computed = 0;
-    for (TIndexItem* entry : set.SecIndex) {
-        TDiatomh* d = entry->Diatomh.get();
-        if (!d)
-            return false;
-        double h = 0;
-        grade->Curve.YatX(entry->KmAA, h);
-        set.AssignTypikh(*d, &added, true);
-        d->MeTypikh = 1;
-        d->AxesRef[2].YApoDiag = 0;
-        d->AxesRef[2].Dy = std::round(h * 1000) / 1000;
-        if (TSectionComputation(*d, &added, set.Diagrammata()).ComputeSection(false, false, true))
-            ++computed;
-        // As a load leaves a section: without the empty outlines.
-        d->RemoveCurvesWith01Points();
-        d->NeedSave = false;
-    }
-    // Where the grade runs high above the terrain the slopes do not reach
-    // the sampled ground: those sections stay with their messages.
-    std::printf("sample sections computed: %d of %d\n", computed, set.SecIndex.Count());
-    if (computed == 0) {
-        for (int32_t i = 0; i < set.Errors->Count(); ++i)
-            std::fprintf(stderr, "  %s\n", set.Errors->Item(i)->Msg.Mess.c_str());
-        return false;
-    }
-    // Fixed stamps: the file is the same every run.
-    TBuildInfo& stamps = set.TSec::BuildInfo;
-    stamps.SecBuildNo = 0;
-    stamps.SecBuildDate = 46000.5;
-    stamps.RoadBuildNo = road.BuildInfo.RoadBuildNo;
-    stamps.RoadBuildDate = road.BuildInfo.RoadBuildDate;
-    stamps.LseBuildNo = lse.BuildInfo.LseBuildNo;
-    stamps.LseBuildDate = lse.BuildInfo.LseBuildDate;
-    return set.SecIndex.Count() >= 4;
-}
-
 }  // namespace
 
 // Three print pages along the start of the main road on A4 paper: two
@@ -483,28 +303,7 @@ int main(int argc, char** argv)
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     const bool noThumbnail = argc > 2 && std::strcmp(argv[2], "--no-thumbnail") == 0;
     try {
-        // Texts as the program gives them in Greek: without their context
-        // tags.
-        SetTranslations({}, {true, false, false, false});
-        SetTranslationLanguages("EL", "EL");
-        // The roads take the program's default print options, as a road
-        // made in the running program does.
-        InitHorizontalLineDefaults();
-        RegisterTerrainModels(ProjectModelRegistry());
-        CreateLineTypes();
-        RegisterPolygonPatterns(ProjectModelRegistry());
-        RegisterPlanDrawing(ProjectModelRegistry());
-        RegisterPlanNetwork(ProjectModelRegistry());
-        RegisterProfileModel(ProjectModelRegistry());
-        RegisterDiagrams(ProjectModelRegistry());
-        RegisterPrintPages(ProjectModelRegistry());
-        RegisterSectionSet(ProjectModelRegistry());
-        RegisterProjectScene3d();
-        // The sample opens on its plan: it stores no 3D view of its own.
-        ProjectModelRegistry().Views.erase(ViewType3d);
-        // The plan view's drawing of the thumbnail.
-        BuildGammaTable();
-        LoadMarkerImages();
+        RegisterSampleModels();
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";

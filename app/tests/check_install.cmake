@@ -11,6 +11,9 @@ endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
           share/vialtro/Resources/Common/ResourcesS1.dat share/vialtro/Resources/Common/ResourcesS2.dat
           share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+          share/vialtro/Resources/Common/WelcomeScreen/Demo1.qzw share/vialtro/Resources/Common/WelcomeScreen/Demo2.qzw
+          share/vialtro/Resources/Common/WelcomeScreen/NiceRoad.qzw share/vialtro/Resources/Common/WelcomeScreen/MountainRoad.qzw
+          share/vialtro/Resources/EL/WelcomeScreen/Intersections.qzw share/vialtro/Resources/EN/WelcomeScreen/Intersections.qzw
           share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
           share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
           share/vialtro/Script/Lib/Core/IO.txt
@@ -75,6 +78,9 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
   share/vialtro/Resources/Common/ResourcesS2.dat
   share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+  share/vialtro/Resources/Common/WelcomeScreen/Demo1.qzw share/vialtro/Resources/Common/WelcomeScreen/Demo2.qzw
+  share/vialtro/Resources/Common/WelcomeScreen/NiceRoad.qzw share/vialtro/Resources/Common/WelcomeScreen/MountainRoad.qzw
+  share/vialtro/Resources/EL/WelcomeScreen/Intersections.qzw share/vialtro/Resources/EN/WelcomeScreen/Intersections.qzw
   share/vialtro/Script/Lib/Core/System.txt share/vialtro/Script/Lib/Core/Math.txt
   share/vialtro/Script/Lib/Core/Strings.txt share/vialtro/Script/Lib/Core/Geometry.txt
   share/vialtro/Script/Lib/Core/IO.txt

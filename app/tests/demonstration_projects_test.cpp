@@ -1,0 +1,215 @@
+// The demonstration projects the build writes beside the test programs,
+// loaded as the tours load them: each holds the roads and terrain its tours
+// show, every plan view of a tour looks at them, and every flight along a
+// road stays on the frames of its road model.
+#include "app/demonstration_track_views.h"
+#include "app/demonstration_tracks.h"
+
+#include "core/folders.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "graphics/graphics_start.h"
+#include "plan/grx_oriz.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/scene/scene_objects.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The build's resources, beside the test programs.
+fs::path BuildResources() { return fs::path(QCoreApplication::applicationDirPath().toStdString()) / "Resources"; }
+
+struct TBox {
+    double X0 = std::numeric_limits<double>::infinity(), Y0 = X0, X1 = -X0, Y1 = -X0;
+    void Add(double X, double Y)
+    {
+        X0 = std::min(X0, X);
+        Y0 = std::min(Y0, Y);
+        X1 = std::max(X1, X);
+        Y1 = std::max(Y1, Y);
+    }
+    bool Contains(double X, double Y) const { return X0 <= X && X <= X1 && Y0 <= Y && Y <= Y1; }
+};
+
+class DemonstrationProjects : public ::testing::Test {
+protected:
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    fs::path SavedCommon = CommonResourcesFolder, SavedLanguage = LanguageResourcesFolder;
+    void SetUp() override
+    {
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterProjectScene3d();
+        CommonResourcesFolder = BuildResources() / "Common";
+        LanguageResourcesFolder = BuildResources() / "EN";
+    }
+    void TearDown() override
+    {
+        ProjectModelRegistry() = SavedModels;
+        CommonResourcesFolder = SavedCommon;
+        LanguageResourcesFolder = SavedLanguage;
+    }
+};
+
+// What the plan views of a tour may look at: its roads' vertices and its
+// first terrain's points.
+TBox PlanExtent(const TProject& Project)
+{
+    TBox box;
+    auto& plan = dynamic_cast<THoriz&>(*Project.Horiz);
+    for (int32_t i = 0; i < plan.Count(); ++i)
+        for (const auto& pi : plan.Road(i)->PIList)
+            box.Add(pi->X, pi->Y);
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get()); terrains && terrains->Count() > 0)
+        for (const TTerrainPoint& p : terrains->GetTerrain(0)->PointList)
+            box.Add(p.FX, p.FY);
+    return box;
+}
+
+// The frame a road camera of the node stands on at a time.
+bool RoadFrame(const TAnimationNode& Node, double Time, double& Frame)
+{
+    if (auto* s = dynamic_cast<const TAnimationNode3dRoadSurvey*>(&Node))
+        Frame = s->GetPosition(Time);
+    else if (auto* d = dynamic_cast<const TAnimationNode3dRoadSurface*>(&Node))
+        Frame = d->GetPosition(Time).Z;
+    else
+        return false;
+    return true;
+}
+
+TEST_F(DemonstrationProjects, EveryTourFindsItsProjectWithRoadsWhereItsViewsLookAndFlies)
+{
+    auto list = MakeDemonstrationTracks(false);
+    ASSERT_EQ(list->Tracks.size(), 9u);
+    for (const auto& track : list->Tracks) {
+        SCOPED_TRACE(track->Name + " " + track->Filename);
+        ASSERT_TRUE(fs::exists(track->Filename)) << "the build writes the demonstration projects";
+        TDemonstrationTrackViews views;
+        ASSERT_NO_THROW(views.LoadProject(*track));
+        TProject& project = *views.Project;
+        // The plan tours load the roads; the 3D tours only their model.
+        auto& plan = dynamic_cast<THoriz&>(*project.Horiz);
+        if (track->FileSections.Has(TProjectFileSections::fsRoad)) {
+            ASSERT_GE(plan.Count(), 1);
+            for (int32_t i = 0; i < plan.Count(); ++i)
+                EXPECT_TRUE(plan.Road(i)->Calculated) << i;
+        }
+
+        const TBox box = PlanExtent(project);
+        for (const auto* nodes : {&track->Init2dNodes, &track->Nodes})
+            for (const auto& node : *nodes)
+                if (auto* n = dynamic_cast<const TAnimationNode2d*>(node.get()))
+                    for (double t : {n->Time, n->Time + n->Duration}) {
+                        const polyra::vcTVector2 p = n->GetPosition(t);
+                        EXPECT_TRUE(box.Contains(p.X, p.Y)) << "a plan view at " << p.X << ", " << p.Y << " at " << t;
+                    }
+
+        bool flies = false;
+        for (const auto& node : track->Nodes)
+            flies = flies || dynamic_cast<const TAnimationNode3dRoadSurvey*>(node.get()) ||
+                    dynamic_cast<const TAnimationNode3dRoadSurface*>(node.get());
+        if (!flies)
+            continue;
+        auto* view = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
+        ASSERT_NE(view, nullptr);
+        view->SetCurrentT3dObjectIndex(1);
+        const TT3dObject* object = view->CurrentT3dObject();
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->HasRoads());
+        const int32_t frames = object->FrameCount();
+        for (const auto& node : track->Nodes)
+            for (double t : {node->Time, node->Time + node->Duration})
+                if (double frame = 0; RoadFrame(*node, t, frame))
+                    EXPECT_TRUE(frame >= 0 && frame <= frames - 1)
+                        << "frame " << frame << " at " << t << " of " << frames;
+    }
+    list->Reset();
+}
+
+TEST_F(DemonstrationProjects, TheToursPlanProjectsHoldTheirTerrainJunctionAndTwoBranchSections)
+{
+    // The plan tours build up a triangulated terrain with its boundary and
+    // breaklines and the road's cross sections; the first shows a junction
+    // and the drawing around it; the rendered tours of the second demo show
+    // sections of two branches.
+    struct TRow {
+        fs::path File;
+        bool Terrain, Junction, TwoBranches;
+    };
+    const TRow rows[] = {
+        {BuildResources() / "EN" / "WelcomeScreen" / "Intersections.qzw", false, true, false},
+        {BuildResources() / "EL" / "WelcomeScreen" / "Intersections.qzw", false, true, false},
+        {BuildResources() / "Common" / "WelcomeScreen" / "Demo1.qzw", true, false, false},
+        {BuildResources() / "Common" / "WelcomeScreen" / "Demo2.qzw", true, false, true},
+        {BuildResources() / "Common" / "WelcomeScreen" / "NiceRoad.qzw", true, false, false},
+        {BuildResources() / "Common" / "WelcomeScreen" / "MountainRoad.qzw", true, false, false},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.File.string());
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(r.File));
+        auto& plan = dynamic_cast<THoriz&>(*project.Horiz);
+        EXPECT_EQ(plan.iIntersection(0) != nullptr, r.Junction);
+        auto& terrains = dynamic_cast<TTerrainSet&>(*project.TerrainSet);
+        if (!r.Terrain) {
+            for (int32_t i = 0; i < terrains.Count(); ++i)
+                EXPECT_EQ(terrains.GetTerrain(i)->PointCount(), 0);
+            continue;
+        }
+        ASSERT_GE(terrains.Count(), 1);
+        const TTerrain& terrain = *terrains.GetTerrain(0);
+        EXPECT_GT(terrain.TriangleList.size(), terrain.PointList.size());
+        int32_t boundaries = 0, breaklines = 0;
+        for (const TTerrainLine& line : terrain.POBList) {
+            boundaries += line.FPOBType == pobPerimeter;
+            breaklines += line.FPOBType == pobBreakline;
+        }
+        EXPECT_EQ(boundaries, 1);
+        EXPECT_GE(breaklines, 1);
+        // The plan road's lines follow the sections: the slopes' lines the
+        // plan tours switch on are there.
+        const TRoad& road = *plan.Road(0);
+        int32_t slopeLines = 0;
+        for (const auto& line : road.ParLinesList)
+            slopeLines += std::abs(line->ID) >= 103 && std::abs(line->ID) <= 143 && line->Count() > 1;
+        EXPECT_GE(slopeLines, 2);
+        // Every station of the road has its section, computed.
+        auto* sections = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(road.RoadSetID, false));
+        ASSERT_NE(sections, nullptr);
+        ASSERT_EQ(sections->SecIndex.Count(), int32_t(road.DiaPlaceList.size()));
+        for (TIndexItem* entry : sections->SecIndex) {
+            ASSERT_TRUE(entry->Diatomh);
+            EXPECT_TRUE(entry->Diatomh->CalcOk) << entry->KmAA;
+            EXPECT_EQ(entry->Diatomh->DyoKladoi, r.TwoBranches) << entry->KmAA;
+        }
+    }
+}
+
+}  // namespace
