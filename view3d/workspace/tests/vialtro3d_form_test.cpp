@@ -2342,6 +2342,23 @@ TEST_F(Vialtro3dVideoEnvironment, TheOpenGLPreviewsShowTheRenderedFrameAndNotAnE
     ASSERT_NE(*reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(80, 0)),
               *reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(80, 89)));
     EXPECT_EQ(differing(*shownBy(*r.DisplayControl), expected), 0) << "recorder";
+    // The OpenGL frame comes bottom row first: the display shows its last
+    // row at the top, the sky over the ground and not under it.
+    r.DisplayControl->Disabled = false;
+    const QImage grabbed = r.DisplayControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const polyra::vcTVector2i at = r.DisplayControl->DisplayPos();
+    ASSERT_EQ(r.DisplayControl->DisplaySize().Y, 90);
+    const auto distance = [](QRgb A, uint32_t B) {
+        return std::abs(qRed(A) - int((B >> 16) & 0xFF)) + std::abs(qGreen(A) - int((B >> 8) & 0xFF)) +
+               std::abs(qBlue(A) - int(B & 0xFF));
+    };
+    // The view's own recording surface, top row first, says which way is up.
+    std::unique_ptr<polyra::vcTSurface> upright = view.GetRecordingSurface();
+    ASSERT_NE(upright, nullptr);
+    ASSERT_EQ(upright->Height, 90);
+    const QRgb top = grabbed.pixel(at.X + 80, at.Y + 1);
+    EXPECT_LT(distance(top, *reinterpret_cast<const uint32_t*>(upright->GetPixelOffset(80, 1))),
+              distance(top, *reinterpret_cast<const uint32_t*>(upright->GetPixelOffset(80, 88))));
     Video.reset();
 
     std::unique_ptr<TT3dSnapshotForm> snapshot = Form->CreateSnapshotForm();
@@ -2356,13 +2373,13 @@ TEST_F(Vialtro3dVideoEnvironment, TheOpenGLPreviewsShowTheRenderedFrameAndNotAnE
     std::unique_ptr<polyra::vcTSurface> picture = snapshot->Picture();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Width, size.X);
-    // The picture for the file comes turned over from OpenGL's rows; the
-    // display shows them as rendered.
+    // The picture for the file has its top row first; the display's texture
+    // holds OpenGL's rows, bottom row first.
     picture->FlipVertical();
     EXPECT_EQ(differing(*shownBy(*snapshot->DisplayControl), *picture), 0) << "picture window";
 }
 
-TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfacePixelForPixel)
+TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfaceBottomRowFirst)
 {
     if (!OpenRendering())
         GTEST_SKIP() << "no OpenGL on this machine";
@@ -2379,6 +2396,9 @@ TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurface
     std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
     ASSERT_NE(expected, nullptr);
     ASSERT_EQ(expected->Width, 160);
+    // The view's surface has its top row first, the OpenGL frame its bottom
+    // row, as the display and the recorders take it.
+    expected->FlipVertical();
     int differing = 0, rowsDiffering = 0;
     for (int y = 0; y < 90; ++y) {
         const int before = differing;
