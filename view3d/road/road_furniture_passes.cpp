@@ -437,6 +437,11 @@ void TCSectionList::RenderStripes()
 {
     if (!CurrentView)
         return;
+    // The stripes are laid out in the proportions of their texture: without
+    // it (the rendering resources could not be loaded) the road is drawn
+    // without its stripes rather than not at all.
+    if (!T3dObject || T3dObject->StripeTextureId() < 0)
+        return;
     const TRoadModelView& view = *CurrentView;
     const T3dTuningSwitches& sw = T3dSwitches();
     const TRoadModelSkyLight sky = view.SkyLight();
@@ -447,13 +452,19 @@ void TCSectionList::RenderStripes()
     if (!sw.StripesWireframe)
         BindTexture(view, StripeTexture);
     Anisotropy();
-    for (const auto& s : Stripes) {
-        s->Generate();
-        RenderStripe1(*s, sky);
-    }
-    for (const auto& m : ManagedStripes) {
-        m->Generate();
-        RenderStripe1(*m->CSectionStripe, sky);
+    try {
+        for (const auto& s : Stripes) {
+            s->Generate();
+            RenderStripe1(*s, sky);
+        }
+        for (const auto& m : ManagedStripes) {
+            m->Generate();
+            RenderStripe1(*m->CSectionStripe, sky);
+        }
+    } catch (...) {
+        // A stripe that cannot be laid out leaves the OpenGL state as it found it.
+        vcGL.glPopAttrib();
+        throw;
     }
     vcGL.glPopAttrib();
     if (sw.StripesWireframe) {

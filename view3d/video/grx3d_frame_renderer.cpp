@@ -147,6 +147,10 @@ void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double 
         return;
     if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
         throw EVideoFailedToCreateStream("The recording context does not have the size of the picture");
+    // The view's recording surface has its top row first; an OpenGL frame
+    // goes out bottom row first, as it is read back.
+    if (!Software())
+        picture->FlipVertical();
     picture->CopyTo(Surface);
 }
 
@@ -181,7 +185,8 @@ bool TGrx3dFrameRenderer::CanReadBackInto(const vcTSurface& Surface) const
 void TGrx3dFrameRenderer::RenderOpenGL(vcTSurface& Surface)
 {
     // Read straight into the picture's rows, bottom row first as OpenGL
-    // gives them, then turned over in place.
+    // gives them: the picture of an OpenGL frame keeps that order, which the
+    // display, the recorders and the picture window expect of it.
     DrawRecordingContext([&Surface] {
         polyra::vcGL.glFinish();
         polyra::vcGL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -189,12 +194,6 @@ void TGrx3dFrameRenderer::RenderOpenGL(vcTSurface& Surface)
         polyra::vcGL.glReadPixels(0, 0, Surface.Width, Surface.Height, GL_BGRA, GL_UNSIGNED_BYTE, Surface.PixelBuffer.Offset);
         polyra::vcGL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     });
-    const size_t rowBytes = size_t(Surface.Width) * 4;
-    for (int32_t top = 0, bottom = Surface.Height - 1; top < bottom; ++top, --bottom) {
-        uint8_t* a = Surface.PixelBuffer.Offset + int64_t(top) * Surface.PixelBuffer.Pitch;
-        uint8_t* b = Surface.PixelBuffer.Offset + int64_t(bottom) * Surface.PixelBuffer.Pitch;
-        std::swap_ranges(a, a + rowBytes, b);
-    }
 }
 
 void TGrx3dFrameRenderer::RenderSoftware(vcTSurface& Surface)

@@ -68,7 +68,7 @@ private:
     // with the display gamma and opaque, as the view's recording surface.
     void RenderSoftware(polyra::vcTSurface& Surface);
     // An OpenGL context reads its frame straight into Surface, which has its
-    // size, and turns it over in place.
+    // size, bottom row first.
     bool CanReadBackInto(const polyra::vcTSurface& Surface) const;
     void RenderOpenGL(polyra::vcTSurface& Surface);
     // The view draws into its recording context; WhileCurrent runs before

@@ -90,6 +90,25 @@ void TDisplayControl::SetImageSize(int32_t Width, int32_t Height)
     Valid = true;
 }
 
+void TDisplayControl::ShowImage(const vcTSurface& Surface)
+{
+    if (!DisplayTexture)
+        return;
+    if (!Context) {
+        DisplayTexture->CopyFromSurface(Surface);
+        return;
+    }
+    vcPushState(vcsmContext);
+    try {
+        vcSetContext(Context.get());
+        DisplayTexture->CopyFromSurface(Surface);
+    } catch (...) {
+        vcPopState();
+        throw;
+    }
+    vcPopState();
+}
+
 vcTVector2 TDisplayControl::ClientToImage(int32_t X, int32_t Y) const
 {
     vcTVector2 p;

@@ -15,6 +15,7 @@
 
 namespace polyra {
 class vcTControl;
+class vcTSurface;
 }
 
 namespace vialtro {
@@ -50,6 +51,12 @@ public:
     // input manager took.
     void RouteInput(TInputManager& Input, std::function<void()> Changed);
     void SetImageSize(int32_t Width, int32_t Height);
+    // The surface into the display texture, with this control's context
+    // current while it goes there: an OpenGL texture is a name of that
+    // context, and the image usually comes from rendering in another one
+    // (the recording context), which leaves no context current after it.
+    // Without a display texture nothing happens.
+    void ShowImage(const polyra::vcTSurface& Surface);
     polyra::vcTVector2 ClientToImage(int32_t X, int32_t Y) const;
     // Draws the background, and when Valid the image, its frame and in full
     // screen the caption, and presents it.

@@ -536,7 +536,7 @@ void TT3dSnapshotForm::PaintDisplay()
     if (FRenderer && FSurface && WorldChanged && DisplayControl->DisplayTexture) {
         try {
             FRenderer->RenderStill(*FSurface);
-            DisplayControl->DisplayTexture->CopyFromSurface(*FSurface);
+            DisplayControl->ShowImage(*FSurface);
         } catch (const std::exception&) {
             // The preview keeps its last picture; saving renders anew.
         }

@@ -345,7 +345,7 @@ void TT3dVideoFormPlayer::PaintDisplay()
     if (FVideoPlayer && DisplayControl->DisplayTexture) {
         try {
             if (polyra::vcTSurface* frame = FVideoPlayer->GetSurfaceFromIndex(Position()))
-                DisplayControl->DisplayTexture->CopyFromSurface(*frame);
+                DisplayControl->ShowImage(*frame);
         } catch (const EVideoException& e) {
             ShowVideoError(e, FOpenFileName);
         }

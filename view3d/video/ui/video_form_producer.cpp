@@ -400,8 +400,7 @@ void TT3dVideoFormProducer::EncodeTo(const std::string& FileName)
         SetFormStatus(psEncoding);
         TProductionProgress progress;
         progress.OnFrame = [this](int32_t Frame, const polyra::vcTSurface& Picture) {
-            if (DisplayControl->DisplayTexture)
-                DisplayControl->DisplayTexture->CopyFromSurface(Picture);
+            DisplayControl->ShowImage(Picture);
             AfterFrame(Frame);
         };
         progress.QueryAbort = [this] { return QueryAbort(); };
@@ -535,7 +534,7 @@ void TT3dVideoFormProducer::PaintDisplay()
     if (FVideoPlayer && DisplayControl->DisplayTexture && FormStatus != psEncoding) {
         try {
             if (polyra::vcTSurface* frame = FVideoPlayer->GetSurfaceFromIndex(Position()))
-                DisplayControl->DisplayTexture->CopyFromSurface(*frame);
+                DisplayControl->ShowImage(*frame);
         } catch (const EVideoException& e) {
             ShowReadError(e, FSourceName);
         }

@@ -887,7 +887,7 @@ void TT3dVideoFormRecorder::PaintDisplay()
             } else {
                 RenderWorld(Position());
             }
-            DisplayControl->DisplayTexture->CopyFromSurface(*FSurface);
+            DisplayControl->ShowImage(*FSurface);
         } catch (const std::exception&) {
             // A frame that cannot be drawn leaves the last picture.
             WorldInvalidated = false;
@@ -981,8 +981,7 @@ void TT3dVideoFormRecorder::Record(std::unique_ptr<vcTVideoRecorder> Recorder, b
         UpdateDisplay();
         TRecordingProgress progress;
         progress.OnFrame = [this](int32_t Frame, const polyra::vcTSurface& Picture) {
-            if (DisplayControl->DisplayTexture)
-                DisplayControl->DisplayTexture->CopyFromSurface(Picture);
+            DisplayControl->ShowImage(Picture);
             Initializing = true;
             trMediaPosition->setValue(Frame);
             Initializing = false;

@@ -276,6 +276,35 @@ TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
     }
 }
 
+// Without the resource packs there is no stripe texture to lay the road's
+// stripes out by: the road is drawn without them, and the frame does not
+// fail with "Texture not found".
+TEST_F(Vialtro3dWindow, WithoutTheResourcePacksTheRoadObjectStillRendersWithOpenGL)
+{
+    SoftwareRenderingOnly = false;
+    const std::filesystem::path savedCommon = CommonResourcesFolder;
+    CommonResourcesFolder = std::filesystem::path(::testing::TempDir()) / "vialtro3d_no_resources";
+    struct TRestore {
+        std::filesystem::path Folder;
+        ~TRestore() { CommonResourcesFolder = Folder; }
+    } restore{savedCommon};
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    Form->findChild<QAction*>("mi_Rendering")->trigger();
+    if (view.UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_FALSE(RenderResourcesReady);
+    const int32_t depth = polyra::vcGlobalStateStackDepth();
+    for (int i = 0; i < 3; ++i) {
+        view.ChangeWorld();
+        Form->PolyraControl->repaint();
+        ASSERT_TRUE(Form->PaintError().empty()) << "frame " << i << ": " << Form->PaintError();
+    }
+    EXPECT_EQ(polyra::vcGlobalStateStackDepth(), depth);
+}
+
 TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgainAfterIt)
 {
     SoftwareRenderingOnly = false;
@@ -2267,7 +2296,97 @@ TEST_F(Vialtro3dVideo, ARecordedSoftwareFrameIsTheViewsRecordingSurfacePixelForP
 
 // An OpenGL frame is read straight into the picture and turned over there:
 // the same pixels, top row first, as the view's own recording surface.
-TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfacePixelForPixel)
+// The preview of the recorder and of the picture window with OpenGL: the
+// frame is rendered in the recording context, which leaves no context
+// current, and has to reach the display's own texture all the same. Left
+// in no context, the display showed an empty texture (black, or white in
+// the picture window).
+TEST_F(Vialtro3dVideoEnvironment, TheOpenGLPreviewsShowTheRenderedFrameAndNotAnEmptyTexture)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TT3dVideoFormRecorder& r = Recorder();
+    r.VideoCurrent->Properties.Width = 160;
+    r.VideoCurrent->Properties.Height = 90;
+    r.VideoCurrent->MotionBlur.Density = 0;
+    r.VideoCurrent->GetDerivedState();
+    r.StateToControls();
+    r.UpdateControls();
+    r.UpdateDisplay();
+    ASSERT_EQ(r.DisplayControl->Mode, TDisplayMode::dmOpenGL);
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    if (renderer.Software())
+        GTEST_SKIP() << "no off-screen OpenGL";
+    // What the display's texture holds, read in the display's own context.
+    const auto shownBy = [](TDisplayControl& Display) {
+        auto shown = std::make_unique<polyra::vcTSurface>(Display.ImageSize().X, Display.ImageSize().Y, 32, true);
+        polyra::vcPushState(polyra::vcsmContext);
+        polyra::vcSetContext(Display.Context.get());
+        Display.DisplayTexture->CopyToSurface(*shown);
+        polyra::vcPopState();
+        return shown;
+    };
+    const auto differing = [](const polyra::vcTSurface& A, const polyra::vcTSurface& B) {
+        int n = 0;
+        for (int y = 0; y < A.Height; ++y)
+            for (int x = 0; x < A.Width; ++x)
+                n += (*reinterpret_cast<const uint32_t*>(A.GetPixelOffset(x, y)) & 0xFFFFFFu) !=
+                     (*reinterpret_cast<const uint32_t*>(B.GetPixelOffset(x, y)) & 0xFFFFFFu);
+        return n;
+    };
+
+    Video->resize(940, 700);
+    Video->show();
+    r.InvalidateWorld();
+    r.DisplayControl->repaint();
+    QApplication::processEvents();
+    ASSERT_EQ(r.DisplayControl->ImageSize().X, 160);
+    polyra::vcTSurface expected(160, 90, 32, true);
+    renderer.RenderFrame(FrameChainage(*r.VideoCurrent, r.Position()), expected);
+    // The sky over the ground: a frame of one colour would prove nothing.
+    ASSERT_NE(*reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(80, 0)),
+              *reinterpret_cast<const uint32_t*>(expected.GetPixelOffset(80, 89)));
+    EXPECT_EQ(differing(*shownBy(*r.DisplayControl), expected), 0) << "recorder";
+    // The OpenGL frame comes bottom row first: the display shows its last
+    // row at the top, the sky over the ground and not under it.
+    r.DisplayControl->Disabled = false;
+    const QImage grabbed = r.DisplayControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const polyra::vcTVector2i at = r.DisplayControl->DisplayPos();
+    ASSERT_EQ(r.DisplayControl->DisplaySize().Y, 90);
+    const auto distance = [](QRgb A, uint32_t B) {
+        return std::abs(qRed(A) - int((B >> 16) & 0xFF)) + std::abs(qGreen(A) - int((B >> 8) & 0xFF)) +
+               std::abs(qBlue(A) - int(B & 0xFF));
+    };
+    // The view's own recording surface, top row first, says which way is up.
+    std::unique_ptr<polyra::vcTSurface> upright = view.GetRecordingSurface();
+    ASSERT_NE(upright, nullptr);
+    ASSERT_EQ(upright->Height, 90);
+    const QRgb top = grabbed.pixel(at.X + 80, at.Y + 1);
+    EXPECT_LT(distance(top, *reinterpret_cast<const uint32_t*>(upright->GetPixelOffset(80, 1))),
+              distance(top, *reinterpret_cast<const uint32_t*>(upright->GetPixelOffset(80, 88))));
+    Video.reset();
+
+    std::unique_ptr<TT3dSnapshotForm> snapshot = Form->CreateSnapshotForm();
+    ASSERT_EQ(snapshot->DisplayControl->Mode, TDisplayMode::dmOpenGL);
+    snapshot->resize(940, 700);
+    snapshot->show();
+    QApplication::processEvents();
+    snapshot->DisplayControl->repaint();
+    QApplication::processEvents();
+    const polyra::vcTVector2i size = snapshot->DisplayControl->ImageSize();
+    ASSERT_GT(size.X, 0);
+    std::unique_ptr<polyra::vcTSurface> picture = snapshot->Picture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width, size.X);
+    // The picture for the file has its top row first; the display's texture
+    // holds OpenGL's rows, bottom row first.
+    picture->FlipVertical();
+    EXPECT_EQ(differing(*shownBy(*snapshot->DisplayControl), *picture), 0) << "picture window";
+}
+
+TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurfaceBottomRowFirst)
 {
     if (!OpenRendering())
         GTEST_SKIP() << "no OpenGL on this machine";
@@ -2284,6 +2403,9 @@ TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurface
     std::unique_ptr<polyra::vcTSurface> expected = view.GetRecordingSurface();
     ASSERT_NE(expected, nullptr);
     ASSERT_EQ(expected->Width, 160);
+    // The view's surface has its top row first, the OpenGL frame its bottom
+    // row, as the display and the recorders take it.
+    expected->FlipVertical();
     int differing = 0, rowsDiffering = 0;
     for (int y = 0; y < 90; ++y) {
         const int before = differing;
