@@ -813,6 +813,14 @@ void RegisterPrintPages(TProjectModelRegistry& Registry)
         const TPrintingPage* page = printing ? printing->PlaisioAtXY(X, Y) : nullptr;
         return page ? page->Angle() : 0.0;
     };
+    RoadHooks().PrintPageFrames = [](const TRoad& road) {
+        std::vector<TRoadHooks::TPrintPageFrame> frames;
+        TProject* project = road.Project();
+        if (TPrinting* printing = project ? ProjectPrinting(*project) : nullptr)
+            for (const auto& p : printing->PlaisiaList)
+                frames.push_back({p->Xc(), p->Yc(), p->Angle(), p->VisibleWidth(), p->VisibleHeight()});
+        return frames;
+    };
 }
 
 }  // namespace vialtro

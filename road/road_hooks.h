@@ -8,6 +8,7 @@
 #include "core/real_point.h"
 
 #include <functional>
+#include <vector>
 
 namespace vialtro {
 
@@ -49,6 +50,12 @@ struct TRoadHooks {
     // The angle (degrees) of the plan print page whose frame holds the
     // point; 0 when none holds it.
     std::function<double(const TRoad&, double, double)> PrintPageAngle;
+    // The plan print pages of the road's project, first to last: centre,
+    // angle (degrees) and visible size (paper millimetres).
+    struct TPrintPageFrame {
+        double Xc = 0, Yc = 0, Angle = 0, VisibleWidth = 0, VisibleHeight = 0;
+    };
+    std::function<std::vector<TPrintPageFrame>(const TRoad&)> PrintPageFrames;
     // The default system beep.
     std::function<void()> Beep;
 };

@@ -125,6 +125,12 @@ public:
     double GetGamma() const;
     // Refreshes the angles, then whether the road turns left here.
     bool LeftTurnKor();
+    // Places the vertex's data table. -1: beside the vertex (before the
+    // start, beyond the end, or outside the turn; at the vertex on a road
+    // not calculated) at angle 0, then turned to the angle of the last
+    // print page whose visible area holds it. A page index: the table
+    // keeps its place and takes that page's angle when the page holds it.
+    void ResetPinakaki(int aPlaisio);
     // The family of the curve kind: 0, 1 (two-vertex kinds) or 2 (basket).
     int KorTypeTosgType() const;
 

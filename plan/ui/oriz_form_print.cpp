@@ -4,6 +4,7 @@
 // flows run on the program's printer object through the Qt host of the
 // print pages.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_pinakakia.h"
 #include "plan/ui/print_form.h"
 
 #include "core/message_box.h"
@@ -148,6 +149,7 @@ void TOrizForm::BuildPrintPagesMenu(QMenu& Print)
     item("mi_NewPage", Tr("Νέα Σελίδα"), [this] { mi_NewPageClick(0); });
     item("mi_NewConnectedPage", Tr("Νέα Συνδεδεμένη Σελίδα"), [this] { mi_NewPageClick(2); });
     item("mi_DeleteAllPages", Tr("Διαγραφή Σελίδων"), [this] { DeleteAllPrintPages(*this); });
+    AddPinakakiaEntries(*this, Print);
     Print.addSeparator();
     item("mi_PrintPages", Tr("Εκτύπωση Σελίδων"), [this] { mi_PrintPagesClick(); });
     item("mi_PreviewPage", Tr("Προεπισκόπηση Σελίδας"), [this] { mi_PreviewPageClick(); });

@@ -11,6 +11,7 @@
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_pinakakia.h"
 #include "plan/ui/road_popup_entries.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
@@ -204,8 +205,10 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
     const auto add = [this](const std::string& Path) { AddPopupItem(Path); };
     const auto id = [](int Id) { return std::to_string(Id) + ":"; };
     add(id(100) + "Zoom Window");
-    if (dynamic_cast<TPrintingPage*>(g.CurrentItem()))
+    if (dynamic_cast<TPrintingPage*>(g.CurrentItem())) {
         add(id(500) + Tr("Προεπισκόπηση") + "...");
+        add(id(501) + Tr("Προσανατολισμός πινάκων κορυφών"));
+    }
 
     const int selected = g.SelectedCount();
     TGrxItem* current = g.CurrentItem();
@@ -607,6 +610,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         SetMouseFunc(101);
         break;
     case 500: ShowPlanPrintForm(*this); break;
+    case 501: ResetPinakakiaOfPage(*this); break;
     case 200:
         IdleAction();
         g.ClearSelected();

@@ -8,7 +8,11 @@
 #include "graphics/grx.h"
 #include "geometry/kloth_element.h"
 #include "graphics/measure_text.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "geometry/plane_geometry.h"
 #include "road/print/print_helpers.h"
+#include "road/road_hooks.h"
 #include "road/road_pi.h"
 
 #include <algorithm>
@@ -225,6 +229,56 @@ void TRoad::PrintPinakakia(int Mode)
         if (dxf)
             EndPinakakiBlock();
     }
+}
+
+void TRoadPI::ResetPinakaki(int aPlaisio)
+{
+    TRoad* road = Road();
+    const int i = Index();
+    if (!road || i < 0)
+        return;
+    if (!road->PinakakiMetricsReady)
+        for (int family = 0; family < 3; ++family)
+            road->PreCalcPinakakia(family);
+    const double h = road->PinakakiMetrics[static_cast<size_t>(FamilyOf(*this))].RowHeight;
+    if (aPlaisio == -1) {
+        double px = X, py = Y;
+        if (road->Calculated) {
+            int koryfi = 0, element = -1;
+            if (i == 0) {
+                road->ExtItemsofAxis(-5 * h, px, py, koryfi, element, 0);
+            } else if (i == road->PICount() - 1) {
+                road->ExtItemsofAxis(KKiloPos + 5 * h, px, py, koryfi, element, 0);
+            } else {
+                const double az = road->ItemsofAxis(KKiloPos);
+                if (az != Undefined) {
+                    const double side = LeftTurnKor() ? -10 * h : 10 * h;
+                    px = X + side * std::cos(DegToRad(az + 90));
+                    py = Y + side * std::sin(DegToRad(az + 90));
+                }
+            }
+        }
+        Pinakaki.X = px;
+        Pinakaki.Y = py;
+        Pinakaki.Angle = 0;
+    }
+    if (RoadHooks().PrintPageFrames) {
+        const TProject* project = road->Project();
+        const double sx = project && project->Prefs ? project->Prefs->PrintScaleX() : 1000;
+        const double sy = project && project->Prefs ? project->Prefs->PrintScaleY() : 1000;
+        const auto pages = RoadHooks().PrintPageFrames(*road);
+        for (size_t n = 0; n < pages.size(); ++n) {
+            if (aPlaisio != -1 && static_cast<int>(n) != aPlaisio)
+                continue;
+            const auto& pg = pages[n];
+            double rx = 0, ry = 0;
+            RotatePoint(pg.Xc, pg.Yc, Pinakaki.X, Pinakaki.Y, pg.Angle, rx, ry);
+            const double a = pg.VisibleWidth * sx / 200, c = pg.VisibleHeight * sy / 200;
+            if (pg.Xc - a < rx && rx < pg.Xc + a && pg.Yc - c < ry && ry < pg.Yc + c)
+                Pinakaki.Angle = pg.Angle;
+        }
+    }
+    road->SetLimitsInvalidated(true);
 }
 
 }  // namespace vialtro
