@@ -7,6 +7,7 @@
 // of them.
 // Ratio: geos_per_drape = GEOS time / ours (goal >= 1.25, that is ours at
 // most 0.8 of GEOS's time).
+#include "bench/geos_asphalt_tree.h"
 #include "bench/thread_clock.h"
 #include "engine/vectors.h"
 #include "view3d/road/road_lines.h"
@@ -14,7 +15,6 @@
 #include "view3d/tuning/tuning_switches.h"
 
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 #include <cmath>
 #include <memory>
@@ -68,19 +68,7 @@ void BM_LineDrape(benchmark::State& state)
     }
 
     // GEOS: the asphalt triangles in road coordinates, in an STR tree.
-    GEOSContextHandle_t geos = GEOS_init_r();
-    std::vector<GEOSGeometry*> triangles;
-    for (const TCSectionTriangle& t : m.Model->CSectionTriangles) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, 4, 2);
-        for (unsigned k = 0; k < 4; ++k) {
-            const TCSectionVertex& v = m.Model->CSectionVertices[size_t(t.V[k % 3])];
-            GEOSCoordSeq_setXY_r(geos, seq, k, v.U, v.V);
-        }
-        triangles.push_back(GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0));
-    }
-    GEOSSTRtree* tree = GEOSSTRtree_create_r(geos, 10);
-    for (GEOSGeometry* g : triangles)
-        GEOSSTRtree_insert_r(geos, tree, g, g);
+    const bench::TGeosAsphaltTree tree(*m.Model);
 
     TClock::duration ours{}, peer{};
     int64_t runs = 0, ourTriangles = 0, peerPieces = 0;
@@ -97,43 +85,16 @@ void BM_LineDrape(benchmark::State& state)
             for (const auto& piece : l->Lines)
                 for (int32_t k = 0; k < piece->TriangleCount(); ++k) {
                     const TThickLineTriangle& t = piece->Triangles[size_t(k)];
-                    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, 4, 2);
-                    for (unsigned j = 0; j < 4; ++j) {
-                        const vcTVector2& p = piece->MeshVertices[size_t(t.Indices[j % 3])];
-                        GEOSCoordSeq_setXY_r(geos, seq, j, p.X, p.Y);
-                    }
-                    GEOSGeometry* tri =
-                        GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
-                    struct TQuery {
-                        GEOSContextHandle_t Geos;
-                        GEOSGeometry* Triangle;
-                        int64_t* Pieces;
-                    } q{geos, tri, &peerPieces};
-                    GEOSSTRtree_query_r(
-                        geos, tree, tri,
-                        [](void* Item, void* Data) {
-                            auto* q = static_cast<TQuery*>(Data);
-                            GEOSGeometry* cut =
-                                GEOSIntersection_r(q->Geos, q->Triangle, static_cast<GEOSGeometry*>(Item));
-                            if (cut) {
-                                double area = 0;
-                                GEOSArea_r(q->Geos, cut, &area);
-                                *q->Pieces += area > 1e-9;
-                                GEOSGeom_destroy_r(q->Geos, cut);
-                            }
-                        },
-                        &q);
-                    GEOSGeom_destroy_r(geos, tri);
+                    vcTVector2 ring[4];
+                    for (unsigned j = 0; j < 4; ++j)
+                        ring[j] = piece->MeshVertices[size_t(t.Indices[j % 3])];
+                    peerPieces += tree.Pieces(ring, 4);
                 }
         auto t2 = TClock::now();
         ours += t1 - t0;
         peer += t2 - t1;
         ++runs;
     }
-    GEOSSTRtree_destroy_r(geos, tree);
-    for (GEOSGeometry* g : triangles)
-        GEOSGeom_destroy_r(geos, g);
-    GEOS_finish_r(geos);
     T3dSwitches().LinesClipping = false;
     const double k = double(std::max<int64_t>(runs, 1));
     state.counters["drape_ms"] = Ms(ours) / k;

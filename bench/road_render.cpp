@@ -11,6 +11,7 @@
 // Ratios: geos_per_clip = GEOS time / ours (goal >= 2), vbo_per_pass =
 // buffer draw time / ours (goal >= 0.5). OpenGL times are wall times with
 // glFinish (llvmpipe renders on threads of its own).
+#include "bench/geos_asphalt_tree.h"
 #include "bench/thread_clock.h"
 #include "engine/state_stack.h"
 #include "engine/gl/opengl_entry_points.h"
@@ -24,7 +25,6 @@
 #include "view3d/tuning/tuning_switches.h"
 
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 #include <chrono>
 #include <cmath>
@@ -134,19 +134,7 @@ void BM_RoadMarkingClipping(benchmark::State& state)
         placed.push_back({vcVector2(lateral(rng), station(rng)), angle(rng)});
 
     // GEOS: the asphalt triangles in the road plane, in an STR tree.
-    GEOSContextHandle_t geos = GEOS_init_r();
-    std::vector<GEOSGeometry*> triangles;
-    for (const TCSectionTriangle& t : m.Model.CSectionTriangles) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, 4, 2);
-        for (unsigned k = 0; k < 4; ++k) {
-            const TCSectionVertex& v = m.Model.CSectionVertices[size_t(t.V[k % 3])];
-            GEOSCoordSeq_setXY_r(geos, seq, k, v.U, v.V);
-        }
-        triangles.push_back(GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0));
-    }
-    GEOSSTRtree* tree = GEOSSTRtree_create_r(geos, 10);
-    for (GEOSGeometry* g : triangles)
-        GEOSSTRtree_insert_r(geos, tree, g, g);
+    const bench::TGeosAsphaltTree tree(m.Model);
 
     TClock::duration ours{}, peer{};
     int64_t runs = 0;
@@ -165,43 +153,18 @@ void BM_RoadMarkingClipping(benchmark::State& state)
             const vcTMatrix3 t = vcMatrix3Multiply(
                 vcMatrix3Multiply(vcMatrix3TranslationV(p.Position), vcMatrix3Rotation(p.Angle)),
                 vcMatrix3Translation(0.25, 1.8));
-            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, 5, 2);
             const vcTVector2 c[5] = {vcVector2(0, 0), vcVector2(0.5, 0), vcVector2(0.5, 3.6), vcVector2(0, 3.6),
                                      vcVector2(0, 0)};
-            for (unsigned k = 0; k < 5; ++k) {
-                const vcTVector2 q = vcMatrix3TransformPoint2(t, c[k]);
-                GEOSCoordSeq_setXY_r(geos, seq, k, q.X, q.Y);
-            }
-            GEOSGeometry* rect = GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
-            struct TQuery {
-                GEOSContextHandle_t Geos;
-                GEOSGeometry* Rect;
-                int64_t* Pieces;
-            } q{geos, rect, &peerPieces};
-            GEOSSTRtree_query_r(
-                geos, tree, rect,
-                [](void* Item, void* Data) {
-                    auto* q = static_cast<TQuery*>(Data);
-                    GEOSGeometry* cut = GEOSIntersection_r(q->Geos, q->Rect, static_cast<GEOSGeometry*>(Item));
-                    if (cut) {
-                        double area = 0;
-                        GEOSArea_r(q->Geos, cut, &area);
-                        *q->Pieces += area > 1e-9;
-                        GEOSGeom_destroy_r(q->Geos, cut);
-                    }
-                },
-                &q);
-            GEOSGeom_destroy_r(geos, rect);
+            vcTVector2 ring[5];
+            for (unsigned k = 0; k < 5; ++k)
+                ring[k] = vcMatrix3TransformPoint2(t, c[k]);
+            peerPieces += tree.Pieces(ring, 5);
         }
         auto t2 = TClock::now();
         ours += t1 - t0;
         peer += t2 - t1;
         ++runs;
     }
-    GEOSSTRtree_destroy_r(geos, tree);
-    for (GEOSGeometry* g : triangles)
-        GEOSGeom_destroy_r(geos, g);
-    GEOS_finish_r(geos);
     const double k = double(std::max<int64_t>(runs, 1));
     state.counters["clip_ms"] = Ms(ours) / k;
     state.counters["geos_ms"] = Ms(peer) / k;
