@@ -196,40 +196,11 @@ void Report(benchmark::State& state, double ours, double peer, const TRoad& road
         state.SkipWithError("the road does not calculate");
 }
 
-// The whole paint with every cache kept.
-void BM_PaintCachedBesideQPainter(benchmark::State& state)
-{
-    TSwitches switches;
-    // A project of its own: its preferences (sampling zones off, as in a
-    // new project) and its print scale.
-    TProject project;
-    TRoad road(&project);
-    Build(road);
-    TView view(road);
-    road.Draw();
-    const TPeerScene scene = PeerScene(road);
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    const QTransform t = view.Transform();
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        view.Off.Surface->Fill(0xFF000000u, 1);
-        const auto t0 = TClock::now();
-        road.Draw();
-        const auto t1 = TClock::now();
-        PeerPaint(image, t, scene);
-        const auto t2 = TClock::now();
-        ours += Ms(t1 - t0);
-        peer += Ms(t2 - t1);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    Report(state, ours, peer, road, scene);
-}
-BENCHMARK(BM_PaintCachedBesideQPainter)->Unit(benchmark::kMillisecond);
-
-// The first paint after the road was recalculated: the axis vertices, the
-// lines' drawing points and the ticks are made again (the recalculation
-// itself is not timed); the painter draws its scene as before.
-void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state)
+// The road's paint beside the painter's drawing of the same scene; with
+// Recalculated, each paint is the first after the road was recalculated: the
+// axis vertices, the lines' drawing points and the ticks are made again (the
+// recalculation itself is not timed).
+void PaintBesideQPainter(benchmark::State& state, bool Recalculated)
 {
     TSwitches switches;
     // A project of its own: its preferences (sampling zones off, as in a
@@ -245,10 +216,12 @@ void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state)
     double ours = 0, peer = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        road.ForgetStationIndex();
-        road.ResetPranh();
-        for (int i = 0; i < road.ParLinesCount(); ++i)
-            road.ParLine(i)->ResetDrawing();
+        if (Recalculated) {
+            road.ForgetStationIndex();
+            road.ResetPranh();
+            for (int i = 0; i < road.ParLinesCount(); ++i)
+                road.ParLine(i)->ResetDrawing();
+        }
         view.Off.Surface->Fill(0xFF000000u, 1);
         state.ResumeTiming();
         const auto t0 = TClock::now();
@@ -262,6 +235,12 @@ void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state)
     }
     Report(state, ours, peer, road, scene);
 }
+
+// The whole paint with every cache kept.
+void BM_PaintCachedBesideQPainter(benchmark::State& state) { PaintBesideQPainter(state, false); }
+BENCHMARK(BM_PaintCachedBesideQPainter)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAfterRecalculationBesideQPainter(benchmark::State& state) { PaintBesideQPainter(state, true); }
 BENCHMARK(BM_PaintAfterRecalculationBesideQPainter)->Unit(benchmark::kMillisecond);
 
 // A slope that changes its zone every 40 m along the road (at a slant, so
