@@ -264,7 +264,7 @@ int THoriz::RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView
                 infoStr.append("%");
             }
         if (const auto& height = RoadServices().ZAtXth)
-            if (const double z = height(road, s, d); z != Undefined) {
+            if (const double z = height(road, s, d, 0); z != Undefined) {
                 infoStr.append(" ").append(TranslateText("Z#Road#")).append("=");
                 AppendFixed(infoStr, z, 3);
             }

@@ -284,7 +284,7 @@ void TRoad::DrawDiaPlaces3d(const T3dStationView& View)
             StationColour(d, opacity);
             DrawDiaPlaceLine(i, opacity, &View);
         }
-        const double z = zAtXth ? zAtXth(*this, d.KiloPos, 0) : Undefined;
+        const double z = zAtXth ? zAtXth(*this, d.KiloPos, 0, 0) : Undefined;
         if (z == Undefined || !std::isfinite(z))
             continue;
         StationColour(d, 0.7f);

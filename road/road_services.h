@@ -247,10 +247,12 @@ struct TRoadServices {
     // A plan is going away with its roads (its project closes).
     std::function<void(THoriz&)> PlanClosing;
     // The cross slope (%) of the road at a station and offset, -1 when the
-    // road has none there, and its design height, -98765 when none; the
-    // plan's status line shows them.
+    // road has none there; the plan's status line shows it.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
-    std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The design height at a station and offset, -98765 where none; Ext
+    // prolongs the road's ends by that many metres (0 for the road as it
+    // stands, 10 for the run-off lines).
+    std::function<double(const TRoad&, double station, double offset, double Ext)> ZAtXth;
     // The design height of the road at a plan point, -98765 off the road.
     std::function<double(const TRoad&, double X, double Y)> ZAtPoint;
     // The height of the project's current terrain at a plan point; false
@@ -260,9 +262,6 @@ struct TRoadServices {
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).
     std::function<double(const TRoad&, double station, double offset, double& Angle)> FallAtXth;
-    // The design height at a station and offset with the road's ends
-    // prolonged by Ext metres, -98765 where none (the run-off lines).
-    std::function<double(const TRoad&, double station, double offset, double Ext)> ZAtXthExtended;
     // The longitudinal grade (%) of the road set's profile at a station,
     // -98765 without a profile.
     std::function<double(const TRoad&, double station)> ProfileGradeAtXth;

@@ -117,7 +117,7 @@ TDrawingLine* TRoad::CreateDrawingSlopeOnXth(const TIntersection* HelperIntersec
                                              bool CheckXthOnRound)
 {
     const auto& fall = RoadServices().FallAtXth;
-    const auto& height = RoadServices().ZAtXthExtended;
+    const auto& height = RoadServices().ZAtXth;
     if (!fall || !Layer || !Defined(Xth) || !(StepW > 0))
         return nullptr;
     const auto zAt = [&](double station, double offset) {

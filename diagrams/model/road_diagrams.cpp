@@ -998,13 +998,8 @@ void RegisterRoadDiagrams()
         double angle = 0;
         return GetSlopeAtXth(road, station, offset, false, angle);
     };
-    services.ZAtXth = [](const TRoad& road, double station, double offset) {
-        return GetZAtXth(road, station, offset, 0);
-    };
+    services.ZAtXth = GetZAtXth;
     services.ZAtPoint = [](const TRoad& road, double x, double y) { return GetZAtPoint(road, TRealPoint{x, y}); };
-    services.ZAtXthExtended = [](const TRoad& road, double station, double offset, double ext) {
-        return GetZAtXth(road, station, offset, ext);
-    };
     services.FallAtXth = [](const TRoad& road, double station, double offset, double& angle) {
         return GetSlopeAtXth(road, station, offset, true, angle);
     };

@@ -489,7 +489,7 @@ TEST(Stations3d, LinesAndPointsSitOnTheDesignSurfaceAndHiddenSectionsDrawNothing
     const auto savedXth = services.ZAtXth;
     // A surface rising 1 m every 10 m eastwards; none beyond x = 50.
     services.ZAtPoint = [](const TRoad&, double x, double) { return x > 50 ? Undefined : x / 10; };
-    services.ZAtXth = [](const TRoad& road, double s, double) {
+    services.ZAtXth = [](const TRoad& road, double s, double, double) {
         double x = 0, y = 0;
         int k = 0, e = 0;
         road.ItemsofAxis(s, x, y, k, e, 0);

@@ -61,7 +61,7 @@ struct TRingSurface : ::testing::Test {
             angle = Direction(offset);
             return angle == Undefined ? -1.0 : 2.5;
         };
-        RoadServices().ZAtXthExtended = [this](const TRoad&, double station, double offset, double) {
+        RoadServices().ZAtXth = [this](const TRoad&, double station, double offset, double) {
             return Height(station, offset);
         };
     }
@@ -304,7 +304,7 @@ struct TAccessSurface : ::testing::Test {
             angle = offset >= 0 ? -HalfPi : HalfPi;
             return 2.5;
         };
-        RoadServices().ZAtXthExtended = [](const TRoad&, double, double offset, double) {
+        RoadServices().ZAtXth = [](const TRoad&, double, double offset, double) {
             return 100 - 0.025 * std::fabs(offset);
         };
     }

@@ -691,11 +691,11 @@ TEST(RoadHeights, HeightAtStationAndOffsetWithTheEndExtension)
     EXPECT_DOUBLE_EQ(GetZAtXth(r, 50, 0, 0), 102);
     EXPECT_NEAR(GetZAtXth(r, 50, -3.5, 0), 102 - 0.0875, 1e-12);
     EXPECT_NEAR(GetZAtPoint(r, {50, 3.5}), 102 - 0.0875, 1e-9);
-    EXPECT_EQ(RoadServices().ZAtXth(r, 50, 0), 102);
+    EXPECT_EQ(RoadServices().ZAtXth(r, 50, 0, 0), 102);
     // The run-off lines ask the height with the ends prolonged.
-    ASSERT_TRUE(RoadServices().ZAtXthExtended);
-    EXPECT_DOUBLE_EQ(RoadServices().ZAtXthExtended(r, 100.4, 0, 0.5), 104);
-    EXPECT_EQ(RoadServices().ZAtXthExtended(r, 100.6, 0, 0.5), Undefined);
+    ASSERT_TRUE(RoadServices().ZAtXth);
+    EXPECT_DOUBLE_EQ(RoadServices().ZAtXth(r, 100.4, 0, 0.5), 104);
+    EXPECT_EQ(RoadServices().ZAtXth(r, 100.6, 0, 0.5), Undefined);
 }
 
 TEST(RoadHeights, UndefinedCrossSlopeGivesNoHeightOffTheAxis)

@@ -61,7 +61,7 @@ protected:
             angle = offset >= 0 ? -HalfPi : HalfPi;
             return 2.5;
         };
-        RoadServices().ZAtXthExtended = [](const TRoad&, double, double offset, double) {
+        RoadServices().ZAtXth = [](const TRoad&, double, double offset, double) {
             return 100 - 0.025 * std::fabs(offset);
         };
         Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
