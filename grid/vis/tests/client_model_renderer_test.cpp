@@ -160,6 +160,7 @@ protected:
         return std::abs(r - g) <= 2 && std::abs(g - b) <= 2;
     }
     TPinnedClock Clock;
+    TFreshGlyphs Glyphs;
 };
 
 TEST_F(ClientDiagramTest, SuspensionGreysExactlyItsOwnParts)

@@ -47,6 +47,7 @@ protected:
     }
     uint32_t At(double x, double y) const { return Pixel(int32_t(500 + x * 0.2), int32_t(420 + y * 0.2)); }
     TPinnedClock Clock;
+    TFreshGlyphs Glyphs;
 };
 
 TEST_F(ServerDiagramTest, EveryClientCardAnnouncesAnOpenContactBelowItsItems)

@@ -1,5 +1,8 @@
 #include "vis_fixtures.h"
 
+#include "engine/application.h"
+#include "engine/current_state.h"
+#include "engine/font_manager.h"
 #include "grid/net.h"
 
 namespace vialtro::testing {
@@ -254,6 +257,23 @@ TGridNetVisLog MakeLogFixture(int32_t lines)
     for (int32_t i = 0; i < lines; ++i)
         log.push_back({FixtureDay + Seconds(i), "Event " + std::to_string(i)});
     return log;
+}
+
+TFreshGlyphs::TFreshGlyphs()
+{
+    polyra::vcTApplication& app = polyra::vcGetApplication();
+    FPrevious = std::move(app.FontManager);
+    app.FontManager = std::make_unique<polyra::vcTFontManager>(FPrevious ? FPrevious->TextureManager : nullptr);
+    if (FPrevious)
+        app.FontManager->CharacterCache->SetCapacity(8388608, 65536);
+    polyra::vcCurrentState.TextChanged = true;
+}
+
+TFreshGlyphs::~TFreshGlyphs()
+{
+    polyra::vcGetApplication().FontManager = std::move(FPrevious);
+    // The next text selects its font in the program's manager again.
+    polyra::vcCurrentState.TextChanged = true;
 }
 
 TPinnedClock::TPinnedClock() : FPrevious(gridvis::SetVisTickSource(&PinnedTick)) {}

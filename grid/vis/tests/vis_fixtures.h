@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace polyra {
+class vcTFontManager;
+}
+
 namespace vialtro::testing {
 
 inline constexpr int32_t FixtureNow = 10000000;
@@ -21,6 +25,18 @@ TNetAddress FixtureClientAddress();
 std::unique_ptr<TGridMsgClientModel> MakeClientFixture();
 std::unique_ptr<TGridMsgServerModel> MakeServerFixture();
 TGridNetVisLog MakeLogFixture(int32_t lines);
+
+// A glyph cache of its own for its lifetime, so that a golden picture does
+// not depend on the glyphs earlier tests left in the program's cache (a
+// cached glyph of a near transform is reused).
+class TFreshGlyphs {
+public:
+    TFreshGlyphs();
+    ~TFreshGlyphs();
+
+private:
+    std::unique_ptr<polyra::vcTFontManager> FPrevious;
+};
 
 // Pins the charts' clock at FixtureNow for its lifetime.
 class TPinnedClock {

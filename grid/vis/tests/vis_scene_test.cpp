@@ -137,6 +137,7 @@ protected:
         vcSetTransformation(true);
     }
     TPinnedClock Clock;
+    TFreshGlyphs Glyphs;
 };
 
 TEST_F(VisSceneDrawingTest, EmptySceneIsTheClearedBackgroundOnly)
