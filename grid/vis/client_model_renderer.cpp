@@ -20,22 +20,9 @@ using namespace gridvis;
 
 namespace {
 
-constexpr vcTColor3 IdentityColor{0.75, 0.5, 0.0};
-constexpr vcTColor3 HistoryColor{0.0, 0.25, 0.5};
 constexpr vcTColor3 TaskColor{0.25, 0.5, 0.0};
 constexpr vcTColor3 GroupColor{0.5, 0.5, 0.0};
 
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-// Draws in a frame translated by (x, y), popped afterwards.
-template <class F>
-void At(double x, double y, F draw)
-{
-    vcPushMatrix();
-    vcTranslate(x, y);
-    draw();
-    vcPopMatrix();
-}
 
 struct TServerTotals {
     int32_t Workers = 0;
@@ -190,7 +177,7 @@ void RenderClientServerInformation(const TGridNetClientServerDesc& s, const TSer
     Text(16, c + 16, 8, 8, "Workers");
     c += 24;
     SetColor(IdentityColor, 0.5);
-    for (int32_t i = 0; i < std::min(s.Workers, 4096); ++i)
+    for (int32_t i = 0; i < std::min(s.Workers, MaxWorkerSquares); ++i)
         FillRect(128 + 10 * i, c - 8, 136 + 10 * i, c - 18);
     const std::string performance =
         totals.Performance > 0

@@ -21,24 +21,11 @@ using namespace gridvis;
 
 namespace {
 
-constexpr vcTColor3 IdentityColor{0.75, 0.5, 0.0};
-constexpr vcTColor3 HistoryColor{0.0, 0.25, 0.5};
 constexpr vcTColor3 ClientColor{0.25, 0.5, 0.0};
 constexpr vcTColor3 BenchColor{0.5, 0.5, 0.25};
 constexpr vcTColor3 BenchItemColor{0.5, 0.25, 0.25};
 constexpr vcTColor3 RemoteItemColor{0.25, 0.25, 0.5};
-constexpr int32_t MaxWorkerSquares = 4096;
 
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-template <class F>
-void At(double x, double y, F draw)
-{
-    vcPushMatrix();
-    vcTranslate(x, y);
-    draw();
-    vcPopMatrix();
-}
 
 const char* WorkerStateName(uint8_t state)
 {

@@ -19,9 +19,6 @@ using namespace gridvis;
 
 namespace {
 
-// The nearest integer, a half to the even neighbour.
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
 double SampleValue(double v, bool timed) { return timed ? ChartSeconds(v) : v; }
 
 enum class TAxisLabels { Values, Times };

@@ -7,12 +7,14 @@
 #include "engine/styled_thick_line.h"
 #include "engine/text_output.h"
 #include "engine/thick_line.h"
+#include "engine/transforms_2d.h"
 #include "grid/net.h"
 #include "grid/replies.h"
 #include "grid/utils.h"
 #include "grid/visualiser.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vialtro {
 
@@ -68,6 +70,16 @@ void DrawConnector(std::initializer_list<vcTVector2> points, double width, bool 
     SetColor(Greyed(ConnectorColor, greyed), 0.5);
     FillStyledThickLine(line);
 }
+
+int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+void PushTranslated(double x, double y)
+{
+    vcPushMatrix();
+    vcTranslate(x, y);
+}
+
+void PopTranslated() { vcPopMatrix(); }
 
 TServiceTexts ServiceTexts(const TGridNetServiceDesc& service)
 {

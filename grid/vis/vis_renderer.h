@@ -64,6 +64,12 @@ inline constexpr polyra::vcTColor3 SessionColor{0.25, 0.25, 0.75};
 inline constexpr polyra::vcTColor3 EventLogColor{0.5, 0.25, 0.25};
 inline constexpr polyra::vcTColor3 ConnectorColor{0.25, 0.25, 0.5};
 
+// The identity and history panels of both node diagrams.
+inline constexpr polyra::vcTColor3 IdentityColor{0.75, 0.5, 0.0};
+inline constexpr polyra::vcTColor3 HistoryColor{0.0, 0.25, 0.5};
+// Worker squares drawn at most: a decoded count may be anything.
+inline constexpr int32_t MaxWorkerSquares = 4096;
+
 inline constexpr int32_t TitleBarHeight = 32, SubtitleBarHeight = 20, FieldRowHeight = 32,
                          HeaderRowHeight = 20, TableRowHeight = 24;
 
@@ -107,6 +113,19 @@ struct TServiceTexts {
     std::string Protocol, Port, Connections;
 };
 TServiceTexts ServiceTexts(const TGridNetServiceDesc& service);
+
+// The nearest integer, a half to the even neighbour.
+int32_t RoundEven(double v);
+// Draws in a frame translated by (x, y), popped afterwards.
+void PushTranslated(double x, double y);
+void PopTranslated();
+template <class F>
+void At(double x, double y, F draw)
+{
+    PushTranslated(x, y);
+    draw();
+    PopTranslated();
+}
 
 // The millisecond tick count the charts measure their windows to: the grid's
 // own, unless a test pins it. Returns the source set before.

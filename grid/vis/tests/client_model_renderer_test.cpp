@@ -17,14 +17,6 @@ namespace {
 using namespace polyra;
 using namespace vialtro::testing;
 
-vcTVector2i Vi(int32_t x, int32_t y)
-{
-    vcTVector2i v{};
-    v.X = x;
-    v.Y = y;
-    return v;
-}
-
 TEST(ClientRendererTest, ConnectorsLeaveSideBySideAndTurnHigherTowardTheEnds)
 {
     const vcTVector2i origin = Vi(0, 1536);

@@ -16,14 +16,6 @@ namespace {
 using namespace polyra;
 using namespace vialtro::testing;
 
-vcTVector2i Vi(int32_t x, int32_t y)
-{
-    vcTVector2i v{};
-    v.X = x;
-    v.Y = y;
-    return v;
-}
-
 TEST(ServerRendererTest, WithoutClientsTheBenchmarkingPanelSitsAt896PastMinus1024)
 {
     EXPECT_EQ(gridvis::ServerClientSlotX(0, 0), -1024);

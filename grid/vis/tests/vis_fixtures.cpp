@@ -74,6 +74,14 @@ void AddSessions(TGridMsgModel& m)
 
 }  // namespace
 
+polyra::vcTVector2i Vi(int32_t x, int32_t y)
+{
+    polyra::vcTVector2i v{};
+    v.X = x;
+    v.Y = y;
+    return v;
+}
+
 TNetAddress FixtureClientAddress() { return {MakeIP(192, 168, 1, 10), 41000}; }
 
 std::unique_ptr<TGridMsgClientModel> MakeClientFixture()

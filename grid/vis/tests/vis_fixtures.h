@@ -22,6 +22,8 @@ inline constexpr double FixtureDay = 46386.0 + 14.0 / 24;
 // of that server's bound address.
 TNetAddress FixtureClientAddress();
 
+polyra::vcTVector2i Vi(int32_t x, int32_t y);
+
 std::unique_ptr<TGridMsgClientModel> MakeClientFixture();
 std::unique_ptr<TGridMsgServerModel> MakeServerFixture();
 TGridNetVisLog MakeLogFixture(int32_t lines);
