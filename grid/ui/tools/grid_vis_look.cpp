@@ -6,7 +6,7 @@
 // Xvfb: grid_vis_look [SECONDS [FOLDER]].
 #include "grid/client_node.h"
 #include "grid/server_node.h"
-#include "grid/tests/grid_test_support.h"
+#include "grid/tests/bytes_task_session.h"
 #include "grid/ui/grid_net_vis_form.h"
 #include "grid/ui/grid_net_vis_forms.h"
 #include "grid/ui/grid_net_vis_remote_form.h"
@@ -36,26 +36,6 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         TDigestWorker::Process();
-    }
-};
-
-class TLookSession : public TGridNetClientSession {
-public:
-    using TGridNetClientSession::TGridNetClientSession;
-    TGridNetClientTask* TaskCreate() override
-    {
-        if (!ValidateArgCount(1) || !ValidateArgType(0, TGridNetCommandArgTag::atInteger))
-            return nullptr;
-        auto& user = static_cast<TGridNetClientUser&>(*GetCurrentUser());
-        TGridNetClientTask* w = user.NewTask(std::make_unique<TGridNetClientTask>(user));
-        for (int32_t i = 0; i < Command->Args[0].AsInteger; ++i) {
-            TGridClientTaskItem* item = w->NewItem();
-            static_cast<TBytes*>(item->Input.get())->Bytes = {static_cast<uint8_t>(i)};
-            item->Thaw();
-        }
-        w->Close();
-        w->Resume();
-        return w;
     }
 };
 
@@ -101,7 +81,7 @@ int main(int argc, char** argv)
         client.LoadUsers();
         client.Client.ClassInput = [] { return new TBytes; };
         client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TLookSession(n, c); };
+        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
         client.Client.BroadcastTargets.push_back({NetLoopbackIP, server.Server.BroadcastPort()});
         client.Sender->ServiceRemoteStart(0);
         TGridNetSession* clientSession = client.NewSession(nullptr);
