@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <thread>
@@ -207,6 +208,28 @@ TEST(GridNetVisForm, ABurstOfRepaintRequestsGivesOneFrame)
     ASSERT_TRUE(WaitFor([&] { return form.Frames > before; }));
     QTest::qWait(3 * TGridNetVisForm::FrameIntervalMs);
     EXPECT_EQ(form.Frames, before + 1);
+}
+
+TEST(GridNetVisForm, KeysAndTheWheelReachTheSceneCamera)
+{
+    TGridNetVisForm::SoftwareOnly = true;
+    TGridNetVisForm form;
+    form.resize(400, 300);
+    form.show();
+    QApplication::processEvents();
+    QTest::keyClick(form.PaintBox1, Qt::Key_C);
+    EXPECT_TRUE(form.Scene.Compact);
+    form.Scene.Camera.Scale = 0.25;
+    form.Scene.Camera.Rotation = 1;
+    QTest::keyClick(form.PaintBox1, Qt::Key_F4);
+    EXPECT_EQ(form.Scene.Camera.Scale, 1);
+    EXPECT_EQ(form.Scene.Camera.Rotation, 0);
+    EXPECT_TRUE(form.Scene.Compact);
+    const QPointF at(100, 80);
+    QWheelEvent wheel(at, form.PaintBox1->mapToGlobal(at), QPoint(), QPoint(0, 1200), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.PaintBox1, &wheel);
+    EXPECT_EQ(form.Scene.Camera.Scale, 2);
 }
 
 TEST(GridNetVisLocalForm, FillsFromTheStateItsNodeSendsOnRegistration)
