@@ -172,6 +172,10 @@ TEST_F(ClientDiagramTest, SuspensionGreysExactlyItsOwnParts)
     // coloured.
     EXPECT_FALSE(Grey(At(-1024 + 2000, 768 + 16)));
     EXPECT_FALSE(Grey(At(320 + 250, -256 + 16)));
+    // The connectors up to the cards follow their servers.
+    EXPECT_FALSE(Grey(At(x0, -800)));
+    EXPECT_TRUE(Grey(At(x1, -800)));
+    EXPECT_NE(At(x1, -800), 0xFFFFFFFFu);
     // The down line from the client's row is coloured while the client runs...
     EXPECT_FALSE(Grey(At(0, 500)));
     // ...and grey once it is suspended, as are all groups.
@@ -182,6 +186,21 @@ TEST_F(ClientDiagramTest, SuspensionGreysExactlyItsOwnParts)
     EXPECT_TRUE(Grey(At(-1024 + 2000, 768 + 16)));
     EXPECT_FALSE(Grey(At(x0 - 1248 + 800, -1536 + 16)));
     EXPECT_FALSE(Grey(At(320 + 250, -256 + 16)));
+}
+
+TEST_F(ClientDiagramTest, ASuspendedGroupGreysItsOwnBarAndTasksOnly)
+{
+    auto model = MakeClientFixture();
+    // Group 0 runs without tasks, so group 1 (suspended) follows at 128.
+    model->Groups[0]->Tasks.clear();
+    TGridNetVisContacts contacts;
+    RenderClientModel(Vi(0, 0), *model, {}, contacts, false);
+    EXPECT_FALSE(Grey(At(-1024 + 2000, 768 + 16)));
+    EXPECT_TRUE(Grey(At(-1024 + 2000, 768 + 128 + 16)));
+    EXPECT_NE(At(-1024 + 2000, 768 + 128 + 16), 0xFFFFFFFFu);
+    // Its task's information panel, title bar at 128 + 64 + 64, is grey too.
+    EXPECT_TRUE(Grey(At(-1024 + 16 + 200, 768 + 256 + 16)));
+    EXPECT_NE(At(-1024 + 16 + 200, 768 + 256 + 16), 0xFFFFFFFFu);
 }
 
 TEST_F(ClientDiagramTest, ACardClosesTheContactOfItsBoundAddressOnly)
