@@ -4,6 +4,7 @@
 #include "grid/client_node.h"
 #include "grid/server_node.h"
 #include "grid/session_receiver.h"
+#include "bytes_task_session.h"
 #include "grid_session_support.h"
 #include "grid_test_support.h"
 
@@ -76,26 +77,6 @@ private:
     std::mutex FLock;
 };
 
-class TDigestSession : public TGridNetClientSession {
-public:
-    using TGridNetClientSession::TGridNetClientSession;
-    TGridNetClientTask* TaskCreate() override
-    {
-        if (!ValidateArgCount(1) || !ValidateArgType(0, TGridNetCommandArgTag::atInteger))
-            return nullptr;
-        auto& user = static_cast<TGridNetClientUser&>(*GetCurrentUser());
-        TGridNetClientTask* w = user.NewTask(std::make_unique<TGridNetClientTask>(user));
-        for (int32_t i = 0; i < Command->Args[0].AsInteger; ++i) {
-            TGridClientTaskItem* item = w->NewItem();
-            static_cast<TBytes*>(item->Input.get())->Bytes = {static_cast<uint8_t>(i)};
-            item->Thaw();
-        }
-        w->Close();
-        w->Resume();
-        return w;
-    }
-};
-
 }  // namespace
 
 TEST(GridNodesLoopback, AConsoleCreatesATaskOnAClientNodeAndReadsItsPublishedResult)
@@ -122,7 +103,7 @@ TEST(GridNodesLoopback, AConsoleCreatesATaskOnAClientNodeAndReadsItsPublishedRes
         client.LoadUsers();
         client.Client.ClassInput = [] { return new TBytes; };
         client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TDigestSession(n, c); };
+        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
         // Discovery goes to the server's reader on this computer.
         client.Client.BroadcastTargets.push_back({NetLoopbackIP, server.Server.BroadcastPort()});
         client.ServiceRemoteStart(0);
@@ -198,7 +179,7 @@ TEST(GridClientNode, AnAbortedTaskKeepsItsFilesAndIsListedAsAnImageAndAGroupAbor
         client.LoadUsers();
         client.Client.ClassInput = [] { return new TBytes; };
         client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TDigestSession(n, c); };
+        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
         TGridNetSession* s = client.NewSession(nullptr);
         auto ask = [&](const std::string& q) { return s->DoLocalQuery(q); };
         auto code = [](const std::unique_ptr<TGridNetReply>& r) {
