@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,13 +93,25 @@ void TOrizForm::BuildVerticalToolBars()
     // hints); the other buttons of the bar keep their captions.
     if (const TOrizIconListPair* states = PairOf(IconLists, "Selectable")) {
         tbSelectable->setIconSize(QSize(22, 22));
-        int i = 0;
+        int i = 0, width = 0;
         for (QAction* a : {bStateDrawing, bStateEdafos, bStateXaraji, bStatePrint}) {
             a->setIcon(PairIcon(*states, i++));
             a->setToolTip(a->text() + ": " + a->toolTip());
-            if (auto* b = qobject_cast<QToolButton*>(tbSelectable->widgetForAction(a)))
+            if (auto* b = qobject_cast<QToolButton*>(tbSelectable->widgetForAction(a))) {
                 b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                width += b->sizeHint().width();
+            }
         }
+        // The four state buttons stay in sight on a narrow window: the bar
+        // gives way only down to them and its extension button.
+        const QStyle* style = tbSelectable->style();
+        width += style->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, tbSelectable) +
+                 style->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, tbSelectable) +
+                 style->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, tbSelectable) +
+                 2 * (style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, tbSelectable) +
+                      style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, tbSelectable) +
+                      style->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, tbSelectable));
+        tbSelectable->setMinimumWidth(width);
     }
     const auto bar = [this](const char* name) {
         auto* t = new QToolBar(this);
