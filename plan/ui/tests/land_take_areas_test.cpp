@@ -14,10 +14,13 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "parcels/ergo/kthm_ergo.h"
+#include "plan/plan_contents.h"
 #include "road/par_line.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -202,6 +205,57 @@ TEST_F(LandTakeAreas, AFileThatCannotBeWrittenIsReported)
     CalcEmvadaKatalipsis(*Form);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_TRUE(Shown.empty());
+}
+
+// The parcels menu's deletions: the zones are kept after the expropriation
+// calculation until it is undone; the parcels are always deleted.
+class ParcelsDeletions : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        SavedWork = ProjectModelRegistry().ParcelsWork;
+        SavedHooks = PlanContentsHooks();
+        parcels::RegisterParcelsWork(ProjectModelRegistry());
+        TOrizSampleTest::SetUp();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return int(mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        TOrizSampleTest::TearDown();
+        PlanContentsHooks() = SavedHooks;
+        ProjectModelRegistry().ParcelsWork = SavedWork;
+    }
+    parcels::TKthmErgo& Work() { return dynamic_cast<parcels::TKthmErgo&>(*Project->KthmErgo); }
+    void Run(const char* Entry)
+    {
+        QAction* a = Form->findChild<QAction*>(Entry);
+        ASSERT_NE(a, nullptr) << Entry;
+        a->trigger();
+    }
+    decltype(ProjectModelRegistry().ParcelsWork) SavedWork;
+    TPlanContentsHooks SavedHooks;
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(ParcelsDeletions, ZonesAreKeptWhileTheExpropriationIsCalculatedAndParcelsAreAlwaysDeleted)
+{
+    Work().NewApal(parcels::TApalLevel::apalUser);
+    Work().NewKthma(true);
+    Work().SetApalLevel(parcels::TApalLevel::apalFrozen);
+    Run("mi_DeleteCadastreZones");
+    EXPECT_EQ(Work().ApalCount(), 1);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρέπει να γίνει αναίρεση υπολογισμού"});
+    Run("mi_DeleteCadastreProperties");
+    EXPECT_EQ(Work().KthmaCount(), 0);
+    Work().SetApalLevel(parcels::TApalLevel::apalUser);
+    Run("mi_DeleteCadastreZones");
+    EXPECT_EQ(Work().ApalCount(), 0);
+    EXPECT_EQ(Messages.size(), 1u);
 }
 
 }  // namespace
