@@ -76,6 +76,7 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     };
     BuildToolBars();
     BuildMenus();
+    BuildVerticalToolBars();
     auto* settings = new THorQuickSettingsForm(this);
     settings->hide();
     settings->OnSettingsChanged = [this](TQuickSettingsForm&) {

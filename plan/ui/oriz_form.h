@@ -11,6 +11,7 @@
 // the rest started by commands) and the press state MouseStat (0 idle,
 // 1 panning, 2 after a wheel step, 3 left press that may open a box,
 // 4 right press that pans once it moves more than 6 pixels).
+#include "plan/ui/oriz_tool_bars.h"
 #include "plan/ui/quick_search_form.h"
 #include "terrain/editing/terrain_triangle_insertion.h"
 #include "terrain/ui/boundaries_form.h"
@@ -165,6 +166,16 @@ public:
     QMenuBar* GetFormMenu() override { return OrizMenu; }
     QToolBar* tbSelectable = nullptr;
     QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
+    // The insertion tool bars at the sides of the view: the drawing,
+    // terrain and print bars in one column at the left, the road bar at
+    // the right; each panel is as wide as its first bar's buttons. The
+    // parcels bar is made but not placed.
+    QWidget *pnVerticalLeft = nullptr, *pnVerticalRight = nullptr;
+    QToolBar *tbVerticalDrawing = nullptr, *tbVerticalTerrain = nullptr, *tbVerticalPrint = nullptr,
+             *tbVerticalRoad = nullptr, *tbVerticalCadastre = nullptr;
+    // The icons of the state and insertion bars, normal and grey
+    // (oriz_tool_bars.h), kept by the window.
+    std::vector<TOrizIconListPair> IconLists;
 
     // ---- the current terrain ----
     // The controls after a selection change or a change of the terrains:
@@ -646,6 +657,9 @@ private:
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();
     void BuildToolBars();
+    // The icon lists and the vertical insertion bars with their panels
+    // (oriz_form_tool_bars.cpp), after the menus.
+    void BuildVerticalToolBars();
     void BuildMenus();
     void BuildFileMenu();
     // The parcels menu "Κτήματα".

@@ -5,6 +5,7 @@
 
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_road_files.h"
+#include "plan/ui/land_take_areas.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "road/landxml/land_xml_import.h"
@@ -147,6 +148,7 @@ void TOrizForm::BuildFileMenu()
     item(exportMenu, "mi_ExportDEMToFile", Tr("Εδάφους DEM σε Αρχείο"), [this] { mi_ExportDEMToFileClick(); });
     item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
     AddRoadFileEntries(*this, *import, *exportMenu);
+    AddLandTakeExportEntry(*this, *exportMenu);
 }
 
 namespace {

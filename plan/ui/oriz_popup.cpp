@@ -12,6 +12,7 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_pinakakia.h"
+#include "plan/ui/oriz_diagram_lines.h"
 #include "plan/ui/road_popup_entries.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
@@ -442,6 +443,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
         }
         // The road, junction and drawing-line commands, and the web map.
         AddRoadPopupEntries(*this, add);
+        // One drawing line into a diagram of a road.
+        AddDiagramLinePopupEntries(*this, add);
         // Run-off lines of a ring, of its accesses' helper roads and the
         // ring's model.
         AddRunOffPopupItems(*this, add);
@@ -602,6 +605,8 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         }
     };
     if (RunRoadPopupEntry(*this, PopResult, wX, wY))
+        return;
+    if (RunDiagramLinePopupEntry(*this, PopResult))
         return;
     switch (PopResult) {
     case 100:

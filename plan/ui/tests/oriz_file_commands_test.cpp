@@ -134,7 +134,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
                                                "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
                                                "mi_ImportDEMFromDEM", "mi_ImportTexnika", "", "mi_LoadAsciiRoad", "mi_LoadAsciiDiaplat", "mi_LoadXthFromDiaplaces",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
-                                               "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiDiaplat", "mi_ExportKML"}));
+                                               "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiDiaplat", "mi_ExportKML", "mi_ExportEmvadaKatalipsis"}));
 }
 
 // The two sub-menus as the main window's File menu shows them, side by side.
