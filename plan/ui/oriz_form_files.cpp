@@ -5,6 +5,7 @@
 
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_road_files.h"
+#include "plan/ui/oriz_form_imports.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "road/landxml/land_xml_import.h"
@@ -147,6 +148,7 @@ void TOrizForm::BuildFileMenu()
     item(exportMenu, "mi_ExportDEMToFile", Tr("Εδάφους DEM σε Αρχείο"), [this] { mi_ExportDEMToFileClick(); });
     item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
     AddRoadFileEntries(*this, *import, *exportMenu);
+    AddImportEntries(*this, *import);
 }
 
 namespace {
@@ -357,7 +359,7 @@ void TOrizForm::mi_LandXMLClick()
 {
     if (!Project || !FGrx)
         return;
-    const std::string file = ChooseCommandFile(false, "LandXML (*.xml) | *.xml", "xml");
+    const std::string file = ChooseCommandFile(false, FilterXml, "xml");
     if (file.empty())
         return;
     IdleAction();
@@ -470,10 +472,9 @@ void TOrizForm::mi_ExportDEMToFileClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
     TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty()) {
-        ShowMessageBox(TranslateText("Το τρέχον έδαφος δεν είναι DEM."), TMsgKind::Information);
+    // A triangulated terrain has no grid to write.
+    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty())
         return;
-    }
     const std::string file = ChooseCommandFile(true, "Geotiff (*.tif) | *.tif", "tif");
     if (file.empty())
         return;

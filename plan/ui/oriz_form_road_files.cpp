@@ -140,13 +140,20 @@ void ImportStationsFromTable(TOrizForm& Form)
         grx->ChangeWorld();
 }
 
+QAction* AddFormCommand(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
+                        void (*Command)(TOrizForm&))
+{
+    QAction* a = Menu.addAction(Tr(Caption));
+    a->setObjectName(Name);
+    TOrizForm* form = &Form;
+    QObject::connect(a, &QAction::triggered, &Form, [form, Command] { Command(*form); });
+    return a;
+}
+
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
 {
     const auto item = [&Form](QMenu& Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = Menu.addAction(Tr(Caption));
-        a->setObjectName(Name);
-        TOrizForm* form = &Form;
-        QObject::connect(a, &QAction::triggered, &Form, [form, Command] { Command(*form); });
+        AddFormCommand(Form, Menu, Name, Caption, Command);
     };
     Import.addSeparator();
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);
