@@ -198,8 +198,11 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
     if (file.empty())
         return;
     IdleAction();
+    const size_t before = DrawingItemsAndLayers(*drawing);
     try {
         drawing->LoadFromASCII(file);
+        if (DrawingItemsAndLayers(*drawing) == before)
+            ReportNothingRead();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -309,11 +312,14 @@ void TOrizForm::ImportDxfFile(const std::string& File)
     if (!DxfFileThere(File))
         return;
     IdleAction();
+    const size_t before = DrawingItemsAndLayers(*drawing);
     try {
         TDXFin reader(Project, FGrx);
         reader.Drawing = drawing;
         reader.SetFileName(File);
         reader.ImportDXF();
+        if (DrawingItemsAndLayers(*drawing) == before)
+            ReportNothingRead();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -372,6 +378,9 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     try {
         TLandXmlImport import(Project);
         done = import.ImportLandXML(file);
+        // The reader answers false, silently, for a name that is no file.
+        if (!done)
+            ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }

@@ -12,6 +12,8 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "graphics/polygon_pattern_library.h"
 #include "plan/ui/oriz_form.h"
@@ -74,6 +76,19 @@ void TOrizForm::ImportWithGDAL(const std::string& FileName)
     UpdateForms();
 }
 
+void ReportNothingRead()
+{
+    ShowMessageBox(TranslateText("Πρόβλημα κατά την ανάγνωση του αρχείου."), TMsgKind::Error);
+}
+
+size_t DrawingItemsAndLayers(const TDrawing& Drawing)
+{
+    size_t n = Drawing.LayerList.size();
+    for (const auto& layer : Drawing.LayerList)
+        n += layer->List.size();
+    return n;
+}
+
 std::string& HatchPatternFolder()
 {
     static std::string folder;
@@ -119,6 +134,13 @@ void ImportHatchPatterns(TOrizForm& Form)
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
     try {
+        // A library without a pattern is refused before anything is copied.
+        TPolygonPatternList read;
+        LoadPatFile(chosen, read);
+        if (read.empty()) {
+            ReportNothingRead();
+            return;
+        }
         ImportPatFile(chosen, CommonResourcesFolder);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
@@ -144,6 +166,14 @@ void ImportRoadDiagrams(TOrizForm& Form)
         dialog.SetDataToForm(file, *diagrams);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
+        return;
+    }
+    // A file without a single point makes no diagram.
+    if (dialog.txt.Single.empty() && dialog.txt.Left.empty() && dialog.txt.Right.empty()) {
+        std::string text = TranslateText("Πρόβλημα κατά την ανάγνωση του αρχείου.");
+        for (const std::string& m : dialog.txt.Messages)
+            text += "\n" + m;
+        ShowMessageBox(text, TMsgKind::Error);
         return;
     }
     if (Form.ShowModal(dialog) != QDialog::Accepted)

@@ -2,6 +2,7 @@
 // The plan window's imports of outside libraries and rasters: hatch pattern
 // libraries, a road's diagrams from a text file, and rasters read through
 // GDAL as terrain or as a geo-referenced image.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@ class QMenu;
 
 namespace vialtro {
 
+class TDrawing;
 class TOrizForm;
 
 // How a raster read through GDAL is placed.
@@ -23,6 +25,13 @@ TGdalRasterKind GdalRasterKind(const std::string& FileName,
 // The raster bands of a file through the program's GDAL; 0 when GDAL is
 // not there or the file does not open.
 int GdalRasterBandCount(const std::string& FileName);
+
+// The error box of an import that read nothing while its reader said
+// nothing: "Πρόβλημα κατά την ανάγνωση του αρχείου.".
+void ReportNothingRead();
+// All items of the drawing's layers, and the layers: what an import of
+// drawing items changes.
+size_t DrawingItemsAndLayers(const TDrawing& Drawing);
 
 // "Διαγραμμίσεων": a .pat file chosen (starting in the folder used last,
 // the first time in the CAD program's hatch folder or the export folder's

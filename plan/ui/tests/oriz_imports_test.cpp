@@ -121,9 +121,15 @@ protected:
             return int(QDialog::Accepted);
         };
         OldResources = CommonResourcesFolder;
+        PatternsBefore = SystemPolygonPatterns().size();
     }
     void TearDown() override
     {
+        // The hatch imports leave the program's pattern list as they found
+        // it: the plan draws with it.
+        if (PatternsBefore == 0)
+            FreePolygonPatterns();
+        EXPECT_EQ(SystemPolygonPatterns().size(), PatternsBefore);
         CommonResourcesFolder = OldResources;
         SetMessageBoxHandler(Old);
         TOrizSampleTest::TearDown();
@@ -155,6 +161,7 @@ protected:
     int Dialogs = 0;
     std::string Chosen;
     fs::path OldResources;
+    size_t PatternsBefore = 0;
     vialtro::testing::TempFolder Folder;
 };
 
@@ -538,6 +545,97 @@ TEST_F(OrizImports, ARectangleDrawnEitherWayGivesTheSameImage)
     EXPECT_EQ(a.size(), QSize(120, 80));
     EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(a, "oriz_plan_rectangle_image"));
+}
+
+// ---- every import on bad files ---------------------------------------------------------------------
+
+// What an import may change, taken before and after.
+struct TProjectState {
+    int Roads = 0, PIs = 0, DrawingItems = 0, Layers = 0, TerrainMode = 0;
+    size_t Points = 0, Triangles = 0, Lines = 0, Patterns = 0;
+    int Diagrams = 0;
+    bool operator==(const TProjectState&) const = default;
+};
+
+class OrizBadImports : public OrizImports {
+protected:
+    TProjectState State()
+    {
+        TProjectState s;
+        for (const auto& road : Horiz().RoadList) {
+            ++s.Roads;
+            s.PIs += road->PICount();
+        }
+        s.DrawingItems = DrawingItems();
+        s.Layers = Form->GetDrawing()->Count();
+        const TTerrain& t = Terrain();
+        s.TerrainMode = t.TerrainMode;
+        s.Points = t.PointList.size();
+        s.Triangles = t.TriangleList.size();
+        s.Lines = t.POBList.size();
+        s.Patterns = SystemPolygonPatterns().size();
+        if (TRoadSet* set = Horiz().RoadList.at(0)->GetRoadSet(); set && set->Diagrammata)
+            s.Diagrams = dynamic_cast<TDiagrammata&>(*set->Diagrammata).Count();
+        return s;
+    }
+    std::string Write(const std::string& Name, const std::string& Bytes)
+    {
+        const fs::path f = Folder.Path / Name;
+        std::ofstream(f, std::ios::binary) << Bytes;
+        return f.string();
+    }
+};
+
+TEST_F(OrizBadImports, EveryImportOnAMissingEmptyTruncatedOrHostileFileLeavesTheProjectAsItWasAndSaysWhy)
+{
+    const fs::path resources = Folder.Path / "resources";
+    fs::create_directories(resources);
+    CommonResourcesFolder = resources;
+    TRoad& road = *Horiz().RoadList.at(0);
+    if (TRoadSet* set = road.GetRoadSet(); set && !set->Diagrammata)
+        set->Diagrammata = std::make_unique<TDiagrammata>();
+    // A start of each format that stops inside its first record.
+    const std::string dxf = vialtro::testing::ReadFile(Data / "../../../../resources/dxf/DxfTemplate.dxf");
+    struct TFormat {
+        const char* Command;
+        const char* Ext;
+        std::string Cut;
+    };
+    const TFormat formats[] = {
+        {"mi_ImportDXF", "dxf", dxf.substr(0, dxf.size() / 3)},
+        {"mi_LoadASCIIDrawing", "rln", "LINE\r\n1 2 3\r\n4 "},
+        {"mi_ImportSHP", "shp", std::string("\0\0\x27\x0a\0\0\0\0", 8)},
+        {"mi_ImportLandXML", "xml", "<LandXML><Alignments><Alignment name=\"A\"><CoordGeom><Line><Start>0 0</Start>"},
+        {"mi_LoadAsciiRoad", "xyv", "A 1000 2000 0 0 0\r\nB 11"},
+        {"mi_LoadAsciiDiaplat", "wid", "100 1.5 1 50"},
+        {"mi_ImportDiagrams", "adg", "0"},
+        {"mi_ImportPolygonPatterns", "pat", "*CUT, cut\r\n45, 0, 0,"},
+        {"mi_ImportDEMFromDEM", "asc", "ncols 3\nnrows 2\nxllcorner 1000\n"},
+        {"mi_ImportTerrainFromDEM", "asc", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\n1 2"},
+    };
+    std::string hostile("\xff\xfe\0\x01 1e999999 nan -inf 0x7fffffff\r\n", 32);
+    hostile += std::string(64, '\xff') + "\n\n\n-9999999999999999999999 ;;;; \"\"\"\n";
+    for (const TFormat& f : formats) {
+        QAction* entry = Form->findChild<QAction*>(f.Command);
+        ASSERT_NE(entry, nullptr) << f.Command;
+        const std::string ext = std::string(".") + f.Ext;
+        const std::vector<std::string> files = {(Folder.Path / ("missing" + ext)).string(), Write("empty" + ext, ""),
+                                                Write("cut" + ext, f.Cut), Write("hostile" + ext, hostile)};
+        for (const std::string& file : files) {
+            Form->Grx()->ClearSelected();
+            road.SelectItem();
+            Form->Grx()->SetCurrentItem(&road);
+            const TProjectState before = State();
+            const std::string tree = Form->MessagesText();
+            Boxes.clear();
+            Chosen = file;
+            entry->trigger();
+            EXPECT_TRUE(State() == before) << f.Command << " on " << file;
+            // Told in a box, or (the rasters' reader) in the window's
+            // messages, which it shows.
+            EXPECT_TRUE(!Boxes.empty() || Form->MessagesText() != tree) << f.Command << " on " << file;
+        }
+    }
 }
 
 }  // namespace
