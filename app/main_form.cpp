@@ -1815,8 +1815,6 @@ void TMainForm::PulseTimer()
     for (const auto& view : Project->ListOfGrx)
         if (auto* grx = dynamic_cast<TGrx*>(view.get()))
             grx->ExtensionPulse();
-    if (auto* plan = dynamic_cast<TOrizForm*>(CurrentWorkspace()))
-        plan->WmsPulse();
     HintTimerTimer();
     FollowDiagramEditor();
     DoAutoSave();
@@ -1890,6 +1888,16 @@ void TMainForm::DropFiles(const std::vector<fs::path>& files)
                 plan->ImportLandXMLFile(file.string());
             else
                 LogLine("Dropped LandXML file without a plan window: " + file.string());
+        } else if (ExtensionIs(file, ".ecw") || ExtensionIs(file, ".img") || ExtensionIs(file, ".tif") ||
+                   ExtensionIs(file, ".dem") || ExtensionIs(file, ".jp2")) {
+            // A raster as terrain or as an image, through the plan window.
+            TMainForm* target = Project ? this : NewFileOriz();
+            if (!target)
+                continue;
+            if (auto* plan = dynamic_cast<TOrizForm*>(target->CurrentWorkspace()))
+                plan->ImportWithGDAL(file.string());
+            else
+                LogLine("Dropped raster without a plan window: " + file.string());
         }
     }
 }

@@ -57,6 +57,8 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
 #include "graphics/graphics_start.h"
+#include "platform/gdal_library.h"
+#include "graphics/drawing_image.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_start.h"
 #include "terrain/terrain_set.h"
@@ -899,6 +901,55 @@ TEST_F(MainWindow, ADroppedDrawingGoesIntoThePlanWindowsDrawing)
     EXPECT_TRUE(Messages.empty());
 }
 
+
+// A dropped raster goes through the plan window: a one-band GeoTIFF (any
+// letter case) becomes the current terrain's grid, a picture of three
+// bands a geo-referenced image of the drawing.
+TEST_F(MainWindow, ADroppedRasterBecomesTerrainOrAnImageByItsBands)
+{
+    ASSERT_TRUE(platform::StartProgramGdal([](const std::string&) {}));
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    const platform::TGdalApi& gdal = platform::Gdal();
+    const auto write = [&](const fs::path& File, int Bands) {
+        void* ds = gdal.GDALCreate(gdal.GDALGetDriverByName("GTiff"), File.string().c_str(), 4, 3, Bands,
+                                   Bands > 1 ? 1 : platform::GdalFloat32, nullptr);
+        ASSERT_NE(ds, nullptr);
+        double transform[6] = {1000, 10, 0, 2030, 0, -10};
+        gdal.GDALSetGeoTransform(ds, transform);
+        std::vector<float> heights(12, 5.0f);
+        std::vector<unsigned char> colours(12, 120);
+        for (int b = 1; b <= Bands; ++b)
+            gdal.GDALRasterIO(gdal.GDALGetRasterBand(ds, b), platform::GdalWrite, 0, 0, 4, 3,
+                              Bands > 1 ? static_cast<void*>(colours.data()) : static_cast<void*>(heights.data()), 4,
+                              3, Bands > 1 ? 1 : platform::GdalFloat32, 0, 0);
+        gdal.GDALClose(ds);
+    };
+    const fs::path heights = Root / "Heights.TIF", photo = Root / "photo.tif";
+    write(heights, 1);
+    write(photo, 3);
+    // The current terrain holds points: the user agrees to replace them.
+    Answers = {mrYes};
+    sample.Form->DropFiles({heights});
+    TTerrain* terrain = sample.Terrains->CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->TerrainMode, 1);
+    EXPECT_EQ(terrain->DEM2.XCount, 4);
+    EXPECT_EQ(terrain->DEM2.YCount, 3);
+    TDrawing* drawing = sample.Plan->GetDrawing();
+    ASSERT_NE(drawing, nullptr);
+    const auto images = [drawing] {
+        int n = 0;
+        for (int i = 0; i < drawing->Count(); ++i)
+            for (const auto& item : drawing->Layer(i)->List)
+                n += dynamic_cast<const TDrawingImage*>(item.get()) != nullptr;
+        return n;
+    };
+    const int before = images();
+    sample.Form->DropFiles({photo});
+    EXPECT_EQ(images(), before + 1);
+    EXPECT_EQ(terrain->DEM2.XCount, 4);
+}
 
 // Edit > "Μαζική Επιλογή" on the plan window: condition lines that all
 // have to hold, "=" without tolerance, a value that is no number, removal,

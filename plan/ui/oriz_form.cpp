@@ -102,21 +102,18 @@ void TOrizForm::SetWMSOK(bool Ok)
             view->ViewVars.WMSVisible = false;
 }
 
-void TOrizForm::WmsPulse()
+void TOrizForm::TimerProcess()
 {
+    // The map image waits until the pointer has rested for 700 ms; a view
+    // whose window did not change asks no new download.
+    if (DockTickCount() - ActivityTimestamp <= 700)
+        return;
+    ActivityTimestamp = DockTickCount();
     auto* view = dynamic_cast<TGrxOriz*>(FGrx);
     if (!view || !view->ViewVars.WMSVisible || !WMSOk)
         return;
-    const std::array<double, 4> window{view->ViewX, view->ViewY, view->ViewScaleX, view->ViewScaleY};
-    const auto now = std::chrono::steady_clock::now();
-    if (window != FPulseWindow) {
-        FPulseWindow = window;
-        FPulseSince = now;
-        return;
-    }
-    if (now - FPulseSince < std::chrono::milliseconds(700))
-        return;
     RequestGeoImage(*this);
+    ActivityTimestamp = DockTickCount();
 }
 
 TOrizForm::~TOrizForm()
@@ -253,6 +250,7 @@ void TOrizForm::PolyraControlMouseDown(QMouseEvent* E)
 void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseMove(E);
+    ActivityTimestamp = DockTickCount();
     const QPoint p = E->position().toPoint();
     if (HandlePanelMove(p.x(), p.y()))
         return;

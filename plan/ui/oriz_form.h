@@ -407,9 +407,13 @@ public:
     // The outcome of a map download: a failure also switches the map off
     // until the view's settings switch it on again.
     void SetWMSOK(bool Ok);
-    // The main window's pulse: a map image for the view once its window has
-    // rested 700 ms, while the map is on and the server answers.
-    void WmsPulse();
+    // The main window's pulse: a map image for the view once the pointer
+    // has rested 700 ms in it, while the map is on and the server answers.
+    void TimerProcess() override;
+    // A raster read through GDAL: ".img", ".tif" (of one band) and ".dem"
+    // become terrain, anything else a geo-referenced image; the message
+    // tree says which. Also the main window's drop of raster files.
+    void ImportWithGDAL(const std::string& FileName);
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0): the plan's context
     // menu, unless a test puts its own handler here.
@@ -620,10 +624,7 @@ public:
     };
 
 private:
-    // The view's window at the last pulse and since when it rests.
-    std::array<double, 4> FPulseWindow{};
     bool FWmsImagePending = false;
-    std::chrono::steady_clock::time_point FPulseSince{};
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);

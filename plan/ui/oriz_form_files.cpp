@@ -6,6 +6,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_road_files.h"
 #include "plan/ui/land_take_areas.h"
+#include "plan/ui/oriz_form_imports.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "road/landxml/land_xml_import.h"
@@ -149,6 +150,7 @@ void TOrizForm::BuildFileMenu()
     item(exportMenu, "mi_ExportTexnika", Tr("Στοιχείων Τεχνικών"), [this] { mi_ExportTexnikaClick(); });
     AddRoadFileEntries(*this, *import, *exportMenu);
     AddLandTakeExportEntry(*this, *exportMenu);
+    AddImportEntries(*this, *import);
 }
 
 namespace {
@@ -198,8 +200,11 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
     if (file.empty())
         return;
     IdleAction();
+    const size_t before = DrawingItemsAndLayers(*drawing);
     try {
         drawing->LoadFromASCII(file);
+        if (DrawingItemsAndLayers(*drawing) == before)
+            ReportNothingRead();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -309,11 +314,14 @@ void TOrizForm::ImportDxfFile(const std::string& File)
     if (!DxfFileThere(File))
         return;
     IdleAction();
+    const size_t before = DrawingItemsAndLayers(*drawing);
     try {
         TDXFin reader(Project, FGrx);
         reader.Drawing = drawing;
         reader.SetFileName(File);
         reader.ImportDXF();
+        if (DrawingItemsAndLayers(*drawing) == before)
+            ReportNothingRead();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -359,7 +367,7 @@ void TOrizForm::mi_LandXMLClick()
 {
     if (!Project || !FGrx)
         return;
-    const std::string file = ChooseCommandFile(false, "LandXML (*.xml) | *.xml", "xml");
+    const std::string file = ChooseCommandFile(false, FilterXml, "xml");
     if (file.empty())
         return;
     IdleAction();
@@ -372,6 +380,9 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     try {
         TLandXmlImport import(Project);
         done = import.ImportLandXML(file);
+        // The reader answers false, silently, for a name that is no file.
+        if (!done)
+            ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {file}), TMsgKind::Error);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -472,10 +483,9 @@ void TOrizForm::mi_ExportDEMToFileClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
     TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty()) {
-        ShowMessageBox(TranslateText("Το τρέχον έδαφος δεν είναι DEM."), TMsgKind::Information);
+    // A triangulated terrain has no grid to write.
+    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty())
         return;
-    }
     const std::string file = ChooseCommandFile(true, "Geotiff (*.tif) | *.tif", "tif");
     if (file.empty())
         return;

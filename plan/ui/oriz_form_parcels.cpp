@@ -3,6 +3,7 @@
 // calculations and their undoing, the zone markers, the export, the
 // renumbering and the deletions of the project's parcels work.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_labels.h"
 
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -216,6 +217,7 @@ void TOrizForm::BuildParcelsMenu()
          [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllKthmata(); }); });
     item(all, "mi_DeleteCadastreZones", Tr("Ζωνών Απαλλοτρίωσης"),
          [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllApals(); }); });
+    AddCoordinateLabelEntry(*this, *menu);
 }
 
 }  // namespace vialtro

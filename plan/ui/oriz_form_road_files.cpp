@@ -10,6 +10,7 @@
 #include "document/project.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_imports.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,13 +39,17 @@ void ImportRoadPolygon(TOrizForm& Form)
     if (file.empty())
         return;
     TRoad* road = plan->NewRoad(true);
+    bool said = false;
     try {
         road->LoadFromASCIIPoly(file);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
+        said = true;
     }
     if (road->PICount() < 2) {
         plan->RemoveRoadAndRoadSet(*road);
+        if (!said)
+            ReportNothingRead();
         return;
     }
     road->Calculate(true);
@@ -93,8 +98,11 @@ void ImportRoadWidenings(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(false, WideningFilter(), "WID");
     if (file.empty())
         return;
+    const size_t before = road->DiaplatList.size();
     try {
         road->LoadFromAsciiDiaplat(file);
+        if (road->DiaplatList.size() == before)
+            ReportNothingRead();
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
@@ -140,13 +148,20 @@ void ImportStationsFromTable(TOrizForm& Form)
         grx->ChangeWorld();
 }
 
+QAction* AddFormCommand(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
+                        void (*Command)(TOrizForm&))
+{
+    QAction* a = Menu.addAction(Tr(Caption));
+    a->setObjectName(Name);
+    TOrizForm* form = &Form;
+    QObject::connect(a, &QAction::triggered, &Form, [form, Command] { Command(*form); });
+    return a;
+}
+
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
 {
     const auto item = [&Form](QMenu& Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = Menu.addAction(Tr(Caption));
-        a->setObjectName(Name);
-        TOrizForm* form = &Form;
-        QObject::connect(a, &QAction::triggered, &Form, [form, Command] { Command(*form); });
+        AddFormCommand(Form, Menu, Name, Caption, Command);
     };
     Import.addSeparator();
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);

@@ -2,6 +2,7 @@
 // The plan window's road exchange files: a road polygon file read into a
 // new road, a road's widenings read and written, and the current road
 // written as KML.
+class QAction;
 class QMenu;
 
 namespace vialtro {
@@ -24,6 +25,10 @@ void ExportRoadWidenings(TOrizForm& Form);
 // "Δρόμου σε KML (Google Maps/Earth)": the current road as a ".kml" file;
 // without a current road "Πρέπει να επιλέξετε ένα δρόμο.".
 void ExportRoadToKml(TOrizForm& Form);
+// An entry of the menu, named and captioned (translated), that runs the
+// command on the window.
+QAction* AddFormCommand(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
+                        void (*Command)(TOrizForm&));
 // The entries, each block after a separator of its own, in the file menu's
 // import and export sub-menus.
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export);

@@ -14,6 +14,7 @@
 #include "plan/ui/oriz_form_pinakakia.h"
 #include "plan/ui/oriz_diagram_lines.h"
 #include "plan/ui/road_popup_entries.h"
+#include "plan/ui/oriz_form_labels.h"
 #include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_save_image.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
@@ -319,6 +320,8 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(310) + Tr("Επέκταση προς τέλος"));
             if (line->Count() >= 3)
                 add(id(1100) + Tr("Αποθήκευση Εικόνας"));
+            if (HasItemAttributes(*this, *line))
+                add(id(329) + tools + Tr("Δημιουργία label από πρόσθετες ιδιότητες"));
         }
         // The vertices of the current road.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1 && g.CurrentData.SelMode == 0 &&
@@ -767,6 +770,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 840: SelectionBoundaries(*this); break;
     case 850: CopySelectedTerrainElements(*this); break;
     case 1100: SavePlanRectangleImage(*this); break;
+    case 329:
+        if (auto* item = dynamic_cast<TDrawingItem*>(g.CurrentItem()))
+            CreateLabelsFromAttributes(*this, *item);
+        break;
     case 2000: AssignToVariable(false); break;
     case 2010: AssignToVariable(true); break;
     case 600: NewParLineDialog(*this, false); break;

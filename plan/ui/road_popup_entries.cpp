@@ -61,6 +61,7 @@ void AddRoadPopupEntries(TOrizForm& Form, const std::function<void(const std::st
         Add(Id(806) + tools + Tr("Δημιουργία πολυγωνικής από άξονα"));
     }
     Add(Id(462) + tools + Tr("Εμφάνιση στον Χάρτη"));
+    Add(Id(463) + tools + Tr("Εικόνα από WMS"));
 }
 
 bool RunRoadPopupEntry(TOrizForm& Form, int32_t Id, double X, double Y)
@@ -79,6 +80,7 @@ bool RunRoadPopupEntry(TOrizForm& Form, int32_t Id, double X, double Y)
     case 801: RoadsFromDrawingLines(Form); return true;
     case 806: RoadsFromDrawingLineAxes(Form); return true;
     case 462: ShowInWebMap(Form, X, Y); return true;
+    case 463: Form.mi_ImageFromWMSClick(); return true;
     default: return false;
     }
 }

@@ -104,10 +104,8 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
         return false;
     }
     const TGdalApi& api = platform::Gdal();
-    if (!TerrainEmpty(terrain) && (AsRaster || terrain.TerrainMode == 1) &&
-        ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος θα διαγραφεί. Συνέχεια;"), TMsgKind::Confirmation,
-                         MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
-        return false;
+    // A file that does not open is reported before the user is asked to
+    // give up the terrain for it.
     TDataset dataset{api, api.GDALOpen(FileName.c_str(), platform::GdalRead)};
     if (!dataset.Handle) {
         const char* why = api.CPLGetLastErrorMsg();
@@ -115,6 +113,10 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
                        TMsgKind::Warning);
         return false;
     }
+    if (!TerrainEmpty(terrain) && (AsRaster || terrain.TerrainMode == 1) &&
+        ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος θα διαγραφεί. Συνέχεια;"), TMsgKind::Confirmation,
+                         MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return false;
 
     // The file's system into the project's.
     const std::string source = SourceSystem(api, api.GDALGetProjectionRef(dataset.Handle));

@@ -133,6 +133,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
     EXPECT_EQ(names, (std::vector<std::string>{"mi_ImportLandXML", "mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
                                                "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
                                                "mi_ImportDEMFromDEM", "mi_ImportTexnika", "", "mi_LoadAsciiRoad", "mi_LoadAsciiDiaplat", "mi_LoadXthFromDiaplaces",
+                                               "", "mi_ImportDiagrams", "mi_ImportPolygonPatterns",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiDiaplat", "mi_ExportKML", "mi_ExportEmvadaKatalipsis"}));
 }

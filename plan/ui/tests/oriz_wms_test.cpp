@@ -20,6 +20,7 @@
 #include "online/tests/local_server.h"
 #include "plan/ui/geo_image_thread.h"
 #include "ui/shell/shell_services.h"
+#include "ui/docking/dock_common.h"
 
 #include "plan/ui/oriz_form.h"
 
@@ -31,6 +32,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -198,6 +200,55 @@ TEST_F(OrizWms, BackgroundDownloadIsHandedOverOnTheMainThreadAndAStoppedOneNever
     StopGeoImageThread();
     vialtro::testing::Pump();
     EXPECT_EQ(View->GeoImage.get(), before);
+}
+
+TEST_F(OrizWms, TheMapIsAskedForOnce700MsAfterThePointerRestsAndAgainOnlyWhenTheViewMoved)
+{
+    vialtro::testing::TLocalServer server({{"/wms", {200, MapJpeg()}}});
+    WmsServerUrl = server.Address() + "/wms";
+    Form->WMSOk = true;
+    uint32_t now = 10000;
+    SetDockTickCount([&now] { return now; });
+    Form->ActivityTimestamp = now;
+    const auto move = [&] {
+        QMouseEvent e(QEvent::MouseMove, QPointF(50, 60), QPointF(50, 60), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        Form->PolyraControlMouseMove(&e);
+    };
+    // The pointer keeps moving: no map.
+    for (int i = 0; i < 5; ++i) {
+        now += 400;
+        move();
+        Form->TimerProcess();
+    }
+    EXPECT_EQ(server.Requests(), 0);
+    now += 700;
+    Form->TimerProcess();
+    EXPECT_EQ(server.Requests(), 0);
+    now += 1;
+    Form->TimerProcess();
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_TRUE(Form->WMSOk);
+    // Resting on: the view shows that window already.
+    for (int i = 0; i < 4; ++i) {
+        now += 800;
+        Form->TimerProcess();
+    }
+    EXPECT_EQ(server.Requests(), 1);
+    // A pan, a rest, one new map.
+    View->ViewX += 50 / View->ViewScaleX;
+    move();
+    now += 701;
+    Form->TimerProcess();
+    now += 701;
+    Form->TimerProcess();
+    EXPECT_EQ(server.Requests(), 2);
+    // Switched off: nothing is asked.
+    View->ViewVars.WMSVisible = false;
+    View->ViewX += 50 / View->ViewScaleX;
+    now += 701;
+    Form->TimerProcess();
+    EXPECT_EQ(server.Requests(), 2);
+    SetDockTickCount([] { return uint32_t(1000); });
 }
 
 }  // namespace
