@@ -695,10 +695,13 @@ void TGridNetClientSession::DoImages(TGridNetCommand& command)
     TGridNetClientTask* t = TaskRestart(data, frozen);
     if (!t)
         return;
-    fs::create_directories(t->GetScratchDir());
+    // The old scratch folder becomes the new one's; the copy makes the
+    // folder itself.
     std::error_code ec;
     if (fs::is_directory(frozen, ec))
         CopyFolder(frozen, t->GetScratchDir());
+    else
+        fs::create_directories(t->GetScratchDir());
     t->SaveData();
     Reply = std::make_unique<TGridNetReplySuccess>();
     // A task that had every item done before it stopped has nothing left to

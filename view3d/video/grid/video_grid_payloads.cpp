@@ -96,22 +96,28 @@ void TT3dVideoGridServerObject::Serialize(TMemoryStream& Stream)
 
 void TT3dVideoGridServerObject::Deserialize(TMemoryStream& Stream)
 {
-    if (!T3dObject || !View)
-        throw EGridException("The object context has no scene object");
-    std::lock_guard lock(View->Lock);
-    Stream.SetPosition(0);
-    T3dObject->UsingMemoryStream = true;
-    bool loaded = false;
     try {
-        loaded = T3dObject->LoadFromStream(Stream, T3dObject->Owner->Host);
-    } catch (...) {
+        if (!T3dObject || !View)
+            throw EGridException("The object context has no scene object");
+        std::lock_guard lock(View->Lock);
+        Stream.SetPosition(0);
+        T3dObject->UsingMemoryStream = true;
+        bool loaded = false;
+        try {
+            loaded = T3dObject->LoadFromStream(Stream, T3dObject->Owner->Host);
+        } catch (...) {
+            T3dObject->UsingMemoryStream = false;
+            throw;
+        }
         T3dObject->UsingMemoryStream = false;
+        if (!loaded)
+            throw EGridException("The 3D object cannot be shown in this project");
+        T3dObject->Id = -1;
+    } catch (const std::exception& e) {
+        if (OnRefused)
+            OnRefused(std::string("Object context refused: ") + e.what());
         throw;
     }
-    T3dObject->UsingMemoryStream = false;
-    if (!loaded)
-        throw EGridException("The 3D object cannot be shown in this project");
-    T3dObject->Id = -1;
 }
 
 // ---- server state
@@ -125,11 +131,17 @@ void TT3dVideoGridServerState::Serialize(TMemoryStream& Stream)
 
 void TT3dVideoGridServerState::Deserialize(TMemoryStream& Stream)
 {
-    if (!State)
-        throw EGridException("The state context has no state");
-    Stream.SetPosition(0);
-    auto read = ReadVideoGridState(Stream);
-    State->CopyFrom(*read);
+    try {
+        if (!State)
+            throw EGridException("The state context has no state");
+        Stream.SetPosition(0);
+        auto read = ReadVideoGridState(Stream);
+        State->CopyFrom(*read);
+    } catch (const std::exception& e) {
+        if (OnRefused)
+            OnRefused(std::string("State context refused: ") + e.what());
+        throw;
+    }
 }
 
 // ---- input and output

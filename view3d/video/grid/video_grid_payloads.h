@@ -11,6 +11,7 @@
 #include "view3d/video/video_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,6 +89,8 @@ public:
     TT3dVideoGridView* const View;
     TT3dObject* T3dObject = nullptr;  // not owned: the scene's
     const uint64_t Serial = NewVideoGridSerial();
+    // Told why bytes were refused, before the error goes on.
+    std::function<void(const std::string&)> OnRefused;
 };
 
 // A server's state context.
@@ -100,6 +103,8 @@ public:
 
     std::unique_ptr<TT3dVideoState> State;
     const uint64_t Serial = NewVideoGridSerial();
+    // Told why bytes were refused, before the error goes on.
+    std::function<void(const std::string&)> OnRefused;
 };
 
 class TT3dVideoGridInput : public TGridSerializable {

@@ -265,8 +265,18 @@ bool TT3dVideoGridServerSession::Benchmark()
 TT3dVideoGridServer::TT3dVideoGridServer(int32_t AId, TT3dVideoGridView& AView) : TGridNetServer(AId), View(AView)
 {
     TT3dVideoGridView* view = &View;
-    Server.NewClassContext(VideoGridObjectContext, [view] { return new TT3dVideoGridServerObject(view); });
-    Server.NewClassContext(VideoGridStateContext, [] { return new TT3dVideoGridServerState; });
+    TGridServer* server = &Server;
+    const auto refused = [server](const std::string& Text) { server->LogMessage(Text); };
+    Server.NewClassContext(VideoGridObjectContext, [view, refused] {
+        auto* o = new TT3dVideoGridServerObject(view);
+        o->OnRefused = refused;
+        return o;
+    });
+    Server.NewClassContext(VideoGridStateContext, [refused] {
+        auto* s = new TT3dVideoGridServerState;
+        s->OnRefused = refused;
+        return s;
+    });
 }
 
 void TT3dVideoGridServer::ServerCreateContext(TGridServerContext* Context)

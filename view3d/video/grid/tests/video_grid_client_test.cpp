@@ -440,3 +440,79 @@ TEST(VideoGridPayloads, AStateWithTheViewsCamerasReadsBackFromAPlainStream)
     EXPECT_EQ(read->Camera.Mode, cmRoadSurvey);
     EXPECT_EQ(read->Camera.AsRoadSurvey.Position, 17.5);
 }
+
+TEST(VideoGridTask, ACompletedTaskThatCannotBeEncodedKeepsItsFramesAndRestartsForTheMissingOne)
+{
+    TClientFixture f;
+    auto state = TestState(64, 48, 3);
+    state->Encoding.FCCHandler = MakeFourCC("FMP4");
+    f.WriteStateFiles("Road", *state, "OBJECT");
+    ASSERT_EQ(Code(f.Session->DoLocalQuery("task create 'Road'")), -1);
+    TT3dVideoGridTask* t = f.OnlyTask();
+    ASSERT_NE(t, nullptr);
+    const std::string scratch = t->GetScratchDir(), results = t->GetResultsDir();
+    for (int32_t i : {0, 2})
+        std::ofstream(scratch + GetFrameFileName(i), std::ios::binary) << SolidJPEG(64, 48, 0xFF808080u);
+    t->SaveImage();
+    // The scheduler retires the task as completed while frame 1 is missing.
+    t->Task->SetState(TGridClientTaskState::ctsCompleted);
+    EXPECT_EQ(f.OnlyTask(), nullptr);
+    EXPECT_FALSE(fs::exists(results + "Road.avi"));
+    EXPECT_TRUE(fs::exists(scratch + GetFrameFileName(2)));
+
+    std::unique_ptr<TGridNetReply> images = f.Session->DoLocalQuery("images");
+    ASSERT_EQ(Code(images), -1);
+    ASSERT_EQ(static_cast<TGridNetReplyImages&>(*images).List.size(), 1u);
+    std::unique_ptr<TGridNetReply> restart = f.Session->DoLocalQuery("image 0 restart");
+    auto* failure = dynamic_cast<TGridNetReplyFailure*>(restart.get());
+    ASSERT_EQ(failure, nullptr) << failure->ErrorMessage << failure->ParseErrorMessage;
+    TT3dVideoGridTask* again = f.OnlyTask();
+    ASSERT_NE(again, nullptr);
+    std::vector<TGridClientTaskItem*> items;
+    again->Task->GetItems(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(static_cast<TT3dVideoGridInput&>(*items[0]->Input).FrameIndex, 1);
+    ReleaseAll(items);
+    EXPECT_TRUE(fs::exists(again->GetScratchDir() + GetFrameFileName(0)));
+}
+
+TEST(VideoGridServer, TheBenchmarkMakesEightFramesOfItsStoredSceneAndAMissingFileFailsTheCommand)
+{
+    const fs::path dir = Scratch("bench");
+    TSampleScene sample;
+    ASSERT_TRUE(sample.Grx) << "the sample does not open";
+    TT3dVideoGridView view(&sample.Project, *sample.Grx);
+    TT3dVideoGridServer node(3, view);
+    node.SystemDir = (dir / "System").string() + "/";
+    node.LoadUsers();
+    UseVideoGridClasses(node);
+    node.BenchmarkFolder = (dir / "Benchmark").string() + "/";
+    TGridNetSession* session = node.NewSession(nullptr);
+    ASSERT_EQ(Code(session->DoLocalQuery("login 'anna' 'pw'")), -1);
+    EXPECT_EQ(Code(session->DoLocalQuery("benchmark")), 0);
+    EXPECT_EQ(node.Server.BenchItems.Count(), 0);
+
+    fs::create_directories(dir / "Benchmark");
+    TMemoryStream m;
+    sample.RoadObject().UsingMemoryStream = true;
+    sample.RoadObject().SaveToStream(m);
+    std::ofstream(dir / "Benchmark" / "benchmark (Object).dat", std::ios::binary) << Bytes(m);
+    SaveStateBytes(*sample.State(32, 24, 8), m);
+    std::ofstream(dir / "Benchmark" / "benchmark (State).dat", std::ios::binary) << Bytes(m);
+    const int32_t objects = sample.Grx->Scene.Count();
+    ASSERT_EQ(Code(session->DoLocalQuery("benchmark")), -1);
+    EXPECT_EQ(node.Server.BenchContexts.Count(), 2);
+    EXPECT_EQ(sample.Grx->Scene.Count(), objects + 1);
+    const auto items = node.Server.BenchItems.Snapshot();
+    ASSERT_EQ(items.size(), 8u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(static_cast<TT3dVideoGridInput&>(*items[i]->Input).FrameIndex, int32_t(i));
+        const auto contexts = items[i]->ContextsSnapshot();
+        ASSERT_EQ(contexts.size(), 2u);
+        EXPECT_EQ(contexts[0]->ClassId, VideoGridObjectContext);
+        EXPECT_EQ(contexts[1]->ClassId, VideoGridStateContext);
+    }
+    node.Server.AbortBenchmark();
+    node.CloseSession(session);
+    fs::remove_all(dir);
+}
