@@ -88,6 +88,15 @@ struct TClientFixture {
         User().GetTasks(tasks);
         return tasks.size() == 1 ? dynamic_cast<TT3dVideoGridTask*>(tasks[0]) : nullptr;
     }
+    // "task create 'Road'" of three 64 x 48 frames in MPEG-4.
+    TT3dVideoGridTask* RoadTask()
+    {
+        auto state = TestState(64, 48, 3);
+        state->Encoding.FCCHandler = MakeFourCC("FMP4");
+        WriteStateFiles("Road", *state, "OBJECT");
+        EXPECT_EQ(Code(Session->DoLocalQuery("task create 'Road'")), -1);
+        return OnlyTask();
+    }
     // The two files of a saved state in the states folder.
     void WriteStateFiles(const std::string& Name, const TT3dVideoState& State, const std::string& ObjectBytes)
     {
@@ -363,11 +372,7 @@ TEST(VideoGridTask, PublishingNumbersTheVideoWhenTheNameIsTaken)
 TEST(VideoGridTask, AMissingFrameMakesNoVideoAndKeepsTheFramesWhileAllFramesMakeAnAVIThatFfprobeCounts)
 {
     TClientFixture f;
-    auto state = TestState(64, 48, 3);
-    state->Encoding.FCCHandler = MakeFourCC("FMP4");
-    f.WriteStateFiles("Road", *state, "OBJECT");
-    ASSERT_EQ(Code(f.Session->DoLocalQuery("task create 'Road'")), -1);
-    TT3dVideoGridTask* t = f.OnlyTask();
+    TT3dVideoGridTask* t = f.RoadTask();
     ASSERT_NE(t, nullptr);
     {
         std::lock_guard lock(t->Task->Critical);
@@ -444,11 +449,7 @@ TEST(VideoGridPayloads, AStateWithTheViewsCamerasReadsBackFromAPlainStream)
 TEST(VideoGridTask, ACompletedTaskThatCannotBeEncodedKeepsItsFramesAndRestartsForTheMissingOne)
 {
     TClientFixture f;
-    auto state = TestState(64, 48, 3);
-    state->Encoding.FCCHandler = MakeFourCC("FMP4");
-    f.WriteStateFiles("Road", *state, "OBJECT");
-    ASSERT_EQ(Code(f.Session->DoLocalQuery("task create 'Road'")), -1);
-    TT3dVideoGridTask* t = f.OnlyTask();
+    TT3dVideoGridTask* t = f.RoadTask();
     ASSERT_NE(t, nullptr);
     const std::string scratch = t->GetScratchDir(), results = t->GetResultsDir();
     for (int32_t i : {0, 2})
