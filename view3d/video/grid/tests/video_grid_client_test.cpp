@@ -107,14 +107,15 @@ struct TClientFixture {
     }
 };
 
-// A JPEG of a solid colour, as a server returns a frame.
-std::string SolidJPEG(int32_t W, int32_t H, uint32_t Colour)
+// A JPEG as a server returns a frame: the top half in one colour, the
+// bottom half in another (the same for a solid frame).
+std::string SolidJPEG(int32_t W, int32_t H, uint32_t Colour, uint32_t Bottom = 0)
 {
     polyra::vcTSurface s(W, H, 32, false);
     for (int32_t y = 0; y < H; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(s.PixelBuffer.Offset + int64_t(y) * s.PixelBuffer.Pitch);
         for (int32_t x = 0; x < W; ++x)
-            row[x] = Colour;
+            row[x] = y >= H / 2 && Bottom ? Bottom : Colour;
     }
     TMemoryStream m;
     TT3dVideoGridWorker::SaveFrameToJPEG(s, m);
@@ -380,8 +381,9 @@ TEST(VideoGridTask, AMissingFrameMakesNoVideoAndKeepsTheFramesWhileAllFramesMake
     }
     const std::string scratch = t->GetScratchDir();
     const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
-    for (int32_t i : {0, 2})
-        std::ofstream(scratch + GetFrameFileName(i), std::ios::binary) << SolidJPEG(64, 48, colours[i]);
+    // Frame 0 red above blue (BGRA in memory: 0xAARRGGBB).
+    std::ofstream(scratch + GetFrameFileName(0), std::ios::binary) << SolidJPEG(64, 48, colours[0], colours[2]);
+    std::ofstream(scratch + GetFrameFileName(2), std::ios::binary) << SolidJPEG(64, 48, colours[2]);
     EXPECT_THROW(f.Node.EncodeVideo(*t), EGridException);
     EXPECT_FALSE(fs::exists(scratch + "Road.avi"));
     EXPECT_TRUE(fs::exists(scratch + GetFrameFileName(0)));
@@ -421,6 +423,17 @@ TEST(VideoGridTask, AMissingFrameMakesNoVideoAndKeepsTheFramesWhileAllFramesMake
     EXPECT_NE(out.find("height=48"), std::string::npos) << out;
     EXPECT_NE(out.find("r_frame_rate=25/1"), std::string::npos) << out;
     EXPECT_NE(out.find("nb_read_frames=3"), std::string::npos) << out;
+    // The video stands as its frames do: red at the top of the first frame.
+    if (HaveTool("ffmpeg")) {
+        const std::string rgb = vialtro::testing::RunCommand("ffmpeg -v error -i '" + file +
+                                                             "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
+        ASSERT_EQ(rgb.size(), size_t(64 * 48 * 3));
+        const auto at = [&](int32_t x, int32_t y, int32_t c) { return uint8_t(rgb[size_t((y * 64 + x) * 3 + c)]); };
+        EXPECT_GT(at(32, 4, 0), 200);
+        EXPECT_LT(at(32, 4, 2), 60);
+        EXPECT_GT(at(32, 43, 2), 200);
+        EXPECT_LT(at(32, 43, 0), 60);
+    }
     // A second encoding does not overwrite the first.
     EXPECT_EQ(f.Node.EncodeVideo(*t), scratch + "Road (1).avi");
 }
