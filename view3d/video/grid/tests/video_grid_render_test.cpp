@@ -3,12 +3,14 @@
 // and when, the stations of motion-blurred frames, and a server node and a
 // client node on 127.0.0.1 that render a small video and publish its AVI.
 #include "core/folders.h"
+#include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "grid/session_receiver.h"
 #include "grid/tests/grid_session_support.h"
 #include "sample_scene.h"
 #include "view3d/video/grid/video_grid_client.h"
 #include "view3d/video/grid/video_grid_server.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/video/tests/run_command.h"
 #include "view3d/video/video_recording.h"
 
@@ -354,4 +356,53 @@ TEST(VideoGridNodes, AServerAndAClientOnLoopbackRenderASmallVideoAndPublishAnAVI
     EXPECT_NE(out.find("height=48"), std::string::npos) << out;
     EXPECT_NE(out.find("r_frame_rate=25/1"), std::string::npos) << out;
     fs::remove_all(dir);
+}
+
+TEST(VideoGridRender, InOpenGLTheFrameComesBackTopRowFirstFromAMultisampledContext)
+{
+    TRenderFixture f;
+    ASSERT_TRUE(f.Sample.Grx) << "the sample does not open";
+    TGrx3d& grx = *f.Sample.Grx;
+    SoftwareRenderingOnly = false;
+    grx.FUseSoftware = false;
+    grx.CreateDemonstrationContext(64, 48);
+    if (grx.UseSoftwareOnly || !GLCapabilities().GLPBuffers) {
+        ClearOpenGLCapabilities();
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    }
+    TGridServerContext* object = f.ObjectContext();
+    auto state = f.Sample.State(64, 48, 10);
+    state->Antialiasing.GPU = 2;
+    TGridServerContext* s = f.StateContext(*state);
+    polyra::vcTSurface picture(64, 48, 32, true);
+    f.NewWorker().RenderItem(f.Object(object), f.State(s), 3, picture);
+    EXPECT_FALSE(f.View->Renderer.Software());
+    ASSERT_NE(grx.ContextR, nullptr);
+    EXPECT_NE(grx.ContextR->EGL(), nullptr);
+    EXPECT_EQ(grx.ContextR->GetWidth(), 64);
+
+    // The view's own picture of the same frame, which has its top row first.
+    grx.OverlayVersion = grx.OverlayLogo = true;
+    grx.Chainage = true;
+    grx.ChainageValue = FrameChainage(*f.State(s).State, 3);
+    std::unique_ptr<polyra::vcTSurface> reference = grx.GetRecordingSurface();
+    ASSERT_NE(reference, nullptr);
+    const int32_t same = MaxDifference(picture, *reference);
+    reference->FlipVertical();
+    const int32_t flipped = MaxDifference(picture, *reference);
+    EXPECT_LE(same, 8);
+    EXPECT_GT(flipped, 40) << "the frame cannot tell its top from its bottom";
+    TMemoryStream jpeg;
+    TT3dVideoGridWorker::SaveFrameToJPEG(picture, jpeg);
+    EXPECT_GT(jpeg.DataSize(), 100);
+    for (TT3dVideoGridWorker* w : f.Workers)
+        f.Node->ServerDestroyWorker(w);
+    // What OpenGL loaded goes before the program's textures do.
+    if (RenderResourcesReady) {
+        FreeCommonResources();
+        FreeRenderResources();
+    }
+    grx.ContextD.reset();
+    polyra::vcSetContext(nullptr);
+    ClearOpenGLCapabilities();
 }
