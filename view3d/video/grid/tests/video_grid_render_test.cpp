@@ -300,7 +300,7 @@ TEST(VideoGridNodes, AServerAndAClientOnLoopbackRenderASmallVideoAndPublishAnAVI
         TMemoryStream m;
         ObjectBytes(sample.RoadObject(), m);
         std::ofstream(VideoStatesFolder / "Sample.final - Scene (msObject).dat", std::ios::binary) << Bytes(m);
-        auto state = sample.State(64, 48, 3);
+        auto state = sample.State(64, 48, 6);
         state->Encoding.FCCHandler = MakeFourCC("FMP4");
         StateBytes(*state, m);
         std::ofstream(VideoStatesFolder / "Sample.final - Scene (msState).dat", std::ios::binary) << Bytes(m);
@@ -313,8 +313,10 @@ TEST(VideoGridNodes, AServerAndAClientOnLoopbackRenderASmallVideoAndPublishAnAVI
         server.LoadUsers();
         UseVideoGridClasses(server);
         TGridNetSession* local = server.NewSession(nullptr);
+        // Two workers: their frames take turns on the one view.
         for (const char* q : {"login 'anna' 'pw'", "service 'main' start 0", "service 'broadcast' start 0",
-                              "worker create", "worker 0 start", "worker 0 resume", "start"}) {
+                              "worker create", "worker create", "worker 0 start", "worker 1 start",
+                              "worker 0 resume", "worker 1 resume", "start"}) {
             auto r = local->DoLocalQuery(q);
             ASSERT_EQ(dynamic_cast<TGridNetReplyFailure*>(r.get()), nullptr) << q;
         }
@@ -351,7 +353,7 @@ TEST(VideoGridNodes, AServerAndAClientOnLoopbackRenderASmallVideoAndPublishAnAVI
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
         "stream=nb_read_frames,width,height,r_frame_rate -of default=noprint_wrappers=1 '" +
         (results / "Sample.avi").string() + "' 2>&1");
-    EXPECT_NE(out.find("nb_read_frames=3"), std::string::npos) << out;
+    EXPECT_NE(out.find("nb_read_frames=6"), std::string::npos) << out;
     EXPECT_NE(out.find("width=64"), std::string::npos) << out;
     EXPECT_NE(out.find("height=48"), std::string::npos) << out;
     EXPECT_NE(out.find("r_frame_rate=25/1"), std::string::npos) << out;
