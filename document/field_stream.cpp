@@ -1,6 +1,7 @@
 #include "document/field_stream.h"
 
 #include "core/codepage.h"
+#include "document/record_stream.h"
 #include "document/stream_helpers.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ void TFieldWriter::Byte(uint8_t v) { FStream.WriteBuffer(&v, 1); }
 void TFieldWriter::AnsiText(std::string_view text) { StreamWriteAnsiText(text, FStream); }
 
 void TFieldWriter::Bytes(const void* data, int32_t count) { FStream.WriteBuffer(data, count); }
+
+TFieldReader::TFieldReader(TStream& stream, int64_t available)
+    : FStream(stream), FAvailable(available == 0 && !dynamic_cast<TRecordStream*>(&stream) ? -1 : available)
+{
+}
 
 bool TFieldReader::Take(void* data, int32_t count)
 {

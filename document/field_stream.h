@@ -36,8 +36,11 @@ private:
 
 class TFieldReader {
 public:
-    // available: the bytes that may be read, -1 when not known.
-    explicit TFieldReader(TStream& stream, int64_t available = -1) : FStream(stream), FAvailable(available) {}
+    // available: the bytes that may be read, -1 when not known. A plain
+    // stream (a memory stream of the render grid) answers the record
+    // controls with 0 and holds its fields end to end: 0 there means a
+    // length not known, not an empty record.
+    explicit TFieldReader(TStream& stream, int64_t available = -1);
 
     int32_t Int32();
     uint32_t UInt32();

@@ -286,7 +286,7 @@ void TGridNetClient::SelfTaskTerminate(TGridClientTask* task)
     auto* w = static_cast<TGridNetClientTask*>(task->Data);
     if (!w)
         return;
-    if (task->GetState() == TGridClientTaskState::ctsCompleted)
+    if (task->GetState() == TGridClientTaskState::ctsCompleted && !w->KeepFiles)
         RemoveTaskFiles(w->GetScratchDir(), w->Parent.GetImageDir() + w->Stamp());
     task->Data = nullptr;
     w->Parent.RemoveTask(w);
@@ -689,16 +689,26 @@ void TGridNetClientSession::DoImages(TGridNetCommand& command)
     }
     u.DoBeforeTaskCreation();
     TNetStream data;
-    LoadStream(u.GetImageDir() + stamp + ".dat", data, MaxImageFile);
+    // The data record holds what the task was created from, as large as the
+    // queries that brought it.
+    LoadStream(u.GetImageDir() + stamp + ".dat", data, 2 * Parent.MaxQuery + MaxImageFile);
     TGridNetClientTask* t = TaskRestart(data, frozen);
     if (!t)
         return;
-    fs::create_directories(t->GetScratchDir());
+    // The old scratch folder becomes the new one's; the copy makes the
+    // folder itself.
     std::error_code ec;
     if (fs::is_directory(frozen, ec))
         CopyFolder(frozen, t->GetScratchDir());
+    else
+        fs::create_directories(t->GetScratchDir());
     t->SaveData();
     Reply = std::make_unique<TGridNetReplySuccess>();
+    // A task that had every item done before it stopped has nothing left to
+    // dispatch: it completes now that its results are in its folder.
+    TGridClientTask* task = t->Task;
+    if (task->Closed && task->Items.Count() == 0 && task->ItemCountTotal > 0)
+        task->CheckCompletion();
 }
 
 void TGridNetClientSession::DoMasq(TGridNetCommand& command)

@@ -35,6 +35,9 @@ public:
     TGridNetClientUser& Parent;
     TGridClientTask* Task = nullptr;
     std::mutex ImageLock;
+    // A completed task whose results could not be made keeps its scratch
+    // folder and image files, so that it can be started again from them.
+    bool KeepFiles = false;
 };
 
 class TGridNetClientUser : public TGridNetUser {

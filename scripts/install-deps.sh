@@ -18,7 +18,7 @@ PACKAGES="
  libgeos-dev liblua5.4-dev
  libxlsxwriter-dev
  libicu-dev
- libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+ libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg libjpeg-turbo-progs
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  qpdf poppler-utils pngcheck
  python3 python3-ezdxf python3-gdal python3-openpyxl libxml2-utils assimp-utils libassimp-dev

@@ -9,6 +9,7 @@
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/grx3d_road_passes.h"
 #include "view3d/scene/project/project_road_model.h"
+#include "view3d/scene/project/recording_view_state.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
@@ -27,32 +28,6 @@ namespace vialtro {
 namespace {
 
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
-
-TProjectRoadModel* FirstRoadModel(const TGrx3d& Grx)
-{
-    const TT3dObject* o = Grx.CurrentT3dObject();
-    if (!o || !o->HasRoads())
-        return nullptr;
-    return dynamic_cast<TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(0));
-}
-
-// The terrain keeps its lighting in its streams: they are made anew.
-void RelightCurrentObject(TGrx3d& Grx)
-{
-    if (TT3dObject* o = Grx.CurrentT3dObject(); o && o->Terrain)
-        o->Terrain->UpdateStreamsR = true;
-}
-
-void ApplySky(TGrx3d& Grx)
-{
-    TT3dSky& sky = *Grx.Sky;
-    sky.ApplySettings();
-    if (sky.LightingChanged) {
-        RelightCurrentObject(Grx);
-        sky.LightingChanged = false;
-    }
-    Grx.ChangeWorld();
-}
 
 }  // namespace
 
@@ -79,26 +54,6 @@ void FollowCameras(TGrx3d& Grx, QWidget* Display, const std::function<void()>& F
         };
         c->FocusChangedProc = [FocusChanged](TCamera&) { FocusChanged(); };
     }
-}
-
-bool ViewHasSky(const TGrx3d& Grx) { return !Grx.UseSoftware() && Grx.Sky; }
-
-bool RoadVisibilityValid(const TGrx3d& Grx)
-{
-    const TProjectRoadModel* model = FirstRoadModel(Grx);
-    return model && model->Model().VisibilityValid;
-}
-
-void WriteRequestedSky(TGrx3d& Grx, const TT3dSkySettings& Requested)
-{
-    if (!ViewHasSky(Grx))
-        return;
-    TT3dSky& sky = *Grx.Sky;
-    sky.ReqSettings.CopyFrom(Requested);
-    // A stored state from a sky with other presets keeps the view's.
-    if (sky.ReqSettings.StateIndex < 0 || sky.ReqSettings.StateIndex >= int32_t(sky.Settings.States.size()))
-        sky.ReqSettings.StateIndex = sky.Settings.StateIndex;
-    ApplySky(Grx);
 }
 
 void SelectSkyState(TGrx3d& Grx, int32_t Index)
@@ -131,21 +86,6 @@ std::string RequestedSkyStateName(const TGrx3d& Grx)
     if (i < 0 || i >= int32_t(sky.Settings.States.size()))
         return {};
     return sky.Settings.States[size_t(i)]->Name;
-}
-
-void WriteVisibility(TGrx3d& Grx, const TT3dVisibilityViewSettings& Visibility)
-{
-    TT3dObjectViewSettings* os = Grx.GetT3dObjectViewSettings();
-    if (!os)
-        return;
-    os->Road.Visibility = Visibility;
-    if (TT3dObject* object = Grx.CurrentT3dObject(); object && object->CSectionListSet) {
-        TGrx3dRoadModelView view(Grx, *object);
-        for (auto& model : object->CSectionListSet->CSectionLists)
-            if (auto* road = dynamic_cast<TProjectRoadModel*>(model.get()))
-                road->Model().GenerateGraphs(view);
-    }
-    Grx.ChangeWorld();
 }
 
 bool RunSkySettings(TGrx3d& Grx, QWidget* Owner, const TDialogRunner& Run)

@@ -6,6 +6,7 @@
 // view), and the display's cursor following the cameras' actions. The sky
 // exists only when the view draws through OpenGL; in software the sky
 // commands do nothing.
+#include "view3d/scene/project/recording_view_state.h"
 #include "view3d/scene/view_settings.h"
 #include "view3d/sky/sky_settings.h"
 
@@ -32,21 +33,12 @@ struct TCameraAction;
 using TDialogRunner = std::function<int(QDialog&)>;
 int ExecDialog(QDialog& Dialog);
 
-// Whether the view has a sky to change (it draws through OpenGL).
-bool ViewHasSky(const TGrx3d& Grx);
-// Whether the current object's first road model has its sight distances.
-bool RoadVisibilityValid(const TGrx3d& Grx);
-// The sky's requested settings become these and are applied; the current
-// object is lit again when the lighting changed.
-void WriteRequestedSky(TGrx3d& Grx, const TT3dSkySettings& Requested);
 // The applied settings with another named state, applied as above.
 void SelectSkyState(TGrx3d& Grx, int32_t Index);
 // The state after the applied one, the first after the last.
 void StepSkyState(TGrx3d& Grx);
 // The name of the requested state; empty without a sky.
 std::string RequestedSkyStateName(const TGrx3d& Grx);
-// The current object's sight-distance display; its roads' graphs are made anew.
-void WriteVisibility(TGrx3d& Grx, const TT3dVisibilityViewSettings& Visibility);
 // The environment dialog on the view's sky; true when it was accepted
 // (the sky then holds the dialog's).
 bool RunSkySettings(TGrx3d& Grx, QWidget* Owner, const TDialogRunner& Run);
