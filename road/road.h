@@ -194,6 +194,41 @@ public:
     // The KML document's lines.
     std::vector<std::string> KmlLines();
 
+    // ---- polygon files (road/files/road_polygon_file.cpp) ----
+    // The road polygon file: a header of comment lines ("//", or '#' in the
+    // CSV layout), then one row a vertex: curve code, name, X, Y and the
+    // given curve values of its kind, fields joined by ',' (the program's
+    // CSV separator in the CSV layout), numbers with three decimals, names
+    // in the 8-bit code page, CR LF. The stored values are written as they
+    // stand. A name that holds the separator, which would not read back,
+    // raises EVialtroError naming the vertex.
+    std::string ASCIIPolyText(bool Csv) const;
+    // Written (safely) to FileName, the CSV layout for a ".csv" name.
+    void SaveToASCIIPoly(const std::string& FileName) const;
+    // The older layout: name (DOS Greek code page), X, Y, and for a
+    // clothoid curve of three elements the arc's radius and the entering
+    // clothoid's length and shift, else zeros.
+    std::string ASCIIPolyV3Text() const;
+    void SaveToASCIIPolyV3(const std::string& FileName) const;
+    // The S01 file: the start chainage, then the first vertex (X, Y, name),
+    // each inner vertex (X, Y, R, entering L, 1, leaving L, 1, name) and the
+    // last vertex. An inner vertex whose curve is not clothoid, arc,
+    // clothoid raises EVialtroError naming it, and so does a name with a
+    // blank; nothing is written then.
+    std::string S01PolyText() const;
+    void SaveToS01Poly(const std::string& FileName) const;
+    // Sets the start chainage and appends the vertices of an S01 file: end
+    // vertices (three fields) take a default clothoid curve, the others
+    // their radius and transition values by the kind of the fifth field (1
+    // lengths, 2 parameters, 3 shifts of clothoids, 4 lengths and 5 shifts
+    // of cubic parabolas), any other kind no curve. The whole text is read
+    // first: a field that is no finite number (or no integer) raises
+    // EVialtroError naming the file and the line, and nothing is changed.
+    // The project's transition edit type is the same after as before. The
+    // road is left uncalculated.
+    void LoadFromS01PolyText(const std::string& Text, const std::string& FileName);
+    void LoadFromS01Poly(const std::string& FileName);
+
     // ---- widening file (road/files/road_widening_file.cpp) ----
     // The widenings in groups by line: -51, 51, -250, 250, -101, 101,
     // -245, 245, a row of six zeros between groups; each row start and end
@@ -331,7 +366,7 @@ public:
     // first: a number that cannot be read raises EVialtroError naming the
     // line, and no vertex is added. The road is left uncalculated.
     void LoadFromASCIIPoly(const std::string& FileName);
-    void LoadFromASCIIPolyText(const std::string& Text, bool Csv);
+    void LoadFromASCIIPolyText(const std::string& Text, bool Csv, const std::string& FileName = {});
     // When not every station took its values from the sections (Updated of
     // Total), a warning naming the road in the plan window's messages,
     // shown with the pane; whether it was given.
