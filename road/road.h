@@ -229,6 +229,40 @@ public:
     void LoadFromS01PolyText(const std::string& Text, const std::string& FileName);
     void LoadFromS01Poly(const std::string& FileName);
 
+    // ---- superelevation and ground-by-section files (road/files/road_data_files.cpp) ----
+    // The superelevation diagrams (LeftRight 0 both, 1 the left one, 2 the
+    // right one) as rows of chainage and value, separated by a blank or, with
+    // Csv, the program's CSV separator; without Csv the row "0 0" ends the
+    // left block. Missing holds the names of asked diagrams the road set
+    // lacks; with none of them EVialtroError is raised.
+    std::string AsciiEpiklText(bool Csv, int LeftRight, std::vector<std::string>& Missing) const;
+    // Written (safely) to FileName; what is written when a diagram is
+    // missing is said in a warning naming it; with none of them, nothing is
+    // written and EVialtroError is raised.
+    void SaveToAsciiEpikl(const std::string& FileName, bool Csv, int LeftRight) const;
+    // The diagrams asked for renewed from the file's rows (chainages less the
+    // road set's start); the road then no longer computes its
+    // superelevation, and its stations take theirs from the diagrams. Fields
+    // by CsvName ? the CSV separator : a blank, or a tab; comment lines '#'.
+    // The whole text is read first: a field that is no finite number or a
+    // chainage before the one above it raises EVialtroError naming the file
+    // and the line, and nothing is changed.
+    void LoadFromAsciiEpiklText(const std::string& Text, bool CsvName, bool Csv, int LeftRight,
+                                const std::string& FileName);
+    void LoadFromAsciiEpikl(const std::string& FileName, bool Csv, int LeftRight);
+    // Stations from a ground-by-section file: after the first marker line
+    // ("*" and the separator), blocks of a station line (name, chainage),
+    // point lines (offset, height) and a marker line. Each station on the
+    // road is added with its name (a chainage less than 0.01 past the end
+    // goes to the end) in one undo step, and with AddGroundPoints its points
+    // go to the current terrain, named after the station and numbered; then
+    // the stations' widths and superelevation are recomputed. The whole text
+    // is read first: a file without marker line or a field that is no finite
+    // number raises EVialtroError naming the file (and the line), and
+    // nothing is added.
+    void LoadFromAsciiGrdText(const std::string& Text, bool Csv, bool AddGroundPoints, const std::string& FileName);
+    void LoadFromAsciiGrd(const std::string& FileName, bool AddGroundPoints);
+
     // ---- widening file (road/files/road_widening_file.cpp) ----
     // The widenings in groups by line: -51, 51, -250, 250, -101, 101,
     // -245, 245, a row of six zeros between groups; each row start and end
@@ -257,6 +291,15 @@ public:
     // and nothing is added.
     void LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const std::string& FileName);
     void LoadFromAsciiDiaplaces(const std::string& FileName);
+    // The section-station table: a header, then one row a station with its
+    // name, chainage, distance from the one before, superelevation, widths,
+    // plan point, ground and design heights (-98765.00 where none), section
+    // azimuth, distance from its vertex and running number; fixed columns
+    // under a line of 154 dashes, or fields each ended by ';' in the CSV
+    // layout. CR LF; in UTF-8 with a byte-order mark, or with the setting
+    // "OEM Character Set" 2 in the DOS Greek code page without one.
+    std::string AsciiDiaplacesText(bool Csv, const std::string& FileName) const;
+    void SaveToASCIIDiaplaces(const std::string& FileName) const;
 
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex

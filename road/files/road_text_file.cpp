@@ -33,7 +33,7 @@ void WriteRoadTextFile(const std::string& FileName, std::string_view Bytes)
                             ec.message());
 }
 
-std::string ExchangeNumberText(double Value, int Decimals)
+std::string ExchangeNumberText(double Value, int Decimals, int Digits)
 {
     char buffer[64];
     if (!std::isfinite(Value)) {
@@ -44,9 +44,9 @@ std::string ExchangeNumberText(double Value, int Decimals)
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 11);
         return std::string(buffer, r.ptr);
     }
-    // 12 significant digits first, so that 0.1 + 0.2 and the like come out
+    // The significant digits first, so that 0.1 + 0.2 and the like come out
     // as they were typed.
-    const auto g = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, 12);
+    const auto g = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, Digits);
     double rounded = Value;
     std::from_chars(buffer, g.ptr, rounded);
     if (rounded == 0)

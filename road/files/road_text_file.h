@@ -14,10 +14,10 @@ std::string ReadRoadTextFile(const std::string& FileName, size_t MaxSize);
 // Written (safely, replacing the file) or EVialtroError naming the file.
 void WriteRoadTextFile(const std::string& FileName, std::string_view Bytes);
 
-// A number of an exchange file: rounded to 12 significant digits, then in
-// fixed notation with Decimals decimals and '.'; a value of 1e12 and beyond
-// in exponent notation. Minus zero is written as zero.
-std::string ExchangeNumberText(double Value, int Decimals);
+// A number of an exchange file: rounded to Digits significant digits, then
+// in fixed notation with Decimals decimals and '.'; a value of 1e12 and
+// beyond in exponent notation. Minus zero is written as zero.
+std::string ExchangeNumberText(double Value, int Decimals, int Digits = 12);
 
 // The number of a field: '.' decimals, an optional sign and exponent, no
 // blanks; false for anything else and for infinities and NaN.
