@@ -234,6 +234,9 @@ struct TRoadServices {
     // visible, unfilled road with its deck and slopes.
     std::function<TJunctionViewFlags(const TRoad&)> JunctionViewFlags;
     std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
+    // Whether the road's view shows the print pages, and with them the
+    // vertex tables; none without a plan view.
+    std::function<bool(const TRoad&)> PrintPagesVisible;
     // Switches the helper geometry of the junctions on in the plan view that
     // shows the road (an access corner fell back to its crossing point).
     std::function<void(const TRoad&)> ShowIntersectionsHelper;
