@@ -246,6 +246,7 @@ TEST(GroundFile, StationsTakeTheirNamesTheEndTakesOneJustPastItAndPointsLieOnThe
         EXPECT_NEAR(g.X, s1.X, 1e-9) << "across the axis";
     }
     EXPECT_NEAR(r.Ground[0].Y, -r.Ground[1].Y, 1e-9) << "the two offsets on either side";
+    EXPECT_LT(r.Ground[1].Y, s1.Y) << "a positive offset lies right of the eastward axis";
     EXPECT_DOUBLE_EQ(r.Ground[0].Z, 101.5);
     EXPECT_DOUBLE_EQ(r.Ground[2].Z, 70);
     // Without ground points the point lines are passed over.
