@@ -3,6 +3,7 @@
 // ground-by-section file.
 #include "road/road.h"
 
+#include "road/files/road_file_stations.h"
 #include "road/files/road_text_file.h"
 #include "core/codepage.h"
 #include "core/error.h"
@@ -230,44 +231,29 @@ void TRoad::LoadFromAsciiGrdText(const std::string& Text, bool Csv, bool AddGrou
     if (blocks.empty())
         return;
 
-    TProject* project = Project();
-    TUndo* undo = project ? project->OrizUndo.get() : nullptr;
-    const bool ownBlock = undo && !undo->StartedBlock();
-    if (ownBlock)
-        undo->NewBlock(TranslateText("Διατομές#HOR#"));
     const double start = StartKilometer();
     const double end = PICount() > 0 ? iPI(PICount() - 1)->KKiloPos : 0;
-    std::vector<TRoadGroundPoint> ground;
+    std::vector<TFileStation> stations;
+    stations.reserve(blocks.size());
     for (const TGroundBlock& b : blocks) {
         double station = b.Chainage - start;
         if (station > end && station - end < 0.01)
             station = end;
-        TDiaPlace* d = AddDiaPlace(station);
-        if (!d)
-            continue;
-        d->Name = b.Name;
-        if (undo && undo->StartedBlock())
-            undo->AddAction(atCreated, d);
-        const double theta = (d->DiaAngle() - d->Angle) * std::numbers::pi / 180;
-        int number = 0;
-        for (const auto& [offset, height] : b.Points)
-            ground.push_back({b.Name + std::to_string(++number), d->X - offset * std::cos(theta),
-                              d->Y - offset * std::sin(theta), height});
+        stations.push_back({b.Name, station});
     }
-    if (ownBlock)
-        undo->BlockDone();
+    std::vector<TRoadGroundPoint> ground;
+    AddFileStations(*this, stations, [&](TDiaPlace& d, size_t i) {
+        const double theta = (d.DiaAngle() - d.Angle) * std::numbers::pi / 180;
+        int number = 0;
+        for (const auto& [offset, height] : blocks[i].Points)
+            ground.push_back({d.Name + std::to_string(++number), d.X - offset * std::cos(theta),
+                              d.Y - offset * std::sin(theta), height});
+    });
+    TProject* project = Project();
     if (!ground.empty() && project &&
         (!RoadServices().AddTerrainPoints || !RoadServices().AddTerrainPoints(*project, ground)))
         ShowMessageBox(TranslateText("Δεν υπάρχει τρέχον έδαφος: τα σημεία εδάφους δεν προστέθηκαν."),
                        TMsgKind::Warning);
-    if (!DiaPlaceList.empty()) {
-        AutoDiaPlace = true;
-        CalcDiaplacesWidths();
-        if (RoadHooks().CalcDiaplacesEpikl)
-            RoadHooks().CalcDiaplacesEpikl(*this);
-    }
-    if (project)
-        project->Change();
 }
 
 void TRoad::LoadFromAsciiGrd(const std::string& FileName, bool AddGroundPoints)

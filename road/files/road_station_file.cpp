@@ -1,6 +1,7 @@
 // Section stations read from a section-station table.
 #include "road/road.h"
 
+#include "road/files/road_file_stations.h"
 #include "road/files/road_text_file.h"
 #include "core/codepage.h"
 #include "core/error.h"
@@ -90,30 +91,11 @@ void TRoad::LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const 
         throw EVialtroError(FileName + ": " + TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
     if (rows.empty())
         return;
-    TProject* project = Project();
-    TUndo* undo = project ? project->OrizUndo.get() : nullptr;
-    const bool ownBlock = undo && !undo->StartedBlock();
-    if (ownBlock)
-        undo->NewBlock(TranslateText("Διατομές#HOR#"));
-    const double start = StartKilometer();
-    for (const auto& [name, chainage] : rows) {
-        TDiaPlace* d = AddDiaPlace(chainage - start);
-        if (!d)
-            continue;
-        d->Name = name;
-        if (undo && undo->StartedBlock())
-            undo->AddAction(atCreated, d);
-    }
-    if (ownBlock)
-        undo->BlockDone();
-    if (!DiaPlaceList.empty()) {
-        AutoDiaPlace = true;
-        CalcDiaplacesWidths();
-        if (RoadHooks().CalcDiaplacesEpikl)
-            RoadHooks().CalcDiaplacesEpikl(*this);
-    }
-    if (project)
-        project->Change();
+    std::vector<TFileStation> stations;
+    stations.reserve(rows.size());
+    for (const auto& [name, chainage] : rows)
+        stations.push_back({name, chainage - StartKilometer()});
+    AddFileStations(*this, stations);
 }
 
 namespace {
