@@ -10,4 +10,9 @@ const IRoadSetDiagramsRead* DiagramsReadOf(const TRoadSet& RoadSet)
     return dynamic_cast<const IRoadSetDiagramsRead*>(RoadSet.Diagrammata.get());
 }
 
+IRoadSetDiagramsWrite* DiagramsWriteOf(TRoadSet& RoadSet)
+{
+    return dynamic_cast<IRoadSetDiagramsWrite*>(RoadSet.Diagrammata.get());
+}
+
 }  // namespace vialtro

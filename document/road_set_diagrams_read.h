@@ -10,6 +10,7 @@
 #include "core/real_point.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -28,7 +29,21 @@ public:
     virtual double ValueAt(int32_t Code, double Station) const = 0;
 };
 
+// What the road's exchange files write into a road set's diagrams, found by
+// code as above.
+class IRoadSetDiagramsWrite {
+public:
+    virtual ~IRoadSetDiagramsWrite() = default;
+    // Empties the diagram of the code, creating it under the name when it
+    // is missing.
+    virtual void ResetDiagram(int code, const std::string& name) = 0;
+    // A point (station x, value y, radius r) in station order.
+    virtual void AddDiagramPoint(int code, double x, double y, double r) = 0;
+};
+
 // The read side of the road set's diagrams; nothing when it has none.
 const IRoadSetDiagramsRead* DiagramsReadOf(const TRoadSet& RoadSet);
+// The write side; nothing when it has none.
+IRoadSetDiagramsWrite* DiagramsWriteOf(TRoadSet& RoadSet);
 
 }  // namespace vialtro

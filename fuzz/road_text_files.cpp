@@ -1,7 +1,8 @@
 // A road's text files read on a fresh road of a plan: the first byte picks
-// the reader (bit 2: the section-station table, bit 1: the widening file,
-// else the road polygon file) and the layout (bit 0: the CSV one). A
-// refused text adds nothing.
+// the reader (bit 3: the ground-by-section file, bit 4: the superelevation
+// file of both diagrams, bit 2: the section-station table, bit 1: the
+// widening file, else the road polygon file) and the layout (bit 0: the CSV
+// one). A refused text adds nothing.
 #include "core/error.h"
 #include "document/project.h"
 #include "road/horiz.h"
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto& plan = static_cast<THoriz&>(*project.Horiz);
     TRoad& road = *plan.NewRoad(true);
     const bool csv = data[0] & 1;
-    const bool stations = data[0] & 4;
+    const bool ground = data[0] & 8;
+    const bool epikl = !ground && (data[0] & 16);
+    const bool stations = ground || epikl || (data[0] & 4);
     const bool widenings = !stations && (data[0] & 2);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (widenings || stations) {
@@ -39,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const size_t widenings0 = road.DiaplatList.size(), stations0 = road.DiaPlaceList.size();
     try {
-        if (stations)
+        if (ground)
+            road.LoadFromAsciiGrdText(text, csv, true, "fuzz.grd");
+        else if (epikl)
+            road.LoadFromAsciiEpiklText(text, csv, csv, 0, "fuzz.icl");
+        else if (stations)
             road.LoadFromAsciiDiaplacesText(text, csv, "fuzz.axs");
         else if (widenings)
             road.LoadFromAsciiDiaplatText(text, csv, "fuzz.wid");

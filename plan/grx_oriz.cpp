@@ -747,6 +747,10 @@ void RegisterPlanView(TProjectModelRegistry& registry)
         const auto it = std::find(roads.begin(), roads.end(), &road);
         return it == roads.end() ? nullptr : view->RoadSettings(static_cast<int32_t>(it - roads.begin()));
     };
+    RoadServices().PrintPagesVisible = [](const TRoad& road) {
+        const auto* view = dynamic_cast<const TGrxOriz*>(road.GetGrx());
+        return view && view->ViewVars.PlaisiaVisible;
+    };
     RoadServices().ShowIntersectionsHelper = [](const TRoad& road) {
         if (auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx()))
             view->ViewVars.IntersectionsHelperVisible = true;

@@ -194,6 +194,75 @@ public:
     // The KML document's lines.
     std::vector<std::string> KmlLines();
 
+    // ---- polygon files (road/files/road_polygon_file.cpp) ----
+    // The road polygon file: a header of comment lines ("//", or '#' in the
+    // CSV layout), then one row a vertex: curve code, name, X, Y and the
+    // given curve values of its kind, fields joined by ',' (the program's
+    // CSV separator in the CSV layout), numbers with three decimals, names
+    // in the 8-bit code page, CR LF. The stored values are written as they
+    // stand. A name that holds the separator, which would not read back,
+    // raises EVialtroError naming the vertex.
+    std::string ASCIIPolyText(bool Csv) const;
+    // Written (safely) to FileName, the CSV layout for a ".csv" name.
+    void SaveToASCIIPoly(const std::string& FileName) const;
+    // The older layout: name (DOS Greek code page), X, Y, and for a
+    // clothoid curve of three elements the arc's radius and the entering
+    // clothoid's length and shift, else zeros.
+    std::string ASCIIPolyV3Text() const;
+    void SaveToASCIIPolyV3(const std::string& FileName) const;
+    // The S01 file: the start chainage, then the first vertex (X, Y, name),
+    // each inner vertex (X, Y, R, entering L, 1, leaving L, 1, name) and the
+    // last vertex. An inner vertex whose curve is not clothoid, arc,
+    // clothoid raises EVialtroError naming it, and so does a name with a
+    // blank; nothing is written then.
+    std::string S01PolyText() const;
+    void SaveToS01Poly(const std::string& FileName) const;
+    // Sets the start chainage and appends the vertices of an S01 file: end
+    // vertices (three fields) take a default clothoid curve, the others
+    // their radius and transition values by the kind of the fifth field (1
+    // lengths, 2 parameters, 3 shifts of clothoids, 4 lengths and 5 shifts
+    // of cubic parabolas), any other kind no curve. The whole text is read
+    // first: a field that is no finite number (or no integer) raises
+    // EVialtroError naming the file and the line, and nothing is changed.
+    // The project's transition edit type is the same after as before. The
+    // road is left uncalculated.
+    void LoadFromS01PolyText(const std::string& Text, const std::string& FileName);
+    void LoadFromS01Poly(const std::string& FileName);
+
+    // ---- superelevation and ground-by-section files (road/files/road_data_files.cpp) ----
+    // The superelevation diagrams (LeftRight 0 both, 1 the left one, 2 the
+    // right one) as rows of chainage and value, separated by a blank or, with
+    // Csv, the program's CSV separator; without Csv the row "0 0" ends the
+    // left block. Missing holds the names of asked diagrams the road set
+    // lacks; with none of them EVialtroError is raised.
+    std::string AsciiEpiklText(bool Csv, int LeftRight, std::vector<std::string>& Missing) const;
+    // Written (safely) to FileName; what is written when a diagram is
+    // missing is said in a warning naming it; with none of them, nothing is
+    // written and EVialtroError is raised.
+    void SaveToAsciiEpikl(const std::string& FileName, bool Csv, int LeftRight) const;
+    // The diagrams asked for renewed from the file's rows (chainages less the
+    // road set's start); the road then no longer computes its
+    // superelevation, and its stations take theirs from the diagrams. Fields
+    // by CsvName ? the CSV separator : a blank, or a tab; comment lines '#'.
+    // The whole text is read first: a field that is no finite number or a
+    // chainage before the one above it raises EVialtroError naming the file
+    // and the line, and nothing is changed.
+    void LoadFromAsciiEpiklText(const std::string& Text, bool CsvName, bool Csv, int LeftRight,
+                                const std::string& FileName);
+    void LoadFromAsciiEpikl(const std::string& FileName, bool Csv, int LeftRight);
+    // Stations from a ground-by-section file: after the first marker line
+    // ("*" and the separator), blocks of a station line (name, chainage),
+    // point lines (offset, height) and a marker line. Each station on the
+    // road is added with its name (a chainage less than 0.01 past the end
+    // goes to the end) in one undo step, and with AddGroundPoints its points
+    // go to the current terrain, named after the station and numbered; then
+    // the stations' widths and superelevation are recomputed. The whole text
+    // is read first: a file without marker line or a field that is no finite
+    // number raises EVialtroError naming the file (and the line), and
+    // nothing is added.
+    void LoadFromAsciiGrdText(const std::string& Text, bool Csv, bool AddGroundPoints, const std::string& FileName);
+    void LoadFromAsciiGrd(const std::string& FileName, bool AddGroundPoints);
+
     // ---- widening file (road/files/road_widening_file.cpp) ----
     // The widenings in groups by line: -51, 51, -250, 250, -101, 101,
     // -245, 245, a row of six zeros between groups; each row start and end
@@ -222,6 +291,15 @@ public:
     // and nothing is added.
     void LoadFromAsciiDiaplacesText(const std::string& Text, bool Csv, const std::string& FileName);
     void LoadFromAsciiDiaplaces(const std::string& FileName);
+    // The section-station table: a header, then one row a station with its
+    // name, chainage, distance from the one before, superelevation, widths,
+    // plan point, ground and design heights (-98765.00 where none), section
+    // azimuth, distance from its vertex and running number; fixed columns
+    // under a line of 154 dashes, or fields each ended by ';' in the CSV
+    // layout. CR LF; in UTF-8 with a byte-order mark, or with the setting
+    // "OEM Character Set" 2 in the DOS Greek code page without one.
+    std::string AsciiDiaplacesText(bool Csv, const std::string& FileName) const;
+    void SaveToASCIIDiaplaces(const std::string& FileName) const;
 
     // ---- print options ----
     // The road's print options := the program-wide defaults (its vertex
@@ -331,7 +409,7 @@ public:
     // first: a number that cannot be read raises EVialtroError naming the
     // line, and no vertex is added. The road is left uncalculated.
     void LoadFromASCIIPoly(const std::string& FileName);
-    void LoadFromASCIIPolyText(const std::string& Text, bool Csv);
+    void LoadFromASCIIPolyText(const std::string& Text, bool Csv, const std::string& FileName = {});
     // When not every station took its values from the sections (Updated of
     // Total), a warning naming the road in the plan window's messages,
     // shown with the pane; whether it was given.

@@ -1,7 +1,9 @@
 // Reading a road's vertices from a road polygon file: one row a vertex
 // with its curve code, name, coordinates and curve values; comment lines
 // start with '#' or "//".
+#include "core/codepage.h"
 #include "core/error.h"
+#include "road/files/road_text_file.h"
 #include "core/program_globals.h"
 #include "core/shared_tools.h"
 #include "core/text_helpers.h"
@@ -30,7 +32,7 @@ namespace vialtro {
 namespace {
 
 // The largest polygon file read; a road has far fewer vertices.
-constexpr std::streamoff MaxPolyFileSize = 64 << 20;
+constexpr size_t MaxPolyFileSize = 64 << 20;
 
 struct TPolyRow {
     int32_t KorType = 0;
@@ -71,23 +73,16 @@ std::string_view NextField(std::string_view& rest, char separator)
     return TrimBlanks(field);
 }
 
-bool ReadNumber(std::string_view text, double& value)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-[[noreturn]] void RefuseLine(size_t lineNo, const std::string& field)
-{
-    throw EVialtroError(TranslateText("Γραμμή") + " " + std::to_string(lineNo) + ": " +
-                        TranslateText("Μη έγκυρος αριθμός") + " (" + field + ")");
-}
+bool ReadNumber(std::string_view text, double& value) { return ReadExchangeNumber(text, value); }
 
 // Every row of the text, the whole text checked before a vertex is made.
-std::vector<TPolyRow> ReadRows(std::string_view text, char separator)
+std::vector<TPolyRow> ReadRows(std::string_view text, char separator, const std::string& FileName)
 {
+    if (text.substr(0, 3) == Utf8ByteOrderMark)
+        RefuseRoadFileLine(FileName, 1, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
+    const auto RefuseLine = [&FileName](size_t lineNo, const std::string& field) {
+        RefuseRoadFileNumber(FileName, lineNo, field);
+    };
     std::vector<TPolyRow> rows;
     int32_t kind = KorClassic;
     std::array<double, 5> slots{};
@@ -111,7 +106,7 @@ std::vector<TPolyRow> ReadRows(std::string_view text, char separator)
             continue;
         TPolyRow row;
         row.KorType = kind;
-        row.Name = std::string(name);
+        row.Name = AnsiToUtf8(name);
         if (!ReadNumber(xs, row.X))
             RefuseLine(lineNo, std::string(xs));
         if (!ReadNumber(ys, row.Y))
@@ -140,10 +135,10 @@ double* EditedTransitionValue(TTransitionFields& t, int editType)
 
 }  // namespace
 
-void TRoad::LoadFromASCIIPolyText(const std::string& Text, bool Csv)
+void TRoad::LoadFromASCIIPolyText(const std::string& Text, bool Csv, const std::string& FileName)
 {
     const char separator = Csv ? CsvSeparator : ',';
-    const std::vector<TPolyRow> rows = ReadRows(Text, separator);
+    const std::vector<TPolyRow> rows = ReadRows(Text, separator, FileName);
     const TProject* project = Project();
     const TPrefs* prefs = project ? project->Prefs.get() : nullptr;
     const int klothEdit = prefs ? prefs->KlothEditType : 0;
@@ -237,17 +232,7 @@ void TRoad::LoadFromASCIIPolyText(const std::string& Text, bool Csv)
 
 void TRoad::LoadFromASCIIPoly(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > MaxPolyFileSize)
-        throw EVialtroError(TranslateText("Δεν είναι δυνατό το άνοιγμα του αρχείου ") + FileName);
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    LoadFromASCIIPolyText(text, IsCsvFile(FileName));
+    LoadFromASCIIPolyText(ReadRoadTextFile(FileName, MaxPolyFileSize), IsCsvFile(FileName), FileName);
 }
 
 }  // namespace vialtro

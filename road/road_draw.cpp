@@ -26,6 +26,7 @@
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
+#include "road/road_draw_pinakakia.h"
 #include "road/road_insert.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_pi.h"
@@ -822,6 +823,7 @@ void TRoad::Draw()
             DrawPointMarker(pi->X, pi->Y, kind);
         DrawLseDiagramPoints();
     }
+    DrawPinakakia(*this);
     // A helper road's mandatory points show as its main road's do.
     const TIntersection* helperOf = PlanOf(*this) ? GetIntersectionOfHelper() : nullptr;
     const TRoad* main = helperOf ? helperOf->MainRoad() : nullptr;

@@ -100,6 +100,12 @@ public:
 };
 // A mandatory point of a road's profile: its station, its signed distance
 // from the axis (positive right, -98765 where none was given) and caption.
+// A ground point that a road's file gives the terrain.
+struct TRoadGroundPoint {
+    std::string Name;
+    double X = 0, Y = 0, Z = 0;
+};
+
 struct TRoadProfileMark {
     double Station = 0;
     double Offset = -98765.0;
@@ -228,6 +234,9 @@ struct TRoadServices {
     // visible, unfilled road with its deck and slopes.
     std::function<TJunctionViewFlags(const TRoad&)> JunctionViewFlags;
     std::function<const TRoadLayerViewVars*(const TRoad&)> RoadViewSettings;
+    // Whether the road's view shows the print pages, and with them the
+    // vertex tables; none without a plan view.
+    std::function<bool(const TRoad&)> PrintPagesVisible;
     // Switches the helper geometry of the junctions on in the plan view that
     // shows the road (an access corner fell back to its crossing point).
     std::function<void(const TRoad&)> ShowIntersectionsHelper;
@@ -258,6 +267,9 @@ struct TRoadServices {
     // The height of the project's current terrain at a plan point; false
     // without a terrain or outside it.
     std::function<bool(TProject&, double X, double Y, double& Z)> TerrainZAtXY;
+    // Named points added to the project's current terrain; false, adding
+    // nothing, without a terrain.
+    std::function<bool(TProject&, const std::vector<TRoadGroundPoint>& Points)> AddTerrainPoints;
     // The slope (%) of the designed surface at a station and offset and its
     // direction of fall in Angle (radians, against the axis; -98765 where
     // it has none).

@@ -43,6 +43,22 @@ void RegisterUpdateHub()
         TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
         return terrain && terrain->GetZFromXY(x, y, z);
     };
+    RoadServices().AddTerrainPoints = [](TProject& project, const std::vector<TRoadGroundPoint>& points) {
+        auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
+        TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+        if (!terrain)
+            return false;
+        for (const TRoadGroundPoint& g : points) {
+            TTerrainPoint& p = terrain->NewPoint();
+            p.FX = g.X;
+            p.FY = g.Y;
+            p.FZ = g.Z;
+            p.FName = g.Name;
+        }
+        if (!points.empty())
+            project.Change();
+        return true;
+    };
     RoadHooks().GroundHeight = [](TRoad& road, double x, double y, double& z) {
         TProject* project = road.Project();
         return project && RoadServices().TerrainZAtXY(*project, x, y, z);

@@ -66,9 +66,13 @@ TDiagrammaPoint& TDiagramma::AddPoint(int32_t, double x, double y, double r)
     Changed();
     // After every point whose station is smaller or equal within the key's
     // tolerance.
-    size_t at = 0;
-    while (at < FPoints.size() && !(FPoints[at].X > x + DiagrammaKeyTolerance))
-        ++at;
+    // Points read in station order go to the end at once.
+    size_t at = FPoints.size();
+    if (!FPoints.empty() && FPoints.back().X > x + DiagrammaKeyTolerance) {
+        at = 0;
+        while (at < FPoints.size() && !(FPoints[at].X > x + DiagrammaKeyTolerance))
+            ++at;
+    }
     TDiagrammaPoint p;
     p.X = x;
     p.Y = y;

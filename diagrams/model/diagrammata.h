@@ -47,7 +47,10 @@ const std::string& StraightsAndCurvesDiagramName();
 // without a default diagram.
 bool DiagramKindDefault(int32_t code, double& value);
 
-class TDiagrammata : public TRoadSetDiagrams, public IRoadSetDiagramsRead, public ILseDiagrams {
+class TDiagrammata : public TRoadSetDiagrams,
+                     public IRoadSetDiagramsRead,
+                     public IRoadSetDiagramsWrite,
+                     public ILseDiagrams {
 public:
     explicit TDiagrammata(TProject* aProject = nullptr, std::string aName = {});
 

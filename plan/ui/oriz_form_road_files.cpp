@@ -28,6 +28,100 @@ std::string AllFiles() { return TranslateText("Όλα τα αρχεία") + " (*
 
 }  // namespace
 
+namespace {
+
+// The road a road file command works on: the current one or one the user
+// chooses; nothing when none.
+TRoad* FileCommandRoad(TOrizForm& Form) { return Form.CurrentRoadOrSelect(false).Road; }
+
+// Runs a reader or writer, showing what it refuses; whether it went through.
+template <typename F>
+bool RunFileCommand(F&& Command)
+{
+    try {
+        Command();
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return false;
+    }
+}
+
+std::string GroundFilter()
+{
+    return TranslateText("Αρχεία εδάφους ανά διατομή") + " (*.grd;*.acs)|*.grd;*.acs|" + TranslateText("Αρχεία CSV") +
+           " (*.csv)|*.csv|" + AllFiles();
+}
+
+std::string S01Filter() { return TranslateText("Αρχεία πολυγωνικής δρόμου") + " (*.s01)|*.s01|" + AllFiles(); }
+
+std::string PolygonFilter()
+{
+    return TranslateText("Αρχεία πολυγωνικής δρόμου") + " (*.xyv)|*.xyv|" + TranslateText("Αρχεία CSV") +
+           " (*.csv)|*.csv|" + AllFiles();
+}
+
+std::string EpiklFilter(bool Csv)
+{
+    return Csv ? TranslateText("Αρχεία CSV") + " (*.csv)|*.csv"
+               : TranslateText("Αρχεία επικλίσεων δρόμου") + " (*.icl)|*.icl|" + AllFiles();
+}
+
+void ImportStationsFromGround(TOrizForm& Form, bool AddGroundPoints)
+{
+    TRoad* road = FileCommandRoad(Form);
+    if (!road)
+        return;
+    if (!road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος πρέπει να είναι υπολογισμένος."), TMsgKind::Error);
+        return;
+    }
+    const std::string file = Form.ChooseCommandFile(false, GroundFilter(), "GRD");
+    if (file.empty())
+        return;
+    RunFileCommand([&] { road->LoadFromAsciiGrd(file, AddGroundPoints); });
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+}
+
+void ImportEpikl(TOrizForm& Form, bool Csv, int LeftRight)
+{
+    TRoad* road = FileCommandRoad(Form);
+    if (!road)
+        return;
+    const std::string file = Form.ChooseCommandFile(false, EpiklFilter(Csv), Csv ? "CSV" : "ICL");
+    if (file.empty())
+        return;
+    RunFileCommand([&] { road->LoadFromAsciiEpikl(file, Csv, LeftRight); });
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+}
+
+void ExportEpikl(TOrizForm& Form, bool Csv, int LeftRight)
+{
+    TRoad* road = FileCommandRoad(Form);
+    if (!road)
+        return;
+    const std::string file = Form.ChooseCommandFile(true, EpiklFilter(Csv), Csv ? "CSV" : "ICL");
+    if (!file.empty())
+        RunFileCommand([&] { road->SaveToAsciiEpikl(file, Csv, LeftRight); });
+}
+
+// A road writer on the current or chosen road into a file the user names.
+template <typename F>
+void ExportRoadFile(TOrizForm& Form, const std::string& Filter, const char* Extension, F&& Write)
+{
+    TRoad* road = FileCommandRoad(Form);
+    if (!road)
+        return;
+    const std::string file = Form.ChooseCommandFile(true, Filter, Extension);
+    if (!file.empty())
+        RunFileCommand([&] { Write(*road, file); });
+}
+
+}  // namespace
+
+
 void ImportRoadPolygon(TOrizForm& Form)
 {
     THoriz* plan = Form.Project ? dynamic_cast<THoriz*>(Form.Project->Horiz.get()) : nullptr;
@@ -39,13 +133,7 @@ void ImportRoadPolygon(TOrizForm& Form)
     if (file.empty())
         return;
     TRoad* road = plan->NewRoad(true);
-    bool said = false;
-    try {
-        road->LoadFromASCIIPoly(file);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-        said = true;
-    }
+    const bool said = !RunFileCommand([&] { road->LoadFromASCIIPoly(file); });
     if (road->PICount() < 2) {
         plan->RemoveRoadAndRoadSet(*road);
         if (!said)
@@ -71,13 +159,8 @@ void ExportRoadToKml(TOrizForm& Form)
     if (file.empty())
         return;
     file.replace_extension(".kml");
-    try {
-        road->ExportToKML(file.string(), true);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-        return;
-    }
-    OpenFileFolder(file);
+    if (RunFileCommand([&] { road->ExportToKML(file.string(), true); }))
+        OpenFileFolder(file);
 }
 
 namespace {
@@ -99,13 +182,8 @@ void ImportRoadWidenings(TOrizForm& Form)
     if (file.empty())
         return;
     const size_t before = road->DiaplatList.size();
-    try {
-        road->LoadFromAsciiDiaplat(file);
-        if (road->DiaplatList.size() == before)
-            ReportNothingRead();
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-    }
+    if (RunFileCommand([&] { road->LoadFromAsciiDiaplat(file); }) && road->DiaplatList.size() == before)
+        ReportNothingRead();
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }
@@ -118,11 +196,7 @@ void ExportRoadWidenings(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(true, WideningFilter(), "WID");
     if (file.empty())
         return;
-    try {
-        road->SaveToAsciiDiaplat(file);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-    }
+    RunFileCommand([&] { road->SaveToAsciiDiaplat(file); });
 }
 
 void ImportStationsFromTable(TOrizForm& Form)
@@ -139,11 +213,7 @@ void ImportStationsFromTable(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(false, filter, "AXS");
     if (file.empty())
         return;
-    try {
-        road->LoadFromAsciiDiaplaces(file);
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-    }
+    RunFileCommand([&] { road->LoadFromAsciiDiaplaces(file); });
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }
@@ -158,16 +228,109 @@ QAction* AddFormCommand(TOrizForm& Form, QMenu& Menu, const char* Name, const ch
     return a;
 }
 
+void ImportStationsFromGroundFile(TOrizForm& Form) { ImportStationsFromGround(Form, false); }
+
+void ImportGroundPointsFromGroundFile(TOrizForm& Form) { ImportStationsFromGround(Form, true); }
+
+void ImportRoadS01(TOrizForm& Form)
+{
+    THoriz* plan = Form.Project ? dynamic_cast<THoriz*>(Form.Project->Horiz.get()) : nullptr;
+    if (!plan)
+        return;
+    const std::string file = Form.ChooseCommandFile(false, S01Filter(), "s01");
+    if (file.empty())
+        return;
+    TRoad* road = plan->NewRoad(true);
+    RunFileCommand([&] { road->LoadFromS01Poly(file); });
+    if (road->PICount() <= 1) {
+        plan->RemoveRoadAndRoadSet(*road);
+        return;
+    }
+    Form.Project->Change();
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+}
+
+void ExportRoadPolygon(TOrizForm& Form)
+{
+    ExportRoadFile(Form, PolygonFilter(), "XYV", [](TRoad& Road, const std::string& File) { Road.SaveToASCIIPoly(File); });
+}
+
+void ExportRoadPolygonV3(TOrizForm& Form)
+{
+    ExportRoadFile(Form, TranslateText("Αρχεία πολυγωνικής δρόμου") + " (*.xyv)|*.xyv|" + AllFiles(), "XYV",
+                   [](TRoad& Road, const std::string& File) { Road.SaveToASCIIPolyV3(File); });
+}
+
+void ExportRoadS01(TOrizForm& Form)
+{
+    ExportRoadFile(Form, S01Filter(), "s01", [](TRoad& Road, const std::string& File) {
+        Road.SaveToS01Poly(File);
+        ShowMessageBox(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information);
+    });
+}
+
+void ExportStationTable(TOrizForm& Form)
+{
+    ExportRoadFile(Form,
+                   TranslateText("Αρχεία στοιχείων διατομών") + " (*.axs)|*.axs|" + TranslateText("Αρχεία CSV") +
+                       " (*.csv)|*.csv|" + AllFiles(),
+                   "AXS", [](TRoad& Road, const std::string& File) { Road.SaveToASCIIDiaplaces(File); });
+}
+
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
 {
     const auto item = [&Form](QMenu& Menu, const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
         AddFormCommand(Form, Menu, Name, Caption, Command);
     };
+    // The three forms of the superelevation file: both diagrams, the left
+    // one or the right one.
+    const auto epikl = [&Form](QMenu& Menu, const char* Name, bool Save) {
+        QMenu* sub = Menu.addMenu(Tr("Διαγράμματος Επικλίσεων"));
+        sub->menuAction()->setObjectName(Name);
+        static constexpr struct {
+            const char* Load;
+            const char* SaveName;
+            const char* Caption;
+            bool Csv;
+            int LeftRight;
+        } forms[] = {{"mi_LoadAsciiEpiklZevgi", "mi_SaveAsciiEpiklZevgi", "Κατά Ζεύγη", false, 0},
+                     {"mi_LoadAsciiEpiklLeft", "mi_SaveAsciiEpiklAristera", "Αριστερό", true, 1},
+                     {"mi_LoadAsciiEpiklRight", "mi_SaveAsciiEpiklDeksia", "Δεξί", true, 2}};
+        for (const auto& f : forms) {
+            QAction* a = sub->addAction(Tr(f.Caption));
+            a->setObjectName(Save ? f.SaveName : f.Load);
+            TOrizForm* form = &Form;
+            const bool csv = f.Csv;
+            const int leftRight = f.LeftRight;
+            QObject::connect(a, &QAction::triggered, &Form, [form, Save, csv, leftRight] {
+                if (Save)
+                    ExportEpikl(*form, csv, leftRight);
+                else
+                    ImportEpikl(*form, csv, leftRight);
+            });
+        }
+    };
     Import.addSeparator();
+    item(Import, "mi_LoadAsciiAcs", "Σημείων από Έδαφος ανά Διατομή", &ImportGroundPointsFromGroundFile);
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);
-    item(Import, "mi_LoadAsciiDiaplat", "Διαπλατύνσεων", &ImportRoadWidenings);
+    item(Import, "mi_LoadRoadS01", "Πολυγωνικης Δρόμου από ΠΨΥΜΟ", &ImportRoadS01);
+    // The S01 files are a Greek exchange format: offered in Greek only.
+    QAction* s01 = Import.findChild<QAction*>("mi_LoadRoadS01");
+    if (s01 && CurrentLanguageIndex() != GreekLanguageIndex) {
+        s01->setVisible(false);
+        s01->setEnabled(false);
+    }
     item(Import, "mi_LoadXthFromDiaplaces", "Χιλιομ. Θέσεων από Στοιχεία Διατομών", &ImportStationsFromTable);
+    item(Import, "mi_LoadXthFromGrd", "Χιλιομ. Θέσεων από Έδαφος ανά Διατομή", &ImportStationsFromGroundFile);
+    epikl(Import, "mi_LoadAsciiEpikl", false);
+    item(Import, "mi_LoadAsciiDiaplat", "Διαπλατύνσεων", &ImportRoadWidenings);
     Export.addSeparator();
+    item(Export, "mi_SaveAsciiRoad", "Πολυγωνικής Δρόμου", &ExportRoadPolygon);
+    item(Export, "mi_SaveAsciiRoadS01", "Πολυγωνικής Δρόμου σε ΠΨΥΜΟ", &ExportRoadS01);
+    item(Export, "mi_SaveAsciiRoadV3", "Πολυγωνικής Δρόμου (έκδ. 3)", &ExportRoadPolygonV3);
+    item(Export, "mi_SaveDiaplaces", "Στοιχείων Διατομών", &ExportStationTable);
+    epikl(Export, "mi_SaveAsciiEpikl", true);
     item(Export, "mi_SaveAsciiDiaplat", "Διαπλατύνσεων", &ExportRoadWidenings);
     item(Export, "mi_ExportKML", "Δρόμου σε KML (Google Maps/Earth)", &ExportRoadToKml);
 }

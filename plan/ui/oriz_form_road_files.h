@@ -20,6 +20,22 @@ void ImportRoadWidenings(TOrizForm& Form);
 // table added to the current or chosen road, which must be calculated
 // ("Ο δρόμος πρέπει να είναι υπολογισμένος.").
 void ImportStationsFromTable(TOrizForm& Form);
+// "Χιλιομ. Θέσεων από Έδαφος ανά Διατομή" and "Σημείων από Έδαφος ανά
+// Διατομή": stations (and, with the second, their ground points on the
+// current terrain) from a ground-by-section file, on a calculated road.
+void ImportStationsFromGroundFile(TOrizForm& Form);
+void ImportGroundPointsFromGroundFile(TOrizForm& Form);
+// "Πολυγωνικης Δρόμου από ΠΨΥΜΟ": a new road (with its road set) from an
+// S01 file, left uncalculated; one vertex or none leaves no road behind.
+void ImportRoadS01(TOrizForm& Form);
+// The road polygon writers on the current or chosen road: the road polygon
+// file (CSV for a ".csv" name), the S01 file (which may refuse the road, or
+// says that it is done) and the version-3 layout; and the section-station
+// table.
+void ExportRoadPolygon(TOrizForm& Form);
+void ExportRoadS01(TOrizForm& Form);
+void ExportRoadPolygonV3(TOrizForm& Form);
+void ExportStationTable(TOrizForm& Form);
 // "Διαπλατύνσεων" (export): the road's widenings as a widening file.
 void ExportRoadWidenings(TOrizForm& Form);
 // "Δρόμου σε KML (Google Maps/Earth)": the current road as a ".kml" file;
@@ -30,7 +46,9 @@ void ExportRoadToKml(TOrizForm& Form);
 QAction* AddFormCommand(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
                         void (*Command)(TOrizForm&));
 // The entries, each block after a separator of its own, in the file menu's
-// import and export sub-menus.
+// import and export sub-menus; the superelevation file in both as the
+// sub-menu "Διαγράμματος Επικλίσεων" of its three forms ("Κατά Ζεύγη"
+// both diagrams, "Αριστερό" and "Δεξί" one of them in CSV).
 void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export);
 
 }  // namespace vialtro

@@ -2,7 +2,11 @@
 
 #include "core/error.h"
 #include "core/translate.h"
+#include "platform/atomic_file.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace vialtro {
@@ -20,6 +24,92 @@ std::string ReadRoadTextFile(const std::string& FileName, size_t MaxSize)
     std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), size);
     return text;
+}
+
+void WriteRoadTextFile(const std::string& FileName, std::string_view Bytes)
+{
+    if (const std::error_code ec = platform::WriteFileAtomically(FileName, Bytes))
+        throw EVialtroError(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + ": " +
+                            ec.message());
+}
+
+std::string ExchangeNumberText(double Value, int Decimals, int Digits)
+{
+    char buffer[64];
+    if (!std::isfinite(Value)) {
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value);
+        return std::string(buffer, r.ptr);
+    }
+    if (std::fabs(Value) >= 1e12) {
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 11);
+        return std::string(buffer, r.ptr);
+    }
+    // The significant digits first, so that 0.1 + 0.2 and the like come out
+    // as they were typed.
+    const auto g = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, Digits);
+    double rounded = Value;
+    std::from_chars(buffer, g.ptr, rounded);
+    if (rounded == 0)
+        rounded = 0;  // no "-0.000"
+    const auto f = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, Decimals);
+    std::string text(buffer, f.ptr);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+namespace {
+
+// The whole field as one number of type T, an optional '+' before it.
+template <typename T>
+bool ReadWholeField(std::string_view Text, T& Value)
+{
+    if (!Text.empty() && Text.front() == '+')
+        Text.remove_prefix(1);
+    if (Text.empty() || Text.front() == '+')
+        return false;
+    T v{};
+    const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
+    if (ec != std::errc() || end != Text.data() + Text.size())
+        return false;
+    Value = v;
+    return true;
+}
+
+}  // namespace
+
+bool ReadExchangeNumber(std::string_view Text, double& Value)
+{
+    double v = 0;
+    if (!ReadWholeField(Text, v) || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
+
+bool ReadExchangeInteger(std::string_view Text, int& Value) { return ReadWholeField(Text, Value); }
+
+bool TTextLines::Next(std::string_view& Line)
+{
+    if (FRest.empty())
+        return false;
+    ++FLineNo;
+    const size_t eol = FRest.find('\n');
+    Line = FRest.substr(0, eol);
+    FRest = eol == std::string_view::npos ? std::string_view() : FRest.substr(eol + 1);
+    if (!Line.empty() && Line.back() == '\r')
+        Line.remove_suffix(1);
+    return true;
+}
+
+void RefuseRoadFileLine(const std::string& FileName, size_t Line, const std::string& What)
+{
+    throw EVialtroError((FileName.empty() ? std::string() : FileName + ", ") + TranslateText("Γραμμή") + " " + std::to_string(Line) + ": " + What);
+}
+
+void RefuseRoadFileNumber(const std::string& FileName, size_t Line, std::string_view Field)
+{
+    RefuseRoadFileLine(FileName, Line, TranslateText("Μη έγκυρος αριθμός") + " (" + std::string(Field) + ")");
 }
 
 }  // namespace vialtro

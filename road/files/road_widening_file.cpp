@@ -35,26 +35,13 @@ struct TWideningRow {
     int32_t Type = 0;
 };
 
-[[noreturn]] void Refuse(const std::string& FileName, size_t Line, const std::string& What)
+void Refuse(const std::string& FileName, size_t Line, const std::string& What)
 {
-    throw EVialtroError(FileName + ", " + TranslateText("Γραμμή") + " " + std::to_string(Line) + ": " + What);
+    RefuseRoadFileLine(FileName, Line, What);
 }
 
-bool ReadReal(std::string_view text, double& value)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-bool ReadInteger(std::string_view text, int32_t& value)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
+bool ReadReal(std::string_view text, double& value) { return ReadExchangeNumber(text, value); }
+bool ReadInteger(std::string_view text, int32_t& value) { return ReadExchangeInteger(text, value); }
 
 // Every widening row of the text, checked whole before anything is made.
 std::vector<TWideningRow> ReadWideningRows(std::string_view text, char separator, const std::string& FileName)
@@ -126,9 +113,7 @@ std::string TRoad::AsciiDiaplatText(bool Csv) const
 
 void TRoad::SaveToAsciiDiaplat(const std::string& FileName) const
 {
-    if (const std::error_code ec = platform::WriteFileAtomically(FileName, AsciiDiaplatText(IsCsvFile(FileName))))
-        throw EVialtroError(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + ": " +
-                            ec.message());
+    WriteRoadTextFile(FileName, AsciiDiaplatText(IsCsvFile(FileName)));
 }
 
 void TRoad::LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const std::string& FileName)

@@ -71,23 +71,7 @@ struct TViewVarsScope {
 };
 
 // A plan view on a 200 x 160 pixel surface showing x -100..100, y -80..80.
-struct TPlan {
-    TProject Project;
-    test_junction::TBlankPlanView* View = nullptr;
-    std::unique_ptr<polyra::vcTOffScreen> Off;
-    TPlan()
-    {
-        auto view = std::make_unique<test_junction::TBlankPlanView>(&Project);
-        View = view.get();
-        Project.ListOfGrx.push_back(std::move(view));
-        Project.GrxInProject = View;
-        Off = std::make_unique<polyra::vcTOffScreen>(200, 160);
-        polyra::vcSetContext(Off.get());
-        polyra::vcSetWindow(-100, 100, -80, 80);
-        View->SetExtents(-100, 100, -80, 80);
-    }
-    ~TPlan() { polyra::vcSetContext(nullptr); }
-};
+using TPlan = test_junction::TPlanOnSurface;
 
 TRoadPI* AddVertex(TRoad& road, double x, double y)
 {

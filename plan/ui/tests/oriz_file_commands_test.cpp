@@ -132,10 +132,13 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
             names.push_back(a->objectName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"mi_ImportLandXML", "mi_LoadASCIIGroundPoints", "mi_LoadAsciiGround", "mi_LoadASCIIDrawing",
                                                "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
-                                               "mi_ImportDEMFromDEM", "mi_ImportTexnika", "", "mi_LoadAsciiRoad", "mi_LoadAsciiDiaplat", "mi_LoadXthFromDiaplaces",
+                                               "mi_ImportDEMFromDEM", "mi_ImportTexnika", "", "mi_LoadAsciiAcs", "mi_LoadAsciiRoad", "mi_LoadRoadS01",
+                                               "mi_LoadXthFromDiaplaces", "mi_LoadXthFromGrd", "mi_LoadAsciiEpikl", "mi_LoadAsciiDiaplat",
                                                "", "mi_ImportDiagrams", "mi_ImportPolygonPatterns",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
-                                               "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiDiaplat", "mi_ExportKML", "mi_ExportEmvadaKatalipsis"}));
+                                               "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiRoad", "mi_SaveAsciiRoadS01",
+                                               "mi_SaveAsciiRoadV3", "mi_SaveDiaplaces", "mi_SaveAsciiEpikl", "mi_SaveAsciiDiaplat",
+                                               "mi_ExportKML", "mi_ExportEmvadaKatalipsis"}));
 }
 
 // The two sub-menus as the main window's File menu shows them, side by side.

@@ -13,6 +13,12 @@
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/project_models.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "graphics/grx.h"
 
 #include <QAction>
@@ -29,10 +35,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class OrizRoadFiles : public vialtro::testing::TOrizSampleTest {
 protected:
     void SetUp() override
     {
+        SavedHooks = RoadHooks();
+        SavedServices = RoadServices();
+        SavedFactory = ProjectModelRegistry().Diagrams;
+        if (WithDiagrams) {
+            // The road sets get their diagrams, and the stations the ground
+            // of the current terrain, as in the program.
+            RegisterDiagrams(ProjectModelRegistry());
+            RoadHooks().GroundHeight = [](TRoad& road, double x, double y, double& z) {
+                auto* set = road.Project() ? dynamic_cast<TTerrainSet*>(road.Project()->TerrainSet.get()) : nullptr;
+                return set && set->CurrentTerrain && set->CurrentTerrain->GetZFromXY(x, y, z);
+            };
+        }
         TOrizSampleTest::SetUp();
         Dir = fs::temp_directory_path() / ("oriz_road_files_" + std::to_string(::getpid()));
         fs::create_directories(Dir);
@@ -51,7 +75,24 @@ protected:
         SetMessageBoxHandler(PreviousBox);
         fs::remove_all(Dir);
         TOrizSampleTest::TearDown();
+        ProjectModelRegistry().Diagrams = SavedFactory;
+        RoadServices() = SavedServices;
+        RoadHooks() = SavedHooks;
     }
+    // The written file against the committed one of the same name.
+    void ExpectGolden(const std::string& Name)
+    {
+        const fs::path golden = fs::path(VIALTRO_TEST_DATA) / Name;
+        const std::string text = ReadFile(Dir / Name);
+        ASSERT_FALSE(text.empty()) << Name;
+        if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+            std::ofstream(golden, std::ios::binary) << text;
+        EXPECT_TRUE(text == ReadFile(golden)) << Name << " differs from " << golden;
+    }
+    bool WithDiagrams = false;
+    TRoadHooks SavedHooks;
+    TRoadServices SavedServices;
+    decltype(ProjectModelRegistry().Diagrams) SavedFactory;
     void Trigger(const char* Name, const fs::path& File)
     {
         Form->ChooseFile = [File](bool, const std::string&, const std::string&) { return File.string(); };
@@ -133,16 +174,10 @@ TEST_F(OrizRoadFiles, WideningsAreWrittenAndReadBackAndABadFileAddsNothing)
     EXPECT_NE(Messages.back().find("bad.wid"), std::string::npos) << Messages.back();
 }
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The sample's first road as the files the entries write, against the
 // committed files (plan coordinates: a coordinate system that cannot be
 // read keeps them).
-TEST_F(OrizRoadFiles, TheSampleRoadsWideningAndKmlFilesAreTheCommittedOnes)
+TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOnes)
 {
     const std::string savedCrs = ProjectCrs;
     ProjectCrs = "none";
@@ -152,14 +187,101 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningAndKmlFilesAreTheCommittedOnes)
     Trigger("mi_SaveAsciiDiaplat", Dir / "sample_road.wid");
     Trigger("mi_ExportKML", Dir / "sample_road.kml");
     ProjectCrs = savedCrs;
-    for (const char* name : {"sample_road.wid", "sample_road.kml"}) {
-        const fs::path golden = fs::path(VIALTRO_TEST_DATA) / name;
-        const std::string text = ReadFile(Dir / name);
-        ASSERT_FALSE(text.empty()) << name;
-        if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
-            std::ofstream(golden, std::ios::binary) << text;
-        EXPECT_TRUE(text == ReadFile(golden)) << name << " differs from " << golden;
+    Trigger("mi_SaveAsciiRoad", Dir / "sample_road.xyv");
+    Trigger("mi_SaveAsciiRoad", Dir / "sample_road.csv");
+    Trigger("mi_SaveAsciiRoadV3", Dir / "sample_road_v3.xyv");
+    Trigger("mi_SaveAsciiRoadS01", Dir / "sample_road.s01");
+    for (const char* name : {"sample_road.wid", "sample_road.kml", "sample_road.xyv", "sample_road.csv",
+                             "sample_road_v3.xyv"})
+        ExpectGolden(name);
+    // The sample road has other curves than clothoids between its ends, or
+    // its S01 file is committed too.
+    if (fs::exists(Dir / "sample_road.s01")) {
+        ExpectGolden("sample_road.s01");
+    } else {
+        ASSERT_FALSE(Messages.empty());
+        EXPECT_NE(Messages.back().find("ΠΨΜΟ"), std::string::npos) << Messages.back();
     }
+}
+
+// The files of what the road set's diagrams and the terrain give: the
+// superelevation pairs and the section-station table.
+class OrizRoadDiagramFiles : public OrizRoadFiles {
+protected:
+    OrizRoadDiagramFiles() { WithDiagrams = true; }
+};
+
+TEST_F(OrizRoadDiagramFiles, TheSampleRoadsSuperelevationAndStationFilesAreTheCommittedOnes)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    Trigger("mi_SaveDiaplaces", Dir / "sample_road.axs");
+    Trigger("mi_SaveAsciiEpiklZevgi", Dir / "sample_road.icl");
+    for (const std::string& m : Messages)
+        ADD_FAILURE() << m;
+    for (const char* name : {"sample_road.axs", "sample_road.icl"})
+        ExpectGolden(name);
+    // What was written reads back into the same diagrams.
+    const std::string icl = ReadFile(Dir / "sample_road.icl");
+    Trigger("mi_LoadAsciiEpiklZevgi", Dir / "sample_road.icl");
+    EXPECT_FALSE(road.AutoCalcEpikl);
+    Trigger("mi_SaveAsciiEpiklZevgi", Dir / "again.icl");
+    EXPECT_EQ(ReadFile(Dir / "again.icl"), icl);
+}
+
+// Stations from a ground-by-section file through its two entries: the
+// second also gives the terrain its points; an uncalculated road is refused.
+TEST_F(OrizRoadFiles, StationsAndGroundPointsComeFromAGroundFileOfTheCurrentRoad)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    ASSERT_TRUE(road.Calculated);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    const size_t count = road.DiaPlaceList.size();
+    {
+        std::ofstream f(Dir / "g.grd", std::ios::binary);
+        f << "ground\r\n*\r\nG1 " << road.StartKilometer() + 12.5 << "\r\n-4 300.5\r\n4 301\r\n*\r\n";
+    }
+    Trigger("mi_LoadXthFromGrd", Dir / "g.grd");
+    ASSERT_EQ(road.DiaPlaceList.size(), count + 1);
+    bool found = false;
+    for (const auto& d : road.DiaPlaceList)
+        found = found || (d->Name == "G1" && std::abs(d->KiloPos - 12.5) < 1e-9);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    {
+        std::ofstream f(Dir / "g2.grd", std::ios::binary);
+        f << "ground\r\n*\r\nG2 " << road.StartKilometer() + 17.5 << "\r\n-4 300.5\r\n4 301\r\n*\r\n";
+    }
+    Trigger("mi_LoadAsciiAcs", Dir / "g2.grd");
+    EXPECT_EQ(road.DiaPlaceList.size(), count + 2);
+    road.Calculated = false;
+    Trigger("mi_LoadXthFromGrd", Dir / "g.grd");
+    EXPECT_EQ(road.DiaPlaceList.size(), count + 2);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), TranslateText("Ο δρόμος πρέπει να είναι υπολογισμένος."));
+}
+
+// An S01 file makes a new road left uncalculated; one vertex leaves none.
+TEST_F(OrizRoadFiles, AnS01FileMakesANewRoadAndOneVertexLeavesNone)
+{
+    const size_t roads = Horiz().RoadList.size();
+    {
+        std::ofstream f(Dir / "road.s01", std::ios::binary);
+        f << "2000\r\n1000 1000 A\r\n1400 1000 300 60 1 60 1 B\r\n1700 1300 C\r\n";
+    }
+    Trigger("mi_LoadRoadS01", Dir / "road.s01");
+    ASSERT_EQ(Horiz().RoadList.size(), roads + 1);
+    TRoad& road = *Horiz().RoadList.back();
+    EXPECT_EQ(road.PICount(), 3);
+    EXPECT_DOUBLE_EQ(road.StartKilometer(), 2000);
+    {
+        std::ofstream f(Dir / "one.s01", std::ios::binary);
+        f << "0\r\n1000 1000 A\r\n";
+    }
+    Trigger("mi_LoadRoadS01", Dir / "one.s01");
+    EXPECT_EQ(Horiz().RoadList.size(), roads + 1);
 }
 
 // Stations from a section-station table through the import entry.
