@@ -84,6 +84,8 @@
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
 #include "properties/visual_state_settings.h"
+#include "grid/ui/grid_services_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "ui/docking/dock_common.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/icons/image_manager.h"
@@ -372,6 +374,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterDockSettingsFileClient();
     // The inspector's display states of properties and groups.
     RegisterVisualStateSettingsFileClient();
+    // The login of the grid services window's scripted client start.
+    RegisterGridServicesSettingsFileClient();
 
     ReadSettingsFiles(screen);
 
@@ -402,6 +406,15 @@ void InitializeGlobals(TScreenSize screen)
     if (!HaruLoadLibrary())
         LogLine("The PDF library could not be used: PDF export is off");
     BeepHook() = [] { QApplication::beep(); };
+    // The 3D window's "Start Grid Services (*)" runs the grid services
+    // window over it, which renders on its view under the lock.
+    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex& lock) {
+        TGridServicesForm form(&owner);
+        form.Project = project;
+        form.Grx = &view;
+        form.GrxLock = &lock;
+        form.exec();
+    };
     // Long model runs show the hourglass while they hold the busy state.
     InstallBusyCursor();
     // The views' overlay timers, tick count and screen scale come from Qt.
