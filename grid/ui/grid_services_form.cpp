@@ -8,6 +8,7 @@
 #include "grid/ui/client_console.h"
 #include "grid/ui/grid_visualizer_launch.h"
 #include "grid/ui/server_console.h"
+#include "grid/ui/session_remote_form.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -306,7 +307,10 @@ void TGridServicesForm::bnLocalVisualizationClick()
 
 void TGridServicesForm::bnRemoteSessionClick()
 {
-    lbStatus->setText(QStringLiteral("No remote session window is available."));
+    auto* f = new TGridNetSesRemoteForm(this);
+    f->ClientConsoleFrameClass = ClientConsoleFrameClass;
+    f->ServerConsoleFrameClass = ServerConsoleFrameClass;
+    f->show();
 }
 
 void TGridServicesForm::bnRemoteVisualizationClick()

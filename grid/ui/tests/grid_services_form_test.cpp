@@ -8,6 +8,7 @@
 #include "grid/client_node.h"
 #include "grid/server_node.h"
 #include "grid/ui/grid_visualizer_launch.h"
+#include "grid/ui/session_remote_form.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,17 @@ TEST(GridServicesFormTest, ScriptedClientLogsInWithTheSettingsAndRunsClientInit)
     TGridNodeForm& g = *form.SessionForms()[1];
     EXPECT_TRUE(ConsoleHasLine(g, "Bad username or password."));
     EXPECT_FALSE(ConsoleHasLine(g, "> #script clientinit"));
+}
+
+TEST(GridServicesFormTest, RemoteSessionOpensARemoteSessionWindowOutsideTheSessionList)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.bnRemoteSession->click();
+    auto* remote = form.findChild<TGridNetSesRemoteForm*>();
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(remote->isVisible());
+    EXPECT_TRUE(form.SessionForms().empty());
 }
 
 TEST(GridServicesFormTest, ScriptedServerRunsServerOne)
