@@ -85,6 +85,8 @@
 #include "platform/process_info.h"
 #include "properties/visual_state_settings.h"
 #include "grid/ui/grid_services_form.h"
+#include "grid/ui/video_form_remote.h"
+#include "view3d/video/ui/video_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "ui/docking/dock_common.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -414,6 +416,10 @@ void InitializeGlobals(TScreenSize screen)
         form.Grx = &view;
         form.GrxLock = &lock;
         form.exec();
+    };
+    // The video window's network page, beside its recorder.
+    VideoRemotePageHook() = [](TT3dVideoForm& window, TT3dVideoFormRecorder& recorder) -> TT3dVideoFormClient* {
+        return new TT3dVideoFormRemote(&window, &recorder, &window);
     };
     // Long model runs show the hourglass while they hold the busy state.
     InstallBusyCursor();

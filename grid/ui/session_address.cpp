@@ -85,6 +85,28 @@ bool GridResolveSessionAddress(const TGridSessionAddress& address, std::string& 
     return true;
 }
 
+bool GridParseSessionAddress(const std::string& text, const TGridAddressTexts& texts,
+                             const std::function<void(const std::string&)>& status, int32_t& protocol,
+                             std::string& hostName, TNetAddress& address)
+{
+    TGridSessionAddress a;
+    TGridAddressError error;
+    if (!GridSplitSessionAddress(text, a, error)) {
+        status(error == TGridAddressError::aeProtocol ? texts.UnknownProtocol : texts.InvalidPort);
+        return false;
+    }
+    std::string looking = texts.LookingUp;
+    if (const std::size_t at = looking.find("%s"); at != std::string::npos)
+        looking.replace(at, 2, a.Host);
+    status(looking);
+    if (!GridResolveSessionAddress(a, hostName, address, error)) {
+        status(error == TGridAddressError::aeInvalidIP ? texts.InvalidIP : texts.LookupFailed);
+        return false;
+    }
+    protocol = a.Protocol;
+    return true;
+}
+
 std::string GridSessionFullPath(int32_t protocol, const std::string& hostName, uint16_t port)
 {
     return std::string(protocol == 1 ? "mugs" : "mugc") + "://" + hostName + ":" + std::to_string(port);

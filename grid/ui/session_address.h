@@ -6,6 +6,7 @@
 // used as it stands and looked up in reverse only for the name shown.
 #include "grid/net.h"
 
+#include <functional>
 #include <string>
 
 namespace vialtro {
@@ -24,6 +25,16 @@ bool GridSplitSessionAddress(const std::string& text, TGridSessionAddress& addre
 // reason (a malformed dotted address, a name that finds no IPv4 address).
 bool GridResolveSessionAddress(const TGridSessionAddress& address, std::string& hostName, TNetAddress& resolved,
                                TGridAddressError& error);
+// The texts a window shows for each step; LookingUp holds "%s" for the host.
+struct TGridAddressTexts {
+    std::string UnknownProtocol, InvalidPort, LookingUp, LookupFailed, InvalidIP;
+};
+// The typed address split and resolved, each step and failure told through
+// `status`.
+bool GridParseSessionAddress(const std::string& text, const TGridAddressTexts& texts,
+                             const std::function<void(const std::string&)>& status, int32_t& protocol,
+                             std::string& hostName, TNetAddress& address);
+
 // "mugc" or "mugs", "://", the host name, ":" and the port.
 std::string GridSessionFullPath(int32_t protocol, const std::string& hostName, uint16_t port);
 

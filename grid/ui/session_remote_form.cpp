@@ -160,19 +160,10 @@ void TGridNetSesRemoteForm::PostUpdateControls()
 bool TGridNetSesRemoteForm::ParseSessionAddress(const std::string& text, int32_t& protocol, std::string& hostName,
                                                 TNetAddress& address)
 {
-    TGridSessionAddress a;
-    TGridAddressError error;
-    if (!GridSplitSessionAddress(text, a, error)) {
-        ShowStatus(error == TGridAddressError::aeProtocol ? "Unknown protocol" : "Invalid port number");
-        return false;
-    }
-    ShowStatus("Looking up " + a.Host + "...");
-    if (!GridResolveSessionAddress(a, hostName, address, error)) {
-        ShowStatus(error == TGridAddressError::aeInvalidIP ? "Not a valid IP" : "Look up failed");
-        return false;
-    }
-    protocol = a.Protocol;
-    return true;
+    static const TGridAddressTexts texts{"Unknown protocol", "Invalid port number", "Looking up %s...", "Look up failed",
+                                         "Not a valid IP"};
+    return GridParseSessionAddress(text, texts, [this](const std::string& s) { ShowStatus(s); }, protocol, hostName,
+                                   address);
 }
 
 void TGridNetSesRemoteForm::tbConnectClick()

@@ -44,6 +44,13 @@ using TGridServicesShow = std::function<void(TVialtro3dForm& Owner, TProject* Pr
                                              std::recursive_mutex& ViewLock)>;
 TGridServicesShow& GridServicesShowHook();
 
+class TT3dVideoFormClient;
+class TT3dVideoFormRecorder;
+// Makes the video window's network page over its recorder page; the program
+// sets it.
+using TVideoRemotePageMaker = std::function<TT3dVideoFormClient*(TT3dVideoForm& Window, TT3dVideoFormRecorder& Recorder)>;
+TVideoRemotePageMaker& VideoRemotePageHook();
+
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT
 public:

@@ -86,6 +86,8 @@ std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
     f->SetPage(TT3dVideoForm::fmRecorder, recorder);
     f->SetPage(TT3dVideoForm::fmProducer, new TT3dVideoFormProducer(f, f));
     f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));
+    if (const TVideoRemotePageMaker& remote = VideoRemotePageHook())
+        f->SetPage(TT3dVideoForm::fmRemote, remote(*f, *recorder));
     f->InitializeClientForms();
     return form;
 }
@@ -109,6 +111,12 @@ void TVialtro3dForm::mi_SnapshotClick()
     }
     BindInput();
     RefreshView();
+}
+
+TVideoRemotePageMaker& VideoRemotePageHook()
+{
+    static TVideoRemotePageMaker hook;
+    return hook;
 }
 
 TGridServicesShow& GridServicesShowHook()
