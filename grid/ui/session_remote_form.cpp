@@ -3,6 +3,7 @@
 #include "grid/ui/client_console.h"
 #include "grid/ui/server_console.h"
 #include "grid/ui/session_address.h"
+#include "grid/ui/session_link.h"
 #include "grid/utils.h"
 
 #include <QAction>
@@ -56,8 +57,6 @@ std::string TransferText(TNetTCPTransferState state, bool sending, int32_t count
 
 }  // namespace
 
-TGridSessionEntry::~TGridSessionEntry() = default;
-
 void TGridSessionEntry::QueryBegin()
 {
     QueryState = 0;
@@ -66,7 +65,7 @@ void TGridSessionEntry::QueryBegin()
 
 void TGridSessionEntry::QueryEnd(TGridNetQueryStatus status)
 {
-    QueryState = status == TGridNetQueryStatus::qsSuccess ? 1 : status == TGridNetQueryStatus::qsErrorLocal ? 2 : 3;
+    SetQueryEnd(status);
     Parent->PostUpdateControls();
 }
 
@@ -136,12 +135,9 @@ TGridNetSesRemoteForm::~TGridNetSesRemoteForm()
 
 bool TGridNetSesRemoteForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edAddress && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tbConnectClick();
-            return true;
-        }
+    if (GridEnterPressed(watched, event, edAddress)) {
+        tbConnectClick();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -190,16 +186,11 @@ TGridSessionEntry* TGridNetSesRemoteForm::OpenSession(int32_t protocol, const st
     auto entry = std::make_unique<TGridSessionEntry>();
     TGridSessionEntry* e = entry.get();
     e->Parent = this;
-    e->HostName = hostName;
-    e->HostPort = address.Port;
-    e->FullPath = GridSessionFullPath(protocol, hostName, address.Port);
-    e->TabSheet = new QWidget(pcSessions);
-    auto* tabLayout = new QVBoxLayout(e->TabSheet);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    TGridNetConsoleFrame* console = (protocol == 1 ? ServerConsoleFrameClass : ClientConsoleFrameClass)(e->TabSheet);
-    tabLayout->addWidget(console);
-    console->Threaded = true;
     TGridSessionReceiver* link = receiver.get();
+    e->Open(std::move(receiver), protocol, hostName, address, *pcSessions);
+    TGridNetConsoleFrame* console = (protocol == 1 ? ServerConsoleFrameClass : ClientConsoleFrameClass)(e->TabSheet);
+    e->SetContent(console);
+    console->Threaded = true;
     console->OnQueryBegin = [e](QObject*) { e->QueryBegin(); };
     console->OnQueryEnd = [e](QObject*, TGridNetQueryStatus s) { e->QueryEnd(s); };
     console->OnQueryReply = [link](QObject*, TGridQuery& q, std::unique_ptr<TGridNetReply>& reply) {
@@ -213,16 +204,9 @@ TGridSessionEntry* TGridNetSesRemoteForm::OpenSession(int32_t protocol, const st
     console->WriteLn("");
     console->Prompt();
     e->Console = console;
-    link->Data = e;
-    link->OnTransferStateChange = [this](TGridSessionReceiver*, TNetTCPTransferState, bool) { PostUpdateControls(); };
-    link->OnTransferProgress = [this, e](TGridSessionReceiver* r, int32_t, int64_t, int32_t last) {
-        (r->TransferSending ? e->BytesSent : e->BytesReceived) += last;
-        PostUpdateControls();
-    };
-    e->Receiver = std::move(receiver);
+    e->BindTransfers([this] { PostUpdateControls(); }, [this] { PostUpdateControls(); });
     FSessions.push_back(std::move(entry));
-    const int index = pcSessions->addTab(e->TabSheet, Q(link->Name));
-    pcSessions->setCurrentIndex(index);
+    pcSessions->setCurrentIndex(pcSessions->addTab(e->TabSheet, Q(link->Name)));
     pcSessionsChange();
     console->SetFocus();
     return e;
@@ -235,14 +219,7 @@ void TGridNetSesRemoteForm::CloseSessionEntry(TGridSessionEntry* entry)
     // The query thread ends first (cancelled), then the link disconnects.
     entry->Console->Shutdown();
     entry->Receiver->Disconnect();
-    const int index = pcSessions->indexOf(entry->TabSheet);
-    if (index >= 0)
-        pcSessions->removeTab(index);
-    delete entry->TabSheet;
-    if (ActiveSession == entry)
-        ActiveSession = nullptr;
-    FSessions.erase(std::remove_if(FSessions.begin(), FSessions.end(), [entry](const auto& p) { return p.get() == entry; }),
-                    FSessions.end());
+    GridRemoveSessionEntry(FSessions, entry, *pcSessions, ActiveSession);
 }
 
 void TGridNetSesRemoteForm::tbDisconnectClick()
@@ -262,10 +239,7 @@ void TGridNetSesRemoteForm::tbStopClick()
 
 TGridSessionEntry* TGridNetSesRemoteForm::FindSessionEntry(QWidget* tab) const
 {
-    for (const auto& e : FSessions)
-        if (e->TabSheet == tab)
-            return e.get();
-    return nullptr;
+    return GridFindSessionEntry(FSessions, tab);
 }
 
 void TGridNetSesRemoteForm::pcSessionsChange()
@@ -304,8 +278,7 @@ void TGridNetSesRemoteForm::UpdateControls()
     }
     Panels[2]->setText(Q(state));
     Panels[3]->setText(Q("Sent " + FormatByteSize(e->BytesSent) + "  Received " + FormatByteSize(e->BytesReceived)));
-    const bool known = r.TransferState == TNetTCPTransferState::tsInProgress && r.TransferTotal > 0;
-    pbProgress->setValue(known ? static_cast<int>(std::nearbyint(100.0 * r.TransferCount / double(r.TransferTotal))) : 0);
+    pbProgress->setValue(GridTransferPercent(r));
     pbProgress->show();
     sbStatus->update();
 }

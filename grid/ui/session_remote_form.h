@@ -6,6 +6,7 @@
 // bar follows the active session.
 #include "grid/session_receiver.h"
 #include "grid/ui/session_forms.h"
+#include "grid/ui/session_link.h"
 
 #include <QWidget>
 
@@ -26,21 +27,12 @@ namespace vialtro {
 class TGridNetSesRemoteForm;
 
 // One open session of the window.
-class TGridSessionEntry {
+class TGridSessionEntry : public TGridSessionLinkEntry {
 public:
-    ~TGridSessionEntry();
     void QueryBegin();
     void QueryEnd(TGridNetQueryStatus status);
 
     TGridNetSesRemoteForm* Parent = nullptr;
-    QWidget* TabSheet = nullptr;
-    std::unique_ptr<TGridSessionReceiver> Receiver;
-    std::string HostName;
-    int32_t HostPort = 0;
-    std::string FullPath;
-    std::atomic<int32_t> BytesSent{0}, BytesReceived{0};
-    // 0 a line runs, 1 it succeeded, 2 a local error, 3 a remote error.
-    std::atomic<int32_t> QueryState{1};
     TGridNetConsoleFrame* Console = nullptr;
 };
 

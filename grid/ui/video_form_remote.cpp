@@ -84,7 +84,7 @@ void TT3dVideoRemoteSession::QueryBegin()
 
 void TT3dVideoRemoteSession::QueryEnd(TGridNetQueryStatus status)
 {
-    QueryState = status == TGridNetQueryStatus::qsSuccess ? 1 : status == TGridNetQueryStatus::qsErrorLocal ? 2 : 3;
+    SetQueryEnd(status);
     Parent->PostUpdateControls();
 }
 
@@ -146,12 +146,9 @@ void TT3dVideoFormRemote::Finalize()
 
 bool TT3dVideoFormRemote::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edAddress && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tbConnectClick();
-            return true;
-        }
+    if (GridEnterPressed(watched, event, edAddress)) {
+        tbConnectClick();
+        return true;
     }
     return TT3dVideoFormClient::eventFilter(watched, event);
 }
@@ -225,16 +222,11 @@ TT3dVideoRemoteSession* TT3dVideoFormRemote::OpenSession(int32_t protocol, const
     auto entry = std::make_unique<TT3dVideoRemoteSession>();
     TT3dVideoRemoteSession* e = entry.get();
     e->Parent = this;
-    e->HostName = hostName;
-    e->HostPort = address.Port;
-    e->FullPath = GridSessionFullPath(protocol, hostName, address.Port);
-    e->TabSheet = new QWidget(pcSessions);
-    auto* tabLayout = new QVBoxLayout(e->TabSheet);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    e->Frame = new TT3dVideoRemoteFrame(e->TabSheet);
-    tabLayout->addWidget(e->Frame);
-    TT3dVideoRemoteFrame& f = *e->Frame;
     TGridSessionReceiver* link = receiver.get();
+    e->Open(std::move(receiver), protocol, hostName, address, *pcSessions);
+    e->Frame = new TT3dVideoRemoteFrame(e->TabSheet);
+    e->SetContent(e->Frame);
+    TT3dVideoRemoteFrame& f = *e->Frame;
     f.Threaded = true;
     f.Receiver = link;
     f.OnQueryBatchBegin = [e] { e->QueryBatchBegin(); };
@@ -245,17 +237,15 @@ TT3dVideoRemoteSession* TT3dVideoFormRemote::OpenSession(int32_t protocol, const
         return link->QueryReply(q, reply);
     };
     BindRecorder(f);
-    link->Data = e;
-    link->OnTransferStateChange = [this](TGridSessionReceiver*, TNetTCPTransferState, bool) { PostUpdateControls(); };
-    link->OnTransferProgress = [this, e](TGridSessionReceiver* r, int32_t, int64_t, int32_t last) {
-        (r->TransferSending ? e->BytesSent : e->BytesReceived) += last;
-        const uint32_t now = static_cast<uint32_t>(GridTickCount());
-        if (!Updating && now - LastUpdate > 1000) {
-            LastUpdate = now;
-            PostUpdateControls();
-        }
-    };
-    e->Receiver = std::move(receiver);
+    // Progress refreshes the controls at most once a second.
+    e->BindTransfers([this] { PostUpdateControls(); },
+                     [this] {
+                         const uint32_t now = static_cast<uint32_t>(GridTickCount());
+                         if (!Updating && now - LastUpdate > 1000) {
+                             LastUpdate = now;
+                             PostUpdateControls();
+                         }
+                     });
     FSessions.push_back(std::move(entry));
     pcSessions->setCurrentIndex(pcSessions->addTab(e->TabSheet, Q(link->Name)));
     pcSessionsChange();
@@ -270,14 +260,7 @@ void TT3dVideoFormRemote::CloseSessionEntry(TT3dVideoRemoteSession* entry)
     // frame.
     entry->Frame->Shutdown();
     entry->Receiver->Disconnect();
-    const int index = pcSessions->indexOf(entry->TabSheet);
-    if (index >= 0)
-        pcSessions->removeTab(index);
-    delete entry->TabSheet;
-    if (ActiveSession == entry)
-        ActiveSession = nullptr;
-    FSessions.erase(std::remove_if(FSessions.begin(), FSessions.end(), [entry](const auto& p) { return p.get() == entry; }),
-                    FSessions.end());
+    GridRemoveSessionEntry(FSessions, entry, *pcSessions, ActiveSession);
     pcSessionsChange();
     ShowStatus(TrS("Αποσύνδεση"));
     UpdateControls();
@@ -303,10 +286,7 @@ void TT3dVideoFormRemote::tbRefreshClick()
 
 TT3dVideoRemoteSession* TT3dVideoFormRemote::FindSessionEntry(QWidget* tab) const
 {
-    for (const auto& e : FSessions)
-        if (e->TabSheet == tab)
-            return e.get();
-    return nullptr;
+    return GridFindSessionEntry(FSessions, tab);
 }
 
 void TT3dVideoFormRemote::pcSessionsChange()
@@ -364,8 +344,7 @@ void TT3dVideoFormRemote::UpdateControls()
                                    : Tr("Αναμονή");
     panels[4] = Q(FormatByteSize(e->BytesSent) + " / " + FormatByteSize(e->BytesReceived));
     SetPanelTexts(panels);
-    const bool known = r.TransferState == TNetTCPTransferState::tsInProgress && r.TransferTotal > 0;
-    pbProgress->setValue(known ? static_cast<int>(std::nearbyint(100.0 * r.TransferCount / double(r.TransferTotal))) : 0);
+    pbProgress->setValue(GridTransferPercent(r));
     pbProgress->show();
     sbStatusBar->update();
     Updating = false;

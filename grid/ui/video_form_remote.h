@@ -5,6 +5,7 @@
 // step with the active session while the frames' batches run on their own
 // threads.
 #include "grid/session_receiver.h"
+#include "grid/ui/session_link.h"
 #include "grid/ui/video_remote_frame.h"
 #include "view3d/video/ui/video_form_client.h"
 
@@ -24,7 +25,7 @@ class TT3dVideoFormRecorder;
 class TT3dVideoFormRemote;
 
 // One open session of the page.
-class TT3dVideoRemoteSession {
+class TT3dVideoRemoteSession : public TGridSessionLinkEntry {
 public:
     void QueryBatchBegin();
     void QueryBatchEnd();
@@ -32,15 +33,8 @@ public:
     void QueryEnd(TGridNetQueryStatus status);
 
     TT3dVideoFormRemote* Parent = nullptr;
-    QWidget* TabSheet = nullptr;
     TT3dVideoRemoteFrame* Frame = nullptr;
-    std::unique_ptr<TGridSessionReceiver> Receiver;
-    std::string HostName;
-    int32_t HostPort = 0;
-    std::string FullPath;
-    std::atomic<int32_t> BytesSent{0}, BytesReceived{0};
     std::atomic<bool> QueryRunning{false};
-    std::atomic<int32_t> QueryState{1};
     int32_t ImageIndex = 8;
 };
 

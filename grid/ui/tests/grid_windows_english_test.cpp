@@ -5,6 +5,8 @@
 #include "core/translate.h"
 #include "document/translation_file.h"
 
+#include "grid/ui/tests/grid_ui_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +19,9 @@
 
 namespace vialtro {
 namespace {
+
+using gridtest::FreePort;
+using gridtest::NullHost;
 
 bool HasGreek(const QString& s)
 {
@@ -46,15 +51,6 @@ void ExpectNoGreek(QWidget& w)
         EXPECT_FALSE(HasGreek(s)) << w.objectName().toStdString() << ": " << s.toStdString();
 }
 
-class NullHost : public TVideoFormHost {
-public:
-    bool QueryModalResult(bool) override { return false; }
-    void EnterFullScreen() override {}
-    void LeaveFullScreen() override {}
-    void SetPageSelectorEnabled(bool) override {}
-    QWidget* FullScreenParent() override { return nullptr; }
-    void OpenInPage(int32_t, const std::string&) override {}
-};
 
 TEST(GridWindowsInEnglish, NoGreekIsLeftInTheRemotePageItsFrameOrItsMessages)
 {

@@ -8,6 +8,8 @@
 #include "grid/server_node.h"
 #include "grid/ui/session_address.h"
 
+#include "grid/ui/tests/grid_ui_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,6 +25,9 @@
 
 namespace vialtro {
 namespace {
+
+using gridtest::FreePort;
+using gridtest::NullHost;
 
 TEST(GridSessionAddressTest, SchemesPortsAndHostsAsTyped)
 {
@@ -80,19 +85,6 @@ TEST(GridSessionAddressTest, DottedAddressConnectsByNumberEvenWithoutAReverseNam
     EXPECT_EQ(GridSessionFullPath(1, "box", 95), "mugs://box:95");
 }
 
-// A loopback port on which nothing listens.
-uint16_t FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    ::close(fd);
-    return ntohs(sa.sin_port);
-}
 
 bool ConsoleHas(const TGridNetConsoleFrame& c, const QString& text) { return c.meConsole->toPlainText().contains(text); }
 

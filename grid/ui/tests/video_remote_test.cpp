@@ -10,6 +10,8 @@
 #include "grid/client_node.h"
 #include "ui/tests/widget_golden.h"
 
+#include "grid/ui/tests/grid_ui_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -28,6 +30,9 @@
 
 namespace vialtro {
 namespace {
+
+using gridtest::FreePort;
+using gridtest::NullHost;
 
 // A frame without threads whose node is a stand-in: it records the first
 // line of every query and answers with what the test gives.
@@ -196,28 +201,7 @@ TEST(GridVideoRemoteFrameTest, LogoutEmptiesTheGridsAndTheNodeLabels)
     EXPECT_FALSE(f.Frame.tbRecordVideo->isEnabled());
 }
 
-class NullHost : public TVideoFormHost {
-public:
-    bool QueryModalResult(bool) override { return false; }
-    void EnterFullScreen() override {}
-    void LeaveFullScreen() override {}
-    void SetPageSelectorEnabled(bool) override {}
-    QWidget* FullScreenParent() override { return nullptr; }
-    void OpenInPage(int32_t, const std::string&) override {}
-};
 
-uint16_t FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    ::close(fd);
-    return ntohs(sa.sin_port);
-}
 
 TEST(GridVideoRemotePageTest, AddressesAndRefusedConnectionsAreStatusLines)
 {
