@@ -47,6 +47,19 @@ const char* GridItemStateName(int32_t state)
 
 const char* GridYesNo(bool value) { return value ? "Yes" : "No"; }
 
+bool GridFailureText(const TGridNetReplyFailure& failure, std::string& text, TGridNetQueryStatus& status,
+                     int32_t& errorPos)
+{
+    if (failure.ErrorCode != 0 && failure.ErrorCode != 1) {
+        text = failure.ErrorMessage;
+        return false;
+    }
+    status = TGridNetQueryStatus::qsErrorRemote;
+    errorPos = failure.ParseLineCol;
+    text = failure.ErrorMessage + ": " + failure.ParseErrorMessage;
+    return true;
+}
+
 std::string GridStampText(TDateTime time) { return time < 0 ? std::string("-") : FormatLogTime(time); }
 
 // ---- TConsoleFrame ----
@@ -533,14 +546,9 @@ void TGridNetConsoleFrame::DoReply(const TGridNetReply& reply)
         WriteLn("Ok.");
         break;
     case 1: {
-        const auto& f = static_cast<const TGridNetReplyFailure&>(reply);
-        if (f.ErrorCode == 0 || f.ErrorCode == 1) {
-            Status = TGridNetQueryStatus::qsErrorRemote;
-            ErrorPos = f.ParseLineCol;
-            WriteLn(f.ErrorMessage + ": " + f.ParseErrorMessage + ".");
-        } else {
-            WriteLn(f.ErrorMessage + ".");
-        }
+        std::string text;
+        GridFailureText(static_cast<const TGridNetReplyFailure&>(reply), text, Status, ErrorPos);
+        WriteLn(text + ".");
         break;
     }
     case 2: {

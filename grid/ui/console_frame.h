@@ -154,6 +154,11 @@ const char* GridTaskStateName(int32_t state);
 const char* GridItemStateName(int32_t state);
 // "Yes" or "No".
 const char* GridYesNo(bool value);
+// The text of a failure reply: a query the node could not decode or
+// validate carries the parse message and sets the remote error and its
+// column (true then).
+bool GridFailureText(const TGridNetReplyFailure& failure, std::string& text, TGridNetQueryStatus& status,
+                     int32_t& errorPos);
 // A time stamp, "-" for one not yet reached.
 std::string GridStampText(TDateTime time);
 

@@ -291,14 +291,7 @@ void TT3dVideoRemoteFrame::DoReply(TT3dVideoRemoteDownload* sender, const TGridN
         AddText("Ok.");
         break;
     case 1: {
-        const auto& f = static_cast<const TGridNetReplyFailure&>(reply);
-        if (f.ErrorCode == 0 || f.ErrorCode == 1) {
-            Status = TGridNetQueryStatus::qsErrorRemote;
-            ErrorPos = f.ParseLineCol;
-            ErrorMessage = f.ErrorMessage + ": " + f.ParseErrorMessage;
-        } else {
-            ErrorMessage = f.ErrorMessage;
-        }
+        GridFailureText(static_cast<const TGridNetReplyFailure&>(reply), ErrorMessage, Status, ErrorPos);
         AddText(ErrorMessage);
         break;
     }
