@@ -122,7 +122,14 @@ TGridNodeForm::TLogPage& TGridNodeForm::AddLogPage(const char* caption, const ch
         if (!SaveLog(FPages[index]))
             QMessageBox::critical(this, windowTitle(), Q("Cannot create file " + FPages[index].FileName));
     });
-    log->AddHandle(this);
+    {
+        // The lines written before the window opened show first; the log's
+        // lock keeps a line from arriving twice or not at all meanwhile.
+        std::lock_guard lock(log->Critical);
+        for (int32_t i = 0; i < log->Count(); ++i)
+            memo->appendPlainText(Q(log->GetEntry(i)->Text));
+        log->AddHandle(this);
+    }
     return FPages.back();
 }
 

@@ -249,11 +249,13 @@ TEST(GridSessionFormTest, ClientLogSavesAsLogClientIdTxtAndEntriesArriveOnTheMai
     ServicesFixture fx;
     testing::TempFolder out;
     TGridNetClient node(3);
+    node.LogNet->Add("before the window");
     auto* form = new TGridClientForm(nullptr, [](QWidget* o) -> TGridNetConsoleFrame* { return new TGridNetConsoleFrame(o); },
                                      {}, node);
     form->LogDirectory = out.Path.string() + "/";
     EXPECT_EQ(form->windowTitle(), "Client 3");
     EXPECT_EQ(form->pcLog->currentIndex(), 1);
+    EXPECT_TRUE(form->meLogClient->toPlainText().contains("before the window"));
     std::thread([&node] { node.LogNet->Add("from a node thread"); }).join();
     QTRY_VERIFY_WITH_TIMEOUT(form->meLogClient->toPlainText().contains("from a node thread"), 2000);
     EXPECT_TRUE(form->meLogMain->toPlainText().isEmpty() || !form->meLogMain->toPlainText().contains("from a node"));
