@@ -259,6 +259,18 @@ TEST(GridVideoRemotePageTest, SessionOnAClientNodeLogsInAndClosingThePageEndsEve
     page->tbConnect->trigger();
     ASSERT_EQ(page->Sessions().size(), 3u);
     QTRY_COMPARE_WITH_TIMEOUT(node.SessionCount(), 3, 5000);
+    // Progress reports refresh the controls at most once a second; every
+    // block counts.
+    TGridSessionReceiver& link = *page->Sessions()[2]->Receiver;
+    const int32_t received = page->Sessions()[2]->BytesReceived;
+    page->LastUpdate = 0;
+    link.TransferSending = false;
+    link.OnTransferProgress(&link, 10, 100, 10);
+    const uint32_t first = page->LastUpdate;
+    EXPECT_NE(first, 0u);
+    link.OnTransferProgress(&link, 30, 100, 20);
+    EXPECT_EQ(page->LastUpdate, first);
+    EXPECT_EQ(page->Sessions()[2]->BytesReceived, received + 30);
     page->pcSessions->setCurrentIndex(0);
     QCoreApplication::processEvents();
     // The reply time, the port and the names of this computer change from
