@@ -84,6 +84,10 @@
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
 #include "properties/visual_state_settings.h"
+#include "grid/ui/grid_services_form.h"
+#include "grid/ui/video_form_remote.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "ui/docking/dock_common.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/icons/image_manager.h"
@@ -372,6 +376,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterDockSettingsFileClient();
     // The inspector's display states of properties and groups.
     RegisterVisualStateSettingsFileClient();
+    // The login of the grid services window's scripted client start.
+    RegisterGridServicesSettingsFileClient();
 
     ReadSettingsFiles(screen);
 
@@ -402,6 +408,19 @@ void InitializeGlobals(TScreenSize screen)
     if (!HaruLoadLibrary())
         LogLine("The PDF library could not be used: PDF export is off");
     BeepHook() = [] { QApplication::beep(); };
+    // The 3D window's "Start Grid Services (*)" runs the grid services
+    // window over it, which renders on its view under the lock.
+    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex& lock) {
+        TGridServicesForm form(&owner);
+        form.Project = project;
+        form.Grx = &view;
+        form.GrxLock = &lock;
+        form.exec();
+    };
+    // The video window's network page, beside its recorder.
+    VideoRemotePageHook() = [](TT3dVideoForm& window, TT3dVideoFormRecorder& recorder) -> TT3dVideoFormClient* {
+        return new TT3dVideoFormRemote(&window, &recorder, &window);
+    };
     // Long model runs show the hourglass while they hold the busy state.
     InstallBusyCursor();
     // The views' overlay timers, tick count and screen scale come from Qt.

@@ -5,6 +5,7 @@
 
 namespace vialtro {
 
+inline namespace grid_query {
 const char* const TokenNames[TokenIdCount] = {
     "Abort", "Benchmark", "Bind", "Broadcast", "Client", "Clients", "Connect", "Connections", "Create",
     "Delete", "Disable", "Disconnect", "Dot", "Enable", "File", "Files", "Freeze", "Get", "Group", "Groups",
@@ -14,6 +15,7 @@ const char* const TokenNames[TokenIdCount] = {
     "a left square bracket", "a right square bracket", "a comma", "an end of line", "the end of the file",
     "an identifier", "a boolean literal", "an integer literal", "a floating point literal", "a raw literal",
     "a text literal", "a minus sign", "a plus sign", "an unknown token"};
+}  // namespace grid_query
 
 namespace {
 

@@ -12,6 +12,11 @@
 
 namespace vialtro {
 
+// The language's tokens have names of their own in the program's binaries:
+// the script interpreter has tokens of the same names in this namespace,
+// and one process holds both.
+inline namespace grid_query {
+
 enum TTokenId : uint8_t {
     tkAbort, tkBenchmark, tkBind, tkBroadcast, tkClient, tkClients, tkConnect, tkConnections, tkCreate,
     tkDelete, tkDisable, tkDisconnect, tkDot, tkEnable, tkFile, tkFiles, tkFreeze, tkGet, tkGroup, tkGroups,
@@ -43,6 +48,8 @@ struct TToken {
     // 1-based column and line of its first character.
     int32_t CharIndex = 0, CharLength = 0, LineCol = 0, LineIndex = 0;
 };
+
+}  // namespace grid_query
 
 class EGridQueryError : public EGridException {
 public:

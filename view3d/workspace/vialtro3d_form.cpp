@@ -313,6 +313,8 @@ void TVialtro3dForm::UpdateControls()
     TCommonForm::UpdateControls();
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setVisible(InternalFeaturesEnabled);
+    if (QAction* a = findChild<QAction*>("mi_StartGridServices"))
+        a->setVisible(InternalFeaturesEnabled && GridServicesShowHook());
     // The tool buttons name what they show now: the back end, the layout,
     // the focus camera's mode and the sky state (their menus' items).
     const auto caption = [this](const char* Button, const char* Item) {
@@ -635,7 +637,7 @@ void TVialtro3dForm::PolyraControlMouseWheel(QWheelEvent* E)
 
 void TVialtro3dForm::PolyraControlPaint()
 {
-    if (Closing || !FView || !FView->GetContext())
+    if (Closing || FServing || !FView || !FView->GetContext())
         return;
     vcPushState(vcsmContext);
     vcSetContext(FView->GetContext());

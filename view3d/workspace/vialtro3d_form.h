@@ -7,7 +7,9 @@
 #include "ui/dialogs/input_events.h"
 #include "visuals/input_manager.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QDialog;
@@ -32,6 +34,22 @@ class TT3dVideoForm;
 namespace panels3d {
 class TDebugPanelManager3d;
 }
+
+class TVialtro3dForm;
+
+// Shows the grid services window modally over the 3D window, with the
+// project, the window's view and the lock under which the grid renders on
+// that view. The program sets it; without it the command is hidden.
+using TGridServicesShow = std::function<void(TVialtro3dForm& Owner, TProject* Project, TGrx3d& View,
+                                             std::recursive_mutex& ViewLock)>;
+TGridServicesShow& GridServicesShowHook();
+
+class TT3dVideoFormClient;
+class TT3dVideoFormRecorder;
+// Makes the video window's network page over its recorder page; the program
+// sets it.
+using TVideoRemotePageMaker = std::function<TT3dVideoFormClient*(TT3dVideoForm& Window, TT3dVideoFormRecorder& Recorder)>;
+TVideoRemotePageMaker& VideoRemotePageHook();
 
 class TVialtro3dForm : public TCommonForm {
     Q_OBJECT
@@ -173,6 +191,14 @@ public:
     bool ExportOBJ(const std::string& FileName);
     // ---- end of the video and export commands ----
 
+    // ---- the render grid (a developer command) ----
+    // "3D > Start Grid Services (*)": while the grid services window is
+    // open the window serves: it does not draw its view, which the grid's
+    // servers render on under the view lock. Afterwards the current object,
+    // the engine context and the controls are as before.
+    void mi_StartGridServicesClick();
+    bool Serving() const { return FServing; }
+
     // ---- the in-view panels (a developer command) ----
     // Hidden at first; "Panels" (shown with internal features on) shows or
     // hides them. They are drawn over the view by both back ends.
@@ -192,6 +218,7 @@ private:
     void CreateDebugPanels();
     void BindDebugPanels();
     TGrx3d* FView = nullptr;
+    bool FServing = false;
     std::string FPaintError;
     bool FPaintErrorLogged = false;
     QPoint FPointer{-1, -1};

@@ -5,10 +5,12 @@
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "engine/application.h"
+#include "engine/state_stack.h"
 #include "terrain/terrain.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/workwindow/menu_tools.h"
@@ -62,6 +64,8 @@ void TVialtro3dForm::BuildFormMenu()
     QMenu* view3d = FormMenuEntry("m_T3d", "3D", 241);
     QAction* snapshot = item(view3d, "mi_Snapshot", "Εξαγωγή Εικόνας", [this] { mi_SnapshotClick(); });
     item(view3d, "mi_VideoRecorder", "Δημιουργία Video", [this] { mi_VideoRecorderClick(); });
+    QAction* grid = item(view3d, "mi_StartGridServices", "Start Grid Services (*)", [this] { mi_StartGridServicesClick(); });
+    grid->setVisible(InternalFeaturesEnabled && GridServicesShowHook());
     // The picture export also stands on the window's tool bar.
     auto* button = new QAction(snapshot->text(), this);
     button->setObjectName("tbSnapshot");
@@ -82,6 +86,8 @@ std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()
     f->SetPage(TT3dVideoForm::fmRecorder, recorder);
     f->SetPage(TT3dVideoForm::fmProducer, new TT3dVideoFormProducer(f, f));
     f->SetPage(TT3dVideoForm::fmPlayer, new TT3dVideoFormPlayer(f, f));
+    if (const TVideoRemotePageMaker& remote = VideoRemotePageHook())
+        f->SetPage(TT3dVideoForm::fmRemote, remote(*f, *recorder));
     f->InitializeClientForms();
     return form;
 }
@@ -104,6 +110,51 @@ void TVialtro3dForm::mi_SnapshotClick()
         form.reset();
     }
     BindInput();
+    RefreshView();
+}
+
+TVideoRemotePageMaker& VideoRemotePageHook()
+{
+    static TVideoRemotePageMaker hook;
+    return hook;
+}
+
+TGridServicesShow& GridServicesShowHook()
+{
+    static TGridServicesShow hook;
+    return hook;
+}
+
+void TVialtro3dForm::mi_StartGridServicesClick()
+{
+    const TGridServicesShow& show = GridServicesShowHook();
+    if (!FView || !show || FServing)
+        return;
+    std::recursive_mutex lock;
+    const int32_t current = FView->CurrentT3dObjectIndex();
+    FServing = true;
+    FView->ChangeWorld();
+    // The servers set their own contexts; the window's comes back after.
+    polyra::vcPushState(polyra::vcsmContext);
+    polyra::vcSetContext(nullptr);
+    try {
+        show(*this, Project, *FView, lock);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    {
+        // A node thread that still renders finishes its frame first.
+        std::lock_guard wait(lock);
+    }
+    polyra::vcPopState();
+    FServing = false;
+    if (current >= 0)
+        FView->SetCurrentT3dObjectIndex(current);
+    if (TT3dObject* object = FView->CurrentT3dObject())
+        ValidateTerrainStreams(*FView, *object);
+    UpdateManagers();
+    BindInput();
+    FView->ChangeWorld();
     RefreshView();
 }
 

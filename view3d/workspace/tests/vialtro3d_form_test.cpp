@@ -2421,5 +2421,48 @@ TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurface
               *reinterpret_cast<const uint32_t*>(frame.GetPixelOffset(80, 89)));
 }
 
+// "Start Grid Services (*)" shows the program's grid services window with
+// the window's project, view and a lock; the window serves (draws nothing)
+// while it is open and has its current object and cameras' input back after.
+TEST_F(Vialtro3dWindow, StartGridServicesServesWhileItsWindowIsOpenAndGivesTheViewBack)
+{
+    Open();
+    TGridServicesShow saved = GridServicesShowHook();
+    const bool savedInternal = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    bool shown = false, serving = false, locked = false;
+    TGrx3d* given = nullptr;
+    GridServicesShowHook() = [&](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex& lock) {
+        shown = true;
+        serving = owner.Serving();
+        given = &view;
+        locked = lock.try_lock();
+        if (locked)
+            lock.unlock();
+        EXPECT_EQ(project, owner.Project);
+        // A paint while serving leaves the view alone.
+        owner.PolyraControlPaint();
+    };
+    Form->UpdateControls();
+    QAction* item = FormMenuAction(*Form, "mi_StartGridServices");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    const int32_t current = Form->View()->CurrentT3dObjectIndex();
+    item->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(serving);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(given, Form->View());
+    EXPECT_FALSE(Form->Serving());
+    EXPECT_EQ(Form->View()->CurrentT3dObjectIndex(), current);
+    EXPECT_EQ(Form->View()->Cameras[0]->InputManager, &Form->InputManager);
+    // Without the program's window the entry is hidden.
+    GridServicesShowHook() = nullptr;
+    Form->UpdateControls();
+    EXPECT_FALSE(item->isVisible());
+    GridServicesShowHook() = saved;
+    InternalFeaturesEnabled = savedInternal;
+}
+
 }  // namespace
 }  // namespace vialtro

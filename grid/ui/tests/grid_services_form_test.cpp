@@ -1,0 +1,313 @@
+// The grid services window and the local session windows: the node list and
+// its buttons, node ids, the scripted client start with and without its
+// login settings, shutting a node down with exactly its windows, the logs
+// and their files, and the looks of the window and of a client session.
+#include "grid/ui/grid_services_form.h"
+
+#include "core/tests/test_folders.h"
+#include "grid/client_node.h"
+#include "grid/server_node.h"
+#include "grid/ui/grid_visualizer_launch.h"
+#include "grid/ui/session_remote_form.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <fstream>
+
+namespace vialtro {
+namespace {
+
+// A portable installation with users for client 1 and the servers, and the
+// two start scripts; the login settings and the visualiser hooks restored.
+struct ServicesFixture {
+    ServicesFixture()
+    {
+        SavedUser = GridServicesLoginUser;
+        SavedPassword = GridServicesLoginPassword;
+        SavedLocal = GridLocalVisualizerLaunch();
+        SavedRemote = GridRemoteVisualizerLaunch();
+        GridLocalVisualizerLaunch() = nullptr;
+        GridRemoteVisualizerLaunch() = nullptr;
+        const std::string users = GridUserLine("anna", "s3cret", true, 1000) + "\r\n";
+        for (const TPath& dir : {VideoGridFolder / "Client 1" / "System", VideoGridFolder / "Client 2" / "System",
+                                 VideoGridServerFolder / "System"}) {
+            std::filesystem::create_directories(dir);
+            std::ofstream(dir / "Users.txt", std::ios::binary) << users;
+        }
+        std::filesystem::create_directories(VideoGridScriptsFolder);
+        std::ofstream(VideoGridScriptsFolder / "clientinit.txt", std::ios::binary) << "identity\r\n";
+        std::ofstream(VideoGridScriptsFolder / "server1.txt", std::ios::binary) << "services\r\n";
+    }
+    ~ServicesFixture()
+    {
+        GridServicesLoginUser = SavedUser;
+        GridServicesLoginPassword = SavedPassword;
+        GridLocalVisualizerLaunch() = SavedLocal;
+        GridRemoteVisualizerLaunch() = SavedRemote;
+    }
+    testing::PortableInstallation Install;
+    std::string SavedUser, SavedPassword;
+    std::function<void(QWidget*, TGridNet*)> SavedLocal;
+    std::function<void(QWidget*)> SavedRemote;
+};
+
+std::vector<std::string> ListRows(const TGridServicesForm& f)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < f.sgServices->count(); ++i)
+        rows.push_back(f.sgServices->item(i)->text().toStdString());
+    return rows;
+}
+
+bool LocalButtonsEnabled(const TGridServicesForm& f)
+{
+    return f.bnLocalSession->isEnabled() && f.bnLocalVisualization->isEnabled() && f.bnShutdown->isEnabled();
+}
+
+bool ConsoleHasLine(const TGridNodeForm& form, const std::string& wanted)
+{
+    for (const QString& l : form.Console->meConsole->toPlainText().split('\n'))
+        if (l.toStdString() == wanted)
+            return true;
+    return false;
+}
+
+TEST(GridServicesFormTest, NoNodeShowsNoneRunningWithTheLocalButtonsDisabled)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    EXPECT_EQ(form.windowTitle(), "Grid");
+    EXPECT_EQ(ListRows(form), (std::vector<std::string>{"<none running>"}));
+    EXPECT_EQ(form.CurrentService, nullptr);
+    EXPECT_FALSE(form.bnLocalSession->isEnabled());
+    EXPECT_FALSE(form.bnLocalVisualization->isEnabled());
+    EXPECT_FALSE(form.bnShutdown->isEnabled());
+    EXPECT_TRUE(form.bnRemoteSession->isEnabled());
+    EXPECT_TRUE(form.bnRemoteVisualization->isEnabled());
+    EXPECT_FALSE(form.cbLocalSession->isChecked());
+}
+
+TEST(GridServicesFormTest, ClientAndServerIdsCountFromOneSeparatelyAndTheNewestIsSelected)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.bnLaunchClient->click();
+    form.bnLaunchClient->click();
+    form.bnLaunchServer->click();
+    EXPECT_EQ(ListRows(form), (std::vector<std::string>{"Client 1", "Client 2", "Server 1"}));
+    EXPECT_EQ(form.CurrentService, form.Services()[2].get());
+    EXPECT_TRUE(LocalButtonsEnabled(form));
+    // "Local Session" unchecked: no window.
+    EXPECT_TRUE(form.SessionForms().empty());
+    form.sgServices->setCurrentRow(0);
+    EXPECT_EQ(form.CurrentService, form.Services()[0].get());
+    EXPECT_EQ(form.Services()[0]->SystemDir, (VideoGridFolder / "Client 1" / "System").string() + "/");
+    EXPECT_EQ(form.Services()[2]->SystemDir, (VideoGridServerFolder / "System").string() + "/");
+    form.cbLocalSession->setChecked(true);
+    form.bnLaunchServer->click();
+    ASSERT_EQ(form.SessionForms().size(), 1u);
+    EXPECT_EQ(form.SessionForms()[0]->windowTitle(), "Server 2");
+}
+
+TEST(GridServicesFormTest, ShutdownClosesExactlyThatNodesWindowsAndTheLastBringsBackNoneRunning)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.cbLocalSession->setChecked(true);
+    form.bnLaunchClient->click();
+    form.bnLaunchServer->click();
+    form.bnLocalSession->click();
+    ASSERT_EQ(form.SessionForms().size(), 3u);
+    QPointer<TGridNodeForm> client = form.SessionForms()[0];
+    QPointer<TGridNodeForm> server1 = form.SessionForms()[1], server2 = form.SessionForms()[2];
+    form.bnShutdown->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(server1.isNull());
+    EXPECT_TRUE(server2.isNull());
+    ASSERT_FALSE(client.isNull());
+    EXPECT_EQ(form.SessionForms().size(), 1u);
+    EXPECT_EQ(ListRows(form), (std::vector<std::string>{"Client 1"}));
+    EXPECT_EQ(form.CurrentService, form.Services()[0].get());
+    // A session window closed by the user leaves the list and its node.
+    client->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.SessionForms().empty());
+    EXPECT_EQ(form.Services()[0]->SessionCount(), 0);
+    form.bnShutdown->click();
+    EXPECT_EQ(ListRows(form), (std::vector<std::string>{"<none running>"}));
+    EXPECT_FALSE(form.bnShutdown->isEnabled());
+}
+
+TEST(GridServicesFormTest, ScriptedClientWithoutLoginSettingsFailsTheLoginAndRunsNoScript)
+{
+    ServicesFixture fx;
+    GridServicesLoginUser.clear();
+    GridServicesLoginPassword.clear();
+    TGridServicesForm form;
+    form.bnClient->click();
+    ASSERT_EQ(form.SessionForms().size(), 1u);
+    TGridNodeForm& f = *form.SessionForms()[0];
+    EXPECT_TRUE(ConsoleHasLine(f, "Bad username or password."));
+    EXPECT_FALSE(ConsoleHasLine(f, "> #script clientinit"));
+    EXPECT_EQ(f.Session->CurrentUser, nullptr);
+}
+
+TEST(GridServicesFormTest, ScriptedClientLogsInWithTheSettingsAndRunsClientInit)
+{
+    ServicesFixture fx;
+    GridServicesLoginUser = "anna";
+    GridServicesLoginPassword = "s3cret";
+    TGridServicesForm form;
+    form.bnClient->click();
+    ASSERT_EQ(form.SessionForms().size(), 1u);
+    TGridNodeForm& f = *form.SessionForms()[0];
+    EXPECT_TRUE(ConsoleHasLine(f, "> #script clientinit"));
+    EXPECT_TRUE(ConsoleHasLine(f, "> identity"));
+    EXPECT_TRUE(ConsoleHasLine(f, "anna"));
+    EXPECT_EQ(f.Console->UserName, "anna");
+    // A wrong password runs no script either.
+    GridServicesLoginPassword = "wrong";
+    form.bnClient->click();
+    TGridNodeForm& g = *form.SessionForms()[1];
+    EXPECT_TRUE(ConsoleHasLine(g, "Bad username or password."));
+    EXPECT_FALSE(ConsoleHasLine(g, "> #script clientinit"));
+}
+
+TEST(GridServicesFormTest, RemoteSessionOpensARemoteSessionWindowOutsideTheSessionList)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.bnRemoteSession->click();
+    auto* remote = form.findChild<TGridNetSesRemoteForm*>();
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(remote->isVisible());
+    EXPECT_TRUE(form.SessionForms().empty());
+}
+
+TEST(GridServicesFormTest, ScriptedServerRunsServerOne)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.bnServer->click();
+    ASSERT_EQ(form.SessionForms().size(), 1u);
+    EXPECT_TRUE(ConsoleHasLine(*form.SessionForms()[0], "> #script server1"));
+    EXPECT_TRUE(ConsoleHasLine(*form.SessionForms()[0], "> services"));
+}
+
+TEST(GridServicesFormTest, VisualizationButtonsCallTheirHooksOrSaySoInTheStatusLine)
+{
+    ServicesFixture fx;
+    TGridServicesForm form;
+    form.bnRemoteVisualization->click();
+    EXPECT_FALSE(form.lbStatus->text().isEmpty());
+    form.bnLaunchServer->click();
+    form.bnLocalVisualization->click();
+    EXPECT_FALSE(form.lbStatus->text().isEmpty());
+    TGridNet* local = nullptr;
+    QWidget* remoteParent = nullptr;
+    GridLocalVisualizerLaunch() = [&](QWidget*, TGridNet* node) { local = node; };
+    GridRemoteVisualizerLaunch() = [&](QWidget* parent) { remoteParent = parent; };
+    form.bnLocalVisualization->click();
+    form.bnRemoteVisualization->click();
+    EXPECT_EQ(local, form.Services()[0].get());
+    EXPECT_EQ(remoteParent, &form);
+    EXPECT_TRUE(form.lbStatus->text().isEmpty());
+}
+
+TEST(GridServicesFormTest, ClosingTheWindowStopsEveryNodeItStarted)
+{
+    ServicesFixture fx;
+    uint16_t port = 0;
+    {
+        TGridServicesForm form;
+        form.cbLocalSession->setChecked(true);
+        form.bnLaunchClient->click();
+        auto& f = *form.SessionForms()[0];
+        f.Console->Enter("login 'anna' 's3cret'");
+        f.Console->Enter("service 'remote' start 47311");
+        port = static_cast<TGridNetClient*>(form.Services()[0].get())->RemotePort();
+        ASSERT_NE(port, 0);
+    }
+    // The port is free again: a new node can bind it.
+    TGridNetClient probe(9);
+    probe.ServiceRemoteStart(port);
+    EXPECT_EQ(probe.RemotePort(), port);
+}
+
+TEST(GridSessionFormTest, ClientLogSavesAsLogClientIdTxtAndEntriesArriveOnTheMainThread)
+{
+    ServicesFixture fx;
+    testing::TempFolder out;
+    TGridNetClient node(3);
+    node.LogNet->Add("before the window");
+    auto* form = new TGridClientForm(nullptr, [](QWidget* o) -> TGridNetConsoleFrame* { return new TGridNetConsoleFrame(o); },
+                                     {}, node);
+    form->LogDirectory = out.Path.string() + "/";
+    EXPECT_EQ(form->windowTitle(), "Client 3");
+    EXPECT_EQ(form->pcLog->currentIndex(), 1);
+    EXPECT_TRUE(form->meLogClient->toPlainText().contains("before the window"));
+    std::thread([&node] { node.LogNet->Add("from a node thread"); }).join();
+    QTRY_VERIFY_WITH_TIMEOUT(form->meLogClient->toPlainText().contains("from a node thread"), 2000);
+    EXPECT_TRUE(form->meLogMain->toPlainText().isEmpty() || !form->meLogMain->toPlainText().contains("from a node"));
+    form->findChild<QPushButton*>("bnSaveLogClient")->click();
+    const std::string saved = testing::ReadFile(out.Path / "Log (Client 3).txt");
+    EXPECT_NE(saved.find("from a node thread"), std::string::npos);
+    form->findChild<QPushButton*>("bnClearLogClient")->click();
+    EXPECT_TRUE(form->meLogClient->toPlainText().isEmpty());
+    EXPECT_EQ(node.SessionCount(), 1);
+    delete form;
+    EXPECT_EQ(node.SessionCount(), 0);
+    // Lines after the window went are not delivered anywhere.
+    node.LogNet->Add("later");
+    QCoreApplication::processEvents();
+}
+
+TEST(GridSessionFormTest, ClosingAWindowAfterItsNodeWasShutDownLeavesTheNodeAlone)
+{
+    ServicesFixture fx;
+    auto node = std::make_unique<TGridNetServer>(4);
+    QPointer<TGridServerForm> form = new TGridServerForm(
+        nullptr, [](QWidget* o) -> TGridNetConsoleFrame* { return new TGridNetConsoleFrame(o); }, {}, *node);
+    form->ReleaseNode();
+    node.reset();
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(GridServicesFormTest, LooksOfTheWindowAndOfAClientSessionWithAFilledConsole)
+{
+    ServicesFixture fx;
+    GridServicesLoginUser = "anna";
+    GridServicesLoginPassword = "s3cret";
+    TGridServicesForm form;
+    form.bnLaunchClient->click();
+    form.bnLaunchServer->click();
+    form.sgServices->setCurrentRow(0);
+    form.resize(520, 330);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "grid_services_window"));
+    form.bnClient->click();
+    TGridNodeForm& session = *form.SessionForms().back();
+    session.Console->Enter("users");
+    session.Console->Enter("services");
+    session.Console->Enter("#frobnicate");
+    // The logs carry times; the picture shows the console beside empty logs.
+    for (QPlainTextEdit* m : session.findChildren<QPlainTextEdit*>())
+        if (m != session.Console->meConsole)
+            m->clear();
+    session.resize(1000, 560);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(session, "grid_client_session_window"));
+}
+
+}  // namespace
+}  // namespace vialtro
