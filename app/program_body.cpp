@@ -84,8 +84,13 @@
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
 #include "properties/visual_state_settings.h"
+#include "grid/ui/grid_net_vis_forms.h"
 #include "grid/ui/grid_services_form.h"
+#include "grid/ui/grid_visualizer_launch.h"
 #include "grid/ui/video_form_remote.h"
+#include "view3d/video/grid/video_grid_client.h"
+#include "view3d/video/grid/video_grid_payloads.h"
+#include "view3d/video/grid/video_grid_server.h"
 #include "view3d/video/ui/video_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "ui/docking/dock_common.h"
@@ -410,13 +415,36 @@ void InitializeGlobals(TScreenSize screen)
     BeepHook() = [] { QApplication::beep(); };
     // The 3D window's "Start Grid Services (*)" runs the grid services
     // window over it, which renders on its view under the lock.
-    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex& lock) {
-        TGridServicesForm form(&owner);
-        form.Project = project;
-        form.Grx = &view;
-        form.GrxLock = &lock;
-        form.exec();
+    // Its nodes are the video grid's: clients that make video tasks of the
+    // project's scene, servers whose workers render the frames on this view
+    // under the view's lock (the window does not draw while it runs).
+    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex&) {
+        TT3dVideoGridView videoView(project, view);
+        TGridServicesNodeClasses& classes = GridServicesNodeClasses();
+        classes.NewClient = [project, &view](TGridServicesForm&, int32_t id) -> std::unique_ptr<TGridNetClient> {
+            auto node = std::make_unique<TT3dVideoGridClient>(id);
+            node->Project = project;
+            node->Grx = &view;
+            UseVideoGridClasses(*node);
+            return node;
+        };
+        classes.NewServer = [&videoView](TGridServicesForm&, int32_t id) -> std::unique_ptr<TGridNetServer> {
+            auto node = std::make_unique<TT3dVideoGridServer>(id, videoView);
+            UseVideoGridClasses(*node);
+            return node;
+        };
+        {
+            TGridServicesForm form(&owner);
+            form.Project = project;
+            form.Grx = &view;
+            form.GrxLock = &videoView.Lock;
+            form.exec();
+        }
+        classes = {};
     };
+    // The services window's two "Visualization" buttons.
+    GridLocalVisualizerLaunch() = [](QWidget* parent, TGridNet* node) { ShowGridNetVisLocal(parent, node); };
+    GridRemoteVisualizerLaunch() = [](QWidget* parent) { ShowGridNetVisRemote(parent); };
     // The video window's network page, beside its recorder.
     VideoRemotePageHook() = [](TT3dVideoForm& window, TT3dVideoFormRecorder& recorder) -> TT3dVideoFormClient* {
         return new TT3dVideoFormRemote(&window, &recorder, &window);
