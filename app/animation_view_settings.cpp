@@ -4,6 +4,7 @@
 #include "plan/terrain_set_view_settings.h"
 #include "view3d/camera/camera.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/project/grx3d_road_passes.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -249,12 +250,20 @@ void ApplyTo(const TAnimationNode3dViewSettings& Settings, TGrx3d& Grx)
     if (!rendering)
         return;
     if (Grx.Sky) {
-        Grx.Sky->ReqSettings.CopyFrom(layers.Sky);
+        TT3dSky& sky = *Grx.Sky;
+        sky.ReqSettings.CopyFrom(layers.Sky);
         // A sky not made yet applies the request when the first rendered
-        // frame makes it.
-        if (Grx.Sky->SkyObject)
-            Grx.Sky->ApplySettings();
+        // frame makes it, and the object is lit under it then.
+        if (sky.SkyObject) {
+            sky.ApplySettings();
+            if (sky.LightingChanged) {
+                Grx.RelightCurrentObject();
+                sky.LightingChanged = false;
+            }
+        }
     }
+    // The road models' graphs follow the view's new sky.
+    RegenerateRoadModelGraphs(Grx);
     const TT3dRoadExViewSettings& ex = layers.T3dObject.RoadEx;
     T3dTuningSwitches& s = T3dSwitches();
     s.CrossSectionsVisible = ex.CSectionMarkings;

@@ -5,6 +5,8 @@
 #include "app/animation_view_settings.h"
 
 #include "document/project.h"
+#include "engine/state_stack.h"
+#include "engine/off_screen.h"
 #include "graphics/drawing.h"
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
@@ -289,6 +291,52 @@ TEST_F(AnimationViewSettings3d, ARenderedNodeAsksForOpenGLWithTheLogoTheSkyAndTh
     EXPECT_EQ(View->SelectBox.Z, 2);
     EXPECT_EQ(View->SelectBox2.X, 3);
     EXPECT_EQ(View->SelectBox2.Z, 4);
+}
+
+// A rendered node that changes the sky must light the current object again:
+// the terrain kept the last node's lighting in its streams. An editor node
+// leaves the sky and the lighting alone.
+TEST_F(AnimationViewSettings3d, ARenderedNodeThatChangesTheSkyRelightsTheCurrentObject)
+{
+    std::unique_ptr<polyra::vcTOffScreen> context;
+    try {
+        context = std::make_unique<polyra::vcTOffScreen>(64, 64, 32, 24, 8, 0, false);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen OpenGL: " << e.what();
+    }
+    polyra::vcSetContext(context.get());
+    View->Sky = std::make_unique<TT3dSky>(View.get());
+    TT3dSky& sky = *View->Sky;
+    sky.CreateSkyObject();
+    sky.ReqSettings.Clouds.Quality = 0;
+    sky.ApplySettings();
+    sky.LightingChanged = false;
+    TTerrain& shown = *Host.Terrains.Terrains[1];
+    TTerrain& other = *Host.Terrains.Terrains[0];
+    shown.UpdateStreamsR = other.UpdateStreamsR = false;
+
+    TAnimationNode3dViewSettings editor;
+    editor.RenderingMode = r3EditorDefault;
+    ViewLayers(editor).Sky.CopyFrom(sky.Settings);
+    ViewLayers(editor).Sky.StateIndex = (sky.Settings.StateIndex + 5) % int32_t(sky.Settings.States.size());
+    ApplyTo(editor, *View);
+    EXPECT_FALSE(shown.UpdateStreamsR);
+
+    TAnimationNode3dViewSettings rendered;
+    rendered.RenderingMode = r3Rendering;
+    ViewLayers(rendered).Sky.CopyFrom(ViewLayers(editor).Sky);
+    ApplyTo(rendered, *View);
+    EXPECT_EQ(sky.Settings.StateIndex, ViewLayers(rendered).Sky.StateIndex);
+    EXPECT_TRUE(shown.UpdateStreamsR);
+    EXPECT_FALSE(other.UpdateStreamsR);
+    EXPECT_FALSE(sky.LightingChanged);
+
+    // The same sky again changes no lighting: nothing is lit anew.
+    shown.UpdateStreamsR = false;
+    ApplyTo(rendered, *View);
+    EXPECT_FALSE(shown.UpdateStreamsR);
+    View.reset();
+    polyra::vcSetContext(nullptr);
 }
 
 }  // namespace

@@ -13,23 +13,32 @@
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
+#include "terrain/scale_libraries.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/resources/common_resources.h"
+#include "view3d/road/road_model.h"
+#include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/scene/scene_objects.h"
+
+#include "ui/tests/widget_golden.h"
+#include "welcome_test_support.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -200,6 +209,16 @@ TEST_F(DemonstrationProjects, TheToursPlanProjectsHoldTheirTerrainJunctionAndTwo
         for (const auto& line : road.ParLinesList)
             slopeLines += std::abs(line->ID) >= 103 && std::abs(line->ID) <= 143 && line->Count() > 1;
         EXPECT_GE(slopeLines, 2);
+        // The land take on both sides with a point at every station, and
+        // the slopes' starts it closes with, each point with its fill or cut
+        // class: the expropriation the plan tours show with the slopes.
+        for (int id : {-121, 121, -111, 111}) {
+            const TParLine* line = road.ParLineByID(id);
+            ASSERT_NE(line, nullptr) << id;
+            EXPECT_GE(line->Count(), std::abs(id) == 121 ? int32_t(road.DiaPlaceList.size()) : 2) << id;
+            for (const auto& p : line->ParPoints)
+                EXPECT_TRUE(p->ColorInteger() == 1 || p->ColorInteger() == 2) << id;
+        }
         // Every station of the road has its section, computed.
         auto* sections = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(road.RoadSetID, false));
         ASSERT_NE(sections, nullptr);
@@ -210,6 +229,119 @@ TEST_F(DemonstrationProjects, TheToursPlanProjectsHoldTheirTerrainJunctionAndTwo
             EXPECT_EQ(entry->Diatomh->DyoKladoi, r.TwoBranches) << entry->KmAA;
         }
     }
+}
+
+// The rendered tours of the second demo switch the road's models on: a road
+// of two carriageways is of the highway class, whose lamps are placed along
+// it; a road of one carriageway gets none.
+TEST_F(DemonstrationProjects, TheTwoBranchDemoRoadCarriesItsLampModels)
+{
+    const std::pair<const char*, bool> rows[] = {{"Demo2.qzw", true}, {"Demo1.qzw", false}};
+    for (const auto& [name, lamps] : rows) {
+        SCOPED_TRACE(name);
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(BuildResources() / "Common" / "WelcomeScreen" / name));
+        auto* scene = dynamic_cast<TVialtro3d*>(project.Vialtro3d.get());
+        ASSERT_NE(scene, nullptr);
+        int32_t roads = 0;
+        for (int32_t i = 0; i < scene->Count(); ++i) {
+            TT3dObject* object = scene->GetT3dObject(i);
+            if (!object || !object->HasRoads())
+                continue;
+            for (auto& model : object->CSectionListSet->CSectionLists) {
+                auto* road = dynamic_cast<TProjectRoadModel*>(model.get());
+                ASSERT_NE(road, nullptr);
+                TCSectionList& m = road->Model();
+                ++roads;
+                EXPECT_EQ(m.TwoBranches, lamps);
+                EXPECT_EQ(m.RoadClass, lamps ? 1 : 0);
+                m.GenerateModels();
+                if (lamps)
+                    EXPECT_GE(m.Models.size(), 10u);
+                else
+                    EXPECT_TRUE(m.Models.empty());
+            }
+        }
+        EXPECT_EQ(roads, 1);
+    }
+}
+
+// One frame of every tour at a fixed time, drawn by the real views over the
+// build's projects at the sidebar's small size and compared with its golden
+// picture: a tour whose project, view settings or camera went wrong shows
+// another picture. The rendered tours need the off-screen OpenGL.
+TEST_F(DemonstrationProjects, EveryTourDrawsItsFrameAtAFixedTimeAsTheGolden)
+{
+    struct TFrame {
+        double Time;
+        bool Rendered;
+    };
+    const TFrame frames[] = {{40, false}, {60, false}, {95, false}, {120, false}, {30, false},
+                             {20, true},  {30, true},  {10, true},  {50, true}};
+    // The tours colour by elevation with the built-in scales the program
+    // makes at its start.
+    const bool scales = !DemoTerrainValues1;
+    if (scales) {
+        CreateBuiltInNumericalScales();
+        CreateBuiltInColorScales();
+    }
+    struct TScalesBack {
+        bool Made;
+        ~TScalesBack()
+        {
+            if (Made) {
+                FreeBuiltInNumericalScales();
+                FreeBuiltInColorScales();
+            }
+        }
+    } scalesBack{scales};
+    // The views outlive the list, which finalises its track through them.
+    TDemonstrationTrackViews views;
+    auto list = MakeDemonstrationTracks(false);
+    // The rendered tours read the 3D resources; they go before the views'
+    // contexts do, as at the program's end.
+    struct TResourcesBack {
+        bool Were;
+        void Free()
+        {
+            if (!Were && RenderResourcesReady) {
+                FreeCommonResources();
+                FreeRenderResources();
+            }
+            Were = true;
+        }
+        ~TResourcesBack() { Free(); }
+    } resourcesBack{RenderResourcesReady};
+    ASSERT_EQ(list->Tracks.size(), std::size(frames));
+    list->DisplayWidth = 256;
+    list->DisplayHeight = 192;
+    list->Views = &views;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const std::string name = "demonstration_tour_" + std::to_string(i + 1);
+        SCOPED_TRACE(name + " " + list->Tracks[i]->Name);
+        if (frames[i].Rendered) {
+            try {
+                polyra::vcTOffScreen probe(16, 16, 32, 24, 8, 0, false);
+            } catch (const std::exception& e) {
+                std::printf("%s skipped: no off-screen OpenGL (%s)\n", name.c_str(), e.what());
+                continue;
+            }
+        }
+        TAnimationTrack* track = list->LoadTrack(int32_t(i));
+        ASSERT_NE(track, nullptr);
+        track->ChangeTime(frames[i].Time);
+        TAnimationNode *previous = nullptr, *current = nullptr;
+        double u = 0;
+        ASSERT_TRUE(track->GetNodes(previous, current, u, false));
+        polyra::vcTSurface* picture = current->Render(0);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->Width, 256);
+        ASSERT_EQ(picture->Height, 192);
+        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(vialtro::testing::ImageOf(*picture), name));
+    }
+    resourcesBack.Free();
+    list->Reset();
+    polyra::vcSetContext(nullptr);
 }
 
 }  // namespace

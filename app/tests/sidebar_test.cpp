@@ -149,19 +149,7 @@ TEST(Sidebar, ABrokenTrackIsSkippedAndNoTracksDrawTheStillBand)
     EXPECT_EQ(sidebar.AnimationTrack, nullptr);
 }
 
-
-namespace {
-
-QImage ImageOf(const polyra::vcTSurface& s)
-{
-    QImage image(s.Width, s.Height, QImage::Format_RGB32);
-    for (int32_t y = 0; y < s.Height; ++y)
-        for (int32_t x = 0; x < s.Width; ++x)
-            image.setPixel(x, y, s.GetPixel(x, y) | 0xFF000000u);
-    return image;
-}
-
-}  // namespace
+using vialtro::testing::ImageOf;
 
 TEST(Sidebar, TheStartButtonTakesAClickOnlyWhileTheIntroductionWaitsAndThenFadesOut)
 {

@@ -4,6 +4,9 @@
 #include "engine/off_screen.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
+#include "engine/surface.h"
+
+#include <QImage>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,5 +33,15 @@ struct TCurrentContext {
     }
     ~TCurrentContext() { polyra::vcPopState(); }
 };
+
+// An engine picture as an opaque image for the golden comparison.
+inline QImage ImageOf(const polyra::vcTSurface& S)
+{
+    QImage image(S.Width, S.Height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < S.Height; ++y)
+        for (int32_t x = 0; x < S.Width; ++x)
+            image.setPixel(x, y, S.GetPixel(x, y) | 0xFF000000u);
+    return image;
+}
 
 }  // namespace vialtro::testing

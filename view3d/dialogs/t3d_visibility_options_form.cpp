@@ -209,12 +209,7 @@ void TT3dVisibilityOptionsForm::ExportSettings()
     if (coColorScale->currentIndex() >= 0)
         v.ColorScaleIndex = coColorScale->currentIndex();
     v.ColorScaleContinuous = cbColorScaleContinuous->isChecked();
-    if (TT3dObject* object = Grx->CurrentT3dObject(); object && object->CSectionListSet) {
-        TGrx3dRoadModelView view(*Grx, *object);
-        for (auto& model : object->CSectionListSet->CSectionLists)
-            if (auto* road = dynamic_cast<TProjectRoadModel*>(model.get()))
-                road->Model().GenerateGraphs(view);
-    }
+    RegenerateRoadModelGraphs(*Grx);
     Grx->ChangeWorld();
 }
 

@@ -435,6 +435,12 @@ TT3dObject* TGrx3d::CurrentT3dObject() const
     return Scene.GetT3dObject(FCurrentT3dObjectIndex);
 }
 
+void TGrx3d::RelightCurrentObject()
+{
+    if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
+        o->Terrain->UpdateStreamsR = true;
+}
+
 TT3dObjectViewSettings* TGrx3d::GetT3dObjectViewSettings() const
 {
     return GetT3dObjectViewSettings(FCurrentT3dObjectIndex);

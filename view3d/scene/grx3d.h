@@ -224,6 +224,9 @@ public:
     TT3dObjectViewSettings* GetT3dObjectViewSettings() const;
     TT3dObjectViewSettings* GetT3dObjectViewSettings(int32_t Index) const;
     TT3dObjectViewSettings* GetT3dObjectViewSettings(const TT3dObject* Object) const;
+    // The current object is lit again under the sky: its terrain keeps the
+    // lighting in its streams, which are made anew at the next frame.
+    void RelightCurrentObject();
     void InsertT3dObject(TT3dObject& Object);
     // Object 0 becomes current (none when it was the last).
     void RemoveT3dObject(TT3dObject& Object);

@@ -469,8 +469,7 @@ void TGrx3d::PutState(const TStoredState& S)
     }
     // The object is lit again under the sky that is back.
     if (!S.Software)
-        if (TT3dObject* o = CurrentT3dObject(); o && o->Terrain)
-            o->Terrain->UpdateStreamsR = true;
+        RelightCurrentObject();
     ChangeWorld();
 }
 

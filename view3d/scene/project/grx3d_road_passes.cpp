@@ -119,6 +119,18 @@ void TGrx3dRoadPasses::RenderH(TGrx3d& View, TT3dObject& Object)
     ForEachRoadModel(v, [&v](TCSectionList& M) { M.RenderH(v); });
 }
 
+bool RegenerateRoadModelGraphs(TGrx3d& View)
+{
+    TT3dObject* object = View.CurrentT3dObject();
+    if (!object || !object->HasRoads())
+        return false;
+    TGrx3dRoadModelView view(View, *object);
+    for (auto& model : object->CSectionListSet->CSectionLists)
+        if (auto* road = dynamic_cast<TProjectRoadModel*>(model.get()))
+            road->Model().GenerateGraphs(view);
+    return true;
+}
+
 TGrx3dRoadPasses& ProjectRoadPasses()
 {
     static TGrx3dRoadPasses passes;

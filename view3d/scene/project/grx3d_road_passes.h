@@ -50,4 +50,9 @@ public:
 // The passes every project 3D view draws its road models with.
 TGrx3dRoadPasses& ProjectRoadPasses();
 
+// The render graphs of every road model of the view's current object made
+// again for the view (after its sky or its visibility settings changed);
+// false when the object has no road models.
+bool RegenerateRoadModelGraphs(TGrx3d& View);
+
 }  // namespace vialtro

@@ -18,18 +18,12 @@ TProjectRoadModel* FirstRoadModel(const TGrx3d& Grx)
     return dynamic_cast<TProjectRoadModel*>(&o->CSectionListSet->GetCSectionList(0));
 }
 
-void RelightCurrentObject(TGrx3d& Grx)
-{
-    if (TT3dObject* o = Grx.CurrentT3dObject(); o && o->Terrain)
-        o->Terrain->UpdateStreamsR = true;
-}
-
 void ApplySky(TGrx3d& Grx)
 {
     TT3dSky& sky = *Grx.Sky;
     sky.ApplySettings();
     if (sky.LightingChanged) {
-        RelightCurrentObject(Grx);
+        Grx.RelightCurrentObject();
         sky.LightingChanged = false;
     }
     Grx.ChangeWorld();
@@ -61,12 +55,7 @@ void WriteVisibility(TGrx3d& Grx, const TT3dVisibilityViewSettings& Visibility)
     if (!os)
         return;
     os->Road.Visibility = Visibility;
-    if (TT3dObject* object = Grx.CurrentT3dObject(); object && object->CSectionListSet) {
-        TGrx3dRoadModelView view(Grx, *object);
-        for (auto& model : object->CSectionListSet->CSectionLists)
-            if (auto* road = dynamic_cast<TProjectRoadModel*>(model.get()))
-                road->Model().GenerateGraphs(view);
-    }
+    RegenerateRoadModelGraphs(Grx);
     Grx.ChangeWorld();
 }
 

@@ -17,9 +17,6 @@ TProjectRoadModel* FirstRoadModel(const TGrx3d& Grx);
 bool ViewHasSky(const TGrx3d& Grx);
 // Whether the current object's first road model has its sight distances.
 bool RoadVisibilityValid(const TGrx3d& Grx);
-// The terrain of the current object keeps its lighting in its streams:
-// they are made anew.
-void RelightCurrentObject(TGrx3d& Grx);
 // The sky applies its requested settings; the current object is lit again
 // when the lighting changed.
 void ApplySky(TGrx3d& Grx);

@@ -97,7 +97,7 @@ bool RunSkySettings(TGrx3d& Grx, QWidget* Owner, const TDialogRunner& Run)
     if (Run(form) != QDialog::Accepted)
         return false;
     form.ExportSky();
-    RelightCurrentObject(Grx);
+    Grx.RelightCurrentObject();
     return true;
 }
 
