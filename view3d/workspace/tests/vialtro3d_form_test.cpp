@@ -317,9 +317,7 @@ TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgai
     } restore{savedCommon};
     Open();
     TGrx3d& view = *Form->View();
-    // The scene is compared: the editor panels' lettering comes out a shade
-    // different once the OpenGL text has been drawn.
-    view.ViewSettings->Gui2.Visible = false;
+    // The whole picture, the editor panels' lettering with it, comes back.
     view.ChangeWorld();
     EXPECT_FALSE(view.WindowContextHasOpenGL());
     const QImage design = Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
