@@ -522,10 +522,7 @@ void FinalizeGlobals()
     FinalizeDockCommon();
     // The 3D views' resources go while the engine that keeps their textures
     // is still there.
-    if (EditorResourcesReady || RenderResourcesReady)
-        FreeCommonResources();
-    if (RenderResourcesReady)
-        FreeRenderResources();
+    FreeLoadedResources();
     SetModifierKeysQuery(nullptr);
     FreeBuiltInColorScales();
     FreeBuiltInNumericalScales();

@@ -16,6 +16,7 @@
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain_start.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/grx3d_frame_renderer.h"
@@ -33,10 +34,12 @@ using polyra::vcTSurface;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void RecordMotionBlurredFrames(benchmark::State& State)
+enum TReadBack { rbSoftware, rbOpenGL, rbOpenGLQueued };
+
+void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
 {
     constexpr int32_t W = 1280, H = 720, Samples = 16;
-    SoftwareRenderingOnly = true;
+    SoftwareRenderingOnly = ReadBack == rbSoftware;
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterProfileModel(ProjectModelRegistry());
@@ -54,12 +57,25 @@ void RecordMotionBlurredFrames(benchmark::State& State)
         return;
     }
     grx->SetCurrentT3dObjectIndex(1);
+    if (ReadBack != rbSoftware) {
+        // The view draws with OpenGL: a first context finds what it offers.
+        grx->FUseSoftware = false;
+        grx->CreateDemonstrationContext(64, 64);
+        if (grx->UseSoftwareOnly) {
+            State.SkipWithError("no OpenGL off-screen context");
+            return;
+        }
+    }
     TGrx3dRecordingCameras setup;
     setup.Begin(*grx, [] {});
     grx->Cameras[0]->Mode = cmRoadSurvey;
     grx->Cameras[0]->AsRoadSurvey.ZoomExtents();
     TGrx3dFrameRenderer renderer(*grx);
     renderer.PrepareContext(W, H, 0);
+    if ((ReadBack != rbSoftware) == renderer.Software()) {
+        State.SkipWithError("the recording context is not of the asked kind");
+        return;
+    }
     vcTSurface picture(W, H, 32, true);
     TAccumulationBuffer buffer(W, H);
     double render = 0, readBack = 0, accumulate = 0;
@@ -79,20 +95,31 @@ void RecordMotionBlurredFrames(benchmark::State& State)
             grx->Draw();
             polyra::vcPopState();
             auto t1 = std::chrono::steady_clock::now();
-            renderer.RenderFrame(chainage, picture);
+            bool handed = true;
+            if (ReadBack == rbOpenGLQueued)
+                handed = renderer.RenderQueuedFrame(chainage, picture);
+            else
+                renderer.RenderFrame(chainage, picture);
             auto t2 = std::chrono::steady_clock::now();
-            buffer.StoreSSE(picture);
+            if (handed)
+                buffer.StoreSSE(picture);
             auto t3 = std::chrono::steady_clock::now();
             render += Ms(t1 - t0);
             readBack += Ms(t2 - t1) - Ms(t1 - t0);
             accumulate += Ms(t3 - t2);
         }
         auto t4 = std::chrono::steady_clock::now();
+        // The frame's last sub-frame, still in its pixel buffer.
+        if (renderer.TakeQueuedFrame(picture))
+            buffer.StoreSSE(picture);
         buffer.ReadSSE(picture, Samples);
         accumulate += Ms(std::chrono::steady_clock::now() - t4);
         benchmark::DoNotOptimize(picture.PixelBuffer.Offset);
         ++frame;
     }
+    // The rendering resources go before the engine that keeps their
+    // textures does.
+    FreeLoadedResources();
     const double n = double(State.iterations()) * Samples;
     State.counters["render_ms"] = render / n;
     State.counters["readback_ms"] = readBack / n;
@@ -107,6 +134,12 @@ int64_t Frames()
     const int64_t n = frames ? std::atoll(frames) : 0;
     return n > 0 ? n : 50;
 }
-BENCHMARK(RecordMotionBlurredFrames)->Unit(benchmark::kMillisecond)->Iterations(Frames());
+BENCHMARK_CAPTURE(RecordMotionBlurredFrames, Software, rbSoftware)->Unit(benchmark::kMillisecond)->Iterations(Frames());
+// The OpenGL recording context (Mesa's llvmpipe in an EGL pbuffer): each
+// picture read back at once, and through two pixel buffers in turn.
+BENCHMARK_CAPTURE(RecordMotionBlurredFrames, OpenGL, rbOpenGL)->Unit(benchmark::kMillisecond)->Iterations(Frames());
+BENCHMARK_CAPTURE(RecordMotionBlurredFrames, OpenGLQueued, rbOpenGLQueued)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Frames());
 
 }  // namespace

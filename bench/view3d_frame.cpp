@@ -240,10 +240,7 @@ void OpenGLFrame(benchmark::State& State)
     }
     vcGL.glDeleteBuffers(2, buffers);
     // The rendering resources go before the engine does.
-    if (RenderResourcesReady) {
-        FreeCommonResources();
-        FreeRenderResources();
-    }
+    FreeLoadedResources();
     if (rounds > 0) {
         State.counters["view_ms"] = viewMs / rounds;
         State.counters["peer_ms"] = peerMs / rounds;

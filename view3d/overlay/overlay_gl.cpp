@@ -200,17 +200,22 @@ void TT3dOverlayOpenGL::RenderScreen(const std::string& Title, const std::string
     if (!Grx || !SetSize())
         return;
     TOverlayState state;
-    vcPushState(vcsmViewport | vcsmText);
+    // A pushed viewport keeps none of its settings: the text settings are
+    // pushed on their own, or the viewport would keep the screen's 8-point
+    // text for whatever draws in it next (the editor's panels among them).
+    vcPushState(vcsmViewport);
     Area(0, 0, Width, Height);
     RenderFrame(Layout);
     Area(Border, Border, Width - 2 * Border, Height - 2 * Border);
     vcGL.glColor4d(1, 1, 1, 1);
+    vcPushState(vcsmText);
     vcSetTextFontSize(12);
     vcSetTextFontStyles(BoldItalic());
     vcTextOutHeightGL(32, Height - 88, 12, Title);
     vcSetTextFontSize(8);
     vcSetTextFontStyles(vcTFontStyles{});
     vcTextOutHeightGL(32, Height - 48, 8, Line);
+    vcPopState();
     vcGL.glColor4d(1, 0.6, 0.1, 1);
     Rect(32, Height - 72, 160, Height - 70);
     vcGL.glBegin(GL_QUADS);

@@ -21,6 +21,7 @@
 #include "view3d/resources/resource_arrows.h"
 #include "view3d/resources/static_packs.h"
 #include "view3d/resources/synthetic_texture_pack.h"
+#include "visuals/view_icons.h"
 
 #include <unistd.h>
 
@@ -483,6 +484,13 @@ void InitCommonResources()
                       "Δημιουργία αρχείου στατικών υφών (πρώτη εκτέλεση μόνο)");
 }
 
+void InitEditorResources()
+{
+    Progress(8, "Αρχικοποίηση γραφικού περιβάλλοντος");
+    InitializeViewIcons();
+    EditorResourcesReady = true;
+}
+
 void InitRenderResources()
 {
     try {
@@ -534,10 +542,26 @@ void FreeCommonResources()
     MeshTurnArrow.reset();
 }
 
+void FreeEditorResources()
+{
+    EditorResourcesReady = false;
+    FinalizeViewIcons();
+}
+
 void FreeRenderResources()
 {
     RenderResourcesReady = false;
     ReleaseRenderResources();
+}
+
+void FreeLoadedResources()
+{
+    if (EditorResourcesReady || RenderResourcesReady)
+        FreeCommonResources();
+    if (EditorResourcesReady)
+        FreeEditorResources();
+    if (RenderResourcesReady)
+        FreeRenderResources();
 }
 
 }  // namespace vialtro

@@ -120,8 +120,18 @@ std::unique_ptr<TTerrainDEM> ReadBackdropTerrain(const std::filesystem::path& Fi
 // every call; they need no pack.
 void InitCommonMeshes();
 void InitCommonResources();
+// The editor stage: the icon meshes of the in-view panels, then the
+// gadgets' control icons; sets EditorResourcesReady.
+void InitEditorResources();
 void InitRenderResources();
 void FreeCommonResources();
+// Clears EditorResourcesReady and frees the gadget icons, then the panel
+// icons.
+void FreeEditorResources();
 void FreeRenderResources();
+// What the stages loaded, by their flags, as the program's exit frees it:
+// the common resources when either stage ran, then the editor's, then the
+// rendering's.
+void FreeLoadedResources();
 
 }  // namespace vialtro

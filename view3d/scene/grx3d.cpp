@@ -680,8 +680,19 @@ void TGrx3d::Initialize()
 
 void TGrx3d::InitializeEditor()
 {
-    // The editor draws its marks with the common meshes; the packs are read
-    // by the rendering back end.
+    // The editor's resources once for the program, after the common ones
+    // unless rendering has loaded those. A common stage that fails says why
+    // in the log and runs again for the next view; this one draws its marks
+    // and panels all the same.
+    if (!EditorResourcesReady) {
+        try {
+            if (!RenderResourcesReady)
+                InitCommonResources();
+            InitEditorResources();
+        } catch (const std::exception& e) {
+            LogLine(std::string("3D view: the editor resources could not be loaded: ") + e.what());
+        }
+    }
     if (!MeshArrow)
         InitCommonMeshes();
     CreateEditor();
@@ -1022,8 +1033,14 @@ bool TGrx3d::GetHint(int X, int Y, std::string& Hint)
 
 bool TGrx3d::GetHint(int32_t X, int32_t Y, THint& Hint)
 {
+    if (InputActive && InputActive())
+        return false;
+    // The editor's panels lie over the scene: their controls' hints first.
+    bool overPanel = false;
+    if (Editor && Editor->PanelHint(X, Y, Hint, overPanel))
+        return true;
     vcTVector3 ro{}, rd{};
-    if (!GetRay(X, Y, ro, rd) || (InputActive && InputActive()))
+    if (overPanel || !GetRay(X, Y, ro, rd))
         return false;
     if (CurrentHits.Tag != hcWorld || CurrentHits.AsWorld.ItemClass != T3dClassRoad || !RoadHint)
         return false;

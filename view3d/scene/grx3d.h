@@ -399,6 +399,9 @@ private:
         std::vector<uint8_t> Sky;
         TT3dVisibilityViewSettings Visibility;
         bool Software = true;
+        // Where the gadgets lie; kept by the editor back end.
+        bool HasGadgetPosition = false;
+        polyra::vcTVector3 GadgetPosition{};
     };
     std::unique_ptr<TStoredState> FStored;
     std::unique_ptr<THintsView> FHintsView;

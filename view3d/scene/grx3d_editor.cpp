@@ -8,6 +8,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/scene/grx3d.h"
 #include "visuals/gui2_control.h"
+#include "visuals/hint_markup.h"
 #include "visuals/view_icons.h"
 
 #include <algorithm>
@@ -145,9 +146,9 @@ void TGrx3dEditor::RenderPanels()
             }
     g2PreRender();
     // The panels' texts in the engine's first text settings, whatever the
-    // back end that drew last left selected.
+    // drawing before them left selected.
     vcPushState(vcsmAll);
-    vcTState(vcsmText).Load(vcsmText);
+    vcTState(vcsmText).Store();
     vcSetTransformation(true);
     for (const auto& p : Gui2Panels)
         if (p->GetVisible())
@@ -233,6 +234,47 @@ std::string TGrx3dEditor::ActionString() const
     case paGadget: return "Gadget";
     }
     return "None";
+}
+
+bool TGrx3dEditor::PanelHint(int32_t X, int32_t Y, THint& Hint, bool& OverPanel)
+{
+    OverPanel = false;
+    if (!PanelsShown() || !Grx.UseSoftware())
+        return false;
+    const vcTVector2i p = OverlayPoint(X, Y);
+    // The panel drawn last lies on top.
+    for (auto it = Gui2Panels.rbegin(); it != Gui2Panels.rend(); ++it) {
+        TGui2Panel& panel = **it;
+        if (!panel.GetVisible())
+            continue;
+        int32_t index = -1, sub = -1;
+        const bool hit = panel.GetControlsHit(p.X, p.Y, index, sub);
+        const bool inside = panel.Position.X <= p.X && p.X < panel.Position.X + panel.Size.X
+                            && panel.Position.Y <= p.Y && p.Y < panel.Position.Y + panel.Size.Y;
+        if (!hit && !inside)
+            continue;
+        OverPanel = true;
+        if (!hit)
+            return false;
+        TGui2Control* c = panel.Controls[size_t(index)].get();
+        std::string text;
+        if (auto* buttons = dynamic_cast<TGui2ButtonPanel*>(c); buttons && sub >= 0) {
+            const TGui2PanelButton& b = *buttons->Buttons[size_t(sub)];
+            text = b.GetHintText();
+            Hint.Position = b.GetHintPosition();
+            Hint.OnCustomDraw = b.HintOnCustomDraw;
+        } else {
+            text = c->GetHintText();
+            Hint.Position = c->GetHintPosition();
+            Hint.OnCustomDraw = c->HintOnCustomDraw;
+        }
+        if (text.empty())
+            return false;
+        Hint.Camera = nullptr;
+        Hint.Text = text[0] == '{' ? text : HintSingleText(text);
+        return true;
+    }
+    return false;
 }
 
 vcTVector2i TGrx3dEditor::OverlayPoint(int32_t X, int32_t Y) const

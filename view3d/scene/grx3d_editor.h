@@ -22,6 +22,7 @@
 #include "view3d/gadgets/gui3_lighting.h"
 #include "view3d/gadgets/gui3_ruler.h"
 #include "view3d/overlay/editor_panels.h"
+#include "visuals/hints.h"
 #include "visuals/input_manager.h"
 
 #include <array>
@@ -85,6 +86,11 @@ public:
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y, bool& Handled);
     // What the pointer is doing, for the window's status.
     std::string ActionString() const;
+    // The hint of the panel control under a client point, in the hint
+    // mark-up, at the control's centre. OverPanel tells whether a shown
+    // panel lies under the point at all (then the scene under it gives no
+    // hint either).
+    bool PanelHint(int32_t X, int32_t Y, THint& Hint, bool& OverPanel);
 
     // ---- TEditorPanelsHost ----
     void SetGuideVisible(TEditorGuide Guide, bool Visible) override;

@@ -434,6 +434,10 @@ std::unique_ptr<TGrx3d::TStoredState> TGrx3d::TakeState() const
     }
     s->FocusIndex =
         FFocusCamera && FFocusCamera == Cameras[0] ? 0 : (FFocusCamera && FFocusCamera == Cameras[1] ? 1 : -1);
+    if (s->Software && Editor) {
+        s->HasGadgetPosition = true;
+        s->GadgetPosition = Editor->Gui3ObjectManager->Position;
+    }
     if (!s->Software && Sky) {
         TMemoryStream m;
         Sky->SaveToStream(m);
@@ -467,6 +471,10 @@ void TGrx3d::PutState(const TStoredState& S)
         if (Sky->SkyObject)
             Sky->ApplySettings();
     }
+    // The gadgets go back to where they lay, whatever place the object
+    // and cameras that come back would give them.
+    if (S.HasGadgetPosition && Editor)
+        Editor->Gui3ObjectManager->Position = S.GadgetPosition;
     // The object is lit again under the sky that is back.
     if (!S.Software)
         RelightCurrentObject();

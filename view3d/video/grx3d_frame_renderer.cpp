@@ -78,6 +78,7 @@ bool TGrx3dFrameRenderer::PrepareContext(int32_t Width, int32_t Height, int32_t 
     if (Grx.ContextR && Grx.ContextR->GetWidth() == Width && Grx.ContextR->GetHeight() == Height &&
         FSamples == Samples)
         return false;
+    FreeBuffers();
     Grx.ContextR.reset();
     if (!Grx.UseSoftware() && GLCapabilities().GLAvailable && GLCapabilities().GLPBuffers) {
         try {
@@ -101,7 +102,16 @@ bool TGrx3dFrameRenderer::PrepareContext(int32_t Width, int32_t Height, int32_t 
 
 bool TGrx3dFrameRenderer::Software() const { return !Grx.ContextR || Grx.ContextR->EGL() == nullptr; }
 
-void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
+TGrx3dFrameRenderer::~TGrx3dFrameRenderer()
+{
+    try {
+        FreeBuffers();
+    } catch (...) {
+        // a context that cannot be made current keeps its buffers
+    }
+}
+
+void TGrx3dFrameRenderer::SetCameras(double Chainage)
 {
     for (TCamera* c : Grx.Cameras) {
         if (!c)
@@ -114,6 +124,27 @@ void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
             c->AsRoadSurface.SetPosition(p);
         }
     }
+}
+
+void TGrx3dFrameRenderer::WithOverlays(bool ShowChainage, double Chainage, const std::function<void()>& Draw)
+{
+    const bool version = Grx.OverlayVersion, logo = Grx.OverlayLogo, chainage = Grx.Chainage;
+    const double value = Grx.ChainageValue;
+    Grx.OverlayVersion = Grx.OverlayLogo = true;
+    Grx.Chainage = ShowChainage;
+    Grx.ChainageValue = Chainage;
+    try {
+        Draw();
+    } catch (...) {
+        Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+        throw;
+    }
+    Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+}
+
+void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)
+{
+    SetCameras(Chainage);
     Render(Surface, true, Chainage);
 }
 
@@ -121,14 +152,9 @@ void TGrx3dFrameRenderer::RenderStill(vcTSurface& Surface) { Render(Surface, fal
 
 void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double Chainage)
 {
-    const bool version = Grx.OverlayVersion, logo = Grx.OverlayLogo, chainage = Grx.Chainage;
-    const double value = Grx.ChainageValue;
-    Grx.OverlayVersion = Grx.OverlayLogo = true;
-    Grx.Chainage = ShowChainage;
-    Grx.ChainageValue = Chainage;
     std::unique_ptr<vcTSurface> picture;
     bool direct = false;
-    try {
+    WithOverlays(ShowChainage, Chainage, [&] {
         if (Grx.ContextR && Software()) {
             RenderSoftware(Surface);
             direct = true;
@@ -138,11 +164,7 @@ void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double 
         } else {
             picture = Grx.GetRecordingSurface();
         }
-    } catch (...) {
-        Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
-        throw;
-    }
-    Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+    });
     if (direct)
         return;
     if (!picture || picture->Width != Surface.Width || picture->Height != Surface.Height)
@@ -152,6 +174,134 @@ void TGrx3dFrameRenderer::Render(vcTSurface& Surface, bool ShowChainage, double 
     if (!Software())
         picture->FlipVertical();
     picture->CopyTo(Surface);
+}
+
+// ---------------------------------------------------------------- queued read-back
+
+bool TGrx3dFrameRenderer::CanQueueReadBack(const vcTSurface& Surface) const
+{
+    const polyra::vcTGLEntryPoints& gl = polyra::vcGL;
+    return !Software() && CanReadBackInto(Surface) && gl.glGenBuffers && gl.glBindBuffer && gl.glBufferData &&
+           gl.glMapBuffer && gl.glUnmapBuffer && gl.glDeleteBuffers;
+}
+
+// The context current.
+bool TGrx3dFrameRenderer::MakeBuffers(int64_t Bytes)
+{
+    if (FBuffers[0] && FBuffersContext == Grx.ContextR.get() && FBufferBytes == Bytes)
+        return true;
+    FreeBuffers();
+    polyra::vcTGLEntryPoints& gl = polyra::vcGL;
+    GLuint names[2] = {0, 0};
+    gl.glGenBuffers(2, names);
+    if (!names[0] || !names[1])
+        return false;
+    for (GLuint name : names) {
+        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+        gl.glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(Bytes), nullptr, GL_STREAM_READ);
+    }
+    gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    FBuffers = {names[0], names[1]};
+    FBuffersContext = Grx.ContextR.get();
+    FBufferBytes = Bytes;
+    FPending = -1;
+    FNext = 0;
+    return true;
+}
+
+void TGrx3dFrameRenderer::FreeBuffers()
+{
+    if (!FBuffers[0])
+        return;
+    // The buffers go with their own context; one that is gone took them.
+    if (FBuffersContext && FBuffersContext == Grx.ContextR.get() && polyra::vcGL.glDeleteBuffers) {
+        polyra::vcPushState(polyra::vcsmContext);
+        try {
+            polyra::vcSetContext(Grx.ContextR.get());
+            polyra::vcGL.glDeleteBuffers(2, FBuffers.data());
+        } catch (...) {
+            polyra::vcPopState();
+            throw;
+        }
+        polyra::vcPopState();
+    }
+    FBuffers = {};
+    FBuffersContext = nullptr;
+    FPending = -1;
+}
+
+void TGrx3dFrameRenderer::CopyPending(vcTSurface& Surface)
+{
+    polyra::vcTGLEntryPoints& gl = polyra::vcGL;
+    gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, FBuffers[size_t(FPending)]);
+    const auto* rows = static_cast<const uint8_t*>(gl.glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    if (rows) {
+        const int64_t row = int64_t(Surface.Width) * 4;
+        for (int32_t y = 0; y < Surface.Height; ++y)
+            std::copy_n(rows + y * row, row, Surface.PixelBuffer.Offset + y * Surface.PixelBuffer.Pitch);
+        gl.glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    FPending = -1;
+    if (!rows)
+        throw EVideoFailedToCreateStream("The recorded picture could not be read back");
+}
+
+bool TGrx3dFrameRenderer::RenderQueuedFrame(double Chainage, vcTSurface& Surface)
+{
+    if (!CanQueueReadBack(Surface) || (FPending >= 0 && FBuffersContext != Grx.ContextR.get())) {
+        FPending = -1;
+        RenderFrame(Chainage, Surface);
+        return true;
+    }
+    SetCameras(Chainage);
+    bool handed = false, queued = false;
+    WithOverlays(true, Chainage, [&] {
+        DrawRecordingContext([&] {
+            polyra::vcTGLEntryPoints& gl = polyra::vcGL;
+            if (!MakeBuffers(int64_t(Surface.Width) * Surface.Height * 4))
+                return;
+            // This picture's read starts into one buffer; the one before,
+            // read into the other while this one was drawn, is copied out.
+            gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, FBuffers[size_t(FNext)]);
+            gl.glReadPixels(0, 0, Surface.Width, Surface.Height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            if (FPending >= 0) {
+                CopyPending(Surface);
+                handed = true;
+            }
+            FPending = FNext;
+            FNext ^= 1;
+            queued = true;
+        });
+    });
+    if (!queued) {
+        // No buffers to be had: this picture at once.
+        RenderOpenGL(Surface);
+        return true;
+    }
+    return handed;
+}
+
+bool TGrx3dFrameRenderer::TakeQueuedFrame(vcTSurface& Surface)
+{
+    if (FPending < 0)
+        return false;
+    if (FBuffersContext != Grx.ContextR.get() || !CanQueueReadBack(Surface)) {
+        FPending = -1;
+        return false;
+    }
+    polyra::vcPushState(polyra::vcsmContext);
+    try {
+        polyra::vcSetContext(Grx.ContextR.get());
+        CopyPending(Surface);
+    } catch (...) {
+        polyra::vcPopState();
+        throw;
+    }
+    polyra::vcPopState();
+    return true;
 }
 
 void TGrx3dFrameRenderer::DrawRecordingContext(const std::function<void()>& WhileCurrent)

@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace polyra {
+class vcTOffScreen;
+}
+
 namespace vialtro {
 
 class TGrx3d;
@@ -57,6 +61,12 @@ public:
     // own flags are back afterwards). Surface takes the picture; it must
     // have the context's size.
     void RenderFrame(double Chainage, polyra::vcTSurface& Surface) override;
+    // With OpenGL the picture is read into one of two pixel buffers while
+    // the picture before it, read into the other, is copied out: one render
+    // late. In software, or without pixel buffers, each picture at once.
+    bool RenderQueuedFrame(double Chainage, polyra::vcTSurface& Surface) override;
+    bool TakeQueuedFrame(polyra::vcTSurface& Surface) override;
+    ~TGrx3dFrameRenderer() override;
     // The view as its cameras stand, with the version and logo overlays.
     void RenderStill(polyra::vcTSurface& Surface);
 
@@ -75,6 +85,21 @@ private:
     // the context is left.
     void DrawRecordingContext(const std::function<void()>& WhileCurrent = {});
     int32_t FSamples = -1;
+
+    // The two pixel buffers of the queued read-back, of the recording
+    // context FBuffersContext; FPending the one whose read waits (-1 none).
+    std::array<uint32_t, 2> FBuffers{};
+    const polyra::vcTOffScreen* FBuffersContext = nullptr;
+    int64_t FBufferBytes = 0;
+    int32_t FPending = -1, FNext = 0;
+    bool CanQueueReadBack(const polyra::vcTSurface& Surface) const;
+    bool MakeBuffers(int64_t Bytes);
+    void FreeBuffers();
+    // Copies the pending buffer's picture into Surface; the context current.
+    void CopyPending(polyra::vcTSurface& Surface);
+    void SetCameras(double Chainage);
+    // The frame's overlay flags on around Draw.
+    void WithOverlays(bool ShowChainage, double Chainage, const std::function<void()>& Draw);
 };
 
 }  // namespace vialtro

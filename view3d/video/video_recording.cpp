@@ -53,25 +53,45 @@ bool RecordFrames(const TT3dVideoState& State, TVideoFrameRenderer& Renderer, vc
             Progress.OnFrame(I, surface);
         return stop();
     };
-    if (samples < 2) {
-        for (int32_t i = 0; i < count; ++i) {
-            Renderer.RenderFrame(FrameChainage(State, i), surface);
-            if (append(i))
-                return false;
+    // A picture may come one render late; whatever waits when the
+    // recording ends or stops is dropped.
+    struct TDrain {
+        TVideoFrameRenderer& Renderer;
+        polyra::vcTSurface& Surface;
+        ~TDrain()
+        {
+            try {
+                while (Renderer.TakeQueuedFrame(Surface)) {
+                }
+            } catch (...) {
+                // the context went with the failure that ends the recording
+            }
         }
+    } drain{Renderer, surface};
+    if (samples < 2) {
+        int32_t next = 0;  // the frame whose picture comes next
+        for (int32_t i = 0; i < count; ++i)
+            if (Renderer.RenderQueuedFrame(FrameChainage(State, i), surface) && append(next++))
+                return false;
+        while (next < count && Renderer.TakeQueuedFrame(surface))
+            if (append(next++))
+                return false;
         return true;
     }
     TAccumulationBuffer buffer(w, h);
     for (int32_t i = 0; i < count; ++i) {
         buffer.Clear();
+        // The sub-frames of a frame overlap their read-backs; the last one
+        // is taken before the frame is made.
         for (int32_t k = 0; k < samples; ++k) {
-            Renderer.RenderFrame(FrameChainage(State, i + SubFrameOffset(k, samples, State.MotionBlur.Jittering,
-                                                                         Random)),
-                                 surface);
-            buffer.StoreSSE(surface);
+            if (Renderer.RenderQueuedFrame(
+                    FrameChainage(State, i + SubFrameOffset(k, samples, State.MotionBlur.Jittering, Random)), surface))
+                buffer.StoreSSE(surface);
             if (stop())
                 return false;  // a frame is appended only whole
         }
+        if (Renderer.TakeQueuedFrame(surface))
+            buffer.StoreSSE(surface);
         buffer.ReadSSE(surface, static_cast<uint32_t>(samples));
         if (append(i))
             return false;

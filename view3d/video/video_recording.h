@@ -21,6 +21,17 @@ class TVideoFrameRenderer {
 public:
     virtual ~TVideoFrameRenderer() = default;
     virtual void RenderFrame(double Chainage, polyra::vcTSurface& Surface) = 0;
+    // The pictures in turn, possibly one render late, so that a renderer
+    // may read one picture back while it draws the next: draws Chainage and
+    // leaves the oldest picture not handed out yet in Surface (true), or
+    // none yet (false). TakeQueuedFrame hands out the picture still waiting
+    // (false when none is). By default each picture comes at once.
+    virtual bool RenderQueuedFrame(double Chainage, polyra::vcTSurface& Surface)
+    {
+        RenderFrame(Chainage, Surface);
+        return true;
+    }
+    virtual bool TakeQueuedFrame(polyra::vcTSurface&) { return false; }
 };
 
 // The chainage of a fractional frame position: Start at 0, Finish at

@@ -17,6 +17,9 @@
 #include "terrain/terrain_dem.h"
 #include "view3d/resources/static_packs.h"
 #include "view3d/resources/synthetic_texture_pack.h"
+#include "visuals/gui2_icons.h"
+#include "visuals/gui3_icons.h"
+#include "visuals/view_icons.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,8 @@ protected:
     {
         if (RenderResourcesReady)
             FreeRenderResources();
+        if (EditorResourcesReady)
+            FreeEditorResources();
         FreeCommonResources();
         OnResourceProgress = nullptr;
         CommonResourcesFolder = SavedCommon;
@@ -140,6 +145,34 @@ TEST_F(CommonResources, FirstStartBuildsBothGeneratedPacksAndTheNextBuildsNothin
     RunBothStages();
     EXPECT_EQ(Steps, (std::vector<int32_t>{0, 2, 4, 8, 9, 11, 13}));
     EXPECT_EQ(FileBytes(Common / SyntheticTexturePackName), d1);
+}
+
+// The editor stage after the common one makes the panels' and the gadgets'
+// icons; rendering then needs no common stage; the exit frees the icons and
+// a later editor stage makes them again.
+TEST_F(CommonResources, TheEditorStageMakesThePanelAndGadgetIconsAndTheExitFreesThem)
+{
+    FinalizeViewIcons();
+    InitCommonResources();
+    Steps.clear();
+    InitEditorResources();
+    EXPECT_EQ(Steps, (std::vector<int32_t>{8}));
+    EXPECT_TRUE(EditorResourcesReady);
+    EXPECT_FALSE(RenderResourcesReady);
+    ASSERT_TRUE(ViewIconsInitialized());
+    EXPECT_TRUE(Gui2Icons[giGrid] && Gui2Icons[giGrid]->LineCount > 0);
+    EXPECT_TRUE(Gui3Icons[icClose].Outline && Gui3Icons[icClose].Outline->LineCount > 0);
+    Steps.clear();
+    InitRenderResources();
+    EXPECT_EQ(Steps, (std::vector<int32_t>{8, 9, 11, 12, 13}));
+    FreeEditorResources();
+    EXPECT_FALSE(EditorResourcesReady);
+    EXPECT_FALSE(ViewIconsInitialized());
+    EXPECT_FALSE(Gui2Icons[giGrid]);
+    EXPECT_FALSE(Gui3Icons[icClose].Outline);
+    EXPECT_TRUE(RenderResourcesReady);  // the rendering resources stay
+    InitEditorResources();
+    EXPECT_TRUE(Gui2Icons[giGrid] && Gui3Icons[icClose].Outline);
 }
 
 TEST_F(CommonResources, GeneratedPacksOfAnotherVersionAreRebuilt)

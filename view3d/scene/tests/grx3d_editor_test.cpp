@@ -17,7 +17,9 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/resources/common_resources.h"
 #include "visuals/gui2_controls.h"
+#include "visuals/hint_markup.h"
 #include "visuals/startup_textures.h"
 #include "visuals/view_icons.h"
 #include "../../../terrain/tests/terrain_test_support.h"
@@ -84,6 +86,7 @@ protected:
     {
         View.reset();
         Scene.reset();
+        FreeLoadedResources();
         FinalizeViewIcons();
         vcSetMeshCurveQuality(Quality);
         SetGui2TickSource(SavedTick);
@@ -197,6 +200,88 @@ TEST_F(Grx3dEditor, EveryOtherControlChangesOnlyItsOwnLook)
     EXPECT_EQ(View->Heading, heading);
     for (int32_t k = 0; k < EditorGuideCount; ++k)
         EXPECT_EQ(e.Gadget(TEditorGuide(k))->Visible, shown[size_t(k)]) << k;
+}
+
+// The control under a resting pointer gives its hint at its middle, a
+// button of a button panel its own; of two controls at one place the one
+// made later (the one a click works) speaks. A panel hides the scene's
+// hints under it, also where its control has none to give.
+TEST_F(Grx3dEditor, TheControlUnderThePointerGivesItsHintAndAPanelHidesTheSceneBelow)
+{
+    TGrx3dEditor& e = Open();
+    const int32_t b = View->OverlayS.Border;
+    auto hintAt = [&](vcTVector2i P, THint& H) { return View->GetHint(P.X, P.Y, H); };
+    TGui2CheckButtonPanel* guides = SpacePanelGuides(*e.SpacePanel);
+    ASSERT_NE(guides, nullptr);
+    THint h;
+    const vcTVector2i compass = At(*guides, guides->Buttons[egCompass].get());
+    ASSERT_TRUE(hintAt(compass, h));
+    EXPECT_EQ(h.Text, HintSingleText(TranslateText("Πυξίδα")));
+    EXPECT_TRUE(h.Position.Transformed);
+    EXPECT_EQ(h.Position.Viewport.X + b, compass.X);
+    EXPECT_EQ(h.Position.Viewport.Y + b, compass.Y);
+    EXPECT_EQ(h.Camera, nullptr);
+    // The field-of-view read-out lies under the zoom read-out.
+    TGui2Control* fov = nullptr;
+    for (const auto& c : e.ProjectionPanel->Controls)
+        if (c->Hint == TranslateText("Εύρος οπτικού πεδίου"))
+            fov = c.get();
+    ASSERT_NE(fov, nullptr);
+    ASSERT_TRUE(hintAt(At(*fov), h));
+    EXPECT_EQ(h.Text, HintSingleText(TranslateText("Μεγέθυνση")));
+    // The English literals go untranslated.
+    auto* zoomIn = e.SpacePanel->Controls[3].get();
+    ASSERT_TRUE(hintAt(At(*zoomIn), h));
+    EXPECT_EQ(h.Text, HintSingleText("Zoom in"));
+    // The engine letter gives no hint, and neither does the scene below it.
+    TGui2Control* engine = e.SpacePanel->Controls[8].get();
+    EXPECT_TRUE(engine->Hint.empty());
+    bool over = false;
+    const vcTVector2i ep = At(*engine);
+    EXPECT_FALSE(e.PanelHint(ep.X, ep.Y, h, over));
+    EXPECT_TRUE(over);
+    EXPECT_FALSE(hintAt(ep, h));
+    // Off the panels no panel hint; hidden panels give none.
+    EXPECT_FALSE(e.PanelHint(1000, 700, h, over));
+    EXPECT_FALSE(over);
+    View->ViewSettings->Gui2.Visible = false;
+    EXPECT_FALSE(e.PanelHint(compass.X, compass.Y, h, over));
+    EXPECT_FALSE(over);
+}
+
+// A snapshot or a video moves the cameras and may change the object: at
+// its end, and when it switches back to the view's state, the gadgets lie
+// where the view had them, not where the recorded cameras would put them.
+TEST_F(Grx3dEditor, RecordingPutsTheGadgetsBackWhereTheViewHadThem)
+{
+    TGrx3dEditor& e = Open();
+    TGui3ObjectManager& m = *e.Gui3ObjectManager;
+    m.Position = vcVector3(17, 40, -23);  // panned there by the user
+    const vcTVector3 before = m.Position;
+    auto moveCamera = [&] {
+        View->Cameras[0]->AsFree.Position = vcVector3Add(View->Cameras[0]->AsFree.Position, vcVector3(300, 50, 200));
+        View->SetCurrentT3dObjectIndex(0);
+    };
+    auto same = [](const vcTVector3& A, const vcTVector3& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; };
+    View->RecordingBegin();
+    moveCamera();
+    const vcTVector3 recorded = m.Position;
+    ASSERT_FALSE(same(recorded, before));
+    View->RecordingEnd();
+    EXPECT_TRUE(same(m.Position, before));
+    EXPECT_FALSE(View->Recording);
+
+    View->RecordingBegin();
+    moveCamera();
+    const vcTVector3 recording = m.Position;
+    View->RecordingSwitch();
+    EXPECT_FALSE(View->Recording);
+    EXPECT_TRUE(same(m.Position, before));
+    View->RecordingSwitch();
+    EXPECT_TRUE(View->Recording);
+    EXPECT_TRUE(same(m.Position, recording));
+    View->RecordingEnd();
+    EXPECT_TRUE(same(m.Position, before));
 }
 
 TEST(EditorPanels, TheShadowsLightFollowsThePointerOnlyWhileAnimatingAndStaysWithin64)
@@ -324,6 +409,19 @@ TEST_F(Grx3dEditor, ALostFocusEndsThroughTheWindowTimerASecondLater)
     EXPECT_TRUE(View->EditorTick());
     EXPECT_EQ(Focused(), nullptr);
     EXPECT_FALSE(e.Gui3AxisSystem->ControlHasFocus);
+}
+
+// The panels' lettering does not take the text settings that the drawing
+// before it left selected: the frame comes out as before, pixel for pixel.
+TEST_F(Grx3dEditor, ThePanelsLetteringIsTheSameWhateverTextSettingsWereLeftSelected)
+{
+    Open();
+    const std::vector<uint32_t> before = polyra::testing::SurfacePixels(*View->ContextD->Surface);
+    vcSetTextFontSize(8);
+    vcSetTextHeight(30);
+    vcSetTextSmoothing(false);
+    Draw();
+    EXPECT_EQ(polyra::testing::SurfacePixels(*View->ContextD->Surface), before);
 }
 
 TEST_F(Grx3dEditor, TheFrameWithEveryGadgetThePanelsAndTheFocusedRuler)

@@ -4,6 +4,7 @@
 // terrain settings kept per view, and golden software frames of a terrain
 // in the four layouts.
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
 #include "graphics/grx_item.h"
 
 #include "stub_scene_host.h"
@@ -35,6 +36,7 @@
 #include "view3d/resources/common_resources.h"
 #include "visuals/hint_markup.h"
 #include "visuals/hints.h"
+#include "visuals/view_icons.h"
 #include "engine/curves.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
@@ -130,15 +132,25 @@ protected:
     }
     void TearDown() override
     {
-        if (RenderResourcesReady) {
-            FreeCommonResources();
-            FreeRenderResources();
-        }
+        FreeLoadedResources();
         CommonResourcesFolder = SavedCommon;
         T3dSwitches() = SavedSwitches;
         OnResourceProgress = SavedProgress;
         vcSetContext(nullptr);
         std::filesystem::remove(File);
+    }
+    // A folder of this process with the build's two static packs, made the
+    // common resources folder (the generated packs are built there).
+    std::filesystem::path UsePacksFolder(const std::string& Prefix)
+    {
+        const std::filesystem::path folder =
+            std::filesystem::path(::testing::TempDir()) / (Prefix + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
+        std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
+        CommonResourcesFolder = folder;
+        return folder;
     }
     TT3dObject& AddHillObject(const std::string& Name)
     {
@@ -200,6 +212,41 @@ TEST_F(Grx3dView, TheFirstFrameShowsResourceStepsOnItsLoadingScreen)
     // A gone view draws nothing more.
     view.reset();
     EXPECT_NO_THROW(ReportResourceProgress(4, "More"));
+}
+
+// The editor loads the common and the editor resources once for the
+// program. Without the packs the common stage fails: the view still makes
+// its panels and gadgets, and the next view tries the stages again.
+TEST_F(Grx3dView, TheEditorLoadsTheCommonAndEditorResourcesOnceAndStartsWithoutThePacks)
+{
+    // As at the program's start (an earlier test of this process may have
+    // loaded them).
+    FreeLoadedResources();
+    AddHillObject("hill");
+    std::vector<int32_t> steps;
+    auto start = [&] {
+        auto view = NewView();
+        view->SetCurrentT3dObjectIndex(0);
+        OnResourceProgress = [&](int32_t Step, const std::string&) { steps.push_back(Step); };
+        steps.clear();
+        view->InitializeEditor();
+        EXPECT_TRUE(view->Editor && view->Editor->SpacePanel);
+        return view;
+    };
+    start();
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 9}));  // the common data pack is missing
+    EXPECT_FALSE(EditorResourcesReady);
+    EXPECT_TRUE(ViewIconsInitialized());
+
+    const std::filesystem::path folder = UsePacksFolder("grx3d_editor_resources_");
+    start();
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 2, 3, 4, 8, 9}));
+    EXPECT_TRUE(EditorResourcesReady);
+    EXPECT_FALSE(RenderResourcesReady);
+    EXPECT_FALSE(ShaderTerrainVertex.empty());
+    start();
+    EXPECT_EQ(steps, (std::vector<int32_t>{9}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Grx3dView, RemovingTheLastObjectLeavesAnEmptyViewInsteadOfRaising)
@@ -1032,13 +1079,7 @@ TEST_F(Grx3dOpenGLFrames, OpenGLFramesOfTheFourLayouts)
 // ground layers and the terrain shaders; a second view loads nothing again.
 TEST_F(Grx3dOpenGLFrames, RenderingLoadsTheResourcePacksAndTexturesTheTerrainPasses)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("grx3d_resources_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
-    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
-    CommonResourcesFolder = folder;
+    const std::filesystem::path folder = UsePacksFolder("grx3d_resources_");
     auto view = Frame(vmSingle);
     if (view->UseSoftwareOnly)
         GTEST_SKIP() << "no OpenGL off-screen context on this machine";
@@ -1068,6 +1109,20 @@ TEST_F(Grx3dOpenGLFrames, RenderingLoadsTheResourcePacksAndTexturesTheTerrainPas
     second.reset();
     view.reset();
     std::filesystem::remove_all(folder);
+}
+
+// The OpenGL loading screen gives back the text settings it changed: the
+// viewport does not keep its 8-point text for what draws in it next.
+TEST_F(Grx3dOpenGLFrames, TheLoadingScreenLeavesTheViewportsTextSettingsAsTheyWere)
+{
+    auto view = Frame(vmSingle);
+    if (view->UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL off-screen context on this machine";
+    vcSetTextFontSize(20);
+    view->DrawLoadingState(3, "Textures");
+    EXPECT_EQ(vcGetTextFontSize(), 20);
+    vcSetViewport(vcGetViewport());  // left and made current again
+    EXPECT_EQ(vcGetTextFontSize(), 20);
 }
 
 // The OpenGL back end shows the locked pivot's mark too, on the raised scene.

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,6 +43,45 @@ public:
                 reinterpret_cast<uint32_t*>(Surface.GetScanlineOffset(y))[x] = 0xFF000000u | 0x4000u | blue;
     }
     std::vector<double> Chainages;
+};
+
+// The same pictures one render late, as a renderer that reads each back
+// while it draws the next.
+class TLateRenderer : public TStandInRenderer {
+public:
+    bool RenderQueuedFrame(double Chainage, vcTSurface& Surface) override
+    {
+        const std::optional<double> before = Pending;
+        RenderFrame(Chainage, Scratch(Surface));
+        Pending = Chainage;
+        if (!before)
+            return false;
+        Paint(*before, Surface);
+        return true;
+    }
+    bool TakeQueuedFrame(vcTSurface& Surface) override
+    {
+        if (!Pending)
+            return false;
+        Paint(*Pending, Surface);
+        Pending.reset();
+        return true;
+    }
+    std::optional<double> Pending;
+
+private:
+    std::unique_ptr<vcTSurface> FScratch;
+    vcTSurface& Scratch(const vcTSurface& Like)
+    {
+        if (!FScratch)
+            FScratch = std::make_unique<vcTSurface>(Like.Width, Like.Height, 32, true);
+        return *FScratch;
+    }
+    void Paint(double Chainage, vcTSurface& Surface)
+    {
+        TStandInRenderer painter;
+        painter.RenderFrame(Chainage, Surface);
+    }
 };
 
 // Counts what it is given.
@@ -114,15 +156,45 @@ TEST(VideoRecording, MotionBlurRendersEvenSubFramesAndAveragesThem)
 
 TEST(VideoRecording, AStopAppendsNoHalfFrameAndNoFramesAreRefused)
 {
-    Fixture f(0, 100, 10, 4, true);
+    // Also with pictures that come one render late: the one still waiting
+    // is dropped.
+    TStandInRenderer now;
+    TLateRenderer late;
+    for (TStandInRenderer* renderer : {&now, static_cast<TStandInRenderer*>(&late)}) {
+        Fixture f(0, 100, 10, 4, true);
+        TCountingRecorder recorder;
+        TRecordingProgress progress;
+        progress.QueryAbort = [&] { return renderer->Chainages.size() == 6; };  // in frame 1
+        EXPECT_FALSE(RecordFrames(f.State, *renderer, recorder, progress, f.Random));
+        EXPECT_EQ(recorder.Blues.size(), 1u);
+    }
+    EXPECT_FALSE(late.Pending);
     TStandInRenderer renderer;
     TCountingRecorder recorder;
-    TRecordingProgress progress;
-    progress.QueryAbort = [&] { return renderer.Chainages.size() == 6; };  // in frame 1
-    EXPECT_FALSE(RecordFrames(f.State, renderer, recorder, progress, f.Random));
-    EXPECT_EQ(recorder.Blues.size(), 1u);
     Fixture none(0, 100, 0, 1, false);
     EXPECT_THROW(RecordFrames(none.State, renderer, recorder, {}, none.Random), EVideoFailedToCreateStream);
+}
+
+// A renderer whose pictures come one render late records the same frames,
+// in order, with and without motion blur; nothing is left waiting in it
+// when the recording ends, and no sub-frame strays into the next frame.
+TEST(VideoRecording, PicturesThatComeOneRenderLateRecordTheSameFrames)
+{
+    for (const int32_t samples : {1, 16}) {
+        Fixture f(0, 32, 3, samples, false), g(0, 32, 3, samples, false);
+        TStandInRenderer now;
+        TLateRenderer late;
+        TCountingRecorder a, b;
+        ASSERT_TRUE(RecordFrames(f.State, now, a, {}, f.Random));
+        std::vector<int32_t> shown;
+        TRecordingProgress progress;
+        progress.OnFrame = [&](int32_t I, const vcTSurface&) { shown.push_back(I); };
+        ASSERT_TRUE(RecordFrames(g.State, late, b, progress, g.Random));
+        EXPECT_EQ(b.Blues, a.Blues) << samples;
+        EXPECT_EQ(late.Chainages, now.Chainages) << samples;
+        EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2})) << samples;
+        EXPECT_FALSE(late.Pending) << samples;
+    }
 }
 
 TEST(VideoRecording, TenFramesAt160By90BecomeAVideoFileAndAFrameFolder)

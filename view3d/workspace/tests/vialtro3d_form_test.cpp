@@ -14,6 +14,7 @@
 #include "document/project_models.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/gl/opengl_entry_points.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
@@ -317,9 +318,7 @@ TEST_F(Vialtro3dWindow, TheRenderingFrameShowsInTheWindowAndDesignFramesShowAgai
     } restore{savedCommon};
     Open();
     TGrx3d& view = *Form->View();
-    // The scene is compared: the editor panels' lettering comes out a shade
-    // different once the OpenGL text has been drawn.
-    view.ViewSettings->Gui2.Visible = false;
+    // The whole picture, the editor panels' lettering with it, comes back.
     view.ChangeWorld();
     EXPECT_FALSE(view.WindowContextHasOpenGL());
     const QImage design = Form->PolyraControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -2462,6 +2461,54 @@ TEST_F(Vialtro3dWindow, StartGridServicesServesWhileItsWindowIsOpenAndGivesTheVi
     EXPECT_FALSE(item->isVisible());
     GridServicesShowHook() = saved;
     InternalFeaturesEnabled = savedInternal;
+}
+
+// The recording reads each OpenGL picture back through two pixel buffers in
+// turn, one render late: the pictures that come are those drawn at once, in
+// order, and the last one is taken after the walk.
+TEST_F(Vialtro3dVideoEnvironment, TheQueuedOpenGLReadBackHandsOutTheSamePicturesOneRenderLate)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    TGrx3d& view = *Form->View();
+    TGrx3dRecordingCameras cameras;
+    ASSERT_TRUE(cameras.Begin(view, [] {}));
+    view.Cameras[0]->Mode = cmRoadSurvey;
+    TGrx3dFrameRenderer renderer(view);
+    renderer.PrepareContext(160, 90, 0);
+    if (renderer.Software())
+        GTEST_SKIP() << "no off-screen OpenGL";
+    const double chainages[3] = {0, 40, 80};
+    const auto pixels = [](const polyra::vcTSurface& S) {
+        std::vector<uint32_t> p;
+        for (int32_t y = 0; y < S.Height; ++y)
+            for (int32_t x = 0; x < S.Width; ++x)
+                p.push_back(*reinterpret_cast<const uint32_t*>(S.GetPixelOffset(x, y)));
+        return p;
+    };
+    std::vector<std::vector<uint32_t>> expected;
+    polyra::vcTSurface frame(160, 90, 32, true);
+    for (double c : chainages) {
+        renderer.RenderFrame(c, frame);
+        expected.push_back(pixels(frame));
+    }
+    ASSERT_NE(expected[0], expected[2]);  // the walk moves
+    EXPECT_FALSE(renderer.TakeQueuedFrame(frame));
+    EXPECT_FALSE(renderer.RenderQueuedFrame(chainages[0], frame));
+    ASSERT_TRUE(renderer.RenderQueuedFrame(chainages[1], frame));
+    EXPECT_EQ(pixels(frame), expected[0]);
+    ASSERT_TRUE(renderer.RenderQueuedFrame(chainages[2], frame));
+    EXPECT_EQ(pixels(frame), expected[1]);
+    ASSERT_TRUE(renderer.TakeQueuedFrame(frame));
+    EXPECT_EQ(pixels(frame), expected[2]);
+    EXPECT_FALSE(renderer.TakeQueuedFrame(frame));
+    // A new context size drops the buffers with their context and starts
+    // again.
+    renderer.PrepareContext(96, 54, 0);
+    polyra::vcTSurface small(96, 54, 32, true);
+    EXPECT_FALSE(renderer.RenderQueuedFrame(chainages[0], small));
+    EXPECT_TRUE(renderer.TakeQueuedFrame(small));
+    EXPECT_EQ(polyra::vcGL.glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace
