@@ -103,6 +103,13 @@ struct TClipState {
     // The polygon's vertices where the caller gave them, before the outline
     // was moved off the terrain's points.
     std::vector<polyra::vcTVector3> ClipPolygonGiven;
+    // Cut points on a road's side where a terrain edge crosses the moved
+    // outline next to a corner that stood on that edge: (cut point, corner),
+    // work vertices. Those the copy can take as the corner itself are
+    // marked in CutAtCorner (the corner's work vertex, -1 elsewhere; empty
+    // when there are none).
+    std::vector<std::pair<int32_t, int32_t>> CornerCuts;
+    std::vector<int32_t> CutAtCorner;
     std::vector<TEdge> ClipEdges;     // edge list 0
     // Edge list 1, the terrain's triangle edges: their ends are read from the
     // source's edges; an edge that gets a crossing gets a slot in CrossedEdges.
@@ -151,7 +158,14 @@ struct TClipState {
         TessRing.clear();
         TessRing.shrink_to_fit();
         ClipPoly.clear();
+        CornerCuts.clear();
+        CutAtCorner.clear();
         Road = nullptr;
+    }
+    // The corner of the road's outline that a cut point is taken as, or -1.
+    int32_t CornerOfCut(int32_t w) const
+    {
+        return static_cast<size_t>(w) < CutAtCorner.size() ? CutAtCorner[static_cast<size_t>(w)] : -1;
     }
 };
 
@@ -720,6 +734,10 @@ polyra::vcTVector3 ClipPolygonVertex(int32_t Index)
 
 namespace {
 
+// How near a terrain point or edge may come to the outline before the
+// outline is moved off it.
+constexpr double OutlineTouchTolerance = 2e-5;
+
 // Whether a terrain point lies on the polygon's outline (on a vertex or a
 // side, within Tolerance), or a vertex of the outline on a triangle edge:
 // the split then meets the points and edges of the terrain exactly, which
@@ -784,7 +802,7 @@ bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, con
 // one).
 void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source)
 {
-    constexpr double Tolerance = 2e-5;
+    constexpr double Tolerance = OutlineTouchTolerance;
     uint32_t seed = 0x9E3779B9u;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -1007,6 +1025,7 @@ void AddSidePoints()
     const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
     const int32_t sections = n / 2;
     auto add = [&](int32_t Section, int32_t Side, const TIntersection& x) {
+        if (st.CornerOfCut(x.Vertex) >= 0) return;  // the road's corner itself
         const TVertex& v = st.WorkVertices[static_cast<size_t>(x.Vertex)];
         const double d = v.Z2 - v.Z1;
         const int32_t sideZ = v.Kind == vkIntTerrainZ ? 0 : (d > 0 ? 1 : (d < 0 ? -1 : 0));
@@ -1024,6 +1043,123 @@ void AddSidePoints()
     }
 }
 
+// The plan positions of the work vertices as the road has them: the corners
+// of its outline where the caller gave them, not where the cut moved them
+// (a tenth of a millimetre or so off the terrain's points and edges).
+class TRoadPlanPositions {
+public:
+    explicit TRoadPlanPositions(const TClipState& St) : st(St), corner(St.WorkVertices.size(), -1)
+    {
+        for (size_t k = 0; k < st.ClipVertexIndex.size() && k < st.ClipPolygonGiven.size(); ++k)
+            corner[static_cast<size_t>(st.ClipVertexIndex[k])] = static_cast<int32_t>(k);
+    }
+    void At(int32_t w, double& X, double& Y) const
+    {
+        const int32_t k = corner[static_cast<size_t>(w)];
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
+        X = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].X : v.X;
+        Y = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].Y : v.Y;
+    }
+    // Twice the signed area, positive for the network's clockwise turn.
+    double Turn(const std::array<int32_t, 3>& t) const
+    {
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) At(t[static_cast<size_t>(k)], x[k], y[k]);
+        return (x[2] - x[0]) * (y[1] - y[0]) - (x[1] - x[0]) * (y[2] - y[0]);
+    }
+    // No area, or the other turn: its area against its longest side squared.
+    bool Flat(const std::array<int32_t, 3>& t) const
+    {
+        double len2 = 0;
+        for (int32_t k = 0; k < 3; ++k) {
+            double ax, ay, bx, by;
+            At(t[static_cast<size_t>(k)], ax, ay);
+            At(t[static_cast<size_t>((k + 1) % 3)], bx, by);
+            len2 = std::max(len2, (bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        }
+        return Turn(t) <= 1e-12 * len2;
+    }
+    // A corner of the outline that the cut moved.
+    bool MovedCorner(int32_t w) const
+    {
+        const int32_t k = corner[static_cast<size_t>(w)];
+        if (k < 0) return false;
+        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
+        const polyra::vcTVector3& g = st.ClipPolygonGiven[static_cast<size_t>(k)];
+        return v.X != g.X || v.Y != g.Y;
+    }
+    int32_t CornerIndex(int32_t w) const { return corner[static_cast<size_t>(w)]; }
+
+private:
+    const TClipState& st;
+    std::vector<int32_t> corner;
+};
+
+// A terrain edge that ran through a corner of the road's side crosses the
+// moved outline a fraction of a millimetre from the corner, on one of the
+// corner's sides: noted here (stage 3) as the corner's cut, where the edge
+// from A to B passes within the touch tolerance of the corner as given.
+// The end sections are left alone: their ground line is the road's.
+void NoteCutAtCorner(int32_t ClipEdge, int32_t Cut, const TVertex& A, const TVertex& B)
+{
+    TClipState& st = State();
+    const int32_t n = static_cast<int32_t>(st.ClipEdges.size());
+    const int32_t sections = n / 2;
+    if (n < 4 || ClipEdge == sections - 1 || ClipEdge == n - 1) return;
+    const TVertex& c = st.WorkVertices[static_cast<size_t>(Cut)];
+    const double dx = B.X - A.X, dy = B.Y - A.Y, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) return;
+    for (const int32_t k : {ClipEdge, (ClipEdge + 1) % n}) {
+        if (static_cast<size_t>(k) >= st.ClipPolygonGiven.size()) continue;
+        const polyra::vcTVector3& g = st.ClipPolygonGiven[static_cast<size_t>(k)];
+        const TVertex& moved = st.WorkVertices[static_cast<size_t>(st.ClipVertexIndex[static_cast<size_t>(k)])];
+        if (moved.X == g.X && moved.Y == g.Y) continue;
+        const double along = ((g.X - A.X) * dx + (g.Y - A.Y) * dy) / len2;
+        const double off = std::abs(dx * (g.Y - A.Y) - dy * (g.X - A.X)) / std::sqrt(len2);
+        // Near the corner: the cut is where the corner's move put the edge's
+        // crossing, a few millimetres at most.
+        if (!(along > 0 && along < 1 && off <= OutlineTouchTolerance) || std::hypot(c.X - g.X, c.Y - g.Y) > 1e-2)
+            continue;
+        st.CornerCuts.emplace_back(Cut, st.ClipVertexIndex[static_cast<size_t>(k)]);
+        return;
+    }
+}
+
+// Before the cut points go to the road (stage 14): a corner's cut is taken
+// as the corner itself where every kept triangle at the cut, with the cut
+// at the corner's own place, keeps its turn and some area or holds the
+// corner already (it then goes). The road then gets no side point a
+// fraction of a millimetre from its corner, which moving the side points
+// outward would push across the thin ground beside it.
+void TakeCornerCutsAsTheCorners(const std::vector<TTerrainTriangle>& Triangles, size_t First)
+{
+    TClipState& st = State();
+    st.CutAtCorner.clear();
+    if (st.CornerCuts.empty()) return;
+    std::vector<int32_t> candidate(st.WorkVertices.size(), -1);
+    for (size_t i = 0; i < st.CornerCuts.size(); ++i) candidate[static_cast<size_t>(st.CornerCuts[i].first)] = static_cast<int32_t>(i);
+    std::vector<std::vector<size_t>> at(st.CornerCuts.size());
+    for (size_t i = First; i < Triangles.size(); ++i)
+        for (const int32_t v : Triangles[i].Points)
+            if (candidate[static_cast<size_t>(v)] >= 0) at[static_cast<size_t>(candidate[static_cast<size_t>(v)])].push_back(i);
+    const TRoadPlanPositions plan(st);
+    st.CutAtCorner.assign(st.WorkVertices.size(), -1);
+    for (size_t i = 0; i < st.CornerCuts.size(); ++i) {
+        const auto [cut, corner] = st.CornerCuts[i];
+        bool sound = !at[i].empty();
+        for (const size_t t : at[i]) {
+            std::array<int32_t, 3> p = Triangles[t].Points;
+            for (int32_t& v : p) {
+                const int32_t taken = st.CornerOfCut(v);
+                v = v == cut ? corner : (taken >= 0 ? taken : v);
+            }
+            if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) continue;
+            if (!(plan.Turn(p) > 0) || plan.Flat(p)) sound = false;
+        }
+        if (sound) st.CutAtCorner[static_cast<size_t>(cut)] = corner;
+    }
+}
+
 // The road knows the corners of its outline where they are, not where the
 // cut moved them (a tenth of a millimetre off the terrain's points and
 // edges). A kept triangle between a moved corner and a triangle edge the
@@ -1034,39 +1170,11 @@ void AddSidePoints()
 void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
 {
     TClipState& st = State();
-    std::vector<int32_t> corner(st.WorkVertices.size(), -1);
-    for (size_t k = 0; k < st.ClipVertexIndex.size() && k < st.ClipPolygonGiven.size(); ++k)
-        corner[static_cast<size_t>(st.ClipVertexIndex[k])] = static_cast<int32_t>(k);
-    auto at = [&](int32_t w, double& X, double& Y) {
-        const int32_t k = corner[static_cast<size_t>(w)];
-        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
-        X = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].X : v.X;
-        Y = k >= 0 ? st.ClipPolygonGiven[static_cast<size_t>(k)].Y : v.Y;
-    };
-    // Twice the signed area, positive for the network's clockwise turn.
-    auto turn = [&](const std::array<int32_t, 3>& t) {
-        double x[3], y[3];
-        for (int k = 0; k < 3; ++k) at(t[static_cast<size_t>(k)], x[k], y[k]);
-        return (x[2] - x[0]) * (y[1] - y[0]) - (x[1] - x[0]) * (y[2] - y[0]);
-    };
-    // No area, or the other turn: its area against its longest side squared.
-    auto flat = [&](const std::array<int32_t, 3>& t) {
-        double len2 = 0;
-        for (int32_t k = 0; k < 3; ++k) {
-            double ax, ay, bx, by;
-            at(t[static_cast<size_t>(k)], ax, ay);
-            at(t[static_cast<size_t>((k + 1) % 3)], bx, by);
-            len2 = std::max(len2, (bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-        }
-        return turn(t) <= 1e-12 * len2;
-    };
-    auto movedCorner = [&](int32_t w) {
-        const int32_t k = corner[static_cast<size_t>(w)];
-        if (k < 0) return false;
-        const TVertex& v = st.WorkVertices[static_cast<size_t>(w)];
-        const polyra::vcTVector3& g = st.ClipPolygonGiven[static_cast<size_t>(k)];
-        return v.X != g.X || v.Y != g.Y;
-    };
+    const TRoadPlanPositions plan(st);
+    auto at = [&](int32_t w, double& X, double& Y) { plan.At(w, X, Y); };
+    auto turn = [&](const std::array<int32_t, 3>& t) { return plan.Turn(t); };
+    auto flat = [&](const std::array<int32_t, 3>& t) { return plan.Flat(t); };
+    auto movedCorner = [&](int32_t w) { return plan.MovedCorner(w); };
     for (size_t i = 0; i < Triangles.size();) {
         const std::array<int32_t, 3> t = Triangles[i];
         int32_t c = -1;
@@ -1107,9 +1215,10 @@ void MeetTheRoadsOwnCorners(std::vector<std::array<int32_t, 3>>& Triangles)
     // ground point (along the terrain's own edge, where no triangle lies
     // across) still stands on it: that triangle is split at the corner.
     std::vector<std::pair<double, int32_t>> corners;
-    for (size_t w = 0; w < corner.size(); ++w)
+    for (size_t w = 0; w < st.WorkVertices.size(); ++w)
         if (movedCorner(static_cast<int32_t>(w)))
-            corners.emplace_back(st.ClipPolygonGiven[static_cast<size_t>(corner[w])].X, static_cast<int32_t>(w));
+            corners.emplace_back(st.ClipPolygonGiven[static_cast<size_t>(plan.CornerIndex(static_cast<int32_t>(w)))].X,
+                                 static_cast<int32_t>(w));
     std::sort(corners.begin(), corners.end());
     for (size_t i = 0; i < Triangles.size() && !corners.empty(); ++i)
         for (int32_t k = 0; k < 3; ++k) {
@@ -1165,10 +1274,21 @@ void IncludeTerrainInRoad(const TTerrain& Target, int32_t FirstTriangle, const s
         } else
             roadIndex[i] = v.UniqueId;
     }
+    // A cut taken as its corner is the corner: the triangle between them
+    // goes.
+    const auto own = [&](int32_t w) {
+        const int32_t c = st.CornerOfCut(w);
+        return c >= 0 ? c : w;
+    };
+    for (size_t i = 0; i < st.WorkVertices.size(); ++i)
+        if (st.CornerOfCut(static_cast<int32_t>(i)) >= 0) roadIndex[i] = roadIndex[static_cast<size_t>(own(static_cast<int32_t>(i)))];
     std::vector<std::array<int32_t, 3>> triangles;
     triangles.reserve(static_cast<size_t>(std::max(0, Target.TriangleCount() - FirstTriangle)));
-    for (int32_t i = FirstTriangle; i < Target.TriangleCount(); ++i)
-        triangles.push_back(Target.TriangleList[static_cast<size_t>(i)].Points);
+    for (int32_t i = FirstTriangle; i < Target.TriangleCount(); ++i) {
+        std::array<int32_t, 3> t = Target.TriangleList[static_cast<size_t>(i)].Points;
+        for (int32_t& v : t) v = own(v);
+        if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) triangles.push_back(t);
+    }
     MeetTheRoadsOwnCorners(triangles);
     for (const std::array<int32_t, 3>& t : triangles)
         st.Road->NewTerrainTriangle(roadIndex[static_cast<size_t>(t[0])], roadIndex[static_cast<size_t>(t[1])],
@@ -1178,7 +1298,9 @@ void IncludeTerrainInRoad(const TTerrain& Target, int32_t FirstTriangle, const s
         const TTerrainLine& l = Target.POBList.at(static_cast<size_t>(li));
         points.clear();
         for (int32_t p : l.POBPointList)
-            if (st.WorkVertices[static_cast<size_t>(p)].Kept) points.push_back(roadIndex[static_cast<size_t>(p)]);
+            if (st.WorkVertices[static_cast<size_t>(p)].Kept &&
+                (points.empty() || points.back() != roadIndex[static_cast<size_t>(p)]))
+                points.push_back(roadIndex[static_cast<size_t>(p)]);
         if (static_cast<int32_t>(points.size()) >= l.MinimumCount()) st.Road->NewTerrainLine(l.FPOBType, points);
     }
 }
@@ -1191,6 +1313,8 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     // times the outline's length at most.
     Source.EnsureTriangleEdges();
     State().ClipPolygonGiven.clear();
+    State().CornerCuts.clear();
+    State().CutAtCorner.clear();
     for (const TPolygonVertex& v : State().ClipPolygonVertices) State().ClipPolygonGiven.push_back(v.Pos);
     SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
     {
@@ -1282,6 +1406,7 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
                                             a.Z1 + u * (b.Z1 - a.Z1), c.Z2 + v * (d.Z2 - c.Z2), NewVertexId());
             st.CrossedEdge(ei).AddIntersection(u, w);
             ce.AddIntersection(v, w);
+            if (Road) NoteCutAtCorner(ci, w, a, b);
         }
     }
 
@@ -1381,6 +1506,7 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
             if (k != 12) step(k);
         AddCapCrossings(rows, Target.TriangleList, static_cast<size_t>(firstTriangle));
         step(14);
+        TakeCornerCutsAsTheCorners(Target.TriangleList, static_cast<size_t>(firstTriangle));
         AddSidePoints();
     }
 

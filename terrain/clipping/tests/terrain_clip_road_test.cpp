@@ -527,6 +527,13 @@ TEST(TerrainClipRoad, AnOutlineOnTheTerrainsEdgeOrAProfileLyingOnTheGroundStillS
                         << c.Name << ": a side through the road's corner " << q.X << " " << q.Y;
                 }
         }
+        // A triangle edge through a corner of a side meets the road at that
+        // corner: the road gets no side point a hair from it, which moving
+        // the side points outward would push across the ground beside it.
+        for (const auto& sp : c.Road.Sides)
+            for (const polyra::vcTVector3& q : corners)
+                EXPECT_GT(std::hypot(sp.P.X - q.X, sp.P.Y - q.Y), 1e-2)
+                    << c.Name << ": a side point beside the road's corner " << q.X << " " << q.Y;
         // A crossing never repeats a point of either row.
         for (const auto& x : c.Road.CapCrossings)
             for (const TTerrainClipCapCrossing& k : x.Crossings) {

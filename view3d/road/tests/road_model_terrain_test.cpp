@@ -3,6 +3,7 @@
 
 #include "terrain/terrain.h"
 #include "terrain/terrain_triangle.h"
+#include "terrain/validation/tests/structural_findings.h"
 #include "terrain/validation/validate_terrain.h"
 #include "view3d/road/tests/road_model_test_support.h"
 
@@ -10,6 +11,7 @@
 
 using namespace vialtro;
 using namespace vialtro::testing_road;
+using vialtro::testing_validation::StructuralFindings;
 
 TEST(RoadModelTerrain, ConvertedRoadIsAValidTerrainWithBreaklines)
 {
@@ -127,5 +129,10 @@ TEST(RoadModelTerrain, AGroundFittedIntoTheRoadMeetsItsEndProfilesAtSharedPoints
         if (!found)
             break;
     }
+    // The fitted terrain is a valid network: no side point pushed outward
+    // across the thin ground beside a corner the cut had moved off a
+    // diagonal.
+    EXPECT_TRUE(ValidateTerrain(T, nullptr, false)) << StructuralFindings();
+    FreeValidationData();
 }
 
