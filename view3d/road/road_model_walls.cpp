@@ -46,12 +46,12 @@ void TCSection::ProjectSidePointsV()
 namespace {
 
 // Twice the area, in the (station, elevation) plane, below which a wall
-// triangle counts as a sliver: a millimetre by a millimetre. The connecting
+// triangle counts as a sliver: a centimetre by a millimetre. The connecting
 // slope of the terrain conversion moves the cut line off the edge by its
 // height times the slope, which scales a wall triangle's area in plan by the
-// slope: at the usual 1% such a sliver is left with the least area a terrain
-// network still tells from a point lying on an edge.
-constexpr double WallSliverArea = 1e-6;
+// slope: at the usual 1% a wider triangle keeps ten times the least area a
+// terrain network still tells from a point lying on an edge.
+constexpr double WallSliverArea = 1e-5;
 
 }  // namespace
 
