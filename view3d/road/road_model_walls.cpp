@@ -8,6 +8,7 @@
 #include "core/log.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace vialtro {
 
@@ -42,18 +43,57 @@ void TCSection::ProjectSidePointsV()
     }
 }
 
+namespace {
+
+// Twice the area, in the (station, elevation) plane, below which a wall
+// triangle counts as a sliver: a centimetre by a millimetre. The connecting
+// slope of the terrain conversion moves the cut line off the edge by its
+// height times the slope, which scales a wall triangle's area in plan by the
+// slope: at the usual 1% a wider triangle keeps ten times the least area a
+// terrain network still tells from a point lying on an edge.
+constexpr double WallSliverArea = 1e-5;
+
+}  // namespace
+
+// The wall polygon is cut ear by ear in the (station, elevation) plane,
+// where a triple turning the way SideZ asks is an ear (the cut line runs
+// along the edge, so no other vertex lies inside it). The first ear from
+// the start is cut, passing over slivers while a wider ear is left: where a
+// few cut points lie a hair apart almost on one line with a vertex before
+// them, the first ear is a triangle without area, and the narrow triangles
+// go against a vertex farther off. When every ear is a sliver the widest is
+// cut.
 void TCSection::SidePolygonTesselate(int32_t Side, int32_t SideZ)
 {
     std::vector<int32_t> ring = SidePolygonIndices;
     const int32_t direction = Side == 0 ? 1 : 0;
     const std::vector<TCSectionVertex>& v = Owner->CSectionVertices;
-    RoadModelClipEars(
-        ring,
-        [&](size_t j) {
-            return RoadModelOrientation(v[size_t(ring[j])], v[size_t(ring[j + 1])], v[size_t(ring[j + 2])]) + SideZ ==
-                   0;
-        },
-        [&](int32_t a, int32_t b, int32_t c) { Owner->NewTriangle(0, direction, a, b, c); });
+    // Twice the ear's area, or -1 for a triple that is no ear.
+    auto width = [&](size_t j) {
+        const TCSectionVertex &a = v[size_t(ring[j])], &b = v[size_t(ring[j + 1])], &c = v[size_t(ring[j + 2])];
+        if (RoadModelOrientation(a, b, c) + SideZ != 0)
+            return -1.0;
+        return std::fabs((c.U - a.U) * (b.V - a.V) - (b.U - a.U) * (c.V - a.V));
+    };
+    while (ring.size() > 3) {
+        size_t cut = ring.size();
+        double widest = -1;
+        for (size_t j = 0; j + 2 < ring.size(); ++j) {
+            const double w = width(j);
+            if (w > widest) {
+                widest = w;
+                cut = j;
+            }
+            if (w >= WallSliverArea)
+                break;
+        }
+        if (widest < 0)
+            return;
+        Owner->NewTriangle(0, direction, ring[cut], ring[cut + 1], ring[cut + 2]);
+        ring.erase(ring.begin() + std::ptrdiff_t(cut + 1));
+    }
+    if (ring.size() == 3)
+        Owner->NewTriangle(0, direction, ring[0], ring[1], ring[2]);
 }
 
 void TCSection::TesselateSides()

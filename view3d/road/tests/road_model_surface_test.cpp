@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vialtro;
 using namespace vialtro::testing_road;
 using polyra::vcTVector3;
@@ -186,6 +188,38 @@ TEST(RoadModelWalls, OnlyTriplesTurningAgainstSideZAreCut)
         m->SidePolygonAddVertex(Vertex(M, 10, 0));
         m->SidePolygonTesselate(0, -sideZ);
         EXPECT_TRUE(M.CSectionTriangles.empty());
+    }
+}
+
+TEST(RoadModelWalls, CutPointsAHairApartOnALineFromTheEdgeStartGiveNoSliver)
+{
+    // The ground a few millimetres off the road edge, three cut points
+    // within a millimetre of each other, the first two almost on one line
+    // with the edge start: cut from the start, the wall fans out of the edge
+    // start into triangles a fraction of a micrometre high, which the
+    // connecting slope then flattens to nothing in plan.
+    for (int32_t sideZ : {1, -1}) {
+        const double up = sideZ == 1 ? 1.0 : -1.0;
+        TCSectionList L(nullptr, nullptr);
+        TCSection* s = L.NewCSection();
+        s->SidePolygonAddVertex(Vertex(L, 0, 0));
+        s->SidePolygonAddVertex(Vertex(L, 1, up * -0.0195));
+        s->SidePolygonAddVertex(Vertex(L, 1.0004, up * (-0.0195 * 1.0004 + 2e-7)));
+        s->SidePolygonAddVertex(Vertex(L, 1.0009, up * (-0.0195 * 1.0009 + 4e-7)));
+        s->SidePolygonAddVertex(Vertex(L, 15, up * -0.232));
+        s->SidePolygonAddVertex(Vertex(L, 20, up * -0.30));
+        s->SidePolygonTesselate(0, sideZ);
+        // The polygon is closed, every triangle turns the way SideZ asks and
+        // has clear area.
+        ASSERT_EQ(L.CSectionTriangles.size(), 4u) << sideZ;
+        for (const TCSectionTriangle& t : L.CSectionTriangles) {
+            EXPECT_EQ(Orientation(L, t), -sideZ);
+            const auto& a = L.CSectionVertices[size_t(t.V[0])];
+            const auto& b = L.CSectionVertices[size_t(t.V[1])];
+            const auto& c = L.CSectionVertices[size_t(t.V[2])];
+            EXPECT_GT(std::abs((b.U - a.U) * (c.V - a.V) - (c.U - a.U) * (b.V - a.V)), 1e-5)
+                << sideZ << ": " << t.V[0] << " " << t.V[1] << " " << t.V[2];
+        }
     }
 }
 

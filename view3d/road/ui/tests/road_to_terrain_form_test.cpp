@@ -21,6 +21,8 @@
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
+#include "terrain/validation/tests/structural_findings.h"
+#include "terrain/validation/validate_terrain.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/tests/widget_texts.h"
 #include "view3d/road/road_model.h"
@@ -215,6 +217,19 @@ TEST_F(RoadToTerrain, TheProgramsGroundClippingCarriesTheKeptGroundIntoTheRoadsT
     // Most of the ground lies beside the road: its triangles come along.
     EXPECT_GT(fitted[0]->TriangleCount() - plain[0]->TriangleCount(), triangles / 2);
     EXPECT_GT(fitted[0]->PointCount() - plain[0]->PointCount(), points / 2);
+    // The fitted road is a valid network: where the ground runs a few
+    // millimetres off the road edge and the cut points crowd together, the
+    // side walls leave no sliver that the connecting slope flattens to
+    // nothing in plan.
+    EXPECT_TRUE(ValidateTerrain(*fitted[0], nullptr, false)) << testing_validation::StructuralFindings();
+    FreeValidationData();
+    // Nor is any triangle turned over or without area in plan.
+    for (size_t i = 0; i < fitted[0]->TriangleList.size(); ++i) {
+        const auto& t = fitted[0]->TriangleList[i].Points;
+        const TTerrainPoint &a = fitted[0]->PointList[size_t(t[0])], &b = fitted[0]->PointList[size_t(t[1])],
+                            &c = fitted[0]->PointList[size_t(t[2])];
+        EXPECT_LT((b.FX - a.FX) * (c.FY - a.FY) - (c.FX - a.FX) * (b.FY - a.FY), -1e-8) << "triangle " << i;
+    }
 }
 
 TEST_F(RoadToTerrain, ABadDisplacementOrSlopeKeepsTheDialogOpenAndConvertsNothing)
