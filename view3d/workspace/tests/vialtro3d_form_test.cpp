@@ -46,6 +46,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/panels/debug_panels3d.h"
+#include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/grx3d_editor.h"
 #include "view3d/scene/project/project_road_model.h"
@@ -1938,6 +1939,40 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     EXPECT_EQ(panel.MainControl->ClassType(), &TDebugPanelDebug::Class);
     command->trigger();
     EXPECT_FALSE(Form->DebugPanels->Visible);
+    InternalFeaturesEnabled = saved;
+}
+
+// The gadget page, clicked with the pointer over the window's control where
+// the host panel lies over an editing panel, steps the view's gadget manager.
+TEST_F(Vialtro3dWindow, TheGui3PageStepsTheViewsGadgetManagerUnderThePointer)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    Open();
+    Form->UpdateControls();
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
+    Frame();
+    ASSERT_NE(Form->View()->Editor, nullptr);
+    TGui3ObjectManager& gadgets = *Form->View()->Editor->Gui3ObjectManager;
+    TDebugPanel& panel = *Form->DebugPanels->Panels[0];
+    panel.NewMainControl(&TDebugPanelGui3::Class);
+    panel.Compose();
+    auto* tree = static_cast<TDebugPanelTree*>(panel.MainControl);
+    TDebugPanelTreeNode* style = nullptr;
+    for (int32_t i = 0; i < tree->NodeCount; ++i)
+        if (tree->Nodes[size_t(i)]->Columns[0].Text == "Panel style")
+            style = tree->Nodes[size_t(i)];
+    ASSERT_NE(style, nullptr);
+    const polyra::vcTVector2i at = style->ClientToScreen(
+        {{{style->Columns[0].Position.X + style->Columns[0].Size.X / 2, style->Size.Y / 2}}});
+    QTest::mouseMove(Form->PolyraControl, QPoint(at.X, at.Y));
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    EXPECT_EQ(gadgets.PanelStyle, 1);
+    // The press stays with the panel: the editing panel under it does not
+    // take the press and with it the release.
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    EXPECT_EQ(gadgets.PanelStyle, 2);
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
     InternalFeaturesEnabled = saved;
 }
 
