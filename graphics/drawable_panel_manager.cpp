@@ -219,18 +219,23 @@ void TDrawablePanelManager::StartMove(int32_t X, int32_t Y, TDrawablePanel& Pane
     RequireView("StartMove");
     TViewContextScope scope(*View);
     ActivePanel = &Panel;
-    ActivePanelLastRect = Panel.GetDevRect();
-    ActivePanelOffsetX = ActivePanelLastRect.Left - X;
-    ActivePanelOffsetY = ActivePanelLastRect.Top - Y;
+    const TPanelDevRect grabbed = Panel.GetDevRect();
+    ActivePanelOffsetX = grabbed.Left - X;
+    ActivePanelOffsetY = grabbed.Top - Y;
     // The frame without the panel, kept so that each move restores it.
     View->ChangeWorld();
     View->RenderScene();
     View->CachingOn();
     Panel.UpdateState();
     Panel.CalculateSize();
+    // The first move clears all that is drawn here: the panel and the
+    // docking place shown beside it.
+    ActivePanelLastRect = Panel.GetDevRect();
     TPanelArea dock;
-    if (GetAlignFromPoint(Panel.Left, Panel.Top, Panel.Width, Panel.Height, dock) != A::alNone)
+    if (GetAlignFromPoint(Panel.Left, Panel.Top, Panel.Width, Panel.Height, dock) != A::alNone) {
         DrawDockingRectangle(Rounded(dock));
+        ActivePanelLastRect = Union(ActivePanelLastRect, Rounded(dock));
+    }
     Panel.Draw();
 }
 

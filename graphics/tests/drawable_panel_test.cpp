@@ -423,6 +423,27 @@ TEST(DrawablePanelManager, ADragRendersTheSceneOnceAndKeepsThePanelInsideTheGuar
     EXPECT_EQ(p.Top, 636);
 }
 
+// A free panel grabbed near a corner shows that corner's docking place at
+// once; the first move clears it with the panel, leaving no outline behind.
+TEST(DrawablePanelManager, TheFirstMoveClearsTheDockingPlaceShownWhenThePanelWasGrabbed)
+{
+    BuildGammaTable();
+    TPanelFixture f;
+    f.View->SetExtents(-500, 500, -400, 400);
+    TTestPanel& p = f.Add(200, 100);
+    p.Left = 64 + 20;
+    p.Top = 64 + 20;
+    f.Paint(*f.View);
+    ASSERT_EQ(p.Align, A::alNone);
+    polyra::vcTSurface& s = *f.Off->Surface;
+    const uint32_t before = s.GetPixel(70, 150);  // inside the docking place, beside the panel
+    f.M().StartMove(90, 90, p);
+    EXPECT_NE(s.GetPixel(70, 150), before) << "the docking place is shown";
+    f.M().UpdateActivePanel(600, 500);
+    EXPECT_EQ(s.GetPixel(70, 150), before);
+    f.M().StopMove(600, 500);
+}
+
 TEST(DrawablePanelManager, TheCaptionHitTestUsesTheDrawnCaptionHeight)
 {
     TPanelFixture f;

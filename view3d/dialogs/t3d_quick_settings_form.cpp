@@ -12,6 +12,7 @@
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
 
 #include <algorithm>
 
@@ -136,6 +137,23 @@ void TT3dQuickSettingsForm::StateToData(int32_t Id, int32_t StateIndex, int32_t 
         for (const auto& o : Grx3d->Scene.T3dObjects)
             if (o->Terrain)
                 o->Terrain->InvalidateStreams();
+    }
+    // The editing panels and the gadgets show as the view settings say.
+    if (TGrx3dEditor* editor = Grx3d->Editor.get()) {
+        for (const auto& [panel, visible] : {std::pair{editor->ProjectionPanel, view.Gui2.Camera},
+                                             std::pair{editor->SpacePanel, view.Gui2.World},
+                                             std::pair{editor->TerrainPanel, view.Gui2.Terrain}})
+            if (panel)
+                panel->Visible = visible;
+        const TT3dGui3ViewSettings& g3 = view.Gui3;
+        for (const auto& [gadget, visible] :
+             {std::pair<TGui3Object*, bool>{editor->Gui3AxisSystem.get(), g3.AxisSystem},
+              std::pair<TGui3Object*, bool>{editor->Gui3AxisSystemS.get(), g3.AxisSystemS},
+              std::pair<TGui3Object*, bool>{editor->Gui3Compass.get(), g3.Compass},
+              std::pair<TGui3Object*, bool>{editor->Gui3Lighting.get(), g3.Lighting},
+              std::pair<TGui3Object*, bool>{editor->Gui3Legend.get(), g3.Legend}})
+            if (gadget)
+                gadget->Visible = visible;
     }
     if (TT3dObject* o = Grx3d->CurrentT3dObject(); o && o->CSectionListSet)
         for (int32_t i = 0; i < o->CSectionListSet->Count(); ++i)

@@ -2,12 +2,14 @@
 
 #include "engine/context.h"
 #include "engine/curves.h"
+#include "engine/engine_startup.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_mesh.h"
 #include "engine/mesh_generators.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
+#include "engine/surface.h"
 #include "engine/triangle_mesh.h"
 #include "engine/vector_text.h"
 #include "view3d/panels/panel_drawing.h"
@@ -61,9 +63,21 @@ std::unique_ptr<TGuiIcon> LoopsIcon(std::initializer_list<TPoints> Loops, double
 
 std::unique_ptr<TGuiIcon> LetterIcon(const char* Letter)
 {
+    // The font is a setting of a viewport: the engine's small one, or one of
+    // a scratch surface, when the manager is made with none current (a
+    // window being built).
+    std::unique_ptr<vcTSurface> scratch;
+    vcPushState(vcsmViewport);
+    if (!vcGetViewport()) {
+        vcTViewport* viewport = vcSmallViewport();
+        if (!viewport)
+            vcCreateSurfaceViewport(scratch, 1, 1, viewport);
+        vcSetViewport(viewport);
+    }
     vcPushState(vcsmRaster);
     vcSetVectorTextFont("Arial", vcVectorFontStyle(vfsBold), 32);
     std::unique_ptr<vcTLineMesh> m = vcVectorTextMeshHeight(1, Letter);
+    vcPopState();
     vcPopState();
     m->CalculateBoundingBox();
     TranslateMesh(*m, -m->Size.X / 2, -m->Size.Y / 2, 0);

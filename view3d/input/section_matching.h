@@ -10,20 +10,33 @@
 //
 // Segments are counted from the end of the section: the k-th is
 // Segments[SegmentCount - 1 - k].
+#include "engine/colors.h"
 #include "engine/vector_types.h"
 #include "visuals/segment_matcher.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace polyra {
 class vcTLineMesh;
+class vcTPolygonPattern;
 }
 
 namespace vialtro {
 
 class TCSection;
+class TCSectionList;
+
+// What every matching object draws with, set by the matching editor: the
+// road model being matched, whose segment tasks give the bars and sectors
+// their colours, and the hatch of the group under edit.
+struct TSectionMatchingDrawing {
+    const TCSectionList* Road = nullptr;
+    polyra::vcTPolygonPattern* Hatch = nullptr;
+};
+TSectionMatchingDrawing& SectionMatchingDrawing();
 
 struct TCSectionObjectPoint {
     bool Axis = false;
@@ -93,8 +106,36 @@ public:
     int32_t GetTaskIndex(int32_t CountC, int32_t CountN, int32_t IndexC, int32_t IndexN,
                          int32_t ATaskIndexIndex) const;
 
+    // ---- drawing, in the engine's 2D immediate mode ----
+    // The bars on a flat strip at (X, Y), with the section's name at the
+    // right end and a station text at the left.
+    void Draw(double X, double Y);
+    // The bars in plan, across the section at AxisPos, or their shadow.
+    void Draw2(bool Shadow);
+    // A polygon filled after FillType (0 outline only, 1 hatched and half
+    // way from the button face to Cb, 2 plain and a fifth of the way),
+    // with a shadow when asked, outlined in Cf.
+    static void DrawPolygon(std::span<const polyra::vcTVector2> P, int32_t FillType, const polyra::vcTColor3& Cb,
+                            const polyra::vcTColor3& Cf, bool Shadow);
+    // One group between this section and the next: a quadrilateral, or a
+    // triangle when one side has no segment; Mode 0 flat, 1 in plan. Its
+    // outline is dark red when the group crosses the axis.
+    void DrawSectorFragment(int32_t Mode, int32_t CountC, int32_t CountN, int32_t IndexC, int32_t IndexN,
+                            int32_t ATaskIndexIndex, int32_t FillType, bool Shadow);
+    // Every stored group, then the group under edit hatched.
+    void DrawSector(int32_t Mode, double X, double Y, bool Shadow);
+    // The display colour of a segment task of the road being matched.
+    static polyra::vcTColor3 TaskColor(int32_t TaskIndex);
+
 private:
     const TCSectionObjectSegment& FromEnd(int32_t K) const;
+    // The corner of a sector on this section (Next false) or the next at
+    // bar coordinate X.
+    polyra::vcTVector2 SectorPoint(int32_t Mode, bool Next, double X) const;
+    // The apex of a group's triangle on Side, whose other side holds
+    // segments from OtherIndex on.
+    double SectorApex(const TCSectionObject& Side, int32_t Index, const TCSectionObject& Other,
+                      int32_t OtherIndex) const;
 };
 
 }  // namespace vialtro

@@ -169,8 +169,14 @@ void TT3dOverlaySoftware::Render(const TT3dOverlayLayout& Layout)
         vcTContext* c = Grx->RenderTarget();
         if (c && c->RealTime && T3dSwitches().FramesPerSecond)
             RenderFPS();
-        if (Grx->PanelManager)
+        if (Grx->PanelManager) {
+            // Over the whole area, where the panel manager places them, picks
+            // their captions and drags them.
+            vcSetViewportBounds(0, 0, Width, Height);
+            vcSetWindow(0, Width, Height, 0);
             Grx->PanelManager->DrawPanels();
+            SetInnerViewport();
+        }
         if (Hooks.EditorPanels)
             Hooks.EditorPanels();
         if (Hooks.DebugPanels)

@@ -3,6 +3,7 @@
 #include "view3d/panels/debug_panel_settings.h"
 #include "view3d/panels/debug_panels_road.h"
 
+#include "view3d/gadgets/gui3_object.h"
 #include "view3d/tuning/tuning_switches.h"
 
 #include <cmath>
@@ -167,6 +168,8 @@ const TDebugPanelMainControlClassRec TDebugPanelTerrainDEM::Class{"TDebugPanelTe
                                                                   Make<TDebugPanelTerrainDEM>};
 const TDebugPanelMainControlClassRec TDebugPanelMisc::Class{"TDebugPanelMisc", &TDebugPanelCustomTree::Class,
                                                             Make<TDebugPanelMisc>};
+const TDebugPanelMainControlClassRec TDebugPanelGui3::Class{"TDebugPanelGui3", &TDebugPanelCustomTree::Class,
+                                                            Make<TDebugPanelGui3>};
 const TDebugPanelMainControlClassRec TDebugPanelCustomMemo::Class{"TDebugPanelCustomMemo", nullptr,
                                                                   Make<TDebugPanelCustomMemo>};
 
@@ -210,6 +213,7 @@ TDebugPanelRoot::TDebugPanelRoot(TDebugPanel* AParent) : TDebugPanelCustomTree(A
     options->NewNode("Terrain")->SetOnClick(&TDebugPanelTerrain::Class);
     options->NewNode("Road")->SetOnClick(&TDebugPanelRoad::Class);
     TDebugPanelTreeNode* various = NewNode("Various");
+    various->NewNode("Gui3")->SetOnClick(&TDebugPanelGui3::Class);
     various->NewNode("Misc")->SetOnClick(&TDebugPanelMisc::Class);
     various->NewNode("Debug")->SetOnClick(&TDebugPanelDebug::Class);
     TDebugPanelTreeNode* system = NewNode("System");
@@ -438,6 +442,71 @@ void TDebugPanelMisc::Update()
     NodeInsetPosition->SetString(Pick({"Right", "Top", "Left", "Bottom"}, s.InsetPosition));
     NodeInfiniteGrid->SetBoolean(s.InfiniteGrid);
     NodeAnisotropicFiltering->SetBoolean(s.AnisotropicFiltering);
+}
+
+namespace {
+
+TGui3ObjectManager* Gui3ManagerOf(const TDebugPanel* Panel)
+{
+    const TDebugPanelViewInfo* info = ViewInfoOf(Panel);
+    return info && info->Gui3Manager ? info->Gui3Manager() : nullptr;
+}
+
+TGui3Object* FocusedGadgetOf(const TDebugPanel* Panel)
+{
+    TGui3ObjectManager* m = Gui3ManagerOf(Panel);
+    return m ? m->Gui3Object : nullptr;
+}
+
+}  // namespace
+
+TDebugPanelGui3::TDebugPanelGui3(TDebugPanel* AParent) : TDebugPanelCustomTree(AParent)
+{
+    Title = "Gui3";
+    TDebugPanel* panel = AParent;
+    TDebugPanelTreeNode* rendering = NewNode("Rendering");
+    NodeControlSide = Setting(rendering, "Control side", [panel] {
+        if (TGui3Object* g = FocusedGadgetOf(panel))
+            Next(g->ControlSide, 4);
+    });
+    NodeControlSideways = Setting(rendering, "Control sideways", [panel] {
+        if (TGui3Object* g = FocusedGadgetOf(panel))
+            g->ControlSideways = !g->ControlSideways;
+    });
+    NodePanelStyle = Setting(rendering, "Panel style", [panel] {
+        if (TGui3ObjectManager* m = Gui3ManagerOf(panel))
+            Next(m->PanelStyle, 3);
+    });
+    TDebugPanelTreeNode* debug = NewNode("Debug");
+    NodeDebugHit = Setting(debug, "View Hit Areas", [panel] {
+        if (TGui3ObjectManager* m = Gui3ManagerOf(panel))
+            m->DebugHit = !m->DebugHit;
+    });
+    NodeDebugControl = Setting(debug, "View Control Areas", [panel] {
+        if (TGui3ObjectManager* m = Gui3ManagerOf(panel))
+            m->DebugControl = !m->DebugControl;
+    });
+}
+
+void TDebugPanelGui3::Update()
+{
+    const TGui3ObjectManager* m = Gui3ManagerOf(Parent);
+    const TGui3Object* g = m ? m->Gui3Object : nullptr;
+    if (g) {
+        NodeControlSide->SetInteger(g->ControlSide);
+        NodeControlSideways->SetBoolean(g->ControlSideways);
+    } else {
+        NodeControlSide->SetString("-");
+        NodeControlSideways->SetString("-");
+    }
+    if (m) {
+        NodePanelStyle->SetInteger(m->PanelStyle);
+        NodeDebugHit->SetBoolean(m->DebugHit);
+        NodeDebugControl->SetBoolean(m->DebugControl);
+    } else {
+        for (TDebugPanelTreeNode* n : {NodePanelStyle, NodeDebugHit, NodeDebugControl})
+            n->SetString("-");
+    }
 }
 
 TDebugPanelCustomMemo::TDebugPanelCustomMemo(TDebugPanel* AParent) : TDebugPanelMemo(AParent)

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace vialtro {
+class TGui3ObjectManager;
+}
+
 namespace vialtro::panels3d {
 
 // The look shared by the panels.
@@ -50,6 +54,8 @@ struct TDebugPanelViewInfo {
     std::function<void()> InvalidateStripes, InvalidateLines, InvalidateMarkings;
     // The current object's road models build their rendering data again.
     std::function<void()> InvalidateRoadStreams;
+    // The view's gadget manager; none before the view made its gadgets.
+    std::function<TGui3ObjectManager*()> Gui3Manager;
 };
 
 // The manager of a 3D window's panels, with what its pages read of the view.
@@ -146,6 +152,19 @@ public:
     TDebugPanelTreeNode *NodeExternalView = nullptr, *NodeQuadTree = nullptr, *NodeFramesPerSecond = nullptr,
                         *NodeSlopeGraph = nullptr, *NodeInsetPosition = nullptr, *NodeInfiniteGrid = nullptr,
                         *NodeAnisotropicFiltering = nullptr;
+    static const TDebugPanelMainControlClassRec Class;
+    TDebugPanelMainControlClass ClassType() const override { return &Class; }
+};
+
+// The options of the view's gadgets: the focused gadget's control panel
+// side, the manager's panel style and its debug drawing. Without a focused
+// gadget its values show "-" and their clicks do nothing.
+class TDebugPanelGui3 : public TDebugPanelCustomTree {
+public:
+    explicit TDebugPanelGui3(TDebugPanel* AParent);
+    void Update() override;
+    TDebugPanelTreeNode *NodeControlSide = nullptr, *NodeControlSideways = nullptr, *NodePanelStyle = nullptr,
+                        *NodeDebugHit = nullptr, *NodeDebugControl = nullptr;
     static const TDebugPanelMainControlClassRec Class;
     TDebugPanelMainControlClass ClassType() const override { return &Class; }
 };

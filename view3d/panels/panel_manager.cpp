@@ -205,6 +205,11 @@ void TDebugPanelManagerInput::MouseDown(TMouseButton Button, TShiftState, int32_
             Action.AnchorS = V(X - panel->UserSize.X, Y - panel->UserSize.Y);
             Action.ResizeX = panel->HitResizeX;
             Action.ResizeY = panel->HitResizeY;
+        } else if (Action.Tag == paHotTreeButton || Action.Tag == paHotTreeProperty ||
+                   Action.Tag == paHotToolBarButton) {
+            // Carried out at the release; the press stays with the panel, so
+            // that nothing under it (the editing panels, a camera) takes the
+            // press and with it the release.
         } else {
             return;
         }

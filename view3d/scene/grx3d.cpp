@@ -1,5 +1,6 @@
 #include "view3d/scene/grx3d.h"
 
+#include "core/error.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "core/program_settings.h"
@@ -26,6 +27,7 @@
 #include "engine/vectors.h"
 #include "engine/viewport.h"
 #include "plan/terrain_set_view_settings_store.h"
+#include "terrain/color_scale_legend.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
@@ -388,6 +390,15 @@ TGrx3d::TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount)
     for (const auto& o : Scene.T3dObjects)
         objects.push_back({o.get(), o->Terrain});
     ViewSettings = std::make_unique<TT3dViewSettings>(this, objects, RoadCount, [this] { ChangeWorld(); });
+    // The terrain colouring's legends are panels of this view, over the
+    // project's terrain data; without a terrain set they show no range.
+    TTerrainSetShading& shading = *ViewSettings->TerrainShading;
+    shading.SetRenderer(static_cast<TGrx*>(this));
+    try {
+        shading.SetTerrainSet(&Scene.Host.TerrainSet());
+    } catch (const EVialtroError&) {
+        shading.SetTerrainSet(nullptr);
+    }
     PanelsS[0] = std::make_unique<TT3dViewPanelSoftware>(this, 0);
     PanelsS[1] = std::make_unique<TT3dViewPanelSoftware>(this, 1);
     PanelsH[0] = std::make_unique<TT3dViewPanelOpenGL>(this, 0);
@@ -427,6 +438,13 @@ TGrx3d::~TGrx3d()
 }
 
 int32_t TGrx3d::ViewType() const { return ViewType3d; }
+
+void TGrx3d::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
+{
+    std::vector<TColorScaleLegend*> legends;
+    ViewSettings->GetVisiblePanels(GetT3dObjectViewSettings(), legends);
+    VisiblePanels.insert(VisiblePanels.end(), legends.begin(), legends.end());
+}
 
 TT3dObject* TGrx3d::CurrentT3dObject() const
 {

@@ -263,6 +263,9 @@ public:
     void DrawDemonstration() override { Draw(); }
     void RenderSceneDefault() override { Draw(); }
     void RenderSceneDemonstration() override { Draw(); }
+    // The colour-scale legends the view settings ask for, drawn over the
+    // editing picture and dragged by their captions.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
     void GetViewPanelPlacement();
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
     // A frame that failed shows why in the view: the reason on the cleared

@@ -259,8 +259,13 @@ void TT3dViewSettings::GetVisiblePanels(const TT3dObjectViewSettings* Current,
         if (Legend)
             Panels.push_back(Legend);
     };
-    if (faces && sh.Triangles.Source == csAspect)
-        add(sh.ColorMapping.Aspect.Legend.get());
+    if (faces && sh.Triangles.Source == csAspect && sh.ColorMapping.Aspect.Legend) {
+        // The aspect legend shows the aspect mapping's own scale.
+        TColorScaleLegend& l = *sh.ColorMapping.Aspect.Legend;
+        l.ColorScale = sh.ColorMapping.Aspect.ColorScale.get();
+        l.Continuous = sh.ColorMapping.Aspect.Continuous;
+        add(&l);
+    }
     const bool pointsByElevation =
         tv.Points && terrain && terrain->PointCount() > 0 && sh.Points.Source == csElevation;
     if (pointsByElevation || (faces && sh.Triangles.Source == csElevation) ||

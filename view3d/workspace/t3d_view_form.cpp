@@ -197,6 +197,7 @@ void TT3dViewForm::Finalize()
                 c->ActionChangedProc = nullptr;
             }
     InputManager.reset();
+    PanelDrag.Moving = false;
     if (Project && Grx3d) {
         if (vcGetContext() == Grx3d->GetContext())
             vcSetContext(nullptr);
@@ -406,22 +407,45 @@ void TT3dViewForm::MouseDown(QMouseEvent* E)
         PolyraControl->setFocus();
         ActivatePanel();
     }
+    // A press on an overlay panel's caption drags the panel, and the
+    // cameras see nothing of it until the release.
+    const QPoint p = E->position().toPoint();
+    if (Grx3d && T3dObjectId != -1 && !MovingPanel() && PanelDrag.Begin(Project, *Grx3d, p.x(), p.y())) {
+        PolyraControl->setCursor(ScreenCursor(3));
+        PolyraControl->update();
+        return;
+    }
     RouteMouse(E, &TInputManager::MouseDown);
 }
 
 void TT3dViewForm::MouseMove(QMouseEvent* E)
 {
-    if (!InputManager)
+    if (!InputManager || !Grx3d)
         return;
-    bool handled = false;
     const QPoint p = E->position().toPoint();
+    if (MovingPanel()) {
+        PanelDrag.Move(Project, *Grx3d, p.x(), p.y());
+        PolyraControl->update();
+        return;
+    }
+    bool redraw = T3dObjectId != -1 && PanelDrag.Mark(Project, *Grx3d, p.x(), p.y());
+    if (redraw)
+        Grx3d->ChangeWorld();
+    bool handled = false;
     InputManager->MouseMove(InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(), handled);
-    if (handled)
+    if (handled || redraw)
         PolyraControl->update();
 }
 
 void TT3dViewForm::MouseUp(QMouseEvent* E)
 {
+    if (MovingPanel() && Grx3d) {
+        const QPoint p = E->position().toPoint();
+        PanelDrag.End(Project, *Grx3d, p.x(), p.y());
+        PolyraControl->setCursor(ScreenCursor(1));
+        PolyraControl->update();
+        return;
+    }
     RouteMouse(E, &TInputManager::MouseUp);
 }
 

@@ -6,6 +6,7 @@
 // drop-down button chooses the object (or none) and a button brings up the
 // view's "3D Options" in the main window's quick-settings host.
 #include "ui/docking/dockable_form_base.h"
+#include "view3d/workspace/overlay_panel_drag.h"
 #include "visuals/input_manager.h"
 
 #include <cstdint>
@@ -76,6 +77,9 @@ public:
     void CameraActionChanged(TCamera& Camera);
     // Why the last frame failed; empty after a frame that drew.
     std::string PaintErrorText;
+    // The drag of one of the view's overlay panels by its caption.
+    TOverlayPanelDrag PanelDrag;
+    bool MovingPanel() const { return PanelDrag.Moving; }
 
 private:
     void RegisterCameras();

@@ -9,6 +9,7 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_3d.h"
 #include "engine/viewport.h"
+#include "ui/cursors.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/road/road_line_manager.h"
@@ -23,6 +24,7 @@
 #include "view3d/dem/dem_renderer.h"
 #include "view3d/panels/debug_panels3d.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/sky/sky_state.h"
 #include "view3d/sky/t3d_sky.h"
@@ -563,8 +565,13 @@ void TVialtro3dForm::PolyraControlMouseDown(QMouseEvent* E)
     PolyraControl->setFocus();
     if (!FView)
         return;
-    bool handled = false;
     const QPoint p = E->position().toPoint();
+    if (!PanelDrag.Moving && PanelDrag.Begin(Project, *FView, p.x(), p.y())) {
+        PolyraControl->setCursor(ScreenCursor(3));
+        PolyraControl->update();
+        return;
+    }
+    bool handled = false;
     InputManager.MouseDown(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
                            handled);
     PolyraControl->update();
@@ -576,6 +583,13 @@ void TVialtro3dForm::PolyraControlMouseMove(QMouseEvent* E)
     FPointer = p;
     if (!FView)
         return;
+    if (PanelDrag.Moving) {
+        PanelDrag.Move(Project, *FView, p.x(), p.y());
+        PolyraControl->update();
+        return;
+    }
+    if (PanelDrag.Mark(Project, *FView, p.x(), p.y()))
+        FView->ChangeWorld();
     bool handled = false;
     InputManager.MouseMove(InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(), handled);
     FView->Hints->PointerMoved(p.x(), p.y());
@@ -608,8 +622,14 @@ void TVialtro3dForm::PolyraControlMouseUp(QMouseEvent* E)
 {
     if (!FView)
         return;
-    bool handled = false;
     const QPoint p = E->position().toPoint();
+    if (PanelDrag.Moving) {
+        PanelDrag.End(Project, *FView, p.x(), p.y());
+        PolyraControl->setCursor(ScreenCursor(1));
+        PolyraControl->update();
+        return;
+    }
+    bool handled = false;
     InputManager.MouseUp(InputButtonOf(E->button()), InputShiftOf(E->modifiers(), E->buttons()), p.x(), p.y(),
                          handled);
     // A click that nothing took hides the hint.
@@ -809,6 +829,9 @@ void TVialtro3dForm::BindDebugPanels()
             counts = {i.PatchCount, i.PatchTriangleCount, i.LinkCount, i.LinkTriangleCount};
         }
         return counts;
+    };
+    panels->ViewInfo.Gui3Manager = [this]() -> TGui3ObjectManager* {
+        return FView && FView->Editor ? FView->Editor->Gui3ObjectManager.get() : nullptr;
     };
 }
 

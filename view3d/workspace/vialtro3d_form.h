@@ -5,6 +5,7 @@
 // the status bar tells the point under the pointer in project coordinates.
 #include "ui/workwindow/common_form.h"
 #include "ui/dialogs/input_events.h"
+#include "view3d/workspace/overlay_panel_drag.h"
 #include "visuals/input_manager.h"
 
 #include <functional>
@@ -62,6 +63,9 @@ public:
     void SetView(TGrx3d* View);
     TGrx3d* View() const { return FView; }
     TInputManager InputManager;
+    // The drag of one of the view's overlay panels (the colour-scale
+    // legends) by its caption: the input manager sees nothing of it.
+    TOverlayPanelDrag PanelDrag;
     // The cameras frame the current object at the first resize that gives
     // the control a size (a view new to the project).
     bool FrameWhenSized = false;

@@ -5,6 +5,9 @@
 #include "view3d/input/gui_manager.h"
 
 #include "engine/context.h"
+#include "engine/state.h"
+#include "engine/state_stack.h"
+#include "engine/utils.h"
 #include "engine/line_mesh.h"
 #include "engine/triangle_mesh.h"
 
@@ -64,6 +67,28 @@ struct TGuiFixture : ::testing::Test {
         return h;
     }
 };
+
+// A window makes its manager before any view is drawn: the letters are
+// made all the same, and the engine has nothing to warn about.
+TEST(TGuiManager, MadeWithoutACurrentViewportItsLettersAreBuiltWithoutEngineWarnings)
+{
+    std::vector<std::string> warnings;
+    const vcTDebugOutputHandler saved =
+        vcSetDebugOutputHandler([&warnings](std::string_view Text) { warnings.emplace_back(Text); });
+    vcPushState(vcsmViewport);
+    vcSetViewport(nullptr);
+    {
+        TGuiManager m;
+        ASSERT_GE(m.Icons.size(), 7u);
+        for (size_t i : {5u, 6u}) {
+            ASSERT_NE(m.Icons[i]->LineMesh, nullptr) << i;
+            EXPECT_GT(m.Icons[i]->LineMesh->LineCount, 0) << i;
+        }
+    }
+    vcPopState();
+    vcSetDebugOutputHandler(saved);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
 
 TEST_F(TGuiFixture, RegisteredAsGuiAtPriorityOneThousandWithoutKeysAndWithTheActionNames)
 {

@@ -4,6 +4,10 @@
 #include "view3d/input/section_matching.h"
 
 #include "core/error.h"
+#include "drawing_test_support.h"
+#include "engine/state_stack.h"
+#include "engine/transforms_2d.h"
+#include "engine/viewport.h"
 #include "engine/line_mesh.h"
 #include "view3d/road/road_model.h"
 
@@ -177,6 +181,109 @@ TEST(TCSectionObject, SegmentPointsLieAlongAndAcrossTheSectionsDirection)
         EXPECT_NEAR(p.X, c.PX, 1e-9) << c.Code;
         EXPECT_NEAR(p.Y, c.PY, 1e-9) << c.Code;
     }
+}
+
+
+// ---- drawing ----
+
+// Two sections of two left and two right segments (tasks 10 to 13) drawn
+// flat at (200, 150) of a black 400 x 300 surface, world units as pixels
+// with y downwards; the road being matched gives the tasks' colours.
+class SectionMatchingDrawing : public polyra::testing::TDrawingTest {
+protected:
+    void SetUp() override
+    {
+        Saved = vialtro::SectionMatchingDrawing();
+        Open(400, 300, Black);
+        vcSetTransformation(true);
+        vcSetWindow(0, 400, 300, 0);
+        Road.SegmentTasks.resize(14);
+        vialtro::SectionMatchingDrawing().Road = &Road;
+        for (TCSectionObject* o : {&This, &Next})
+            o->ImportSegments();
+        This.NextCSectionObject = &Next;
+    }
+    void TearDown() override
+    {
+        vialtro::SectionMatchingDrawing() = Saved;
+        TDrawingTest::TearDown();
+    }
+    static constexpr uint32_t Black = 0xFF000000u;
+    static uint32_t Red(uint32_t P) { return (P >> 16) & 0xFF; }
+    static uint32_t Green(uint32_t P) { return (P >> 8) & 0xFF; }
+    TSectionMatchingDrawing Saved;
+    TCSectionList Road{nullptr, nullptr};
+    TSectionFixture A{{-5, -3.5, 0}, {-3.5, 0, 0}, {0, 3.5, 1}, {3.5, 5, 1}};
+    TSectionFixture B{{-5, -3.5, 0}, {-3.5, 0, 0}, {0, 3.5, 1}, {3.5, 5, 1}};
+    TCSectionObject This{&A.Section, vcTVector2{}}, Next{&B.Section, vcTVector2{}};
+};
+
+TEST_F(SectionMatchingDrawing, BarsAreFilledInTheirTasksColourOnTheStripAndNothingElseIsTouchedAboveOrBelow)
+{
+    This.Draw(200, 150);
+    const vcTVector3 task = GetColorFromMaterial(Road.SegmentTasks[10].GetMaterial());
+    // Bar 0 spans x 38 to 50 and y -4 to 4 about the place.
+    const uint32_t bar = Pixel(200 + 44, 150);
+    EXPECT_NEAR(double(Red(bar)), std::round(task.X * 255), 40);
+    EXPECT_NEAR(double(Green(bar)), std::round(task.Y * 255), 40);
+    // The gap around the axis stays black, and so does everything far above
+    // and below the strip.
+    EXPECT_EQ(Pixel(200, 150), Black);
+    EXPECT_TRUE(UntouchedOutside(0, 120, 399, 180, Black));
+}
+
+TEST_F(SectionMatchingDrawing, StoredGroupsAndTheGroupUnderEditFillTheirSectorsAndAGroupOnOneSectionIsATriangle)
+{
+    // The two right segments of both sections, then the two left ones of
+    // this section alone under edit.
+    This.Edit();
+    This.SegmentCountC = This.SegmentCountN = 2;
+    This.Accept();
+    This.AdvanceCurrent();
+    This.AdvanceCurrent();
+    This.DrawSector(0, 200, 150, false);
+    // The stored group fills x -52 to -6 from y -48 to 48.
+    const uint32_t stored = Pixel(200 - 29, 150);
+    EXPECT_NE(stored, Black);
+    EXPECT_EQ(Pixel(200 - 29, 150 + 60), Black);
+    // The group under edit: the triangle (4, 48), (6, -48), (50, -48), its
+    // apex 2 units inside the next section's segment edge at 6.
+    const uint32_t edited = Pixel(200 + 20, 150 - 16);
+    EXPECT_NE(edited, Black);
+    EXPECT_NE(edited, stored) << "the group under edit lies half way to its colour, a stored one a fifth";
+    EXPECT_EQ(Pixel(200 + 45, 150 + 40), Black);
+    EXPECT_EQ(Pixel(200 + 10, 150 + 47), Black);
+}
+
+TEST_F(SectionMatchingDrawing, AGroupAcrossTheAxisIsOutlinedDarkRedAndABadFamilyRaisesWithTheStateRestored)
+{
+    // One right and one left segment of each section: across the axis.
+    vcPushState(vcsmMatrix);
+    vcTranslate(200, 150);
+    This.DrawSectorFragment(0, 2, 2, 1, 1, 0, 0, false);
+    vcPopState();
+    EXPECT_EQ(Pixel(200, 150), Black) << "an outline only";
+    // The left side at x -34, a smoothed line: its strongest pixel dark red.
+    uint32_t red = 0, green = 0;
+    for (int32_t x = 163; x <= 169; ++x) {
+        red = std::max(red, Red(Pixel(x, 150)));
+        green = std::max(green, Green(Pixel(x, 150)));
+    }
+    EXPECT_GT(red, 0x40u);
+    EXPECT_EQ(green, 0u);
+    // A family past its group.
+    This.Edit();
+    This.SegmentCountC = This.SegmentCountN = 2;
+    This.TaskIndexIndex = 4;
+    This.Accept();
+    const int32_t depth = vcGlobalStateStackDepth();
+    try {
+        This.DrawSector(1, 0, 0, true);
+        FAIL() << "no error";
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "TaskIndex index outside bounds");
+    }
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
 }
 
 }  // namespace

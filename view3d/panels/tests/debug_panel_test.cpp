@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "engine/polygon_pattern.h"
 #include "engine/state_setters.h"
+#include "view3d/gadgets/gui3_object.h"
 #include "view3d/resources/common_resources.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -523,6 +524,46 @@ TEST_F(TerrainPages, TheRootLinksToTheTerrainPageAndItToBothRenderers)
     EXPECT_EQ(Panel->Title->Text, "DEM");
 }
 
+
+// The gadget page edits the view's gadget manager: without a focused
+// gadget its values show "-" and their clicks change nothing.
+TEST_F(TerrainPages, TheGui3PageShowsADashWithoutAFocusedGadgetAndStepsTheManager)
+{
+    Click(NodeCentre(*Panel, "Gui3").X, NodeCentre(*Panel, "Gui3").Y);
+    ASSERT_EQ(Panel->MainControl->ClassType(), &TDebugPanelGui3::Class);
+    EXPECT_EQ(Panel->Title->Text, "Gui3");
+    // No gadget manager yet (the view has not made its gadgets).
+    EXPECT_EQ(Value(*Panel, "Panel style"), "-");
+    TGui3ObjectManager manager;
+    TGui3Object gadget(manager);
+    Manager.ViewInfo.Gui3Manager = [&manager] { return &manager; };
+    const auto click = [this](const char* Caption) {
+        const vcTVector2i at = NodeCentre(*Panel, Caption);
+        Click(at.X, at.Y);
+        return Value(*Panel, Caption);
+    };
+    EXPECT_EQ(Value(*Panel, "Control side"), "-");
+    EXPECT_EQ(click("Control side"), "-");
+    EXPECT_EQ(click("Control sideways"), "-");
+    EXPECT_EQ(gadget.ControlSide, 0);
+    EXPECT_FALSE(gadget.ControlSideways);
+    manager.Gui3Object = &gadget;
+    EXPECT_EQ(Value(*Panel, "Control side"), "0");
+    std::vector<std::string> sides;
+    for (int32_t i = 0; i < 4; ++i)
+        sides.push_back(click("Control side"));
+    EXPECT_EQ(sides, (std::vector<std::string>{"1", "2", "3", "0"}));
+    EXPECT_EQ(click("Control sideways"), "True");
+    std::vector<std::string> styles;
+    for (int32_t i = 0; i < 3; ++i)
+        styles.push_back(click("Panel style"));
+    EXPECT_EQ(styles, (std::vector<std::string>{"1", "2", "0"}));
+    EXPECT_EQ(click("View Hit Areas"), "True");
+    EXPECT_TRUE(manager.DebugHit);
+    EXPECT_EQ(click("View Control Areas"), "True");
+    EXPECT_TRUE(manager.DebugControl);
+    manager.Gui3Object = nullptr;
+}
 
 // The road pages: links, follow-ups through the view and derived values.
 TEST_F(TerrainPages, TheRoadPageLinksEveryRoadSettingsPage)

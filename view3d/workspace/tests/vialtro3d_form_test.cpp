@@ -3,6 +3,7 @@
 // software frame the golden image holds, and the wheel, drags and keys
 // reach the cameras and the view.
 #include "view3d/workspace/vialtro3d_form.h"
+#include "graphics/drawable_panel_manager.h"
 #include "view3d/input/gui_manager.h"
 #include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_stripe_manager.h"
@@ -46,7 +47,9 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
 #include "view3d/panels/debug_panels3d.h"
+#include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/road_section_hints.h"
 #include "visuals/hints.h"
@@ -1005,6 +1008,117 @@ TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouri
     }
 }
 
+// Any change in the quick settings puts the editing panels and the gadgets
+// back as the view settings show them.
+TEST_F(Vialtro3dWindow, AQuickSettingsChangeAppliesThePanelAndGadgetVisibilityOfTheViewSettings)
+{
+    Open();
+    Frame();
+    TGrx3d& view = *Form->View();
+    ASSERT_NE(view.Editor, nullptr);
+    TGrx3dEditor& editor = *view.Editor;
+    auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(Form->QuickSettingsForm);
+    ASSERT_NE(qs, nullptr);
+    Form->InitializeForms();
+    qs->resize(480, 420);
+    qs->UpdateControls();
+    qs->show();
+    QApplication::processEvents();
+    view.ViewSettings->Gui2.World = false;
+    view.ViewSettings->Gui3.Compass = false;
+    view.ViewSettings->Gui3.Legend = false;
+    editor.Gui3Lighting->Visible = false;  // shown by the settings again
+    TQuickSettingsTreeView& left = *qs->TreeViewL;
+    const bool drawing = view.ViewSettings->Drawing;
+    qs->ToggleNode(left, FindNode(left, "Σχέδιο"));
+    EXPECT_NE(view.ViewSettings->Drawing, drawing);
+    EXPECT_TRUE(editor.ProjectionPanel->Visible);
+    EXPECT_FALSE(editor.SpacePanel->Visible);
+    EXPECT_TRUE(editor.TerrainPanel->Visible);
+    EXPECT_TRUE(editor.Gui3AxisSystem->Visible);
+    EXPECT_TRUE(editor.Gui3AxisSystemS->Visible);
+    EXPECT_FALSE(editor.Gui3Compass->Visible);
+    EXPECT_TRUE(editor.Gui3Lighting->Visible);
+    EXPECT_FALSE(editor.Gui3Legend->Visible);
+}
+
+// ---- the overlay panels: the terrain colouring's legends ----
+
+// Drags the view's one legend by its caption from its place to the lower
+// right docking place of Control; the cameras see nothing of the drag.
+void DragTheLegendToTheLowerRight(QWidget* Control, TGrx3d& View, const std::function<bool()>& Moving)
+{
+    std::vector<TDrawablePanel*> panels;
+    View.GetVisiblePanels(panels);
+    ASSERT_EQ(panels.size(), 1u);
+    TDrawablePanel& legend = *panels[0];
+    // A panel of this view, not one without a view that cannot say its data.
+    EXPECT_EQ(legend.View, &View);
+    ASSERT_NE(View.PanelManager, nullptr);
+    polyra::vcPushState(polyra::vcsmContext);
+    polyra::vcSetContext(View.GetContext());
+    View.PanelManager->DrawPanels();
+    polyra::vcPopState();
+    EXPECT_EQ(legend.Align, TDrawablePanelAlign::alTopLeft);
+    const TPanelDevRect from = legend.GetDevRect();
+    const TPanelArea dock = View.PanelManager->GetDockingRectangle(TDrawablePanelAlign::alBottomRight, legend.Width,
+                                                                   legend.Height);
+    TCamera& camera = *View.Cameras[0];
+    const polyra::vcTVector3 eye = camera.GetWorldPosition();
+    const QPoint press(from.Left + 12, from.Top + 6);
+    const QPoint drop = press + QPoint(int(dock.Left) - from.Left, int(dock.Top) - from.Top);
+    QTest::mousePress(Control, Qt::LeftButton, {}, press);
+    EXPECT_TRUE(Moving());
+    EXPECT_EQ(Control->cursor().shape(), ScreenCursor(3).shape());
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(Control, press + (drop - press) * i / 4);
+    EXPECT_TRUE(Moving());
+    QTest::mouseRelease(Control, Qt::LeftButton, {}, drop);
+    EXPECT_FALSE(Moving());
+    EXPECT_EQ(Control->cursor().shape(), ScreenCursor(1).shape());
+    EXPECT_EQ(legend.Align, TDrawablePanelAlign::alBottomRight);
+    EXPECT_EQ(legend.GetDevRect().Left, int32_t(dock.Left));
+    EXPECT_EQ(legend.GetDevRect().Top, int32_t(dock.Top));
+    const polyra::vcTVector3 after = camera.GetWorldPosition();
+    EXPECT_EQ(after.X, eye.X);
+    EXPECT_EQ(after.Y, eye.Y);
+    EXPECT_EQ(after.Z, eye.Z);
+    EXPECT_EQ(camera.Action.Tag, caNone);
+    // The caption is found where the legend now is, and no longer where it was.
+    TDrawablePanel* hit = nullptr;
+    polyra::vcPushState(polyra::vcsmContext);
+    polyra::vcSetContext(View.GetContext());
+    EXPECT_TRUE(View.PanelManager->GetPanelFromPoint(drop.x(), drop.y(), hit));
+    EXPECT_FALSE(View.PanelManager->GetPanelFromPoint(press.x(), press.y(), hit));
+    polyra::vcPopState();
+}
+
+TEST_F(Vialtro3dWindow, TheElevationLegendIsDrawnOverTheViewAndDraggedByItsCaptionPastTheCameras)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    TTerrainSetShading& shading = *view.ViewSettings->TerrainShading;
+    shading.Triangles.Source = TTerrainSetShadingColorSource::csElevation;
+    ASSERT_TRUE(shading.ColorMapping.Legend);
+    view.ChangeWorld();
+    const QImage frame = Frame();
+    // The legend is drawn where the panel manager picks its caption
+    std::vector<TDrawablePanel*> panels;
+    view.GetVisiblePanels(panels);
+    ASSERT_EQ(panels.size(), 1u);
+    const TPanelDevRect r = panels[0]->GetDevRect();
+    // (its left part lies under the editing panels, drawn after it).
+    const QColor caption = frame.pixelColor(r.Right - 6, r.Top + 3);
+    EXPECT_GT(caption.red(), 200) << r.Left << "," << r.Top;
+    EXPECT_LT(caption.blue(), 100);
+    DragTheLegendToTheLowerRight(Form->PolyraControl, view, [this] { return Form->PanelDrag.Moving; });
+    // The legend switch off lists none.
+    shading.ColorMapping.Legend = false;
+    panels.clear();
+    view.GetVisiblePanels(panels);
+    EXPECT_TRUE(panels.empty());
+}
+
 // ---- the dockable 3D view ----
 
 TEST_F(Vialtro3dWindow, TheDockableViewShowsTheFirstObjectWithRoadsAndCyclesThroughNoChoice)
@@ -1065,6 +1179,41 @@ TEST_F(Vialtro3dWindow, TheDockableViewShowsTheFirstObjectWithRoadsAndCyclesThro
     form->Finalize();
     EXPECT_EQ(Project->ListOfGrx.size(), views);
     EXPECT_EQ(form->Grx3d, nullptr);
+}
+
+// The dockable view starts without legends; with the switch on, the
+// elevation legend is dragged by its caption and the cameras see nothing.
+TEST_F(Vialtro3dWindow, TheDockableViewDragsItsLegendByTheCaptionPastTheCameras)
+{
+    auto form = std::make_unique<TT3dViewForm>();
+    form->resize(773, 537);
+    form->Project = Project.get();
+    form->Initialize();
+    ASSERT_NE(form->Grx3d, nullptr);
+    TGrx3d& view = *form->Grx3d;
+    TTerrainSetShading& shading = *view.ViewSettings->TerrainShading;
+    EXPECT_FALSE(shading.ColorMapping.Legend);
+    shading.Triangles.Source = TTerrainSetShadingColorSource::csElevation;
+    std::vector<TDrawablePanel*> panels;
+    view.GetVisiblePanels(panels);
+    EXPECT_TRUE(panels.empty());
+    // A press where no legend is goes to the cameras.
+    form->show();
+    QApplication::processEvents();
+    QTest::mousePress(form->PolyraControl, Qt::RightButton, {}, QPoint(90, 120));
+    EXPECT_FALSE(form->MovingPanel());
+    EXPECT_NE(view.Cameras[0]->Action.Tag, caNone);
+    QTest::mouseRelease(form->PolyraControl, Qt::RightButton, {}, QPoint(90, 120));
+    shading.ColorMapping.Legend = true;
+    form->InvalidateContext();
+    QApplication::processEvents();
+    DragTheLegendToTheLowerRight(form->PolyraControl, view, [&form] { return form->MovingPanel(); });
+    // With no object chosen nothing is dragged.
+    form->SetT3dObjectId(-1);
+    QTest::mousePress(form->PolyraControl, Qt::LeftButton, {}, QPoint(64 + 12, 64 + 6));
+    EXPECT_FALSE(form->MovingPanel());
+    QTest::mouseRelease(form->PolyraControl, Qt::LeftButton, {}, QPoint(64 + 12, 64 + 6));
+    form->Finalize();
 }
 
 }  // namespace
@@ -1789,6 +1938,40 @@ TEST_F(Vialtro3dWindow, TheDeveloperPanelsCommandShowsTheHostPanelOverTheFrame)
     EXPECT_EQ(panel.MainControl->ClassType(), &TDebugPanelDebug::Class);
     command->trigger();
     EXPECT_FALSE(Form->DebugPanels->Visible);
+    InternalFeaturesEnabled = saved;
+}
+
+// The gadget page, clicked with the pointer over the window's control where
+// the host panel lies over an editing panel, steps the view's gadget manager.
+TEST_F(Vialtro3dWindow, TheGui3PageStepsTheViewsGadgetManagerUnderThePointer)
+{
+    const bool saved = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    Open();
+    Form->UpdateControls();
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
+    Frame();
+    ASSERT_NE(Form->View()->Editor, nullptr);
+    TGui3ObjectManager& gadgets = *Form->View()->Editor->Gui3ObjectManager;
+    TDebugPanel& panel = *Form->DebugPanels->Panels[0];
+    panel.NewMainControl(&TDebugPanelGui3::Class);
+    panel.Compose();
+    auto* tree = static_cast<TDebugPanelTree*>(panel.MainControl);
+    TDebugPanelTreeNode* style = nullptr;
+    for (int32_t i = 0; i < tree->NodeCount; ++i)
+        if (tree->Nodes[size_t(i)]->Columns[0].Text == "Panel style")
+            style = tree->Nodes[size_t(i)];
+    ASSERT_NE(style, nullptr);
+    const polyra::vcTVector2i at = style->ClientToScreen(
+        {{{style->Columns[0].Position.X + style->Columns[0].Size.X / 2, style->Size.Y / 2}}});
+    QTest::mouseMove(Form->PolyraControl, QPoint(at.X, at.Y));
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    EXPECT_EQ(gadgets.PanelStyle, 1);
+    // The press stays with the panel: the editing panel under it does not
+    // take the press and with it the release.
+    QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    EXPECT_EQ(gadgets.PanelStyle, 2);
+    Form->findChild<QAction*>("tbDebugPanels")->trigger();
     InternalFeaturesEnabled = saved;
 }
 
