@@ -141,7 +141,8 @@ void SoftwareFrame(benchmark::State& State)
         view.Changed = true;
         view.Draw();
         const auto t1 = std::chrono::steady_clock::now();
-        vcPushState(vcsmAll | vcsmViewport);
+        vcPushState(vcsmViewport);
+        vcPushState(vcsmAll);
         vcSetViewportBounds(4, 4, 1912, 1072);
         vcSetClearColor(0);
         vcClearBuffers(3);
@@ -157,6 +158,7 @@ void SoftwareFrame(benchmark::State& State)
                 vcVertex3(p[0], p[1], p[2]);
             }
         vcEnd3();
+        vcPopState();
         vcPopState();
         const auto t2 = std::chrono::steady_clock::now();
         viewMs += Milliseconds(t1 - t0);

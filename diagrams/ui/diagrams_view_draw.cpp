@@ -862,8 +862,11 @@ void TDiagramsViewForm::DrawStatusRow()
     const int32_t h = ContextHeight();
     const vcTVector2 world = ScreenToWorld(PointerPos.x(), PointerPos.y());
     const double S = world.X, V = world.Y / YToXRatio;
-    vcPushState(vcsmAll | vcsmViewport);
+    // A pushed viewport keeps none of its settings: the status row's own
+    // are pushed once it is current, and popped before it.
+    vcPushState(vcsmViewport);
     vcSetViewport(StatusRowViewport);
+    vcPushState(vcsmAll);
     vcSetTransformation(false);
     vcSetClearColor4f(0, 0, 0, 1);
     vcClear();
@@ -894,6 +897,7 @@ void TDiagramsViewForm::DrawStatusRow()
         value(covered ? Field(DiagramsFixed(V, 2), 12) + "%" : std::string(), Round(DPIScale * 48));
     }
     LastStatusValueShown = covered;
+    vcPopState();
     vcPopState();
     const int32_t L = Settings.Rulers.Visible && Settings.Rulers.Slope ? WorldOverlay->Rulers->Options.Size : 0;
     int32_t B = h - 1;

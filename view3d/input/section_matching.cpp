@@ -53,12 +53,19 @@ TSectionMatchingDrawing& SectionMatchingDrawing()
 
 void TCSectionObject::GetNameMesh()
 {
-    vcPushState(vcsmViewport | vcsmRaster);
+    // The vector text settings are pushed on their own, in the current
+    // viewport: a pushed viewport keeps none of its settings.
+    vcPushState(vcsmViewport);
+    const bool settingsPushed = vcGetViewport() != nullptr;
+    if (settingsPushed)
+        vcPushState(vcsmRaster);
     vcSetVectorTextFont("Arial", 0, 32);
     vcSetVectorTextHeight(0.5);
     vcSetVectorTextQuality(1);
     vcSetMeshCurveQuality(0.1);
     NameMesh = vcVectorTextMeshHeight(0.5, CSection ? CSection->Name : std::string());
+    if (settingsPushed)
+        vcPopState();
     vcPopState();
 }
 

@@ -291,12 +291,17 @@ void InEveryPanel(TGrx3d& View, F Draw)
         panel->GetViewportBoundaries(mode, x, y, w, h);
         if (w <= 0 || h <= 0)
             continue;
-        vcPushState(vcsmViewport | vcsmAll);
+        // A pushed viewport keeps none of its settings: the camera's
+        // matrices, the depth switches and the colours are pushed on their
+        // own, or the feedback would leave them to whatever draws next.
+        vcPushState(vcsmViewport);
+        vcPushState(vcsmAll);
         vcSetViewportBounds(x, y, w, h);
         panel->Camera->ApplyTransform();
         vcSetDepthBufferRead(false);
         vcSetDepthBufferWrite(false);
         Draw();
+        vcPopState();
         vcPopState();
     }
 }

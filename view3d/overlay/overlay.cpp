@@ -157,7 +157,10 @@ void TT3dOverlaySoftware::Render(const TT3dOverlayLayout& Layout)
 {
     if (!Grx || !SetSize())
         return;
-    vcPushState(vcsmViewport | vcsmMatrix);
+    // A pushed viewport keeps none of its settings: the matrices are pushed
+    // on their own, or the overlay's would stay for the next frame's scene.
+    vcPushState(vcsmViewport);
+    vcPushState(vcsmMatrix);
     vcSetViewportBounds(0, 0, Width, Height);
     vcSetWindow(0, Width, Height, 0);
     RenderFrame(Layout);
@@ -189,6 +192,7 @@ void TT3dOverlaySoftware::Render(const TT3dOverlayLayout& Layout)
         }
     }
     vcPopState();
+    vcPopState();
 }
 
 void TT3dOverlaySoftware::RenderScreen(const std::string& Title, const std::string& Line,
@@ -196,7 +200,8 @@ void TT3dOverlaySoftware::RenderScreen(const std::string& Title, const std::stri
 {
     if (!Grx || !SetSize())
         return;
-    vcPushState(vcsmViewport | vcsmMatrix);
+    vcPushState(vcsmViewport);
+    vcPushState(vcsmMatrix);
     vcSetViewportBounds(0, 0, Width, Height);
     vcSetWindow(0, Width, Height, 0);
     RenderFrame(Layout);
@@ -225,6 +230,7 @@ void TT3dOverlaySoftware::RenderScreen(const std::string& Title, const std::stri
                     *reinterpret_cast<uint32_t*>(s.GetPixelOffset(x, y)) = c;
         }
     }
+    vcPopState();
     vcPopState();
 }
 

@@ -823,7 +823,10 @@ void TGrx3d::DrawSoftware()
         const bool caching = WorldCaching == TWorldCaching::wcOn;
         if (caching)
             c->Surface->SetCaching(false);
-        vcPushState(vcsmViewport | vcsmMatrix);
+        // The matrices are pushed on their own: a pushed viewport keeps none
+        // of its settings, and the panels' cameras would stay for the overlay.
+        vcPushState(vcsmViewport);
+        vcPushState(vcsmMatrix);
         try {
             if (CurrentViewMode(*this) == vmSingle) {
                 PanelsS[0]->Render();
@@ -833,10 +836,12 @@ void TGrx3d::DrawSoftware()
             }
         } catch (...) {
             vcPopState();
+            vcPopState();
             if (caching)
                 c->Surface->SetCaching(true);
             throw;
         }
+        vcPopState();
         vcPopState();
         OverlayS.Render(OverlayLayout());
         if (caching)

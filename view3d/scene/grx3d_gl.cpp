@@ -382,15 +382,20 @@ void TGrx3d::DrawOpenGL()
     vcGL.glEnable(GL_TEXTURE_2D);
     vcGL.glEnable(GL_SCISSOR_TEST);
     GetViewPanelPlacement();
-    vcPushState(vcsmViewport | vcsmMatrix);
+    // The matrices are pushed on their own: a pushed viewport keeps none of
+    // its settings, and the panels' cameras would stay for the overlay.
+    vcPushState(vcsmViewport);
+    vcPushState(vcsmMatrix);
     try {
         PanelsH[0]->Render();
         if (ModeOf(*this) != vmSingle)
             PanelsH[1]->Render();
     } catch (...) {
         vcPopState();
+        vcPopState();
         throw;
     }
+    vcPopState();
     vcPopState();
     OverlayH.Render(OverlayLayoutH());
     Changed = false;

@@ -746,10 +746,14 @@ void TVialtro3dForm::BindDebugPanels()
     FView->OverlayS.Hooks.DebugPanels = [panels, view] {
         if (!panels->Visible)
             return;
-        vcPushState(vcsmViewport | vcsmMatrix);
+        // A pushed viewport keeps none of its settings: the matrices are
+        // pushed on their own.
+        vcPushState(vcsmViewport);
+        vcPushState(vcsmMatrix);
         vcSetViewportBounds(0, 0, view->OverlayS.Width, view->OverlayS.Height);
         vcSetWindow(0, view->OverlayS.Width, view->OverlayS.Height, 0);
         panels->Render(true);
+        vcPopState();
         vcPopState();
     };
     FView->OverlayH.Hooks.DebugPanels = [panels, view] {

@@ -5,10 +5,11 @@
 
 #include "core/error.h"
 #include "drawing_test_support.h"
-#include "engine/state_stack.h"
+#include "engine/current_state.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "engine/line_mesh.h"
+#include "engine/state_stack.h"
 #include "view3d/road/road_model.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,35 @@ TEST(TCSectionObject, BarsLieFourUnitsApartWithTwelveAroundTheAxisLeftPositiveRi
     o.GetNameMesh();
     ASSERT_NE(o.NameMesh, nullptr);
     EXPECT_GT(o.NameMesh->LineCount, 0);
+}
+
+using TCSectionObjectInViewport = polyra::testing::TDrawingTest;
+
+TEST_F(TCSectionObjectInViewport, TheNameMeshLeavesTheRasterSettingsAndTheStateStacksAsTheyWere)
+{
+    TSectionFixture f({{-3.5, 0, 0}});
+    f.Section.Name = "A12";
+    TCSectionObject o(&f.Section, vcTVector2{});
+    vcSetDepthBufferRead(true);
+    vcSetDepthBufferWrite(true);
+    const int32_t depth = vcGlobalStateStackDepth();
+    o.GetNameMesh();
+    ASSERT_NE(o.NameMesh, nullptr);
+    EXPECT_GT(o.NameMesh->LineCount, 0);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+    EXPECT_EQ(vcGetViewport(), Viewport);
+    EXPECT_TRUE(vcCurrentState.DepthBufferRead);
+    EXPECT_TRUE(vcCurrentState.DepthBufferWrite);
+    // Without a current viewport there is no stack for the settings: the
+    // call must not take an entry of the global stack that is not its own.
+    vcPushState(vcsmViewport);
+    vcSetViewport(nullptr);
+    o.GetNameMesh();
+    EXPECT_NE(o.NameMesh, nullptr);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth + 1);
+    vcPopState();
+    EXPECT_EQ(vcGetViewport(), Viewport);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
 }
 
 TEST(TCSectionObject, TheExportTurnsTheGroupsAndEachFamilyRoundAsTheRoadModelReadsThem)

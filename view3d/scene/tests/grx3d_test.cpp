@@ -38,6 +38,8 @@
 #include "visuals/hints.h"
 #include "visuals/view_icons.h"
 #include "engine/curves.h"
+#include "engine/current_state.h"
+#include "engine/transforms_2d.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "visuals/startup_textures.h"
@@ -882,6 +884,58 @@ TEST_F(Grx3dFrames, SoftwareFramesOnPaperAndHatched)
     EXPECT_TRUE(hatched->GetT3dObjectViewSettings()->Terrain->TriangleEdges);
     EXPECT_TRUE(hatched->GetT3dObjectViewSettings()->Road.Surfaces);
     EXPECT_TRUE(MatchesGolden(*hatched->ContextD->Surface, "grx3d_software_hatched"));
+}
+
+// The 2D matrices of the window's viewport as a frame found them: the
+// panels' and the overlay's must not stay for whatever draws next.
+struct TMatrixSettings {
+    int32_t MatrixMode;
+    vcTMatrix3x3 World, Local;
+    bool Transformation;
+    static TMatrixSettings Current()
+    {
+        return {vcCurrentState.MatrixMode, vcCurrentState.Matrix[1], vcCurrentState.Matrix[2],
+                vcCurrentState.Transformation};
+    }
+    bool operator==(const TMatrixSettings&) const = default;
+};
+
+TEST_F(Grx3dFrames, ASoftwareFrameLeavesTheViewportsMatricesAsTheyWere)
+{
+    for (TT3dViewMode mode : {vmSingle, vmSplitVertical}) {
+        auto view = Frame(mode);
+        vcTViewport* viewport = vcGetViewport();
+        ASSERT_NE(viewport, nullptr);
+        // What the overlay draws in its window may move the matrices as it
+        // likes: the overlay keeps them for the frame.
+        bool hooked = false;
+        view->OverlayS.Hooks.Hints = [&hooked] {
+            hooked = true;
+            vcSetTransformation(true);
+            vcSetMatrixMode(2);
+            vcLoadIdentity();
+            vcTranslate(40, 30);
+        };
+        vcSetTransformation(false);
+        vcSetMatrixMode(2);
+        vcLoadIdentity();
+        vcTranslate(7, -3);
+        vcSetMatrixMode(1);
+        vcLoadIdentity();
+        vcScale(2, 2);
+        const TMatrixSettings before = TMatrixSettings::Current();
+        const int32_t depth = vcGlobalStateStackDepth();
+        view->Changed = true;
+        view->Draw();
+        EXPECT_EQ(vcGlobalStateStackDepth(), depth) << mode;
+        EXPECT_EQ(vcGetViewport(), viewport) << mode;
+        EXPECT_TRUE(hooked) << mode;
+        EXPECT_TRUE(TMatrixSettings::Current() == before) << mode;
+        // The viewport's own record, taken when it is left, holds them too.
+        vcSetViewport(nullptr);
+        vcSetViewport(viewport);
+        EXPECT_TRUE(TMatrixSettings::Current() == before) << mode;
+    }
 }
 
 TEST_F(Grx3dFrames, LoadingScreenWithoutTextShowsTheDots)

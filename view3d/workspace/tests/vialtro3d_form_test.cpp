@@ -16,6 +16,9 @@
 #include "document/undo.h"
 #include "engine/context.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/current_state.h"
+#include "engine/immediate_2d.h"
+#include "engine/transforms_2d.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
@@ -701,6 +704,55 @@ TEST_F(Vialtro3dWindow, OnlyAnEdgeBetweenTwoTrianglesOfAConvexQuadrilateralFlips
         Frame();
         EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
     }
+}
+
+// The editing feedback draws in every panel with the panel's camera and the
+// depth test off: the window's viewport must keep the matrices, depth
+// switches and colour the feedback found.
+TEST_F(Vialtro3dWindow, TheTerrainFeedbackLeavesTheViewportsMatricesDepthSwitchesAndColourAsTheyWere)
+{
+    using namespace polyra;
+    Open();
+    Frame();
+    TGrx3d& view = *Form->View();
+    TTerrainManager& m = *Form->TerrainManager;
+    ASSERT_NE(m.Ground, nullptr);
+    ASSERT_GT(m.Ground->PointCount(), 0);
+    ASSERT_TRUE(view.UseSoftware());
+    m.Action.PointIndex = 0;
+    vcPushState(vcsmContext);
+    vcSetContext(view.RenderTarget());
+    vcTViewport* viewport = vcGetViewport();
+    ASSERT_NE(viewport, nullptr);
+    vcSetDepthBufferRead(true);
+    vcSetDepthBufferWrite(true);
+    vcSetColor4f(0.25f, 0.5f, 0.75f, 1);
+    vcSetPointSize(1);
+    vcSetTransformation(false);
+    vcSetMatrixMode(1);
+    vcLoadIdentity();
+    vcTranslate(5, 6);
+    const vcTMatrix3x3 world = vcCurrentState.Matrix[1];
+    const uint32_t colour = vcCurrentState.Color;
+    const auto expectAsBefore = [&](const char* When) {
+        EXPECT_TRUE(vcCurrentState.DepthBufferRead) << When;
+        EXPECT_TRUE(vcCurrentState.DepthBufferWrite) << When;
+        EXPECT_EQ(vcCurrentState.Color, colour) << When;
+        EXPECT_EQ(vcCurrentState.PointSize, 1) << When;
+        EXPECT_FALSE(vcCurrentState.Transformation) << When;
+        EXPECT_EQ(vcCurrentState.MatrixMode, 1) << When;
+        EXPECT_TRUE(vcCurrentState.Matrix[1] == world) << When;
+    };
+    const int32_t depth = vcGlobalStateStackDepth();
+    RenderTerrainPoint(view, m);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+    EXPECT_EQ(vcGetViewport(), viewport);
+    expectAsBefore("after the feedback");
+    vcSetViewport(nullptr);
+    vcSetViewport(viewport);
+    expectAsBefore("in the viewport's own record");
+    vcPopState();
+    m.Action.PointIndex = -1;
 }
 
 class Vialtro3dMarkers : public Vialtro3dWindow {
