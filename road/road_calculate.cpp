@@ -170,6 +170,9 @@ void TRoad::Calculate(bool Preview)
                 if (s != Undefined)
                     pi->KKiloPos = s;
             }
+            // The vertex tables follow their vertices on the new axis.
+            for (int i = 0; i < PICount(); ++i)
+                iPI(i)->ResetPinakaki(-1);
             SlopeTesselation.reset();
             SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Name()}));
             AutoUpdateLse();

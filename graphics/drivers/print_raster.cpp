@@ -76,6 +76,10 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     fonts.PushState();
     fonts.SetCharacterFormat(polyra::vccfAlpha8);
     fonts.SetCharacterMaxSize(2048, 2048);
+    // A printed glyph is rasterised for its own size and turn: a glyph kept
+    // from an earlier page or view at a size within the screen's tolerance
+    // would make a page print differently after what was drawn before it.
+    fonts.SetTolerance(0);
     const uint32_t color = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
     const double H = Size * ScaleY / 100 / ViewDPIScale(Project);
     polyra::vcSetTransformation(false);

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace vialtro;
 using vialtro::testing::TRecordingPrintOutput;
@@ -365,4 +367,35 @@ TEST(PrintOutput, TextsAndImagesLeaveTheEngineStateAsTheyFoundItWithoutAViewport
     EXPECT_EQ(polyra::vcCurrentState.TextHeight, height);
     EXPECT_EQ(polyra::vcGetViewport(), nullptr);
     EXPECT_EQ(polyra::vcGlobalStateStackDepth(), 0);
+}
+
+namespace {
+
+// The glyph boxes a text leaves on the canvas, in the order drawn.
+std::vector<std::array<int32_t, 4>> GlyphBoxes(double Size)
+{
+    TRecordingPrintOutput out(nullptr, 2000, 2000);
+    A4Page(out);
+    out.PrnString("WAVE mmm 20.000", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, Size, 0, 995,
+                  2000, 0);
+    std::vector<std::array<int32_t, 4>> boxes;
+    for (const auto& m : out.Recorded.Masked)
+        boxes.push_back({m.X, m.Y, m.W, m.H});
+    return boxes;
+}
+
+}  // namespace
+
+TEST(PrintOutput, ATextPrintsTheSameWhateverSizeWasPrintedJustBeforeIt)
+{
+    // Two sizes well under a pixel apart on the em: a glyph kept for one
+    // must not stand in for the other, on this page or the next.
+    const double size = 0.2137, near = size * 1.025;
+    const auto first = GlyphBoxes(near);
+    const auto smaller = GlyphBoxes(size);
+    const auto again = GlyphBoxes(near);
+    ASSERT_EQ(first.size(), 15u);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(smaller, first);
+    EXPECT_GT(first.back()[0], smaller.back()[0]);
 }

@@ -275,16 +275,47 @@ TEST_F(PlanPrintForm, APageWithoutPaperOrAProjectWithoutPagesIsRefusedWithAMessa
     EXPECT_EQ(Boxes, (std::vector<std::string>{"Δεν υπάρχουν σελίδες προς εκτύπωση."}));
 }
 
-TEST_F(PlanPrintForm, TheWindowIsDrawnAsTheGolden)
+// The preview of the first page as the golden keeps it.
+::testing::AssertionResult PreviewMatchesGolden(TProject& Project, TGrx* Grx)
 {
-    Form->Grx()->ClearSelected();
-    TPrintForm f(Project.get(), Form->Grx());
+    Grx->ClearSelected();
+    TPrintForm f(&Project, Grx);
     f.resize(900, 640);
     f.show();
     vialtro::testing::Pump();
     f.bZoomPageClick();
     vialtro::testing::Pump();
-    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "plan_print_form"));
+    return vialtro::testing::WidgetMatchesGolden(f, "plan_print_form");
+}
+
+TEST_F(PlanPrintForm, TheWindowIsDrawnAsTheGolden)
+{
+    EXPECT_TRUE(PreviewMatchesGolden(*Project, Form->Grx()));
+}
+
+TEST_F(PlanPrintForm, APagePrintsTheSameAfterPagesOfOtherShapesWerePrinted)
+{
+    // Pages of other shapes print the same texts at other sizes first, in
+    // another project; the page's texts keep their own glyphs afterwards.
+    {
+        TProject other;
+        ASSERT_TRUE(other.LoadFromFile(vialtro::testing::TPlanStandIn::SamplePath()));
+        std::unique_ptr<TOrizForm> form(NewOrizForm(other, nullptr, nullptr, nullptr));
+        other.GrxInProject = dynamic_cast<TProjectView*>(form->Grx());
+        TPrintingPage* page = ProjectPrinting(other)->PrintingPage(0);
+        ASSERT_NE(page, nullptr);
+        const double sx = other.Prefs->PrintScaleX(), sy = other.Prefs->PrintScaleY();
+        for (auto [w, h] : {std::pair{2.0, 1.0}, {1.0, 2.0}, {42.0, 29.7}, {1.0, 1.0}}) {
+            page->SetMaxWidth(w * 10 / sx * 1000);
+            page->SetMaxHeight(h * 10 / sy * 1000);
+            TPrintForm f(&other, form->Grx());
+            EXPECT_EQ(f.RenderCount, 1);
+        }
+        other.GrxInProject = nullptr;
+    }
+    EXPECT_TRUE(PreviewMatchesGolden(*Project, Form->Grx()));
+    // Twice over in this one.
+    EXPECT_TRUE(PreviewMatchesGolden(*Project, Form->Grx()));
 }
 
 TEST_F(PlanPrintForm, DeletingAllPagesUndoesInOneStepWithThePagesBackInOrder)
