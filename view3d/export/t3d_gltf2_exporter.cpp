@@ -67,16 +67,7 @@ TT3dGltfTextures SharedGltfTextures(polyra::vcTTextureManager& Manager)
                 TexRoadDirt5.get(),     TexRoadStripe.get(),   TexGrass1Detail.get(), TexDirt2.get(),
                 TexDirt1Detail.get(),   TexRock1.get(),        TexRock1Detail.get()};
     t.Manager = &Manager;
-    t.RoadTexture = [](const std::string& Name) -> const TT3dTexture* {
-        static const std::map<std::string, std::unique_ptr<TT3dTexture>*> Known = {
-            {"Road\\Asphalt1.bmp", &TexRoadAsphalt1}, {"Road\\Cement1.bmp", &TexRoadCement1},
-            {"Road\\Cement2.bmp", &TexRoadCement2},   {"Road\\Cement3.bmp", &TexRoadCement3},
-            {"Road\\Cement4.bmp", &TexRoadCement4},   {"Road\\Cement5.bmp", &TexRoadCement5},
-            {"Road\\Dirt6.bmp", &TexRoadDirt6},       {"Road\\Dirt5.bmp", &TexRoadDirt5},
-            {"Road\\Metal1.bmp", &TexRoadMetal1},     {"Terrain\\Dirt1.bmp", &TexDirt1}};
-        const auto it = Known.find(Name);
-        return it == Known.end() ? nullptr : it->second->get();
-    };
+    t.RoadTexture = [](const std::string& Name) { return ResourceTexture(Name); };
     return t;
 }
 

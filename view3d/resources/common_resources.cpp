@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vialtro {
 
@@ -546,6 +547,22 @@ void FreeEditorResources()
 {
     EditorResourcesReady = false;
     FinalizeViewIcons();
+}
+
+const TT3dTexture* ResourceTexture(const std::string& Name)
+{
+    static const std::map<std::string, std::unique_ptr<TT3dTexture>*> known = [] {
+        std::map<std::string, std::unique_ptr<TT3dTexture>*> m = {
+            {"Misc\\TestGrid.bmp", &TexTestGrid}, {"Road\\Damage.bmp", &TexRoadDamage},
+            {"Road\\Stripe.bmp", &TexRoadStripe}, {"Road\\Arrow.bmp", &TexRoadArrow},
+            {"Road\\Zebra.bmp", &TexRoadZebra},   {"Road\\Text.bmp", &TexRoadText},
+            {"Sky\\Moon.bmp", &TexMoon}};
+        for (const TStaticEntry& e : StaticEntries())
+            m.emplace(e.Name, e.Target);
+        return m;
+    }();
+    const auto it = known.find(Name);
+    return it == known.end() ? nullptr : it->second->get();
 }
 
 void FreeRenderResources()

@@ -84,6 +84,13 @@ extern std::array<std::unique_ptr<TMemoryStream>, 11> VideoCompressOptions;
 extern std::unique_ptr<TTerrainDEM> BackdropTerrain;
 
 extern bool EditorResourcesReady, RenderResourcesReady;
+
+// A texture of the resources by its name in the packs ("Road\\Asphalt1.bmp",
+// "Road\\Damage.bmp", ...), with its own scale; null for a name the
+// resources have no texture of, or while the stage that loads it has not
+// run.
+const TT3dTexture* ResourceTexture(const std::string& Name);
+
 using TResourceProgressEvent = std::function<void(int32_t TaskIndex, const std::string& TaskDescription)>;
 extern TResourceProgressEvent OnResourceProgress;
 

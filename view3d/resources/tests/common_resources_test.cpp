@@ -134,6 +134,20 @@ TEST_F(CommonResources, FirstStartBuildsBothGeneratedPacksAndTheNextBuildsNothin
     EXPECT_EQ(RoadLineTextures[1].JoinRound.Texture.Width, 64);
     EXPECT_EQ(RoadLineTextures[0].Line.Texture.Height, 512);
     EXPECT_EQ(RoadLineTextures[0].JoinRound.Texture.ImageSizeX, 32);
+    // The road passes find the textures by their names in the packs, each
+    // with its own scale.
+    const std::pair<const char*, const TT3dTexture*> named[] = {
+        {"Road\\Asphalt1.bmp", TexRoadAsphalt1.get()}, {"Road\\Damage.bmp", TexRoadDamage.get()},
+        {"Road\\Metal1.bmp", TexRoadMetal1.get()},     {"Road\\Arrow.bmp", TexRoadArrow.get()},
+        {"Terrain\\Dirt1.bmp", TexDirt1.get()},        {"Misc\\TestGrid.bmp", TexTestGrid.get()}};
+    for (const auto& [name, texture] : named) {
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_EQ(ResourceTexture(name), texture) << name;
+        EXPECT_GT(ResourceTexture(name)->Id, 0) << name;
+    }
+    EXPECT_DOUBLE_EQ(ResourceTexture("Road\\Asphalt1.bmp")->Scale, 0.02);
+    EXPECT_EQ(ResourceTexture("Road\\NoSuch.bmp"), nullptr);
+    EXPECT_EQ(ResourceTexture(""), nullptr);
     ASSERT_TRUE(BackdropTerrain);
     EXPECT_EQ(BackdropTerrain->Size, 513);
     EXPECT_DOUBLE_EQ(BackdropTerrain->RayRange, 8192);
@@ -141,6 +155,7 @@ TEST_F(CommonResources, FirstStartBuildsBothGeneratedPacksAndTheNextBuildsNothin
     FreeRenderResources();
     FreeCommonResources();
     EXPECT_FALSE(RenderResourcesReady);
+    EXPECT_EQ(ResourceTexture("Road\\Asphalt1.bmp"), nullptr) << "freed with the resources";
     const auto d1 = FileBytes(Common / SyntheticTexturePackName);
     RunBothStages();
     EXPECT_EQ(Steps, (std::vector<int32_t>{0, 2, 4, 8, 9, 11, 13}));

@@ -21,12 +21,11 @@ public:
     std::array<polyra::vcTPlane, 6> FrustumPlanes() const override;
     // The view keeps no render quadtree of the road: every triangle counts.
     bool RoadTriangleVisible(int32_t) const override { return true; }
-    // The software back end binds no resource textures.
-    int32_t TextureId(const std::string&, double& Scale) const override
-    {
-        Scale = 1;
-        return -1;
-    }
+    // The texture manager's id and the scale of a 3D resource texture, the
+    // road line textures included (scale 1); -1 in the software back end,
+    // which binds no resource textures, and for a texture the resources
+    // have not loaded.
+    int32_t TextureId(const std::string& Name, double& Scale) const override;
     polyra::vcTVector3 TerrainLightDirection() const override;
     double TerrainLightAmbient() const override;
     const TColorScale* VisibilityColorScale() const override { return nullptr; }

@@ -283,6 +283,75 @@ TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
     }
 }
 
+// The OpenGL frame of the sample's road, a survey camera looking down on
+// the middle of the road: the asphalt under the camera's target carries
+// its texture (a grey, lit), not the black of a surface drawn with
+// texturing off under the damage layer.
+TEST_F(Vialtro3dWindow, TheAsphaltOfTheSampleRoadIsTexturedInTheOpenGLFrame)
+{
+    SoftwareRenderingOnly = false;
+    // The build's static packs in a folder of the test's own, where the
+    // generated packs are made.
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("vialtro3d_asphalt_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
+    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
+    const std::filesystem::path savedCommon = CommonResourcesFolder;
+    CommonResourcesFolder = folder;
+    struct TRestore {
+        std::filesystem::path Folder, Made;
+        ~TRestore()
+        {
+            CommonResourcesFolder = Folder;
+            std::filesystem::remove_all(Made);
+        }
+    } restore{savedCommon, folder};
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    ASSERT_TRUE(view.CurrentT3dObject()->HasRoads());
+    Form->findChild<QAction*>("mi_Rendering")->trigger();
+    if (view.UseSoftwareOnly)
+        GTEST_SKIP() << "no OpenGL on this machine";
+    view.ViewSettings->Gui2.Visible = false;
+    TCamera& c = *view.FocusCamera();
+    c.Mode = cmRoadSurvey;
+    c.AsRoadSurvey.SetPosition(view.CurrentT3dObject()->FrameCount() / 2.0);
+    c.AsRoadSurvey.SetAngles(polyra::vcVector3(0, 2.6, 12));
+    view.ChangeWorld();
+    const QImage frame = Frame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(Form->PaintError().empty()) << Form->PaintError();
+    ASSERT_TRUE(RenderResourcesReady);
+    // A block of asphalt beside the target, clear of the centre line: lit
+    // grey with the grain of its texture (neighbouring pixels differ),
+    // where a surface drawn without its texture is a smooth shade. And a
+    // block of the cut slope on the right, whose earth texture is brown
+    // where the untextured slope is a plain grey.
+    const QRect viewport(c.Viewport.X, c.Viewport.Y, c.Viewport.Width, c.Viewport.Height);
+    const QPoint centre = viewport.center();
+    auto grey = [&frame](int X, int Y) {
+        const QRgb p = frame.pixel(X, Y);
+        return (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+    };
+    double level = 0, grain = 0, warmth = 0;
+    constexpr int side = 40, count = side * side;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int ax = centre.x() + 15 + x, ay = centre.y() + 20 + y;
+            level += grey(ax, ay) / count;
+            grain += std::abs(grey(ax, ay) - grey(ax + 1, ay)) / count;
+            const QRgb slope = frame.pixel(centre.x() + 320 + x, centre.y() + 200 + y);
+            warmth += double(qRed(slope) - qBlue(slope)) / count;
+        }
+    EXPECT_GT(level, 40) << "the asphalt is drawn dark";
+    EXPECT_GT(grain, 0.4) << "the asphalt has no texture (mean grey " << level << ")";
+    EXPECT_GT(warmth, 10) << "the slope has no earth texture";
+    if (const char* out = std::getenv("VIALTRO_ASPHALT_FRAME"))
+        frame.save(QString::fromUtf8(out));
+}
+
 // Without the resource packs there is no stripe texture to lay the road's
 // stripes out by: the road is drawn without them, and the frame does not
 // fail with "Texture not found".
