@@ -18,6 +18,8 @@
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "road/road_draw_pinakakia.h"
+#include "road/road_pi.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
@@ -505,10 +507,26 @@ void TGrxOriz::FillPrinting(int Options)
     const bool selectable = Options & optSelectable;
     if ((selectable && !ViewVars.EktypSelectable) || !ViewVars.PlaisiaVisible)
         return;
-    // The PI tables of the visible roads come with the vertex tables.
     for (TGrxItem* page : Contents().PrintPages())
         if (InWindow(Options, *page))
             Add(Options, GroupPrinting, page, TPlanItemKind::Printing);
+    // The vertex tables of the visible roads, for picking; each road draws
+    // its own, and the view's extents stay those of the roads.
+    if (!selectable || (Options & optDraw))
+        return;
+    const std::vector<TRoad*> roads = Contents().Roads();
+    for (size_t i = 0; i < roads.size(); ++i) {
+        const TRoadLayerViewVars& rs = *RoadSettings(static_cast<int32_t>(i));
+        if (!rs.Visible || !PinakakiaShown(*roads[i]))
+            continue;
+        for (int k = 0; k < roads[i]->PICount(); ++k) {
+            TPinakaki& table = roads[i]->iPI(k)->Pinakaki;
+            if (table.GetLimitsInvalidated())
+                table.ReCalcLimits();
+            if (InWindow(Options, table))
+                Add(Options, GroupPrinting, &table, TPlanItemKind::Printing);
+        }
+    }
 }
 
 void TGrxOriz::AddTerrainPointsToGrxList(double x1, double y1, double x2, double y2, int Options)

@@ -11,6 +11,7 @@
 #include "geometry/plane_geometry.h"
 #include "graphics/grx.h"
 #include "graphics/screen_drawing.h"
+#include "graphics/turned_frame_pick.h"
 #include "plan/printing.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
@@ -296,46 +297,15 @@ void TPrintingPage::ReCalcLimits()
 
 double TPrintingPage::DistFromItem(double xi, double yi, TFloatData&)
 {
-    TGrx* grx = GetGrx();
-    double px, py;
-    ToPageFrame(xi, yi, px, py);
-    const double a = _VisibleWidth * PrintScaleX() / 200, c = _VisibleHeight * PrintScaleY() / 200;
-    const double near = grx ? grx->MouseClickNearX / 2 : 0;
-    double result = Infinity;
-    if (_X - a < px && px < _X + a && _Y - c < py && py < _Y + c)
-        result = near;
-    if (grx && grx->CurrentItem() == this) {
-        const double d = HandleSize();
-        if (_X + a < px && px < _X + a + d && _Y + c < py && py < _Y + c + d) {
-            result = near;
-            if (grx->CurrentData.Item < 1) {
-                grx->CurrentData.Item = 1;
-                grx->ChangeCurrent();
-            }
-        } else if (grx->CurrentData.Item == 1) {
-            grx->CurrentData.Item = -1;
-            grx->ChangeCurrent();
-        }
-    }
-    return result;
+    const TGrx* grx = GetGrx();
+    return TurnedFrameDistance(*this, Frame(), xi, yi, grx ? grx->MouseClickNearX / 2 : 0);
 }
 
-bool TPrintingPage::SelectItemAt(double xi, double yi)
+bool TPrintingPage::SelectItemAt(double xi, double yi) { return TurnedFrameSelectAt(*this, Frame(), xi, yi); }
+
+TTurnedFrame TPrintingPage::Frame() const
 {
-    TGrx* grx = GetGrx();
-    double px, py;
-    ToPageFrame(xi, yi, px, py);
-    const bool wasCurrent = grx && grx->CurrentItem() == this;
-    SelectItem();
-    if (!wasCurrent || !grx)
-        return false;
-    const double d = HandleSize();
-    const int flag = WX2() <= px && px <= WX2() + d && WY2() <= py && py <= WY2() + d ? 1 : -1;
-    const bool same = flag == grx->CurrentData.Item;
-    grx->CurrentData.Item = flag;
-    if (!same)
-        grx->ChangeWorld();
-    return same;
+    return {_X, _Y, _Angle, _VisibleWidth * PrintScaleX() / 200, _VisibleHeight * PrintScaleY() / 200};
 }
 
 void TPrintingPage::Translate(double XOff, double YOff, double ZOff)

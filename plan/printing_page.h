@@ -15,6 +15,7 @@
 #include "graphics/drivers/printer_paper.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx_item.h"
+#include "graphics/turned_frame_pick.h"
 #include "properties/inspectable.h"
 
 #include <array>
@@ -125,6 +126,8 @@ private:
     static void Place(double cx, double cy, double a, double u, double v, double& x, double& y);
     // The preview centre and angle of the running insertion.
     void PreviewPlace(double& cx, double& cy, double& a);
+    // The visible area and its handle, for picking.
+    TTurnedFrame Frame() const;
     void Changed(bool Limits);
 
     double _X, _Y;

@@ -90,18 +90,21 @@ void DrawPinakaki(TRoad& Road, int iKor, double Xc, double Yc, double Angle, boo
     polyra::vcPopMatrix();
 }
 
-void DrawPinakakia(TRoad& Road)
+bool PinakakiaShown(const TRoad& Road)
 {
     const TRoadPrintOptions& o = Road.PrintOptions;
     const auto& pagesVisible = RoadServices().PrintPagesVisible;
-    if (!Road.Calculated || !o.LineOptions[15].Print || !o.LetterOptions[3].Print || !pagesVisible ||
-        !pagesVisible(Road))
+    return Road.Calculated && o.LineOptions[15].Print && o.LetterOptions[3].Print && pagesVisible &&
+           pagesVisible(Road);
+}
+
+void DrawPinakakia(TRoad& Road)
+{
+    if (!PinakakiaShown(Road))
         return;
     polyra::vcPushState(polyra::vcsmAll);
-    for (int i = 0; i < Road.PICount(); ++i) {
-        const TRoadPI& pi = *Road.iPI(i);
-        DrawPinakaki(Road, i, pi.Pinakaki.X, pi.Pinakaki.Y, pi.Pinakaki.Angle, true, pi.TopLabel, 0, 0);
-    }
+    for (int i = 0; i < Road.PICount(); ++i)
+        Road.iPI(i)->Pinakaki.Draw();
     polyra::vcPopState();
 }
 

@@ -15,6 +15,9 @@ class TRoad;
 // metrics are measured first when they are not ready.
 void DrawPinakaki(TRoad& Road, int iKor, double Xc, double Yc, double Angle, bool Filled, const std::string& Text,
                   double OfsX, double OfsY);
+// Whether the road's tables show: a calculated road whose tables print, in
+// a view that shows the print pages.
+bool PinakakiaShown(const TRoad& Road);
 // Every vertex's table at its place, filled and named, on a calculated road
 // whose tables print, in a view that shows the print pages.
 void DrawPinakakia(TRoad& Road);

@@ -458,8 +458,7 @@ void TRoadPI::Translate(double XOff, double YOff, double ZOff)
     for (const auto& e : Elements)
         e->TKorElement::Translate(XOff, YOff, ZOff);
     GroupBox = {GroupBox.Left + XOff, GroupBox.Top + YOff, GroupBox.Right + XOff, GroupBox.Bottom + YOff};
-    Pinakaki.X += XOff;
-    Pinakaki.Y += YOff;
+    Pinakaki.Translate(XOff, YOff, ZOff);
     ClearCachedItems();
 }
 
@@ -469,6 +468,7 @@ void TRoadPI::Rotate(double XOff, double YOff, double aAngle)
     for (auto [x, y] : {std::pair{&X, &Y}, {&XKT, &YKT}, {&XKT2, &YKT2}, {&Xd, &Yd}, {&XT1, &YT1}, {&XT2, &YT2}})
         RotatePointSinCos(XOff, YOff, *x, *y, s, c, *x, *y);
     RotatePointSinCos(XOff, YOff, Pinakaki.X, Pinakaki.Y, s, c, Pinakaki.X, Pinakaki.Y);
+    Pinakaki.SetLimitsInvalidated(true);
     ClearCachedItems();
 }
 
@@ -482,6 +482,7 @@ void TRoadPI::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
     }
     Pinakaki.X = XOff + (Pinakaki.X - XOff) * ScaleX;
     Pinakaki.Y = YOff + (Pinakaki.Y - YOff) * ScaleY;
+    Pinakaki.SetLimitsInvalidated(true);
     ClearCachedItems();
 }
 
@@ -535,7 +536,7 @@ void TRoadPI::AssignTo(TCloneable& clone) const
     c.Master = Master;
     c.CalcError = CalcError;
     c.AutoDiaplat = AutoDiaplat;
-    c.Pinakaki = Pinakaki;
+    Pinakaki.CloneObject(c.Pinakaki);
     c.Elements.clear();
     for (const auto& e : Elements)
         if (TKorElement* copy = c.NewElement(e->ElementType, -1))

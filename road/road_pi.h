@@ -8,6 +8,7 @@
 #include "geometry/kor_element.h"
 #include "graphics/grx_item.h"
 #include "properties/inspectable.h"
+#include "road/road_pinakaki.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,11 +46,6 @@ bool SetBasketCurve(TRoadPI& PI, double R1, double R2, double R3, double Angle1,
 // The element codes of a curve kind's group, in travel order; none for a
 // kind without a group of its own.
 std::vector<int32_t> KorTypeElementCodes(int32_t korType);
-
-// Where a vertex's data table is drawn beside it, and its angle.
-struct TPinakakiPlace {
-    double X = 0, Y = 0, Angle = 0;
-};
 
 class TRoadPI : public TBoundedGrxItem, public TElementVertex, public IInspectable {
 public:
@@ -217,7 +213,8 @@ public:
     bool AutoDiaplat = false;
     std::string TopLabel;
     bool CalcError = false;
-    TPinakakiPlace Pinakaki;
+    // The vertex's data table, drawn beside it.
+    TPinakaki Pinakaki{this};
     // A box that holds the vertex and every point of its curve group, set
     // by the road's calculation; the point search skips far groups by it.
     TRealRect GroupBox;

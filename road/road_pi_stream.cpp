@@ -72,10 +72,7 @@ void TRoadPI::SaveToStream(TStream& St) const
     w.Int32(Master);
     for (double v : {MaxEpCurve2, V85Speed, AllowedSpeed})
         w.Double(v);
-    StreamBeginRecord(St);
-    for (double v : {Pinakaki.X, Pinakaki.Y, Pinakaki.Angle})
-        w.Double(v);
-    StreamEndRecord(St);
+    Pinakaki.SaveToStream(St);
     w.Bool(AutoDiaplat);
     w.Bool(CalcError);
     w.Double(SuperElevation);
@@ -87,6 +84,31 @@ void TRoadPI::SaveToStream(TStream& St) const
         StreamEndRecord(St);
     }
 }
+
+void TPinakaki::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    for (double v : {X, Y, Angle})
+        w.Double(v);
+    StreamEndRecord(St);
+}
+
+bool TPinakaki::ReadRecord(TStream& St)
+{
+    SetLimitsInvalidated(true);
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    TKeepingReader t(St, length);
+    t.Double(X);
+    t.Double(Y);
+    t.Double(Angle);
+    StreamEndRecord(St);
+    return true;
+}
+
+void TPinakaki::LoadFromStream(TStream& St) { ReadRecord(St); }
 
 void TRoadPI::LoadFromStream(TStream& St)
 {
@@ -112,13 +134,7 @@ void TRoadPI::LoadFromStream(TStream& St)
         for (double* v : {&MaxEpCurve2, &V85Speed, &AllowedSpeed})
             r.Double(*v);
         if (r.Complete()) {
-            const int32_t table = StreamReadRecord(St);
-            if (table >= 0) {
-                TKeepingReader t(St, table);
-                t.Double(Pinakaki.X);
-                t.Double(Pinakaki.Y);
-                t.Double(Pinakaki.Angle);
-                StreamEndRecord(St);
+            if (Pinakaki.ReadRecord(St)) {
                 // What follows the nested record, in a record of unknown rest.
                 TKeepingReader tail(St, -1);
                 tail.Bool(AutoDiaplat);

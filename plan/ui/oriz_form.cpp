@@ -20,6 +20,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_pinakaki.h"
 #include "terrain/terrain_boundary_adjust.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
@@ -476,6 +477,9 @@ bool TOrizForm::StartHandleDrag(TGrxItem& Item)
         // Moved, or turned when picked up by its handle.
         kind = 3;
         caption = FGrx->CurrentData.Item == 1 ? "Περιστροφή σελίδας" : "Μετακίνηση σελίδας";
+    } else if (dynamic_cast<TPinakaki*>(&Item)) {
+        kind = 3;
+        caption = "Μετακίνηση πίνακα κορυφής";
     } else if (dynamic_cast<TDrawingLine*>(&Item)) {
         const bool arc = FGrx->FloatData.SelMode2 != 0;
         kind = arc ? 5 : 3;

@@ -11,6 +11,9 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "geometry/kloth_element.h"
+#include "graphics/grx.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
 #include "road/road.h"
 #include "road/road_draw_pinakakia.h"
 #include "road/road_pi.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -105,7 +109,8 @@ TEST_F(TTablePlan, TablesLieBesideTheirVerticesAsTheGoldenAndNotWhereTheyCannotB
     Road->Calculated = true;
     // A table turned by 90 degrees stands upright: taller than wide.
     Road->iPI(1)->Pinakaki.Angle = 90;
-    Road->iPI(0)->Pinakaki = Road->iPI(2)->Pinakaki = {200, 200, 0};
+    Road->iPI(0)->Pinakaki = {200, 200, 0};
+    Road->iPI(2)->Pinakaki = {200, 200, 0};
     Paint();
     int minX = 200, maxX = -1, minY = 160, maxY = -1;
     for (int y = 0; y < 160; ++y)
@@ -115,6 +120,151 @@ TEST_F(TTablePlan, TablesLieBesideTheirVerticesAsTheGoldenAndNotWhereTheyCannotB
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
             }
     EXPECT_GT(maxY - minY, maxX - minX) << "the turned table";
+}
+
+// The pick distance of a hit and of a miss.
+bool Hit(TPinakaki& Table, double X, double Y)
+{
+    TFloatData fd;
+    return std::isfinite(Table.DistFromItem(X, Y, fd));
+}
+
+TEST_F(TTablePlan, ATableIsPickedOnlyInsideItsTurnedFrameOnACalculatedRoad)
+{
+    View->MouseClickNearX = View->MouseClickNearY = 6;
+    TPinakaki& t = Road->iPI(1)->Pinakaki;  // 60 x 24 about (0, -10)
+    ASSERT_DOUBLE_EQ(t.Width(), 60);
+    ASSERT_DOUBLE_EQ(t.Height(), 24);
+    EXPECT_TRUE(Hit(t, 0, -10));
+    EXPECT_TRUE(Hit(t, 29, 1));
+    EXPECT_FALSE(Hit(t, 31, -10)) << "beyond the right edge";
+    EXPECT_FALSE(Hit(t, 0, 3)) << "above the top";
+    t.SetAngle(90);
+    EXPECT_FALSE(Hit(t, 29, 1)) << "the turned table stands upright";
+    EXPECT_TRUE(Hit(t, 0, 19));
+    t.SetAngle(0);
+    Road->Calculated = false;
+    EXPECT_FALSE(Hit(t, 0, -10)) << "a road not calculated";
+    EXPECT_EQ(t.ObjectIdentifier(), "PI table");
+    EXPECT_EQ(t.ObjectName(true, {}), "Πίνακες κορυφών");
+    EXPECT_EQ(t.ObjectName(false, {}), "Πίνακας κορυφής (" + Road->Name() + ")");
+}
+
+TEST_F(TTablePlan, TheHandleOfTheCurrentTableIsPickedBeyondItsTopRightCornerOnly)
+{
+    View->MouseClickNearX = View->MouseClickNearY = 6;
+    TPinakaki& t = Road->iPI(1)->Pinakaki;  // top-right corner (30, 2); handle 10 units
+    EXPECT_FALSE(Hit(t, 35, 7)) << "no handle before the table is the current item";
+    EXPECT_FALSE(t.SelectItemAt(0, -10)) << "the first click only selects";
+    ASSERT_EQ(View->CurrentItem(), &t);
+    EXPECT_TRUE(t.GetSelected());
+    EXPECT_TRUE(Hit(t, 35, 7));
+    EXPECT_EQ(View->CurrentData.Item, 1) << "the pointer over the handle";
+    EXPECT_FALSE(Hit(t, 41, 7));
+    EXPECT_EQ(View->CurrentData.Item, -1) << "the pointer off the handle";
+    EXPECT_FALSE(t.SelectItemAt(35, 7)) << "the part changed to the handle";
+    EXPECT_TRUE(t.SelectItemAt(35, 7)) << "a second click on the handle picks it up";
+    EXPECT_FALSE(t.SelectItemAt(0, -10));
+    EXPECT_EQ(View->CurrentData.Item, -1);
+}
+
+// The move (kind 3 by the body) and the turn (by the handle) as the plan
+// window runs them: the table changes only when a final point ends it.
+TEST_F(TTablePlan, DraggingTheBodyMovesTheTableAndTheHandleTurnsItsCornerToThePoint)
+{
+    // The first vertex's table is square: 30 wide, three rows of 10.
+    for (auto& m : Road->PinakakiMetrics)
+        m.RowHeight = 10;
+    TPinakaki& t = Road->iPI(0)->Pinakaki;
+    ASSERT_DOUBLE_EQ(t.Width(), t.Height());
+    struct TCase {
+        int Part;
+        bool Final;
+        double X, Y, Angle;
+    } cases[] = {{-1, true, -20, 30, 0}, {1, true, -60, -40, 315}, {1, false, -60, -40, 0}, {-1, false, -60, -40, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "part " << c.Part << " final " << c.Final);
+        t = TPinakakiPlace{-60, -40, 0};
+        t.SelectItem();
+        View->CurrentData.Item = c.Part;
+        ASSERT_EQ(t.PreCreate(3), -4);
+        // Straight above the centre for the handle, elsewhere for the body.
+        const double px = c.Part == 1 ? -60 : -20, py = c.Part == 1 ? 10 : 30;
+        t.PreInsert(px - 5, py - 5, false);
+        EXPECT_DOUBLE_EQ(t.X, -60) << "nothing changes while dragging";
+        if (c.Final)
+            EXPECT_EQ(t.PreInsert(px, py, true), 0);
+        EXPECT_EQ(t.PreDone(), c.Final ? -4 : -1);
+        EXPECT_NEAR(t.X, c.X, 1e-12);
+        EXPECT_NEAR(t.Y, c.Y, 1e-12);
+        EXPECT_NEAR(t.Angle, c.Angle, 1e-9);
+        EXPECT_FALSE(View->PreviewMode);
+        t.DeselectItem();
+    }
+}
+
+TEST_F(TTablePlan, TheInspectorsCentreAndAngleMoveTheTableAndTheAngleStaysIn0To360)
+{
+    TPinakaki& t = Road->iPI(1)->Pinakaki;
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("table");
+    oi.PushOwnerObject(&t);
+    t.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto group = [](TPropertyGroup& g, const std::string& name) -> TPropertyGroup* {
+        const int i = g.FindProperty(name);
+        return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
+    };
+    TPropertyGroup* page = group(*oi.CurrentMix, "Γενικά#Standard#");
+    ASSERT_NE(page, nullptr);
+    TPropertyGroup* place = group(*page, "Θέση");
+    ASSERT_NE(place, nullptr);
+    int changes = 0;
+    Plan->Project.OnChange = [&] { ++changes; };
+    struct TCase {
+        const char* Row;
+        const char* Typed;
+        double TPinakaki::*Field;
+        double Stored;
+    } cases[] = {{"X Κέντρου", "12.5", &TPinakaki::X, 12.5},
+                 {"Y Κέντρου", "-7", &TPinakaki::Y, -7},
+                 {"Γωνία", "370", &TPinakaki::Angle, 10},
+                 {"Γωνία", "-30", &TPinakaki::Angle, 330}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Row);
+        const int i = place->FindProperty(c.Row);
+        ASSERT_GE(i, 0);
+        auto* row = dynamic_cast<TGeneralProperty*>(place->Properties[static_cast<size_t>(i)]);
+        ASSERT_NE(row, nullptr);
+        const int before = changes;
+        row->SetValue(-1, c.Typed);
+        EXPECT_DOUBLE_EQ(t.*c.Field, c.Stored);
+        EXPECT_GT(changes, before) << "the project is marked changed";
+        EXPECT_TRUE(t.GetLimitsInvalidated());
+    }
+    Plan->Project.OnChange = nullptr;
+}
+
+TEST_F(TTablePlan, ASelectedTableShowsItsBlueOutlineAndRotationHandleAsTheGolden)
+{
+    TPinakaki& t = Road->iPI(1)->Pinakaki;
+    t.SetAngle(20);
+    t.SelectItem();
+    polyra::vcSetContext(Off);
+    Off->Surface->Fill(0, 1);
+    t.DrawSelected();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Off->Surface, "road_pinakaki_selected"));
+    // A clone keeps the place; the vertex's clone clones its table.
+    const std::unique_ptr<TCloneable> copy = Road->iPI(1)->CloneObject(nullptr);
+    const TPinakaki& c = static_cast<TRoadPI&>(*copy).Pinakaki;
+    EXPECT_EQ(c.Owner, copy.get());
+    EXPECT_DOUBLE_EQ(c.X, 0);
+    EXPECT_DOUBLE_EQ(c.Y, -10);
+    EXPECT_DOUBLE_EQ(c.Angle, 20);
 }
 
 }  // namespace

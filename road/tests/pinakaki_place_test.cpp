@@ -46,9 +46,9 @@ TEST(PinakakiPlace, TablesLieInsideTheTurnOrOnTheRoadInsteadOfBesideIt)
             road.iPI(i)->ResetPinakaki(-1);
             EXPECT_EQ(road.iPI(i)->Pinakaki.Angle, 0) << "no page holds it";
         }
-        const TPinakakiPlace& first = road.iPI(0)->Pinakaki;
-        const TPinakakiPlace& inner = road.iPI(1)->Pinakaki;
-        const TPinakakiPlace& last = road.iPI(2)->Pinakaki;
+        const TPinakaki& first = road.iPI(0)->Pinakaki;
+        const TPinakaki& inner = road.iPI(1)->Pinakaki;
+        const TPinakaki& last = road.iPI(2)->Pinakaki;
         if (!c.Calculate) {
             for (int i = 0; i < 3; ++i) {
                 EXPECT_EQ(road.iPI(i)->Pinakaki.X, road.iPI(i)->X);
@@ -90,16 +90,16 @@ TEST(PinakakiPlace, ARecalculatedRoadsTablesFollowVerticesThatMoved)
     road.iPI(1)->Y = 20;
     road.iPI(2)->Y = -100;
     // A preview (a drag in progress) leaves the tables where they were.
-    const TPinakakiPlace before = road.iPI(1)->Pinakaki;
+    const TPinakakiPlace before = road.iPI(1)->Pinakaki.Place();
     road.Calculate(true);
     ASSERT_TRUE(road.Calculated);
     EXPECT_EQ(road.iPI(1)->Pinakaki.X, before.X);
     EXPECT_EQ(road.iPI(1)->Pinakaki.Angle, 30);
     road.Calculate();
     ASSERT_TRUE(road.Calculated);
-    const TPinakakiPlace& first = road.iPI(0)->Pinakaki;
-    const TPinakakiPlace& inner = road.iPI(1)->Pinakaki;
-    const TPinakakiPlace& last = road.iPI(2)->Pinakaki;
+    const TPinakaki& first = road.iPI(0)->Pinakaki;
+    const TPinakaki& inner = road.iPI(1)->Pinakaki;
+    const TPinakaki& last = road.iPI(2)->Pinakaki;
     // 5 line heights before the new start, on the prolonged first leg.
     const double leg0 = std::hypot(200, 20);
     EXPECT_NEAR(first.X, -50 - 5 * h * 200 / leg0, 1e-6);

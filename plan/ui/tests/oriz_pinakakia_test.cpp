@@ -9,6 +9,7 @@
 #include "road/road_hooks.h"
 
 #include "document/prefs.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/plan_contents.h"
 #include "plan/printing.h"
@@ -23,6 +24,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -212,6 +215,80 @@ TEST_F(PinakakiaCommands, TablesOfOnePageTurnOutsideThatPageOrMove)
     EXPECT_EQ(a.iPI(0)->Pinakaki.Angle, 30);
     EXPECT_EQ(Roads[1]->iPI(1)->Pinakaki.Angle, 0) << "outside every page";
     Form->Grx()->SetCurrentItem(nullptr);
+}
+
+// A table of the calculated first road picked with the mouse, carried by
+// its body and turned by its handle through the window's insertion, each
+// step one undo block that puts the table back.
+TEST_F(PinakakiaCommands, ATableDraggedWithTheMouseMovesOrTurnsAndUndoPutsItBack)
+{
+    TRoad& road = *Roads[0];
+    road.Calculate(true);
+    ASSERT_TRUE(road.Calculated);
+    for (auto& m : road.PinakakiMetrics)
+        m = {30, 16, -999, 10, 10, 20};
+    road.PinakakiMetricsReady = true;
+    road.PrintOptions.LineOptions[15].Print = road.PrintOptions.LetterOptions[3].Print = true;
+    TPinakaki& t = road.iPI(0)->Pinakaki;  // 30 x 30, the first vertex's
+    t = TPinakakiPlace{1700, 900, 0};  // beyond both roads' ends and stations
+    auto& g = dynamic_cast<TGrxOriz&>(*Form->Grx());
+    g.ViewVars.EktypSelectable = true;
+    g.SetExtents(1600, 1800, 825, 975);
+    g.MouseClickNearX = 6 / g.ViewScaleX;
+    g.MouseClickNearY = 6 / g.ViewScaleY;
+    QWidget* control = Form->PolyraControl;
+    const auto pixel = [&](double X, double Y) {
+        double px, py;
+        g.WorldToPixel(X, Y, px, py);
+        return QPoint(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    };
+    const auto world = [&](QPoint P, double& X, double& Y) { g.PixelToWorld(P.x(), P.y(), X, Y); };
+    const auto move = [&](QPoint P) {
+        QMouseEvent e(QEvent::MouseMove, P, control->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    const auto click = [&](QPoint P) {
+        move(P);
+        QTest::mouseClick(control, Qt::LeftButton, {}, P);
+    };
+    TUndo& undo = *Form->GetUndo();
+    // Picked at its place: the first click selects it.
+    click(pixel(1705, 905));
+    ASSERT_EQ(g.CurrentItem(), &t) << (g.CurrentItem() ? g.CurrentItem()->ObjectIdentifier() : "none");
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    // A second click on the body picks it up; the next one drops its centre there.
+    click(pixel(1705, 905));
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    const QPoint target = pixel(1660, 940);
+    double tx, ty;
+    world(target, tx, ty);
+    click(target);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_NEAR(t.X, tx, 1e-9);
+    EXPECT_NEAR(t.Y, ty, 1e-9);
+    EXPECT_EQ(t.Angle, 0);
+    ASSERT_FALSE(undo.UndoCaptions().empty());
+    EXPECT_EQ(undo.UndoCaptions().front(), "Μετακίνηση πίνακα κορυφής");
+    // The handle, 10 pixels square beyond the top-right corner: hovered,
+    // then picked up by one click and dropped straight above the centre.
+    const double x0 = t.X, y0 = t.Y;
+    const QPoint handle = pixel(x0 + 15 + 5 / g.ViewScaleX, y0 + 15 + 5 / g.ViewScaleX);
+    move(handle);
+    EXPECT_EQ(g.CurrentData.Item, 1) << "the pointer over the handle";
+    click(handle);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    ASSERT_EQ(g.CurrentData.Item, 1);
+    click(pixel(x0, y0 + 40));
+    EXPECT_NEAR(t.Angle, 315, 1.0) << "the corner at 45 degrees turned to 90";
+    EXPECT_NEAR(t.X, x0, 1e-9);
+    // Undo the turn, then the move.
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(t.Angle, 0);
+    EXPECT_NEAR(t.X, x0, 1e-9);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(t.X, 1700);
+    EXPECT_EQ(t.Y, 900);
+    g.SetCurrentItem(nullptr);
 }
 
 }  // namespace
