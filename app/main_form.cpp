@@ -207,6 +207,7 @@ TMainForm::TMainForm()
             main->DeleteInWorkWindow(Form, Mode);
         return main != nullptr;
     };
+    OrizEditHooks().FileInUse = [](const std::string& FileName) { return IsFileLoaded(FileName); };
     OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
             main->CopyInWorkWindow(Form, true);

@@ -61,6 +61,14 @@ struct TProjectFileSectionSet {
 // skips the saved views.
 extern bool SafeOpenMode;
 
+// What the project asks of the windows above it.
+struct TProjectHooks {
+    // The road set of the road the user picks among the plan roads of a
+    // project without window (the road selection dialog); -1 on Cancel.
+    std::function<int32_t(TProject& source)> ChooseImportedRoad;
+};
+TProjectHooks& ProjectHooks();
+
 class TProject : public TCloneable {
 public:
     using TProjectNotifyEvent = std::function<void(TProject&)>;
@@ -207,6 +215,15 @@ public:
     bool LoadTemplate(const std::filesystem::path& fileName);
     // Opens another document read-only for an import; the project's name
     // becomes its path. False, with archive empty, when it cannot be opened.
+    // A road of another document: its road-set manager and plan are read
+    // into a project without window, the user picks one of its roads
+    // (ProjectHooks().ChooseImportedRoad), and a copy becomes a new road of
+    // this plan with a new road set that takes the options and diagrams of
+    // the chosen road's set, in one undo block. A document without roads
+    // gets the warning "Δεν βρέθηκαν δρόμοι στο έργο."; a file that is not a
+    // container raises the container's open error. Both change nothing.
+    // True when a road was added.
+    bool ImportRoad(const std::filesystem::path& fileName);
     bool ValidForImportFromOldFileSys(const std::filesystem::path& fileName, std::unique_ptr<TKesFile>& archive);
     // Holds the document file against other opens until DoUnLockFile.
     void DoLockFile(const std::filesystem::path& fileName);

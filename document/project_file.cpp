@@ -17,6 +17,7 @@
 #include "document/prefs.h"
 #include "document/project_window.h"
 #include "document/record_stream.h"
+#include "document/road_set.h"
 #include "document/safe_save.h"
 #include "document/stream_helpers.h"
 #include "document/undo.h"
@@ -691,6 +692,50 @@ bool TProject::LoadTemplate(const fs::path& fileName)
     if (!whole)
         LogLine("Damaged template file: " + path.string());
     return whole;
+}
+
+TProjectHooks& ProjectHooks()
+{
+    static TProjectHooks hooks;
+    return hooks;
+}
+
+bool TProject::ImportRoad(const fs::path& fileName)
+{
+    // Opened read-only; a file that is not a container raises here.
+    std::unique_ptr<TKesFile> archive = TKesFile::CreateRead(fileName);
+    TProject source;
+    source.FName = fs::absolute(fileName).lexically_normal();
+    source.Manager->Load(*archive);
+    if (source.Horiz)
+        source.Horiz->Load(*archive);
+    archive->Close();
+    archive.reset();
+    if (!source.Horiz || source.Manager->HorRoadCount() == 0 || !Horiz) {
+        ShowMessageBox(TranslateText("Δεν βρέθηκαν δρόμοι στο έργο."), TMsgKind::Warning);
+        return false;
+    }
+    const auto& choose = ProjectHooks().ChooseImportedRoad;
+    const int32_t chosenId = choose ? choose(source) : -1;
+    const TCloneable* chosen = chosenId >= 0 ? source.Horiz->RoadByRoadSetId(chosenId) : nullptr;
+    const TRoadSet* chosenSet = chosen ? source.Manager->RoadSetById(chosenId) : nullptr;
+    if (!chosenSet)
+        return false;
+    if (OrizUndo)
+        OrizUndo->NewBlock(TranslateText("Εισαγωγή Δρόμου από Έργο"));
+    TCloneable* road = Horiz->AddCopyOfRoad(*chosen);
+    int32_t newId = -1;
+    for (int32_t id : Horiz->RoadSetIds())
+        if (Horiz->RoadByRoadSetId(id) == road)
+            newId = id;
+    if (TRoadSet* target = road ? Manager->RoadSetById(newId) : nullptr)
+        chosenSet->CloneObject(*target);
+    if (OrizUndo)
+        OrizUndo->BlockDone();
+    if (!road)
+        return false;
+    Change();
+    return true;
 }
 
 bool TProject::ValidForImportFromOldFileSys(const fs::path& fileName, std::unique_ptr<TKesFile>& archive)

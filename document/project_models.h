@@ -89,6 +89,11 @@ public:
     // The section stations of a road (KiloPos), in order; nothing when the
     // plan has no such road.
     virtual std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t roadSetId) const = 0;
+    // A copy of a road of another plan appended as a new road with a new
+    // road set (recorded in the open undo block): the copy keeps no link to
+    // the junctions that made its widenings and carries the new road set's
+    // id. Nothing when this plan takes no roads in.
+    virtual TCloneable* AddCopyOfRoad(const TCloneable& road) { return nullptr; }
 };
 
 // The print pages, which also keep the page type stored with the

@@ -70,6 +70,8 @@ public:
     // A new road appended to the plan; with createRoadSet a road set is
     // added to the project's manager first and the road takes its id.
     TRoad* NewRoad(bool createRoadSet);
+    // A road of another plan copied in as a new road with a new road set.
+    TCloneable* AddCopyOfRoad(const TCloneable& road) override;
     // The road at index i; nothing outside 0 .. Count() - 1.
     TRoad* Road(int i) const;
     int Count() const { return static_cast<int>(RoadList.size()); }

@@ -54,6 +54,22 @@ void ClothoidFromShift(TTransitionFields& k, double R, double e)
 
 }  // namespace
 
+TCloneable* THoriz::AddCopyOfRoad(const TCloneable& Src)
+{
+    const auto* src = dynamic_cast<const TRoad*>(&Src);
+    if (!src)
+        return nullptr;
+    TRoad* road = NewRoad(true);
+    if (TUndo* undo = road->GetUndo(); undo && undo->StartedBlock())
+        undo->AddAction(atCreated, road);
+    const int32_t id = road->RoadSetID;
+    src->CloneObject(static_cast<TCloneable&>(*road));
+    // The junctions that made its widenings stay in the other plan.
+    road->CleanUpFromDependecies();
+    road->RoadSetID = id;
+    return road;
+}
+
 TRoad* THoriz::CopyOfRoad(const TRoad& Src, double dist, bool CopyWidths, bool CopySlopes)
 {
     TRoad* road = NewRoad(true);

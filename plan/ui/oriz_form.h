@@ -79,6 +79,8 @@ void SetCircularRoadWidths(TRoad& Road);
 struct TOrizEditHooks {
     std::function<void(TOrizForm&, int32_t Mode)> Delete;
     std::function<void(TOrizForm&)> CopyWithBasePoint;
+    // Whether a document file is open in any main window.
+    std::function<bool(const std::string& FileName)> FileInUse;
 };
 TOrizEditHooks& OrizEditHooks();
 

@@ -184,11 +184,36 @@ void ImportRoadDiagrams(TOrizForm& Form)
         grx->ChangeWorld();
 }
 
+void ImportRoadFromProject(TOrizForm& Form)
+{
+    if (!Form.Project)
+        return;
+    const std::string file = Form.ChooseCommandFile(false, "", "");
+    if (file.empty())
+        return;
+    const auto& inUse = OrizEditHooks().FileInUse;
+    if (inUse && inUse(file)) {
+        ShowMessageBox(TranslateText("Το αρχείο χρησιμοποιείται"), TMsgKind::Error);
+        return;
+    }
+    try {
+        if (!Form.Project->ImportRoad(file))
+            return;
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return;
+    }
+    if (TGrx* grx = Form.Grx())
+        grx->ChangeWorld();
+    Form.UpdateForms();
+}
+
 void AddImportEntries(TOrizForm& Form, QMenu& Import)
 {
     Import.addSeparator();
     AddFormCommand(Form, Import, "mi_ImportDiagrams", "Διαγραμμάτων", &ImportRoadDiagrams);
     AddFormCommand(Form, Import, "mi_ImportPolygonPatterns", "Διαγραμμίσεων", &ImportHatchPatterns);
+    AddFormCommand(Form, Import, "mi_ImportRoad", "Εισαγωγή Δρόμου από Έργο...", &ImportRoadFromProject);
 }
 
 }  // namespace vialtro

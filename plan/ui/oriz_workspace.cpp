@@ -112,6 +112,15 @@ void RegisterOrizWorkspace()
         return NewOrizForm(*args.Project, args.Host, args.ParentForm, args.Parent);
     };
     RegisterOrizMessagePane();
+    // A road of another project is picked among its plan roads.
+    ProjectHooks().ChooseImportedRoad = [](TProject& Source) -> int32_t {
+        TSelectRoadForm form(QApplication::activeWindow());
+        form.FillForm(Source, false);
+        if (form.exec() != QDialog::Accepted)
+            return -1;
+        const TRoad* road = form.SelectedRoad().Road;
+        return road ? road->RoadSetID : -1;
+    };
     RegisterInterchangeDialogs();
     RegisterInterQuarterDialog();
 }

@@ -134,7 +134,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
                                                "mi_ImportSHP", "mi_ImportDXF", "mi_ImportDXFTerrain", "mi_DiatFromDxf", "mi_ImportTerrainFromDEM",
                                                "mi_ImportDEMFromDEM", "mi_ImportTexnika", "", "mi_LoadAsciiAcs", "mi_LoadAsciiRoad", "mi_LoadRoadS01",
                                                "mi_LoadXthFromDiaplaces", "mi_LoadXthFromGrd", "mi_LoadAsciiEpikl", "mi_LoadAsciiDiaplat",
-                                               "", "mi_ImportDiagrams", "mi_ImportPolygonPatterns",
+                                               "", "mi_ImportDiagrams", "mi_ImportPolygonPatterns", "mi_ImportRoad",
                                                "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes",
                                                "mi_ExportDEMToFile", "mi_ExportTexnika", "", "mi_SaveAsciiRoad", "mi_SaveAsciiRoadS01",
                                                "mi_SaveAsciiRoadV3", "mi_SaveDiaplaces", "mi_SaveAsciiEpikl", "mi_SaveAsciiDiaplat",
