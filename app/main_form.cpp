@@ -86,6 +86,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1328,12 +1329,20 @@ void TMainForm::InitializeProject()
     // project's scene.
     Action("mi_Show3d")->setVisible(WorkspaceFactories().count(Workspace3d) > 0);
     Project->OnT3dObjectsChanged = [this] {
-        if (const auto it = FWorkspaceForms.find(Workspace3d); it != FWorkspaceForms.end() && it->second) {
-            it->second->UpdateControls();
-            it->second->PolyraControl->update();
-        }
-        if (T3dViewForm && T3dViewForm->Project)
-            T3dViewForm->UpdateT3dObjects();
+        const auto follow = [this] {
+            if (const auto it = FWorkspaceForms.find(Workspace3d); it != FWorkspaceForms.end() && it->second) {
+                it->second->UpdateControls();
+                it->second->PolyraControl->update();
+            }
+            if (T3dViewForm && T3dViewForm->Project)
+                T3dViewForm->UpdateT3dObjects();
+        };
+        // The render grid's servers add and remove the objects they render
+        // on their own threads: the windows follow on the main thread.
+        if (QThread::currentThread() != thread())
+            QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
+        else
+            follow();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -10,15 +10,18 @@
 #include "document/backups.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "view3d/workspace/t3d_view_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -106,6 +109,29 @@ TEST_F(MainFormTest, AFailedLoadIsReportedAndLeavesTheWindowEmpty)
 
 // The window takes the stored size (it once always opened at 1024 x 720)
 // and starts maximised when the setting says so.
+// The render grid's servers add and remove scene objects on their threads:
+// the 3D windows' object lists must not be rebuilt there (widgets and their
+// actions belong to the main thread).
+TEST_F(MainFormTest, SceneObjectsChangedOnAnotherThreadRefreshTheObjectListOnTheMainThread)
+{
+    const fs::path file = Root / "Sample.qzw";
+    fs::copy_file(Sample, file);
+    auto* form = new TMainForm();
+    ASSERT_EQ(form->LoadFile(file), form);
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_TRUE(form->Project->OnT3dObjectsChanged);
+    ASSERT_NE(form->T3dViewForm, nullptr);
+    auto* menu = form->T3dViewForm->findChild<QMenu*>("pmCurrentT3dObject");
+    ASSERT_NE(menu, nullptr);
+    menu->clear();
+    std::thread([&] { form->Project->OnT3dObjectsChanged(); }).join();
+    EXPECT_TRUE(menu->actions().isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    for (QAction* a : menu->actions())
+        EXPECT_EQ(a->thread(), form->thread()) << a->text().toStdString();
+}
+
 TEST_F(MainFormTest, MainWindowSizeFollowsTheSettings)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
