@@ -35,11 +35,13 @@
 #include "welcome_test_support.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 
@@ -270,6 +272,20 @@ TEST_F(DemonstrationProjects, TheTwoBranchDemoRoadCarriesItsLampModels)
 // build's projects at the sidebar's small size and compared with its golden
 // picture: a tour whose project, view settings or camera went wrong shows
 // another picture. The rendered tours need the off-screen OpenGL.
+// The share of a frame's pixels that are all but black.
+double NearBlackShare(const QImage& Image)
+{
+    const QImage rgb = Image.convertToFormat(QImage::Format_RGB32);
+    int64_t black = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = rgb.pixel(x, y);
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 10)
+                ++black;
+        }
+    return rgb.isNull() ? 1.0 : double(black) / (double(rgb.width()) * rgb.height());
+}
+
 TEST_F(DemonstrationProjects, EveryTourDrawsItsFrameAtAFixedTimeAsTheGolden)
 {
     struct TFrame {
@@ -337,7 +353,13 @@ TEST_F(DemonstrationProjects, EveryTourDrawsItsFrameAtAFixedTimeAsTheGolden)
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->Width, 256);
         ASSERT_EQ(picture->Height, 192);
-        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(vialtro::testing::ImageOf(*picture), name));
+        const QImage image = vialtro::testing::ImageOf(*picture);
+        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(image, name));
+        // A lit frame has next to no black: the road's surface culled away
+        // near the camera let the black ground plane show through in its place.
+        if (frames[i].Rendered) {
+            EXPECT_LT(NearBlackShare(image), 0.01) << "the road or the ground near the camera drew black";
+        }
     }
     resourcesBack.Free();
     list->Reset();

@@ -88,10 +88,18 @@ vcTVector3 TGrx3dRoadModelView::EyePosition() const
     return p;
 }
 
+// The road's triangles are kept in the view's frame, which the frame draws
+// lifted by the elevation sum: the camera's frustum is taken down into it,
+// as the eye is, so that it culls what is drawn.
 std::array<vcTPlane, 6> TGrx3dRoadModelView::FrustumPlanes() const
 {
     TCamera* c = DrawingCamera(View);
-    return c ? c->GetFrustumPlanes() : std::array<vcTPlane, 6>{};
+    if (!c)
+        return {};
+    vcTFrustumVertices corners = c->GetFrustumVertices();
+    for (vcTVector3& v : corners)
+        v.Y -= View.ElevationSum();
+    return vcFrustumPlanes(corners);
 }
 
 int32_t TGrx3dRoadModelView::TextureId(const std::string& Name, double& Scale) const

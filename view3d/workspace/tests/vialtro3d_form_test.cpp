@@ -165,12 +165,11 @@ protected:
     {
         delete Form;
         Project.reset();
-        // The render resources a rendering frame loaded go before the
-        // engine's texture manager does at exit.
-        if (RenderResourcesReady) {
-            FreeCommonResources();
-            FreeRenderResources();
-        }
+        // The resources a frame loaded go before the engine's texture
+        // manager does at exit, and the editor's too: a test whose rendering
+        // stage failed leaves them, and the next would then skip the common
+        // resources of its own packs.
+        FreeLoadedResources();
         SoftwareRenderingOnly = SavedSoftware;
         WorkspaceFactories() = SavedFactories;
         ProjectModelRegistry() = SavedRegistry;
