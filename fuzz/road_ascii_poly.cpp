@@ -14,19 +14,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_plan_road.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     if (size < 1 || size > (1u << 16))
         return 0;
-    static const bool registered = [] {
-        RegisterPlanNetwork(ProjectModelRegistry());
-        return true;
-    }();
-    (void)registered;
-    TProject project;
-    auto& plan = static_cast<THoriz&>(*project.Horiz);
-    TRoad& road = *plan.NewRoad(true);
+    fuzz::TFuzzPlanRoad fixture;
+    TRoad& road = fixture.Road;
     const bool csv = data[0] & 1;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
