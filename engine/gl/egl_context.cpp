@@ -242,8 +242,10 @@ bool vcTEGLContext::ResizeSurface(int32_t Width, int32_t Height)
 
 // The driver keeps the memory of the display, which stays open for the whole
 // run, until the process ends; the leak checker of sanitizer builds is told
-// so (other builds never call this).
+// so (other builds never call this). The one list of the process also holds
+// the x265 encoder, which loses one parameter block on every encoder it
+// opens, whoever opens it.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\n";
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\nleak:libx265.so\n";
 }

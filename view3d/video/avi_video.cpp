@@ -9,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -29,6 +30,17 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Codes that FFmpeg's RIFF table does not hold. HEVC has no entry there:
+// the program's default code "X265" and the codes "HEVC" and "H265" that
+// other writers use all name it. A video of it is written with the code
+// "HEVC", the one AVI readers take for HEVC.
+struct TExtraCode {
+    char Code[5];
+    AVCodecID Id;
+};
+constexpr TExtraCode ExtraCodes[] = {{"X265", AV_CODEC_ID_HEVC}, {"HEVC", AV_CODEC_ID_HEVC}, {"H265", AV_CODEC_ID_HEVC}};
+constexpr const char* HevcEncoderName = "libx265";
+
 // The codec id of a RIFF code, ignoring case; raw video for 0 and "DIB ".
 AVCodecID CodecIdOfTag(uint32_t tag)
 {
@@ -36,7 +48,25 @@ AVCodecID CodecIdOfTag(uint32_t tag)
         return AV_CODEC_ID_RAWVIDEO;
     // The lookup tries the code as it is, then both sides in capitals.
     const AVCodecTag* const tables[] = {avformat_get_riff_video_tags(), nullptr};
-    return av_codec_get_id(tables, tag);
+    const AVCodecID id = av_codec_get_id(tables, tag);
+    if (id != AV_CODEC_ID_NONE)
+        return id;
+    for (const TExtraCode& e : ExtraCodes)
+        if (SameFCCHandler(tag, MakeFourCC(e.Code)))
+            return e.Id;
+    return AV_CODEC_ID_NONE;
+}
+
+// The encoder the recorder uses for a codec id: HEVC only through x265 (the
+// hardware encoders need devices that may not be there), the others the
+// first one FFmpeg has.
+const AVCodec* EncoderOf(AVCodecID id)
+{
+    if (id == AV_CODEC_ID_NONE)
+        return nullptr;
+    if (id == AV_CODEC_ID_HEVC)
+        return avcodec_find_encoder_by_name(HevcEncoderName);
+    return avcodec_find_encoder(id);
 }
 
 bool RiffTagOf(AVCodecID id, uint32_t& tag)
@@ -77,8 +107,15 @@ std::vector<vcTVideoCodec> GetSupportedVideoCodecs(bool Encoders)
         if (c->type != AVMEDIA_TYPE_VIDEO || (Encoders ? !av_codec_is_encoder(c) : !av_codec_is_decoder(c)))
             continue;
         uint32_t tag = 0;
-        if (!RiffTagOf(c->id, tag))
+        if (c->id == AV_CODEC_ID_HEVC) {
+            // Offered under the program's code, and found in files under
+            // the code it is written with.
+            if (Encoders && c != EncoderOf(c->id))
+                continue;
+            tag = Encoders ? MakeFourCC("X265") : MakeFourCC("HEVC");
+        } else if (!RiffTagOf(c->id, tag)) {
             continue;
+        }
         vcTVideoCodec v;
         v.FCCType = MakeFourCC("vidc");
         v.FCCHandler = tag;
@@ -255,7 +292,9 @@ void vcTVideoRecorderAVI::CompressionInitialize()
 
 void vcTVideoRecorderAVI::CompressionFinalize()
 {
-    if (!GetCodecByFCCHandler(Codecs, FCCHandler, Codec))
+    // Every code of HEVC finds x265, which is listed under the program's code.
+    const uint32_t listed = CodecIdOfTag(FCCHandler) == AV_CODEC_ID_HEVC ? MakeFourCC("X265") : FCCHandler;
+    if (!GetCodecByFCCHandler(Codecs, listed, Codec))
         Raise<EVideoFailedToFindCodec>("Could not find codec");
 }
 
@@ -263,7 +302,7 @@ void vcTVideoRecorderAVI::RecordingBegin()
 {
     TAviWriter& w = *FWriter;
     const AVCodecID id = CodecIdOfTag(FCCHandler);
-    const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(id);
+    const AVCodec* codec = EncoderOf(id);
     if (!codec)
         Raise<EVideoFailedToFindCodec>("Could not find codec");
     w.Encoder = avcodec_alloc_context3(codec);
@@ -284,6 +323,12 @@ void vcTVideoRecorderAVI::RecordingBegin()
     const int q = std::clamp(Quality, 0, 10);
     e.flags |= AV_CODEC_FLAG_QSCALE;
     e.global_quality = FF_QP2LAMBDA * (31 - 3 * q);
+    if (id == AV_CODEC_ID_HEVC && e.priv_data) {
+        // x265 takes its quantiser as an option of its own, and talks only
+        // about errors.
+        av_opt_set_int(e.priv_data, "qp", 31 - 3 * q, 0);
+        av_opt_set(e.priv_data, "x265-params", "log-level=error", 0);
+    }
     if (w.Format->oformat->flags & AVFMT_GLOBALHEADER)
         e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(w.Encoder, codec, nullptr) < 0)
@@ -293,6 +338,8 @@ void vcTVideoRecorderAVI::RecordingBegin()
     uint32_t tag = 0;
     if (RiffTagOf(id, tag))
         w.Stream->codecpar->codec_tag = id == AV_CODEC_ID_RAWVIDEO ? 0 : FCCHandler;
+    else if (id == AV_CODEC_ID_HEVC)
+        w.Stream->codecpar->codec_tag = MakeFourCC("HEVC");
     w.Stream->time_base = e.time_base;
     w.Stream->avg_frame_rate = e.framerate;
     if (avformat_write_header(w.Format, nullptr) < 0)

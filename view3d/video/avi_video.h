@@ -2,6 +2,8 @@
 // AVI files through FFmpeg: the recorder encodes BGRA frames with the codec
 // named by its four-character code (its RIFF tag, compared without regard
 // to case), the player decodes the first video stream back into BGRA.
+// HEVC, which FFmpeg's RIFF table lacks, goes by "X265" (the default),
+// "HEVC" or "H265", is encoded by x265 only and written with the tag "HEVC".
 //
 // Rows: as in a bottom-up bitmap, the recorder takes a surface whose first
 // row is the picture's bottom row (it flips a top-down surface in place
@@ -26,7 +28,8 @@ struct vcTVideoCodec {
 // The two codes name the same codec: equal up to the case of ASCII letters.
 bool SameFCCHandler(uint32_t FCCHandler1, uint32_t FCCHandler2);
 // The video encoders (or decoders) of FFmpeg that have a RIFF tag, in the
-// order FFmpeg lists them; uncompressed BGRA comes as the code 0.
+// order FFmpeg lists them; uncompressed BGRA comes as the code 0, the x265
+// encoder as "X265" and the HEVC decoders as "HEVC".
 std::vector<vcTVideoCodec> GetSupportedVideoCodecs(bool Encoders);
 // The first codec of the list with that code.
 bool GetCodecByFCCHandler(const std::vector<vcTVideoCodec>& Codecs, uint32_t FCCHandler, vcTVideoCodec& Codec);

@@ -117,6 +117,67 @@ TEST_F(AviVideo, FfprobeSeesTheCodecSizeRateAndEveryFrame)
     }
 }
 
+bool HaveX265()
+{
+    for (const vcTVideoCodec& c : GetSupportedVideoCodecs(true))
+        if (c.Name == "libx265")
+            return true;
+    return false;
+}
+
+TEST_F(AviVideo, TheDefaultCodeX265RecordsHevcThatFfprobeReadsInsteadOfFindingNoCodec)
+{
+    // The codes other writers use for HEVC record the same, in either case.
+    for (const char* code : {"X265", "hevc", "H265"}) {
+        SCOPED_TRACE(code);
+        const fs::path file = Root / (std::string(code) + ".avi");
+        vcTVideoRecorderAVI r(file.string(), 64, 48, 25);
+        r.CompressionInitialize();
+        ASSERT_EQ(r.FCCHandler, MakeFourCC("X265"));
+        char fourcc[5] = {code[0], code[1], code[2], code[3], 0};
+        r.FCCHandler = MakeFourCC(fourcc);
+        if (!HaveX265()) {
+            // Without x265 the codec is missing, and says so.
+            try {
+                r.CompressionFinalize();
+                ADD_FAILURE() << "HEVC without x265";
+            } catch (const EVideoFailedToFindCodec& e) {
+                EXPECT_STREQ(e.what(), "Could not find codec");
+            }
+            EXPECT_THROW(r.RecordingBegin(), EVideoFailedToFindCodec);
+            continue;
+        }
+        ASSERT_NO_THROW(r.CompressionFinalize());
+        EXPECT_EQ(r.Codec.Name, "libx265");
+        r.RecordingBegin();
+        vcTSurface s(64, 48, 32, true);
+        for (int32_t i = 0; i < 3; ++i) {
+            Paint(s, i);
+            r.AppendFrame(s);
+        }
+        r.RecordingEnd();
+        if (std::system("ffprobe -version > /dev/null 2>&1") == 0) {
+            const std::string out =
+                RunCommand("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                           "stream=codec_name,codec_tag_string,width,height,nb_read_frames -of default=nw=1 '" +
+                           file.string() + "'");
+            EXPECT_NE(out.find("codec_name=hevc"), std::string::npos) << out;
+            EXPECT_NE(out.find("codec_tag_string=HEVC"), std::string::npos) << out;
+            EXPECT_NE(out.find("width=64"), std::string::npos) << out;
+            EXPECT_NE(out.find("nb_read_frames=3"), std::string::npos) << out;
+        }
+        // The program's own player reads the video back.
+        vcTVideoPlayerAVI p(file.string());
+        EXPECT_EQ(p.FrameCount, 3);
+        p.Open();
+        EXPECT_NE(p.GetSurfaceFromIndex(2), nullptr);
+        EXPECT_EQ(p.Codec.Name, "hevc");
+        p.Close();
+    }
+    if (!HaveX265())
+        GTEST_SKIP() << "no x265 encoder";
+}
+
 // The largest difference of a channel between the decoded frame, bottom row
 // first, and the frame painted.
 int MaxError(const vcTSurface& got, int32_t frame)
