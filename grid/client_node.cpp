@@ -1,5 +1,6 @@
 #include "grid/client_node.h"
 
+#include "core/bare_file_name.h"
 #include "core/date_time.h"
 #include "grid/client_visualiser.h"
 #include "grid/utils.h"
@@ -14,11 +15,7 @@ namespace fs = std::filesystem;
 
 namespace vialtro {
 
-bool GridBareName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
+bool GridBareName(const std::string& name) { return IsBareFileName(name); }
 
 namespace {
 

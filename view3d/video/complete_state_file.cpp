@@ -1,5 +1,6 @@
 #include "view3d/video/complete_state_file.h"
 
+#include "core/bare_file_name.h"
 #include "document/kes_file.h"
 #include "document/memory_stream.h"
 #include "document/record_stream.h"
@@ -13,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path LooseFile(const fs::path& FileName, const fs::path& Folder, const char* Suffix)
+fs::path LooseFile(const std::string& Base, const fs::path& Folder, const char* Suffix)
 {
-    return Folder / (FileName.stem().string() + Suffix);
+    return Folder / (Base + Suffix);
 }
 
 void SaveWhole(const TMemoryStream& Stream, const fs::path& FileName)
@@ -32,12 +33,12 @@ void SaveWhole(const TMemoryStream& Stream, const fs::path& FileName)
 
 fs::path CompleteStateLooseStateFile(const fs::path& FileName, const fs::path& Folder)
 {
-    return LooseFile(FileName, Folder, " (msState).dat");
+    return LooseFile(FileName.stem().string(), Folder, " (msState).dat");
 }
 
 fs::path CompleteStateLooseObjectFile(const fs::path& FileName, const fs::path& Folder)
 {
-    return LooseFile(FileName, Folder, " (msObject).dat");
+    return LooseFile(FileName.stem().string(), Folder, " (msObject).dat");
 }
 
 void SaveCompleteStateFiles(const fs::path& FileName, const fs::path& Folder, TT3dObject& Object,
@@ -57,17 +58,30 @@ void SaveCompleteStateFiles(const fs::path& FileName, const fs::path& Folder, TT
         }
         file->Close();
     }
+    SaveCompleteStateLooseFiles(FileName.stem().string(), Folder, Object, State);
+}
+
+void SaveCompleteStateLooseFiles(const std::string& Base, const fs::path& Folder, TT3dObject& Object,
+                                 const TT3dVideoState& State)
+{
+    if (!IsBareFileName(Base))
+        throw std::invalid_argument("not a bare file name: " + Base);
     fs::create_directories(Folder);
     {
         TMemoryStream m;
         State.SaveToStream(m);
-        SaveWhole(m, CompleteStateLooseStateFile(FileName, Folder));
+        SaveWhole(m, LooseFile(Base, Folder, " (msState).dat"));
     }
     TMemoryStream m;
     Object.UsingMemoryStream = true;
-    Object.SaveToStream(m);
+    try {
+        Object.SaveToStream(m);
+    } catch (...) {
+        Object.UsingMemoryStream = false;
+        throw;
+    }
     Object.UsingMemoryStream = false;
-    SaveWhole(m, CompleteStateLooseObjectFile(FileName, Folder));
+    SaveWhole(m, LooseFile(Base, Folder, " (msObject).dat"));
 }
 
 TCompleteState ReadCompleteState(TKesFile& File, TVialtro3d& Scene, const TVideoCameraFactory& CameraFactory)

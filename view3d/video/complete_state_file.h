@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace vialtro {
 
@@ -33,6 +34,13 @@ std::filesystem::path CompleteStateLooseStateFile(const std::filesystem::path& F
                                                   const std::filesystem::path& Folder);
 std::filesystem::path CompleteStateLooseObjectFile(const std::filesystem::path& FileName,
                                                    const std::filesystem::path& Folder);
+
+// The two loose files alone, Folder / (Base + " (msState).dat") and
+// Folder / (Base + " (msObject).dat"), Folder made when missing: what the
+// render grid's "task create 'Base'" reads. Base must be a bare file name
+// (std::invalid_argument otherwise, and nothing is written).
+void SaveCompleteStateLooseFiles(const std::string& Base, const std::filesystem::path& Folder, TT3dObject& Object,
+                                 const TT3dVideoState& State);
 
 // Writes the container anew (the object's block, then the state's), then
 // the two loose files into Folder, which is made when missing.

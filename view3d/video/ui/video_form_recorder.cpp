@@ -778,6 +778,16 @@ void TT3dVideoFormRecorder::ShowStates(TT3dVideoStateManagerMode StatesMode)
     if (result != QDialog::Accepted)
         return;
     form.ExportVideoStates(*states);
+    if (StatesMode == vmStore && FObject)
+        if (const TT3dVideoState* stored = form.StoredVideoState()) {
+            try {
+                SaveCompleteStateLooseFiles(stored->Name, VideoStatesFolder, *FObject, *stored);
+            } catch (const std::exception&) {
+                // The state stays with the object; only the grid's copy is missing.
+                const std::string file = (VideoStatesFolder / (stored->Name + " (msState).dat")).string();
+                ShowMessageBox(VideoMessageWithPath("Το αρχείο %s δεν σώθηκε.", file), TMsgKind::Error);
+            }
+        }
     if (StatesMode == vmLoad && form.VideoState) {
         VideoCurrent->CopyStateFrom(*form.VideoState);
         WriteVideoStateGrx();

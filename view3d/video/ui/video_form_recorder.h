@@ -112,6 +112,8 @@ public:
     // The video states window on the object's states (the current state
     // kept first); on OK the list comes back and a loaded state becomes the
     // current one. RunStatesForm replaces the modal run in tests.
+    // A state stored also goes as two loose files into the video states
+    // folder, named after the state, for the render grid to render.
     void ShowStates(TT3dVideoStateManagerMode StatesMode);
     std::function<int(TT3dVideoStatesForm&)> RunStatesForm;
     // The main window's layout and cameras into the page, and the page's to it.

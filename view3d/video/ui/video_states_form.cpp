@@ -260,13 +260,14 @@ void TT3dVideoStatesForm::ImportVideoStates(TT3dVideoStateManagerMode AMode, con
                                                           AVideoStates.NewState()->CameraFactory());
     VideoStates->CopyFrom(AVideoStates);
     VideoState = VideoStates->Count() > 0 ? &VideoStates->GetState(0) : nullptr;
+    FStored = nullptr;
     if (AMode == vmStore && VideoState) {
         auto state = VideoStates->NewState();
         state->CopyFrom(*VideoState);
         state->Name = VideoStates->GetUniqueName();
         state->Tag = vtUser;
         state->Created = state->Modified = DateTimeNow();
-        VideoState = state.get();
+        VideoState = FStored = state.get();
         VideoStates->States.push_back(std::move(state));
     }
     Refresh();
@@ -276,6 +277,15 @@ void TT3dVideoStatesForm::ExportVideoStates(TT3dObjectVideoStates& AVideoStates)
 {
     if (VideoStates)
         AVideoStates.CopyFrom(*VideoStates);
+}
+
+const TT3dVideoState* TT3dVideoStatesForm::StoredVideoState() const
+{
+    if (VideoStates)
+        for (const auto& s : VideoStates->States)
+            if (s.get() == FStored)
+                return FStored;
+    return nullptr;
 }
 
 int32_t TT3dVideoStatesForm::ColumnOfGrid(int32_t GridColumn) const
@@ -535,6 +545,8 @@ void TT3dVideoStatesForm::DeleteState()
     if (QTableWidgetItem* item = next >= 0 ? sgVideoStates->item(next, 0) : nullptr)
         following = static_cast<TT3dVideoState*>(item->data(Qt::UserRole).value<void*>());
     auto& v = VideoStates->States;
+    if (VideoState == FStored)
+        FStored = nullptr;
     v.erase(std::remove_if(v.begin(), v.end(), [this](const auto& s) { return s.get() == VideoState; }), v.end());
     VideoState = following;
     Refresh();

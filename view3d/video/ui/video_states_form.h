@@ -35,6 +35,9 @@ public:
     // the current one is appended and selected.
     void ImportVideoStates(TT3dVideoStateManagerMode AMode, const TT3dObjectVideoStates& AVideoStates);
     void ExportVideoStates(TT3dObjectVideoStates& AVideoStates) const;
+    // The state that the store mode appended, as the user left it (renamed
+    // perhaps); none in the other modes or once the user deleted it.
+    const TT3dVideoState* StoredVideoState() const;
 
     void CloneState();
     void DeleteState();
@@ -85,6 +88,7 @@ private:
     void CommitName(int Row, int Column);
     int32_t ColumnOfGrid(int32_t GridColumn) const;
     bool Filling = false;
+    TT3dVideoState* FStored = nullptr;
 };
 
 }  // namespace vialtro

@@ -1481,6 +1481,9 @@ protected:
         VideoAutoFileOpen = VideoNotificationSound = VideoKeepInterruptedRecordings = false;
         Root = std::filesystem::temp_directory_path() / ("vialtro3d_video_" + std::to_string(getpid()));
         std::filesystem::create_directories(Root);
+        // Stored states write files for the render grid there.
+        SavedStates = VideoStatesFolder;
+        VideoStatesFolder = Root / "States";
     }
     void TearDown() override
     {
@@ -1498,6 +1501,7 @@ protected:
             SavedSnapshotFlags;
         SnapshotResolutions = SavedSnapshotPresets;
         ExportFolder = SavedExport;
+        VideoStatesFolder = SavedStates;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
         Vialtro3dWindow::TearDown();
@@ -1539,7 +1543,7 @@ protected:
     std::tuple<int, int, int, int, int, int, int> SavedSnapshot;
     std::tuple<bool, bool, bool, bool> SavedSnapshotFlags;
     TResolutionPresets SavedSnapshotPresets{};
-    TPath SavedExport;
+    TPath SavedExport, SavedStates;
     std::filesystem::path Root;
     std::unique_ptr<TT3dVideoForm> Video;
     int32_t Completed = -1;
@@ -2439,8 +2443,6 @@ protected:
     void SetUp() override
     {
         Vialtro3dVideo::SetUp();
-        SavedStates = VideoStatesFolder;
-        VideoStatesFolder = Root / "States";
         SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& R) {
             Messages.push_back(R.Text);
             return ButtonResult(TMsgButton::OK);
@@ -2449,10 +2451,8 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler(SavedHandler);
-        VideoStatesFolder = SavedStates;
         Vialtro3dVideo::TearDown();
     }
-    TPath SavedStates;
     TMessageBoxHandler SavedHandler;
     std::vector<std::string> Messages;
 };
@@ -2503,6 +2503,79 @@ TEST_F(Vialtro3dCompleteState, ASavedStateLoadsAsTheNewCurrentObjectWithTheState
     Video.reset();
     EXPECT_FALSE(view.Recording);
     EXPECT_EQ(view.CurrentT3dObjectIndex(), objects);
+}
+
+std::string FileBytes(const std::filesystem::path& File)
+{
+    std::ifstream in(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Vialtro3dCompleteState, StoringAStateAlsoWritesTheTwoFilesTheRenderGridReadsUnderTheStatesName)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    TGrx3d& view = *Form->View();
+    const auto stateFile = [](const std::string& Name) { return VideoStatesFolder / (Name + " (msState).dat"); };
+    const auto objectFile = [](const std::string& Name) { return VideoStatesFolder / (Name + " (msObject).dat"); };
+    // Cancelled, or the new state deleted in the window: nothing is written.
+    r.RunStatesForm = [](TT3dVideoStatesForm&) { return int(QDialog::Rejected); };
+    r.ShowStates(vmStore);
+    r.RunStatesForm = [](TT3dVideoStatesForm& F) {
+        F.DeleteState();
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmStore);
+    EXPECT_FALSE(std::filesystem::exists(VideoStatesFolder));
+
+    // Stored under the name the user gives it; a dot in it is no extension.
+    const std::string name = "Road.final - Scene";
+    r.RunStatesForm = [name](TT3dVideoStatesForm& F) {
+        F.VideoState->Name = name;
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmStore);
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(stateFile(name)));
+    ASSERT_TRUE(std::filesystem::is_regular_file(objectFile(name)));
+    // The state file is the stored state's bare fields, the object file the
+    // filmed object in its compact form.
+    TMemoryStream bytes;
+    const std::string stored = FileBytes(stateFile(name));
+    bytes.Write(stored.data(), int32_t(stored.size()));
+    bytes.SetPosition(0);
+    std::unique_ptr<TT3dVideoState> back = r.ObjectStates()->NewState();
+    back->LoadFromStream(bytes);
+    EXPECT_EQ(back->Name, name);
+    EXPECT_EQ(back->Properties.Width, 160);
+    EXPECT_EQ(back->Properties.FrameCount, r.VideoCurrent->Properties.FrameCount);
+    EXPECT_EQ(back->Path.Finish, 10);
+    TT3dObject& object = *view.CurrentT3dObject();
+    TMemoryStream compact;
+    object.UsingMemoryStream = true;
+    object.SaveToStream(compact);
+    object.UsingMemoryStream = false;
+    EXPECT_EQ(FileBytes(objectFile(name)),
+              std::string(reinterpret_cast<const char*>(compact.Memory()), size_t(compact.DataSize())));
+
+    // Loading and managing states write nothing.
+    r.RunStatesForm = [](TT3dVideoStatesForm&) { return int(QDialog::Accepted); };
+    r.ShowStates(vmLoad);
+    r.ShowStates(vmNone);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(VideoStatesFolder), {}), 2);
+
+    // A name with a folder in it is reported and writes nothing outside the
+    // folder; the state itself is stored all the same.
+    const int32_t count = r.ObjectStates()->Count();
+    r.RunStatesForm = [](TT3dVideoStatesForm& F) {
+        F.VideoState->Name = "../Escaped";
+        return int(QDialog::Accepted);
+    };
+    r.ShowStates(vmStore);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Escaped (msState).dat"), std::string::npos) << Messages[0];
+    EXPECT_EQ(r.ObjectStates()->Count(), count + 1);
+    EXPECT_FALSE(std::filesystem::exists(Root / "Escaped (msState).dat"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(VideoStatesFolder), {}), 2);
 }
 
 TEST_F(Vialtro3dCompleteState, AFileThatIsNoCompleteStateIsReportedAndChangesNothing)

@@ -7,6 +7,9 @@
 #include "sample_scene.h"
 #include "view3d/video/grid/video_grid_client.h"
 #include "view3d/video/grid/video_grid_server.h"
+#include "view3d/video/avi_video.h"
+#include "view3d/video/complete_state_file.h"
+#include "view3d/video/video_exceptions.h"
 #include "view3d/video/tests/run_command.h"
 
 #include <gtest/gtest.h>
@@ -436,6 +439,75 @@ TEST(VideoGridTask, AMissingFrameMakesNoVideoAndKeepsTheFramesWhileAllFramesMake
     }
     // A second encoding does not overwrite the first.
     EXPECT_EQ(f.Node.EncodeVideo(*t), scratch + "Road (1).avi");
+}
+
+TEST(VideoGridTask, AStateWithTheRecordersDefaultCodecEncodesHevcInsteadOfFindingNoCodec)
+{
+    TClientFixture f;
+    auto state = TestState(64, 48, 3);
+    ASSERT_EQ(state->Encoding.FCCHandler, MakeFourCC("X265"));
+    f.WriteStateFiles("Default", *state, "OBJECT");
+    ASSERT_EQ(Code(f.Session->DoLocalQuery("task create 'Default'")), -1);
+    TT3dVideoGridTask* t = f.OnlyTask();
+    ASSERT_NE(t, nullptr);
+    {
+        std::lock_guard lock(t->Task->Critical);
+        t->Task->ItemCountCompleted = 3;
+    }
+    for (int32_t i = 0; i < 3; ++i)
+        std::ofstream(t->GetScratchDir() + GetFrameFileName(i), std::ios::binary)
+            << SolidJPEG(64, 48, 0xFF000000u | uint32_t(0x40 * (i + 1)));
+    bool x265 = false;
+    for (const vcTVideoCodec& c : GetSupportedVideoCodecs(true))
+        x265 = x265 || c.Name == "libx265";
+    if (!x265) {
+        try {
+            f.Node.EncodeVideo(*t);
+            ADD_FAILURE() << "HEVC without x265";
+        } catch (const EVideoFailedToFindCodec& e) {
+            EXPECT_STREQ(e.what(), "Could not find codec");
+        }
+        GTEST_SKIP() << "no x265 encoder";
+    }
+    const std::string file = f.Node.EncodeVideo(*t);
+    EXPECT_EQ(file, t->GetScratchDir() + "Default.avi");
+    if (!HaveTool("ffprobe"))
+        GTEST_SKIP() << "ffprobe is not installed";
+    const std::string out = vialtro::testing::RunCommand(
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=codec_name,nb_read_frames,width,height -of default=noprint_wrappers=1 '" + file + "'");
+    EXPECT_NE(out.find("codec_name=hevc"), std::string::npos) << out;
+    EXPECT_NE(out.find("width=64"), std::string::npos) << out;
+    EXPECT_NE(out.find("nb_read_frames=3"), std::string::npos) << out;
+}
+
+TEST(VideoGridTask, TaskCreateReadsTheFilesTheRecorderWritesForAStoredState)
+{
+    TSampleScene scene;
+    if (!scene.Grx)
+        GTEST_SKIP() << "the sample does not open";
+    TClientFixture f;
+    auto state = scene.State(64, 48, 4);
+    // The writer the recorder uses when it stores a state of that name.
+    SaveCompleteStateLooseFiles("Road.final - Scene", VideoStatesFolder, scene.RoadObject(), *state);
+    EXPECT_THROW(SaveCompleteStateLooseFiles("../Road", VideoStatesFolder, scene.RoadObject(), *state),
+                 std::invalid_argument);
+    EXPECT_FALSE(fs::exists(VideoStatesFolder.parent_path() / "Road (msState).dat"));
+    ASSERT_EQ(Code(f.Session->DoLocalQuery("task create 'Road.final - Scene'")), -1);
+    TT3dVideoGridTask* t = f.OnlyTask();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->VideoFileName, "Road");
+    ASSERT_NE(t->VideoState, nullptr);
+    EXPECT_EQ(t->VideoState->Properties.FrameCount, 4);
+    std::vector<TGridClientTaskItem*> items;
+    t->Task->GetItems(items);
+    EXPECT_EQ(items.size(), 4u);
+    ReleaseAll(items);
+    // The object context carries the object file's bytes unchanged.
+    std::ifstream in(VideoStatesFolder / "Road.final - Scene (msObject).dat", std::ios::binary);
+    const std::string object((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_GT(object.size(), 1000u);
+    EXPECT_EQ(Bytes(static_cast<TT3dVideoGridClientData&>(*t->T3dObject->Data).Data), object);
 }
 
 TEST(VideoGridPayloads, AStateWithTheViewsCamerasReadsBackFromAPlainStream)
