@@ -5,10 +5,15 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -152,6 +157,52 @@ std::string GridUserLine(const std::string& name, const std::string& password, b
         field += "\"";
     }
     return field + "," + GridHashPassword(password, iterations) + "," + (privileged ? "1" : "0");
+}
+
+std::string GridRandomPassword(size_t length)
+{
+    static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr unsigned Letters = sizeof Alphabet - 1;  // 62
+    length = std::max<size_t>(length, 16);
+    std::string password;
+    while (password.size() < length) {
+        unsigned char bytes[32];
+        if (RAND_bytes(bytes, sizeof bytes) != 1)
+            throw EGridException("No random bytes for a password");
+        // Bytes of 248 and more are dropped, so that each letter is as likely.
+        for (unsigned char b : bytes)
+            if (b < 256 / Letters * Letters && password.size() < length)
+                password += Alphabet[b % Letters];
+    }
+    return password;
+}
+
+bool GridCreateUsersFile(const std::string& path, const std::string& name, const std::string& password)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string line = GridUserLine(name, password, true) + "\r\n";
+    // Made only when missing, in one step, never through a link.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw EGridException("Cannot create file \"" + path + "\"");
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(path.c_str());
+        throw EGridException("Cannot write file \"" + path + "\"");
+    }
+    return true;
 }
 
 // ---- the session ----

@@ -30,6 +30,15 @@ std::vector<std::string> GridSplitUserLine(const std::string& line);
 std::string GridUserLine(const std::string& name, const std::string& password, bool privileged,
                          int32_t iterations = 100000);
 
+// A password of Length letters and digits from the system's random source
+// (at least 16).
+std::string GridRandomPassword(size_t length = 20);
+// Makes the user list `path` (its folder too) with the one user given,
+// privileged, the password stored as its hash; the file is readable by its
+// owner only. An existing file is kept as it is and gives false; a file that
+// cannot be made raises EGridException.
+bool GridCreateUsersFile(const std::string& path, const std::string& name, const std::string& password);
+
 class TGridNetUser {
 public:
     explicit TGridNetUser(TGridNet& parent) : Parent(parent) {}

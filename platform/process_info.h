@@ -10,6 +10,11 @@ namespace vialtro::platform {
 // keeps its own path). Empty when the system cannot tell.
 std::filesystem::path ExecutablePath();
 
+// The login name of the user the process runs as, from the user database
+// (not from the environment, which any caller can set). Empty when the user
+// has no entry there.
+std::string LoginName();
+
 // An environment variable; nullopt when it is unset. An empty value is kept.
 std::optional<std::string> GetEnv(const char* name);
 

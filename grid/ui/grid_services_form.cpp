@@ -9,6 +9,7 @@
 #include "grid/ui/grid_visualizer_launch.h"
 #include "grid/ui/server_console.h"
 #include "grid/ui/session_remote_form.h"
+#include "platform/process_info.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace vialtro {
 
@@ -37,6 +40,14 @@ std::string Folder(const TPath& p)
     if (!s.empty() && s.back() != '/')
         s += '/';
     return s;
+}
+
+// A login the scripted client start can enter: both parts, and neither
+// with a quote that the login line cannot carry.
+bool UsableLogin(const std::string& user, const std::string& password)
+{
+    return !user.empty() && !password.empty() && user.find('\'') == std::string::npos &&
+           password.find('\'') == std::string::npos;
 }
 
 QFrame* Bevel(QWidget* parent)
@@ -135,6 +146,8 @@ TGridServicesForm::TGridServicesForm(QWidget* owner) : QDialog(owner)
     layout->addLayout(starts);
     lbStatus = new QLabel(this);
     lbStatus->setObjectName("lbStatus");
+    // Long folder names wrap instead of widening the window.
+    lbStatus->setWordWrap(true);
     layout->addWidget(lbStatus);
 
     connect(bnClient, &QPushButton::clicked, this, [this] { bnClientClick(); });
@@ -179,6 +192,7 @@ void TGridServicesForm::Started(std::unique_ptr<TGridNet> owned, const std::stri
     TGridNet* node = owned.get();
     node->SystemDir = folder + "System/";
     node->UserDir = folder + "User/";
+    ProvideUsers(*node);
     try {
         node->LoadUsers();
     } catch (const std::exception& e) {
@@ -194,6 +208,37 @@ void TGridServicesForm::Started(std::unique_ptr<TGridNet> owned, const std::stri
     } else {
         sgServices->setCurrentRow(last);
     }
+}
+
+void TGridServicesForm::ProvideUsers(TGridNet& node)
+{
+    const std::string path = node.SystemDir + "Users.txt";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return;
+    // Every node's list gets the same user: the settings' login when they
+    // hold one, else the system user with a new random password.
+    std::string user = GridServicesLoginUser, password = GridServicesLoginPassword;
+    if (!UsableLogin(user, password)) {
+        if (!UsableLogin(user, "-"))
+            user = platform::LoginName();
+        if (!UsableLogin(user, "-"))
+            user = "user";
+        password = GridRandomPassword();
+    }
+    std::string text;
+    try {
+        if (!GridCreateUsersFile(path, user, password))
+            return;
+        GridServicesLoginUser = user;
+        GridServicesLoginPassword = password;
+        text = "Created the user list \"" + path + "\" with the user " + user +
+               ", whose password the setting GridServicesLoginPassword keeps for the scripted client start.";
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    node.LogMessage(text);
+    lbStatus->setText(QString::fromStdString(text));
 }
 
 TGridNetClient* TGridServicesForm::StartClient()
@@ -250,9 +295,7 @@ void TGridServicesForm::bnClientClick()
     const std::string &user = GridServicesLoginUser, &password = GridServicesLoginPassword;
     // No login without both settings, and none that the language cannot
     // carry; the start script then does not run either.
-    const bool usable = !user.empty() && !password.empty() && user.find('\'') == std::string::npos &&
-                        password.find('\'') == std::string::npos;
-    if (!usable) {
+    if (!UsableLogin(user, password)) {
         f->Console->Write("login");
         f->Console->WriteLn("");
         f->Console->DoReply(TGridNetReplyFailure(6));

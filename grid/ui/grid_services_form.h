@@ -87,6 +87,11 @@ public:
 private:
     // The node gets its folders and users, is listed and selected.
     void Started(std::unique_ptr<TGridNet> node, const std::string& folder);
+    // A node without a user list gets one, readable by its owner only, with
+    // the login of the scripted client start (made up and kept in the two
+    // settings when they hold none); the status line says where it is. An
+    // existing list is never touched.
+    void ProvideUsers(TGridNet& node);
     void Forget(QObject* form);
     std::vector<std::unique_ptr<TGridNet>> FServices;
     std::vector<TGridNodeForm*> FForms;

@@ -9,6 +9,7 @@
 #include "grid/server_node.h"
 #include "grid/ui/grid_visualizer_launch.h"
 #include "grid/ui/session_remote_form.h"
+#include "platform/process_info.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,31 @@
 namespace vialtro {
 namespace {
 
-// A portable installation with users for client 1 and the servers, and the
-// two start scripts; the login settings and the visualiser hooks restored.
-struct ServicesFixture {
+// A fresh portable installation: no user lists and no login settings, the
+// two start scripts; the login settings restored afterwards.
+struct FreshFixture {
+    FreshFixture()
+    {
+        GridServicesLoginUser.clear();
+        GridServicesLoginPassword.clear();
+        std::filesystem::create_directories(VideoGridScriptsFolder);
+        std::ofstream(VideoGridScriptsFolder / "clientinit.txt", std::ios::binary) << "identity\r\n";
+        std::ofstream(VideoGridScriptsFolder / "server1.txt", std::ios::binary) << "services\r\n";
+    }
+    ~FreshFixture()
+    {
+        GridServicesLoginUser = SavedUser;
+        GridServicesLoginPassword = SavedPassword;
+    }
+    std::string SavedUser = GridServicesLoginUser, SavedPassword = GridServicesLoginPassword;
+    testing::PortableInstallation Install;
+};
+
+// The same with users for clients 1 and 2 and the servers; the visualiser
+// hooks restored too.
+struct ServicesFixture : FreshFixture {
     ServicesFixture()
     {
-        SavedUser = GridServicesLoginUser;
-        SavedPassword = GridServicesLoginPassword;
-        SavedLocal = GridLocalVisualizerLaunch();
-        SavedRemote = GridRemoteVisualizerLaunch();
         GridLocalVisualizerLaunch() = nullptr;
         GridRemoteVisualizerLaunch() = nullptr;
         const std::string users = GridUserLine("anna", "s3cret", true, 1000) + "\r\n";
@@ -44,22 +61,21 @@ struct ServicesFixture {
             std::filesystem::create_directories(dir);
             std::ofstream(dir / "Users.txt", std::ios::binary) << users;
         }
-        std::filesystem::create_directories(VideoGridScriptsFolder);
-        std::ofstream(VideoGridScriptsFolder / "clientinit.txt", std::ios::binary) << "identity\r\n";
-        std::ofstream(VideoGridScriptsFolder / "server1.txt", std::ios::binary) << "services\r\n";
     }
     ~ServicesFixture()
     {
-        GridServicesLoginUser = SavedUser;
-        GridServicesLoginPassword = SavedPassword;
         GridLocalVisualizerLaunch() = SavedLocal;
         GridRemoteVisualizerLaunch() = SavedRemote;
     }
-    testing::PortableInstallation Install;
-    std::string SavedUser, SavedPassword;
-    std::function<void(QWidget*, TGridNet*)> SavedLocal;
-    std::function<void(QWidget*)> SavedRemote;
+    std::function<void(QWidget*, TGridNet*)> SavedLocal = GridLocalVisualizerLaunch();
+    std::function<void(QWidget*)> SavedRemote = GridRemoteVisualizerLaunch();
 };
+
+std::filesystem::path ClientUsers(int id)
+{
+    return VideoGridFolder / ("Client " + std::to_string(id)) / "System" / "Users.txt";
+}
+std::filesystem::path ServerUsers() { return VideoGridServerFolder / "System" / "Users.txt"; }
 
 std::vector<std::string> ListRows(const TGridServicesForm& f)
 {
@@ -181,6 +197,85 @@ TEST(GridServicesFormTest, ScriptedClientLogsInWithTheSettingsAndRunsClientInit)
     TGridNodeForm& g = *form.SessionForms()[1];
     EXPECT_TRUE(ConsoleHasLine(g, "Bad username or password."));
     EXPECT_FALSE(ConsoleHasLine(g, "> #script clientinit"));
+}
+
+TEST(GridServicesFormTest, WithoutUserListsEveryNodeGetsThePrivateListOfOneRandomLoginThatTheScriptedClientEnters)
+{
+    FreshFixture fx;
+    TGridServicesForm form;
+    form.bnServer->click();
+    form.bnClient->click();
+    // One user for both nodes: the system's login name, privileged, its
+    // password a long random one kept only in the settings and hashed in
+    // the lists, which only their owner may read.
+    const std::string user = GridServicesLoginUser, password = GridServicesLoginPassword;
+    const std::string login = platform::LoginName();
+    EXPECT_EQ(user, login.empty() || login.find('\'') != std::string::npos ? "user" : login);
+    EXPECT_GE(password.size(), 16u);
+    EXPECT_EQ(password.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+              std::string::npos);
+    for (const std::filesystem::path& file : {ServerUsers(), ClientUsers(1)}) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const std::string text = testing::ReadFile(file);
+        EXPECT_EQ(text.find(password), std::string::npos);
+        const std::vector<std::string> fields = GridSplitUserLine(text.substr(0, text.find('\r')));
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0], user);
+        bool plain = true;
+        EXPECT_TRUE(GridCheckPassword(fields[1], password, plain));
+        EXPECT_FALSE(plain);
+        EXPECT_EQ(fields[2], "1");
+    }
+    // The scripted client logged in with them and ran its script.
+    ASSERT_EQ(form.SessionForms().size(), 2u);
+    TGridNodeForm& client = *form.SessionForms()[1];
+    EXPECT_NE(client.Session->CurrentUser, nullptr);
+    EXPECT_TRUE(ConsoleHasLine(client, "> #script clientinit"));
+    EXPECT_TRUE(ConsoleHasLine(client, user));
+    // The status line tells where the list is, and not the password.
+    const std::string status = form.lbStatus->text().toStdString();
+    EXPECT_NE(status.find(ClientUsers(1).string()), std::string::npos) << status;
+    EXPECT_EQ(status.find(password), std::string::npos) << status;
+    // A second client gets its own list with the same login.
+    form.bnClient->click();
+    EXPECT_EQ(GridServicesLoginPassword, password);
+    EXPECT_NE(form.SessionForms()[2]->Session->CurrentUser, nullptr);
+}
+
+TEST(GridServicesFormTest, AnExistingUserListIsNeverRewrittenAndNoLoginIsMadeUpForIt)
+{
+    FreshFixture fx;
+    const std::string users = GridUserLine("anna", "s3cret", true, 1000) + "\r\n";
+    std::filesystem::create_directories(ClientUsers(1).parent_path());
+    std::ofstream(ClientUsers(1), std::ios::binary) << users;
+    // Even an empty list stays as it is.
+    std::filesystem::create_directories(ServerUsers().parent_path());
+    std::ofstream(ServerUsers(), std::ios::binary).close();
+    TGridServicesForm form;
+    form.bnLaunchClient->click();
+    form.bnLaunchServer->click();
+    EXPECT_EQ(testing::ReadFile(ClientUsers(1)), users);
+    EXPECT_EQ(std::filesystem::file_size(ServerUsers()), 0u);
+    EXPECT_TRUE(GridServicesLoginUser.empty());
+    EXPECT_TRUE(GridServicesLoginPassword.empty());
+    EXPECT_NE(form.Services()[0]->GetUser("anna"), nullptr);
+}
+
+TEST(GridServicesFormTest, TwoFreshInstallationsGetDifferentPasswords)
+{
+    std::string first, second;
+    for (std::string* password : {&first, &second}) {
+        FreshFixture fx;
+        TGridServicesForm form;
+        form.bnLaunchClient->click();
+        ASSERT_TRUE(std::filesystem::exists(ClientUsers(1)));
+        *password = GridServicesLoginPassword;
+    }
+    EXPECT_GE(first.size(), 16u);
+    EXPECT_NE(first, second);
 }
 
 TEST(GridServicesFormTest, RemoteSessionOpensARemoteSessionWindowOutsideTheSessionList)
