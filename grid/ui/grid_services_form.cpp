@@ -42,6 +42,12 @@ std::string Folder(const TPath& p)
     return s;
 }
 
+void WriteLogin(TMyIniFile& f)
+{
+    f.WriteString(SettingsSection, "GridServicesLoginUser", GridServicesLoginUser);
+    f.WriteString(SettingsSection, "GridServicesLoginPassword", GridServicesLoginPassword);
+}
+
 // A login the scripted client start can enter: both parts, and neither
 // with a quote that the login line cannot carry.
 bool UsableLogin(const std::string& user, const std::string& password)
@@ -68,10 +74,7 @@ void RegisterGridServicesSettingsFileClient()
             GridServicesLoginUser = f.ReadString(SettingsSection, "GridServicesLoginUser", "");
             GridServicesLoginPassword = f.ReadString(SettingsSection, "GridServicesLoginPassword", "");
         },
-        [](TMyIniFile& f) {
-            f.WriteString(SettingsSection, "GridServicesLoginUser", GridServicesLoginUser);
-            f.WriteString(SettingsSection, "GridServicesLoginPassword", GridServicesLoginPassword);
-        }});
+        WriteLogin});
 }
 
 TGridServicesNodeClasses& GridServicesNodeClasses()
@@ -232,8 +235,14 @@ void TGridServicesForm::ProvideUsers(TGridNet& node)
             return;
         GridServicesLoginUser = user;
         GridServicesLoginPassword = password;
-        text = "Created the user list \"" + path + "\" with the user " + user +
-               ", whose password the setting GridServicesLoginPassword keeps for the scripted client start.";
+        // Kept at once, so that the password can be looked up while the
+        // program runs and is not lost with it.
+        const TPath settings = SettingsFolder / "Vialtro.ini";
+        TMyIniFile ini(settings);
+        WriteLogin(ini);
+        ini.UpdateFile();
+        text = "Created the user list \"" + path + "\" with the user " + user + "; its password is the setting " +
+               "GridServicesLoginPassword in \"" + settings.string() + "\".";
     } catch (const std::exception& e) {
         text = e.what();
     }

@@ -4,6 +4,7 @@
 // and their files, and the looks of the window and of a client session.
 #include "grid/ui/grid_services_form.h"
 
+#include "core/my_ini_file.h"
 #include "core/tests/test_folders.h"
 #include "grid/client_node.h"
 #include "grid/server_node.h"
@@ -235,10 +236,15 @@ TEST(GridServicesFormTest, WithoutUserListsEveryNodeGetsThePrivateListOfOneRando
     EXPECT_NE(client.Session->CurrentUser, nullptr);
     EXPECT_TRUE(ConsoleHasLine(client, "> #script clientinit"));
     EXPECT_TRUE(ConsoleHasLine(client, user));
-    // The status line tells where the list is, and not the password.
+    // The status line tells where the list is, and where the password is
+    // kept, which the settings file holds at once.
     const std::string status = form.lbStatus->text().toStdString();
     EXPECT_NE(status.find(ClientUsers(1).string()), std::string::npos) << status;
+    EXPECT_NE(status.find((SettingsFolder / "Vialtro.ini").string()), std::string::npos) << status;
     EXPECT_EQ(status.find(password), std::string::npos) << status;
+    TMyIniFile ini(SettingsFolder / "Vialtro.ini");
+    EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginUser", ""), user);
+    EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginPassword", ""), password);
     // A second client gets its own list with the same login.
     form.bnClient->click();
     EXPECT_EQ(GridServicesLoginPassword, password);
