@@ -73,9 +73,11 @@
 #include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/workspace/t3d_view_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -1798,8 +1800,31 @@ void TMainForm::showEvent(QShowEvent* event)
     }
 }
 
+bool TMainForm::EndGridServing()
+{
+    // The grid window runs its own loop inside the 3D window's command: the
+    // 3D window must not go while that loop is still on the stack.
+    bool serving = false;
+    for (const auto& [type, form] : FWorkspaceForms)
+        if (auto* window = dynamic_cast<TVialtro3dForm*>(form); window && window->Serving()) {
+            serving = true;
+            for (QDialog* dialog : window->findChildren<QDialog*>())
+                if (dialog->isVisible())
+                    dialog->reject();
+        }
+    return serving;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Closed while the render grid serves (the program asked to quit, or the
+    // window manager closed it): the grid window closes first, this window
+    // once its loop has ended.
+    if (EndGridServing()) {
+        event->ignore();
+        QTimer::singleShot(100, this, [this] { close(); });
+        return;
+    }
     if (!FClosingProject && Project) {
         if (!AskSaveProject()) {
             event->ignore();

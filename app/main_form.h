@@ -338,6 +338,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Asks a 3D window's running render grid window to close; true while one serves.
+    bool EndGridServing();
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

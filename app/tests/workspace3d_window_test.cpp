@@ -7,8 +7,13 @@
 #include "view3d/scene/project/project_scene.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "view3d/workspace/workspace3d.h"
+#include "core/program_settings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 
 namespace vialtro::testing {
 namespace {
@@ -46,6 +51,50 @@ TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
     scene.RemoveT3dObject(scene.GetT3dObject(0));
     EXPECT_EQ(window->View()->CurrentT3dObject(), second);
     EXPECT_EQ(window->View()->Cameras[0]->InputManager, &window->InputManager);
+}
+
+// Closing the main window (or the program quitting) while the 3D window's
+// render grid window runs its loop freed the 3D window, and with it the
+// grid window, under that loop. The grid window is closed first and the main
+// window follows once the 3D window's command has ended.
+TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindowFirst)
+{
+    OpenSample();
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    TGridServicesShow saved = GridServicesShowHook();
+    const bool savedInternal = InternalFeaturesEnabled;
+    InternalFeaturesEnabled = true;
+    bool closedUnderTheLoop = true, dialogEnded = false;
+    QPointer<TVialtro3dForm> alive(window);
+    GridServicesShowHook() = [&](TVialtro3dForm& owner, TProject*, TGrx3d&, std::recursive_mutex&) {
+        QDialog grid(&owner);
+        grid.setModal(true);
+        QTimer::singleShot(0, Form, [&] {
+            Form->close();
+            closedUnderTheLoop = !Form->isVisible() || !alive;
+        });
+        grid.exec();
+        dialogEnded = true;
+    };
+    window->UpdateControls();
+    QAction* item = window->findChild<QAction*>("mi_StartGridServices");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(dialogEnded);
+    EXPECT_FALSE(closedUnderTheLoop);
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(window->Serving());
+    // The deferred close follows now that the loop has ended.
+    QElapsedTimer clock;
+    clock.start();
+    while (Form->isVisible() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(Form->isVisible());
+    GridServicesShowHook() = saved;
+    InternalFeaturesEnabled = savedInternal;
 }
 
 }  // namespace
