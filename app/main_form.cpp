@@ -70,6 +70,7 @@
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/menu_tools.h"
+#include "engine/drawing_turn.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/workspace/t3d_view_form.h"
@@ -1320,6 +1321,23 @@ void TMainForm::InitializeWorkspace()
         ShowWorkspace(workspace);
 }
 
+void TMainForm::FollowT3dObjects()
+{
+    // A render grid's thread that draws or changes the scene holds the
+    // engine's drawing turn: the windows read the scene when it is done.
+    polyra::vcTPaintTurn turn;
+    if (!turn.Taken()) {
+        QTimer::singleShot(polyra::TPolyraControl::PaintRetryMs, this, [this] { FollowT3dObjects(); });
+        return;
+    }
+    if (const auto it = FWorkspaceForms.find(Workspace3d); it != FWorkspaceForms.end() && it->second) {
+        it->second->UpdateControls();
+        it->second->PolyraControl->update();
+    }
+    if (T3dViewForm && T3dViewForm->Project)
+        T3dViewForm->UpdateT3dObjects();
+}
+
 void TMainForm::InitializeProject()
 {
     UpdateWorkspaceButtons();
@@ -1331,20 +1349,12 @@ void TMainForm::InitializeProject()
     // project's scene.
     Action("mi_Show3d")->setVisible(WorkspaceFactories().count(Workspace3d) > 0);
     Project->OnT3dObjectsChanged = [this] {
-        const auto follow = [this] {
-            if (const auto it = FWorkspaceForms.find(Workspace3d); it != FWorkspaceForms.end() && it->second) {
-                it->second->UpdateControls();
-                it->second->PolyraControl->update();
-            }
-            if (T3dViewForm && T3dViewForm->Project)
-                T3dViewForm->UpdateT3dObjects();
-        };
         // The render grid's servers add and remove the objects they render
         // on their own threads: the windows follow on the main thread.
         if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { FollowT3dObjects(); }, Qt::QueuedConnection);
         else
-            follow();
+            FollowT3dObjects();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -108,6 +108,10 @@ public:
     bool ProjectModified() const;
     void CloseProject();
     void InitializeProject();
+    // The 3D windows follow the project's scene list (its objects came or
+    // went); while another thread holds the engine's drawing turn, a little
+    // later.
+    void FollowT3dObjects();
     // Shows the first workspace of a new or loaded project (the one shown at
     // the last save, else the plan, profile or sections).
     void InitializeWorkspace();

@@ -1,6 +1,7 @@
 #include "engine/qt/polyra_control.h"
 
 #include "engine/application.h"
+#include "engine/drawing_turn.h"
 #include "engine/qt/context_scope.h"
 #include "engine/qt/display_query.h"
 
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -34,6 +36,19 @@ TPolyraControl::~TPolyraControl() = default;
 
 void TPolyraControl::paintEvent(QPaintEvent* Event)
 {
+    // While another thread draws, the engine's state is its own: the widget
+    // keeps what it shows and paints again a little later.
+    vcTPaintTurn turn;
+    if (!turn.Taken()) {
+        if (!FPaintQueued) {
+            FPaintQueued = true;
+            QTimer::singleShot(PaintRetryMs, this, [this] {
+                FPaintQueued = false;
+                update();
+            });
+        }
+        return;
+    }
     QPainter painter(this);
     FHost.Painter = &painter;
     FHost.Pending = QRegion();

@@ -6,7 +6,9 @@
 // background: the context covers every pixel. It takes the focus by tab and
 // click, and arrow keys arrive as key presses. Its paint event leaves the
 // engine's current context and state stacks as it found them, whatever the
-// owner's drawing left behind (vcTContextScope).
+// owner's drawing left behind (vcTContextScope). While another thread
+// holds the engine's drawing turn it paints nothing and asks for the paint
+// again a little later.
 #include "engine/qt/polyra_control_host.h"
 
 #include <QWidget>
@@ -42,6 +44,9 @@ public:
     // keeps the rest of the widget as it was shown); the whole control
     // outside a paint event.
     QRect PaintRect() const { return FPaintRect.isNull() ? rect() : FPaintRect; }
+    // A paint left out while another thread held the engine's drawing turn
+    // is asked for again after this many milliseconds.
+    static constexpr int PaintRetryMs = 40;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -61,6 +66,8 @@ protected:
 private:
     TPolyraControlHost FHost;
     bool FPressed = false;
+    // A paint left out waits for its retry.
+    bool FPaintQueued = false;
     QRect FPaintRect;
 };
 

@@ -312,6 +312,11 @@ void TVialtro3dForm::tbRoadMarkingsClick()
 
 void TVialtro3dForm::UpdateControls()
 {
+    // While the render grid serves, its workers draw on the view and change
+    // it on their own threads: the window leaves it alone, and its controls
+    // follow the view when the grid gives it back.
+    if (FServing)
+        return;
     TCommonForm::UpdateControls();
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setVisible(InternalFeaturesEnabled);

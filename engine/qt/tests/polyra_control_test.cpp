@@ -4,6 +4,7 @@
 
 #include "engine/application.h"
 #include "engine/context.h"
+#include "engine/drawing_turn.h"
 #include "engine/display_adapter.h"
 #include "engine/control.h"
 #include "engine/current_state.h"
@@ -24,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace polyra {
 namespace {
@@ -355,6 +359,44 @@ TEST_F(PolyraControl, AContextThatGoesDuringAPaintIsNotMadeCurrentAgain)
     EXPECT_EQ(vcGetViewport(), nullptr);
     EXPECT_EQ(vcGlobalStateStackDepth(), depth);
     widget.OnPaint = nullptr;
+}
+
+// Fault: a window painted while a render server's worker drew a frame on
+// its own thread, through the same engine state. While another thread
+// holds the drawing turn a paint draws nothing and comes back by itself
+// after; a paint on the thread that holds the turn draws.
+TEST_F(PolyraControl, APaintWhileAnotherThreadDrawsIsLeftOutAndComesBackAfter)
+{
+    TPolyraControl control;
+    control.resize(32, 24);
+    int32_t painted = 0;
+    control.OnPaint = [&](TPolyraControl*) { ++painted; };
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    QCoreApplication::processEvents();
+    painted = 0;
+
+    std::atomic<bool> held = false, release = false;
+    std::thread other([&] {
+        std::lock_guard turn(vcDrawingTurn());
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    control.repaint();
+    EXPECT_EQ(painted, 0) << "a window drew while another thread held the engine";
+    release = true;
+    other.join();
+    // The retry paints without anyone asking again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted > 0; }, 5000));
+    EXPECT_EQ(painted, 1);
+    {
+        std::lock_guard turn(vcDrawingTurn());
+        control.repaint();
+    }
+    EXPECT_EQ(painted, 2);
 }
 
 // An OpenGL control context draws off the window and its swaps show in the

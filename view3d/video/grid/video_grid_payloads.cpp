@@ -99,7 +99,7 @@ void TT3dVideoGridServerObject::Deserialize(TMemoryStream& Stream)
     try {
         if (!T3dObject || !View)
             throw EGridException("The object context has no scene object");
-        std::lock_guard lock(View->Lock);
+        TT3dVideoGridViewTurn turn(View->Lock);
         Stream.SetPosition(0);
         T3dObject->UsingMemoryStream = true;
         bool loaded = false;

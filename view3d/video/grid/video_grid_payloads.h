@@ -6,6 +6,7 @@
 // The client holds the context bytes without interpreting them; a server
 // turns them into a scene object of its project and a state.
 #include "document/memory_stream.h"
+#include "engine/drawing_turn.h"
 #include "grid/common.h"
 #include "view3d/video/grx3d_frame_renderer.h"
 #include "view3d/video/video_state.h"
@@ -41,9 +42,10 @@ void CheckVideoGridState(const TT3dVideoState& State);
 std::unique_ptr<TT3dVideoState> ReadVideoGridState(TStream& Stream);
 
 // The 3D view that every video server of one services window renders on,
-// one frame at a time under Lock (the view lock). What was last written
-// into the view is remembered here, for every worker of every server, so
-// that a worker never draws with another worker's state.
+// one frame at a time under Lock (the view lock) and the engine's drawing
+// turn (TT3dVideoGridViewTurn). What was last written into the view is
+// remembered here, for every worker of every server, so that a worker
+// never draws with another worker's state.
 class TT3dVideoGridView {
 public:
     TT3dVideoGridView(TProject* AProject, TGrx3d& AGrx) : Project(AProject), Grx(AGrx), Renderer(AGrx) {}
@@ -65,6 +67,19 @@ public:
     TGrx3dFrameRenderer Renderer;
 };
 
+// The engine's drawing turn and a view's lock, for what a worker or a
+// server does to the view or the project's scene on its own thread: the
+// program's windows draw nothing meanwhile (their paints leave the turn to
+// it), since the engine's drawing state is one for the process. Both are
+// taken together, so that two threads taking them cannot deadlock.
+class TT3dVideoGridViewTurn {
+public:
+    explicit TT3dVideoGridViewTurn(std::recursive_mutex& ViewLock) : FLock(polyra::vcDrawingTurn(), ViewLock) {}
+
+private:
+    std::scoped_lock<std::recursive_mutex, std::recursive_mutex> FLock;
+};
+
 // A serial number that no payload of this process had before (from 1).
 uint64_t NewVideoGridSerial();
 
@@ -82,7 +97,7 @@ public:
     explicit TT3dVideoGridServerObject(TT3dVideoGridView* AView) : View(AView) {}
     // The object's compact in-memory save.
     void Serialize(TMemoryStream& Stream) override;
-    // Loads the object under the view lock and sets its Id to -1; raises
+    // Loads the object under the view's turn and sets its Id to -1; raises
     // EGridException without an object or for bytes that name none.
     void Deserialize(TMemoryStream& Stream) override;
 

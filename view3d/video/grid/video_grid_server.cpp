@@ -73,7 +73,7 @@ TT3dVideoGridWorker::~TT3dVideoGridWorker()
 
 void TT3dVideoGridWorker::EnterRecordingState()
 {
-    std::lock_guard lock(GrxLock);
+    TT3dVideoGridViewTurn turn(GrxLock);
     if (FRecording)
         return;
     FRecording = true;
@@ -85,7 +85,7 @@ void TT3dVideoGridWorker::EnterRecordingState()
 
 void TT3dVideoGridWorker::LeaveRecordingState()
 {
-    std::lock_guard lock(GrxLock);
+    TT3dVideoGridViewTurn turn(GrxLock);
     if (!FRecording)
         return;
     FRecording = false;
@@ -104,7 +104,7 @@ void TT3dVideoGridWorker::LeaveRecordingState()
 
 void TT3dVideoGridWorker::DestroyVideoContext()
 {
-    std::lock_guard lock(GrxLock);
+    TT3dVideoGridViewTurn turn(GrxLock);
     Grx.DestroyRecordingContext();
     View.AppliedGPU = -1;
 }
@@ -157,7 +157,7 @@ void TT3dVideoGridWorker::RenderItem(TT3dVideoGridServerObject& Object, TT3dVide
 {
     if (!Object.T3dObject || !State.State)
         throw EGridException("An item without its object or state");
-    std::lock_guard lock(GrxLock);
+    TT3dVideoGridViewTurn turn(GrxLock);
     TContextSaved saved;
     if (View.AppliedObject != Object.Serial || View.AppliedState != State.Serial) {
         // Marked first: a failure on the way leaves the view to be written
@@ -282,7 +282,7 @@ TT3dVideoGridServer::TT3dVideoGridServer(int32_t AId, TT3dVideoGridView& AView) 
 void TT3dVideoGridServer::ServerCreateContext(TGridServerContext* Context)
 {
     if (auto* o = ObjectPayload(Context)) {
-        std::lock_guard lock(View.Lock);
+        TT3dVideoGridViewTurn turn(View.Lock);
         TVialtro3d& scene = View.Grx.Scene;
         o->T3dObject = &scene.InsertT3dObject(scene.NewT3dObject());
     } else if (auto* s = StatePayload(Context)) {
@@ -293,7 +293,7 @@ void TT3dVideoGridServer::ServerCreateContext(TGridServerContext* Context)
 void TT3dVideoGridServer::ServerDestroyContext(TGridServerContext* Context)
 {
     if (auto* o = ObjectPayload(Context)) {
-        std::lock_guard lock(View.Lock);
+        TT3dVideoGridViewTurn turn(View.Lock);
         if (!o->T3dObject)
             return;
         TGrx3d& grx = View.Grx;
@@ -307,7 +307,7 @@ void TT3dVideoGridServer::ServerDestroyContext(TGridServerContext* Context)
         grx.Scene.RemoveT3dObject(o->T3dObject);
         o->T3dObject = nullptr;
     } else if (auto* s = StatePayload(Context)) {
-        std::lock_guard lock(View.Lock);
+        TT3dVideoGridViewTurn turn(View.Lock);
         if (View.AppliedState == s->Serial)
             View.AppliedState = 0;
         s->State.reset();

@@ -2797,8 +2797,9 @@ TEST_F(Vialtro3dVideoEnvironment, ARecordedOpenGLFrameIsTheViewsRecordingSurface
 }
 
 // "Start Grid Services (*)" shows the program's grid services window with
-// the window's project, view and a lock; the window serves (draws nothing)
-// while it is open and has its current object and cameras' input back after.
+// the window's project, view and a lock; the window serves (draws nothing
+// and leaves the view alone) while it is open and has its current object
+// and cameras' input back after.
 TEST_F(Vialtro3dWindow, StartGridServicesServesWhileItsWindowIsOpenAndGivesTheViewBack)
 {
     Open();
@@ -2817,6 +2818,11 @@ TEST_F(Vialtro3dWindow, StartGridServicesServesWhileItsWindowIsOpenAndGivesTheVi
         EXPECT_EQ(project, owner.Project);
         // A paint while serving leaves the view alone.
         owner.PolyraControlPaint();
+        // So does the controls' update that a scene change on a grid
+        // server's thread brings (the workers change the view meanwhile).
+        view.Changed = false;
+        owner.UpdateControls();
+        EXPECT_FALSE(view.Changed) << "the window changed the view while the grid served";
     };
     Form->UpdateControls();
     QAction* item = FormMenuAction(*Form, "mi_StartGridServices");

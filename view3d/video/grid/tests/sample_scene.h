@@ -3,6 +3,7 @@
 // state of its first road: the scene that the video grid's tests and
 // benchmark render.
 #include "core/program_settings.h"
+#include "engine/surface.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/project_models.h"
@@ -17,6 +18,8 @@
 #include "view3d/scene/scene_objects.h"
 #include "view3d/video/grid/video_grid_payloads.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace vialtro::videogridtest {
@@ -33,6 +36,21 @@ inline void RegisterSampleModels()
         return true;
     }();
     (void)done;
+}
+
+// The largest difference of one colour channel between two pictures of one
+// size (alpha aside).
+inline int32_t MaxDifference(const polyra::vcTSurface& A, const polyra::vcTSurface& B)
+{
+    int32_t d = 0;
+    for (int32_t y = 0; y < A.Height; ++y) {
+        const uint8_t* a = A.PixelBuffer.Offset + int64_t(y) * A.PixelBuffer.Pitch;
+        const uint8_t* b = B.PixelBuffer.Offset + int64_t(y) * B.PixelBuffer.Pitch;
+        for (int32_t x = 0; x < A.Width * 4; ++x)
+            if (x % 4 != 3)
+                d = std::max(d, std::abs(int32_t(a[x]) - int32_t(b[x])));
+    }
+    return d;
 }
 
 // A state of Frames frames at Width x Height along the first road from

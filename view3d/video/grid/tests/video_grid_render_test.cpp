@@ -112,19 +112,6 @@ struct TRenderFixture {
     std::vector<TGridServerContext*> Contexts;
 };
 
-int32_t MaxDifference(const polyra::vcTSurface& A, const polyra::vcTSurface& B)
-{
-    int32_t d = 0;
-    for (int32_t y = 0; y < A.Height; ++y) {
-        const uint8_t* a = A.PixelBuffer.Offset + int64_t(y) * A.PixelBuffer.Pitch;
-        const uint8_t* b = B.PixelBuffer.Offset + int64_t(y) * B.PixelBuffer.Pitch;
-        for (int32_t x = 0; x < A.Width * 4; ++x)
-            if (x % 4 != 3)
-                d = std::max(d, std::abs(int32_t(a[x]) - int32_t(b[x])));
-    }
-    return d;
-}
-
 template <class F>
 bool WaitUntil(F Done, int Ms)
 {
