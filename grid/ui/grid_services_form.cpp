@@ -241,6 +241,10 @@ void TGridServicesForm::ProvideUsers(TGridNet& node)
         TMyIniFile ini(settings);
         WriteLogin(ini);
         ini.UpdateFile();
+        // The settings now hold a password: readable by their owner only.
+        std::filesystem::permissions(settings,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, ec);
         text = "Created the user list \"" + path + "\" with the user " + user + "; its password is the setting " +
                "GridServicesLoginPassword in \"" + settings.string() + "\".";
     } catch (const std::exception& e) {

@@ -245,6 +245,9 @@ TEST(GridServicesFormTest, WithoutUserListsEveryNodeGetsThePrivateListOfOneRando
     TMyIniFile ini(SettingsFolder / "Vialtro.ini");
     EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginUser", ""), user);
     EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginPassword", ""), password);
+    // The settings file that now holds the password is private too.
+    EXPECT_EQ(std::filesystem::status(SettingsFolder / "Vialtro.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // A second client gets its own list with the same login.
     form.bnClient->click();
     EXPECT_EQ(GridServicesLoginPassword, password);
