@@ -161,16 +161,31 @@ TEST(PIValueText, RowsFormatWithThePrintAccuraciesAndGradsWithoutChangingTheVert
 
 // ---- tables ----
 
-TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPaper)
+// Print options that print the vertex tables and nothing else.
+void PrintOnlyTables(TRoad& road)
 {
-    TPrintPlan t;
-    TRoad& road = *t.Road;
     road.PrintOptions.FilledRoad = false;
     for (auto& l : road.PrintOptions.LineOptions)
         l.Print = false;
     for (auto& l : road.PrintOptions.LetterOptions)
         l.Print = false;
     road.PrintOptions.LineOptions[15].Print = road.PrintOptions.LetterOptions[3].Print = true;
+}
+
+// The widest of the road's three table families.
+double WidestFamily(const TRoad& road)
+{
+    double widest = 0;
+    for (const auto& m : road.PinakakiMetrics)
+        widest = std::max(widest, m.Width);
+    return widest;
+}
+
+TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPaper)
+{
+    TPrintPlan t;
+    TRoad& road = *t.Road;
+    PrintOnlyTables(road);
     for (int i = 0; i < 3; ++i)
         road.iPI(i)->Pinakaki = {i * 300.0, 100, 0};
     for (int32_t driver : {1, 2, 3, 4, 5}) {
@@ -193,10 +208,7 @@ TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPape
         EXPECT_TRUE(log.HasText("L1")) << "the middle vertex has two transition columns";
         EXPECT_TRUE(log.HasText("L2"));
         EXPECT_TRUE(road.PinakakiIsDouble(1));
-        double widest = 0;
-        for (const auto& m : road.PinakakiMetrics)
-            widest = std::max(widest, m.Width);
-        EXPECT_DOUBLE_EQ(road.PinakakiWidth(1), 2 * widest) << "twice the widest family's width";
+        EXPECT_DOUBLE_EQ(road.PinakakiWidth(1), 2 * WidestFamily(road)) << "twice the widest family's width";
         EXPECT_DOUBLE_EQ(road.PinakakiHeight(0), 3 * road.PinakakiMetrics[0].RowHeight);
     }
     EXPECT_EQ(road.PinakakiBlockName(1, true, false), "PIT_R0T1D0F0");
@@ -276,10 +288,7 @@ TEST(PinakakiaSize, ATableTakesTheWidestFamilysWidthNotItsOwnOnScreenInItsLimits
     road.PinakakiMetricsReady = false;
     const double measured = road.iPI(1)->Pinakaki.Width();
     ASSERT_TRUE(road.PinakakiMetricsReady);
-    double widest = 0;
-    for (const auto& m : road.PinakakiMetrics)
-        widest = std::max(widest, m.Width);
-    EXPECT_DOUBLE_EQ(measured, widest);
+    EXPECT_DOUBLE_EQ(measured, WidestFamily(road));
     // The egg family the widest, the ordinary one the narrowest.
     road.PinakakiMetrics = {{{30, 24, 12, 4, 10, 20}, {50, 40, 12, 4, 20, 30}, {40, 30, -999, 4, 15, 25}}};
     const bool twoColumns[] = {false, false, true, true, false};
@@ -300,12 +309,7 @@ TEST(PinakakiaSize, ATableTakesTheWidestFamilysWidthNotItsOwnOnScreenInItsLimits
     EXPECT_DOUBLE_EQ(table.GetminY(), 1976);
     EXPECT_DOUBLE_EQ(table.GetmaxY(), 2024);
     // On paper each table's header line runs across that width.
-    road.PrintOptions.FilledRoad = false;
-    for (auto& l : road.PrintOptions.LineOptions)
-        l.Print = false;
-    for (auto& l : road.PrintOptions.LetterOptions)
-        l.Print = false;
-    road.PrintOptions.LineOptions[15].Print = road.PrintOptions.LetterOptions[3].Print = true;
+    PrintOnlyTables(road);
     road.PrintOptions.BlockTables = false;
     for (int i = 0; i < 5; ++i)
         road.iPI(i)->Pinakaki = TPinakakiPlace{i * 1000.0, -5000, 0};
