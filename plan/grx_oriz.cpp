@@ -510,15 +510,17 @@ void TGrxOriz::FillPrinting(int Options)
     for (TGrxItem* page : Contents().PrintPages())
         if (InWindow(Options, *page))
             Add(Options, GroupPrinting, page, TPlanItemKind::Printing);
-    // The vertex tables of the visible roads, for picking; each road draws
-    // its own, and the view's extents stay those of the roads.
-    if (!selectable || (Options & optDraw))
+    // The vertex tables the plan shows, for picking and for the view's
+    // extents; each road draws its own.
+    if (Options & optDraw)
         return;
     const std::vector<TRoad*> roads = Contents().Roads();
     for (size_t i = 0; i < roads.size(); ++i) {
         const TRoadLayerViewVars& rs = *RoadSettings(static_cast<int32_t>(i));
-        if (!rs.Visible || !PinakakiaShown(*roads[i]))
+        if (!rs.Visible || (selectable && !rs.Selectable) || !PinakakiaShown(*roads[i]))
             continue;
+        // Measured before any table makes its limits.
+        roads[i]->PreparePinakakiMetrics();
         for (int k = 0; k < roads[i]->PICount(); ++k) {
             TPinakaki& table = roads[i]->iPI(k)->Pinakaki;
             if (table.GetLimitsInvalidated())

@@ -34,6 +34,7 @@
 #include "graphics/world_overlay2d_scroll_bars.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "road/road_pinakaki.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
@@ -292,8 +293,9 @@ void TGrxOriz::DrawPlanItems(const TGrxItem* Skipped)
     if (TTerrain* t = CurrentTerrain())
         t->Draw(*this);
     FillGrxList(optAll);
+    // A road draws its vertex tables with itself.
     for (TGrxItem* item : GrxList)
-        if (item != Skipped)
+        if (item != Skipped && !dynamic_cast<const TPinakaki*>(item))
             item->Draw();
 }
 

@@ -381,6 +381,9 @@ void ReCalcRoadLimits(TRoad& Road, int From, int To)
         return;
     for (int i = 0; i < Road.PICount(); ++i) {
         const TRoadPI& pi = *Road.iPI(i);
+        // The tables are placed beside their vertices once the road is
+        // calculated; before, they wait at the origin.
+        Road.ExpandLimits(pi.Pinakaki.X, pi.Pinakaki.Y);
         if (pi.KorType == KorClassic)
             if (const auto* arc = dynamic_cast<const TGeneralCycleElement*>(pi.Element(1)))
                 Road.ExpandLimits(arc->XO, arc->YO);

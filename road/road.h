@@ -152,14 +152,17 @@ public:
     // without an engine viewport; nothing (the metrics stay not ready)
     // with neither.
     void PreCalcPinakakia(int aType);
+    // Measures the three families when the metrics are not ready.
+    void PreparePinakakiMetrics();
     // Every vertex's table: Mode 0 drawn on the output, Mode 3 one DXF
     // block each, inserted at the table.
     void PrintPinakakia(int Mode);
     std::string PinakakiBlockName(int Family, bool IsDouble, bool FirstOrLast) const;
     void BeginPinakakiBlock(const std::string& Name);
     void EndPinakakiBlock();
-    // A vertex's table size: the family's width (twice for two columns)
-    // and height (header and two rows at the road's ends).
+    // A vertex's table size: the widest family's width, so that every
+    // table of the road is one width or twice it (two columns), and the
+    // vertex's family's height (header and two rows at the road's ends).
     double PinakakiWidth(int iKor) const;
     double PinakakiHeight(int iKor) const;
     // Two columns: the entering and leaving transitions differ, and always

@@ -36,9 +36,7 @@ void DrawPinakaki(TRoad& Road, int iKor, double Xc, double Yc, double Angle, boo
     const TRoadPI* pi = Road.iPI(iKor);
     if (!pi)
         return;
-    if (!Road.PinakakiMetricsReady)
-        for (int t = 0; t < 3; ++t)
-            Road.PreCalcPinakakia(t);
+    Road.PreparePinakakiMetrics();
     const TGrx* grx = Road.GetGrx();
     if (grx && grx->ViewScaleX < 0.1)
         return;

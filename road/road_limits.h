@@ -1,6 +1,7 @@
 #pragma once
 // The limits of a road in the plan: its vertices with the limits of their
-// own, and the centres of its arcs.
+// own and, on a calculated road, the centres of its vertex tables and of
+// its arcs.
 #include "road/road.h"
 
 namespace vialtro {

@@ -40,14 +40,20 @@ TRoad* TPinakaki::Road() const
 
 double TPinakaki::Width() const
 {
-    const TRoad* road = Road();
-    return road ? road->PinakakiWidth(PI()->Index()) : 0;
+    TRoad* road = Road();
+    if (!road)
+        return 0;
+    road->PreparePinakakiMetrics();
+    return road->PinakakiWidth(PI()->Index());
 }
 
 double TPinakaki::Height() const
 {
-    const TRoad* road = Road();
-    return road ? road->PinakakiHeight(PI()->Index()) : 0;
+    TRoad* road = Road();
+    if (!road)
+        return 0;
+    road->PreparePinakakiMetrics();
+    return road->PinakakiHeight(PI()->Index());
 }
 
 bool TPinakaki::isFirstOrLast() const

@@ -34,7 +34,8 @@ public:
     TPinakakiPlace Place() const { return {X, Y, Angle}; }
     TRoadPI* PI() const;
     TRoad* Road() const;
-    // The largest table width of the road, doubled for a two-column table.
+    // The largest table width of the road, doubled for a two-column table;
+    // the road's table metrics are measured first when they are not ready.
     double Width() const;
     // Three rows for the road's ends, the family's table height otherwise.
     double Height() const;

@@ -6,12 +6,18 @@
 #include "terrain/terrain_items.h"
 #include "plan/terrain_set_view_settings.h"
 
+#include "document/project_models.h"
+#include "engine/surface.h"
+
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_draw_pinakakia.h"
+#include "road/road_pinakaki.h"
+#include "road/road_services.h"
 #include "terrain/terrain.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +129,59 @@ TEST(PlanViewLists, AZeroWidthPreviewItemNeverStays)
     EXPECT_EQ(f.View->GrxList.size(), 2u);
     f.View->TGrx::PreviewMode = false;
     f.View->PreItem = nullptr;
+}
+
+TEST(PlanViewLists, ZoomToExtentsTakesInAVertexTableFarFromItsRoadAndTheRoadDrawsItOnlyOnce)
+{
+    // The plan's road services (the print pages shown), put back after.
+    struct TKeptServices {
+        TRoadServices Saved = RoadServices();
+        ~TKeptServices() { RoadServices() = Saved; }
+    } kept;
+    TProjectModelRegistry scratch;
+    RegisterPlanView(scratch);
+    TPlanFixture f;
+    auto road = StraightRoad(f.Project, 100);
+    f.Contents->RoadList = {road.get()};
+    road->Calculate(true);
+    ASSERT_TRUE(road->Calculated);
+    road->PrintOptions.LineOptions[15].Print = road->PrintOptions.LetterOptions[3].Print = true;
+    for (auto& m : road->PinakakiMetrics)
+        m = {30, 24, 12, 4, 10, 20};
+    road->PinakakiMetricsReady = true;
+    TPinakaki& far = road->iPI(1)->Pinakaki;
+    far = TPinakakiPlace{5000, 3000, 0};
+    f.View->FillGrxList(optAll);
+    EXPECT_EQ(Count(f.View->GrxList, &far), 1u) << "every listing of the whole plan holds the tables";
+    f.View->FillGrxList(optAll | optDraw);
+    EXPECT_EQ(Count(f.View->GrxList, &far), 0u) << "the road draws its own tables";
+    f.View->ForceReCalcLimits();
+    f.View->ZoomExtents();
+    EXPECT_GE(f.View->maxX, 5030);
+    EXPECT_GE(f.View->maxY, 3012) << "three rows at the road's end";
+    EXPECT_LE(f.View->minX, 0);
+    EXPECT_LE(f.View->minY, 0);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    f.View->PixelToWorld(0, 200, x0, y0);
+    f.View->PixelToWorld(200, 0, x1, y1);
+    EXPECT_TRUE(x0 <= 0 && y0 <= 0 && x1 >= 5030 && y1 >= 3012)
+        << "the view shows " << x0 << ", " << y0 << " to " << x1 << ", " << y1;
+    // Drawn for a rectangle output, the translucent table is painted once.
+    f.Look(5000, 3000, 1);
+    polyra::vcSetContext(f.Off.get());
+    polyra::vcSetWindow(4900, 5100, 2900, 3100);
+    f.Off->Surface->Fill(0, 1);
+    DrawPinakakia(*road);
+    const uint32_t once = f.Off->Surface->GetPixel(100, 100);
+    f.Off->Surface->Fill(0, 1);
+    f.View->DrawForRectangle();
+    EXPECT_NE(once & 0xFFFFFF, 0u);
+    EXPECT_EQ(f.Off->Surface->GetPixel(100, 100), once);
+    // Moved further, the table widens the limits again.
+    far.SetX(9000);
+    f.View->ReCalcLimits();
+    f.View->ZoomExtents();
+    EXPECT_GE(f.View->maxX, 9030);
 }
 
 TEST(PlanViewLists, HiddenAndUnpickableDrawingLayersFollowTheirSettings)

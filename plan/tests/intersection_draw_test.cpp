@@ -159,7 +159,10 @@ protected:
         polyra::vcSetContext(nullptr);
         FreeLineTypes();
         FreeMarkerImages();
+        GeneralPrintOptions() = SavedPrintDefaults;
     }
+    // The program-wide print defaults that the tests set, put back after.
+    TRoadPrintOptions SavedPrintDefaults = GeneralPrintOptions();
 };
 
 TEST_F(IntersectionPrint, TheRightAngleCrossingPrintsTheGoldenCallList)

@@ -74,6 +74,16 @@ void TRoad::PreCalcPinakakia(int aType)
     r.Height = c;
     PinakakiMetrics[static_cast<size_t>(aType)] = r;
     PinakakiMetricsReady = true;
+    // The tables' limits were made with the old sizes.
+    for (int i = 0; i < PICount(); ++i)
+        iPI(i)->Pinakaki.SetLimitsInvalidated(true);
+}
+
+void TRoad::PreparePinakakiMetrics()
+{
+    if (!PinakakiMetricsReady)
+        for (int family = 0; family < 3; ++family)
+            PreCalcPinakakia(family);
 }
 
 bool TRoad::PinakakiIsFirstOrLast(int iKor) const { return iKor == 0 || iKor == PICount() - 1; }
@@ -101,7 +111,9 @@ double TRoad::PinakakiWidth(int iKor) const
     const TRoadPI* pi = iPI(iKor);
     if (!pi)
         return 0;
-    const double w = PinakakiMetrics[static_cast<size_t>(FamilyOf(*pi))].Width;
+    double w = 0;
+    for (const TPinakakiMetrics& m : PinakakiMetrics)
+        w = std::max(w, m.Width);
     return PinakakiIsDouble(iKor) ? 2 * w : w;
 }
 
@@ -140,9 +152,7 @@ void TRoad::PrintPinakakia(int Mode)
     TGenericOutput* out = roadprint::OutputOf(*this);
     if (!out)
         return;
-    if (!PinakakiMetricsReady)
-        for (int f = 0; f < 3; ++f)
-            PreCalcPinakakia(f);
+    PreparePinakakiMetrics();
     auto* dxf = Mode == 3 ? dynamic_cast<TDxfOutput*>(out) : nullptr;
     const TLinesPrintOption& frame = PrintOptions.LineOptions[15];
     const TLettersPrintOption& font = PrintOptions.LetterOptions[3];
@@ -237,9 +247,7 @@ void TRoadPI::ResetPinakaki(int aPlaisio)
     const int i = Index();
     if (!road || i < 0)
         return;
-    if (!road->PinakakiMetricsReady)
-        for (int family = 0; family < 3; ++family)
-            road->PreCalcPinakakia(family);
+    road->PreparePinakakiMetrics();
     const double h = road->PinakakiMetrics[static_cast<size_t>(FamilyOf(*this))].RowHeight;
     if (aPlaisio == -1) {
         double px = X, py = Y;

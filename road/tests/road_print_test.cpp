@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,16 +161,31 @@ TEST(PIValueText, RowsFormatWithThePrintAccuraciesAndGradsWithoutChangingTheVert
 
 // ---- tables ----
 
-TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPaper)
+// Print options that print the vertex tables and nothing else.
+void PrintOnlyTables(TRoad& road)
 {
-    TPrintPlan t;
-    TRoad& road = *t.Road;
     road.PrintOptions.FilledRoad = false;
     for (auto& l : road.PrintOptions.LineOptions)
         l.Print = false;
     for (auto& l : road.PrintOptions.LetterOptions)
         l.Print = false;
     road.PrintOptions.LineOptions[15].Print = road.PrintOptions.LetterOptions[3].Print = true;
+}
+
+// The widest of the road's three table families.
+double WidestFamily(const TRoad& road)
+{
+    double widest = 0;
+    for (const auto& m : road.PinakakiMetrics)
+        widest = std::max(widest, m.Width);
+    return widest;
+}
+
+TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPaper)
+{
+    TPrintPlan t;
+    TRoad& road = *t.Road;
+    PrintOnlyTables(road);
     for (int i = 0; i < 3; ++i)
         road.iPI(i)->Pinakaki = {i * 300.0, 100, 0};
     for (int32_t driver : {1, 2, 3, 4, 5}) {
@@ -192,7 +208,7 @@ TEST(PinakakiaPrint, EndVerticesPrintOnlyTheirCoordinatesAndWhiteFillsOnlyOnPape
         EXPECT_TRUE(log.HasText("L1")) << "the middle vertex has two transition columns";
         EXPECT_TRUE(log.HasText("L2"));
         EXPECT_TRUE(road.PinakakiIsDouble(1));
-        EXPECT_DOUBLE_EQ(road.PinakakiWidth(1), 2 * road.PinakakiMetrics[0].Width);
+        EXPECT_DOUBLE_EQ(road.PinakakiWidth(1), 2 * WidestFamily(road)) << "twice the widest family's width";
         EXPECT_DOUBLE_EQ(road.PinakakiHeight(0), 3 * road.PinakakiMetrics[0].RowHeight);
     }
     EXPECT_EQ(road.PinakakiBlockName(1, true, false), "PIT_R0T1D0F0");
@@ -227,6 +243,88 @@ TEST(PinakakiaMetrics, UncheckedLabelsLeaveOneRowAndWithoutViewportOnlyAPrinting
         widest = std::max(widest, l.size());
     EXPECT_DOUBLE_EQ(road.PinakakiMetrics[0].LabelWidth, widest * road.PrintOptions.LetterOptions[3].Size)
         << "the widest label as the driver measures it";
+}
+
+// A second road of the plan whose inner vertices are of two families: an
+// ordinary curve with equal clothoids (one column) at vertex 1 and an egg
+// curve over vertices 2 and 3 (two columns each).
+TRoad& TwoFamilyRoad(TPrintPlan& t)
+{
+    TRoad& road = *t.P.Plan().NewRoad(true);
+    road.CopyFromGeneralPrintOptions();
+    test_road::PlainLineOptions(road);
+    t.Prefs().KlothEditType = 0;
+    const double legs[] = {500, 500, 220, 500};
+    const double turns[] = {0, 30, 18, 34};
+    double x = 0, y = 0, h = 0;
+    for (int k = 0; k < 5; ++k) {
+        if (k == 1) {
+            test_road::ClothoidVertex(road, x, y, 300, 150);
+        } else {
+            TRoadPI* pi = road.NewPI();
+            pi->X = x;
+            pi->Y = y;
+        }
+        if (k < 4) {
+            h += turns[k];
+            x += legs[k] * std::cos(h * M_PI / 180);
+            y += legs[k] * std::sin(h * M_PI / 180);
+        }
+    }
+    test_road::TwoVertexGroup(road, 2, KorEgg, 600, 300, 250, 180);
+    road.Calculate();
+    return road;
+}
+
+TEST(PinakakiaSize, ATableTakesTheWidestFamilysWidthNotItsOwnOnScreenInItsLimitsAndOnPaper)
+{
+    TPrintPlan t;
+    TRoad& road = TwoFamilyRoad(t);
+    ASSERT_TRUE(road.Calculated);
+    ASSERT_EQ(road.iPI(1)->KorTypeTosgType(), 0);
+    ASSERT_EQ(road.iPI(2)->KorTypeTosgType(), 1);
+    ASSERT_EQ(road.iPI(3)->KorType, KorAuxiliary);
+    // The first size asked measures the three families.
+    road.PinakakiMetricsReady = false;
+    const double measured = road.iPI(1)->Pinakaki.Width();
+    ASSERT_TRUE(road.PinakakiMetricsReady);
+    EXPECT_DOUBLE_EQ(measured, WidestFamily(road));
+    // The egg family the widest, the ordinary one the narrowest.
+    road.PinakakiMetrics = {{{30, 24, 12, 4, 10, 20}, {50, 40, 12, 4, 20, 30}, {40, 30, -999, 4, 15, 25}}};
+    const bool twoColumns[] = {false, false, true, true, false};
+    const double heights[] = {12, 24, 40, 40, 12};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << "vertex " << i);
+        EXPECT_EQ(road.PinakakiIsDouble(i), twoColumns[i]);
+        EXPECT_DOUBLE_EQ(road.iPI(i)->Pinakaki.Width(), twoColumns[i] ? 100 : 50);
+        EXPECT_DOUBLE_EQ(road.iPI(i)->Pinakaki.Height(), heights[i]);
+    }
+    // The limits reach the whole width and height on each side of the centre.
+    TPinakaki& table = road.iPI(1)->Pinakaki;
+    table = TPinakakiPlace{1000, 2000, 30};
+    table.ReCalcLimits();
+    EXPECT_FALSE(table.GetLimitsInvalidated());
+    EXPECT_DOUBLE_EQ(table.GetminX(), 950);
+    EXPECT_DOUBLE_EQ(table.GetmaxX(), 1050);
+    EXPECT_DOUBLE_EQ(table.GetminY(), 1976);
+    EXPECT_DOUBLE_EQ(table.GetmaxY(), 2024);
+    // On paper each table's header line runs across that width.
+    PrintOnlyTables(road);
+    road.PrintOptions.BlockTables = false;
+    for (int i = 0; i < 5; ++i)
+        road.iPI(i)->Pinakaki = TPinakakiPlace{i * 1000.0, -5000, 0};
+    TPrintLog log(t.P.Project.get(), 1);
+    t.View->Prn = &log;
+    road.Print();
+    t.View->Prn = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        const double w = twoColumns[i] ? 100 : 50, header = -5000 + heights[i] / 2 - 4;
+        int across = 0;
+        for (const auto& l : log.Lines)
+            across += std::fabs(l[0] - (i * 1000 - w / 2)) < 1e-9 && std::fabs(l[2] - (i * 1000 + w / 2)) < 1e-9 &&
+                      std::fabs(l[1] - header) < 1e-9 && std::fabs(l[3] - header) < 1e-9;
+        EXPECT_EQ(across, 1) << "the header line of table " << i;
+    }
 }
 
 // ---- the print options ----

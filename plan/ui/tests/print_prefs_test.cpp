@@ -54,9 +54,12 @@ protected:
         if (OwnLineTypes)
             FreeLineTypes();
         ClearLineWidths();
+        GeneralPrintOptions() = SavedPrintDefaults;
         TOrizSampleTest::TearDown();
     }
     bool OwnLineTypes = false;
+    // The program-wide print defaults that the set-up fills, put back after.
+    TRoadPrintOptions SavedPrintDefaults = GeneralPrintOptions();
     TPrefs& Prefs() { return *Project->Prefs; }
     TDrawing& Drawing() { return dynamic_cast<TDrawing&>(*Project->PlanDrawing); }
 };
