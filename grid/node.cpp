@@ -515,7 +515,7 @@ std::vector<std::string> MaskedText(const TGridQuery& query)
     for (size_t i = 0; i + 2 < copy.Tokens.size(); ++i)
         if (copy.Tokens[i].Id == tkLogin && copy.Tokens[i + 1].Id == tkLitString &&
             copy.Tokens[i + 2].Id == tkLitString)
-            copy.Tokens[i + 2].Value.AsString = "********";
+            copy.Tokens[i + 2].Value.AsString = GridMaskedPassword;
     return copy.ToText();
 }
 

@@ -51,6 +51,88 @@ bool SameWord(const std::string& a, const char* b)
 
 }  // namespace
 
+// ---- hiding passwords ----
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The end of the argument that starts at i: a quoted literal up to and with
+// its closing quote (npos when it is left open), else a run of non-blanks.
+size_t ArgumentEnd(const std::string& s, size_t i)
+{
+    if (s[i] == '\'' || s[i] == '<') {
+        const size_t close = s.find(s[i] == '\'' ? '\'' : '>', i + 1);
+        return close == std::string::npos ? close : close + 1;
+    }
+    while (i < s.size() && !IsBlank(s[i]))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+std::string GridMaskedQueryLine(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size());
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n) {
+        const char c = line[i];
+        if (c == '\'' || c == '<') {
+            const size_t end = ArgumentEnd(line, i);
+            const size_t stop = end == std::string::npos ? n : end;
+            out.append(line, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (!IsWordStart(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < n && (IsWordStart(line[j]) || IsDigit(line[j])))
+            ++j;
+        const std::string word = line.substr(i, j - i);
+        out += word;
+        i = j;
+        if (!SameWord(word, "Login"))
+            continue;
+        // The user, shown as typed; one left open holds the rest of the
+        // line, and there is no password.
+        while (i < n && IsBlank(line[i]))
+            out += line[i++];
+        if (i >= n)
+            break;
+        size_t end = ArgumentEnd(line, i);
+        if (end == std::string::npos) {
+            out.append(line, i, n - i);
+            return out;
+        }
+        out.append(line, i, end - i);
+        i = end;
+        while (i < n && IsBlank(line[i]))
+            out += line[i++];
+        if (i >= n)
+            break;
+        // The password.
+        end = ArgumentEnd(line, i);
+        if (line[i] == '\'' || line[i] == '<') {
+            out += line[i];
+            out += GridMaskedPassword;
+            if (end == std::string::npos)
+                return out;
+            out += line[end - 1];
+        } else {
+            out += GridMaskedPassword;
+        }
+        i = end;
+    }
+    return out;
+}
+
 // ---- the scanner ----
 
 char TGridQueryScanner::Next(int32_t ahead) const

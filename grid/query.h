@@ -196,6 +196,15 @@ public:
     void* Data = nullptr;
 };
 
+// What is shown in place of a password.
+inline constexpr const char* GridMaskedPassword = "********";
+
+// A typed query line as it may be shown, kept or logged: the second
+// argument of every login outside a literal (the password, quoted or not)
+// becomes GridMaskedPassword; a password left open hides the rest of the
+// line. Raw literals are not resolved.
+std::string GridMaskedQueryLine(const std::string& line);
+
 // Console-side states and events of a query.
 enum class TGridNetQueryStatus { qsSuccess, qsErrorLocal, qsErrorRemote };
 

@@ -286,3 +286,30 @@ TEST(GridQueryParser, ServerGrammarCommandsAndMessages)
               "[Error] (9): Resume, Start, Suspend, Terminate or Query was expected (an end of line was found instead)");
     EXPECT_EQ(Parse("item 1 delete", true).Error, "[Error] (8): Query was expected (Delete was found instead)");
 }
+
+TEST(GridMaskedQueryLine, ThePasswordOfEveryLoginIsHiddenWhateverItsCaseQuotesOrPlace)
+{
+    const struct {
+        const char* Line;
+        const char* Shown;
+    } cases[] = {
+        {"login 'anna' 's3cret'", "login 'anna' '********'"},
+        {"LOGIN  'anna'\t's3cret'  ", "LOGIN  'anna'\t'********'  "},
+        // Typed without quotes, the password is still the second argument.
+        {"login anna s3cret", "login anna ********"},
+        {"login 'anna' 's3cret", "login 'anna' '********"},
+        {"login 'anna' <s3cret>", "login 'anna' <********>"},
+        {"identity login 'a' 'p1' login 'b' 'p2'", "identity login 'a' '********' login 'b' '********'"},
+        // Nothing to hide: no password yet, or the word inside a literal or
+        // another word.
+        {"login 'anna'", "login 'anna'"},
+        {"login 'abc", "login 'abc"},
+        {"login", "login"},
+        {"task create 'login x y'", "task create 'login x y'"},
+        {"logins 'a' 'b'", "logins 'a' 'b'"},
+        {"users", "users"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GridMaskedQueryLine(c.Line), c.Shown) << c.Line;
+}

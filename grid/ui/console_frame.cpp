@@ -1,6 +1,7 @@
 #include "grid/ui/console_frame.h"
 
 #include "grid/client.h"
+#include "grid/query.h"
 #include "grid/thread_log.h"
 #include "grid/ui/console_script.h"
 #include "grid/utils.h"
@@ -157,7 +158,7 @@ void TConsoleFrame::Prompt()
 
 void TConsoleFrame::PromptRedo(const std::string& line, int32_t column)
 {
-    Write("> " + line);
+    Write("> " + GridMaskedQueryLine(line));
     const QTextBlock last = meConsole->document()->lastBlock();
     LineStart = last.position() + 2;
     LinePos = LineStart;
@@ -193,17 +194,23 @@ void TConsoleFrame::AddHistory(const std::string& line)
 void TConsoleFrame::RunLine()
 {
     const std::string line = InputLine();
-    AddHistory(line);
+    // What stays on the screen, in the history and in a log carries no
+    // password; only the command itself gets the line as typed.
+    const std::string shown = GridMaskedQueryLine(line);
+    if (shown != line)
+        ShowLine(shown);
+    AddHistory(shown);
     if (OnWrite)
-        OnWrite(this, line);
+        OnWrite(this, shown);
     if (OnExecute)
         OnExecute(this, line);
 }
 
 void TConsoleFrame::Enter(const std::string& line)
 {
-    Write(line);
-    AddHistory(line);
+    const std::string shown = GridMaskedQueryLine(line);
+    Write(shown);
+    AddHistory(shown);
     if (OnExecute)
         OnExecute(this, line);
 }

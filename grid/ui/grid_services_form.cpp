@@ -301,22 +301,27 @@ TGridServerForm* TGridServicesForm::OpenServerSession(TGridNetServer& node)
     return f;
 }
 
-void TGridServicesForm::bnClientClick()
+bool TGridServicesForm::EnterLogin(TGridNodeForm& f)
 {
-    TGridNetClient* node = StartClient();
-    TGridClientForm* f = OpenClientSession(*node);
     const std::string &user = GridServicesLoginUser, &password = GridServicesLoginPassword;
     // No login without both settings, and none that the language cannot
     // carry; the start script then does not run either.
     if (!UsableLogin(user, password)) {
-        f->Console->Write("login");
-        f->Console->WriteLn("");
-        f->Console->DoReply(TGridNetReplyFailure(6));
-        f->Console->Prompt();
-        return;
+        f.Console->Write("login");
+        f.Console->WriteLn("");
+        f.Console->DoReply(TGridNetReplyFailure(6));
+        f.Console->Prompt();
+        return false;
     }
-    f->Console->Enter("login '" + user + "' '" + password + "'");
-    if (f->Session && f->Session->CurrentUser)
+    f.Console->Enter("login '" + user + "' '" + password + "'");
+    return f.Session && f.Session->CurrentUser;
+}
+
+void TGridServicesForm::bnClientClick()
+{
+    TGridNetClient* node = StartClient();
+    TGridClientForm* f = OpenClientSession(*node);
+    if (EnterLogin(*f))
         f->Console->Enter("#script clientinit");
 }
 
@@ -324,7 +329,9 @@ void TGridServicesForm::bnServerClick()
 {
     TGridNetServer* node = StartServer();
     TGridServerForm* f = OpenServerSession(*node);
-    f->Console->Enter("#script server1");
+    // A server's commands are a logged-in user's too.
+    if (EnterLogin(*f))
+        f->Console->Enter("#script server1");
 }
 
 void TGridServicesForm::bnLaunchClientClick()

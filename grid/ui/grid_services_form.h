@@ -92,6 +92,10 @@ private:
     // settings when they hold none); the status line says where it is. An
     // existing list is never touched.
     void ProvideUsers(TGridNet& node);
+    // The scripted starts' login line, from the two settings; true when the
+    // session is logged in afterwards. Without a usable login the console
+    // shows the failed login instead.
+    bool EnterLogin(TGridNodeForm& form);
     void Forget(QObject* form);
     std::vector<std::unique_ptr<TGridNet>> FServices;
     std::vector<TGridNodeForm*> FForms;

@@ -243,8 +243,7 @@ void TT3dVideoRemoteFrame::DoQuery(TT3dVideoRemoteDownload* sender, const std::v
             if (FClosing)
                 break;
             // A login's echo leaves the password out.
-            const bool login = line.rfind("login ", 0) == 0;
-            AddText("> " + (login ? line.substr(0, line.find('\'', line.find('\'') + 1) + 1) : line));
+            AddText("> " + GridMaskedQueryLine(line));
             Status = TGridNetQueryStatus::qsSuccess;
             TGridQuery query;
             query.Scanner.OnGetLitRaw = [this](TGridQueryScanner&, const std::string& name, TNetStream& s) {

@@ -193,6 +193,46 @@ TEST(GridConsoleTest, UnterminatedLiteralIsShownLocallyAndTheLineComesBackAtTheE
     EXPECT_EQ(f.Queries, 0);
 }
 
+TEST(GridConsoleTest, ALoginLineNeverLeavesItsPasswordOnTheScreenInTheHistoryOrInTheWrittenText)
+{
+    ConsoleFixture f(new TGridNetConsoleFrame);
+    std::string written;
+    f.Console->OnWrite = [&](QObject*, const std::string& text) { written += text; };
+    std::vector<std::string> sent;
+    f.Console->OnQueryReply = [&](QObject*, TGridQuery& q, std::unique_ptr<TGridNetReply>& reply) {
+        sent.push_back(q.Tokens[2].Value.AsString);
+        reply = std::make_unique<TGridNetReplySuccess>();
+        return true;
+    };
+    // Typed, and entered by a program.
+    Type(*f.Console, "login 'anna' 's3cret'");
+    f.Console->Enter("login 'anna' 'pa55word'");
+    // A line that fails to parse comes back for editing, masked too.
+    f.Console->OnQueryReply = [&](QObject*, TGridQuery&, std::unique_ptr<TGridNetReply>& reply) {
+        auto r = std::make_unique<TGridNetReplyFailure>(0);
+        r->ParseLineCol = 22;
+        r->ParseErrorMessage = "Expected an end of line";
+        reply = std::move(r);
+        return true;
+    };
+    Type(*f.Console, "login 'anna' 'h1dden' x");
+    // The node got the passwords as typed.
+    EXPECT_EQ(sent, (std::vector<std::string>{"s3cret", "pa55word"}));
+    const std::vector<std::string> lines = MemoLines(*f.Console);
+    EXPECT_TRUE(HasLine(*f.Console, "> login 'anna' '********'")) << f.Console->Text();
+    EXPECT_EQ(lines.back(), "> login 'anna' '********' x");
+    for (const char* password : {"s3cret", "pa55word", "h1dden"}) {
+        EXPECT_EQ(f.Console->Text().find(password), std::string::npos) << password;
+        EXPECT_EQ(written.find(password), std::string::npos) << password;
+    }
+    // The history recalls the masked line.
+    f.Console->Clear();
+    f.Console->Prompt();
+    Type(*f.Console, "login 'anna' 's3cret'");
+    QTest::keyClick(f.Console->meConsole, Qt::Key_Up);
+    EXPECT_EQ(f.Console->InputLine(), "login 'anna' '********'");
+}
+
 TEST(GridConsoleTest, FailuresPrintTheirTextAndParseFailuresGiveTheLineBack)
 {
     ConsoleFixture f(new TGridNetConsoleFrame);

@@ -301,11 +301,106 @@ TEST(GridServicesFormTest, RemoteSessionOpensARemoteSessionWindowOutsideTheSessi
 TEST(GridServicesFormTest, ScriptedServerRunsServerOne)
 {
     ServicesFixture fx;
+    GridServicesLoginUser = "anna";
+    GridServicesLoginPassword = "s3cret";
     TGridServicesForm form;
     form.bnServer->click();
     ASSERT_EQ(form.SessionForms().size(), 1u);
     EXPECT_TRUE(ConsoleHasLine(*form.SessionForms()[0], "> #script server1"));
     EXPECT_TRUE(ConsoleHasLine(*form.SessionForms()[0], "> services"));
+}
+
+TEST(GridServicesFormTest, ScriptedServerWithoutALoginRunsNoScriptInsteadOfFailingEveryCommand)
+{
+    ServicesFixture fx;
+    GridServicesLoginUser.clear();
+    GridServicesLoginPassword.clear();
+    TGridServicesForm form;
+    form.bnServer->click();
+    ASSERT_EQ(form.SessionForms().size(), 1u);
+    TGridNodeForm& f = *form.SessionForms()[0];
+    EXPECT_TRUE(ConsoleHasLine(f, "Bad username or password."));
+    EXPECT_FALSE(ConsoleHasLine(f, "> #script server1"));
+    EXPECT_FALSE(ConsoleHasLine(f, "Not logged in."));
+}
+
+// The texts a session window holds: its console, its log pages, and the
+// files its log pages save.
+std::string SessionTexts(TGridNodeForm& f, const std::filesystem::path& folder)
+{
+    std::string all;
+    for (QPlainTextEdit* m : f.findChildren<QPlainTextEdit*>())
+        all += m->toPlainText().toStdString() + "\n";
+    f.LogDirectory = folder.string() + "/";
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->objectName().startsWith("bnSaveLog"))
+            b->click();
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        all += testing::ReadFile(e.path()) + "\n";
+    return all;
+}
+
+TEST(GridServicesFormTest, ServerThenClientWithTheShippedScriptsGiveAConnectedPairAndShowNoPassword)
+{
+    FreshFixture fx;
+    // The scripts as the build ships them beside the program.
+    for (const char* script : {"clientinit.txt", "server1.txt"})
+        std::filesystem::copy_file(std::filesystem::path(VIALTRO_GRID_SCRIPTS) / script, VideoGridScriptsFolder / script,
+                                   std::filesystem::copy_options::overwrite_existing);
+    TGridServicesForm form;
+    form.bnServer->click();
+    form.bnClient->click();
+    ASSERT_EQ(form.Services().size(), 2u);
+    auto& server = static_cast<TGridNetServer&>(*form.Services()[0]);
+    auto& client = static_cast<TGridNetClient&>(*form.Services()[1]);
+    const std::string password = GridServicesLoginPassword;
+    ASSERT_GE(password.size(), 16u);
+    // The server runs with one worker, and the client knows it by the
+    // broadcast and is connected to it.
+    EXPECT_EQ(server.Server.GetState(), TGridServerState::sssRunning);
+    EXPECT_EQ(server.Server.Workers.Count(), 1);
+    const auto connected = [&] {
+        std::vector<TGridClientServer*> servers;
+        client.Client.GetServers(servers);
+        return servers.size() == 1 && servers[0]->Workers == 1 &&
+               servers[0]->GetState() == TGridClientServerState::cssConnected;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(connected(), 10000);
+    const auto served = [&] {
+        std::vector<TGridServerClient*> clients;
+        server.Server.GetClients(clients);
+        for (TGridServerClient* c : clients)
+            c->Release();
+        return clients.size() == 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(served(), 10000);
+    ASSERT_EQ(form.SessionForms().size(), 2u);
+    TGridNodeForm& serverForm = *form.SessionForms()[0];
+    TGridNodeForm& clientForm = *form.SessionForms()[1];
+    EXPECT_NE(clientForm.Session->CurrentUser, nullptr);
+    EXPECT_NE(serverForm.Session->CurrentUser, nullptr);
+    // Every line of both scripts ran without a failure.
+    for (TGridNodeForm* f : {&serverForm, &clientForm}) {
+        const std::string console = f->Console->meConsole->toPlainText().toStdString();
+        EXPECT_EQ(console.find("File not found."), std::string::npos) << console;
+        EXPECT_EQ(console.find("Not logged in."), std::string::npos) << console;
+        EXPECT_EQ(console.find("Failed"), std::string::npos) << console;
+        EXPECT_EQ(console.find("Unknown"), std::string::npos) << console;
+    }
+    EXPECT_TRUE(ConsoleHasLine(clientForm, "> login '" + GridServicesLoginUser + "' '********'"));
+    EXPECT_TRUE(ConsoleHasLine(serverForm, "> login '" + GridServicesLoginUser + "' '********'"));
+    // The made-up password is nowhere on the screen or in a log.
+    testing::TempFolder logs;
+    for (TGridNodeForm* f : {&serverForm, &clientForm}) {
+        const std::filesystem::path folder = logs.Path / f->windowTitle().toStdString();
+        std::filesystem::create_directories(folder);
+        const std::string texts = SessionTexts(*f, folder);
+        EXPECT_NE(texts.find("> #script"), std::string::npos);
+        EXPECT_EQ(texts.find(password), std::string::npos) << texts;
+    }
+    for (const std::string& line : fx.Install.LogLines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    EXPECT_EQ(form.lbStatus->text().toStdString().find(password), std::string::npos);
 }
 
 TEST(GridServicesFormTest, VisualizationButtonsCallTheirHooksOrSaySoInTheStatusLine)

@@ -105,7 +105,7 @@ TEST(GridVideoRemoteFrameTest, LoginSendsFourLinesAndItsEchoHidesThePassword)
     EXPECT_EQ(f.Sent[2], "tasks");
     EXPECT_EQ(f.Sent[3], "files");
     const std::vector<std::string> log = f.Log();
-    EXPECT_EQ(log[0], "> login 'anna'");
+    EXPECT_EQ(log[0], "> login 'anna' '********'");
     EXPECT_EQ(log[1], "Identity received.");
     EXPECT_EQ(log[2], "> query");
     EXPECT_EQ(log[3], "Client information received.");
