@@ -200,7 +200,7 @@ void TGridServicesForm::Started(std::unique_ptr<TGridNet> owned, const std::stri
         node->LoadUsers();
     } catch (const std::exception& e) {
         node->LogMessage(e.what());
-        lbStatus->setText(QString::fromStdString(e.what()));
+        ShowStatus(QString::fromStdString(e.what()));
     }
     FServices.push_back(std::move(owned));
     FillServiceList();
@@ -210,6 +210,18 @@ void TGridServicesForm::Started(std::unique_ptr<TGridNet> owned, const std::stri
         UpdateButtons();
     } else {
         sgServices->setCurrentRow(last);
+    }
+}
+
+void TGridServicesForm::ShowStatus(const QString& text)
+{
+    lbStatus->setText(text);
+    // A wrapped label does not raise the window's minimum height by itself.
+    if (QLayout* l = layout(); l && l->hasHeightForWidth()) {
+        l->activate();
+        const int needed = l->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
     }
 }
 
@@ -251,7 +263,7 @@ void TGridServicesForm::ProvideUsers(TGridNet& node)
         text = e.what();
     }
     node.LogMessage(text);
-    lbStatus->setText(QString::fromStdString(text));
+    ShowStatus(QString::fromStdString(text));
 }
 
 TGridNetClient* TGridServicesForm::StartClient()
@@ -364,7 +376,7 @@ void TGridServicesForm::bnLocalVisualizationClick()
         lbStatus->clear();
         launch(this, CurrentService);
     } else {
-        lbStatus->setText(QStringLiteral("No local visualizer is available."));
+        ShowStatus(QStringLiteral("No local visualizer is available."));
     }
 }
 
@@ -382,7 +394,7 @@ void TGridServicesForm::bnRemoteVisualizationClick()
         lbStatus->clear();
         launch(this);
     } else {
-        lbStatus->setText(QStringLiteral("No remote visualizer is available."));
+        ShowStatus(QStringLiteral("No remote visualizer is available."));
     }
 }
 

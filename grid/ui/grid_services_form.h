@@ -97,6 +97,9 @@ private:
     // shows the failed login instead.
     bool EnterLogin(TGridNodeForm& form);
     void Forget(QObject* form);
+    // The status line shows the text; the window grows to keep every
+    // control whole when the text wraps to more lines.
+    void ShowStatus(const QString& text);
     std::vector<std::unique_ptr<TGridNet>> FServices;
     std::vector<TGridNodeForm*> FForms;
 };

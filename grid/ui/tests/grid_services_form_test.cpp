@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -242,6 +243,11 @@ TEST(GridServicesFormTest, WithoutUserListsEveryNodeGetsThePrivateListOfOneRando
     EXPECT_NE(status.find(ClientUsers(1).string()), std::string::npos) << status;
     EXPECT_NE(status.find((SettingsFolder / "Vialtro.ini").string()), std::string::npos) << status;
     EXPECT_EQ(status.find(password), std::string::npos) << status;
+    // The long status line wraps, and the window grows to keep the list
+    // and the buttons above it whole.
+    ASSERT_NE(form.layout(), nullptr);
+    EXPECT_GE(form.height(), form.layout()->totalHeightForWidth(form.width()));
+    EXPECT_GE(form.sgServices->height(), form.sgServices->minimumHeight());
     TMyIniFile ini(SettingsFolder / "Vialtro.ini");
     EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginUser", ""), user);
     EXPECT_EQ(ini.ReadString("Grid Services", "GridServicesLoginPassword", ""), password);
