@@ -117,6 +117,15 @@ void RenderClientHistory(const TGridMsgClientModel& model, int32_t now)
     RenderTaskWorkChart(model, true, now, HistoryColor, 512, false, c);
 }
 
+// The time, group, task and item columns of a row of an item list.
+void DrawItemColumns(int32_t y, TDateTime time, const TServerItem& e)
+{
+    Text(16, y, 8, 8, FormatLogTime(time));
+    Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
+    Text(160, y, 8, 8, IntText(e.Item->TaskId));
+    Text(208, y, 8, 8, IntText(e.Item->Id));
+}
+
 void RenderClientServerDispatched(const TServerItems* items, bool greyed)
 {
     TStateGuard guard;
@@ -129,10 +138,7 @@ void RenderClientServerDispatched(const TServerItems* items, bool greyed)
     vcSetTextAlignment(vcalBottomLeft);
     for (const TServerItem& e : items->Dispatched) {
         const int32_t y = c + 16;
-        Text(16, y, 8, 8, FormatLogTime(e.Item->Dispatched));
-        Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
-        Text(160, y, 8, 8, IntText(e.Item->TaskId));
-        Text(208, y, 8, 8, IntText(e.Item->Id));
+        DrawItemColumns(y, e.Item->Dispatched, e);
         c += TableRowHeight;
     }
 }
@@ -150,10 +156,7 @@ void RenderClientServerCompleted(const TServerItems* items, bool greyed)
     vcSetTextAlignment(vcalBottomLeft);
     for (const TServerItem& e : items->Completed) {
         const int32_t y = c + 16;
-        Text(16, y, 8, 8, FormatLogTime(e.Item->Retired));
-        Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
-        Text(160, y, 8, 8, IntText(e.Item->TaskId));
-        Text(208, y, 8, 8, IntText(e.Item->Id));
+        DrawItemColumns(y, e.Item->Retired, e);
         Text(256, y, 8, 8, IntText(e.Item->WorkerId));
         Text(320, y, 8, 8, FormatDuration(e.Item->CPUTime));
         Text(416, y, 8, 8, NetFormat("%f", e.Item->CPUWork));
