@@ -57,4 +57,20 @@ bool TurnedFrameSelectAt(TGrxItem& Item, const TTurnedFrame& F, double xi, doubl
     return same;
 }
 
+int TurnedFrameFollowPointer(TGrxItem& Item, double px, double py, bool pfinal)
+{
+    const int r = Item.TGrxItem::PreInsert(px, py, pfinal);
+    if (r < 0)
+        return r;
+    TCurrentData& data = Item.GetGrx()->CurrentData;
+    data.PreX = px;
+    data.PreY = py;
+    if (data.PrePhase < 0)
+        data.PrePhase = 0;
+    if (!pfinal)
+        return r;
+    data.PrePhase = 1;
+    return 0;
+}
+
 }  // namespace vialtro

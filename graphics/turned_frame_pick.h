@@ -3,6 +3,9 @@
 // with a rotation handle: a square of 10 pixels beyond its top-right corner
 // that counts only while the item is the view's current one. The view's
 // current sub-item (CurrentData.Item) is 1 on the handle, -1 on the body.
+// Such an item is placed, dragged by its body or turned by its handle
+// under the pointer through one shared pointer step of the insertion
+// protocol.
 #include "graphics/grx_item.h"
 
 namespace vialtro {
@@ -22,5 +25,11 @@ double TurnedFrameDistance(TGrxItem& Item, const TTurnedFrame& Frame, double xi,
 // sub-item becomes the handle or the body under the point (bounds
 // included), redrawing the view when it changed. True when it stayed.
 bool TurnedFrameSelectAt(TGrxItem& Item, const TTurnedFrame& Frame, double xi, double yi);
+// The pointer step of the insertion protocol for such an item: -1 when
+// the item is not the view's preview item; otherwise the pointer becomes
+// the preview point (CurrentData.PreX/PreY), the first move starts the
+// drag (PrePhase 0) and the final click takes the place (PrePhase 1).
+// Answers 0 then, as the protocol's PreInsert does.
+int TurnedFrameFollowPointer(TGrxItem& Item, double px, double py, bool pfinal);
 
 }  // namespace vialtro

@@ -381,23 +381,18 @@ int TPrintingPage::PreCreate(int mode)
 
 int TPrintingPage::PreInsert(double px, double py, bool pfinal)
 {
-    const int r = TGrxItem::PreInsert(px, py, pfinal);
-    if (r < 0)
+    const int r = TurnedFrameFollowPointer(*this, px, py, pfinal);
+    if (r < 0 || !pfinal)
         return r;
+    // A page attached to another takes its place and angle from the page
+    // under the click.
     TCurrentData& data = GetGrx()->CurrentData;
-    data.PreX = px;
-    data.PreY = py;
-    if (data.PrePhase < 0)
-        data.PrePhase = 0;
-    if (!pfinal)
-        return r;
     if (data.PreMode == 2) {
         double a = 0;
         SnapOnFrame(px, py, data.PreX, data.PreY, a);
         _Angle = a;
     }
-    data.PrePhase = 1;
-    return 0;
+    return r;
 }
 
 void TPrintingPage::PreviewPlace(double& cx, double& cy, double& a)

@@ -189,18 +189,7 @@ int TPinakaki::PreCreate(int mode)
 
 int TPinakaki::PreInsert(double px, double py, bool pfinal)
 {
-    const int r = TGrxItem::PreInsert(px, py, pfinal);
-    if (r < 0)
-        return r;
-    TCurrentData& data = GetGrx()->CurrentData;
-    data.PreX = px;
-    data.PreY = py;
-    if (data.PrePhase < 0)
-        data.PrePhase = 0;
-    if (!pfinal)
-        return r;
-    data.PrePhase = 1;
-    return 0;
+    return TurnedFrameFollowPointer(*this, px, py, pfinal);
 }
 
 void TPinakaki::PreDraw()

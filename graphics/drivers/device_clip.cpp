@@ -56,6 +56,27 @@ bool SegmentMeetsRect(double Left, double Top, double Right, double Bottom, doub
     return LiangBarsky(edge, X1, Y1, X2, Y2, t0, t1, e0, e1);
 }
 
+bool ClipRealLine(double Left, double Top, double Right, double Bottom, double& X1, double& Y1, double& X2,
+                  double& Y2)
+{
+    const double edge[4] = {Left, Right, Top, Bottom};
+    const double dx = X2 - X1, dy = Y2 - Y1;
+    double t0, t1;
+    int e0, e1;
+    if (!LiangBarsky(edge, X1, Y1, X2, Y2, t0, t1, e0, e1))
+        return false;
+    const double x1 = X1, y1 = Y1;
+    if (t0 > 0) {
+        X1 = x1 + t0 * dx;
+        Y1 = y1 + t0 * dy;
+    }
+    if (t1 < 1) {
+        X2 = x1 + t1 * dx;
+        Y2 = y1 + t1 * dy;
+    }
+    return true;
+}
+
 bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2, double& Y2)
 {
     // The edge value of every pair: an end moved by a pair lies on its edge.

@@ -22,6 +22,12 @@ struct TDevicePoint {
 // inside), moving its ends to whole pixels; false when nothing is left.
 bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2, double& Y2);
 
+// Cuts the line to the rectangle of real coordinates, its edges included,
+// with no rounding: an end moves along the line from the first end as it
+// was; false when nothing is left.
+bool ClipRealLine(double Left, double Top, double Right, double Bottom, double& X1, double& Y1, double& X2,
+                  double& Y2);
+
 // Whether the segment meets the rectangle, its edges included.
 bool SegmentMeetsRect(double Left, double Top, double Right, double Bottom, double X1, double Y1, double X2,
                       double Y2);

@@ -1,6 +1,7 @@
 #include "graphics/drivers/dxf_output.h"
 
 #include "graphics/drivers/aci_colors.h"
+#include "graphics/drivers/device_clip.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
@@ -242,37 +243,7 @@ void TDxfOutput::PrnPolyline3DEnd()
 
 bool TDxfOutput::ClipLine(double& X1, double& Y1, double& X2, double& Y2) const
 {
-    const double dx = X2 - X1, dy = Y2 - Y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {X1 - ClipRect.Left, ClipRect.Right - X1, Y1 - ClipRect.Top, ClipRect.Bottom - Y1};
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    const double x1 = X1, y1 = Y1;
-    if (t0 > 0) {
-        X1 = x1 + t0 * dx;
-        Y1 = y1 + t0 * dy;
-    }
-    if (t1 < 1) {
-        X2 = x1 + t1 * dx;
-        Y2 = y1 + t1 * dy;
-    }
-    return true;
+    return ClipRealLine(ClipRect.Left, ClipRect.Top, ClipRect.Right, ClipRect.Bottom, X1, Y1, X2, Y2);
 }
 
 void TDxfOutput::PrnLine(double X1, double Y1, double X2, double Y2)

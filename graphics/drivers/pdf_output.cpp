@@ -161,37 +161,7 @@ private:
 
 bool ClipPdfLine(const TPdfRect& C, double& x1, double& y1, double& x2, double& y2)
 {
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - C.Left, C.Right - x1, y1 - C.Top, C.Bottom - y1};
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    const double ox = x1, oy = y1;
-    if (t0 > 0) {
-        x1 = ox + t0 * dx;
-        y1 = oy + t0 * dy;
-    }
-    if (t1 < 1) {
-        x2 = ox + t1 * dx;
-        y2 = oy + t1 * dy;
-    }
-    return true;
+    return ClipRealLine(C.Left, C.Top, C.Right, C.Bottom, x1, y1, x2, y2);
 }
 
 void ClipPdfPolygon(const TPdfRect& C, std::vector<TDevicePoint>& Vertices, std::vector<TDevicePoint>& Scratch)

@@ -49,16 +49,14 @@ void RenderClientIdentity(const TGridMsgClientModel& model, const TServerTotals&
 {
     int32_t c = 0;
     DrawTitleBar(c, 256, IdentityColor, "Identity");
-    DrawSubtitleBar(c, 256, IdentityColor, "Capacity");
-    DrawPanelBackground(c, 256, 96, IdentityColor);
-    DrawLabelValue(c, 32, 16, 128, "Workers", IntText(totals.Workers));
-    DrawLabelValue(c, 32, 16, 128, "Servers", IntText(int64_t(model.Servers.size())));
-    DrawLabelValue(c, 32, 16, 128, "Performance", NetFormat("%.1f", totals.Performance));
-    DrawSubtitleBar(c, 256, IdentityColor, "Statistics");
-    DrawPanelBackground(c, 256, 128, IdentityColor);
-    DrawLabelValue(c, 32, 16, 128, "Service time", FormatDuration(model.Client.ServiceTime));
-    DrawLabelValue(c, 32, 16, 128, "CPU time", FormatDuration(model.Client.CPUTime));
-    DrawLabelValue(c, 32, 16, 128, "CPU work", NetFormat("%.1f", model.Client.CPUWork));
+    DrawLinesPanel(c, IdentityColor, "Capacity", 96, 32,
+                   {{"Workers", IntText(totals.Workers)},
+                    {"Servers", IntText(int64_t(model.Servers.size()))},
+                    {"Performance", NetFormat("%.1f", totals.Performance)}});
+    DrawLinesPanel(c, IdentityColor, "Statistics", 128, 32,
+                   {{"Service time", FormatDuration(model.Client.ServiceTime)},
+                    {"CPU time", FormatDuration(model.Client.CPUTime)},
+                    {"CPU work", NetFormat("%.1f", model.Client.CPUWork)}});
 }
 
 // The CPU-work logs of all tasks over the last 90 seconds.
@@ -119,23 +117,28 @@ void RenderClientHistory(const TGridMsgClientModel& model, int32_t now)
     RenderTaskWorkChart(model, true, now, HistoryColor, 512, false, c);
 }
 
+// The time, group, task and item columns of a row of an item list.
+void DrawItemColumns(int32_t y, TDateTime time, const TServerItem& e)
+{
+    Text(16, y, 8, 8, FormatLogTime(time));
+    Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
+    Text(160, y, 8, 8, IntText(e.Item->TaskId));
+    Text(208, y, 8, 8, IntText(e.Item->Id));
+}
+
 void RenderClientServerDispatched(const TServerItems* items, bool greyed)
 {
     TStateGuard guard;
     const vcTColor3 color = Greyed(ConnectorColor, greyed);
     int32_t c = 0;
     DrawTitleBar(c, 256, color, "Dispatched");
-    DrawHeaderRow(c, 256, color, {{"Time", 96}, {"Item", 144}});
-    DrawPanelBackground(c, 256, 192, color);
+    DrawListHead(c, 256, color, {{"Time", 96}, {"Item", 144}}, 0, 8);
     if (!items)
         return;
     vcSetTextAlignment(vcalBottomLeft);
     for (const TServerItem& e : items->Dispatched) {
         const int32_t y = c + 16;
-        Text(16, y, 8, 8, FormatLogTime(e.Item->Dispatched));
-        Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
-        Text(160, y, 8, 8, IntText(e.Item->TaskId));
-        Text(208, y, 8, 8, IntText(e.Item->Id));
+        DrawItemColumns(y, e.Item->Dispatched, e);
         c += TableRowHeight;
     }
 }
@@ -146,18 +149,14 @@ void RenderClientServerCompleted(const TServerItems* items, bool greyed)
     const vcTColor3 color = Greyed(ConnectorColor, greyed);
     int32_t c = 0;
     DrawTitleBar(c, 512, color, "Completed");
-    DrawHeaderRow(c, 512, color,
-                  {{"Time", 96}, {"Item", 144}, {"Worker", 64}, {"CPU time", 96}, {"CPU power", 96}});
-    DrawPanelBackground(c, 512, 192, color);
+    DrawListHead(c, 512, color, {{"Time", 96}, {"Item", 144}, {"Worker", 64}, {"CPU time", 96}, {"CPU power", 96}}, 0,
+                 int32_t(CompletedListRows));
     if (!items)
         return;
     vcSetTextAlignment(vcalBottomLeft);
     for (const TServerItem& e : items->Completed) {
         const int32_t y = c + 16;
-        Text(16, y, 8, 8, FormatLogTime(e.Item->Retired));
-        Text(112, y, 8, 8, e.Group ? e.Group->Name : std::string());
-        Text(160, y, 8, 8, IntText(e.Item->TaskId));
-        Text(208, y, 8, 8, IntText(e.Item->Id));
+        DrawItemColumns(y, e.Item->Retired, e);
         Text(256, y, 8, 8, IntText(e.Item->WorkerId));
         Text(320, y, 8, 8, FormatDuration(e.Item->CPUTime));
         Text(416, y, 8, 8, NetFormat("%f", e.Item->CPUWork));
@@ -173,49 +172,34 @@ void RenderClientServerInformation(const TGridNetClientServerDesc& s, const TSer
     DrawTitleBar(c, 256, color, "Information");
     DrawSubtitleBar(c, 256, color, "Capacity");
     DrawPanelBackground(c, 256, 48, color);
-    vcSetTextAlignment(vcalBottomLeft);
-    Text(16, c + 16, 8, 8, "Workers");
-    c += 24;
-    SetColor(IdentityColor, 0.5);
-    for (int32_t i = 0; i < std::min(s.Workers, MaxWorkerSquares); ++i)
-        FillRect(128 + 10 * i, c - 8, 136 + 10 * i, c - 18);
+    DrawWorkersLine(c, 24, s.Workers);
     const std::string performance =
         totals.Performance > 0
             ? Share("%.1f (%.1f%%)", s.Workers * s.Performance, s.Workers * 100 * s.Performance / totals.Performance)
             : NetFormat("%.1f", s.Performance);
     DrawLabelValue(c, 24, 16, 128, "Performance", performance);
-    DrawSubtitleBar(c, 256, color, "Statistics");
-    DrawPanelBackground(c, 256, 96, color);
-    DrawLabelValue(c, 24, 16, 128, "Service time", FormatDuration(s.ServiceTime));
-    DrawLabelValue(c, 24, 16, 128, "CPU time",
-                   totals.CPUTime > 0 ? NetFormat("%s (%.1f%%)", FormatDuration(s.CPUTime).c_str(),
-                                                  s.CPUTime * 100 / totals.CPUTime)
-                                      : FormatDuration(s.CPUTime));
-    DrawLabelValue(c, 24, 16, 128, "CPU work",
-                   totals.CPUWork > 0 ? Share("%.1f (%.1f%%)", s.CPUWork, s.CPUWork * 100 / totals.CPUWork)
-                                      : NetFormat("%.1f", s.CPUWork));
-    DrawLabelValue(c, 24, 16, 128, "Items retired",
-                   totals.ItemCount >= 1
-                       ? NetFormat("%d (%.1f%%)", s.ItemCount, s.ItemCount * 100.0 / totals.ItemCount)
-                       : NetFormat("%d", s.ItemCount));
-    DrawSubtitleBar(c, 256, color, "Connection");
-    DrawPanelBackground(c, 256, 72, color);
-    DrawLabelValue(c, 24, 16, 128, "Last transaction", TimeText(s.LastTransaction));
-    DrawLabelValue(c, 24, 16, 128, "Sent", FormatByteSize(s.BytesSent));
-    DrawLabelValue(c, 24, 16, 128, "Received", FormatByteSize(s.BytesReceived));
+    DrawLinesPanel(
+        c, color, "Statistics", 96, 24,
+        {{"Service time", FormatDuration(s.ServiceTime)},
+         {"CPU time", totals.CPUTime > 0 ? NetFormat("%s (%.1f%%)", FormatDuration(s.CPUTime).c_str(),
+                                                     s.CPUTime * 100 / totals.CPUTime)
+                                         : FormatDuration(s.CPUTime)},
+         {"CPU work", totals.CPUWork > 0 ? Share("%.1f (%.1f%%)", s.CPUWork, s.CPUWork * 100 / totals.CPUWork)
+                                         : NetFormat("%.1f", s.CPUWork)},
+         {"Items retired", totals.ItemCount >= 1
+                               ? NetFormat("%d (%.1f%%)", s.ItemCount, s.ItemCount * 100.0 / totals.ItemCount)
+                               : NetFormat("%d", s.ItemCount)}});
+    DrawLinesPanel(c, color, "Connection", 72, 24,
+                   {{"Last transaction", TimeText(s.LastTransaction)},
+                    {"Sent", FormatByteSize(s.BytesSent)},
+                    {"Received", FormatByteSize(s.BytesReceived)}});
 }
 
 void RenderClientServerHistory(const TGridNetClientServerDesc& s)
 {
-    const vcTColor3 color = Greyed(HistoryColor, s.Suspended);
     int32_t c = 0;
-    DrawTitleBar(c, 512, color, "History");
-    DrawSubtitleBar(c, 512, color, "Service time");
-    DrawLogChart(s.Logs[0], false, color, 512, true, c);
-    DrawSubtitleBar(c, 512, color, "CPU time");
-    DrawLogChart(s.Logs[1], false, color, 512, true, c);
-    DrawSubtitleBar(c, 512, color, "CPU work");
-    DrawLogChart(s.Logs[2], false, color, 512, false, c);
+    DrawHistoryCard(c, Greyed(HistoryColor, s.Suspended),
+                    {{"Service time", &s.Logs[0]}, {"CPU time", &s.Logs[1]}, {"CPU work", &s.Logs[2], false}});
 }
 
 void RenderClientServerCard(const TGridNetClientServerDesc& s, const TServerItems* items,
@@ -229,13 +213,8 @@ void RenderClientServerCard(const TGridNetClientServerDesc& s, const TServerItem
     DrawConnector({V2(0, -176), V2(0, -304)}, 32, greyed);
     DrawConnector({V2(x1, 272), V2(x1, 400), V2(x2, 400), V2(x2, 272)}, 32, greyed);
     At(-1248, 0, [&] {
-        const vcTColor3 color = Greyed(TaskColor, greyed);
         int32_t c = 0;
-        DrawTitleBar(c, 832, color, s.Name);
-        DrawFieldRow(c, 832, color,
-                     {{"Id", 32, IntText(s.Id), 32},
-                      {"IP", 32, IPToStr(s.Bound.IP), 144},
-                      {"Port", 64, IntText(s.Bound.Port), 96}});
+        DrawNodeCardHead(c, 832, Greyed(TaskColor, greyed), s.Name, s.Id, s.Bound);
     });
     At(-1248, 128, [&] { RenderClientServerInformation(s, totals); });
     At(-928, 128, [&] { RenderClientServerHistory(s); });
@@ -299,36 +278,27 @@ void RenderTaskInformation(const TGridNetTaskDesc& task, const TTaskTexts& t, bo
 {
     const vcTColor3 color = Greyed(TaskColor, greyed);
     DrawTitleBar(c, 256, color, "Task " + IntText(task.Id));
-    DrawSubtitleBar(c, 256, color, "Identity");
-    DrawPanelBackground(c, 256, 48, color);
-    DrawLabelValue(c, 24, 16, 128, "Id", IntText(task.Id));
-    DrawSubtitleBar(c, 256, color, "Scheduler");
-    DrawPanelBackground(c, 256, 72, color);
-    DrawLabelValue(c, 24, 16, 128, "State", TaskStateName(task.State));
-    DrawLabelValue(c, 24, 16, 128, "Priority", NetFormat("%.2f", task.Priority));
-    DrawLabelValue(c, 24, 16, 128, "Bound Servers", t.Bound);
-    DrawSubtitleBar(c, 256, color, "Tracking");
-    DrawPanelBackground(c, 256, 120, color);
-    DrawLabelValue(c, 24, 16, 128, "Created", TimeText(task.Created));
-    DrawLabelValue(c, 24, 16, 128, "Retired", TimeText(task.Retired));
-    DrawLabelValue(c, 24, 16, 128, "Last transaction", TimeText(task.LastDispatched));
-    DrawLabelValue(c, 24, 16, 128, "Progress", t.Progress);
-    DrawSubtitleBar(c, 256, color, "CPU time");
-    DrawPanelBackground(c, 256, 96, color);
-    DrawLabelValue(c, 24, 16, 128, "Used", FormatDuration(task.CPUTime));
-    DrawLabelValue(c, 24, 16, 128, "Per item", t.TimePerItem);
-    DrawLabelValue(c, 24, 16, 128, "Total", t.TimeTotal);
-    DrawLabelValue(c, 24, 16, 128, "Left", t.TimeLeft);
-    DrawSubtitleBar(c, 256, color, "CPU work");
-    DrawPanelBackground(c, 256, 96, color);
-    DrawLabelValue(c, 24, 16, 128, "Used", NetFormat("%.2f", task.CPUWork));
-    DrawLabelValue(c, 24, 16, 128, "Per item", t.WorkPerItem);
-    DrawLabelValue(c, 24, 16, 128, "Total", t.WorkTotal);
-    DrawLabelValue(c, 24, 16, 128, "Left", t.WorkLeft);
-    DrawSubtitleBar(c, 256, color, "Time");
-    DrawPanelBackground(c, 256, 48, color);
-    DrawLabelValue(c, 24, 16, 128, "Per item", t.PerItem);
-    DrawLabelValue(c, 24, 16, 128, "Left", t.Left);
+    DrawLinesPanel(c, color, "Identity", 48, 24, {{"Id", IntText(task.Id)}});
+    DrawLinesPanel(c, color, "Scheduler", 72, 24,
+                   {{"State", TaskStateName(task.State)},
+                    {"Priority", NetFormat("%.2f", task.Priority)},
+                    {"Bound Servers", t.Bound}});
+    DrawLinesPanel(c, color, "Tracking", 120, 24,
+                   {{"Created", TimeText(task.Created)},
+                    {"Retired", TimeText(task.Retired)},
+                    {"Last transaction", TimeText(task.LastDispatched)},
+                    {"Progress", t.Progress}});
+    DrawLinesPanel(c, color, "CPU time", 96, 24,
+                   {{"Used", FormatDuration(task.CPUTime)},
+                    {"Per item", t.TimePerItem},
+                    {"Total", t.TimeTotal},
+                    {"Left", t.TimeLeft}});
+    DrawLinesPanel(c, color, "CPU work", 96, 24,
+                   {{"Used", NetFormat("%.2f", task.CPUWork)},
+                    {"Per item", t.WorkPerItem},
+                    {"Total", t.WorkTotal},
+                    {"Left", t.WorkLeft}});
+    DrawLinesPanel(c, color, "Time", 48, 24, {{"Per item", t.PerItem}, {"Left", t.Left}});
 }
 
 void RenderTaskItems(const TGridNetTaskDesc& task, bool greyed, int32_t& c)
@@ -371,9 +341,9 @@ void RenderTaskServers(const TGridNetTaskDesc& task, const std::vector<TServerEn
     const vcTColor3 color = Greyed(TaskColor, greyed);
     const int32_t done = task.ItemCountCompleted;
     DrawTitleBar(c, 576, color, "Servers");
-    DrawHeaderRow(c, 576, color, {{"Id", 64}, {"Color", 64}, {"Items", 96}, {"Time", 160}, {"Work", 128}});
-    const int32_t rows = std::max<int32_t>(int32_t(tally.size()), 8) * TableRowHeight;
-    DrawPanelBackground(c, 576, rows, color);
+    const int32_t rows = DrawListHead(c, 576, color,
+                                      {{"Id", 64}, {"Color", 64}, {"Items", 96}, {"Time", 160}, {"Work", 128}},
+                                      int32_t(tally.size()), 8);
     vcSetTextAlignment(vcalBottomLeft);
     int32_t row = c;
     for (const TServerEntry& e : tally) {
@@ -416,14 +386,8 @@ void RenderTaskServers(const TGridNetTaskDesc& task, const std::vector<TServerEn
 
 void RenderTaskHistory(const TGridNetTaskDesc& task, bool greyed, int32_t& c)
 {
-    const vcTColor3 color = Greyed(TaskColor, greyed);
-    DrawTitleBar(c, 512, color, "History");
-    DrawSubtitleBar(c, 512, color, "Service time");
-    DrawLogChart(task.Logs[0], false, color, 512, true, c);
-    DrawSubtitleBar(c, 512, color, "CPU time");
-    DrawLogChart(task.Logs[1], false, color, 512, true, c);
-    DrawSubtitleBar(c, 512, color, "CPU power");
-    DrawLogChart(task.Logs[2], false, color, 512, false, c);
+    DrawHistoryCard(c, Greyed(TaskColor, greyed),
+                    {{"Service time", &task.Logs[0]}, {"CPU time", &task.Logs[1]}, {"CPU power", &task.Logs[2], false}});
 }
 
 void RenderTaskRow(int32_t& cursor, const TGridNetTaskDesc& task, bool greyedIn)
@@ -503,12 +467,12 @@ void RenderGroups(const TGridMsgClientModel& model, bool compact)
             continue;
         }
         cursor += 32;
-        DrawHeaderRow(cursor, 2048, Greyed(TaskColor, greyed),
-                      {{"Id", 64}, {"State", 96}, {"Priority", 64}, {"LastTransaction", 128}, {"Progress", 320},
-                       {"Used", 160}, {"Per item", 160}, {"Total", 160}, {"Left", 160}, {"Per item", 128},
-                       {"Left", 128}, {"Bound servers", 128}});
-        const int32_t rows = std::max<int32_t>(int32_t(g->Tasks.size()), 4) * TableRowHeight;
-        DrawPanelBackground(cursor, 2048, rows, Greyed(TaskColor, greyed));
+        const int32_t rows =
+            DrawListHead(cursor, 2048, Greyed(TaskColor, greyed),
+                         {{"Id", 64}, {"State", 96}, {"Priority", 64}, {"LastTransaction", 128}, {"Progress", 320},
+                          {"Used", 160}, {"Per item", 160}, {"Total", 160}, {"Left", 160}, {"Per item", 128},
+                          {"Left", 128}, {"Bound servers", 128}},
+                         int32_t(g->Tasks.size()), 4);
         int32_t row = cursor;
         for (const auto& t : g->Tasks) {
             RenderTaskRowCompact(row, *t, greyed);

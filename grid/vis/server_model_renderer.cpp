@@ -38,13 +38,6 @@ const char* ClientStateName(uint8_t state)
     return state < 3 ? names[state] : "Unknown";
 }
 
-void WorkerSquares(int32_t count, int32_t cursor, const vcTColor3& color)
-{
-    SetColor(color, 0.5);
-    for (int32_t i = 0; i < std::min(count, MaxWorkerSquares); ++i)
-        FillRect(128 + 10 * i, cursor - 8, 136 + 10 * i, cursor - 18);
-}
-
 void RenderServerIdentity(const TGridMsgServerModel& model)
 {
     TStateGuard guard;
@@ -52,38 +45,29 @@ void RenderServerIdentity(const TGridMsgServerModel& model)
     DrawTitleBar(c, 256, IdentityColor, "Identity");
     DrawSubtitleBar(c, 256, IdentityColor, "Capacity");
     DrawPanelBackground(c, 256, 64, IdentityColor);
-    vcSetTextAlignment(vcalBottomLeft);
-    Text(16, c + 24, 8, 8, "Workers");
-    c += 32;
-    WorkerSquares(int32_t(model.Workers.size()), c, IdentityColor);
+    DrawWorkersLine(c, 32, int32_t(model.Workers.size()));
     DrawLabelValue(c, 32, 16, 128, "Performance",
                    NetFormat("%.1f", double(model.Workers.size()) * model.Server.Performance));
-    DrawSubtitleBar(c, 256, IdentityColor, "Load");
-    DrawPanelBackground(c, 256, 32, IdentityColor);
-    DrawLabelValue(c, 32, 16, 128, "Clients", IntText(int64_t(model.Clients.size())));
-    DrawSubtitleBar(c, 256, IdentityColor, "Statistics");
-    DrawPanelBackground(c, 256, 128, IdentityColor);
-    DrawLabelValue(c, 32, 16, 128, "Service time", FormatDuration(model.Server.ServiceTime));
-    DrawLabelValue(c, 32, 16, 128, "CPU time", FormatDuration(model.Server.CPUTime));
-    DrawLabelValue(c, 32, 16, 128, "CPU work", NetFormat("%.1f", model.Server.CPUWork));
+    DrawLinesPanel(c, IdentityColor, "Load", 32, 32, {{"Clients", IntText(int64_t(model.Clients.size()))}});
+    DrawLinesPanel(c, IdentityColor, "Statistics", 128, 32,
+                   {{"Service time", FormatDuration(model.Server.ServiceTime)},
+                    {"CPU time", FormatDuration(model.Server.CPUTime)},
+                    {"CPU work", NetFormat("%.1f", model.Server.CPUWork)}});
 }
 
 void RenderServerHistory(const TGridMsgServerModel& model)
 {
     int32_t c = 0;
-    DrawTitleBar(c, 512, HistoryColor, "History");
-    DrawSubtitleBar(c, 512, HistoryColor, "Service time");
-    DrawLogChart(model.Server.Logs, false, HistoryColor, 512, true, c);
+    DrawHistoryCard(c, HistoryColor, {{"Service time", &model.Server.Logs}});
 }
 
 void RenderServerContext(int32_t& cursor, const TGridNetServerContextDesc& context, bool greyed)
 {
     const vcTColor3 color = Greyed(context.RemoteId == -1 ? BenchItemColor : RemoteItemColor, greyed);
-    DrawSubtitleBar(cursor, 256, color, "Context");
-    DrawPanelBackground(cursor, 256, 72, color);
-    DrawLabelValue(cursor, 24, 16, 128, "Id", IntText(context.Id));
-    DrawLabelValue(cursor, 24, 16, 128, "Remote Id", IntText(context.RemoteId));
-    DrawLabelValue(cursor, 24, 16, 128, "Class Id", IntText(context.ClassId));
+    DrawLinesPanel(cursor, color, "Context", 72, 24,
+                   {{"Id", IntText(context.Id)},
+                    {"Remote Id", IntText(context.RemoteId)},
+                    {"Class Id", IntText(context.ClassId)}});
 }
 
 void RenderServerItem(int32_t& cursor, const TGridNetServerItemDesc& item, bool showWorker, bool greyed)
@@ -91,18 +75,15 @@ void RenderServerItem(int32_t& cursor, const TGridNetServerItemDesc& item, bool 
     TStateGuard guard;
     const int32_t start = cursor;
     const vcTColor3 color = Greyed(item.ClientId == -1 ? BenchItemColor : RemoteItemColor, greyed);
-    DrawSubtitleBar(cursor, 256, color, "Item");
-    DrawPanelBackground(cursor, 256, 120, color);
-    DrawLabelValue(cursor, 24, 16, 128, "Id", IntText(item.Id));
-    DrawLabelValue(cursor, 24, 16, 128, "Remote Id",
-                   NetFormat("%d.%d.%d", item.RemoteGroupId, item.RemoteTaskId, item.RemoteId));
-    DrawLabelValue(cursor, 24, 16, 128, "Received", TimeText(item.Created));
-    DrawLabelValue(cursor, 24, 16, 128, "Dispatched", TimeText(item.Dispatched));
-    DrawLabelValue(cursor, 24, 16, 128, "Completed", TimeText(item.Retired));
+    DrawLinesPanel(cursor, color, "Item", 120, 24,
+                   {{"Id", IntText(item.Id)},
+                    {"Remote Id", NetFormat("%d.%d.%d", item.RemoteGroupId, item.RemoteTaskId, item.RemoteId)},
+                    {"Received", TimeText(item.Created)},
+                    {"Dispatched", TimeText(item.Dispatched)},
+                    {"Completed", TimeText(item.Retired)}});
     DrawSubtitleBar(cursor, 256, color, "Contexts");
-    DrawHeaderRow(cursor, 256, color, {{"Id", 64}, {"Remote Id", 64}, {"Class Id", 64}});
-    const int32_t rows = int32_t(item.Contexts.size()) * TableRowHeight;
-    DrawPanelBackground(cursor, 256, rows, color);
+    const int32_t rows =
+        DrawListHead(cursor, 256, color, {{"Id", 64}, {"Remote Id", 64}, {"Class Id", 64}}, int32_t(item.Contexts.size()));
     vcSetTextAlignment(vcalBottomLeft);
     int32_t row = cursor;
     for (const auto& c : item.Contexts) {
@@ -134,18 +115,13 @@ void RenderWorkerCard(const TGridNetServerWorkerDesc& w)
         const vcTColor3 color = Greyed(IdentityColor, greyed);
         int32_t c = 0;
         DrawTitleBar(c, 256, color, "Information");
-        DrawSubtitleBar(c, 256, color, "Identity");
-        DrawPanelBackground(c, 256, 72, color);
-        DrawLabelValue(c, 24, 16, 128, "Id", IntText(w.Id));
-        DrawLabelValue(c, 24, 16, 128, "State", WorkerStateName(w.State));
-        DrawLabelValue(c, 24, 16, 128, "Time started", FormatLogTime(w.TimeStarted));
-        DrawSubtitleBar(c, 256, color, "Statistics");
-        DrawPanelBackground(c, 256, 48, color);
-        DrawLabelValue(c, 24, 16, 128, "CPU time", FormatDuration(w.CPUTime));
-        DrawLabelValue(c, 24, 16, 128, "CPU work", NetFormat("%.2f", w.CPUWork));
-        DrawSubtitleBar(c, 256, color, "Items");
-        DrawPanelBackground(c, 256, 24, color);
-        DrawLabelValue(c, 24, 16, 128, "Processed", IntText(w.ItemsProcessed));
+        DrawLinesPanel(c, color, "Identity", 72, 24,
+                       {{"Id", IntText(w.Id)},
+                        {"State", WorkerStateName(w.State)},
+                        {"Time started", FormatLogTime(w.TimeStarted)}});
+        DrawLinesPanel(c, color, "Statistics", 48, 24,
+                       {{"CPU time", FormatDuration(w.CPUTime)}, {"CPU work", NetFormat("%.2f", w.CPUWork)}});
+        DrawLinesPanel(c, color, "Items", 24, 24, {{"Processed", IntText(w.ItemsProcessed)}});
     });
     if (w.Item.Valid) {
         At(320, 128, [&] {
@@ -161,13 +137,8 @@ void RenderWorkerCard(const TGridNetServerWorkerDesc& w)
         });
     }
     At(960, 128, [&] {
-        const vcTColor3 color = Greyed(HistoryColor, greyed);
         int32_t c = 0;
-        DrawTitleBar(c, 512, color, "History");
-        DrawSubtitleBar(c, 512, color, "CPU time");
-        DrawLogChart(w.Logs[0], false, color, 512, true, c);
-        DrawSubtitleBar(c, 512, color, "CPU work");
-        DrawLogChart(w.Logs[1], false, color, 512, false, c);
+        DrawHistoryCard(c, Greyed(HistoryColor, greyed), {{"CPU time", &w.Logs[0]}, {"CPU work", &w.Logs[1], false}});
     });
 }
 
@@ -208,44 +179,32 @@ void RenderServerClientCard(const TGridNetServerClientDesc& client)
     const bool greyed = client.State == 0;
     int32_t c = 0;
     const vcTColor3 color = Greyed(ClientColor, greyed);
-    DrawTitleBar(c, 2048, color, client.Name);
-    DrawFieldRow(c, 2048, color,
-                 {{"Id", 32, IntText(client.Id), 32},
-                  {"IP", 32, IPToStr(client.Address.IP), 144},
-                  {"Port", 64, IntText(client.Address.Port), 96}});
+    DrawNodeCardHead(c, 2048, color, client.Name, client.Id, client.Address);
     c += 64;
     At(0, c, [&] {
         const vcTColor3 info = Greyed(IdentityColor, greyed);
         int32_t y = 0;
         DrawTitleBar(y, 256, info, "Information");
-        DrawSubtitleBar(y, 256, info, "Identity");
-        DrawPanelBackground(y, 256, 24, info);
-        DrawLabelValue(y, 24, 16, 128, "Id", IntText(client.Id));
-        DrawSubtitleBar(y, 256, info, "Scheduler");
-        DrawPanelBackground(y, 256, 48, info);
-        DrawLabelValue(y, 24, 16, 128, "State", ClientStateName(client.State));
-        DrawLabelValue(y, 24, 16, 128, "Priority", NetFormat("%.2f", client.Priority));
-        DrawSubtitleBar(y, 256, info, "Statistics");
-        DrawPanelBackground(y, 256, 96, info);
-        DrawLabelValue(y, 24, 16, 128, "Service time", FormatDuration(client.ServiceTime));
-        DrawLabelValue(y, 24, 16, 128, "CPU time", FormatDuration(client.CPUTime));
-        DrawLabelValue(y, 24, 16, 128, "CPU work", NetFormat("%.2f", client.CPUWork));
-        DrawSubtitleBar(y, 256, info, "Items");
-        DrawPanelBackground(y, 256, 96, info);
-        DrawLabelValue(y, 24, 16, 128, "Received", IntText(client.ItemsReceived));
-        DrawLabelValue(y, 24, 16, 128, "Completed", IntText(client.ItemsCompleted));
-        DrawLabelValue(y, 24, 16, 128, "Aborted", IntText(client.ItemsAborted));
-        DrawLabelValue(y, 24, 16, 128, "Sent", IntText(client.ItemsSent));
-        DrawSubtitleBar(y, 256, info, "Contexts");
-        DrawPanelBackground(y, 256, 48, info);
-        DrawLabelValue(y, 24, 16, 128, "Received", IntText(client.ContextsReceived));
-        DrawLabelValue(y, 24, 16, 128, "Cached", IntText(int64_t(client.Contexts.size())));
-        DrawSubtitleBar(y, 256, info, "Connection");
-        DrawPanelBackground(y, 256, 96, info);
-        DrawLabelValue(y, 24, 16, 128, "Established", FormatLogTime(client.TimeEst));
-        DrawLabelValue(y, 24, 16, 128, "Last transaction", FormatLogTime(client.TimeLast));
-        DrawLabelValue(y, 24, 16, 128, "Sent", FormatByteSize(client.BytesSent));
-        DrawLabelValue(y, 24, 16, 128, "Received", FormatByteSize(client.BytesReceived));
+        DrawLinesPanel(y, info, "Identity", 24, 24, {{"Id", IntText(client.Id)}});
+        DrawLinesPanel(y, info, "Scheduler", 48, 24,
+                       {{"State", ClientStateName(client.State)}, {"Priority", NetFormat("%.2f", client.Priority)}});
+        DrawLinesPanel(y, info, "Statistics", 96, 24,
+                       {{"Service time", FormatDuration(client.ServiceTime)},
+                        {"CPU time", FormatDuration(client.CPUTime)},
+                        {"CPU work", NetFormat("%.2f", client.CPUWork)}});
+        DrawLinesPanel(y, info, "Items", 96, 24,
+                       {{"Received", IntText(client.ItemsReceived)},
+                        {"Completed", IntText(client.ItemsCompleted)},
+                        {"Aborted", IntText(client.ItemsAborted)},
+                        {"Sent", IntText(client.ItemsSent)}});
+        DrawLinesPanel(y, info, "Contexts", 48, 24,
+                       {{"Received", IntText(client.ContextsReceived)},
+                        {"Cached", IntText(int64_t(client.Contexts.size()))}});
+        DrawLinesPanel(y, info, "Connection", 96, 24,
+                       {{"Established", FormatLogTime(client.TimeEst)},
+                        {"Last transaction", FormatLogTime(client.TimeLast)},
+                        {"Sent", FormatByteSize(client.BytesSent)},
+                        {"Received", FormatByteSize(client.BytesReceived)}});
     });
     At(512, c, [&] {
         int32_t y = 0;
@@ -262,15 +221,10 @@ void RenderServerClientCard(const TGridNetServerClientDesc& client)
         }
     });
     At(1536, c, [&] {
-        const vcTColor3 history = Greyed(HistoryColor, greyed);
         int32_t y = 0;
-        DrawTitleBar(y, 512, history, "History");
-        DrawSubtitleBar(y, 512, history, "Service time");
-        DrawLogChart(client.Logs[0], false, history, 512, true, y);
-        DrawSubtitleBar(y, 512, history, "CPU time");
-        DrawLogChart(client.Logs[1], false, history, 512, true, y);
-        DrawSubtitleBar(y, 512, history, "CPU work");
-        DrawLogChart(client.Logs[2], false, history, 512, false, y);
+        DrawHistoryCard(y, Greyed(HistoryColor, greyed),
+                        {{"Service time", &client.Logs[0]}, {"CPU time", &client.Logs[1]},
+                         {"CPU work", &client.Logs[2], false}});
     });
 }
 

@@ -282,4 +282,13 @@ void DrawLogChart(const TGridNetLogReal& log, bool tall, const vcTColor3& color,
     vcPopMatrix();
 }
 
+void DrawHistoryCard(int32_t& cursor, const vcTColor3& color, std::initializer_list<TGridVisHistoryChart> charts)
+{
+    DrawTitleBar(cursor, 512, color, "History");
+    for (const TGridVisHistoryChart& chart : charts) {
+        DrawSubtitleBar(cursor, 512, color, chart.Caption);
+        DrawLogChart(*chart.Log, false, color, 512, chart.Timed, cursor);
+    }
+}
+
 }  // namespace vialtro

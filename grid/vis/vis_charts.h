@@ -7,6 +7,7 @@
 #include "engine/vector_types.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ void PlotLogWindow(const TGridNetLogReal& log, int32_t first, int32_t last, cons
 // advances; the newest 80 samples plotted over it when there are two or more.
 void DrawLogChart(const TGridNetLogReal& log, bool tall, const polyra::vcTColor3& color, int32_t width, bool timed,
                   int32_t& cursor);
+// One chart of a history card: its log under a subtitle bar.
+struct TGridVisHistoryChart {
+    std::string Caption;
+    const TGridNetLogReal* Log = nullptr;
+    bool Timed = true;
+};
+// A "History" card 512 wide at the cursor, which it advances: its title
+// bar, then each chart (not tall) under its caption.
+void DrawHistoryCard(int32_t& cursor, const polyra::vcTColor3& color,
+                     std::initializer_list<TGridVisHistoryChart> charts);
 
 namespace gridvis {
 

@@ -176,6 +176,44 @@ void DrawLabelValue(int32_t& cursor, int32_t step, int32_t labelX, int32_t value
     Text(valueX, cursor - 8, 10, 10, value);
 }
 
+int32_t DrawListHead(int32_t& cursor, int32_t width, const vcTColor3& color,
+                     const std::vector<TGridVisColumn>& columns, int32_t rows, int32_t minRows)
+{
+    DrawHeaderRow(cursor, width, color, columns);
+    const int32_t height = std::max(rows, minRows) * TableRowHeight;
+    DrawPanelBackground(cursor, width, height, color);
+    return height;
+}
+
+void DrawLinesPanel(int32_t& cursor, const vcTColor3& color, const std::string& caption, int32_t height,
+                    int32_t step, std::initializer_list<TGridVisLine> lines)
+{
+    DrawSubtitleBar(cursor, 256, color, caption);
+    DrawPanelBackground(cursor, 256, height, color);
+    for (const TGridVisLine& line : lines)
+        DrawLabelValue(cursor, step, 16, 128, line.Label, line.Value);
+}
+
+void DrawWorkersLine(int32_t& cursor, int32_t step, int32_t workers)
+{
+    vcSetTextAlignment(vcalBottomLeft);
+    Text(16, cursor + step - 8, 8, 8, "Workers");
+    cursor += step;
+    SetColor(IdentityColor, 0.5);
+    for (int32_t i = 0; i < std::min(workers, MaxWorkerSquares); ++i)
+        FillRect(128 + 10 * i, cursor - 8, 136 + 10 * i, cursor - 18);
+}
+
+void DrawNodeCardHead(int32_t& cursor, int32_t width, const vcTColor3& color, const std::string& name, int32_t id,
+                      const TNetAddress& address)
+{
+    DrawTitleBar(cursor, width, color, name);
+    DrawFieldRow(cursor, width, color,
+                 {{"Id", 32, IntText(id), 32},
+                  {"IP", 32, IPToStr(address.IP), 144},
+                  {"Port", 64, IntText(address.Port), 96}});
+}
+
 void DrawWatermark(const std::string& text)
 {
     TStateGuard guard;

@@ -55,6 +55,10 @@ struct TGridVisColumn {
     std::string Caption;
     int32_t Width = 0;
 };
+// One label and value line of a panel.
+struct TGridVisLine {
+    std::string Label, Value;
+};
 
 namespace gridvis {
 
@@ -144,6 +148,22 @@ void DrawHeaderRow(int32_t& cursor, int32_t width, const polyra::vcTColor3& colo
 void DrawPanelBackground(int32_t y, int32_t width, int32_t height, const polyra::vcTColor3& color);
 void DrawLabelValue(int32_t& cursor, int32_t step, int32_t labelX, int32_t valueX, const std::string& label,
                     const std::string& value);
+// A list under its column header row: the background of rows table rows,
+// at least minRows of them, from the cursor, which stays at the list's top.
+// Answers the list's height.
+int32_t DrawListHead(int32_t& cursor, int32_t width, const polyra::vcTColor3& color,
+                     const std::vector<TGridVisColumn>& columns, int32_t rows, int32_t minRows = 0);
+// A panel 256 wide under its subtitle bar: the background of the given
+// height, then the lines, each a step lower, labels at 16 and values at 128.
+void DrawLinesPanel(int32_t& cursor, const polyra::vcTColor3& color, const std::string& caption, int32_t height,
+                    int32_t step, std::initializer_list<TGridVisLine> lines);
+// The "Workers" line of a capacity panel: its label, then one square in the
+// identity colour a worker (at most MaxWorkerSquares), a step lower.
+void DrawWorkersLine(int32_t& cursor, int32_t step, int32_t workers);
+// The head of a node's card: its name on the title bar, then its id, IP and
+// port on a field row.
+void DrawNodeCardHead(int32_t& cursor, int32_t width, const polyra::vcTColor3& color, const std::string& name,
+                      int32_t id, const TNetAddress& address);
 // Centred on the current frame's origin.
 void DrawWatermark(const std::string& text);
 // Every triangle of a composed line in the current colour.
