@@ -565,6 +565,16 @@ const TT3dTexture* ResourceTexture(const std::string& Name)
     return it == known.end() ? nullptr : it->second->get();
 }
 
+TNode3ds* ResourceModel(const std::string& Name)
+{
+    for (size_t level = 0; level < LampModels.size(); ++level) {
+        const TFile3ds* model = LampModels[level].get();
+        if (model && model->ObjectCount > 0 && Name == "Lamp1-L" + std::to_string(level) + ".3ds")
+            return model->Objects[0];
+    }
+    return nullptr;
+}
+
 void FreeRenderResources()
 {
     RenderResourcesReady = false;

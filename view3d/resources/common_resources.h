@@ -23,6 +23,7 @@ class vcTLineMesh;
 class vcTPolygonPattern;
 class vcTSurface;
 class TFile3ds;
+class TNode3ds;
 }  // namespace polyra
 
 namespace vialtro {
@@ -90,6 +91,11 @@ extern bool EditorResourcesReady, RenderResourcesReady;
 // resources have no texture of, or while the stage that loads it has not
 // run.
 const TT3dTexture* ResourceTexture(const std::string& Name);
+
+// The first object of a 3D Studio model of the resources by its file name
+// ("Lamp1-L0.3ds", "Lamp1-L1.3ds", "Lamp1-L2.3ds"); null for a name the
+// resources hold no model of, or while the models are not loaded.
+polyra::TNode3ds* ResourceModel(const std::string& Name);
 
 using TResourceProgressEvent = std::function<void(int32_t TaskIndex, const std::string& TaskDescription)>;
 extern TResourceProgressEvent OnResourceProgress;

@@ -9,6 +9,7 @@
 #include "engine/surface.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,7 @@ public:
         Starts.pop_back();
     }
     void Word(uint16_t V) { Put(&V, 2); }
+    void DWord(uint32_t V) { Put(&V, 4); }
     void Float(float V) { Put(&V, 4); }
     void Text(const std::string& S) { Put(S.c_str(), S.size() + 1); }
     void Put(const void* P, size_t N)
@@ -258,8 +260,58 @@ std::unique_ptr<vcTSurface> LampTexture(const std::string& Name)
     throw EVialtroError("File " + Name + " not found");
 }
 
+// A track of one key at frame 0: the values after the angle (rotation only).
+void WriteStillTrack(TChunks3ds& W, uint16_t Id, std::initializer_list<float> Values)
+{
+    W.Begin(Id);
+    for (int i = 0; i < 5; ++i)
+        W.Word(0);
+    W.DWord(1);
+    W.DWord(0);
+    W.Word(0);
+    for (float v : Values)
+        W.Float(v);
+    W.End();
+}
+
+// The key-frame node of a mesh (or of the dummy root, Mesh "$$$DUMMY"), at
+// rest: no move, no turn, unit scale.
+void WriteStillNode(TChunks3ds& W, uint16_t Id, const char* Mesh, uint16_t Parent, const char* Name = nullptr)
+{
+    W.Begin(0xB002);
+    W.Begin(0xB030);
+    W.Word(Id);
+    W.End();
+    W.Begin(0xB010);
+    W.Text(Mesh);
+    W.Word(0);
+    W.Word(0);
+    W.Word(Parent);
+    W.End();
+    if (Name) {
+        W.Begin(0xB011);
+        W.Text(Name);
+        W.End();
+    }
+    W.Begin(0xB013);
+    for (int i = 0; i < 3; ++i)
+        W.Float(0);
+    W.End();
+    WriteStillTrack(W, 0xB020, {0, 0, 0});
+    WriteStillTrack(W, 0xB021, {0, 0, 0, 0});
+    WriteStillTrack(W, 0xB022, {1, 1, 1});
+    W.End();
+}
+
 std::vector<uint8_t> LampModelBytes(int32_t Level)
 {
+    // Centimetres, as the road model scales its lamps.
+    // Level 0: post, arm and head; level 1: post and head; level 2: the post.
+    std::vector<TBox> boxes = {{"Post", "Metal", -10, -10, 0, 10, 10, 800}};
+    if (Level <= 0)
+        boxes.push_back({"Arm", "Metal", -5, -150, 780, 5, 10, 795});
+    if (Level <= 1)
+        boxes.push_back({"Head", "Glass", -20, -190, 760, 20, -110, 780});
     TChunks3ds w;
     w.Begin(0x4D4D);
     w.Begin(0x3D3D);
@@ -268,12 +320,23 @@ std::vector<uint8_t> LampModelBytes(int32_t Level)
     w.End();
     WriteMaterial(w, "Metal", 140, 142, 150, "Lamp1Metal.bmp");
     WriteMaterial(w, "Glass", 255, 240, 200, "Lamp1Glass.bmp");
-    // Level 0: post, arm and head; level 1: post and head; level 2: the post.
-    WriteBox(w, {"Post", "Metal", -0.1f, -0.1f, 0, 0.1f, 0.1f, 8});
-    if (Level <= 0)
-        WriteBox(w, {"Arm", "Metal", -0.05f, -1.5f, 7.8f, 0.05f, 0.1f, 7.95f});
-    if (Level <= 1)
-        WriteBox(w, {"Head", "Glass", -0.2f, -1.9f, 7.6f, 0.2f, -1.1f, 7.8f});
+    for (const TBox& b : boxes)
+        WriteBox(w, b);
+    w.End();
+    // One root holds the meshes, so that the model is one object.
+    w.Begin(0xB000);
+    w.Begin(0xB00A);
+    w.Word(5);
+    w.Text("Lamp1");
+    w.DWord(100);
+    w.End();
+    w.Begin(0xB008);
+    w.DWord(0);
+    w.DWord(100);
+    w.End();
+    WriteStillNode(w, 0, "$$$DUMMY", 0xFFFF, "Lamp1");
+    for (size_t i = 0; i < boxes.size(); ++i)
+        WriteStillNode(w, uint16_t(i + 1), boxes[i].Name, 0);
     w.End();
     w.End();
     return w.Bytes;

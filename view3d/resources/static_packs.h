@@ -28,7 +28,8 @@ std::string StaticShaderText(int32_t Which);
 std::string RoadLinePatternText();
 // The codec option block of a quality 0..10.
 std::vector<uint8_t> VideoCompressOptionBlock(int32_t Quality);
-// A street lamp at a level of detail 0..2 as a 3D Studio file; its maps
+// A street lamp at a level of detail 0..2 as a 3D Studio file, in
+// centimetres, its meshes under one root node; its maps
 // are LampTextureNames().
 std::vector<uint8_t> LampModelBytes(int32_t Level);
 const std::vector<std::string>& LampTextureNames();

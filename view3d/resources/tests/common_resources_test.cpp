@@ -165,6 +165,35 @@ TEST_F(CommonResources, FirstStartBuildsBothGeneratedPacksAndTheNextBuildsNothin
 // The editor stage after the common one makes the panels' and the gadgets'
 // icons; rendering then needs no common stage; the exit frees the icons and
 // a later editor stage makes them again.
+// Lamp models whose meshes have no key-frame nodes read as models without
+// objects, and a road placed lamps without anything to draw: every level is
+// one object over all its meshes, standing 8 m tall in centimetres, and the
+// road models find it by its file name.
+TEST_F(CommonResources, EveryLampLevelIsOneObjectOverAllItsMeshesThatRoadModelsFindByName)
+{
+    EXPECT_EQ(ResourceModel("Lamp1-L0.3ds"), nullptr);  // nothing loaded yet
+    RunBothStages();
+    const int32_t meshes[3] = {3, 2, 1};
+    for (int32_t level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        const TFile3ds& model = *LampModels[size_t(level)];
+        ASSERT_EQ(model.MeshCount, meshes[level]);
+        ASSERT_EQ(model.ObjectCount, 1);
+        TNode3ds* lamp = model.Objects[0];
+        EXPECT_EQ(lamp->Mesh, nullptr);
+        EXPECT_EQ(int32_t(lamp->Children.size()), meshes[level]);
+        EXPECT_EQ(lamp->FaceCount, 12 * meshes[level]);
+        EXPECT_NEAR(lamp->BoundingBox[1].C1.Y, 0, 1e-3);
+        EXPECT_NEAR(lamp->BoundingBox[1].C2.Y, 800, 1e-3);
+        EXPECT_EQ(ResourceModel("Lamp1-L" + std::to_string(level) + ".3ds"), lamp);
+    }
+    EXPECT_EQ(ResourceModel("Lamp1-L3.3ds"), nullptr);
+    EXPECT_EQ(ResourceModel("Car.3ds"), nullptr);
+    FreeRenderResources();
+    FreeCommonResources();
+    EXPECT_EQ(ResourceModel("Lamp1-L0.3ds"), nullptr);
+}
+
 TEST_F(CommonResources, TheEditorStageMakesThePanelAndGadgetIconsAndTheExitFreesThem)
 {
     FinalizeViewIcons();

@@ -5,6 +5,11 @@
 // (OpenGL on Mesa's llvmpipe through EGL, software through the engine's
 // rasteriser).
 #include "view3d/road/road_class_options.h"
+#include "document/memory_stream.h"
+#include "document/resource_stream.h"
+#include "engine/model_3ds.h"
+#include "view3d/resources/common_resources.h"
+#include "view3d/resources/static_packs.h"
 #include "view3d/road/road_furniture.h"
 #include "document/color_scale.h"
 #include "view3d/road/road_render_view.h"
@@ -12,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -1034,6 +1042,86 @@ TEST(RoadRenderPixels, FixtureRoadByDayInOpenGL)
             gl.Surface->SetPixel(x, y, gl.Surface->GetPixel(x, y) | 0xFF000000u);
     EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*gl.Surface, "road_surface_opengl", 8, 0.01));
     vcSetContext(nullptr);
+}
+
+// A highway's lamps were placed without a node to draw, since the lamp
+// models of the common data held meshes but no key-frame nodes: the lamps
+// of that data, read as the 3D resources read them, stand on the fixture
+// highway's axis and change the frame, which without them is the road alone.
+TEST(RoadRenderPixels, TheHighwaysLampsOfTheCommonDataShowInTheOpenGLFrame)
+{
+    TRenderGuard guard;
+    const TT3dRoadClassOptions highway = T3dRoadClassOptions()[1];
+    struct TRestore {
+        TT3dRoadClassOptions Saved;
+        ~TRestore() { T3dRoadClassOptions()[1] = Saved; }
+    } restore{highway};
+    T3dRoadClassOptions()[1].InsertLights = true;
+    T3dRoadClassOptions()[1].LightSpacing = 5;
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("lamps_" + std::to_string(::getpid()) + ".dat");
+    {
+        TResourceStream out(file, TFileMode::fmWrite);
+        out.Version = CommonDataPackVersion;
+        StoreCommonDataEntries(out);
+        out.Close();
+    }
+    std::array<std::unique_ptr<TMemoryStream>, 3> bytes;
+    std::array<std::unique_ptr<TFile3ds>, 3> lamps;
+    {
+        TResourceStream pack(file, TFileMode::fmRead);
+        for (size_t k = 0; k < 3; ++k)
+            lamps[k] = ReadPackModel(pack, "T3d\\Objects\\Lamp1-L" + std::to_string(k) + ".3ds", bytes[k]);
+    }
+    std::filesystem::remove(file);
+    for (const auto& lamp : lamps)
+        ASSERT_EQ(lamp->ObjectCount, 1);
+    struct TLampSpace : TYUpSpace {
+        const std::array<std::unique_ptr<TFile3ds>, 3>* Lamps = nullptr;
+        TNode3ds* ModelResource(const char* Name) const override
+        {
+            for (size_t k = 0; k < 3; ++k)
+                if (std::string(Name) == "Lamp1-L" + std::to_string(k) + ".3ds")
+                    return (*Lamps)[k]->Objects[0];
+            return nullptr;
+        }
+    };
+    TRoad r;
+    TLampSpace space;
+    space.Lamps = &lamps;
+    r.L->T3dObject = &space;
+    r.L->TwoBranches = true;
+    r.L->RoadClass = 1;
+    r.L->GenerateModels();
+    ASSERT_EQ(r.L->Models.size(), 2u);
+    for (const auto& m : r.L->Models) {
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(m->Node3ds[k], lamps[k]->Objects[0]);
+        m->Visible = true;
+    }
+    TTestView view;
+    LightForDay(r, view);
+    T3dSwitches().CrossSectionsVariation = 0;
+    const auto frame = [&](bool Lamps) {
+        T3dSwitches().ModelsVisible = Lamps;
+        TGLFrame f(view);
+        r.L->RenderH(view);
+        EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+        f.GL.ReadBack();
+        std::vector<uint32_t> px;
+        for (int32_t y = 0; y < 192; ++y)
+            for (int32_t x = 0; x < 256; ++x)
+                px.push_back(f.GL.Surface->GetPixel(x, y) & 0xFFFFFFu);
+        return px;
+    };
+    const std::vector<uint32_t> without = frame(false), with = frame(true);
+    int32_t changed = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        changed += with[i] != without[i];
+    // Two posts of 8 m, one with its arm in sight, cover some hundreds of the
+    // frame's pixels; lamps of 8 cm would cover a few.
+    EXPECT_GT(changed, 150);
+    EXPECT_LT(changed, 256 * 192 / 4);
 }
 
 // One-colour textures of the road's materials and of the metal of rails

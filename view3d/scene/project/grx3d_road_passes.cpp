@@ -141,7 +141,13 @@ void TGrx3dRoadPasses::RenderShadowS(TGrx3d& View, TT3dObject& Object)
 void TGrx3dRoadPasses::RenderH(TGrx3d& View, TT3dObject& Object)
 {
     TGrx3dRoadModelView v(View, Object);
-    ForEachRoadModel(v, [&v](TCSectionList& M) { M.RenderH(v); });
+    // What of the barriers, tags and lamps lies in this frame's view; a lamp
+    // is drawn only once it is marked so.
+    const std::array<vcTPlane, 6> frustum = v.FrustumPlanes();
+    ForEachRoadModel(v, [&v, &frustum](TCSectionList& M) {
+        M.GetVisibility(frustum);
+        M.RenderH(v);
+    });
 }
 
 bool RegenerateRoadModelGraphs(TGrx3d& View)

@@ -69,6 +69,8 @@ vcTVector3 TProjectRoadModel::TransformVector(const vcTVector3& V) const { retur
 
 int32_t TProjectRoadModel::StripeTextureId() const { return TexRoadStripe ? TexRoadStripe->Id : -1; }
 
+TNode3ds* TProjectRoadModel::ModelResource(const char* Name) const { return ResourceModel(Name); }
+
 bool TProjectRoadModel::GetBoundingBox(vcTAxisAlignedBox3& Box) const
 {
     if (FModel->CSectionVertices.empty())

@@ -61,6 +61,8 @@ private:
     polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override;
     // The road stripe texture of the 3D resources (-1 before they are loaded).
     int32_t StripeTextureId() const override;
+    // The lamp models of the 3D resources (null before they are loaded).
+    polyra::TNode3ds* ModelResource(const char* Name) const override;
     void NewModel();
 
     TProject& FProject;
