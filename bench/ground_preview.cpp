@@ -14,6 +14,8 @@
 #include "sections/curve.h"
 #include "sections/sec_point.h"
 
+#include "platform/work_pieces.h"
+
 #include "bench_application.h"
 #include "painter_comparison.h"
 
@@ -139,5 +141,16 @@ void BM_GroundPreviewFrame(benchmark::State& State)
     bench::ComparePainters(State, Width, Height, EngineFrame, QtFrame);
 }
 BENCHMARK(BM_GroundPreviewFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with the engine's drawing on the calling thread alone.
+void BM_GroundPreviewFrameOneThread(benchmark::State& State)
+{
+    bench::BenchApplication();
+    Scene();
+    platform::SetWorkThreadLimit(1);
+    bench::ComparePainters(State, Width, Height, EngineFrame, QtFrame);
+    platform::SetWorkThreadLimit(0);
+}
+BENCHMARK(BM_GroundPreviewFrameOneThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -892,6 +892,12 @@ void vcSWAdvancePatternOffset(int32_t Step, int64_t StartMajor, int64_t EndMajor
         int32_t(uint32_t(vcCurrentState.LinePatternOffset) + uint32_t(uint64_t(advance)));
 }
 
+namespace {
+
+constexpr int64_t ShortPrefetchSteps = 8;
+
+}  // namespace
+
 void vcSWPrefetchLine2(const vcTVector2i& P, const vcTVector2i& Q)
 {
     const vcTRasterFrame& f = vcRasterFrame;
@@ -903,7 +909,10 @@ void vcSWPrefetchLine2(const vcTVector2i& P, const vcTVector2i& Q)
     int64_t x = P.X >> 4, y = P.Y >> 4;
     const int64_t dx = (Q.X >> 4) - x, dy = (Q.Y >> 4) - y;
     const int64_t n = std::min<int64_t>(std::max(std::llabs(dx), std::llabs(dy)), 64);
-    if (n == 0)
+    // A segment of a few pixels lies in the lines the one before it, which
+    // ends where it starts, has just brought in: a marker's sides, or a
+    // profile's many points to a pixel.
+    if (n < ShortPrefetchSteps)
         return;
     // 65536 / n from a table: a hint needs no exact division.
     static constexpr auto reciprocal = [] {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -226,6 +227,19 @@ protected:
         }
         vcSetScissor(0, 0, Width - 1, Height - 1);
         vcSetPointSize(1);
+        // Long strips across the surface over a few rows and over a few
+        // bands' worth of rows, as a road's ground profile is drawn: fewer
+        // bands than threads, or none.
+        for (double amplitude : {6.0, 40.0}) {
+            vcSetLineFilter(1);
+            vcBeginFormat(vcpmLineStrip, vcvfVertex2d | vcvfColor);
+            for (int32_t i = 0; i < 10000; ++i) {
+                vcSetColor(s.Colors[size_t(i)]);
+                vcAddVertex2(-5 + i * (Width + 10) / 9999.0, 180 + amplitude * std::sin(i / 37.0));
+            }
+            vcEnd();
+            Lefts.push_back(Left());
+        }
         return testing::SurfacePixels(*Surface);
     }
 

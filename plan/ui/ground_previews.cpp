@@ -239,7 +239,13 @@ void TLseGroundForm::DrawDiagram(const TDiagramma& D)
             const double dx = x1 - x0, dv = v1 - v0;
             const double sx0 = vcTransformX(x0, v0), sy0 = vcTransformY(x0, v0);
             const double sx1 = vcTransformX(x1, v1), sy1 = vcTransformY(x1, v1);
-            const std::string label = GroundPreviewGradientLabel(D.Code, dx, dv, std::hypot(sx1 - sx0, sy1 - sy0));
+            // A segment whose sides on screen add up to less than half the
+            // shortest labelled length is unlabelled whatever its exact
+            // length: the many short ones of a dense ground line are not
+            // measured.
+            const double ax = std::fabs(sx1 - sx0), ay = std::fabs(sy1 - sy0);
+            const double screenLength = ax + ay < 2.0 * FixedFontHeight ? ax + ay : std::hypot(ax, ay);
+            const std::string label = GroundPreviewGradientLabel(D.Code, dx, dv, screenLength);
             const double mx = x0 + dx / 2, my = v0 + dv / 2;
             if (!label.empty()) {
                 DrawTextAt(mx, my, label, vcTRectAlignment(7), 5.0, -std::atan2(dv, dx) * 180 / M_PI, {});
