@@ -1,6 +1,7 @@
 #include "road/files/road_text_file.h"
 
 #include "core/error.h"
+#include "core/shared_tools.h"
 #include "core/translate.h"
 #include "platform/atomic_file.h"
 
@@ -60,34 +61,15 @@ std::string ExchangeNumberText(double Value, int Decimals, int Digits)
 
 namespace {
 
-// The whole field as one number of type T, an optional '+' before it.
-template <typename T>
-bool ReadWholeField(std::string_view Text, T& Value)
-{
-    if (!Text.empty() && Text.front() == '+')
-        Text.remove_prefix(1);
-    if (Text.empty() || Text.front() == '+')
-        return false;
-    T v{};
-    const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
-    if (ec != std::errc() || end != Text.data() + Text.size())
-        return false;
-    Value = v;
-    return true;
-}
+// The exchange files' fields come without blanks; the shared readers allow
+// leading ones.
+bool StartsWithBlank(std::string_view Text) { return !Text.empty() && (Text.front() == ' ' || Text.front() == '\t'); }
 
 }  // namespace
 
-bool ReadExchangeNumber(std::string_view Text, double& Value)
-{
-    double v = 0;
-    if (!ReadWholeField(Text, v) || !std::isfinite(v))
-        return false;
-    Value = v;
-    return true;
-}
+bool ReadExchangeNumber(std::string_view Text, double& Value) { return !StartsWithBlank(Text) && TryTextToReal(Text, Value); }
 
-bool ReadExchangeInteger(std::string_view Text, int& Value) { return ReadWholeField(Text, Value); }
+bool ReadExchangeInteger(std::string_view Text, int& Value) { return !StartsWithBlank(Text) && TryTextToInt(Text, Value); }
 
 bool TTextLines::Next(std::string_view& Line)
 {
