@@ -73,8 +73,6 @@ std::string_view NextField(std::string_view& rest, char separator)
     return TrimBlanks(field);
 }
 
-bool ReadNumber(std::string_view text, double& value) { return ReadExchangeNumber(text, value); }
-
 // Every row of the text, the whole text checked before a vertex is made.
 std::vector<TPolyRow> ReadRows(std::string_view text, char separator, const std::string& FileName)
 {
@@ -107,13 +105,13 @@ std::vector<TPolyRow> ReadRows(std::string_view text, char separator, const std:
         TPolyRow row;
         row.KorType = kind;
         row.Name = AnsiToUtf8(name);
-        if (!ReadNumber(xs, row.X))
+        if (!ReadExchangeNumber(xs, row.X))
             RefuseLine(lineNo, std::string(xs));
-        if (!ReadNumber(ys, row.Y))
+        if (!ReadExchangeNumber(ys, row.Y))
             RefuseLine(lineNo, std::string(ys));
         for (int k = 0; k < ValueCount(kind); ++k) {
             const std::string_view v = NextField(rest, separator);
-            if (!v.empty() && !ReadNumber(v, slots[static_cast<size_t>(k)]))
+            if (!v.empty() && !ReadExchangeNumber(v, slots[static_cast<size_t>(k)]))
                 RefuseLine(lineNo, std::string(v));
         }
         row.V = slots;

@@ -35,20 +35,12 @@ struct TWideningRow {
     int32_t Type = 0;
 };
 
-void Refuse(const std::string& FileName, size_t Line, const std::string& What)
-{
-    RefuseRoadFileLine(FileName, Line, What);
-}
-
-bool ReadReal(std::string_view text, double& value) { return ReadExchangeNumber(text, value); }
-bool ReadInteger(std::string_view text, int32_t& value) { return ReadExchangeInteger(text, value); }
-
 // Every widening row of the text, checked whole before anything is made.
 std::vector<TWideningRow> ReadWideningRows(std::string_view text, char separator, const std::string& FileName)
 {
     std::vector<TWideningRow> rows;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        Refuse(FileName, 1, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
+        RefuseRoadFileLine(FileName, 1, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
     size_t group = 0, lineNo = 0;
     while (!text.empty() && group < WideningGroups.size()) {
         ++lineNo;
@@ -63,23 +55,23 @@ std::vector<TWideningRow> ReadWideningRows(std::string_view text, char separator
         for (size_t i = 0; i < f.size(); ++i) {
             const size_t at = line.find(separator);
             if (at == std::string_view::npos && i + 1 < f.size())
-                Refuse(FileName, lineNo, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
+                RefuseRoadFileLine(FileName, lineNo, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
             f[i] = line.substr(0, at);
             line = at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
         }
         TWideningRow r;
         double* reals[5] = {&r.Start, &r.End, &r.R1, &r.R2, &r.Width};
         for (size_t i = 0; i < 5; ++i)
-            if (!ReadReal(f[i], *reals[i]))
-                Refuse(FileName, lineNo, TranslateText("Μη έγκυρος αριθμός") + " (" + std::string(f[i]) + ")");
-        if (!ReadInteger(f[5], r.Type))
-            Refuse(FileName, lineNo, TranslateText("Μη έγκυρος αριθμός") + " (" + std::string(f[5]) + ")");
+            if (!ReadExchangeNumber(f[i], *reals[i]))
+                RefuseRoadFileNumber(FileName, lineNo, f[i]);
+        if (!ReadExchangeInteger(f[5], r.Type))
+            RefuseRoadFileNumber(FileName, lineNo, f[5]);
         if (r.Start == 0 && r.End == 0) {
             ++group;
             continue;
         }
         if (r.End < r.Start)
-            Refuse(FileName, lineNo, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
+            RefuseRoadFileLine(FileName, lineNo, TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
         r.ParId = WideningGroups[group];
         rows.push_back(r);
     }
