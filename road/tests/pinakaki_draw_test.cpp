@@ -192,8 +192,9 @@ TEST_F(TTablePlan, DraggingTheBodyMovesTheTableAndTheHandleTurnsItsCornerToThePo
         const double px = c.Part == 1 ? -60 : -20, py = c.Part == 1 ? 10 : 30;
         t.PreInsert(px - 5, py - 5, false);
         EXPECT_DOUBLE_EQ(t.X, -60) << "nothing changes while dragging";
-        if (c.Final)
+        if (c.Final) {
             EXPECT_EQ(t.PreInsert(px, py, true), 0);
+        }
         EXPECT_EQ(t.PreDone(), c.Final ? -4 : -1);
         EXPECT_NEAR(t.X, c.X, 1e-12);
         EXPECT_NEAR(t.Y, c.Y, 1e-12);
