@@ -414,12 +414,12 @@ void InitializeGlobals(TScreenSize screen)
         LogLine("The PDF library could not be used: PDF export is off");
     BeepHook() = [] { QApplication::beep(); };
     // The 3D window's "Start Grid Services (*)" runs the grid services
-    // window over it, which renders on its view under the lock.
-    // Its nodes are the video grid's: clients that make video tasks of the
-    // project's scene, servers whose workers render the frames on this view
-    // under the view's lock (the window does not draw while it runs).
-    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex&) {
-        TT3dVideoGridView videoView(project, view);
+    // window over it. Its nodes are the video grid's: clients that make
+    // video tasks of the project's scene, servers whose workers render the
+    // frames on this view under the lock the 3D window gives (the window
+    // does not draw while it runs).
+    GridServicesShowHook() = [](TVialtro3dForm& owner, TProject* project, TGrx3d& view, std::recursive_mutex& lock) {
+        TT3dVideoGridView videoView(project, view, lock);
         TGridServicesNodeClasses& classes = GridServicesNodeClasses();
         classes.NewClient = [project, &view](TGridServicesForm&, int32_t id) -> std::unique_ptr<TGridNetClient> {
             auto node = std::make_unique<TT3dVideoGridClient>(id);

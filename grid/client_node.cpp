@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace vialtro {
 
-bool GridBareName(const std::string& name) { return IsBareFileName(name); }
-
 namespace {
 
 void SaveStream(TNetStream& s, const std::string& path)
@@ -247,7 +245,7 @@ void TGridNetClient::TaskGroupTerminate(TGridClientTaskGroup* group)
 
 void TGridNetClient::PublishFile(TGridNetClientTask& task, const std::string& fileName)
 {
-    if (!GridBareName(fileName))
+    if (!IsBareFileName(fileName))
         throw EGridException("Not a bare file name: " + fileName);
     const std::string from = task.GetScratchDir() + fileName, to = task.GetResultsDir() + fileName;
     std::error_code ec;
@@ -623,7 +621,7 @@ void TGridNetClientSession::DoFiles(TGridNetCommand& command)
     }
     const std::string& name = command.Args[0].AsString;
     // A name from the console becomes part of a path: bare names only.
-    if (!GridBareName(name) || !fs::is_regular_file(dir + name, ec))
+    if (!IsBareFileName(name) || !fs::is_regular_file(dir + name, ec))
         return Error(19);
     if (command.Id == cmFileDelete) {
         fs::remove(dir + name, ec);

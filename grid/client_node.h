@@ -138,8 +138,4 @@ private:
     void SelfTaskGroupTerminate(TGridClientTaskGroup* group);
 };
 
-// Whether a name from a console may become part of a path: not empty, no
-// folder separator, drive or parent reference.
-bool GridBareName(const std::string& name);
-
 }  // namespace vialtro

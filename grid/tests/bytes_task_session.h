@@ -27,4 +27,13 @@ public:
     }
 };
 
+// Bytes payloads for the client's task items and sessions whose "task create N"
+// makes a task of numbered byte items.
+inline void UseBytesTasks(TGridNetClient& client)
+{
+    client.Client.ClassInput = [] { return new TBytes; };
+    client.Client.ClassOutput = [] { return new TBytes; };
+    client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
+}
+
 }  // namespace vialtro::gridtest

@@ -101,9 +101,7 @@ TEST(GridNodesLoopback, AConsoleCreatesATaskOnAClientNodeAndReadsItsPublishedRes
         client.SystemDir = clientDir.string() + "/System/";
         client.UserDir = clientDir.string() + "/User/";
         client.LoadUsers();
-        client.Client.ClassInput = [] { return new TBytes; };
-        client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
+        UseBytesTasks(client);
         // Discovery goes to the server's reader on this computer.
         client.Client.BroadcastTargets.push_back({NetLoopbackIP, server.Server.BroadcastPort()});
         client.ServiceRemoteStart(0);
@@ -177,9 +175,7 @@ TEST(GridClientNode, AnAbortedTaskKeepsItsFilesAndIsListedAsAnImageAndAGroupAbor
         client.SystemDir = dir.string() + "/System/";
         client.UserDir = dir.string() + "/User/";
         client.LoadUsers();
-        client.Client.ClassInput = [] { return new TBytes; };
-        client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
+        UseBytesTasks(client);
         TGridNetSession* s = client.NewSession(nullptr);
         auto ask = [&](const std::string& q) { return s->DoLocalQuery(q); };
         auto code = [](const std::unique_ptr<TGridNetReply>& r) {

@@ -79,9 +79,7 @@ int main(int argc, char** argv)
         client.SystemDir = clientDir.string() + "/System/";
         client.UserDir = clientDir.string() + "/User/";
         client.LoadUsers();
-        client.Client.ClassInput = [] { return new TBytes; };
-        client.Client.ClassOutput = [] { return new TBytes; };
-        client.ClassSession = [](TGridNetClient& n, TNetTCPServerClient* c) { return new TBytesTaskSession(n, c); };
+        UseBytesTasks(client);
         client.Client.BroadcastTargets.push_back({NetLoopbackIP, server.Server.BroadcastPort()});
         client.Sender->ServiceRemoteStart(0);
         TGridNetSession* clientSession = client.NewSession(nullptr);

@@ -130,29 +130,14 @@ TEST(ClientRendererTest, PaletteRunsInEightStepsFromDarkToLightGreen)
 
 // The client diagram at a fifth of its size, (0, 0) of the diagram at
 // (460, 400) of the surface.
-class ClientDiagramTest : public polyra::testing::TDrawingTest {
+class ClientDiagramTest : public TDiagramTest {
 protected:
-    void SetUp() override
-    {
-        Open(920, 1000, 0xFFFFFFFFu);
-        // Glyphs pinned, as in the engine's own golden sheets.
-        vcSetTextFont("DejaVu Sans");
-        vcSetTransformation(true);
-        vcSetWindow(0, 920, 1000, 0);
-        vcTranslate(460, 400);
-        vcScale(0.2, 0.2);
-    }
-    uint32_t At(double x, double y) const
-    {
-        return Pixel(int32_t(460 + x * 0.2), int32_t(400 + y * 0.2));
-    }
+    void SetUp() override { OpenDiagram(920, 1000, 460, 400); }
     static bool Grey(uint32_t p)
     {
         const int32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
         return std::abs(r - g) <= 2 && std::abs(g - b) <= 2;
     }
-    TPinnedClock Clock;
-    TFreshGlyphs Glyphs;
 };
 
 TEST_F(ClientDiagramTest, SuspensionGreysExactlyItsOwnParts)

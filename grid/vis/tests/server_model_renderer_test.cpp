@@ -25,21 +25,11 @@ TEST(ServerRendererTest, WithoutClientsTheBenchmarkingPanelSitsAt896PastMinus102
     EXPECT_EQ(gridvis::WorkerCardX(1, 0), -736);
 }
 
-class ServerDiagramTest : public polyra::testing::TDrawingTest {
+// The server diagram at a fifth of its size, (0, 0) of the diagram at
+// (500, 420) of the surface.
+class ServerDiagramTest : public TDiagramTest {
 protected:
-    void SetUp() override
-    {
-        Open(1000, 900, 0xFFFFFFFFu);
-        // Glyphs pinned, as in the engine's own golden sheets.
-        vcSetTextFont("DejaVu Sans");
-        vcSetTransformation(true);
-        vcSetWindow(0, 1000, 900, 0);
-        vcTranslate(500, 420);
-        vcScale(0.2, 0.2);
-    }
-    uint32_t At(double x, double y) const { return Pixel(int32_t(500 + x * 0.2), int32_t(420 + y * 0.2)); }
-    TPinnedClock Clock;
-    TFreshGlyphs Glyphs;
+    void SetUp() override { OpenDiagram(1000, 900, 500, 420); }
 };
 
 TEST_F(ServerDiagramTest, EveryClientCardAnnouncesAnOpenContactBelowItsItems)

@@ -3,6 +3,9 @@
 #include "engine/application.h"
 #include "engine/current_state.h"
 #include "engine/font_manager.h"
+#include "engine/state_setters.h"
+#include "engine/transforms_2d.h"
+#include "engine/viewport.h"
 #include "grid/net.h"
 
 namespace vialtro::testing {
@@ -286,5 +289,23 @@ TFreshGlyphs::~TFreshGlyphs()
 
 TPinnedClock::TPinnedClock() : FPrevious(gridvis::SetVisTickSource(&PinnedTick)) {}
 TPinnedClock::~TPinnedClock() { gridvis::SetVisTickSource(FPrevious); }
+
+void TDiagramTest::OpenDiagram(int32_t width, int32_t height, int32_t originX, int32_t originY)
+{
+    Open(width, height, 0xFFFFFFFFu);
+    using namespace polyra;
+    vcSetTextFont("DejaVu Sans");
+    vcSetTransformation(true);
+    vcSetWindow(0, width, height, 0);
+    vcTranslate(originX, originY);
+    vcScale(0.2, 0.2);
+    FOriginX = originX;
+    FOriginY = originY;
+}
+
+uint32_t TDiagramTest::At(double x, double y) const
+{
+    return Pixel(int32_t(FOriginX + x * 0.2), int32_t(FOriginY + y * 0.2));
+}
 
 }  // namespace vialtro::testing

@@ -2,6 +2,7 @@
 // Models the visualiser tests draw: a client with two servers, two groups
 // and their tasks, and a server with three workers and two clients, one of
 // which the client diagram knows; the charts' clock pinned to a fixed tick.
+#include "drawing_test_support.h"
 #include "grid/client_visualiser.h"
 #include "grid/server_visualiser.h"
 #include "grid/vis/vis_renderer.h"
@@ -48,6 +49,21 @@ public:
 
 private:
     gridvis::TVisTickSource FPrevious;
+};
+
+// A diagram drawn at a fifth of its size on a white surface, its (0, 0) at
+// (originX, originY) of the surface, with the glyphs pinned as in the
+// engine's own golden sheets, fresh glyphs and the clock pinned.
+class TDiagramTest : public polyra::testing::TDrawingTest {
+protected:
+    void OpenDiagram(int32_t width, int32_t height, int32_t originX, int32_t originY);
+    // The surface's pixel under the diagram's point (x, y).
+    uint32_t At(double x, double y) const;
+    TPinnedClock Clock;
+    TFreshGlyphs Glyphs;
+
+private:
+    int32_t FOriginX = 0, FOriginY = 0;
 };
 
 }  // namespace vialtro::testing

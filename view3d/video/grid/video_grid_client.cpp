@@ -1,5 +1,6 @@
 #include "view3d/video/grid/video_grid_client.h"
 
+#include "core/bare_file_name.h"
 #include "core/folders.h"
 #include "engine/surface.h"
 #include "view3d/video/avi_video.h"
@@ -118,7 +119,7 @@ bool TT3dVideoGridClientSession::DoTask(bool ValidateOnly, TT3dVideoGridTask*& T
         if (!ValidateArgType(0, Tag::atString))
             return false;
         name = Command->Args[0].AsString;
-        if (!GridBareName(name)) {
+        if (!IsBareFileName(name)) {
             ValidationError(0, "A state name without folders expected");
             return false;
         }
@@ -143,7 +144,7 @@ bool TT3dVideoGridClientSession::DoTask(bool ValidateOnly, TT3dVideoGridTask*& T
         return false;
     }
     const std::string base = VideoGridBaseName(name);
-    if (!GridBareName(base)) {
+    if (!IsBareFileName(base)) {
         ValidationError(nameArg, "A video name without folders expected");
         return false;
     }
@@ -182,7 +183,7 @@ TGridNetClientTask* TT3dVideoGridClientSession::TaskRestart(TNetStream& Stream, 
     t->VideoState = std::make_unique<TT3dVideoState>(VideoGridCameraFactory());
     Stream.SetPosition(0);
     t->Deserialize(Stream);
-    if (!GridBareName(t->VideoFileName))
+    if (!IsBareFileName(t->VideoFileName))
         throw EGridException("The saved video name is not a bare file name");
     user.NewTask(std::move(wrapper));
     const int32_t count = t->VideoState->Properties.FrameCount;
@@ -259,7 +260,7 @@ void TT3dVideoGridClient::TaskTerminate(TGridClientTask* Sender)
 
 void TT3dVideoGridClient::PublishFile(TGridNetClientTask& Task, const std::string& FileName)
 {
-    if (!GridBareName(FileName))
+    if (!IsBareFileName(FileName))
         throw EGridException("Not a bare file name: " + FileName);
     const std::string from = Task.GetScratchDir() + FileName + ".avi";
     std::string to = Task.GetResultsDir() + FileName;

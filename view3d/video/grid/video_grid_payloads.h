@@ -42,17 +42,25 @@ void CheckVideoGridState(const TT3dVideoState& State);
 std::unique_ptr<TT3dVideoState> ReadVideoGridState(TStream& Stream);
 
 // The 3D view that every video server of one services window renders on,
-// one frame at a time under Lock (the view lock) and the engine's drawing
-// turn (TT3dVideoGridViewTurn). What was last written into the view is
-// remembered here, for every worker of every server, so that a worker
-// never draws with another worker's state.
+// one frame at a time under Lock (the view lock: the view's own, or the one
+// its owner gives) and the engine's drawing turn (TT3dVideoGridViewTurn).
+// What was last written into the view is remembered here, for every worker
+// of every server, so that a worker never draws with another worker's state.
 class TT3dVideoGridView {
 public:
-    TT3dVideoGridView(TProject* AProject, TGrx3d& AGrx) : Project(AProject), Grx(AGrx), Renderer(AGrx) {}
+    TT3dVideoGridView(TProject* AProject, TGrx3d& AGrx) : TT3dVideoGridView(AProject, AGrx, FOwnLock) {}
+    TT3dVideoGridView(TProject* AProject, TGrx3d& AGrx, std::recursive_mutex& ALock)
+        : Project(AProject), Grx(AGrx), Lock(ALock), Renderer(AGrx)
+    {
+    }
 
+private:
+    std::recursive_mutex FOwnLock;
+
+public:
     TProject* const Project;
     TGrx3d& Grx;
-    std::recursive_mutex Lock;
+    std::recursive_mutex& Lock;
 
     // Under Lock. The contexts whose object and state the view shows (0
     // none), by their serial numbers.
