@@ -5,6 +5,7 @@
 #include "view3d/camera/camera.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/grx3d_road_passes.h"
+#include "view3d/scene/project/recording_view_state.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/tuning/tuning_switches.h"
 
@@ -254,13 +255,8 @@ void ApplyTo(const TAnimationNode3dViewSettings& Settings, TGrx3d& Grx)
         sky.ReqSettings.CopyFrom(layers.Sky);
         // A sky not made yet applies the request when the first rendered
         // frame makes it, and the object is lit under it then.
-        if (sky.SkyObject) {
-            sky.ApplySettings();
-            if (sky.LightingChanged) {
-                Grx.RelightCurrentObject();
-                sky.LightingChanged = false;
-            }
-        }
+        if (sky.SkyObject)
+            ApplySky(Grx);
     }
     // The road models' graphs follow the view's new sky.
     RegenerateRoadModelGraphs(Grx);

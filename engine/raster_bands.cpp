@@ -305,20 +305,18 @@ const std::vector<int32_t>& BandEdges(const TChunks& T, int32_t Top, int32_t Row
 // by every band for a row or two each.
 constexpr int64_t SampledPositions = 4096;
 
-int64_t SpannedRows(const vcTAssemblerRegisters& A, int32_t Top, int32_t Rows)
+int64_t SpannedRows(const vcTAssemblerRegisters& A, int64_t First, int64_t Last, int32_t Top, int32_t Rows)
 {
-    const int64_t first = A.PositionFetch == vcTFetch::Direct ? A.First : 0;
-    const int64_t last = A.PositionFetch == vcTFetch::Direct ? int64_t(A.First) + A.Count : A.PositionLimit;
-    if (last <= first)
+    if (Last <= First)
         return 0;
-    const int64_t step = std::max<int64_t>(1, (last - first) / SampledPositions);
+    const int64_t step = std::max<int64_t>(1, (Last - First) / SampledPositions);
     int32_t lo = INT32_MAX, hi = INT32_MIN;
-    for (int64_t v = first; v < last; v += step) {
+    for (int64_t v = First; v < Last; v += step) {
         const int32_t row = A.PositionArray[v].Y >> 4;
         lo = std::min(lo, row);
         hi = std::max(hi, row);
     }
-    const int32_t row = A.PositionArray[last - 1].Y >> 4;
+    const int32_t row = A.PositionArray[Last - 1].Y >> 4;
     lo = std::max(std::min(lo, row), Top);
     hi = std::min(std::max(hi, row), Top + Rows - 1);
     return hi >= lo ? int64_t(hi) - lo + 1 : 0;
@@ -342,7 +340,7 @@ void vcSWDrawPrimitivesBanded(int32_t Kind, int32_t Coordinates)
     const int64_t last = a.PositionFetch == vcTFetch::Direct ? int64_t(a.First) + a.Count : a.PositionLimit;
 
     const int32_t top = f.WriteRect.Top, rows = f.WriteRect.Bottom - top + 1;
-    const int64_t spanned = SpannedRows(a, top, rows);
+    const int64_t spanned = SpannedRows(a, first, last, top, rows);
     const std::size_t bands = std::min<std::size_t>(BandsPerThread * wp::WorkThreads(),
                                                     std::size_t(std::max<int64_t>(spanned / MinBandRows, 1)));
     if (bands < 2) {

@@ -34,7 +34,6 @@ using namespace polyra;
 namespace {
 
 constexpr const char* StripeTexture = "Road\\Stripe.bmp";
-constexpr const char* LineTextures[3] = {"Road\\Line.bmp", "Road\\Line2.bmp", "Road\\Line3.bmp"};
 
 void Vertex(const vcTVector3& P) { vcGL.glVertex3d(P.X, P.Y, P.Z); }
 void TexCoord(const vcTVector2& T) { vcGL.glTexCoord2d(T.X, T.Y); }
@@ -83,7 +82,7 @@ void ClampToBorder()
 
 void SetLineTexture(const TRoadModelView& View, int32_t Index)
 {
-    BindTexture(View, LineTextures[std::clamp(Index, 0, 2)]);
+    BindTexture(View, RoadLineTextureNames[std::clamp(Index, 0, 2)]);
     Anisotropy();
     vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

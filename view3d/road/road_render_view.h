@@ -29,6 +29,10 @@ class vcTTriangleMesh;
 
 namespace vialtro {
 
+// The names the line passes ask TextureId for the three road line texture
+// sets by.
+inline constexpr const char* RoadLineTextureNames[3] = {"Road\\Line.bmp", "Road\\Line2.bmp", "Road\\Line3.bmp"};
+
 class TCSectionList;
 struct TColorScale;
 

@@ -107,10 +107,8 @@ int32_t TGrx3dRoadModelView::TextureId(const std::string& Name, double& Scale) c
     Scale = 1;
     if (View.UseSoftware())
         return -1;
-    // The line passes ask for the line texture sets by their body names.
-    static const char* const lineNames[3] = {"Road\\Line.bmp", "Road\\Line2.bmp", "Road\\Line3.bmp"};
     for (size_t i = 0; i < 3; ++i)
-        if (Name == lineNames[i])
+        if (Name == RoadLineTextureNames[i])
             return RoadLineTextures[i].Line.Id > 0 ? RoadLineTextures[i].Line.Id : -1;
     const TT3dTexture* t = ResourceTexture(Name);
     if (!t || t->Id <= 0)
