@@ -22,6 +22,7 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_hooks.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_services.h"
 
@@ -289,7 +290,16 @@ void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, ui
     ++DrawPntCount;
 }
 
-void TParLine::PrintPolylinePoint(double X, double Y, double, uint8_t PenUp, uint8_t, uint8_t Color)
+double TParLine::GetZAt(double Xth) const
+{
+    TRoad* road = Road();
+    if (ID != 0 || !road || !RoadHooks().ProfileHeight)
+        return 0;
+    const double z = RoadHooks().ProfileHeight(*road, Xth);
+    return z == Undefined || !std::isfinite(z) ? 0 : z;
+}
+
+void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t, uint8_t Color)
 {
     TGrx* grx = GetGrx();
     TGenericOutput* out = grx ? grx->Prn : nullptr;
@@ -328,7 +338,7 @@ void TParLine::PrintPolylinePoint(double X, double Y, double, uint8_t PenUp, uin
     }
     if (out->DrawOk) {
         if (Printing3D)
-            out->PrnPolyPoint3D(X, Y, 0);
+            out->PrnPolyPoint3D(X, Y, GetZAt(Xth));
         else
             out->PrnPolyPoint(X, Y);
     }
@@ -496,9 +506,9 @@ void TParLine::PrintTo(TGenericOutput& Output)
     const TProject* project = Project();
     const TPrefs* prefs = project ? project->Prefs.get() : nullptr;
     const bool dxf = Output.Driver == 3;
-    // The 3D axis polyline waits for the road's design heights; until the
-    // road gives them the axis is printed as a plane polyline.
-    Printing3D = false;
+    // The axis goes into a DXF as a 3D polyline on the profile when the
+    // preferences ask for it.
+    Printing3D = ID == 0 && dxf && prefs && prefs->PrnRoad3DAxis;
     PrintLastColor = -1;
     Output.DrawOk = false;
     LodPntCount = 0;

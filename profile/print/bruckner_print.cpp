@@ -71,11 +71,9 @@ TBrucknerPrint::TBrucknerPrint(TLse& aOwner)
     DefAxesDefaults();
     DefPrintsDefaults();
     PRatio = 1.0;
-    if (Printer)
-        GetPrinterPaper(*Printer, PrnRec);
     // No printer and no paper stored: the fallback paper.
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
+    PaperReport.clear();
+    TakeLayoutPaper(Printer, true, PrnRec, PaperReport);
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     LineStyle(PropsBruckner, 13, "Bruckner", false, "BRUCKNER", false, "BRUCKNER_AXIS#Layer Name#", 0xFFFFFF);
@@ -300,11 +298,9 @@ bool TBrucknerPrint::CreatePrintPages(bool)
     // From the column the bands need, so that a second layout gives the
     // same pages.
     AxesNamesBox.W = std::max(BandNamesW, w / 100) + 0.005;
-    if (Printer)
-        GetPrinterPaper(*Printer, PrnRec);
     // No printer and no paper stored: the fallback paper.
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
+    PaperReport.clear();
+    TakeLayoutPaper(Printer, true, PrnRec, PaperReport);
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     if (PrintScaleX < 1 || PrintScaleY < 1) {

@@ -10,6 +10,7 @@
 #include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/diatomh.h"
 #include "sections/works_catalogue.h"
 
 #include <set>
@@ -84,6 +85,8 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
         const TRoadSet* set = project && project->Manager ? project->Manager->RoadSetById(id) : nullptr;
         return set ? set->Name : std::string();
     };
+    // A section printed before its land take was made gets it first.
+    Printing->Sheet.FillLandTake = [](TDiatomh& d) { FillKatastroma(d); };
 }
 
 void TSecProjectModel::TypikesDefaults()

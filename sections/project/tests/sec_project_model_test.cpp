@@ -706,6 +706,28 @@ TEST_F(SectionSetModel, ThePrintJobLaysOutTheMarkedSectionsOnTheSetsPreferences)
     EXPECT_EQ(set.Printing->CreatePages(true, 0, 0), TLayoutResult::NoSection);
 }
 
+// A section whose land-take outline was never made gets it from its design
+// outline's marked points before its sheet is laid out and printed.
+TEST_F(SectionSetModel, ASectionPrintedWithoutItsLandTakeGetsItFirst)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 3);
+    TDiatomh* d = AddSection(set, "Α", 10);
+    ASSERT_NE(d, nullptr);
+    TCurve* outline = d->TexPer();
+    for (auto [x, y] : {std::pair{-9.0, 99.0}, {-6.0, 101.0}, {6.0, 101.0}, {9.0, 99.5}})
+        outline->NewPoint(-1, spPoint, x, y, 0);
+    for (int32_t i = 0; i < outline->Count(); ++i)
+        outline->Point(i).DimSet = DimFlagBit(dfDx);
+    ASSERT_EQ(d->Kat()->Count(), 0);
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = set.SecIndex[i]->Diatomh.get() == d;
+    EXPECT_EQ(set.Printing->CreatePages(false, 287000, 200000), TLayoutResult::Laid);
+    ASSERT_EQ(d->Kat()->Count(), 4);
+    EXPECT_DOUBLE_EQ(d->Kat()->Point(0).X(), -9);
+    EXPECT_DOUBLE_EQ(d->Kat()->Point(3).X(), 9);
+}
+
 TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
 {
     const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
