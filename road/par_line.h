@@ -87,9 +87,6 @@ public:
     // The line's own offset (without the parent's); -98765 before the first
     // point or on an empty line.
     double GetWidthAtXth(double Xth) const;
-    // The height a 3D print gives the line at a station: the road set's
-    // profile for the axis (0 where it has none), 0 for every other line.
-    double GetZAt(double Xth) const;
     // As GetWidthAtXth, searching from Hint, which becomes the stretch's
     // first point.
     double GetWidthAtXthHinted(double Xth, int& Hint) const;

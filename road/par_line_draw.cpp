@@ -63,6 +63,17 @@ void SetCodeColor(uint8_t code, int64_t c)
         SetPackedColor(static_cast<uint32_t>(c) & 0xFFFFFFu);
 }
 
+// The height a 3D print gives a line at a station: the road set's profile
+// for the axis (0 where it has none), 0 for every other line.
+double HeightAt(const TParLine& Line, double Xth)
+{
+    TRoad* road = Line.Road();
+    if (Line.ID != 0 || !road || !RoadHooks().ProfileHeight)
+        return 0;
+    const double z = RoadHooks().ProfileHeight(*road, Xth);
+    return z == Undefined || !std::isfinite(z) ? 0 : z;
+}
+
 }  // namespace
 
 int64_t ParIdColor(int id, bool Cut)
@@ -290,15 +301,6 @@ void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, ui
     ++DrawPntCount;
 }
 
-double TParLine::GetZAt(double Xth) const
-{
-    TRoad* road = Road();
-    if (ID != 0 || !road || !RoadHooks().ProfileHeight)
-        return 0;
-    const double z = RoadHooks().ProfileHeight(*road, Xth);
-    return z == Undefined || !std::isfinite(z) ? 0 : z;
-}
-
 void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t, uint8_t Color)
 {
     TGrx* grx = GetGrx();
@@ -338,7 +340,7 @@ void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp,
     }
     if (out->DrawOk) {
         if (Printing3D)
-            out->PrnPolyPoint3D(X, Y, GetZAt(Xth));
+            out->PrnPolyPoint3D(X, Y, HeightAt(*this, Xth));
         else
             out->PrnPolyPoint(X, Y);
     }
@@ -514,9 +516,11 @@ void TParLine::PrintTo(TGenericOutput& Output)
     LodPntCount = 0;
     HintKor = 0;
     const double step = dxf && prefs && prefs->PrnRoadDxfStep > 0 ? prefs->PrnRoadDxfStep : 0.2;
+    // The screen's drawing points are left as they are: printing builds
+    // none, so it does not mark them built either (a line rebuilt just
+    // before a print would otherwise stay undrawn on the screen).
     for (int a = 1; a < Count(); ++a)
         FillSegment(a, ModePrint, step);
-    DrawDone = true;
     if (Output.DrawOk) {
         Output.DrawOk = false;
         if (Printing3D)

@@ -320,8 +320,4 @@ private:
     int32_t _id = -1;
 };
 
-// The land-take outline anew: the design outline's points that carry a
-// width or slope dimension mark, sorted by X.
-void FillKatastroma(TDiatomh& section);
-
 }  // namespace vialtro

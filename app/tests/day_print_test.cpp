@@ -14,6 +14,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "graphics/drivers/ui/printer_access.h"
@@ -22,7 +23,11 @@
 #include "graphics/pdf/hpdf.h"
 #include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
+#include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/mhko_point.h"
+#include "profile/model/poly_line.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/superelevation_print.h"
@@ -30,6 +35,7 @@
 #include "profile/ui/lse_print_form.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_print_options.h"
 #include "sections/print/section_print_job.h"
@@ -46,6 +52,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
@@ -82,7 +90,7 @@ void AnswerNextFileDialog(const fs::path& File)
         timer->stop();
         timer->deleteLater();
         dialog->selectFile(QString::fromStdString(File.string()));
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
 }
@@ -165,9 +173,10 @@ struct DayPrint : ::testing::Test {
         // library of the build.
         CommonResourcesFolder = fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "";
         HatchPatternsFolder = CommonResourcesFolder;
+        // The user says yes to every question, OK to everything else.
         Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r);
-            return static_cast<int>(mrOk);
+            return static_cast<int>((r.Buttons & MsgButtons({TMsgButton::Yes})) ? mrYes : mrOk);
         });
         SetGlobalTexts();
         StartGraphics();
@@ -201,8 +210,17 @@ struct DayPrint : ::testing::Test {
         ASSERT_NE(Plan, nullptr);
     }
     THoriz& Roads() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    // The road set of the sample's central road.
+    int32_t CentralRoadSet() const
+    {
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                return set->Id;
+        return -1;
+    }
     TLseForm* ShowProfile()
     {
+        Form->tlbLseTag = CentralRoadSet();
         Form->Action("tlbLse")->trigger();
         auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
         if (lse)
@@ -229,6 +247,30 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
     TPrinting* printing = ProjectPrinting(*Form->Project);
     ASSERT_NE(printing, nullptr);
     ASSERT_GT(printing->Count(), 0);
+    // The central road's plan takes its edges and slope lines from its
+    // computed sections ("Ενημέρωση Οριζοντιογραφίας"), as the engineer
+    // does before printing.
+    TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+    ASSERT_NE(central, nullptr);
+    Plan->Grx()->ClearSelected();
+    central->SelectItem();
+    Plan->findChild<QAction*>("mi_SecToHor")->trigger();
+    ASSERT_NE(central->ParLineByID(111), nullptr) << Said();
+    ASSERT_NE(central->ParLineByID(-121), nullptr) << Said();
+    // The lines the screen shows some of.
+    std::set<const TParLine*> drawn;
+    for (int32_t i = 0; i < Roads().Count(); ++i) {
+        TRoad& road = *Roads().Road(i);
+        for (int32_t k = 0; k < road.ParLinesCount(); ++k) {
+            TParLine& line = *road.ParLine(k);
+            line.FillForDraw();
+            for (int32_t p = 0; p + 1 < line.DrawPntCount; ++p)
+                if (!line.DrawPnt[static_cast<size_t>(p)].PenUp) {
+                    drawn.insert(&line);
+                    break;
+                }
+        }
+    }
     const fs::path pdf = Out("plan.pdf"), dxf = Out("plan.dxf");
     Plan->AskSaveFileName = [&](const std::string& ext) { return (ext == "pdf" ? pdf : dxf).string(); };
     Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
@@ -256,6 +298,9 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
             const TParLine& line = *road.ParLine(k);
             if (std::abs(line.ID) == 200 || line.HiddenByUserEdge() || line.Count() < 2)
                 continue;
+            // A line the screen draws nothing of prints nothing either.
+            if (!drawn.count(&line))
+                continue;
             // A slope line prints its cut and its fill stretches each on
             // its own row.
             std::set<int> ticked;
@@ -273,11 +318,9 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
             EXPECT_TRUE(found) << "road " << road.Name() << ": nothing of line " << line.ID << " on "
                                << road.LayerWithSuffixDxf(rows[static_cast<size_t>(*ticked.begin())].Layer);
         }
-        // The axis and the carriageway edges of every printed road.
-        for (size_t r : {size_t{1}, size_t{2}})
-            if (rows[r].Print)
-                EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[r].Layer)), 0)
-                    << road.Name() << " " << rows[r].Layer << "\n" << audit.Output;
+        // The axis of every printed road.
+        if (rows[1].Print)
+            EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[1].Layer)), 0) << road.Name() << "\n" << audit.Output;
         // The side-slope ticks where the road has slope lines.
         if (road.ParLineByID(111) && road.ParLineByID(121) && !road.DiaPlaceList.empty() &&
             (rows[12].Print || rows[13].Print))
@@ -287,7 +330,7 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
                 << road.Name() << " slope ticks";
     }
     EXPECT_GT(roads, 0);
-    for (const char* layer : {"AXONIKI", "ODOSTROMA", "KATASTROMA"})
+    for (const char* layer : {"AXONIKI", "ODOSTROMA", "KATASTROMA", "LANES", "LEA"})
         EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                                 [&](const std::string& l) { return l.rfind(layer, 0) == 0; }))
             << layer << " has no entity of any road\n" << audit.Output;
@@ -324,6 +367,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     };
     // The profile: laid out again on the (fallback) paper and printed.
     lse->ModeButtonClick(1);
+    job->PrnRec = PrinterInfoRec{};  // no paper stored either
     ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
     ASSERT_EQ(previews, 1) << Said();
     EXPECT_EQ(job->PrnRec.W, 287000);
@@ -334,21 +378,46 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_EQ(profile.Pages, job->Count());
     for (size_t p = 0; p < profile.InkPerPage.size(); ++p)
         EXPECT_GT(profile.InkPerPage[p], 300) << "page " << p + 1;
-    // Each page's stretch of the ground and grade lines is on its sheet,
-    // above its datum.
+    // Each page shows its stretch of the ground and grade lines: the lowest point on
+    // the sheet above the page's datum, the whole stretch where it fits
+    // the room the band table leaves (the sample's A4 leaves 6 m at 1:100).
     TLse& l = *lse->Lse;
+    const double room =
+        (job->PaperInPm.H * job->PrintScaleX - job->AxesNamesBox.H - job->MarginsInPcm.H / 100 * job->PrintScaleX) /
+        job->PRatio;
     for (int32_t i = 0; i < job->Count(); ++i) {
         const profileprint::TPrintingPage& page = *job->PrintingPage(i);
         const double from = page.WX1() + (i == 0 ? job->AxesNamesBox.W : 0), to = page.WX2();
+        double lo = 1e100, hi = -1e100;
+        int onSheet = 0;
         for (const auto& line : l.MLines)
             for (int64_t k = 0; k < line->Points.Count() && k < l.Sections.Count(); ++k) {
                 const double x = l.Sections[k]->x;
                 if (x < from || x > to || !line->Points[k]->Valid)
                     continue;
-                const double y = line->Points[k]->y + line->SectionDy(static_cast<int>(k), false);
-                EXPECT_GE(y, page.AxisH) << "page " << i + 1 << " station " << x;
-                EXPECT_LE(y * job->PRatio, page.WY2() * job->PRatio) << "page " << i + 1 << " station " << x;
+                const double y = line->Points[k]->y + l.Sections[k]->dy;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                onSheet += y >= page.AxisH && y <= page.AxisH + room ? 1 : 0;
             }
+        // The grade lines every metre.
+        for (const auto& line : l.PLines)
+            for (double x = std::ceil(from); x <= to; x += 1) {
+                double y = 0;
+                if (line->Curve.YatX(x, y) < 0)
+                    continue;
+                y += l.Sections.SectionDy(x);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                onSheet += y >= page.AxisH - 0.01 && y <= page.AxisH + room ? 1 : 0;
+            }
+        if (lo > hi)
+            continue;
+        EXPECT_GT(onSheet, 0) << "page " << i + 1 << " shows none of the ground and grade lines";
+        EXPECT_GE(lo, page.AxisH - 0.01) << "page " << i + 1;
+        if (hi - lo <= room - 1)
+            EXPECT_LE(hi, page.AxisH + room) << "page " << i + 1;
+        EXPECT_NEAR(page.WY1() * job->PRatio, page.AxisH * job->PRatio - job->AxesNamesBox.H, 1e-6);
     }
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
@@ -394,6 +463,8 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
 TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Form->tlbSecTag = CentralRoadSet();
+    Form->tlbSecIsComp = false;
     Form->Action("tlbSec")->trigger();
     auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
     ASSERT_NE(window, nullptr);

@@ -9,7 +9,6 @@
 #include "graphics/measure_text.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
-#include "profile/model/lse_poly_pi.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
@@ -64,9 +63,10 @@ TRange DiagramRange(const ILseDiagrams& d, int code)
 
 // The lowest and highest elevation the printed lines reach between two
 // stations, as drawn (raised by the drawing offsets of the breaks): the
-// ground lines, the grade lines and their PI polygons whose lines print,
-// the ends of the stretch interpolated.
-TRange PrintedRange(const TLse& lse, double from, double to)
+// ground lines and the grade lines whose lines print (not the PI polygons,
+// whose vertices may lie far off the line), the ends of the stretch
+// interpolated.
+TRange PrintedRange(TLse& lse, double from, double to)
 {
     TRange r;
     const auto add = [&](double y) {
@@ -80,6 +80,12 @@ TRange PrintedRange(const TLse& lse, double from, double to)
         add(x0 < from ? at(from) + dy1 : y0 + dy0);
         add(x1 > to ? at(to) + dy0 : y1 + dy1);
     };
+    // The drawing offsets of the print mode, whatever mode the profile is
+    // in now.
+    const auto dy = [&](double x) {
+        const double d = lse.Sections.SectionDy(x);
+        return d == Undefined ? 0.0 : d;
+    };
     const int64_t n = lse.Sections.Count();
     for (const auto& line : lse.MLines) {
         if (!line->Props.PrintLine)
@@ -89,23 +95,29 @@ TRange PrintedRange(const TLse& lse, double from, double to)
             const TMhkoPoint& a = *line->Points[k];
             const TMhkoPoint& b = *line->Points[k + 1];
             if (a.Valid && b.Valid)
-                span(lse.Sections[k]->x, a.y, lse.Sections[k + 1]->x, b.y,
-                     line->SectionDy(static_cast<int>(k), false), line->SectionDy(static_cast<int>(k + 1), false));
+                span(lse.Sections[k]->x, a.y, lse.Sections[k + 1]->x, b.y, lse.Sections[k]->dy,
+                     lse.Sections[k + 1]->dy);
         }
     }
+    // A grade line at the ends of the stretch, at its points and at the top
+    // or bottom of each vertical curve within it.
     for (const auto& line : lse.PLines) {
-        if (line->CurveProps.PrintLine)
-            for (int64_t k = 0; k + 1 < line->Curve.Count(); ++k) {
-                const TCurvePoint& a = *line->Curve[k];
-                const TCurvePoint& b = *line->Curve[k + 1];
-                span(a.x, a.y, b.x, b.y, line->SectionDy(a.x, false), line->SectionDy(b.x, false));
-            }
-        if (line->KoryfesProps.PrintLine)
-            for (int64_t k = 0; k + 1 < line->PIList.Count(); ++k) {
-                const TLsePolyPI& a = *line->PIList[k];
-                const TLsePolyPI& b = *line->PIList[k + 1];
-                span(a.x, a.y, b.x, b.y, line->SectionDy(a.x, false), line->SectionDy(b.x, false));
-            }
+        if (!line->CurveProps.PrintLine)
+            continue;
+        TCurvePointList& curve = line->Curve;
+        const auto at = [&](double x) {
+            double y = Undefined;
+            if (x >= from && x <= to && curve.YatX(x, y) >= 0 && y != Undefined)
+                add(y + dy(x));
+        };
+        at(from);
+        at(to);
+        for (int64_t k = 0; k < curve.Count(); ++k) {
+            const TCurvePoint& p = *curve[k];
+            at(p.x);
+            if (p.isArc && p.cx != Undefined)
+                at(p.cx);
+        }
     }
     return r;
 }

@@ -10,7 +10,7 @@
 #include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
-#include "sections/diatomh.h"
+#include "sections/land_take.h"
 #include "sections/works_catalogue.h"
 
 #include <set>
