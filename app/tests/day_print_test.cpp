@@ -5,8 +5,8 @@
 // by the tools users open them with: the DXF by ezdxf (audit, entities on
 // each ticked layer), the PDF by qpdf and rendered by pdftoppm with the
 // drawing's pixels on every page.
-#include "app/main_form.h"
 #include "app/program_body.h"
+#include "sample_window_fixture.h"
 
 #include "core/folders.h"
 #include "core/global_texts.h"
@@ -28,6 +28,7 @@
 #include "profile/model/mhko_line.h"
 #include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/superelevation_print.h"
@@ -74,8 +75,6 @@ namespace fs = std::filesystem;
 using vialtro::testing::Shell;
 
 namespace {
-
-const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
 
 // The next file dialog the program opens is answered with File, as a user
 // who types the name and presses Save.
@@ -144,37 +143,17 @@ int OnLayer(const dxftest::TEzdxfAudit& audit, const std::string& layer)
     return n;
 }
 
-struct DayPrint : ::testing::Test {
-    fs::path Root;
-    std::vector<TMessageRequest> Messages;
-    TMessageBoxHandler Old;
-    TProjectModelRegistry SavedModels = ProjectModelRegistry();
-    TMainForm* Form = nullptr;
-    TOrizForm* Plan = nullptr;
-
-    static void SetUpTestSuite()
-    {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setFont(QFont("DejaVu Sans", 9));
-    }
+// The sample's main window after the program's own registration step.
+struct DayPrint : vialtro::testing::SampleWindow {
     DayPrint()
     {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-day-print-XXXXXX").string();
-        Root = ::mkdtemp(pattern.data());
-        fs::create_directories(Root / "Development");
         fs::create_directories(Root / "out");
-        TFolderSources sources;
-        sources.ExecutablePath = Root / "vialtro";
-        WelcomeScreen = false;
-        log_internal::Restart();
-        BuildProgramFolders(sources);
-        fs::create_directories(ProjectsFolder / "Backup");
         // The program's own resources: the DXF templates and the pattern
         // library of the build.
         CommonResourcesFolder = fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "";
         HatchPatternsFolder = CommonResourcesFolder;
         // The user says yes to every question, OK to everything else.
-        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+        SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r);
             return static_cast<int>((r.Buttons & MsgButtons({TMsgButton::Yes})) ? mrYes : mrOk);
         });
@@ -184,31 +163,8 @@ struct DayPrint : ::testing::Test {
         InitHorizontalLineDefaults();
         RegisterProgramServices();
     }
-    ~DayPrint() override
-    {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
-        WorkspaceFactories().clear();
-        ProjectModelRegistry() = SavedModels;
-        StopGraphics();
-        SetMessageBoxHandler(Old);
-        log_internal::Restart();
-        fs::remove_all(Root);
-    }
+    ~DayPrint() override { StopGraphics(); }
     fs::path Out(const std::string& name) const { return Root / "out" / name; }
-    // The sample in the main window, the plan current.
-    void OpenSample()
-    {
-        const fs::path file = Root / "Sample.qzw";
-        fs::copy_file(SourceRoot / "samples" / "Sample.qzw", file);
-        Form = new TMainForm();
-        Form->show();
-        ASSERT_TRUE(Form->DoLoadFile(file));
-        Form->InitializeProject();
-        Form->Action("mi_ShowOriz")->trigger();
-        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-        ASSERT_NE(Plan, nullptr);
-    }
     THoriz& Roads() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     // The road set of the sample's central road.
     int32_t CentralRoadSet() const
@@ -520,6 +476,56 @@ TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
         entities += n;
     EXPECT_GT(entities, 10) << audit.Output;
     window->ExecDialog = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The mass haul of the sample's computed sections, with a balancing line:
+// its preview prints to PDF on the fallback paper and its DXF holds the
+// curve. The curve comes from the sections through the program's provider.
+TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
+    auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+    ASSERT_NE(job, nullptr);
+    job->PrnRec = PrinterInfoRec{};
+    const fs::path pdf = Out("masshaul.pdf"), dxf = Out("masshaul.dxf");
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            AnswerNextFileDialog(pdf);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_EQ(job->PrnRec.W, 287000);
+    EXPECT_FALSE(job->PaperReport.empty());
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, job->Count());
+    for (size_t p = 0; p < check.InkPerPage.size(); ++p)
+        EXPECT_GT(check.InkPerPage[p], 300) << "page " << p + 1;
+    AnswerNextFileDialog(dxf);
+    ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    EXPECT_GT(OnLayer(audit, job->PropsBruckner.Layer), 0) << audit.Output;
+    lse->ExecDialog = nullptr;
 }
 
 }  // namespace
