@@ -17,6 +17,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/line_type.h"
+#include "graphics/polygon_pattern_library.h"
 #include "graphics/screen_drawing.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -331,6 +332,10 @@ void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp,
             out->SetLayer(road->LayerWithSuffixDxf(row.Layer));
             out->PrnSetPen(row.Color, row.LnWidth, row.LnType, 1.0, false);
         }
+        // A line is no area: a fill some earlier item left on the driver
+        // would otherwise hatch it (the DXF driver fills every polyline
+        // while a brush is set).
+        out->PrnSetBrush(0xFFFFFF, &NonePolygonPattern());
         if (Printing3D)
             out->PrnPolyline3DBegin(false);
         else

@@ -286,6 +286,11 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
                 << road.Name() << " slope ticks";
     }
     EXPECT_GT(roads, 0);
+    // Lines are not areas: no hatch on the layers of the roads' lines.
+    for (const auto& [key, n] : audit.Counts)
+        if (key.second == "HATCH")
+            for (const char* layer : {"_AXONIKI", "_ODOSTROMA", "_KATASTROMA", "_LANES", "_LEA", "_APRAN", "_KATALIPSI"})
+                EXPECT_EQ(key.first.find(layer), std::string::npos) << n << " hatches on " << key.first;
     for (const char* layer : {"AXONIKI", "ODOSTROMA", "KATASTROMA", "LANES", "LEA"})
         EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                                 [&](const std::string& l) { return l.rfind(layer, 0) == 0; }))
