@@ -331,8 +331,10 @@ bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
 {
     FillPrintedAxes();
     CalcAuxBoxes();
-    if (!KeepPrnRec && Printer) {
-        GetPrinterPaper(*Printer, PrnRec);
+    // The printer's paper, or without a printer the fallback paper (said).
+    std::string report;
+    if (!KeepPrnRec) {
+        TakeLayoutPaper(Printer, true, PrnRec, report);
         PaperInPm.W = PrnRec.W / 1e6;
         PaperInPm.H = PrnRec.H / 1e6;
     }
@@ -345,7 +347,10 @@ bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
         PlaisiaList.clear();
         return false;
     }
-    return CreatePrintPages(KeepPrnRec);
+    const bool laid = CreatePrintPages(KeepPrnRec);
+    if (PaperReport.empty())
+        PaperReport = report;
+    return laid;
 }
 
 void TBrucknerPrint::SaveToStream(TStream& st) const
