@@ -169,6 +169,23 @@ TEST(ScriptRoadModule, GreekNamesCrossTheScriptBoundaryInEachSidesEncoding)
     EXPECT_EQ(run.Error, "Vertex \xCA" "1 has no clothoid-arc-clothoid curve");
 }
 
+// Inspecting a program object reads every member; one the object has none
+// of (the first vertex has no curve) shows as nil instead of stopping the
+// script, here and in the road and alignment that hold it.
+TEST(ScriptRoadModule, InspectShowsAVertexWithoutACurveWithItsCurveAbsent)
+{
+    TBindingsFixture f;
+    f.AddSampleProject();
+    const RBindingsRun run = Say(f, "import VialtroRoot\nr = projects[0].roads[0]\ninspect(r.horizontal.pis[0])\n"
+                                    "inspect(r)\nwriteLn('done')\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_NE(run.Output.find("curve = CurveKCK: <radius = nil; leading = nil; trailing = nil>"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("radius = Real: 200.0"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("designSpeed = "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.substr(run.Output.size() - 6), "done\r\n");
+}
+
 TEST(ScriptRoadModule, AWholePositionRecalculatesTheRoadOnceAndXThenYTwice)
 {
     TBindingsFixture f;
