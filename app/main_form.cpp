@@ -382,17 +382,24 @@ void TMainForm::CreateMenus()
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] { FMessagesForm->View(); });
     AddCommand(view, "mi_T3dWindow", Q(TranslateText("Παράθυρο 3D")), {}, 0, [this] { mi_T3dWindowClick(); });
-    const auto showPreview = [](TGroundPreviewBase* form) {
+    // Floating without a place of their own, the two previews open side by
+    // side on the window (Side -1 left, 1 right) instead of one over the
+    // other.
+    const auto showPreview = [](TGroundPreviewBase* form, int side) {
         if (!form)
             return;
+        if (form->Floating() && !form->FloatPlaced) {
+            form->PlaceFloating();
+            form->setGeometry(ClampFrameToScreens(form->geometry().translated(side * (form->width() / 2 + 4), 0)));
+        }
         if (form->Window)
             form->Window->Show();
         form->View();
     };
     AddCommand(view, "mi_LseGroundWindow", Q(TranslateText("Μηκοτομή Εδάφους")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Lse); });
+               [showPreview] { showPreview(GroundPreviews().Lse, -1); });
     AddCommand(view, "mi_SecGroundWindow", Q(TranslateText("Έδαφος Διατομής")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Sec); });
+               [showPreview] { showPreview(GroundPreviews().Sec, 1); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });

@@ -27,6 +27,8 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
+#include "plan/grx_oriz.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
@@ -41,11 +43,14 @@
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/polyra_panel.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
 #include <QImage>
+#include <QInputDialog>
+#include <QPixmap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -456,6 +461,153 @@ TEST_F(RoadDay, AnUndoRefillsTheInspectorsOfTheOtherWindows)
     EXPECT_GT(Profile()->MandatoryPoints.Count(), 0);
     EXPECT_EQ(Plan->Grx()->SelectedCount(), 0);
     EXPECT_TRUE(Form->HorInspectorForm->Presenter().Reader.ItemGroups.empty());
+}
+
+// ---- the plan's previews ----
+
+// The pixels of an image in which one channel (0 red, 1 green) stands
+// out: the lines of a colour, antialiased.
+int PixelsOf(const QImage& Image, int Channel)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            const int main = Channel == 0 ? qRed(p) : qGreen(p), other = Channel == 0 ? qGreen(p) : qRed(p);
+            n += main > 120 && other < 90 && qBlue(p) < 90;
+        }
+    return n;
+}
+
+// The two previews opened from the View menu with the road current: the
+// ground profile shows the road's ground line (green) and grade line
+// (red) whole, at any size and after its zoom to extents; the two windows
+// open side by side.
+TEST_F(RoadDay, TheGroundProfilePreviewShowsTheGroundAndTheGradeLineAndTheTwoOpenApart)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Plan->Grx()->SetCurrentItem(Road);
+    TLseGroundForm* lse = GroundPreviews().Lse;
+    TSecGroundForm* sec = GroundPreviews().Sec;
+    ASSERT_TRUE(lse && sec);
+    // The size the program's layouts give them.
+    lse->resize(256, 256);
+    sec->resize(256, 256);
+    Form->Action("mi_LseGroundWindow")->trigger();
+    Form->Action("mi_SecGroundWindow")->trigger();
+    Pump();
+    ASSERT_TRUE(lse->isVisible() && sec->isVisible());
+    if (lse->Floating() && sec->Floating())
+        EXPECT_FALSE(lse->frameGeometry().intersects(sec->frameGeometry()))
+            << lse->frameGeometry().x() << "," << lse->frameGeometry().y() << " " << lse->width() << " "
+            << sec->frameGeometry().x() << "," << sec->frameGeometry().y();
+    for (const QSize size : {QSize(256, 256), QSize(600, 300)}) {
+        lse->resize(size);
+        Pump();
+        lse->mi_ZoomExtents->trigger();
+        const QImage shot = lse->pnl->grab().toImage();
+        EXPECT_GT(PixelsOf(shot, 1), size.width() / 2) << "the ground line, at " << size.width();
+        EXPECT_GT(PixelsOf(shot, 0), size.width() / 2) << "the grade line, at " << size.width();
+    }
+}
+
+// ---- the terrain and the road polygon ----
+
+// Convert to DEM changes the terrain and its commands only: the printing
+// menu stays enabled, the print pages and vertex tables stay shown, the
+// lock buttons stay as they were.
+TEST_F(RoadDay, ConvertingTheTerrainToADemLeavesThePrintingMenuAndThePagesAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+    ASSERT_NE(view, nullptr);
+    QAction* printing = Plan->Command("m_Print");
+    ASSERT_NE(printing, nullptr);
+    const bool printingOn = printing->isEnabled(), pagesShown = view->ViewVars.PlaisiaVisible,
+               pagesPicked = view->ViewVars.EktypSelectable, printButton = Plan->bStatePrint->isChecked();
+    ASSERT_TRUE(printingOn);
+    ASSERT_TRUE(pagesShown);
+    TTerrain* terrain = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_EQ(terrain->TerrainMode, 0);
+    Answers = {mrYes};
+    Plan->ExecDialog = [](QDialog& D) {
+        auto* input = qobject_cast<QInputDialog*>(&D);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue("20");
+        return int(QDialog::Accepted);
+    };
+    Plan->Command("mi_ConvertToDEM")->trigger();
+    Plan->ExecDialog = nullptr;
+    ASSERT_EQ(terrain->TerrainMode, 1) << MessageTexts();
+    EXPECT_EQ(printing->isEnabled(), printingOn);
+    EXPECT_EQ(Form->Action("m_Print") ? Form->Action("m_Print")->isEnabled() : printingOn, printingOn);
+    EXPECT_EQ(view->ViewVars.PlaisiaVisible, pagesShown);
+    EXPECT_EQ(view->ViewVars.EktypSelectable, pagesPicked);
+    EXPECT_EQ(Plan->bStatePrint->isChecked(), printButton);
+    // The terrain commands follow the raster.
+    EXPECT_TRUE(Plan->Command("mi_ConvertToTIN")->isVisible());
+    EXPECT_FALSE(Plan->Command("mi_ConvertToDEM")->isVisible());
+    EXPECT_FALSE(Plan->Command("mi_SimplifyTerrain")->isVisible());
+    EXPECT_FALSE(Plan->Command("btnNewTriangles")->isEnabled());
+}
+
+// The sample's own road polygon, exported and imported again: a new road
+// on the old one's place, the view on its box, Zoom Extents on the
+// project (not from the origin), and the import one undo step.
+TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "central.xyv";
+    Plan->Grx()->SetCurrentItem(Road);
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_SaveAsciiRoad")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(file)) << MessageTexts();
+    THoriz& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    const size_t roads = plan.RoadList.size(), sets = Form->Project->Manager->RoadSets.size();
+    const size_t blocks = Form->Project->OrizUndo->UndoCaptions().size();
+    Plan->Command("mi_LoadAsciiRoad")->trigger();
+    Plan->ChooseFile = nullptr;
+    ASSERT_EQ(plan.RoadList.size(), roads + 1) << MessageTexts();
+    TRoad& added = *plan.RoadList.back();
+    ASSERT_EQ(added.PICount(), Road->PICount());
+    for (int i = 0; i < Road->PICount(); ++i) {
+        EXPECT_NEAR(added.iPI(i)->X, Road->iPI(i)->X, 0.01) << i;
+        EXPECT_NEAR(added.iPI(i)->Y, Road->iPI(i)->Y, 0.01) << i;
+    }
+    // The road's box holds its vertices and nothing far from them.
+    const double w = added.GetmaxX() - added.GetminX(), h = added.GetmaxY() - added.GetminY();
+    double minX = added.iPI(0)->X, maxX = minX, minY = added.iPI(0)->Y, maxY = minY;
+    for (int i = 1; i < added.PICount(); ++i) {
+        minX = std::min(minX, added.iPI(i)->X), maxX = std::max(maxX, added.iPI(i)->X);
+        minY = std::min(minY, added.iPI(i)->Y), maxY = std::max(maxY, added.iPI(i)->Y);
+    }
+    EXPECT_LE(w, 2 * (maxX - minX) + 200);
+    EXPECT_LE(h, 2 * (maxY - minY) + 200);
+    // The view shows that box.
+    double l, r, b, t;
+    Plan->Grx()->GetExtents(l, r, b, t);
+    EXPECT_LE(l, minX);
+    EXPECT_GE(r, maxX);
+    EXPECT_LE(b, minY);
+    EXPECT_GE(t, maxY);
+    EXPECT_LE(r - l, 4 * std::max(maxX - minX, maxY - minY) + 400) << l << " " << r;
+    EXPECT_LE(t - b, 4 * std::max(maxX - minX, maxY - minY) + 400) << b << " " << t;
+    // Zoom Extents: the project's items, not the origin.
+    Plan->Grx()->ZoomExtents();
+    Plan->Grx()->GetExtents(l, r, b, t);
+    EXPECT_GT(l, minX - 20 * (maxX - minX)) << l;
+    EXPECT_GT(b, minY - 20 * (maxY - minY)) << b;
+    // One step undoes the import and one redoes it.
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks + 1);
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(plan.RoadList.size(), roads);
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks);
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_EQ(plan.RoadList.size(), roads + 1);
+    EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
 }
 
 // ---- the day ----
