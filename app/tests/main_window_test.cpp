@@ -86,6 +86,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
@@ -2167,6 +2168,60 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     EXPECT_EQ(d.Item, d.Count - 1);
     inspector.OnNextItem();
     EXPECT_EQ(d.Item, 0);
+    form->CloseFile(false);
+}
+
+// Terrain Check clears the plan's selection when it closes (and selects the
+// findings it shows): the plan inspector follows, and never keeps showing a
+// vertex that is no longer selected.
+TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
+{
+    const TProjectModelRegistry savedModels = ProjectModelRegistry();
+    RegisterTerrainModels(ProjectModelRegistry());
+    struct TRestore {
+        const TProjectModelRegistry& Saved;
+        ~TRestore() { ProjectModelRegistry() = Saved; }
+    } restore{savedModels};
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->CurrentTerrain);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    TGrx* grx = plan->Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    ASSERT_NE(road, nullptr);
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = road->PICount();
+    plan->SelectionChanged();
+    ASSERT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
+              TranslateText("Κορυφή") + " " + road->GetKorName(1) + " (1)");
+    QAction* check = plan->Command("mi_ValidateTerrain");
+    ASSERT_NE(check, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    check->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(grx->SelectedCount(), 0);
+    // The inspector shows nothing selected, as the view holds nothing.
+    for (int i = 0; i < inspector.ObjectSelector().count(); ++i)
+        EXPECT_EQ(inspector.ObjectSelector().itemText(i).toStdString().find(road->GetKorName(1)), std::string::npos)
+            << inspector.ObjectSelector().itemText(i).toStdString();
+    EXPECT_EQ(inspector.BoundView()->SelectedCount(), 0);
     form->CloseFile(false);
 }
 
