@@ -122,8 +122,11 @@ double TRoad::ItemsofAxis(double CurKilo, TRealPoint& AxPoint) const
 
 double TRoad::ItemsofAxis(double CurKilo, TRealPoint& AxPoint, int& Koryfi) const
 {
+    // The walk starts at the vertex the bisection of the groups' ends finds
+    // (the walk from the first vertex would stop there too), so that a
+    // query per vertex or per station costs no walk along the whole road.
     int e = -1;
-    return ItemsofAxis(CurKilo, AxPoint.xi, AxPoint.yi, Koryfi, e, 0);
+    return ItemsofAxis(CurKilo, AxPoint.xi, AxPoint.yi, Koryfi, e, AxisHintAt(CurKilo));
 }
 
 double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,

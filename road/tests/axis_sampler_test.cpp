@@ -201,6 +201,28 @@ TEST(AxisSampler, StationsThatStepBackOrLeaveTheAxisStillGiveTheQuerysPoints)
     }
 }
 
+// The short forms of the query start their walk where the bisection of the
+// groups' ends puts them (a vertex's table asks at every vertex, which from
+// the first vertex cost a walk along the road each): their answers are the
+// walk's from the first vertex, bit for bit.
+TEST(AxisSampler, TheShortQueryStartingFromItsHintAnswersAsTheWalkFromTheStart)
+{
+    for (const TRoadCase& c : Roads()) {
+        const std::unique_ptr<TRoad> road = Calculated(c);
+        ASSERT_TRUE(road->Calculated) << c.Name;
+        for (double st : StationsOf(*road)) {
+            double x = 0, y = 0;
+            int v = -1, e = -1, k = -1;
+            const double az = road->ItemsofAxis(st, x, y, v, e, 0);
+            TRealPoint p;
+            ASSERT_EQ(road->ItemsofAxis(st, p, k), az) << c.Name << " at " << st;
+            ASSERT_EQ(k, v) << c.Name << " at " << st;
+            ASSERT_EQ(p.xi, x) << c.Name << " at " << st;
+            ASSERT_EQ(p.yi, y) << c.Name << " at " << st;
+        }
+    }
+}
+
 TEST(AxisSampler, RoadsOfFewerThanTwoVerticesHaveNoAxisToWalk)
 {
     TRoad road(&Project());
