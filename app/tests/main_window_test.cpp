@@ -48,6 +48,7 @@
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/font_manager_form.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "app/multi_select_form.h"
@@ -103,6 +104,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -2222,6 +2224,60 @@ TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
         EXPECT_EQ(inspector.ObjectSelector().itemText(i).toStdString().find(road->GetKorName(1)), std::string::npos)
             << inspector.ObjectSelector().itemText(i).toStdString();
     EXPECT_EQ(inspector.BoundView()->SelectedCount(), 0);
+    form->CloseFile(false);
+}
+
+// A vertex's names cut to the plan inspector's name column end in an
+// ellipsis; the pointer over one shows the whole name as the row's hint,
+// and the hint stays while the pointer rests there, with the inspector
+// docked at the main window's left as the program's layouts dock it.
+TEST_F(MainWindow, ThePlanInspectorShowsACutNameWholeInItsHint)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    form->ApplyDockLayout(*MakeDefaultDockSettings("Default Normal 2"));
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    TGrx* grx = plan->Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    ASSERT_NE(road, nullptr);
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = road->PICount();
+    plan->SelectionChanged();
+    form->Action("mi_Properties")->trigger();
+    ASSERT_TRUE(inspector.isVisible());
+    ASSERT_TRUE(form->DockPanelLeft->isAncestorOf(&inspector));
+    auto& grid = inspector.Grid();
+    grid.NameWidth = 56;
+    grid.Sync();
+    grid.grab();
+    int cutRow = -1;
+    for (int r = 1; r < grid.GetRowCount() && cutRow < 0; ++r)
+        if (grid.GetRowData(r).NameCut)
+            cutRow = r;
+    ASSERT_GT(cutRow, 0) << "no name cut at 56 pixels";
+    const QPoint over(20, grid.RowRect(cutRow).center().y());
+    QTest::mouseMove(grid.viewport(), over);
+    QApplication::processEvents();
+    const std::string name = grid.GetRowData(cutRow).ObjectProperty->Name;
+    EXPECT_EQ(grid.CurrentHint().toStdString().substr(0, name.size()), name);
+    // The pointer rests: the tool-tip request that follows keeps the name
+    // shown (passed on to the dock panel around the grid, it hid it).
+    QHelpEvent rest(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(grid.viewport(), &rest);
+    QTest::qWait(500);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString().substr(0, name.size()), name);
+    QToolTip::hideText();
     form->CloseFile(false);
 }
 
