@@ -1202,6 +1202,27 @@ TMainForm* OpenInThePlan(const fs::path& file)
     return form;
 }
 
+// Selects the second vertex of the plan's first road as a click on it
+// does; the road, or null when the plan has none.
+TRoad* SelectTheSecondVertexOfTheFirstRoad(TOrizForm& plan)
+{
+    TGrx* grx = plan.Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    if (!road)
+        return nullptr;
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = road->PICount();
+    plan.SelectionChanged();
+    return road;
+}
+
 // The plan window's menu stayed in the window, above its tool bars: the
 // menu bar holds it, sorted in by group index, while the plan shows, and
 // the main menu alone once the project closes.
@@ -2192,19 +2213,8 @@ TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
     auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
     ASSERT_TRUE(set && set->CurrentTerrain);
     TInspector2Form& inspector = *form->HorInspectorForm;
-    TGrx* grx = plan->Grx();
-    grx->FillGrxList(GrxAllItems);
-    TRoad* road = nullptr;
-    for (TGrxItem* item : grx->GrxList)
-        if (!road)
-            road = dynamic_cast<TRoad*>(item);
+    TRoad* road = SelectTheSecondVertexOfTheFirstRoad(*plan);
     ASSERT_NE(road, nullptr);
-    road->SelectItem();
-    grx->SetCurrentItem(road);
-    grx->CurrentData.SelMode = 0;
-    grx->CurrentData.Item = 1;
-    grx->CurrentData.Count = road->PICount();
-    plan->SelectionChanged();
     ASSERT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
               TranslateText("Κορυφή") + " " + road->GetKorName(1) + " (1)");
     QAction* check = plan->Command("mi_ValidateTerrain");
@@ -2218,7 +2228,7 @@ TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
     });
     check->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(grx->SelectedCount(), 0);
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
     // The inspector shows nothing selected, as the view holds nothing.
     for (int i = 0; i < inspector.ObjectSelector().count(); ++i)
         EXPECT_EQ(inspector.ObjectSelector().itemText(i).toStdString().find(road->GetKorName(1)), std::string::npos)
@@ -2240,19 +2250,8 @@ TEST_F(MainWindow, ThePlanInspectorShowsACutNameWholeInItsHint)
     auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
     ASSERT_NE(plan, nullptr);
     TInspector2Form& inspector = *form->HorInspectorForm;
-    TGrx* grx = plan->Grx();
-    grx->FillGrxList(GrxAllItems);
-    TRoad* road = nullptr;
-    for (TGrxItem* item : grx->GrxList)
-        if (!road)
-            road = dynamic_cast<TRoad*>(item);
+    TRoad* road = SelectTheSecondVertexOfTheFirstRoad(*plan);
     ASSERT_NE(road, nullptr);
-    road->SelectItem();
-    grx->SetCurrentItem(road);
-    grx->CurrentData.SelMode = 0;
-    grx->CurrentData.Item = 1;
-    grx->CurrentData.Count = road->PICount();
-    plan->SelectionChanged();
     form->Action("mi_Properties")->trigger();
     ASSERT_TRUE(inspector.isVisible());
     ASSERT_TRUE(form->DockPanelLeft->isAncestorOf(&inspector));
