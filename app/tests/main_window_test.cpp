@@ -1191,6 +1191,14 @@ struct TPlanRegistration {
     decltype(ProjectModelRegistry().PlanDrawing) Drawing = ProjectModelRegistry().PlanDrawing;
 };
 
+// The terrain's models registered for one test, the registry as it was
+// restored after it.
+struct TTerrainRegistration {
+    TTerrainRegistration() { RegisterTerrainModels(ProjectModelRegistry()); }
+    ~TTerrainRegistration() { ProjectModelRegistry() = Saved; }
+    const TProjectModelRegistry Saved = ProjectModelRegistry();
+};
+
 // A shown main window with the file loaded and its plan window current.
 TMainForm* OpenInThePlan(const fs::path& file)
 {
@@ -1733,12 +1741,7 @@ TEST_F(MainWindow, UndoingARoadsDeletionBringsItsRoadSetBackAsItWas)
 // the terrain back element for element.
 TEST_F(MainWindow, DeletedTerrainPointsAndLinesComeBackWithTheirTrianglesOnUndo)
 {
-    const TProjectModelRegistry savedModels = ProjectModelRegistry();
-    RegisterTerrainModels(ProjectModelRegistry());
-    struct TRestore {
-        const TProjectModelRegistry& Saved;
-        ~TRestore() { ProjectModelRegistry() = Saved; }
-    } restore{savedModels};
+    TTerrainRegistration terrains;
     TPlanRegistration registration;
     auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
     ASSERT_NE(form->Project, nullptr);
@@ -2199,12 +2202,7 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
 // vertex that is no longer selected.
 TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
 {
-    const TProjectModelRegistry savedModels = ProjectModelRegistry();
-    RegisterTerrainModels(ProjectModelRegistry());
-    struct TRestore {
-        const TProjectModelRegistry& Saved;
-        ~TRestore() { ProjectModelRegistry() = Saved; }
-    } restore{savedModels};
+    TTerrainRegistration terrains;
     TPlanRegistration registration;
     auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
     ASSERT_NE(form->Project, nullptr);
