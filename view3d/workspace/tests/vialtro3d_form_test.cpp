@@ -88,6 +88,7 @@
 #include <numbers>
 #include <QTabWidget>
 #include <cstdio>
+#include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/ui/recording_view_tools.h"
 #include "view3d/video/complete_state_file.h"
@@ -1666,6 +1667,36 @@ TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOf
         all.assign(std::istreambuf_iterator<char>(again), {});
     }
     EXPECT_NE(all.find("10"), std::string::npos) << all;
+}
+
+// A recording through the page's compression dialog left as it opens (the
+// code X265): the completion window names the codec ffprobe finds in the
+// file, not "Unknown".
+TEST_F(Vialtro3dVideo, TheCompletionWindowOfARecordingNamesTheCodecWritten)
+{
+    vcTVideoCodec x265;
+    if (!GetCodecByFCCHandler(GetSupportedVideoCodecs(true), MakeFourCC("X265"), x265))
+        GTEST_SKIP() << "no x265 encoder";
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    r.ChooseCompression = [](vcTVideoRecorderAVI& Recorder, QWidget*) {
+        Recorder.CompressionInitialize();
+        return true;
+    };
+    std::unique_ptr<TT3dVideoCreatedForm> shown;
+    r.ShowCompleted = [&](const vcTVideoRecorder& Recorder, bool Avi, uint32_t CreationTime) {
+        shown = std::make_unique<TT3dVideoCreatedForm>(Recorder, Avi, CreationTime);
+    };
+    const std::string avi = (Root / "codec.avi").string();
+    r.RecordToAVI(avi);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->lbCodec, nullptr);
+    const std::string codec = shown->lbCodec->text().toStdString();
+    EXPECT_NE(codec, TranslateText("Άγνωστος"));
+    const std::string probe = Command("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+                                      "-of default=nw=1 '" + avi + "'");
+    EXPECT_NE(probe.find("codec_name=hevc"), std::string::npos) << probe;
+    EXPECT_NE(codec.find("HEVC"), std::string::npos) << codec << " for " << probe;
+    EXPECT_EQ(shown->lbResolution->text().toStdString(), "160 x 90");
 }
 
 TEST_F(Vialtro3dVideo, AStoppedRecordingIntoTheUsersFolderRemovesOnlyItsOwnFrames)
