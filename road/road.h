@@ -189,7 +189,10 @@ public:
     // FileName with the extension ".kml". Raises EVialtroError naming the
     // file when it cannot be written.
     void ExportToKML(const std::string& FileName, bool TransformCoords);
-    // One placemark of the area between two lines (a closed ring), appended.
+    // One placemark of the area between two lines, appended: a Polygon, or
+    // a LineString when the area has two corners only, or nothing when it
+    // has fewer. The line placemark is the same area under a line style,
+    // which draws its outline without fill.
     void AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                 const std::string& StyleUrl, const std::string& Name);
     void AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,

@@ -12,17 +12,22 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/project_models.h"
+#include "document/road_set.h"
+#include "document/translation_file.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "graphics/grx.h"
+#include "platform/gdal_library.h"
 
 #include <QAction>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +206,48 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOne
     } else {
         ASSERT_FALSE(Messages.empty());
         EXPECT_NE(Messages.back().find("ΠΨΜΟ"), std::string::npos) << Messages.back();
+    }
+}
+
+// The sample road's KML as GDAL reads it, with either of its KML drivers:
+// one feature a placemark (pavement, shoulders and slopes, each filled and
+// as an outline), every one an area in geographic coordinates near the
+// project.
+TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    // The program starts GDAL, which transforms the plan coordinates.
+    ASSERT_TRUE(platform::LoadGdal());
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "epsg:2100";
+    Trigger("mi_ExportKML", Dir / "road.kml");
+    ProjectCrs = savedCrs;
+    const std::string kml = ReadFile(Dir / "road.kml");
+    ASSERT_FALSE(kml.empty());
+    size_t placemarks = 0;
+    for (size_t at = kml.find("<Placemark>"); at != std::string::npos; at = kml.find("<Placemark>", at + 1))
+        ++placemarks;
+    ASSERT_GE(placemarks, 6u);
+    for (const char* skip : {"LIBKML", "KML"}) {
+        SCOPED_TRACE(skip);
+        int status = 0;
+        const std::string out = vialtro::testing::Shell(
+            "ogrinfo --config GDAL_SKIP " + std::string(skip) + " -ro -al '" + (Dir / "road.kml").string() + "'", status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("Feature Count: " + std::to_string(placemarks)), std::string::npos) << out.substr(0, 3000);
+        size_t polygons = 0;
+        for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1)) {
+            ++polygons;
+            // Longitude and latitude of the first corner: the sample lies
+            // near 23.7 E, 38 N.
+            double lon = 0, lat = 0;
+            ASSERT_EQ(std::sscanf(out.c_str() + out.find("((", at) + 2, "%lf %lf", &lon, &lat), 2);
+            EXPECT_NEAR(lon, 23.7, 0.5);
+            EXPECT_NEAR(lat, 38, 0.5);
+        }
+        EXPECT_EQ(polygons, placemarks);
     }
 }
 
