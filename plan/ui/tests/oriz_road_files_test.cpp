@@ -351,4 +351,112 @@ TEST_F(OrizRoadFiles, StationsComeFromASectionTableOfTheCurrentRoad)
     EXPECT_TRUE(found);
 }
 
+// Every road file the export menu writes reads back through the import
+// entry for it: the polygon files (the road polygon file, its CSV form, the
+// version-3 layout, S01) into a new road of the same vertices; the road's
+// data files (superelevation in its three forms, widenings, stations) into
+// a copy of the road made from its polygon file, which then writes the
+// same superelevation and widening files and holds the same stations.
+TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughItsImportEntry)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    const auto choose = [this](TRoad& r) {
+        Form->Grx()->ClearSelected();
+        Form->Grx()->SetCurrentItem(&r);
+    };
+    enum { Kinds, Places };
+    static constexpr struct {
+        const char* Export;
+        const char* Import;
+        const char* File;
+        int Holds;
+    } polygons[] = {{"mi_SaveAsciiRoad", "mi_LoadAsciiRoad", "road.xyv", Kinds},
+                    {"mi_SaveAsciiRoad", "mi_LoadAsciiRoad", "road.csv", Kinds},
+                    {"mi_SaveAsciiRoadV3", "mi_LoadAsciiRoad", "road_v3.xyv", Places},
+                    {"mi_SaveAsciiRoadS01", "mi_LoadRoadS01", "road.s01", Places}};
+    TRoad* copy = nullptr;
+    for (const auto& p : polygons) {
+        SCOPED_TRACE(p.File);
+        choose(road);
+        Trigger(p.Export, Dir / p.File);
+        ASSERT_TRUE(fs::exists(Dir / p.File)) << ::testing::PrintToString(Messages);
+        const size_t roads = Horiz().RoadList.size();
+        Trigger(p.Import, Dir / p.File);
+        ASSERT_EQ(Horiz().RoadList.size(), roads + 1) << ::testing::PrintToString(Messages);
+        TRoad& back = *Horiz().RoadList.back();
+        ASSERT_EQ(back.PICount(), road.PICount());
+        for (int i = 0; i < road.PICount(); ++i) {
+            EXPECT_EQ(back.iPI(i)->TopLabel, road.iPI(i)->TopLabel) << i;
+            EXPECT_NEAR(back.iPI(i)->X, road.iPI(i)->X, 1e-3) << i;
+            EXPECT_NEAR(back.iPI(i)->Y, road.iPI(i)->Y, 1e-3) << i;
+            if (p.Holds == Kinds)
+                EXPECT_EQ(back.iPI(i)->KorType, road.iPI(i)->KorType) << i;
+        }
+        if (!copy)
+            copy = &back;
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->Calculated);
+    ASSERT_NE(copy->GetRoadSet(), nullptr);
+    copy->GetRoadSet()->Options.StartKilometer = road.StartKilometer();
+    copy->Calculate(true);
+
+    static constexpr struct {
+        const char* Export;
+        const char* Import;
+        const char* File;
+    } data[] = {{"mi_SaveAsciiEpiklZevgi", "mi_LoadAsciiEpiklZevgi", "both.icl"},
+                {"mi_SaveAsciiEpiklAristera", "mi_LoadAsciiEpiklLeft", "left.csv"},
+                {"mi_SaveAsciiEpiklDeksia", "mi_LoadAsciiEpiklRight", "right.csv"},
+                {"mi_SaveAsciiDiaplat", "mi_LoadAsciiDiaplat", "widenings.wid"},
+                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.axs"}};
+    for (const auto& d : data) {
+        SCOPED_TRACE(d.File);
+        Messages.clear();
+        choose(road);
+        Trigger(d.Export, Dir / d.File);
+        ASSERT_TRUE(fs::exists(Dir / d.File)) << ::testing::PrintToString(Messages);
+        choose(*copy);
+        Trigger(d.Import, Dir / d.File);
+        EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
+        if (std::string(d.File) == "stations.axs")
+            continue;
+        Trigger(d.Export, Dir / ("again_" + std::string(d.File)));
+        EXPECT_EQ(ReadFile(Dir / ("again_" + std::string(d.File))), ReadFile(Dir / d.File));
+    }
+    // The stations: each of the road's, by name and station, on the copy.
+    for (const auto& s : road.DiaPlaceList) {
+        bool found = false;
+        for (const auto& c : copy->DiaPlaceList)
+            found = found || (c->Name == s->Name && std::abs(c->KiloPos - s->KiloPos) < 1e-3);
+        EXPECT_TRUE(found) << s->Name << " at " << s->KiloPos;
+    }
+}
+
+// Both S01 entries show and work whatever the program's language.
+TEST_F(OrizRoadFiles, TheS01ImportAndExportShowInEveryLanguage)
+{
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+                                 "resources" / "i18n" / "i18n.txt"));
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        SetTranslationLanguages("EL", language);
+        TearDown();
+        SetUp();
+        for (const char* name : {"mi_LoadRoadS01", "mi_SaveAsciiRoadS01"}) {
+            QAction* a = Form->Command(name);
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_TRUE(a->isVisible()) << name;
+            EXPECT_TRUE(a->isEnabled()) << name;
+            if (std::string(language) == "EN")
+                EXPECT_EQ(a->text().toStdString().find_first_of("\xCE\xCF"), std::string::npos)
+                    << a->text().toStdString();
+        }
+    }
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
+}
+
 }  // namespace
