@@ -2,6 +2,7 @@
 // every section chosen and its information box empty, names its action by
 // mode, and its printer and DXF routes write the chosen sections and unmark
 // exactly those, leaving the marks when the route fails.
+#include "core/tests/shell_output.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/select4print_form.h"
 #include "sections/project/sec_project_model.h"
@@ -152,6 +153,23 @@ TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEvery
     EXPECT_FALSE(named('1'));  // left out of the choice
     EXPECT_TRUE(named('2'));
     EXPECT_TRUE(named('3'));
+    // A CAD program's reading (ezdxf): a sound file, the sheets' names as
+    // its texts.
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    int status = 0;
+    const std::string audit = vialtro::testing::Shell(python + " -m ezdxf audit '" + dxf.string() + "'", status);
+    EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    const std::string texts = vialtro::testing::Shell(
+        python + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                 "print('|'.join(sorted(e.dxf.text if e.dxftype() == 'TEXT' else e.plain_text() "
+                 "for e in d.modelspace() if e.dxftype() in ('TEXT', 'MTEXT'))))\" '" + dxf.string() + "'",
+        status);
+    EXPECT_EQ(status, 0) << texts;
+    EXPECT_EQ(texts.find("Δ1"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Δ2"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Δ3"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("||"), std::string::npos) << "an empty text: " << texts;
     EXPECT_EQ(Marks(set), std::vector<bool>(3, false));
     EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
 

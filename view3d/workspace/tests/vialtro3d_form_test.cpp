@@ -1667,6 +1667,17 @@ TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOf
         all.assign(std::istreambuf_iterator<char>(again), {});
     }
     EXPECT_NE(all.find("10"), std::string::npos) << all;
+    // The frames as an image program reads them: ten pictures of the
+    // recording's size.
+    int32_t pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().filename() == "Header.txt")
+            continue;
+        const std::string id = Command("identify -format '%w %h' '" + e.path().string() + "'");
+        EXPECT_EQ(id, "160 90") << e.path();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 10);
 }
 
 // A recording through the page's compression dialog left as it opens (the
