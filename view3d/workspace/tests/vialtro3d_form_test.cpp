@@ -1740,6 +1740,23 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
     const std::string audit = Command("for p in python3 /usr/bin/python3; do if $p -c 'import ezdxf' 2>/dev/null; "
                                       "then $p -m ezdxf audit '" + dxf + "'; break; fi; done");
     EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    // As the CAD program reads them: a 3DFACE per triangle of the terrain
+    // and of the road models, each a triangle (fourth corner on the third)
+    // whose corners are three places.
+    const TT3dObject& object = *Form->View()->CurrentT3dObject();
+    int32_t triangles = object.Terrain ? object.Terrain->TriangleCount() : 0;
+    for (const auto& m : object.CSectionListSet->CSectionLists)
+        if (const auto* model = dynamic_cast<const TProjectRoadModel*>(m.get()))
+            triangles += int32_t(model->Model().CSectionTriangles.size());
+    const std::string faces = Command(
+        "for p in /usr/bin/python3 python3; do if $p -c 'import ezdxf' 2>/dev/null; then $p -c \""
+        "import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); f=d.modelspace().query('3DFACE'); "
+        "c=lambda e: [tuple(e.dxf.get('vtx%d' % i)) for i in range(4)]; "
+        "print('faces', len(f)); print('quads', sum(1 for e in f if c(e)[3] != c(e)[2])); "
+        "print('collapsed', sum(1 for e in f if len(set(c(e)[:3])) < 3))\" '" + dxf + "'; break; fi; done");
+    EXPECT_NE(faces.find("faces " + std::to_string(triangles) + "\n"), std::string::npos) << faces;
+    EXPECT_NE(faces.find("quads 0\n"), std::string::npos) << faces;
+    EXPECT_NE(faces.find("collapsed 0\n"), std::string::npos) << faces;
     // The OBJ and its MTL come first; the bitmaps of the scene's shared
     // textures follow only where the 3D resources are loaded (not here), and
     // their absence is reported naming what was written.
