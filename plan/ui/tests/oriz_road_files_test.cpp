@@ -354,9 +354,10 @@ TEST_F(OrizRoadFiles, StationsComeFromASectionTableOfTheCurrentRoad)
 // Every road file the export menu writes reads back through the import
 // entry for it: the polygon files (the road polygon file, its CSV form, the
 // version-3 layout, S01) into a new road of the same vertices; the road's
-// data files (superelevation in its three forms, widenings, stations) into
-// a copy of the road made from its polygon file, which then writes the
-// same superelevation and widening files and holds the same stations.
+// data files (superelevation in its three forms, widenings, the station
+// table in both layouts) into a copy of the road made from a polygon file,
+// which then writes the same superelevation and widening files and holds
+// the same stations.
 TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughItsImportEntry)
 {
     TRoad& road = *Horiz().RoadList.at(0);
@@ -374,7 +375,7 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
                     {"mi_SaveAsciiRoad", "mi_LoadAsciiRoad", "road.csv", Kinds},
                     {"mi_SaveAsciiRoadV3", "mi_LoadAsciiRoad", "road_v3.xyv", Places},
                     {"mi_SaveAsciiRoadS01", "mi_LoadRoadS01", "road.s01", Places}};
-    TRoad* copy = nullptr;
+    std::vector<TRoad*> copies;
     for (const auto& p : polygons) {
         SCOPED_TRACE(p.File);
         choose(road);
@@ -392,14 +393,19 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
             if (p.Holds == Kinds)
                 EXPECT_EQ(back.iPI(i)->KorType, road.iPI(i)->KorType) << i;
         }
-        if (!copy)
-            copy = &back;
+        copies.push_back(&back);
     }
-    ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(copy->Calculated);
-    ASSERT_NE(copy->GetRoadSet(), nullptr);
-    copy->GetRoadSet()->Options.StartKilometer = road.StartKilometer();
-    copy->Calculate(true);
+    // The road's data go to the copy read from its polygon file, the
+    // stations of each layout to a copy of their own (the polygon file's
+    // imports are computed roads).
+    ASSERT_GE(copies.size(), 2u);
+    copies.resize(2);
+    for (TRoad* c : copies) {
+        ASSERT_TRUE(c->Calculated);
+        ASSERT_NE(c->GetRoadSet(), nullptr);
+        c->GetRoadSet()->Options.StartKilometer = road.StartKilometer();
+        c->Calculate(true);
+    }
 
     static constexpr struct {
         const char* Export;
@@ -409,27 +415,35 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
                 {"mi_SaveAsciiEpiklAristera", "mi_LoadAsciiEpiklLeft", "left.csv"},
                 {"mi_SaveAsciiEpiklDeksia", "mi_LoadAsciiEpiklRight", "right.csv"},
                 {"mi_SaveAsciiDiaplat", "mi_LoadAsciiDiaplat", "widenings.wid"},
-                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.axs"}};
+                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.axs"},
+                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.csv"}};
+    ASSERT_FALSE(road.DiaPlaceList.empty());
     for (const auto& d : data) {
         SCOPED_TRACE(d.File);
         Messages.clear();
         choose(road);
         Trigger(d.Export, Dir / d.File);
         ASSERT_TRUE(fs::exists(Dir / d.File)) << ::testing::PrintToString(Messages);
+        const bool stations = std::string(d.File).starts_with("stations.");
+        TRoad* copy = copies[stations && std::string(d.File).ends_with(".csv") ? 1 : 0];
+        if (stations)
+            ASSERT_TRUE(copy->DiaPlaceList.empty());
         choose(*copy);
         Trigger(d.Import, Dir / d.File);
         EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
-        if (std::string(d.File) == "stations.axs")
+        if (stations) {
+            // Each of the road's stations, by name and station, on the copy.
+            EXPECT_EQ(copy->DiaPlaceList.size(), road.DiaPlaceList.size());
+            for (const auto& s : road.DiaPlaceList) {
+                bool found = false;
+                for (const auto& c : copy->DiaPlaceList)
+                    found = found || (c->Name == s->Name && std::abs(c->KiloPos - s->KiloPos) < 1e-3);
+                EXPECT_TRUE(found) << s->Name << " at " << s->KiloPos;
+            }
             continue;
+        }
         Trigger(d.Export, Dir / ("again_" + std::string(d.File)));
         EXPECT_EQ(ReadFile(Dir / ("again_" + std::string(d.File))), ReadFile(Dir / d.File));
-    }
-    // The stations: each of the road's, by name and station, on the copy.
-    for (const auto& s : road.DiaPlaceList) {
-        bool found = false;
-        for (const auto& c : copy->DiaPlaceList)
-            found = found || (c->Name == s->Name && std::abs(c->KiloPos - s->KiloPos) < 1e-3);
-        EXPECT_TRUE(found) << s->Name << " at " << s->KiloPos;
     }
 }
 
