@@ -12,6 +12,8 @@
 #include "ui/workwindow/section_commands.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -115,6 +117,33 @@ TEST_F(Select4PrintTest, PrinterRoutePrintsThePagesAndUnmarksOnlyTheChosenSectio
     const std::string text = ReadAll(pdf);
     const int32_t pages = Count(text, "/Type /Page\n") + Count(text, "/Type /Page\r") + Count(text, "/Type /Page ");
     EXPECT_GE(pages, 1);
+    // As a PDF reader takes it (qpdf, pdftoppm): a sound file of those
+    // pages, each drawing sections with their ground line (green) and
+    // design line (red) on white paper.
+    int status = 0;
+    const std::string check = vialtro::testing::Shell("qpdf --check '" + pdf.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_EQ(vialtro::testing::Shell("qpdf --show-npages '" + pdf.string() + "'", status), std::to_string(pages) + "\n");
+    const std::filesystem::path png = Dir / "page";
+    vialtro::testing::Shell("pdftoppm -r 50 -png '" + pdf.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    for (int32_t page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const std::string name = png.string() + "-" + std::to_string(page) + ".png";
+        const QImage image = QImage(QString::fromStdString(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull()) << name;
+        int32_t green = 0, red = 0, white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                green += c.green() > 120 && c.red() < 120 && c.blue() < 120;
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+                white += c.lightness() > 250;
+            }
+        EXPECT_GT(green, 50);
+        EXPECT_GT(red, 50);
+        EXPECT_GT(white, image.width() * image.height() / 2);
+    }
     // The three chosen sections lose their marks; the two left out were
     // never marked and stay so.
     EXPECT_EQ(Marks(set), std::vector<bool>(5, false));
