@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,10 +43,10 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& target) : FTar
 
 TAtomicFileWriter::~TAtomicFileWriter()
 {
-    if (FFd >= 0) {
+    if (FFd >= 0)
         ::close(FFd);
+    if ((FFd >= 0 || FFinished) && !FRenamed)
         ::unlink(FTempPath.c_str());
-    }
 }
 
 bool TAtomicFileWriter::Write(const void* data, size_t size)
@@ -67,7 +68,7 @@ bool TAtomicFileWriter::Write(const void* data, size_t size)
     return true;
 }
 
-std::error_code TAtomicFileWriter::Commit()
+std::error_code TAtomicFileWriter::Finish()
 {
     if (FError)
         return FError;
@@ -79,20 +80,36 @@ std::error_code TAtomicFileWriter::Commit()
     }
     int fd = FFd;
     FFd = -1;
+    FFinished = true;
     if (::close(fd) != 0) {
         FError = LastError();
-        ::unlink(FTempPath.c_str());
         return FError;
     }
+    return {};
+}
+
+std::error_code TAtomicFileWriter::Rename()
+{
+    if (FError)
+        return FError;
+    if (!FFinished || FRenamed)
+        return std::make_error_code(std::errc::bad_file_descriptor);
     if (SysRename(FTempPath, FTarget) != 0) {
         FError = LastError();
-        ::unlink(FTempPath.c_str());
         return FError;
     }
+    FRenamed = true;
     // Make the rename itself durable; the new bytes are in place either way.
     if (SysSyncFolder(FTarget.parent_path()) != 0)
         FError = LastError();
     return FError;
+}
+
+std::error_code TAtomicFileWriter::Commit()
+{
+    if (const std::error_code ec = Finish())
+        return ec;
+    return Rename();
 }
 
 std::error_code WriteFileAtomically(const std::filesystem::path& target, std::string_view data)
@@ -103,6 +120,72 @@ std::error_code WriteFileAtomically(const std::filesystem::path& target, std::st
     if (!writer.Write(data.data(), data.size()))
         return writer.Error();
     return writer.Commit();
+}
+
+std::error_code WriteFilesAtomically(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+                                     size_t* Failed)
+{
+    const auto fail = [Failed](size_t index, std::error_code ec) {
+        if (Failed)
+            *Failed = index;
+        return ec;
+    };
+    std::vector<std::unique_ptr<TAtomicFileWriter>> writers;
+    writers.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto& w = *writers.emplace_back(std::make_unique<TAtomicFileWriter>(files[i].first));
+        if (w.Error())
+            return fail(i, w.Error());
+        if (!w.Write(files[i].second.data(), files[i].second.size()))
+            return fail(i, w.Error());
+        if (const std::error_code ec = w.Finish())
+            return fail(i, ec);
+    }
+    // The old bytes of every target that is there, under a second name in
+    // its folder, until all renames went through.
+    std::vector<std::filesystem::path> kept(files.size());
+    const auto dropKept = [&kept] {
+        for (const auto& k : kept)
+            if (!k.empty())
+                ::unlink(k.c_str());
+    };
+    for (size_t i = 0; i < writers.size(); ++i) {
+        const std::filesystem::path& target = writers[i]->Target();
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0)
+            continue;
+        const std::filesystem::path name = writers[i]->TempPath().string() + ".old";
+        if (::link(target.c_str(), name.c_str()) != 0) {
+            // A file system without hard links: a copy keeps the bytes.
+            std::error_code ec;
+            std::filesystem::copy_file(target, name, ec);
+            if (ec) {
+                dropKept();
+                return fail(i, ec);
+            }
+        }
+        kept[i] = name;
+    }
+    for (size_t i = 0; i < writers.size(); ++i) {
+        const std::error_code ec = writers[i]->Rename();
+        if (!ec)
+            continue;
+        // The files renamed so far go back, the failing one too when only
+        // the flush of its folder failed.
+        for (size_t j = 0; j < i + (writers[i]->Renamed() ? 1 : 0); ++j) {
+            const std::filesystem::path& target = writers[j]->Target();
+            if (!kept[j].empty()) {
+                if (::rename(kept[j].c_str(), target.c_str()) == 0)
+                    kept[j].clear();
+            } else {
+                ::unlink(target.c_str());
+            }
+        }
+        dropKept();
+        return fail(i, ec);
+    }
+    dropKept();
+    return {};
 }
 
 }  // namespace vialtro::platform

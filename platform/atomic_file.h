@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace vialtro::platform {
 
@@ -39,14 +41,33 @@ public:
     // The error of opening, or of the first failed write.
     std::error_code Error() const { return FError; }
     bool Write(const void* data, size_t size);
+    // Finish (flush and close the temporary file), then Rename it over the
+    // target; Commit does both. A finished writer destroyed before its
+    // rename still removes its temporary file.
+    std::error_code Finish();
+    std::error_code Rename();
     std::error_code Commit();
     const std::filesystem::path& TempPath() const { return FTempPath; }
+    // The file replaced: the target through any links.
+    const std::filesystem::path& Target() const { return FTarget; }
+    bool Renamed() const { return FRenamed; }
 
 private:
     std::filesystem::path FTarget;
     std::filesystem::path FTempPath;
     int FFd = -1;
+    bool FFinished = false, FRenamed = false;
     std::error_code FError;
 };
+
+// Several files as one: afterwards every target holds its new data, or
+// every target is as it was (an absent one absent again) and no temporary
+// file is left. All the data is written and flushed beside the targets
+// before the first rename; the renames follow in order, and a rename that
+// fails takes the ones before it back (a replaced file returns from a link,
+// or a copy, of its old bytes made before the renames). On failure Failed, when given,
+// is the index of the file that failed.
+std::error_code WriteFilesAtomically(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+                                     size_t* Failed = nullptr);
 
 }  // namespace vialtro::platform

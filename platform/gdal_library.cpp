@@ -73,6 +73,7 @@ bool BindAll(void* h, TGdalApi& api)
     ok &= Bind(h, "GDALCreateCopy", api.GDALCreateCopy);
     ok &= Bind(h, "GDALSetGeoTransform", api.GDALSetGeoTransform);
     ok &= Bind(h, "GDALSetProjection", api.GDALSetProjection);
+    ok &= Bind(h, "GDALSetMetadataItem", api.GDALSetMetadataItem);
     ok &= Bind(h, "GDALGetSpatialRef", api.GDALGetSpatialRef);
     ok &= Bind(h, "GDALGetRasterDataType", api.GDALGetRasterDataType);
     ok &= Bind(h, "GDALGetRasterNoDataValue", api.GDALGetRasterNoDataValue);

@@ -84,6 +84,9 @@ struct TGdalApi {
                             void* progressData) = nullptr;
     int (*GDALSetGeoTransform)(void* dataset, double* transform) = nullptr;  // 0 on success
     int (*GDALSetProjection)(void* dataset, const char* wkt) = nullptr;
+    // An item of a dataset's or band's metadata (domain nullptr: the
+    // default one); 0 on success.
+    int (*GDALSetMetadataItem)(void* object, const char* name, const char* value, const char* domain) = nullptr;
     void* (*GDALGetSpatialRef)(void* dataset) = nullptr;
     // Bands: the data type, the no-data value, offset and scale (each with
     // a success flag), and one band's pixels read (flag 0) or written (1).

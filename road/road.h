@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -189,7 +190,10 @@ public:
     // FileName with the extension ".kml". Raises EVialtroError naming the
     // file when it cannot be written.
     void ExportToKML(const std::string& FileName, bool TransformCoords);
-    // One placemark of the area between two lines (a closed ring), appended.
+    // One placemark of the area between two lines, appended: a Polygon, or
+    // a LineString when the area has two corners only, or nothing when it
+    // has fewer. The line placemark is the same area under a line style,
+    // which draws its outline without fill.
     void AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                 const std::string& StyleUrl, const std::string& Name);
     void AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
@@ -411,8 +415,20 @@ public:
     // value keeping that of the row before. The whole text is checked
     // first: a number that cannot be read raises EVialtroError naming the
     // line, and no vertex is added. The road is left uncalculated.
+    // A file in the version-3 layout (which the version-3 export writes
+    // under the same extension) is read as such.
     void LoadFromASCIIPoly(const std::string& FileName);
     void LoadFromASCIIPolyText(const std::string& Text, bool Csv, const std::string& FileName = {});
+    // Appends the vertices of a version-3 file: a vertex with a radius
+    // becomes a clothoid curve whose two clothoids take the entering one's
+    // length (or shift, without a length), any other a vertex without
+    // curve. The whole text is checked first: a row of another shape or a
+    // number that cannot be read raises EVialtroError naming the line, and
+    // no vertex is added.
+    void LoadFromASCIIPolyV3Text(const std::string& Text, const std::string& FileName = {});
+    // Whether the first row of a text has the version-3 shape: five
+    // blank-separated numbers after an optional name.
+    static bool IsASCIIPolyV3Text(std::string_view Text);
     // When not every station took its values from the sections (Updated of
     // Total), a warning naming the road in the plan window's messages,
     // shown with the pane; whether it was given.

@@ -230,7 +230,12 @@ void TRoad::LoadFromASCIIPolyText(const std::string& Text, bool Csv, const std::
 
 void TRoad::LoadFromASCIIPoly(const std::string& FileName)
 {
-    LoadFromASCIIPolyText(ReadRoadTextFile(FileName, MaxPolyFileSize), IsCsvFile(FileName), FileName);
+    const std::string text = ReadRoadTextFile(FileName, MaxPolyFileSize);
+    // The version-3 export writes the same extension in its own layout.
+    if (!IsCsvFile(FileName) && IsASCIIPolyV3Text(text))
+        LoadFromASCIIPolyV3Text(text, FileName);
+    else
+        LoadFromASCIIPolyText(text, IsCsvFile(FileName), FileName);
 }
 
 }  // namespace vialtro

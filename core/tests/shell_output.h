@@ -22,4 +22,17 @@ inline std::string Shell(const std::string& command, int& status)
     return out;
 }
 
+// The first Python that can import the module (the system's first: the
+// distribution's packages install there), or empty.
+inline std::string PythonWith(const std::string& module)
+{
+    for (const char* p : {"/usr/bin/python3", "python3"}) {
+        int status = 0;
+        Shell(std::string(p) + " -c 'import " + module + "'", status);
+        if (status == 0)
+            return p;
+    }
+    return {};
+}
+
 }  // namespace vialtro::testing

@@ -821,6 +821,18 @@ void TPrintOutput1::PrnTerrainTriangle(int32_t Index, const double X[3], const d
                                           FColors) ||
             FColors.size() < size_t(W) * size_t(H))
             throw EVialtroError("no image data");
+        // The shading's colours take the driver's colour state (translation,
+        // black and white, gamma), as every pen and brush colour does: the
+        // terrain's printers set it for the shading's colours.
+        uint32_t last = 0, translated = TranslateColor(0);
+        for (uint32_t& c : FColors) {
+            const uint32_t rgb = c & 0xFFFFFFu;
+            if (rgb != last) {
+                last = rgb;
+                translated = TranslateColor(rgb) & 0xFFFFFFu;
+            }
+            c = translated;
+        }
         // The coverage of the triangle, grown by half a pixel so that
         // neighbouring triangles leave no gap between them.
         FCoverage.assign(size_t(W) * size_t(H), 0);

@@ -324,13 +324,9 @@ void AddRoadFileEntries(TOrizForm& Form, QMenu& Import, QMenu& Export)
     Import.addSeparator();
     item(Import, "mi_LoadAsciiAcs", "Σημείων από Έδαφος ανά Διατομή", &ImportGroundPointsFromGroundFile);
     item(Import, "mi_LoadAsciiRoad", "Πολυγωνικής Νέου Δρόμου", &ImportRoadPolygon);
+    // Offered in every language, as its export is: a file written in one
+    // language reads in another.
     item(Import, "mi_LoadRoadS01", "Πολυγωνικης Δρόμου από ΠΨΥΜΟ", &ImportRoadS01);
-    // The S01 files are a Greek exchange format: offered in Greek only.
-    QAction* s01 = Import.findChild<QAction*>("mi_LoadRoadS01");
-    if (s01 && CurrentLanguageIndex() != GreekLanguageIndex) {
-        s01->setVisible(false);
-        s01->setEnabled(false);
-    }
     item(Import, "mi_LoadXthFromDiaplaces", "Χιλιομ. Θέσεων από Στοιχεία Διατομών", &ImportStationsFromTable);
     item(Import, "mi_LoadXthFromGrd", "Χιλιομ. Θέσεων από Έδαφος ανά Διατομή", &ImportStationsFromGroundFile);
     epikl(Import, "mi_LoadAsciiEpikl", false);

@@ -355,6 +355,50 @@ TEST(AtomicFile, EveryInjectedFailureIsReportedAndLeavesTheTargetAsItWas)
     EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
 }
 
+// A set of files goes in whole or not at all: a failure at any step of any
+// file leaves every target as it was (an absent one absent) and nothing
+// else in the folder.
+TEST(AtomicFileSet, AFailureAnywhereLeavesEveryTargetAsItWas)
+{
+    TempFolder t;
+    const fs::path a = t.Path / "a.grd", b = t.Path / "b.trg", c = t.Path / "c.bkl";
+    ASSERT_FALSE(WriteFileAtomically(a, "old a"));
+    const std::vector<std::pair<fs::path, std::string>> set = {{a, "new a"}, {b, "new b"}, {c, "new c"}};
+    const auto unchanged = [&](const std::string& why) {
+        EXPECT_EQ(ReadFile(a), "old a") << why;
+        EXPECT_FALSE(fs::exists(b)) << why;
+        EXPECT_FALSE(fs::exists(c)) << why;
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1) << why;
+    };
+    // A file that cannot be made at all: the last one, in no folder.
+    size_t failed = 99;
+    std::vector<std::pair<fs::path, std::string>> bad = set;
+    bad[2].first = t.Path / "missing" / "c.bkl";
+    EXPECT_TRUE(WriteFilesAtomically(bad, &failed));
+    EXPECT_EQ(failed, 2u);
+    unchanged("no folder");
+    // Each step of each file.
+    for (const TFileOperation op :
+         {TFileOperation::Write, TFileOperation::Sync, TFileOperation::Rename, TFileOperation::SyncFolder})
+        for (size_t k = 0; k < set.size(); ++k) {
+            size_t seen = 0;
+            SetFileFaultSeam([op, k, &seen](TFileOperation o, const fs::path&) {
+                return o == op && seen++ == k ? EIO : 0;
+            });
+            const std::error_code ec = WriteFilesAtomically(set, &failed);
+            SetFileFaultSeam(nullptr);
+            EXPECT_EQ(ec.value(), EIO);
+            EXPECT_EQ(failed, k);
+            unchanged("operation " + std::to_string(int(op)) + " of file " + std::to_string(k));
+        }
+    // And through.
+    EXPECT_FALSE(WriteFilesAtomically(set));
+    EXPECT_EQ(ReadFile(a), "new a");
+    EXPECT_EQ(ReadFile(b), "new b");
+    EXPECT_EQ(ReadFile(c), "new c");
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 3);
+}
+
 TEST(StackTrace, NamesThisTest)
 {
     std::string trace = CurrentStackTrace(0);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <fstream>
 
 namespace vialtro {
@@ -61,10 +62,7 @@ TfrmCarpetData::TfrmCarpetData(QWidget* Owner, TLse* Profile) : QDialog(Owner), 
     }
     AskFileName = [this] {
         const QString filter = Tr("Αρχεία μηκοτομής ASCII") + " (*.lse_info);;" + Tr("Όλα τα αρχεία") + " (*.*)";
-        QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filter);
-        if (!name.isEmpty() && !name.contains('.'))
-            name += ".LSE_INFO";
-        return name.toStdString();
+        return QFileDialog::getSaveFileName(this, QString(), QString(), filter).toStdString();
     };
     Rebuild();
     resize(900, 520);
@@ -118,9 +116,13 @@ bool TfrmCarpetData::SaveTo(const std::string& FileName) const
 
 void TfrmCarpetData::cmdSaveClick()
 {
-    const std::string file = AskFileName ? AskFileName() : std::string();
+    std::string file = AskFileName ? AskFileName() : std::string();
     if (file.empty())
         return;
+    // A name without an extension of its own gets the band data file's,
+    // as the filter writes it; a dot in a folder's name is no extension.
+    if (std::filesystem::path(file).extension().empty())
+        file += ".lse_info";
     if (!SaveTo(file)) {
         ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {file}), TMsgKind::Error);
         return;

@@ -26,7 +26,8 @@ public:
     // The rows again from the two boxes; the profile keeps their states and
     // its project is marked changed.
     void chkInterpolateClick();
-    // Asks the file, writes it and tells so.
+    // Asks the file, writes it and tells so; a name without an extension
+    // gets ".lse_info".
     void cmdSaveClick();
     // Writes the rows shown to the file; false when it could not be written.
     bool SaveTo(const std::string& FileName) const;
@@ -36,7 +37,7 @@ public:
     QTableWidget* grdData = nullptr;
     QCheckBox *chkInterpolate = nullptr, *chkHideSameValues = nullptr;
     QPushButton* cmdSave = nullptr;
-    // The save dialog: the chosen file, empty on Cancel.
+    // The save dialog: the chosen file as given, empty on Cancel.
     std::function<std::string()> AskFileName;
 
 private:

@@ -9,6 +9,7 @@
 #include "road/par_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ std::string KmlNumber(double v)
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
 }
 
-// "   x,y,0 x,y,0 ...", the ring closed by its first point again.
-std::string CoordinateLine(const TRoad& road, TParLine* Line1, TParLine* Line2)
+// The area between two lines as KML tuples "x,y,0", closed by its first
+// point again; consecutive repeats and points without a place are dropped.
+std::vector<std::string> CoordinateTuples(const TRoad& road, TParLine* Line1, TParLine* Line2)
 {
     int axisOrder = 0;
     TCoordinateTransformationPtr t = NewCoordinateTransformation(ProjectCrs, "epsg:4326", axisOrder);
@@ -58,7 +60,8 @@ std::string CoordinateLine(const TRoad& road, TParLine* Line1, TParLine* Line2)
     road.ParLinesToPolygon(true, Line1, Line2, points);
     if (!points.empty() && (points.front().X != points.back().X || points.front().Y != points.back().Y))
         points.push_back(points.front());
-    std::string line = "  ";
+    std::vector<std::string> tuples;
+    tuples.reserve(points.size());
     for (const TDrawPnt& p : points) {
         double x = p.X, y = p.Y;
         if (t) {
@@ -66,21 +69,50 @@ std::string CoordinateLine(const TRoad& road, TParLine* Line1, TParLine* Line2)
             x = q.x;
             y = q.y;
         }
-        line += ' ';
-        line += KmlNumber(x);
-        line += ',';
-        line += KmlNumber(y);
-        line += ",0";
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        std::string tuple = KmlNumber(x) + ',' + KmlNumber(y) + ",0";
+        if (tuples.empty() || tuples.back() != tuple)
+            tuples.push_back(std::move(tuple));
     }
     FreeCoordinateTransformation(std::move(t));
-    return line;
+    return tuples;
 }
 
-void PlacemarkHead(std::vector<std::string>& Lines, const std::string& StyleUrl, const std::string& Name)
+// The placemark of an area: a Polygon when its ring has three corners or
+// more, a LineString when it has two; nothing when it has fewer. A bare
+// LinearRing is no placemark geometry for most readers (GDAL's KML driver
+// drops it), so the outlines are Polygons too, drawn by their style's
+// outline without fill.
+void AddAreaPlacemark(std::vector<std::string>& Lines, const std::vector<std::string>& Tuples,
+                      const std::string& StyleUrl, const std::string& Name)
 {
+    // The ring ends on its first tuple: one tuple fewer are corners.
+    const size_t corners = Tuples.size() > 1 && Tuples.front() == Tuples.back() ? Tuples.size() - 1 : Tuples.size();
+    const bool ring = corners >= 3;
+    if (corners < 2)
+        return;
     Lines.push_back("<Placemark>");
     Lines.push_back("<name>" + XmlEscaped(Name) + "</name>");
     Lines.push_back("<styleUrl>" + StyleUrl + "</styleUrl>");
+    if (ring)
+        for (const char* l : {"<Polygon>", "<outerBoundaryIs>", "<LinearRing>"})
+            Lines.emplace_back(l);
+    else
+        Lines.emplace_back("<LineString>");
+    Lines.emplace_back("   <coordinates>");
+    // "   x,y,0 x,y,0 ..." on one line.
+    std::string line = "  ";
+    for (size_t k = 0; k < (ring ? Tuples.size() : corners); ++k)
+        line += ' ' + Tuples[k];
+    Lines.push_back(std::move(line));
+    Lines.emplace_back("</coordinates>");
+    if (ring)
+        for (const char* l : {"</LinearRing>", "</outerBoundaryIs>", "</Polygon>"})
+            Lines.emplace_back(l);
+    else
+        Lines.emplace_back("</LineString>");
+    Lines.emplace_back("</Placemark>");
 }
 
 }  // namespace
@@ -88,23 +120,14 @@ void PlacemarkHead(std::vector<std::string>& Lines, const std::string& StyleUrl,
 void TRoad::AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                    const std::string& StyleUrl, const std::string& Name)
 {
-    PlacemarkHead(Lines, StyleUrl, Name);
-    for (const char* l : {"<Polygon>", "<outerBoundaryIs>", "<LinearRing>", "   <coordinates>"})
-        Lines.emplace_back(l);
-    Lines.push_back(CoordinateLine(*this, Line1, Line2));
-    for (const char* l : {"</coordinates>", "</LinearRing>", "</outerBoundaryIs>", "</Polygon>", "</Placemark>"})
-        Lines.emplace_back(l);
+    AddAreaPlacemark(Lines, CoordinateTuples(*this, Line1, Line2), StyleUrl, Name);
 }
 
+// The outline: the same area, which the line styles draw without fill.
 void TRoad::AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                 const std::string& StyleUrl, const std::string& Name)
 {
-    PlacemarkHead(Lines, StyleUrl, Name);
-    for (const char* l : {"<LinearRing>", "   <coordinates>"})
-        Lines.emplace_back(l);
-    Lines.push_back(CoordinateLine(*this, Line1, Line2));
-    for (const char* l : {"</coordinates>", "</LinearRing>", "</Placemark>"})
-        Lines.emplace_back(l);
+    AddKmlPolygonPlacemark(Lines, Line1, Line2, StyleUrl, Name);
 }
 
 std::vector<std::string> TRoad::KmlLines()

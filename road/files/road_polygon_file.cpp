@@ -380,6 +380,109 @@ void TRoad::LoadFromS01PolyText(const std::string& Text, const std::string& File
         project->Change();
 }
 
+namespace {
+
+// The blank-separated fields of a version-3 row: a name (which an unnamed
+// vertex lacks), X, Y, R, L and e.
+bool V3Fields(std::string_view Line, std::vector<std::string_view>& Fields)
+{
+    Fields.clear();
+    std::string_view rest = Line;
+    for (std::string_view f = NextS01Field(rest); !f.empty(); f = NextS01Field(rest)) {
+        if (Fields.size() == 6)
+            return false;
+        Fields.push_back(f);
+    }
+    return Fields.size() == 5 || Fields.size() == 6;
+}
+
+}  // namespace
+
+bool TRoad::IsASCIIPolyV3Text(std::string_view Text)
+{
+    TTextLines lines(Text);
+    std::string_view line;
+    std::vector<std::string_view> f;
+    while (lines.Next(line)) {
+        if (TrimBlanks(line).empty())
+            continue;
+        // The rows of the road polygon file join their fields with commas
+        // (semicolons in its CSV form), its comment lines have words: after
+        // the name, neither gives five numbers apart.
+        if (!V3Fields(line, f))
+            return false;
+        double v = 0;
+        for (size_t k = f.size() - 5; k < f.size(); ++k)
+            if (!ReadExchangeNumber(f[k], v))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+void TRoad::LoadFromASCIIPolyV3Text(const std::string& Text, const std::string& FileName)
+{
+    struct TV3Row {
+        std::string Name;
+        double X = 0, Y = 0, R = 0, L = 0, e = 0;
+    };
+    std::vector<TV3Row> rows;
+    TTextLines lines(Text);
+    std::string_view line;
+    std::vector<std::string_view> f;
+    while (lines.Next(line)) {
+        if (TrimBlanks(line).empty())
+            continue;
+        if (!V3Fields(line, f))
+            RefuseRoadFileLine(FileName, lines.LineNo(), TranslateText("Το αρχείο δεν έχει την αναμενόμενη μορφή."));
+        TV3Row row;
+        const size_t first = f.size() - 5;
+        if (first == 1)
+            row.Name = OemToUtf8(f[0]);
+        double* values[5] = {&row.X, &row.Y, &row.R, &row.L, &row.e};
+        for (size_t k = 0; k < 5; ++k)
+            if (!ReadExchangeNumber(f[first + k], *values[k]))
+                RefuseRoadFileNumber(FileName, lines.LineNo(), f[first + k]);
+        rows.push_back(std::move(row));
+    }
+    TProject* project = Project();
+    TKlothEditTypeKeeper editType(project ? project->Prefs.get() : nullptr);
+    const auto* plan = dynamic_cast<const THoriz*>(Owner);
+    for (const TV3Row& row : rows) {
+        TRoadPI& pi = *NewPI();
+        pi.X = row.X;
+        pi.Y = row.Y;
+        pi.TopLabel = row.Name;
+        // A vertex without radius was written without curve.
+        pi.KorType = row.R != 0 ? KorClassic : KorNone;
+        pi.DefaultElements();
+        if (pi.KorType != KorClassic)
+            continue;
+        for (int k : {0, 1, 2}) {
+            if (auto* arc = dynamic_cast<TGeneralCycleElement*>(pi.Element(k)))
+                arc->R = row.R;
+            else if (auto* t = dynamic_cast<TTransitionFields*>(pi.Element(k)))
+                t->R = row.R;
+        }
+        // The layout holds the entering clothoid, taken for both: by its
+        // length, or by its shift when the length is not given.
+        const bool byLength = row.L != 0 || row.e == 0;
+        editType.Set(byLength ? 1 : 2);
+        auto* arc = dynamic_cast<TCycleElement*>(pi.Element(1));
+        for (int k : {0, 2}) {
+            TKorElement* e = pi.Element(k);
+            if (plan && e)
+                plan->PutToKloth(*e, byLength ? row.L : row.e);
+        }
+        if (const TTransitionFields* in = TransitionOf(pi, 0); arc && in)
+            arc->e1 = in->e;
+        if (const TTransitionFields* out = TransitionOf(pi, 2); arc && out)
+            arc->e2 = out->e;
+    }
+    if (project && !rows.empty())
+        project->Change();
+}
+
 void TRoad::LoadFromS01Poly(const std::string& FileName)
 {
     LoadFromS01PolyText(ReadRoadTextFile(FileName, MaxS01FileSize), FileName);

@@ -112,10 +112,21 @@ TEST(RoadKml, TheDocumentPassesXmllintAndOgrinfoAndOgrReadsBackTheWritersCoordin
     int status = 0;
     std::string out = RunCommand("xmllint --noout '" + kml.string() + "'", status);
     EXPECT_EQ(status, 0) << out;
-    out = RunCommand("ogrinfo -ro -al -so '" + kml.string() + "'", status);
-    ASSERT_EQ(status, 0) << out;
-    // Pavement and two shoulders: three polygon and three line placemarks.
-    EXPECT_NE(out.find("Feature Count: 6"), std::string::npos) << out;
+    // Pavement and two shoulders: three polygon and three line placemarks,
+    // every one a feature with an area under both of GDAL's KML drivers
+    // (the plain one drops a placemark whose geometry is a bare ring).
+    for (const char* driver : {"KML", "LIBKML"}) {
+        const std::string skip = std::string(driver) == "KML" ? "LIBKML" : "KML";
+        out = RunCommand("ogrinfo --config GDAL_SKIP " + skip + " -ro -al '" + kml.string() + "'", status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("using driver `" + std::string(driver) + "'"), std::string::npos) << out;
+        EXPECT_NE(out.find("Feature Count: 6"), std::string::npos) << driver << "\n" << out;
+        size_t polygons = 0;
+        for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1))
+            ++polygons;
+        EXPECT_EQ(polygons, 6u) << driver << "\n" << out;
+        EXPECT_EQ(out.find("LINEARRING"), std::string::npos) << driver;
+    }
     // The writer's first point, transformed here, and GDAL's reading of it.
     int axisOrder = 0;
     TCoordinateTransformationPtr tr = NewCoordinateTransformation("epsg:2100", "epsg:4326", axisOrder);

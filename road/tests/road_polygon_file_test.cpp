@@ -186,6 +186,62 @@ TEST(RoadPolygonFile, TheVersion3LayoutGivesAClothoidCurveItsRadiusLengthAndShif
                         "K2 800.000 0.000    0     0      0\r\n");
 }
 
+// The version-3 export writes the ".XYV" extension too: the road polygon
+// import knows its layout and reads back the names, places, radii and
+// entering clothoid lengths it holds; a row of another shape refuses the
+// file and adds nothing.
+TEST(RoadPolygonFile, AVersion3FileReadsBackThroughTheRoadPolygonImport)
+{
+    TPlanProject pp;
+    pp.Project->Prefs->KlothEditType = 0;
+    TRoad& road = *pp.Plan().NewRoad(true);
+    road.LoadFromASCIIPolyText(Utf8ToAnsi(EveryKind), false);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_v3_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "road.xyv";
+    road.SaveToASCIIPolyV3(file.string());
+    EXPECT_TRUE(TRoad::IsASCIIPolyV3Text(ReadAll(file)));
+    EXPECT_FALSE(TRoad::IsASCIIPolyV3Text(road.ASCIIPolyText(false)));
+    EXPECT_FALSE(TRoad::IsASCIIPolyV3Text(road.ASCIIPolyText(true)));
+    TRoad& back = *pp.Plan().NewRoad(true);
+    back.LoadFromASCIIPoly(file.string());
+    ASSERT_EQ(back.PICount(), road.PICount());
+    for (int i = 0; i < road.PICount(); ++i) {
+        const TRoadPI& a = *road.iPI(i);
+        const TRoadPI& b = *back.iPI(i);
+        SCOPED_TRACE(a.TopLabel);
+        EXPECT_EQ(b.TopLabel, a.TopLabel);
+        EXPECT_NEAR(b.X, a.X, 1e-3);
+        EXPECT_NEAR(b.Y, a.Y, 1e-3);
+        const bool classic = a.KorType == KorClassic && a.Elements.size() == 3;
+        EXPECT_EQ(b.KorType, classic ? KorClassic : KorNone);
+        if (!classic)
+            continue;
+        const auto* ain = dynamic_cast<const TTransitionFields*>(a.Element(0));
+        for (int k : {0, 2}) {
+            const auto* t = dynamic_cast<const TTransitionFields*>(b.Element(k));
+            ASSERT_NE(t, nullptr);
+            EXPECT_NEAR(t->L, ain->L, 1e-3) << "clothoid " << k;
+            EXPECT_NEAR(t->R, 250, 1e-9);
+        }
+    }
+    EXPECT_EQ(back.ASCIIPolyV3Text(), ReadAll(file)) << "what was read writes the same file";
+    EXPECT_EQ(pp.Project->Prefs->KlothEditType, 0) << "the edit type is put back";
+    // A row of another shape: the line named, nothing added.
+    {
+        std::ofstream(dir / "bad.xyv", std::ios::binary) << "A 1.000 2.000    0     0      0\r\nB 3.000 x    0 0 0\r\n";
+    }
+    TRoad& bad = *pp.Plan().NewRoad(true);
+    try {
+        bad.LoadFromASCIIPoly((dir / "bad.xyv").string());
+        ADD_FAILURE() << "no refusal";
+    } catch (const EVialtroError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.xyv"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(bad.PICount(), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(RoadS01File, AClothoidRoadWrittenAndReadBackGivesItsVerticesAndStartChainage)
 {
     TPlanProject pp;

@@ -264,7 +264,10 @@ void TTerrainExporterDxf::ExportPointText(TTerrainExporterDxfPoint& Point)
     const TTerrainDxfExportSettingsText& N = Settings->PointNames;
     const TTerrainDxfExportSettingsText& E = Settings->PointElevations;
     const std::string elevation = TerrainElevationText(p.Z(), E.DecimalPlaces);
-    if (N.Output) {
+    // A point without a name gets no name text: an empty text is an entity
+    // that other programs list and no one can see or pick.
+    const bool named = name.find_first_not_of(' ') != std::string::npos;
+    if (N.Output && named) {
         DxfOutput->SetLayer(ExpandTerrainLayerName(N.Layer, layerName, Terrain->Name));
         DxfOutput->PrnString(name, polyra::vcalBottomLeft, N.FontName, EngineStyles(N.FontStyle),
                              static_cast<int32_t>(N.Color), N.TextSize, 0, p.X() + dx, p.Y() + dy, 0);
@@ -274,7 +277,7 @@ void TTerrainExporterDxf::ExportPointText(TTerrainExporterDxfPoint& Point)
         DxfOutput->PrnString(elevation, polyra::vcalTopLeft, E.FontName, EngineStyles(E.FontStyle),
                              static_cast<int32_t>(E.Color), E.TextSize, 0, p.X() + dx, p.Y() - dy, 0);
     }
-    if (N.Output && E.Output && !name.empty()) {
+    if (N.Output && E.Output && named) {
         const double w = std::max(TextWidth(name, N, S), TextWidth(elevation, E, S));
         DxfOutput->SetLayer(ExpandTerrainLayerName(Settings->PointDecorations.Layer, layerName, Terrain->Name));
         SetPen(Settings->PointDecorations.Color);

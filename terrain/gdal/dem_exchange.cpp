@@ -175,8 +175,14 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
         double offset = api.GDALGetRasterOffset(band, &ok);
         if (!ok)
             offset = 0;
+        // GDAL gives the pixels' corners, of point and area rasters alike: a
+        // pixel's value stands at its centre, which becomes the node.
         double gt[6] = {0, 1, 0, 0, 0, 1};
         api.GDALGetGeoTransform(dataset.Handle, gt);
+        const auto centre = [&gt](double Column, double Row, double& x, double& y) {
+            x = gt[0] + (Column + 0.5) * gt[1] + (Row + 0.5) * gt[2];
+            y = gt[3] + (Column + 0.5) * gt[4] + (Row + 0.5) * gt[5];
+        };
         std::vector<float> heights(static_cast<size_t>(cells));
         if (api.GDALRasterIO(band, platform::GdalRead, 0, 0, columns, rows, heights.data(), columns, rows,
                              platform::GdalFloat32, 0, 0) != 0) {
@@ -190,13 +196,16 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
             terrain.TerrainMode = 1;
             if (Host.RasterShown)
                 Host.RasterShown(terrain);
-            double x1, y1, x2, y2;
-            place(gt[0], gt[3], x1, y1);
-            place(gt[0] + columns * gt[1] + rows * gt[2], gt[3] + columns * gt[4] + rows * gt[5], x2, y2);
+            // The first and the last node, and the spacing between them.
+            double cx1, cy1, cx2, cy2, x1, y1, x2, y2;
+            centre(0, 0, cx1, cy1);
+            centre(columns - 1, rows - 1, cx2, cy2);
+            place(cx1, cy1, x1, y1);
+            place(cx2, cy2, x2, y2);
             TTerrainDEM2& dem = terrain.DEM2;
             dem.Heights = std::move(heights);
-            dem.XDistance = (x2 - x1) / columns;
-            dem.YDistance = (y2 - y1) / rows;
+            dem.XDistance = columns > 1 ? (x2 - x1) / (columns - 1) : gt[1];
+            dem.YDistance = rows > 1 ? (y2 - y1) / (rows - 1) : gt[5];
             dem.XPosition = x1;
             dem.YPosition = y1;
             dem.XCount = columns;
@@ -220,8 +229,9 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
             for (int64_t k = 0; k < columns; k += step) {
                 if (row[k] == missing)
                     continue;
-                double X, Y;
-                place(gt[0] + k * gt[1] + j * gt[2], gt[3] + k * gt[4] + j * gt[5], X, Y);
+                double x, y, X, Y;
+                centre(static_cast<double>(k), static_cast<double>(j), x, y);
+                place(x, y, X, Y);
                 TTerrainPoint& p = terrain.NewPoint();
                 p.FX = X;
                 p.FY = Y;
@@ -285,8 +295,13 @@ bool ExportDEM(const std::string& FileName, const TTerrainDEM2& Raster, std::str
         Error = why && *why ? why : FileName;
         return false;
     }
-    double gt[6] = {Raster.XPosition, Raster.XDistance, 0, Raster.YPosition, 0, Raster.YDistance};
+    // The heights are the grid's nodes, point samples: the file says so, and
+    // its geotransform (which GDAL gives as pixel corners whatever the file
+    // holds) has each pixel centred on its node.
+    double gt[6] = {Raster.XPosition - Raster.XDistance / 2, Raster.XDistance, 0,
+                    Raster.YPosition - Raster.YDistance / 2, 0, Raster.YDistance};
     bool ok = api.GDALSetProjection(ds, wkt.c_str()) == 0;
+    ok = api.GDALSetMetadataItem(ds, "AREA_OR_POINT", "Point", nullptr) == 0 && ok;
     ok = api.GDALSetGeoTransform(ds, gt) == 0 && ok;
     void* band = api.GDALGetRasterBand(ds, 1);
     ok = band && api.GDALSetRasterNoDataValue(band, Raster.NoDataHeight) == 0 && ok;

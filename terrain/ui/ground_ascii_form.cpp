@@ -3,8 +3,8 @@
 #include "core/case_fold.h"
 #include "core/file_filters.h"
 #include "core/message_box.h"
-#include "core/text_file_lines.h"
 #include "core/translate.h"
+#include "platform/atomic_file.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_ascii_files.h"
 
@@ -23,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -286,19 +289,22 @@ bool TGroundASCIIForm::ExportToASCII()
             return true;
     using TWriter = void (*)(std::ostream&, const TTerrain&, const TGroundAsciiNames&);
     const TWriter writers[3] = {WriteGroundPoints, WriteGroundTriangles, WriteGroundLines};
+    // The chosen files are one set: all are written or none is.
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (int i = 0; i < 3; ++i) {
         const TGroundItems& item = Items[static_cast<size_t>(i)];
         if (!item.Requested)
             continue;
         std::ostringstream out;
         writers[i](out, *FGround, names);
-        try {
-            WriteFileBytes(item.FileName, out.str());
-        } catch (const std::exception&) {
-            ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {item.FileName}),
-                           TMsgKind::Error);
-            return false;
-        }
+        files.emplace_back(item.FileName, out.str());
+    }
+    size_t failed = 0;
+    if (const std::error_code ec = platform::WriteFilesAtomically(files, &failed)) {
+        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {files[failed].first.string()}) +
+                           ": " + ec.message(),
+                       TMsgKind::Error);
+        return false;
     }
     ShowMessageBox(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information);
     return true;

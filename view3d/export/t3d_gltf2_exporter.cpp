@@ -11,6 +11,7 @@
 #include "view3d/sky/t3d_sky.h"
 #include "visuals/section_stripe.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <map>
@@ -28,6 +29,17 @@ static_assert(std::endian::native == std::endian::little, "the .bin buffer is wr
 constexpr int32_t ArrayBuffer = 34962, ElementArrayBuffer = 34963;
 
 vcTVector3 Position(double X, double Y, double Z) { return vcTVector3{{{X, Y, -Z}}}; }
+
+// Whether two corners fall on one place as the buffer holds them (single
+// precision): the triangle has no area, and readers take it for a line or
+// a point. Such triangles are left out.
+bool Collapsed(const vcTVector3 (&P)[3])
+{
+    const auto same = [](const vcTVector3& A, const vcTVector3& B) {
+        return float(A.X) == float(B.X) && float(A.Y) == float(B.Y) && float(A.Z) == float(B.Z);
+    };
+    return same(P[0], P[1]) || same(P[1], P[2]) || same(P[0], P[2]);
+}
 vcTVector3 Normal(double X, double Y, double Z) { return vcTVector3{{{-X, -Y, Z}}}; }
 
 // "%.6f" of a single-precision value.
@@ -169,6 +181,8 @@ void TT3dGLTF2Exporter::CollectTerrain(const TT3dExportObject& O)
             W[c] = g ? vcTVector4{{{g->TexWeights[c][0], g->TexWeights[c][1], g->TexWeights[c][2], g->TexWeights[c][3]}}}
                      : vcTVector4{};
         }
+        if (Collapsed(P))
+            continue;
         const vcTVector3 white{{{1, 1, 1}}};
         FTerrain.AddTriangle(0, P[0], P[2], P[1], N[0], N[2], N[1], Tc[0], Tc[2], Tc[1], white, white, white, W[0],
                              W[2], W[1], 0.0f);
@@ -198,6 +212,8 @@ void TT3dGLTF2Exporter::CollectRoads(const TT3dExportObject& O)
                 const double i = t.IntensitiesR[c];
                 C[c] = {{{i, i, i}}};
             }
+            if (Collapsed(P))
+                continue;
             const int32_t mat = RoadMaterialIndex(t.Texture);
             const vcTVector4 w{};
             FRoad.AddTriangle(mat, P[2], P[0], P[1], N[2], N[0], N[1], Tc[2], Tc[0], Tc[1], C[2], C[0], C[1], w, w, w,
@@ -217,8 +233,11 @@ void TT3dGLTF2Exporter::CollectStripes(const std::vector<const TCSectionStripe*>
     for (const TCSectionStripe* s : Stripes) {
         if (!s)
             continue;
-        const size_t n = s->Vertices.size();
-        for (const TCSectionStripeTriangle& t : s->Triangles) {
+        // The arrays keep entries of earlier builds past the live counts.
+        const size_t n = std::min(size_t(std::max(s->VertexCount, 0)), s->Vertices.size());
+        const size_t live = std::min(size_t(std::max(s->TriangleCount, 0)), s->Triangles.size());
+        for (size_t k = 0; k < live; ++k) {
+            const TCSectionStripeTriangle& t = s->Triangles[k];
             const int32_t* v = t.Indices;
             if (v[0] < 0 || v[1] < 0 || v[2] < 0 || size_t(v[0]) >= n || size_t(v[1]) >= n || size_t(v[2]) >= n)
                 continue;
@@ -227,6 +246,8 @@ void TT3dGLTF2Exporter::CollectStripes(const std::vector<const TCSectionStripe*>
                 const auto& q = s->Vertices[size_t(v[c])].World;
                 P[c] = Position(q.X, q.Y, q.Z);
             }
+            if (Collapsed(P))
+                continue;
             FStripes.AddTriangle(5, P[2], P[0], P[1], up, up, up, t.TexCoords[2], t.TexCoords[0], t.TexCoords[1], white,
                                  white, white, w, w, w, 5.0f);
         }

@@ -1,6 +1,7 @@
 #include "view3d/export/t3d_obj_exporter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/log.h"
@@ -48,6 +49,26 @@ void WriteFace(TExportFile& F, const int32_t (&V)[3], const int32_t (&T)[3], con
         }
     }
     F.WriteLine(l);
+}
+
+// Whether two of a face's corners fall on one place as the file writes
+// them (2 decimals): the face has no area, and readers take it for a line
+// or a point.
+bool Collapsed(const double (&A)[3], const double (&B)[3], const double (&C)[3])
+{
+    const auto same = [](const double (&P)[3], const double (&Q)[3]) {
+        for (int k = 0; k < 3; ++k)
+            if (std::nearbyint(P[k] * 100) != std::nearbyint(Q[k] * 100))
+                return false;
+        return true;
+    };
+    return same(A, B) || same(B, C) || same(A, C);
+}
+
+template <typename V>
+void Corner(const V& P, double (&Out)[3])
+{
+    Out[0] = P.X, Out[1] = P.Y, Out[2] = P.Z;
 }
 
 // The material of a road texture resource.
@@ -170,6 +191,14 @@ void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
         // A corner outside the vertices written would make the file unreadable.
         if (std::any_of(std::begin(p), std::end(p), [vertices](int32_t c) { return c < 0 || c >= vertices; }))
             continue;
+        double a[3], b[3], c[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = T->T3dVertices[size_t(p[0])].Pos[k];
+            b[k] = T->T3dVertices[size_t(p[1])].Pos[k];
+            c[k] = T->T3dVertices[size_t(p[2])].Pos[k];
+        }
+        if (Collapsed(a, b, c))
+            continue;
         const int32_t v[3] = {VertexOffset + 1 + p[0], VertexOffset + 1 + p[1], VertexOffset + 1 + p[2]};
         const int32_t t[3] = {TexCoordOffset + 3 * i + 1, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 3};
         const int32_t n[3] = {NormalOffset + 3 * i + 1, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 3};
@@ -209,10 +238,22 @@ void TT3dOBJExporter::ExportRoad(TExportFile& F, const TT3dExportObject& O)
                 texture = t.Texture;
                 F.WriteLine(std::string("usemtl ") + RoadMaterial(t.Texture));
             }
-            const int32_t v[3] = {VertexOffset + 1 + t.V[2], VertexOffset + 1 + t.V[1], VertexOffset + 1 + t.V[0]};
-            const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 1};
-            const int32_t n[3] = {NormalOffset + 3 * i + 3, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 1};
-            WriteFace(F, v, c, n);
+            const int32_t count = L.T3dVertexCount();
+            const bool inside = std::all_of(std::begin(t.V), std::end(t.V), [count](int32_t c) { return c >= 0 && c < count; });
+            double a[3], b[3], d[3];
+            if (inside) {
+                Corner(L.T3dVertices[size_t(t.V[0])].Pos, a);
+                Corner(L.T3dVertices[size_t(t.V[1])].Pos, b);
+                Corner(L.T3dVertices[size_t(t.V[2])].Pos, d);
+            }
+            // A corner outside the vertices written would make the file unreadable.
+            if (inside && !Collapsed(a, b, d)) {
+                const int32_t v[3] = {VertexOffset + 1 + t.V[2], VertexOffset + 1 + t.V[1], VertexOffset + 1 + t.V[0]};
+                const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2,
+                                      TexCoordOffset + 3 * i + 1};
+                const int32_t n[3] = {NormalOffset + 3 * i + 3, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 1};
+                WriteFace(F, v, c, n);
+            }
             ++i;
         }
         ExportStripes(F, O, m);
@@ -240,23 +281,35 @@ void TT3dOBJExporter::ExportStripes(TExportFile& F, const TT3dExportObject& O, s
 
 void TT3dOBJExporter::ExportStripe(TExportFile& F, const TCSectionStripe& Stripe)
 {
+    // The arrays keep entries of earlier builds past the live counts.
+    const int32_t vertices = std::clamp(Stripe.VertexCount, 0, int32_t(Stripe.Vertices.size()));
+    const int32_t triangles = std::clamp(Stripe.TriangleCount, 0, int32_t(Stripe.Triangles.size()));
     VertexOffset = VertexCount;
     TexCoordOffset = TexCoordCount;
-    for (const TCSectionStripeVertex& v : Stripe.Vertices)
-        WriteValues(F, "v", {v.World.X, v.World.Y, v.World.Z});
-    VertexCount += int32_t(Stripe.Vertices.size());
+    for (int32_t i = 0; i < vertices; ++i) {
+        const auto& w = Stripe.Vertices[size_t(i)].World;
+        WriteValues(F, "v", {w.X, w.Y, w.Z});
+    }
+    VertexCount += vertices;
     F.WriteLine("");
-    for (const TCSectionStripeTriangle& t : Stripe.Triangles)
-        for (const auto& c : t.TexCoords)
+    for (int32_t i = 0; i < triangles; ++i)
+        for (const auto& c : Stripe.Triangles[size_t(i)].TexCoords)
             WriteValues(F, "vt", {c.X, c.Y});
-    TexCoordCount += 3 * int32_t(Stripe.Triangles.size());
-    int32_t i = 0;
-    for (const TCSectionStripeTriangle& t : Stripe.Triangles) {
-        const int32_t v[3] = {VertexOffset + 1 + t.Indices[2], VertexOffset + 1 + t.Indices[1],
-                              VertexOffset + 1 + t.Indices[0]};
+    TexCoordCount += 3 * triangles;
+    for (int32_t i = 0; i < triangles; ++i) {
+        const int32_t* x = Stripe.Triangles[size_t(i)].Indices;
+        // A corner outside the vertices written would make the file unreadable.
+        if (std::any_of(x, x + 3, [vertices](int32_t c) { return c < 0 || c >= vertices; }))
+            continue;
+        double a[3], b[3], d[3];
+        Corner(Stripe.Vertices[size_t(x[0])].World, a);
+        Corner(Stripe.Vertices[size_t(x[1])].World, b);
+        Corner(Stripe.Vertices[size_t(x[2])].World, d);
+        if (Collapsed(a, b, d))
+            continue;
+        const int32_t v[3] = {VertexOffset + 1 + x[2], VertexOffset + 1 + x[1], VertexOffset + 1 + x[0]};
         const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 1};
         WriteFace(F, v, c, nullptr);
-        ++i;
     }
 }
 

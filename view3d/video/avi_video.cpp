@@ -333,6 +333,17 @@ void vcTVideoRecorderAVI::RecordingBegin()
         e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(w.Encoder, codec, nullptr) < 0)
         Raise<EVideoFailedToMakeCompressedStream>("Could not make compressed AVI stream");
+    // The codec written, for whoever reports on the recording: the dialog
+    // route chooses only the code.
+    const uint32_t listed = id == AV_CODEC_ID_HEVC ? MakeFourCC("X265") : FCCHandler;
+    if (!GetCodecByFCCHandler(Codecs, listed, Codec)) {
+        Codec = vcTVideoCodec{};
+        Codec.FCCType = MakeFourCC("vidc");
+        Codec.FCCHandler = FCCHandler;
+        Codec.Name = codec->name;
+        Codec.Description = codec->long_name ? codec->long_name : codec->name;
+        Codec.Driver = "libavcodec";
+    }
     if (avcodec_parameters_from_context(w.Stream->codecpar, w.Encoder) < 0)
         Raise<EVideoFailedToSetStreamFormat>("Could not set AVI stream format");
     uint32_t tag = 0;

@@ -8,6 +8,7 @@
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -211,8 +212,9 @@ TEST_F(OrizFileCommands, ARasterFileBecomesTheCurrentTerrainsDemWithItsPointsHid
     EXPECT_TRUE(t.PointList.empty());
     EXPECT_EQ(t.DEM2.XCount, 3);
     EXPECT_EQ(t.DEM2.YCount, 2);
-    EXPECT_DOUBLE_EQ(t.DEM2.XPosition, 1000);
-    EXPECT_DOUBLE_EQ(t.DEM2.YPosition, 2010);
+    // The grid's first node is the centre of the file's upper left cell.
+    EXPECT_DOUBLE_EQ(t.DEM2.XPosition, 1002.5);
+    EXPECT_DOUBLE_EQ(t.DEM2.YPosition, 2007.5);
     auto* oriz = dynamic_cast<TGrxOriz*>(Form->Grx());
     ASSERT_NE(oriz, nullptr);
     EXPECT_FALSE(oriz->TerrainViewSettings(t).Points);
@@ -224,6 +226,28 @@ TEST_F(OrizFileCommands, ARasterFileBecomesTheCurrentTerrainsDemWithItsPointsHid
     EXPECT_TRUE(Boxes.empty());
     EXPECT_TRUE(std::filesystem::exists(Chosen));
     EXPECT_EQ(shown, std::vector<std::string>{Folder.Path.string()});
+    // As GDAL reads the GeoTIFF: each height where the grid file had it, at
+    // the centre of its cell, and no height where it had none.
+    const auto at = [this](double X, double Y) {
+        int status = 0;
+        return vialtro::testing::Shell("gdallocationinfo -valonly -geoloc '" + Chosen + "' " + std::to_string(X) + " " +
+                                           std::to_string(Y),
+                                       status);
+    };
+    const struct {
+        double X, Y;
+        const char* Value;
+    } cells[] = {{1002.5, 2007.5, "1\n"}, {1007.5, 2007.5, "2\n"}, {1012.5, 2007.5, "3\n"},
+                 {1002.5, 2002.5, "4\n"}, {1007.5, 2002.5, "5\n"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(at(c.X, c.Y), c.Value) << c.X << ", " << c.Y;
+    int status = 0;
+    const std::string info = vialtro::testing::Shell("gdalinfo '" + Chosen + "'", status);
+    EXPECT_NE(info.find("AREA_OR_POINT=Point"), std::string::npos) << info;
+    EXPECT_NE(info.find("Size is 3, 2"), std::string::npos) << info;
+    const std::string missing = at(1012.5, 2002.5);
+    EXPECT_NE(info.find("NoData Value=" + missing.substr(0, missing.find('\n'))), std::string::npos)
+        << missing << info;
 }
 
 TEST_F(OrizFileCommands, LinesWrittenByTheExportComeBackByTheImport)

@@ -207,8 +207,9 @@ TEST_F(OrizImports, AOneBandGeoTiffBecomesTheTerrainAndAThreeBandOneInUpperCaseA
     EXPECT_EQ(t.TerrainMode, 1);
     EXPECT_EQ(t.DEM2.XCount, 4);
     EXPECT_EQ(t.DEM2.YCount, 3);
-    EXPECT_DOUBLE_EQ(t.DEM2.XPosition, 1000);
-    EXPECT_DOUBLE_EQ(t.DEM2.YPosition, 2030);
+    // The grid's first node is the centre of the file's upper left pixel.
+    EXPECT_DOUBLE_EQ(t.DEM2.XPosition, 1005);
+    EXPECT_DOUBLE_EQ(t.DEM2.YPosition, 2025);
 
     const int images = ItemsOf<TDrawingImage>();
     const fs::path photo = Folder.Path / "photo.TIF";

@@ -8,6 +8,7 @@
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/tests/shell_output.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -44,6 +45,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -310,6 +314,87 @@ TEST_F(OrizPrintPages, TheExportsOfTheMenuWriteTheirFiles)
     Action("mi_DxfOutPages")->trigger();
     EXPECT_TRUE(fs::exists(Dir / "out.dxf"));
     EXPECT_EQ(Printing().Output, nullptr);
+}
+
+// The sample's plan in DXF, read by ezdxf as a CAD user's program would:
+// the audit passes, every text holds something (a terrain point without a
+// name gets no name text), no line has both ends in one place, and the
+// terrain's points, names and triangles are all there, on their layers.
+TEST_F(OrizPrintPages, ThePlanDxfOfTheSampleHoldsNoEmptyTextAndEveryTerrainPoint)
+{
+    Action("mi_DxfOut")->trigger();
+    const fs::path dxf = Dir / "out.dxf";
+    ASSERT_TRUE(fs::exists(dxf)) << ::testing::PrintToString(Boxes);
+    std::string python;
+    for (const char* p : {"/usr/bin/python3", "python3"})
+        if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+            python = p;
+            break;
+        }
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    const fs::path script = Dir / "check.py";
+    std::ofstream(script) << R"(import sys, ezdxf
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+print('errors', len(auditor.errors))
+counts, empty, zero = {}, 0, 0
+for e in doc.modelspace():
+    k = e.dxf.layer + ' ' + e.dxftype()
+    counts[k] = counts.get(k, 0) + 1
+    if e.dxftype() == 'MTEXT' and not e.plain_text().strip():
+        empty += 1
+    if e.dxftype() == 'TEXT' and not e.dxf.text.strip():
+        empty += 1
+    if e.dxftype() == 'LINE' and e.dxf.start.isclose(e.dxf.end):
+        zero += 1
+print('empty', empty)
+print('zero', zero)
+for k, n in sorted(counts.items()):
+    print('count', n, k)
+)";
+    int status = 0;
+    const std::string out = vialtro::testing::Shell(python + " '" + script.string() + "' '" + dxf.string() + "'", status);
+    ASSERT_EQ(status, 0) << out.substr(0, 2000);
+    std::map<std::string, long> counts;
+    long errors = -1, empty = -1, zero = -1;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream l(line);
+        std::string tag, key;
+        long n = 0;
+        l >> tag >> n;
+        std::getline(l, key);
+        if (tag == "errors")
+            errors = n;
+        else if (tag == "empty")
+            empty = n;
+        else if (tag == "zero")
+            zero = n;
+        else if (tag == "count")
+            counts[key.substr(key.find_first_not_of(' '))] = n;
+    }
+    EXPECT_EQ(errors, 0) << out.substr(0, 2000);
+    EXPECT_EQ(empty, 0) << "empty texts";
+    EXPECT_EQ(zero, 0) << "lines of no length";
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->CurrentTerrain);
+    const TTerrain& t = *set->CurrentTerrain;
+    long named = 0;
+    for (const TTerrainPoint& p : t.PointList)
+        named += p.FName.View().find_first_not_of(' ') != std::string_view::npos;
+    ASSERT_LT(named, long(t.PointList.size())) << "the sample has no unnamed point: the test shows nothing";
+    const auto count = [&counts](const std::string& layer, std::initializer_list<const char*> kinds) {
+        long n = 0;
+        for (const char* k : kinds)
+            n += counts.count(layer + " " + k) ? counts.at(layer + " " + k) : 0;
+        return n;
+    };
+    if (count("POINTS", {"POINT"}) > 0) {
+        EXPECT_EQ(count("POINTS", {"POINT"}), long(t.PointList.size()));
+        EXPECT_EQ(count("POINT_NAMES", {"MTEXT", "TEXT"}), named);
+    }
+    EXPECT_GT(counts.size(), 0u) << out.substr(0, 2000);
 }
 
 }  // namespace

@@ -12,17 +12,22 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/project_models.h"
+#include "document/road_set.h"
+#include "document/translation_file.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "graphics/grx.h"
+#include "platform/gdal_library.h"
 
 #include <QAction>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +209,48 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOne
     }
 }
 
+// The sample road's KML as GDAL reads it, with either of its KML drivers:
+// one feature a placemark (pavement, shoulders and slopes, each filled and
+// as an outline), every one an area in geographic coordinates near the
+// project.
+TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    // The program starts GDAL, which transforms the plan coordinates.
+    ASSERT_TRUE(platform::LoadGdal());
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "epsg:2100";
+    Trigger("mi_ExportKML", Dir / "road.kml");
+    ProjectCrs = savedCrs;
+    const std::string kml = ReadFile(Dir / "road.kml");
+    ASSERT_FALSE(kml.empty());
+    size_t placemarks = 0;
+    for (size_t at = kml.find("<Placemark>"); at != std::string::npos; at = kml.find("<Placemark>", at + 1))
+        ++placemarks;
+    ASSERT_GE(placemarks, 6u);
+    for (const char* skip : {"LIBKML", "KML"}) {
+        SCOPED_TRACE(skip);
+        int status = 0;
+        const std::string out = vialtro::testing::Shell(
+            "ogrinfo --config GDAL_SKIP " + std::string(skip) + " -ro -al '" + (Dir / "road.kml").string() + "'", status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("Feature Count: " + std::to_string(placemarks)), std::string::npos) << out.substr(0, 3000);
+        size_t polygons = 0;
+        for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1)) {
+            ++polygons;
+            // Longitude and latitude of the first corner: the sample lies
+            // near 23.7 E, 38 N.
+            double lon = 0, lat = 0;
+            ASSERT_EQ(std::sscanf(out.c_str() + out.find("((", at) + 2, "%lf %lf", &lon, &lat), 2);
+            EXPECT_NEAR(lon, 23.7, 0.5);
+            EXPECT_NEAR(lat, 38, 0.5);
+        }
+        EXPECT_EQ(polygons, placemarks);
+    }
+}
+
 // The files of what the road set's diagrams and the terrain give: the
 // superelevation pairs and the section-station table.
 class OrizRoadDiagramFiles : public OrizRoadFiles {
@@ -302,6 +349,128 @@ TEST_F(OrizRoadFiles, StationsComeFromASectionTableOfTheCurrentRoad)
     for (const auto& d : road.DiaPlaceList)
         found = found || (d->Name == "NEW1" && std::abs(d->KiloPos - 12.5) < 1e-9);
     EXPECT_TRUE(found);
+}
+
+// Every road file the export menu writes reads back through the import
+// entry for it: the polygon files (the road polygon file, its CSV form, the
+// version-3 layout, S01) into a new road of the same vertices; the road's
+// data files (superelevation in its three forms, widenings, the station
+// table in both layouts) into a copy of the road made from a polygon file,
+// which then writes the same superelevation and widening files and holds
+// the same stations.
+TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughItsImportEntry)
+{
+    TRoad& road = *Horiz().RoadList.at(0);
+    const auto choose = [this](TRoad& r) {
+        Form->Grx()->ClearSelected();
+        Form->Grx()->SetCurrentItem(&r);
+    };
+    enum { Kinds, Places };
+    static constexpr struct {
+        const char* Export;
+        const char* Import;
+        const char* File;
+        int Holds;
+    } polygons[] = {{"mi_SaveAsciiRoad", "mi_LoadAsciiRoad", "road.xyv", Kinds},
+                    {"mi_SaveAsciiRoad", "mi_LoadAsciiRoad", "road.csv", Kinds},
+                    {"mi_SaveAsciiRoadV3", "mi_LoadAsciiRoad", "road_v3.xyv", Places},
+                    {"mi_SaveAsciiRoadS01", "mi_LoadRoadS01", "road.s01", Places}};
+    std::vector<TRoad*> copies;
+    for (const auto& p : polygons) {
+        SCOPED_TRACE(p.File);
+        choose(road);
+        Trigger(p.Export, Dir / p.File);
+        ASSERT_TRUE(fs::exists(Dir / p.File)) << ::testing::PrintToString(Messages);
+        const size_t roads = Horiz().RoadList.size();
+        Trigger(p.Import, Dir / p.File);
+        ASSERT_EQ(Horiz().RoadList.size(), roads + 1) << ::testing::PrintToString(Messages);
+        TRoad& back = *Horiz().RoadList.back();
+        ASSERT_EQ(back.PICount(), road.PICount());
+        for (int i = 0; i < road.PICount(); ++i) {
+            EXPECT_EQ(back.iPI(i)->TopLabel, road.iPI(i)->TopLabel) << i;
+            EXPECT_NEAR(back.iPI(i)->X, road.iPI(i)->X, 1e-3) << i;
+            EXPECT_NEAR(back.iPI(i)->Y, road.iPI(i)->Y, 1e-3) << i;
+            if (p.Holds == Kinds)
+                EXPECT_EQ(back.iPI(i)->KorType, road.iPI(i)->KorType) << i;
+        }
+        copies.push_back(&back);
+    }
+    // The road's data go to the copy read from its polygon file, the
+    // stations of each layout to a copy of their own (the polygon file's
+    // imports are computed roads).
+    ASSERT_GE(copies.size(), 2u);
+    copies.resize(2);
+    for (TRoad* c : copies) {
+        ASSERT_TRUE(c->Calculated);
+        ASSERT_NE(c->GetRoadSet(), nullptr);
+        c->GetRoadSet()->Options.StartKilometer = road.StartKilometer();
+        c->Calculate(true);
+    }
+
+    static constexpr struct {
+        const char* Export;
+        const char* Import;
+        const char* File;
+    } data[] = {{"mi_SaveAsciiEpiklZevgi", "mi_LoadAsciiEpiklZevgi", "both.icl"},
+                {"mi_SaveAsciiEpiklAristera", "mi_LoadAsciiEpiklLeft", "left.csv"},
+                {"mi_SaveAsciiEpiklDeksia", "mi_LoadAsciiEpiklRight", "right.csv"},
+                {"mi_SaveAsciiDiaplat", "mi_LoadAsciiDiaplat", "widenings.wid"},
+                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.axs"},
+                {"mi_SaveDiaplaces", "mi_LoadXthFromDiaplaces", "stations.csv"}};
+    ASSERT_FALSE(road.DiaPlaceList.empty());
+    for (const auto& d : data) {
+        SCOPED_TRACE(d.File);
+        Messages.clear();
+        choose(road);
+        Trigger(d.Export, Dir / d.File);
+        ASSERT_TRUE(fs::exists(Dir / d.File)) << ::testing::PrintToString(Messages);
+        const bool stations = std::string(d.File).starts_with("stations.");
+        TRoad* copy = copies[stations && std::string(d.File).ends_with(".csv") ? 1 : 0];
+        if (stations)
+            ASSERT_TRUE(copy->DiaPlaceList.empty());
+        choose(*copy);
+        Trigger(d.Import, Dir / d.File);
+        EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
+        if (stations) {
+            // Each of the road's stations, by name and station, on the copy.
+            EXPECT_EQ(copy->DiaPlaceList.size(), road.DiaPlaceList.size());
+            for (const auto& s : road.DiaPlaceList) {
+                bool found = false;
+                for (const auto& c : copy->DiaPlaceList)
+                    found = found || (c->Name == s->Name && std::abs(c->KiloPos - s->KiloPos) < 1e-3);
+                EXPECT_TRUE(found) << s->Name << " at " << s->KiloPos;
+            }
+            continue;
+        }
+        Trigger(d.Export, Dir / ("again_" + std::string(d.File)));
+        EXPECT_EQ(ReadFile(Dir / ("again_" + std::string(d.File))), ReadFile(Dir / d.File));
+    }
+}
+
+// Both S01 entries show and work whatever the program's language.
+TEST_F(OrizRoadFiles, TheS01ImportAndExportShowInEveryLanguage)
+{
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+                                 "resources" / "i18n" / "i18n.txt"));
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        SetTranslationLanguages("EL", language);
+        TearDown();
+        SetUp();
+        for (const char* name : {"mi_LoadRoadS01", "mi_SaveAsciiRoadS01"}) {
+            QAction* a = Form->Command(name);
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_TRUE(a->isVisible()) << name;
+            EXPECT_TRUE(a->isEnabled()) << name;
+            if (std::string(language) == "EN")
+                EXPECT_EQ(a->text().toStdString().find_first_of("\xCE\xCF"), std::string::npos)
+                    << a->text().toStdString();
+        }
+    }
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
 }
 
 }  // namespace

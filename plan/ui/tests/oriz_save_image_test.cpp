@@ -18,15 +18,18 @@
 
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
+#include "core/tests/shell_output.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColor>
 #include <QImage>
 #include <QLineEdit>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 using namespace vialtro;
 
@@ -84,6 +87,19 @@ TEST_F(OrizSaveImage, ARectangleOfHundredByFiftyPixelsSavedThreeHundredWideIsABm
                 break;
             }
     EXPECT_TRUE(twoColours);
+    // As an image program reads it (ImageMagick): a Windows 3 BMP of that
+    // size, of as many colours as Qt read and the same one in its middle.
+    int status = 0;
+    EXPECT_EQ(vialtro::testing::Shell("identify -format '%m %w %h' '" + bmp + "'", status), "BMP3 300 150");
+    std::set<QRgb> colours;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 300; ++x)
+            colours.insert(rgb.pixel(x, y) & 0xFFFFFFu);
+    const QColor c = rgb.pixelColor(150, 75);
+    const std::string read =
+        vialtro::testing::Shell("convert '" + bmp + "' -format '%k %[pixel:p{150,75}]' info:", status);
+    EXPECT_EQ(read, std::to_string(colours.size()) + " srgb(" + std::to_string(c.red()) + "," +
+                        std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")");
     EXPECT_EQ(g.ViewX, viewX);
     EXPECT_EQ(g.ViewScaleX, scale);
 

@@ -22,11 +22,18 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/print_form.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
+#include "terrain/color_scale2.h"
+#include "terrain/scale_lists.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include "plan/terrain_set_view_settings.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,12 +43,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -403,6 +412,85 @@ TEST_F(PlanPrintForm, APageOverTheFirstRoadPrintsItsAnnotationAndVertexTables)
     const fs::path png = Dir / "road_page.png";
     ASSERT_TRUE(f.RenderBmp.save(QString::fromStdString(png.string()), "PNG"));
     EXPECT_TRUE(RasterNearGolden(png, "plan_print_page_road_tables"));
+}
+
+// The terrain's colours on the PDF page, rendered by pdftoppm at the
+// preview's size, are the preview's (the bitmap driver's page): block by
+// block over the coloured part of the page, within a small distance. The
+// shading's colours take the driver's gamma in both, once.
+TEST_F(PlanPrintForm, ThePdfPageShowsTheTerrainInThePreviewsColours)
+{
+    // The terrain coloured by height over the first page's range, lit.
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->CurrentTerrain);
+    const TPrintingPage& first = *Printing().PrintingPage(0);
+    double lo = 1e300, hi = -1e300;
+    for (const TTerrainPoint& p : set->CurrentTerrain->PointList)
+        if (std::hypot(p.X() - first.Xc(), p.Y() - first.Yc()) < 200)
+            lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
+    ASSERT_LT(lo, hi);
+    auto scale = std::make_shared<TColorScale2>();
+    TListOfReals limits;
+    for (int k = 0; k <= 6; ++k)
+        limits.Append(lo + (hi - lo) * k / 6);
+    TListOfColors colours;
+    colours.Append({0.62, 0.45, 0.0});
+    colours.Append({0.3, 0.6, 0.2});
+    colours.Append({0.8, 0.7, 0.3});
+    scale->SetValues(limits);
+    scale->SetColors(colours);
+    TTerrainSetShading& shading = Printing().TerrainSetPrintSettings->Terrain.Shading;
+    shading.Triangles.Source = TTerrainSetShadingColorSource::csElevation;
+    shading.ColorMapping.Elevation.ColorScale = scale;
+    shading.ColorMapping.Elevation.InvalidateTexture();
+    TPrintForm f(Project.get(), Form->Grx());
+    const QImage preview = f.RenderBmp.convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(preview.isNull());
+    const fs::path out = Dir / "colours.pdf";
+    f.AskPdfFileName = [&](const std::string&) { return out.string(); };
+    ASSERT_TRUE(HaruLoadLibrary());
+    QTest::mouseClick(f.bPdf, Qt::LeftButton);
+    HaruUnloadLibrary();
+    ASSERT_TRUE(fs::exists(out)) << ::testing::PrintToString(Boxes);
+    ASSERT_EQ(std::system(("pdftoppm -png -f 1 -l 1 -singlefile -scale-to-x " + std::to_string(preview.width()) +
+                           " -scale-to-y " + std::to_string(preview.height()) + " '" + out.string() + "' '" +
+                           (Dir / "colours").string() + "'")
+                              .c_str()),
+              0);
+    const QImage page = QImage(QString::fromStdString((Dir / "colours.png").string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), preview.size());
+    if (const char* keep = std::getenv("VIALTRO_KEEP_COLOUR_PAIR")) {
+        preview.save(QString::fromUtf8(keep) + "_preview.png");
+        page.save(QString::fromUtf8(keep) + "_pdf.png");
+    }
+    // 16 x 16 blocks; a block is the terrain's where most of its pixels are
+    // coloured (not white, grey or black) in the preview.
+    constexpr int side = 16;
+    std::vector<double> distances;
+    for (int by = 0; by + side <= preview.height(); by += side)
+        for (int bx = 0; bx + side <= preview.width(); bx += side) {
+            double a[3] = {}, b[3] = {};
+            int coloured = 0;
+            for (int y = by; y < by + side; ++y)
+                for (int x = bx; x < bx + side; ++x) {
+                    const QRgb p = preview.pixel(x, y), q = page.pixel(x, y);
+                    const int hi = std::max({qRed(p), qGreen(p), qBlue(p)}), lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+                    coloured += hi - lo > 40;
+                    a[0] += qRed(p), a[1] += qGreen(p), a[2] += qBlue(p);
+                    b[0] += qRed(q), b[1] += qGreen(q), b[2] += qBlue(q);
+                }
+            if (coloured < side * side * 9 / 10)
+                continue;
+            double d = 0;
+            for (int k = 0; k < 3; ++k)
+                d = std::max(d, std::abs(a[k] - b[k]) / (side * side));
+            distances.push_back(d);
+        }
+    ASSERT_GT(distances.size(), 100u) << "the page shows too little coloured terrain to compare";
+    std::sort(distances.begin(), distances.end());
+    const double median = distances[distances.size() / 2], high = distances[distances.size() * 9 / 10];
+    EXPECT_LT(median, 6) << "90th percentile " << high << " of " << distances.size() << " blocks";
+    EXPECT_LT(high, 16) << "median " << median << " of " << distances.size() << " blocks";
 }
 
 TEST_F(PlanPrintForm, PdfWritesEveryPageIntoASoundFileAndRefusesWithoutTheLibrary)

@@ -10,6 +10,7 @@
 #include "core/my_ini_file.h"
 #include "core/program_settings.h"
 #include "core/road_templates.h"
+#include "core/tests/shell_output.h"
 #include "document/undo.h"
 #include "geometry/kor_element.h"
 #include "graphics/drawing.h"
@@ -33,7 +34,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
 using namespace vialtro;
 using vialtro::testing::Pump;
@@ -302,6 +305,35 @@ TEST_F(VertexList, TheXlsxExportReadsBackWithItsSheetNameAndCells)
     EXPECT_NE(strings.find("<t>" + table[2][2] + "</t>"), std::string::npos);
     // Row 3 is the second vertex, the first with its last column filled.
     EXPECT_NE(parts.at("xl/worksheets/sheet1.xml").find("r=\"Q3\""), std::string::npos);
+    // The spreadsheet program's reading (openpyxl): the sheet, and every
+    // cell of the table where the table has it.
+    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const auto script = Library.Path / "cells.py";
+    std::ofstream(script) << "import sys, openpyxl\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "print(wb.sheetnames[0])\n"
+                             "ws = wb.worksheets[0]\n"
+                             "for row in ws.iter_rows():\n"
+                             "    print('\\t'.join('' if c.value is None else str(c.value) for c in row))\n";
+    int status = 0;
+    const std::string out = vialtro::testing::Shell(python + " '" + script.string() + "' '" + file.string() + "'", status);
+    ASSERT_EQ(status, 0) << out;
+    std::istringstream lines(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << out;
+    EXPECT_EQ(line, "Πίνακας Χωματισμών") << out;
+    size_t r = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_LT(r, table.size()) << line;
+        std::vector<std::string> cells;
+        std::istringstream l(line);
+        for (std::string c; std::getline(l, c, '\t');)
+            cells.push_back(c);
+        for (size_t c = 0; c < table[r].size(); ++c)
+            EXPECT_EQ(c < cells.size() ? cells[c] : std::string(), table[r][c]) << "row " << r + 1 << " column " << c + 1;
+        ++r;
+    }
+    EXPECT_EQ(r, table.size());
 }
 
 TEST_F(VertexList, AnAngleOf180IsRefusedAndMinus180Accepted)

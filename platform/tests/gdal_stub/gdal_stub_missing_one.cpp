@@ -57,6 +57,7 @@ void GDALCreate() {}
 void GDALCreateCopy() {}
 void GDALSetGeoTransform() {}
 void GDALSetProjection() {}
+void GDALSetMetadataItem() {}
 void GDALGetSpatialRef() {}
 void GDALGetRasterDataType() {}
 void GDALGetRasterNoDataValue() {}

@@ -109,6 +109,24 @@ TEST(CarpetData, SavingWritesTheRowsShownAndSaysSo)
     std::filesystem::remove(file);
 }
 
+// The file's extension is the band data file's, in the case the filter
+// shows; a name that has one keeps it, and a dot in a folder counts not.
+TEST(CarpetData, ANameWithoutExtensionGetsTheLowerCaseBandDataExtension)
+{
+    TProfile p;
+    TMessages m;
+    TfrmCarpetData f(nullptr, &p.Lse);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "carpet.data.test";
+    std::filesystem::create_directories(dir);
+    for (const auto& [chosen, written] : {std::pair{"band", "band.lse_info"}, std::pair{"band.txt", "band.txt"}}) {
+        f.AskFileName = [&, c = chosen] { return (dir / c).string(); };
+        f.cmdSaveClick();
+        EXPECT_TRUE(std::filesystem::exists(dir / written)) << written;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "band.LSE_INFO"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CarpetData, TheCommandIsRegistered)
 {
     LseCommands().erase("mi_ShowLseData");

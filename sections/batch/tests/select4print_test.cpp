@@ -2,6 +2,7 @@
 // every section chosen and its information box empty, names its action by
 // mode, and its printer and DXF routes write the chosen sections and unmark
 // exactly those, leaving the marks when the route fails.
+#include "core/tests/shell_output.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/select4print_form.h"
 #include "sections/project/sec_project_model.h"
@@ -11,6 +12,8 @@
 #include "ui/workwindow/section_commands.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -114,6 +117,33 @@ TEST_F(Select4PrintTest, PrinterRoutePrintsThePagesAndUnmarksOnlyTheChosenSectio
     const std::string text = ReadAll(pdf);
     const int32_t pages = Count(text, "/Type /Page\n") + Count(text, "/Type /Page\r") + Count(text, "/Type /Page ");
     EXPECT_GE(pages, 1);
+    // As a PDF reader takes it (qpdf, pdftoppm): a sound file of those
+    // pages, each drawing sections with their ground line (green) and
+    // design line (red) on white paper.
+    int status = 0;
+    const std::string check = vialtro::testing::Shell("qpdf --check '" + pdf.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_EQ(vialtro::testing::Shell("qpdf --show-npages '" + pdf.string() + "'", status), std::to_string(pages) + "\n");
+    const std::filesystem::path png = Dir / "page";
+    vialtro::testing::Shell("pdftoppm -r 50 -png '" + pdf.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    for (int32_t page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const std::string name = png.string() + "-" + std::to_string(page) + ".png";
+        const QImage image = QImage(QString::fromStdString(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull()) << name;
+        int32_t green = 0, red = 0, white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                green += c.green() > 120 && c.red() < 120 && c.blue() < 120;
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+                white += c.lightness() > 250;
+            }
+        EXPECT_GT(green, 50);
+        EXPECT_GT(red, 50);
+        EXPECT_GT(white, image.width() * image.height() / 2);
+    }
     // The three chosen sections lose their marks; the two left out were
     // never marked and stay so.
     EXPECT_EQ(Marks(set), std::vector<bool>(5, false));
@@ -152,6 +182,23 @@ TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEvery
     EXPECT_FALSE(named('1'));  // left out of the choice
     EXPECT_TRUE(named('2'));
     EXPECT_TRUE(named('3'));
+    // A CAD program's reading (ezdxf): a sound file, the sheets' names as
+    // its texts.
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    int status = 0;
+    const std::string audit = vialtro::testing::Shell(python + " -m ezdxf audit '" + dxf.string() + "'", status);
+    EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    const std::string texts = vialtro::testing::Shell(
+        python + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                 "print('|'.join(sorted(e.dxf.text if e.dxftype() == 'TEXT' else e.plain_text() "
+                 "for e in d.modelspace() if e.dxftype() in ('TEXT', 'MTEXT'))))\" '" + dxf.string() + "'",
+        status);
+    EXPECT_EQ(status, 0) << texts;
+    EXPECT_EQ(texts.find("Δ1"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Δ2"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Δ3"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("||"), std::string::npos) << "an empty text: " << texts;
     EXPECT_EQ(Marks(set), std::vector<bool>(3, false));
     EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
 

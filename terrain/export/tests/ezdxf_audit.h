@@ -23,15 +23,7 @@ inline TEzdxfAudit AuditWithEzdxf(const std::filesystem::path& File)
 {
     TEzdxfAudit r;
     int status = 0;
-    // The system's python first: the package installs there.
-    std::string python;
-    for (const char* p : {"/usr/bin/python3", "python3"}) {
-        testing::Shell(std::string(p) + " -c 'import ezdxf'", status);
-        if (status == 0) {
-            python = p;
-            break;
-        }
-    }
+    const std::string python = testing::PythonWith("ezdxf");
     if (python.empty()) {
         r.Output = "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
         return r;

@@ -200,12 +200,13 @@ TEST(TerrainDxfExport, PointTextsSeparatorOnlyWithANameAndLayersPerTerrainLayer)
     const auto counts = EntityCounts(out);
     EXPECT_EQ((counts.count({"P_A_Ground", "POINT"}) ? counts.at({"P_A_Ground", "POINT"}) : 0), 2);
     EXPECT_EQ(counts.count({"P_B_Ground", "POINT"}), 0u);
-    // P1: name and elevation; the unnamed point: its elevation only.
+    // P1: name and elevation; the unnamed point: its elevation only, and no
+    // empty name text.
     std::vector<std::string> texts;
     for (const auto& t : out.Texts)
         texts.push_back(t.Layer + ":" + t.Text);
     EXPECT_EQ(texts, (std::vector<std::string>{"POINT_NAMES:P1", "POINT_ELEVATIONS:10.000",
-                                               "POINT_NAMES:", "POINT_ELEVATIONS:11.000"}));
+                                               "POINT_ELEVATIONS:11.000"}));
     const double d = 0.1 * 500 / 100, dy = 0.05 * 500 / 100;
     EXPECT_DOUBLE_EQ(out.Texts[0].X, d);
     EXPECT_DOUBLE_EQ(out.Texts[0].Y, dy);
@@ -405,7 +406,7 @@ TEST(TerrainDxfExport, TheSampleTerrainWritesTheCommittedFileThatAnOutsideReader
         }
         EXPECT_EQ(perLayer["TRIANGLES 3DFACE"], t.TriangleCount());
         EXPECT_EQ(perLayer["POINTS POINT"], points);
-        EXPECT_EQ(perLayer["POINT_NAMES MTEXT"] + perLayer["POINT_NAMES TEXT"], points);
+        EXPECT_EQ(perLayer["POINT_NAMES MTEXT"] + perLayer["POINT_NAMES TEXT"], named);
         EXPECT_EQ(perLayer["POINT_ELEVATIONS MTEXT"] + perLayer["POINT_ELEVATIONS TEXT"], points);
         EXPECT_EQ(perLayer["POINT_DECORATIONS LINE"] + perLayer["POINT_DECORATIONS LWPOLYLINE"], named);
         int major = 0, minor = 0;

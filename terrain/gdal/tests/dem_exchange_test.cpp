@@ -9,13 +9,18 @@
 #include "core/tests/test_folders.h"
 #include "document/project.h"
 #include "platform/gdal_library.h"
+#include "document/kes_file.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_raster_conversion.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -160,8 +165,10 @@ TEST_F(DemExchange, RasterKeepsTheGeotransformAndStoredHeightsAndReplacesThePoin
     EXPECT_EQ(RasterShown, 1);
     EXPECT_EQ(d.XCount, 6);
     EXPECT_EQ(d.YCount, 4);
-    EXPECT_DOUBLE_EQ(d.XPosition, 400000);
-    EXPECT_DOUBLE_EQ(d.YPosition, 4200000);
+    // The first node at the first pixel's centre: the file's values are
+    // its cells', and other programs read them there.
+    EXPECT_DOUBLE_EQ(d.XPosition, 400005);
+    EXPECT_DOUBLE_EQ(d.YPosition, 4199995);
     EXPECT_DOUBLE_EQ(d.XDistance, 10);
     EXPECT_DOUBLE_EQ(d.YDistance, -10);
     EXPECT_EQ(d.NoDataHeight, -9999);
@@ -182,8 +189,8 @@ TEST_F(DemExchange, PointsTakeTheScaleAndSkipNoDataNodesAndDecliningAsksNoMore)
     EXPECT_TRUE(Boxes.empty());
     ASSERT_EQ(Terrain().PointList.size(), 6u * 4 - 1);
     const TTerrainPoint& last = Terrain().PointList.back();
-    EXPECT_DOUBLE_EQ(last.X(), 400000 + 50);
-    EXPECT_DOUBLE_EQ(last.Y(), 4200000 - 30);
+    EXPECT_DOUBLE_EQ(last.X(), 400000 + 55);
+    EXPECT_DOUBLE_EQ(last.Y(), 4200000 - 35);
     EXPECT_NEAR(last.Z(), 13.5, 1e-5);
 
     // A raster now would delete the points: declining changes nothing.
@@ -227,15 +234,18 @@ TEST_F(DemExchange, GeographicRasterCornersMatchCs2csInTheProjectSystem)
     WriteRaster(file, spec);
     ASSERT_TRUE(ImportDEM(*Project, file.string(), true, Host));
     EXPECT_TRUE(Said("Θα γίνει μετατροπή από EPSG:4326 σε epsg:2100"));
-    // cs2cs takes latitude first for EPSG:4326 and prints easting, northing.
-    std::istringstream out(RunCommand("printf '38.2 23.5\\n38.196 23.506\\n' | cs2cs -f %.6f EPSG:4326 EPSG:2100"));
+    // cs2cs takes latitude first for EPSG:4326 and prints easting, northing:
+    // the centres of the first and the last pixel are the first and the
+    // last node.
+    std::istringstream out(
+        RunCommand("printf '38.1995 23.5005\\n38.1965 23.5055\\n' | cs2cs -f %.6f EPSG:4326 EPSG:2100"));
     double e1, n1, z1, e2, n2, z2;
     ASSERT_TRUE(out >> e1 >> n1 >> z1 >> e2 >> n2 >> z2);
     const TTerrainDEM2& d = Terrain().DEM2;
     EXPECT_NEAR(d.XPosition, e1, 0.001);
     EXPECT_NEAR(d.YPosition, n1, 0.001);
-    EXPECT_NEAR(d.XPosition + 6 * d.XDistance, e2, 0.001);
-    EXPECT_NEAR(d.YPosition + 4 * d.YDistance, n2, 0.001);
+    EXPECT_NEAR(d.XPosition + 5 * d.XDistance, e2, 0.001);
+    EXPECT_NEAR(d.YPosition + 3 * d.YDistance, n2, 0.001);
 }
 
 TEST_F(DemExchange, ExportedGeoTiffReadsBackWithTheSourcesSizeGeotransformNoDataAndChecksum)
@@ -276,6 +286,168 @@ TEST_F(DemExchange, ExportWithoutAUsableProjectSystemWritesNoFile)
     EXPECT_FALSE(ExportDEM(copy.string(), Terrain().DEM2, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// A raster another program wrote, of a plane sampled at its pixels'
+// centres, under either meaning of its values (AREA_OR_POINT Area, GDAL's
+// default, or Point): read as a terrain raster, it gives the plane's
+// height everywhere between its nodes, and as points, the plane's height
+// at each point.
+TEST_F(DemExchange, AnotherProgramsRasterIsReadAtItsPixelCentresAsAreaOrPoint)
+{
+    const auto plane = [](double x, double y) { return 120 + 0.05 * (x - 400000) - 0.08 * (y - 4200000); };
+    for (const char* meaning : {"Area", "Point"}) {
+        SCOPED_TRACE(meaning);
+        const TGdalApi& api = platform::Gdal();
+        const auto file = Folder.Path / (std::string(meaning) + ".tif");
+        const int columns = 8, rows = 5;
+        double gt[6] = {400000, 10, 0, 4200000, 0, -10};
+        void* ds = api.GDALCreate(api.GDALGetDriverByName("GTiff"), file.string().c_str(), columns, rows, 1,
+                                  platform::GdalFloat32, nullptr);
+        ASSERT_NE(ds, nullptr);
+        void* srs = api.OSRNewSpatialReference(nullptr);
+        char* wkt = nullptr;
+        ASSERT_EQ(api.OSRSetFromUserInput(srs, "EPSG:2100"), 0);
+        ASSERT_EQ(api.OSRExportToWkt(srs, &wkt), 0);
+        api.GDALSetProjection(ds, wkt);
+        api.VSIFree(wkt);
+        api.OSRRelease(srs);
+        ASSERT_EQ(api.GDALSetMetadataItem(ds, "AREA_OR_POINT", meaning, nullptr), 0);
+        api.GDALSetGeoTransform(ds, gt);
+        std::vector<float> h(static_cast<size_t>(columns * rows));
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i)
+                h[static_cast<size_t>(j * columns + i)] =
+                    static_cast<float>(plane(gt[0] + (i + 0.5) * gt[1], gt[3] + (j + 0.5) * gt[5]));
+        ASSERT_EQ(api.GDALRasterIO(api.GDALGetRasterBand(ds, 1), platform::GdalWrite, 0, 0, columns, rows, h.data(),
+                                   columns, rows, platform::GdalFloat32, 0, 0),
+                  0);
+        api.GDALClose(ds);
+        EXPECT_NE(RunCommand("gdalinfo '" + file.string() + "'").find(std::string("AREA_OR_POINT=") + meaning),
+                  std::string::npos);
+
+        ASSERT_TRUE(ImportDEM(*Project, file.string(), true, Host));
+        const TTerrainDEM2& d = Terrain().DEM2;
+        for (const auto& [x, y] : {std::pair{400005.0, 4199995.0}, std::pair{400012.5, 4199981.25},
+                                   std::pair{400071.0, 4199957.0}, std::pair{400040.0, 4199970.0}}) {
+            double z = 0;
+            ASSERT_TRUE(d.GetZFromXY(x, y, z)) << x << " " << y;
+            EXPECT_NEAR(z, plane(x, y), 1e-3) << x << " " << y;
+        }
+        Terrain().DeleteAllPoints();
+        Terrain().EmptyDEM();
+        Terrain().TerrainMode = 0;
+        ASSERT_TRUE(ImportDEM(*Project, file.string(), false, Host));
+        ASSERT_EQ(Terrain().PointList.size(), size_t(columns * rows));
+        for (const TTerrainPoint& p : Terrain().PointList)
+            EXPECT_NEAR(p.Z(), plane(p.X(), p.Y()), 1e-3) << p.X() << " " << p.Y();
+        Terrain().DeleteAllPoints();
+    }
+}
+
+// The sample's terrain as a 5 m raster, exported and sampled by GDAL at
+// 1,000 random places with the pixel-centre reading every GDAL user makes
+// (bilinear between the four nearest pixel centres): the heights lie on
+// the triangulated terrain as closely as the raster itself interpolates
+// it, and not half a cell away.
+TEST_F(DemExchange, TheExportedSampleRasterSampledByGdalLiesOnTheTriangulatedTerrain)
+{
+    const std::string python = RunCommand("for p in /usr/bin/python3 python3; do if $p -c 'from osgeo import gdal' "
+                                          "2>/dev/null; then echo $p; break; fi; done");
+    ASSERT_FALSE(python.empty()) << "python3 with GDAL (python3-gdal) is missing";
+    const std::filesystem::path sample =
+        std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+        "samples" / "Sample.qzw";
+    TTerrainSet tin, grid;
+    for (TTerrainSet* set : {&tin, &grid}) {
+        auto arc = TKesFile::CreateRead(sample);
+        set->Load(*arc);
+        ASSERT_NE(set->CurrentTerrain, nullptr);
+    }
+    TTerrain& t = *tin.CurrentTerrain;
+    TTerrain& r = *grid.CurrentTerrain;
+    ASSERT_GT(t.TriangleCount(), 1000);
+    const double cell = 5;
+    ASSERT_TRUE(ConvertTerrainToRaster(r, cell, nullptr));
+    r.DEM2.CalcExtents();
+    const TTerrainDEM2& d = r.DEM2;
+    const auto file = Folder.Path / "sample.tif";
+    std::string error;
+    ASSERT_TRUE(ExportDEM(file.string(), d, error)) << error;
+    EXPECT_NE(RunCommand("gdalinfo '" + file.string() + "'").find("AREA_OR_POINT=Point"), std::string::npos);
+
+    // Places among the nodes, a fixed sequence.
+    std::vector<std::pair<double, double>> places;
+    uint64_t seed = 20240611;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(seed >> 11) / double(1ULL << 53);
+    };
+    const double w = (d.XCount - 1) * d.XDistance, h = (d.YCount - 1) * d.YDistance;
+    while (places.size() < 1000) {
+        const double x = d.XPosition + next() * w, y = d.YPosition + next() * h;
+        double z = 0, zr = 0;
+        if (t.GetZFromXY(x, y, z) && d.GetZFromXY(x, y, zr))
+            places.emplace_back(x, y);
+    }
+    {
+        std::ofstream f(Folder.Path / "places.txt");
+        f.precision(17);
+        for (const auto& [x, y] : places)
+            f << x << " " << y << "\n";
+    }
+    const std::string script = Folder.Path.string() + "/sample.py";
+    {
+        std::ofstream f(script);
+        f << "import sys, math\n"
+             "from osgeo import gdal\n"
+             "ds = gdal.Open(sys.argv[1])\n"
+             "gt = ds.GetGeoTransform()\n"
+             "b = ds.GetRasterBand(1)\n"
+             "a = b.ReadAsArray()\n"
+             "nd = b.GetNoDataValue()\n"
+             "for line in open(sys.argv[2]):\n"
+             "    x, y = map(float, line.split())\n"
+             "    px = (x - gt[0]) / gt[1] - 0.5\n"
+             "    py = (y - gt[3]) / gt[5] - 0.5\n"
+             "    i, j = int(math.floor(px)), int(math.floor(py))\n"
+             "    u, v = px - i, py - j\n"
+             "    i1, j1 = min(i + 1, ds.RasterXSize - 1), min(j + 1, ds.RasterYSize - 1)\n"
+             "    q = [a[j][i], a[j][i1], a[j1][i], a[j1][i1]]\n"
+             "    if i < 0 or j < 0 or any(c == nd for c in q):\n"
+             "        print('none')\n"
+             "        continue\n"
+             "    z = (q[0] * (1 - u) + q[1] * u) * (1 - v) + (q[2] * (1 - u) + q[3] * u) * v\n"
+             "    print('%.6f' % z)\n";
+    }
+    std::istringstream out(RunCommand(python.substr(0, python.find('\n')) + " '" + script + "' '" + file.string() +
+                                      "' '" + (Folder.Path / "places.txt").string() + "'"));
+    std::vector<double> gdalErrors, ownErrors;
+    std::string value;
+    for (const auto& [x, y] : places) {
+        ASSERT_TRUE(out >> value) << "GDAL gave fewer values than places";
+        if (value == "none")
+            continue;
+        double z = 0, zr = 0;
+        t.GetZFromXY(x, y, z);
+        d.GetZFromXY(x, y, zr);
+        gdalErrors.push_back(std::fabs(std::stod(value) - z));
+        ownErrors.push_back(std::fabs(zr - z));
+    }
+    ASSERT_GT(gdalErrors.size(), 900u);
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double worst = *std::max_element(gdalErrors.begin(), gdalErrors.end());
+    const double bound = *std::max_element(ownErrors.begin(), ownErrors.end());
+    RecordProperty("gdal_median_mm", std::to_string(std::lround(1000 * median(gdalErrors))));
+    RecordProperty("gdal_worst_mm", std::to_string(std::lround(1000 * worst)));
+    RecordProperty("raster_median_mm", std::to_string(std::lround(1000 * median(ownErrors))));
+    RecordProperty("raster_worst_mm", std::to_string(std::lround(1000 * bound)));
+    EXPECT_LE(worst, bound + 1e-3) << "median " << median(gdalErrors) << " against the raster's own "
+                                   << median(ownErrors);
+    EXPECT_LE(median(gdalErrors), median(ownErrors) + 1e-3);
 }
 
 }  // namespace

@@ -203,4 +203,41 @@ TEST(GroundASCIIForm, TheExportWritesOnlyTheTickedFilesAfterAskingAboutTheNames)
     EXPECT_EQ(std::string(f.T.PointList[1].FName), "A");  // the terrain keeps its names
 }
 
+// The ticked files are one set: a triangles file that cannot be made
+// leaves no new points file and an earlier one as it was, and says which.
+TEST(GroundASCIIForm, AnExportThatCannotWriteOneFileWritesNone)
+{
+    TFormFixture f;
+    for (const double x : {0.0, 10.0, 0.0}) {
+        TTerrainPoint& p = f.T.NewPoint();
+        p.FX = x;
+        p.FY = f.T.PointCount() == 3 ? 10 : 0;
+        p.FName = "P" + std::to_string(f.T.PointCount());
+    }
+    f.T.NewTriangle().Points = {0, 2, 1};
+    f.Write("out.GRD", "earlier\r\n");
+    TGroundASCIIForm form;
+    form.SetParameters(1, &f.T);
+    form.cbPoints->setChecked(true);
+    form.cbTriangles->setChecked(true);
+    form.cbBreakLines->setChecked(false);
+    form.coPoints->setEditText(QString::fromStdString(f.Path("out.GRD")));
+    const std::string missing = (f.Tmp.Path / "missing" / "out.TRG").string();
+    form.coTriangles->setEditText(QString::fromStdString(missing));
+    form.UpdateControls();
+    form.bnOkClick();
+    EXPECT_EQ(f.Read("out.GRD"), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 1) << "a temporary file was left";
+    ASSERT_FALSE(f.Messages.empty());
+    EXPECT_NE(f.Messages.back().find(missing), std::string::npos) << f.Messages.back();
+    // With a folder there, both come.
+    std::filesystem::create_directory(f.Tmp.Path / "missing");
+    f.Messages.clear();
+    form.bnOkClick();
+    EXPECT_NE(f.Read("out.GRD"), "earlier\r\n");
+    EXPECT_TRUE(std::filesystem::exists(missing));
+    EXPECT_EQ(f.Messages.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+}
+
 }  // namespace vialtro

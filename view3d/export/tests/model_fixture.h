@@ -3,7 +3,9 @@
 // local vertices, corner normals, texture coordinates and blend weights;
 // two road models (asphalt, dirt, asphalt; road dirt) with local vertices,
 // normals and intensities; a white and a yellow stripe on the first model
-// and a managed stripe on the second; six 2 x 2 textures in a manager.
+// and a managed stripe on the second, each of one live triangle in arrays
+// that hold stale entries beyond their counts, as a rebuilt stripe's do;
+// six 2 x 2 textures in a manager.
 #include "engine/memory_surface.h"
 #include "engine/texture_manager.h"
 #include "export_test_support.h"
@@ -78,6 +80,13 @@ struct ModelFixture {
             t.TexCoords[1] = {{{1, 0}}};
             t.TexCoords[2] = {{{1, 4}}};
             st->Triangles.push_back(t);
+            st->VertexCount = 3;
+            st->TriangleCount = 1;
+            // The arrays grow in blocks and keep what an earlier build left:
+            // entries past the live counts that no export may write.
+            st->Vertices.resize(8, TCSectionStripeVertex{{}, {{{5.0, 5.0, 5.0}}}});
+            st->Triangles.resize(4);
+            st->Triangles[2].Indices[0] = 4, st->Triangles[2].Indices[1] = 5, st->Triangles[2].Indices[2] = 6;
             ++s;
         }
         const double scales[6] = {0.005, 0.02, 0.005, 0.01, 0.01, 1};

@@ -206,5 +206,25 @@ TEST(T3dGltf, OutsideReadersLoadTheModelItsBufferAndItsImages)
     EXPECT_NE(out.find("'stripe.png'"), std::string::npos) << out;
 }
 
+// A triangle with two corners in one place (in the buffer's single
+// precision) is left out, and a stripe's entries past its live counts are
+// never read: the reader sees triangles only.
+TEST(T3dGltf, TrianglesWithoutAreaAndStaleStripeEntriesAreLeftOut)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    F.Terrain->T3dVertices[2] = F.Terrain->T3dVertices[1];
+    TT3dGLTF2Exporter x(F.GltfTex());
+    const TT3dExportObject o = F.Object(true);
+    const auto file = Folder.Path / "model.gltf";
+    x.ExportT3dObject(&o, Light(), file);
+    EXPECT_EQ(x.FTerrain.GetIndices(0).size(), 3u);
+    EXPECT_EQ(x.FStripes.GetIndices(5).size(), 9u);
+    std::string out;
+    ASSERT_EQ(RunCommand("assimp info '" + file.string() + "'", out, Folder.Path), 0) << out;
+    EXPECT_NE(out.find("Primitive Types:    triangles\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Faces:              9\n"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace vialtro

@@ -125,6 +125,31 @@ TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
     EXPECT_THROW(y.ExportT3dObject(F.Object(false), Folder.Path / "b.obj"), EExportError);
 }
 
+// A face whose corners meet in one place as the file writes them (to the
+// centimetre) has no area: it is left out, and the reader sees triangles
+// only; a stripe's entries past its live counts are never written.
+TEST(T3dObj, FacesWithoutAreaAndStaleStripeEntriesAreLeftOut)
+{
+    testing::TempFolder Folder;
+    ModelFixture F;
+    // Terrain point 2 three millimetres from point 1: triangle (0, 1, 2)
+    // collapses, (0, 2, 3) keeps its area.
+    F.Terrain->T3dVertices[2] = F.Terrain->T3dVertices[1];
+    F.Terrain->T3dVertices[2].Pos[0] += 0.003;
+    TT3dOBJExporter x(F.Tex());
+    x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
+    const auto lines = LinesOf(ReadBytes(Folder.Path / "object.obj"));
+    size_t faces = 0;
+    for (const auto& l : lines)
+        faces += l.rfind("f ", 0) == 0;
+    EXPECT_EQ(faces, 9u);
+    EXPECT_EQ(x.VertexCount, 23) << "stale stripe vertices written";
+    std::string out;
+    ASSERT_EQ(RunCommand("assimp info '" + (Folder.Path / "object.obj").string() + "'", out, Folder.Path), 0) << out;
+    EXPECT_NE(out.find("Primitive Types:    triangles\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Faces:              9\n"), std::string::npos) << out;
+}
+
 TEST(T3dObj, AnOutsideReaderLoadsTheMeshesFacesAndMaterials)
 {
     testing::TempFolder Folder;

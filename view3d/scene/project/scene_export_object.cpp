@@ -25,12 +25,21 @@ TT3dExportObject MakeT3dExportObject(const TT3dObject& Object)
             continue;
         const TCSectionList& list = road->Model();
         o.RoadModels.push_back(&list);
+        // The road's stripes and the user's, made up to date first as the
+        // view draws them (an object not drawn yet has stripes without
+        // geometry); one that cannot be laid on the road has no geometry
+        // to export.
         std::vector<const TCSectionStripe*> stripes;
-        for (const auto& s : list.Stripes)
-            stripes.push_back(s.get());
+        for (const auto& s : list.Stripes) {
+            try {
+                s->Generate();
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (!s->Invalidated())
+                stripes.push_back(s.get());
+        }
         o.RoadStripes.push_back(std::move(stripes));
-        // The user's stripes, made up to date first; one that cannot be
-        // laid on the road has no geometry to export.
         std::vector<const TCSectionStripe*> managed;
         for (const auto& s : list.ManagedStripes) {
             try {

@@ -3,6 +3,10 @@
 // software frame the golden image holds, and the wheel, drags and keys
 // reach the cameras and the view.
 #include "view3d/workspace/vialtro3d_form.h"
+#include "visuals/section_stripe.h"
+#include "engine/application.h"
+#include "view3d/scene/project/scene_export_object.h"
+#include "view3d/export/t3d_gltf2_exporter.h"
 #include "graphics/drawable_panel_manager.h"
 #include "view3d/input/gui_manager.h"
 #include "view3d/road/road_line_manager.h"
@@ -84,6 +88,7 @@
 #include <numbers>
 #include <QTabWidget>
 #include <cstdio>
+#include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_form_recorder.h"
 #include "view3d/video/ui/recording_view_tools.h"
 #include "view3d/video/complete_state_file.h"
@@ -108,7 +113,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 #include <unistd.h>
 #include "core/global_texts.h"
@@ -286,27 +293,31 @@ TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
 // the middle of the road: the asphalt under the camera's target carries
 // its texture (a grey, lit), not the black of a surface drawn with
 // texturing off under the damage layer.
+// The build's static resource packs in a folder of the test's own, where
+// the generated packs are made, as the program's resources while it lives.
+struct TResourcePacksScope {
+    explicit TResourcePacksScope(const std::string& Name)
+        : Saved(CommonResourcesFolder),
+          Folder(std::filesystem::path(::testing::TempDir()) / (Name + "_" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, Folder / CommonDataPackName);
+        std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, Folder / StaticTexturePackName);
+        CommonResourcesFolder = Folder;
+    }
+    ~TResourcePacksScope()
+    {
+        CommonResourcesFolder = Saved;
+        std::filesystem::remove_all(Folder);
+    }
+    std::filesystem::path Saved, Folder;
+};
+
 TEST_F(Vialtro3dWindow, TheAsphaltOfTheSampleRoadIsTexturedInTheOpenGLFrame)
 {
     SoftwareRenderingOnly = false;
-    // The build's static packs in a folder of the test's own, where the
-    // generated packs are made.
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("vialtro3d_asphalt_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, folder / CommonDataPackName);
-    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, folder / StaticTexturePackName);
-    const std::filesystem::path savedCommon = CommonResourcesFolder;
-    CommonResourcesFolder = folder;
-    struct TRestore {
-        std::filesystem::path Folder, Made;
-        ~TRestore()
-        {
-            CommonResourcesFolder = Folder;
-            std::filesystem::remove_all(Made);
-        }
-    } restore{savedCommon, folder};
+    const TResourcePacksScope packs("vialtro3d_asphalt");
     Open();
     TGrx3d& view = *Form->View();
     Form->SetCurrentObject(1);
@@ -1656,6 +1667,47 @@ TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOf
         all.assign(std::istreambuf_iterator<char>(again), {});
     }
     EXPECT_NE(all.find("10"), std::string::npos) << all;
+    // The frames as an image program reads them: ten pictures of the
+    // recording's size.
+    int32_t pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().filename() == "Header.txt")
+            continue;
+        const std::string id = Command("identify -format '%w %h' '" + e.path().string() + "'");
+        EXPECT_EQ(id, "160 90") << e.path();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 10);
+}
+
+// A recording through the page's compression dialog left as it opens (the
+// code X265): the completion window names the codec ffprobe finds in the
+// file, not "Unknown".
+TEST_F(Vialtro3dVideo, TheCompletionWindowOfARecordingNamesTheCodecWritten)
+{
+    vcTVideoCodec x265;
+    if (!GetCodecByFCCHandler(GetSupportedVideoCodecs(true), MakeFourCC("X265"), x265))
+        GTEST_SKIP() << "no x265 encoder";
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    r.ChooseCompression = [](vcTVideoRecorderAVI& Recorder, QWidget*) {
+        Recorder.CompressionInitialize();
+        return true;
+    };
+    std::unique_ptr<TT3dVideoCreatedForm> shown;
+    r.ShowCompleted = [&](const vcTVideoRecorder& Recorder, bool Avi, uint32_t CreationTime) {
+        shown = std::make_unique<TT3dVideoCreatedForm>(Recorder, Avi, CreationTime);
+    };
+    const std::string avi = (Root / "codec.avi").string();
+    r.RecordToAVI(avi);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->lbCodec, nullptr);
+    const std::string codec = shown->lbCodec->text().toStdString();
+    EXPECT_NE(codec, TranslateText("Άγνωστος"));
+    const std::string probe = Command("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+                                      "-of default=nw=1 '" + avi + "'");
+    EXPECT_NE(probe.find("codec_name=hevc"), std::string::npos) << probe;
+    EXPECT_NE(codec.find("HEVC"), std::string::npos) << codec << " for " << probe;
+    EXPECT_EQ(shown->lbResolution->text().toStdString(), "160 x 90");
 }
 
 TEST_F(Vialtro3dVideo, AStoppedRecordingIntoTheUsersFolderRemovesOnlyItsOwnFrames)
@@ -1688,6 +1740,23 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
     const std::string audit = Command("for p in python3 /usr/bin/python3; do if $p -c 'import ezdxf' 2>/dev/null; "
                                       "then $p -m ezdxf audit '" + dxf + "'; break; fi; done");
     EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    // As the CAD program reads them: a 3DFACE per triangle of the terrain
+    // and of the road models, each a triangle (fourth corner on the third)
+    // whose corners are three places.
+    const TT3dObject& object = *Form->View()->CurrentT3dObject();
+    int32_t triangles = object.Terrain ? object.Terrain->TriangleCount() : 0;
+    for (const auto& m : object.CSectionListSet->CSectionLists)
+        if (const auto* model = dynamic_cast<const TProjectRoadModel*>(m.get()))
+            triangles += int32_t(model->Model().CSectionTriangles.size());
+    const std::string faces = Command(
+        "for p in /usr/bin/python3 python3; do if $p -c 'import ezdxf' 2>/dev/null; then $p -c \""
+        "import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); f=d.modelspace().query('3DFACE'); "
+        "c=lambda e: [tuple(e.dxf.get('vtx%d' % i)) for i in range(4)]; "
+        "print('faces', len(f)); print('quads', sum(1 for e in f if c(e)[3] != c(e)[2])); "
+        "print('collapsed', sum(1 for e in f if len(set(c(e)[:3])) < 3))\" '" + dxf + "'; break; fi; done");
+    EXPECT_NE(faces.find("faces " + std::to_string(triangles) + "\n"), std::string::npos) << faces;
+    EXPECT_NE(faces.find("quads 0\n"), std::string::npos) << faces;
+    EXPECT_NE(faces.find("collapsed 0\n"), std::string::npos) << faces;
     // The OBJ and its MTL come first; the bitmaps of the scene's shared
     // textures follow only where the 3D resources are loaded (not here), and
     // their absence is reported naming what was written.
@@ -1707,6 +1776,139 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
     const TMessageBoxHandler saved = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
     EXPECT_FALSE(Form->ExportOBJ((Root / "missing" / "x.obj").string()));
     SetMessageBoxHandler(saved);
+}
+
+// The sample road's OBJ as an engineer exports it after looking at the
+// road: the stripes' arrays hold more than their live geometry (they grow
+// in blocks and keep what earlier builds left), and the file holds the
+// live triangles only: the terrain's, the road's and the stripes' that
+// the view draws, none collapsed, and assimp finds triangles only.
+TEST_F(Vialtro3dVideo, TheSampleRoadsObjHoldsTheTrianglesTheViewDrawsAndNoCollapsedFace)
+{
+    SoftwareRenderingOnly = false;
+    const TResourcePacksScope packs("vialtro3d_obj");
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    TT3dObject& object = *view.CurrentT3dObject();
+    ASSERT_TRUE(object.HasRoads());
+    Form->findChild<QAction*>("mi_Rendering")->trigger();
+    view.ChangeWorld();
+    Form->PolyraControl->repaint();
+    const std::string obj = (Root / "sample.obj").string();
+    ASSERT_TRUE(Form->ExportOBJ(obj));
+    // What the view draws: the terrain's triangles, the road models' and
+    // each stripe's live ones; of them, those with an area where the file
+    // writes its coordinates to the centimetre (a TIN may hold points a few
+    // millimetres apart, a road model slopes meeting in one point).
+    const auto flat = [](const auto& A, const auto& B, const auto& C) {
+        const auto same = [](const auto& P, const auto& Q) {
+            return std::lround(P.X * 100) == std::lround(Q.X * 100) && std::lround(P.Y * 100) == std::lround(Q.Y * 100) &&
+                   std::lround(P.Z * 100) == std::lround(Q.Z * 100);
+        };
+        return same(A, B) || same(B, C) || same(A, C);
+    };
+    const auto vec = [](const double* P) { return polyra::vcTVector3{{{P[0], P[1], P[2]}}}; };
+    int32_t terrain = 0, road = 0, stripes = 0, live = 0, stale = 0, drawn = 0;
+    if (const TTerrain* t = object.Terrain)
+        for (int32_t i = 0; i < t->TriangleCount(); ++i) {
+            const auto& p = t->GetTriangle(i).Points;
+            ++drawn;
+            terrain += !flat(vec(t->T3dVertices[size_t(p[0])].Pos), vec(t->T3dVertices[size_t(p[1])].Pos),
+                             vec(t->T3dVertices[size_t(p[2])].Pos));
+        }
+    const auto stripe = [&](const TCSectionStripe& S) {
+        drawn += S.TriangleCount;
+        live += S.TriangleCount;
+        for (int32_t i = 0; i < S.TriangleCount; ++i) {
+            const int32_t* x = S.Triangles[size_t(i)].Indices;
+            stripes += !flat(S.Vertices[size_t(x[0])].World, S.Vertices[size_t(x[1])].World,
+                             S.Vertices[size_t(x[2])].World);
+        }
+        stale += int32_t(S.Triangles.size()) - S.TriangleCount;
+    };
+    for (const auto& m : object.CSectionListSet->CSectionLists) {
+        const auto* model = dynamic_cast<const TProjectRoadModel*>(m.get());
+        ASSERT_NE(model, nullptr);
+        const TCSectionList& L = model->Model();
+        for (const TCSectionTriangle& t : L.CSectionTriangles) {
+            ++drawn;
+            road += !flat(L.T3dVertices[size_t(t.V[0])].Pos, L.T3dVertices[size_t(t.V[1])].Pos,
+                          L.T3dVertices[size_t(t.V[2])].Pos);
+        }
+        for (const auto& st : L.Stripes)
+            stripe(*st);
+        for (const auto& st : L.ManagedStripes)
+            stripe(*st->CSectionStripe);
+    }
+    ASSERT_GT(stripes, 0) << "the road has no stripes to export";
+    EXPECT_GT(stale, 0) << "the stripes' arrays hold no more than their geometry: the test shows nothing";
+    EXPECT_LT(drawn - terrain - road - stripes, 20) << "triangles without area";
+    // The file's faces, group by group, and those with a corner twice or
+    // three corners in one place.
+    std::ifstream in(obj);
+    std::vector<std::array<double, 3>> vertices;
+    std::map<std::string, int32_t> faces;
+    std::string group, line;
+    int32_t collapsed = 0, total = 0;
+    std::string collapsedAt;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream l(line);
+        std::string tag;
+        l >> tag;
+        if (tag == "v") {
+            std::array<double, 3> v{};
+            l >> v[0] >> v[1] >> v[2];
+            vertices.push_back(v);
+        } else if (tag == "g") {
+            l >> group;
+        } else if (tag == "f") {
+            std::array<size_t, 3> c{};
+            for (size_t& k : c) {
+                std::string corner;
+                l >> corner;
+                k = std::stoul(corner.substr(0, corner.find('/'))) - 1;
+                ASSERT_LT(k, vertices.size()) << line;
+            }
+            ++faces[group];
+            ++total;
+            const auto& a = vertices[c[0]];
+            const auto& b = vertices[c[1]];
+            const auto& d = vertices[c[2]];
+            if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2] || a == b || b == d || a == d) {
+                ++collapsed;
+                if (collapsedAt.size() < 400)
+                    collapsedAt += group + ": " + line + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(collapsed, 0) << collapsedAt;
+    EXPECT_EQ(faces["terrain"], terrain);
+    EXPECT_EQ(faces["road"], road);
+    EXPECT_EQ(faces["road_stripes"], stripes);
+    const std::string info = Command("assimp info '" + obj + "'");
+    EXPECT_NE(info.find("Primitive Types:    triangles\n"), std::string::npos) << info.substr(0, 2000);
+    EXPECT_NE(info.find("Faces:              " + std::to_string(total) + "\n"), std::string::npos)
+        << info.substr(0, 2000);
+
+    // The same object in glTF: triangles only, and of the stripes no more
+    // than their live ones.
+    const std::filesystem::path gltf = Root / "sample.gltf";
+    TT3dGLTF2Exporter g(SharedGltfTextures(*polyra::vcGetApplication().TextureManager));
+    const TT3dExportObject o = MakeT3dExportObject(object);
+    g.ExportT3dObject(&o, GltfLightOfSky(*view.Sky), gltf);
+    size_t indices = 0;
+    for (const TMeshData* m : {&g.FTerrain, &g.FRoad, &g.FStripes})
+        for (int32_t k = 0; k < TMeshData::SlotCount; ++k)
+            indices += m->GetIndices(k).size();
+    EXPECT_LE(g.FStripes.GetIndices(5).size(), size_t(3 * live));
+    EXPECT_GT(g.FStripes.GetIndices(5).size(), 0u);
+    const std::string ginfo = Command("assimp info '" + gltf.string() + "'");
+    EXPECT_NE(ginfo.find("Primitive Types:    triangles\n"), std::string::npos) << ginfo.substr(0, 2000);
+    EXPECT_NE(ginfo.find("Faces:              " + std::to_string(indices / 3) + "\n"), std::string::npos)
+        << ginfo.substr(0, 2000);
 }
 
 TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)

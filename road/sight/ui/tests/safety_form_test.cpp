@@ -6,6 +6,7 @@
 // The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/folders.h"
 #include "core/message_box.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -508,7 +509,24 @@ TEST_F(SafetyWindow, TheDxfButtonWritesTheDiagramAndKeepsThePrintScale)
     ASSERT_EQ(Messages.size(), 1u) << Messages[0].Text;
     EXPECT_EQ(Messages[0].Kind, TMsgKind::Information);
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_GT(fs::file_size(file), 1000u);
+    // A CAD program's reading (ezdxf): a sound file whose model space holds
+    // the diagram's line work and texts.
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    int status = 0;
+    const std::string audit = vialtro::testing::Shell(python + " -m ezdxf audit '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << audit;
+    EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    const std::string kinds = vialtro::testing::Shell(
+        python + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); k={e.dxftype() for e in d.modelspace()}; "
+                 "t=[e for e in d.modelspace() if e.dxftype() in ('TEXT', 'MTEXT')]; "
+                 "print(sorted(k)); print('empty', sum(1 for e in t if not (e.dxf.text if e.dxftype() == 'TEXT' "
+                 "else e.plain_text()).strip()))\" '" + file.string() + "'",
+        status);
+    EXPECT_EQ(status, 0) << kinds;
+    EXPECT_TRUE(kinds.find("LINE") != std::string::npos || kinds.find("POLYLINE") != std::string::npos) << kinds;
+    EXPECT_NE(kinds.find("TEXT"), std::string::npos) << kinds;
+    EXPECT_NE(kinds.find("empty 0"), std::string::npos) << kinds;
     fs::remove(file);
     // Cancelled: nothing written, nothing said.
     f->PickDxfFile = [] { return std::string(); };

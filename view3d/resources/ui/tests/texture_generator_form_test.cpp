@@ -6,6 +6,7 @@
 #include "view3d/resources/ui/texture_generator_form.h"
 
 #include "core/message_box.h"
+#include "core/tests/shell_output.h"
 #include "engine/surface.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/tests/widget_texts.h"
@@ -172,6 +173,22 @@ TEST_F(TGeneratorFixture, SaveAsWritesTheTextureAsABitmapAndAPlaceThatCannotBeWr
     in.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
     EXPECT_GT(fs::file_size(out), 54u);
+    // As an image program reads it (ImageMagick): a bitmap of the texture's
+    // size whose pixels are the texture's.
+    const polyra::vcTSurface& texture = *f.CurrentWorkspace->Texture->Texture;
+    int status = 0;
+    const std::string size = testing::Shell("identify -format '%w %h' '" + out.string() + "'", status);
+    EXPECT_EQ(size, std::to_string(texture.Width) + " " + std::to_string(texture.Height));
+    for (const auto [x, y] : {std::pair{0, 0}, std::pair{texture.Width / 2, texture.Height / 2},
+                              std::pair{texture.Width / 3, texture.Height - 1}}) {
+        const uint32_t p = texture.GetPixel(x, y);
+        const std::string at = testing::Shell("convert '" + out.string() + "' -alpha off -format '%[pixel:p{" +
+                                                  std::to_string(x) + "," + std::to_string(y) + "}]' info:",
+                                              status);
+        EXPECT_EQ(at, "srgb(" + std::to_string(p >> 16 & 0xFF) + "," + std::to_string(p >> 8 & 0xFF) + "," +
+                          std::to_string(p & 0xFF) + ")")
+            << x << ", " << y;
+    }
     std::ofstream(Folder / "file") << "x";
     EXPECT_FALSE(f.SaveTextureAs((Folder / "file" / "x.bmp").string()));
     EXPECT_EQ(Messages.size(), 1u);
