@@ -1091,8 +1091,9 @@ void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& capt
 
 TUndo* TMainForm::ActiveUndo()
 {
-    // The profile window keeps a history of its own.
-    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+    // A work window with a history of its own (the profile's, the shown
+    // section's) undoes from it; the plan's is the project's.
+    if (FCurrentWorkspace)
         return FCurrentWorkspace->GetUndo();
     return Project ? Project->OrizUndo.get() : nullptr;
 }
@@ -1100,8 +1101,9 @@ TUndo* TMainForm::ActiveUndo()
 void TMainForm::StepHistory(bool Undo)
 {
     // A command remembered before the history moved is not replayed after;
-    // a running command ends and nothing stays selected, since the items
-    // the selection names may leave the view.
+    // a running command ends and nothing stays selected in any view of the
+    // project, since an undo replaces the objects it brings back and the
+    // items a selection names may be gone.
     if (Replay)
         Replay->ClearLastCommand();
     if (FCurrentWorkspace) {
@@ -1111,10 +1113,19 @@ void TMainForm::StepHistory(bool Undo)
             grx->ClearSelected();
     }
     TUndo* undo = ActiveUndo();
-    if (!undo || !(Undo ? undo->UndoAction() : undo->RedoAction()))
+    if (!undo)
+        return;
+    // Every inspector lets go of the objects it shows while they are still
+    // there (closing its editor reads them once more).
+    if (Project)
+        Project->AllGrxClearSelected();
+    for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
+        if (inspector)
+            inspector->Refill();
+    if (!(Undo ? undo->UndoAction() : undo->RedoAction()))
         return;
     if (FCurrentWorkspace)
-        FCurrentWorkspace->SelectionChanged();
+        FCurrentWorkspace->HistoryStepped();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -2073,10 +2084,14 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
-    // The undo entries show the history of the window now current.
+    // The undo entries show the history of the window now current; a
+    // window without one has none.
     if (TUndo* undo = ActiveUndo()) {
         undo->FillUndo();
         undo->FillRedo();
+    } else {
+        ShowUndoEntries({});
+        ShowRedoEntries({});
     }
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
