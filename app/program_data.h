@@ -19,6 +19,12 @@ std::optional<std::filesystem::path> FindProgramDataFolder(const std::filesystem
 // the installed one (or the user's path when neither exists).
 std::filesystem::path CommonResourceFile(const std::string& name);
 
+// Copies every file below From that is missing below To (the default
+// libraries an installed copy ships, into the user's library folder at its
+// first start); the user's own files are never touched. The number copied;
+// a file that cannot be copied is skipped.
+int CopyMissingLibraryFiles(const std::filesystem::path& From, const std::filesystem::path& To);
+
 // The data folder found at start-up (empty in a build tree).
 extern std::filesystem::path ProgramDataFolder;
 
