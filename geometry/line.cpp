@@ -695,6 +695,26 @@ int32_t TLine::Add(int32_t n, TDirection dir)
     return c->Index;
 }
 
+namespace {
+
+// One segment (p, q) of the walk over a line's segments for the crossings
+// of the level Y: a segment well above or below the level is passed at
+// once, as LevelCrossingOfSegment would leave it (a sloping one unsets the
+// walk's state x); a crossing within LBorder .. RBorder goes into out.
+void WalkSegment(const TLinePoint& p, const TLinePoint& q, double Y, double LBorder, double RBorder, double& x,
+                 TLine& out)
+{
+    if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
+        if (std::fabs(p.Y - q.Y) >= Tolerance)
+            x = LineInfinity;
+        return;
+    }
+    if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
+        out.Add(x, Y);
+}
+
+}  // namespace
+
 struct TLine::TLevelIndex {
     explicit TLevelIndex(const TLine& line)
         : Levels(line.FPoints.size(), [&](size_t j) { return line.FPoints[j]->Y; })
@@ -741,15 +761,9 @@ std::unique_ptr<TLine> TLine::CrossingsByIndex(double Y, double LBorder, double 
         if (index.SlopingBefore[j] > previous)
             x = LineInfinity;
         previous = static_cast<int32_t>(j);
-        if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
-            // Within the index's wider range only: passed as the walk
-            // passes it.
-            if (std::fabs(p.Y - q.Y) >= Tolerance)
-                x = LineInfinity;
-            return;
-        }
-        if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
-            out->Add(x, Y);
+        // A segment within the index's wider range only is passed as the
+        // walk passes it.
+        WalkSegment(p, q, Y, LBorder, RBorder, x, *out);
     });
     return out;
 }
@@ -758,19 +772,8 @@ std::unique_ptr<TLine> TLine::CrossingsByWalk(double Y, double LBorder, double R
 {
     auto out = std::make_unique<TLine>();
     double x = 0;
-    for (size_t i = 0; i + 1 < FPoints.size(); ++i) {
-        const TLinePoint& p = *FPoints[i];
-        const TLinePoint& q = *FPoints[i + 1];
-        // A segment well above or below the level is passed at once, as
-        // LevelCrossingOfSegment would leave it (a sloping one unsets x).
-        if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
-            if (std::fabs(p.Y - q.Y) >= Tolerance)
-                x = LineInfinity;
-            continue;
-        }
-        if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
-            out->Add(x, Y);
-    }
+    for (size_t i = 0; i + 1 < FPoints.size(); ++i)
+        WalkSegment(*FPoints[i], *FPoints[i + 1], Y, LBorder, RBorder, x, *out);
     return out;
 }
 
