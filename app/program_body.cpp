@@ -197,6 +197,10 @@ void StartTranslation()
         const char* dirs = std::getenv("XDG_DATA_DIRS");
         if (auto data = FindProgramDataFolder(platform::ExecutablePath(), dirs ? dirs : ""))
             UseProgramDataFolder(*data);
+        // The default libraries of new cross-section sets go to the user's
+        // library folder, where the options and the import dialogs list them.
+        if (!ProgramDataFolder.empty())
+            CopyMissingLibraryFiles(ProgramDataFolder / "Library", LibraryFolder);
     }
     LogLine("Initializing localization");
     LoadTranslations(CommonResourceFile("i18n.alf"));

@@ -33,4 +33,24 @@ std::optional<fs::path> FindProgramDataFolder(const fs::path& executable, const 
     return std::nullopt;
 }
 
+int CopyMissingLibraryFiles(const fs::path& From, const fs::path& To)
+{
+    std::error_code ec;
+    if (!fs::is_directory(From, ec))
+        return 0;
+    int copied = 0;
+    for (fs::recursive_directory_iterator it(From, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const fs::path target = To / fs::relative(it->path(), From, ec);
+        if (ec || fs::exists(target, ec))
+            continue;
+        fs::create_directories(target.parent_path(), ec);
+        if (fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec))
+            ++copied;
+        ec.clear();
+    }
+    return copied;
+}
+
 }  // namespace vialtro

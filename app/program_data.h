@@ -19,4 +19,10 @@ namespace vialtro {
 std::optional<std::filesystem::path> FindProgramDataFolder(const std::filesystem::path& executable,
                                                            const std::string& xdgDataDirs);
 
+// Copies every file below From that is missing below To (the default
+// libraries an installed copy ships, into the user's library folder at its
+// first start); the user's own files are never touched. The number copied;
+// a file that cannot be copied is skipped.
+int CopyMissingLibraryFiles(const std::filesystem::path& From, const std::filesystem::path& To);
+
 }  // namespace vialtro

@@ -177,8 +177,8 @@ struct TScene {
         TSectionPass pass;
         pass.Sections = Sections;
         pass.Typikh = Typ.get();
-        pass.NewTypikh = [this] {
-            return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(Typ->CloneObject(&Source).release()));
+        pass.CopyTypikh = [this](const TTypikh& t) {
+            return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(&Source).release()));
         };
         pass.Diagrams = &Source.Diagrams;
         pass.Workers = workers;

@@ -1,6 +1,7 @@
 #include "core/edit_helpers.h"
 
 #include "core/shared_tools.h"
+#include "core/text_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,9 +41,7 @@ std::string FixedText(double x, int digits)
     end = std::to_chars(buffer, buffer + sizeof buffer, rounded + 0.0, std::chars_format::fixed, std::max(digits, 1))
               .ptr;
     std::string text(static_cast<const char*>(buffer), end);
-    // A value that rounds to zero shows no sign.
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
+    DropNegativeZeroSign(text);
     return text;
 }
 

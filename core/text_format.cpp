@@ -9,6 +9,12 @@
 
 namespace vialtro {
 
+void DropNegativeZeroSign(std::string& text)
+{
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+}
+
 namespace {
 
 std::string RealText(double v, std::chars_format fmt, int precision)
@@ -17,7 +23,9 @@ std::string RealText(double v, std::chars_format fmt, int precision)
     auto r = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
     if (r.ec != std::errc())
         return "0";
-    return std::string(buf, r.ptr);
+    std::string text(buf, r.ptr);
+    DropNegativeZeroSign(text);
+    return text;
 }
 
 // "-1.5E+003": a mantissa of precision significant digits and an exponent of
@@ -207,6 +215,11 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const T
     if (used)
         *used = taken;
     return out;
+}
+
+std::string FixedDecimalsText(double v, int decimals)
+{
+    return RealText(v, std::chars_format::fixed, std::clamp(decimals, 0, 18));
 }
 
 }  // namespace vialtro

@@ -51,4 +51,12 @@ private:
 std::optional<std::string> FormatText(std::string_view format, std::span<const TFormatArg> args,
                                       uint64_t* used = nullptr);
 
+// A number's text that reads zero ("-0", "-0.00") loses its minus: a value
+// that rounds to zero is shown and written as zero. Other texts are left.
+void DropNegativeZeroSign(std::string& text);
+
+// v in fixed notation with the decimals (0 to 18; "." always), a value that
+// rounds to zero without a sign.
+std::string FixedDecimalsText(double v, int decimals);
+
 }  // namespace vialtro

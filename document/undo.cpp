@@ -136,6 +136,19 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
 }
 
+void TUndo::AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before)
+{
+    if (!obj || !before)
+        return;
+    auto act = std::make_unique<TAct>();
+    act->ActType = atModified;
+    act->Text = "Undo";
+    act->After = obj;
+    act->Before = std::move(before);
+    FActList.push_back(std::move(act));
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+}
+
 void TUndo::BlockDone()
 {
     if (FActPos == FStartPos && FActPos >= 0 && FActPos == static_cast<int32_t>(FActList.size()) - 1) {

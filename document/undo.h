@@ -60,6 +60,10 @@ public:
     // Records one act in the open block; a deletion takes the object out of
     // its container (or deletes it at once when it cannot be recorded).
     void AddAction(int32_t actType, TCloneable* obj);
+    // Records obj as modified in the open block, with the state it had
+    // before the edit (a CloneObject the caller took then): for an edit
+    // that is recorded only once it is known to have changed something.
+    void AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before);
     void BlockDone();
     // Undo or redo one block; true when anything was passed over.
     bool UndoAction();

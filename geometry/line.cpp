@@ -1,5 +1,7 @@
 #include "geometry/line.h"
 
+#include "geometry/line_segment_levels.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -330,6 +332,8 @@ int32_t TLine::SimpleAdd(double x, double y)
     p->Y = y;
     TakeExtent(x, y);
     FPoints.push_back(std::move(p));
+    FLevelIndex.reset();
+    FLevelQueries = 0;
     return Count() - 1;
 }
 
@@ -691,23 +695,85 @@ int32_t TLine::Add(int32_t n, TDirection dir)
     return c->Index;
 }
 
+namespace {
+
+// One segment (p, q) of the walk over a line's segments for the crossings
+// of the level Y: a segment well above or below the level is passed at
+// once, as LevelCrossingOfSegment would leave it (a sloping one unsets the
+// walk's state x); a crossing within LBorder .. RBorder goes into out.
+void WalkSegment(const TLinePoint& p, const TLinePoint& q, double Y, double LBorder, double RBorder, double& x,
+                 TLine& out)
+{
+    if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
+        if (std::fabs(p.Y - q.Y) >= Tolerance)
+            x = LineInfinity;
+        return;
+    }
+    if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
+        out.Add(x, Y);
+}
+
+}  // namespace
+
+struct TLine::TLevelIndex {
+    explicit TLevelIndex(const TLine& line)
+        : Levels(line.FPoints.size(), [&](size_t j) { return line.FPoints[j]->Y; })
+    {
+        // For each segment, the last sloping one before it (-1 for none):
+        // a sloping segment that the walk passes unsets its state.
+        const size_t n = Levels.Segments();
+        SlopingBefore.resize(n);
+        int32_t last = -1;
+        for (size_t j = 0; j < n; ++j) {
+            SlopingBefore[j] = last;
+            if (std::fabs(line.FPoints[j]->Y - line.FPoints[j + 1]->Y) >= Tolerance)
+                last = static_cast<int32_t>(j);
+        }
+    }
+    detail::TSegmentLevels Levels;
+    std::vector<int32_t> SlopingBefore;
+};
+
 std::unique_ptr<TLine> TLine::FindIntersections(double Y, double LBorder, double RBorder) const
+{
+    // One question after a change is answered by the walk: an index costs
+    // a walk to build.
+    if (++FLevelQueries < 2 && !FLevelIndex)
+        return CrossingsByWalk(Y, LBorder, RBorder);
+    if (!FLevelIndex)
+        FLevelIndex = std::make_shared<const TLevelIndex>(*this);
+    return CrossingsByIndex(Y, LBorder, RBorder);
+}
+
+std::unique_ptr<TLine> TLine::CrossingsByIndex(double Y, double LBorder, double RBorder) const
+{
+    // The walk's answer from the segments whose level range holds Y, in
+    // order: the walk's state (x, which a level segment clamps) is what the
+    // previous such segment left, unless a sloping segment outside the
+    // range came between and unset it.
+    auto out = std::make_unique<TLine>();
+    const TLevelIndex& index = *FLevelIndex;
+    double x = 0;
+    int32_t previous = -1;
+    index.Levels.ForEach(Y, [&](size_t j) {
+        const TLinePoint& p = *FPoints[j];
+        const TLinePoint& q = *FPoints[j + 1];
+        if (index.SlopingBefore[j] > previous)
+            x = LineInfinity;
+        previous = static_cast<int32_t>(j);
+        // A segment within the index's wider range only is passed as the
+        // walk passes it.
+        WalkSegment(p, q, Y, LBorder, RBorder, x, *out);
+    });
+    return out;
+}
+
+std::unique_ptr<TLine> TLine::CrossingsByWalk(double Y, double LBorder, double RBorder) const
 {
     auto out = std::make_unique<TLine>();
     double x = 0;
-    for (size_t i = 0; i + 1 < FPoints.size(); ++i) {
-        const TLinePoint& p = *FPoints[i];
-        const TLinePoint& q = *FPoints[i + 1];
-        // A segment well above or below the level is passed at once, as
-        // LevelCrossingOfSegment would leave it (a sloping one unsets x).
-        if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
-            if (std::fabs(p.Y - q.Y) >= Tolerance)
-                x = LineInfinity;
-            continue;
-        }
-        if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
-            out->Add(x, Y);
-    }
+    for (size_t i = 0; i + 1 < FPoints.size(); ++i)
+        WalkSegment(*FPoints[i], *FPoints[i + 1], Y, LBorder, RBorder, x, *out);
     return out;
 }
 
@@ -748,8 +814,27 @@ int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
     const std::unique_ptr<TLine> crossings = FindIntersections(Y, LBorder, RBorder);
     TLinePoint* previous = nullptr;
     for (const auto& c : crossings->FPoints) {
-        TLinePoint* p = FPoints[static_cast<size_t>(Add(c->X, c->Y))].get();
-        if (previous)
+        // A crossing within the tolerance of a point (not of a step) is
+        // that point: the level meets the line there. The point is brought
+        // to the level, so that the chord stays level and no step of the
+        // chord's making (a spike of the line's height at the station)
+        // appears beside it.
+        double y;
+        int32_t nBefore, nAfter, nClosest;
+        TLinePoint* p = nullptr;
+        if (AcquireX(c->X, y, nBefore, nAfter, nClosest) && nClosest >= 0) {
+            TLinePoint* q = FPoints[static_cast<size_t>(nClosest)].get();
+            if (CompareReal1e4(q->X, c->X) == 0 && CompareReal1e4(q->Y, Y) != 0 && !q->BelongsTo &&
+                !q->EndOfProperty) {
+                q->Y = Y;
+                TakeExtent(q->X, q->Y);
+                Changed();
+                p = q;
+            }
+        }
+        if (!p)
+            p = FPoints[static_cast<size_t>(Add(c->X, c->Y))].get();
+        if (previous && previous != p)
             previous->Corresponding = p;
         previous = p;
     }

@@ -57,6 +57,8 @@ class TLineList;
 class TLinePoint {
 public:
     TLine* OwnerLine = nullptr;
+    // Read by anyone; changed only by the line, whose marks, area and level
+    // index follow its changes.
     double X = LineInfinity;
     double Y = LineInfinity;
     int32_t Index = 0;  // the position in the line
@@ -195,7 +197,10 @@ public:
     // meets the line in the direction, linked to point n.
     int32_t Add(int32_t n, TDirection dir);
     // Inserts the crossings of the level Y within LBorder .. RBorder and
-    // links consecutive ones; their number.
+    // links consecutive ones; their number. A crossing that falls on a
+    // point of the line (within the tolerance, the point not in a step)
+    // takes that point to the level instead: for working copies of a line,
+    // so that a chord ending at a station closes its loops level.
     int32_t MixWithInterceptionsAtY(double Y, double LBorder, double RBorder);
     // For every peak, the crossings of its level just before and after it;
     // the number of points inserted.
@@ -204,7 +209,10 @@ public:
     // (dirBack) or after it (dirFront) moved by DY.
     bool InsStepAtX(double x, double DY, TDirection dir);
     // A new line of the crossings of the level Y whose x lies within
-    // LBorder .. RBorder.
+    // LBorder .. RBorder. From the second question on after a change the
+    // line answers from an index of its segments' level ranges (built then,
+    // dropped by the next change), in time growing with the crossings
+    // found rather than with the segments; the answer is the walk's.
     std::unique_ptr<TLine> FindIntersections(double Y, double LBorder, double RBorder) const;
     // Recompute the marks now: the number of peaks, of runs closed.
     int32_t FindPeaks();
@@ -233,7 +241,12 @@ private:
     void InsertAt(int32_t pos, std::unique_ptr<TLinePoint> p);
     void Renumber(int32_t from);
     void TakeExtent(double X, double Y);
-    void Changed() const { FMarksValid = FAreaValid = false; }
+    void Changed() const
+    {
+        FMarksValid = FAreaValid = false;
+        FLevelIndex.reset();
+        FLevelQueries = 0;
+    }
     void UpdateMarks() const;
     void RecomputeArea() const;
     int32_t AddLinked(double X, double Y, double xc, TDirection dir);
@@ -244,10 +257,20 @@ private:
     // first that fixes the crossing state, which it returns in start.
     std::unique_ptr<TLine> IntersectionsOfSegments(double Y, int32_t first, int32_t last, int32_t& start) const;
 
+    // The crossings of a level by the walk over every segment, or by the
+    // index of their level ranges.
+    std::unique_ptr<TLine> CrossingsByWalk(double Y, double LBorder, double RBorder) const;
+    std::unique_ptr<TLine> CrossingsByIndex(double Y, double LBorder, double RBorder) const;
+
     std::vector<std::unique_ptr<TLinePoint>> FPoints;
     mutable double FArea = -LineInfinity;
     mutable bool FAreaValid = true;
     mutable bool FMarksValid = true;
+    // The segments' level ranges, made by the second crossings question
+    // after a change; not for questions from several threads at once.
+    struct TLevelIndex;
+    mutable std::shared_ptr<const TLevelIndex> FLevelIndex;
+    mutable int32_t FLevelQueries = 0;
 };
 
 // Over a .. b (or at a when a equals b) the line lies at or below, or at

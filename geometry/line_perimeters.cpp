@@ -6,6 +6,8 @@
 // the loops.
 #include "geometry/line.h"
 
+#include "geometry/line_segment_levels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -235,81 +237,6 @@ void PlaceChord(const TLine& perimeter, double Lf, TLineList& chords, std::vecto
     }
 }
 
-// The level ranges of a line's segments (j, j + 1) in a tree, to find the
-// nearest segment in either direction that crosses a level in logarithmic
-// time instead of walking the segments. A range covering several segments
-// is the range of a connected run of them, so it holds a crossing of every
-// level within it; the ranges are widened beyond the tolerance of the
-// exact test, which decides.
-class TSegmentLevels {
-public:
-    explicit TSegmentLevels(const std::vector<const TLinePoint*>& points) : FPoints(points)
-    {
-        FSegments = points.size() >= 2 ? points.size() - 1 : 0;
-        while (FSize < FSegments)
-            FSize *= 2;
-        FLow.assign(2 * FSize, std::numeric_limits<double>::infinity());
-        FHigh.assign(2 * FSize, -std::numeric_limits<double>::infinity());
-        for (size_t j = 0; j < FSegments; ++j) {
-            const double a = points[j]->Y, b = points[j + 1]->Y;
-            if (std::isnan(a) || std::isnan(b)) {
-                FLow[FSize + j] = -std::numeric_limits<double>::infinity();
-                FHigh[FSize + j] = std::numeric_limits<double>::infinity();
-                continue;
-            }
-            const double lo = std::min(a, b), hi = std::max(a, b);
-            FLow[FSize + j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
-            FHigh[FSize + j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
-        }
-        for (size_t i = FSize - 1; i >= 1; --i) {
-            FLow[i] = std::min(FLow[2 * i], FLow[2 * i + 1]);
-            FHigh[i] = std::max(FHigh[2 * i], FHigh[2 * i + 1]);
-        }
-    }
-
-    // The first segment from `from` up to `to` (forward) or down to it
-    // that crosses the level, as the segment walk of the line would find
-    // it; its crossing in xc (x, the point's abscissa, clamps a level
-    // segment).
-    bool Find(size_t from, size_t to, bool forward, double level, double x, double& xc) const
-    {
-        if (FSegments == 0)
-            return false;
-        const size_t lo = forward ? from : to, hi = forward ? to : from;
-        if (lo > hi || hi >= FSegments)
-            return false;
-        return Visit(1, 0, FSize - 1, lo, hi, forward, level, x, xc);
-    }
-
-private:
-    bool Visit(size_t node, size_t nodeLo, size_t nodeHi, size_t lo, size_t hi, bool forward, double level, double x,
-               double& xc) const
-    {
-        if (nodeHi < lo || nodeLo > hi || !(FLow[node] <= level && level <= FHigh[node]))
-            return false;
-        if (nodeLo == nodeHi) {
-            double cx = x;
-            const TLinePoint* p = FPoints[nodeLo];
-            const TLinePoint* q = FPoints[nodeLo + 1];
-            if (!LevelCrossingOfSegment(p->X, p->Y, q->X, q->Y, level, cx))
-                return false;
-            xc = cx;
-            return true;
-        }
-        const size_t mid = (nodeLo + nodeHi) / 2;
-        if (forward)
-            return Visit(2 * node, nodeLo, mid, lo, hi, forward, level, x, xc) ||
-                   Visit(2 * node + 1, mid + 1, nodeHi, lo, hi, forward, level, x, xc);
-        return Visit(2 * node + 1, mid + 1, nodeHi, lo, hi, forward, level, x, xc) ||
-               Visit(2 * node, nodeLo, mid, lo, hi, forward, level, x, xc);
-    }
-
-    const std::vector<const TLinePoint*>& FPoints;
-    size_t FSegments = 0;
-    size_t FSize = 1;
-    std::vector<double> FLow, FHigh;
-};
-
 }  // namespace
 
 bool TLine::FindTopBottomWidth(double& TopX1, double& TopX2, double& TopY, double& BottomX1, double& BottomX2,
@@ -365,7 +292,19 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
     points.reserve(FPoints.size());
     for (const auto& p : FPoints)
         points.push_back(p.get());
-    const TSegmentLevels levels(points);
+    const detail::TSegmentLevels levels(points.size(), [&](size_t j) { return points[j]->Y; });
+    // The first segment from `from` towards `to` that crosses the level, as
+    // the segment walk of the line would find it; its crossing in xc (x,
+    // the point's abscissa, clamps a level segment).
+    const auto find = [&](size_t from, size_t to, bool forward, double level, double x, double& xc) {
+        return levels.First(from, to, forward, level, [&](size_t j) {
+            double cx = x;
+            if (!LevelCrossingOfSegment(points[j]->X, points[j]->Y, points[j + 1]->X, points[j + 1]->Y, level, cx))
+                return false;
+            xc = cx;
+            return true;
+        });
+    };
     struct TCrossing {
         double X, Y;
         TLinePoint* From;  // the peak's point the chord starts at
@@ -380,9 +319,9 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
         // for j from its predecessor down to 1, forwards from its last point
         // over (j, j + 1) from its successor on: the peak's own segments are
         // never its crossing.
-        if (P->Index > 1 && levels.Find(static_cast<size_t>(P->Index - 2), 0, false, P->Y, P->X, xc))
+        if (P->Index > 1 && find(static_cast<size_t>(P->Index - 2), 0, false, P->Y, P->X, xc))
             crossings.push_back({xc, P->Y, P, true});
-        if (E->Index < n - 2 && levels.Find(static_cast<size_t>(E->Index + 1), static_cast<size_t>(n - 2), true, E->Y, E->X, xc))
+        if (E->Index < n - 2 && find(static_cast<size_t>(E->Index + 1), static_cast<size_t>(n - 2), true, E->Y, E->X, xc))
             crossings.push_back({xc, E->Y, E, false});
     }
     // A crossing clear of the line's points and of the other crossings goes

@@ -119,6 +119,10 @@ using TXYToixioArray = std::array<TDRealPoint, 10>;
 using TDAxes = std::array<TDRealPoint, 3>;
 using TDAxesRef = std::array<TDAxisRefRec, 3>;
 using TDimPointArray = std::array<std::array<TDimPoint, 2>, 14>;
+// The place of a dimension flag's left and right points in a TDimPointArray:
+// the flags dfOdo to dfTexEnd are the dimension point kinds 1 to 7, kept at
+// 0 to 6; -1 for any other flag.
+constexpr int32_t DimPointIndex(TDimFlag f) { return f >= dfOdo && f <= dfTexEnd ? f - dfOdo : -1; }
 using TPosostaArray = std::array<double, 5>;
 using TPosostaNameArray = std::array<std::string, 5>;
 using TTitloiArray = std::array<std::string, 5>;

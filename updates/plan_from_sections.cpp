@@ -24,6 +24,7 @@
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
+#include "sections/works/existing_road.h"
 #include "sections/works/from_sec_update.h"
 #include "sections/works/plan_lines.h"
 #include "updates/update_messages.h"
@@ -38,19 +39,26 @@ namespace vialtro {
 
 namespace {
 
-// The first flag of the list whose point is valid on the side (0 left,
-// 1 right); -1 when none.
+// The point of a flag on the side (0 left, 1 right), held at its kind's
+// place in the array.
+const TDimPoint& DimPointOf(const TDimPointArray& D, int32_t Flag, int Side)
+{
+    return D[size_t(DimPointIndex(static_cast<TDimFlag>(Flag)))][size_t(Side)];
+}
+
+// The first flag of the list whose point is valid on the side; -1 when
+// none.
 int32_t FirstValidDimFlag(const TDimPointArray& D, std::initializer_list<TDimFlag> Flags, int Side)
 {
     for (TDimFlag f : Flags)
-        if (static_cast<size_t>(f) < D.size() && D[size_t(f)][size_t(Side)].valid)
+        if (DimPointIndex(f) >= 0 && DimPointOf(D, f, Side).valid)
             return f;
     return -1;
 }
 
 double WidthOf(const TDimPointArray& D, int32_t Flag, int Side)
 {
-    return Flag < 0 ? 0 : std::fabs(D[size_t(Flag)][size_t(Side)].X);
+    return Flag < 0 ? 0 : std::fabs(DimPointOf(D, Flag, Side).X);
 }
 
 // The height of the point of a section line next to (Step 1) or before
@@ -274,6 +282,10 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
             if (!d || !d->CalcOk)
                 continue;
             ++Updated;
+            // The dimension points of the section as it stands (they are
+            // not stored with it: a section read from the project has
+            // none until it is filled or computed again).
+            FillDimPoints(*d, d->DimPoints);
             TDimPointArray dim = d->DimPoints;
             if (d->WithObliqueData()) {
                 const double c = std::cos(d->Gonia * std::numbers::pi / 180);
@@ -303,22 +315,22 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
             const bool rightFound = texBegin[1] >= 0 && texEnd[1] >= 0;
             double yBL = 0, yEL = 0, yBR = 0, yER = 0;
             if (leftFound) {
-                const TDimPoint& b = dim[size_t(texBegin[0])][0];
+                const TDimPoint& b = DimPointOf(dim, texBegin[0], 0);
                 yBL = b.Y;
-                yEL = dim[size_t(texEnd[0])][0].Y;
+                yEL = DimPointOf(dim, texEnd[0], 0).Y;
                 if (yBL == yEL)
                     NeighbourHeight(*d, b, 1, yBL);
             }
             if (rightFound) {
-                const TDimPoint& b = dim[size_t(texBegin[1])][1];
+                const TDimPoint& b = DimPointOf(dim, texBegin[1], 1);
                 yBR = b.Y;
-                yER = dim[size_t(texEnd[1])][1].Y;
+                yER = DimPointOf(dim, texEnd[1], 1).Y;
                 if (yBR == yER)
                     NeighbourHeight(*d, b, -1, yBR);
             }
             p->PranType = SlopeType(leftFound, yBL, yEL, rightFound, yBR, yER);
-            p->UseEpendTafrosL = tafBi[0] >= 0 && DitchWork(*d, dim[size_t(tafBi[0])][0]);
-            p->UseEpendTafrosR = tafBi[1] >= 0 && DitchWork(*d, dim[size_t(tafBi[1])][1]);
+            p->UseEpendTafrosL = tafBi[0] >= 0 && DitchWork(*d, DimPointOf(dim, tafBi[0], 0));
+            p->UseEpendTafrosR = tafBi[1] >= 0 && DitchWork(*d, DimPointOf(dim, tafBi[1], 1));
         }
         // A road that diverges from another at an interchange takes the
         // main road's widths at the station its end copies, each less the

@@ -25,6 +25,8 @@ foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Reso
           share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
           share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt share/vialtro/Script/Lib/Vialtro/VialtroView.txt
           share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
+          share/vialtro/Library/EL/CrossSections/Default.KST share/vialtro/Library/EL/CrossSections/Default.KDR
+          share/vialtro/Library/EN/CrossSections/Default.KST share/vialtro/Library/EN/CrossSections/Default.KDR
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -74,6 +76,13 @@ foreach(good "Initializing I18N done" "Loaded ${home}/${sample_name}" "Applicati
     message(FATAL_ERROR "the log lacks '${good}':\n${text}")
   endif()
 endforeach()
+# The default libraries of new cross-section sets reached the user's
+# library folder.
+foreach(f EN/CrossSections/Default.KST EN/CrossSections/Default.KDR)
+  if(NOT EXISTS "${data}/Library/${f}")
+    message(FATAL_ERROR "the default library ${f} is not in the user's library folder")
+  endif()
+endforeach()
 file(STRINGS "${data}/Vialtro.ini" language REGEX "^Language=")
 if(NOT language STREQUAL "Language=EN")
   message(FATAL_ERROR "the installed program chose '${language}', not English")
@@ -94,7 +103,9 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Script/Lib/Vialtro/VialtroTerrain.txt share/vialtro/Script/Lib/Vialtro/VialtroHorizontal.txt
   share/vialtro/Script/Lib/Vialtro/VialtroAttach.txt share/vialtro/Script/Lib/Vialtro/VialtroView.txt
   share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
-  share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
+  share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf
+  share/vialtro/Library/EL/CrossSections/Default.KST share/vialtro/Library/EL/CrossSections/Default.KDR
+  share/vialtro/Library/EN/CrossSections/Default.KST share/vialtro/Library/EN/CrossSections/Default.KDR)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
 endif()

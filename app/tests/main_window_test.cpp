@@ -767,6 +767,29 @@ TEST(ProgramData, TheInstalledFolderIsFoundBesideTheProgramThenInTheDataFolders)
     fs::remove_all(root);
 }
 
+// An installed copy gives its default libraries to the user's library
+// folder: the files missing there, never over the user's own.
+TEST(ProgramData, TheShippedLibrariesReachTheUsersFolderWithoutReplacingItsFiles)
+{
+    std::string pattern = (fs::temp_directory_path() / "vialtro-library-XXXXXX").string();
+    const fs::path root = ::mkdtemp(pattern.data());
+    const fs::path shipped = root / "share" / "Library", user = root / "user" / "Library";
+    fs::create_directories(shipped / "EN" / "CrossSections");
+    std::ofstream(shipped / "EN" / "CrossSections" / "Default.KST") << "2 150\r\n";
+    std::ofstream(shipped / "EN" / "CrossSections" / "Default.KDR") << "A\r\n0 0\r\n";
+    fs::create_directories(user / "EN" / "CrossSections");
+    std::ofstream(user / "EN" / "CrossSections" / "Default.KST") << "mine";
+    EXPECT_EQ(CopyMissingLibraryFiles(shipped, user), 1);
+    std::ifstream mine(user / "EN" / "CrossSections" / "Default.KST");
+    std::string text;
+    std::getline(mine, text);
+    EXPECT_EQ(text, "mine");
+    EXPECT_TRUE(fs::is_regular_file(user / "EN" / "CrossSections" / "Default.KDR"));
+    EXPECT_EQ(CopyMissingLibraryFiles(shipped, user), 0);
+    EXPECT_EQ(CopyMissingLibraryFiles(root / "none", user), 0);
+    fs::remove_all(root);
+}
+
 // ---------------------------------------------------------------------------
 // A session through the menus
 

@@ -332,6 +332,48 @@ TEST_F(RoadDay, TheMassHaulModeBuildsTheCurveFromTheRoadsComputedSections)
     EXPECT_EQ(c.Bruckner->Count(), c.Origmata->Count());
 }
 
+// A balancing line placed on the curve is one step of the profile's
+// history: the main window's Undo takes it off with its table, Redo puts it
+// back at its level, and the plan's history is left as it was.
+TEST_F(RoadDay, TheMainWindowsUndoTakesOffABalancingLineAndRedoPutsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const size_t planBlocks = Form->Project->OrizUndo->UndoCaptions().size();
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->bt_Bruckner->trigger();
+    ASSERT_NE(Profile()->BrucknerLine, nullptr) << MessageTexts();
+    TLse& lse = *Profile();
+    ASSERT_EQ(Form->ActiveUndo(), lse.LseUndo.get());
+    const size_t steps = lse.LseUndo->UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(AddBalancingLine(*profile));
+    ASSERT_EQ(lse.BrucknerLine->DistrLines.Count(), 1) << MessageTexts();
+    const double level = lse.BrucknerLine->DistrLines.getitem(0)->Level();
+    const int32_t rows = lse.BrucknerLine->MovementTable.RowCount();
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(lse.LseUndo->UndoCaptions().size(), steps + 1);
+    EXPECT_EQ(lse.LseUndo->UndoCaptions().front(), TranslateText("Νέα γραμμή διανομής"));
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    EXPECT_EQ(Form->Action("bUndo")->toolTip().toStdString(), TranslateText("Νέα γραμμή διανομής"));
+
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    EXPECT_EQ(lse.BrucknerLine->DistrLines.Count(), 0);
+    EXPECT_EQ(lse.LseUndo->UndoCaptions().size(), steps);
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks);
+    ASSERT_TRUE(Form->Action("mi_Redo")->isEnabled());
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    ASSERT_EQ(lse.BrucknerLine->DistrLines.Count(), 1);
+    EXPECT_EQ(lse.BrucknerLine->DistrLines.getitem(0)->Level(), level);
+    EXPECT_EQ(lse.BrucknerLine->MovementTable.RowCount(), rows);
+    // The view shows the line again: a repaint after the step is whole.
+    profile->PolyraControl->repaint();
+    Pump();
+}
+
 // A section computed after the curve was built: the mode offers the
 // rebuild from the set as it is now.
 TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)

@@ -35,6 +35,25 @@ TEST(FormatText, FillsPlaceholdersWithPointAsDecimalSeparator)
     EXPECT_EQ(Format("%D", {5}), "5");
 }
 
+// A value that rounds to zero is written as zero, whatever its sign: no
+// "-0.00" in a table or a file.
+TEST(FormatText, AValueThatRoundsToZeroHasNoMinus)
+{
+    EXPECT_EQ(Format("%.2f", {-0.004}), "0.00");
+    EXPECT_EQ(Format("%.3f", {-0.0}), "0.000");
+    EXPECT_EQ(Format("%12.2f", {-0.001}), "        0.00");
+    EXPECT_EQ(Format("%n", {-0.001}), "0.00");
+    EXPECT_EQ(Format("%g", {-0.0}), "0");
+    EXPECT_EQ(Format("%.2f", {-0.005001}), "-0.01");
+    EXPECT_EQ(FixedDecimalsText(-0.0004, 3), "0.000");
+    EXPECT_EQ(FixedDecimalsText(-1.25, 1), "-1.2");
+    for (const char* kept : {"-1", "-0.01", "-inf", "-nan", "-"}) {
+        std::string text = kept;
+        DropNegativeZeroSign(text);
+        EXPECT_EQ(text, kept);
+    }
+}
+
 TEST(FormatText, RefusesWhatDoesNotFitTheArguments)
 {
     const std::vector<std::pair<const char*, std::vector<TFormatArg>>> cases = {

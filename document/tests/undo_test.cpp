@@ -160,6 +160,28 @@ TEST_F(UndoTest, UndoAndRedoOfAChangeSwapTheStates)
     EXPECT_FALSE(Undo.UndoAction());  // nothing left to undo
 }
 
+// An edit recorded after it succeeded: the state taken before it is the
+// one an undo brings back, and a redo the edited one.
+TEST_F(UndoTest, AChangeRecordedAfterTheEditWithItsEarlierStateUndoesAndRedoes)
+{
+    TItem* item = List.Add(1);
+    std::unique_ptr<TCloneable> before = item->CloneObject();
+    item->Value = 2;
+    Undo.NewBlock("Αλλαγή");
+    Undo.AddModified(item, std::move(before));
+    Undo.BlockDone();
+    EXPECT_EQ(Undo.UndoCaptions(), std::vector<std::string>{"Αλλαγή"});
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 1);
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(item->Value, 2);
+    // Nothing given records nothing.
+    Undo.NewBlock("Τίποτα");
+    Undo.AddModified(item, nullptr);
+    Undo.BlockDone();
+    EXPECT_EQ(Undo.BlockCount(), 1);
+}
+
 TEST_F(UndoTest, UndoOfCreationsTakesThemOutAndRedoPutsThemBack)
 {
     Undo.NewBlock("Νέα");

@@ -394,6 +394,43 @@ TEST(OrdinateLine, CrossingsSkipSegmentsFarFromTheLevelAndStayTheSame)
     }
 }
 
+// The index of the segments' level ranges answers as the walk over every
+// segment does (flat runs at and near the level, steps, levels through
+// vertices, borders), and a change of the line drops it: the next answer
+// sees the new point.
+TEST(OrdinateLine, CrossingsFromTheLevelIndexAreTheWalksAndFollowTheLinesChanges)
+{
+    std::mt19937 rng(173);
+    std::uniform_int_distribution<int> value(-6, 6), run(0, 4), step(0, 9);
+    for (int trial = 0; trial < 150; ++trial) {
+        TLine line;
+        double y = 0;
+        for (int i = 0; i < 300; ++i) {
+            line.Add(i * 2.0, y);
+            if (step(rng) == 0)
+                line.Add(i * 2.0, y + value(rng) * 0.5);  // a step at the station
+            if (run(rng) != 0)
+                y = value(rng) + (run(rng) == 1 ? 0.00005 : 0.0);
+        }
+        const auto check = [&](double level, double from, double to) {
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " level " << level);
+            std::vector<std::pair<double, double>> walk;
+            for (const auto& [x, yy] : CrossingsSegmentBySegment(line, level))
+                if (BetweenReal1e4(from, x, to))
+                    walk.push_back({x, yy});
+            EXPECT_EQ(PointsOf(*line.FindIntersections(level, from, to)), walk);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (double level : {-6.0, -3.5, -0.5, 0.0, 0.00005, 0.0002, 1.0, 2.99995, 5.5, 6.0, 7.0})
+                check(level, -1e100, 1e100);
+            check(1.0, 100, 300);
+            // A point through the level's flat: the index goes with it.
+            line.Add(301.0, 1.0 + round);
+            line.Add(599.5, -5.0);
+        }
+    }
+}
+
 // The help chords are searched over a window of segments around each peak;
 // they must be those of a search of the crossings over the whole line. Curves
 // with flat runs and peaks at one level, steps (two points at one station),

@@ -8,6 +8,7 @@
 #include "core/real_point.h"
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
+#include "profile/model/lse_mass_haul_state.h"
 #include "profile/model/lse_printing.h"
 #include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_stripes.h"
@@ -283,6 +284,14 @@ public:
     std::unique_ptr<TUndo> LseUndo;
     // The stations and the ground lines' points as one object of LseUndo.
     TLseStationsState StationsState{this};
+    // The mass-haul curve as one object of LseUndo.
+    TLseMassHaulState MassHaulState{this};
+    // The curve's state before an edit, for RecordMassHaulEdit (nothing
+    // without a history).
+    std::unique_ptr<TCloneable> MassHaulBefore() const;
+    // The edit that changed the curve since Before was taken, as one step
+    // of the history with the caption.
+    void RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before);
     int32_t CurrentMhko = -1;
     bool Interpolate = false;
     double Interp_Interval = 20.0;

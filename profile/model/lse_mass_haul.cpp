@@ -4,6 +4,7 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/lse_poly_pi.h"
@@ -19,8 +20,33 @@ void TLse::RenewBrucknerPrint()
     BrucknerPrint = BrucknerLine && NewBrucknerPrint ? NewBrucknerPrint(*this) : nullptr;
 }
 
+std::unique_ptr<TCloneable> TLse::MassHaulBefore() const
+{
+    return LseUndo ? MassHaulState.CloneObject() : nullptr;
+}
+
+void TLse::RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before)
+{
+    if (!LseUndo || !Before)
+        return;
+    LseUndo->NewBlock(Caption);
+    LseUndo->AddModified(&MassHaulState, std::move(Before));
+    LseUndo->BlockDone();
+}
+
 bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
 {
+    // A rebuild replaces a curve the user may have edited: one step of the
+    // history, so that its balancing lines can be had back.
+    struct TRecordRebuild {
+        TLse& Lse;
+        std::unique_ptr<TCloneable> Before;
+        ~TRecordRebuild()
+        {
+            if (Before)
+                Lse.RecordMassHaulEdit(TranslateText("Ανανέωση με δεδομένα από διατομές"), std::move(Before));
+        }
+    } record{*this, BrucknerLine ? MassHaulBefore() : nullptr};
     BrucknerLine.reset();
     RenewBrucknerPrint();
     SyncMassHaulItems();

@@ -610,12 +610,19 @@ int TDistributionLineGrx::PreDone()
     }
     const double level = PreLine->getpoint(0)->Y;
     int r = -1;
+    std::unique_ptr<TCloneable> before = Lse.MassHaulBefore();
     if (mode == 1) {
         r = c->InsertDistributionLine(level, PreLeft, PreRight);
     } else if (TDistributionLine* l = Current(Lse, Line)) {
         r = c->MoveDistributionLine(c->DistrLines.IndexOf(l), level, PreLeft, PreRight);
     }
     PreLine.reset();
+    // One step of the profile's history for each line placed or moved.
+    if (r == 0)
+        Lse.RecordMassHaulEdit(TranslateText(mode == 1   ? "Νέα γραμμή διανομής"
+                                             : mode == 2 ? "Μετακίνηση γραμμής διανομής"
+                                                         : "Αλλαγή των τομών της γραμμής διανομής"),
+                               std::move(before));
     if (Lse.MassHaulItems)
         Lse.MassHaulItems->Sync();
     Lse.Change();
@@ -735,8 +742,10 @@ int TBrucknerSplitter::PreDone()
     if (!grx)
         return -1;
     TBrucknerLine* c = Lse.BrucknerLine.get();
+    std::unique_ptr<TCloneable> before = c && grx->CurrentData.PrePhase == 3 ? Lse.MassHaulBefore() : nullptr;
     if (c && grx->CurrentData.PrePhase == 3 && c->InsertStep(PreX, PreDy, PreDirection)) {
         c->FillSingleLine();
+        Lse.RecordMassHaulEdit(TranslateText("Νέα ασυνέχεια στο διάγραμμα Bruckner"), std::move(before));
         Lse.Change();
     }
     grx->ClearSelected();

@@ -159,7 +159,14 @@ void TLseForm::OptimizeDistrLineClick()
         ShowMessageBox(TranslateText("Πρέπει να επιλέξετε μια γραμμή διανομής"), TMsgKind::Error);
         return;
     }
+    std::unique_ptr<TCloneable> before = Lse->MassHaulBefore();
+    const double level = selected->Line->Level();
+    const int32_t left = selected->Line->Left, right = selected->Line->Right;
     selected->Line->Optimize();
+    // A line moved to its optimum is one step of the history; a refusal
+    // left it where it was and records nothing.
+    if (selected->Line->Level() != level || selected->Line->Left != left || selected->Line->Right != right)
+        Lse->RecordMassHaulEdit(TranslateText("Βελτιστοποίηση γραμμής διανομής"), std::move(before));
     Lse->SyncMassHaulItems();
     Lse->Change();
     FGrx->ChangeWorld();

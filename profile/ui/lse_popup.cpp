@@ -251,8 +251,10 @@ void TLseForm::DeleteSelectedItems()
         return;
     std::vector<TGrxItem*> selection = FGrx->SelectedItems;
     // Balancing lines leave the mass-haul curve, which rebuilds its table
-    // and key points; they are not part of the profile's undo history.
+    // and key points; the curve as it was goes into the block of the
+    // deletion, with the other items deleted.
     bool lines = false;
+    std::unique_ptr<TCloneable> curveBefore = Lse ? Lse->MassHaulBefore() : nullptr;
     if (Lse && Lse->BrucknerLine) {
         for (auto it = selection.begin(); it != selection.end();) {
             if (auto* l = dynamic_cast<TDistributionLineGrx*>(*it)) {
@@ -268,17 +270,21 @@ void TLseForm::DeleteSelectedItems()
     }
     if (selection.empty()) {
         FGrx->ClearSelected();
-        if (lines)
+        if (lines) {
             Lse->SyncMassHaulItems();
+            Lse->RecordMassHaulEdit(TranslateText("Διαγραφή αντικειμένων"), std::move(curveBefore));
+        }
         DoChange();
         SelectionChanged();
         return;
     }
     TUndo* undo = GetUndo();
     if (undo)
-        undo->NewBlock(selection.size() == 1 ? TranslateText("Διαγραφή αντικειμένου ") + "\"" +
-                                                   selection.front()->ObjectName(false, {}) + "\""
-                                             : TranslateText("Διαγραφή αντικειμένων"));
+        undo->NewBlock(selection.size() == 1 && !lines ? TranslateText("Διαγραφή αντικειμένου ") + "\"" +
+                                                             selection.front()->ObjectName(false, {}) + "\""
+                                                       : TranslateText("Διαγραφή αντικειμένων"));
+    if (undo && lines && Lse)
+        undo->AddModified(&Lse->MassHaulState, std::move(curveBefore));
     FGrx->ClearSelected();
     for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
         if (undo)

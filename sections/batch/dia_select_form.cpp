@@ -558,6 +558,8 @@ void TD_DiaSelectForm::CalcBtnClick() { DoCalculations(); }
 
 void TD_DiaSelectForm::DoCalcPerSec(TDiatomh*&, int32_t) {}
 
+void TD_DiaSelectForm::DoCalcPrepared(const std::function<void(int32_t)>&) {}
+
 bool TD_DiaSelectForm::DoCalculations()
 {
     if (!aSec)
@@ -575,6 +577,7 @@ bool TD_DiaSelectForm::DoCalculations()
     ProgressBar->setValue(0);
     ProgressBar->show();
     TSecErrorList* errors = aSec->Errors.get();
+    const bool prepares = ComputesPrepared();
     const auto finish = [this] {
         RedrawList();
         aSec->ReloadDiatomh();
@@ -592,7 +595,12 @@ bool TD_DiaSelectForm::DoCalculations()
                 d->SecUndo->Reset();
             d->Errors = errors;
             DoCalcPerSec(d, i);
-            ProgressBar->setValue(ProgressBar->value() + Step);
+            ProgressBar->setValue(ProgressBar->value() + (prepares ? Step / 2 : Step));
+        }
+        // The prepared sections, computed at once.
+        if (prepares) {
+            const int32_t prepared = ProgressBar->value();
+            DoCalcPrepared([this, prepared](int32_t done) { ProgressBar->setValue(prepared + done); });
         }
     } catch (...) {
         finish();

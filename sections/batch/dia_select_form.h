@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAbstractTableModel;
@@ -65,6 +66,12 @@ public:
     virtual bool DoCalculations();
     // The operation on one chosen section, row its row in the list.
     virtual void DoCalcPerSec(TDiatomh*& aDia, int32_t row);
+    // A form whose DoCalcPerSec only prepares each section (true; false in
+    // the base) computes them all at once in DoCalcPrepared, after the loop
+    // over the chosen sections and before the list is redrawn: the second
+    // half of the progress bar, Done sections each time it is given.
+    virtual bool ComputesPrepared() const { return false; }
+    virtual void DoCalcPrepared(const std::function<void(int32_t Done)>& Progress);
     // Fills the form when it is shown: the list with every section chosen.
     virtual void InitializeForm();
     // The run button's handler; derived forms wrap it.

@@ -9,6 +9,7 @@
 #include "road/road_services.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 
@@ -561,19 +563,13 @@ void TD_MazCalcForm::ImposeFytika(TDiatomh& d) const
     d.OdoYfistamenosDel = cbOdoYfDel->isChecked();
 }
 
-bool TD_MazCalcForm::Compute(TDiatomh& d, bool asIs)
+TTypikh* TD_MazCalcForm::TypikhOf(const TDiatomh& d) const
 {
-    TTypikh* typ = (d.MeTypikh == 1 || d.MeTypikh == 2) && aSec ? aSec->TypikhById(d.TypikhId) : nullptr;
-    TSectionComputation c(d, typ, aSec ? aSec->Diagrammata() : nullptr);
-    const bool ok = c.ComputeSection(true, asIs, true);
-    if (!ok)
-        ++errcount;
-    return ok;
+    return (d.MeTypikh == 1 || d.MeTypikh == 2) && aSec ? aSec->TypikhById(d.TypikhId) : nullptr;
 }
 
-bool TD_MazCalcForm::ComputeByTypikh(TDiatomh*& aDia, int32_t)
+void TD_MazCalcForm::PrepareByTypikh(TDiatomh& d)
 {
-    TDiatomh& d = *aDia;
     aSec->AssignTypikh(d, DTyp, false);
     d.MeTypikh = 1;
     if (rbKlMan->isChecked())
@@ -673,44 +669,82 @@ bool TD_MazCalcForm::ComputeByTypikh(TDiatomh*& aDia, int32_t)
         d.FytYfistamenosDel = DTyp->FytYfistamenosDel;
         d.OdoYfistamenosDel = DTyp->OdoYfistamenosDel;
     }
-    return Compute(d, false);
 }
 
-bool TD_MazCalcForm::ComputeByPoints(TDiatomh*& aDia, int32_t)
+void TD_MazCalcForm::PrepareByPoints(TDiatomh& d)
 {
-    aDia->MeTypikh = 0;
-    ImposeKladoi(*aDia);
-    ImposeFytika(*aDia);
-    return Compute(*aDia, false);
+    d.MeTypikh = 0;
+    ImposeKladoi(d);
+    ImposeFytika(d);
 }
 
-bool TD_MazCalcForm::ComputeAsIs(TDiatomh*& aDia, int32_t)
+void TD_MazCalcForm::PrepareAsIs(TDiatomh& d)
 {
-    ImposeKladoi(*aDia);
-    ImposeFytika(*aDia);
-    return Compute(*aDia, true);
+    ImposeKladoi(d);
+    ImposeFytika(d);
 }
 
-void TD_MazCalcForm::DoCalcPerSec(TDiatomh*& aDia, int32_t row)
+void TD_MazCalcForm::DoCalcPerSec(TDiatomh*& aDia, int32_t)
 {
     if (!aDia)
         return;
+    TPrepared p{aDia};
     switch (Way()) {
     case 0:
         if (DTyp) {
-            ComputeByTypikh(aDia, row);
-            return;
+            PrepareByTypikh(*aDia);
+            // The slope defaults the typical section had for this section
+            // (its own, when its slopes choose themselves).
+            p.Defaults = {DTyp->DefPranEpixL, DTyp->DefPranOrygL, DTyp->DefPranEpixR, DTyp->DefPranOrygR};
+            p.WithDefaults = true;
+            break;
         }
         // Without a typical section the section computes from its points.
-        ComputeByPoints(aDia, row);
-        return;
+        PrepareByPoints(*aDia);
+        break;
     case 1:
-        ComputeByPoints(aDia, row);
-        return;
+        PrepareByPoints(*aDia);
+        break;
     default:
-        ComputeAsIs(aDia, row);
-        return;
+        PrepareAsIs(*aDia);
+        break;
     }
+    FPrepared.push_back(p);
+}
+
+void TD_MazCalcForm::DoCalcPrepared(const std::function<void(int32_t)>& Progress)
+{
+    // Every prepared section on every core, with the result of computing
+    // them one by one in the set's order.
+    std::vector<TPrepared> prepared = std::move(FPrepared);
+    FPrepared.clear();
+    TSectionPass pass;
+    for (const TPrepared& p : prepared)
+        pass.Sections.push_back(p.Section);
+    pass.TypikhOf = [this](TDiatomh& d) { return TypikhOf(d); };
+    pass.CopyTypikh = [](const TTypikh& t) {
+        return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(t.Owner).release()));
+    };
+    pass.Diagrams = aSec ? aSec->Diagrammata() : nullptr;
+    pass.AsIs = Way() == 2;
+    pass.Workers = Workers > 0 ? Workers : SectionPassWorkers(static_cast<int32_t>(prepared.size()));
+    std::unordered_map<const TDiatomh*, const TPrepared*> bySection;
+    for (const TPrepared& p : prepared)
+        bySection[p.Section] = &p;
+    // Read by the workers only: the map is complete before they start.
+    pass.Prepare = [&bySection](int32_t, TDiatomh& d, TTypikh* typ) {
+        const auto it = bySection.find(&d);
+        if (!typ || it == bySection.end() || !it->second->WithDefaults)
+            return;
+        const TPrepared& p = *it->second;
+        typ->DefPranEpixL = p.Defaults[0];
+        typ->DefPranOrygL = p.Defaults[1];
+        typ->DefPranEpixR = p.Defaults[2];
+        typ->DefPranOrygR = p.Defaults[3];
+    };
+    pass.Progress = [&Progress](int32_t done, int32_t) { Progress(done); };
+    const int32_t ok = ComputeSections(pass);
+    errcount += static_cast<int32_t>(prepared.size()) - ok;
 }
 
 void TD_MazCalcForm::CalcBtnClick()
@@ -729,12 +763,14 @@ void TD_MazCalcForm::CalcBtnClick()
     if (rs && !aSec->Composite() && rs->HorToSec(false) == 3 &&
         !AskStale("Η οριζόντια χάραξη έχει μεταβληθεί. Πρέπει να προηγηθεί ενημέρωση από Οριζοντιογραφία σε Διατομές."))
         return;
+    FPrepared.clear();
     try {
         // The run changes the slope defaults of the typical section for the
         // sections' sake; they are put back however it ends.
         TTypDefaultIdsKeeper keep(Way() == 0 ? DTyp : nullptr);
         TD_DiaSelectForm::CalcBtnClick();
     } catch (const std::exception& e) {
+        FPrepared.clear();
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
     }

@@ -6,6 +6,7 @@
 #include "sections/batch/dia_select_form.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -38,13 +39,14 @@ public:
     TD_MazCalcForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOwner);
 
     void InitializeForm() override;
+    // Imposes the run's settings on the section by the chosen way; the
+    // sections so prepared are computed together by DoCalcPrepared, on
+    // every core (Workers; 0, the default, one per core).
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool ComputesPrepared() const override { return true; }
+    void DoCalcPrepared(const std::function<void(int32_t)>& Progress) override;
     void CalcBtnClick() override;
-
-    // The three ways; each returns whether the section computed.
-    bool ComputeByTypikh(TDiatomh*& aDia, int32_t row);
-    bool ComputeByPoints(TDiatomh*& aDia, int32_t row);
-    bool ComputeAsIs(TDiatomh*& aDia, int32_t row);
+    int32_t Workers = 0;
 
     // Selecting in the typical list (nothing when the same one again).
     void SelectTypikh(int Index);
@@ -112,8 +114,22 @@ private:
     void KladosChosen();
     void ImposeKladoi(TDiatomh& d) const;
     void ImposeFytika(TDiatomh& d) const;
-    bool Compute(TDiatomh& d, bool asIs);
+    // The three ways, each imposing its settings on the section.
+    void PrepareByTypikh(TDiatomh& d);
+    void PrepareByPoints(TDiatomh& d);
+    void PrepareAsIs(TDiatomh& d);
+    // The typical section the section is computed from, nullptr for none.
+    TTypikh* TypikhOf(const TDiatomh& d) const;
     double Num(QLineEdit* Edit) const;
+
+    // A prepared section and, in the typical way, the slope defaults of
+    // the typical section for it.
+    struct TPrepared {
+        TDiatomh* Section = nullptr;
+        bool WithDefaults = false;
+        std::array<int32_t, 4> Defaults{};
+    };
+    std::vector<TPrepared> FPrepared;
 
     // The ids behind the lists' entries ("Ως έχει" first, -1).
     std::vector<int32_t> OdoLIds, OdoRIds, EpixIds, OrygIds;

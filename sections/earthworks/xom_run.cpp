@@ -1,5 +1,6 @@
 #include "sections/earthworks/xom_run.h"
 
+#include "core/text_format.h"
 #include "sections/sec_set.h"
 
 #include <charconv>
@@ -60,9 +61,7 @@ std::string XomFixed(double v, int32_t decs)
     char buf[400];
     const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decs);
     std::string s(buf, written.ec == std::errc() ? written.ptr : buf);
-    // A negative value that rounds to zero is shown as zero.
-    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos)
-        s.erase(0, 1);
+    DropNegativeZeroSign(s);
     return s;
 }
 

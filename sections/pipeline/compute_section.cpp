@@ -179,6 +179,17 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
         Dia.CalcOk = false;
         return false;
     }
+    // A ground point without a finite offset or height would reach the
+    // outlines and the topsoil before any step could refuse it.
+    for (int32_t i = 0; i < fys->Count(); ++i)
+        if (!std::isfinite(fys->GetX(i)) || !std::isfinite(fys->GetY(i))) {
+            Message(Dia, secError,
+                    TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
+                                     {fys->GetName(), std::to_string(i + 1)}),
+                    fys);
+            Dia.CalcOk = false;
+            return false;
+        }
 
     DeleteShortCurves(true);
 

@@ -8,25 +8,52 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace vialtro {
 
+int32_t SectionPassWorkers(int32_t n)
+{
+    // A worker takes its sections four at a time: fewer sections than that
+    // per worker are not worth a thread.
+    const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(n / 4, 1, std::min(cores, 64));
+}
+
 int32_t ComputeSections(const TSectionPass& pass)
 {
     const int32_t n = static_cast<int32_t>(pass.Sections.size());
-    if (n == 0)
+    if (n == 0) {
+        if (pass.Progress)
+            pass.Progress(0, 0);
         return 0;
+    }
     TSec* set = pass.Sections.front() ? dynamic_cast<TSec*>(pass.Sections.front()->Set()) : nullptr;
+
+    // The typical section of each section, and the distinct ones.
+    std::vector<TTypikh*> typs(static_cast<size_t>(n), pass.Typikh);
+    if (pass.TypikhOf)
+        for (int32_t i = 0; i < n; ++i)
+            typs[static_cast<size_t>(i)] = pass.TypikhOf(*pass.Sections[static_cast<size_t>(i)]);
+    std::vector<TTypikh*> used;
+    for (TTypikh* t : typs)
+        if (t && std::find(used.begin(), used.end(), t) == used.end())
+            used.push_back(t);
     int32_t workers = std::max<int32_t>(1, std::min(pass.Workers, n));
-    if (workers > 1 && pass.Typikh && !pass.NewTypikh)
+    if (workers > 1 && !used.empty() && !pass.CopyTypikh)
         workers = 1;
 
     // Each section gathers its messages apart; the old ones go first, as
     // one computation removes them.
     std::vector<TSecErrorList> messages(static_cast<size_t>(n));
     std::vector<TSecErrorList*> lists(static_cast<size_t>(n));
-    std::vector<char> ok(static_cast<size_t>(n), 0);
+    std::vector<char> ok(static_cast<size_t>(n), 0), ran(static_cast<size_t>(n), 0);
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         TDiatomh* d = pass.Sections[static_cast<size_t>(i)];
         lists[static_cast<size_t>(i)] = d->Errors;
@@ -35,47 +62,96 @@ int32_t ComputeSections(const TSectionPass& pass)
         d->Errors = &messages[static_cast<size_t>(i)];
     }
 
-    std::atomic<int32_t> next{0};
+    // Each worker's typical sections: the sets' own for one worker, copies
+    // made here, on the caller's thread, for several.
+    std::vector<std::map<const TTypikh*, TTypikh*>> own(static_cast<size_t>(workers));
+    std::vector<std::unique_ptr<TTypikh>> copies;
+    for (int32_t w = 0; w < workers; ++w)
+        for (TTypikh* t : used) {
+            TTypikh* mine = t;
+            if (workers > 1) {
+                copies.push_back(pass.CopyTypikh(*t));
+                mine = copies.back().get();
+            }
+            own[static_cast<size_t>(w)][t] = mine;
+        }
+
+    std::atomic<int32_t> next{0}, done{0};
+    std::atomic<bool> stop{false};
     constexpr int32_t Block = 4;
-    const auto work = [&](int32_t w, TTypikh* typ) {
+    const auto work = [&](int32_t w, bool report) {
         for (;;) {
             const int32_t from = next.fetch_add(Block);
-            if (from >= n)
+            if (from >= n || stop.load())
                 return;
             for (int32_t i = from; i < std::min(n, from + Block); ++i) {
                 TDiatomh& d = *pass.Sections[static_cast<size_t>(i)];
-                if (pass.Prepare)
-                    pass.Prepare(w, d);
-                TSectionComputation c(d, typ, pass.Diagrams);
-                c.CountBuild = false;
-                ok[static_cast<size_t>(i)] = c.ComputeSection(false, pass.AsIs, pass.WithAddItems) ? 1 : 0;
+                TTypikh* source = typs[static_cast<size_t>(i)];
+                TTypikh* typ = source ? own[static_cast<size_t>(w)].at(source) : nullptr;
+                ran[static_cast<size_t>(i)] = 1;
+                try {
+                    if (pass.Prepare)
+                        pass.Prepare(w, d, typ);
+                    TSectionComputation c(d, typ, pass.Diagrams);
+                    c.CountBuild = false;
+                    ok[static_cast<size_t>(i)] = c.ComputeSection(false, pass.AsIs, pass.WithAddItems) ? 1 : 0;
+                } catch (...) {
+                    failures[static_cast<size_t>(i)] = std::current_exception();
+                    stop.store(true);
+                }
+                done.fetch_add(1);
+                if (report && pass.Progress)
+                    pass.Progress(done.load(), n);
+                if (failures[static_cast<size_t>(i)])
+                    return;
             }
         }
     };
     if (workers == 1) {
-        work(0, pass.Typikh);
+        work(0, true);
     } else {
-        std::vector<std::unique_ptr<TTypikh>> copies;
-        for (int32_t w = 0; w < workers; ++w)
-            copies.push_back(pass.Typikh ? pass.NewTypikh() : nullptr);
+        std::mutex m;
+        std::condition_variable cv;
+        int32_t finished = 0;
         std::vector<std::thread> threads;
         for (int32_t w = 0; w < workers; ++w)
-            threads.emplace_back(work, w, copies[static_cast<size_t>(w)].get());
+            threads.emplace_back([&, w] {
+                work(w, false);
+                const std::lock_guard<std::mutex> lock(m);
+                ++finished;
+                cv.notify_one();
+            });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            while (finished < workers) {
+                cv.wait_for(lock, std::chrono::milliseconds(40));
+                if (pass.Progress && finished < workers) {
+                    lock.unlock();
+                    pass.Progress(done.load(), n);
+                    lock.lock();
+                }
+            }
+        }
         for (std::thread& t : threads)
             t.join();
     }
 
-    int32_t done = 0;
+    int32_t succeeded = 0;
     for (int32_t i = 0; i < n; ++i) {
         TDiatomh* d = pass.Sections[static_cast<size_t>(i)];
         d->Errors = lists[static_cast<size_t>(i)];
         if (d->Errors)
             d->Errors->TakeAll(messages[static_cast<size_t>(i)]);
-        if (set && set->State() == ssSections && d->MeTypikh != 3)
+        if (set && set->State() == ssSections && d->MeTypikh != 3 && ran[static_cast<size_t>(i)])
             AdvanceSecBuild(set->BuildInfo);
-        done += ok[static_cast<size_t>(i)];
+        succeeded += ok[static_cast<size_t>(i)];
     }
-    return done;
+    if (pass.Progress)
+        pass.Progress(done.load(), n);
+    for (const std::exception_ptr& e : failures)
+        if (e)
+            std::rethrow_exception(e);
+    return succeeded;
 }
 
 }  // namespace vialtro

@@ -2,7 +2,7 @@
 // The computation of many sections of one set in one pass, by several
 // workers: the result is the one of computing them one by one in the given
 // order (curves, ids, areas, columns, messages in that order, the set's
-// build number), each worker owning its copy of the typical section and
+// build number), each worker owning its copies of the typical sections and
 // the messages of each section gathered apart and appended in order at the
 // end. A single section is computed by TSectionComputation on the caller's
 // thread.
@@ -21,22 +21,38 @@ class TTypikh;
 struct TSectionPass {
     // The sections in the order their results must follow; all of one set.
     std::vector<TDiatomh*> Sections;
-    // The typical section the sections are computed from (nullptr: none);
-    // each worker computes with a copy of it made by NewTypikh (the
-    // typical section itself when there is one worker).
+    // The typical section each section is computed from (nullptr: none),
+    // asked on the caller's thread before the workers start; without it
+    // every section is computed from Typikh.
+    std::function<TTypikh*(TDiatomh&)> TypikhOf;
     TTypikh* Typikh = nullptr;
-    std::function<std::unique_ptr<TTypikh>()> NewTypikh;
+    // A worker's own copy of a typical section (the computation writes into
+    // the typical section it uses); with one worker the typical sections
+    // themselves are used. Without it a pass that needs typical sections
+    // runs on one worker.
+    std::function<std::unique_ptr<TTypikh>(const TTypikh&)> CopyTypikh;
     const TDiagrammata* Diagrams = nullptr;
     // Run by a worker on each of its sections before it is computed (the
-    // worker's index, the section), for example to take its ground line;
-    // it must touch nothing but the section and the worker's own data.
-    std::function<void(int32_t, TDiatomh&)> Prepare;
+    // worker's index, the section, the worker's typical section for it),
+    // for example to take its ground line; it must touch nothing but the
+    // section, the typical section given and the worker's own data.
+    std::function<void(int32_t, TDiatomh&, TTypikh*)> Prepare;
+    // Called on the caller's thread while the pass runs, and once at its
+    // end: the sections done so far and their number.
+    std::function<void(int32_t, int32_t)> Progress;
     int32_t Workers = 1;
     bool AsIs = false;
     bool WithAddItems = true;
 };
 
-// Computes every section of the pass; the number that succeeded.
+// Computes every section of the pass; the number that succeeded. An
+// exception of a section's computation ends the pass (the sections not yet
+// taken are left as they were) and is thrown again once every section's
+// messages are back in their lists: the first one in the pass's order.
 int32_t ComputeSections(const TSectionPass& pass);
+
+// The workers the program gives a pass of n sections: one per core of the
+// machine, fewer for a few sections.
+int32_t SectionPassWorkers(int32_t n);
 
 }  // namespace vialtro

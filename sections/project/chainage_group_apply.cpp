@@ -238,6 +238,16 @@ std::pair<int32_t, int32_t> SectionsOfGroup(TSecProjectModel& set, const TXThGro
 bool ApplyChangesGroup(TSecProjectModel& set, const TXThGroupItem& group,
     const std::function<void(TDiatomh&)>& computed)
 {
+    return ApplyChangesGroupAll(set, group, [&computed](const std::vector<TDiatomh*>& sections, TTypikh&) {
+        if (computed)
+            for (TDiatomh* d : sections)
+                computed(*d);
+    });
+}
+
+bool ApplyChangesGroupAll(TSecProjectModel& set, const TXThGroupItem& group,
+    const std::function<void(const std::vector<TDiatomh*>&, TTypikh&)>& computeAll)
+{
     TTypikh* typ = group.TypId >= 0 ? set.TypikhById(group.TypId) : nullptr;
     if (!typ)
         return false;
@@ -258,6 +268,7 @@ bool ApplyChangesGroup(TSecProjectModel& set, const TXThGroupItem& group,
     typ->DefPranEpixR = group.DefPranEpixR;
     typ->DyoKladoi = group.DyoKladoi;
     const auto [first, last] = SectionsOfGroup(set, group);
+    std::vector<TDiatomh*> sections;
     for (int32_t i = first; i < last; ++i) {
         TIndexItem* entry = set.SecIndex.GetItem(i);
         if (!IsRealSection(entry))
@@ -269,9 +280,10 @@ bool ApplyChangesGroup(TSecProjectModel& set, const TXThGroupItem& group,
         d.ManPranh = false;
         d.ManKladoi = false;
         d.ManFytika = false;
-        if (computed)
-            computed(d);
+        sections.push_back(&d);
     }
+    if (computeAll)
+        computeAll(sections, *typ);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -57,5 +58,10 @@ std::pair<int32_t, int32_t> SectionsOfGroup(TSecProjectModel& set, const TXThGro
 // is not in the set (an id of -1 among them).
 bool ApplyChangesGroup(TSecProjectModel& set, const TXThGroupItem& group,
     const std::function<void(TDiatomh&)>& computed);
+// The same, the sections passed to computeAll all at once, after every one
+// took the group's settings and while the typical section (given) still
+// holds the group's choices.
+bool ApplyChangesGroupAll(TSecProjectModel& set, const TXThGroupItem& group,
+    const std::function<void(const std::vector<TDiatomh*>&, TTypikh&)>& computeAll);
 
 }  // namespace vialtro

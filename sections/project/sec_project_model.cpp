@@ -258,6 +258,15 @@ void TSecProjectModel::AssignTypikh(TDiatomh& aDia, TTypikh* aTypikh, bool Updat
     aDia.EpilSxediaApplyDouble = aTypikh->EpilSxediaApplyDouble;
 }
 
+int32_t TSecProjectModel::TypikhUsedBy(const TTypikh& tTyp) const
+{
+    int32_t n = 0;
+    for (const TIndexItem* entry : SecIndex)
+        if (const TDiatomh* d = entry->Diatomh.get(); d && d->MeTypikh == 1 && d->TypikhId == tTyp.id)
+            ++n;
+    return n;
+}
+
 void TSecProjectModel::DelTypikh(TTypikh* tTyp)
 {
     if (!tTyp || Typikes.IndexOf(tTyp) < 0)

@@ -93,6 +93,10 @@ public:
     // Removed and freed; the sections computed from it are computed from
     // their points from then on.
     void DelTypikh(TTypikh* tTyp);
+    // The sections of the index computed from the typical section (those
+    // that follow it, MeTypikh 1; a section switched to its own points no
+    // longer counts although it keeps the typical section's id).
+    int32_t TypikhUsedBy(const TTypikh& tTyp) const;
 
     // Every work of code 0 or more marked Used when some curve of some
     // section of the index carries its code; works of negative codes keep

@@ -322,6 +322,25 @@ void TDiaForm::ShowStatePosition(bool Typical)
     FGrx->ViewScaleY = Typical ? FGrx->TypikesViewScaleY : FGrx->DiatomesViewScaleY;
 }
 
+bool TDiaForm::ViewShowsLimits() const
+{
+    polyra::vcTContext* context = FGrx ? FGrx->GetContext() : nullptr;
+    if (!context || context->GetWidth() <= 1 || context->GetHeight() <= 1 || FGrx->LimitsEmpty())
+        return true;
+    double x1, y1, x2, y2;
+    FGrx->PixelToWorld(0, 0, x1, y1);
+    FGrx->PixelToWorld(context->GetWidth(), context->GetHeight(), x2, y2);
+    const double left = std::min(x1, x2), right = std::max(x1, x2), bottom = std::min(y1, y2), top = std::max(y1, y2);
+    if (!(right > left && top > bottom))
+        return false;
+    // Its middle in the view, and a quarter of the view's width or height
+    // at least.
+    const double cx = (FGrx->minX + FGrx->maxX) / 2, cy = (FGrx->minY + FGrx->maxY) / 2;
+    if (cx < left || cx > right || cy < bottom || cy > top)
+        return false;
+    return FGrx->maxX - FGrx->minX >= (right - left) / 4 || FGrx->maxY - FGrx->minY >= (top - bottom) / 4;
+}
+
 void TDiaForm::CopyUserDiagramsToTypical()
 {
     if (!Sec || !Sec->TypDiagrammata)
@@ -372,6 +391,11 @@ void TDiaForm::SwitchState()
         ShowStatePosition(true);
         ShowTypicalPanel(true);
         FGrx->ReCalcLimits();
+        // The typical view as the user left it, unless it was never set
+        // (or the typical section changed so much) that the section is
+        // lost in it: then the view opens on the section's extent.
+        if (!ViewShowsLimits())
+            FGrx->ZoomExtents();
     } else {
         ShowTypicalPanel(false);
         Sec->ReloadDiatomh();

@@ -328,6 +328,9 @@ private:
     // The current section by its index position: saved, loaded, shown.
     void GotoSection(TDiatomh* Section);
     void ShowStatePosition(bool Typical);
+    // The view's limits lie in the shown part of the world, not lost in it
+    // (true without a drawn view or limits).
+    bool ViewShowsLimits() const;
     void SaveStatePosition(bool Typical);
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Mods);

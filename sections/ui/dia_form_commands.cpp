@@ -280,16 +280,6 @@ namespace vialtro {
 
 namespace {
 
-// The sections that follow the typical section.
-int32_t SectionsUsing(const TSecProjectModel& Set, const TTypikh& Typ)
-{
-    int32_t n = 0;
-    for (const TIndexItem* entry : Set.SecIndex)
-        if (const TDiatomh* d = entry->Diatomh.get(); d && d->MeTypikh == 1 && d->TypikhId == Typ.id)
-            ++n;
-    return n;
-}
-
 bool TypikhNameUsed(const TSecProjectModel& Set, const std::string& Name)
 {
     for (int32_t i = 0; i < Set.TypikhCount(); ++i)
@@ -349,7 +339,7 @@ void TDiaForm::DelTypikhClick()
     TTypikh* current = Sec && Sec->State() == ssTypicals ? PreviewTypikh() : nullptr;
     if (!current || FPendingMode)
         return;
-    const int32_t used = SectionsUsing(*Sec, *current);
+    const int32_t used = Sec->TypikhUsedBy(*current);
     const std::string ask =
         used == 0 ? TranslateTextFmt("Θέλετε σίγουρα να διαγραφεί η τυπική \"%s\";", {current->Name()})
                   : TranslateTextFmt("Η τυπική \"%s\"#13χρησιμοποιείται από %s διατομές.",

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -163,7 +165,6 @@ TD_MazSecInfoForm::TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent) : Q
     tGrid->ColKind[1] = geCellKind::geString;
     tGrid->ColRW.assign(Cols, true);
     tGrid->ColRW[0] = false;
-    tGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const char* titles[Cols][3] = {{"", "No", ""},
                                    {"", "Διατομή#CSEC#", ""},
                                    {"", "Χ.Θ.#Chainage#", ""},
@@ -180,16 +181,14 @@ TD_MazSecInfoForm::TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent) : Q
         std::string t;
         for (int i = 0; i < 3; ++i) {
             const std::string part = titles[c][i];
-            t += (i ? "\r" : "") + (part.empty() || part == "(°)" ? part : TranslateText(part));
+            t += (i ? "\n" : "") + (part.empty() || part == "(°)" ? part : TranslateText(part));
         }
         tGrid->SetCells(c, 0, t);
     }
     tGrid->horizontalHeader()->setMinimumHeight(int(std::lround(2.5 * tGrid->verticalHeader()->defaultSectionSize())));
     tGrid->verticalHeader()->setMinimumWidth(27);
-    // Widget column c - 1 shows grid column c.
-    for (int32_t c = 1; c < Cols; ++c)
-        tGrid->setColumnWidth(c - 1, c == 2 ? 35 : c == 3 || c == 4 ? 45 : 30);
-    tGrid->InitializeCols();
+    // The columns are sized to their contents once the grid is filled
+    // (FitColumns).
     layout->addWidget(tGrid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -217,7 +216,29 @@ TD_MazSecInfoForm::TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent) : Q
     AskMatch = [] { return AskNameAndChainage(true); };
     btnPaste->setEnabled(false);
     FillGrid();
-    resize(760, 460);
+    FitColumns();
+}
+
+void TD_MazSecInfoForm::FitColumns()
+{
+    // Every column as wide as its title's lines and its cells (the
+    // coordinates in full), kept so; the window as wide as the columns
+    // within the screen, scrolling them when narrower.
+    tGrid->EqualSize = false;
+    tGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tGrid->resizeColumnsToContents();
+    int32_t columns = 0;
+    for (int32_t c = 0; c < tGrid->columnCount(); ++c) {
+        tGrid->setColumnWidth(c, tGrid->columnWidth(c) + 6);
+        columns += tGrid->columnWidth(c);
+    }
+    const int32_t frame = tGrid->verticalHeader()->sizeHint().width() + tGrid->verticalScrollBar()->sizeHint().width() +
+                          2 * tGrid->frameWidth() + tGrid->columnCount() + 2;
+    const QMargins m = layout()->contentsMargins();
+    int32_t width = columns + frame + m.left() + m.right();
+    if (const QScreen* screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    resize(std::max(width, 760), 460);
 }
 
 void TD_MazSecInfoForm::FillGrid()

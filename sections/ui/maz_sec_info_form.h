@@ -64,6 +64,8 @@ public:
     explicit TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent = nullptr);
 
     void FillGrid();
+    // Sizes the columns to their titles and cells and the window to them.
+    void FitColumns();
     // Refuses (with the message, the dialog open) empty names and two
     // chainages within 0.0005; otherwise writes every row back into its
     // section, then sorts the index by chainage and closes.

@@ -346,15 +346,7 @@ void TTypicalControlForm::TUpdateTypPropsForm()
     TUpdateEpiklLabels();
 }
 
-int32_t TTypicalControlForm::UsedBy(const TTypikh& Typ) const
-{
-    int32_t n = 0;
-    if (Sec)
-        for (int32_t i = 0; i < Sec->SecIndex.Count(); ++i)
-            if (const TIndexItem* e = Sec->SecIndex[i]; e && e->Diatomh && e->Diatomh->TypikhId == Typ.id)
-                ++n;
-    return n;
-}
+int32_t TTypicalControlForm::UsedBy(const TTypikh& Typ) const { return Sec ? Sec->TypikhUsedBy(Typ) : 0; }
 
 void TTypicalControlForm::TUpdateUsedBy()
 {

@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/pipeline/section_pass.h"
 #include "sections/project/chainage_group_apply.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/group_typikh.h"
@@ -518,10 +519,12 @@ void TXThGroupForm::ApplyGroups(const std::vector<int32_t>& groups)
     Progress->setVisible(true);
     int32_t done = 0;
     for (int32_t i : usable)
-        ApplyChangesGroup(aSec, *GrpList->Group(i), [&](TDiatomh& d) {
-            if (ComputeSection)
-                ComputeSection(d);
-            Progress->setValue(++done);
+        ApplyChangesGroupAll(aSec, *GrpList->Group(i), [&](const std::vector<TDiatomh*>& sections, TTypikh& typ) {
+            const int32_t before = done;
+            if (ComputeSections)
+                ComputeSections(sections, typ, [&](int32_t n) { Progress->setValue(before + n); });
+            done = before + static_cast<int32_t>(sections.size());
+            Progress->setValue(done);
         });
     Progress->setVisible(false);
 }
@@ -579,9 +582,21 @@ void RegisterXThGroupForm()
         if (!set)
             return;
         TXThGroupForm form(*set, &Form);
-        // Each section of a group is computed again from the group's
-        // typical section as soon as it takes it.
-        form.ComputeSection = [](TDiatomh& d) { ComputeSectionInSet(d, true, false, true); };
+        // The sections of a group are computed again from the group's
+        // typical section once they take it, all at once on every core.
+        form.ComputeSections = [set](const std::vector<TDiatomh*>& sections, TTypikh&,
+                                     const std::function<void(int32_t)>& progress) {
+            TSectionPass pass;
+            pass.Sections = sections;
+            pass.TypikhOf = [set](TDiatomh& d) { return d.MeTypikh != 0 ? set->TypikhById(d.TypikhId) : nullptr; };
+            pass.CopyTypikh = [](const TTypikh& t) {
+                return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(t.Owner).release()));
+            };
+            pass.Diagrams = set->TypCurDiagrammata();
+            pass.Workers = SectionPassWorkers(static_cast<int32_t>(sections.size()));
+            pass.Progress = [&progress](int32_t done, int32_t) { progress(done); };
+            ComputeSections(pass);
+        };
         form.exec();
     };
 }

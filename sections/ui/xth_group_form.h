@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class QComboBox;
@@ -79,9 +80,12 @@ public:
     TXThGroupList& Groups() { return *GrpList; }
     int32_t CurrentGroup() const { return curGrpIdx; }
 
-    // Computes a section after it took its group; none leaves the sections
-    // linked and to be computed by their next update.
-    std::function<void(TDiatomh&)> ComputeSection;
+    // Computes a group's sections once they took it (with the typical
+    // section holding the group's choices), reporting how many are done;
+    // none leaves the sections linked and to be computed by their next
+    // update.
+    std::function<void(const std::vector<TDiatomh*>&, TTypikh&, const std::function<void(int32_t)>&)>
+        ComputeSections;
 
     QTableView* Grid;
     QLineEdit* edFrom;

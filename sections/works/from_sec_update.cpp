@@ -54,9 +54,10 @@ bool ChosenPoint(TDiatomh& D, const TFromSecUpdateRec& R, bool SortedByDiagram, 
     switch (R.xMode) {
     case 0: {
         const size_t side = R.FlagSide == 2 ? 1 : 0;
-        if (static_cast<size_t>(R.Flag) >= D.DimPoints.size())
+        const int32_t at = DimPointIndex(R.Flag);
+        if (at < 0)
             return false;
-        const TDimPoint& p = D.DimPoints[size_t(R.Flag)][side];
+        const TDimPoint& p = D.DimPoints[size_t(at)][side];
         if (!p.valid || p.Y == Undefined)
             return false;
         X = p.X;

@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/program_settings.h"
 #include "core/real_point.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "sections/curve.h"
@@ -468,9 +469,7 @@ std::string ExportedName(const std::string& name)
 
 std::string Fixed(double v, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 12), v);
-    return buf;
+    return FixedDecimalsText(v, std::clamp(decimals, 0, 12));
 }
 
 std::string Encoded(const std::string& text) { return OemCharacterSet == 2 ? Utf8ToOem(text) : Utf8ToAnsi(text); }

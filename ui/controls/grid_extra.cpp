@@ -1,6 +1,7 @@
 #include "ui/controls/grid_extra.h"
 
 #include "core/error.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "platform/atomic_file.h"
 #include "ui/controls/string_split.h"
@@ -181,8 +182,11 @@ void TGridExtra::SetCells(int32_t ACol, int32_t ARow, const std::string& Text)
             setItem(ARow - 1, ACol - 1, item);
         }
         item->setText(text);
-        item->setFlags(ColRW[static_cast<size_t>(ACol)] && EditCells ? item->flags() | Qt::ItemIsEditable
-                                                                      : item->flags() & ~Qt::ItemIsEditable);
+        // Whether the grid takes edits at all (EditCells) is asked when an
+        // edit starts: a cell made while the grid was read-only is editable
+        // as soon as the grid is.
+        item->setFlags(ColRW[static_cast<size_t>(ACol)] ? item->flags() | Qt::ItemIsEditable
+                                                         : item->flags() & ~Qt::ItemIsEditable);
     }
 }
 
@@ -200,7 +204,9 @@ QString TGridExtra::Fixed(double Value) const
     auto r = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, std::clamp(Decimals, 0, 18));
     if (r.ec != std::errc())
         r = std::to_chars(buffer, buffer + sizeof buffer, Value);
-    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+    std::string text(buffer, r.ptr);
+    DropNegativeZeroSign(text);
+    return QString::fromStdString(text);
 }
 
 void TGridExtra::NumberRow(int32_t ARow) { SetCells(0, ARow, std::to_string(ARow) + " "); }
@@ -574,7 +580,7 @@ bool TGridExtra::mSelectCell(int32_t ACol, int32_t ARow)
     pRow = ARow;
     pCol = ACol;
     LastGoodS = Cells(ACol, ARow);
-    if (ACol < ColCount() && ColRW[static_cast<size_t>(ACol)] && EditCells)
+    if (ACol < ColCount() && ColRW[static_cast<size_t>(ACol)])
         setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                         QAbstractItemView::EditKeyPressed);
     else
@@ -582,6 +588,16 @@ bool TGridExtra::mSelectCell(int32_t ACol, int32_t ARow)
     if (rowChanged)
         FireSelectRow(ARow);
     return true;
+}
+
+bool TGridExtra::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event)
+{
+    // Read-only grids, and read-only columns, open no editor, whatever the
+    // cell was made as.
+    const int32_t col = Index.column() + 1;
+    if (Index.isValid() && (!EditCells || col >= ColCount() || !ColRW[static_cast<size_t>(col)]))
+        return false;
+    return QTableWidget::edit(Index, Trigger, Event);
 }
 
 void TGridExtra::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)

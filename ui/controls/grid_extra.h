@@ -30,6 +30,8 @@ public:
     std::vector<bool> ColRW;
     std::vector<geCellKind> ColKind;
     std::vector<double> ColPcnt;
+    // Whether the user may edit the cells (of the ColRW columns); read when
+    // an edit starts, so it may change at any time.
     bool EditCells = true;
     bool EqualSize = true;
     int32_t Decimals = 3;
@@ -88,9 +90,11 @@ public:
     std::string EditorText() const;
     void SetEditorText(const std::string& Text);
     bool Editing() const;
+    using QTableWidget::edit;
 
 protected:
     void keyPressEvent(QKeyEvent* E) override;
+    bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
     void resizeEvent(QResizeEvent* E) override;
 

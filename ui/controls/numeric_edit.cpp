@@ -1,5 +1,7 @@
 #include "ui/controls/numeric_edit.h"
 
+#include "core/text_format.h"
+
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -23,7 +25,9 @@ std::string FloatEditText(double Value, int32_t Decimals)
         std::snprintf(buf, sizeof buf, "%.12G", Value);
     else
         std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(Decimals), Value);
-    return buf;
+    std::string text(buf);
+    DropNegativeZeroSign(text);
+    return text;
 }
 
 int32_t ParseEditNumber(const std::string& Text, double& Value)

@@ -22,8 +22,11 @@
 #include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <utility>
+#include <vector>
 
 using namespace vialtro;
 
@@ -36,19 +39,28 @@ struct PlanFromSections : vialtro::testing::SampleUpdates {
         ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
     }
     TDiatomh& Section(int32_t i) const { return *Sections()->SecIndex.GetItem(i)->Diatomh; }
-    // A section as its computation leaves it: the dimension points of the
-    // pavement, deck and slope start and end on both sides.
+    // A section as its computation leaves it: a design outline whose
+    // points carry the dimension marks of the pavement, deck and slope start
+    // and end on both sides. Its dimension points are not filled: the update
+    // fills them, as for a section read from the project.
     static void Compute(TDiatomh& d, double scale)
     {
         d.CalcOk = true;
-        const auto set = [&](TDimFlag f, double left, double right, double y) {
-            d.DimPoints[f][0] = {true, -left * scale, y, 0, 0};
-            d.DimPoints[f][1] = {true, right * scale, y, 0, 0};
-        };
-        set(dfOdo, 3.5, 3.75, 100);
-        set(dfKat, 4.5, 4.75, 100);
-        set(dfTexBegin, 5, 5.25, 100);
-        set(dfTexEnd, 9, 12, 98);
+        TCurve& outline = *d.TexPer();
+        outline.ClearPoints();
+        const struct {
+            double X, Y;
+            int32_t Side;
+            TDimFlag Flag;
+        } marks[] = {{-9, 98, 1, dfTexEnd},   {-5, 100, 1, dfTexBegin},  {-4.5, 100, 1, dfKat},
+                     {-3.5, 100, 1, dfOdo},   {3.75, 100, 2, dfOdo},     {4.75, 100, 2, dfKat},
+                     {5.25, 100, 2, dfTexBegin}, {12, 98, 2, dfTexEnd}};
+        for (const auto& m : marks)
+            if (TSecPoint* p = outline.NewPoint(-1, spPoint, m.X * scale, m.Y, 0)) {
+                p->Side = m.Side;
+                p->DimSet = DimFlagBit(m.Flag);
+            }
+        d.DimPoints = {};
     }
 };
 
@@ -102,6 +114,68 @@ TEST_F(PlanFromSections, ARoadChangedSinceTheSectionsAsksAndNoStops)
                             TranslateText("Η οριζοντιογραφία έχει αλλάξει μετά την ενημέρωση των διατομών, πιθανόν "
                                           "να υπάρξουν προβλήματα. Να συνεχιστεί η ενημέρωση;"));
     EXPECT_EQ(Road->DiaPlaceList[1]->OdoUserLeft, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's road with its sections as the project holds them, computed
+// and read back (their dimension points are not stored): the update gives
+// every station the pavement and deck edges its section's design outline
+// marks, so the user pavement edges follow the carriageway, drawn, and the
+// carriageway edge stays.
+struct PlanFromSectionsAsRead : vialtro::testing::SampleUpdates {};
+
+TEST_F(PlanFromSectionsAsRead, UpdatePlanOnTheSampleAsReadKeepsThePavementEdges)
+{
+    const TRoadHooks saved = RoadHooks();
+    RegisterUpdateHub();
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    int32_t computed = 0;
+    for (TIndexItem* e : sec->SecIndex)
+        computed += e->Diatomh && e->Diatomh->CalcOk ? 1 : 0;
+    ASSERT_GT(computed, 3);
+    Answer = mrYes;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    EXPECT_EQ(updated, computed);
+    for (TIndexItem* e : sec->SecIndex) {
+        if (!e->Diatomh || !e->Diatomh->CalcOk)
+            continue;
+        const TDiaPlace* p = nullptr;
+        for (const auto& q : Road->DiaPlaceList)
+            if (std::fabs(q->KiloPos - e->KmAA) < 0.001)
+                p = q.get();
+        ASSERT_NE(p, nullptr) << e->Name;
+        // The pavement edge of the computed section, the plan's width at
+        // the station within a few centimetres.
+        EXPECT_NEAR(p->OdoUserLeft, p->OdoPlatosLeft, 0.05) << e->Name;
+        EXPECT_NEAR(p->OdoUserRight, p->OdoPlatosRight, 0.05) << e->Name;
+        EXPECT_GT(p->KatUserLeft, 0) << e->Name;
+        EXPECT_GT(p->TexEndLeft, p->TexBeginLeft - 1e-9) << e->Name;
+    }
+    // The user edges, which hide the carriageway edges 51 and -51, run at
+    // the carriageway's width and are drawn where the edges are.
+    for (int id : {52, -52}) {
+        const TParLine* line = Road->ParLineByID(id);
+        const TParLine* edge = Road->ParLineByID(id > 0 ? 51 : -51);
+        ASSERT_NE(line, nullptr) << id;
+        ASSERT_NE(edge, nullptr) << id;
+        EXPECT_TRUE(edge->HiddenByUserEdge());
+        int32_t penUp = 0, edgePenUp = 0;
+        for (const auto& point : line->ParPoints)
+            penUp += point->PenIsUp() ? 1 : 0;
+        for (const auto& point : edge->ParPoints)
+            edgePenUp += point->PenIsUp() ? 1 : 0;
+        EXPECT_LE(penUp, edgePenUp) << id;
+        // At every station the user edge has a width (5.25 m and more on
+        // the sample), never none.
+        for (const auto& q : Road->DiaPlaceList)
+            EXPECT_GT(std::fabs(line->GetWidthAtXth(q->KiloPos)), 1) << id << " at " << q->Name;
+    }
+    RoadHooks() = saved;
 }
 
 TEST(SlopeTypes, ByTheHeightsOfEachSide)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vialtro {
 namespace {
@@ -346,6 +348,67 @@ TEST(DistributionLine, MovedLineMayKeepItsOwnSpanButNotTakeAnother)
     EXPECT_EQ(c.DistrLines.getitem(0)->Right, 1);
     EXPECT_EQ(c.MovementTable.RowCount(), 3 + c.DistrLines.getitem(0)->Distributions->Count() +
                                               c.DistrLines.getitem(1)->Distributions->Count());
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A hump whose band from the balancing line at 0 to the free-haul chord at
+// 3,000 m³ is 300 m wide at the line and 100 m (the free haul) at the
+// chord: 600,000 m³·m, a mean haul of 200 m, so 3,000 m³ hauled beyond
+// the free haul with 300 m³·km of overhaul, whether the chord ends on
+// stations, between them or on two steps of the curve.
+TEST(MovementTable, ABandWhoseFreeHaulChordEndsOnAStationKeepsItsOverhaul)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<double, double>> Curve;
+    };
+    const Case cases[] = {
+        {"on stations",
+         {{0, 0}, {20, 600}, {40, 1200}, {60, 1800}, {80, 2400}, {100, 3000}, {120, 3200}, {140, 3400}, {160, 3400},
+          {180, 3200}, {200, 3000}, {220, 2400}, {240, 1800}, {260, 1200}, {280, 600}, {300, 0}}},
+        {"between stations", {{0, 0}, {110, 3300}, {150, 3500}, {190, 3300}, {300, 0}}},
+        {"at steps", {{0, 0}, {100, 2900}, {100, 3100}, {150, 3300}, {200, 3100}, {200, 2900}, {300, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TBrucknerLine c;
+        SetCurve(c, k.Curve);
+        ASSERT_EQ(c.Option_Lf, 100);
+        ASSERT_EQ(c.FreeDistances->Count(), 1);
+        const TLine& chord = *c.FreeDistances->getline(0);
+        const double level = chord.getpoint(0)->Y;
+        EXPECT_NEAR(chord.fMaxX - chord.fMinX, 100, 1e-4);
+        ASSERT_EQ(c.InsertDistributionLine(0, 0, 1), 0);
+        const TMovementTable& t = c.MovementTable;
+        // By hand, with the chord where the search put it: the band's
+        // height and area (its sides below 2,900 m³ are those of the
+        // 300 m wide base in every case; above, 100 m wide or narrowing).
+        double area = 0;
+        if (std::string(k.Name) == "at steps")
+            area = 580000 + 100 * (level - 2900);
+        else
+            area = (300 + 100) / 2.0 * 3000 + (level - 3000) * 100;
+        const double volume = Round2(level);
+        const double mean = Round3(area / 1000 / volume);
+        const double overhaul = Round2((mean - Round3(0.1)) * volume);
+        EXPECT_NEAR(overhaul, 300, 10);
+        EXPECT_EQ(t.Sum4(), volume);
+        EXPECT_NEAR(t.Sum7(), overhaul, 0.011);
+        bool band = false;
+        for (int32_t i = 0; i < t.RowCount(); ++i)
+            if (t.Item(i).Col(4) > 0) {
+                band = true;
+                EXPECT_EQ(t.Item(i).Col(4), volume);
+                EXPECT_DOUBLE_EQ(t.Item(i).Col(5), mean);
+                EXPECT_NEAR(t.Item(i).Col(7), overhaul, 0.011);
+            }
+        EXPECT_TRUE(band);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "updates/sections_from_plan.h"
 #include "updates/update_messages.h"
 #include "sample_sections_fixture.h"
+#include "sections/pipeline/tests/section_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,42 @@ TEST_F(BatchPlanUpdateTest, RoadSetWithoutTheAutomaticUpdateKeepsThePlan)
     EXPECT_EQ(Edges(), before);
     for (const std::string& m : Infos())
         EXPECT_EQ(m.find("Έγινε ενημέρωση"), std::string::npos) << m;
+}
+
+// The batch computation runs every chosen section on every core: the
+// sample's sections computed with their typical section on six workers
+// are those computed on one, with the same messages, report and build
+// number.
+TEST_F(BatchPlanUpdateTest, EveryCoreComputesWhatOneWorkerComputes)
+{
+    Set->AutoUpdateSecToOriz = false;
+    const auto run = [&](int32_t workers, std::string& dump, int32_t& errors) {
+        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+        ASSERT_TRUE(UpdateSectionsFromProfile(*Project, Set->Id, true, false));
+        Sec->Errors->ClearMsgs(secAll);
+        TD_MazCalcForm form(Sec, nullptr, nullptr);
+        form.InitializeForm();
+        ASSERT_EQ(form.Way(), 0);
+        ASSERT_NE(form.DTyp, nullptr);
+        form.Workers = workers;
+        form.CalcBtnClick();
+        errors = form.errcount;
+        dump = "build " + std::to_string(Sec->BuildInfo().SecBuildNo) + "\n";
+        for (const TIndexItem* e : Sec->SecIndex)
+            dump += test::DumpSection(*e->Diatomh, e->Diatomh->CalcOk);
+        for (int32_t i = 0; i < Sec->Errors->Count(); ++i)
+            dump += "message " + Sec->Errors->Item(i)->Msg.Mess + "\n";
+    };
+    std::string one, many;
+    int32_t errorsOne = -1, errorsMany = -2;
+    run(1, one, errorsOne);
+    run(6, many, errorsMany);
+    EXPECT_EQ(errorsMany, errorsOne);
+    EXPECT_EQ(many, one);
+    int32_t computed = 0;
+    for (const TIndexItem* e : Sec->SecIndex)
+        computed += e->Diatomh->CalcOk ? 1 : 0;
+    EXPECT_GT(computed, Sec->SecIndex.Count() / 2);
 }
 
 }  // namespace

@@ -62,5 +62,57 @@ TEST_F(DefaultLibraries, DrawingsAreAppendedAndWallsReplaceTheLibraryWhenTheFile
     EXPECT_EQ(walls.CurMatrix, nullptr);
 }
 
+// The libraries the program ships, read as a new set reads them: every
+// language's walls and drawings load whole, the wall tables sorted by
+// height with walls as tall as their design height, the drawings closed.
+TEST_F(DefaultLibraries, TheShippedWallsAndDrawingsOfEveryLanguageLoad)
+{
+    LibraryFolder = std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / ".." / "resources" / "library";
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        DefaultWallsFile = std::string(language) + "/CrossSections/Default.KST";
+        DefaultDrawingsFile = std::string(language) + "/CrossSections/Default.KDR";
+        TToixiaLib walls;
+        EXPECT_EQ(LoadDefaultWalls(walls), 6 * 13);
+        ASSERT_EQ(walls.Count(), 6);
+        EXPECT_EQ(walls.GetItem(0)->yota, 1.5);
+        EXPECT_EQ(walls.GetItem(0)->sigma, 150);
+        EXPECT_EQ(walls.GetItem(5)->yota, 2);
+        EXPECT_EQ(walls.GetItem(5)->sigma, 300);
+        for (int32_t t = 0; t < walls.Count(); ++t) {
+            const TToixioMatrix& m = *walls.GetItem(t);
+            ASSERT_EQ(m.Toixia.Count(), 13);
+            for (int32_t k = 0; k < m.Toixia.Count(); ++k) {
+                const TToixioItem& w = *m.Toixia.GetItem(k);
+                EXPECT_DOUBLE_EQ(w.Hact, 2 + 0.5 * k);
+                EXPECT_NEAR(w.GetH(), w.Hact, 1e-9);
+                EXPECT_GT(w.h1, 0);
+                EXPECT_LE(w.b0, w.bu);
+                EXPECT_GT(w.b1, 0);
+                EXPECT_GT(w.b2, w.b1);  // the heel under the fill is the longer
+            }
+        }
+        // A wall 3.4 m high on a table's walls: the 3.5 m one.
+        const TToixioItem* tall = nullptr;
+        for (int32_t k = 0; k < walls.GetItem(0)->Toixia.Count() && !tall; ++k)
+            if (walls.GetItem(0)->Toixia.GetItem(k)->Hact >= 3.4)
+                tall = walls.GetItem(0)->Toixia.GetItem(k);
+        ASSERT_NE(tall, nullptr);
+        EXPECT_EQ(tall->Hact, 3.5);
+
+        TLibGfx drawings;
+        EXPECT_EQ(LoadDefaultDrawings(drawings), 5);
+        ASSERT_EQ(drawings.Count(), 5);
+        for (int32_t i = 0; i < drawings.Count(); ++i) {
+            const TLibCurve& c = *drawings.iCurve(i);
+            EXPECT_FALSE(c.Name.empty());
+            ASSERT_GE(c.Count(), 4) << c.Name;
+            EXPECT_EQ(c.GetPoint(0)->X, c.GetPoint(c.Count() - 1)->X) << c.Name;
+            EXPECT_EQ(c.GetPoint(0)->Y, c.GetPoint(c.Count() - 1)->Y) << c.Name;
+        }
+        EXPECT_EQ(drawings.iCurve(4)->Count(), 25);  // the pipe: 24 chords, closed
+    }
+}
+
 }  // namespace
 }  // namespace vialtro

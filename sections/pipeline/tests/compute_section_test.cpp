@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -353,6 +354,42 @@ TEST(SectionComputation, AGroundOfOnePointFailsBeforeAnyCurveIsSwept)
         EXPECT_EQ(e->Kind, secError);
         EXPECT_TRUE(EndsWith(e->Msg.Mess, TranslateTextFmt(k.text, {g->GetName()}))) << e->Msg.Mess;
         EXPECT_EQ(e->Msg.Data1, k.withData ? g : nullptr);
+    }
+}
+
+// A ground point without a finite height (or offset) is refused before any
+// step runs: no computed line takes it, and the one message names the
+// ground line.
+TEST(SectionComputation, ANonFiniteGroundIsRefusedBeforeAnyLineTakesIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [x, y] : {std::pair{0.0, nan}, {inf, 95.0}, {0.0, -inf}}) {
+        ComputeFixture fx;
+        TCurve* g = fx.dia->Fys();
+        g->ClearPoints();
+        g->NewPoint(-1, spPoint, -40, 95, 0);
+        g->NewPoint(-1, spPoint, x, y, 0);
+        g->NewPoint(-1, spPoint, 40, 95, 0);
+        for (const auto& [tx, ty] : {std::pair{-10.0, 96.0}, {-4.0, 98.0}, {4.0, 98.0}, {10.0, 96.0}})
+            fx.dia->Tex()->NewPoint(-1, spPoint, tx, ty, 0);
+        fx.dia->FytType = 3;
+        fx.dia->FytDepth = 0.3;
+        TSectionComputation c(*fx.dia, nullptr, nullptr);
+        EXPECT_FALSE(c.ComputeSection(false, false, true));
+        EXPECT_FALSE(fx.dia->CalcOk);
+        for (const TCurve* line : fx.dia->Curves) {
+            if (line == g)
+                continue;
+            for (int32_t i = 0; i < line->Count(); ++i)
+                EXPECT_TRUE(std::isfinite(line->GetX(i)) && std::isfinite(line->GetY(i))) << line->GetName();
+        }
+        ASSERT_EQ(fx.set.Errors->Count(), 1);
+        const TSecError* e = fx.set.Errors->Item(0);
+        EXPECT_EQ(e->Kind, secError);
+        EXPECT_NE(e->Msg.Mess.find("\"" + g->GetName() + "\""), std::string::npos) << e->Msg.Mess;
+        EXPECT_NE(e->Msg.Mess.find("(2)"), std::string::npos) << e->Msg.Mess;
+        EXPECT_EQ(e->Msg.Data1, g);
     }
 }
 

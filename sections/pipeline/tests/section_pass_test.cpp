@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,8 +72,13 @@ TEST(SectionPass, WorkersGiveTheResultOfComputingTheSectionsOneByOne)
     TSectionPass pass;
     pass.Sections = many.sections;
     pass.Typikh = many.f.typ.get();
-    pass.NewTypikh = [&] {
-        return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(many.f.typ->CloneObject(&many.f.source).release()));
+    pass.CopyTypikh = [&](const TTypikh& t) {
+        return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(&many.f.source).release()));
+    };
+    std::vector<int32_t> reported;
+    pass.Progress = [&](int32_t done, int32_t total) {
+        EXPECT_EQ(total, 60);
+        reported.push_back(done);
     };
     pass.Diagrams = &many.f.source.Diagrams;
     pass.Workers = 4;
@@ -79,6 +86,10 @@ TEST(SectionPass, WorkersGiveTheResultOfComputingTheSectionsOneByOne)
     EXPECT_GT(okOne, 50);
     EXPECT_LT(okOne, 60);
     EXPECT_EQ(many.Dump(), one.Dump());
+    // The progress only grows, and ends at all of them.
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), 60);
 
     // Again, over sections that hold the results and messages of the first
     // pass.
@@ -87,4 +98,54 @@ TEST(SectionPass, WorkersGiveTheResultOfComputingTheSectionsOneByOne)
     pass.Workers = 3;
     ComputeSections(pass);
     EXPECT_EQ(many.Dump(), one.Dump());
+}
+
+// Sections of two typical sections, each worker computing with its own copy
+// of the one a section names, give the sequential result; a section whose
+// computation throws ends the pass with that exception, the messages of
+// every section back in their list.
+TEST(SectionPass, EachSectionIsComputedFromItsOwnTypicalSectionAndAThrowEndsThePass)
+{
+    const auto run = [](int32_t workers, bool sequential) {
+        auto f = std::make_unique<PassFixture>();
+        std::unique_ptr<TTypikh> other(static_cast<TTypikh*>(f->f.typ->CloneObject(&f->f.source).release()));
+        other->FytDepth = 0.6;
+        const auto typOf = [&](const TDiatomh& d) { return d.KmAA() < 800 ? f->f.typ.get() : other.get(); };
+        if (sequential) {
+            for (TDiatomh* d : f->sections)
+                TSectionComputation(*d, typOf(*d), &f->f.source.Diagrams).ComputeSection(false, false, true);
+        } else {
+            TSectionPass pass;
+            pass.Sections = f->sections;
+            pass.TypikhOf = typOf;
+            pass.CopyTypikh = [&](const TTypikh& t) {
+                return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(&f->f.source).release()));
+            };
+            pass.Diagrams = &f->f.source.Diagrams;
+            pass.Workers = workers;
+            ComputeSections(pass);
+        }
+        return f->Dump();
+    };
+    const std::string one = run(1, true);
+    EXPECT_EQ(run(1, false), one);
+    EXPECT_EQ(run(5, false), one);
+
+    PassFixture f;
+    TSectionPass pass;
+    pass.Sections = f.sections;
+    pass.Typikh = f.f.typ.get();
+    pass.CopyTypikh = [&](const TTypikh& t) {
+        return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(&f.f.source).release()));
+    };
+    pass.Diagrams = &f.f.source.Diagrams;
+    pass.Workers = 4;
+    pass.Prepare = [](int32_t, TDiatomh& d, TTypikh* typ) {
+        EXPECT_NE(typ, nullptr);
+        if (d.Name() == "s7")
+            throw std::runtime_error("broken section");
+    };
+    EXPECT_THROW(ComputeSections(pass), std::runtime_error);
+    for (const TDiatomh* d : f.sections)
+        EXPECT_EQ(d->Errors, f.f.set.Errors.get());
 }

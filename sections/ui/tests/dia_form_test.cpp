@@ -1003,6 +1003,51 @@ TEST_F(SectionWindow, TheWindowDrawsAsTheGoldenInBothModes)
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_typical"));
 }
 
+// Typical mode on the sample opens on the typical section's extent, not on
+// a view never set (the section a speck in it); the view the user then
+// chooses there is the one typical mode opens on next time.
+TEST_F(SectionWindow, TypicalModeOpensOnTheTypicalSectionAndThenKeepsTheUsersView)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+            set = m;
+            break;
+        }
+    ASSERT_NE(set, nullptr);
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Project.GrxInProject = Form->DiaGrx();
+    Form->resize(1366, 700);
+    Form->show();
+    Pump();
+    Form->SetModeClick(ssTypicals);
+    Pump();
+    // The fit of the mode's first view, within the panel's reach (the
+    // typical panel shown beside it narrows the view after the fit).
+    const double x = G().ViewX, y = G().ViewY, sx = G().ViewScaleX;
+    G().ZoomExtents();
+    const double width = G().maxX - G().minX, height = G().maxY - G().minY;
+    ASSERT_GT(width, 1);
+    EXPECT_NEAR(sx, G().ViewScaleX, 0.1 * G().ViewScaleX);
+    EXPECT_NEAR(x, G().ViewX, 0.1 * width);
+    EXPECT_NEAR(y, G().ViewY, 0.1 * height);
+    G().ViewX = x;
+    G().ViewY = y;
+    G().ViewScaleX = G().ViewScaleY = sx;
+    // Zoomed in on the pavement, to sections and back.
+    G().ViewScaleX *= 2;
+    G().ViewScaleY *= 2;
+    const double userScale = G().ViewScaleX;
+    Form->SetModeClick(ssSections);
+    Form->SetModeClick(ssTypicals);
+    EXPECT_DOUBLE_EQ(G().ViewScaleX, userScale);
+    EXPECT_DOUBLE_EQ(G().ViewX, x);
+}
+
 // The program's sample project: the window on the section set of its first
 // road set that has one, in both modes.
 TEST_F(SectionWindow, TheSampleDrawsAsTheGoldenWindowInBothModes)

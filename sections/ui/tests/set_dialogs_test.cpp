@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -663,6 +664,33 @@ protected:
     std::pair<std::string, std::string> SavedDelimiters;
     testing::TempFolder Folder;
 };
+
+// Every title line and every cell, the axis coordinates of a real road in
+// full, fits its column: the titles show on their lines, nothing clipped.
+TEST_F(SectionInfoTable, TitlesAndCoordinatesFitTheirColumns)
+{
+    for (int32_t i = 0; i < Set->SecIndex.Count(); ++i) {
+        TDiatomh* d = Set->SecIndex[i]->Diatomh.get();
+        d->HorX = 476512.345 + i;
+        d->HorY = 4205312.678 + i;
+    }
+    TD_MazSecInfoForm form(*Set);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TGridExtra& g = *form.tGrid;
+    const QFontMetrics header(g.horizontalHeader()->font()), cells(g.font());
+    for (int32_t c = 1; c < g.ColCount(); ++c) {
+        const int32_t width = g.columnWidth(c - 1);
+        const QString title = QString::fromStdString(g.Cells(c, 0));
+        EXPECT_TRUE(title.contains('\n')) << c;
+        for (const QString& line : title.split('\n'))
+            EXPECT_LE(header.horizontalAdvance(line) + 4, width) << c << " " << line.toStdString();
+        for (int32_t r = 1; r < g.RowCount(); ++r)
+            EXPECT_LE(cells.horizontalAdvance(QString::fromStdString(g.Cells(c, r))) + 4, width)
+                << c << " " << g.Cells(c, r);
+    }
+    EXPECT_EQ(g.Cells(3, 1), "476512.345");
+}
 
 TEST_F(SectionInfoTable, ChainageMatchesWithinTheToleranceTheLaterLineWinsAndBadLinesAreReported)
 {

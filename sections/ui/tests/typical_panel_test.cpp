@@ -183,11 +183,18 @@ TEST_F(TypicalPanel, UsedByLabelCountsTheSectionsComputedFromTheTypicalSection)
     };
     for (const Case c : {Case{0, "μη εφαρμοσμένη."}, Case{1, "εφαρμοσμένη σε 1 διατομή."},
                          Case{3, "εφαρμοσμένη σε 3 διατομές."}}) {
-        for (int32_t i = 0; i < 3; ++i)
+        for (int32_t i = 0; i < 3; ++i) {
             Set->SecIndex[i]->Diatomh->TypikhId = i < c.Users ? A->id : -1;
+            Set->SecIndex[i]->Diatomh->MeTypikh = i < c.Users ? 1 : 0;
+        }
         P->TUpdateUsedBy();
         EXPECT_EQ(P->T_UsedByLbl->text().toStdString(), c.Text) << c.Users;
     }
+    // A section switched to "by points" keeps the typical section's id but
+    // is no longer computed from it.
+    Set->SecIndex[0]->Diatomh->MeTypikh = 0;
+    P->TUpdateUsedBy();
+    EXPECT_EQ(P->T_UsedByLbl->text().toStdString(), "εφαρμοσμένη σε 2 διατομές.");
 }
 
 TEST_F(TypicalPanel, ChoosingAnotherTypicalSectionEditsItAndEmptiesTheUndoHistory)

@@ -8,6 +8,7 @@
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/section_commands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QComboBox>
@@ -213,6 +214,77 @@ TEST_F(WallLibraryWindow, RowsEnteredOutOfOrderAreStoredSortedByHactAndZeroRowsD
     EXPECT_EQ(form.dg->GetCellR(1, 1), 2);
     EXPECT_EQ(form.dg->GetCellR(1, 2), 4);
     EXPECT_FALSE(form.dg->HasChanged);
+}
+
+// The first use of the window: a table created in an empty library is typed
+// into at once, with keys as a user gives them (typing over a cell, F2 and
+// a double click), and the walls typed are what a save stores.
+TEST_F(WallLibraryWindow, ANewTableInAnEmptyLibraryTakesTypedKeysF2AndDoubleClicks)
+{
+    TToixiaLib& lib = Lib();
+    TD_ToixiaEditForm form;
+    Open(form, lib);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.dg->EditCells);  // no table yet: read-only
+    form.BtnNewClick();
+    ASSERT_EQ(lib.Count(), 1);
+    TToixioMatrix* m = lib.GetItem(0);
+    ASSERT_EQ(form.CurMatr, m);
+    TGridExtra& g = *form.dg;
+    g.setFocus();
+    const auto editor = [] { return QApplication::focusWidget(); };
+    // Row 1 typed cell after cell: the first key opens the editor, Enter
+    // takes the value and moves to the next column.
+    g.setCurrentCell(0, 0);
+    const char* const row[] = {"3", "2.5", "0.3", "0.45", "0.6", "1.4", "0.4", "0.1"};
+    for (const char* v : row) {
+        QTest::keyClick(&g, v[0]);
+        ASSERT_TRUE(g.Editing()) << v;
+        if (v[1])
+            QTest::keyClicks(editor(), v + 1);
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
+    // Enter on the last column opened row 2: F2 edits its first cell, a
+    // double click its second.
+    ASSERT_EQ(g.RowCount(), 3);
+    g.setCurrentCell(1, 0);
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(g.Editing());
+    QLineEdit* f2 = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(f2, nullptr);
+    f2->selectAll();
+    QTest::keyClicks(f2, "2");
+    QTest::keyClick(f2, Qt::Key_Return);
+    const QRect cell = g.visualRect(g.model()->index(1, 1));
+    // A double click as the user gives it: its first click, then the
+    // double click.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(g.Editing());
+    QLineEdit* dbl = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(dbl, nullptr);
+    dbl->selectAll();
+    QTest::keyClicks(dbl, "1.5");
+    QTest::keyClick(dbl, Qt::Key_Return);
+    // The cells hold what was typed.
+    EXPECT_EQ(g.Cells(1, 1), "3");
+    EXPECT_EQ(g.Cells(8, 1), "0.1");
+    EXPECT_EQ(g.Cells(1, 2), "2");
+    EXPECT_EQ(g.Cells(2, 2), "1.5");
+    Answers = {mrYes};
+    form.close();
+    ASSERT_EQ(Messages.size(), 1u);
+    ASSERT_EQ(m->Toixia.Count(), 2);
+    const TToixioItem& low = *m->Toixia.GetItem(0);
+    const TToixioItem& high = *m->Toixia.GetItem(1);
+    EXPECT_EQ(low.Hact, 2);
+    EXPECT_EQ(low.h1, 1.5);
+    EXPECT_EQ(high.Hact, 3);
+    EXPECT_EQ(high.h1, 2.5);
+    EXPECT_EQ(high.bu, 0.45);
+    EXPECT_EQ(high.d2, 0.1);
 }
 
 TEST_F(WallLibraryWindow, ANewTableClosedAtOnceAsksTheSaveQuestionAndYesStoresNoWalls)

@@ -89,7 +89,13 @@ TEST_F(GroupsForm, GroupWithoutTypicalIsRefusedAndComputingLeavesTheTypicalDefau
     TSecProjectModel& set = TwoTypicalSet();
     TXThGroupForm form(set);
     int32_t computed = 0;
-    form.ComputeSection = [&](TDiatomh&) { ++computed; };
+    form.ComputeSections = [&](const std::vector<TDiatomh*>& sections, TTypikh& typ,
+                               const std::function<void(int32_t)>& progress) {
+        // The typical section holds the group's choices while they compute.
+        EXPECT_EQ(typ.DefPranEpixL, 77);
+        computed += static_cast<int32_t>(sections.size());
+        progress(static_cast<int32_t>(sections.size()));
+    };
     form.Groups().Group(0)->DefPranEpixL = 77;
     form.Groups().Group(0)->TypId = A->id;
     form.Groups().Group(1)->TypId = -1;

@@ -191,6 +191,37 @@ TEST(PlanLines, ASelectiveLineFollowsTheChosenPointOfEverySection)
     EXPECT_TRUE(lines.empty());
 }
 
+// A chosen dimension flag takes the design outline's point of that flag:
+// the pavement edge on the right, not the deck edge or a ditch beside it.
+TEST(PlanLines, ASelectiveLineByAFlagTakesThePointOfThatFlag)
+{
+    PlanSet s({0, 20});
+    for (TDiatomh* d : s.dia) {
+        TCurve* outline = d->TexPer();
+        outline->ClearPoints();
+        const struct {
+            double X, Y;
+            TDimFlag Flag;
+        } marks[] = {{1, 100, dfDx}, {3.5, 101, dfOdo}, {4.5, 102, dfKat}, {5.5, 103, dfTafBi}, {6.5, 104, dfTexEnd}};
+        for (const auto& m : marks)
+            if (TSecPoint* p = outline->NewPoint(-1, spPoint, m.X, m.Y, 0)) {
+                p->Side = 2;
+                p->DimSet = DimFlagBit(m.Flag);
+            }
+    }
+    TFromSecUpdateRec rec;
+    rec.xMode = 0;
+    rec.FlagSide = 2;
+    TToixioLines lines;
+    for (const auto& [flag, z] : {std::pair{dfOdo, 101.0}, {dfKat, 102.0}, {dfTexEnd, 104.0}}) {
+        rec.Flag = flag;
+        MakeSelectiveLines(s.set, lines, 1, rec, WholeSetStation, WholeSetStation);
+        ASSERT_EQ(lines.size(), 1u) << flag;
+        ASSERT_EQ(lines[0]->pnt.size(), 2u) << flag;
+        EXPECT_EQ(lines[0]->pnt[0].Z, z) << flag;
+    }
+}
+
 TEST(XYZLines, TheCurrentPointIsHeldOnTheLine)
 {
     TToixioLine line;

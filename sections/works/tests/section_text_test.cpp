@@ -262,3 +262,28 @@ TEST(SectionText, AreaPointsOfTheCheckedSections)
     SecExportAsciiKMDecs = km;
     SecExportAsciiXYDecs = xy;
 }
+
+// A coordinate that rounds to zero is written as zero, with no minus.
+TEST(SectionText, ACoordinateThatRoundsToZeroIsWrittenWithoutAMinus)
+{
+    const int km = SecExportAsciiKMDecs, xy = SecExportAsciiXYDecs;
+    SecExportAsciiKMDecs = 2;
+    SecExportAsciiXYDecs = 2;
+    TextSet s;
+    TDiatomh* a = s.Add("A", 10);
+    s.DropPlaceholder();
+    s.set.SecIndex.GetItem(0)->Checked = true;
+    TEmbado* area = a->NewEmbado(ekComputed);
+    ASSERT_NE(area, nullptr);
+    area->NewPoint(-1, spPoint, -0.0004, 5, 0);
+    area->NewPoint(-1, spPoint, 1, -0.003, 0);
+    area->NewPoint(-1, spPoint, 0, 4, 0);
+    area->SetEmbado(1);
+    area->SetMhkos(4.8284);
+    const std::string csv = ExportShmeiaEmvadonText(s.set, true);
+    EXPECT_EQ(csv.find("-0.00"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";0.00;5.00;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";1.00;0.00;"), std::string::npos) << csv;
+    SecExportAsciiKMDecs = km;
+    SecExportAsciiXYDecs = xy;
+}

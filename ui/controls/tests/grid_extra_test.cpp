@@ -44,6 +44,18 @@ TEST(GridExtra, SaveToCsvWritesTheTitlesAndTheShownTextsQuotingWhereNeeded)
     EXPECT_EQ(vialtro::testing::ReadFile(tmp.Path / "b.csv"), "X;Y\r\n1.000;\"a;\"\"β\"\"\nc\"\r\n");
 }
 
+TEST(GridExtra, AValueThatRoundsToZeroIsShownAndWrittenWithoutAMinus)
+{
+    vialtro::testing::TempFolder tmp;
+    TGridExtra g(nullptr);
+    g.SetCell(1, 1, -0.0001);
+    g.SetCell(2, 1, -0.0);
+    EXPECT_EQ(g.Cells(1, 1), "0.000");
+    EXPECT_EQ(g.Cells(2, 1), "0.000");
+    g.SaveToCsv((tmp.Path / "z.csv").string());
+    EXPECT_EQ(vialtro::testing::ReadFile(tmp.Path / "z.csv").find("-0"), std::string::npos);
+}
+
 TEST(GridExtra, TypingKeepsNumbersReadableAndACommaBetweenDigitsBecomesAPoint)
 {
     struct Case {

@@ -59,6 +59,11 @@ TEST(NumericEdit, NumbersAreWrittenInFixedNotationWithTheirDecimals)
     EditSetFloat(&edit, -0.125, 2);
     EXPECT_EQ(edit.text(), "-0.12");
     EXPECT_EQ(FloatEditText(1.5e15, 3), "1.5E+15");
+    // Rounding to zero shows no sign.
+    EXPECT_EQ(FloatEditText(-0.0001, 3), "0.000");
+    EXPECT_EQ(FloatEditText(-0.0, 2), "0.00");
+    EditSetFloat(&edit, -0.0004, 3);
+    EXPECT_EQ(edit.text(), "0.000");
     double v = 0;
     EXPECT_EQ(ParseEditNumber("12", v), 0);
     EXPECT_EQ(ParseEditNumber("1e", v), 3);
