@@ -320,7 +320,7 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     auto* pos = new QGroupBox(vialtro::tr("Ποσοστά προϊόντων εκσκαφής"));
     auto* pl = new QFormLayout(pos);
     for (int i = 0; i < 5; ++i) {
-        D_K[i] = new QLabel(Q("Κ" + std::to_string(i + 1) + "."), pos);
+        D_K[i] = new QLabel(Q(TranslateTextFmt("Κ%d.#Excavation class#", {i + 1})), pos);
         D_ePos[i] = Edit(pos, ("D_ePos" + std::to_string(i)).c_str());
         D_ePos[i]->setProperty("Tag", i);
         pl->addRow(D_K[i], D_ePos[i]);
