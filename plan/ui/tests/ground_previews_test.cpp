@@ -216,7 +216,7 @@ namespace {
 TEST_F(GroundPreviewForms, InEnglishBothPreviewsAreTitledInEnglish)
 {
     const vialtro::TTranslationFile table = vialtro::ReadTranslationFile(
-        std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / "resources" / "i18n" / "i18n.txt");
+        std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / ".." / "resources" / "i18n" / "i18n.txt");
     vialtro::SetTranslations(table.Entries, table.Present);
     vialtro::SetTranslationLanguages("EL", "EN");
     struct TGreekAgain {
