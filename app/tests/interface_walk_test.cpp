@@ -851,7 +851,7 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
 
 struct TReport {
     std::map<std::string, std::vector<std::string>> Lines;
-    std::set<std::string> Windows;  // entry \t window
+    std::set<std::string> Windows;  // work window, entry \t window
     explicit TReport(const fs::path& File)
     {
         std::ifstream in(File, std::ios::binary);
@@ -859,8 +859,17 @@ struct TReport {
             const size_t tab = line.find('\t');
             const std::string kind = line.substr(0, tab), rest = tab == std::string::npos ? "" : line.substr(tab + 1);
             Lines[kind].push_back(rest);
-            if (kind == "window")
-                Windows.insert(rest);
+            // A window by the entry that opened it, named without the
+            // way to it: a tool bar's entries wrap onto another bar where
+            // the captions' lengths differ.
+            if (kind == "window") {
+                const size_t tab2 = rest.find('\t');
+                const std::string entry = rest.substr(0, tab2);
+                const size_t slash = entry.rfind('/');
+                const std::string work = entry.substr(0, entry.find('/'));
+                Windows.insert(work + " " + (slash == std::string::npos ? entry : entry.substr(slash + 1)) +
+                               (tab2 == std::string::npos ? "" : rest.substr(tab2)));
+            }
         }
     }
     bool Has(const std::string& Kind, const std::string& Part) const
