@@ -1,5 +1,6 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds Vialtro and starts it on the sample project
+#               (the English one; SAMPLE=samples/Sample.qzw for the Greek one)
 #   make test   installs what is missing, builds everything and runs every test
 #   make bench  builds the release benchmarks, runs them all and prints the table of
 #               comparisons with their peers (scripts/bench.py)
@@ -12,7 +13,7 @@ TEST_PRESET := dev
 endif
 RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-SAMPLE := samples/Sample.qzw
+SAMPLE := samples/Sample_EN.qzw
 
 .PHONY: all run test bench deps build-run build-test fuzz fuzz-run clean
 

@@ -182,11 +182,14 @@ private:
 // The translation layer: the folders, the language, the language's folders,
 // then the table. The first line of the log builds the folders once more
 // while it starts the file.
-void StartTranslation()
+void StartTranslation(const TFolderSources* Sources)
 {
     LogLine("Initializing I18N");
     LogLine("Initializing program directories");
-    BuildProgramFolders();
+    if (Sources)
+        BuildProgramFolders(*Sources);
+    else
+        BuildProgramFolders();
     LogLine("Initializing language");
     SelectLanguage();
     LogLine("Initializing localised directories");
@@ -513,6 +516,8 @@ void InitializeGlobals(TScreenSize screen)
     }
 }
 
+}  // namespace
+
 // At exit the settings go back to their files. A file that cannot be written
 // keeps its earlier contents.
 void FinalizeGlobals()
@@ -551,10 +556,10 @@ void FinalizeGlobals()
 }
 
 // The folders come first: the log lives in the settings folder.
-bool StartInfrastructure(TScreenSize screen)
+bool StartInfrastructure(TScreenSize screen, const TFolderSources* Sources)
 {
     try {
-        StartTranslation();
+        StartTranslation(Sources);
         InitializeGlobals(screen);
     } catch (const std::exception& e) {
         // Nothing is shown half made: the reason is logged and told.
@@ -565,6 +570,30 @@ bool StartInfrastructure(TScreenSize screen)
     }
     return true;
 }
+
+TProgramWindows CreateProgramWindows()
+{
+    // The application's title. It is not made the display name, which the
+    // desktop platforms append to every window caption ("... 64-bit —
+    // Kestomar Vialtro"): each window's caption is exactly its own.
+    QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
+    // Every dialog fits the screen it opens on.
+    InstallScreenFit();
+    // F1 and "What's this?" open the help topic of the window.
+    InstallContextHelp();
+    TProgramWindows windows;
+    windows.Hidden = std::make_unique<THiddenMainForm>();
+    RegisterPlanSharedForms();
+    CreateSharedForms(windows.Hidden.get());
+    windows.Main = new TMainForm();  // deletes itself when closed
+    return windows;
+}
+
+TProgramWindows::TProgramWindows() = default;
+TProgramWindows::TProgramWindows(TProgramWindows&&) noexcept = default;
+TProgramWindows::~TProgramWindows() = default;
+
+namespace {
 
 TScreenSize PrimaryScreenSize()
 {
@@ -665,7 +694,7 @@ int RunProgram(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);
     SetOpenHandler(OpenWithDesktop);
-    if (!StartInfrastructure(PrimaryScreenSize()))
+    if (!StartInfrastructure(PrimaryScreenSize(), nullptr))
         return 1;
     RegisterScriptApplication();
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
@@ -721,18 +750,8 @@ int RunProgram(int argc, char** argv)
 
     LogLine("Initializating application");
     LogLine("Creating forms");
-    // The application's title. It is not made the display name, which the
-    // desktop platforms append to every window caption ("... 64-bit —
-    // Kestomar Vialtro"): each window's caption is exactly its own.
-    QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
-    // Every dialog fits the screen it opens on.
-    InstallScreenFit();
-    // F1 and "What's this?" open the help topic of the window.
-    InstallContextHelp();
-    auto hidden = std::make_unique<THiddenMainForm>();
-    RegisterPlanSharedForms();
-    CreateSharedForms(hidden.get());
-    auto* mainForm = new TMainForm();  // deletes itself when closed
+    TProgramWindows windows = CreateProgramWindows();
+    TMainForm* mainForm = windows.Main;
 
     LogLine("Forms created");
     // Watched from here on, so that a quit signal while a file named on the

@@ -204,11 +204,30 @@ void TDrawing::DeleteLayer(TDrawingLayer* LayerToDel)
     LayerList.erase(it);
 }
 
+// Recorded, each layer goes out whole into the history, as the layers
+// window deletes one: the acts of earlier edits (a deletion of every item
+// leaves the layers empty) still reach their items' layers.
 void TDrawing::DeleteEmptyLayers()
 {
+    std::vector<TDrawingLayer*> empty;
     for (int32_t i = Count() - 1; i >= 1; --i)
         if (Layer(i)->Count() == 0)
-            DeleteLayer(Layer(i));
+            empty.push_back(Layer(i));
+    if (empty.empty())
+        return;
+    TUndo* undo = GetUndo();
+    if (!undo) {
+        for (TDrawingLayer* l : empty)
+            DeleteLayer(l);
+        return;
+    }
+    undo->NewBlock(TranslateText(empty.size() > 1 ? "Διαγραφή ενοτήτων" : "Διαγραφή ενότητας"));
+    for (TDrawingLayer* l : empty) {
+        if (CurrentLayer() == l)
+            CarbonObject->Owner = GetDefaultLayer();
+        undo->AddAction(atDeleted, l);
+    }
+    undo->BlockDone();
 }
 
 void TDrawing::SetCurrentLayer(TDrawingLayer* aLayer)

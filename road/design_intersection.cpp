@@ -277,8 +277,11 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
     }
 
     ReCalcLimits();
+    // The interchange's message has the same Greek text: the tag gives the
+    // at-grade junction its own word in the other languages.
     if (result)
-        SaveMessage(1, TranslateTextFmt(access ? "Υπολογίστηκε η πρόσβαση %s." : "Υπολογίστηκε ο κόμβος %s.", {Name}));
+        SaveMessage(1, TranslateTextFmt(access ? "Υπολογίστηκε η πρόσβαση %s." : "Υπολογίστηκε ο κόμβος %s.#Intersection#",
+                                        {Name}));
     return result;
 }
 

@@ -1030,7 +1030,15 @@ void TParLine::AssignTo(TCloneable& clone) const
     c._Color = _Color;
     c._LType = _LType;
     c._LWidth = _LWidth;
-    c.Parent = Parent;
+    // The parent only while it is a line of the copy's road, found without
+    // reading it: a copy into another road gets its parent from that
+    // road's copy, and a parent gone since this line was copied (an undo's
+    // kept line) leaves none rather than a freed one.
+    c.Parent = nullptr;
+    if (const TRoad* road = c.Road())
+        for (const auto& l : road->ParLinesList)
+            if (l.get() == Parent)
+                c.Parent = Parent;
     c.Clear();
     for (const auto& p : ParPoints) {
         TParPoint* q = c.NewPoint();

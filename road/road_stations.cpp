@@ -710,9 +710,14 @@ void TRoad::AssignTo(TCloneable& clone) const
     c.ParLinesList.clear();
     for (const auto& l : ParLinesList)
         l->CloneObject(*c.NewParLine(l->ID));
+    // Each parent by its place in this road's list, found without reading
+    // it: a parent that is no line of this road gives none.
     for (size_t k = 0; k < ParLinesList.size(); ++k) {
         const TParLine* parent = ParLinesList[k]->Parent;
-        c.ParLinesList[k]->Parent = parent ? c.ParLine(parent->Index()) : nullptr;
+        c.ParLinesList[k]->Parent = nullptr;
+        for (size_t j = 0; parent && j < ParLinesList.size(); ++j)
+            if (ParLinesList[j].get() == parent)
+                c.ParLinesList[k]->Parent = c.ParLinesList[j].get();
     }
 
     c.DiaplatList.clear();

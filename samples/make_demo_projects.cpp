@@ -2,7 +2,8 @@
 // program's own code:
 //   vialtro_make_demo_projects <common folder> <language folder>...
 // "Demo1.qzw", "Demo2.qzw", "NiceRoad.qzw" and "MountainRoad.qzw" go into
-// the common folder, "Intersections.qzw" into each language folder. Each is
+// the common folder, "Intersections.qzw" into each language folder, in the
+// language the folder is named after (".../EN/WelcomeScreen": English). Each is
 // small: a road on a coarse terrain with its profile, cross sections and 3D
 // object, long enough for the frames the tours fly to, where the tours'
 // plan views look.
@@ -14,6 +15,7 @@
 #include "graphics/drawing_line.h"
 #include "profile/model/lse.h"
 #include "road/horiz.h"
+#include "core/translate.h"
 #include "road/road.h"
 #include "samples/sample_parts.h"
 #include "terrain/terrain.h"
@@ -23,6 +25,7 @@
 #include "updates/road_update_hub.h"
 #include "view3d/scene/project/project_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -50,7 +53,7 @@ void Save(TProject& project, const fs::path& file)
 }
 
 // A road set with its road built from the vertices.
-TRoad& AddRoad(TProject& project, const char* Name, std::span<const TSampleVertex> Vertices)
+TRoad& AddRoad(TProject& project, const std::string& Name, std::span<const TSampleVertex> Vertices)
 {
     TRoadSet* set = project.Manager->AddRoadSet(-1);
     set->Name = Name;
@@ -61,7 +64,7 @@ TRoad& AddRoad(TProject& project, const char* Name, std::span<const TSampleVerte
     road.Options.DiaZoneWidthLeft = road.Options.DiaZoneWidthRight = 60;
     BuildSampleRoad(road, Vertices);
     if (!road.Calculated) {
-        std::string what = std::string("the road ") + Name + " does not calculate";
+        std::string what = "the road " + Name + " does not calculate";
         for (const TRoadMessage& m : road.RoadMsg)
             what += "\n  " + m.Text;
         Fail(what);
@@ -131,8 +134,8 @@ void WriteIntersections(const fs::path& file)
     TProject project;
     constexpr TSampleVertex west_east[] = {{-160, -4, 0, 0, 0}, {160, 4, 0, 0, 0}};
     constexpr TSampleVertex south_north[] = {{-5, -160, 0, 0, 0}, {5, 160, 0, 0, 0}};
-    TRoad& a = AddRoad(project, "Κύριος δρόμος", west_east);
-    TRoad& b = AddRoad(project, "Κάθετος δρόμος", south_north);
+    TRoad& a = AddRoad(project, TranslateText("Κύριος δρόμος"), west_east);
+    TRoad& b = AddRoad(project, TranslateText("Κάθετος δρόμος"), south_north);
     auto& plan = dynamic_cast<THoriz&>(*project.Horiz);
     std::vector<TCloneable*> crossing{&a, &b};
     if (!plan.CreateIntersection(crossing, false, nullptr) || !plan.iIntersection(0))
@@ -140,7 +143,7 @@ void WriteIntersections(const fs::path& file)
     auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get());
     if (!drawing)
         Fail("the project has no drawing");
-    TDrawingLayer& kerbs = *drawing->NewLayer("Κράσπεδα");
+    TDrawingLayer& kerbs = *drawing->NewLayer(TranslateText("Κράσπεδα"));
     kerbs.SetColor(0x606060);
     for (auto [sx, sy] : {std::pair{1.0, 1.0}, {-1.0, 1.0}, {-1.0, -1.0}, {1.0, -1.0}}) {
         TDrawingLine* kerb = kerbs.NewLine();
@@ -209,8 +212,11 @@ int main(int argc, char** argv)
         // The plan's side lines that follow the sections, as the running
         // program registers them.
         RegisterUpdateHub();
-        for (int i = 2; i < argc; ++i)
-            WriteIntersections(fs::path(argv[i]) / "Intersections.qzw");
+        // The Greek projects first: the tours' common ones, then the Greek
+        // folders', then the other languages'.
+        std::vector<fs::path> folders(argv + 2, argv + argc);
+        std::stable_partition(folders.begin(), folders.end(),
+                              [](const fs::path& f) { return f.parent_path().filename() == "EL"; });
         WriteRoadProject(common / "Demo1.qzw", "Κεντρικός άξονας", Demo1Road,
                          {586750, 4565450, 588350, 4566300, 30,
                           [](double x, double y) {
@@ -239,6 +245,11 @@ int main(int argc, char** argv)
                           },
                           20000404, false},
                          false);
+        for (const fs::path& folder : folders) {
+            if (!SetSampleLanguage(folder.parent_path().filename().string()))
+                return 1;
+            WriteIntersections(folder / "Intersections.qzw");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

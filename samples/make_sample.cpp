@@ -1,5 +1,5 @@
 // Writes the sample project of the repository with the program's own code:
-//   vialtro_make_sample <file.qzw> [--thumbnail | --no-thumbnail]
+//   vialtro_make_sample <file.qzw> [--thumbnail | --no-thumbnail] [--language CODE]
 // The sample holds what a project holds today: road sets with their plan
 // roads (clothoid curve groups), preferences, custom colours and line
 // widths, the colour scales, a triangulated terrain under the roads and a
@@ -8,6 +8,9 @@
 // sample_project does) whenever the project format grows.
 // --thumbnail puts a test picture in place of the plan's, for the fuzz corpus;
 // --no-thumbnail leaves it out, for the tests of files without one.
+// --language makes it as the program in that language makes a project: its
+// names and the texts its records keep in that language (EN: the sample the
+// English interface opens); without it, in Greek.
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/prefs.h"
@@ -142,7 +145,7 @@ bool BuildSampleTerrain(TTerrain& t)
         return 140 + 18 * std::sin((x - 476000) / 430) + 11 * std::cos((y - 4205000) / 310) +
                6 * std::sin((x + y - 8681000) / 170);
     };
-    t.Name = "Έδαφος μελέτης";
+    t.Name = TranslateText("Έδαφος μελέτης");
     t.Settings.PointNaming = false;
     t.Settings.MaximumEdgeLength = 60;
     // The perimeter's corners and edge points come first, on the straight
@@ -175,7 +178,7 @@ void FillSampleDrawing(TDrawing& drawing)
     for (auto [x, y] : {std::pair{476520.0, 4205260.0}, {476900.0, 4205330.0}, {477200.0, 4205320.0}})
         survey->AddPoint(-1, x, y, 0, false);
     survey->Items[1]->SetBulge(-0.15);
-    TDrawingLayer& areas = *drawing.NewLayer("Όρια");
+    TDrawingLayer& areas = *drawing.NewLayer(TranslateText("Όρια"));
     areas.SetColor(0x3C8C3C);
     areas.SetLType(2);
     areas.SetPattern(&SolidPolygonPattern());
@@ -293,21 +296,35 @@ void AddSamplePages(TPrinting& Printing)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file.qzw> [--thumbnail | --no-thumbnail] | --ring-figure <file.qzw>\n",
+        std::fprintf(stderr,
+                     "usage: %s <file.qzw> [--thumbnail | --no-thumbnail] [--language CODE] | --ring-figure <file.qzw>\n",
                      argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "--ring-figure") == 0)
         return argc > 2 ? MakeRingFigure(argv[2]) : 2;
     const std::filesystem::path file = argv[1];
-    const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
-    const bool noThumbnail = argc > 2 && std::strcmp(argv[2], "--no-thumbnail") == 0;
+    bool thumbnail = false, noThumbnail = false;
+    std::string language = "EL";
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--thumbnail") == 0)
+            thumbnail = true;
+        else if (std::strcmp(argv[i], "--no-thumbnail") == 0)
+            noThumbnail = true;
+        else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc)
+            language = argv[++i];
+        else {
+            std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
+            return 2;
+        }
+    }
     try {
-        RegisterSampleModels();
+        if (!RegisterSampleModels(language))
+            return 1;
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
-        main->Name = "Κεντρικός άξονας";
-        project.Manager->AddRoadSet(-1)->Name = "Κλάδος Βόρειου κόμβου";
+        main->Name = TranslateText("Κεντρικός άξονας");
+        project.Manager->AddRoadSet(-1)->Name = TranslateText("Κλάδος Βόρειου κόμβου");
         TRoadSet* side = project.Manager->AddRoadSet(-1);
         side->AutoUpdateSecToOriz = false;
         project.Manager->AllocateTexnikoID();
@@ -397,8 +414,8 @@ int main(int argc, char** argv)
         if (TPrinting* printing = ProjectPrinting(project))
             AddSamplePages(*printing);
 
-        project.AddCustomColor(0x3C8C3C, "Πράσινο πρανών");
-        project.AddCustomColor(0x404040, "Άσφαλτος");
+        project.AddCustomColor(0x3C8C3C, TranslateText("Πράσινο πρανών"));
+        project.AddCustomColor(0x404040, TranslateText("Άσφαλτος"));
         for (double width : {0.18, 0.35, 0.5})
             project.AddCustomLineWidth(width);
         if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))

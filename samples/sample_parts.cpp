@@ -1,7 +1,9 @@
 #include "samples/sample_parts.h"
 
+#include "core/global_texts.h"
 #include "core/program_globals.h"
 #include "core/translate.h"
+#include "document/translation_file.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/prefs.h"
@@ -42,23 +44,54 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 
-void RegisterSampleModels()
+bool SetSampleLanguage(std::string_view Language)
 {
-    // Texts as the program gives them in Greek: without their context
-    // tags.
-    SetTranslations({}, {true, false, false, false});
-    SetTranslationLanguages("EL", "EL");
+    if (Language == "EL") {
+        // Texts as the program gives them in Greek: without their context
+        // tags.
+        SetTranslations({}, {true, false, false, false});
+        SetTranslationLanguages("EL", "EL");
+    } else {
+        const std::optional<int> index = LanguageIndexByCode(Language);
+        try {
+            TTranslationFile table = ReadTranslationFile(VIALTRO_TRANSLATION_TABLE);
+            if (!index || !table.Present[static_cast<size_t>(*index)]) {
+                std::fprintf(stderr, "the translation table holds no language %.*s\n", static_cast<int>(Language.size()),
+                             Language.data());
+                return false;
+            }
+            SetTranslations(std::move(table.Entries), table.Present);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", VIALTRO_TRANSLATION_TABLE, e.what());
+            return false;
+        }
+        SetTranslationLanguages("EL", Language);
+        // The texts the program makes from the table at its start.
+        SetGlobalTexts();
+        SetPINamePrefix();
+    }
+    // The names the program gives the line types and the roads' default
+    // print options.
+    CreateLineTypes();
+    InitHorizontalLineDefaults();
+    return true;
+}
+
+bool RegisterSampleModels(std::string_view Language)
+{
     // The roads take the program's default print options, as a road
     // made in the running program does.
-    InitHorizontalLineDefaults();
+    if (!SetSampleLanguage(Language))
+        return false;
     RegisterTerrainModels(ProjectModelRegistry());
-    CreateLineTypes();
     RegisterPolygonPatterns(ProjectModelRegistry());
     RegisterPlanDrawing(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
@@ -72,6 +105,7 @@ void RegisterSampleModels()
     // The plan view's drawing of the thumbnail.
     BuildGammaTable();
     LoadMarkerImages();
+    return true;
 }
 
 void BuildSampleRoad(TRoad& road, std::span<const TSampleVertex> vertices)
@@ -142,7 +176,7 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
 {
     TMhkoLine* ground = lse.NewMLine();
     TMhkoLine* rock = lse.NewMLine();
-    rock->Props.Name = rock->Props.AxisName = "Βράχος";
+    rock->Props.Name = rock->Props.AxisName = TranslateText("Βράχος");
     for (const auto& place : road.DiaPlaceList) {
         double z = 0;
         if (!terrain.GetZFromXY(place->X, place->Y, z))
@@ -211,7 +245,7 @@ bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road,
         typ->DyoKladoi = true;
         typ->MakeKladoiValid();
     }
-    typ->SetName("Τυπική διατομή");
+    typ->SetName(TranslateText("Τυπική διατομή"));
     typ->InitAfterLoad();
     TTypikh& added = set.AddTypikh(std::move(typ));
     set.TypDiatomh->DyoKladoi = TwoBranches;

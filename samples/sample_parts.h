@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace vialtro {
 
@@ -21,11 +22,19 @@ struct TSampleVertex {
     double X, Y, R, A1, A2;
 };
 
-// Everything a project generator registers before it makes a project:
-// Greek texts without their context tags, the default print options of
-// roads, the terrain, drawing, network, profile, diagram, page, section and
-// 3D scene models (without a stored 3D view) and the plan view's pictures.
-void RegisterSampleModels();
+// Everything a project generator registers before it makes a project: the
+// texts of the language (EL: the Greek texts without their context tags;
+// any other code: the repository's translation table in that language, and
+// the program's texts made from it, as the program sets them at its
+// start), the default print options of roads, the terrain, drawing,
+// network, profile, diagram, page, section and 3D scene models (without a
+// stored 3D view) and the plan view's pictures. False, with a message,
+// when the table cannot be read or does not hold the language.
+bool RegisterSampleModels(std::string_view Language = "EL");
+// The texts of the language alone, as RegisterSampleModels sets them. The
+// program's texts made from the table stay as another language set them:
+// a generator makes its Greek projects first.
+bool SetSampleLanguage(std::string_view Language);
 
 // Fills a road with the vertices and calculates it.
 void BuildSampleRoad(TRoad& road, std::span<const TSampleVertex> vertices);

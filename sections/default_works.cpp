@@ -1,5 +1,7 @@
 #include "sections/default_works.h"
 
+#include "core/translate.h"
+
 #include <iterator>
 
 namespace vialtro {
@@ -81,7 +83,7 @@ RSectionWork TDefaultSectionWorks::Ergasia(int32_t eCode) const
 {
     for (const RWorkRow& w : Works)
         if (w.eCode == eCode)
-            return {w.eCode, w.fCode, w.Name};
+            return {w.eCode, w.fCode, TranslateText(w.Name)};
     return {};
 }
 
@@ -89,7 +91,7 @@ RSectionFamily TDefaultSectionWorks::Family(int32_t fCode) const
 {
     for (const RFamilyRow& f : Families)
         if (f.fCode == fCode)
-            return {f.fCode, f.Name, f.HasTarget, f.Target, f.Rule};
+            return {f.fCode, TranslateText(f.Name), f.HasTarget, f.Target, f.Rule};
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The works and families that section curves, areas and points carry by
 // code, as a catalogue answers them; and the catalogue every new set starts
-// with, which answers while a set has no catalogue of its own.
+// with, which answers while a set has no catalogue of its own (its names in
+// the interface's language).
 #include <cstdint>
 #include <string>
 

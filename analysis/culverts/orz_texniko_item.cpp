@@ -1,6 +1,7 @@
 #include "analysis/culverts/orz_texniko_item.h"
 
 #include "analysis/culverts/texniko_cut.h"
+#include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -86,6 +87,13 @@ TOrzTexnikoItem::TOrzTexnikoItem(TRoad* aOwner, bool AllocateID)
 }
 
 TOrzTexnikoItem::~TOrzTexnikoItem() = default;
+
+std::string TOrzTexnikoItem::ObjectName(bool Plural, const TFloatData&) const
+{
+    if (Plural)
+        return TranslateText("Τεχνικά");
+    return TranslateTextFmt("Τεχνικό (%s)", {FData.fName});
+}
 
 TTexnikoCalculator* TOrzTexnikoItem::Calc()
 {

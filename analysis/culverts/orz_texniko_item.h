@@ -29,6 +29,9 @@ public:
     void SaveToStream(TStream& St) const override;
     void LoadFromStream(TStream& St) override;
 
+    std::string ObjectIdentifier() const override { return "Road structure"; }
+    // "Τεχνικά"; one culvert "Τεχνικό (name)" (translated).
+    std::string ObjectName(bool Plural, const TFloatData& FloatData) const override;
     std::string Name() const override { return FData.fName; }
     int TexType() const override { return FData.fTexType; }
     double KmPos() const override { return FData.fKmPos; }

@@ -3,6 +3,7 @@
 // program runs on the offscreen platform's own screen; the test starts
 // itself again on a screen of that size.
 #include "app/about_form.h"
+#include "app/tests/interface_walk.h"
 #include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
 #include "app/screencasts_form.h"
@@ -161,15 +162,8 @@ TEST(Dialogs, EveryDialogAndItsButtonsFitAScreenOf1366By768)
         // test runs again in a program started on such a screen.
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        const QString config = folder.filePath("screen.json");
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                       .arg(ScreenWidth)
-                       .arg(ScreenHeight)
-                       .toUtf8());
-        file.close();
+        const QString config = vialtro::testing::WriteScreenConfig(folder.path(), ScreenWidth, ScreenHeight);
+        ASSERT_FALSE(config.isEmpty());
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),

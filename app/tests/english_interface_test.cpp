@@ -2,6 +2,7 @@
 // the plan and profile windows over the sample hold no Greek letter but in
 // the project's own names (roads, road sets, terrains, layers); and the
 // menu entries show the pictures of their tool buttons.
+#include "app/tests/interface_walk.h"
 #include "app/tests/sample_window_fixture.h"
 
 #include "core/language.h"
@@ -70,36 +71,7 @@ struct EnglishInterface : vialtro::testing::SampleWindow {
         FreeTranslations();
     }
 
-    // The project's own names, longest first (so that a name holding
-    // another goes as a whole).
-    std::vector<std::string> UserNames() const
-    {
-        std::set<std::string> names;
-        TProject& p = *Form->Project;
-        for (const auto& set : p.Manager->RoadSets) {
-            names.insert(set->Name);
-            names.insert(set->ShortName());
-        }
-        if (auto* terrains = dynamic_cast<TTerrainSet*>(p.TerrainSet.get()))
-            for (const auto& t : terrains->Terrains) {
-                names.insert(t->Name);
-                for (const auto& l : t->Layers)
-                    names.insert(l->Name);
-            }
-        if (auto* plan = dynamic_cast<THoriz*>(p.Horiz.get())) {
-            if (plan->Drawing())
-                for (int32_t i = 0; i < plan->Drawing()->Count(); ++i)
-                    names.insert(plan->Drawing()->Layer(i)->Name);
-            // The roads' vertex labels ("Κ5") are the user's to edit.
-            for (const auto& road : plan->RoadList)
-                for (int i = 0; i < road->PICount(); ++i)
-                    names.insert(road->GetKorName(i));
-        }
-        names.erase("");
-        std::vector<std::string> sorted(names.begin(), names.end());
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-        return sorted;
-    }
+    std::vector<std::string> UserNames() const { return vialtro::testing::ProjectNames(*Form->Project); }
     // What is Greek in a text once the project's names are taken out.
     void ExpectNoGreek(std::string Text, const std::string& Where)
     {

@@ -14,18 +14,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+const fs::path Samples = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples";
+const fs::path Sample = Samples / "Sample.qzw";
+const fs::path EnglishSample = Samples / "Sample_EN.qzw";
 
-TEST(SampleProject, CommittedSampleIsWhatTheGeneratorWrites)
+TEST(SampleProject, CommittedSamplesAreWhatTheGeneratorWrites)
 {
     TestInstallation installation;
     TempFolder folder;
-    const fs::path written = folder / "Sample.qzw";
-    const std::string command = "\"" + (fs::path(VIALTRO_BINARY_DIR) / "bin" / "vialtro_make_sample").string() +
-                                "\" \"" + written.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(ReadFile(written) == ReadFile(Sample))
-        << "the project format changed: build the target sample_project and commit samples/Sample.qzw";
+    for (const auto& [committed, language] : {std::pair{Sample, ""}, std::pair{EnglishSample, " --language EN"}}) {
+        const fs::path written = folder / committed.filename();
+        const std::string command = "\"" + (fs::path(VIALTRO_BINARY_DIR) / "bin" / "vialtro_make_sample").string() +
+                                    "\" \"" + written.string() + "\"" + language;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(ReadFile(written) == ReadFile(committed))
+            << "the project format or a text the sample keeps changed: build the target sample_project and commit "
+            << committed.filename();
+    }
+}
+
+// The English interface opened the Greek sample: its road, terrain and
+// typical-section names and the texts its records keep were Greek.
+TEST(SampleProject, TheEnglishSampleIsMadeInEnglish)
+{
+    TestInstallation installation;
+    TProject project;
+    ASSERT_TRUE(project.ReadDocument(EnglishSample));
+    ASSERT_EQ(project.Manager->RoadSets.size(), 3u);
+    EXPECT_EQ(project.Manager->RoadSets[0]->Name, "Main alignment");
+    EXPECT_EQ(project.Manager->RoadSets[1]->Name, "North interchange branch");
+    EXPECT_EQ(project.Manager->RoadSets[2]->Name, "Road 1");
+    ASSERT_EQ(project.CustomColors.size(), 2u);
+    EXPECT_EQ(project.Prefs->DxfLayerRoad, "AXONAS");
 }
 
 TEST(SampleProject, OpensWithItsRoadSetsAndPreferences)

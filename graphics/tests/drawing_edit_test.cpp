@@ -221,6 +221,29 @@ TEST_F(DrawingEdit, DeleteAllKeepsTheLayersAndOneUndoRestores)
     EXPECT_EQ(P.Drawing->TotalCount(), 3);
 }
 
+// The layers emptied by a recorded deletion of every item are still the
+// items' owners in the history: deleting the empty layers freed them, and
+// undoing the deletion then read the freed layers.
+TEST_F(DrawingEdit, EmptyLayersDeletedAfterDeleteAllComeBackWithTheirItemsOnUndo)
+{
+    Line({{0, 0}, {1, 0}});
+    TDrawingLayer* roads = P.Drawing->NewLayer("roads");
+    roads->NewLine()->AddPoint(-1, 0, 0, 0, false);
+    P.Drawing->NewLayer("empty");
+    P.Drawing->SetCurrentLayer(roads);
+    P.Drawing->DeleteAll();
+    P.Drawing->DeleteEmptyLayers();
+    EXPECT_EQ(P.Drawing->Count(), 1);
+    EXPECT_EQ(P.Drawing->CurrentLayer(), P.Drawing->GetDefaultLayer());
+    P.Project.OrizUndo->UndoAction();
+    ASSERT_EQ(P.Drawing->Count(), 3);
+    EXPECT_EQ(P.Drawing->TotalCount(), 0);
+    P.Project.OrizUndo->UndoAction();
+    EXPECT_EQ(P.Drawing->TotalCount(), 2);
+    EXPECT_EQ(P.Drawing->Layer(1)->Name, "roads");
+    EXPECT_EQ(P.Drawing->Layer(1)->Count(), 1);
+}
+
 TEST_F(DrawingEdit, LabelsFromAttributesAndTextSearch)
 {
     TDrawingLine* l = Line({{0, 0}, {10, 4}});

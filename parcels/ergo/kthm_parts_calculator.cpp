@@ -450,14 +450,14 @@ void TKthmPartsCalculator::FindCriticalPoints(TKthmaRemPart& R)
                 }
             vialtro::TRoad* road = zone && fPlan ? fPlan->RoadByRoadSetID(zone->RoadsetID()) : nullptr;
             if (!road)
-                throw EGeometricError("Απέτυχε η εύρεση των κρίσιμων σημείων.");
+                throw EGeometricError(TranslateText("Απέτυχε η εύρεση των κρίσιμων σημείων."));
             c->Dromos = road;
             double axisDist = 0;
             c->KmPos = road->KmPosOfPoint(vialtro::TRealPoint{cur->X(), cur->Y()}, axisDist);
             c->AxisDist = axisDist;
             // A point the road does not reach has no station.
             if (c->KmPos == -98765 || !std::isfinite(c->KmPos))
-                throw EGeometricError("Απέτυχε η εύρεση των κρίσιμων σημείων.");
+                throw EGeometricError(TranslateText("Απέτυχε η εύρεση των κρίσιμων σημείων."));
             vialtro::TRealPoint axisPoint{};
             road->ItemsofAxis(c->KmPos, axisPoint);
             c->Line.P2 = TVector2{axisPoint.xi, axisPoint.yi};

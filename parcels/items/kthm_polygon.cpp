@@ -89,7 +89,7 @@ void SetColor3(const std::array<double, 3>& c)
 }  // namespace
 
 TKthmPolygon::TKthmPolygon(vialtro::TCloneable* aOwner)
-    : TBoundedGrxItem(aOwner), fPolySet(new TPolySet()), fName("Πολυγωνική κτηματολογίου")
+    : TBoundedGrxItem(aOwner), fPolySet(new TPolySet()), fName(vialtro::TranslateText("Πολυγωνική κτηματολογίου"))
 {
 }
 
@@ -407,10 +407,10 @@ void TKthmPolygon::RegisterProperties(vialtro::TObjectInspector& oi)
 std::string TKthmPolygon::ObjectName(bool Plural, const vialtro::TFloatData&) const
 {
     if (Plural)
-        return "Πολυγωνικές κτηματολογίου";
+        return TranslateText("Πολυγωνικές κτηματολογίου");
     if (fPolySet->Count() == 1)
-        return fName + " (1 πολυγωνική)";
-    return fName + " (" + std::to_string(fPolySet->Count()) + " πολυγωνικές)";
+        return TranslateTextFmt("%s (1 πολυγωνική)", {fName});
+    return TranslateTextFmt("%s (%d πολυγωνικές)", {fName, fPolySet->Count()});
 }
 
 // ---- insertion ----

@@ -38,6 +38,12 @@
 
 namespace vialtro {
 
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+}  // namespace
+
 double GroundPreviewDisplayedValue(int32_t Code, double V, double MinY, double MaxY)
 {
     if (Code == 15) {
@@ -80,7 +86,7 @@ TGroundPreviewBase::TGroundPreviewBase(QWidget* Parent) : TDockableForm(Parent)
     ToolBar1->setObjectName("ToolBar1");
     mi_ZoomExtents = ToolBar1->addAction("[ ]");
     mi_ZoomExtents->setObjectName("mi_ZoomExtents");
-    mi_ZoomExtents->setToolTip(tr("Zoom στα όρια του έργου"));
+    mi_ZoomExtents->setToolTip(Tr("Zoom στα όρια του έργου"));
     mi_Prev = ToolBar1->addAction("<");
     mi_Prev->setObjectName("mi_Prev");
     mi_Next = ToolBar1->addAction(">");
@@ -184,7 +190,7 @@ void TSecGroundForm::Unbind()
 TLseGroundForm::TLseGroundForm(QWidget* Parent) : TGroundPreviewBase(Parent)
 {
     setObjectName("HorRoadProfile");
-    setWindowTitle(tr("Μηκοτομή Εδάφους"));
+    setWindowTitle(Tr("Μηκοτομή Εδάφους"));
     TranslateForm(this);
     pnl->CreateContext();
     pnl->SetScale(1, 10);
@@ -308,7 +314,7 @@ void TLseGroundForm::PaintScene()
 TSecGroundForm::TSecGroundForm(QWidget* Parent) : TGroundPreviewBase(Parent)
 {
     setObjectName("HorRoadCrossSection");
-    setWindowTitle(tr("Έδαφος Διατομής"));
+    setWindowTitle(Tr("Έδαφος Διατομής"));
     TranslateForm(this);
     pnl->CreateContext();
 }

@@ -78,8 +78,8 @@ void InsertCoordinateLabel(TOrizForm& Form)
     layer->AddItem(std::move(made));
     label->SetDefaults();
     label->SelectItem();
-    // A developer's entry: its prompt stays as written.
-    Form.BeginInsertItem(0, "Εισαγωγή xy-label");
+    // The caption also names the step in the undo list.
+    Form.BeginInsertItem(0, TranslateText("Εισαγωγή xy-label"));
 }
 
 void AddCoordinateLabelEntry(TOrizForm& Form, QMenu& Parcels)

@@ -3,6 +3,7 @@
 // the meeting with the main road's edge and the widenings it makes.
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/translation_file.h"
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -616,6 +618,29 @@ TEST(IntersectionCalculate, AxesThatNeverMeetFailWithOnlyTheFailureMessage)
     x.ConnectedRoad = true;
     EXPECT_FALSE(x.CalculateIntersection(true));
     EXPECT_EQ(Texts(x), std::vector<std::string>{"[Λάθος] Ο υπολογισμός της πρόσβασης " + x.Name + " απέτυχε."});
+}
+
+// The at-grade junction and the interchange share their Greek message
+// "Υπολογίστηκε ο κόμβος %s."; in English the intersection was reported as
+// "The interchange K1 was calculated.".
+TEST(IntersectionCalculate, InEnglishAnIntersectionIsReportedAsAnIntersection)
+{
+    const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." /
+                                                       "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    struct TGreekAgain {
+        ~TGreekAgain() { FreeTranslations(); }
+    } greekAgain;
+    TSteps steps;
+    TCrossing c;
+    TDesignIntersection& x = Design(c.X);
+    NoLanes(x);
+    ASSERT_TRUE(x.CalculateIntersection(true));
+    ASSERT_FALSE(Texts(x).empty());
+    EXPECT_EQ(Texts(x).back(), "[Information] The intersection " + x.Name + " was calculated.");
+    EXPECT_EQ(TranslateTextFmt("Υπολογίστηκε ο κόμβος %s.", {x.Name}), "The interchange " + x.Name + " was calculated.")
+        << "the interchange keeps its word";
 }
 
 TEST(IntersectionCalculate, FullCrossingBuildsItsCornersAndEndsWithTheSuccessMessage)

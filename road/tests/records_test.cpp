@@ -180,6 +180,32 @@ TEST(ParLineRecord, GoldenBytesOfALineWithItsPointsAndParent)
     EXPECT_EQ(PointBytes(*back->iPoint(-1)), PointBytes(*b));
 }
 
+// Found by the walk over the program's windows: undoing in turn an edit of
+// a line and an edit of its road read a freed line. The undo's kept copy of
+// the line still pointed at a parent the road had freed since; putting it
+// back handed the line that parent, and the next copy of the road read it.
+TEST(ParLineCopy, AParentGoneSinceTheLineWasCopiedIsNotHandedBack)
+{
+    TRoad road;
+    TParLine* base = road.NewParLine(101);
+    TParLine* line = road.NewParLine(111);
+    line->Parent = base;
+    const std::unique_ptr<TCloneable> kept = line->CloneObject(nullptr);
+    ASSERT_EQ(dynamic_cast<TParLine&>(*kept).Parent, base);
+    road.DelParLine(base);
+    ASSERT_EQ(line->Parent, nullptr);
+    kept->CloneObject(*line);
+    EXPECT_EQ(line->Parent, nullptr);
+    // A copy of the road maps the parents that are its own lines.
+    TParLine* other = road.NewParLine(52);
+    line->Parent = other;
+    const std::unique_ptr<TCloneable> copy = road.CloneObject(nullptr);
+    const auto& c = dynamic_cast<TRoad&>(*copy);
+    ASSERT_EQ(c.ParLinesList.size(), 2u);
+    EXPECT_EQ(c.ParLinesList[0]->Parent, c.ParLinesList[1].get());
+    EXPECT_EQ(c.ParLinesList[1]->Parent, nullptr);
+}
+
 TEST(ParLineRecord, ColourCode255LoadsAs0AndALaterParentIsNotRestored)
 {
     TTempFile file;

@@ -2,6 +2,7 @@
 // every load, lookups that never fail, new codes, upkeep, and the stored
 // record with its golden bytes and its reader's guards.
 #include "sections/works_catalogue.h"
+#include "sections/default_works.h"
 
 #include "core/tests/test_folders.h"
 #include "core/case_fold.h"
@@ -10,6 +11,8 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "document/translation_file.h"
+#include "core/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,57 @@ TEST(WorksCatalogueDefaults, NewCatalogueHoldsEveryBuiltInItem)
     ASSERT_EQ(c->Sthlh(17).Yposthles.Count(), 1);
     EXPECT_EQ(c->Sthlh(17).Yposthles.Item(0)->ypCode, 5);
     EXPECT_EQ(c->Sthlh(2).SynPlin, 1);
+}
+
+// A Greek word: a Greek letter, the ones that stand as symbols in every
+// language (Δ, ε) aside.
+bool HasGreekWord(const std::string& Text)
+{
+    const std::u32string symbols = U"ΓΔΘΛΞΠΣΦΨΩαβγδεζηθλμξπρσςτφψω";
+    std::u32string t;
+    for (size_t i = 0; i < Text.size();) {
+        const unsigned char c = static_cast<unsigned char>(Text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t u = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < Text.size(); ++k)
+            u = (u << 6) | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
+        t += u;
+        i += n;
+    }
+    const auto greek = [](char32_t u) { return (u >= 0x370 && u <= 0x3FF) || (u >= 0x1F00 && u <= 0x1FFF); };
+    for (size_t i = 0; i < t.size(); ++i)
+        if (greek(t[i]) && (symbols.find(t[i]) == std::u32string::npos || (i > 0 && greek(t[i - 1])) ||
+                            (i + 1 < t.size() && greek(t[i + 1]))))
+            return true;
+    return false;
+}
+
+// 70 of the 82 built-in names had no English entry: the catalogue manager,
+// the work boxes and the status bar ("TOIX Τοιχίο") showed them in Greek.
+TEST(WorksCatalogueDefaults, InEnglishEveryBuiltInNameIsEnglish)
+{
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    struct TGreekAgain {
+        ~TGreekAgain() { FreeTranslations(); }
+    } greekAgain;
+    auto c = NewCatalogue();
+    for (const auto& f : c->Families)
+        EXPECT_FALSE(HasGreekWord(f->Name)) << "family " << f->fCode() << " \"" << f->Name << "\"";
+    for (const auto& e : c->Ergasies) {
+        EXPECT_FALSE(HasGreekWord(e->Name)) << "work " << e->eCode() << " \"" << e->Name << "\"";
+        EXPECT_FALSE(HasGreekWord(e->Layer)) << "work " << e->eCode() << " layer \"" << e->Layer << "\"";
+    }
+    for (const auto& s : c->Sthles)
+        for (const std::string* text : {&s->Name, &s->XomatName1, &s->XomatName2})
+            EXPECT_FALSE(HasGreekWord(*text)) << "column \"" << *text << "\"";
+    EXPECT_EQ(c->Family(12).Name, "WALL");
+    EXPECT_EQ(c->Ergasia(11).Name, "Wall");
+    // The fallback catalogue of a set without its own answers in English too.
+    EXPECT_EQ(DefaultSectionWorks().Ergasia(11).Name, "Wall");
+    EXPECT_EQ(DefaultSectionWorks().Family(12).Name, "WALL");
 }
 
 TEST(WorksCatalogueDefaults, SecondRunRenumbersAndRestoresWithoutDuplicates)

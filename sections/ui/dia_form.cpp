@@ -34,6 +34,7 @@
 #include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/screen_fit.h"
 #include "properties/object_inspector.h"
 #include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -215,6 +216,8 @@ void TDiaForm::ToggleTypicalPointEditor()
     const QPoint at = QCursor::pos();
     if (at.x() >= 0 && at.y() >= 0)
         PointEditor->move(at.x() - 20, at.y());
+    // Beside the pointer, but whole on the screen near its edges.
+    FitIntoScreen(*PointEditor);
     PointEditor->show();
     PointEditor->FormActivate();
 }

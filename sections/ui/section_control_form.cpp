@@ -173,6 +173,9 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     // Branches.
     auto* kladoi = new QWidget;
     auto* kl = new QVBoxLayout(kladoi);
+    // Narrow margins: the page's groups hold two columns of switches within
+    // the docked panel's width.
+    kl->setContentsMargins(2, 2, 2, 2);
     DKladTyp = Radio(kladoi, "DKladTyp", "με προεπιλογές Τυπ. Διατομής");
     DKladMan = Radio(kladoi, "DKladMan", "με συγκεκριμένη διαμόρφωση");
     auto* kladMode = new QGroupBox(kladoi);
@@ -181,22 +184,28 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     km->addWidget(DKladMan);
     kl->addWidget(kladMode);
     auto* count = new QGroupBox(kladoi);
-    auto* kc = new QHBoxLayout(count);
+    // One above the other: side by side, they do not fit the panel.
+    auto* kc = new QVBoxLayout(count);
     DKladoi1 = Radio(count, "DKladoi1", "Ένας κλάδος");
     DKladoi2 = Radio(count, "DKladoi2", "Δύο κλάδοι");
     kc->addWidget(DKladoi1);
     kc->addWidget(DKladoi2);
     kl->addWidget(count);
     GroupKlados1 = new QGroupBox(kladoi);
-    auto* g1 = new QHBoxLayout(GroupKlados1);
-    g1->addWidget(new QLabel(vialtro::tr("Υψ. Καταστρώματος"), GroupKlados1));
+    // The value's name above its box and switch, as in the group below.
+    auto* g1 = new QGridLayout(GroupKlados1);
+    g1->setContentsMargins(4, 4, 4, 4);
+    g1->addWidget(new QLabel(vialtro::tr("Υψ. Καταστρώματος"), GroupKlados1), 0, 0, 1, 2);
     DK1_HKatastromatos = Edit(GroupKlados1, "DK1_HKatastromatos");
     DK1_HApoMhkotomh = Check(GroupKlados1, "DK1_HApoMhkotomh", "από Μηκοτομή");
-    g1->addWidget(DK1_HKatastromatos);
-    g1->addWidget(DK1_HApoMhkotomh);
+    g1->addWidget(DK1_HKatastromatos, 1, 0);
+    g1->addWidget(DK1_HApoMhkotomh, 1, 1);
+    g1->setColumnStretch(1, 1);
     kl->addWidget(GroupKlados1);
     GroupKlados2 = new QGroupBox(kladoi);
     auto* g2 = new QGridLayout(GroupKlados2);
+    g2->setContentsMargins(2, 4, 2, 4);
+    g2->setHorizontalSpacing(2);
     // Each side in a column of its own, each value's name on a row above
     // its two boxes and the switches beneath them, so that the group fits
     // the docked panel's width.
@@ -320,7 +329,7 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     auto* pos = new QGroupBox(vialtro::tr("Ποσοστά προϊόντων εκσκαφής"));
     auto* pl = new QFormLayout(pos);
     for (int i = 0; i < 5; ++i) {
-        D_K[i] = new QLabel(Q("Κ" + std::to_string(i + 1) + "."), pos);
+        D_K[i] = new QLabel(Q(TranslateTextFmt("Κ%d.#Excavation class#", {i + 1})), pos);
         D_ePos[i] = Edit(pos, ("D_ePos" + std::to_string(i)).c_str());
         D_ePos[i]->setProperty("Tag", i);
         pl->addRow(D_K[i], D_ePos[i]);

@@ -33,7 +33,7 @@ namespace vialtro {
 
 namespace {
 
-QString U(const char* Text) { return QString::fromUtf8(Text); }
+QString U(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
 // Edits show and files keep two decimals.
 constexpr int32_t Decimals = 2;

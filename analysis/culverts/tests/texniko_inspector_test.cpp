@@ -100,6 +100,26 @@ struct TInspectedCulvert : TEmbankedRoad {
     }
 };
 
+// The plan's culvert had no names of its own: the inspector showed
+// "Object (1)" and its pop-up menu "Delete object "Object"".
+TEST(TexnikoInspector, TheCulvertIsNamedARoadStructureInTheInterfacesLanguage)
+{
+    TInspectedCulvert c;
+    const TFloatData none{};
+    EXPECT_EQ(c.t->ObjectIdentifier(), "Road structure");
+    EXPECT_EQ(c.t->ObjectName(true, none), "Τεχνικά");
+    EXPECT_EQ(c.t->ObjectName(false, none), "Τεχνικό (" + c.t->Name() + ")");
+
+    TGroupEntry one, many;
+    one.Texts = {"Τεχνικό (%s)", "Structure (%s)", "Ouvrage (%s)", "Objekt (%s)"};
+    many.Texts = {"Τεχνικά", "Structures", "Ouvrages", "Objekti"};
+    SetTranslations({one, many}, {true, true, true, true});
+    SetTranslationLanguages("EL", "EN");
+    EXPECT_EQ(c.t->ObjectName(true, none), "Structures");
+    EXPECT_EQ(c.t->ObjectName(false, none), "Structure (" + c.t->Name() + ")");
+    FreeTranslations();
+}
+
 TEST(TexnikoInspector, RowsFollowTheTypeTheCalculationLevelAndTheHeads)
 {
     TInspectedCulvert c;

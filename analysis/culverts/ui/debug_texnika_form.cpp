@@ -61,6 +61,8 @@ std::string Fixed(double v, int Decimals)
 
 QString Fixed3(double v) { return QString::fromStdString(Fixed(v, 3)); }
 
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
 // The whole text as a decimal number with "." (an exponent allowed);
 // false for an empty text or one that does not convert completely.
 bool NumberOf(const QString& Text, double& Value)
@@ -87,7 +89,7 @@ TfrmDebugTexnika::TfrmDebugTexnika(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName("frmDebugTexnika");
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(tr("Διατομή τεχνικού"));
+    setWindowTitle(Tr("Διατομή τεχνικού"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,7 +100,7 @@ TfrmDebugTexnika::TfrmDebugTexnika(QWidget* Parent) : QDialog(Parent)
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(Name);
         b->setText(Text);
-        b->setToolTip(Hint ? tr(Hint) : QString());
+        b->setToolTip(Hint ? Tr(Hint) : QString());
         ToolBar1->addWidget(b);
         return b;
     };
@@ -146,13 +148,13 @@ TfrmDebugTexnika::TfrmDebugTexnika(QWidget* Parent) : QDialog(Parent)
     Panel1->setObjectName("Panel1");
     Panel1->setFixedWidth(220);
     auto* side = new QVBoxLayout(Panel1);
-    optFixed = new QGroupBox(tr("Σταθερό μέγεθος"), Panel1);
+    optFixed = new QGroupBox(Tr("Σταθερό μέγεθος"), Panel1);
     optFixed->setObjectName("optFixed");
     auto* radios = new QVBoxLayout(optFixed);
     optFixedItems = new QButtonGroup(optFixed);
     const char* items[4] = {"Αρ. υψόμ.", "Δεξί υψόμ.", "Υψόμ. άξονα", "Κλίση"};
     for (int i = 0; i < 4; ++i) {
-        optFixedButtons[i] = new QRadioButton(tr(items[i]), optFixed);
+        optFixedButtons[i] = new QRadioButton(Tr(items[i]), optFixed);
         optFixedButtons[i]->setObjectName(QString("optFixed_%1").arg(i));
         optFixedItems->addButton(optFixedButtons[i], i);
         radios->addWidget(optFixedButtons[i]);
@@ -170,7 +172,7 @@ TfrmDebugTexnika::TfrmDebugTexnika(QWidget* Parent) : QDialog(Parent)
     txtHeightR = AddEdit(GroupBox1, "txtHeightR", "Δεξί υψόμ.", false);
     txtHeightMiddle = AddEdit(GroupBox1, "txtHeightMiddle", "Υψόμ. Άξονα", false);
     txtSlope = AddEdit(GroupBox1, "txtSlope", "Κλίση (%)", false);
-    cmdReset = new QPushButton(tr("Επαναφορα"), GroupBox1);
+    cmdReset = new QPushButton(Tr("Επαναφορα"), GroupBox1);
     cmdReset->setObjectName("cmdReset");
     static_cast<QFormLayout*>(GroupBox1->layout())->addRow(cmdReset);
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdResetClick(); });
@@ -212,7 +214,7 @@ TfrmDebugTexnika::~TfrmDebugTexnika() = default;
 
 QLineEdit* TfrmDebugTexnika::AddEdit(QWidget* Box, const char* Name, const char* Caption, bool Structure)
 {
-    auto* label = new QLabel(tr(Caption), Box);
+    auto* label = new QLabel(Tr(Caption), Box);
     label->setObjectName(QString(Name) + "Label");
     auto* edit = new QLineEdit(Box);
     edit->setObjectName(Name);
@@ -279,10 +281,10 @@ void TfrmDebugTexnika::FormShow()
     TexnikoToForm();
     const TRoad* road = Texniko->Road();
     const double start = road ? road->StartKilometer() : 0;
-    setWindowTitle(tr("Διατομή τεχνικού") + "  \"" + QString::fromStdString(d.fName) + "\" (" + tr("Χ.Θ.") + "=" +
+    setWindowTitle(Tr("Διατομή τεχνικού") + "  \"" + QString::fromStdString(d.fName) + "\" (" + Tr("Χ.Θ.") + "=" +
                    QString::fromStdString(ChainageText(start + d.fKmPos)) + ")");
     if (d.fTexType == 1)
-        Row(txtHeight)->Label->setText(tr("Διάμετρος"));
+        Row(txtHeight)->Label->setText(Tr("Διάμετρος"));
     if (!CopingValid())
         SetProblem(txtKoronidaH, CopingProblem);
     if (!StructureValid())

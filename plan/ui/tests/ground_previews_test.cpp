@@ -15,6 +15,8 @@
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
 #include "document/project_models.h"
@@ -31,6 +33,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -202,6 +205,30 @@ TEST_F(GroundPreviewForms, TheStepButtonsActOnlyWhileAStationIsSelected)
     }
     EXPECT_EQ(next, 2);
     EXPECT_EQ(prev, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The titles went through Qt's own lookup, which has no translator here:
+// "Μηκοτομή Εδάφους" and "Έδαφος Διατομής" in the English interface.
+TEST_F(GroundPreviewForms, InEnglishBothPreviewsAreTitledInEnglish)
+{
+    const vialtro::TTranslationFile table = vialtro::ReadTranslationFile(
+        std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / ".." / "resources" / "i18n" / "i18n.txt");
+    vialtro::SetTranslations(table.Entries, table.Present);
+    vialtro::SetTranslationLanguages("EL", "EN");
+    struct TGreekAgain {
+        ~TGreekAgain() { vialtro::FreeTranslations(); }
+    } greekAgain;
+    TLseGroundForm profile;
+    TSecGroundForm section;
+    EXPECT_EQ(profile.windowTitle().toStdString(), "Ground Profile");
+    EXPECT_EQ(section.windowTitle().toStdString(), "Section Ground");
+    const auto* zoom = profile.findChild<QAction*>("mi_ZoomExtents");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->toolTip().toStdString(), "Zoom to the project's extents");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "core/error.h"
 #include "core/message_box.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/polyra_panel.h"
 
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,30 @@ TEST(SectionView, TheComputedCulvertShowsAsTheGoldenWindow)
     c.form.FormShow();
     c.form.CanvasVisible = true;
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(c.form, "culvert_section_view"));
+}
+
+// The view's captions went through Qt's own lookup, which has no
+// translator here: title, side panel and "Επαναφορα" stayed Greek in
+// English.
+TEST(SectionView, InEnglishTheViewShowsEnglishAsItsGoldenWindow)
+{
+    const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." /
+                                                       ".." / ".." / "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    struct TGreekAgain {
+        ~TGreekAgain() { FreeTranslations(); }
+    } greekAgain;
+    TShownCulvert c(1000);
+    EXPECT_EQ(c.form.windowTitle().toStdString(), "Culvert section  \"Box culvert\" (Station=1+200.00)");
+    for (const QLabel* l : c.form.findChildren<QLabel*>())
+        for (QChar ch : l->text())
+            EXPECT_FALSE(ch.unicode() >= 0x370 && ch.unicode() <= 0x3FF) << l->text().toStdString();
+    c.form.show();
+    QApplication::processEvents();
+    c.form.FormShow();
+    c.form.CanvasVisible = true;
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(c.form, "culvert_section_view_en"));
 }
 
 }  // namespace

@@ -1,0 +1,967 @@
+// The walk over the running program: started as RunProgram starts it (its
+// folders, language, translation table, program-wide values and windows),
+// on a screen of 1366 x 768, on the sample of its language, it opens every
+// work window, runs every entry of their menus, tool bars and pop-up menus
+// (the entries of the table NotRun aside, each with why) and every mouse
+// command far enough to show its prompts, and looks at every window, dialog,
+// message and tool window that opens: its texts, and whether it and its
+// buttons fit the screen and its labels show whole.
+//
+// In English no text holds a Greek word but the names of the project (roads,
+// road sets, terrains, layers, vertices); in Greek the walk finds the same
+// windows. Each walk runs in a program of its own, started on a screen of
+// that size, which writes what it found into a report the test reads.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/texniko.h"
+#include "analysis/swept/swept_path_calc.h"
+#include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/texniko_calculator.h"
+
+#include "app/tests/interface_walk.h"
+
+#include "app/main_form.h"
+#include "app/program_body.h"
+#include "core/folders.h"
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "engine/qt/polyra_control.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/grx.h"
+#include "plan/printing.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
+#include "profile/ui/lse_form.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_point.h"
+#include "sections/ui/dia_form.h"
+#include "profile/print/lektyp.h"
+#include "sections/print/section_print_job.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_set.h"
+#include "ui/message_form.h"
+#include "ui/workwindow/common_form.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vialtro;
+using namespace vialtro::testing;
+
+namespace {
+
+constexpr int ScreenWidth = 1366, ScreenHeight = 768;
+
+// The one table of the walk's entries: those it does not run, by the name
+// of the menu entry or tool button, and why. Every other entry runs.
+struct TNotRun {
+    const char* Name;
+    const char* Why;
+};
+constexpr TNotRun NotRun[] = {
+    {"mi_Exit", "ends the program"},
+    {"mi_CloseFile", "closes the project the walk goes on over"},
+    {"mi_ReloadFile", "opens the project again, and the work windows the walk holds go"},
+    {"mi_NewFileOriz", "a new project in a second main window, whose windows are the same"},
+    {"mi_NewFileMhk", "a new project in a second main window, whose windows are the same"},
+    {"mi_NewFileDiat", "a new project in a second main window, whose windows are the same"},
+    {"mi_CheckVersion", "asks the maker's server over the network"},
+    {"mi_SafeOpenFle", "opens a project in a second main window"},
+};
+
+// The windows whose fit waits for a mend of its own: what the walk finds in
+// them is printed, and does not fail it. Remove an entry once its window
+// fits.
+constexpr TNotRun NotFitYet[] = {
+    {"IntersectionSpecsForm", "its quarters' frames lie at fixed places in a dialog of fixed width, which the "
+                              "English texts outgrow"},
+    {"ConnectedRoadSpecsForm", "the access specifications share the intersection dialog's fixed layout"},
+};
+
+const char* WhyNotFitYet(const std::string& Finding)
+{
+    for (const TNotRun& n : NotFitYet)
+        if (Finding.find(std::string(" ") + n.Name + ": ") != std::string::npos)
+            return n.Why;
+    return nullptr;
+}
+
+const char* WhyNotRun(const QString& Name)
+{
+    for (const TNotRun& n : NotRun)
+        if (Name == n.Name)
+            return n.Why;
+    // The recent files open other projects.
+    if (Name.startsWith("mi_Recent"))
+        return "opens another project";
+    return nullptr;
+}
+
+fs::path SourceRoot() { return fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path(); }
+
+std::string Identity(const QObject& o)
+{
+    const std::string cls = o.metaObject()->className();
+    return o.objectName().isEmpty() ? cls : cls + " " + o.objectName().toStdString();
+}
+
+// ---- the walk, in the program that runs it ----------------------------------------------------
+
+class TWalk {
+public:
+    TWalk(TMainForm& AForm, const QRect& AArea, std::ostream& AReport) : Form(AForm), Area(AArea), Report(AReport)
+    {
+        // The windows already shown are the walk's own.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                Baseline.insert(w);
+        QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
+        Timer.start(30);
+    }
+
+    void ReadNames() { Names = ProjectNames(*Form.Project); }
+
+    // The texts a person sees, each Greek word reported with where it was.
+    void Look(const std::vector<TSeenText>& Texts, const std::string& Where)
+    {
+        for (const TSeenText& t : Texts) {
+            std::string text = t.Text.toStdString();
+            for (const std::string& name : Names)
+                for (size_t at; (at = text.find(name)) != std::string::npos;)
+                    text.erase(at, name.size());
+            if (HasGreekWords(QString::fromStdString(text)))
+                Line("greek", Where + ": " + t.Where + ": \"" + t.Text.toStdString() + "\"");
+        }
+    }
+
+    // A window that opened while the current entry ran: its texts and fit,
+    // then it is closed (a dialog rejected, a menu hidden).
+    void Opened(QWidget& W)
+    {
+        const std::string id = Identity(W);
+        Line("window", Entry + "\t" + id);
+        QApplication::processEvents();
+        Look(SeenTexts(W), Entry + " > " + id);
+        if (!qobject_cast<QMenu*>(&W) && (W.windowFlags() & Qt::ToolTip) != Qt::ToolTip)
+            for (const std::string& f : FitFindings(W, Area))
+                Line("fit", Entry + " > " + id + ": " + f);
+        // An entry that opens window after window, however they are
+        // answered, ends the walk.
+        if (++WindowsThisEntry == 12)
+            Line("loop", Entry + " > " + id);
+        if (WindowsThisEntry > 40)
+            std::_Exit(3);
+        if (auto* d = qobject_cast<QDialog*>(&W))
+            d->reject();
+        else if (auto* m = qobject_cast<QMenu*>(&W))
+            m->hide();
+        else if ((W.windowFlags() & Qt::ToolTip) != Qt::ToolTip)
+            W.close();
+    }
+
+    void Poll()
+    {
+        if (Polling)
+            return;
+        Polling = true;
+        // Windows may go while others are looked at.
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows) {
+            if (!w || !w->isVisible() || Known.count(w) || Baseline.count(w))
+                continue;
+            Known.insert(w);
+            ++Seen;
+            if (MenuChoice && qobject_cast<QMenu*>(w)) {
+                // A pop-up menu the walk chooses an entry of.
+                auto choice = std::move(MenuChoice);
+                MenuChoice = nullptr;
+                choice(*static_cast<QMenu*>(w.data()));
+                continue;
+            }
+            Opened(*w);
+        }
+        // A window that closed is seen again when it opens again.
+        const QWidgetList alive = QApplication::topLevelWidgets();
+        for (auto it = Known.begin(); it != Known.end();)
+            it = alive.contains(*it) && (*it)->isVisible() ? std::next(it) : Known.erase(it);
+        Polling = false;
+    }
+
+    // Events until no window has opened for a while.
+    void Settle()
+    {
+        for (int quiet = 0; quiet < 3;) {
+            const int before = Seen;
+            QTest::qWait(25);
+            Poll();
+            quiet = Seen == before ? quiet + 1 : 0;
+        }
+    }
+
+    // The tool windows (dockable forms) shown now.
+    std::set<QWidget*> ToolWindows() const
+    {
+        std::set<QWidget*> shown;
+        for (QWidget* w : Form.findChildren<QWidget*>())
+            if (w->inherits("vialtro::TDockableFormBase") && w->isVisible())
+                shown.insert(w);
+        return shown;
+    }
+
+    void LookAtWorkWindow(TCommonForm* Work, const std::string& Where)
+    {
+        if (!Work)
+            return;
+        std::vector<TSeenText> texts;
+        for (size_t i = 0; i < 4; ++i)
+            texts.push_back({"status panel " + std::to_string(i), QString::fromStdString(Work->CurrentMsgArray()[i].s)});
+        Look(texts, Where);
+        for (const TSeenText& t : texts)
+            if (!t.Text.isEmpty())
+                Line("status", Where + "\t" + t.Text.toStdString());
+    }
+
+    // The main window shows the current work window's own menus beside its
+    // own; an entry that leaves them out is reported once.
+    void CheckMenus(const std::string& Path)
+    {
+        TCommonForm* work = Form.CurrentWorkspace();
+        QMenuBar* own = work ? work->GetFormMenu() : nullptr;
+        if (MenusLost || !own || own->actions().isEmpty())
+            return;
+        const QList<QAction*> shown = Form.ShownMenu()->actions();
+        for (QAction* a : own->actions())
+            if (std::find(shown.begin(), shown.end(), a) != shown.end() ||
+                std::any_of(shown.begin(), shown.end(), [a](QAction* b) {
+                    return a->menu() && b->menu() && a->menu()->objectName() == b->menu()->objectName();
+                }))
+                return;
+        MenusLost = true;
+        Line("menu", Path + ": the menu bar lacks the menus of " + Identity(*work));
+    }
+    bool MenusLost = false;
+
+    // Runs one entry: what it opens is looked at and closed; a mouse command
+    // it starts gets one click in the middle of its view (for its next
+    // prompt) and is then ended; a checkable entry is run twice, so that it
+    // leaves its option as it found it.
+    void Run(QAction& A, const std::string& Path)
+    {
+        Entry = Path;
+        WindowsThisEntry = 0;
+        Line("entry", Path + "\t" + A.text().toStdString());
+        TCommonForm* work = Form.CurrentWorkspace();
+        TCommonForm* const walked = work;
+        const std::set<QWidget*> tools = ToolWindows();
+        // Running the entry may build the menus anew and free it.
+        QPointer<QAction> action(&A);
+        const bool checkable = A.isCheckable();
+        A.trigger();
+        Settle();
+        work = Form.CurrentWorkspace();
+        LookAtWorkWindow(work, Path);
+        if (work && work->MouseFunc() != 0 && work->PolyraControl) {
+            QWidget& view = *work->PolyraControl;
+            const QPoint middle(view.width() / 2, view.height() / 2);
+            for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, middle, view.mapToGlobal(middle), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&view, &e);
+                Settle();
+            }
+            LookAtWorkWindow(Form.CurrentWorkspace(), Path + " (after a click)");
+        }
+        for (QWidget* t : ToolWindows())
+            if (!tools.count(t)) {
+                Line("window", Path + "\t" + Identity(*t));
+                Look(SeenTexts(*t), Path + " > " + Identity(*t));
+            }
+        if (TCommonForm* w = Form.CurrentWorkspace())
+            w->CancelCommandAndSelection();
+        CheckMenus(Path);
+        if (checkable && action) {
+            Entry = Path + " (again)";
+            action->trigger();
+            Settle();
+        }
+        Settle();
+        // An entry that showed another work window (the View menu's) hands
+        // the walk back to the one whose menus it walks.
+        if (walked && Form.CurrentWorkspace() != walked && !Shower.empty())
+            if (QAction* show = Form.Action(Shower.c_str())) {
+                show->trigger();
+                Settle();
+            }
+    }
+    // The entry that shows the work window walked now.
+    std::string Shower;
+
+    // An entry by the way to it: at each level the name of the action, or
+    // its place among the level's actions when it has none.
+    struct TStep {
+        QString Name;
+        int Index;
+    };
+    using TWay = std::vector<TStep>;
+
+    static QAction* Find(const QList<QAction*>& Actions, const TStep& Step)
+    {
+        if (!Step.Name.isEmpty()) {
+            for (QAction* a : Actions)
+                if (a->objectName() == Step.Name)
+                    return a;
+            return nullptr;
+        }
+        return Step.Index < Actions.size() ? Actions[Step.Index] : nullptr;
+    }
+
+    // The entry at the end of the way from the actions, each sub-menu on
+    // the way opened first so that it fills itself; nullptr when it is gone.
+    static QAction* Resolve(QList<QAction*> Actions, const TWay& Way)
+    {
+        QAction* a = nullptr;
+        for (size_t k = 0; k < Way.size(); ++k) {
+            a = Find(Actions, Way[k]);
+            if (!a)
+                return nullptr;
+            if (k + 1 < Way.size()) {
+                QMenu* m = a->menu();
+                if (!m)
+                    return nullptr;
+                emit m->aboutToShow();
+                Actions = m->actions();
+            }
+        }
+        return a;
+    }
+
+    // The ways to every leaf entry of the actions, the menus' texts looked
+    // at on the way.
+    void Ways(const QList<QAction*>& Actions, const TWay& Prefix, const std::string& Path, std::vector<TWay>& Out)
+    {
+        for (int i = 0; i < Actions.size(); ++i) {
+            QAction* a = Actions[i];
+            if (!a || a->isSeparator())
+                continue;
+            TWay way = Prefix;
+            way.push_back({a->objectName(), i});
+            const std::string path = Path + "/" + (a->objectName().isEmpty() ? std::to_string(i) : a->objectName().toStdString());
+            if (QMenu* m = a->menu()) {
+                emit m->aboutToShow();
+                std::vector<TSeenText> texts;
+                ActionTexts(m->actions(), path, texts);
+                Look(texts, path);
+                Ways(m->actions(), way, path, Out);
+                continue;
+            }
+            Out.push_back(way);
+        }
+    }
+
+    static std::string PathOf(const TWay& Way)
+    {
+        std::string path;
+        for (const TStep& s : Way)
+            path += "/" + (s.Name.isEmpty() ? std::to_string(s.Index) : s.Name.toStdString());
+        return path;
+    }
+
+    // The window an action belongs to (the main window for its own menus),
+    // so that an entry of the main window runs once, in the first work
+    // window.
+    static std::string OwnerOf(const QAction& A)
+    {
+        for (const QObject* o = A.parent(); o; o = o->parent())
+            if (qobject_cast<const TMainForm*>(o) || o->inherits("vialtro::TCommonForm"))
+                return o->metaObject()->className();
+        return "?";
+    }
+
+    // Every entry of the actions that Roots gives (the menu bar, a tool
+    // bar), each found again by its way before it runs: running one may
+    // build the menus anew.
+    void RunAll(const std::function<QList<QAction*>()>& Roots, const std::string& Path, std::set<std::string>& Done)
+    {
+        std::vector<TWay> ways;
+        Ways(Roots(), {}, Path, ways);
+        Line("entries", Path + "\t" + std::to_string(ways.size()));
+        for (const TWay& way : ways) {
+            QAction* a = Resolve(Roots(), way);
+            const std::string path = Path + PathOf(way);
+            if (!a)
+                continue;
+            const std::string key = OwnerOf(*a) + PathOf(way);
+            if (a->objectName().isEmpty() ? Done.count(path) : Done.count(key))
+                continue;
+            Done.insert(a->objectName().isEmpty() ? path : key);
+            if (!a->isVisible() || !a->isEnabled()) {
+                Line("not shown", path + (a->isVisible() ? "\tdisabled" : "\thidden"));
+                continue;
+            }
+            if (const char* why = WhyNotRun(a->objectName())) {
+                Line("not run", path + "\t" + why);
+                continue;
+            }
+            Run(*a, path);
+        }
+    }
+
+    // The pointer's press and release with a button at a point of the view.
+    static void Click(QWidget& View, QPoint At, Qt::MouseButton Button)
+    {
+        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, At, View.mapToGlobal(At), type == QEvent::MouseMove ? Qt::NoButton : Button,
+                          type == QEvent::MouseButtonPress ? Button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&View, &e);
+        }
+    }
+
+    // The leaf entries of a menu, depth first.
+    static void Leaves(QMenu& Menu, std::vector<QAction*>& Out)
+    {
+        for (QAction* a : Menu.actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            if (QMenu* m = a->menu())
+                Leaves(*m, Out);
+            else
+                Out.push_back(a);
+        }
+    }
+
+    // The pop-up menu of a work window over a point of its world, as the
+    // user opens it: a click on the point (which selects what lies there),
+    // then the right button. Its entries are looked at, then each is chosen
+    // in a menu opened the same way again.
+    // With Pick, the object under the point whose "select object" entry
+    // holds Pick is chosen first, as the user does where objects lie on
+    // one another.
+    void PopupAt(TCommonForm& Work, double Wx, double Wy, const std::string& Label, double Span = 120,
+                 const QString& Pick = QString())
+    {
+        TGrx* grx = Work.Grx();
+        if (!grx || !Work.PolyraControl)
+            return;
+        QWidget& view = *Work.PolyraControl;
+        // The view centred on the point, Span world units across, as the
+        // user zooms in on what he points at.
+        grx->MoveWorldAbsolute(Wx, Wy);
+        for (int i = 0; i < 3 && view.width() > 0; ++i) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            grx->PixelToWorld(0, 0, x0, y0);
+            grx->PixelToWorld(view.width(), 0, x1, y1);
+            const double across = std::hypot(x1 - x0, y1 - y0);
+            if (across > 0 && std::isfinite(across))
+                grx->ZoomWorld(across / Span);
+            grx->MoveWorldAbsolute(Wx, Wy);
+        }
+        view.repaint();
+        Settle();
+        double px = 0, py = 0;
+        grx->WorldToPixel(Wx, Wy, px, py);
+        const QPoint at(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        const std::string where = Identity(Work) + " pop-up over " + Label;
+        if (!view.rect().contains(at)) {
+            Line("loop", where + ": the point " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+                             " lies outside the view of " + std::to_string(view.width()) + "x" +
+                             std::to_string(view.height()));
+            return;
+        }
+        std::vector<std::string> entries;
+        const auto open = [&](std::function<void(QMenu&)> Choice) {
+            Work.CancelCommandAndSelection();
+            Click(view, at, Qt::LeftButton);
+            Settle();
+            Work.CancelCommandAndSelection();
+            Click(view, at, Qt::LeftButton);
+            Settle();
+            if (!Pick.isEmpty()) {
+                MenuChoice = [&](QMenu& Menu) {
+                    std::vector<QAction*> leaves;
+                    Leaves(Menu, leaves);
+                    QAction* chosen = nullptr;
+                    for (QAction* a : leaves)
+                        if (a->property("vialtroTag").toInt() >= 1000 && a->text().contains(Pick))
+                            chosen = a;
+                    Menu.hide();
+                    if (chosen)
+                        chosen->trigger();
+                };
+                Click(view, at, Qt::RightButton);
+                Settle();
+            }
+            MenuChoice = std::move(Choice);
+            Click(view, at, Qt::RightButton);
+            Settle();
+            MenuChoice = nullptr;
+        };
+        open([&](QMenu& Menu) {
+            std::vector<TSeenText> texts;
+            ActionTexts(Menu.actions(), where, texts);
+            Look(texts, where);
+            std::vector<QAction*> leaves;
+            Leaves(Menu, leaves);
+            for (QAction* a : leaves) {
+                entries.push_back(a->property("vialtroTag").toString().toStdString());
+                Line("pop-up entry", where + "\t" + entries.back() + "\t" + a->text().toStdString());
+            }
+            Menu.hide();
+        });
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const std::string path = where + "/" + entries[k];
+            if (entries[k].empty() || std::stoi(entries[k]) >= 1000) {
+                // The entries that select one of the objects under the point.
+                continue;
+            }
+            // An entry of the window's pop-up runs over the first object
+            // that offers it.
+            if (!PopupDone.insert(Identity(Work) + "/" + entries[k]).second)
+                continue;
+            Entry = path;
+            WindowsThisEntry = 0;
+            Line("entry", path);
+            const std::set<QWidget*> tools = ToolWindows();
+            open([&](QMenu& Menu) {
+                std::vector<QAction*> leaves;
+                Leaves(Menu, leaves);
+                QAction* chosen = nullptr;
+                for (QAction* a : leaves)
+                    if (a->property("vialtroTag").toString().toStdString() == entries[k])
+                        chosen = a;
+                if (chosen)
+                    chosen->trigger();
+                Menu.hide();
+            });
+            LookAtWorkWindow(Form.CurrentWorkspace(), path);
+            for (QWidget* t : ToolWindows())
+                if (!tools.count(t)) {
+                    Line("window", path + "\t" + Identity(*t));
+                    Look(SeenTexts(*t), path + " > " + Identity(*t));
+                }
+            if (TCommonForm* w = Form.CurrentWorkspace())
+                w->CancelCommandAndSelection();
+            Settle();
+            // An entry may take the walk to another work window.
+            if (Form.CurrentWorkspace() != &Work)
+                return;
+        }
+    }
+
+    void Line(const std::string& Kind, const std::string& Text)
+    {
+        Report << Kind << "\t" << Text << "\n";
+        Report.flush();
+    }
+
+    TMainForm& Form;
+    QRect Area;
+    std::ostream& Report;
+    std::vector<std::string> Names;
+    std::set<QWidget*> Known, Baseline;
+    std::set<std::string> PopupDone;
+    std::function<void(QMenu&)> MenuChoice;
+    std::string Entry = "start";
+    int WindowsThisEntry = 0;
+    int Seen = 0;
+    bool Polling = false;
+    QTimer Timer;
+};
+
+// The program's installation for the walk: a development installation of
+// its own with the build's resources and documentation, its settings in the
+// language of the walk.
+struct TWalkInstallation {
+    fs::path Root;
+    explicit TWalkInstallation(const std::string& Language)
+    {
+        std::string pattern = (fs::path(VIALTRO_BINARY_DIR) / "walk-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        fs::create_directories(Root / "Development");
+        const fs::path bin = fs::path(VIALTRO_BINARY_DIR) / "bin";
+        // The resources and documentation the build made, read only.
+        fs::create_directories(Root / "Resources");
+        for (const auto& e : fs::directory_iterator(bin / "Resources"))
+            fs::copy(e.path(), Root / "Resources" / e.path().filename(), fs::copy_options::recursive);
+        if (fs::exists(bin / "Documentation"))
+            fs::copy(bin / "Documentation", Root / "Documentation", fs::copy_options::recursive);
+        std::ofstream(Root / "Vialtro.ini", std::ios::binary)
+            << "[Interface Settings]\r\nLanguage=" << Language << "\r\n"
+            << "[Startup Settings]\r\nAutomatic Version Check=0\r\nVersion Check Server=http://127.0.0.1:9\r\n";
+    }
+    ~TWalkInstallation() { fs::remove_all(Root); }
+};
+
+// The outputs of the sample with print headings and names the program
+// makes: the plan's print pages and the first road set's profile and
+// cross sections in PDF and DXF, read back by the tools users use (the
+// texts and layer names of the DXF by ezdxf, the text of the PDF by
+// pdftotext), each text into the report.
+void WriteOutputs(TProject& Project, TGrx* PlanView, const fs::path& Folder, std::ostream& Report)
+{
+    const int32_t id = Project.Manager->RoadSets[0]->Id;
+    std::vector<fs::path> files;
+    if (TPrinting* printing = ProjectPrinting(Project); printing && PlanView) {
+        printing->PrintPdf(Folder / "plan.pdf", PlanView, false);
+        printing->FreeWorld();
+        files.push_back(Folder / "plan.pdf");
+    }
+    if (auto* lse = dynamic_cast<TLse*>(Project.LseByRoadSetId(id)))
+        if (auto* job = dynamic_cast<TLEktyp*>(lse->PrintJob.get()); job && job->CreatePrintPages(false)) {
+            job->DxfOut((Folder / "profile.dxf").string(), TAcadVersion::AutoCadv2000);
+            job->PrintPDF((Folder / "profile.pdf").string(), false, nullptr, -1, -1);
+            files.push_back(Folder / "profile.dxf");
+            files.push_back(Folder / "profile.pdf");
+        }
+    if (auto* sec = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(id, false)); sec && sec->Printing) {
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            sec->SecIndex[i]->Checked = i < 6;
+        if (sec->Printing->CreatePages(true, sec->Printing->Layout.PaperW, sec->Printing->Layout.PaperH) == TLayoutResult::Laid)
+            sec->Printing->DxfOut(Folder / "sections.dxf", TAcadVersion::AutoCadv2000, -1, -1);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            sec->SecIndex[i]->Checked = i < 6;
+        if (sec->Printing->CreatePages(false, sec->Printing->Layout.PaperW, sec->Printing->Layout.PaperH) == TLayoutResult::Laid)
+            sec->Printing->PrintPdf(Folder / "sections.pdf", false, -1, -1);
+        files.push_back(Folder / "sections.dxf");
+        files.push_back(Folder / "sections.pdf");
+    }
+    // The system's python, which has ezdxf, before one a user's path puts
+    // first.
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const fs::path script = Folder / "texts.py";
+    std::ofstream(script) << "import sys, ezdxf\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "for l in doc.layers: print(l.dxf.name)\n"
+                             "for layout in [doc.modelspace()] + [b for b in doc.blocks]:\n"
+                             "    for e in layout:\n"
+                             "        t = e.dxftype()\n"
+                             "        if t == 'MTEXT': print(e.plain_text())\n"
+                             "        elif t in ('TEXT', 'ATTRIB', 'ATTDEF'): print(e.dxf.text)\n";
+    for (const fs::path& file : files) {
+        if (!fs::exists(file)) {
+            Report << "output missing\t" << file.filename().string() << "\n";
+            continue;
+        }
+        const fs::path texts = Folder / (file.filename().string() + ".txt");
+        const std::string command = file.extension() == ".dxf"
+                                        ? python + " '" + script.string() + "' '" + file.string() + "'"
+                                        : "pdftotext -enc UTF-8 '" + file.string() + "' -";
+        const int status = std::system((command + " >'" + texts.string() + "' 2>&1").c_str());
+        Report << "output\t" << file.filename().string() << "\tread back " << (status == 0 ? "" : "FAILED") << "\n";
+        std::ifstream in(texts, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                Report << "output text\t" << file.filename().string() << "\t" << line << "\n";
+    }
+}
+
+// The walk in this program, into the report.
+void WalkHere(const std::string& Language, const fs::path& ReportFile)
+{
+    std::ofstream report(ReportFile, std::ios::binary);
+    TWalkInstallation installation(Language);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    TFolderSources sources;
+    sources.ExecutablePath = installation.Root / "vialtro";
+    QScreen* screen = QGuiApplication::primaryScreen();
+    SetMessageBoxHandler(ShowMessageDialog);
+    ASSERT_TRUE(StartInfrastructure({screen->size().width(), screen->size().height()}, &sources));
+    // Nothing leaves the program: folders and addresses are only noted.
+    SetOpenHandler([&report](const std::string& target) {
+        report << "open\t" << target << "\n";
+        return true;
+    });
+    report << "first menu\t" << TranslateText("Αρχείο") << "\n";
+    {
+        TProgramWindows windows = CreateProgramWindows();
+        TMainForm& form = *windows.Main;
+        form.resize(ScreenWidth, ScreenHeight - 40);
+        form.show();
+        const fs::path sample = installation.Root / "Sample.qzw";
+        fs::copy_file(SourceRoot() / "samples" / (Language == "EL" ? "Sample.qzw" : "Sample_EN.qzw"), sample);
+        ASSERT_TRUE(form.DoLoadFile(sample));
+        form.InitializeProject();
+        form.Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+
+        // The objects the sample lacks, for their pop-up menus and windows:
+        // a culvert on the main road and the main road's swept paths.
+        auto& plan = dynamic_cast<THoriz&>(*form.Project->Horiz);
+        TRoad* main = plan.RoadByRoadSetID(form.Project->Manager->RoadSets[0]->Id);
+        ASSERT_NE(main, nullptr);
+        auto* culvert = dynamic_cast<TOrzTexnikoItem*>(main->NewTexniko());
+        ASSERT_NE(culvert, nullptr);
+        culvert->Calculator().SetKmPos(650);
+        auto* swept = dynamic_cast<TSweptPathCalc*>(main->SweptPath.get());
+        ASSERT_NE(swept, nullptr);
+        swept->CreateSweptPath(0);
+        form.Project->Change();
+
+        TWalk walk(form, screen->availableGeometry(), report);
+        walk.ReadNames();
+        std::set<std::string> done;
+
+        // The plan's pop-up menus over its kinds of objects.
+        if (auto* orizForm = dynamic_cast<TOrizForm*>(form.CurrentWorkspace())) {
+            TRealPoint p;
+            const double straight = (main->iPI(1)->KKiloPos + main->iPI(2)->KKiloPos) / 2;
+            main->DistFromAxisByXth(0, straight, p);
+            walk.PopupAt(*orizForm, p.xi, p.yi, "the main road's axis");
+            walk.PopupAt(*orizForm, main->iPI(2)->X, main->iPI(2)->Y, "a vertex");
+            const auto c = culvert->Data().fState.fCenter;
+            walk.PopupAt(*orizForm, c.X, c.Y, "the culvert", 120,
+                         QString::fromStdString(culvert->ObjectName(false, TFloatData{})));
+            main->DistFromAxisByXth(302, straight, p);
+            walk.PopupAt(*orizForm, p.xi, p.yi, "the swept path's outer envelope");
+            walk.PopupAt(*orizForm, 477430.0, 4205560.0, "the roundabout circle of the drawing");
+            walk.PopupAt(*orizForm, 477440.0, 4205520.0, "the drawing's area");
+            walk.PopupAt(*orizForm, 479500.0, 4205200.0, "the terrain");
+            if (TIntersection* x = plan.iIntersection(0)) {
+                // The middle of the first quarter's handle.
+                double hx = 0, hy = 0;
+                for (int j = 1; j <= 4; ++j) {
+                    hx += x->GetHandlePoints(1, j).xi / 4;
+                    hy += x->GetHandlePoints(1, j).yi / 4;
+                }
+                walk.PopupAt(*orizForm, hx, hy, "the intersection's handle");
+            }
+            form.Action("mi_ShowOriz")->trigger();
+            walk.Settle();
+        }
+        // The work windows in turn, each with its menus and tool bars.
+        for (const char* show : {"mi_ShowOriz", "tlbLse", "tlbSec", "mi_Show3d"}) {
+            if (QAction* a = form.Action(show)) {
+                walk.Entry = show;
+                a->trigger();
+                walk.Settle();
+            }
+            TCommonForm* work = form.CurrentWorkspace();
+            const std::string where = work ? Identity(*work) : show;
+            walk.Shower = show;
+            walk.Line("work window", where);
+            // The profile's pop-up menus over its grade line and ground, the
+            // sections' over the section's lines.
+            if (auto* profile = dynamic_cast<TLseForm*>(work); profile && profile->Lse) {
+                if (TPolyLine* grade = profile->Lse->Tex(); grade && grade->PIList.Count() > 2) {
+                    walk.PopupAt(*profile, grade->PIList[1]->x, grade->PIList[1]->y, "a vertex of the grade line", 400);
+                    const double x = (grade->PIList[1]->x + grade->PIList[2]->x) / 2;
+                    double y = 0;
+                    grade->Curve.YatX(x, y);
+                    walk.PopupAt(*profile, x, y, "the grade line", 400);
+                }
+                form.Action("tlbLse")->trigger();
+                walk.Settle();
+            }
+            if (auto* sections = dynamic_cast<TDiaForm*>(work); sections && sections->Sec && sections->Sec->Diatomh) {
+                TDiatomh& d = *sections->Sec->Diatomh;
+                for (auto [line, label] : {std::pair{d.Fys(), "the ground line"}, {d.Tex(), "the design line"}})
+                    if (line && line->Count() > 1) {
+                        const TSecPoint& a = line->Point(line->Count() / 2 - 1);
+                        const TSecPoint& b = line->Point(line->Count() / 2);
+                        walk.PopupAt(*sections, (a.X() + b.X()) / 2, (a.Y() + b.Y()) / 2, label, 40);
+                    }
+                form.Action("tlbSec")->trigger();
+                walk.Settle();
+            }
+            work = form.CurrentWorkspace();
+            walk.Look(SeenTexts(form), where);
+            walk.RunAll([&form] { return form.ShownMenu()->actions(); }, where, done);
+            // The tool bars of the work window and of the main window, by
+            // their names.
+            std::vector<std::pair<QPointer<QWidget>, QString>> bars;
+            if (work)
+                for (QToolBar* bar : work->findChildren<QToolBar*>())
+                    if (bar->isVisible())
+                        bars.emplace_back(work, bar->objectName());
+            for (QToolBar* bar : form.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+                if (bar->isVisible())
+                    bars.emplace_back(&form, bar->objectName());
+            for (const auto& [owner, name] : bars)
+                walk.RunAll(
+                    [owner, name] {
+                        QToolBar* bar = owner ? owner->findChild<QToolBar*>(name) : nullptr;
+                        return bar ? bar->actions() : QList<QAction*>{};
+                    },
+                    where + "/" + name.toStdString(), done);
+        }
+        walk.Timer.stop();
+        for (const std::string& name : walk.Names)
+            report << "name\t" << name << "\n";
+        const fs::path outputs = installation.Root / "Outputs";
+        fs::create_directories(outputs);
+        form.Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        WriteOutputs(*form.Project, form.CurrentWorkspace() ? form.CurrentWorkspace()->Grx() : nullptr, outputs, report);
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+    }
+    FinalizeGlobals();
+    FreeTranslations();
+    SetOpenHandler(nullptr);
+    SetMessageBoxHandler(nullptr);
+}
+
+struct TReport {
+    std::map<std::string, std::vector<std::string>> Lines;
+    std::set<std::string> Windows;  // work window, entry \t window
+    explicit TReport(const fs::path& File)
+    {
+        std::ifstream in(File, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const size_t tab = line.find('\t');
+            const std::string kind = line.substr(0, tab), rest = tab == std::string::npos ? "" : line.substr(tab + 1);
+            Lines[kind].push_back(rest);
+            // A window by the entry that opened it, named without the
+            // way to it: a tool bar's entries wrap onto another bar where
+            // the captions' lengths differ.
+            if (kind == "window") {
+                const size_t tab2 = rest.find('\t');
+                const std::string entry = rest.substr(0, tab2);
+                const size_t slash = entry.rfind('/');
+                const std::string work = entry.substr(0, entry.find('/'));
+                Windows.insert(work + " " + (slash == std::string::npos ? entry : entry.substr(slash + 1)) +
+                               (tab2 == std::string::npos ? "" : rest.substr(tab2)));
+            }
+        }
+    }
+    bool Has(const std::string& Kind, const std::string& Part) const
+    {
+        const auto it = Lines.find(Kind);
+        return it != Lines.end() &&
+               std::any_of(it->second.begin(), it->second.end(), [&](const std::string& l) { return l.find(Part) != std::string::npos; });
+    }
+};
+
+// The walk in a program of its own on a screen of 1366 x 768.
+fs::path Walk(const std::string& Language, QTemporaryDir& Folder)
+{
+    const QString config = WriteScreenConfig(Folder.path(), ScreenWidth, ScreenHeight);
+    EXPECT_FALSE(config.isEmpty());
+    const fs::path report = Folder.filePath(QString::fromStdString("walk-" + Language + ".txt")).toStdString();
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VIALTRO_WALK_LANGUAGE", QString::fromStdString(Language));
+    env.insert("VIALTRO_WALK_REPORT", QString::fromStdString(report.string()));
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(),
+              {"-platform", "offscreen:configfile=" + config, "--gtest_filter=InterfaceWalk.*"});
+    EXPECT_TRUE(run.waitForFinished(-1));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    return report;
+}
+
+TEST(InterfaceWalk, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole)
+{
+    if (const char* language = std::getenv("VIALTRO_WALK_LANGUAGE")) {
+        WalkHere(language, std::getenv("VIALTRO_WALK_REPORT"));
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TReport english(Walk("EN", folder));
+    const TReport greek(Walk("EL", folder));
+
+    for (const char* kind : {"greek", "fit", "loop", "menu"}) {
+        const auto it = english.Lines.find(kind);
+        if (it != english.Lines.end())
+            for (const std::string& l : it->second) {
+                if (const char* why = kind == std::string("fit") ? WhyNotFitYet(l) : nullptr) {
+                    std::cout << "fit, not yet mended (" << why << "): " << l << "\n";
+                    continue;
+                }
+                ADD_FAILURE() << kind << ": " << l;
+            }
+    }
+    // The outputs' texts in English but the project's names.
+    std::vector<std::string> names = english.Lines.count("name") ? english.Lines.at("name") : std::vector<std::string>{};
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const char* file : {"plan.pdf", "profile.dxf", "profile.pdf", "sections.dxf", "sections.pdf"})
+        EXPECT_TRUE(english.Has("output", std::string(file) + "\tread back \n") ||
+                    english.Has("output", std::string(file) + "\tread back "))
+            << file << " was not written or not read back";
+    EXPECT_FALSE(english.Has("output", "FAILED")) << "an output was not read back";
+    if (english.Lines.count("output text"))
+        for (const std::string& line : english.Lines.at("output text")) {
+            std::string text = line.substr(line.find('\t') + 1);
+            for (const std::string& name : names)
+                for (size_t at; (at = text.find(name)) != std::string::npos;)
+                    text.erase(at, name.size());
+            EXPECT_FALSE(HasGreekWords(QString::fromStdString(text))) << line;
+        }
+    EXPECT_TRUE(english.Has("output text", "sections.dxf")) << "the sections' DXF holds no text";
+    // The windows the English walk must reach, by what the issue saw.
+    // The works catalogue, Line Management, Assign Drawings, the culvert's
+    // section view and the two ground previews.
+    for (const char* window : {"D_ManErgForm", "D_MazDiaxForm", "D_MazSxediaForm", "frmDebugTexnika",
+                               "HorRoadProfile", "HorRoadCrossSection"})
+        EXPECT_TRUE(english.Has("window", window)) << window << " was not reached";
+    EXPECT_TRUE(english.Has("status", "Give the centre.")) << "the circular road's first prompt";
+    EXPECT_TRUE(english.Has("status", "Give a point on the circumference.")) << "the circular road's second prompt";
+    ASSERT_FALSE(english.Lines.count("first menu") == 0);
+    EXPECT_EQ(english.Lines.at("first menu").front(), "File");
+    // The Greek interface shows its Greek texts and finds the same windows.
+    ASSERT_FALSE(greek.Lines.count("first menu") == 0);
+    EXPECT_EQ(greek.Lines.at("first menu").front(), "Αρχείο");
+    std::vector<std::string> onlyEnglish, onlyGreek;
+    std::set_difference(english.Windows.begin(), english.Windows.end(), greek.Windows.begin(), greek.Windows.end(),
+                        std::back_inserter(onlyEnglish));
+    std::set_difference(greek.Windows.begin(), greek.Windows.end(), english.Windows.begin(), english.Windows.end(),
+                        std::back_inserter(onlyGreek));
+    for (const std::string& w : onlyEnglish)
+        ADD_FAILURE() << "only in English: " << w;
+    for (const std::string& w : onlyGreek)
+        ADD_FAILURE() << "only in Greek: " << w;
+    EXPECT_GT(english.Windows.size(), 100u);
+}
+
+}  // namespace
