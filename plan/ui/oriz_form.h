@@ -626,7 +626,6 @@ public:
     };
 
 private:
-    bool FWmsImagePending = false;
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
