@@ -23,6 +23,7 @@
 #include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "graphics/drivers/ui/print_canvas.h"
+#include "graphics/drivers/ui/printer_access.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -85,11 +86,14 @@ bool AskJobDxf(TLseForm& Form, std::string& FileName, TAcadVersion& Version)
     return true;
 }
 
-// A job whose layout failed shows why.
-bool LaidOut(TLEktyp& job, bool ok)
+// A job whose layout failed shows why; one laid out on the fallback paper
+// says so in the window's messages.
+bool LaidOut(TLseForm& Form, TLEktyp& job, bool ok)
 {
     if (!ok && !job.Message.empty())
         ShowMessageBox(job.Message, TMsgKind::Error);
+    if (!job.PaperReport.empty())
+        Form.AddFormMessage(job.PaperReport, nullptr, true);
     return ok;
 }
 
@@ -338,8 +342,7 @@ void RegisterShellViewServices()
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
         if (!job)
             return;
-        if (!job->CreatePrintPages(false) && !job->Message.empty())
-            ShowMessageBox(job->Message, TMsgKind::Error);
+        LaidOut(Form, *job, job->CreatePrintPages(false));
         if (Form.Project)
             Form.Project->Change();
         if (TGrxLse* grx = Form.LseGrx())
@@ -351,18 +354,19 @@ void RegisterShellViewServices()
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
         if (!job)
             return;
-        if (!job->RegeneratePages() && !job->Message.empty())
-            ShowMessageBox(job->Message, TMsgKind::Error);
+        LaidOut(Form, *job, job->RegeneratePages());
         if (Form.Project)
             Form.Project->Change();
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
     };
-    // A profile print prints each page on the program's printer.
+    // A profile print prints each page on the program's printer, and its
+    // pages (the profile's, the superelevation's, the mass haul's) are
+    // laid out on that printer's paper.
     TLEktyp::NewPrinterOutput = [](TProject* project) -> std::unique_ptr<TGenericOutput> {
-        static QPrinter printer{QPrinter::HighResolution};
-        return std::make_unique<TPrintOutputPrinter>(project, printer);
+        return std::make_unique<TPrintOutputPrinter>(project, ProgramPrinter());
     };
+    TLEktyp::Printer = &ProgramPrinterAccess();
     // A new structure on the profile, placed by the next click.
     LseCommands()["bt_LseNewTexniko"] = [](TLseForm& Form) { Form.NewTexnikoClick(); };
     // A DXF file into the profile's drawing.
@@ -413,7 +417,7 @@ void RegisterShellViewServices()
         // The whole diagram on one page laid out on the current paper.
         job->FillPrintedAxes();
         job->CalcAuxBoxes();
-        if (LaidOut(*job, job->CreatePrintPages(true)))
+        if (LaidOut(Form, *job, job->CreatePrintPages(true)))
             job->DxfOut(fileName, version);
     };
     LseCommands()["mi_BrucknerDXFOut"] = [](TLseForm& Form) {
@@ -424,7 +428,7 @@ void RegisterShellViewServices()
             return;
         // The diagram of the window's mode (mass haul or areas) as one page
         // laid out on the current paper.
-        if (LaidOut(*job, job->PreparePages(true)))
+        if (LaidOut(Form, *job, job->PreparePages(true)))
             job->DxfOut(fileName, version);
     };
     // The vehicle library window of the plan's swept-path commands, in the
