@@ -357,6 +357,36 @@ TEST_F(ProgramOnSample, PlanViewSettingsStayWithTheirRoadsThroughADeleteAndItsUn
     EXPECT_EQ(at(first)->LayerObj, first);
 }
 
+// A plan being read joins its roads one by one, while the roads' settings
+// follow the roads that join and leave: the view's stored per-road settings
+// must come back with their roads, not pushed along by defaults for each
+// road read.
+TEST_F(ProgramOnSample, APlanReadBackKeepsThePerRoadSettingsItStored)
+{
+    auto& view = dynamic_cast<TGrxOriz&>(*Plan->Grx());
+    ASSERT_GE(PlanModel().RoadList.size(), 2u);
+    const size_t roads = PlanModel().RoadList.size();
+    view.RoadSettings(0)->RoadFilled = true;
+    view.RoadSettings(0)->KatastrVisible = true;
+    view.RoadSettings(1)->RoadFilled = false;
+    view.RoadSettings(1)->KatastrVisible = false;
+    const fs::path file = Program.Root / "Settings.qzw";
+    ASSERT_TRUE(Project().SaveToFile(file, true, Plan->Grx()));
+    TProject read;
+    ASSERT_TRUE(read.LoadFromFile(file));
+    auto* again = dynamic_cast<TGrxOriz*>(read.GetGrxByClass(ViewTypePlan));
+    ASSERT_NE(again, nullptr);
+    const auto& readRoads = dynamic_cast<THoriz&>(*read.Horiz).RoadList;
+    ASSERT_EQ(readRoads.size(), roads);
+    EXPECT_EQ(again->ViewVars.RoadLayers.size(), roads);
+    EXPECT_TRUE(again->RoadSettings(0)->RoadFilled);
+    EXPECT_TRUE(again->RoadSettings(0)->KatastrVisible);
+    EXPECT_FALSE(again->RoadSettings(1)->RoadFilled);
+    EXPECT_FALSE(again->RoadSettings(1)->KatastrVisible);
+    for (size_t i = 0; i < roads; ++i)
+        EXPECT_EQ(again->RoadSettings(static_cast<int32_t>(i))->LayerObj, readRoads[i].get()) << i;
+}
+
 // A road's calculation, its new stations and its previews left its plan
 // view as it was drawn.
 TEST_F(ProgramOnSample, ARoadsCalculationRedrawsItsPlanView)

@@ -260,8 +260,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TShellServices::OpenUrl", ShellServices().OpenUrl),
 
         // ---- terrain ----
-        // The clipping of printed and exported contours is the printing work's.
-        PENDING("TTerrain::ClipperSource", "the printing work (h-print)", TTerrain::ClipperSource),
+        WIRED("TTerrain::ClipperSource", TTerrain::ClipperSource),
         WIRED("TerrainSetFreed()", TerrainSetFreed()),
         WIRED("terrain/modifier_keys.cpp: gQuery",
               Installed<TModifierKeysQuery>(SetModifierKeysQuery)),
@@ -410,13 +409,11 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TLse::NewPrintJob", TLse::NewPrintJob),
         WIRED("TLse::NewSuperElevationPrint", TLse::NewSuperElevationPrint),
         WIRED("TLse::NewBrucknerPrint", TLse::NewBrucknerPrint),
-        // The mass haul's sections are the day's workflows work.
-        PENDING("TLse::MassHaulSections", "the workflows work (h-day)", TLse::MassHaulSections),
+        WIRED("TLse::MassHaulSections", TLse::MassHaulSections),
         WIRED("TLse::RoadLseChanged", TLse::RoadLseChanged),
         WIRED("TLseTexniko::ViewVarsOf", TLseTexniko::ViewVarsOf),
         OPTIONAL("TPolyLine::EditMessage", "set while a profile window is the active one, to its status line"),
-        // The printer of the profile pages is the printing work's.
-        PENDING("TLEktyp::Printer", "the printing work (h-print)", TLEktyp::Printer),
+        WIRED("TLEktyp::Printer", TLEktyp::Printer),
         WIRED("TLEktyp::NewPrinterOutput", TLEktyp::NewPrinterOutput),
         WIRED("TLseEditHooks::Delete", LseEditHooks().Delete),
         WIRED("LseCommands()", !LseCommands().empty()),
