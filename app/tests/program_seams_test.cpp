@@ -69,6 +69,7 @@
 #include "sections/works/set_defaults.h"
 #include "ui/shell/shell_services.h"
 #include "ui/workwindow/common_form.h"
+#include "ui/workwindow/workspaces.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
@@ -466,6 +467,36 @@ TEST_F(ProgramOnSample, TheSectionPopupAddsTheLineToTheDrawingsUnderTheTypedName
     });
     ASSERT_TRUE(AddLibGfx(*sections, *line));
     EXPECT_NE(sections->LibGfx.CurveByName("Έδαφος δοκιμής"), nullptr);
+}
+
+// An edit in place of a section line ended without a word to the section:
+// it still said it was computed (and followed its typical section).
+TEST_F(ProgramOnSample, AnEditInPlaceInTheSectionWindowLeavesTheSectionToBeComputed)
+{
+    Form->ShowWorkspace(WorkspaceSections);
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Sec, nullptr);
+    ASSERT_NE(window->Sec->Diatomh, nullptr);
+    TDiatomh& section = *window->Sec->Diatomh;
+    ASSERT_GT(section.Curves.Count(), 0);
+    ASSERT_TRUE(WorkWindowHooks().EditDone);
+    // What the work window calls when an edit in place ends: for the design
+    // line (code 2) the section only is to be computed again, for another
+    // line it also no longer follows its typical section.
+    for (const int32_t code : {2, 7}) {
+        TCurve* line = nullptr;
+        for (int32_t i = 0; i < section.Curves.Count(); ++i)
+            if (TCurve* c = section.Curves[i]; c && (code == 2 ? c->fCode == 2 : c->fCode != 2 && c->fCode != 3))
+                line = c;
+        ASSERT_NE(line, nullptr) << code;
+        section.CalcOk = true;
+        section.MeTypikh = 1;
+        WorkWindowHooks().EditDone(*window, *line);
+        EXPECT_FALSE(section.CalcOk) << line->fCode;
+        EXPECT_EQ(section.MeTypikh, code == 2 ? 1 : 0) << line->fCode;
+    }
 }
 
 // The roads manager never counted the computed sections.
