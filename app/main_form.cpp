@@ -68,6 +68,8 @@
 #include "ui/form_translation.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_form.h"
+#include "road/road_services.h"
+#include "ui/quicksettings/quick_settings_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/menu_tools.h"
 #include "engine/drawing_turn.h"
@@ -198,6 +200,21 @@ TMainForm::TMainForm()
     Replay->ClientForm = [this] { return FCurrentWorkspace; };
     CreateMenus();
     WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
+    // A road set that gained or lost its profile or sections changes the
+    // workspace buttons of the main windows.
+    RoadServices().UpdateWorkspaceButtons = [] {
+        for (TMainForm* form : MainFormList)
+            form->UpdateWorkspaceButtons();
+    };
+    // A work window that is ready enables the view commands of the main
+    // window that holds it.
+    WorkWindowHooks().EnableViewCommands = [](TCommonForm& Work) {
+        if (auto* main = qobject_cast<TMainForm*>(Work.ParentForm))
+            for (const char* name :
+                 {"mi_SelectAll", "mi_MassSelect", "mi_CalcDist", "mi_ZoomWindow", "mi_CenterXY", "b_CalcDist", "b_ZoomWindow"})
+                if (QAction* action = main->Action(name))
+                    action->setEnabled(true);
+    };
     // The plan windows' Delete key and copy with a base point go through
     // the main window that holds them.
     RegisterDeleteRules();
@@ -1356,6 +1373,13 @@ void TMainForm::FollowT3dObjects()
         T3dViewForm->UpdateT3dObjects();
 }
 
+void TMainForm::FollowTerrains()
+{
+    for (const auto& [kind, form] : FWorkspaceForms)
+        if (form && form->QuickSettingsForm)
+            form->QuickSettingsForm->UpdateControls();
+}
+
 void TMainForm::InitializeProject()
 {
     UpdateWorkspaceButtons();
@@ -1373,6 +1397,14 @@ void TMainForm::InitializeProject()
             QMetaObject::invokeMethod(this, [this] { FollowT3dObjects(); }, Qt::QueuedConnection);
         else
             FollowT3dObjects();
+    };
+    // Terrains made or removed after the load: the work windows' quick
+    // settings list the terrains again.
+    Project->OnTerrainsChanged = [this] {
+        if (QThread::currentThread() != thread())
+            QMetaObject::invokeMethod(this, [this] { FollowTerrains(); }, Qt::QueuedConnection);
+        else
+            FollowTerrains();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

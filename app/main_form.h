@@ -112,6 +112,9 @@ public:
     // went); while another thread holds the engine's drawing turn, a little
     // later.
     void FollowT3dObjects();
+    // The quick settings of every work window list the project's terrains
+    // again.
+    void FollowTerrains();
     // Shows the first workspace of a new or loaded project (the one shown at
     // the last save, else the plan, profile or sections).
     void InitializeWorkspace();

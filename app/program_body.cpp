@@ -118,6 +118,7 @@
 #include "plan/plan_contents.h"
 #include "profile/grx_lse.h"
 #include "terrain/terrain_start.h"
+#include "terrain/editing/terrain_line_insertion.h"
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "road/sight/sight_services.h"
 #include "road/horiz.h"
@@ -143,6 +144,7 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vialtro {
 
@@ -182,14 +184,11 @@ private:
 // The translation layer: the folders, the language, the language's folders,
 // then the table. The first line of the log builds the folders once more
 // while it starts the file.
-void StartTranslation(const TFolderSources* Sources)
+void StartTranslation(const TFolderSources& Folders)
 {
     LogLine("Initializing I18N");
     LogLine("Initializing program directories");
-    if (Sources)
-        BuildProgramFolders(*Sources);
-    else
-        BuildProgramFolders();
+    BuildProgramFolders(Folders);
     LogLine("Initializing language");
     SelectLanguage();
     LogLine("Initializing localised directories");
@@ -238,6 +237,9 @@ void RegisterProgramServices()
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    // The breaklines and perimeters drawn in any view use the program's
+    // insertion protocol.
+    ProgramTerrainLineInsertion();
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
     // Every project holds a parcels work.
@@ -556,10 +558,10 @@ void FinalizeGlobals()
 }
 
 // The folders come first: the log lives in the settings folder.
-bool StartInfrastructure(TScreenSize screen, const TFolderSources* Sources)
+bool StartInfrastructure(TScreenSize screen, const TFolderSources& Folders)
 {
     try {
-        StartTranslation(Sources);
+        StartTranslation(Folders);
         InitializeGlobals(screen);
     } catch (const std::exception& e) {
         // Nothing is shown half made: the reason is logged and told.
@@ -571,27 +573,6 @@ bool StartInfrastructure(TScreenSize screen, const TFolderSources* Sources)
     return true;
 }
 
-TProgramWindows CreateProgramWindows()
-{
-    // The application's title. It is not made the display name, which the
-    // desktop platforms append to every window caption ("... 64-bit —
-    // Kestomar Vialtro"): each window's caption is exactly its own.
-    QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
-    // Every dialog fits the screen it opens on.
-    InstallScreenFit();
-    // F1 and "What's this?" open the help topic of the window.
-    InstallContextHelp();
-    TProgramWindows windows;
-    windows.Hidden = std::make_unique<THiddenMainForm>();
-    RegisterPlanSharedForms();
-    CreateSharedForms(windows.Hidden.get());
-    windows.Main = new TMainForm();  // deletes itself when closed
-    return windows;
-}
-
-TProgramWindows::TProgramWindows() = default;
-TProgramWindows::TProgramWindows(TProgramWindows&&) noexcept = default;
-TProgramWindows::~TProgramWindows() = default;
 
 namespace {
 
@@ -680,7 +661,50 @@ std::vector<fs::path> FileArguments(const QStringList& arguments)
     return files;
 }
 
-void SetVersionCheckStarter(TVersionCheckStarter starter) { VersionCheckStarter = starter; }
+TVersionCheckStarter SetVersionCheckStarter(TVersionCheckStarter starter)
+{
+    return std::exchange(VersionCheckStarter, starter);
+}
+
+bool StartProgramServices(TScreenSize Screen, const TFolderSources& Folders)
+{
+    SetOpenHandler(OpenWithDesktop);
+    if (!StartInfrastructure(Screen, Folders))
+        return false;
+    RegisterScriptApplication();
+    return true;
+}
+
+TMainForm* CreateProgramWindows(std::unique_ptr<THiddenMainForm>& Hidden)
+{
+    LogLine("Initializating application");
+    LogLine("Creating forms");
+    // The application's title. It is not made the display name, which the
+    // desktop platforms append to every window caption ("... 64-bit —
+    // Kestomar Vialtro"): each window's caption is exactly its own.
+    QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
+    // Every dialog fits the screen it opens on.
+    InstallScreenFit();
+    // F1 and "What's this?" open the help topic of the window.
+    InstallContextHelp();
+    Hidden = std::make_unique<THiddenMainForm>();
+    RegisterPlanSharedForms();
+    CreateSharedForms(Hidden.get());
+    auto* mainForm = new TMainForm();  // deletes itself when closed
+    LogLine("Forms created");
+    return mainForm;
+}
+
+void StopProgramServices()
+{
+    FlushRepeatedLines();
+    UnregisterScriptApplication();
+    FinalizeGlobals();
+    FreeTranslations();
+    SetOpenHandler(nullptr);
+    SetMessageBoxHandler(nullptr);
+    RemoveBusyCursor();
+}
 
 int RunProgram(int argc, char** argv)
 {
@@ -693,10 +717,8 @@ int RunProgram(int argc, char** argv)
     // Numbers in C library calls use "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);
-    SetOpenHandler(OpenWithDesktop);
-    if (!StartInfrastructure(PrimaryScreenSize(), nullptr))
+    if (!StartProgramServices(PrimaryScreenSize(), SystemFolderSources()))
         return 1;
-    RegisterScriptApplication();
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
     bool failed = false;
 
@@ -748,12 +770,8 @@ int RunProgram(int argc, char** argv)
         }
     }
 
-    LogLine("Initializating application");
-    LogLine("Creating forms");
-    TProgramWindows windows = CreateProgramWindows();
-    TMainForm* mainForm = windows.Main;
-
-    LogLine("Forms created");
+    std::unique_ptr<THiddenMainForm> hidden;
+    TMainForm* mainForm = CreateProgramWindows(hidden);
     // Watched from here on, so that a quit signal while a file named on the
     // command line is opening (or its message box is shown) still ends the
     // program through its normal exit, which writes the settings back.
@@ -783,13 +801,7 @@ int RunProgram(int argc, char** argv)
         delete MainFormList.back();
     ddeNotifier.reset();
     dde.Stop();
-    FlushRepeatedLines();
-    UnregisterScriptApplication();
-    FinalizeGlobals();
-    FreeTranslations();
-    SetOpenHandler(nullptr);
-    SetMessageBoxHandler(nullptr);
-    RemoveBusyCursor();
+    StopProgramServices();
     return rc;
 }
 

@@ -47,8 +47,21 @@
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/shell_services.h"
 #include "ui/workwindow/common_form.h"
+#include "core/busy_state.h"
+#include "online/version_check.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "sections/section_index.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/import_from_lib_form.h"
+#include "sections/works_catalogue.h"
 
+#include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
+
+#include <optional>
 
 namespace vialtro {
 
@@ -86,10 +99,9 @@ bool LaidOut(TLseForm& Form, TLEktyp& job, bool ok)
 
 }  // namespace
 
-void GeneralOptionsCommand(TMainForm& Form, bool Full)
+void RegisterShellServices()
 {
     TShellServices& services = ShellServices();
-    services.StoreDockSettings = [&Form] { Form.StoreDockSettings(); };
     if (!services.OpenUrl)
         services.OpenUrl = [](const std::string& Url) { OpenWithSystem(Url); };
     // The GIS page's layer list comes from the server's capabilities.
@@ -112,6 +124,35 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
             if (platform::GdalLoaded())
                 platform::LogGdalDrivers(platform::Gdal(), [](const std::string& line) { LogLine(line); });
         };
+    // "Έλεγχος τώρα": the check at once, waited for with the hourglass; its
+    // result becomes the program's latest-version information.
+    if (!services.CheckVersionNow)
+        services.CheckVersionNow = [] {
+            const TBusyState busy;
+            LatestVersionInfo = CheckLatestVersion();
+            return LatestVersionInfoText(LatestVersionInfo);
+        };
+    // A library file of the cross-section library folder, picked in the
+    // library file dialog.
+    if (!services.ChooseLibraryFile)
+        services.ChooseLibraryFile = [](const std::string& Caption, const std::string& Button,
+                                        const std::string& Mask) -> std::optional<std::string> {
+            TD_ImportFromLibForm dialog(QApplication::activeWindow());
+            dialog.setWindowTitle(QString::fromStdString(Caption));
+            dialog.SetMode(0);
+            dialog.SetData(Mask, nullptr, nullptr);
+            if (dialog.btnImport)
+                dialog.btnImport->setText(QString::fromStdString(Button));
+            if (dialog.exec() != QDialog::Accepted || dialog.FileName.empty())
+                return std::nullopt;
+            return dialog.FileName;
+        };
+}
+
+void GeneralOptionsCommand(TMainForm& Form, bool Full)
+{
+    TShellServices& services = ShellServices();
+    services.StoreDockSettings = [&Form] { Form.StoreDockSettings(); };
     TCommonForm* work = Form.CurrentWorkspace();
     if (Full)
         PauseWelcomeScreen();
@@ -168,7 +209,36 @@ void ErgoAdminCommand(TMainForm& Form)
 
 void RegisterShellViewServices()
 {
+    RegisterShellServices();
     TErgoAdminServices& updates = ErgoAdminServices();
+    // The roads manager's section line: the sections computed; a composite
+    // set rebuilt after its members' sections changed; the composite road
+    // picker of the section window.
+    if (!updates.CalculatedSectionCount)
+        updates.CalculatedSectionCount = [](const TSectionSetModel& Sections) {
+            const auto* set = dynamic_cast<const TSec*>(&Sections);
+            if (!set)
+                return int32_t(0);
+            return static_cast<int32_t>(std::count_if(set->SecIndex.begin(), set->SecIndex.end(), [](const TIndexItem* e) {
+                return e->Diatomh && e->Diatomh->CalcOk;
+            }));
+        };
+    if (!updates.RepairCompositeSections)
+        updates.RepairCompositeSections = [](TProject&, TSectionSetModel& Composite) {
+            auto* set = dynamic_cast<TSecProjectModel*>(&Composite);
+            if (!set)
+                return;
+            set->Comp_BuildLinks();
+            set->Comp_BuildDefRoadOrder();
+            set->Comp_OrderDiatsByDefRoadOrder();
+            if (set->Ergasies)
+                set->Ergasies->FixErgasiesComposite();
+        };
+    if (!updates.RefreshSectionsRoadPicker)
+        updates.RefreshSectionsRoadPicker = [](TCommonForm& Work) {
+            if (auto* sections = dynamic_cast<TDiaForm*>(&Work))
+                sections->Refresh_PickRoad();
+        };
     if (!updates.UpdatePlanFromProfile)
         updates.UpdatePlanFromProfile = UpdatePlanFromProfile;
     if (!updates.UpdateProfileFromPlan)

@@ -21,7 +21,12 @@ void TerrainManagerCommand(TMainForm& Form);
 // is first taken out of its mouse function and action, and afterwards its
 // quick settings and its view's world are refreshed.
 void ErgoAdminCommand(TMainForm& Form);
-// Registers what the shell's dialogs ask of the plan and profile views.
+// Registers what the shell's dialogs ask of the plan and profile views and
+// of the later models (the shell services among them).
 void RegisterShellViewServices();
+// The shell services of the general options and the map pages: the
+// browser, the map server's capabilities and image, the GDAL driver log,
+// the version check at once and the library file chooser.
+void RegisterShellServices();
 
 }  // namespace vialtro

@@ -25,6 +25,7 @@
 #include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/workwindow/common_form.h"
+#include "view3d/scene/scene_objects.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,8 +46,6 @@
 #include <stdexcept>
 
 namespace vialtro {
-
-std::function<void(TProject&, TTerrain&)> TTerrainManagerForm2::RenameTerrain3dObject;
 
 // A row of one of the grids: the terrain, or a layer of it, that owns the
 // row's cells. The getters read the plan view's and the print job's
@@ -576,8 +575,14 @@ void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
     if (!terrain)
         return;
     terrain->Name = Name;
-    if (Project && RenameTerrain3dObject)
-        RenameTerrain3dObject(*Project, *terrain);
+    // The 3D object that shows this terrain alone takes the same name, and
+    // the lists of the 3D objects follow.
+    if (auto* scene = Project ? dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()) : nullptr)
+        if (const int32_t index = scene->GetT3dObjectIndexByContents(terrain->Id); index >= 0) {
+            scene->GetT3dObject(index)->Name = Name;
+            if (Project->OnT3dObjectsChanged)
+                Project->OnT3dObjectsChanged();
+        }
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));
     ParentUpdateControls();

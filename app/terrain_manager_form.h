@@ -70,9 +70,6 @@ public:
     bool HighlightCurrentRow = true, KeepHighlight = true;
 
     // ---- what later models register ----
-    // Gives the 3D scene object that shows only this terrain, when there is
-    // one, the terrain's name.
-    static std::function<void(TProject& Project, TTerrain& Terrain)> RenameTerrain3dObject;
     // The export's file; the save dialog unless set (tests).
     std::function<std::optional<std::filesystem::path>()> ChooseExportFile;
     // The import's file and dialogs; the open dialog and modal dialogs

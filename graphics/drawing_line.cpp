@@ -8,6 +8,7 @@
 #include "document/undo.h"
 #include "engine/curves.h"
 #include "engine/immediate_2d.h"
+#include "engine/immediate_3d.h"
 #include "engine/state_setters.h"
 #include "engine/transforms_2d.h"
 #include "geometry/circle_geometry.h"
@@ -26,6 +27,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vialtro {
 
@@ -43,7 +45,10 @@ constexpr double NoDistance = 1e100;
 
 }  // namespace
 
-void SetMapImageService(TMapImageService Service) { MapImageService() = std::move(Service); }
+TMapImageService SetMapImageService(TMapImageService Service)
+{
+    return std::exchange(MapImageService(), std::move(Service));
+}
 
 TDrawingLine::TDrawingLine(TCloneable* aOwner) : TDrawingItem(aOwner, DrawingLineKind)
 {
@@ -563,6 +568,19 @@ void TDrawingLine::Draw()
         }
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 1);
     RenderScaled(PrintScaleXOf(view), 0, 0, 0, 1, 1);
+}
+
+void TDrawingLine::Draw3D(const std::function<polyra::vcTVector3(double X, double Y, double Z)>& Transform) const
+{
+    if (Items.empty() || !Transform)
+        return;
+    SetColorRGB(static_cast<uint32_t>(GetRealColor()), 1);
+    polyra::vcBegin3(polyra::vcpmLineStrip3, false);
+    for (const auto& v : Items)
+        polyra::vcVertex3v(Transform(v->x(), v->y(), v->z()));
+    if (Closed)
+        polyra::vcVertex3v(Transform(Items.front()->x(), Items.front()->y(), Items.front()->z()));
+    polyra::vcEnd3();
 }
 
 void TDrawingLine::DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)

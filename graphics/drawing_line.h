@@ -12,6 +12,7 @@
 // Insertion modes: 0 new line, 1 insert before the current vertex, 2 after
 // it, 3 move it, 4 rectangle from two corners, 5 bend the current segment
 // through a point, 6 rectangle of a new map image.
+#include "engine/vector_types.h"
 #include "graphics/drawing_item.h"
 
 #include <functional>
@@ -27,7 +28,8 @@ class TDrawingVertexR;
 // line's layer); 1 when it placed an image.
 using TMapImageService =
     std::function<int(IDrawingView* View, double X1, double X2, double Y2, double Y1, TDrawingLayer* Layer)>;
-void SetMapImageService(TMapImageService Service);
+// Installs the service; returns the one it replaces.
+TMapImageService SetMapImageService(TMapImageService Service);
 
 // Points per arc that DeCurve emits at most.
 inline constexpr int32_t MaxDeCurvePointsPerArc = 100000;
@@ -96,6 +98,10 @@ public:
     void Draw() override;
     void DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY) override;
     void DrawSelected() override;
+    // The line in a 3D view: one line strip in its colour through every
+    // vertex taken into the view's frame by Transform (x, y, z), back to the
+    // first vertex when closed; arcs are drawn as their chords.
+    void Draw3D(const std::function<polyra::vcTVector3(double X, double Y, double Z)>& Transform) const;
     void Print() override;
     // Printing through a given driver (the view's Prn).
     void PrintTo(TGenericOutput& Prn);

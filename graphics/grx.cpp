@@ -49,15 +49,12 @@ TGrx::TGrx(TCloneable* aOwner) : TCloneable(aOwner)
         if (std::isfinite(s) && s > 0)
             DPIScale = s;
     }
-    if (services.CreateHints)
-        Hints = services.CreateHints(*this);
     PanelManager = std::make_unique<TDrawablePanelManager>(this);
 }
 
 TGrx::~TGrx()
 {
     PanelManager.reset();
-    Hints.reset();
     const vcTContext* current = vcGetContext();
     if (current && (current == ContextD.get() || current == ContextR.get() || current == ContextW.get()))
         vcSetContext(nullptr);
@@ -246,8 +243,6 @@ void TGrx::ZoomExtents()
     GatherExtents();
     if (maxX > minX && maxY > minY)
         SetExtents(minX, maxX, minY, maxY);
-    if (Hints)
-        Hints->SetState(0);
 }
 
 double TGrx::RotationRadians() const

@@ -117,19 +117,10 @@ struct TExtSnap {
     double X = 0, Y = 0;
 };
 
-// The hint boxes of a view, made by their subsystem.
-class IGrxHints {
-public:
-    virtual ~IGrxHints() = default;
-    // 0 at creation and after a zoom to the extents.
-    virtual void SetState(int State) = 0;
-};
-
-// What the program gives every view: its hint boxes, the screen's DPI
-// scale and the tick count in milliseconds. Each is optional (none: no
-// hints, scale 1, a tick count of 0).
+// What the program gives every view: the screen's DPI scale and the tick
+// count in milliseconds. Each is optional (none: scale 1, a tick count of
+// 0). The 2D views show no hint boxes (only the 3D view has hints, its own).
 struct TGrxServices {
-    std::function<std::unique_ptr<IGrxHints>(class TGrx&)> CreateHints;
     std::function<double()> ScreenDPIScale;
     std::function<uint32_t()> TickCount;
 };
@@ -341,7 +332,6 @@ public:
     double MouseClickNearX = 0, MouseClickNearY = 0;
     double MouseSnapNearX = 0, MouseSnapNearY = 0;
     int ZSearchSeed = -1;
-    std::unique_ptr<IGrxHints> Hints;
     bool MarkVisible = false;
     TWorldPoint Mark;
     double MaxLineStep = 0;

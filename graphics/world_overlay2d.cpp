@@ -19,6 +19,47 @@ namespace vialtro {
 
 using namespace polyra;
 
+namespace {
+
+// The overlay's icons: 0 to 3 the left, right, up and down arrows of the
+// scroll-bar buttons, dark grey on the transparent magenta.
+class TOverlayArrowImages final : public vcTPlatformImageList {
+public:
+    int32_t Count() const override { return 4; }
+    int32_t Width() const override { return 9; }
+    int32_t Height() const override { return 9; }
+    void GetBitmap(int32_t Index, vcTSurface& Bitmap) const override
+    {
+        const auto put = [&Bitmap](int32_t x, int32_t y, uint32_t c) {
+            if (x >= 0 && y >= 0 && x < Bitmap.Width && y < Bitmap.Height)
+                *reinterpret_cast<uint32_t*>(Bitmap.GetPixelOffset(x, y)) = c;
+        };
+        for (int32_t y = 0; y < Bitmap.Height; ++y)
+            for (int32_t x = 0; x < Bitmap.Width; ++x)
+                put(x, y, 0xFF00FF);
+        constexpr uint32_t ink = 0x303030;
+        // A filled triangle with its point 2 pixels from the edge it points
+        // to, 4 pixels long and 7 wide.
+        for (int32_t t = 0; t <= 3; ++t)
+            for (int32_t u = -t; u <= t; ++u)
+                switch (Index) {
+                case 0: put(2 + t, 4 + u, ink); break;
+                case 1: put(6 - t, 4 + u, ink); break;
+                case 2: put(4 + u, 2 + t, ink); break;
+                case 3: put(4 + u, 6 - t, ink); break;
+                default: break;
+                }
+    }
+};
+
+const TOverlayArrowImages& OverlayArrowImages()
+{
+    static const TOverlayArrowImages images;
+    return images;
+}
+
+}  // namespace
+
 void TWorldOverlay2dOptions::SetDefaults(double DPIScale)
 {
     Border = 0;
@@ -30,6 +71,7 @@ void TWorldOverlay2dOptions::SetDefaults(double DPIScale)
 TWorldOverlay2d::TWorldOverlay2d(double ADPIScale)
 {
     Images = std::make_unique<vcTImageList>();
+    Images->SetImageList(&OverlayArrowImages());
     InputManager = std::make_unique<TWorldOverlay2dInputManager>(this);
     DPIScale = ADPIScale;
     Rulers = std::make_unique<TWorldOverlay2dRulers>(this);

@@ -126,6 +126,38 @@ TRoadLayerViewVars* TGrxOriz::RoadSettings(int32_t iRoad)
     return &vv;
 }
 
+void TGrxOriz::RoadLeaving(const TRoad& Road)
+{
+    const std::vector<TRoad*> roads = Contents().Roads();
+    const auto it = std::find(roads.begin(), roads.end(), &Road);
+    auto& list = ViewVars.RoadLayers;
+    const auto i = static_cast<size_t>(it - roads.begin());
+    if (it == roads.end() || i >= list.size())
+        return;
+    FLeftRoadSettings[{&Road, Road.RoadSetID}] = std::move(list[i]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TGrxOriz::RoadJoined(TRoad& Road)
+{
+    const std::vector<TRoad*> roads = Contents().Roads();
+    const auto it = std::find(roads.begin(), roads.end(), &Road);
+    auto& list = ViewVars.RoadLayers;
+    const auto i = static_cast<size_t>(it - roads.begin());
+    // Settings not made yet are made when asked for.
+    if (it == roads.end() || i > list.size())
+        return;
+    std::unique_ptr<TRoadLayerViewVars> settings;
+    if (auto left = FLeftRoadSettings.find({&Road, Road.RoadSetID}); left != FLeftRoadSettings.end()) {
+        settings = std::move(left->second);
+        FLeftRoadSettings.erase(left);
+    } else {
+        settings = std::make_unique<TRoadLayerViewVars>(&Road);
+    }
+    settings->LayerObj = &Road;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::move(settings));
+}
+
 TLayerViewVars* TGrxOriz::DrawingLayerSettings(int32_t iLayer)
 {
     TDrawing* drawing = Contents().Drawing();
@@ -708,8 +740,36 @@ TRoadLayerViewVars* RoadViewSettingsPair(const TRoad& road, const TRoad& from, T
 
 }  // namespace
 
+namespace {
+
+// Every plan view of the road's project.
+template <class F>
+void ForEachPlanView(const TRoad& Road, F Function)
+{
+    TProject* project = Road.Project();
+    if (!project)
+        return;
+    size_t at = 0;
+    while (TProjectView* view = project->GetGrxByClass(ViewTypePlan, at))
+        if (auto* plan = dynamic_cast<TGrxOriz*>(view))
+            Function(*plan);
+}
+
+}  // namespace
+
 void RegisterPlanView(TProjectModelRegistry& registry)
 {
+    // A road's view draws again when its world changed (a calculation, a
+    // preview, new stations).
+    RoadServices().ChangeWorld = [](TRoad& road) {
+        if (TGrx* view = road.GetGrx())
+            view->ChangeWorld();
+    };
+    // The per-road settings of every plan view follow the roads.
+    RoadServices().RoadAdded = [](TRoad& road) { ForEachPlanView(road, [&road](TGrxOriz& v) { v.RoadJoined(road); }); };
+    RoadServices().RoadRemoved = [](TRoad& road) {
+        ForEachPlanView(road, [&road](TGrxOriz& v) { v.RoadLeaving(road); });
+    };
     // What picking and snapping a road read of the plan view showing it.
     RoadServices().PickVisibility = [](const TRoad& road) {
         TRoadPickVisibility vis;

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,12 @@ public:
     TLayerViewVars* DrawingLayerSettings(int32_t iLayer);
     TLayerViewVars* GetDrawingViewVarsByLayer(const void* Layer) const;
     TRoadLayerViewVars* GetRoadViewVarsByLayer(const void* Layer) const;
+    // The plan's road list changes: a road about to leave it takes its
+    // settings aside (they come back when the same road joins again, as an
+    // undo puts it back), a road that joined gets its place in the list, so
+    // that the settings stay with their roads.
+    void RoadLeaving(const TRoad& Road);
+    void RoadJoined(TRoad& Road);
     void StoreRoadViewSettings();
     void RestoreRoadViewSettings();
     // The terrain view settings of a terrain, made when missing.
@@ -404,6 +411,8 @@ private:
     TDragPart FDragPart = TDragPart::Everything;
 
     std::unique_ptr<TPlanContents> FContents;
+    // The settings of roads that left the plan, by road and road set.
+    std::map<std::pair<const TRoad*, int32_t>, std::unique_ptr<TRoadLayerViewVars>> FLeftRoadSettings;
 };
 
 // Registers the plan view's factory (view type 1) with the project models.

@@ -111,9 +111,7 @@ TRoad* TProjectPlanContents::JunctionSecRoad(const TGrxItem& junction) const
 
 void TProjectPlanContents::SetJunctionDrawCount(TGrxItem& junction, int32_t count)
 {
-    if (PlanContentsHooks().SetJunctionDrawCount)
-        PlanContentsHooks().SetJunctionDrawCount(junction, count);
-    else if (auto* x = dynamic_cast<TIntersection*>(&junction))
+    if (auto* x = dynamic_cast<TIntersection*>(&junction))
         x->DrawCount = count;
 }
 

@@ -72,7 +72,6 @@ struct TPlanContentsHooks {
     // frame taken from the panel (LockScale on) or stored there.
     std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
     std::function<std::vector<TGrxItem*>(TProject&)> PrintPages;
-    std::function<void(TGrxItem&, int32_t)> SetJunctionDrawCount;
     std::function<std::vector<TGrxItem*>(TProject&, bool SelectableOnly, bool WithLabels)> ParcelItems;
     // The snap on the parcels work's items: the distance (+infinity when
     // nothing is near), the point, the result code and the item.

@@ -32,11 +32,6 @@ TGrxLse::TGrxLse(TCloneable* aOwner) : TGrx2d(aOwner), TGrxDrawingView(static_ca
 {
     ViewScaleX = 1.0;
     ViewScaleY = 10.0;
-    // The structures read the ends option of the view they are drawn in.
-    TLseTexniko::ViewVarsOf = [](const TGrx& grx) -> const TGrxLseViewVars* {
-        const auto* view = dynamic_cast<const TGrxLse*>(&grx);
-        return view ? &view->ViewVars : nullptr;
-    };
 }
 
 TGrxLse::~TGrxLse() = default;
@@ -654,6 +649,11 @@ bool TGrxLse::Load(TKesFile& AF, const std::string& BName)
 void RegisterProfile(TProjectModelRegistry& registry)
 {
     RegisterProfileModel(registry);
+    // The structures read the ends option of the view they are drawn in.
+    TLseTexniko::ViewVarsOf = [](const TGrx& grx) -> const TGrxLseViewVars* {
+        const auto* view = dynamic_cast<const TGrxLse*>(&grx);
+        return view ? &view->ViewVars : nullptr;
+    };
     registry.Views[ViewTypeProfile] = [](TProject& project, int32_t roadSetId,
                                          bool) -> std::unique_ptr<TProjectView> {
         auto view = std::make_unique<TGrxLse>(&project);

@@ -2,6 +2,7 @@
 // the direction of its section line, its distances by line id, its copy
 // and its record.
 #include "road/dia_place.h"
+#include "core/beep.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -137,11 +138,6 @@ void ResetSlopes(TRoad* road)
         RoadHooks().ResetPranh(*road);
 }
 
-void Beep()
-{
-    if (RoadHooks().Beep)
-        RoadHooks().Beep();
-}
 
 }  // namespace
 
@@ -391,7 +387,7 @@ TRealPoint TDiaPlace::GetEdgePoint(int ParId) const
         break;
     }
     default:
-        Beep();
+        SystemBeep();
         // Outside the table: the station point itself.
         return {X, Y};
     }
@@ -421,7 +417,7 @@ TRealPoint TDiaPlace::GetBreakEdgePoint(int ParId, int XthMainTafros, double InP
     case 142: d = T ? tafBi : (cut ? odoUser : texEnd); break;
     case 143: d = T ? tafBo : (cut ? odoUser : texEnd + W); break;
     default:
-        Beep();
+        SystemBeep();
         return {X, Y};
     }
     return PointAtDistance(ParId, d);
@@ -433,7 +429,7 @@ double TDiaPlace::DistFromAxis(int ParId) const
 {
     const double* f = SideField(ParId);
     if (!f) {
-        Beep();
+        SystemBeep();
         return 0;
     }
     return *f;
@@ -446,7 +442,7 @@ double TDiaPlace::DistFromOdoUser(int ParId) const
     if (a == 52 || a == 102 || a == 111 || a == 121 || a == 141 || a == 142 || a == 143)
         v = *SideField(ParId);
     else
-        Beep();
+        SystemBeep();
     const double r = v - (ParId < 0 ? OdoUserLeft : OdoUserRight);
     return r < 0 ? 0 : r;
 }
@@ -472,7 +468,7 @@ double TDiaPlace::DistFromProper(int ParId, bool OnlyPositive) const
         r = v - (left ? OdoUserLeft : OdoUserRight);
         return std::max(r, 0.0);
     default:
-        Beep();
+        SystemBeep();
         return 0;
     }
 }

@@ -15,6 +15,7 @@
 #include "junctions/island.h"
 #include "road/dia_place.h"
 #include "road/road.h"
+#include "road/intersection_road_services.h"
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
@@ -473,6 +474,8 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
     if (i < 0)
         return;
     const int32_t id = road.RoadSetID;
+    if (const auto& removed = RoadServices().RoadRemoved)
+        removed(road);
     RoadList.erase(RoadList.begin() + i);
     TProject* project = Project();
     if (project && project->Manager) {
@@ -824,6 +827,7 @@ void RegisterPlanNetwork(TProjectModelRegistry& registry)
         const TRoad* main = plan ? plan->RoadByRoadSetID(station.MainRoadId) : nullptr;
         return main ? plan->MainDiaplace(*main, station) : nullptr;
     };
+    RegisterIntersectionRoadServices(services);
 }
 
 void THoriz::Translate(double XOff, double YOff, double)

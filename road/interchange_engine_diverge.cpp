@@ -2,6 +2,7 @@
 // diverging road's side and direction through its vertices and the lane
 // widenings of both roads to the nose points.
 #include "core/program_globals.h"
+#include "core/beep.h"
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "road/interchange_hooks.h"
@@ -61,11 +62,6 @@ double Azimuth(const TRoad& road, double s)
     return road.PointPerpToAxis(s, 0, x, y, k, e, 0);
 }
 
-void Beep()
-{
-    if (const auto& beep = RoadHooks().Beep)
-        beep();
-}
 
 void Unlink(TDiaplat& slave)
 {
@@ -488,7 +484,7 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
             r.ZebraSplitX = sx;
             r.ZebraSplitY = sy;
         } else {
-            Beep();
+            SystemBeep();
             NoteInterchangeWarning(inter, TranslateTextFmt("Δεν βρέθηκε το σημείο διαχωρισμού της νησίδας: %s.",
                                                            {TFormatArg(inter.Name)}));
         }
@@ -501,7 +497,7 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
             r.ZebraEndX = p.xi;
             r.ZebraEndY = p.yi;
         } else {
-            Beep();
+            SystemBeep();
             NoteInterchangeWarning(inter, TranslateTextFmt("Δεν βρέθηκε το τέλος της νησίδας: %s.",
                                                            {TFormatArg(inter.Name)}));
         }

@@ -3,6 +3,7 @@
 // sections can be joined, and the part of the road between the roundabouts
 // at its ends.
 #include "geometry/kor_element.h"
+#include "core/beep.h"
 #include "geometry/plane_geometry.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -35,11 +36,6 @@ double MainLineDirection(const TDiaPlace& S)
     return d == Undefined ? Undefined : d - S.Angle;
 }
 
-void Beep()
-{
-    if (RoadHooks().Beep)
-        RoadHooks().Beep();
-}
 
 }  // namespace
 
@@ -122,7 +118,7 @@ TDiaPlace* TRoad::Piknosi1DiaplaceFrom(const TDiaPlace& MainDiaplace)
     const double k = KmPosOfMainRoadDiaplace(MainDiaplace, sign);
     TDiaPlace* d = k == Undefined ? nullptr : AddDiaPlace(k);
     if (!d) {
-        Beep();
+        SystemBeep();
         return nullptr;
     }
     d->Dependence = 1;
@@ -345,7 +341,13 @@ int RoundAboutEnds(const TRoad& road, TRoundAboutEnd (&ends)[2])
     return n;
 }
 
-double ConnectionXth(const TRoundAboutEnd& end) { return RoadServices().IntersectionSecXth(*end.Inter, end.Q1); }
+// The connection chainage of an end; Otherwise when its corner is not on
+// the road.
+double ConnectionXth(const TRoundAboutEnd& end, double Otherwise)
+{
+    const double x = RoadServices().IntersectionSecXth(*end.Inter, end.Q1);
+    return x == Undefined || !std::isfinite(x) ? Otherwise : x;
+}
 
 }  // namespace
 
@@ -354,9 +356,9 @@ double TRoad::StartXthBetweenRoundAbouts() const
     TRoundAboutEnd ends[2];
     const int n = RoundAboutEnds(*this, ends);
     if (n >= 1 && ends[0].OnStart)
-        return ConnectionXth(ends[0]);
+        return ConnectionXth(ends[0], 0);
     if (n == 2 && ends[1].OnStart)
-        return ConnectionXth(ends[1]);
+        return ConnectionXth(ends[1], 0);
     return 0;
 }
 
@@ -367,8 +369,8 @@ double TRoad::EndXthBetweenRoundAbouts() const
     if (n == 0)
         return EndXth();
     if (ends[0].OnStart)
-        return n == 2 && !ends[1].OnStart ? ConnectionXth(ends[1]) : EndXth();
-    return ConnectionXth(ends[0]);
+        return n == 2 && !ends[1].OnStart ? ConnectionXth(ends[1], EndXth()) : EndXth();
+    return ConnectionXth(ends[0], EndXth());
 }
 
 }  // namespace vialtro

@@ -1,8 +1,8 @@
 #pragma once
 // The steps of later subsystems that the road's widenings, lines and
 // stations call in place: the side lines rebuilt from the cross sections,
-// the width and superelevation diagrams, the stations taken from a section
-// set or from the profile's vertical curves, and the system's beep. Each
+// the width and superelevation diagrams, and the stations taken from the
+// profile's vertical curves. Each
 // subsystem registers its step at start-up; a step nobody registered does
 // nothing (tests register stand-ins).
 #include "core/real_point.h"
@@ -37,8 +37,6 @@ struct TRoadHooks {
     std::function<void(TRoad&, bool)> CalculateEpiklDiagrams;
     // Rebuilds the cant diagram of a rail corridor.
     std::function<void(TRoad&)> CalculateSuperElevationDiagrams;
-    // Replaces the stations by those of the road set's cross-section set.
-    std::function<void(TRoad&)> PiknosiFromCSec;
     // Adds the stations at the ends of the profile's vertical curves; twice
     // the number of vertical curves.
     std::function<int(TRoad&)> AddLseSections;
@@ -56,8 +54,6 @@ struct TRoadHooks {
         double Xc = 0, Yc = 0, Angle = 0, VisibleWidth = 0, VisibleHeight = 0;
     };
     std::function<std::vector<TPrintPageFrame>(const TRoad&)> PrintPageFrames;
-    // The default system beep.
-    std::function<void()> Beep;
 };
 
 TRoadHooks& RoadHooks();

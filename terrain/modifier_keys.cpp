@@ -1,12 +1,14 @@
 #include "terrain/modifier_keys.h"
 
+#include <utility>
+
 namespace vialtro {
 
 namespace {
 TModifierKeysQuery gQuery = nullptr;
 }
 
-void SetModifierKeysQuery(TModifierKeysQuery Query) { gQuery = Query; }
+TModifierKeysQuery SetModifierKeysQuery(TModifierKeysQuery Query) { return std::exchange(gQuery, Query); }
 
 TModifierKeys QueryModifierKeys() { return gQuery ? gQuery() : TModifierKeys{}; }
 

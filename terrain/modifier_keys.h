@@ -12,7 +12,8 @@ struct TModifierKeys {
 using TModifierKeysQuery = TModifierKeys (*)();
 
 // Null removes the query.
-void SetModifierKeysQuery(TModifierKeysQuery Query);
+// Installs the query; returns the one it replaces.
+TModifierKeysQuery SetModifierKeysQuery(TModifierKeysQuery Query);
 TModifierKeys QueryModifierKeys();
 
 }  // namespace vialtro

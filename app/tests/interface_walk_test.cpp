@@ -21,6 +21,7 @@
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_calculator.h"
 
+#include "app/hidden_main_form.h"
 #include "app/tests/interface_walk.h"
 
 #include "app/main_form.h"
@@ -713,7 +714,7 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
     sources.ExecutablePath = installation.Root / "vialtro";
     QScreen* screen = QGuiApplication::primaryScreen();
     SetMessageBoxHandler(ShowMessageDialog);
-    ASSERT_TRUE(StartInfrastructure({screen->size().width(), screen->size().height()}, &sources));
+    ASSERT_TRUE(StartProgramServices({screen->size().width(), screen->size().height()}, sources));
     // Nothing leaves the program: folders and addresses are only noted.
     SetOpenHandler([&report](const std::string& target) {
         report << "open\t" << target << "\n";
@@ -721,8 +722,8 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
     });
     report << "first menu\t" << TranslateText("Αρχείο") << "\n";
     {
-        TProgramWindows windows = CreateProgramWindows();
-        TMainForm& form = *windows.Main;
+        std::unique_ptr<THiddenMainForm> hidden;
+        TMainForm& form = *CreateProgramWindows(hidden);
         form.resize(ScreenWidth, ScreenHeight - 40);
         form.show();
         const fs::path sample = installation.Root / "Sample.qzw";
@@ -843,10 +844,7 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
         while (!MainFormList.empty())
             delete MainFormList.back();
     }
-    FinalizeGlobals();
-    FreeTranslations();
-    SetOpenHandler(nullptr);
-    SetMessageBoxHandler(nullptr);
+    StopProgramServices();
 }
 
 struct TReport {

@@ -1,4 +1,5 @@
 #include "diagrams/model/interchange_stations.h"
+#include "core/beep.h"
 
 #include "core/message_box.h"
 #include "core/real_point.h"
@@ -27,11 +28,6 @@ namespace vialtro {
 
 namespace {
 
-void Beep()
-{
-    if (const auto& beep = RoadHooks().Beep)
-        beep();
-}
 
 double StationOf(const TRoad& road, double X, double Y)
 {
@@ -93,7 +89,7 @@ void PiknosiOnMain(TInterchange& inter)
             if (inter.ZebraKlothXYAtXth(*ramp, r, px, py))
                 gamma = StationOf(*main, px, py);
             else
-                Beep();
+                SystemBeep();
         }
     }
     const double ditch = StationOf(*main, D.xi, D.yi);
@@ -268,7 +264,7 @@ void PiknosiOnDiverge(TInterchange& inter)
                 PiknosiZebraStations(inter, t, B);
         }
     } else {
-        Beep();
+        SystemBeep();
     }
     if (t != Undefined && v != Undefined) {
         if (d.DstApoklisi)
@@ -339,7 +335,7 @@ void CreateLseObligPoints(TInterchange& inter, bool FromInvert)
         } else {
             double zx = 0, zy = 0;
             if (!inter.ZebraKlothXYAtXth(*main, M->KiloPos, zx, zy)) {
-                Beep();
+                SystemBeep();
                 continue;
             }
             f = Distance2D(M->X, M->Y, zx, zy);
@@ -349,7 +345,7 @@ void CreateLseObligPoints(TInterchange& inter, bool FromInvert)
         if (!common) {
             double zx = 0, zy = 0;
             if (!inter.ZebraKlothXYAtXth(*ramp, S.KiloPos, zx, zy)) {
-                Beep();
+                SystemBeep();
                 continue;
             }
             g = Distance2D(S.X, S.Y, zx, zy);

@@ -861,6 +861,34 @@ double GetZAtPoint(const TRoad& road, TRealPoint P)
     return GetZAtXth(road, s, dist, 0.5);
 }
 
+double ProfileHeightAtXth(const TRoad& road, double Xth)
+{
+    const TDiagramma* profile = Diagram(road, 0);
+    if (!profile || profile->Count() == 0 || !std::isfinite(Xth))
+        return Undefined;
+    return profile->ValueAt(Xth);
+}
+
+int AddLseSections(TRoad& road)
+{
+    const TDiagramma* profile = Diagram(road, 0);
+    if (!profile)
+        return 0;
+    // Both ends of every vertical curve; the list of vertices is copied
+    // first since new stations do not touch the diagram.
+    std::vector<std::pair<double, double>> curves;
+    for (int32_t a = 1; a + 1 < profile->Count(); ++a) {
+        double XS = 0, XE = 0;
+        if (profile->GetArcPoints(a, XS, XE))
+            curves.emplace_back(XS, XE);
+    }
+    for (const auto& [XS, XE] : curves) {
+        road.AddDiaPlace(XS);
+        road.AddDiaPlace(XE);
+    }
+    return static_cast<int>(curves.size()) * 2;
+}
+
 double LseSlopeAtXth(const TRoad& road, double Xth)
 {
     if (-10 < Xth && Xth < 0)
@@ -993,6 +1021,20 @@ void RegisterRoadDiagrams()
     hooks.CalculateLseDiagrams = [](TRoad& road) { CalculateLseDiagrams(road); };
     hooks.CalculateEpiklDiagrams = [](TRoad& road, bool force) { CalculateEpiklDiagrams(road, force); };
     hooks.CalculateSuperElevationDiagrams = [](TRoad& road) { CalculateSuperElevationDiagrams(road); };
+    hooks.ProfileHeight = [](TRoad& road, double station) { return ProfileHeightAtXth(road, station); };
+    hooks.AddLseSections = [](TRoad& road) { return AddLseSections(road); };
+    // A profile that handed its build number to its plan road: the road
+    // places the grade-line diagram again, forgets what it drew from the
+    // old profile, and its view redraws.
+    TLse::RoadLseChanged = [](TCloneable& item, TLse&) {
+        auto* road = dynamic_cast<TRoad*>(&item);
+        if (!road)
+            return;
+        CalcHorXYOfDiag(*road, 0);
+        road->NotifyLseChanged();
+        if (const auto& redraw = RoadServices().ChangeWorld)
+            redraw(*road);
+    };
     TRoadServices& services = RoadServices();
     services.SlopeAtXth = [](const TRoad& road, double station, double offset) {
         double angle = 0;

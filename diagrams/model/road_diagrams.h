@@ -70,6 +70,12 @@ TRealPoint GetTrainXYAt(const TRoad& road, const class TDiaPlace& myDiaplace);
 double GetZAtXth(const TRoad& road, double Xth, double Dist, double Ext);
 double GetZAtPoint(const TRoad& road, TRealPoint P);
 double LseSlopeAtXth(const TRoad& road, double Xth);
+// The grade line's height of the road set's profile diagram (code 0) at a
+// station: what the station inspector shows as "Υψόμετρο ερυθράς".
+double ProfileHeightAtXth(const TRoad& road, double Xth);
+// Stations at both ends of every vertical curve of the profile diagram
+// (code 0); twice the number of its vertices with a curve, 0 without it.
+int AddLseSections(TRoad& road);
 // The magnitude of the surface slope (percent), -1 where it is not known;
 // with calcAngle its direction in radians (-98765 when not known).
 double GetSlopeAtXth(const TRoad& road, double Xth, double Dist, bool calcAngle, double& Angle);

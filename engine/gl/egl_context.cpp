@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <utility>
 
 namespace polyra {
 
@@ -133,7 +134,7 @@ void* vcEGLDisplay()
     return TheDisplay;
 }
 
-void vcSetEGLDisplaySource(vcTEGLDisplaySource Source) { DisplaySource = Source; }
+vcTEGLDisplaySource vcSetEGLDisplaySource(vcTEGLDisplaySource Source) { return std::exchange(DisplaySource, Source); }
 
 void* vcEGLDisplayIfMade() { return TheDisplay; }
 

@@ -47,7 +47,8 @@ bool vcInitializeOpenGL();
 // offers pbuffers; set it before any OpenGL context is made, since a
 // display once chosen stays.
 using vcTEGLDisplaySource = void* (*)();
-void vcSetEGLDisplaySource(vcTEGLDisplaySource Source);
+// Returns the source it replaces.
+vcTEGLDisplaySource vcSetEGLDisplaySource(vcTEGLDisplaySource Source);
 // The process's EGL display, initialised, with the OpenGL API bound.
 void* vcEGLDisplay();
 // The display when it has been made, else null (makes nothing).

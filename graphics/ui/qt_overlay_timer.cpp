@@ -66,15 +66,18 @@ void InstallQtViewServices()
         form.AddInfo(title, text);
         form.exec();
     };
-    TDrawing::InputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
-                                                     QString::fromStdString(prompt), QLineEdit::Normal,
-                                                     QString::fromStdString(value), &ok);
-        if (ok)
-            value = answer.toStdString();
-        return ok;
-    };
+    TDrawing::InputQuery = InputQueryBox;
+}
+
+bool InputQueryBox(const std::string& Caption, const std::string& Prompt, std::string& Value)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(Caption), QString::fromStdString(Prompt),
+                              QLineEdit::Normal, QString::fromStdString(Value), &ok);
+    if (ok)
+        Value = answer.toStdString();
+    return ok;
 }
 
 }  // namespace vialtro

@@ -5,6 +5,7 @@
 #include "graphics/overlay_timer.h"
 
 #include <memory>
+#include <string>
 
 class QTimer;
 
@@ -29,5 +30,10 @@ private:
 // dialog of the drawing texts, the name and value questions and the
 // information window of the drawing's commands.
 void InstallQtViewServices();
+
+// The input box of one line of text: the caption, the prompt above the box
+// and the text it starts with; on OK Value is what was typed and the
+// answer true.
+bool InputQueryBox(const std::string& Caption, const std::string& Prompt, std::string& Value);
 
 }  // namespace vialtro

@@ -631,7 +631,6 @@ public:
     };
 
 private:
-    bool FWmsImagePending = false;
     // The terrain part of LockStateSet: the terrain commands shown and
     // enabled by the current terrain's kind and what the view shows of it.
     void SetTerrainCommands();

@@ -180,15 +180,6 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* O
 
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
 {
-    if (FWmsImagePending) {
-        FWmsImagePending = false;
-        auto* line = dynamic_cast<TDrawingLine*>(&Item);
-        if (line && Kind == 4 && line->Count() >= 3)
-            if (TDrawingLayer* layer = line->Layer())
-                InsertWMSImage(*this, line->GetPoint(0)->x(), line->GetPoint(2)->x(), line->GetPoint(2)->y(),
-                               line->GetPoint(0)->y(), *layer);
-        return;
-    }
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);
@@ -196,7 +187,9 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
 
 void TOrizForm::mi_ImageFromWMSClick()
 {
-    FWmsImagePending = InsertDrawingItem(DrawingLineKind, 4, "Εικόνα από WMS");
+    // The frame is drawn as a rectangle of mode 6, which hands it to the
+    // map-image service and is thrown away.
+    InsertDrawingItem(DrawingLineKind, 6, "Νέα εικόνα");
 }
 
 void TOrizForm::mi_SweptLibraryClick()

@@ -7,8 +7,15 @@
 #include "plan/ui/direct_inter_form.h"
 #include "plan/ui/diverge_form.h"
 
+#include "document/manager.h"
 #include "document/project.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "ui/workwindow/common_form.h"
+#include "graphics/drawing_line.h"
 #include "plan/grx_oriz.h"
+#include "plan/ui/geo_image_thread.h"
+#include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_plan_view_link.h"
 #include "plan/ui/quick_search_form.h"
@@ -67,6 +74,22 @@ void RegisterOrizMessagePane()
         pane.Form = OrizFormOf(project);
         return pane.Form ? &pane : nullptr;
     };
+    // What a road's insertion or edit says of itself goes to panel 3 of
+    // its plan window's status bar.
+    RoadServices().StatusMessage = [](const TRoad& Road, const std::string& Text) {
+        if (TOrizForm* form = OrizFormOf(Road.Project()))
+            form->AddMsg(Text, 3);
+    };
+}
+
+TOrizForm* OrizFormShowing(const TGrx* View)
+{
+    if (!View)
+        return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Grx() == View)
+            return form;
+    return nullptr;
 }
 
 TOrizForm* OrizFormOf(const TProject* Project)
@@ -123,6 +146,48 @@ void RegisterOrizWorkspace()
     };
     RegisterInterchangeDialogs();
     RegisterInterQuarterDialog();
+    RegisterPlanWindowHooks();
+}
+
+void RegisterPlanWindowHooks()
+{
+    // A new item thrown away at the end of its insertion: a terrain element
+    // goes through its terrain's deletion, a road is deleted and the road
+    // sets repaired; other items delete themselves.
+    WorkWindowHooks().DeleteThrownAwayItem = [](TCommonForm& Form, TGrxItem& Item) {
+        if (auto* element = dynamic_cast<TTerrainElementItem*>(&Item)) {
+            element->DeleteItem();
+            element->Terrain.PerformDelete();
+            return true;
+        }
+        if (auto* road = dynamic_cast<TRoad*>(&Item)) {
+            road->DeleteItem();
+            if (Form.Project && Form.Project->Manager)
+                Form.Project->Manager->FixIntegrity();
+            return true;
+        }
+        return false;
+    };
+    // While an item is inserted the status line tells of the road under
+    // the pointer.
+    WorkWindowHooks().RoadAtText = [](TCommonForm& Form, double X, double Y) -> std::string {
+        auto* plan = dynamic_cast<TOrizForm*>(&Form);
+        IOrizPlanLink* link = plan ? plan->PlanLink() : nullptr;
+        const std::string info = link ? link->RoadAtText(X, Y) : std::string();
+        return info.empty() ? info : "  " + info;
+    };
+    // The measure tool's height difference and slope come from the
+    // project's current terrain.
+    WorkWindowHooks().TerrainZ = [](TCommonForm& Form, double X, double Y, double& Z) {
+        const auto& height = RoadServices().TerrainZAtXY;
+        return Form.Project && height && height(*Form.Project, X, Y, Z);
+    };
+    // The frame of a map image (the drawing line of mode 6) fetches the
+    // image of its area into its layer.
+    SetMapImageService([](IDrawingView* View, double X1, double X2, double Y2, double Y1, TDrawingLayer* Layer) {
+        TOrizForm* form = OrizFormShowing(dynamic_cast<const TGrx*>(View));
+        return form && Layer && InsertWMSImage(*form, X1, X2, Y2, Y1, *Layer) ? 1 : 0;
+    });
 }
 
 }  // namespace vialtro

@@ -5,6 +5,7 @@ class QWidget;
 namespace vialtro {
 
 class ICommonFormHost;
+class TGrx;
 class TOrizForm;
 class TProject;
 
@@ -19,9 +20,16 @@ void RegisterOrizWorkspace();
 
 // The plan window open on the project; none when it has none.
 TOrizForm* OrizFormOf(const TProject* Project);
+// The plan window showing the view; none when no plan window shows it.
+TOrizForm* OrizFormShowing(const TGrx* View);
 
 // A road's messages go to the pane of the plan window on its project
 // (RoadServices().MessagePane).
 void RegisterOrizMessagePane();
+
+// What the work-window base asks of the plan: the road text of the status
+// line while an item is inserted, the terrain height under the measure
+// tool, and the map image of a frame drawn in the plan.
+void RegisterPlanWindowHooks();
 
 }  // namespace vialtro

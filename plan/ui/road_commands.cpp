@@ -372,7 +372,7 @@ void DeleteAllRoadsCommand(TOrizForm& Form)
             if (undo)
                 undo->AddAction(atDeleted, road);
             else
-                plan->RoadList.erase(plan->RoadList.begin() + static_cast<std::ptrdiff_t>(k));
+                plan->ExtractItem(road);
         }
     }
     Form.SelectionChanged();

@@ -2,6 +2,7 @@
 // section lines of another road (plain crossings, through a middle road, by
 // projection; in the main road's sense and within the largest skew), and
 // the part of a road between the roundabouts at its ends.
+#include "core/beep.h"
 #include "document/project.h"
 #include "geometry/plane_geometry.h"
 #include "road/dia_place.h"
@@ -26,6 +27,7 @@ struct TPlanProject {
     TProjectModelRegistry Saved = ProjectModelRegistry();
     TRoadServices SavedServices = RoadServices();
     TRoadHooks SavedHooks = RoadHooks();
+    std::function<void()> SavedBeep = BeepHook();
     std::unique_ptr<TProject> Project;
     int Beeps = 0;
     TPlanProject()
@@ -33,7 +35,7 @@ struct TPlanProject {
         ProjectModelRegistry() = TProjectModelRegistry();
         RegisterPlanNetwork(ProjectModelRegistry());
         Project = std::make_unique<TProject>();
-        RoadHooks().Beep = [this] { ++Beeps; };
+        BeepHook() = [this] { ++Beeps; };
     }
     ~TPlanProject()
     {
@@ -41,6 +43,7 @@ struct TPlanProject {
         ProjectModelRegistry() = Saved;
         RoadServices() = SavedServices;
         RoadHooks() = SavedHooks;
+        BeepHook() = SavedBeep;
     }
     THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
 
@@ -328,4 +331,82 @@ TEST(RoundAboutLimits, ConnectionStationsOfTheRoundaboutsAtEitherEnd)
         EXPECT_EQ(road->StartXthBetweenRoundAbouts(), c.Start) << c.Accesses.size();
         EXPECT_EQ(road->EndXthBetweenRoundAbouts(), c.End) << c.Accesses.size();
     }
+}
+
+namespace {
+
+// A roundabout's ring (the main road, x = 0) and a road that leaves it
+// eastwards from 5 m off the ring, with an access at its start whose
+// quarter corners lie on the road at the given chainages.
+struct TRoundAboutAccess {
+    TPlanProject P;
+    TRoad* Ring = nullptr;
+    TRoad* Road = nullptr;
+    TIntersection* Access = nullptr;
+    TRoundAboutAccess()
+    {
+        Ring = P.Road(0, -100, 0, 100);
+        Road = P.Road(5, 0, 305, 0);
+        auto access = std::make_unique<TIntersection>(&P.Plan());
+        access->ConnectedRoad = true;
+        access->MainRoadId = Ring->RoadSetID;
+        access->SecondaryRoadId = Road->RoadSetID;
+        Access = access.get();
+        P.Plan().InterSectionList.push_back(std::move(access));
+    }
+    // The deck-level corner of quarter q on the road at chainage k, off the
+    // axis by Offset.
+    void Corner(int q, double k, double Offset = 0) { Access->RKat.Sec[q] = TRealPoint{5 + k, Offset}; }
+};
+
+}  // namespace
+
+// The limits between roundabouts came from stand-ins only: the program left
+// the quarters and corner stations of an access unanswered, so a road's
+// limits were always its whole length. They are the chainages of the
+// access's deck-level corner of quarter Q1 (2 when quarter 2 is active,
+// else 3) on the road.
+TEST(RoundAboutLimits, TheProgramsAccessGivesItsCornerChainageOfQuarterOne)
+{
+    for (const bool quarterTwo : {true, false}) {
+        TRoundAboutAccess a;
+        a.Access->Options[2].Active = quarterTwo;
+        a.Corner(2, 35);
+        a.Corner(3, 45);
+        EXPECT_NEAR(a.Road->StartXthBetweenRoundAbouts(), quarterTwo ? 35 : 45, 1e-9) << quarterTwo;
+        EXPECT_NEAR(a.Road->EndXthBetweenRoundAbouts(), 300, 1e-9);
+    }
+    // A corner that is not on the road leaves its end as it is.
+    TRoundAboutAccess a;
+    a.Access->Options[2].Active = true;
+    a.Access->RKat.Sec[2] = TRealPoint{Undefined, Undefined};
+    EXPECT_EQ(a.Road->StartXthBetweenRoundAbouts(), 0);
+}
+
+// The side lines rebuilt from the sections knew no intersection: the zone
+// of an access was never found. The road is the access's secondary road:
+// the zone ends 5 m past the corner of the side's quarter (quarter 1 on the
+// left, 3 on the right when the access lies at the road's start).
+TEST(IntersectionZone, TheAccessOfTheRoadsStartEndsItsZoneFiveMetresPastTheCornerOfTheSide)
+{
+    TRoundAboutAccess a;
+    a.Corner(1, 20, 4);
+    a.Corner(3, 30, -4);
+    bool onStart = false;
+    double limit = 0;
+    ASSERT_TRUE(a.Road->IntersectionZoneLimit(-52, onStart, limit));
+    EXPECT_TRUE(onStart);
+    EXPECT_NEAR(limit, 25, 1e-6);
+    ASSERT_TRUE(a.Road->IntersectionZoneLimit(52, onStart, limit));
+    EXPECT_NEAR(limit, 35, 1e-6);
+    // The ring itself is no secondary road: no zone.
+    EXPECT_FALSE(a.Ring->IntersectionZoneLimit(52, onStart, limit));
+    // Between two roundabouts the whole road is the zone.
+    auto second = std::make_unique<TIntersection>(&a.P.Plan());
+    second->ConnectedRoad = true;
+    second->SecondaryRoadId = a.Road->RoadSetID;
+    a.P.Plan().InterSectionList.push_back(std::move(second));
+    ASSERT_TRUE(a.Road->IntersectionZoneLimit(52, onStart, limit));
+    EXPECT_TRUE(onStart);
+    EXPECT_EQ(limit, Undefined);
 }

@@ -87,8 +87,6 @@ struct TSectionStages {
     Step FillDimPoints;
     Step SendFysikoToOthers;
     Step SendGuideToOthers;
-    // Walls of a road fixed in the design outline of a composite section.
-    std::function<void(TSectionComputation&, TCurve& tp, int32_t aRoadId)> FixWallsInTexPer;
     // The pavement sides of the current road of a composite section.
     Step FixOdostrosiaSides;
     // The design lines of a composite section joined into one.

@@ -39,6 +39,9 @@
 #include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
+#include "graphics/ui/qt_overlay_timer.h"
+#include "sections/works/road_pick.h"
+#include "ui/dialogs/small_input_dialogs.h"
 
 #include <QCursor>
 #include <QFileDialog>
@@ -89,8 +92,6 @@ public:
 TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
 {
     setObjectName("DiaForm");
-    // Section lines are moved, rotated and scaled by the window's tools.
-    WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
     setWindowTitle(QString::fromStdString(TranslateText("Διατομές")));
     BuildToolBars();
     BuildMenus();
@@ -1189,9 +1190,40 @@ void RegisterSectionPointLists()
 
 }  // namespace
 
+void TDiaForm::SectionEditDone(TCommonForm& Form, TGrxItem& Item)
+{
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    auto* curve = dynamic_cast<TCurve*>(&Item);
+    if (!window || !curve || !window->Sec || window->Sec->State() != ssSections || !window->Sec->Diatomh)
+        return;
+    // The section no longer holds what its computation made of it; a line
+    // other than the ground and the design line no longer follows the
+    // typical section either.
+    TDiatomh& section = *window->Sec->Diatomh;
+    section.CalcOk = false;
+    if (curve->fCode != 2 && curve->fCode != 3)
+        section.MeTypikh = 0;
+    if (window->SectionControlForm)
+        window->SectionControlForm->RefreshSomeControls();
+}
+
 void RegisterSectionsWorkspace()
 {
     RegisterSectionPointLists();
+    // Section lines are moved, rotated and scaled by the window's tools, and
+    // an edit in place leaves the section to be computed again.
+    WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
+    WorkWindowHooks().EditDone = &TDiaForm::SectionEditDone;
+    // The special works ask for a road in a list and for a name.
+    SetRoadPickHandler([](const TRoadPickRequest& Request) {
+        int32_t index = -1;
+        if (!PickRoadFromFile(Request.Title, Request.Text, Request.Label, Request.Choices, index))
+            return -1;
+        return static_cast<int>(index);
+    });
+    SetTextInputHandler([](const std::string& Caption, const std::string& Prompt, std::string& Value) {
+        return InputQueryBox(Caption, Prompt, Value);
+    });
     WorkspaceFactories()[WorkspaceSections] = [](const TWorkspaceArgs& args) -> TCommonForm* {
         if (!args.Project)
             return nullptr;

@@ -348,6 +348,10 @@ public:
     // module; otherwise the item is transformed and the section shown marked
     // not computed. False for items of other classes.
     static bool TransformSectionItem(TCommonForm& Form, TGrxItem& Item, int32_t Op);
+    // An edit in place of a section line ended: in section mode the current
+    // section is to be computed again, and a line other than its ground and
+    // design line leaves it apart from its typical section.
+    static void SectionEditDone(TCommonForm& Form, TGrxItem& Item);
 
 private:
     // The release of an object pick: the item under (X, Y) (none when not

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace vialtro {
 namespace {
@@ -63,7 +64,7 @@ TValidationWindowHook ValidationWindow = nullptr;
 
 }  // namespace
 
-void SetValidationWindowHook(TValidationWindowHook Hook) { ValidationWindow = Hook; }
+TValidationWindowHook SetValidationWindowHook(TValidationWindowHook Hook) { return std::exchange(ValidationWindow, Hook); }
 
 bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {

@@ -22,7 +22,8 @@ using TTriangulationView = TTerrainWorkView;
 // The validation window, shown modally on a terrain whose pre-check failed
 // when the run asks for it (Mode true); registered by the window's library.
 using TValidationWindowHook = void (*)(TTerrain& Terrain, TTerrainWorkView* Grx);
-void SetValidationWindowHook(TValidationWindowHook Hook);
+// Installs the hook; returns the one it replaces.
+TValidationWindowHook SetValidationWindowHook(TValidationWindowHook Hook);
 
 // True when a new TIN was built; on false the terrain keeps its triangles
 // and edges. The run starts with the validation checks without the TIN; when

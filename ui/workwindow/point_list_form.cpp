@@ -250,4 +250,6 @@ void RegisterPointListWindow(std::function<QWidget*()> Parent)
     WorkWindowHooks().PointListSelectionChanged = PointListFollowSelection;
 }
 
+std::function<QWidget*()> PointListWindowParent() { return WindowParent(); }
+
 }  // namespace vialtro

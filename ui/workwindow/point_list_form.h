@@ -85,5 +85,7 @@ bool PointListFormMade();
 void PointListFollowSelection(TCommonForm& Form);
 // The window's parent for PointListForm and the inspector's path to it.
 void RegisterPointListWindow(std::function<QWidget*()> Parent);
+// The parent registered for the window; none before the registration.
+std::function<QWidget*()> PointListWindowParent();
 
 }  // namespace vialtro

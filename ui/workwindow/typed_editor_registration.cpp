@@ -1,6 +1,7 @@
 // The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/prefs.h"
 #include "document/project.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_kloth.h"
 #include "graphics/drawing_string.h"
 #include "ui/workwindow/typed_editor_registration.h"
@@ -78,6 +79,22 @@ void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
         } else if (auto* text = dynamic_cast<TDrawingString*>(&item)) {
             text->SetText(TranslateText("Νέο κείμενο"));
         }
+    };
+    // A new picture of the drawing: size 5, then the file, which in the
+    // plan may place it by its world file.
+    WorkWindowHooks().LoadDrawingImage = [](TCommonForm&, TGrxItem& item, const std::string& fileName) {
+        auto* image = dynamic_cast<TDrawingImage*>(&item);
+        if (!image)
+            return TImageLoad::Failed;
+        image->SetSize(5);
+        image->LoadImage(fileName);
+        if (image->LoadImageFailed)
+            return TImageLoad::Failed;
+        return image->GeolocationUsed ? TImageLoad::Geolocated : TImageLoad::Loaded;
+    };
+    WorkWindowHooks().SetImageOpacity = [](TGrxItem& item, double opacity) {
+        if (auto* image = dynamic_cast<TDrawingImage*>(&item))
+            image->SetAlpha(opacity);
     };
     TStyleComboClasses& combos = StyleComboClasses();
     combos.Color = PropertyClassOf<TColorProperty>();

@@ -1,4 +1,5 @@
 #include "view3d/scene/grx3d.h"
+#include "graphics/drawing_line.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -331,6 +332,18 @@ void TT3dViewPanelSoftware::RenderWorld()
             object->Terrain->RenderS(g);
         if (g.RoadPasses && object->HasRoads())
             g.RoadPasses->RenderS(g, *object);
+        vcPopMatrix3(1);
+    }
+    // The plan drawing's lines, in the frame of the current object.
+    if (vs.Drawing && g.DrawingItems) {
+        std::vector<TGrxItem*> items;
+        g.DrawingItems(items);
+        vcPushMatrix3(1);
+        vcTranslate3(0, es, 0);
+        const auto frame = [object](double X, double Y, double Z) { return object->TransformVector(X, Y, Z); };
+        for (TGrxItem* item : items)
+            if (const auto* line = dynamic_cast<const TDrawingLine*>(item))
+                line->Draw3D(frame);
         vcPopMatrix3(1);
     }
     if (g.Editor)

@@ -2,6 +2,7 @@
 // points it gives its diverging road.
 #include "diagrams/model/interchange_stations.h"
 
+#include "core/beep.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -40,7 +41,7 @@ namespace {
 struct TJunction {
     TProjectModelRegistry Saved = ProjectModelRegistry();
     TMessageBoxHandler SavedBox;
-    std::function<void()> SavedBeep = RoadHooks().Beep;
+    std::function<void()> SavedBeep = BeepHook();
     std::unique_ptr<TProject> Project;
     TRoad* Main = nullptr;
     TRoad* Ramp = nullptr;
@@ -77,11 +78,11 @@ struct TJunction {
             Messages.push_back(m.Text);
             return 0;
         });
-        RoadHooks().Beep = [this] { ++Beeps; };
+        BeepHook() = [this] { ++Beeps; };
     }
     ~TJunction()
     {
-        RoadHooks().Beep = SavedBeep;
+        BeepHook() = SavedBeep;
         SetMessageBoxHandler(SavedBox);
         Project.reset();
         ProjectModelRegistry() = Saved;

@@ -5,6 +5,9 @@
 #include "diagrams/model/road_diagrams.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "road/horiz.h"
 #include "terrain/clipping/terrain_clip.h"
 #include "terrain/terrain.h"
@@ -120,6 +123,17 @@ void RegisterProjectScene3d()
         const auto* plan = dynamic_cast<const THoriz*>(Project.Horiz.get());
         auto view = std::make_unique<TGrx3d>(&Project, *scene, plan ? plan->Count() : 0);
         view->RoadPasses = &ProjectRoadPasses();
+        // The plan drawing's lines, which the view lists, draws, picks and
+        // selects in a box.
+        view->DrawingItems = [&Project](std::vector<TGrxItem*>& List) {
+            const auto* drawing = dynamic_cast<const TDrawing*>(Project.PlanDrawing.get());
+            if (!drawing)
+                return;
+            for (const auto& layer : drawing->LayerList)
+                for (const auto& item : layer->List)
+                    if (auto* line = dynamic_cast<TDrawingLine*>(item.get()))
+                        List.push_back(line);
+        };
         InstallRoadSectionHints(*view);
         if (scene->Count() > 0)
             view->SetCurrentT3dObjectIndex(0);

@@ -1,0 +1,630 @@
+// What the seams filled at start-up do for the user, through the program's
+// own start and its main window on the sample: the plan drawing in the 3D
+// window, the image of the drawing menu, the junctions after a vertex edit,
+// the station inspector's grade-line height, the stations at the profile's
+// curves, the plan told of a profile change, the plan views' road settings
+// through a delete and its undo, the road's status text, the measure tool's
+// height difference, the road text of an insertion, the section pop-up's
+// "add to drawings", the roads manager's section count, the general
+// options' version check and library choosers, a terrain renamed in 3D,
+// the quick settings after a new terrain, the view commands of the main
+// window and the arrows of the plan's scroll bars.
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+#include "road/plan_junctions.h"
+
+#include "app/tests/started_program_fixture.h"
+
+#include "app/ergo_admin_form.h"
+#include "app/main_form.h"
+#include "app/shared_forms.h"
+#include "app/terrain_manager_form.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/image_list.h"
+#include "engine/surface.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/world_overlay2d.h"
+#include "online/tests/local_server.h"
+#include "online/version_check.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/koryfh_form.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/model/lse.h"
+#include "properties/object_inspector.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_hooks.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/libraries/lib_gfx.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "sections/section_index.h"
+#include "sections/diatomh.h"
+#include "ui/propgrid/property_grid2.h"
+#include "properties/general_property.h"
+#include "sections/ui/dia_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "ui/quicksettings/quick_settings_form.h"
+#include "ui/shell/general_options_form.h"
+#include "ui/shell/general_options_frames.h"
+#include "ui/options/options_form.h"
+#include "properties/property_group.h"
+#include "sections/works/set_defaults.h"
+#include "ui/shell/shell_services.h"
+#include "ui/workwindow/common_form.h"
+#include "ui/workwindow/workspaces.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/scene_objects.h"
+#include "view3d/scene/view_settings.h"
+#include "view3d/workspace/vialtro3d_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+
+// The program started as the user starts it, the sample open in its main
+// window, the plan shown.
+struct ProgramOnSample : ::testing::Test {
+    TStartedProgram Program{false};
+    TMainForm* Form = nullptr;
+    TOrizForm* Plan = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Program.Started);
+        Form = Program.Main;
+        Form->show();
+        const fs::path file = Program.Root / "Sample.qzw";
+        fs::copy_file(SourceRoot / "samples" / "Sample.qzw", file);
+        ASSERT_TRUE(Form->DoLoadFile(file));
+        Form->InitializeProject();
+        Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
+    TProject& Project() { return *Form->Project; }
+    THoriz& PlanModel() { return dynamic_cast<THoriz&>(*Project().Horiz); }
+    TDrawing& Drawing() { return dynamic_cast<TDrawing&>(*Project().PlanDrawing); }
+    TTerrainSet& Terrains() { return dynamic_cast<TTerrainSet&>(*Project().TerrainSet); }
+    // The road with a profile and sections (the sample's main road).
+    TRoad& MainRoad()
+    {
+        for (const auto& r : PlanModel().RoadList)
+            if (Project().LseByRoadSetId(r->RoadSetID) && Project().SecByRoadSetId(r->RoadSetID, false))
+                return *r;
+        ADD_FAILURE() << "the sample has no road with a profile and sections";
+        return *PlanModel().RoadList.front();
+    }
+    // Runs Do on the next modal dialog of type T that opens.
+    template <class T>
+    void OnNextDialog(std::function<void(T&)> Do)
+    {
+        QTimer::singleShot(0, [Do] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible()) {
+                    Do(*dialog);
+                    return;
+                }
+        });
+    }
+};
+
+size_t DrawingLines(const TDrawing& drawing)
+{
+    size_t n = 0;
+    for (const auto& layer : drawing.LayerList)
+        n += static_cast<size_t>(std::count_if(layer->List.begin(), layer->List.end(), [](const auto& item) {
+            return dynamic_cast<const TDrawingLine*>(item.get()) != nullptr;
+        }));
+    return n;
+}
+
+// The 3D window listed none of the plan drawing's lines: its drawing
+// setting did nothing and its searches and box selection found nothing.
+TEST_F(ProgramOnSample, TheThreeDimensionalWindowListsAndSelectsThePlanDrawingsLines)
+{
+    const size_t lines = DrawingLines(Drawing());
+    ASSERT_GT(lines, 0u);
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    TGrx3d& view = *window->View();
+    view.FillGrxList(2);
+    EXPECT_EQ(view.GrxList.size(), lines);
+    EXPECT_TRUE(std::all_of(view.GrxList.begin(), view.GrxList.end(),
+                            [](TGrxItem* i) { return dynamic_cast<TDrawingLine*>(i) != nullptr; }));
+    view.SelectItemsInBox(-1e9, -1e9, 1e9, 1e9);
+    EXPECT_EQ(view.SelectedItems.size(), lines);
+    view.ClearSelected();
+    // With the drawing switched off the lines are not there.
+    view.ViewSettings->Drawing = false;
+    view.FillGrxList(2);
+    EXPECT_TRUE(view.GrxList.empty());
+}
+
+// "Νέα Εικόνα" was hidden in the drawing menu and the tool-bar button's
+// file went nowhere: the plan now loads the picture into the current layer
+// at size 5 and, with a world file the user accepts, places it by that file
+// at opacity 0.6 in one undo step.
+TEST_F(ProgramOnSample, TheDrawingMenusNewImageLoadsThePictureAndPlacesItByItsWorldFile)
+{
+    Plan->UpdateDrawingMenu();
+    QAction* entry = Plan->CommonMenu()->findChild<QAction*>("mi_NewImage");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isVisible());
+
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const fs::path plain = Program.Root / "plain.png", placed = Program.Root / "placed.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(plain.string())));
+    ASSERT_TRUE(picture.save(QString::fromStdString(placed.string())));
+    std::ofstream(Program.Root / "placed.pgw") << "0.5\n0\n0\n-0.5\n1000.5\n2000.25\n";
+
+    TDrawingLayer& layer = *Drawing().CurrentLayer();
+    Plan->InsertImageFile(plain.string());
+    auto* image = dynamic_cast<TDrawingImage*>(layer.List.back().get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->Image, nullptr);
+    EXPECT_EQ(image->Description, "plain.png");
+    EXPECT_DOUBLE_EQ(image->Size, 5);
+    EXPECT_FALSE(image->GeolocationUsed);
+    EXPECT_TRUE(Plan->Grx()->PreviewMode) << "placed by the mouse";
+    Plan->ClearAction();
+
+    Program.Answers.push_back(mrYes);
+    Plan->InsertImageFile(placed.string());
+    image = dynamic_cast<TDrawingImage*>(layer.List.back().get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->GeolocationUsed);
+    EXPECT_DOUBLE_EQ(image->X, 1000.5);
+    EXPECT_DOUBLE_EQ(image->Y, 2000.25);
+    EXPECT_DOUBLE_EQ(image->Alpha, 0.6);
+    EXPECT_FALSE(Plan->Grx()->PreviewMode);
+    const std::vector<std::string> steps = Project().OrizUndo->UndoCaptions();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_NE(steps.front().find(TranslateText("Νέα εικόνα")), std::string::npos) << steps.front();
+}
+
+// The road's recalculation of its plan's marked junctions was empty: the
+// vertex dialog's automatic calculation asked it for nothing. It finalises
+// the plan's junctions that are marked; the dialog's edit leaves none marked.
+TEST_F(ProgramOnSample, TheRoadsFinalisationRecalculatesItsPlansMarkedJunctions)
+{
+    ASSERT_GT(PlanModel().InterSectionList.size(), 0u);
+    TIntersection& junction = *PlanModel().InterSectionList.front();
+    TRoad& road = *junction.MainRoad();
+    ASSERT_TRUE(RoadServices().FinalizeInterchanges);
+    junction.DoRecalc = true;
+    RoadServices().FinalizeInterchanges(road);
+    EXPECT_FALSE(junction.DoRecalc) << "marked and left";
+    EXPECT_TRUE(junction.Calculated);
+
+    road.AutoCalculate = true;
+    ASSERT_GE(road.PICount(), 3);
+    RoadServices().ShowVertexDialog(*road.iPI(1));
+    auto* dialog = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->FillKoryfhFromForm());
+    EXPECT_FALSE(junction.DoRecalc);
+    EXPECT_TRUE(junction.Calculated);
+    dialog->hide();
+}
+
+// The station inspector never showed "Υψόμετρο ερυθράς": it is the grade
+// line's height of the road's profile at the station.
+TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
+{
+    TRoad& road = MainRoad();
+    ASSERT_FALSE(road.DiaPlaceList.empty());
+    TDiaPlace& station = *road.DiaPlaceList[road.DiaPlaceList.size() / 2];
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("station");
+    oi.PushOwnerObject(&station);
+    station.RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto find = [](TPropertyGroup& g, const std::string& name) -> TPropertyGroup* {
+        const int i = g.FindProperty(name);
+        return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
+    };
+    TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
+    TPropertyGroup* misc = page ? find(*page, TranslateText("Διάφορα")) : nullptr;
+    ASSERT_NE(misc, nullptr);
+    EXPECT_GE(misc->FindProperty(TranslateText("Υψόμετρο ερυθράς")), 0);
+    const double expected = ProfileHeightAtXth(road, station.KiloPos);
+    ASSERT_NE(expected, Undefined);
+    EXPECT_NEAR(station.YRoad, expected, 1e-9);
+}
+
+// The road option "Προσθήκη διατομών στις καμπύλες μηκοτομής" did nothing:
+// the densification now adds a station at both ends of every vertical
+// curve of the profile.
+TEST_F(ProgramOnSample, TheRoadOptionAddsStationsAtBothEndsOfEveryVerticalCurve)
+{
+    TRoad& road = MainRoad();
+    auto* diagrams = dynamic_cast<TDiagrammata*>(Project().Manager->RoadSetById(road.RoadSetID)->Diagrammata.get());
+    ASSERT_NE(diagrams, nullptr);
+    const TDiagramma* profile = diagrams->DiagrammaByCode(0);
+    ASSERT_NE(profile, nullptr);
+    std::vector<double> ends;
+    for (int32_t a = 1; a + 1 < profile->Count(); ++a) {
+        double s = 0, e = 0;
+        if (profile->GetArcPoints(a, s, e))
+            ends.insert(ends.end(), {s, e});
+    }
+    ASSERT_FALSE(ends.empty());
+    road.Options.DiaAddLseSections = true;
+    road.Piknosi(-1, -1);
+    for (double k : ends)
+        EXPECT_TRUE(std::any_of(road.DiaPlaceList.begin(), road.DiaPlaceList.end(),
+                                [k](const auto& d) { return std::abs(d->KiloPos - k) < 1e-3; }))
+            << "no station at " << k;
+}
+
+// After a profile update the plan was not told: the road now places the
+// grade-line diagram again, drops what it drew from the old profile and its
+// view redraws.
+TEST_F(ProgramOnSample, AProfileUpdateTellsThePlanRoad)
+{
+    TRoad& road = MainRoad();
+    auto* lse = dynamic_cast<TLse*>(Project().LseByRoadSetId(road.RoadSetID));
+    ASSERT_NE(lse, nullptr);
+    ASSERT_TRUE(road.Calculated);
+    road.CalcSlopeTesselation();
+    ASSERT_NE(road.SlopeTesselation, nullptr);
+    lse->UpdateBuildInfo();
+    lse->UpdateRoadLseInfo();
+    EXPECT_EQ(road.BuildInfo.LseBuildNo, lse->BuildInfo.LseBuildNo);
+    EXPECT_EQ(road.SlopeTesselation, nullptr) << "the old profile's colouring stayed";
+}
+
+// The plan view kept its per-road settings by position: after a road was
+// deleted the next road took its settings, and after the undo the road came
+// back with the defaults.
+TEST_F(ProgramOnSample, PlanViewSettingsStayWithTheirRoadsThroughADeleteAndItsUndo)
+{
+    auto& view = dynamic_cast<TGrxOriz&>(*Plan->Grx());
+    THoriz& plan = PlanModel();
+    ASSERT_GE(plan.RoadList.size(), 2u);
+    const size_t roads = plan.RoadList.size();
+    TRoad* first = plan.RoadList[0].get();
+    TRoad* second = plan.RoadList[1].get();
+    view.RoadSettings(0)->RoadFilled = true;
+    view.RoadSettings(1)->RoadFilled = false;
+    view.RoadSettings(1)->KatastrVisible = false;
+    TUndo& undo = *Project().OrizUndo;
+    undo.NewBlock("delete");
+    undo.AddAction(atDeleted, first);
+    undo.BlockDone();
+    ASSERT_EQ(plan.RoadList.front().get(), second);
+    EXPECT_FALSE(view.RoadSettings(0)->RoadFilled);
+    EXPECT_FALSE(view.RoadSettings(0)->KatastrVisible);
+    EXPECT_EQ(view.RoadSettings(0)->LayerObj, second);
+    undo.UndoAction();
+    ASSERT_EQ(plan.RoadList.size(), roads);
+    const auto at = [&](const TRoad* r) {
+        for (size_t i = 0; i < plan.RoadList.size(); ++i)
+            if (plan.RoadList[i].get() == r)
+                return view.RoadSettings(static_cast<int32_t>(i));
+        return static_cast<TRoadLayerViewVars*>(nullptr);
+    };
+    ASSERT_NE(at(first), nullptr);
+    EXPECT_TRUE(at(first)->RoadFilled) << "the road came back without its settings";
+    EXPECT_FALSE(at(second)->KatastrVisible);
+    EXPECT_EQ(at(first)->LayerObj, first);
+}
+
+// A plan being read joins its roads one by one, while the roads' settings
+// follow the roads that join and leave: the view's stored per-road settings
+// must come back with their roads, not pushed along by defaults for each
+// road read.
+TEST_F(ProgramOnSample, APlanReadBackKeepsThePerRoadSettingsItStored)
+{
+    auto& view = dynamic_cast<TGrxOriz&>(*Plan->Grx());
+    ASSERT_GE(PlanModel().RoadList.size(), 2u);
+    const size_t roads = PlanModel().RoadList.size();
+    view.RoadSettings(0)->RoadFilled = true;
+    view.RoadSettings(0)->KatastrVisible = true;
+    view.RoadSettings(1)->RoadFilled = false;
+    view.RoadSettings(1)->KatastrVisible = false;
+    const fs::path file = Program.Root / "Settings.qzw";
+    ASSERT_TRUE(Project().SaveToFile(file, true, Plan->Grx()));
+    TProject read;
+    ASSERT_TRUE(read.LoadFromFile(file));
+    auto* again = dynamic_cast<TGrxOriz*>(read.GetGrxByClass(ViewTypePlan));
+    ASSERT_NE(again, nullptr);
+    const auto& readRoads = dynamic_cast<THoriz&>(*read.Horiz).RoadList;
+    ASSERT_EQ(readRoads.size(), roads);
+    EXPECT_EQ(again->ViewVars.RoadLayers.size(), roads);
+    EXPECT_TRUE(again->RoadSettings(0)->RoadFilled);
+    EXPECT_TRUE(again->RoadSettings(0)->KatastrVisible);
+    EXPECT_FALSE(again->RoadSettings(1)->RoadFilled);
+    EXPECT_FALSE(again->RoadSettings(1)->KatastrVisible);
+    for (size_t i = 0; i < roads; ++i)
+        EXPECT_EQ(again->RoadSettings(static_cast<int32_t>(i))->LayerObj, readRoads[i].get()) << i;
+}
+
+// A road's calculation, its new stations and its previews left its plan
+// view as it was drawn.
+TEST_F(ProgramOnSample, ARoadsCalculationRedrawsItsPlanView)
+{
+    TGrx& view = *Plan->Grx();
+    TRoad& road = MainRoad();
+    view.Changed = false;
+    road.UnCalculate();
+    EXPECT_TRUE(view.Changed) << "uncalculated";
+    view.Changed = false;
+    road.Calculate();
+    EXPECT_TRUE(view.Changed) << "calculated";
+}
+
+// The road's insertion and edit texts never reached the status bar.
+TEST_F(ProgramOnSample, ARoadsStatusTextGoesToPanelThreeOfItsPlanWindow)
+{
+    RoadServices().StatusMessage(MainRoad(), "R=120.000");
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, "R=120.000");
+}
+
+// The measure tool of the plan showed no height difference nor slope.
+TEST_F(ProgramOnSample, TheMeasureToolShowsTheTerrainsHeightDifferenceAndSlope)
+{
+    TTerrain& terrain = *Terrains().CurrentTerrain;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    terrain.ReCalcLimits();
+    x0 = terrain.minX() + (terrain.maxX() - terrain.minX()) * 0.4;
+    y0 = terrain.minY() + (terrain.maxY() - terrain.minY()) * 0.4;
+    x1 = x0 + 30;
+    y1 = y0 + 40;
+    double z0 = 0, z1 = 0;
+    ASSERT_TRUE(terrain.GetZFromXY(x0, y0, z0) && terrain.GetZFromXY(x1, y1, z1));
+    Plan->StartMeasure();
+    Plan->MeasureClick(true, x0, y0);
+    Plan->DownPos = polyra::vcTVector2{{{x1, y1}}};
+    Plan->DrawPreviewFrame();
+    const std::string text = Plan->CurrentMsgArray()[3].s;
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "Dh: %.3f", z1 - z0);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    std::snprintf(expected, sizeof expected, "%%: %.2f", (z1 - z0) / 50 * 100);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    Plan->ClearAction();
+}
+
+// While a drawing item was inserted the status line said nothing of the
+// road under the pointer.
+TEST_F(ProgramOnSample, TheStatusLineOfAnInsertionTellsOfTheRoadUnderThePointer)
+{
+    TRoad& road = MainRoad();
+    TRealPoint p{};
+    road.ItemsofAxis(road.EndXth() / 2, p);
+    ASSERT_TRUE(Plan->InsertDrawingItem(DrawingLineKind, 0, "Νέα γραμμή"));
+    Plan->ActionFloat(p.xi, p.yi);
+    const std::string text = Plan->CurrentMsgArray()[0].s;
+    const std::string info = Plan->PlanLink()->RoadAtText(p.xi, p.yi);
+    ASSERT_FALSE(info.empty());
+    EXPECT_TRUE(text.size() > info.size() && text.compare(text.size() - info.size() - 2, std::string::npos, "  " + info) == 0)
+        << text;
+    Plan->ClearAction();
+}
+
+// The section pop-up's "Προσθήκη στα Σχέδια" asked for the name through an
+// input box nobody had installed, and did nothing.
+TEST_F(ProgramOnSample, TheSectionPopupAddsTheLineToTheDrawingsUnderTheTypedName)
+{
+    TRoad& road = MainRoad();
+    auto* sections = dynamic_cast<TSecProjectModel*>(Project().SecByRoadSetId(road.RoadSetID, false));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_NE(sections->Diatomh, nullptr);
+    TCurve* line = sections->Diatomh->Curves[0];
+    ASSERT_NE(line, nullptr);
+    OnNextDialog<QInputDialog>([](QInputDialog& box) {
+        box.setTextValue("Έδαφος δοκιμής");
+        box.accept();
+    });
+    ASSERT_TRUE(AddLibGfx(*sections, *line));
+    EXPECT_NE(sections->LibGfx.CurveByName("Έδαφος δοκιμής"), nullptr);
+}
+
+// An edit in place of a section line ended without a word to the section:
+// it still said it was computed (and followed its typical section).
+TEST_F(ProgramOnSample, AnEditInPlaceInTheSectionWindowLeavesTheSectionToBeComputed)
+{
+    Form->ShowWorkspace(WorkspaceSections);
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Sec, nullptr);
+    ASSERT_NE(window->Sec->Diatomh, nullptr);
+    TDiatomh& section = *window->Sec->Diatomh;
+    ASSERT_GT(section.Curves.Count(), 0);
+    ASSERT_TRUE(WorkWindowHooks().EditDone);
+    // What the work window calls when an edit in place ends: for the design
+    // line (code 2) the section only is to be computed again, for another
+    // line it also no longer follows its typical section.
+    for (const int32_t code : {2, 7}) {
+        TCurve* line = nullptr;
+        for (int32_t i = 0; i < section.Curves.Count(); ++i)
+            if (TCurve* c = section.Curves[i]; c && (code == 2 ? c->fCode == 2 : c->fCode != 2 && c->fCode != 3))
+                line = c;
+        ASSERT_NE(line, nullptr) << code;
+        section.CalcOk = true;
+        section.MeTypikh = 1;
+        WorkWindowHooks().EditDone(*window, *line);
+        EXPECT_FALSE(section.CalcOk) << line->fCode;
+        EXPECT_EQ(section.MeTypikh, code == 2 ? 1 : 0) << line->fCode;
+    }
+}
+
+// The roads manager never counted the computed sections.
+TEST_F(ProgramOnSample, TheRoadsManagerCountsTheComputedSections)
+{
+    TRoad& road = MainRoad();
+    TErgoAdminForm manager(Form);
+    manager.Project = &Project();
+    manager.ShowSectionsInfo(*Project().Manager->RoadSetById(road.RoadSetID));
+    auto* sections = dynamic_cast<TSec*>(Project().SecByRoadSetId(road.RoadSetID, false));
+    ASSERT_NE(sections, nullptr);
+    int computed = 0;
+    for (const TIndexItem* entry : sections->SecIndex)
+        computed += entry->Diatomh && entry->Diatomh->CalcOk;
+    const std::string expected = computed == static_cast<int>(sections->SecIndex.Count())
+                                     ? TranslateText("Οι διατομές είναι όλες υπολογισμένες.#CSEC#")
+                                     : TranslateTextFmt("Έχουν υπολογιστεί %s διατομές.#CSEC#", {std::to_string(computed)});
+    std::string all;
+    for (int i = 0; i < manager.SecListBox->count(); ++i)
+        all += manager.SecListBox->item(i)->text().toStdString() + "\n";
+    EXPECT_NE(all.find(expected), std::string::npos) << all;
+}
+
+// The general options' "Έλεγχος τώρα" and the library choosers were
+// disabled: the check now asks the server at once and tells its result.
+TEST_F(ProgramOnSample, TheGeneralOptionsCheckNowAsksTheServerAndTellsTheResult)
+{
+    TLocalServer server({{std::string(VersionFilePath), {200, "EL, Vialtro64, 3.9.2, 2026.06.01\n"}}});
+    VersionCheckServer = server.Address();
+    Program.Messages.clear();
+    ExecuteGeneralOptions(Form, &Project(), Plan->Grx(), [&](TOptionsForm& f) {
+        auto* startup = f.findChild<TGeneralOptionsStartupFrame*>();
+        auto* sections = f.findChild<TGeneralOptionsCSecFrame*>();
+        EXPECT_TRUE(startup && sections);
+        if (!startup || !sections)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(startup->bnCheckNow->isEnabled());
+        startup->bnCheckNow->click();
+        for (QPushButton* button : sections->bnLibraries)
+            EXPECT_TRUE(button->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(LatestVersionInfo.Code, lvSuccess);
+    EXPECT_EQ(LatestVersionInfo.Version, "3.9.2");
+    ASSERT_EQ(Program.Messages.size(), 1u);
+    EXPECT_EQ(Program.Messages.front(), LatestVersionInfoText(LatestVersionInfo));
+}
+
+// A terrain renamed in the terrain manager left its 3D object's old name.
+TEST_F(ProgramOnSample, ATerrainRenamedInTheManagerRenamesItsThreeDimensionalObject)
+{
+    auto& scene = dynamic_cast<TVialtro3d&>(*Project().Vialtro3d);
+    TTerrain& terrain = *Terrains().CurrentTerrain;
+    const int32_t index = scene.GetT3dObjectIndexByContents(terrain.Id);
+    ASSERT_GE(index, 0);
+    TTerrainManagerForm2 manager(Form);
+    manager.ParentForm = Plan;
+    manager.Project = &Project();
+    manager.Grx = Plan->Grx();
+    manager.TerrainSetViewSettings = dynamic_cast<TGrxOriz*>(Plan->Grx())->ViewVars.TerrainSet.get();
+    manager.UpdateTerrains();
+    // The name, through the grid's editor on the terrain's cell.
+    TPropertyGrid2& grid = *manager.pgTerrains;
+    int column = -1, row = -1;
+    for (size_t c = 0; c < grid.Columns.size(); ++c)
+        if (grid.Columns[c]->Names.back() == TranslateText("Όνομα"))
+            column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (TGeneralProperty* p = grid.CellProperty(column, r); p && p->GetValue(-1) == terrain.Name)
+            row = r;
+    ASSERT_GE(row, 1);
+    grid.SetCurrentCell(column, row);
+    grid.SetEditText(column, row, "Λόφος");
+    EXPECT_EQ(terrain.Name, "Λόφος");
+    EXPECT_EQ(scene.GetT3dObject(index)->Name, "Λόφος");
+}
+
+// A terrain made after the load did not reach the quick settings windows.
+TEST_F(ProgramOnSample, ANewTerrainShowsInThePlansQuickSettings)
+{
+    Form->Action("mi_QuickSettings")->trigger();
+    QApplication::processEvents();
+    TQuickSettingsForm& quick = *Plan->QuickSettingsForm;
+    ASSERT_NE(quick.Settings, nullptr) << "the plan's quick settings are not bound";
+    const auto listed = [&quick](const std::string& name) {
+        return !quick.TreeViewL->findItems(QString::fromStdString(name), Qt::MatchRecursive | Qt::MatchStartsWith).isEmpty();
+    };
+    EXPECT_FALSE(listed("Νέο έδαφος"));
+    // A terrain made as the terrain manager makes one: joined to the set,
+    // which tells the project.
+    auto terrain = std::make_unique<TTerrain>(&Terrains());
+    terrain->Name = "Νέο έδαφος";
+    terrain->CurrentLayer = terrain->NewLayer();
+    Terrains().InsertTerrain(std::move(terrain));
+    EXPECT_TRUE(listed("Νέο έδαφος"));
+}
+
+// The main window's view commands follow the work window that is ready.
+TEST_F(ProgramOnSample, TheReadyWorkWindowEnablesTheMainWindowsViewCommands)
+{
+    for (const char* name : {"mi_SelectAll", "mi_MassSelect", "mi_CalcDist", "mi_ZoomWindow", "mi_CenterXY"})
+        Form->Action(name)->setEnabled(false);
+    Plan->UpdateControls();
+    for (const char* name : {"mi_SelectAll", "mi_MassSelect", "mi_CalcDist", "mi_ZoomWindow", "mi_CenterXY",
+                             "b_CalcDist", "b_ZoomWindow"})
+        EXPECT_TRUE(Form->Action(name)->isEnabled()) << name;
+}
+
+// The scroll-bar buttons of the plan had no arrows: the overlay's image list
+// was empty.
+TEST_F(ProgramOnSample, ThePlansScrollBarButtonsCarryTheirFourArrows)
+{
+    auto& view = dynamic_cast<TGrxOriz&>(*Plan->Grx());
+    ASSERT_NE(view.WorldOverlay, nullptr);
+    polyra::vcTImageList& images = *view.WorldOverlay->Images;
+    ASSERT_NE(images.GetImageList(), nullptr);
+    ASSERT_EQ(images.GetImageList()->Count(), 4);
+    // Each arrow is an opaque dark triangle on a transparent ground, pointing
+    // left, right, up and down.
+    const auto ink = [&](int32_t i, int32_t x, int32_t y) { return (images.GetSurface(i).GetPixel(x, y) >> 24) != 0; };
+    EXPECT_TRUE(ink(0, 2, 4) && !ink(0, 6, 1) && ink(0, 5, 1));
+    EXPECT_TRUE(ink(1, 6, 4) && !ink(1, 2, 1) && ink(1, 3, 1));
+    EXPECT_TRUE(ink(2, 4, 2) && !ink(2, 1, 6) && ink(2, 1, 5));
+    EXPECT_TRUE(ink(3, 4, 6) && !ink(3, 1, 2) && ink(3, 1, 3));
+    EXPECT_FALSE(ink(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace vialtro::testing

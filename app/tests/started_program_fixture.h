@@ -1,0 +1,84 @@
+#pragma once
+// The program started as RunProgram starts it (its services, then its
+// windows), offscreen, in a portable installation of its own: the real
+// start-up chain under the tests of its wiring. Message boxes are answered
+// by the test (OK, or the answers queued in Answers).
+#include "app/main_form.h"
+#include "app/hidden_main_form.h"
+#include "app/program_body.h"
+
+#include "core/folders.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "engine/qt/polyra_control_host.h"
+
+#include <QApplication>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace vialtro::testing {
+
+// A program of its own: the portable layout in a folder of the test's,
+// with the translation table and the hatch patterns of the build.
+struct TStartedProgram {
+    std::filesystem::path Root;
+    std::unique_ptr<THiddenMainForm> Hidden;
+    TMainForm* Main = nullptr;
+    TMessageBoxHandler OldBox;
+    std::vector<std::string> Messages;
+    std::deque<int> Answers;
+
+    // Without WelcomeScreen the start page stays off, as the user may set.
+    explicit TStartedProgram(bool WelcomeScreen = true)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-startup-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(Root / "Development");
+        std::filesystem::create_directories(Root / "Resources" / "Common");
+        for (const char* file : {"i18n.alf", "Kestomar.pat"})
+            std::filesystem::copy_file(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
+                          Root / "Resources" / "Common" / file);
+        // No test reaches the maker's server.
+        std::ofstream(Root / "Vialtro.ini", std::ios::binary)
+            << "[Startup Settings]\r\nAutomatic Version Check=0\r\nVersion Check Server=http://127.0.0.1:9\r\n"
+            << "Welcome Screen=" << (WelcomeScreen ? 1 : 0) << "\r\n"
+            << "[Interface Settings]\r\nLanguage=EL\r\n";
+        // What RunProgram does before the start, the message boxes answered
+        // by the test.
+        polyra::UseQtEGLDisplay();
+        OldBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            if (Answers.empty())
+                return static_cast<int>(mrOk);
+            const int a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        TFolderSources sources;
+        sources.ExecutablePath = Root / "vialtro";
+        Started = StartProgramServices(TScreenSize{1366, 768}, sources);
+        if (Started)
+            Main = CreateProgramWindows(Hidden);
+    }
+    ~TStartedProgram()
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Hidden.reset();
+        if (Started)
+            StopProgramServices();
+        SetMessageBoxHandler(OldBox);
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+    bool Started = false;
+};
+
+}  // namespace vialtro::testing
