@@ -235,6 +235,16 @@ TPath ResourceFile(const TPath& Relative)
     return fs::exists(installed, ec) ? installed : user;
 }
 
-TPath CommonResourceFile(const std::string& Name) { return ResourceFile(TPath("Common") / Name); }
+TPath CommonResourceFile(const std::string& Name)
+{
+    // The user's common resources are CommonResourcesFolder, wherever the
+    // settings put it; the installed copy keeps them below its Resources.
+    const TPath user = CommonResourcesFolder / Name;
+    std::error_code ec;
+    if (fs::exists(user, ec) || ProgramDataFolder.empty())
+        return user;
+    const TPath installed = ProgramDataFolder / "Resources" / "Common" / Name;
+    return fs::exists(installed, ec) ? installed : user;
+}
 
 }  // namespace vialtro

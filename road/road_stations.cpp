@@ -591,9 +591,8 @@ void TRoad::Piknosi(double Xth1, double Xth2)
     // station goes: the road keeps the stations it has.
     if (const double planned = DensifiedStationsEstimate(*this, Xth1, Xth2); !(planned <= MaxDensifiedStations)) {
         const std::string count = std::isfinite(planned) ? std::to_string(static_cast<long long>(planned)) : "∞";
-        SaveRoadMessage(2, TranslateTextFmt("Οι αποστάσεις των διατομών δίνουν περίπου %s διατομές, περισσότερες "
-                                            "από %s: δεν τοποθετήθηκαν διατομές.",
-                                            {count, std::to_string(MaxDensifiedStations)}));
+        const char* text = "Οι αποστάσεις των διατομών δίνουν περίπου %s διατομές, περισσότερες από %s: δεν τοποθετήθηκαν διατομές.";
+        SaveRoadMessage(2, TranslateTextFmt(text, {count, std::to_string(MaxDensifiedStations)}));
         return;
     }
     if (Xth1 == -1 && Xth2 == -1) {
