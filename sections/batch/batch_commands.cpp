@@ -1,6 +1,7 @@
 #include "sections/batch/batch_commands.h"
 
 #include "sections/batch/ependysh_props_form.h"
+#include "sections/batch/export_ascii_form.h"
 #include "sections/batch/import_ascii_lines_form.h"
 #include "sections/batch/import_dia_form.h"
 #include "sections/batch/maz_comp_props_form.h"
@@ -298,6 +299,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
     SectionCommands()["Εισαγωγή Διατομών"] = ImportDia;
     RegisterImportAsciiLinesForm();
+    RegisterExportAsciiCommands();
     RegisterMazCompPropsForm();
     RegisterMazCropDiatsForm();
 }

@@ -473,11 +473,20 @@ void TCommonForm::bnWorkspaceClick()
     pmWorkspace->popup(p);
 }
 
-std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt)
+std::string TCommonForm::ChooseCommandFolder(const std::string& Title)
+{
+    if (ChooseFolder)
+        return ChooseFolder(Title);
+    return QFileDialog::getExistingDirectory(ParentForm ? ParentForm : this, QString::fromStdString(Title))
+        .toStdString();
+}
+
+std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt,
+                                           const std::string& Title, const std::string& Folder)
 {
     if (ChooseFile)
         return ChooseFile(Save, Filter, DefaultExt);
-    QFileDialog dialog(ParentForm ? ParentForm : this, QString(), QString(),
+    QFileDialog dialog(ParentForm ? ParentForm : this, QString::fromStdString(Title), QString::fromStdString(Folder),
                        QString::fromStdString(QtFilterText(Filter)));
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
