@@ -222,6 +222,8 @@ void ReadSettingsFiles(TScreenSize screen)
     ReadLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
 }
 
+}  // namespace
+
 // The program-wide values, in their fixed order: texts and tables before the
 // settings, what depends on the settings after them.
 void InitializeGlobals(TScreenSize screen)
@@ -534,6 +536,8 @@ void FinalizeGlobals()
     StopGraphics();
     HaruUnloadLibrary();
 }
+
+namespace {
 
 // The folders come first: the log lives in the settings folder.
 bool StartInfrastructure(TScreenSize screen)

@@ -12,6 +12,13 @@ namespace vialtro {
 
 int RunProgram(int argc, char** argv);
 
+struct TScreenSize;
+// The program-wide values, registries and commands of the start-up (after
+// the folders and the translation table), and their end at exit; RunProgram
+// calls them, and tests that need the program as it starts.
+void InitializeGlobals(TScreenSize screen);
+void FinalizeGlobals();
+
 // The files named on the command line (the arguments after the program's
 // own name) that exist and are regular files; any other argument (a folder,
 // a missing file, a device) is logged and left.
