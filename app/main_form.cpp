@@ -2091,6 +2091,19 @@ bool TMainForm::ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemInd
 {
     if (!Project)
         return false;
+    // The item current in the window's view, picked at that position of its
+    // Count parts.
+    const auto makeCurrent = [this](TGrx& view, TGrxItem& item, int32_t index, int32_t count, int selMode = 0) {
+        view.ClearSelected();
+        item.SelectItem();
+        view.SetCurrentItem(&item);
+        view.CurrentData.SelMode = selMode;
+        view.CurrentData.SelMode2 = 0;
+        view.CurrentData.Item = index;
+        view.CurrentData.Count = count;
+        view.ChangeWorld();
+        FCurrentWorkspace->SelectionChanged();
+    };
     switch (Kind) {
     case 0: {
         ShowWorkspace(WorkspacePlan);
@@ -2102,15 +2115,7 @@ bool TMainForm::ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemInd
         // The station in the middle of the view, its road current with the
         // station as its picked part.
         view->MoveWorldAbsolute(station->X, station->Y);
-        view->ClearSelected();
-        road->SelectItem();
-        view->SetCurrentItem(road);
-        view->CurrentData.SelMode = 1;
-        view->CurrentData.SelMode2 = 0;
-        view->CurrentData.Item = ItemIndex;
-        view->CurrentData.Count = static_cast<int32_t>(road->DiaPlaceList.size());
-        view->ChangeWorld();
-        FCurrentWorkspace->SelectionChanged();
+        makeCurrent(*view, *road, ItemIndex, static_cast<int32_t>(road->DiaPlaceList.size()), 1);
         return true;
     }
     case 1:
@@ -2125,16 +2130,9 @@ bool TMainForm::ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemInd
         // The first ground line current, at the station of that position.
         if (auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(RoadSetId)); lse && ItemIndex >= 0 &&
                                                                                 !lse->MLines.Empty())
-            if (TGrx* view = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr) {
-                TMhkoLine* ground = lse->MLines.First();
-                view->ClearSelected();
-                ground->SelectItem();
-                view->SetCurrentItem(ground);
-                view->CurrentData.Item = ItemIndex;
-                view->CurrentData.Count = static_cast<int32_t>(ground->Points.Count());
-                view->ChangeWorld();
-                FCurrentWorkspace->SelectionChanged();
-            }
+            if (TGrx* view = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
+                makeCurrent(*view, *lse->MLines.First(), ItemIndex,
+                            static_cast<int32_t>(lse->MLines.First()->Points.Count()));
         return true;
     case 2:
     case 3: {

@@ -234,6 +234,7 @@ TEST_F(ProfileCommands, ThePopupShowsThePickedStationInTheSectionsAndInThePlan)
     int32_t target = picked;
     ASSERT_EQ(Form->Project->XSectionExist(roadSet, picked, 1, 0, target), 0);
     EXPECT_EQ(view.CurrentData.Item, target);
+    EXPECT_EQ(view.CurrentData.SelMode, 1);
     const TDiaPlace* station = road->iDiaPlace(target);
     ASSERT_NE(station, nullptr);
     EXPECT_NEAR(view.ViewX, station->X, 1e-6);

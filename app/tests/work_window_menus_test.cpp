@@ -374,11 +374,15 @@ TEST_F(WorkWindowMenus, EveryEntryRunsACommandAndIsEnabledOrNamedWithItsReason)
         [this](TCommonForm& W, const std::function<void()>& open) { return PopupEntries(W, "plan", open); });
     ASSERT_GT(all.size(), 500u);
     // The context menus were read in every window that has one.
-    std::map<std::string, int> popups;
-    for (const TEntry& e : all)
+    std::map<std::string, int> popups, entries;
+    for (const TEntry& e : all) {
         popups[e.Window] += e.Where == "pop-up" ? 1 : 0;
+        ++entries[e.Window];
+    }
     for (const char* w : {"plan", "profile", "sections"})
         EXPECT_GT(popups[w], 3) << w;
+    for (const char* w : {"plan", "profile", "sections", "3D", "diagrams", "3D view"})
+        EXPECT_GT(entries[w], 0) << w;
     std::set<std::string> used;
     for (const TEntry& e : all) {
         const std::string where = e.Window + " " + e.Where + " " + e.Name + " (" + e.Text + ")";
