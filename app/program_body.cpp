@@ -224,17 +224,10 @@ void ReadSettingsFiles(TScreenSize screen)
 
 }  // namespace
 
-// The program-wide values, in their fixed order: texts and tables before the
-// settings, what depends on the settings after them.
-void InitializeGlobals(TScreenSize screen)
+// The models of every project, the work windows, their commands and the
+// services the lower layers ask of the program, in their fixed order.
+void RegisterProgramServices()
 {
-    LogLine("Initializating variables");
-    const QString decimal = QLocale::system().decimalPoint();
-    CsvSeparator = ListSeparatorFor(decimal.isEmpty() ? '.' : decimal[0].toLatin1());
-    BuildFileFilters();
-    SetGlobalTexts();
-    InternalFeaturesEnabled = false;
-    CurrentOrizSession = 0;
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
@@ -369,6 +362,20 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTypedEditors([] { return QApplication::activeWindow(); });
     // Every menu item remembers its command for "Επανάληψη τελευταίας εντολής".
     InstallCommandReplay();
+}
+
+// The program-wide values, in their fixed order: texts and tables before the
+// settings, what depends on the settings after them.
+void InitializeGlobals(TScreenSize screen)
+{
+    LogLine("Initializating variables");
+    const QString decimal = QLocale::system().decimalPoint();
+    CsvSeparator = ListSeparatorFor(decimal.isEmpty() ? '.' : decimal[0].toLatin1());
+    BuildFileFilters();
+    SetGlobalTexts();
+    InternalFeaturesEnabled = false;
+    CurrentOrizSession = 0;
+    RegisterProgramServices();
     // The version check of the start, in the background.
     SetVersionCheckStarter(StartStartupVersionCheck);
     LogLine("Initializating procedural images");

@@ -19,6 +19,12 @@ struct TScreenSize;
 void InitializeGlobals(TScreenSize screen);
 void FinalizeGlobals();
 
+// The models every project holds, the work windows and their commands, and
+// the services (hooks and providers) the lower layers ask of the program:
+// the start-up's registration step, also what a test of the program's own
+// wiring runs before it opens a main window.
+void RegisterProgramServices();
+
 // The files named on the command line (the arguments after the program's
 // own name) that exist and are regular files; any other argument (a folder,
 // a missing file, a device) is logged and left.

@@ -30,6 +30,7 @@
 #include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "graphics/drivers/ui/print_canvas.h"
+#include "graphics/drivers/ui/printer_access.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "core/log.h"
 #include "core/file_filters.h"
@@ -86,11 +87,14 @@ bool AskJobDxf(TLseForm& Form, std::string& FileName, TAcadVersion& Version)
     return true;
 }
 
-// A job whose layout failed shows why.
-bool LaidOut(TLEktyp& job, bool ok)
+// A job whose layout failed shows why; one laid out on the fallback paper
+// says so in the window's messages.
+bool LaidOut(TLseForm& Form, TLEktyp& job, bool ok)
 {
     if (!ok && !job.Message.empty())
         ShowMessageBox(job.Message, TMsgKind::Error);
+    if (!job.PaperReport.empty())
+        Form.AddFormMessage(job.PaperReport, nullptr, true);
     return ok;
 }
 
@@ -110,7 +114,7 @@ void MassHaulDiagramDxf(TLseForm& Form, int32_t Mode)
     auto* job = dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get());
     std::string fileName;
     TAcadVersion version{};
-    if (job && AskJobDxf(Form, fileName, version) && LaidOut(*job, job->PreparePages(true)))
+    if (job && AskJobDxf(Form, fileName, version) && LaidOut(Form, *job, job->PreparePages(true)))
         job->DxfOut(fileName, version);
     if (before != Mode)
         Form.ModeButtonClick(before);
@@ -316,8 +320,7 @@ void RegisterShellViewServices()
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
         if (!job)
             return;
-        if (!job->CreatePrintPages(false) && !job->Message.empty())
-            ShowMessageBox(job->Message, TMsgKind::Error);
+        LaidOut(Form, *job, job->CreatePrintPages(false));
         if (Form.Project)
             Form.Project->Change();
         if (TGrxLse* grx = Form.LseGrx())
@@ -329,18 +332,19 @@ void RegisterShellViewServices()
         auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
         if (!job)
             return;
-        if (!job->RegeneratePages() && !job->Message.empty())
-            ShowMessageBox(job->Message, TMsgKind::Error);
+        LaidOut(Form, *job, job->RegeneratePages());
         if (Form.Project)
             Form.Project->Change();
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
     };
-    // A profile print prints each page on the program's printer.
+    // A profile print prints each page on the program's printer, and its
+    // pages (the profile's, the superelevation's, the mass haul's) are
+    // laid out on that printer's paper.
     TLEktyp::NewPrinterOutput = [](TProject* project) -> std::unique_ptr<TGenericOutput> {
-        static QPrinter printer{QPrinter::HighResolution};
-        return std::make_unique<TPrintOutputPrinter>(project, printer);
+        return std::make_unique<TPrintOutputPrinter>(project, ProgramPrinter());
     };
+    TLEktyp::Printer = &ProgramPrinterAccess();
     // The section window's "Εισαγωγή υποχρεωτικού στη Μηκοτομή": the
     // current point of the section's current line becomes a mandatory point
     // of the road set's profile, at the section's chainage, named after the
@@ -418,7 +422,7 @@ void RegisterShellViewServices()
         // The whole diagram on one page laid out on the current paper.
         job->FillPrintedAxes();
         job->CalcAuxBoxes();
-        if (LaidOut(*job, job->CreatePrintPages(true)))
+        if (LaidOut(Form, *job, job->CreatePrintPages(true)))
             job->DxfOut(fileName, version);
     };
     // The mass-haul and the areas diagram, each as one page laid out on

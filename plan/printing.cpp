@@ -27,6 +27,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/pdf/hpdf.h"
+#include "plan/contour_clippers.h"
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
@@ -34,6 +35,7 @@
 #include "plan/terrain_printer.h"
 #include "plan/terrain_volume_printer.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
 #include "terrain/export/terrain_dxf_settings.h"
@@ -54,6 +56,19 @@ namespace {
 
 // The smallest page record: its packed size and 140 bytes of fields.
 constexpr int64_t MinPageRecordBytes = 144;
+
+// Whether the road prints the line: the print row of its id, on cut or on
+// fill, is ticked.
+bool PrintRowTicked(const TRoad& Road, const TParLine& Line)
+{
+    const auto& rows = Road.PrintOptions.LineOptions;
+    for (bool onCut : {true, false}) {
+        const int r = Line.ParIdToPrnIdx(onCut);
+        if (r >= 0 && r < static_cast<int>(rows.size()) && rows[static_cast<size_t>(r)].Print)
+            return true;
+    }
+    return false;
+}
 
 std::string Upper(std::string s)
 {
@@ -292,11 +307,20 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
                     add(item, item->ZIndex);
         }
     }
-    // Roads, then the junctions of the plan, whatever their position.
+    // Roads with their printable lines (the axis, the edges, the slope
+    // lines, the lanes: whatever a ticked print row takes, on the page or
+    // not), then the junctions of the plan, whatever their position.
     if (THoriz* plan = PlanOf(project)) {
-        for (int32_t i = 0; i < plan->Count(); ++i)
-            if (TRoad* road = plan->Road(i); road->PrintOptions.Print && passes(*road))
+        for (int32_t i = 0; i < plan->Count(); ++i) {
+            TRoad* road = plan->Road(i);
+            if (!road->PrintOptions.Print)
+                continue;
+            if (passes(*road))
                 add(road, road->zIndex);
+            for (int32_t k = 0; k < road->ParLinesCount(); ++k)
+                if (TParLine* line = road->ParLine(k); line && PrintRowTicked(*road, *line))
+                    add(line, road->zIndex);
+        }
         TProjectPlanContents contents(*project);
         for (const auto& junctions : {contents.Interchanges(), contents.Intersections()})
             for (TGrxItem* junction : junctions) {
@@ -580,6 +604,28 @@ void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
                                RgbToAciColor(static_cast<uint32_t>(layer.Color)));
         }
     ExportTerrainsDxf(*dxf);
+    // The layers of the roads' print rows, each with its row's line type
+    // and colour: the ticked rows of the printed roads, or every row of
+    // every road when the pages are exported.
+    if (THoriz* plan = PlanOf(project))
+        for (int32_t i = 0; i < plan->Count(); ++i) {
+            const TRoad& road = *plan->Road(i);
+            if (!Pages && !road.PrintOptions.Print)
+                continue;
+            const auto addLayer = [&](const std::string& layer, const std::string& lineType, int32_t color) {
+                const std::string name = DxfSafeName(road.LayerWithSuffixDxf(layer));
+                if (!name.empty() && !dxf->DXF->LayerExists(name))
+                    dxf->DXF->AddLayer(name, lineType, RgbToAciColor(static_cast<uint32_t>(color)));
+            };
+            for (const TLinesPrintOption& row : road.PrintOptions.LineOptions)
+                if (Pages || row.Print) {
+                    double factor = 1;
+                    addLayer(row.Layer, dxf->LineTypeToString(row.LnType, factor), row.Color);
+                }
+            for (size_t k = 0; k < 6; ++k)
+                if (const TLettersPrintOption& row = road.PrintOptions.LetterOptions[k]; Pages || row.Print)
+                    addLayer(row.Layer, "CONTINUOUS", row.Color);
+        }
     if (!Pages) {
         PrintWorld(nullptr);
     } else {
@@ -797,6 +843,9 @@ TPrintingHost*& DefaultPrintingHost()
 
 void RegisterPrintPages(TProjectModelRegistry& Registry)
 {
+    // Printed and exported contours are cut by the drawing's clipping
+    // lines and the printed roads' outlines.
+    RegisterContourClippers();
     Registry.PrintPages = [](TProject& project) {
         auto printing = std::make_unique<TPrinting>(&project);
         printing->Host = DefaultPrintingHost();

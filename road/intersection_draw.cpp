@@ -39,6 +39,8 @@ namespace vialtro {
 namespace {
 
 constexpr double ToRad = std::numbers::pi / 180;
+// The print row of the filled pavement ("Συμπαγές οδόστρωμα").
+constexpr size_t PavementFillRow = 21;
 
 bool Differ(TRealPoint a, TRealPoint b, double tol = 0.01) { return std::hypot(a.xi - b.xi, a.yi - b.yi) > tol; }
 
@@ -183,7 +185,15 @@ void TIntersection::DrawCorners(bool Filled)
     const double step = CurveStep();
     polyra::vcPushState(polyra::vcsmColor);
     const auto record = [&](const TQuarterRec& R, int code) {
-        if (out) {
+        if (out && Filled) {
+            // On paper the paved area takes the pen and the solid brush of
+            // the roads' filled pavement.
+            const TLinesPrintOption& o = main->PrintOptions.LineOptions[PavementFillRow];
+            if (!o.Print)
+                return;
+            UseLinePrintOption(*out, *main, o);
+            out->PrnSetBrush(o.Color, nullptr);
+        } else if (out) {
             const TLinesPrintOption* o = RoadLinePrintOption(main, code, true);
             if (!o || !o->Print)
                 return;

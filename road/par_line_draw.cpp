@@ -17,11 +17,13 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 #include "graphics/line_type.h"
+#include "graphics/polygon_pattern_library.h"
 #include "graphics/screen_drawing.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_hooks.h"
 #include "road/road_pick_visibility.h"
 #include "road/road_services.h"
 
@@ -60,6 +62,17 @@ void SetCodeColor(uint8_t code, int64_t c)
         SetPackedColor(ParCutColor);
     else
         SetPackedColor(static_cast<uint32_t>(c) & 0xFFFFFFu);
+}
+
+// The height a 3D print gives a line at a station: the road set's profile
+// for the axis (0 where it has none), 0 for every other line.
+double HeightAt(const TParLine& Line, double Xth)
+{
+    TRoad* road = Line.Road();
+    if (Line.ID != 0 || !road || !RoadHooks().ProfileHeight)
+        return 0;
+    const double z = RoadHooks().ProfileHeight(*road, Xth);
+    return z == Undefined || !std::isfinite(z) ? 0 : z;
 }
 
 }  // namespace
@@ -289,7 +302,7 @@ void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, ui
     ++DrawPntCount;
 }
 
-void TParLine::PrintPolylinePoint(double X, double Y, double, uint8_t PenUp, uint8_t, uint8_t Color)
+void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t, uint8_t Color)
 {
     TGrx* grx = GetGrx();
     TGenericOutput* out = grx ? grx->Prn : nullptr;
@@ -319,6 +332,10 @@ void TParLine::PrintPolylinePoint(double X, double Y, double, uint8_t PenUp, uin
             out->SetLayer(road->LayerWithSuffixDxf(row.Layer));
             out->PrnSetPen(row.Color, row.LnWidth, row.LnType, 1.0, false);
         }
+        // A line is no area: a fill some earlier item left on the driver
+        // would otherwise hatch it (the DXF driver fills every polyline
+        // while a brush is set).
+        out->PrnSetBrush(0xFFFFFF, &NonePolygonPattern());
         if (Printing3D)
             out->PrnPolyline3DBegin(false);
         else
@@ -328,7 +345,7 @@ void TParLine::PrintPolylinePoint(double X, double Y, double, uint8_t PenUp, uin
     }
     if (out->DrawOk) {
         if (Printing3D)
-            out->PrnPolyPoint3D(X, Y, 0);
+            out->PrnPolyPoint3D(X, Y, HeightAt(*this, Xth));
         else
             out->PrnPolyPoint(X, Y);
     }
@@ -496,17 +513,19 @@ void TParLine::PrintTo(TGenericOutput& Output)
     const TProject* project = Project();
     const TPrefs* prefs = project ? project->Prefs.get() : nullptr;
     const bool dxf = Output.Driver == 3;
-    // The 3D axis polyline waits for the road's design heights; until the
-    // road gives them the axis is printed as a plane polyline.
-    Printing3D = false;
+    // The axis goes into a DXF as a 3D polyline on the profile when the
+    // preferences ask for it.
+    Printing3D = ID == 0 && dxf && prefs && prefs->PrnRoad3DAxis;
     PrintLastColor = -1;
     Output.DrawOk = false;
     LodPntCount = 0;
     HintKor = 0;
     const double step = dxf && prefs && prefs->PrnRoadDxfStep > 0 ? prefs->PrnRoadDxfStep : 0.2;
+    // The screen's drawing points are left as they are: printing builds
+    // none, so it does not mark them built either (a line rebuilt just
+    // before a print would otherwise stay undrawn on the screen).
     for (int a = 1; a < Count(); ++a)
         FillSegment(a, ModePrint, step);
-    DrawDone = true;
     if (Output.DrawOk) {
         Output.DrawOk = false;
         if (Printing3D)

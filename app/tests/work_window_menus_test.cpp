@@ -390,10 +390,12 @@ TEST_F(WorkWindowMenus, EveryEntryRunsACommandAndIsEnabledOrNamedWithItsReason)
         const TExpected* x = Find(e);
         if (x)
             used.insert(std::string(e.Window) + "/" + e.Name);
-        if (!e.RegisteredFound)
+        if (!e.RegisteredFound) {
             EXPECT_TRUE(x && !e.Visible) << where << ": command \"" << e.Registered << "\" is not registered";
-        if (!e.Visible || !e.Enabled)
+        }
+        if (!e.Visible || !e.Enabled) {
             EXPECT_NE(x, nullptr) << where << (e.Visible ? ": greyed" : ": hidden") << " with no reason in the table";
+        }
     }
     // The table names nothing the windows no longer have.
     for (const TExpected& x : Expected)

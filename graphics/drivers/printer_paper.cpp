@@ -111,6 +111,17 @@ PrinterInfoRec FallbackPaper()
     return rec;
 }
 
+bool TakeLayoutPaper(TPrinterAccess* Printer, bool ReadPrinter, PrinterInfoRec& Rec, std::string& Report)
+{
+    if (ReadPrinter && Printer && Printer->HasDevice())
+        GetPrinterPaper(*Printer, Rec);
+    if (!HasNoPaper(Rec))
+        return true;
+    Rec = FallbackPaper();
+    Report = TranslateText("Δεν βρέθηκε εκτυπωτής: οι σελίδες στήθηκαν σε χαρτί A4 (287 mm x 200 mm).");
+    return false;
+}
+
 void GetPrinterPaper(TPrinterAccess& Printer, PrinterInfoRec& Rec)
 {
     Rec = PrinterInfoRec{};

@@ -74,6 +74,9 @@ public:
     };
     virtual ~TPrinterAccess() = default;
     virtual bool HasPrinter() const = 0;
+    // Whether a printer device is installed: a printer that writes only
+    // into a file (the one a system without printers gives) is none.
+    virtual bool HasDevice() const { return HasPrinter(); }
     // False when the printer cannot tell (the message then says why).
     virtual bool CurrentPaper(TPaper& Paper, std::string& Message) const = 0;
     // Makes the printer use a paper of that name and size (millimetres),
@@ -91,6 +94,13 @@ public:
 PrinterInfoRec FallbackPaper();
 // Whether a record holds no paper at all: neither width nor height.
 inline bool HasNoPaper(const PrinterInfoRec& Rec) { return Rec.W <= 0 && Rec.H <= 0; }
+
+// The paper a print job lays its pages out on. With ReadPrinter and a
+// printer device, Rec becomes the printer's paper; otherwise Rec is kept.
+// When Rec then holds no paper at all it becomes the fallback paper and
+// Report says so (translated); false then. Laying out, previewing and DXF
+// so never need a printer.
+bool TakeLayoutPaper(TPrinterAccess* Printer, bool ReadPrinter, PrinterInfoRec& Rec, std::string& Report);
 
 // Fills Rec from the printer; a cleared record (Source 0) when there is no
 // printer or it cannot tell, the problem shown.

@@ -183,6 +183,17 @@ TEST_F(IntersectionPrint, TheRightAngleCrossingPrintsTheGoldenCallList)
     EXPECT_NE(log.find("_ODOSTROMA"), std::string::npos);
     EXPECT_NE(log.find("_INTERSECTIONS"), std::string::npos);
     EXPECT_GT(out.Points, 100);
+    // The paved area is filled with the pavement fill's layer and solid
+    // brush, not with whatever brush the drawing before it left.
+    const size_t fill = log.find("polygon\n");
+    const size_t layer = log.rfind("layer ", fill), brush = log.rfind("brush ", fill);
+    ASSERT_NE(layer, std::string::npos);
+    const std::string fillLayer = t.J.Main->LayerWithSuffixDxf(t.J.Main->PrintOptions.LineOptions[21].Layer);
+    EXPECT_EQ(log.substr(layer, log.find('\n', layer) - layer), "layer " + fillLayer);
+    ASSERT_NE(brush, std::string::npos) << "no brush for the paved area";
+    EXPECT_GT(brush, layer);
+    EXPECT_EQ(log.substr(brush, log.find('\n', brush) - brush),
+              "brush " + std::to_string(t.J.Main->PrintOptions.LineOptions[21].Color) + " none 0.000");
     EXPECT_TRUE(MatchesGoldenText(log, "intersection_90_print_calls.txt"));
 }
 

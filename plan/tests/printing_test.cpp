@@ -29,7 +29,11 @@
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_group.h"
+#include "road/horiz.h"
 #include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_print_options.h"
+#include "ezdxf_audit.h"
 #include "terrain/terrain.h"
 #include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/terrain_layer.h"
@@ -957,3 +961,60 @@ TEST_F(PrintPages, ThreePagesOnThePlanOneTurnedOneSelected)
 }
 
 }  // namespace
+
+// The plan's DXF holds each road's lines as its print rows say: the axis,
+// the pavement and deck edges on the layers of their ticked rows, with the
+// rows' layers in the table; a row not ticked gives neither layer nor
+// entity.
+TEST_F(PrintPagesDxf, TheRoadsAxisAndEdgeLinesGoOnTheLayersOfTheirTickedRows)
+{
+    TMessages messages;
+    const TRoadPrintOptions savedDefaults = GeneralPrintOptions();
+    InitHorizontalLineDefaults();
+    F->Project.Horiz = std::make_unique<THoriz>(&F->Project);
+    auto& plan = static_cast<THoriz&>(*F->Project.Horiz);
+    TRoad* road = plan.NewRoad(true);
+    road->CopyFromGeneralPrintOptions();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {400.0, 0.0}, {700.0, 300.0}, {1000.0, 200.0}}) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = x, pi->Y = y;
+    }
+    for (int i : {1, 2}) {
+        road->iPI(i)->KorType = KorClassic;
+        road->iPI(i)->DefaultElements();
+    }
+    road->Calculate(true);
+    ASSERT_TRUE(road->Calculated);
+    ASSERT_NE(road->ParLineByID(0), nullptr);
+    ASSERT_NE(road->ParLineByID(51), nullptr);
+    ASSERT_NE(road->ParLineByID(101), nullptr);
+    TRoadPrintOptions& o = road->PrintOptions;
+    o.LineOptions[3].Print = false;  // the deck edges
+    const std::string axis = road->LayerWithSuffixDxf(o.LineOptions[1].Layer);
+    const std::string pavement = road->LayerWithSuffixDxf(o.LineOptions[2].Layer);
+    const std::string deck = road->LayerWithSuffixDxf(o.LineOptions[3].Layer);
+    Printing->DxfOut(F->View);
+    const auto audit = dxftest::AuditWithEzdxf(Host.DxfFile);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    const auto on = [&](const std::string& layer) {
+        int n = 0;
+        for (const auto& [key, count] : audit.Counts)
+            if (key.first == layer)
+                n += count;
+        return n;
+    };
+    EXPECT_GT(on(axis), 0) << audit.Output;
+    EXPECT_GE(on(pavement), 2) << "both pavement edges";
+    EXPECT_EQ(on(deck), 0);
+    // The layer table as ezdxf reads it (the road's name is in the file's
+    // code page).
+    int status = 0;
+    const std::string layers = vialtro::testing::Shell(
+        PythonWithEzdxf() + " -c 'import sys, ezdxf\nfor l in ezdxf.readfile(sys.argv[1]).layers: print(l.dxf.name)' '" +
+            Host.DxfFile.string() + "'",
+        status);
+    EXPECT_NE(layers.find(axis + "\n"), std::string::npos) << layers;
+    EXPECT_EQ(layers.find(deck + "\n"), std::string::npos) << "an unticked row adds no layer\n" << layers;
+    GeneralPrintOptions() = savedDefaults;
+}

@@ -7,12 +7,9 @@
 #include "core/translate.h"
 #include "geometry/kor_element.h"
 #include "graphics/drawing.h"
-#include "graphics/drawing_layer.h"
-#include "graphics/drawing_line.h"
-#include "graphics/drawing_vertex.h"
 #include "graphics/grx.h"
+#include "plan/contour_clippers.h"
 #include "terrain/terrain.h"
-#include "terrain/terrain_clipper.h"
 #include "terrain/terrain_contouring.h"
 #include "terrain/ui/view_progress.h"
 
@@ -30,18 +27,7 @@ namespace {
 void ClipContoursByDrawing(TTerrain& T, TDrawing* Drawing)
 {
     T.ClipperList.clear();
-    if (Drawing)
-        for (int32_t l = 0; l < Drawing->Count(); ++l) {
-            const TDrawingLayer* layer = Drawing->Layer(l);
-            for (int32_t i = 0; layer && i < layer->Count(); ++i) {
-                const auto* line = dynamic_cast<const TDrawingLine*>(layer->Item(i));
-                if (!line || !line->ContourClipping)
-                    continue;
-                TTerrainClipper& clipper = T.NewClipper(ClipContoursMode);
-                for (const auto& v : line->Items)
-                    clipper.Vertex(v->x(), v->y());
-            }
-        }
+    AddDrawingClippers(T, Drawing);
     T.ApplyClippers();
     T.InvalidateStreams();
 }

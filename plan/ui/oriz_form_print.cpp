@@ -107,8 +107,8 @@ public:
     bool Saved = false;
 
 private:
-    QPrinter FPrinter{QPrinter::HighResolution};
-    TQtPrinterAccess FAccess{FPrinter};
+    QPrinter& FPrinter = ProgramPrinter();
+    TQtPrinterAccess& FAccess = ProgramPrinterAccess();
     TPrinterPdfFile FPdfFile;  // after the printer it points at
     std::unique_ptr<TProject> FNewProject;
 };

@@ -71,11 +71,9 @@ TBrucknerPrint::TBrucknerPrint(TLse& aOwner)
     DefAxesDefaults();
     DefPrintsDefaults();
     PRatio = 1.0;
-    if (Printer)
-        GetPrinterPaper(*Printer, PrnRec);
     // No printer and no paper stored: the fallback paper.
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
+    PaperReport.clear();
+    TakeLayoutPaper(Printer, true, PrnRec, PaperReport);
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     LineStyle(PropsBruckner, 13, "Bruckner", false, "BRUCKNER", false, "BRUCKNER_AXIS#Layer Name#", 0xFFFFFF);
@@ -300,11 +298,9 @@ bool TBrucknerPrint::CreatePrintPages(bool)
     // From the column the bands need, so that a second layout gives the
     // same pages.
     AxesNamesBox.W = std::max(BandNamesW, w / 100) + 0.005;
-    if (Printer)
-        GetPrinterPaper(*Printer, PrnRec);
     // No printer and no paper stored: the fallback paper.
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
+    PaperReport.clear();
+    TakeLayoutPaper(Printer, true, PrnRec, PaperReport);
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     if (PrintScaleX < 1 || PrintScaleY < 1) {
@@ -335,8 +331,10 @@ bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
 {
     FillPrintedAxes();
     CalcAuxBoxes();
-    if (!KeepPrnRec && Printer) {
-        GetPrinterPaper(*Printer, PrnRec);
+    // The printer's paper, or without a printer the fallback paper (said).
+    std::string report;
+    if (!KeepPrnRec) {
+        TakeLayoutPaper(Printer, true, PrnRec, report);
         PaperInPm.W = PrnRec.W / 1e6;
         PaperInPm.H = PrnRec.H / 1e6;
     }
@@ -349,7 +347,10 @@ bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
         PlaisiaList.clear();
         return false;
     }
-    return CreatePrintPages(KeepPrnRec);
+    const bool laid = CreatePrintPages(KeepPrnRec);
+    if (PaperReport.empty())
+        PaperReport = report;
+    return laid;
 }
 
 void TBrucknerPrint::SaveToStream(TStream& st) const

@@ -56,8 +56,9 @@ public:
     // AxisH and takes no height.
     virtual void CalcAuxBoxes();
     // Rebuilds the pages along the profile: PrnRec from the printer
-    // (Printer) unless KeepPrnRec, the fallback paper when the record then
-    // holds no paper at all, the page size from it, HRef from the
+    // (Printer) unless KeepPrnRec, the fallback paper (with PaperReport)
+    // when the record then holds no paper at all, the page size from it,
+    // HRef from the
     // lowest line point when undefined, pages from the left edge of the
     // names column to the end of the printed range. False, with the pages
     // cleared and the reason in Message, when the scales, the paper or the
@@ -68,6 +69,10 @@ public:
     double PageCentreY(int32_t i) const override;
     void SetPageCentreY(int32_t i, double y) override;
     std::string Message;
+    // Set by the last layout that found no paper (no printer and none
+    // stored) and laid the pages out on the fallback paper; empty
+    // otherwise. The windows show it.
+    std::string PaperReport;
     // Lays the pages out again: on the recorded paper when the current
     // printer's printable area is the same; otherwise after asking, on the
     // printer's new paper (Yes) or on the recorded one (No). A dismissed
@@ -230,13 +235,15 @@ public:
     void PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style);
     // A circle with a cross at the mandatory point at station x, elevation z.
     void PrintMandatoryPoint(double x, double z, const TLineHeader& style);
-    // The datum marks "H = ..." on the datum line D: at the names column on
-    // the first page and at every drawing break of the page.
+    // The datum marks "H = ..." on the datum line D (the page's datum
+    // elevation times PRatio): at the names column on the first page, at
+    // the start of a page that has a datum of its own, and at every drawing
+    // break of the page.
     void PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
     // The scales and the road name over the names column whose left edge
-    // is X.
-    void PrintScales(double X);
-    void PrintRoadName(double X);
+    // is X, above the datum (elevation) of the page; HRef when undefined.
+    void PrintScales(double X, double Datum = -98765.0);
+    void PrintRoadName(double X, double Datum = -98765.0);
     // The ground and the grade line the page prints; nullptr when the
     // profile has none.
     TMhkoLine* PrintFys = nullptr;

@@ -10,6 +10,7 @@
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
+#include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/printing_page.h"
 
@@ -57,6 +58,67 @@ TRange DiagramRange(const ILseDiagrams& d, int code)
     for (const TRealPoint& p : d.DiagramPoints(code))
         if (std::isfinite(p.yi) && p.yi != Undefined)
             r.Add(p.yi);
+    return r;
+}
+
+// The lowest and highest elevation the printed lines reach between two
+// stations, as drawn (raised by the drawing offsets of the breaks): the
+// ground lines and the grade lines whose lines print (not the PI polygons,
+// whose vertices may lie far off the line), the ends of the stretch
+// interpolated.
+TRange PrintedRange(TLse& lse, double from, double to)
+{
+    TRange r;
+    const auto add = [&](double y) {
+        if (std::isfinite(y) && y != Undefined)
+            r.Add(y);
+    };
+    const auto span = [&](double x0, double y0, double x1, double y1, double dy0, double dy1) {
+        if (x1 < from || x0 > to)
+            return;
+        const auto at = [&](double x) { return x1 == x0 ? y1 : y0 + (y1 - y0) * (x - x0) / (x1 - x0); };
+        add(x0 < from ? at(from) + dy1 : y0 + dy0);
+        add(x1 > to ? at(to) + dy0 : y1 + dy1);
+    };
+    // The drawing offsets of the print mode, whatever mode the profile is
+    // in now.
+    const auto dy = [&](double x) {
+        const double d = lse.Sections.SectionDy(x);
+        return d == Undefined ? 0.0 : d;
+    };
+    const int64_t n = lse.Sections.Count();
+    for (const auto& line : lse.MLines) {
+        if (!line->Props.PrintLine)
+            continue;
+        const int64_t m = std::min<int64_t>(line->Points.Count(), n);
+        for (int64_t k = 0; k + 1 < m; ++k) {
+            const TMhkoPoint& a = *line->Points[k];
+            const TMhkoPoint& b = *line->Points[k + 1];
+            if (a.Valid && b.Valid)
+                span(lse.Sections[k]->x, a.y, lse.Sections[k + 1]->x, b.y, lse.Sections[k]->dy,
+                     lse.Sections[k + 1]->dy);
+        }
+    }
+    // A grade line at the ends of the stretch, at its points and at the top
+    // or bottom of each vertical curve within it.
+    for (const auto& line : lse.PLines) {
+        if (!line->CurveProps.PrintLine)
+            continue;
+        TCurvePointList& curve = line->Curve;
+        const auto at = [&](double x) {
+            double y = Undefined;
+            if (x >= from && x <= to && curve.YatX(x, y) >= 0 && y != Undefined)
+                add(y + dy(x));
+        };
+        at(from);
+        at(to);
+        for (int64_t k = 0; k < curve.Count(); ++k) {
+            const TCurvePoint& p = *curve[k];
+            at(p.x);
+            if (p.isArc && p.cx != Undefined)
+                at(p.cx);
+        }
+    }
     return r;
 }
 
@@ -227,13 +289,11 @@ void TLEktyp::CalcAuxBoxes()
 bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
 {
     Message.clear();
+    PaperReport.clear();
     PlaisiaList.clear();
-    if (!KeepPrnRec && Printer)
-        GetPrinterPaper(*Printer, PrnRec);
     // No printer and no paper stored (a blank record): the pages take the
     // fallback paper, and keep it in the record they are sized from.
-    if (HasNoPaper(PrnRec))
-        PrnRec = FallbackPaper();
+    TakeLayoutPaper(Printer, !KeepPrnRec, PrnRec, PaperReport);
     if (PrintScaleX < 1 || PrintScaleY < 1) {
         Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
         return false;
@@ -267,13 +327,22 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         Message = TranslateText("Η εκτύπωση θα είχε πάρα πολλές σελίδες: δεν δημιουργήθηκαν σελίδες.");
         return false;
     }
+    // The elevations a page has room for above its datum.
+    const double room = (Ph - AxesNamesBox.H - MarginsInPcm.H / 100 * S) / PRatio;
     while (L < maxX) {
         profileprint::TPrintingPage* page = NewPrintingPage();
         page->SetWidth(PaperInPm.W * 100);
         page->SetHeight(PaperInPm.H * 100);
         page->SetXc(L + Pw / 2);
-        page->SetYc((c + Ph / 2) / PRatio);
-        page->AxisH = HRef;
+        // A page whose stretch of the lines does not fit above the datum of
+        // the profile takes its own, the whole metre below its lowest point.
+        double datum = HRef;
+        const double names = ShowsNames(Count() - 1) ? AxesNamesBox.W : 0;
+        const TRange r = PrintedRange(FLse, L + names, L + Pw);
+        if (!r.Empty() && (r.Min < HRef || r.Max > HRef + room))
+            datum = std::floor(r.Min);
+        page->SetYc((datum * PRatio - AxesNamesBox.H - MarginsInPcm.H / 100 * S + Ph / 2) / PRatio);
+        page->AxisH = datum;
         page->ReCalcLimits();
         L += advance;
     }
@@ -285,7 +354,7 @@ bool TLEktyp::RegeneratePages()
     Message.clear();
     // A printer that tells no paper leaves the recorded one.
     PrinterInfoRec current = PrnRec;
-    if (Printer)
+    if (Printer && Printer->HasDevice())
         GetPrinterPaper(*Printer, current);
     if (HasNoPaper(current) || (current.W == PrnRec.W && current.H == PrnRec.H))
         return CreatePrintPages(true);

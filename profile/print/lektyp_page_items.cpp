@@ -127,9 +127,10 @@ void TLEktyp::PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t
     Prn->PrnSetPen(style.AxisColor, style.LWidth, style.LType, 1.0, false);
     const double u = PrintScaleX * 0.001;
     const int32_t n = FLse.SectionsCount();
+    const double datum = PRatio != 0 ? D / PRatio : HRef;
     const auto mark = [&](double x, int32_t j) {
         const double dy = j >= 0 && j < n ? FLse.Sections[j]->dy : 0;
-        const std::string t = "H = " + BandNumber(HRef - dy, style.AxisDecs);
+        const std::string t = "H = " + BandNumber(datum - dy, style.AxisDecs);
         Prn->PrnSetBrush(style.AxisColor, &NonePolygonPattern());
         Prn->PrnPolylineBegin(false);
         for (auto [px, py] : {std::pair{x + 3 * u, D + 4 * u}, {x, D + 4 * u}, {x, D}, {x - u, D + 3 * u},
@@ -142,19 +143,23 @@ void TLEktyp::PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t
     };
     if (FirstPage)
         mark(FromX_Pl + AxesNamesBox.W, 0);
+    else if (std::abs(datum - HRef) > 1e-9)
+        mark(FromX, std::clamp(FromSec, 0, std::max(n - 1, 0)));
     for (int32_t k = std::max(FromSec, 0); k <= std::min(ToSec, n - 1); ++k)
         if (FLse.Sections[k]->BreakPoint)
             mark(FLse.Sections[k]->x, k + 1);
 }
 
-void TLEktyp::PrintScales(double X)
+void TLEktyp::PrintScales(double X, double Datum)
 {
+    if (Datum == Undefined)
+        Datum = HRef;
     const TLineHeader* st = DefPrints.ByCode(3);
     if (!Prn || !st || !st->Visible)
         return;
     ItemPen(*Prn, *st);
     const double S = PrintScaleX;
-    const double x = X + InfoBox.W / 2, c = HRef * PRatio + InfoBox.H / 2;
+    const double x = X + InfoBox.W / 2, c = Datum * PRatio + InfoBox.H / 2;
     const double e = 1.5 * st->AxisFontSize / 100 * S;
     ItemText(*Prn, *st, st->Name, polyra::vcalCenter, 0, x, c + e);
     ItemText(*Prn, *st, TranslateTextFmt("Μηκών 1:%s", {std::to_string(PrintScaleX)}), polyra::vcalCenter, 0, x, c);
@@ -162,15 +167,17 @@ void TLEktyp::PrintScales(double X)
              c - e);
 }
 
-void TLEktyp::PrintRoadName(double X)
+void TLEktyp::PrintRoadName(double X, double Datum)
 {
+    if (Datum == Undefined)
+        Datum = HRef;
     const TLineHeader* st = DefPrints.ByCode(6);
     if (!Prn || !st || !st->Visible)
         return;
     ItemPen(*Prn, *st);
     const TRoadSet* rs = FLse.GetRoadSet();
     ItemText(*Prn, *st, rs ? rs->Name : std::string(), polyra::vcalCenter, 0, X + InfoBox.W / 2,
-             HRef * PRatio + 1.5 * st->AxisFontSize / 100 * PrintScaleX);
+             Datum * PRatio + 1.5 * st->AxisFontSize / 100 * PrintScaleX);
 }
 
 }  // namespace vialtro

@@ -163,8 +163,8 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     if (FirstPage) {
         const double x = FromX_Pl + AxesNamesBox.W;
         Prn->PrnLine(x, aPl.WY1() * PRatio, x, aPl.WY2() * PRatio);
-        PrintScales(FromX_Pl);
-        PrintRoadName(FromX_Pl);
+        PrintScales(FromX_Pl, aPl.AxisH);
+        PrintRoadName(FromX_Pl, aPl.AxisH);
     }
     const TLineHeader* diffs = DefPrints.ByCode(0);
     if (n > 0) {

@@ -331,8 +331,8 @@ bool TSuperElevationPrint::CreatePrintPages(bool)
     // From the column the bands need, so that a second layout gives the
     // same pages.
     AxesNamesBox.W = std::max(BandNamesW, ScaleLegendWidth()) + 0.005;
-    if (Printer)
-        GetPrinterPaper(*Printer, PrnRec);
+    PaperReport.clear();
+    TakeLayoutPaper(Printer, true, PrnRec, PaperReport);
     PaperInPm.W = PrnRec.W / 1e6;
     PaperInPm.H = PrnRec.H / 1e6;
     if (PrintScaleX < 1 || !Positive(Epikl41cm)) {

@@ -143,12 +143,16 @@ QString TL_PrintForm::StatusText() const
 {
     if (!Job)
         return QString();
-    return QString("%1/%2 %3 %4mm x %5mm")
-        .arg(ActivePage + 1)
-        .arg(Job->Count())
-        .arg(QString::fromStdString(Job->PrnRec.Device))
-        .arg(Job->PrnRec.W / 1000)
-        .arg(Job->PrnRec.H / 1000);
+    QString text = QString("%1/%2 %3 %4mm x %5mm")
+                       .arg(ActivePage + 1)
+                       .arg(Job->Count())
+                       .arg(QString::fromStdString(Job->PrnRec.Device))
+                       .arg(Job->PrnRec.W / 1000)
+                       .arg(Job->PrnRec.H / 1000);
+    // Pages laid out without a printer say on what.
+    if (!Job->PaperReport.empty())
+        text += "  " + QString::fromStdString(Job->PaperReport);
+    return text;
 }
 
 double TL_PrintForm::FitScale() const

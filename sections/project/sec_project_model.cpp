@@ -7,9 +7,12 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "sections/earthworks/xom_run.h"
 #include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/land_take.h"
 #include "sections/works_catalogue.h"
 
 #include <set>
@@ -84,6 +87,8 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
         const TRoadSet* set = project && project->Manager ? project->Manager->RoadSetById(id) : nullptr;
         return set ? set->Name : std::string();
     };
+    // A section printed before its land take was made gets it first.
+    Printing->Sheet.FillLandTake = [](TDiatomh& d) { FillKatastroma(d); };
 }
 
 void TSecProjectModel::TypikesDefaults()
@@ -150,6 +155,55 @@ std::vector<TSectionStation> TSecProjectModel::SectionStations() const
         stations.push_back({entry->Name, entry->KmAA});
     return stations;
 }
+
+// ---- the mass-haul curve's sections ----
+
+namespace {
+
+// The mass-table columns of fill and cut of the works catalogue.
+constexpr int32_t FillColumn = 1;
+constexpr int32_t CutColumn = 2;
+
+// The placeholder an empty index gets, which is no section.
+bool IsPlaceholder(const TIndexItem& entry) { return entry.KmAA <= UnsetKmAA; }
+
+}  // namespace
+
+int32_t TSecProjectModel::SectionCount() const
+{
+    const int32_t n = SecIndex.Count();
+    return n > 0 && IsPlaceholder(*SecIndex[0]) ? n - 1 : n;
+}
+
+const TIndexItem& TSecProjectModel::MassHaulEntry(int32_t i) const
+{
+    // The index is in station order: the placeholder, when there, is first.
+    const int32_t first = SecIndex.Count() > 0 && IsPlaceholder(*SecIndex[0]) ? 1 : 0;
+    return *SecIndex[first + i];
+}
+
+double TSecProjectModel::SectionStation(int32_t i) const
+{
+    const TIndexItem& e = MassHaulEntry(i);
+    return e.Diatomh ? e.Diatomh->KmAA() : e.KmAA;
+}
+
+std::string TSecProjectModel::SectionName(int32_t i) const
+{
+    const TIndexItem& e = MassHaulEntry(i);
+    return e.Diatomh ? e.Diatomh->Name() : e.Name;
+}
+
+double TSecProjectModel::MassHaulArea(int32_t i, int32_t sCode) const
+{
+    const TIndexItem& e = MassHaulEntry(i);
+    const TCalcedSthlh* c = e.Diatomh ? CalcedValue(*e.Diatomh, sCode) : nullptr;
+    return c ? c->Embado + c->ePlus : 0.0;
+}
+
+double TSecProjectModel::SectionCut(int32_t i) const { return MassHaulArea(i, CutColumn); }
+
+double TSecProjectModel::SectionFill(int32_t i) const { return MassHaulArea(i, FillColumn); }
 
 TTypikh* TSecProjectModel::TypikhAt(int32_t index) const { return static_cast<TTypikh*>(Typikes.Item(index)); }
 
@@ -332,6 +386,13 @@ void RegisterSectionSet(TProjectModelRegistry& registry)
     RegisterTypicalEditing();
     registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {
         return std::make_unique<TSecProjectModel>(&project);
+    };
+    // Looked up each time: the set may be computed, replaced or loaded
+    // after the profile.
+    TLse::MassHaulSections = [](const TLse& lse) -> const IMassHaulSections* {
+        const TProject* project = lse.Project();
+        return project ? dynamic_cast<const TSecProjectModel*>(project->SecByRoadSetId(lse.RoadSetId(), false))
+                       : nullptr;
     };
 }
 

@@ -8,6 +8,7 @@
 // tables. Blocks of the set that nothing here reads (the print
 // preferences) stay with the project as they were read.
 #include "document/project_models.h"
+#include "profile/masshaul/mass_haul_sections.h"
 #include "sections/earthworks/xom_pinakas.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/mso.h"
@@ -35,7 +36,8 @@ class TSecProjectModel final : public TSec,
                                public TSectionSetModel,
                                public TTypikhOwner,
                                public TTypikhSet,
-                               public TTypStationSource {
+                               public TTypStationSource,
+                               public IMassHaulSections {
 public:
     explicit TSecProjectModel(TCloneable* aOwner);
     ~TSecProjectModel() override;
@@ -55,6 +57,18 @@ public:
     void Comp_DeleteGuides(int32_t roadSetId) override { TSec::Comp_DeleteGuides(roadSetId); }
     void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
     void InitializeComposite() override { TSec::InitializeComposite(); }
+
+    // ---- what the mass-haul curve of the road set's profile reads ----
+    // The sections of the station index in index order, without the
+    // placeholder of an empty index: station KmAA, name, and the computed
+    // mass-table columns of fill (code 1) and cut (code 2), area plus
+    // added area, 0 where the column is missing.
+    int32_t SectionCount() const override;
+    double SectionStation(int32_t i) const override;
+    std::string SectionName(int32_t i) const override;
+    double SectionCut(int32_t i) const override;
+    double SectionFill(int32_t i) const override;
+    int32_t SecBuildNo() const override { return TSec::BuildInfo.SecBuildNo; }
 
     // ---- typical sections ----
     // The first of that id; nullptr when none.
@@ -134,12 +148,17 @@ protected:
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;
+    // The index entry of mass-haul section i.
+    const TIndexItem& MassHaulEntry(int32_t i) const;
+    double MassHaulArea(int32_t i, int32_t sCode) const;
 };
 
 // Every project made afterwards holds a TSecProjectModel for each section
 // set of its road sets (ProjectModelRegistry().SectionSet); the curves of
 // the typical-section view edit the set's typical sections from then on
-// (RegisterTypicalEditing).
+// (RegisterTypicalEditing), and every profile builds its mass-haul curve
+// from the ordinary section set of its road set in its project, as that
+// set is when the curve is built (TLse::MassHaulSections).
 void RegisterSectionSet(TProjectModelRegistry& registry);
 
 }  // namespace vialtro

@@ -1,9 +1,12 @@
 #include "sections/ui/print_form.h"
 
+#include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "graphics/drivers/printer_paper.h"
 #include "graphics/drivers/ui/print_canvas.h"
+#include "graphics/drivers/ui/printer_access.h"
 #include "sections/diatomh.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
@@ -52,10 +55,11 @@ QToolButton* Button(QToolBar* bar, const char* Name, const char* Hint, const cha
 }  // namespace
 
 TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, bool Typical, QWidget* Owner,
-                           int32_t Mode, int32_t PaperW, int32_t PaperH, const std::string& aPrinterName,
-                           const std::string& aPaperName, bool aLandscape)
+                           int32_t Mode, int32_t aPaperW, int32_t aPaperH, const std::string& aPrinterName,
+                           const std::string& aPaperName, bool aLandscape, const std::string& aPaperReport)
     : QDialog(Owner), isTypikh(Typical), Ergo(aErgo), aSec(Sec), Grx(aGrx), PrinterName(aPrinterName),
-      PaperName(aPaperName), Landscape(aLandscape), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      PaperName(aPaperName), PaperReport(aPaperReport), Landscape(aLandscape), PaperW(aPaperW), PaperH(aPaperH),
+      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName("D_PrintForm");
     auto* bar = new QToolBar(this);
@@ -119,43 +123,69 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     connect(bDxf, &QToolButton::clicked, this, [this] { DxfClick(); });
     SetDxfMode(Mode);
 
+    // The scroll box gets its size before the first page is fitted in it.
+    main->activate();
+
     OkToShow = aSec && aSec->Printing;
     ActivePage = 0;
     if (!OkToShow)
         return;
-    const auto warn = [](const char* Text) {
-        ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
-    };
-    // A paper without size: there is no printer to lay out for.
-    const auto noPaper = [&](TLayoutResult r) {
-        if (r != TLayoutResult::NoPaper)
-            return false;
-        warn("Δεν βρέθηκε εκτυπωτής.");
-        OkToShow = false;
-        return true;
-    };
-    if (isTypikh) {
-        const TLayoutResult r = Job().CreatePageTypikhs(false, PaperW, PaperH);
-        if (noPaper(r))
-            return;
-        if (r != TLayoutResult::Laid) {
-            warn("Η Τυπ. Διατομή δεν χωρά στη σελίδα.");
-            OkToShow = false;
-            return;
-        }
-    } else if (const TLayoutResult r = Job().CreatePages(FDxfMode > 0, PaperW, PaperH); r != TLayoutResult::Laid) {
-        if (noPaper(r))
-            return;
-        int32_t marked = 0;
-        for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
-            marked += aSec->SecIndex[i]->Checked ? 1 : 0;
-        if (marked == 1)
-            warn("Η επιλεγμένη διατομή δεν χωρά στη σελίδα.");
-        else if (marked > 1)
-            warn("Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
+    // No paper (no printer): the fallback paper, said on the status line.
+    if (PaperW <= 0 || PaperH <= 0) {
+        PrinterInfoRec paper;
+        TakeLayoutPaper(nullptr, false, paper, PaperReport);
+        PaperW = paper.W;
+        PaperH = paper.H;
+        PaperName = paper.PaperName;
+        Landscape = paper.Orientation == 2;
+    }
+    for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
+        if (aSec->SecIndex[i]->Checked)
+            FSections.push_back(i);
+    if (!LaidOrSaid(LayOut(FDxfMode > 0))) {
         OkToShow = false;
         return;
     }
+    RenderActivePage();
+}
+
+TLayoutResult TD_PrintForm::LayOut(bool ForDxf)
+{
+    if (isTypikh)
+        return Job().CreatePageTypikhs(ForDxf, PaperW, PaperH);
+    TSecIndexList& index = aSec->SecIndex;
+    std::vector<char> marks(static_cast<size_t>(std::max(index.Count(), 0)));
+    for (int32_t i = 0; i < index.Count(); ++i) {
+        marks[static_cast<size_t>(i)] = index[i]->Checked;
+        index[i]->Checked = std::find(FSections.begin(), FSections.end(), i) != FSections.end();
+    }
+    const TLayoutResult r = Job().CreatePages(ForDxf, PaperW, PaperH);
+    for (int32_t i = 0; i < index.Count(); ++i)
+        index[i]->Checked = marks[static_cast<size_t>(i)] != 0;
+    return r;
+}
+
+bool TD_PrintForm::LaidOrSaid(TLayoutResult r) const
+{
+    if (r == TLayoutResult::Laid)
+        return true;
+    const auto warn = [](const char* Text) {
+        ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+    };
+    if (isTypikh)
+        warn("Η Τυπ. Διατομή δεν χωρά στη σελίδα.");
+    else if (FSections.size() == 1)
+        warn("Η επιλεγμένη διατομή δεν χωρά στη σελίδα.");
+    else if (FSections.size() > 1)
+        warn("Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
+    return false;
+}
+
+void TD_PrintForm::RestorePreview()
+{
+    if (LayOut(FDxfMode > 0) != TLayoutResult::Laid)
+        return;
+    ActivePage = std::clamp(ActivePage, 0, std::max(PageCount() - 1, 0));
     RenderActivePage();
 }
 
@@ -188,6 +218,8 @@ void TD_PrintForm::RenderActivePage()
         status += " " + TranslateTextFmt("Εκτυπωτής : %s", {PrinterName});
         status += " " + TranslateTextFmt("Σελ.Εκτύπωσης : %s", {PaperName});
         status += " " + TranslateText(Landscape ? "Οριζόντια" : "Κατακόρυφα");
+        if (!PaperReport.empty())
+            status += " " + PaperReport;
     }
     if (isTypikh) {
         const TTypikh* typ = aSec->TypDiatomh ? aSec->TypikhById(aSec->TypDiatomh->TypikhId) : nullptr;
@@ -318,9 +350,14 @@ void TD_PrintForm::ZoomPage()
 
 void TD_PrintForm::PrintClick()
 {
+    if (!LaidOrSaid(LayOut(false)))
+        return RestorePreview();
     std::string message;
-    if (!PrintSectionPages(Job(), Ergo, *FPrinter, false, -1, -1, message) && !message.empty())
-        ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+    const bool ok = PrintSectionPages(Job(), Ergo, *FPrinter, false, -1, -1, message);
+    RestorePreview();
+    if (!ok)
+        ShowMessageBoxEx(message.empty() ? TranslateText("Η εκτύπωση απέτυχε.") : message, TMsgKind::Error,
+                         MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::PdfClick()
@@ -329,8 +366,22 @@ void TD_PrintForm::PdfClick()
                                      : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(),
                                                                     "PDF (*.pdf)")
                                            .toStdString();
-    if (!file.empty())
+    if (file.empty())
+        return;
+    if (!LaidOrSaid(LayOut(false)))
+        return RestorePreview();
+    // The job says itself why it wrote nothing.
+    bool failed = false;
+    try {
         Job().PrintPdf(file, false, -1, -1);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Section PDF export: ") + e.what());
+        failed = true;
+    }
+    RestorePreview();
+    if (failed)
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file, TMsgKind::Error,
+                         MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::Pdf2Click()
@@ -341,9 +392,14 @@ void TD_PrintForm::Pdf2Click()
                                            .toStdString();
     if (file.empty())
         return;
+    if (!LaidOrSaid(LayOut(false)))
+        return RestorePreview();
     std::string message;
-    if (!PrintSectionPagesPdf(Job(), Ergo, *FPrinter, file, -1, -1, message) && !message.empty())
-        ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+    const bool ok = PrintSectionPagesPdf(Job(), Ergo, *FPrinter, file, -1, -1, message);
+    RestorePreview();
+    if (!ok)
+        ShowMessageBoxEx(message.empty() ? TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file : message,
+                         TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::DxfClick()
@@ -353,14 +409,22 @@ void TD_PrintForm::DxfClick()
                                            .toStdString();
     if (file.empty())
         return;
-    // The export always lays the pages out for DXF.
-    if (isTypikh)
-        Job().CreatePageTypikhs(true, Job().Layout.PaperW, Job().Layout.PaperH);
-    else
-        Job().CreatePages(true, Job().Layout.PaperW, Job().Layout.PaperH);
-    if (Job().DxfOut(file, TAcadVersion::AutoCadv2000, -1, -1))
+    // The export lays the pages out for DXF; the preview's pages come
+    // back after it.
+    if (!LaidOrSaid(LayOut(true)))
+        return RestorePreview();
+    bool ok = false;
+    try {
+        ok = Job().DxfOut(file, TAcadVersion::AutoCadv2000, -1, -1);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Section DXF export: ") + e.what());
+    }
+    RestorePreview();
+    if (ok)
         ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
                          MsgButtons({TMsgButton::OK}));
+    else
+        ShowMessageBoxEx(TranslateText("Η εξαγωγή σε DXF απέτυχε."), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 bool TD_PrintForm::eventFilter(QObject* Watched, QEvent* E)
@@ -409,10 +473,16 @@ void RegisterSectionPrintCommands()
         const int32_t current = set->SecIndex.idExist(set->Diatomh->id());
         for (int32_t i = 0; i < set->SecIndex.Count(); ++i)
             set->SecIndex[i]->Checked = i == current;
+        // The pages on the program printer's paper; without a printer on
+        // the fallback paper, which the window says.
+        PrinterInfoRec paper;
+        std::string report;
+        TakeLayoutPaper(&ProgramPrinterAccess(), true, paper, report);
         {
-            TD_PrintForm form(window->Project, set, window->DiaGrx(), false, window, 0);
+            TD_PrintForm form(window->Project, set, window->DiaGrx(), false, window, 0, paper.W, paper.H,
+                              paper.Device, paper.PaperName, paper.Orientation == 2, report);
             if (form.OkToShow)
-                form.exec();
+                window->ShowModal(form);
         }
         if (TIndexItem* e = set->SecIndex.GetItem(current))
             e->Checked = false;
@@ -425,7 +495,7 @@ void RegisterSectionPrintCommands()
         window->MyClearActions();
         TD_PrintForm form(window->Project, set, window->DiaGrx(), true, window, 2);
         if (form.OkToShow)
-            form.exec();
+            window->ShowModal(form);
     };
 }
 

@@ -27,6 +27,7 @@ namespace vialtro {
 
 class TD_Ektyp;
 class TGrx;
+enum class TLayoutResult;
 class TProject;
 class TSecProjectModel;
 
@@ -36,9 +37,12 @@ public:
     // Lays the pages out at once (the typical section's page when Typical);
     // OkToShow tells whether there is a page. The printer's paper and name
     // in micrometres, as the caller read them.
+    // A paper without size (no printer) is the fallback paper, and the
+    // status line says so, as it says PaperReport (the caller's word on the
+    // paper it read).
     TD_PrintForm(TProject* Ergo, TSecProjectModel* Sec, TGrx* Grx, bool Typical, QWidget* Owner, int32_t Mode,
                  int32_t PaperW = 210000, int32_t PaperH = 297000, const std::string& PrinterName = {},
-                 const std::string& PaperName = {}, bool Landscape = false);
+                 const std::string& PaperName = {}, bool Landscape = false, const std::string& PaperReport = {});
     ~TD_PrintForm() override;
 
     int32_t DxfMode() const { return FDxfMode; }
@@ -57,7 +61,10 @@ public:
     // The routes: every page as one printer job, into a PDF file through
     // the PDF writer (PdfClick) or through the printer (Pdf2Click), into a
     // DXF file; the file names asked through AskFile (a test's answer) when
-    // set. A route that fails says so and keeps every mark.
+    // set. Each lays its own pages out from the sections the window was
+    // opened with (for paper, or for DXF), whatever an earlier route
+    // unmarked, and gives the preview its pages back after it. A route that
+    // fails says so and keeps every mark.
     void PrintClick();
     void PdfClick();
     void Pdf2Click();
@@ -75,8 +82,10 @@ public:
     TProject* Ergo = nullptr;
     TSecProjectModel* aSec = nullptr;
     TGrx* Grx = nullptr;
-    std::string PrinterName, PaperName;
+    std::string PrinterName, PaperName, PaperReport;
     bool Landscape = false;
+    // The paper the pages are laid out on, in micrometres.
+    int32_t PaperW = 0, PaperH = 0;
 
     QToolButton *bFirst, *bPrev, *bNext, *bLast, *bZoomIn, *bZoomOut, *bZoomPage, *bPrint, *bDxf, *bPDF;
     // The PDF button's menu: through the PDF writer, through the printer.
@@ -95,6 +104,15 @@ private:
     TD_Ektyp& Job() const;
     int32_t PageCount() const;
     void Centre();
+    // The job's pages of the window's sections, for DXF or for paper; the
+    // set's marks are as they were after it.
+    TLayoutResult LayOut(bool ForDxf);
+    // True for a layout that made pages; otherwise the warning of why.
+    bool LaidOrSaid(TLayoutResult r) const;
+    // After a route: the preview's own pages again, the page shown drawn.
+    void RestorePreview();
+    // The sections marked when the window opened.
+    std::vector<int32_t> FSections;
     int32_t FDxfMode = 0;
     QPoint FStart;
     std::unique_ptr<QPrinter> FPrinter;

@@ -7,6 +7,7 @@
 #include "sections/curve.h"
 #include "sections/curve_trim_shape.h"
 #include "sections/diatomh.h"
+#include "sections/land_take.h"
 #include "sections/works/walls.h"
 #include "sections/works/works_closing.h"
 

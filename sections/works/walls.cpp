@@ -383,18 +383,4 @@ TCurve* CurveFromTypPoint(const TDiatomh& section, const TTypPoint* aPnt)
     return nullptr;
 }
 
-void FillKatastroma(TDiatomh& section)
-{
-    TCurve* kat = section.Kat();
-    TCurve* tp = section.TexPer();
-    kat->ClearPoints();
-    const TDimSet marks = DimFlagBit(dfDx) | DimFlagBit(dfKliseis);
-    for (const TSecPoint* p : tp->PList)
-        if ((p->DimSet & marks) != 0)
-            kat->NewPoint(-1, *p);
-    kat->SortByX();
-    kat->Arrange();
-    kat->ReCalcLimits();
-}
-
 }  // namespace vialtro

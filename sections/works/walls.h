@@ -94,8 +94,4 @@ void FixCurveParams(TDiatomh& section, const TDCurveParams& sPars, TCurve& tc);
 // point made from that typical point; nullptr for none.
 TCurve* CurveFromTypPoint(const TDiatomh& section, const TTypPoint* aPnt);
 
-// The roadway outline anew: the design outline's points that carry a width
-// or slope dimension mark, sorted by X.
-void FillKatastroma(TDiatomh& section);
-
 }  // namespace vialtro

@@ -13,6 +13,7 @@ namespace {
 class TFakePrinter : public TPrinterAccess {
 public:
     bool HasPrinter() const override { return Installed; }
+    bool HasDevice() const override { return Installed && !FileOnly; }
     bool CurrentPaper(TPaper& P, std::string& Message) const override
     {
         if (!Readable) {
@@ -39,7 +40,7 @@ public:
         double Width, Height;
         bool Landscape;
     };
-    bool Installed = true, Readable = true;
+    bool Installed = true, Readable = true, FileOnly = false;
     TPaper Paper;
     TPaperAnswer Answer = paYes;
     std::vector<TForm> Forms;
@@ -169,4 +170,52 @@ TEST(PrinterPaper, SetPrinterPaperUsesThePrintableSizeAndRefusesAnUndefinedPage)
     EXPECT_DOUBLE_EQ(printer.Forms[0].Width, 400);
     EXPECT_DOUBLE_EQ(printer.Forms[0].Height, 250.5);
     EXPECT_TRUE(printer.Forms[0].Landscape);
+}
+
+// A layout takes the printer's paper when there is a printer, keeps the
+// paper it has when there is none, and only a record without paper falls
+// back to A4 across, with a report; a printer that only writes files (what
+// a system without printers gives) is no printer.
+TEST(PrinterPaper, ALayoutWithoutAPrinterOrAPaperFallsBackToA4AndSaysSo)
+{
+    struct TCase {
+        const char* Name;
+        bool Installed, FileOnly, Read, Stored;
+        int32_t W;
+        bool Fallback;
+    };
+    const TCase cases[] = {
+        {"a printer, read", true, false, true, false, 202000, false},
+        {"a printer, kept", true, false, false, true, 410000, false},
+        {"a printer, nothing stored, not read", true, false, false, false, 287000, true},
+        {"a file printer, nothing stored", true, true, true, false, 287000, true},
+        {"a file printer, a paper stored", true, true, true, true, 410000, false},
+        {"no printer, nothing stored", false, false, true, false, 287000, true},
+    };
+    for (const TCase& c : cases) {
+        TFakePrinter p = A4Printer();
+        p.Installed = c.Installed;
+        p.FileOnly = c.FileOnly;
+        PrinterInfoRec rec;
+        if (c.Stored) {
+            rec.Source = 1;
+            rec.W = 410000;
+            rec.H = 287000;
+        }
+        std::string report;
+        EXPECT_EQ(TakeLayoutPaper(&p, c.Read, rec, report), !c.Fallback) << c.Name;
+        EXPECT_EQ(rec.W, c.W) << c.Name;
+        EXPECT_EQ(report.empty(), !c.Fallback) << c.Name;
+        if (c.Fallback) {
+            EXPECT_EQ(rec.H, 200000) << c.Name;
+            EXPECT_EQ(rec.PaperName, "A4") << c.Name;
+            EXPECT_EQ(rec.Orientation, 2) << c.Name;
+        }
+        EXPECT_TRUE(p.Messages.empty()) << c.Name;
+    }
+    std::string report;
+    PrinterInfoRec rec;
+    EXPECT_FALSE(TakeLayoutPaper(nullptr, true, rec, report));
+    EXPECT_EQ(rec.W, 287000);
+    EXPECT_FALSE(report.empty());
 }

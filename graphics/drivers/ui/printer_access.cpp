@@ -17,6 +17,20 @@ bool TQtPrinterAccess::HasPrinter() const
     return Printer.isValid() && !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+bool TQtPrinterAccess::HasDevice() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+QPrinter& ProgramPrinter()
+{
+    static QPrinter printer{QPrinter::HighResolution};
+    return printer;
+}
+
+TQtPrinterAccess& ProgramPrinterAccess()
+{
+    static TQtPrinterAccess access{ProgramPrinter()};
+    return access;
+}
+
 bool TQtPrinterAccess::CurrentPaper(TPaper& Paper, std::string& Message) const
 {
     const QPageLayout layout = Printer.pageLayout();

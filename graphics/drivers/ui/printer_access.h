@@ -15,6 +15,8 @@ public:
     explicit TQtPrinterAccess(QPrinter& APrinter) : Printer(APrinter) {}
     // A printer printing to a PDF file counts as a printer.
     bool HasPrinter() const override;
+    // True when the system lists a printer.
+    bool HasDevice() const override;
     bool CurrentPaper(TPaper& Paper, std::string& Message) const override;
     bool UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool ResetNow) override;
     void ShowMessage(const std::string& Text) override;
@@ -22,5 +24,11 @@ public:
 
     QPrinter& Printer;
 };
+
+// The program's printer: the one its print dialogs set up and its print
+// jobs print on (made on first use, with the application object there),
+// and the paper routines' access to it.
+QPrinter& ProgramPrinter();
+TQtPrinterAccess& ProgramPrinterAccess();
 
 }  // namespace vialtro

@@ -680,6 +680,22 @@ TEST_F(TBandFixture, DatumMarksStandAtTheNamesColumnAndAtEveryBreak)
         << Out.Log.str();
 }
 
+TEST_F(TBandFixture, APageWithADatumOfItsOwnIsMarkedAtItsStartWithThatDatum)
+{
+    Stations({0, 50, 100});
+    Lse->Sections[1]->BreakPoint = true;
+    Lse->Sections[2]->dy = -5;
+    Job().HRef = 101;
+    Job().FromX = 20;
+    Style.AxisDecs = 2;
+    // The page's datum is 120: marked where the page starts, and the
+    // break's mark counts from it.
+    Job().PrintDatumMarks(false, 1200, 1, 2, Style);
+    ASSERT_EQ(Out.TextsOnly(), (std::vector<std::string>{"H = 120.00", "H = 125.00"}));
+    EXPECT_NEAR(Out.Texts[0].X, 20 + 3.5, 1e-9);
+    EXPECT_NEAR(Out.Texts[0].Y, 1204, 1e-9);
+}
+
 TEST_F(TBandFixture, ScalesAreWrittenOverTheNamesColumnOnlyWhenTheirItemIsVisible)
 {
     Job().DefPrintsDefaults();

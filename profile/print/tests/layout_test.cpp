@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vialtro;
@@ -277,4 +280,73 @@ TEST(ProfilePageLayout, BandWithoutDataTakesNoHeight)
     job.CalcAuxBoxes();
     EXPECT_GT(lse->MLines[0]->Props.AxisH, 0);
     EXPECT_GT(job.AxesNamesBox.H, (1.3 * s / 100 + 0.001) * 1000);
+}
+
+// The lowest and highest elevation of the ground line between two
+// stations, the ends interpolated.
+static std::pair<double, double> GroundRange(const TLse& lse, double from, double to)
+{
+    double lo = 1e100, hi = -1e100;
+    const TMhkoLine& g = *lse.MLines[0];
+    for (int64_t k = 0; k + 1 < g.Points.Count(); ++k) {
+        const double x0 = lse.Sections[k]->x, x1 = lse.Sections[k + 1]->x;
+        const double y0 = g.Points[k]->y, y1 = g.Points[k + 1]->y;
+        for (double x : {std::max(x0, from), std::min(x1, to)}) {
+            if (x < x0 || x > x1 || x < from || x > to)
+                continue;
+            const double y = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    }
+    return {lo, hi};
+}
+
+TEST(ProfilePageLayout, APageWhoseLineLeavesTheSheetAboveTheDatumTakesItsOwn)
+{
+    // 60 m of rise over 1.5 km; at 1:1000 / 1:100 a 200 mm sheet holds 20 m
+    // above the datum.
+    auto lse = std::make_unique<TLse>();
+    TMhkoLine* ground = lse->NewMLine();
+    for (int i = 0; i <= 15; ++i) {
+        lse->NewSection(-1)->x = i * 100.0;
+        ground->Addpoint(-1, 105.5 + 4.0 * i, true);
+    }
+    TFixedColumnJob job(*lse);
+    job.PrnRec.W = 287000;
+    job.PrnRec.H = 200000;
+    ASSERT_TRUE(job.CreatePrintPages(true)) << job.Message;
+    ASSERT_EQ(job.Count(), 6);
+    EXPECT_EQ(job.HRef, 105);
+    EXPECT_EQ(job.PrintingPage(0)->AxisH, 105) << "the first page's line fits the profile's datum";
+    const double room = 20;
+    for (int32_t i = 0; i < job.Count(); ++i) {
+        const profileprint::TPrintingPage& page = *job.PrintingPage(i);
+        const double from = page.WX1() + (i == 0 ? job.Column : 0);
+        const auto [lo, hi] = GroundRange(*lse, from, std::min(page.WX2(), 1500.0));
+        EXPECT_GE(lo, page.AxisH) << "page " << i + 1;
+        EXPECT_LE(hi, page.AxisH + room) << "page " << i + 1;
+        EXPECT_EQ(page.AxisH, std::floor(page.AxisH)) << "a whole metre";
+        // The page hangs its sheet from its own datum.
+        EXPECT_NEAR(page.WY1() * job.PRatio, page.AxisH * job.PRatio, 1e-6) << "page " << i + 1;
+        if (i > 0)
+            EXPECT_GT(page.AxisH, job.HRef) << "page " << i + 1;
+    }
+}
+
+TEST(ProfilePageLayout, PagesLaidOutOnTheFallbackPaperSaySo)
+{
+    auto lse = Profile({0, 500, 1000}, 101.7);
+    TPrinterAccess* const saved = TLEktyp::Printer;
+    TLEktyp::Printer = nullptr;
+    TFixedColumnJob job(*lse);
+    ASSERT_TRUE(job.CreatePrintPages(false));
+    EXPECT_EQ(job.PrnRec.W, 287000);
+    EXPECT_NE(job.PaperReport.find("A4"), std::string::npos) << job.PaperReport;
+    // A paper of its own says nothing.
+    job.PrnRec.W = 410000;
+    job.PrnRec.H = 287000;
+    ASSERT_TRUE(job.CreatePrintPages(true));
+    EXPECT_TRUE(job.PaperReport.empty());
+    TLEktyp::Printer = saved;
 }

@@ -12,6 +12,7 @@
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
+#include "profile/model/lse.h"
 #include "sections/curve.h"
 #include "sections/sec_item.h"
 #include "sections/typical/typ_typikh.h"
@@ -706,6 +707,28 @@ TEST_F(SectionSetModel, ThePrintJobLaysOutTheMarkedSectionsOnTheSetsPreferences)
     EXPECT_EQ(set.Printing->CreatePages(true, 0, 0), TLayoutResult::NoSection);
 }
 
+// A section whose land-take outline was never made gets it from its design
+// outline's marked points before its sheet is laid out and printed.
+TEST_F(SectionSetModel, ASectionPrintedWithoutItsLandTakeGetsItFirst)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 3);
+    TDiatomh* d = AddSection(set, "Α", 10);
+    ASSERT_NE(d, nullptr);
+    TCurve* outline = d->TexPer();
+    for (auto [x, y] : {std::pair{-9.0, 99.0}, {-6.0, 101.0}, {6.0, 101.0}, {9.0, 99.5}})
+        outline->NewPoint(-1, spPoint, x, y, 0);
+    for (int32_t i = 0; i < outline->Count(); ++i)
+        outline->Point(i).DimSet = DimFlagBit(dfDx);
+    ASSERT_EQ(d->Kat()->Count(), 0);
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = set.SecIndex[i]->Diatomh.get() == d;
+    EXPECT_EQ(set.Printing->CreatePages(false, 287000, 200000), TLayoutResult::Laid);
+    ASSERT_EQ(d->Kat()->Count(), 4);
+    EXPECT_DOUBLE_EQ(d->Kat()->Point(0).X(), -9);
+    EXPECT_DOUBLE_EQ(d->Kat()->Point(3).X(), 9);
+}
+
 TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
 {
     const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
@@ -816,6 +839,62 @@ TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
     ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
+}
+
+
+// The profile of a road set builds its mass haul from the road set's
+// ordinary set in its project: an empty index (its placeholder) gives no
+// section; sections give their stations in index order, their names and
+// area plus added area of the computed columns of cut (2) and fill (1),
+// 0 where a column is missing; the build number is the set's.
+TEST_F(SectionSetModel, TheRoadSetsProfileReadsItsMassHaulSectionsFromTheOrdinarySet)
+{
+    TProject project;
+    TSecProjectModel& composite = NewSet(project, 3, true);
+    TSecProjectModel& set = NewSet(project, 3);
+    TLse lse(&project);
+    lse.SetRoadSetId(3);
+    ASSERT_TRUE(TLse::MassHaulSections);
+    const IMassHaulSections* read = TLse::MassHaulSections(lse);
+    EXPECT_EQ(read, static_cast<const IMassHaulSections*>(&set));
+    EXPECT_NE(read, static_cast<const IMassHaulSections*>(&composite));
+    ASSERT_EQ(set.SecIndex.Count(), 1);  // the placeholder
+    EXPECT_EQ(read->SectionCount(), 0);
+
+    const auto column = [](TDiatomh& d, int32_t code, double area, double added) {
+        auto c = std::make_unique<TCalcedSthlh>();
+        c->sCode = code;
+        c->Embado = area;
+        c->ePlus = added;
+        d.CalcedSthles.Add(std::move(c));
+    };
+    set.ClearDiatomesFromMem();
+    TDiatomh* b = AddSection(set, "B", 20);
+    TDiatomh* a = AddSection(set, "A", 0);
+    ASSERT_TRUE(a && b);
+    column(*a, 2, 4, 0.5);
+    column(*a, 1, 1, 0);
+    column(*b, 1, 7.25, 0.25);
+    column(*b, 5, 99, 0);
+    set.TSec::BuildInfo.SecBuildNo = 12;
+    ASSERT_EQ(read->SectionCount(), 2);
+    EXPECT_EQ(read->SectionName(0), "A");
+    EXPECT_EQ(read->SectionName(1), "B");
+    EXPECT_DOUBLE_EQ(read->SectionStation(0), 0);
+    EXPECT_DOUBLE_EQ(read->SectionStation(1), 20);
+    EXPECT_DOUBLE_EQ(read->SectionCut(0), 4.5);
+    EXPECT_DOUBLE_EQ(read->SectionFill(0), 1);
+    EXPECT_DOUBLE_EQ(read->SectionCut(1), 0);
+    EXPECT_DOUBLE_EQ(read->SectionFill(1), 7.5);
+    EXPECT_EQ(read->SecBuildNo(), 12);
+
+    // A profile of a road set without sections, or outside a project,
+    // reads none.
+    TLse other(&project);
+    other.SetRoadSetId(4);
+    EXPECT_EQ(TLse::MassHaulSections(other), nullptr);
+    TLse alone;
+    EXPECT_EQ(TLse::MassHaulSections(alone), nullptr);
 }
 
 

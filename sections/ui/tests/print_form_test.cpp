@@ -7,6 +7,7 @@
 #include "core/tests/test_folders.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
+#include "graphics/pdf/hpdf.h"
 #include "sec_window_fixture.h"
 #include "sections/print/section_print_job.h"
 #include "sections/section_index.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -142,13 +144,33 @@ TEST_F(PrintPreview, NothingMarkedShowsNothingAndASectionThatDoesNotFitSaysSo)
         EXPECT_FALSE(form.OkToShow);
     }
     EXPECT_EQ(Messages.back(), "Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
-    // No printer: no paper size, no page, and the missing printer said.
+    // No printer, no paper size: the pages on A4 across, which the status
+    // line says; no message box.
     set.PrintPrefs.ScaleEnabled = {false, true, true, false, false};
+    const size_t shown = Messages.size();
     {
         TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 0, 0);
-        EXPECT_FALSE(form.OkToShow);
+        ASSERT_TRUE(form.OkToShow);
+        EXPECT_EQ(form.PaperW, 287000);
+        EXPECT_EQ(form.PaperH, 200000);
+        EXPECT_EQ(form.RenderBmp.width(), 2048);
+        const std::string status = form.StatusBar1->currentMessage().toStdString();
+        EXPECT_NE(status.find(form.PaperReport), std::string::npos) << status;
+        EXPECT_FALSE(form.PaperReport.empty());
     }
-    EXPECT_EQ(Messages.back(), "Δεν βρέθηκε εκτυπωτής.");
+    EXPECT_EQ(Messages.size(), shown);
+}
+
+// The window opens with its page fitted in its scroll box, not at the size
+// the box had before it was laid out.
+TEST_F(PrintPreview, ThePageOpensFittedInTheWindow)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Mark(set, {"Δ1"});
+    TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 297000, 210000);
+    ASSERT_TRUE(form.OkToShow);
+    EXPECT_GT(form.Image1->width(), form.ScrollBox1->width() / 2) << form.Image1->width();
+    EXPECT_NEAR(form.Scale, form.FitScale(), 1e-9);
 }
 
 // The number of pages pdfinfo reads in a file; -1 when it cannot.
@@ -308,6 +330,56 @@ TEST_F(PrintPreview, ThePreviewLooksAsCommitted)
     form.ZoomPage();
     QApplication::processEvents();
     EXPECT_TRUE(::vialtro::testing::WidgetMatchesGolden(form, "section_print_preview"));
+}
+
+// Routes in a row from one preview: each lays its own pages out from the
+// sections the window was opened with, so a DXF after a PDF writes its
+// file, and a PDF after a DXF is on the paper of the preview, not on the
+// DXF's virtual sheet; a route with nothing to write says so.
+TEST_F(PrintPreview, RoutesInARowEachLayTheirOwnPages)
+{
+    ASSERT_TRUE(HaruLoadLibrary());
+    testing::TempFolder dir;
+    TSecProjectModel& set = ThreeMarked(2);
+    set.PrintPrefs.DxfStyle = 1;  // a virtual DXF page, larger than the paper
+    set.PrintPrefs.DxfVirtPageWidth = 841;
+    set.PrintPrefs.DxfVirtPageHeight = 1189;
+    TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 210000, 297000);
+    ASSERT_TRUE(form.OkToShow);
+    const int32_t pages = set.Printing->Layout.PagesCount;
+    const double pageW = set.Printing->Layout.PageWidthMeters, pageH = set.Printing->Layout.PageHeightMeters;
+    std::filesystem::path target;
+    form.AskFile = [&](const char*) { return target.string(); };
+
+    target = dir.Path / "first.pdf";
+    form.PdfClick();
+    EXPECT_EQ(PdfPages(target), pages);
+    EXPECT_TRUE(NoneMarked(set)) << "the sections printed lose their marks";
+
+    target = dir.Path / "after-pdf.dxf";
+    form.DxfClick();
+    ASSERT_TRUE(std::filesystem::exists(target)) << "the DXF lays out the window's sections";
+    EXPECT_EQ(Messages.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+    EXPECT_GT(std::filesystem::file_size(target), 1000u);
+
+    target = dir.Path / "after-dxf.pdf";
+    form.PdfClick();
+    std::string size;
+    EXPECT_EQ(PdfPages(target, &size), pages);
+    double w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "Page size: %lf x %lf", &w, &h), 2) << size;
+    EXPECT_NEAR(w, pageW * 100 / 2.54 * 72, 1.0) << size;
+    EXPECT_NEAR(h, pageH * 100 / 2.54 * 72, 1.0) << size;
+    // The preview shows its own pages again.
+    EXPECT_EQ(set.Printing->Layout.PagesCount, pages);
+    EXPECT_NEAR(set.Printing->Layout.PageWidthMeters, pageW, 1e-12);
+
+    // A DXF that cannot be written says so.
+    const size_t before = Messages.size();
+    target = dir.Path / "no such folder" / "x.dxf";
+    form.DxfClick();
+    ASSERT_EQ(Messages.size(), before + 1);
+    EXPECT_EQ(Messages.back(), "Η εξαγωγή σε DXF απέτυχε.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sections/works/walls.h"
 
 #include "core/program_settings.h"
+#include "sections/land_take.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/libraries/toixio_matrix.h"
 #include "sections/works/join_by_ends.h"

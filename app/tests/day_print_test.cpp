@@ -1,0 +1,536 @@
+// The road engineer's day on paper and in DXF: the sample in the real main
+// window after the program's own registration (no stand-in for any model),
+// its plan, profile, sections, superelevation and mass haul printed to PDF
+// and exported to DXF from the windows' own commands, every file read back
+// by the tools users open them with: the DXF by ezdxf (audit, entities on
+// each ticked layer), the PDF by qpdf and rendered by pdftoppm with the
+// drawing's pixels on every page.
+#include "app/program_body.h"
+#include "sample_window_fixture.h"
+
+#include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/tests/shell_output.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "graphics/drivers/ui/printer_access.h"
+#include "graphics/graphics_start.h"
+#include "graphics/line_type.h"
+#include "graphics/pdf/hpdf.h"
+#include "plan/printing.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/mhko_point.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/bruckner_print.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
+#include "profile/print/superelevation_print.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_form.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
+#include "road/road.h"
+#include "road/road_print_options.h"
+#include "sections/print/section_print_job.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/print_form.h"
+#include "terrain/export/tests/ezdxf_audit.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+using vialtro::testing::Shell;
+
+namespace {
+
+// The next file dialog the program opens is answered with File, as a user
+// who types the name and presses Save.
+void AnswerNextFileDialog(const fs::path& File)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, File] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->selectFile(QString::fromStdString(File.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+}
+
+struct TPdfCheck {
+    bool Valid = false;  // qpdf --check passed
+    int Pages = -1;
+    std::vector<int64_t> InkPerPage;  // pixels darker than paper, per rendered page
+    std::string Output;
+};
+
+// The PDF checked by qpdf and every page rendered by pdftoppm at 30 dpi.
+TPdfCheck CheckPdf(const fs::path& File, const fs::path& Scratch)
+{
+    TPdfCheck r;
+    int status = 0;
+    r.Output = Shell("qpdf --check '" + File.string() + "'", status);
+    r.Valid = status == 0;
+    const std::string info = Shell("pdfinfo '" + File.string() + "'", status);
+    if (const size_t at = info.find("Pages:"); status == 0 && at != std::string::npos)
+        r.Pages = std::atoi(info.c_str() + at + 6);
+    const fs::path stem = Scratch / File.stem();
+    r.Output += Shell("pdftoppm -r 30 -png '" + File.string() + "' '" + stem.string() + "'", status);
+    for (int p = 1; p <= r.Pages; ++p) {
+        QImage page;
+        for (const char* digits : {"%d", "%02d", "%03d"}) {
+            char n[16];
+            std::snprintf(n, sizeof n, digits, p);
+            if (page.load(QString::fromStdString(stem.string() + "-" + n + ".png")))
+                break;
+        }
+        int64_t ink = -1;
+        if (!page.isNull()) {
+            ink = 0;
+            const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < rgb.height(); ++y)
+                for (int x = 0; x < rgb.width(); ++x)
+                    ink += qGray(rgb.pixel(x, y)) < 220 ? 1 : 0;
+        }
+        r.InkPerPage.push_back(ink);
+    }
+    return r;
+}
+
+int OnLayer(const dxftest::TEzdxfAudit& audit, const std::string& layer)
+{
+    int n = 0;
+    for (const auto& [key, count] : audit.Counts)
+        if (key.first == layer)
+            n += count;
+    return n;
+}
+
+// The sample's main window after the program's own registration step.
+struct DayPrint : vialtro::testing::SampleWindow {
+    DayPrint()
+    {
+        fs::create_directories(Root / "out");
+        // The program's own resources: the DXF templates and the pattern
+        // library of the build.
+        CommonResourcesFolder = fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "";
+        HatchPatternsFolder = CommonResourcesFolder;
+        // The user says yes to every question, OK to everything else.
+        SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r);
+            return static_cast<int>((r.Buttons & MsgButtons({TMsgButton::Yes})) ? mrYes : mrOk);
+        });
+        SetGlobalTexts();
+        StartGraphics();
+        HaruLoadLibrary();
+        InitHorizontalLineDefaults();
+        RegisterProgramServices();
+    }
+    ~DayPrint() override { StopGraphics(); }
+    fs::path Out(const std::string& name) const { return Root / "out" / name; }
+    THoriz& Roads() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    // The road set of the sample's central road.
+    int32_t CentralRoadSet() const
+    {
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                return set->Id;
+        return -1;
+    }
+    TLseForm* ShowProfile()
+    {
+        Form->tlbLseTag = CentralRoadSet();
+        Form->Action("tlbLse")->trigger();
+        auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        if (lse)
+            lse->UpdateControls();
+        return lse;
+    }
+    QAction* ProfileAction(TLseForm& lse, const char* name) const { return lse.findChild<QAction*>(name); }
+    std::string Said() const
+    {
+        std::string s;
+        for (const TMessageRequest& m : Messages)
+            s += m.Text + "\n";
+        return s;
+    }
+};
+
+// The plan's PDF has a page for each print page, every one drawn; its DXF
+// holds each printed road's axis and lines on the layers of their ticked
+// print rows (the axis and the carriageway among them), the slope ticks
+// and the lanes where the road has them, and passes the audit.
+TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_GT(printing->Count(), 0);
+    // The central road's plan takes its edges and slope lines from its
+    // computed sections ("Ενημέρωση Οριζοντιογραφίας"), as the engineer
+    // does before printing.
+    TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+    ASSERT_NE(central, nullptr);
+    Plan->Grx()->ClearSelected();
+    central->SelectItem();
+    Plan->findChild<QAction*>("mi_SecToHor")->trigger();
+    ASSERT_NE(central->ParLineByID(111), nullptr) << Said();
+    ASSERT_NE(central->ParLineByID(-121), nullptr) << Said();
+    // The lines the screen shows some of.
+    std::set<const TParLine*> drawn;
+    for (int32_t i = 0; i < Roads().Count(); ++i) {
+        TRoad& road = *Roads().Road(i);
+        for (int32_t k = 0; k < road.ParLinesCount(); ++k) {
+            TParLine& line = *road.ParLine(k);
+            line.FillForDraw();
+            for (int32_t p = 0; p + 1 < line.DrawPntCount; ++p)
+                if (!line.DrawPnt[static_cast<size_t>(p)].PenUp) {
+                    drawn.insert(&line);
+                    break;
+                }
+        }
+    }
+    const fs::path pdf = Out("plan.pdf"), dxf = Out("plan.dxf");
+    Plan->AskSaveFileName = [&](const std::string& ext) { return (ext == "pdf" ? pdf : dxf).string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, printing->Count()) << check.Output;
+    for (size_t p = 0; p < check.InkPerPage.size(); ++p)
+        EXPECT_GT(check.InkPerPage[p], 500) << "page " << p + 1 << " is blank";
+
+    Plan->findChild<QAction*>("mi_DxfOut")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    std::set<std::string> checked;
+    int roads = 0;
+    for (int32_t i = 0; i < Roads().Count(); ++i) {
+        TRoad& road = *Roads().Road(i);
+        if (!road.PrintOptions.Print || !road.Calculated)
+            continue;
+        ++roads;
+        const auto& rows = road.PrintOptions.LineOptions;
+        // Every line of the road whose row is ticked is on that row's layer.
+        for (int32_t k = 0; k < road.ParLinesCount(); ++k) {
+            const TParLine& line = *road.ParLine(k);
+            if (std::abs(line.ID) == 200 || line.HiddenByUserEdge() || line.Count() < 2)
+                continue;
+            // A line the screen draws nothing of prints nothing either.
+            if (!drawn.count(&line))
+                continue;
+            // A slope line prints its cut and its fill stretches each on
+            // its own row.
+            std::set<int> ticked;
+            for (bool cut : {true, false})
+                if (const int r = line.ParIdToPrnIdx(cut); r >= 0 && rows[static_cast<size_t>(r)].Print)
+                    ticked.insert(r);
+            if (ticked.empty())
+                continue;
+            bool found = false;
+            for (int r : ticked)
+                if (OnLayer(audit, road.LayerWithSuffixDxf(rows[static_cast<size_t>(r)].Layer)) > 0) {
+                    found = true;
+                    checked.insert(rows[static_cast<size_t>(r)].Layer);
+                }
+            EXPECT_TRUE(found) << "road " << road.Name() << ": nothing of line " << line.ID << " on "
+                               << road.LayerWithSuffixDxf(rows[static_cast<size_t>(*ticked.begin())].Layer);
+        }
+        // The axis of every printed road.
+        if (rows[1].Print)
+            EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[1].Layer)), 0) << road.Name() << "\n" << audit.Output;
+        // The side-slope ticks where the road has slope lines.
+        if (road.ParLineByID(111) && road.ParLineByID(121) && !road.DiaPlaceList.empty() &&
+            (rows[12].Print || rows[13].Print))
+            EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[12].Layer)) +
+                          OnLayer(audit, road.LayerWithSuffixDxf(rows[13].Layer)),
+                      0)
+                << road.Name() << " slope ticks";
+    }
+    EXPECT_GT(roads, 0);
+    // Lines are not areas: no hatch on the layers of the roads' lines.
+    for (const auto& [key, n] : audit.Counts)
+        if (key.second == "HATCH")
+            for (const char* layer : {"_AXONIKI", "_ODOSTROMA", "_KATASTROMA", "_LANES", "_LEA", "_APRAN", "_KATALIPSI"})
+                EXPECT_EQ(key.first.find(layer), std::string::npos) << n << " hatches on " << key.first;
+    for (const char* layer : {"AXONIKI", "ODOSTROMA", "KATASTROMA", "LANES", "LEA"})
+        EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
+                                [&](const std::string& l) { return l.rfind(layer, 0) == 0; }))
+            << layer << " has no entity of any road\n" << audit.Output;
+    EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
+                            [](const std::string& l) { return l.rfind("APRAN", 0) == 0 || l.rfind("KATALIPSI", 0) == 0; }))
+        << "no slope line\n" << audit.Output;
+}
+
+// The profile, its superelevation diagram: without a printer (the test
+// machine has none) the pages fall back to A4 and the windows say so; each
+// page of the profile holds its stretch of the lines above its own datum;
+// the PDFs have every page drawn and the DXFs pass the audit with their
+// lines on their layers.
+TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    ASSERT_EQ(TLEktyp::Printer, &ProgramPrinterAccess()) << "the profile jobs read the program's printer";
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    const fs::path profilePdf = Out("profile.pdf"), superPdf = Out("superelevation.pdf");
+    int previews = 0;
+    std::string status;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            status = p->StatusText().toStdString();
+            AnswerNextFileDialog(p->Job == job ? profilePdf : superPdf);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    // The profile: laid out again on the (fallback) paper and printed.
+    lse->ModeButtonClick(1);
+    job->PrnRec = PrinterInfoRec{};  // no paper stored either
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_EQ(job->PrnRec.W, 287000);
+    EXPECT_FALSE(job->PaperReport.empty());
+    EXPECT_NE(status.find(job->PaperReport), std::string::npos) << status;
+    const TPdfCheck profile = CheckPdf(profilePdf, Root / "out");
+    EXPECT_TRUE(profile.Valid) << profile.Output;
+    ASSERT_EQ(profile.Pages, job->Count());
+    for (size_t p = 0; p < profile.InkPerPage.size(); ++p)
+        EXPECT_GT(profile.InkPerPage[p], 300) << "page " << p + 1;
+    // Each page shows its stretch of the ground and grade lines: the lowest point on
+    // the sheet above the page's datum, the whole stretch where it fits
+    // the room the band table leaves (the sample's A4 leaves 6 m at 1:100).
+    TLse& l = *lse->Lse;
+    const double room =
+        (job->PaperInPm.H * job->PrintScaleX - job->AxesNamesBox.H - job->MarginsInPcm.H / 100 * job->PrintScaleX) /
+        job->PRatio;
+    for (int32_t i = 0; i < job->Count(); ++i) {
+        const profileprint::TPrintingPage& page = *job->PrintingPage(i);
+        const double from = page.WX1() + (i == 0 ? job->AxesNamesBox.W : 0), to = page.WX2();
+        double lo = 1e100, hi = -1e100;
+        int onSheet = 0;
+        for (const auto& line : l.MLines)
+            for (int64_t k = 0; k < line->Points.Count() && k < l.Sections.Count(); ++k) {
+                const double x = l.Sections[k]->x;
+                if (x < from || x > to || !line->Points[k]->Valid)
+                    continue;
+                const double y = line->Points[k]->y + l.Sections[k]->dy;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                onSheet += y >= page.AxisH && y <= page.AxisH + room ? 1 : 0;
+            }
+        // The grade lines every metre.
+        for (const auto& line : l.PLines)
+            for (double x = std::ceil(from); x <= to; x += 1) {
+                double y = 0;
+                if (line->Curve.YatX(x, y) < 0)
+                    continue;
+                y += l.Sections.SectionDy(x);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                onSheet += y >= page.AxisH - 0.01 && y <= page.AxisH + room ? 1 : 0;
+            }
+        if (lo > hi)
+            continue;
+        EXPECT_GT(onSheet, 0) << "page " << i + 1 << " shows none of the ground and grade lines";
+        EXPECT_GE(lo, page.AxisH - 0.01) << "page " << i + 1;
+        if (hi - lo <= room - 1)
+            EXPECT_LE(hi, page.AxisH + room) << "page " << i + 1;
+        EXPECT_NEAR(page.WY1() * job->PRatio, page.AxisH * job->PRatio - job->AxesNamesBox.H, 1e-6);
+    }
+    // Its DXF: the whole profile as one strip.
+    const fs::path profileDxf = Out("profile.dxf");
+    AnswerNextFileDialog(profileDxf);
+    ProfileAction(*lse, "mi_MhkoDXFOut")->trigger();
+    ASSERT_TRUE(fs::exists(profileDxf)) << Said();
+    const auto profileAudit = dxftest::AuditWithEzdxf(profileDxf);
+    ASSERT_TRUE(profileAudit.Ran) << profileAudit.Output;
+    EXPECT_TRUE(profileAudit.Clean) << profileAudit.Output;
+    ASSERT_FALSE(l.MLines.Empty());
+    EXPECT_GT(OnLayer(profileAudit, l.MLines[0]->Props.Layer), 0) << profileAudit.Output;
+
+    // The superelevation diagram: its preview, its PDF and its DXF, no
+    // printer needed.
+    auto* super = dynamic_cast<TSuperElevationPrint*>(l.SuperElevationPrint.get());
+    ASSERT_NE(super, nullptr);
+    super->PrnRec = PrinterInfoRec{};
+    ProfileAction(*lse, "mi_SuperElPrint")->trigger();
+    ASSERT_EQ(previews, 2) << Said();
+    EXPECT_GT(super->Count(), 0);
+    EXPECT_EQ(super->PrnRec.W, 287000);
+    EXPECT_FALSE(super->PaperReport.empty());
+    const TPdfCheck superCheck = CheckPdf(superPdf, Root / "out");
+    EXPECT_TRUE(superCheck.Valid) << superCheck.Output;
+    ASSERT_EQ(superCheck.Pages, super->Count());
+    for (size_t p = 0; p < superCheck.InkPerPage.size(); ++p)
+        EXPECT_GT(superCheck.InkPerPage[p], 300) << "page " << p + 1;
+    const fs::path superDxf = Out("superelevation.dxf");
+    AnswerNextFileDialog(superDxf);
+    ProfileAction(*lse, "mi_SuperElDXFOut")->trigger();
+    ASSERT_TRUE(fs::exists(superDxf)) << Said();
+    const auto superAudit = dxftest::AuditWithEzdxf(superDxf);
+    ASSERT_TRUE(superAudit.Ran) << superAudit.Output;
+    EXPECT_TRUE(superAudit.Clean) << superAudit.Output;
+    EXPECT_GT(OnLayer(superAudit, super->PropsEpiklL.Layer) + OnLayer(superAudit, super->PropsEpiklR.Layer), 0)
+        << superAudit.Output;
+    lse->ExecDialog = nullptr;
+}
+
+// The section window's preview of the current section: its page fitted at
+// once, then PDF, DXF and PDF again in a row, each written, the second PDF
+// on the paper of the first.
+TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Form->tlbSecTag = CentralRoadSet();
+    Form->tlbSecIsComp = false;
+    Form->Action("tlbSec")->trigger();
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Sec, nullptr);
+    ASSERT_NE(window->Sec->Diatomh, nullptr);
+    const fs::path first = Out("section-1.pdf"), dxf = Out("section.dxf"), second = Out("section-2.pdf");
+    int shown = 0;
+    double imageWidth = 0, boxWidth = 0;
+    window->ExecDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<TD_PrintForm*>(&d);
+        if (!p)
+            return static_cast<int>(QDialog::Rejected);
+        ++shown;
+        imageWidth = p->Image1->width();
+        boxWidth = p->ScrollBox1->width();
+        std::vector<fs::path> files{first, dxf, second};
+        p->AskFile = [&files](const char*) {
+            const fs::path f = files.front();
+            files.erase(files.begin());
+            return f.string();
+        };
+        p->PdfClick();
+        p->DxfClick();
+        p->PdfClick();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* preview = window->findChild<QAction*>("btnPreview");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isEnabled());
+    preview->trigger();
+    ASSERT_EQ(shown, 1) << Said();
+    EXPECT_GT(imageWidth, boxWidth / 2) << "the page opens fitted";
+    const TPdfCheck a = CheckPdf(first, Root / "out"), b = CheckPdf(second, Root / "out");
+    EXPECT_TRUE(a.Valid) << a.Output;
+    EXPECT_TRUE(b.Valid) << b.Output;
+    ASSERT_EQ(a.Pages, 1);
+    ASSERT_EQ(b.Pages, 1);
+    EXPECT_GT(a.InkPerPage[0], 300);
+    EXPECT_GT(b.InkPerPage[0], 300);
+    int status = 0;
+    const auto size = [&](const fs::path& f) {
+        const std::string info = Shell("pdfinfo '" + f.string() + "'", status);
+        const size_t at = info.find("Page size:");
+        return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+    };
+    EXPECT_EQ(size(second), size(first)) << "the PDF after the DXF keeps the paper";
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    int entities = 0;
+    for (const auto& [key, n] : audit.Counts)
+        entities += n;
+    EXPECT_GT(entities, 10) << audit.Output;
+    window->ExecDialog = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The mass haul of the sample's computed sections, with a balancing line:
+// its preview prints to PDF on the fallback paper and its DXF holds the
+// curve. The curve comes from the sections through the program's provider.
+TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
+    auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+    ASSERT_NE(job, nullptr);
+    job->PrnRec = PrinterInfoRec{};
+    const fs::path pdf = Out("masshaul.pdf"), dxf = Out("masshaul.dxf");
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            AnswerNextFileDialog(pdf);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_EQ(job->PrnRec.W, 287000);
+    EXPECT_FALSE(job->PaperReport.empty());
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, job->Count());
+    for (size_t p = 0; p < check.InkPerPage.size(); ++p)
+        EXPECT_GT(check.InkPerPage[p], 300) << "page " << p + 1;
+    AnswerNextFileDialog(dxf);
+    ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    EXPECT_GT(OnLayer(audit, job->PropsBruckner.Layer), 0) << audit.Output;
+    lse->ExecDialog = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// The land-take outline of a cross section made from its design outline.
+namespace vialtro {
+
+class TDiatomh;
+
+// The land-take outline anew: the design outline's points that carry a
+// width or slope dimension mark, sorted by X.
+void FillKatastroma(TDiatomh& section);
+
+}  // namespace vialtro
