@@ -145,6 +145,11 @@ protected:
         sources.ExecutablePath = Root / "vialtro";
         log_internal::Restart();
         BuildProgramFolders(sources);
+        // The language's folders, the vehicle library's among them, as the
+        // start-up builds them after the language is chosen.
+        Saved = {DocumentationFolder, LanguageLibraryFolder, LanguageResourcesFolder, CrossSectionLibrarySubfolder,
+                 VehiclesFolder};
+        BuildLanguageFolders();
         Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r.Text);
             return static_cast<int>(mrOk);
@@ -173,6 +178,11 @@ protected:
             delete MainFormList.back();
         SetMessageBoxHandler(Old);
         log_internal::Restart();
+        DocumentationFolder = Saved[0];
+        LanguageLibraryFolder = Saved[1];
+        LanguageResourcesFolder = Saved[2];
+        CrossSectionLibrarySubfolder = Saved[3];
+        VehiclesFolder = Saved[4];
         std::filesystem::remove_all(Root);
     }
     // The first road set with a profile and sections.
@@ -212,6 +222,7 @@ protected:
     }
 
     std::filesystem::path Root;
+    std::vector<TPath> Saved;
     TMessageBoxHandler Old;
     std::vector<std::string> Messages;
     TMainForm* Form = nullptr;
