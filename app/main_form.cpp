@@ -386,17 +386,24 @@ void TMainForm::CreateMenus()
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] { FMessagesForm->View(); });
     AddCommand(view, "mi_T3dWindow", Q(TranslateText("Παράθυρο 3D")), {}, 0, [this] { mi_T3dWindowClick(); });
-    const auto showPreview = [](TGroundPreviewBase* form) {
+    // Floating without a place of their own, the two previews open side by
+    // side on the window (Side -1 left, 1 right) instead of one over the
+    // other.
+    const auto showPreview = [](TGroundPreviewBase* form, int side) {
         if (!form)
             return;
+        if (form->Floating() && !form->FloatPlaced) {
+            form->PlaceFloating();
+            form->setGeometry(ClampFrameToScreens(form->geometry().translated(side * (form->width() / 2 + 4), 0)));
+        }
         if (form->Window)
             form->Window->Show();
         form->View();
     };
     AddCommand(view, "mi_LseGroundWindow", Q(TranslateText("Μηκοτομή Εδάφους")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Lse); });
+               [showPreview] { showPreview(GroundPreviews().Lse, -1); });
     AddCommand(view, "mi_SecGroundWindow", Q(TranslateText("Έδαφος Διατομής")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Sec); });
+               [showPreview] { showPreview(GroundPreviews().Sec, 1); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
@@ -1095,8 +1102,9 @@ void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& capt
 
 TUndo* TMainForm::ActiveUndo()
 {
-    // The profile window keeps a history of its own.
-    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+    // A work window with a history of its own (the profile's, the shown
+    // section's) undoes from it; the plan's is the project's.
+    if (FCurrentWorkspace)
         return FCurrentWorkspace->GetUndo();
     return Project ? Project->OrizUndo.get() : nullptr;
 }
@@ -1104,8 +1112,9 @@ TUndo* TMainForm::ActiveUndo()
 void TMainForm::StepHistory(bool Undo)
 {
     // A command remembered before the history moved is not replayed after;
-    // a running command ends and nothing stays selected, since the items
-    // the selection names may leave the view.
+    // a running command ends and nothing stays selected in any view of the
+    // project, since an undo replaces the objects it brings back and the
+    // items a selection names may be gone.
     if (Replay)
         Replay->ClearLastCommand();
     if (FCurrentWorkspace) {
@@ -1115,10 +1124,19 @@ void TMainForm::StepHistory(bool Undo)
             grx->ClearSelected();
     }
     TUndo* undo = ActiveUndo();
-    if (!undo || !(Undo ? undo->UndoAction() : undo->RedoAction()))
+    if (!undo)
+        return;
+    // Every inspector lets go of the objects it shows while they are still
+    // there (closing its editor reads them once more).
+    if (Project)
+        Project->AllGrxClearSelected();
+    for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
+        if (inspector)
+            inspector->Refill();
+    if (!(Undo ? undo->UndoAction() : undo->RedoAction()))
         return;
     if (FCurrentWorkspace)
-        FCurrentWorkspace->SelectionChanged();
+        FCurrentWorkspace->HistoryStepped();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -2077,10 +2095,14 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
-    // The undo entries show the history of the window now current.
+    // The undo entries show the history of the window now current; a
+    // window without one has none.
     if (TUndo* undo = ActiveUndo()) {
         undo->FillUndo();
         undo->FillRedo();
+    } else {
+        ShowUndoEntries({});
+        ShowRedoEntries({});
     }
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);

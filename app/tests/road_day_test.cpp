@@ -1,6 +1,12 @@
 // A road engineer's day on the sample, through the main window and the
-// program's own models: the mass-haul curve built from the computed
-// sections.
+// program's own models: a plan vertex dragged, the profile and the cross
+// sections following, a section point edited and undone from the main
+// window, the earthworks table run, the mass-haul curve built from the
+// computed sections with a balancing line on it; and the faults met on the
+// way (the section window undoing the plan's history, the inspector left
+// with objects an undo replaced, the previews of the plan, the terrain
+// conversion that locked the printing menu, the polygon import's extents
+// and undo).
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
 
@@ -21,6 +27,8 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
+#include "plan/grx_oriz.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
@@ -35,11 +43,14 @@
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/polyra_panel.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
 #include <QImage>
+#include <QInputDialog>
+#include <QPixmap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -348,6 +359,345 @@ TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
     EXPECT_EQ(Messages[0].Text.rfind(TranslateText("Οι διατομές έχουν μεταβληθεί."), 0), 0u) << Messages[0].Text;
     EXPECT_EQ(Profile()->LseMode, 3);
     EXPECT_EQ(Profile()->BrucknerLine->SecBuildNo, Sections()->BuildInfo().SecBuildNo);
+}
+
+// ---- undo in the section window ----
+
+// A point dragged in a section is undone and redone by the main window's
+// Undo and Redo and by its Undo list, from the section's own history; the
+// plan's history is left as it was.
+TEST_F(RoadDay, TheMainWindowsUndoActsOnTheSectionWindowsOwnHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const size_t planBlocks = Form->Project->OrizUndo->UndoCaptions().size();
+    TDiaForm* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    TDiatomh* d = window->Sec->Diatomh;
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(Form->Action("mi_Undo")->isEnabled());
+    TSectionPoint p;
+    ASSERT_NO_FATAL_FAILURE(DragSectionPoint(*window, p));
+    EXPECT_EQ(Form->ActiveUndo(), d->SecUndo.get());
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    ASSERT_EQ(d->SecUndo->UndoCaptions().size(), 1u);
+    const std::string caption = d->SecUndo->UndoCaptions().front();
+    EXPECT_EQ(Form->Action("bUndo")->toolTip().toStdString(), caption);
+
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(At(*window, p, p.X0, p.Y0));
+    EXPECT_FALSE(Form->Action("mi_Undo")->isEnabled()) << "the entry leaves the list";
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks);
+    ASSERT_TRUE(Form->Action("mi_Redo")->isEnabled());
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_TRUE(At(*window, p, p.X, p.Y));
+
+    // The Undo list's entry undoes it too.
+    QMenu* list = Form->Action("bUndo")->menu();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->actions().size(), 1);
+    EXPECT_EQ(list->actions()[0]->text().toStdString(), caption);
+    list->actions()[0]->trigger();
+    EXPECT_TRUE(At(*window, p, p.X0, p.Y0));
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks);
+}
+
+// The plan's inspector showing a vertex while the section window undoes:
+// the plan's vertex stays dragged, and the plan shown again paints its
+// inspector; the plan's own undo then brings the vertex back and the
+// inspector lets go of the vertex it replaced.
+TEST_F(RoadDay, UndoInTheSectionWindowLeavesThePlanAndItsInspectorWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    const int k5 = VertexK5();
+    const double moved = Road->iPI(k5)->X;
+    // The dragged vertex stays the plan's current item, shown in its
+    // inspector.
+    Form->HorInspectorForm->show();
+    Form->HorInspectorForm->Refill();
+    Form->HorInspectorForm->grab();
+    ASSERT_FALSE(Form->HorInspectorForm->Presenter().Reader.ItemGroups.empty());
+    const size_t planBlocks = Form->Project->OrizUndo->UndoCaptions().size();
+    ASSERT_GT(planBlocks, 0u);
+
+    TDiaForm* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(Road->iPI(k5)->X, moved) << "the section window undid the plan";
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks);
+
+    ASSERT_NO_FATAL_FAILURE(ShowPlan());
+    Form->HorInspectorForm->show();
+    Form->HorInspectorForm->grab();
+    Pump();
+    // The plan's own undo replaces the vertex; its inspector lets go of it.
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_NE(Road->iPI(k5)->X, moved);
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks - 1);
+    Form->HorInspectorForm->grab();
+    EXPECT_EQ(Plan->Grx()->SelectedCount(), 0);
+}
+
+// An undo in one window lets go of what every other window's inspector
+// showed: the plan's inspector, holding a vertex, is refilled empty when
+// the profile's history steps.
+TEST_F(RoadDay, AnUndoRefillsTheInspectorsOfTheOtherWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int k5 = VertexK5();
+    ASSERT_GT(k5, 0);
+    Plan->Grx()->ZoomExtents();
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_2, Qt::AltModifier);
+    Click(Plan->PolyraControl, Pixel(*Plan->Grx(), Road->iPI(k5)->X, Road->iPI(k5)->Y));
+    ASSERT_GT(Plan->Grx()->SelectedCount(), 0);
+    Form->HorInspectorForm->Refill();
+    ASSERT_FALSE(Form->HorInspectorForm->Presenter().Reader.ItemGroups.empty());
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_GT(Profile()->MandatoryPoints.Count(), 0);
+    profile->DelAllMandatoryPointsClick();
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_GT(Profile()->MandatoryPoints.Count(), 0);
+    EXPECT_EQ(Plan->Grx()->SelectedCount(), 0);
+    EXPECT_TRUE(Form->HorInspectorForm->Presenter().Reader.ItemGroups.empty());
+}
+
+// ---- the plan's previews ----
+
+// The pixels of an image in which one channel (0 red, 1 green) stands
+// out: the lines of a colour, antialiased.
+int PixelsOf(const QImage& Image, int Channel)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            const int main = Channel == 0 ? qRed(p) : qGreen(p), other = Channel == 0 ? qGreen(p) : qRed(p);
+            n += main > 120 && other < 90 && qBlue(p) < 90;
+        }
+    return n;
+}
+
+// The two previews opened from the View menu with the road current: the
+// ground profile shows the road's ground line (green) and grade line
+// (red) whole, at any size and after its zoom to extents; the two windows
+// open side by side.
+TEST_F(RoadDay, TheGroundProfilePreviewShowsTheGroundAndTheGradeLineAndTheTwoOpenApart)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Plan->Grx()->SetCurrentItem(Road);
+    TLseGroundForm* lse = GroundPreviews().Lse;
+    TSecGroundForm* sec = GroundPreviews().Sec;
+    ASSERT_TRUE(lse && sec);
+    // The size the program's layouts give them.
+    lse->resize(256, 256);
+    sec->resize(256, 256);
+    Form->Action("mi_LseGroundWindow")->trigger();
+    Form->Action("mi_SecGroundWindow")->trigger();
+    Pump();
+    ASSERT_TRUE(lse->isVisible() && sec->isVisible());
+    if (lse->Floating() && sec->Floating())
+        EXPECT_FALSE(lse->frameGeometry().intersects(sec->frameGeometry()))
+            << lse->frameGeometry().x() << "," << lse->frameGeometry().y() << " " << lse->width() << " "
+            << sec->frameGeometry().x() << "," << sec->frameGeometry().y();
+    for (const QSize size : {QSize(256, 256), QSize(600, 300)}) {
+        lse->resize(size);
+        Pump();
+        lse->mi_ZoomExtents->trigger();
+        const QImage shot = lse->pnl->grab().toImage();
+        EXPECT_GT(PixelsOf(shot, 1), size.width() / 2) << "the ground line, at " << size.width();
+        EXPECT_GT(PixelsOf(shot, 0), size.width() / 2) << "the grade line, at " << size.width();
+    }
+}
+
+// ---- the terrain and the road polygon ----
+
+// Convert to DEM changes the terrain and its commands only: the printing
+// menu stays enabled, the print pages and vertex tables stay shown, the
+// lock buttons stay as they were.
+TEST_F(RoadDay, ConvertingTheTerrainToADemLeavesThePrintingMenuAndThePagesAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+    ASSERT_NE(view, nullptr);
+    QAction* printing = Plan->Command("m_Print");
+    ASSERT_NE(printing, nullptr);
+    const bool printingOn = printing->isEnabled(), pagesShown = view->ViewVars.PlaisiaVisible,
+               pagesPicked = view->ViewVars.EktypSelectable, printButton = Plan->bStatePrint->isChecked();
+    ASSERT_TRUE(printingOn);
+    ASSERT_TRUE(pagesShown);
+    TTerrain* terrain = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_EQ(terrain->TerrainMode, 0);
+    Answers = {mrYes};
+    Plan->ExecDialog = [](QDialog& D) {
+        auto* input = qobject_cast<QInputDialog*>(&D);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue("20");
+        return int(QDialog::Accepted);
+    };
+    Plan->Command("mi_ConvertToDEM")->trigger();
+    Plan->ExecDialog = nullptr;
+    ASSERT_EQ(terrain->TerrainMode, 1) << MessageTexts();
+    EXPECT_EQ(printing->isEnabled(), printingOn);
+    EXPECT_EQ(Form->Action("m_Print") ? Form->Action("m_Print")->isEnabled() : printingOn, printingOn);
+    EXPECT_EQ(view->ViewVars.PlaisiaVisible, pagesShown);
+    EXPECT_EQ(view->ViewVars.EktypSelectable, pagesPicked);
+    EXPECT_EQ(Plan->bStatePrint->isChecked(), printButton);
+    // The terrain commands follow the raster.
+    EXPECT_TRUE(Plan->Command("mi_ConvertToTIN")->isVisible());
+    EXPECT_FALSE(Plan->Command("mi_ConvertToDEM")->isVisible());
+    EXPECT_FALSE(Plan->Command("mi_SimplifyTerrain")->isVisible());
+    EXPECT_FALSE(Plan->Command("btnNewTriangles")->isEnabled());
+}
+
+// The sample's own road polygon, exported and imported again: a new road
+// on the old one's place, the view on its box, Zoom Extents on the
+// project (not from the origin), and the import one undo step.
+TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "central.xyv";
+    Plan->Grx()->SetCurrentItem(Road);
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_SaveAsciiRoad")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(file)) << MessageTexts();
+    THoriz& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    const size_t roads = plan.RoadList.size(), sets = Form->Project->Manager->RoadSets.size();
+    const size_t blocks = Form->Project->OrizUndo->UndoCaptions().size();
+    Plan->Command("mi_LoadAsciiRoad")->trigger();
+    Plan->ChooseFile = nullptr;
+    ASSERT_EQ(plan.RoadList.size(), roads + 1) << MessageTexts();
+    TRoad& added = *plan.RoadList.back();
+    ASSERT_EQ(added.PICount(), Road->PICount());
+    for (int i = 0; i < Road->PICount(); ++i) {
+        EXPECT_NEAR(added.iPI(i)->X, Road->iPI(i)->X, 0.01) << i;
+        EXPECT_NEAR(added.iPI(i)->Y, Road->iPI(i)->Y, 0.01) << i;
+    }
+    // The road's box holds its vertices and nothing far from them.
+    const double w = added.GetmaxX() - added.GetminX(), h = added.GetmaxY() - added.GetminY();
+    double minX = added.iPI(0)->X, maxX = minX, minY = added.iPI(0)->Y, maxY = minY;
+    for (int i = 1; i < added.PICount(); ++i) {
+        minX = std::min(minX, added.iPI(i)->X), maxX = std::max(maxX, added.iPI(i)->X);
+        minY = std::min(minY, added.iPI(i)->Y), maxY = std::max(maxY, added.iPI(i)->Y);
+    }
+    EXPECT_LE(w, 2 * (maxX - minX) + 200);
+    EXPECT_LE(h, 2 * (maxY - minY) + 200);
+    // The view shows that box.
+    double l, r, b, t;
+    Plan->Grx()->GetExtents(l, r, b, t);
+    EXPECT_LE(l, minX);
+    EXPECT_GE(r, maxX);
+    EXPECT_LE(b, minY);
+    EXPECT_GE(t, maxY);
+    EXPECT_LE(r - l, 4 * std::max(maxX - minX, maxY - minY) + 400) << l << " " << r;
+    EXPECT_LE(t - b, 4 * std::max(maxX - minX, maxY - minY) + 400) << b << " " << t;
+    // Zoom Extents: the project's items, not the origin.
+    Plan->Grx()->ZoomExtents();
+    Plan->Grx()->GetExtents(l, r, b, t);
+    EXPECT_GT(l, minX - 20 * (maxX - minX)) << l;
+    EXPECT_GT(b, minY - 20 * (maxY - minY)) << b;
+    // One step undoes the import and one redoes it.
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks + 1);
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(plan.RoadList.size(), roads);
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks);
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_EQ(plan.RoadList.size(), roads + 1);
+    EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
+}
+
+// ---- the day ----
+
+TEST_F(RoadDay, APlanEditTheSectionsAnEarthworksTableAndTheMassHaulWithABalancingLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // 1. A plan vertex dragged: the profile and the sections follow.
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    EXPECT_TRUE(Messages.empty()) << MessageTexts();
+    TLse& lse = *Profile();
+    ASSERT_EQ(lse.Sections.Count(), static_cast<int64_t>(Road->DiaPlaceList.size()));
+    TSecProjectModel* sec = Sections();
+    ASSERT_EQ(sec->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    for (size_t k = 0; k < Road->DiaPlaceList.size(); ++k) {
+        const TDiaPlace& p = *Road->DiaPlaceList[k];
+        EXPECT_NEAR(lse.Sections[int64_t(k)]->x, p.KiloPos, 0.0005) << p.Name;
+        const TDiatomh& d = *sec->SecIndex.GetItem(static_cast<int32_t>(k))->Diatomh;
+        EXPECT_NEAR(d.KmAA(), p.KiloPos, 0.0005) << p.Name;
+        EXPECT_EQ(d.HorX, p.X) << p.Name;
+        EXPECT_EQ(d.HorY, p.Y) << p.Name;
+    }
+    const size_t planBlocks = Form->Project->OrizUndo->UndoCaptions().size();
+
+    // 2. A section point edited, undone from the main window.
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TSectionPoint point;
+    ASSERT_NO_FATAL_FAILURE(DragSectionPoint(*sections, point));
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(At(*sections, point, point.X0, point.Y0));
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), planBlocks);
+
+    // 3. The earthworks table of the section window, run into a text file:
+    // a row per section with its cut and fill volumes, and their totals.
+    const std::filesystem::path table = Root / "earthworks.csv";
+    bool exported = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        // Every section chosen, as "Επιλογή" does without filters.
+        w->SelectAllBtn->click();
+        w->ShowMessages = false;
+        exported = w->ExportText(table);
+        w->reject();
+    });
+    QAction* xom = sections->findChild<QAction*>("btnPrintXom");
+    ASSERT_NE(xom, nullptr);
+    ASSERT_TRUE(xom->isEnabled());
+    xom->trigger();
+    ASSERT_TRUE(exported) << MessageTexts();
+    std::ifstream in(table);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string csv = text.str();
+    for (const TIndexItem* e : sec->SecIndex)
+        EXPECT_NE(csv.find(";" + e->Diatomh->Name() + ";"), std::string::npos) << e->Diatomh->Name();
+    // The totals row: the fill volume, then the cut volume.
+    const size_t totals = csv.find(";" + TranslateText("Σύνολο") + ";");
+    ASSERT_NE(totals, std::string::npos) << csv;
+    std::vector<double> volumes;
+    std::stringstream row(csv.substr(totals, csv.find('\n', totals) - totals));
+    for (std::string cell; std::getline(row, cell, ';');)
+        if (!cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-'))
+            volumes.push_back(std::stod(cell));
+    ASSERT_EQ(volumes.size(), 2u) << csv.substr(totals, 200);
+    const double fillVolume = volumes[0], cutVolume = volumes[1];
+    EXPECT_GT(fillVolume, 0);
+    EXPECT_GT(cutVolume, 0);
+
+    // 4. The mass-haul curve from the sections, and a balancing line.
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    Messages.clear();
+    profile->bt_Bruckner->trigger();
+    ASSERT_EQ(lse.LseMode, 3) << MessageTexts();
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, sec->BuildInfo().SecBuildNo);
+    // The curve ends where the road's cut less its fill leaves it: the
+    // table by applicable lengths, the curve by mean areas between
+    // sections, within a few per cent of each other.
+    const TLine& curve = *lse.BrucknerLine->Bruckner;
+    const double end = curve.getpoint(curve.Count() - 1)->Y;
+    EXPECT_NEAR(end, cutVolume - fillVolume, 0.05 * (cutVolume + fillVolume));
+    EXPECT_NEAR(lse.BrucknerLine->SumOrigmata(), cutVolume, 0.05 * cutVolume);
+    EXPECT_NEAR(lse.BrucknerLine->SumEpixomata(), fillVolume, 0.05 * fillVolume);
+    ASSERT_NO_FATAL_FAILURE(AddBalancingLine(*profile));
+    ASSERT_EQ(lse.BrucknerLine->DistrLines.Count(), 1) << MessageTexts();
+    EXPECT_GT(lse.BrucknerLine->MovementTable.RowCount(), 0);
 }
 
 }  // namespace

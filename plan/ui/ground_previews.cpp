@@ -198,14 +198,39 @@ void TLseGroundForm::ZoomExtents()
     TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr;
     if (!diags)
         return;
-    TDiagramma* d = diags->DiagrammaByCode(11);
-    if (!d)
-        d = diags->DiagrammaByCode(0);
-    double minX, minY, maxX, maxY;
-    if (!d || !d->CalculateLimits(minX, minY, maxX, maxY))
+    // The ground line and the grade line, both whole: centred, and scaled
+    // to the panel with heights drawn ten times the chainage scale, or
+    // less where the heights would not fit. A panel with no size yet keeps
+    // its scale.
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (int32_t code : {11, 0}) {
+        TDiagramma* d = diags->DiagrammaByCode(code);
+        double x0, y0, x1, y1;
+        if (!d || !d->CalculateLimits(x0, y0, x1, y1))
+            continue;
+        const double start = d->StartKilometer();
+        x0 += start;
+        x1 += start;
+        if (!any) {
+            minX = x0, minY = y0, maxX = x1, maxY = y1;
+            any = true;
+        } else {
+            minX = std::min(minX, x0), minY = std::min(minY, y0);
+            maxX = std::max(maxX, x1), maxY = std::max(maxY, y1);
+        }
+    }
+    if (!any || !std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
         return;
-    const double start = d->StartKilometer();
-    pnl->Center((minX + maxX) / 2 + start, (minY + maxY) / 2);
+    const double w = 0.9 * pnl->width(), h = 0.8 * pnl->height();
+    if (w >= 1 && h >= 1 && maxX - minX > 1e-6) {
+        const double sx = w / (maxX - minX);
+        double sy = 10 * sx;
+        if (maxY - minY > 1e-6)
+            sy = std::min(sy, h / (maxY - minY));
+        pnl->SetScale(sx, sy);
+    }
+    pnl->Center((minX + maxX) / 2, (minY + maxY) / 2);
 }
 
 void TLseGroundForm::DrawDiagram(const TDiagramma& D)

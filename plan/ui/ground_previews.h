@@ -78,6 +78,7 @@ public:
     explicit TLseGroundForm(QWidget* Parent = nullptr);
     // The plan window; its current road is drawn.
     TOrizForm* ParentForm = nullptr;
+    // The current road's ground and grade lines fitted to the panel.
     void ZoomExtents() override;
     void Unbind() override;
     // One diagram of the road set, in the current context.

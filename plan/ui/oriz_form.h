@@ -160,6 +160,11 @@ public:
     // four state buttons (a button down: the kind can be edited); selected
     // items that can no longer be picked are deselected.
     void LockStateSet() override;
+    // After the current terrain, its kind or its items changed: the
+    // terrain commands follow the terrain (while terrain editing is
+    // unlocked) and selected items that can no longer be picked are
+    // deselected; the locks of the other kinds stay as they are.
+    void TerrainStateSet();
     // A command of the window or of its main menu by name: a QAction of
     // the window, else of the main window; nothing when neither has it.
     QAction* Command(const QString& Name) const;
@@ -627,6 +632,12 @@ public:
 
 private:
     bool FWmsImagePending = false;
+    // The terrain part of LockStateSet: the terrain commands shown and
+    // enabled by the current terrain's kind and what the view shows of it.
+    void SetTerrainCommands();
+    // Selected items that can no longer be picked leave the selection,
+    // unless an insertion preview runs.
+    void DropUnpickableSelection();
     void PanelInput();
     void PlacementInput();
     bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);

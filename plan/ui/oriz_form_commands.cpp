@@ -653,44 +653,60 @@ void TOrizForm::LockStateSet()
                 a->setEnabled(on);
     }
     // 9. Terrain commands by the current terrain's kind and what it shows.
-    if (terrain) {
-        const TOrizTerrainState t = FLink->CurrentTerrain();
-        const bool tin = t.Exists && !t.Dem, dem = t.Exists && t.Dem;
-        const auto set = [this](const char* name, std::optional<bool> visible, std::optional<bool> enabled) {
-            if (QAction* a = Command(name)) {
-                if (visible)
-                    a->setVisible(*visible);
-                if (enabled)
-                    a->setEnabled(*enabled);
-            }
-        };
-        set("mi_NewPoints", t.Points && tin, t.Points && tin);
-        set("mi_NewTriangles", t.Triangles && tin, t.Triangles && tin);
-        set("mi_NewTerrainLine", t.Breaklines && tin, t.Breaklines && tin);
-        set("mi_NewPerimeter", t.Boundaries && tin, t.Boundaries && tin);
-        set("mi_NewOasis", t.Boundaries && tin, t.Boundaries && tin);
-        for (const char* name : {"mi_AdjustBoundary", "mi_AutoAdjustBoundary", "mi_GetBoundaries", "mi_ClipTerrain",
-                                 "mi_CalculateConvexHull", "mi_CalculateAdjustedHull", "mi_CalculateTriangulation",
-                                 "mi_CalculateArea", "mi_CalculateTerrainSlopeArea", "mi_DeleteTerrainPointsEx",
-                                 "mi_DeleteTerrainTriangles", "mi_DeleteTerrainBreaklines",
-                                 "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainOases", "mi_SimplifyTerrain",
-                                 "mi_ConvertToDEM", "mi_DeleteTerrainPoints"})
-            set(name, tin, std::nullopt);
-        set("mi_FitZ", std::nullopt, t.TerrainCount > 1);
-        set("mi_DeleteTriangles", t.Triangles && tin, std::nullopt);
-        set("mi_FlipTriangles", t.Triangles && tin, std::nullopt);
-        set("mi_ConvertToTIN", dem, std::nullopt);
-        set("mi_EmptyDem", dem, std::nullopt);
-        set("btnNewPoints", std::nullopt, t.Points && tin);
-        set("btnNewTriangles", std::nullopt, t.Triangles && tin);
-        set("btnNewTerrainLine", std::nullopt, t.Breaklines && tin);
-        set("btnNewOasis", std::nullopt, t.Boundaries && tin);
-        set("btnNewPerimeter", std::nullopt, t.Boundaries && tin);
-        set("tbDeleteTriangles", std::nullopt, t.Triangles && tin);
-        set("tbFlipTriangles", std::nullopt, t.Triangles && tin);
-    }
+    if (terrain)
+        SetTerrainCommands();
     // 10. Selected items that can no longer be picked leave the selection,
     // unless an insertion preview runs.
+    DropUnpickableSelection();
+    if (QAction* a = Command("mi_Drawing"))
+        a->setEnabled(drawing);
+    SelectionChanged();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TOrizForm::SetTerrainCommands()
+{
+    if (!FLink)
+        return;
+    const TOrizTerrainState t = FLink->CurrentTerrain();
+    const bool tin = t.Exists && !t.Dem, dem = t.Exists && t.Dem;
+    const auto set = [this](const char* name, std::optional<bool> visible, std::optional<bool> enabled) {
+        if (QAction* a = Command(name)) {
+            if (visible)
+                a->setVisible(*visible);
+            if (enabled)
+                a->setEnabled(*enabled);
+        }
+    };
+    set("mi_NewPoints", t.Points && tin, t.Points && tin);
+    set("mi_NewTriangles", t.Triangles && tin, t.Triangles && tin);
+    set("mi_NewTerrainLine", t.Breaklines && tin, t.Breaklines && tin);
+    set("mi_NewPerimeter", t.Boundaries && tin, t.Boundaries && tin);
+    set("mi_NewOasis", t.Boundaries && tin, t.Boundaries && tin);
+    for (const char* name : {"mi_AdjustBoundary", "mi_AutoAdjustBoundary", "mi_GetBoundaries", "mi_ClipTerrain",
+                             "mi_CalculateConvexHull", "mi_CalculateAdjustedHull", "mi_CalculateTriangulation",
+                             "mi_CalculateArea", "mi_CalculateTerrainSlopeArea", "mi_DeleteTerrainPointsEx",
+                             "mi_DeleteTerrainTriangles", "mi_DeleteTerrainBreaklines",
+                             "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainOases", "mi_SimplifyTerrain",
+                             "mi_ConvertToDEM", "mi_DeleteTerrainPoints"})
+        set(name, tin, std::nullopt);
+    set("mi_FitZ", std::nullopt, t.TerrainCount > 1);
+    set("mi_DeleteTriangles", t.Triangles && tin, std::nullopt);
+    set("mi_FlipTriangles", t.Triangles && tin, std::nullopt);
+    set("mi_ConvertToTIN", dem, std::nullopt);
+    set("mi_EmptyDem", dem, std::nullopt);
+    set("btnNewPoints", std::nullopt, t.Points && tin);
+    set("btnNewTriangles", std::nullopt, t.Triangles && tin);
+    set("btnNewTerrainLine", std::nullopt, t.Breaklines && tin);
+    set("btnNewOasis", std::nullopt, t.Boundaries && tin);
+    set("btnNewPerimeter", std::nullopt, t.Boundaries && tin);
+    set("tbDeleteTriangles", std::nullopt, t.Triangles && tin);
+    set("tbFlipTriangles", std::nullopt, t.Triangles && tin);
+}
+
+void TOrizForm::DropUnpickableSelection()
+{
     if (FGrx && !FGrx->PreviewMode) {
         FGrx->FillGrxList(GrxAllItems | GrxSelectableLayers);
         const std::vector<TGrxItem*>& pickable = FGrx->GrxList;
@@ -708,8 +724,15 @@ void TOrizForm::LockStateSet()
             }
         }
     }
-    if (QAction* a = Command("mi_Drawing"))
-        a->setEnabled(drawing);
+}
+
+void TOrizForm::TerrainStateSet()
+{
+    if (!Project || !FLink)
+        return;
+    if (bStateEdafos->isChecked())
+        SetTerrainCommands();
+    DropUnpickableSelection();
     SelectionChanged();
     if (FGrx)
         FGrx->ChangeWorld();

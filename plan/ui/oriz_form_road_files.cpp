@@ -8,6 +8,7 @@
 #include "core/outside_programs.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_imports.h"
@@ -140,7 +141,16 @@ void ImportRoadPolygon(TOrizForm& Form)
             ReportNothingRead();
         return;
     }
-    road->Calculate(true);
+    // The new road is one step of the plan's history.
+    if (TUndo* undo = Form.GetUndo()) {
+        undo->NewBlock(TranslateText("Νέος Δρόμος"));
+        undo->AddAction(atCreated, road);
+        undo->BlockDone();
+    }
+    // A full calculation, which also sets the vertex tables beside their
+    // vertices: a preview one leaves them at the origin, and the road's
+    // box (the view, Zoom Extents) with them.
+    road->Calculate();
     road->ReCalcLimits();
     Form.Project->Change();
     if (TGrx* grx = Form.Grx())

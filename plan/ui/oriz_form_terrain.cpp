@@ -609,7 +609,7 @@ void TOrizForm::tbCurrentTerrainClick()
         next = (set->GetTerrainIndex(set->CurrentTerrain) + 1) % set->Count();
     set->CurrentTerrain = set->GetTerrain(next);
     UpdateControls();
-    LockStateSet();
+    TerrainStateSet();
 }
 
 void TOrizForm::mi_NewTerrainClick()
@@ -620,7 +620,7 @@ void TOrizForm::mi_NewTerrainClick()
     IdleAction();
     set->CurrentTerrain = set->NewTerrain();
     UpdateControls();
-    LockStateSet();
+    TerrainStateSet();
 }
 
 void TOrizForm::ToolButton1Click()

@@ -44,7 +44,9 @@ void Converted(TOrizForm& Form, TTerrain& T)
     T.InvalidateStreams();
     T.Change();
     Form.UpdateForms();
-    Form.LockStateSet();
+    // The terrain commands follow the terrain's new kind; the locks of the
+    // drawing, the roads and the print pages stay as they were.
+    Form.TerrainStateSet();
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();

@@ -187,9 +187,7 @@ void CreatePointsOnGridCommand(TOrizForm& Form)
         into->ReCalcLimits();
         into->Change();
     }
-    Form.LockStateSet();
-    if (Form.Grx())
-        Form.Grx()->ChangeWorld();
+    Form.TerrainStateSet();
 }
 
 }  // namespace vialtro

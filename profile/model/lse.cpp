@@ -311,9 +311,16 @@ void TLse::SetPrintMode(bool Mode)
 
 void TLse::LineupPrintPages()
 {
-    const double y = Printing.PageCentreY(0);
-    for (int32_t i = 1; i < Printing.PageCount(); ++i)
-        Printing.SetPageCentreY(i, y);
+    // A page that hangs from a datum of its own (its stretch of the lines
+    // did not fit above the first page's) keeps its frame as far above that
+    // datum as the first page's is above its own.
+    constexpr double Unset = -98765.0;
+    const double y = Printing.PageCentreY(0), datum = Printing.PageDatum(0);
+    for (int32_t i = 1; i < Printing.PageCount(); ++i) {
+        const double own = Printing.PageDatum(i);
+        const bool apart = datum != Unset && own != Unset && std::isfinite(datum) && std::isfinite(own);
+        Printing.SetPageCentreY(i, apart ? y + (own - datum) : y);
+    }
     if (TProject* project = Project())
         project->Change();
 }

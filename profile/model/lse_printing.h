@@ -58,6 +58,9 @@ public:
     // move to y.
     virtual double PageCentreY(int32_t i) const { return -98765.0; }
     virtual void SetPageCentreY(int32_t i, double y) {}
+    // The elevation page i's band table hangs from (-98765 without that
+    // page or without a datum of its own).
+    virtual double PageDatum(int32_t i) const { return -98765.0; }
     // Lays the pages out again along the profile (KeepPrnRec: on the paper
     // already recorded); false with nothing laid out when that cannot be
     // done. Without a print job there is nothing to lay out.

@@ -40,6 +40,12 @@ void TLEktyp::SetPageCentreY(int32_t i, double y)
         page->SetYc(y);
 }
 
+double TLEktyp::PageDatum(int32_t i) const
+{
+    const TPrintingPage* page = PrintingPage(i);
+    return page ? page->AxisH : Undefined;
+}
+
 TPrintingPage* TLEktyp::NewPrintingPage()
 {
     PlaisiaList.push_back(std::make_unique<TPrintingPage>(this));

@@ -68,6 +68,7 @@ public:
     TGrxItem* PageItem(int32_t i) const override;
     double PageCentreY(int32_t i) const override;
     void SetPageCentreY(int32_t i, double y) override;
+    double PageDatum(int32_t i) const override;
     std::string Message;
     // Set by the last layout that found no paper (no printer and none
     // stored) and laid the pages out on the fallback paper; empty

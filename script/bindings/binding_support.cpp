@@ -66,7 +66,7 @@ TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter)
 
 TValue* EmptyVariant(TLink& link) { return link.CreateVariant(nullptr); }
 
-void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(failure.what()); }
+void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(ScriptText(failure.what())); }
 
 void RaiseObjectGone() { RaiseLangRuntimeErrorText("Object no longer exists"); }
 

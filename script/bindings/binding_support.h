@@ -3,6 +3,7 @@
 // declare, bound values that carry an element index beside their object,
 // the checks that a value's program object still exists, and the hand-over
 // of every program-module call to the main thread.
+#include "core/codepage.h"
 #include "core/error.h"
 #include "core/main_thread_call.h"
 #include "script/interpreter/heap.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace vialtro {
@@ -22,6 +24,12 @@ class TProject;
 class TSymbolTable;
 class TTerrain;
 class TTerrainSet;
+
+// The program keeps its texts in UTF-8, a script in the bytes of the Greek
+// code page its files are written in: a text crosses converted each way
+// (a character the code page lacks reaches the script as '?').
+inline std::string ScriptText(std::string_view programText) { return Utf8ToCp1253(programText); }
+inline std::string ProgramText(TValue* value) { return Cp1253ToUtf8(value->ToStringEx()); }
 
 // The type or list type of that name among the module's symbols and then
 // the modules it imports; a plain exception ("Type X not found in module
@@ -121,9 +129,9 @@ template <class Read, class Write>
 TValue* StringMember(TLink& link, Read read, Write write)
 {
     return BindValue(link, link.Heap->CString, link.AsObject, BoundIndex(link),
-                     OnMainThread([read](TLink& l) -> TValue* { return l.CreateString(read(l)); }),
+                     OnMainThread([read](TLink& l) -> TValue* { return l.CreateString(ScriptText(read(l))); }),
                      OnMainThread([write](TValue* value, TLink& l) {
-                         const std::string text = value->ToStringEx();
+                         const std::string text = ProgramText(value);
                          write(l, text);
                      }));
 }

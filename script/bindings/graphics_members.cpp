@@ -232,9 +232,9 @@ TValue* TModuleVialtroGraphics::GetFontStyle(TLink& link)
     if (name == "fontName") {
         link.MatchName();
         return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(ItemAs<TDrawingString>(l.AsObject).FontName);
+            return l.CreateString(ScriptText(ItemAs<TDrawingString>(l.AsObject).FontName));
         }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
+            const std::string text = ProgramText(value);
             ItemAs<TDrawingString>(l.AsObject).SetFontName(text);
         }));
     }

@@ -424,7 +424,7 @@ void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::strin
         };
         if (name == "newLayer")
             return bind([this, drawing](TLink& link) -> TValue* {
-                const std::string layerName = link.GetArgument(1)->Value->ToStringEx();
+                const std::string layerName = ProgramText(link.GetArgument(1)->Value);
                 return LayerValue(link, *drawing(link).NewLayer(layerName));
             });
         if (name == "deleteLayer")
@@ -440,7 +440,7 @@ void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::strin
             });
         if (name == "getLayer")
             return bind([this, drawing](TLink& link) -> TValue* {
-                const std::string layerName = link.GetArgument(1)->Value->ToStringEx();
+                const std::string layerName = ProgramText(link.GetArgument(1)->Value);
                 TDrawingLayer* layer = drawing(link).LayerByName(layerName);
                 return layer != nullptr ? LayerValue(link, *layer) : EmptyVariant(link);
             });

@@ -174,7 +174,7 @@ void TModuleVialtroGraphics::BindClassFunction(TRunTimeServices&, const std::str
     }
     if (name == "loadFromFile") {
         form.ExecuteProc = OnMainThread([self](TLink& link) -> TValue* {
-            const std::string fileName = link.GetArgument(1)->Value->ToStringEx();
+            const std::string fileName = ProgramText(link.GetArgument(1)->Value);
             vcTSurface& bitmap = self(link);
             std::unique_ptr<vcTSurface> loaded;
             const polyra::vcTSurfaceAllocator previous = polyra::vcSetSurfaceAllocator(LimitedAllocation);
@@ -196,7 +196,7 @@ void TModuleVialtroGraphics::BindClassFunction(TRunTimeServices&, const std::str
     }
     if (name == "saveToFile") {
         form.ExecuteProc = OnMainThread([self](TLink& link) -> TValue* {
-            const std::string fileName = link.GetArgument(1)->Value->ToStringEx();
+            const std::string fileName = ProgramText(link.GetArgument(1)->Value);
             self(link).SaveToFile(fileName);
             return nullptr;
         });

@@ -37,7 +37,7 @@ RClothoidCurve ClothoidCurve(TRoadPI& pi)
             if (auto* arc = dynamic_cast<TCycleElement*>(pi.Element(1)))
                 if (auto* trailing = dynamic_cast<TKlothElement*>(pi.Element(2)))
                     return {leading, arc, trailing};
-    RaiseLangRuntimeErrorText("Vertex " + pi.TopLabel + " has no clothoid-arc-clothoid curve");
+    RaiseLangRuntimeErrorText("Vertex " + ScriptText(pi.TopLabel) + " has no clothoid-arc-clothoid curve");
 }
 
 // A vertex setter that refuses a value answers with a run-time error.

@@ -82,7 +82,7 @@ TValue* TModuleVialtroRoot::FoldersValue(TLink& link, const std::string& classNa
                 return FoldersValue(l, member.Class);
             const TPath* folder = member.Folder;
             return BindValue(l, CString, nullptr, -1, OnMainThread([folder](TLink& m) -> TValue* {
-                return m.CreateString(folder->string());
+                return m.CreateString(ScriptText(folder->string()));
             }), {});
         }
         return nullptr;
@@ -120,9 +120,9 @@ TValue* TModuleVialtroRoot::GetProject(TLink& link)
     const std::string name = link.MatchName();
     if (name == "name")
         return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(LiveProject(l.AsObject).FName.string());
+            return l.CreateString(ScriptText(LiveProject(l.AsObject).FName.string()));
         }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
+            const std::string text = ProgramText(value);
             TProject& project = LiveProject(l.AsObject);
             project.FName = text;
             VialtroApplication().ProjectRenamed(project);
@@ -205,7 +205,7 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
         });
     if (name == "loadProject")
         return function([this](TLink& link) -> TValue* {
-            const std::string fileName = Argument(link, 0)->ToStringEx();
+            const std::string fileName = ProgramText(Argument(link, 0));
             const bool window = Argument(link, 1)->ToBooleanEx();
             IVialtroApplication& application = VialtroApplication();
             application.ProcessMessages();
@@ -220,7 +220,7 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
             }
             application.ProcessMessages();
             if (project == nullptr)
-                RaiseLangRuntimeErrorText("Cannot load project " + fileName);
+                RaiseLangRuntimeErrorText("Cannot load project " + ScriptText(fileName));
             return ProjectValue(link, *project);
         });
     if (name == "saveProject")
@@ -228,7 +228,7 @@ void TModuleVialtroRoot::BindVariable(TRunTimeServices&, TVariable& variable)
     if (name == "saveDemonstrationProject")
         return function([](TLink& link) -> TValue* {
             TValue* argument = Argument(link, 0);
-            const std::string fileName = Argument(link, 1)->ToStringEx();
+            const std::string fileName = ProgramText(Argument(link, 1));
             TProjectFileSectionSet sections;
             sections.Road = Argument(link, 2)->ToBooleanEx();
             // Converted as the others and selecting nothing.

@@ -153,9 +153,9 @@ TValue* TModuleVialtroTerrain::GetTerrain(TLink& link)
     const std::string name = link.MatchName();
     if (name == "name")
         return BindValue(link, CString, link.AsObject, -1, OnMainThread([](TLink& l) -> TValue* {
-            return l.CreateString(LiveTerrain(l.AsObject).Name);
+            return l.CreateString(ScriptText(LiveTerrain(l.AsObject).Name));
         }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
+            const std::string text = ProgramText(value);
             LiveTerrain(l.AsObject).Name = text;
         }));
     // A list of the terrain's elements: the count and the element at an
@@ -198,9 +198,9 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
     if (name == "name")
         return BindValue(link, CString, link.AsObject, index, OnMainThread([](TLink& l) -> TValue* {
             TTerrain* t = nullptr;
-            return l.CreateString(std::string(PointOf(l, t).FName));
+            return l.CreateString(ScriptText(std::string(PointOf(l, t).FName)));
         }), OnMainThread([](TValue* value, TLink& l) {
-            const std::string text = value->ToStringEx();
+            const std::string text = ProgramText(value);
             TTerrain* t = nullptr;
             PointOf(l, t).SetName(*t, text);
         }));

@@ -377,32 +377,63 @@ std::vector<std::pair<const TField*, TValue*>> TAsStructure::DataMembers()
     return members;
 }
 
+namespace {
+
+// The text of each data member of a structure, nil for none. A program
+// object's member is read from the program, which may have none to give (a
+// vertex without a curve has no curve): such a member shows as nil too.
+template <class Text>
+std::string MembersText(TAsStructure& s, const std::string& separator, Text text)
+{
+    std::string out;
+    bool first = true;
+    if (s.Form == nullptr)
+        return out;
+    for (size_t i = 0; i < s.Form->Fields.size(); ++i) {
+        const TField& field = s.Form->Fields[i];
+        if (IsFunctionType(field.Form))
+            continue;
+        if (!first)
+            out += separator;
+        first = false;
+        std::string member = "nil";
+        if (!s.Imported) {
+            if (TValue* value = s.Values[i])
+                member = text(*value);
+        } else {
+            try {
+                if (TValue* value = s.EvaluateDot(field.Name))
+                    member = text(*value);
+            } catch (const ELangRuntimeError&) {
+            }
+        }
+        out += text.Label(field) + member;
+    }
+    return out;
+}
+
+struct TWriteTextOf {
+    std::string operator()(TValue& v) const { return v.GetWriteText(); }
+    std::string Label(const TField&) const { return {}; }
+};
+
+struct TInspectTextOf {
+    std::string operator()(TValue& v) const { return v.GetInspectText(); }
+    std::string Label(const TField& field) const { return field.Name + " = "; }
+};
+
+}  // namespace
+
 std::string TAsStructure::GetWriteText()
 {
     TNestingGuard nesting;
-    std::string text = "<";
-    bool first = true;
-    for (const auto& [field, value] : DataMembers()) {
-        if (!first)
-            text += "; ";
-        first = false;
-        text += value != nullptr ? value->GetWriteText() : std::string("nil");
-    }
-    return text + ">";
+    return "<" + MembersText(*this, "; ", TWriteTextOf{}) + ">";
 }
 
 std::string TAsStructure::GetInspectText()
 {
     TNestingGuard nesting;
-    std::string text = PlainName(Form) + ": <";
-    bool first = true;
-    for (const auto& [field, value] : DataMembers()) {
-        if (!first)
-            text += "; ";
-        first = false;
-        text += field->Name + " = " + (value != nullptr ? value->GetInspectText() : std::string("nil"));
-    }
-    return text + ">";
+    return PlainName(Form) + ": <" + MembersText(*this, "; ", TInspectTextOf{}) + ">";
 }
 
 TValue* TAsStructure::Clone()

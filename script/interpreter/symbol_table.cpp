@@ -55,10 +55,19 @@ TSymbolTable* TSymbolTable::GetRoot()
 
 TSymbol* TSymbolTable::LookUpSymbol(const std::string& name) const
 {
+    // An enumeration's values are held by their type, not by the table; they
+    // are found by their names in the scope that declares the enumeration,
+    // in declaration order with its other symbols.
     for (const TSymbolTable* table = this; table != nullptr; table = table->Parent)
-        for (const auto& symbol : table->Symbols)
+        for (const auto& symbol : table->Symbols) {
             if (symbol->Name == name)
                 return symbol.get();
+            if (symbol->Tag == stType)
+                if (const auto* type = static_cast<const TType*>(symbol.get()); type->Tag == tgEnumerated)
+                    for (const auto& value : type->OfNames)
+                        if (value->Name == name)
+                            return value.get();
+        }
     return nullptr;
 }
 

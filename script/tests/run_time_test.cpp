@@ -129,6 +129,17 @@ TEST(ScriptRunTime, EnumerationValuesCountOnFromTheLastNumber)
     }
 }
 
+// An enumeration's values are used by their names, in the declaring scope
+// and in the functions below it: they were never looked up and every use
+// failed as an unknown identifier.
+TEST(ScriptRunTime, EnumerationValuesAreFoundByTheirNames)
+{
+    const auto run = RunScript("enum E(A, B = 5, C)\r\nwriteLn(B == 5)\r\nwriteLn(C == 6)\r\nwriteLn(A < B)\r\n"
+                               "def f()\r\n  return C - 1\r\nwriteLn(f() == B)\r\nwriteLn(D)\r\n");
+    EXPECT_EQ(run.Output, "true\r\ntrue\r\ntrue\r\ntrue\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, "Unknown identifier: 'D'");
+}
+
 TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations)
 {
     TRunTime runTime;

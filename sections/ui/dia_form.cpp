@@ -698,6 +698,23 @@ void TDiaForm::SelectionChanged()
         FGrx->ChangeWorld();
 }
 
+void TDiaForm::HistoryStepped()
+{
+    SelectionChanged();
+    if (!Sec)
+        return;
+    if (Sec->State() == ssSections) {
+        if (SectionControlForm)
+            SectionControlForm->DiatomhToForm();
+    } else if (TypicalPanel) {
+        const bool withUndo = TypicalPanel->WithUndo;
+        TypicalPanel->WithUndo = false;
+        TypicalPanel->UpdateTypikh(true);
+        TypicalPanel->TUpdateTypPropsForm();
+        TypicalPanel->WithUndo = withUndo;
+    }
+}
+
 void TDiaForm::FollowSelectionInEditors()
 {
     if (!Sec)

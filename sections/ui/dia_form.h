@@ -142,6 +142,11 @@ public:
     TUndo* GetUndo() override;
     void InitializeForm() override;
     void SelectionChanged() override;
+    // The selection reaction (the inspector lets go of the objects the
+    // history replaced), then the panel of the mode shows the section or
+    // typical section as the history left it, the typical one without
+    // recording a step.
+    void HistoryStepped() override;
     // The line editor, the section point editor and the point-flags dialog,
     // when shown, take the line and point now selected in the view.
     void FollowSelectionInEditors();

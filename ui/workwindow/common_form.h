@@ -339,7 +339,12 @@ public:
     void CancelCommandAndSelection();
     // The drawing that the drawing commands add to; none in the base.
     virtual TDrawing* GetDrawing() { return nullptr; }
+    // The window's history (nothing when it keeps none); the main window's
+    // Undo, Redo and Undo list act on it while the window is current.
     virtual TUndo* GetUndo() = 0;
+    // After the main window's undo or redo moved GetUndo: the window shows
+    // what the history brought back (the base: the selection reaction).
+    virtual void HistoryStepped() { SelectionChanged(); }
     // The window's own main menu, which the main window merges into its
     // menu bar by group index while the window's workspace shows; nothing
     // for a window without one. The menu bar itself is never shown.

@@ -132,8 +132,8 @@ TEST_F(GroundPreviewForms, TheProfileFramesOnceOnItsRoadAndKeepsTheFrameWhenTheS
     Road().CalculateLseDiagrams();
     Form->Grx()->SetCurrentItem(&Road());
     EXPECT_EQ(Lse->Ergo, Project.get());
-    // Zoomed out far enough to see a stretch of the road.
-    Lse->pnl->SetScale(0.25, 2.5);
+    // The first paint frames the whole road: its ground line and grade
+    // line fill the panel.
     Paint(*Lse);
     EXPECT_EQ(Lse->LastRoad, &Road());
     EXPECT_EQ(Lse->StatusPanel0->text().toStdString(), Road().Name());

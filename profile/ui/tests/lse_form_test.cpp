@@ -399,11 +399,17 @@ TEST_F(LseFormSamplePrint, APrintLayoutThatCannotBeLaidOutOnEnteringSaysWhy)
 
 TEST_F(LseFormSamplePrintLayout, PagesShowAsFramesWithTheirLabelsAndLineUpOnEntry)
 {
-    // Every page hangs from the first page's height, its datum the job's.
+    // Every page's frame stands as far above its datum as the first page's
+    // does after the entry lined them up; the sample's lines climb 60 m, so
+    // pages whose stretch does not fit above the job's datum took their own,
+    // and lining up kept them over their lines.
+    int32_t own = 0;
     for (int32_t i = 1; i < Job->Count(); ++i) {
-        EXPECT_EQ(Job->PrintingPage(i)->Yc(), Page->Yc());
-        EXPECT_EQ(Job->PrintingPage(i)->AxisH, Job->HRef);
+        const profileprint::TPrintingPage* p = Job->PrintingPage(i);
+        EXPECT_NEAR(p->Yc() - p->AxisH, Page->Yc() - Page->AxisH, 1e-9) << "page " << i + 1;
+        own += p->AxisH != Job->HRef;
     }
+    EXPECT_GT(own, 0);
     // Leaving and entering again keeps the pages the layout made.
     const double movedY = Page->Yc() + 3;
     Page->SetYc(movedY);
@@ -412,7 +418,7 @@ TEST_F(LseFormSamplePrintLayout, PagesShowAsFramesWithTheirLabelsAndLineUpOnEntr
     ASSERT_EQ(Lse->LseMode, 1);
     EXPECT_EQ(Page, Job->PrintingPage(0));
     EXPECT_EQ(Page->Yc(), movedY);
-    Page->SetYc(Job->PrintingPage(1)->Yc());
+    Page->SetYc(movedY - 3);
     G().ChangeWorld();
     Repaint();
     // The view alone: the tool bars keep the hover and focus marks other

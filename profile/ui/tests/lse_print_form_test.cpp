@@ -55,6 +55,9 @@ struct TPreviewJob : ::testing::Test {
         Job().PrnRec.Device = "Plotter A3";
         Job().PrnRec.W = 420000;
         Job().PrnRec.H = 297000;
+        // The plotter is the job's paper now: the layout's word on the
+        // fallback paper it took before no longer holds.
+        Job().PaperReport.clear();
     }
     ~TPreviewJob() override { TLse::NewPrintJob = nullptr; }
     TLEktyp& Job() const { return dynamic_cast<TLEktyp&>(Lse->Printing); }

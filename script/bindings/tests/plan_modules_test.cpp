@@ -1,5 +1,6 @@
 #include "bindings_fixture.h"
 
+#include "core/codepage.h"
 #include "document/manager.h"
 #include "engine/image.h"
 #include "document/project.h"
@@ -149,6 +150,42 @@ TEST(ScriptRoadModule, RoadSetsAndTheirAlignmentsAreReadAndRenamedWithoutAChange
     EXPECT_EQ(run.Output, "2\r\ntrue\r\n");
 }
 
+// The program keeps names in UTF-8, a script in the Greek code page's
+// bytes: a Greek name read, written and named in an error arrives in each
+// side's own encoding (the bytes below written out by hand).
+TEST(ScriptRoadModule, GreekNamesCrossTheScriptBoundaryInEachSidesEncoding)
+{
+    TBindingsFixture f;
+    TProject& project = f.AddSampleProject();
+    project.Manager->RoadSets[0]->Name = "Κεντρικός άξονας";
+    FirstRoad(project).iPI(0)->TopLabel = "Κ1";
+    // 'Δοκιμή Α' as a script file holds it.
+    const std::string test = "\xC4\xEF\xEA\xE9\xEC\xDE \xC1";
+    RBindingsRun run = Say(f, "import VialtroRoot\nr = projects[0].roads[0]\nwriteLn(r.name)\nr.name = '" + test +
+                                  "'\nwriteLn(r.name)\nwriteLn(r.horizontal.pis[0].name)\n"
+                                  "writeLn(r.horizontal.pis[0].curve.radius)\n");
+    EXPECT_EQ(run.Output, "\xCA\xE5\xED\xF4\xF1\xE9\xEA\xFC\xF2 \xDC\xEE\xEF\xED\xE1\xF2\r\n" + test + "\r\n\xCA" "1\r\n");
+    EXPECT_EQ(project.Manager->RoadSets[0]->Name, "Δοκιμή Α");
+    EXPECT_EQ(run.Error, "Vertex \xCA" "1 has no clothoid-arc-clothoid curve");
+}
+
+// Inspecting a program object reads every member; one the object has none
+// of (the first vertex has no curve) shows as nil instead of stopping the
+// script, here and in the road and alignment that hold it.
+TEST(ScriptRoadModule, InspectShowsAVertexWithoutACurveWithItsCurveAbsent)
+{
+    TBindingsFixture f;
+    f.AddSampleProject();
+    const RBindingsRun run = Say(f, "import VialtroRoot\nr = projects[0].roads[0]\ninspect(r.horizontal.pis[0])\n"
+                                    "inspect(r)\nwriteLn('done')\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_NE(run.Output.find("curve = CurveKCK: <radius = nil; leading = nil; trailing = nil>"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("radius = Real: 200.0"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("designSpeed = "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.substr(run.Output.size() - 6), "done\r\n");
+}
+
 TEST(ScriptRoadModule, AWholePositionRecalculatesTheRoadOnceAndXThenYTwice)
 {
     TBindingsFixture f;
@@ -194,11 +231,11 @@ TEST(ScriptRoadModule, TheClothoidsOfACurveAreWrittenOneByOne)
     run = Say(f, curve + "c.leading.parameter = -5\n");
     EXPECT_EQ(run.Error, "Invalid clothoid parameter: -5.000000");
     run = Say(f, "import VialtroRoot\nwriteLn(projects[0].roads[0].horizontal.pis[0].curve.radius)\n");
-    EXPECT_EQ(run.Error, "Vertex " + FirstRoad(project).PIList[0]->TopLabel + " has no clothoid-arc-clothoid curve");
+    EXPECT_EQ(run.Error, "Vertex " + Utf8ToCp1253(FirstRoad(project).PIList[0]->TopLabel) + " has no clothoid-arc-clothoid curve");
     // New vertices are appended with the vertex label.
     run = Say(f, "import VialtroRoot\nr = projects[0].roads[0].horizontal\np = r.newPi()\nwriteLn(sizeof r.pis, ' ', p.name)\n");
     EXPECT_EQ(run.Error, "");
-    EXPECT_EQ(run.Output, "4 " + FirstRoad(project).PIList[3]->TopLabel + "\r\n");
+    EXPECT_EQ(run.Output, "4 " + Utf8ToCp1253(FirstRoad(project).PIList[3]->TopLabel) + "\r\n");
 }
 
 TEST(ScriptDesignModule, LayersGetUniqueNamesAndReadAsNeitherVisibleNorSelectable)
