@@ -4,8 +4,10 @@
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/dialogs/alpha_hint_window.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/docking/dock_common.h"
 #include "ui/docking/dockable_window_manager.h"
 #include "ui/docking/dockable_form_host.h"
@@ -491,6 +493,14 @@ std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter,
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    // Without a folder of its own the dialog starts where the program's
+    // other file dialogs do: the project's folder, or the one used last.
+    if (Folder.empty() && Project) {
+        if (Save)
+            SetSaveDialogInitialDir(dialog, Project->FName.string());
+        else
+            SetOpenDialogInitialDir(dialog, Project->FName.string());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front().toStdString();
