@@ -479,7 +479,12 @@ std::string TCommonForm::ChooseCommandFolder(const std::string& Title)
 {
     if (ChooseFolder)
         return ChooseFolder(Title);
-    return QFileDialog::getExistingDirectory(ParentForm ? ParentForm : this, QString::fromStdString(Title))
+    // It starts where the program's file dialogs do: the project's folder,
+    // or the one used last.
+    QString start;
+    if (Project && !RememberLastExportDir && !Project->FName.empty())
+        start = QString::fromStdString(Project->FName.parent_path().string());
+    return QFileDialog::getExistingDirectory(ParentForm ? ParentForm : this, QString::fromStdString(Title), start)
         .toStdString();
 }
 

@@ -33,7 +33,7 @@ std::string OpeningFolder(TTestWorkForm& Form, bool Save, const std::string& Fol
     return seen;
 }
 
-TEST(CommandFileDialog, StartsInTheProjectsFolderNotTheWorkingDirectory)
+TEST(CommandFileDialog, FileAndFolderDialogsStartInTheProjectsFolderNotTheWorkingDirectory)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-dialog-XXXXXX").string();
     const std::filesystem::path root = std::filesystem::canonical(::mkdtemp(pattern.data()));
@@ -48,6 +48,17 @@ TEST(CommandFileDialog, StartsInTheProjectsFolderNotTheWorkingDirectory)
     EXPECT_EQ(OpeningFolder(form, true, ""), (root / "project").string());
     EXPECT_EQ(OpeningFolder(form, false, ""), (root / "project").string());
     EXPECT_EQ(OpeningFolder(form, true, (root / "given").string()), (root / "given").string());
+    // The folder of an export of several files starts there too.
+    std::string seen;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                seen = d->directory().absolutePath().toStdString();
+                d->reject();
+            }
+    });
+    EXPECT_EQ(form.ChooseCommandFolder("test"), "");
+    EXPECT_EQ(seen, (root / "project").string());
     form.Project = nullptr;
     RememberLastExportDir = saved;
     std::filesystem::remove_all(root);
