@@ -22,6 +22,7 @@
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
+#include "sections/batch/export_ascii_form.h"
 #include "sections/ui/dia_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "profile/ui/lse_form.h"
@@ -120,17 +121,6 @@ void MassHaulDiagramDxf(TLseForm& Form, int32_t Mode)
         Form.ModeButtonClick(before);
 }
 
-// A file name made of a road's name: the characters file systems refuse
-// replaced.
-std::string RoadFileName(const std::string& Name)
-{
-    std::string s;
-    for (char c : Name)
-        s += std::string("/\\:*?\"<>|").find(c) == std::string::npos && static_cast<unsigned char>(c) >= 32 ? c : '_';
-    while (!s.empty() && (s.back() == ' ' || s.back() == '.'))
-        s.pop_back();
-    return s;
-}
 
 }  // namespace
 
@@ -445,9 +435,7 @@ void RegisterShellViewServices()
             auto* job = lse ? dynamic_cast<TLEktyp*>(&lse->Printing) : nullptr;
             if (!job || lse->MLines.Empty())
                 continue;
-            std::string name = RoadFileName(rs->Name.empty() ? TranslateTextFmt("Δρόμος %d", {rs->Id}) : rs->Name);
-            if (name.empty() || std::find(written.begin(), written.end(), name) != written.end())
-                name += " (" + std::to_string(rs->Id) + ")";
+            const std::string name = RoadSetFileName(*project, rs->Id, written);
             const std::filesystem::path file = std::filesystem::u8path(folder) / (name + ".dxf");
             std::unique_ptr<TLsePrintView> own;
             TLEktyp::IPrintView* saved = job->Grx;

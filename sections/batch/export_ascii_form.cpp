@@ -1,5 +1,7 @@
 #include "sections/batch/export_ascii_form.h"
 
+#include "core/text_helpers.h"
+
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -94,17 +96,6 @@ std::function<bool(const TDiagrammata&, TDiagramExportChoice&)>& DiagramChooser(
     return chooser;
 }
 
-// A file name made of a road's name: the characters file systems refuse
-// replaced.
-std::string FileNameOf(const std::string& Name)
-{
-    std::string s;
-    for (char c : Name)
-        s += std::string("/\\:*?\"<>|").find(c) == std::string::npos && static_cast<unsigned char>(c) >= 32 ? c : '_';
-    while (!s.empty() && (s.back() == ' ' || s.back() == '.'))
-        s.pop_back();
-    return s;
-}
 
 // The road sets' ordinary section sets of the project, in road-set order,
 // that hold sections.
@@ -120,11 +111,6 @@ std::vector<TSecProjectModel*> OrdinarySets(TProject& Project)
     return sets;
 }
 
-std::string RoadName(const TProject& Project, int32_t RoadSetId)
-{
-    const TRoadSet* rs = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
-    return rs && !rs->Name.empty() ? rs->Name : TranslateTextFmt("Δρόμος %d", {RoadSetId});
-}
 
 // Every section of a set into a DXF file, the marks as they were after.
 bool SetToDxf(TSecProjectModel& Set, const std::filesystem::path& File, int32_t PaperW, int32_t PaperH)
@@ -178,6 +164,13 @@ std::string LowerExtension(const std::string& File)
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
+}
+
+// A road set's name, or "Δρόμος N" for one without a name.
+std::string RoadName(const TProject& Project, int32_t RoadSetId)
+{
+    const TRoadSet* rs = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    return rs && !rs->Name.empty() ? rs->Name : TranslateTextFmt("Δρόμος %d", {RoadSetId});
 }
 
 }  // namespace
@@ -289,6 +282,16 @@ void SetDiagramExportChooser(std::function<bool(const TDiagrammata&, TDiagramExp
     DiagramChooser() = std::move(Chooser);
 }
 
+std::string RoadSetFileName(const TProject& Project, int32_t RoadSetId, const std::vector<std::string>& Taken)
+{
+    std::string name = SafeFileNamePart(RoadName(Project, RoadSetId));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    if (name.empty() || std::find(Taken.begin(), Taken.end(), name) != Taken.end())
+        name += " (" + std::to_string(RoadSetId) + ")";
+    return name;
+}
+
 void RegisterExportAsciiCommands()
 {
     const std::map<const char*, TSectionExport> perSection = {
@@ -393,9 +396,7 @@ void RegisterExportAsciiCommands()
         const auto paperH = static_cast<int32_t>(std::lround(paper.height() * 1000));
         std::vector<std::string> names, failed;
         for (TSecProjectModel* set : sets) {
-            std::string name = FileNameOf(RoadName(*Form.Project, set->RoadSetId()));
-            if (name.empty() || std::find(names.begin(), names.end(), name) != names.end())
-                name += " (" + std::to_string(set->RoadSetId()) + ")";
+            const std::string name = RoadSetFileName(*Form.Project, set->RoadSetId(), names);
             names.push_back(name);
             const std::filesystem::path file = std::filesystem::u8path(folder) / (name + ".dxf");
             if (!SetToDxf(*set, file, paperW, paperH))

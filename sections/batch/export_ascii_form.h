@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 
 namespace vialtro {
 
 class TDiagrammata;
+class TProject;
 
 enum class TSectionExport { Lines, Areas, SectionInfo, CalcData, Walls, Hydraulics };
 
@@ -55,6 +57,11 @@ bool ChooseDiagramExport(QWidget* Parent, const TDiagrammata& Diagrams, TDiagram
 void SetDiagramExportChooser(std::function<bool(const TDiagrammata&, TDiagramExportChoice&)> Chooser);
 
 // Registers the commands above.
+// The name of a road set's file in an export of every road: its road's name
+// with the characters file systems refuse replaced, and " (N)" after it
+// when that is empty or already taken by another road's file.
+std::string RoadSetFileName(const TProject& Project, int32_t RoadSetId, const std::vector<std::string>& Taken);
+
 void RegisterExportAsciiCommands();
 
 }  // namespace vialtro

@@ -12,6 +12,9 @@
 #include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagramma.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
 #include "diagrams/model/diagrammata.h"
 #include "sec_window_fixture.h"
 #include "sections/curve.h"
@@ -340,6 +343,32 @@ TEST_F(SectionExports, DxfExportOfTheChosenSectionsIsReadByEzdxf)
     // Three sections, each with a ground, a design and a drawing line at
     // least.
     EXPECT_GE(polylines, 9) << audit.Output;
+}
+
+// The files of an export of every road are named after the roads: what a
+// file system refuses becomes "_", a name left empty or taken by an earlier
+// road's file gets its road set's number, so no road overwrites another's.
+TEST(RoadSetFileName, NamesAFileARoadThatNoOtherRoadsFileTakes)
+{
+    TProject project;
+    const auto named = [&](int32_t id, const std::string& name) {
+        project.Manager->AddRoadSet(id)->Name = name;
+        return id;
+    };
+    const struct {
+        int32_t Id;
+        std::vector<std::string> Taken;
+        const char* Expected;
+    } cases[] = {
+        {named(1, "Κεντρικός άξονας"), {}, "Κεντρικός άξονας"},
+        {named(2, "A/B:C*?\"<>|"), {}, "A_B_C______"},
+        {named(3, "Road 3. . "), {}, "Road 3"},
+        {named(4, "..."), {}, " (4)"},
+        {named(5, "Κεντρικός άξονας"), {"Κεντρικός άξονας"}, "Κεντρικός άξονας (5)"},
+        {named(6, "Line\tfeed"), {}, "Line_feed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoadSetFileName(project, c.Id, c.Taken), c.Expected) << c.Id;
 }
 
 }  // namespace
