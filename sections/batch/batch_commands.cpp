@@ -261,7 +261,11 @@ void SxediaPrefs(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
-void Select4Print(TCommonForm& Form, TSec* Sec)
+void Select4Print(TCommonForm& Form, TSec* Sec) { ShowSelect4Print(Form, Sec, 0); }
+
+}  // namespace
+
+void ShowSelect4Print(TCommonForm& Form, TSec* Sec, int32_t DxfMode, std::function<std::string()> AskDxfFile)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
     auto* window = dynamic_cast<TDiaForm*>(&Form);
@@ -270,12 +274,12 @@ void Select4Print(TCommonForm& Form, TSec* Sec)
     window->MyClearActions();
     TD_Select4PrintForm form(set, window->DiaGrx(), window);
     form.Project = window->Project;
-    form.SetDxfMode(0);
+    form.SetDxfMode(DxfMode);
+    if (AskDxfFile)
+        form.AskDxfFile = std::move(AskDxfFile);
     window->ShowModal(form);
     window->UpdateControls();
 }
-
-}  // namespace
 
 void RegisterBatchSectionCommands()
 {

@@ -1,4 +1,5 @@
 #include "sections/batch/export_ascii_form.h"
+#include "sections/batch/batch_commands.h"
 
 #include "core/text_helpers.h"
 
@@ -11,7 +12,6 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "platform/atomic_file.h"
-#include "sections/batch/select4print_form.h"
 #include "sections/batch/work_combo.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/diagram_text.h"
@@ -362,20 +362,10 @@ void RegisterExportAsciiCommands()
 
     // The chosen sections' pages into a DXF file.
     SectionCommands()["Εξαγωγή σε DXF"] = [](TCommonForm& Form, TSec* Sec) {
-        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
-        auto* window = dynamic_cast<TDiaForm*>(&Form);
-        if (!set || !window)
-            return;
-        window->MyClearActions();
-        TD_Select4PrintForm form(set, window->DiaGrx(), window);
-        form.Project = window->Project;
-        form.SetDxfMode(1);
-        form.AskDxfFile = [window] {
-            return window->ChooseCommandFile(true, TranslateText("Αρχεία DXF") + " (*.dxf)|*.dxf", "dxf",
-                                             TranslateText("Εξαγωγή διατομών σε DXF"));
-        };
-        window->ShowModal(form);
-        window->UpdateControls();
+        ShowSelect4Print(Form, Sec, 1, [&Form] {
+            return Form.ChooseCommandFile(true, TranslateText("Αρχεία DXF") + " (*.dxf)|*.dxf", "dxf",
+                                          TranslateText("Εξαγωγή διατομών σε DXF"));
+        });
     };
     // Every road's sections, a file a road named after it, in a folder.
     SectionCommands()["Όλοι οι δρόμοι: Εξαγωγή σε DXF"] = [](TCommonForm& Form, TSec*) {
