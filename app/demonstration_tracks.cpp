@@ -5,6 +5,7 @@
 
 #include "core/case_fold.h"
 #include "core/folders.h"
+#include "core/resource_files.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/dia_place.h"
@@ -27,9 +28,17 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
+// A project of the folder's "WelcomeScreen" (a folder of the resources);
+// an installed copy without the user's own copy reads the one it ships.
 fs::path DemoFile(const fs::path& Folder, const std::string& Name)
 {
-    return FindFileIgnoringCase(Folder / "WelcomeScreen", Name);
+    const fs::path user = FindFileIgnoringCase(Folder / "WelcomeScreen", Name);
+    std::error_code ec;
+    if (fs::exists(user, ec) || ProgramDataFolder.empty())
+        return user;
+    const fs::path installed = FindFileIgnoringCase(
+        ProgramDataFolder / "Resources" / Folder.lexically_relative(ResourcesFolder) / "WelcomeScreen", Name);
+    return fs::exists(installed, ec) ? installed : user;
 }
 
 TAnimationTrack* NewTrack(TAnimationTrackList& List, const fs::path& File, const std::string& Name, double Opacity)

@@ -196,7 +196,7 @@ void StartTranslation()
     if (!fs::is_directory(DevelopmentFolder, ec)) {
         const char* dirs = std::getenv("XDG_DATA_DIRS");
         if (auto data = FindProgramDataFolder(platform::ExecutablePath(), dirs ? dirs : ""))
-            ProgramDataFolder = *data;
+            UseProgramDataFolder(*data);
     }
     LogLine("Initializing localization");
     LoadTranslations(CommonResourceFile("i18n.alf"));

@@ -6,8 +6,6 @@ namespace vialtro {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramDataFolder;
-
 namespace {
 
 bool HoldsTable(const fs::path& folder)
@@ -33,16 +31,6 @@ std::optional<fs::path> FindProgramDataFolder(const fs::path& executable, const 
         start = end + 1;
     }
     return std::nullopt;
-}
-
-fs::path CommonResourceFile(const std::string& name)
-{
-    const fs::path user = CommonResourcesFolder / name;
-    std::error_code ec;
-    if (fs::exists(user, ec) || ProgramDataFolder.empty())
-        return user;
-    const fs::path installed = ProgramDataFolder / "Resources" / "Common" / name;
-    return fs::exists(installed, ec) ? installed : user;
 }
 
 }  // namespace vialtro

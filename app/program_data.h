@@ -2,7 +2,11 @@
 // Where the program's own read-only files are. A build tree keeps them
 // beside the executable; an installed copy reads them from share/vialtro/
 // of its prefix (found from the executable, then from $XDG_DATA_DIRS) and
-// writes only into the user's folders.
+// writes only into the user's folders. The folder found is core's
+// ProgramDataFolder, and the user's copy of a resource comes before the
+// installed one (CommonResourceFile).
+#include "core/resource_files.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,12 +18,5 @@ namespace vialtro {
 // default "/usr/local/share:/usr/share") that holds the translation table.
 std::optional<std::filesystem::path> FindProgramDataFolder(const std::filesystem::path& executable,
                                                            const std::string& xdgDataDirs);
-
-// A file of the common resources: the user's copy when there is one, else
-// the installed one (or the user's path when neither exists).
-std::filesystem::path CommonResourceFile(const std::string& name);
-
-// The data folder found at start-up (empty in a build tree).
-extern std::filesystem::path ProgramDataFolder;
 
 }  // namespace vialtro

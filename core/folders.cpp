@@ -1,4 +1,5 @@
 #include "core/folders.h"
+#include "core/resource_files.h"
 
 #include "core/error.h"
 #include "core/language.h"
@@ -51,10 +52,20 @@ TPath LanguageLibraryFolder;
 TPath LanguageResourcesFolder;
 TPath CrossSectionLibrarySubfolder;
 TPath VehiclesFolder;
+TPath ProgramDataFolder;
 
 namespace {
 
 std::optional<TPath> LocalAppDataSource;
+
+// The library's two folders below Lib, and the search path of the four.
+void SetScriptLibrary(const TPath& Lib)
+{
+    ScriptLibCoreFolder = Lib / "Core" / "";
+    ScriptLibVialtroFolder = Lib / "Vialtro" / "";
+    ScriptLibraryPath = ScriptLibCoreFolder.string() + ";" + ScriptLibVialtroFolder.string() + ";" +
+                        ScriptSamplesFolder.string() + ";" + ScriptProgramsFolder.string();
+}
 
 // folder + name, ending with a separator.
 TPath Sub(const TPath& folder, const std::string& name) { return folder / name / ""; }
@@ -139,12 +150,11 @@ void BuildProgramFolders(const TFolderSources& sources)
     HatchImportFolder.clear();
 
     TPath scriptFolder = SettingsFolder / "Script";
-    ScriptLibCoreFolder = scriptFolder / "Lib" / "Core" / "";
-    ScriptLibVialtroFolder = scriptFolder / "Lib" / "Vialtro" / "";
     ScriptSamplesFolder = Sub(scriptFolder, "Samples");
     ScriptProgramsFolder = Sub(scriptFolder, "Programs");
-    ScriptLibraryPath = ScriptLibCoreFolder.string() + ";" + ScriptLibVialtroFolder.string() + ";" +
-                        ScriptSamplesFolder.string() + ";" + ScriptProgramsFolder.string();
+    SetScriptLibrary(scriptFolder / "Lib");
+    // An installed copy found earlier keeps reading its own library.
+    UseProgramDataFolder(ProgramDataFolder);
 
     ExportFolder = Sub(DocumentsFolder, "Export");
     ProjectsFolder = Sub(DocumentsFolder, "Projects");
@@ -203,5 +213,28 @@ TPath ThumbnailCacheFolder()
 }
 
 bool ProgramFoldersBuilt() { return !SettingsFolder.empty(); }
+
+void UseProgramDataFolder(const TPath& Data)
+{
+    if (Data.empty())
+        return;
+    ProgramDataFolder = WithSeparator(Data);
+    std::error_code ec;
+    if (!fs::exists(ScriptLibCoreFolder / "System.txt", ec) &&
+        fs::exists(ProgramDataFolder / "Script" / "Lib" / "Core" / "System.txt", ec))
+        SetScriptLibrary(ProgramDataFolder / "Script" / "Lib");
+}
+
+TPath ResourceFile(const TPath& Relative)
+{
+    const TPath user = ResourcesFolder / Relative;
+    std::error_code ec;
+    if (fs::exists(user, ec) || ProgramDataFolder.empty())
+        return user;
+    const TPath installed = ProgramDataFolder / "Resources" / Relative;
+    return fs::exists(installed, ec) ? installed : user;
+}
+
+TPath CommonResourceFile(const std::string& Name) { return ResourceFile(TPath("Common") / Name); }
 
 }  // namespace vialtro

@@ -68,7 +68,7 @@ void TGridMsgClientModel::CalculateServerStatistics()
     TotalItemCount = 0;
     for (const auto& s : Servers) {
         TotalWorkers += s->Workers;
-        TotalPerformance += s->Workers * s->Performance;
+        TotalPerformance += static_cast<double>(s->Workers) * s->Performance;
         TotalCPUTime += s->CPUTime;
         TotalCPUWork += s->CPUWork;
         TotalItemCount += s->ItemCount;

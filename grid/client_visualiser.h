@@ -27,9 +27,11 @@ public:
     std::vector<std::unique_ptr<TGridNetClientServerDesc>> Servers;
     std::vector<std::unique_ptr<TGridNetGroupDesc>> Groups;
     std::vector<std::unique_ptr<TGridNetClientContextDesc>> Contexts;
-    int32_t TotalWorkers = 0;
+    // Sums of the servers' counts as the servers report them: wide enough
+    // for any number of servers at any count.
+    int64_t TotalWorkers = 0;
     double TotalPerformance = 0, TotalCPUTime = 0, TotalCPUWork = 0;
-    int32_t TotalItemCount = 0;
+    int64_t TotalItemCount = 0;
 };
 
 class TGridMsgClientState : public TGridMsg {

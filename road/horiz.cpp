@@ -551,57 +551,51 @@ void THoriz::Load(TKesFile& archive)
             break;
         }
     s.EndRecord();
-    const int32_t roads = counts[0];
-    for (int32_t i = 0; i < roads; ++i) {
-        if (s.Position() >= s.Size()) {
-            // A count beyond the block.
-            LogLine("Plan block: " + std::to_string(roads) + " roads stored, " + std::to_string(i) + " found");
-            archive.SetCorrupt();
-            break;
+    // Each count read above drives its loop only while the block lasts: a
+    // count beyond the block stops where the block ends, and an item whose
+    // read takes no byte of the block (its record damaged) ends the reading,
+    // for every item after it would read nothing as well.
+    const auto readItems = [&](int32_t stored, const char* kind, bool stopWhenCorrupt, const auto& readOne) {
+        for (int32_t i = 0; i < stored; ++i) {
+            if (stopWhenCorrupt && archive.Corrupt())
+                return;
+            const int64_t before = s.Position();
+            if (before >= s.Size()) {
+                // A count beyond the block.
+                LogLine("Plan block: " + std::to_string(stored) + " " + kind + " stored, " + std::to_string(i) +
+                        " found");
+                archive.SetCorrupt();
+                return;
+            }
+            readOne();
+            if (archive.Corrupt())
+                return;
+            if (s.Position() == before) {
+                LogLine("Plan block: " + std::to_string(stored) + " " + kind + " stored, " + std::to_string(i) +
+                        " read, the next one damaged");
+                archive.SetCorrupt();
+                return;
+            }
         }
-        TRoad* road = NewRoad(false);
-        road->LoadFromStream(s);
-        if (archive.Corrupt())
-            break;
-    }
+    };
+    readItems(counts[0], "roads", false, [&] { NewRoad(false)->LoadFromStream(s); });
     for (const auto& road : RoadList)
         if (TRoadSet* set = road->GetRoadSet(); set && set->Diagrammata)
             set->Diagrammata->SetRoadSetId(road->RoadSetID);
-    const int32_t interchanges = std::max(counts[4], 0), merges = std::max(counts[5], 0),
-                  intersections = std::max(counts[6], 0);
-    // The interchanges after the roads they name; a count beyond the block
-    // stops where the block ends.
-    for (int32_t i = 0; i < interchanges && !archive.Corrupt(); ++i) {
-        if (s.Position() >= s.Size()) {
-            LogLine("Plan block: " + std::to_string(interchanges) + " interchanges stored, " + std::to_string(i) +
-                    " found");
-            archive.SetCorrupt();
-            break;
-        }
-        InterChangeList.push_back(std::make_unique<TInterchange>(this));
-        InterChangeList.back()->LoadFromStream(s);
-    }
-    // The merges after the interchanges, then the intersections, one record
-    // each.
-    for (int32_t i = 0; i < merges && !archive.Corrupt(); ++i) {
-        if (s.Position() >= s.Size()) {
-            LogLine("Plan block: " + std::to_string(merges) + " merges stored, " + std::to_string(i) + " found");
-            archive.SetCorrupt();
-            break;
-        }
-        InterMergeList.push_back(std::make_unique<TInterMerge>(this));
-        InterMergeList.back()->LoadFromStream(s);
-    }
-    for (int32_t i = 0; i < intersections && !archive.Corrupt(); ++i) {
-        if (s.Position() >= s.Size()) {
-            LogLine("Plan block: " + std::to_string(intersections) + " intersections stored, " + std::to_string(i) +
-                    " found");
-            archive.SetCorrupt();
-            break;
-        }
-        InterSectionList.push_back(MakeIntersection(this));
-        InterSectionList.back()->LoadFromStream(s);
-    }
+    // The interchanges after the roads they name, then the merges, then the
+    // intersections, one record each. An item that read nothing is not kept.
+    const auto readJunctions = [&](int32_t stored, const char* kind, auto& list, const auto& make) {
+        readItems(std::max(stored, 0), kind, true, [&] {
+            const int64_t before = s.Position();
+            list.push_back(make());
+            list.back()->LoadFromStream(s);
+            if (s.Position() == before)
+                list.pop_back();
+        });
+    };
+    readJunctions(counts[4], "interchanges", InterChangeList, [this] { return std::make_unique<TInterchange>(this); });
+    readJunctions(counts[5], "merges", InterMergeList, [this] { return std::make_unique<TInterMerge>(this); });
+    readJunctions(counts[6], "intersections", InterSectionList, [this] { return MakeIntersection(this); });
     ResolveDiaplatCreators();
     s.Close();
     if (archive.Header().FileVersion < 1.02 - 1e-9)

@@ -23,6 +23,21 @@ constexpr double StationIndexMargin = 1.0;
 // road searched once per change (a vertex dragged) is not slowed down.
 constexpr int ScansBeforeCells = 16;
 constexpr double NoOffset = 1e100;
+// A station this little beyond an end of the road is that end: an end
+// station worked out another way (summing other lengths, in another order)
+// differs from the road's own by rounding only.
+constexpr double AxisEndTolerance = 1e-6;
+
+// The station, moved onto the end of the stations first..last that it lies
+// within the tolerance of.
+double OntoAxisEnds(double station, double first, double last)
+{
+    if (station < first && station >= first - AxisEndTolerance)
+        return first;
+    if (station > last && station <= last + AxisEndTolerance)
+        return last;
+    return station;
+}
 
 double GroupLength(const TRoadPI& pi)
 {
@@ -107,8 +122,11 @@ double TRoad::ItemsofAxis(double CurKilo, TRealPoint& AxPoint) const
 
 double TRoad::ItemsofAxis(double CurKilo, TRealPoint& AxPoint, int& Koryfi) const
 {
+    // The walk starts at the vertex the bisection of the groups' ends finds
+    // (the walk from the first vertex would stop there too), so that a
+    // query per vertex or per station costs no walk along the whole road.
     int e = -1;
-    return ItemsofAxis(CurKilo, AxPoint.xi, AxPoint.yi, Koryfi, e, 0);
+    return ItemsofAxis(CurKilo, AxPoint.xi, AxPoint.yi, Koryfi, e, AxisHintAt(CurKilo));
 }
 
 double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
@@ -121,6 +139,7 @@ double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Kor
     if (n == 0)
         return Undefined;
     Koryfi = -1;
+    CurKilo = OntoAxisEnds(CurKilo, iPI(0)->KKiloPos, iPI(-1)->KKiloPos);
     if (!(CurKilo >= iPI(0)->KKiloPos && CurKilo <= iPI(-1)->KKiloPos))
         return 0;
     Koryfi = WhichTop(CurKilo, Element, KoryfiHint);
@@ -167,6 +186,8 @@ TAxisSampler::TAxisSampler(const TRoad& road) : FRoad(road), FCount(road.PICount
 bool TAxisSampler::At(double station, double& x, double& y)
 {
     x = y = 0;
+    if (FCount >= 2)
+        station = OntoAxisEnds(station, FFirst, FLast);
     if (FCount < 2 || !(station >= FFirst && station <= FLast)) {
         FHint = 0;
         return false;

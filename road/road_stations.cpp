@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vialtro {
 
@@ -527,6 +528,53 @@ void TRoad::PiknosiRaw(double Xth1, double Xth2)
     }
 }
 
+namespace {
+
+// The most stations one densification places on a road: a spacing that
+// would give more is refused with a message, and the stations stay.
+constexpr long MaxDensifiedStations = 100000;
+
+// About how many stations the densification of Xth1..Xth2 (-1 for an end
+// of the road) walks through with the options' spacings: at least as many
+// as it places; infinite for lengths that are not numbers.
+double DensifiedStationsEstimate(const TRoad& road, double Xth1, double Xth2)
+{
+    const TRoadOptions& o = road.Options;
+    const int n = road.PICount();
+    if (n == 0)
+        return 0;
+    const double end = road.EndXth();
+    const double from = Xth1 == -1 ? 0 : Xth1, to = Xth2 == -1 ? end : Xth2;
+    // The steps of one spacing over a length; a spacing the densification
+    // does not step by places nothing.
+    const auto steps = [](double length, double step) {
+        if (!(step >= MinDiaStep))
+            return 0.0;
+        return std::isfinite(length) && std::isfinite(step) ? std::max(length, 0.0) / step
+                                                            : std::numeric_limits<double>::infinity();
+    };
+    if (o.DiaRawPikn && !o.DiaRawInsertCardinals)
+        return steps(end, std::min(o.DiaLineStep, o.DiaCurveStep)) + 1;
+    // The curve elements are stepped whole, wherever the range lies; the
+    // straights only inside it. A few named stations at every vertex.
+    double curves = 0, curvesInRange = 0;
+    for (const auto& pi : road.PIList)
+        for (const auto& el : pi->Elements) {
+            curves += std::max(el->Length, 0.0);
+            const double a = std::max(el->Kilopos, from), b = std::min(el->Kilopos + el->Length, to);
+            if (b > a)
+                curvesInRange += b - a;
+        }
+    double planned = 16.0 * n + steps(curves, o.DiaCurveStep);
+    if (!o.DiaRawPikn)
+        planned += steps(std::min(to, end) - std::max(from, 0.0) - curvesInRange, o.DiaLineStep);
+    else
+        planned += steps(end, std::min(o.DiaLineStep, o.DiaCurveStep));
+    return std::isfinite(curves) ? planned : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
 void TRoad::Piknosi(double Xth1, double Xth2)
 {
     if (!Calculated || PICount() == 0)
@@ -539,6 +587,15 @@ void TRoad::Piknosi(double Xth1, double Xth2)
         Xth1 = std::max(Xth1, s + 0.001);
     if (EndXth() > e)
         Xth2 = std::min(EndXth(), e - 0.001);
+    // A spacing far too fine for the road's length is refused before any
+    // station goes: the road keeps the stations it has.
+    if (const double planned = DensifiedStationsEstimate(*this, Xth1, Xth2); !(planned <= MaxDensifiedStations)) {
+        const std::string count = std::isfinite(planned) ? std::to_string(static_cast<long long>(planned)) : "∞";
+        SaveRoadMessage(2, TranslateTextFmt("Οι αποστάσεις των διατομών δίνουν περίπου %s διατομές, περισσότερες "
+                                            "από %s: δεν τοποθετήθηκαν διατομές.",
+                                            {count, std::to_string(MaxDensifiedStations)}));
+        return;
+    }
     if (Xth1 == -1 && Xth2 == -1) {
         DiaPlaceList.clear();
     } else {

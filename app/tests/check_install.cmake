@@ -1,8 +1,12 @@
-# Installs the build into a fresh prefix and starts the installed program as
-# a new user (an empty HOME) with an English locale, on the sample project:
-# it must find its translation table and hatch patterns in share/vialtro/,
-# choose English, open the sample, log no localisation error, and write only
-# into the user's folders.
+# Installs the build into a fresh prefix as the README's install line does
+# and starts the installed program as a new user (an empty HOME) with an
+# English locale, on the sample project: it must find its translation table,
+# hatch patterns and script library in share/vialtro/, choose English, open
+# the sample, start its script console (which runs a first statement on the
+# library), log no localisation error, and write only into the user's
+# folders. The files installed are those the program target builds (the
+# test vialtro_run_files), so a tree that only `make run` built installs
+# the same way.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -56,7 +60,9 @@ if(NOT EXISTS "${log}")
   message(FATAL_ERROR "no log in ${data}")
 endif()
 file(READ "${log}" text)
-foreach(bad "Failed to read localization data" "I18N not initialized" "Start-up failed")
+# The script console starts a session on the installed script library: a
+# library the copy cannot find is logged as the console's failure.
+foreach(bad "Failed to read localization data" "I18N not initialized" "Start-up failed" "Script console:")
   string(FIND "${text}" "${bad}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the log holds '${bad}':\n${text}")

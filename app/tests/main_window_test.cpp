@@ -48,6 +48,7 @@
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/font_manager_form.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "app/multi_select_form.h"
@@ -86,6 +87,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
@@ -102,6 +104,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1188,6 +1191,14 @@ struct TPlanRegistration {
     decltype(ProjectModelRegistry().PlanDrawing) Drawing = ProjectModelRegistry().PlanDrawing;
 };
 
+// The terrain's models registered for one test, the registry as it was
+// restored after it.
+struct TTerrainRegistration {
+    TTerrainRegistration() { RegisterTerrainModels(ProjectModelRegistry()); }
+    ~TTerrainRegistration() { ProjectModelRegistry() = Saved; }
+    const TProjectModelRegistry Saved = ProjectModelRegistry();
+};
+
 // A shown main window with the file loaded and its plan window current.
 TMainForm* OpenInThePlan(const fs::path& file)
 {
@@ -1197,6 +1208,27 @@ TMainForm* OpenInThePlan(const fs::path& file)
         return form;
     form->InitializeProject();
     return form;
+}
+
+// Selects the second vertex of the plan's first road as a click on it
+// does; the road, or null when the plan has none.
+TRoad* SelectTheSecondVertexOfTheFirstRoad(TOrizForm& plan)
+{
+    TGrx* grx = plan.Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    if (!road)
+        return nullptr;
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = road->PICount();
+    plan.SelectionChanged();
+    return road;
 }
 
 // The plan window's menu stayed in the window, above its tool bars: the
@@ -1709,12 +1741,7 @@ TEST_F(MainWindow, UndoingARoadsDeletionBringsItsRoadSetBackAsItWas)
 // the terrain back element for element.
 TEST_F(MainWindow, DeletedTerrainPointsAndLinesComeBackWithTheirTrianglesOnUndo)
 {
-    const TProjectModelRegistry savedModels = ProjectModelRegistry();
-    RegisterTerrainModels(ProjectModelRegistry());
-    struct TRestore {
-        const TProjectModelRegistry& Saved;
-        ~TRestore() { ProjectModelRegistry() = Saved; }
-    } restore{savedModels};
+    TTerrainRegistration terrains;
     TPlanRegistration registration;
     auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
     ASSERT_NE(form->Project, nullptr);
@@ -2167,6 +2194,87 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     EXPECT_EQ(d.Item, d.Count - 1);
     inspector.OnNextItem();
     EXPECT_EQ(d.Item, 0);
+    form->CloseFile(false);
+}
+
+// Terrain Check clears the plan's selection when it closes (and selects the
+// findings it shows): the plan inspector follows, and never keeps showing a
+// vertex that is no longer selected.
+TEST_F(MainWindow, TheInspectorFollowsThePlanSelectionThatTerrainCheckClears)
+{
+    TTerrainRegistration terrains;
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->CurrentTerrain);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    TRoad* road = SelectTheSecondVertexOfTheFirstRoad(*plan);
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
+              TranslateText("Κορυφή") + " " + road->GetKorName(1) + " (1)");
+    QAction* check = plan->Command("mi_ValidateTerrain");
+    ASSERT_NE(check, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    check->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+    // The inspector shows nothing selected, as the view holds nothing.
+    for (int i = 0; i < inspector.ObjectSelector().count(); ++i)
+        EXPECT_EQ(inspector.ObjectSelector().itemText(i).toStdString().find(road->GetKorName(1)), std::string::npos)
+            << inspector.ObjectSelector().itemText(i).toStdString();
+    EXPECT_EQ(inspector.BoundView()->SelectedCount(), 0);
+    form->CloseFile(false);
+}
+
+// A vertex's names cut to the plan inspector's name column end in an
+// ellipsis; the pointer over one shows the whole name as the row's hint,
+// and the hint stays while the pointer rests there, with the inspector
+// docked at the main window's left as the program's layouts dock it.
+TEST_F(MainWindow, ThePlanInspectorShowsACutNameWholeInItsHint)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    form->ApplyDockLayout(*MakeDefaultDockSettings("Default Normal 2"));
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    TRoad* road = SelectTheSecondVertexOfTheFirstRoad(*plan);
+    ASSERT_NE(road, nullptr);
+    form->Action("mi_Properties")->trigger();
+    ASSERT_TRUE(inspector.isVisible());
+    ASSERT_TRUE(form->DockPanelLeft->isAncestorOf(&inspector));
+    auto& grid = inspector.Grid();
+    grid.NameWidth = 56;
+    grid.Sync();
+    grid.grab();
+    int cutRow = -1;
+    for (int r = 1; r < grid.GetRowCount() && cutRow < 0; ++r)
+        if (grid.GetRowData(r).NameCut)
+            cutRow = r;
+    ASSERT_GT(cutRow, 0) << "no name cut at 56 pixels";
+    const QPoint over(20, grid.RowRect(cutRow).center().y());
+    QTest::mouseMove(grid.viewport(), over);
+    QApplication::processEvents();
+    const std::string name = grid.GetRowData(cutRow).ObjectProperty->Name;
+    EXPECT_EQ(grid.CurrentHint().toStdString().substr(0, name.size()), name);
+    // The pointer rests: the tool-tip request that follows keeps the name
+    // shown (passed on to the dock panel around the grid, it hid it).
+    QHelpEvent rest(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(grid.viewport(), &rest);
+    QTest::qWait(500);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString().substr(0, name.size()), name);
+    QToolTip::hideText();
     form->CloseFile(false);
 }
 

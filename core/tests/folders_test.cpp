@@ -2,11 +2,13 @@
 #include "core/folders.h"
 #include "core/language.h"
 #include "core/real_point.h"
+#include "core/resource_files.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 
 namespace fs = std::filesystem;
@@ -112,6 +114,51 @@ TEST(Folders, SecondBuildGivesSameValues)
     BuildProgramFolders(s);
     const std::vector<fs::path> second = {SettingsFolder, ExportFolder, VideoRendersFolder, ScriptSamplesFolder};
     EXPECT_EQ(first, second);
+}
+
+// An installed copy reads the files it ships (its script library, its
+// figures and templates) from its data folder unless the user's folders hold
+// their own copy; the user's script folders stay the user's.
+TEST(Folders, AnInstalledCopyReadsItsOwnFilesWhereTheUserHasNoCopy)
+{
+    TempFolder t;
+    TFolderSources s = PerUserSources(t.Path);
+    log_internal::Restart();
+    BuildProgramFolders(s);
+    const fs::path data = t.Path / "opt" / "share" / "vialtro";
+    fs::create_directories(data / "Script" / "Lib" / "Core");
+    fs::create_directories(data / "Resources" / "Common" / "FormFigures");
+    std::ofstream(data / "Script" / "Lib" / "Core" / "System.txt") << "module System";
+    std::ofstream(data / "Resources" / "Common" / "FormFigures" / "Figure.Qzw") << "figure";
+    std::ofstream(data / "Resources" / "Common" / "Both.dxf") << "installed";
+    fs::create_directories(CommonResourcesFolder);
+    std::ofstream(CommonResourcesFolder / "Both.dxf") << "user";
+    const fs::path samples = ScriptSamplesFolder;
+
+    UseProgramDataFolder(data);
+    EXPECT_EQ(ProgramDataFolder, data / "");
+    EXPECT_EQ(ScriptLibCoreFolder, data / "Script" / "Lib" / "Core" / "");
+    EXPECT_EQ(ScriptLibVialtroFolder, data / "Script" / "Lib" / "Vialtro" / "");
+    EXPECT_EQ(ScriptLibraryPath.substr(0, ScriptLibCoreFolder.string().size()), ScriptLibCoreFolder.string());
+    EXPECT_EQ(ScriptSamplesFolder, samples);
+    EXPECT_NE(ScriptLibraryPath.find(samples.string()), std::string::npos);
+    EXPECT_EQ(CommonResourceFile("FormFigures/Figure.Qzw"), data / "Resources" / "Common" / "FormFigures" / "Figure.Qzw");
+    EXPECT_EQ(CommonResourceFile("Both.dxf"), CommonResourcesFolder / "Both.dxf");
+    EXPECT_EQ(CommonResourceFile("Nowhere.dxf"), CommonResourcesFolder / "Nowhere.dxf");
+    // The folders built again keep the installed library.
+    BuildProgramFolders(s);
+    EXPECT_EQ(ScriptLibCoreFolder, data / "Script" / "Lib" / "Core" / "");
+
+    // The user's own library comes first.
+    ProgramDataFolder.clear();
+    BuildProgramFolders(s);
+    fs::create_directories(ScriptLibCoreFolder);
+    std::ofstream(ScriptLibCoreFolder / "System.txt") << "mine";
+    const fs::path own = ScriptLibCoreFolder;
+    UseProgramDataFolder(data);
+    EXPECT_EQ(ScriptLibCoreFolder, own);
+    ProgramDataFolder.clear();
+    log_internal::Restart();
 }
 
 TEST(Folders, LanguageFoldersUseEnglishForFrenchAndCroatian)

@@ -186,6 +186,15 @@ void TDiagramsViewForm::DrawView()
     SuperelevationFactor = RoadIsARailway ? 10 : 1;
     SuperelevationSymbol = RoadIsARailway ? "‰" : "%";
     LayoutTable();
+    // Zoomed before the table had its height (or the rulers their size),
+    // and not moved since: the extents again, inside the plot as laid out.
+    if (FZoomed && Camera.Position.X == FZoomedCamera.Position.X && Camera.Position.Y == FZoomedCamera.Position.Y &&
+        Camera.Scale == FZoomedCamera.Scale) {
+        const TPlotRect plot = ExtentsRect();
+        if (plot.Left != FZoomedPlot.Left || plot.Top != FZoomedPlot.Top || plot.Right != FZoomedPlot.Right ||
+            plot.Bottom != FZoomedPlot.Bottom)
+            ZoomExtents();
+    }
     if (Settings.Curves.SuperelevationSlopes)
         CollectDiagramValues();
     PrepareDiagrams();

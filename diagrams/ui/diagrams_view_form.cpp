@@ -6,6 +6,7 @@
 #include "road/road_pi.h"
 
 #include "diagrams/ui/diagrams_view_form.h"
+#include "graphics/world_overlay2d_rulers.h"
 
 #include "core/error.h"
 #include "core/natural_compare.h"
@@ -567,29 +568,62 @@ bool TDiagramsViewForm::DiagramCoversStation(double Station) const
     return covers(DiagramCodeSuperelevationL) || covers(DiagramCodeSuperelevationR);
 }
 
+TDiagramsViewForm::TPlotRect TDiagramsViewForm::ExtentsRect()
+{
+    const int32_t w = Context ? ContextWidth() : PolyraControl->width();
+    const int32_t h = Context ? ContextHeight() : PolyraControl->height();
+    // The rulers and the table as DrawView lays them out for this height.
+    const int32_t formHeight = height();
+    const bool chainage = Settings.Rulers.Chainage && formHeight >= 128;
+    const bool table = RoadHor && Settings.Table.Visible && formHeight >= 256;
+    const int32_t ruler = WorldOverlay ? WorldOverlay->Rulers->Options.Size : 0;
+    TPlotRect r{0, 0, w - 1, h - 1};
+    if (Settings.Rulers.Visible && Settings.Rulers.Slope)
+        r.Left += ruler;
+    if (Settings.Rulers.Visible && chainage)
+        r.Top += ruler;
+    if (table)
+        r.Bottom -= TableHeight;
+    // A window too small for its rulers plots over them.
+    if (r.Right - r.Left < 16)
+        r.Left = 0, r.Right = w - 1;
+    if (r.Bottom - r.Top < 16)
+        r.Top = 0, r.Bottom = h - 1;
+    return r;
+}
+
 void TDiagramsViewForm::ZoomExtents()
 {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     const double w = Context ? ContextWidth() : PolyraControl->width();
     const double h = Context ? ContextHeight() : PolyraControl->height();
+    // The extents go inside the plot, not under the rulers or the table:
+    // the road's start at the plot's left edge, not under the slope ruler.
+    const TPlotRect plot = ExtentsRect();
+    const double pw = std::max(plot.Right - plot.Left + 1, 1), ph = std::max(plot.Bottom - plot.Top + 1, 1);
+    const double px = plot.Left + pw / 2, py = plot.Top + ph / 2;
+    // The camera whose scale puts world point (X, Y) at the plot's centre.
+    const auto centreOn = [&](double X, double Y) {
+        Camera.Position = vcTVector2{{{X - (px - w / 2) / Camera.Scale, Y + (py - h / 2) / Camera.Scale}}};
+    };
     const bool plotted = RoadSet && GetDiagramsLimits(minX, maxX, minY, maxY);
     if (!plotted && GetRoadStations(minX, maxX)) {
-        // Nothing plotted: the road's stations across the window, its start
-        // at the left edge (a road without length starts there at one pixel
-        // a metre), the values about 0.
-        Camera.Scale = maxX > minX && w > 0 ? w / (maxX - minX) : 1;
-        Camera.Position = vcTVector2{{{minX + std::floor(w / 2) / Camera.Scale, 0}}};
+        // Nothing plotted: the road's stations across the plot, its start
+        // at the plot's left edge (a road without length starts there at
+        // one pixel a metre), the values about 0.
+        Camera.Scale = maxX > minX && pw > 0 ? pw / (maxX - minX) : 1;
+        centreOn(minX + pw / 2 / Camera.Scale, 0);
     } else if (plotted) {
-        Camera.Position = vcTVector2{{{(minX + maxX) / 2, (minY + maxY) / 2}}};
         const double sx = maxX - minX, sy = maxY - minY;
         if (sx != 0 && sy != 0)
-            Camera.Scale = std::min(w / sx, h / sy);
+            Camera.Scale = std::min(pw / sx, ph / sy);
         else if (sx != 0)
-            Camera.Scale = w / sx;
+            Camera.Scale = pw / sx;
         else if (sy != 0)
-            Camera.Scale = h / sy;
+            Camera.Scale = ph / sy;
         else
             Camera.Scale = 1;
+        centreOn((minX + maxX) / 2, (minY + maxY) / 2);
     } else {
         Camera.Position = vcTVector2{{{0, 0}}};
         Camera.Scale = 1;
@@ -597,6 +631,7 @@ void TDiagramsViewForm::ZoomExtents()
     FZoomed = true;
     FZoomedCamera.Position = Camera.Position;
     FZoomedCamera.Scale = Camera.Scale;
+    FZoomedPlot = plot;
     InvalidateContext();
 }
 

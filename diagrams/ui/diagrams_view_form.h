@@ -212,6 +212,9 @@ public:
         int32_t Left, Top, Right, Bottom;
     };
     TPlotRect GetPlotRect();
+    // The part of the window that ZoomExtents fits the extents into: inside
+    // the rulers and above the table, as the next frame lays them out.
+    TPlotRect ExtentsRect();
     // Whether a table row is shown for this road (its switch, and the
     // superelevation rows for roads, the cant row for railways only).
     bool RowShown(const TTableRow& Row) const;
@@ -316,9 +319,10 @@ private:
     const std::vector<TRealPoint>* RowDiagram(TTableRowMode Mode, bool& Has) const;
 
     double FRadiusNormaliser = 0;
-    // The camera as the last ZoomExtents left it.
+    // The camera as the last ZoomExtents left it, and the plot it fitted.
     bool FZoomed = false;
     TCamera FZoomedCamera;
+    TPlotRect FZoomedPlot{};
     bool FFrameDue = true;
     // The last frame drew the status row (a road set was shown).
     bool FStatusRowShown = false;

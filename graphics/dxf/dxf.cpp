@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/folders.h"
+#include "core/resource_files.h"
 
 namespace vialtro {
 
@@ -12,7 +13,7 @@ std::string DxfTemplateFileName(TAcadVersion aAcadVersion)
 
 std::filesystem::path DxfTemplatePath(TAcadVersion aAcadVersion)
 {
-    return CommonResourcesFolder / DxfTemplateFileName(aAcadVersion);
+    return CommonResourceFile(DxfTemplateFileName(aAcadVersion));
 }
 
 TDXF::TDXF(TAcadVersion aAcadVersion) : TDXF(aAcadVersion, DxfTemplatePath(aAcadVersion)) {}

@@ -228,6 +228,24 @@ TEST(GridVisualiserModel, LookupsTotalsAndDeepCopy)
     EXPECT_EQ(read.Model.Servers.size(), 2u);
 }
 
+TEST(GridVisualiserModel, TotalsOfServersWithHugeReportedCountsDoNotOverflow)
+{
+    // The counts come from the servers' messages: two servers that report
+    // the largest counts still sum.
+    TGridMsgClientModel m;
+    for (int32_t count : {INT32_MAX, INT32_MAX, INT32_MIN}) {
+        auto s = std::make_unique<TGridNetClientServerDesc>();
+        s->Workers = count;
+        s->ItemCount = count;
+        s->Performance = 2;
+        m.Servers.push_back(std::move(s));
+    }
+    m.CalculateServerStatistics();
+    EXPECT_EQ(m.TotalWorkers, int64_t{INT32_MAX} * 2 + INT32_MIN);
+    EXPECT_EQ(m.TotalItemCount, int64_t{INT32_MAX} * 2 + INT32_MIN);
+    EXPECT_EQ(m.TotalPerformance, 2.0 * (2.0 * INT32_MAX + INT32_MIN));
+}
+
 TEST(GridVisualiserServerMessages, WorkerAndClientTransactionsHaveTheirSizes)
 {
     TGridMsgServerWorkerTransaction idle;

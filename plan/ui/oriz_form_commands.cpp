@@ -462,7 +462,9 @@ void TOrizForm::mi_ValidateTerrainClick()
     if (!set || !set->CurrentTerrain)
         return;
     IdleAction();
-    RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
+    // The window selects the findings in this view and clears them at its
+    // end: the inspector follows each change.
+    RunTerrainValidation(*set->CurrentTerrain, FGrx, this, [this] { SelectionChanged(); });
     if (FGrx) {
         FGrx->ZSearchSeed = -1;
         FGrx->ChangeWorld();

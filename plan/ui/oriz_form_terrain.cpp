@@ -183,6 +183,7 @@ void TOrizForm::CalculateTriangulationPoints()
             AddOrizMessage(TerrainMessage(*t, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")), nullptr, true);
         } else {
             TGrxTerrainWorkView view(*FGrx);
+            view.SelectionChanged = [this] { SelectionChanged(); };
             const TTerrainLine copy = perimeter;
             TriangulateInside(*t, copy, view, "Η περίμετρος που προκύπτει τέμνεται από ένα ή περισσότερα τρίγωνα.",
                               "Η περίμετρος που προκύπτει τέμνεται από μία ή περισσότερες ΓΑΚ.");
@@ -266,6 +267,7 @@ void TOrizForm::CalculateTriangulationAll()
     {
         TBusyCursor busy;
         TGrxTerrainWorkView view(*FGrx);
+        view.SelectionChanged = [this] { SelectionChanged(); };
         TriangulateTerrain(*t, &view, true);
     }
     UpdateCursor();
@@ -285,6 +287,7 @@ void TOrizForm::CalculateTriangulationBoundary()
     {
         TBusyCursor busy;
         TGrxTerrainWorkView view(*FGrx);
+        view.SelectionChanged = [this] { SelectionChanged(); };
         for (auto [terrain, index] : perimeters) {
             if (index < 0 || index >= terrain->POBCount())
                 continue;

@@ -229,6 +229,34 @@ void TOrizForm::BuildVerticalToolBars()
             t->setFixedWidth(width);
         return p;
     };
+    // The menu entries of the buttons' commands show the buttons' pictures.
+    static const std::pair<const char*, const char*> entries[] = {
+        {"mi_NewTriangles", "btnNewTriangles"},      {"mi_NewBreakline", "btnNewTerrainLine"},
+        {"mi_NewPerimeter", "btnNewPerimeter"},      {"mi_NewOasis", "btnNewOasis"},
+        {"mi_NewPage", "btnNewPage"},                {"mi_NewConnectedPage", "btnNewConnectedPage"},
+        {"mi_NewRoad", "btnNewRoad"},                {"mi_NewDiaplace", "btnNewDiaplace"},
+        {"mi_NewDiaplat", "btnNewDiaplat"},          {"mi_NewIntersection", "btnNewIntersection"},
+        {"mi_NewConnectedRoad", "btnNewConnectedRoad"}, {"mi_NewDivergeLeft", "btnNewDivergeLeft"},
+        {"mi_NewDivergeRight", "btnNewDivergeRight"}, {"btnNewTexniko", "btnNewStructure"},
+        {"mi_SweptCar", "btnNewSweptVehicle"},       {"mi_NewKthma", "btnNewKthma"},
+        {"mi_NewApal", "btnNewApal"},
+    };
+    for (const auto& [entry, name] : entries) {
+        QAction* button = nullptr;
+        for (QToolBar* t : {tbVerticalTerrain, tbVerticalPrint, tbVerticalRoad, tbVerticalCadastre})
+            for (QAction* a : t->actions())
+                if (a->objectName() == name)
+                    button = a;
+        if (!button)
+            continue;
+        for (QAction* a : findChildren<QAction*>(entry))
+            if (!qobject_cast<QToolBar*>(a->parent()) && a != button)
+                a->setIcon(button->icon());
+    }
+    if (const TOrizIconListPair* terrain = PairOf(IconLists, "Terrain"))
+        if (auto* points = findChild<QAction*>("mi_NewTrianglePoints"))
+            points->setIcon(PairIcon(*terrain, 0));
+
     pnVerticalLeft = panel("pnVerticalLeft", {tbVerticalDrawing, tbVerticalTerrain, tbVerticalPrint});
     pnVerticalRight = panel("pnVerticalRight", {tbVerticalRoad});
     // The view between the two panels.

@@ -12,6 +12,7 @@
 #include "plan/ui/ring_form.h"
 
 #include "core/folders.h"
+#include "core/resource_files.h"
 #include "graphics/layer_view_vars.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/dxf_viewer.h"
@@ -129,7 +130,7 @@ TInpRoundRoadForm::TInpRoundRoadForm(QWidget* Parent) : QDialog(Parent)
     layout->addLayout(top);
     AddDialogButtons(this, layout);
     DxfViewer = new TDxfViewer(this, Panel1);
-    DxfViewer->LoadQzw(CommonResourcesFolder / "FormFigures" / "InpRoundRoad_Demo.Qzw");
+    DxfViewer->LoadQzw(CommonResourceFile("FormFigures/InpRoundRoad_Demo.Qzw"));
     DxfViewer->Camera.Scale *= 1.75;
     if (auto* view = dynamic_cast<TGrxOriz*>(DxfViewer->GetGrx()))
         if (TRoadLayerViewVars* road = view->RoadSettings(0))

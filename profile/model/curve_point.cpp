@@ -273,18 +273,44 @@ int TCurvePointList::YatX(double aX, double& aY)
     aY = Undefined;
     int result = -1;
     const int n = static_cast<int>(FItems.size());
-    // The answer is that of the first piece, in the line's order, that holds
-    // the station and has a point on it: a curve's circle may refuse a
-    // station within the tolerance of its ends, which the tangent beside it
-    // then answers. LastAcquired only tells where to start looking.
+    // The answer is that of the piece whose own stations hold the station
+    // and that has a point there, the first such in the line's order; only
+    // when none has, the first piece that holds it within the tolerance of
+    // its ends: past the joint of two curves the earlier circle, carried
+    // on, would answer off the later one, while a curve's circle that
+    // refuses a station within the tolerance of its ends leaves it to the
+    // tangent beside it. LastAcquired only tells where to start looking.
+    int near = -1;
+    double nearY = Undefined;
+    const auto tryPiece = [&](int i) {
+        const TPiece& p = FPieces[static_cast<size_t>(i)];
+        const bool own = aX >= p.ax && aX <= p.bx;
+        if (!own && near >= 0)
+            return false;
+        double y = Undefined;
+        if (PieceElevation(i, aX, y) < 0)
+            return false;
+        if (own) {
+            result = i;
+            aY = y;
+            return true;
+        }
+        near = i;
+        nearY = y;
+        return false;
+    };
     if (FAscending) {
         for (int i = FirstPiece(aX, LastAcquired); i < n && aX > FPieces[static_cast<size_t>(i)].ax - 0.0005; ++i)
-            if ((result = PieceElevation(i, aX, aY)) >= 0)
+            if (tryPiece(i))
                 break;
     } else {
         for (int i = 1; i < n; ++i)
-            if (Holds(i, aX) && (result = PieceElevation(i, aX, aY)) >= 0)
+            if (Holds(i, aX) && tryPiece(i))
                 break;
+    }
+    if (result < 0 && near >= 0) {
+        result = near;
+        aY = nearY;
     }
     if (result < 0)
         aY = Undefined;

@@ -66,8 +66,9 @@ public:
     void Changed() { FPrepared = false; }
 
     // The elevation of the finished line at a station: the index of the
-    // first piece that holds the station (within 0.0005 of its ends) and has
-    // a point there, or -1 with aY -98765. Remembers the piece in
+    // first piece whose stations hold the station and that has a point
+    // there, else of the first piece that holds it within 0.0005 of its
+    // ends and has a point there, or -1 with aY -98765. Remembers the piece in
     // LastAcquired, so that lookups at increasing stations resume where the
     // last one ended; the answer never depends on it.
     int YatX(double aX, double& aY);

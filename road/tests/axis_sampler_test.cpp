@@ -201,6 +201,28 @@ TEST(AxisSampler, StationsThatStepBackOrLeaveTheAxisStillGiveTheQuerysPoints)
     }
 }
 
+// The short forms of the query start their walk where the bisection of the
+// groups' ends puts them (a vertex's table asks at every vertex, which from
+// the first vertex cost a walk along the road each): their answers are the
+// walk's from the first vertex, bit for bit.
+TEST(AxisSampler, TheShortQueryStartingFromItsHintAnswersAsTheWalkFromTheStart)
+{
+    for (const TRoadCase& c : Roads()) {
+        const std::unique_ptr<TRoad> road = Calculated(c);
+        ASSERT_TRUE(road->Calculated) << c.Name;
+        for (double st : StationsOf(*road)) {
+            double x = 0, y = 0;
+            int v = -1, e = -1, k = -1;
+            const double az = road->ItemsofAxis(st, x, y, v, e, 0);
+            TRealPoint p;
+            ASSERT_EQ(road->ItemsofAxis(st, p, k), az) << c.Name << " at " << st;
+            ASSERT_EQ(k, v) << c.Name << " at " << st;
+            ASSERT_EQ(p.xi, x) << c.Name << " at " << st;
+            ASSERT_EQ(p.yi, y) << c.Name << " at " << st;
+        }
+    }
+}
+
 TEST(AxisSampler, RoadsOfFewerThanTwoVerticesHaveNoAxisToWalk)
 {
     TRoad road(&Project());
@@ -210,6 +232,49 @@ TEST(AxisSampler, RoadsOfFewerThanTwoVerticesHaveNoAxisToWalk)
     EXPECT_FALSE(walk.At(0, x, y));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
+}
+
+TEST(AxisSampler, AStationARoundingBeyondAnEndAnswersThatEndNotTheOrigin)
+{
+    // An end station summed another way lands a few 1e-11 m off the
+    // road's own: the query and the walk answer the end point there, and
+    // nothing only farther out.
+    for (const TRoadCase& c : Roads()) {
+        const std::unique_ptr<TRoad> road = Calculated(c);
+        ASSERT_TRUE(road->Calculated) << c.Name;
+        const int n = road->PICount();
+        const double start = road->iPI(0)->KKiloPos, end = road->iPI(-1)->KKiloPos;
+        const struct {
+            double Station, At;
+            int Vertex;
+        } cases[] = {{end + 2.6e-11, end, n - 1},
+                       {end + 5e-7, end, n - 1},
+                       {start - 2.6e-11, start, 0},
+                       {start - 5e-7, start, 0}};
+        for (const auto& k : cases) {
+            double ex = 0, ey = 0, x = 0, y = 0;
+            int ev = -1, v = -1, ee = -1, e = -1;
+            const double az0 = road->ItemsofAxis(k.At, ex, ey, ev, ee, 0);
+            const double az = road->ItemsofAxis(k.Station, x, y, v, e, 0);
+            EXPECT_EQ(v, ev) << c.Name << " at " << k.Station;
+            EXPECT_GE(v, 0) << c.Name << " at " << k.Station;
+            EXPECT_EQ(x, ex) << c.Name << " at " << k.Station;
+            EXPECT_EQ(y, ey) << c.Name << " at " << k.Station;
+            EXPECT_EQ(az, az0) << c.Name << " at " << k.Station;
+            EXPECT_FALSE(x == 0 && y == 0 && (ex != 0 || ey != 0)) << c.Name;
+            TAxisSampler walk(*road);
+            double wx = 0, wy = 0;
+            EXPECT_TRUE(walk.At(k.Station, wx, wy)) << c.Name << " at " << k.Station;
+            EXPECT_EQ(wx, ex) << c.Name << " at " << k.Station;
+            EXPECT_EQ(wy, ey) << c.Name << " at " << k.Station;
+        }
+        for (double beyond : {end + 1e-3, start - 1e-3}) {
+            double x = 1, y = 1;
+            int v = 0, e = 0;
+            EXPECT_EQ(road->ItemsofAxis(beyond, x, y, v, e, 0), 0) << c.Name;
+            EXPECT_EQ(v, -1) << c.Name;
+        }
+    }
 }
 
 }  // namespace

@@ -114,6 +114,15 @@ std::string Int32Bytes(std::initializer_list<int32_t> values)
     return out;
 }
 
+// The bytes of a text of hexadecimal digits.
+std::string FromHex(std::string_view digits)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
 // The header record of the block: its packed size (32 bytes, flag 0) and
 // the eight values.
 std::string HeaderRecord(std::initializer_list<int32_t> values)
@@ -278,18 +287,33 @@ TEST(PlanBlock, DamagedCountsReadWhatIsThereAndNeverRunOn)
         std::string Block;
         int Roads;
         bool Sound;
+        size_t Junctions = 0;
     } cases[] = {
         {"negative road count", HeaderRecord({-3, 0, 0, 0, 0, 0, 0, 0}) + road, 0, true},
         {"count beyond the block", HeaderRecord({1000000, 0, 0, 0, 0, 0, 0, 0}) + road, 1, false},
         {"negative junction counts", HeaderRecord({1, 0, 0, 0, -1, -1, -1, 0}) + road, 1, true},
         {"short header", Int32Bytes({8}) + Int32Bytes({1, 0}), 0, false},
         {"road cut short", HeaderRecord({1, 0, 0, 0, 0, 0, 0, 0}) + road.substr(0, road.size() / 2), 1, false},
+        // A fuzzer's block whose interchange record, after the first, reads
+        // no byte of the block (here 1000 of them stored): the count must not
+        // make an empty interchange of each.
+        {"interchange records that read nothing", FromHex(
+                                  "2000000000000000000000000000002a00000000e80300000500000000000000000000007500000001002d2d2d000002"
+                                  "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+                                  "000000030000000400000020000000000000000000000016161669161616161616161616161616161616161616161616"
+                                  "16161616161616161616161616161616161616161616161616161616161616000000000000000d161616161616161616"
+                                  "161616161616161616161616161616161616161616161616161616161616161616161616167e9c7500883ce4377e9c75"
+                                  "00883ce400000000f07f01020000"),
+         0, false, 1},
     };
     for (const TCase& c : cases) {
         WritePlanBlock(file.Path, c.Block);
         TPlanProject b;
         EXPECT_EQ(LoadPlan(file.Path, b.Plan()), c.Sound) << c.What;
         EXPECT_EQ(b.Plan().Count(), c.Roads) << c.What;
+        EXPECT_EQ(b.Plan().InterChangeList.size() + b.Plan().InterMergeList.size() + b.Plan().InterSectionList.size(),
+                  c.Junctions)
+            << c.What;
     }
     // No block at all: an empty plan, and no size.
     {

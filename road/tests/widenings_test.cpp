@@ -389,6 +389,53 @@ TEST_F(TDensify, StepsBelowTheReuseDistancePlaceNothing)
     EXPECT_TRUE(road.DiaPlaceList.empty());
 }
 
+// A spacing far too fine for the road would make millions of stations:
+// the densification is refused with an error message, and the road keeps
+// the stations it had.
+TEST_F(TDensify, ASpacingThatGivesTooManyStationsIsRefusedAndTheStationsStay)
+{
+    road.Piknosi(-1, -1);
+    const std::vector<double> before = Stations();
+    ASSERT_EQ(before.size(), 4u);
+    const struct {
+        const char* What;
+        double Length, Line, Curve;
+        bool Raw;
+    } cases[] = {
+        {"a 2000 km straight every metre", 2e6, 1, 1, false},
+        {"plain stepping of 2000 km every metre", 2e6, 1, 1, true},
+        {"a straight of 1e8 m every 20 m", 1e8, 20, 20, false},
+    };
+    for (const auto& c : cases) {
+        TRoad far;
+        Straight(far, 50);
+        far.Options = road.Options;
+        far.Calculate(true);
+        far.Piknosi(-1, -1);
+        far.iPI(-1)->X = c.Length;
+        far.Options.DiaLineStep = c.Line;
+        far.Options.DiaCurveStep = c.Curve;
+        far.Options.DiaRawPikn = c.Raw;
+        far.AutoDiaPlace = false;
+        far.Calculate(true);
+        const size_t kept = far.DiaPlaceList.size();
+        far.Piknosi(-1, -1);
+        EXPECT_EQ(far.DiaPlaceList.size(), kept) << c.What;
+        ASSERT_FALSE(Messages(far).empty()) << c.What;
+        EXPECT_EQ(Messages(far).back().rfind("[Λάθος] Οι αποστάσεις των διατομών δίνουν περίπου ", 0), 0u)
+            << Messages(far).back();
+    }
+    // A spacing that gives many stations but fewer than the limit places them.
+    TRoad ok;
+    Straight(ok, 50);
+    ok.Options = road.Options;
+    ok.iPI(-1)->X = 50000;
+    ok.Options.DiaLineStep = ok.Options.DiaCurveStep = 1;
+    ok.Calculate(true);
+    ok.Piknosi(-1, -1);
+    EXPECT_EQ(ok.DiaPlaceList.size(), 50001u);
+}
+
 TEST_F(TDensify, ARangeReplacesOnlyItsOwnStations)
 {
     road.Piknosi(-1, -1);

@@ -1369,8 +1369,10 @@ void TIDEMainForm::Run(const TParserCommand& command)
         RunTime->Threaded = Options.RunTime.RunInThread;
         BindRunTimeEvents(*RunTime, RunTime->Threaded);
         RunTime->Command = command;
+        // A page never saved keeps its breakpoints at no file name: only the
+        // page that runs may answer for the run's text.
         for (int i = 0; i < Editor->count(); ++i)
-            if (auto* file = dynamic_cast<TEditorPageFull*>(Editor->Page(i)))
+            if (auto* file = dynamic_cast<TEditorPageFull*>(Editor->Page(i)); file && (file == page || !file->FileName.empty()))
                 RunTime->BreakpointLists.push_back(&file->Breakpoints);
         RunTimeState = rtRunning;
         RunTimeLastUpdate = TickCount();

@@ -553,6 +553,7 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
     } end{*this};
     try {
         Initialize();
+        RunsText = sourceFile.empty();
         if (OnRun)
             OnRun(*this);
         if (!sourceFile.empty()) {
@@ -807,9 +808,12 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
 {
     Statement = &statement;
     Location = &statement.Location;
+    static const std::string NoFile;
+    const std::string& file =
+        RunsText && statement.Location.SourceFile == "_InternalModule" ? NoFile : statement.Location.SourceFile;
     bool stop = false;
     for (TBreakpointList* list : BreakpointLists) {
-        if (list->Count() == 0 || !list->Exists(statement.Location.SourceFile, statement.Location.LineIndex - 1))
+        if (list->Count() == 0 || !list->Exists(file, statement.Location.LineIndex - 1))
             continue;
         // The condition is evaluated in the monitor on this run's state:
         // its statements (a called function's) meet no breakpoint and no
@@ -819,7 +823,7 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
         monitor.RunResults.Clear();
         {
             TMonitorInput input(monitor);
-            stop = list->ShallStop(statement.Location.SourceFile, statement.Location.LineIndex - 1, monitor);
+            stop = list->ShallStop(file, statement.Location.LineIndex - 1, monitor);
         }
         Location = &statement.Location;
         break;
@@ -834,8 +838,7 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
         switch (Command.Id.load()) {
         case pcRun: break;
         case pcRunToLine:
-            if (Command.LineIndex == statement.Location.LineIndex - 1 &&
-                SameTextIgnoringCase(Command.FileName, statement.Location.SourceFile))
+            if (Command.LineIndex == statement.Location.LineIndex - 1 && SameTextIgnoringCase(Command.FileName, file))
                 Step();
             break;
         case pcRunToEnd:

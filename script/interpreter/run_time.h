@@ -262,8 +262,11 @@ public:
     int32_t CallDepth = 0;
     std::vector<TModuleBinding>& Bindings() { return *FBindings; }
     const std::vector<TModuleBinding>& Bindings() const { return *FBindings; }
-    // Consulted before every statement; not owned.
+    // Consulted before every statement; not owned. The statements of a
+    // text run (a page never saved, the module "_InternalModule") are at the
+    // file named "", as that page's breakpoints and a run to its line are.
     std::vector<TBreakpointList*> BreakpointLists;
+    bool RunsText = false;
     TParserCommand Command;
     TRunResults RunResults;
     std::function<void(TRunTime&, const std::string&)> OnStdOut;

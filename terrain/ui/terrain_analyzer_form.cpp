@@ -829,6 +829,8 @@ void TAnalyzerForm::ViewItem(int64_t ItemIndex, int32_t ItemClass)
         item.SetSelected(true);
         Grx->SelectedItems.push_back(&item);
     }
+    if (SelectionChanged)
+        SelectionChanged();
     ZoomSelected();
 }
 
@@ -895,6 +897,8 @@ void TAnalyzerForm::ViewEvent(int Tab)
     if (!Grx || !n || !n->IsFinding)
         return;
     Grx->ClearSelected();
+    if (SelectionChanged)
+        SelectionChanged();
     Grx->Mark.X = n->Event.EventX;
     Grx->Mark.Y = n->Event.EventY;
     Grx->MarkVisible = true;
@@ -907,6 +911,8 @@ void TAnalyzerForm::ClearView()
     if (!Grx)
         return;
     Grx->ClearSelected();
+    if (SelectionChanged)
+        SelectionChanged();
     Grx->MarkVisible = false;
     Grx->ChangeWorld();
 }
@@ -992,7 +998,7 @@ void TAnalyzerForm::DoAutomaticRepair()
         Grx->ChangeWorld();
 }
 
-void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner)
+void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner, const std::function<void()>& SelectionChanged)
 {
     TTerrainWorkView* view = nullptr;
     std::unique_ptr<TGrxTerrainWorkView> work;
@@ -1005,6 +1011,7 @@ void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner)
     {
         TAnalyzerForm form(Owner);
         form.Grx = Grx;
+        form.SelectionChanged = SelectionChanged;
         form.SetGround(Terrain);
         form.exec();
     }
@@ -1017,6 +1024,8 @@ void RegisterTerrainValidationWindow()
         auto* work = dynamic_cast<TGrxTerrainWorkView*>(View);
         TAnalyzerForm form(QApplication::activeWindow());
         form.Grx = work ? &work->View() : nullptr;
+        if (work)
+            form.SelectionChanged = work->SelectionChanged;
         form.SetGround(Terrain);
         form.exec();
     });

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     void SetGround(TTerrain& AGround);
     // The plan view items are selected and framed in; none in tests.
     TGrx* Grx = nullptr;
+    // Told after each change the window makes to the view's selection (a
+    // finding selected, the view cleared on closing), so that the view's
+    // window and its inspector follow.
+    std::function<void()> SelectionChanged;
 
     // Builds the lists with their default actions and repairs at once,
     // without showing the window; nothing when the trees were built.
@@ -152,8 +157,10 @@ private:
 };
 
 // Validates the terrain with its triangles, shows the findings modally over
-// the owner and frees the validation data.
-void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner);
+// the owner and frees the validation data. SelectionChanged is told after
+// each change the window makes to the view's selection.
+void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner,
+                          const std::function<void()>& SelectionChanged = {});
 
 // Registers the window with the triangulation, which opens it when its
 // pre-check fails on a run that asks for it.

@@ -8,6 +8,7 @@
 #include "terrain/validation/terrain_work_view.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace vialtro {
 
@@ -29,6 +30,9 @@ public:
     void DrawProgress(const TTerrainWorkProgress& Progress) override;
     // The view the runs work in, for the windows they open.
     TGrx& View() const { return FView; }
+    // What a window the runs open tells the view's own window when it
+    // changes the view's selection (none: nobody is told).
+    std::function<void()> SelectionChanged;
 
 private:
     TGrx& FView;

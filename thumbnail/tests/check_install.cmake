@@ -8,6 +8,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
+# The thumbnailer is a component of its own, installed as the README says.
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component qzwloader
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
 set(entry ${PREFIX}/share/thumbnailers/qzwloader.thumbnailer)
 if(NOT EXISTS ${PREFIX}/bin/qzwloader OR NOT EXISTS ${entry})
   message(FATAL_ERROR "bin/qzwloader or share/thumbnailers/qzwloader.thumbnailer not installed")

@@ -48,6 +48,20 @@ void TextOut(QPainter& p, const QRect& r, int x, int y, const std::string& text)
 
 int Centred(const QRect& r, int textHeight) { return r.top() + (r.height() - textHeight) / 2; }
 
+// A value's text from x on: one that runs past the cell ends in an ellipsis
+// a few pixels short of the cell's border, as a cut name does.
+void ValueTextOut(QPainter& p, const QRect& r, int x, int y, const std::string& text)
+{
+    const int end = r.right() - 3;
+    if (RectIsInverted(r) || x + TextWidth(p, text) <= end) {
+        TextOut(p, r, x, y, text);
+        return;
+    }
+    TextOut(p, r, x, y,
+            QFontMetrics(p.font()).elidedText(QString::fromStdString(text), Qt::ElideRight, std::max(0, end - x))
+                .toStdString());
+}
+
 std::string ShortestText(double v)
 {
     char buffer[64];
@@ -65,7 +79,7 @@ int DrawRealValue(QPainter& p, const QRect& r, TRealProperty& property, int indi
     const int x = r.left() + offset + 8;
     if (disparity == 0 || indication <= 0) {
         const int y = Centred(r, TextHeight(p));
-        TextOut(p, r, x, y, text);
+        ValueTextOut(p, r, x, y, text);
         return offset + TextWidth(p, text) + 8;
     }
     const int y = Centred(r, TextHeight(p));
@@ -319,7 +333,7 @@ int DrawPropertyGroupName(QPainter& p, const QRect& r, TRowData* row, TObjectPro
 int DrawTextValue(QPainter& p, const QRect& r, const std::string& text)
 {
     SetCanvasFont(p, false, 8, Qt::black);
-    TextOut(p, r, r.left() + 8, Centred(r, TextHeight(p)), text);
+    ValueTextOut(p, r, r.left() + 8, Centred(r, TextHeight(p)), text);
     return TextWidth(p, text) + 8;
 }
 

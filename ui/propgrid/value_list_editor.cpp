@@ -10,6 +10,7 @@
 #include "ui/propgrid/qt_prop_canvas.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -1064,6 +1065,26 @@ void TValueListEditor::wheelEvent(QWheelEvent* e)
         SetRow(Row() + 1);
     else if (!down && Row() > FixedRows())
         SetRow(Row() - 1);
+}
+
+bool TValueListEditor::viewportEvent(QEvent* e)
+{
+    // The tool-tip request of a pointer resting on the grid shows the row's
+    // hint (a cut name whole, merged values) and ends here: passed on, it
+    // reached the dock panel and splitter around the grid, which hide any
+    // tool tip away from their own buttons, so that the hint went within a
+    // second of showing.
+    if (e->type() == QEvent::ToolTip) {
+        const QPoint p = static_cast<QHelpEvent*>(e)->pos();
+        const int row = RowAtY(p.y());
+        if (row >= 0 && row < GetRowCount())
+            UpdateHint(row, p);
+        else
+            QToolTip::hideText();
+        e->accept();
+        return true;
+    }
+    return TCustomGrid::viewportEvent(e);
 }
 
 void TValueListEditor::leaveEvent(QEvent* e)

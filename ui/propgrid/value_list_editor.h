@@ -220,6 +220,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // The resting pointer's tool-tip request is the grid's own (see the
+    // definition).
+    bool viewportEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

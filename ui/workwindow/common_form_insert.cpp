@@ -694,7 +694,8 @@ void TCommonForm::BuildCommonMenu()
     add(FCommonMenu, "mi_Layers", "Ενότητες", &TCommonForm::mi_LayersClick);
     // The entries of the drawing tools show the tools' pictures.
     static const std::pair<const char*, const char*> pictures[] = {
-        {"mi_NewLine", "IconNewDrawingLine"},           {"mi_NewCircle", "IconNewDrawingCircle"},
+        {"mi_NewLine", "IconNewDrawingLine"},           {"mi_Circle", "IconNewDrawingCircle"},
+        {"mi_Ellipse", "IconNewDrawingEllipse"},        {"mi_NewCircle", "IconNewDrawingCircle"},
         {"mi_NewArc1", "IconNewDrawingCircularArc"},    {"mi_NewArc2", "IconNewDrawingCircularArc"},
         {"mi_NewEllipse1", "IconNewDrawingEllipse"},    {"mi_NewEllipse2", "IconNewDrawingEllipse"},
         {"mi_NewEllipseArc", "IconNewDrawingEllipticalArc"}, {"mi_NewText", "IconNewDrawingText"},

@@ -499,7 +499,12 @@ vcTVideoPlayerAVI::vcTVideoPlayerAVI(std::string AFileName)
     IndexStart = 0;
     IndexLength = FrameCount;
     TimeStart = 0;
-    TimeLength = static_cast<int32_t>(std::floor(IndexLength * 1000.0 / Rate));
+    // The length in milliseconds is an int: a header whose frame count and
+    // rate give more (years of video) is damaged.
+    const double milliseconds = std::floor(IndexLength * 1000.0 / Rate);
+    if (!(milliseconds <= INT32_MAX))
+        Raise<EVideoFailedToGetStreamInfo>("Could not get AVI stream info");
+    TimeLength = static_cast<int32_t>(milliseconds);
     Codecs = GetSupportedVideoCodecs(false);
     GetCodecByFCCHandler(Codecs, par->codec_tag, Codec);
 }

@@ -495,7 +495,8 @@ TEST_F(DiagramsView, WithoutDiagramsTheWindowShowsTheAxisAndTheStationsAndNoDiag
     Open(800, 600);
     double a, b, c, d;
     EXPECT_FALSE(Form->GetDiagramsLimits(a, b, c, d));
-    EXPECT_DOUBLE_EQ(Form->Camera.Scale, 800 / End) << "the road's stations across the window";
+    const auto plot = Form->ExtentsRect();
+    EXPECT_DOUBLE_EQ(Form->Camera.Scale, (plot.Right - plot.Left + 1) / End) << "the road's stations across the plot";
     EXPECT_TRUE(Form->DisplayTable);
     EXPECT_EQ(Form->SecMarkerData.size(), 5u);
     EXPECT_EQ(Form->RoadAxisLabels.size(), 3u + 4u) << "three vertices and the group's four marks";
@@ -561,10 +562,17 @@ TEST_F(DiagramsView, ZoomExtentsFramesThePlottedDiagramsAndNotTheRadii)
     Diagrams->Diagrams[4] = {{0, 1}, {Ts, 1}, {Sc, -6}, {Cs, -6}, {St, 1}, {End, 1}};
     Diagrams->Diagrams[15] = {{0, 0}, {Sc, 250}, {End, 0}};
     Open(800, 600);
-    const int h = Form->PolyraControl->height();
-    EXPECT_DOUBLE_EQ(Form->Camera.Position.X, 1000 + End / 2);
-    EXPECT_DOUBLE_EQ(Form->Camera.Position.Y, 10 * (-6 + 7) / 2.0) << "the left side's 7 and the right side's -6";
-    EXPECT_DOUBLE_EQ(Form->Camera.Scale, std::min(800 / End, h / (10 * 13.0)));
+    // Fitted into the plot, inside the rulers and above the table.
+    const auto plot = Form->ExtentsRect();
+    EXPECT_GT(plot.Left, 0);
+    EXPECT_GT(plot.Top, 0);
+    const double pw = plot.Right - plot.Left + 1, ph = plot.Bottom - plot.Top + 1;
+    EXPECT_DOUBLE_EQ(Form->Camera.Scale, std::min(pw / End, ph / (10 * 13.0)));
+    const polyra::vcTVector2 centre = Form->ScreenToWorld(0, 0);
+    const double s = Form->Camera.Scale;
+    EXPECT_NEAR(centre.X + (plot.Left + pw / 2) / s, 1000 + End / 2, 1e-9);
+    EXPECT_NEAR(centre.Y - (plot.Top + ph / 2) / s, 10 * (-6 + 7) / 2.0, 1e-9)
+        << "the left side's 7 and the right side's -6";
     double minX, maxX, minY, maxY;
     ASSERT_TRUE(Form->GetDiagramsLimits(minX, maxX, minY, maxY));
     EXPECT_DOUBLE_EQ(maxY, 70);
@@ -581,21 +589,27 @@ namespace {
 
 // Without diagrams the window opened centred on station 0 at one pixel a
 // metre: for a road starting at 1000 it showed 400 m before the start and
-// none of the road. It opens on the road, its start at the left edge.
+// none of the road. Then its start sat under the slope ruler. It opens on
+// the road, its start at the plot's left edge, inside the ruler.
 TEST_F(DiagramsView, WithoutDiagramsTheWindowOpensOnTheRoadFromItsStart)
 {
     RoadSet->Diagrammata.reset();
     Open(800, 600);
     const int h = Form->PolyraControl->height();
-    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
-    EXPECT_NEAR(Form->ScreenToWorld(800, h / 2).X, 1000 + End, 1e-9);
-    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).Y, 0, 1e-9);
+    auto plot = Form->ExtentsRect();
+    ASSERT_GT(plot.Left, 0) << "the slope ruler";
+    const int mid = (plot.Top + plot.Bottom + 1) / 2;
+    EXPECT_NEAR(Form->ScreenToWorld(plot.Left, mid).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(plot.Right + 1, mid).X, 1000 + End, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(plot.Left, mid).Y, 0, 1e-6);
+    EXPECT_LT(Form->ScreenToWorld(0, mid).X, 1000) << "the ruler covers what lies before the start";
     // Zoomed before the window had its final size: a resize with the camera
     // unmoved frames the road again; once moved, the camera stays.
     Form->PolyraControl->setFixedSize(1000, 600);
     Pump();
-    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
-    EXPECT_NEAR(Form->ScreenToWorld(1000, h / 2).X, 1000 + End, 1e-9);
+    plot = Form->ExtentsRect();
+    EXPECT_NEAR(Form->ScreenToWorld(plot.Left, h / 2).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(plot.Right + 1, h / 2).X, 1000 + End, 1e-9);
     Form->MoveWorld(32, 0);
     const double moved = Form->Camera.Position.X;
     Form->PolyraControl->setFixedSize(800, 600);
@@ -608,7 +622,7 @@ TEST_F(DiagramsView, WithoutDiagramsTheWindowOpensOnTheRoadFromItsStart)
     Form->SetRoadSetId(RoadSet->Id);
     Form->ZoomExtents();
     EXPECT_EQ(Form->Camera.Scale, 1);
-    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(Form->ExtentsRect().Left, h / 2).X, 1000, 1e-9);
 }
 
 // The status row read the pointer's height as a superelevation wherever

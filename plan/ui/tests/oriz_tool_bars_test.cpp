@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -166,6 +167,43 @@ TEST_F(OrizToolBars, TheTrianglesButtonStartsTheHandDrawnTrianglesAndOffersTheir
     EXPECT_EQ(Form->MouseFunc(), 403);
     ASSERT_NE(Form->TriangleInsertion, nullptr);
     Form->IdleAction();
+}
+
+// The terrain, alignment, parcels and print menus' entries of the bars'
+// commands show the bars' pictures, so that the menus are not bare.
+TEST_F(OrizToolBars, MenuEntriesOfTheButtonsCommandsShowTheButtonsPictures)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"mi_NewTriangles", "btnNewTriangles"}, {"mi_NewBreakline", "btnNewTerrainLine"},
+        {"mi_NewPerimeter", "btnNewPerimeter"}, {"mi_NewOasis", "btnNewOasis"},
+        {"mi_NewRoad", "btnNewRoad"},           {"mi_NewIntersection", "btnNewIntersection"},
+        {"mi_NewDiaplat", "btnNewDiaplat"},     {"mi_NewDivergeLeft", "btnNewDivergeLeft"},
+        {"btnNewTexniko", "btnNewStructure"},   {"mi_NewPage", "btnNewPage"},
+        {"mi_NewKthma", "btnNewKthma"},
+    };
+    for (const auto& [entry, name] : pairs) {
+        QAction* button = nullptr;
+        for (QToolBar* bar : Form->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->objectName() == name)
+                    button = a;
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_FALSE(button->icon().isNull()) << name;
+        QAction* item = nullptr;
+        for (QAction* a : Form->OrizMenu->findChildren<QAction*>(entry))
+            item = a;
+        ASSERT_NE(item, nullptr) << entry;
+        EXPECT_EQ(item->icon().cacheKey(), button->icon().cacheKey()) << entry;
+    }
+    QAction* points = Form->OrizMenu->findChild<QAction*>("mi_NewTrianglePoints");
+    ASSERT_NE(points, nullptr);
+    EXPECT_FALSE(points->icon().isNull());
+    // The drawing menu's circle and ellipse sub-menus too.
+    for (const char* name : {"mi_Circle", "mi_Ellipse", "mi_NewLine", "mi_NewText"}) {
+        QAction* a = Form->CommonMenu()->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+    }
 }
 
 TEST_F(OrizToolBars, TheVehicleButtonStandsWithTheVehicleWindowAndStartsThePlacement)

@@ -262,6 +262,32 @@ TEST(ProfileStructure, RecordsWithBadValuesOrCutFieldsAreRefused)
     }
 }
 
+// A name's bytes that the code page leaves out (read as characters of the
+// private use area), or that stand for the euro sign and the dashes, read
+// as characters of three UTF-8 bytes each: a
+// record that ends after such a name is taken, with the sizes of a new
+// structure, and writes back the same bytes again.
+TEST(ProfileStructure, ANameOfBytesOutsideTheCodePageReadsAsThreeByteCharacters)
+{
+    std::string bytes(16, '\0');
+    bytes[0] = 7;
+    const std::string name = std::string(20, '\xFF') + std::string(20, '\x80') + std::string(24, '\x96');
+    const int32_t length = static_cast<int32_t>(name.size());
+    bytes.append(reinterpret_cast<const char*>(&length), 4);
+    bytes += name;
+    TLseTexnikoData d;
+    ASSERT_TRUE(ReadLseTexnikoRecord(bytes, d));
+    EXPECT_EQ(d.fName.size(), 3 * name.size());
+    EXPECT_GT(d.fName.size(), 2 * bytes.size());
+    EXPECT_EQ(d.fName.substr(0, 3), "\xEF\xA3\xBB");  // 0xFF, which the code page leaves out: U+F8FB
+    EXPECT_EQ(d.fName.substr(60, 3), "\xE2\x82\xAC");  // the euro sign
+    EXPECT_EQ(d.fPhi, 0);
+    const std::string once = WriteLseTexnikoRecord(d);
+    TLseTexnikoData again;
+    ASSERT_TRUE(ReadLseTexnikoRecord(once, again));
+    EXPECT_EQ(WriteLseTexnikoRecord(again), once);
+}
+
 TEST(ProfileStructure, TheProfileSavesItsStructuresAndRefusesABlockWithABadOne)
 {
     TProfileInView p;

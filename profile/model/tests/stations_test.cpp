@@ -234,18 +234,12 @@ TEST(ProfileLookups, AnAnswerDoesNotDependOnThePreviousLookup)
                 const int64_t j = std::clamp<int64_t>(static_cast<int64_t>(std::floor(x / 100)) + 1, 1, 39);
                 return pis[j - 1]->y + (pis[j]->y - pis[j - 1]->y) * (x - pis[j - 1]->x) / 100;
             };
-            // Within the tolerance of a point the piece before it answers,
-            // carried on a little past its end.
-            std::vector<double> ends;
-            for (int64_t i = 0; i < curve.Count(); ++i)
-                ends.push_back(curve[i]->x);
-            const auto nearEnd = [&ends](double x) {
-                return std::any_of(ends.begin(), ends.end(), [x](double e) { return std::abs(x - e) < 0.0005; });
-            };
+            // Near a point too the piece that holds the station answers,
+            // not the one before it carried on past its end.
             for (auto [x, a] : fresh) {
                 if (x > -0.0005 && x < 3900.0005) {
                     EXPECT_GE(a.piece, 1) << x;
-                    EXPECT_NEAR(a.y, elevation(x), nearEnd(x) ? 1e-4 : 1e-8) << x;
+                    EXPECT_NEAR(a.y, elevation(x), 1e-8) << x;
                 }
             }
         }
@@ -264,6 +258,46 @@ TEST(ProfileLookups, AnAnswerDoesNotDependOnThePreviousLookup)
             EXPECT_EQ(differ, 0) << (fit ? "curves that fit, " : "curves too large, ")
                                  << (order == &increasing ? "increasing" : "shuffled");
         }
+    }
+}
+
+// A crest that ends exactly where a sag begins: the curve points hold a
+// straight piece of no length at the joint. Past the joint that piece, or
+// the crest's circle, held the station within the tolerance and answered
+// for the sag (the joint's elevation, off by the grade times the distance);
+// the sag, whose stations hold it, answers.
+TEST(ProfileLookups, PastTheJointOfTouchingCurvesTheLaterCurveAnswers)
+{
+    for (const double grade : {0.44, 0.05, -0.3}) {
+        SCOPED_TRACE(grade);
+        const double R1 = 900, R2 = 1400, Jx = 500, Jy = 120;
+        const double nx = -grade / std::hypot(1.0, grade), ny = 1 / std::hypot(1.0, grade);
+        const double c1x = Jx - R1 * nx, c1y = Jy - R1 * ny;  // the crest's centre, below
+        const double c2x = Jx + R2 * nx, c2y = Jy + R2 * ny;  // the sag's centre, above
+        const auto crest = [&](double x) { return c1y + std::sqrt(R1 * R1 - (x - c1x) * (x - c1x)); };
+        const auto sag = [&](double x) { return c2y - std::sqrt(R2 * R2 - (x - c2x) * (x - c2x)); };
+        TCurvePointList curve;
+        const auto add = [&curve](double x, double y, bool arc, double cx, double cy, double r) {
+            auto p = std::make_unique<TCurvePoint>();
+            p->x = x, p->y = y, p->isArc = arc, p->cx = cx, p->cy = cy, p->Radious = r;
+            curve.Add(std::move(p));
+        };
+        add(Jx - 40, crest(Jx - 40), false, 0, 0, 0);
+        add(Jx, Jy, true, c1x, c1y, R1);
+        add(Jx, Jy, false, 0, 0, 0);
+        add(Jx + 40, sag(Jx + 40), true, c2x, c2y, R2);
+        for (const double d : {-0.0004, -0.0001, 0.0, 0.0001, 0.0003, 0.00045, 0.001}) {
+            for (const int start : {-1, 1, 2, 3}) {
+                curve.LastAcquired = start;
+                double y = 0;
+                ASSERT_GE(curve.YatX(Jx + d, y), 1) << d;
+                EXPECT_NEAR(y, d <= 0 ? crest(Jx + d) : sag(Jx + d), 1e-9) << "joint + " << d;
+            }
+        }
+        // The slope there is the sag's own.
+        double slope = 0;
+        ASSERT_EQ(curve.SlopeAtX(Jx + 0.003, slope), 1);
+        EXPECT_NEAR(slope, 100 * (sag(Jx + 0.004) - sag(Jx + 0.002)) / 0.002, 1e-5);
     }
 }
 

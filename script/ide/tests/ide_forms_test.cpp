@@ -210,6 +210,34 @@ TEST_F(IDEFixture, ABreakpointPausesTheRunWhichGoesOnWithRunAndShowsTheLocals)
     EXPECT_EQ(ide->Editor->DebuggerLine, -1);
 }
 
+// A page never saved runs as a text: its breakpoints hold there as on a
+// file (the run went past them), and another unsaved page's breakpoint at
+// the same place does not stop it.
+TEST_F(IDEFixture, ABreakpointOnAPageNeverSavedPausesItsRun)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    TEditorPageFull* other = PageWith(*ide, "a = 1\r\n");
+    other->reEditor->SetRow(0);
+    ide->Action("acBreakpoint")->trigger();
+    TEditorPageFull* page = PageWith(*ide, "x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n");
+    ASSERT_TRUE(page->FileName.empty());
+    ASSERT_EQ(ide->ActiveFilePage(), page);
+    page->reEditor->SetRow(1);
+    ide->Action("acBreakpoint")->trigger();
+    ASSERT_EQ(page->Breakpoints.Count(), 1);
+    std::vector<int> lines;
+    QTimer::singleShot(0, ide.get(), [&] {
+        lines.push_back(ide->RunTimeState == rtPaused ? ide->Editor->DebuggerLine : -1);
+        EXPECT_EQ(ide->LocalVariablesForm->Model->rowCount(), 1);
+        ide->Action("acRun")->trigger();
+    });
+    ide->Run(NewParserCommand(pcRun));
+    EXPECT_EQ(lines, std::vector<int>{1});
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    EXPECT_EQ(ide->OutputForm->Text(), "3\n");
+}
+
 TEST_F(IDEFixture, ASyntaxErrorShowsOneLineAndStaysStoppedUntilReset)
 {
     auto ide = MakeIDE();
@@ -603,7 +631,21 @@ TEST_F(IDEFixture, TheWindowWithAFilePageAndItsToolWindowsLooksAsItsGolden)
     for (TDockableForm* form : {static_cast<TDockableForm*>(ide->OutputForm), static_cast<TDockableForm*>(ide->MessagesForm),
                                 static_cast<TDockableForm*>(ide->LocalVariablesForm)})
         ide->ShowToolWindow(*form);
+    // The run stops at the loop's breakpoint on each of its three turns and
+    // goes on with Run.
+    int pauses = 0;
+    QTimer go;
+    go.setInterval(0);
+    QObject::connect(&go, &QTimer::timeout, ide.get(), [&] {
+        if (ide->RunTimeState != rtPaused)
+            return;
+        ++pauses;
+        ide->Action("acRun")->trigger();
+    });
+    go.start();
     ide->Run(NewParserCommand(pcRun));
+    go.stop();
+    EXPECT_EQ(pauses, 3);
     ide->OutputForm->View();
     QApplication::processEvents();
     EXPECT_TRUE(ide->OutputForm->Text().contains("sum 6"));

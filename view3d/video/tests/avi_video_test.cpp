@@ -240,6 +240,16 @@ TEST_F(AviVideo, AnEmptyRecordingAndBadFilesGiveVideoErrors)
     EXPECT_THROW(vcTVideoRecorderAVI((Root / "no" / "dir.avi").string(), 64, 48, 25), EVideoFailedToCreateFile);
 }
 
+// A damaged header whose frame count and rate give a length of more
+// milliseconds than an int holds (about 1.8e11) is refused as the stream
+// info it cannot be, instead of a length that overflows.
+TEST(AviPlayer, AHeaderWhoseLengthInMillisecondsOverflowsIsRefused)
+{
+    const fs::path file = fs::path(VIALTRO_TEST_DATA) / "avi_length_beyond_an_int.avi";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_THROW(vcTVideoPlayerAVI p(file.string()), EVideoFailedToGetStreamInfo);
+}
+
 TEST_F(AviVideo, CompressionOptionsSaveToTheirTwoFilesAndReadBackOutOfRangeQualityIgnored)
 {
     vcTVideoRecorderAVI r((Root / "o.avi").string(), 64, 48, 25);
