@@ -61,11 +61,16 @@ struct ProfileCommands : vialtro::testing::SampleWindow {
         RegisterSectionsWorkspace();
         // The DXF templates of the build's own installation.
         SavedCommon = CommonResourcesFolder;
-        CommonResourcesFolder =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Resources" / "Common";
+        SavedResources = ResourcesFolder;
+        ResourcesFolder = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Resources";
+        CommonResourcesFolder = ResourcesFolder / "Common";
     }
-    ~ProfileCommands() override { CommonResourcesFolder = SavedCommon; }
-    std::filesystem::path SavedCommon;
+    ~ProfileCommands() override
+    {
+        CommonResourcesFolder = SavedCommon;
+        ResourcesFolder = SavedResources;
+    }
+    std::filesystem::path SavedCommon, SavedResources;
     TLseForm* OpenProfile()
     {
         OpenSample();
