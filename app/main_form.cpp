@@ -36,13 +36,17 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/road.h"
+#include "sections/section_index.h"
 #include "document/undo.h"
 #include "graphics/clip_list.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "sections/project/sec_project_model.h"
 #include "plan/ui/geo_image_thread.h"
 #include "plan/ui/ground_previews.h"
@@ -2135,6 +2139,82 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();
+}
+
+bool TMainForm::ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemIndex)
+{
+    if (!Project)
+        return false;
+    // The item current in the window's view, picked at that position of its
+    // Count parts.
+    const auto makeCurrent = [this](TGrx& view, TGrxItem& item, int32_t index, int32_t count, int selMode = 0) {
+        view.ClearSelected();
+        item.SelectItem();
+        view.SetCurrentItem(&item);
+        view.CurrentData.SelMode = selMode;
+        view.CurrentData.SelMode2 = 0;
+        view.CurrentData.Item = index;
+        view.CurrentData.Count = count;
+        view.ChangeWorld();
+        FCurrentWorkspace->SelectionChanged();
+    };
+    switch (Kind) {
+    case 0: {
+        ShowWorkspace(WorkspacePlan);
+        auto* road = Project->Horiz ? dynamic_cast<TRoad*>(Project->Horiz->RoadByRoadSetId(RoadSetId)) : nullptr;
+        TDiaPlace* station = road && ItemIndex >= 0 ? road->iDiaPlace(ItemIndex) : nullptr;
+        TGrx* view = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+        if (!station || !view)
+            return true;
+        // The station in the middle of the view, its road current with the
+        // station as its picked part.
+        view->MoveWorldAbsolute(station->X, station->Y);
+        makeCurrent(*view, *road, ItemIndex, static_cast<int32_t>(road->DiaPlaceList.size()), 1);
+        return true;
+    }
+    case 1:
+        if (!Project->LseByRoadSetId(RoadSetId)) {
+            ShowMessageBox(TranslateText("Δεν υπάρχει αντίστοιχη Μηκοτομή. Πρέπει να προηγηθεί ενημέρωση Μηκοτομής."),
+                           TMsgKind::Warning);
+            return false;
+        }
+        tlbLseTag = RoadSetId;
+        UpdateWorkspaceCaptions();
+        ShowWorkspace(WorkspaceProfile);
+        // The first ground line current, at the station of that position.
+        if (auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(RoadSetId)); lse && ItemIndex >= 0 &&
+                                                                                !lse->MLines.Empty())
+            if (TGrx* view = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
+                makeCurrent(*view, *lse->MLines.First(), ItemIndex,
+                            static_cast<int32_t>(lse->MLines.First()->Points.Count()));
+        return true;
+    case 2:
+    case 3: {
+        auto* set = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(RoadSetId, Kind == 3));
+        if (!set) {
+            ShowMessageBox(TranslateText("Δεν υπάρχουν αντίστοιχες Διατομές. Πρέπει να προηγηθεί ενημέρωση Διατομών."),
+                           TMsgKind::Warning);
+            return false;
+        }
+        set->SetState(ssSections);
+        if (const TIndexItem* entry = ItemIndex >= 0 ? set->SecIndex.GetItem(ItemIndex) : nullptr;
+            entry && entry->Diatomh) {
+            set->SaveDiatomh();
+            set->DiatomhId = entry->Diatomh->id();
+            set->ReloadDiatomh();
+        }
+        tlbSecTag = RoadSetId;
+        tlbSecIsComp = Kind == 3;
+        UpdateWorkspaceCaptions();
+        ShowWorkspace(WorkspaceSections);
+        if (TGrx* view = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
+            view->ClearSelected();
+        if (FCurrentWorkspace)
+            FCurrentWorkspace->UpdateForms();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 TInspector2Form* TMainForm::InspectorForm(int32_t Workspace)

@@ -197,6 +197,7 @@ public:
     // first), the new one docked in the centre and shown, WorkspaceSet,
     // InitializeForms the first time, UpdateForms, ShowForms.
     void ShowWorkspace(int32_t Workspace) override;
+    bool ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemIndex) override;
     // Every work window finalised and freed (the project closes).
     void FreeWorkspaces();
     // The window of a workspace type freed (hidden and let go of first).

@@ -17,6 +17,14 @@
 #include "document/road_set.h"
 #include "online/wms/wms_client.h"
 #include "profile/model/lse.h"
+#include "profile/model/mandatory_point.h"
+#include "document/undo.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_set.h"
+#include "sections/batch/export_ascii_form.h"
+#include "sections/ui/dia_form.h"
+#include "ui/workwindow/section_commands.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
 #include "profile/print/lektyp.h"
@@ -26,6 +34,7 @@
 #include "graphics/drivers/ui/printer_access.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "core/log.h"
+#include "core/file_filters.h"
 #include "core/message_box.h"
 #include "platform/gdal_library.h"
 #include "core/translate.h"
@@ -79,6 +88,12 @@ TGrx* ViewOf(TCommonForm* Work)
 // the window has no project or the user cancelled.
 bool AskJobDxf(TLseForm& Form, std::string& FileName, TAcadVersion& Version)
 {
+    // A test's answer in place of the dialog: the 2007 flavour.
+    if (Form.ChooseFile) {
+        FileName = Form.ChooseCommandFile(true, FilterDxf, "dxf");
+        Version = TAcadVersion::AutoCadv2007;
+        return !FileName.empty();
+    }
     int32_t version = 3;
     if (!Form.Project || !AskDxfFileName(Form.Project->FName.string(), FileName, version))
         return false;
@@ -96,6 +111,29 @@ bool LaidOut(TLseForm& Form, TLEktyp& job, bool ok)
         Form.AddFormMessage(job.PaperReport, nullptr, true);
     return ok;
 }
+
+// The mass-haul (mode 3) or areas (mode 2) diagram into a DXF file: the
+// window enters the diagram's mode for it (the user sees what is written)
+// and goes back to the mode it was in.
+void MassHaulDiagramDxf(TLseForm& Form, int32_t Mode)
+{
+    if (!Form.Lse)
+        return;
+    const int32_t before = Form.Lse->LseMode;
+    if (before != Mode) {
+        Form.ModeButtonClick(Mode);
+        if (Form.Lse->LseMode != Mode)
+            return;  // refused, and told
+    }
+    auto* job = dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get());
+    std::string fileName;
+    TAcadVersion version{};
+    if (job && AskJobDxf(Form, fileName, version) && LaidOut(Form, *job, job->PreparePages(true)))
+        job->DxfOut(fileName, version);
+    if (before != Mode)
+        Form.ModeButtonClick(before);
+}
+
 
 }  // namespace
 
@@ -367,8 +405,35 @@ void RegisterShellViewServices()
         return std::make_unique<TPrintOutputPrinter>(project, ProgramPrinter());
     };
     TLEktyp::Printer = &ProgramPrinterAccess();
+    // The section window's "Εισαγωγή υποχρεωτικού στη Μηκοτομή": the
+    // current point of the section's current line becomes a mandatory point
+    // of the road set's profile, at the section's chainage, named after the
+    // line's work; one block of the profile's history. Nothing without a
+    // profile.
+    SectionCommands()["Εισαγωγή υποχρεωτικού στη Μηκοτομή"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        TGrx* view = window ? window->DiaGrx() : nullptr;
+        auto* line = view ? dynamic_cast<TCurve*>(view->CurrentItem()) : nullptr;
+        const int32_t point = view ? view->CurrentData.Item : -1;
+        TDiatomh* section = Sec ? Sec->Diatomh : nullptr;
+        auto* lse = Form.Project && Sec ? dynamic_cast<TLse*>(Form.Project->LseByRoadSetId(Sec->RoadSetId())) : nullptr;
+        if (!line || !section || !lse || point < 0 || point >= line->Count())
+            return;
+        TMandatoryPoint* added = lse->NewMandatoryPoint();
+        added->SetXth(section->GetKmPos());
+        added->SetY(line->GetY(point));
+        added->SetCaption(TranslateText("Από Διατομές:") + " " + line->GetName());
+        added->ReCalcLimits();
+        if (TUndo* undo = lse->LseUndo.get()) {
+            undo->NewBlock(TranslateText("Εισαγωγή υποχρεωτικού στη Μηκοτομή"));
+            undo->AddAction(atCreated, added);
+            undo->BlockDone();
+        }
+        Form.Project->Change();
+    };
     // A new structure on the profile, placed by the next click.
     LseCommands()["bt_LseNewTexniko"] = [](TLseForm& Form) { Form.NewTexnikoClick(); };
+    LseCommands()["mi_InsertTexniko"] = [](TLseForm& Form) { Form.NewTexnikoClick(); };
     // A DXF file into the profile's drawing.
     LseCommands()["mi_InsertDXF"] = [](TLseForm& Form) {
         if (!Form.Project || !Form.Lse || !Form.Lse->Drawing)
@@ -420,16 +485,66 @@ void RegisterShellViewServices()
         if (LaidOut(Form, *job, job->CreatePrintPages(true)))
             job->DxfOut(fileName, version);
     };
-    LseCommands()["mi_BrucknerDXFOut"] = [](TLseForm& Form) {
-        auto* job = Form.Lse ? dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get()) : nullptr;
-        std::string fileName;
-        TAcadVersion version{};
-        if (!job || !AskJobDxf(Form, fileName, version))
+    // The mass-haul and the areas diagram, each as one page laid out on
+    // the current paper.
+    LseCommands()["mi_BrucknerDXFOut"] = [](TLseForm& Form) { MassHaulDiagramDxf(Form, 3); };
+    LseCommands()["mi_SurfDXFOut"] = [](TLseForm& Form) { MassHaulDiagramDxf(Form, 2); };
+    // The profile of every road as one DXF strip each, named after its
+    // road, in a folder; the window's profile prints through the window's
+    // view, the others through theirs when they have one.
+    LseCommands()["mi_ExportMhkoDxfAllRoads"] = [](TLseForm& Form) {
+        TProject* project = Form.Project;
+        if (!project || !project->Manager)
             return;
-        // The diagram of the window's mode (mass haul or areas) as one page
-        // laid out on the current paper.
-        if (LaidOut(Form, *job, job->PreparePages(true)))
-            job->DxfOut(fileName, version);
+        const std::string folder = Form.ChooseCommandFolder(TranslateText("Μηκοτομή: Όλοι οι δρόμοι"));
+        if (folder.empty())
+            return;
+        std::vector<std::string> written, failed;
+        for (const auto& rs : project->Manager->RoadSets) {
+            auto* lse = dynamic_cast<TLse*>(project->LseByRoadSetId(rs->Id));
+            auto* job = lse ? dynamic_cast<TLEktyp*>(&lse->Printing) : nullptr;
+            if (!job || lse->MLines.Empty())
+                continue;
+            const std::string name = RoadSetFileName(*project, rs->Id, written);
+            const std::filesystem::path file = std::filesystem::u8path(folder) / (name + ".dxf");
+            std::unique_ptr<TLsePrintView> own;
+            TLEktyp::IPrintView* saved = job->Grx;
+            if (lse == Form.Lse)
+                job->Grx = Form.PrintView();
+            else if (auto* view = dynamic_cast<TGrxLse*>(project->FindWorkspaceGrx(rs->Id, 1))) {
+                own = std::make_unique<TLsePrintView>(*view, *job);
+                job->Grx = own.get();
+            } else {
+                job->Grx = nullptr;
+            }
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+            try {
+                job->DxfOut(file.string(), TAcadVersion::AutoCadv2007);
+            } catch (const std::exception& e) {
+                LogLine(std::string("Profile DXF not written: ") + e.what());
+            }
+            // The window's own view stays the job's, as after its own export.
+            if (lse != Form.Lse)
+                job->Grx = saved;
+            written.push_back(name);
+            if (!std::filesystem::exists(file, ec))
+                failed.push_back(rs->Name);
+        }
+        if (written.empty()) {
+            ShowMessageBox(TranslateText("Δεν υπάρχει μηκοτομή."), TMsgKind::Warning);
+            return;
+        }
+        if (!failed.empty()) {
+            std::string text = TranslateText("Η εξαγωγή σε DXF απέτυχε.");
+            for (const std::string& road : failed)
+                text += "\n" + road;
+            ShowMessageBox(text, TMsgKind::Warning);
+            return;
+        }
+        ShowMessageBox(TranslateTextFmt("Έγινε εξαγωγή %d αρχείων DXF στο φάκελο#13%s",
+                                        {static_cast<int>(written.size()), folder}),
+                       TMsgKind::Information);
     };
     // The vehicle library window of the plan's swept-path commands, in the
     // layout of each, and the computation after it.

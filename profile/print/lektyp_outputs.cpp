@@ -213,6 +213,9 @@ std::unique_ptr<TPrintingPage> TLEktyp::DxfStrip()
 
 void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
 {
+    // In print mode first: a profile never shown in its print layout gets
+    // its pages there, which the strip is made of.
+    TPrintModeScope mode(FLse);
     std::unique_ptr<TPrintingPage> strip = DxfStrip();
     if (!strip)
         return;
@@ -225,7 +228,6 @@ void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
         return;
     }
     TOutputGuard guard{*this};
-    TPrintModeScope mode(FLse);
     out.BeginOut("");
     out.SetWorld(0, 0, 0, 0, 0, PrintScaleX, PrintScaleX, TPageMargins{});
     PrintWorld(*strip, true);

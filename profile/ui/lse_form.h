@@ -171,6 +171,9 @@ public:
     void DrawingToolClick(int32_t Tool);
     // Every mandatory point deleted in one undo block of the profile.
     void DelAllMandatoryPointsClick();
+    // "Διαγραφή Όλων > Τεχνικών": every structure of the profile deleted,
+    // without a question; a structure selected is let go first.
+    void DelAllTexnikaClick();
     void LseOptionsClick();
     void RedLineToNewMhkoLine();
     void MhkoLineToNewPolyLine();

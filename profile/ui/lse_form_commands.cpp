@@ -9,6 +9,7 @@
 #include "graphics/drawing.h"
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_texniko.h"
 #include "profile/model/pi_flag.h"
 #include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_options_form.h"
@@ -227,7 +228,8 @@ void TLseForm::BuildMenus()
     item(exportMenu, "mi_LsePolSaveS02", "Πολυγωνικής σε ΠΨΥΜΟ", [this] { SaveLineClick(2); });
     item(exportMenu, "mi_BrucknerSave", "Διαγράμματος Bruckner", [this] { SaveBrucknerClick(); });
     file->addSeparator();
-    registered(file, "mi_LandXML", "LandXML");
+    // The program has no LandXML export: the entry stays hidden.
+    hidden(registered(file, "mi_LandXML", "LandXML"));
     registered(file, "mi_InsertDXF", "Εισαγωγή από DXF");
     QMenu* dxf = sub(file, "mi_LseDXFSave", "Εξαγωγή σε DXF");
     registered(dxf, "mi_MhkoDXFOut", "Μηκοτομή");
@@ -263,7 +265,7 @@ void TLseForm::BuildMenus()
     registered(lse, "mi_EditCurves", "Επεξεργασία Γραμμών");
     QMenu* deleteAll = sub(lse, "mi_DeleteAllLse", "Διαγραφή Όλων");
     item(deleteAll, "mi_DelAllMandatoryPoints", "Υποχρεωτικών Σημείων", [this] { DelAllMandatoryPointsClick(); });
-    registered(deleteAll, "mi_DelAllTexnika", "Τεχνικών");
+    item(deleteAll, "mi_DelAllTexnika", "Τεχνικών", [this] { DelAllTexnikaClick(); });
     lse->addSeparator();
     item(lse, "mi_lseOptions", "Προδιαγραφές Δρόμου", [this] { LseOptionsClick(); });
 
@@ -489,6 +491,25 @@ void TLseForm::DelAllMandatoryPointsClick()
     }
     DoChange();
     SelectionChanged();
+}
+
+void TLseForm::DelAllTexnikaClick()
+{
+    if (!Lse || !FGrx || Lse->Texnika.Empty())
+        return;
+    if (dynamic_cast<TLseTexniko*>(FGrx->CurrentItem()))
+        FGrx->ClearSelected();
+    // A structure is no item of the profile's history: as the deletion of
+    // one, the deletion of all is not undone, and the project is saved
+    // whatever its history says.
+    Lse->DellAllTexnika();
+    if (Project) {
+        Project->ForceSave = true;
+        Project->Change();
+    }
+    DoChange();
+    SelectionChanged();
+    FGrx->ChangeWorld();
 }
 
 void TLseForm::LseOptionsClick()

@@ -108,12 +108,9 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
                 add(311, Tr("Ενεργοποίηση σημείου"));
             add(410, Tr("Διαγραφή σημείου"));
             add(445, Tr("Αντιγραφή εδάφους σε νέα πολυγωνική"));
-            if (Registered(447) || Registered(448))
-                sep();
-            if (Registered(447))
-                add(447, Tr("Εμφάνιση στην Οριζοντιογραφία"));
-            if (Registered(448))
-                add(448, Tr("Εμφάνιση στις Διατομές"));
+            sep();
+            add(447, Tr("Εμφάνιση στην Οριζοντιογραφία"));
+            add(448, Tr("Εμφάνιση στις Διατομές"));
         }
         if (count == 1 && dynamic_cast<TPolyLine*>(current)) {
             auto* grade = dynamic_cast<TPolyLine*>(current);
@@ -394,6 +391,22 @@ void TLseForm::PopupClicked(const std::vector<TCloneable*>*, int32_t PopResult, 
             properties->trigger();
         break;
     case 425: RunRegistered("mi_EditCurves"); break;
+    case 447:
+    case 448: {
+        // The section of the picked profile station in the plan or in the
+        // sections of the road set.
+        const int toWhat = PopResult == 447 ? 0 : 2;
+        int32_t target = g.CurrentData.Item;
+        if (!Project || !Host || g.CurrentData.Item < 0 || g.CurrentData.Item >= Lse->SectionsCount() ||
+            Project->XSectionExist(Lse->RoadSetId(), g.CurrentData.Item, 1, toWhat, target) != 0) {
+            ShowMessageBox(TranslateText(PopResult == 447 ? "Δεν υπάρχει αντίστοιχος δρόμος ή διατομή στην Οριζοντιογραφία."
+                                                          : "Δεν υπάρχει αντίστοιχος δρόμος ή διατομή στις Διατομές."),
+                           TMsgKind::Warning);
+            break;
+        }
+        Host->ShowWorkspaceAt(Lse->RoadSetId(), toWhat, target);
+        break;
+    }
     case 430: RedLineToNewMhkoLine(); break;
     case 435:
         if (auto* grade = dynamic_cast<TPolyLine*>(current)) {

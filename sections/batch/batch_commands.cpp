@@ -1,6 +1,7 @@
 #include "sections/batch/batch_commands.h"
 
 #include "sections/batch/ependysh_props_form.h"
+#include "sections/batch/export_ascii_form.h"
 #include "sections/batch/import_ascii_lines_form.h"
 #include "sections/batch/import_dia_form.h"
 #include "sections/batch/maz_comp_props_form.h"
@@ -260,7 +261,11 @@ void SxediaPrefs(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
-void Select4Print(TCommonForm& Form, TSec* Sec)
+void Select4Print(TCommonForm& Form, TSec* Sec) { ShowSelect4Print(Form, Sec, 0); }
+
+}  // namespace
+
+void ShowSelect4Print(TCommonForm& Form, TSec* Sec, int32_t DxfMode, std::function<std::string()> AskDxfFile)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
     auto* window = dynamic_cast<TDiaForm*>(&Form);
@@ -269,12 +274,12 @@ void Select4Print(TCommonForm& Form, TSec* Sec)
     window->MyClearActions();
     TD_Select4PrintForm form(set, window->DiaGrx(), window);
     form.Project = window->Project;
-    form.SetDxfMode(0);
+    form.SetDxfMode(DxfMode);
+    if (AskDxfFile)
+        form.AskDxfFile = std::move(AskDxfFile);
     window->ShowModal(form);
     window->UpdateControls();
 }
-
-}  // namespace
 
 void RegisterBatchSectionCommands()
 {
@@ -298,6 +303,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
     SectionCommands()["Εισαγωγή Διατομών"] = ImportDia;
     RegisterImportAsciiLinesForm();
+    RegisterExportAsciiCommands();
     RegisterMazCompPropsForm();
     RegisterMazCropDiatsForm();
 }

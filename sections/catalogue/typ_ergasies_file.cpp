@@ -2,7 +2,12 @@
 
 #include "core/folders.h"
 #include "core/program_settings.h"
+#include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/works_catalogue.h"
 
 #include <fcntl.h>
@@ -41,6 +46,34 @@ void SyncFolder(const fs::path& folder)
 
 std::string SaveTypErgasies(TErgasies& Catalogue, const fs::path& FileName)
 {
+    return SaveLibraryContainer(FileName, [&](TKesFile& container) { Catalogue.Save(container, ""); });
+}
+
+std::string SaveTypikesLibrary(const TSecProjectModel& Set, const fs::path& FileName)
+{
+    return SaveLibraryContainer(FileName, [&](TKesFile& container) {
+        {
+            TRecordStream s = TRecordStream::CreateNew(container, "_Typikh");
+            TFieldWriter w(s);
+            StreamBeginRecord(s);
+            w.Int32(Set.Typikes.Count());
+            for (int32_t i = 0; i < Set.Typikes.Count(); ++i) {
+                const TTypikh* typ = Set.TypikhAt(i);
+                w.AnsiText(typ->Name());
+                w.Int32(typ->id);
+            }
+            StreamEndRecord(s);
+            s.Close();
+        }
+        for (int32_t i = 0; i < Set.Typikes.Count(); ++i) {
+            const TTypikh* typ = Set.TypikhAt(i);
+            typ->Save(container, "_Typikh" + std::to_string(typ->id));
+        }
+    });
+}
+
+std::string SaveLibraryContainer(const fs::path& FileName, const std::function<void(TKesFile&)>& Write)
+{
     fs::path temp = FileName;
     temp += ".tmp";
     fs::path old = FileName;
@@ -48,7 +81,7 @@ std::string SaveTypErgasies(TErgasies& Catalogue, const fs::path& FileName)
     std::error_code ec;
     try {
         auto container = TKesFile::Rewrite(temp);
-        Catalogue.Save(*container, "");
+        Write(*container);
         container->Close();
     } catch (const std::exception& e) {
         fs::remove(temp, ec);

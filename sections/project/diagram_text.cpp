@@ -1,9 +1,14 @@
 #include "sections/project/diagram_text.h"
 
+#include "core/codepage.h"
+#include "core/program_settings.h"
 #include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -131,6 +136,32 @@ void TDiagramTextFile::AddPoints(TDiagramma& d, const std::vector<RDiagramTextPo
 {
     for (const RDiagramTextPoint& p : points)
         d.AddPointXth(-1, p.Xth, p.Value, p.Radius);
+}
+
+namespace {
+
+std::string Number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(SecExportAsciiXYDecs, 0, 12), std::isfinite(v) ? v : 0.0);
+    return buf;
+}
+
+std::string PointLines(const TDiagramma& d)
+{
+    std::string out = Utf8ToAnsi("# " + d.Name) + "\r\n";
+    for (const TDiagrammaPoint& p : d.Points())
+        out += Number(d.Xth(p)) + " " + Number(p.Y) + " " + Number(p.R) + "\r\n";
+    return out;
+}
+
+}  // namespace
+
+std::string DiagramText(const TDiagramma& d) { return PointLines(d); }
+
+std::string DiagramPairText(const TDiagramma& Left, const TDiagramma& Right)
+{
+    return PointLines(Left) + "0 0\r\n" + PointLines(Right);
 }
 
 }  // namespace vialtro

@@ -80,4 +80,14 @@ private:
     std::vector<int32_t> LongLineNumbers;
 };
 
+// The text of a single diagram file, as the reader above takes it back: a
+// comment line "# " and the diagram's name, then one line "chainage value
+// radius" a point (the chainage absolute), numbers with '.' and the
+// decimals of "Export ASCII XY Decs", lines ending CR LF, the name in the
+// ANSI code page. The pair file holds the left diagram's lines, a line
+// "0 0" and the right diagram's lines; a point is always written with its
+// three numbers, so none reads as the separator.
+std::string DiagramText(const TDiagramma& d);
+std::string DiagramPairText(const TDiagramma& Left, const TDiagramma& Right);
+
 }  // namespace vialtro

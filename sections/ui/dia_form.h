@@ -195,7 +195,22 @@ public:
     void NextProblemClick();
     // Side 0 left, 1 right: the section's barrier switched, then computed.
     void MsoClick(int32_t Side);
+    // "Βελτίωση ορατότητας": the slopes of the current section opened
+    // where the sight-distance diagrams need it, under one undo block.
+    void VisibilityClick();
     void ObliqueClick();
+    // "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου": the existing road's cross
+    // slopes of a side (1 left, 2 right) from the sections' ground.
+    void ExistingRoadSlopesClick(int32_t Side);
+    // "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση": the cross slopes from the
+    // superelevation over a rail distance the user gives.
+    void SlopesFromSuperElevationClick();
+    // "Translate": the catalogue's and the typical sections' names again
+    // in the program's language.
+    void TranslateClick();
+    // After the set's works were read anew: in typical mode the typical
+    // section is computed again (its selection kept); the controls follow.
+    void AfterWorksImport();
     // Shows or hides the main window's section-controls host.
     void SectionPanelClick();
     void CalcClick();

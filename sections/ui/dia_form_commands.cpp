@@ -32,6 +32,9 @@
 #include "sections/ui/diax_sec_ergo_form.h"
 #include "sections/sec_splitters.h"
 #include "sections/works/benches.h"
+#include "sections/works/diagram_tools.h"
+#include "sections/pipeline/sight_clearance.h"
+#include "sections/sec_messages.h"
 #include "sections/works/works_closing.h"
 #include "sections/sec_point.h"
 #include "ui/docking/dockable_form_host.h"
@@ -229,6 +232,116 @@ void TDiaForm::MsoClick(int32_t Side)
     ComputeSectionInSet(*d, false, false, true);
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateSgPosothtes();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+namespace {
+
+// "Αρχικά Πρανή": the slopes kept where a sight-distance widening opened
+// them.
+constexpr int32_t OriginalSlopesWork = 28;
+
+}  // namespace
+
+void TDiaForm::VisibilityClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || Sec->Composite())
+        return;
+    if (!d->CalcOk) {
+        ShowMessageBox(TranslateText("Η διατομή δεν έχει υπολογισθεί."), TMsgKind::Error);
+        return;
+    }
+    const TDiagrammata* diags = Sec->Diagrammata();
+    const TDiagramma* left = diags ? diags->DiagrammaByCode(-6) : nullptr;
+    const TDiagramma* right = diags ? diags->DiagrammaByCode(6) : nullptr;
+    if (!left || !right) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν τα διαγράμματα ορατότητας.#13Πρέπει να γίνει ενημέρωση "
+                                     "διαγραμμάτων από την οριζοντιογραφία."),
+                       TMsgKind::Error);
+        return;
+    }
+    ClearForCommand();
+    d = Sec->Diatomh;
+    StartSectionUndo(TranslateText("Διόρθωση Ορατότητας"));
+    d->DelCurveByEKS(-1, OriginalSlopesWork, 0, 0);
+    const auto widen = [d](const TDiagramma* diagram, int32_t state, int32_t side) {
+        double y = 0, r = 0;
+        if (state != 0 || !diagram->YRValueAt(d->KmAA(), y, r))
+            return 0;
+        return FixNeededVisibility(*d, side, r, 0, y, true, OriginalSlopesWork);
+    };
+    const int32_t a = widen(left, d->XomStateL, 1);
+    const int32_t b = widen(right, d->XomStateR, 2);
+    if ((a < 0 || b < 0) && Sec->Errors)
+        Sec->Errors->AddMsg(secError, d,
+                            TranslateTextFmt("Κατά τη διάνοιξη των πρανών παρουσιάσθηκε σφάλμα Νο L%dR%d.", {a, b}));
+    if (a == 1 || b == 1) {
+        d->MeTypikh = 0;
+        ComputeSectionInSet(*d, false, true, true);
+        if (SectionControlForm && SectionControlForm->Sec)
+            SectionControlForm->DiatomhToForm();
+    }
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::ExistingRoadSlopesClick(int32_t Side)
+{
+    TDiagrammata* diags = Sec ? Sec->Diagrammata() : nullptr;
+    if (!diags || (Side != 1 && Side != 2))
+        return;
+    const int32_t code = Side == 1 ? -5 : 5;
+    if (!diags->DiagrammaByCode(code)) {
+        ShowMessageBox(TranslateText(Side == 1 ? "Δεν υπάρχει διάγραμμα Υφιστάμενου δρόμου Αριστερά."
+                                               : "Δεν υπάρχει διάγραμμα Υφιστάμενου δρόμου Δεξιά."),
+                       TMsgKind::Error);
+        return;
+    }
+    CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7);
+    if (Project)
+        Project->Change();
+}
+
+void TDiaForm::SlopesFromSuperElevationClick()
+{
+    TDiagrammata* diags = Sec ? Sec->Diagrammata() : nullptr;
+    if (!diags)
+        return;
+    if (ShowMessageBoxEx(TranslateText("Τα υπάρχοντα διαγράμματα επικλίσεων θα διαγραφούν. Συνέχεια;"),
+                         TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    double rails = 1.5;
+    if (!GetNumberDialog(rails, TranslateText("Απόσταση Σιδηροτροχιών"),
+                         TranslateText("Δώστε την απόσταση των σιδηροτροχιών:"), this, false, 0))
+        return;
+    if (!std::isfinite(rails) || std::fabs(rails) <= 1e-5)
+        return;
+    if (CreateEpikliseisFromSuperElevation(*diags, rails))
+        ShowMessageBox(TranslateText("Τα διαγράμματα δημιουργήθηκαν με επιτυχία."), TMsgKind::Information);
+    else
+        ShowMessageBox(TranslateText("Παρουσιάστηκε πρόβλημα κατά τη δημιουργία των διαγραμμάτων. Ελέξτε το "
+                                     "διάγραμμα υπερύψωσης."),
+                       TMsgKind::Error);
+    if (Project)
+        Project->Change();
+}
+
+void TDiaForm::AfterWorksImport()
+{
+    if (Sec && Sec->State() == ssTypicals && TypicalPanel)
+        TypicalPanel->UpdateTypikh(true);
+    UpdateControls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::TranslateClick()
+{
+    if (!Sec)
+        return;
+    Sec->RefreshAllNames();
     if (FGrx)
         FGrx->ChangeWorld();
 }

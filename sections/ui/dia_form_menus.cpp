@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <string_view>
 
 namespace vialtro {
 
@@ -166,7 +167,7 @@ void TDiaForm::BuildToolBars()
     registered(tbVertSections, "btnWall", "Εισαγωγή τοιχίου", "Εισαγωγή Τοιχίου");
     button(tbVertSections, "btnMsoLeft", "ΜΣΟ Αριστερά", [this] { MsoClick(0); });
     button(tbVertSections, "btnMsoRight", "ΜΣΟ Δεξιά", [this] { MsoClick(1); });
-    registered(tbVertSections, "btnVisibility", "Βελτίωση ορατότητας", "Βελτίωση ορατότητας");
+    button(tbVertSections, "btnVisibility", "Βελτίωση ορατότητας", [this] { VisibilityClick(); });
     button(tbVertSections, "btnOblique", "Λοξά μεγέθη", [this] { ObliqueClick(); })->setCheckable(true);
     button(tbVertSections, "btnCrop", "Αφαίρεση τμήματος γραμμών", [this] { CropClick(); });
     registered(tbVertSections, "btnEditLineXH", "Διόρθωση γραμμής (Χ,Η)", "Διόρθωση Γραμμής");
@@ -271,7 +272,10 @@ void TDiaForm::BuildMenus()
     for (const char* c : {"Γραμμών", "Ποσοστών", "Εμβαδών", "Στοιχείων Διατομών", "Στοιχείων Υπολογισμού",
                           "Εφαρμοσμένων Τοιχίων", "Διαγραμμάτων", "Υδραυλικών Στοιχείων", "Βιβλιοθήκης Σχεδίων",
                           "Βιβλιοθήκης Τοιχίων", "LandXML"}) {
-        registered(toAscii, c, nullptr, std::string("Εξαγωγή σε ASCII: ") + c);
+        QAction* a = registered(toAscii, c, nullptr, std::string("Εξαγωγή σε ASCII: ") + c);
+        // The program has no LandXML export: the entry stays hidden.
+        if (std::string_view(c) == "LandXML")
+            a->setVisible(false);
     }
     registered(file, "Εξαγωγή σε DXF");
     QMenu* allRoads = sub(file, "mi_DAllRoads", "Όλοι οι δρόμοι");
@@ -284,16 +288,18 @@ void TDiaForm::BuildMenus()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* tools = sub(DiaMenu, "mi_Tools", "Εργαλεία");
-    QAction* translate = registered(tools, "Translate", "mi_Translate");
-    translate->setVisible(false);
+    // Always hidden: the names in the language of the program after a
+    // change of language.
+    item(tools, "mi_Translate", "Translate", [this] { TranslateClick(); })->setVisible(false);
     registered(tools, "Στοιχεία Διατομών");
     item(tools, "mi_DTypStats", "Στατιστικά Τυπικών Διατομών", [this] { TypStatsClick(); });
     registered(tools, "Ποσοστά Προϊόντων Εκσκαφής");
     registered(tools, "Δημιουργία Διαγράμματος από Σημείο");
     QMenu* yfist = sub(tools, "mi_DYfistEpikl", "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου");
-    registered(yfist, "Αριστερά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Αριστερά");
-    registered(yfist, "Δεξιά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Δεξιά");
-    registered(tools, "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση");
+    item(yfist, "mi_DYfistEpiklLeft", "Αριστερά", [this] { ExistingRoadSlopesClick(1); });
+    item(yfist, "mi_DYfistEpiklRight", "Δεξιά", [this] { ExistingRoadSlopesClick(2); });
+    item(tools, "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση", "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση",
+         [this] { SlopesFromSuperElevationClick(); });
     item(tools, "Αντιγραφή Στοιχείων Δρόμων", "Αντιγραφή Στοιχείων Δρόμων", [this] { CopyRoadElementsClick(); });
 
     QMenu* work = sub(DiaMenu, "mi_Ergo", "Έργο");

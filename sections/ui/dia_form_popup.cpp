@@ -570,8 +570,9 @@ void TDiaForm::PopupClicked(const std::vector<TCloneable*>*, int32_t PopResult, 
                            TMsgKind::Warning);
             break;
         }
+        // The road set's own plan or profile, at that section.
         if (Host)
-            Host->ShowWorkspace(toWhat);
+            Host->ShowWorkspaceAt(Sec->RoadSetId(), toWhat, target);
         break;
     }
     case 452: {

@@ -6,7 +6,12 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/works/section_text.h"
 #include "sections/works/set_defaults.h"
+#include "sections/works_catalogue.h"
+#include "sections/ui/dia_form.h"
+#include "core/file_filters.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -169,6 +174,22 @@ bool PickLibrary(QWidget* parent, TSec& Sec, const char* Caption, const std::str
     return true;
 }
 
+// A composite set's catalogue keeps its composite settings.
+void AfterWorksImport(TSecProjectModel& Set)
+{
+    if (Set.Composite() && Set.Ergasies)
+        Set.Ergasies->FixErgasiesComposite();
+}
+
+// The window shows the new works.
+void AfterWorksImportWindow(TCommonForm& Form)
+{
+    if (auto* window = dynamic_cast<TDiaForm*>(&Form))
+        window->AfterWorksImport();
+    else
+        Form.UpdateControls();
+}
+
 }  // namespace
 
 void RegisterImportFromLibForm()
@@ -179,8 +200,32 @@ void RegisterImportFromLibForm()
         if (!Sec || !PickLibrary(&Form, *Sec, "Εισαγωγή Τυπ.Εργασιών", "*.KTE", file, sets))
             return;
         for (TSec* s : sets)
-            if (auto* set = dynamic_cast<TSecProjectModel*>(s))
-                LoadDefErgasies(*set, file, false);
+            if (auto* set = dynamic_cast<TSecProjectModel*>(s); set && LoadDefErgasies(*set, file, false))
+                AfterWorksImport(*set);
+        AfterWorksImportWindow(Form);
+    };
+    // The works of a road of another project file.
+    SectionCommands()["Εισαγωγή Τυπ. Εργασιών από Αρχεία Vialtro"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        if (!set)
+            return;
+        const std::string file = Form.ChooseCommandFile(false, FilterProject, "QZW",
+                                                        TranslateText("Εισαγωγή Τυπ.Εργασιών"), ProjectsFolder.string());
+        if (file.empty() || !LoadDefErgasies(*set, file, false))
+            return;
+        AfterWorksImport(*set);
+        AfterWorksImportWindow(Form);
+    };
+    // The five percentages of the sections from a text file.
+    SectionCommands()["Εισαγωγή από ASCII: Ποσοστών"] = [](TCommonForm& Form, TSec* Sec) {
+        if (!Sec)
+            return;
+        const std::string file = Form.ChooseCommandFile(false, FilterSectionPercentagesCsv, "APS",
+                                                        TranslateText("Εισαγωγή Ποσοστών από ASCII"));
+        if (file.empty())
+            return;
+        ImportPososta(*Sec, file, AskNameAndChainage(false) == FindByChainage ? FindByChainage : FindByName);
+        Form.UpdateControls();
     };
     const auto library = [](const char* caption, const char* pattern, bool walls) {
         return [=](TCommonForm& Form, TSec* Sec) {

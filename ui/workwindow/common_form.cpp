@@ -4,8 +4,10 @@
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/dialogs/alpha_hint_window.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/docking/dock_common.h"
 #include "ui/docking/dockable_window_manager.h"
 #include "ui/docking/dockable_form_host.h"
@@ -473,15 +475,37 @@ void TCommonForm::bnWorkspaceClick()
     pmWorkspace->popup(p);
 }
 
-std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt)
+std::string TCommonForm::ChooseCommandFolder(const std::string& Title)
+{
+    if (ChooseFolder)
+        return ChooseFolder(Title);
+    // It starts where the program's file dialogs do: the project's folder,
+    // or the one used last.
+    QString start;
+    if (Project && !RememberLastExportDir && !Project->FName.empty())
+        start = QString::fromStdString(Project->FName.parent_path().string());
+    return QFileDialog::getExistingDirectory(ParentForm ? ParentForm : this, QString::fromStdString(Title), start)
+        .toStdString();
+}
+
+std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt,
+                                           const std::string& Title, const std::string& Folder)
 {
     if (ChooseFile)
         return ChooseFile(Save, Filter, DefaultExt);
-    QFileDialog dialog(ParentForm ? ParentForm : this, QString(), QString(),
+    QFileDialog dialog(ParentForm ? ParentForm : this, QString::fromStdString(Title), QString::fromStdString(Folder),
                        QString::fromStdString(QtFilterText(Filter)));
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    // Without a folder of its own the dialog starts where the program's
+    // other file dialogs do: the project's folder, or the one used last.
+    if (Folder.empty() && Project) {
+        if (Save)
+            SetSaveDialogInitialDir(dialog, Project->FName.string());
+        else
+            SetOpenDialogInitialDir(dialog, Project->FName.string());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front().toStdString();

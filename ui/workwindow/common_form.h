@@ -156,6 +156,17 @@ public:
     virtual void Redo() = 0;
     // 0 plan, 1 profile, 2 sections, 3 3D.
     virtual void ShowWorkspace(int32_t Workspace) = 0;
+    // The workspace of a kind (0 plan, 1 profile, 2 sections, 3 composite
+    // sections) of a road set at the item of a position: the plan centred on
+    // the road's section station of that position, the road selected; the
+    // section of that position of the set's index current. False when it
+    // could not be shown (told).
+    virtual bool ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemIndex)
+    {
+        (void)RoadSetId, (void)ItemIndex;
+        ShowWorkspace(Kind == 3 ? 2 : Kind);
+        return true;
+    }
     virtual TDockableFormHost* QuickSettingsHost() = 0;
     // The host of the section window's docked panels; nothing where there
     // is none.
@@ -252,7 +263,14 @@ public:
     // DefaultExt when none is typed), or what a test puts in ChooseFile.
     // Empty on Cancel.
     std::function<std::string(bool Save, const std::string& Filter, const std::string& DefaultExt)> ChooseFile;
-    std::string ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt);
+    // Title, when given, is the dialog's (translated by the caller); the
+    // dialog starts in Folder when one is given.
+    std::string ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt,
+                                  const std::string& Title = {}, const std::string& Folder = {});
+    // The folder of a command that writes several files: a folder dialog,
+    // or what a test puts in ChooseFolder. Empty on Cancel.
+    std::function<std::string(const std::string& Title)> ChooseFolder;
+    std::string ChooseCommandFolder(const std::string& Title);
     ICommonFormHost* Host = nullptr;
     bool Closing = false;
     int32_t InsertPhase = 0;

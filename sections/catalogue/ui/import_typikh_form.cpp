@@ -7,6 +7,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "sections/catalogue/typ_ergasies_file.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
@@ -356,6 +357,39 @@ void RegisterImportTypikhCommands()
         f.exec();
         Refill(*d);
     };
+    // The set's works and typical sections into library files, which the
+    // imports "Από Βιβλιοθήκη" read.
+    const auto exportLibrary = [](bool Typicals) {
+        return [Typicals](TCommonForm& Form, TSec* Sec) {
+            auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+            if (!set || !set->Ergasies)
+                return;
+            if (Typicals && set->Typikes.Count() == 0) {
+                ShowMessageBox(TranslateText("Δεν υπάρχουν τυπικές διατομές."), TMsgKind::Warning);
+                return;
+            }
+            const std::string all = TranslateText("Όλα τα αρχεία") + " (*.*)|*.*";
+            const std::string filter =
+                Typicals ? TranslateText("Αρχεία Τυπ. Διατομών") + " (*.ktd)|*.ktd|" + all
+                         : TranslateText("Αρχεία Τυπ. Εργασιών") + " (*.kte)|*.kte|" + all;
+            const std::string file = Form.ChooseCommandFile(
+                true, filter, Typicals ? "KTD" : "KTE",
+                TranslateText(Typicals ? "Εξαγωγή Τυπ. Διατομών" : "Εξαγωγή Τυπ. Εργασιών"),
+                (LibraryFolder / CrossSectionLibrarySubfolder).string());
+            if (file.empty())
+                return;
+            const std::filesystem::path path = std::filesystem::u8path(file);
+            const std::string error = Typicals ? SaveTypikesLibrary(*set, path) : SaveTypErgasies(*set->Ergasies, path);
+            if (!error.empty()) {
+                ShowMessageBox(TranslateText("Αδύνατη η εγγραφή του αρχείου") + " " + file + "\n" + error,
+                               TMsgKind::Error);
+                return;
+            }
+            ShowMessageBox(TranslateTextFmt("Το αρχείο#13%s#13αποθηκεύθηκε.", {file}), TMsgKind::Information);
+        };
+    };
+    SectionCommands()["Εξαγωγή Τυπ. Εργασιών"] = exportLibrary(false);
+    SectionCommands()["Εξαγωγή Τυπ. Διατομών"] = exportLibrary(true);
 }
 
 }  // namespace vialtro

@@ -1,11 +1,76 @@
 #include "sections/earthworks/ui/xom_command.h"
 
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
 #include "sections/earthworks/ui/xom_form.h"
+#include "sections/earthworks/ui/xom_workbook.h"
+#include "sections/earthworks/xom_sheet.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 namespace vialtro {
+
+namespace {
+
+// The earthworks table of every road's ordinary sections into one
+// workbook; false when there was nothing to write or it could not be
+// written (told).
+bool ExportAllRoadsTables(TProject& Project, const std::filesystem::path& FileName, QWidget* Parent)
+{
+    struct TRoadTable {
+        std::unique_ptr<TXomSheet> Sheet;
+        std::string Name;
+    };
+    std::vector<TRoadTable> tables;
+    for (const auto& rs : Project.Manager->RoadSets) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(rs->Id, false));
+        if (!set || set->Composite() || !set->Ergasies || !set->Xomatismoi || set->SecIndex.Count() == 0)
+            continue;
+        if (set->Xomatismoi->Count() == 0)
+            set->Xomatismoi->NewPinakas();
+        // Every section of the road, the marks given back afterwards.
+        std::vector<bool> marks;
+        for (int32_t i = 0; i < set->SecIndex.Count(); ++i) {
+            marks.push_back(set->SecIndex[i]->Checked);
+            set->SecIndex[i]->Checked = set->SecIndex[i]->KmAA > UnsetKmAA;
+        }
+        TD_XomForm form(*set, *set->Ergasies, Parent);
+        form.ShowMessages = false;
+        form.XomToForm(*set->Xomatismoi->Item(0));
+        form.FormShow();
+        auto sheet = std::make_unique<TXomSheet>(true);
+        const bool built = form.SpreadsheetSheet(*sheet);
+        for (int32_t i = 0; i < set->SecIndex.Count() && i < static_cast<int32_t>(marks.size()); ++i)
+            set->SecIndex[i]->Checked = marks[static_cast<size_t>(i)];
+        if (built)
+            tables.push_back({std::move(sheet), rs->Name.empty() ? TranslateTextFmt("Δρόμος %d", {rs->Id}) : rs->Name});
+    }
+    if (tables.empty()) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν διατομές."), TMsgKind::Warning);
+        return false;
+    }
+    std::vector<TXomWorkbookSheet> sheets;
+    for (const TRoadTable& t : tables)
+        sheets.push_back({t.Sheet.get(), t.Name});
+    const std::string error = WriteXomWorkbook(sheets, FileName);
+    if (!error.empty()) {
+        ShowMessageBox(TranslateText("Πρόβλημα κατά την εξαγωγή σε Excel.") + "\n" + error, TMsgKind::Error);
+        return false;
+    }
+    ShowMessageBox(TranslateTextFmt("Το αρχείο#13%s#13αποθηκεύθηκε.", {FileName.string()}), TMsgKind::Information);
+    return true;
+}
+
+}  // namespace
 
 void RegisterXomPinakasCommand()
 {
@@ -14,6 +79,17 @@ void RegisterXomPinakasCommand()
         if (!set || !set->Ergasies || !set->Xomatismoi)
             return;
         OpenXomForm(*set, *set->Ergasies, *set->Xomatismoi, &Form);
+    };
+    SectionCommands()["Εξαγωγή Πινάκα Χωματισμών"] = [](TCommonForm& Form, TSec*) {
+        if (!Form.Project || !Form.Project->Manager)
+            return;
+        const std::string file = Form.ChooseCommandFile(true, TranslateText("Αρχεία Excel") + " (*.xlsx)|*.xlsx", "xlsx",
+                                                        TranslateText("Εξαγωγή Πινάκα Χωματισμών"));
+        if (file.empty())
+            return;
+        std::filesystem::path name = std::filesystem::u8path(file);
+        name.replace_extension(".xlsx");
+        ExportAllRoadsTables(*Form.Project, name, &Form);
     };
 }
 

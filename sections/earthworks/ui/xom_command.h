@@ -1,6 +1,9 @@
 #pragma once
-// The section window's command "Εκτύπωση Πίνακα Χωματισμών": the
-// earthworks table window on the window's set and its first table.
+// The section window's commands "Εκτύπωση Πίνακα Χωματισμών" (the
+// earthworks table window on the window's set and its first table) and
+// "Όλοι οι δρόμοι: Εξαγωγή Πινάκα Χωματισμών" (the first table of every
+// road's sections, all of them chosen, into one workbook, a sheet a road
+// named after it).
 
 namespace vialtro {
 

@@ -182,6 +182,9 @@ public:
     // False, nothing written, when no section is selected or the file
     // cannot be written (the message says which).
     bool ExportSpreadsheet(const std::filesystem::path& FileName);
+    // The spreadsheet's cells of the chosen sections (two rows a section);
+    // false, with the warning, when none is chosen.
+    bool SpreadsheetSheet(TXomSheet& sheet);
     bool ExportText(const std::filesystem::path& FileName);
 
     void TitloiBtnClick();

@@ -50,6 +50,8 @@ bool TD_XomForm::RunSheet(TXomSheet& sheet)
     return done;
 }
 
+bool TD_XomForm::SpreadsheetSheet(TXomSheet& sheet) { return RunSheet(sheet); }
+
 bool TD_XomForm::ExportSpreadsheet(const std::filesystem::path& FileName)
 {
     TXomSheet sheet(true);

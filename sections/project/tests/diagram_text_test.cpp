@@ -5,7 +5,12 @@
 
 #include "diagrams/model/diagramma.h"
 
+#include "core/program_settings.h"
+
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 using namespace vialtro;
 
@@ -85,4 +90,43 @@ TEST(DiagramTextFile, PointsGoIntoTheDiagramInStationOrder)
     EXPECT_EQ(d.iPoint(0)->Y, 1);
     EXPECT_EQ(d.iPoint(1)->Y, 2);
     EXPECT_EQ(d.iPoint(2)->X, 30);
+}
+
+// What the export writes the import reads back: the points of a single
+// diagram and of a pair, the start chainage added and taken off again, and
+// a point at chainage 0 with value 0 never taken for the pair's marker.
+TEST(DiagramTextFile, ExportedSinglesAndPairsReadBackPointForPoint)
+{
+    const int decimals = SecExportAsciiXYDecs;
+    SecExportAsciiXYDecs = 4;
+    TDiagramma left, right;
+    left.Name = "Διάγραμμα επικλίσεων αριστερά";
+    for (auto [x, y, r] : {std::tuple{0.0, 0.0, 0.0}, {12.5, -2.5, 150.0}, {80.0, 3.125, 0.0}})
+        left.AddPoint(-1, x, y, r);
+    for (auto [x, y, r] : {std::tuple{0.0, 2.5, 0.0}, {40.0, -1.0, 0.0}})
+        right.AddPoint(-1, x, y, r);
+    const auto points = [](const TDiagramma& d) {
+        std::vector<std::tuple<double, double, double>> p;
+        for (const TDiagrammaPoint& q : d.Points())
+            p.emplace_back(q.X, q.Y, q.R);
+        return p;
+    };
+    TDiagramTextFile single;
+    single.Prepare(DiagramText(left));
+    ASSERT_TRUE(single.SingleOk);
+    EXPECT_FALSE(single.PairsOk);
+    TDiagramma back;
+    TDiagramTextFile::AddPoints(back, single.Single);
+    EXPECT_EQ(points(back), points(left));
+
+    TDiagramTextFile pair;
+    pair.Prepare(DiagramPairText(left, right));
+    ASSERT_TRUE(pair.PairsOk);
+    TDiagramma l, r;
+    TDiagramTextFile::AddPoints(l, pair.Left);
+    TDiagramTextFile::AddPoints(r, pair.Right);
+    EXPECT_EQ(points(l), points(left));
+    EXPECT_EQ(points(r), points(right));
+    EXPECT_TRUE(pair.Messages.empty());
+    SecExportAsciiXYDecs = decimals;
 }

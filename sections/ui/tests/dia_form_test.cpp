@@ -4,6 +4,7 @@
 #include "core/global_texts.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/undo.h"
@@ -2359,6 +2360,150 @@ TEST_F(SectionWindow, TheUpdateFromTheProfileTakesTheGradeLineAndSaysSo)
         EXPECT_NE(axis->iPoint(i)->Y, -1234.5) << i;
     // The sections stay: the grade, not a new set of sections, was asked.
     EXPECT_EQ(set->SecIndex.Count(), sections);
+}
+
+// ---- the window's own commands of the tools and the vertical bar ----------------------
+
+// "Βελτίωση ορατότητας" on the current section: refused on a section not
+// computed and without both sight-distance diagrams; with them the cut
+// faces open to the free distance, the replaced faces kept once as
+// "Αρχικά Πρανή" (28), the section computed from its points, one undo
+// block bringing it back.
+TEST_F(SectionWindow, TheVisibilityButtonWidensTheCurrentSectionInOneUndoBlockOrSaysWhyNot)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    TDiatomh& d = *set.SecIndex[0]->Diatomh;
+    d.Fys()->ClearPoints();
+    for (int32_t i = 0; i <= 60; ++i)
+        d.Fys()->NewPoint(-1, spPoint, -30 + i, 104, 0);
+    d.Tex()->ClearPoints();
+    d.TexPer()->ClearPoints();
+    for (const auto& [x, y] : {std::pair{-20.0, 104.0}, {-9.0, 104.0}, {-5.0, 99.9}, {0.0, 100.0}, {5.0, 99.9},
+                               {9.0, 104.0}, {20.0, 104.0}}) {
+        d.Tex()->NewPoint(-1, spPoint, x, y, 0);
+        d.TexPer()->NewPoint(-1, spPoint, x, y, 0);
+    }
+    d.MeTypikh = 1;
+    d.XomStateL = d.XomStateR = 0;
+    Open();
+    QAction* button = Form->findChild<QAction*>("btnVisibility");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    d.CalcOk = false;
+    Messages.clear();
+    button->trigger();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Η διατομή δεν έχει υπολογισθεί."}));
+    d.CalcOk = true;
+    Messages.clear();
+    button->trigger();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Δεν υπάρχουν τα διαγράμματα ορατότητας.", 0), 0u) << Messages[0];
+    EXPECT_EQ(d.Tex()->Count(), 7);
+    for (int32_t code : {-6, 6}) {
+        TDiagramma& v = set.Diagrammata()->ReNewDiagramma(code, "ορατότητα");
+        v.AddPoint(-1, 0, 8, 1);
+        v.AddPoint(-1, 40, 8, 1);
+    }
+    Messages.clear();
+    button->trigger();
+    // The widening itself reports no error (the computation of this bare
+    // section may say what it cannot join).
+    for (int32_t i = 0; i < set.Errors->Count(); ++i)
+        EXPECT_EQ(set.Errors->Item(i)->Msg.Mess.find("Κατά τη διάνοιξη"), std::string::npos)
+            << set.Errors->Item(i)->Msg.Mess;
+    EXPECT_EQ(d.MeTypikh, 0);
+    EXPECT_EQ(d.CurveByEKSCount(28, 0, 0), 2);
+    double right = -1e9;
+    for (int32_t i = 0; i < d.Tex()->Count(); ++i)
+        if (d.Tex()->GetY(i) == 104)
+            right = std::max(right, d.Tex()->GetX(i));
+    EXPECT_GT(right, 20) << "the right face went beyond its old crest";
+    ASSERT_TRUE(d.SecUndo->UndoAction());
+    TDiatomh& back = *set.SecIndex[0]->Diatomh;
+    EXPECT_EQ(back.CurveByEKSCount(28, 0, 0), 0);
+    EXPECT_EQ(back.MeTypikh, 1);
+}
+
+// The existing road's cross slopes of a side need its existing-road
+// diagram; the slopes from the superelevation ask first, then the rail
+// distance, and say how it went.
+TEST_F(SectionWindow, TheToolsEntriesBuildTheCrossSlopeDiagramsOrSayWhyNot)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    Open();
+    TDiagrammata& diags = *set.Diagrammata();
+    QAction* left = Form->findChild<QAction*>("mi_DYfistEpiklLeft");
+    QAction* right = Form->findChild<QAction*>("mi_DYfistEpiklRight");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->isEnabled());
+    diags.DeleteDiagram(-5);
+    diags.DeleteDiagram(5);
+    Messages.clear();
+    left->trigger();
+    right->trigger();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Δεν υπάρχει διάγραμμα Υφιστάμενου δρόμου Αριστερά.",
+                                                  "Δεν υπάρχει διάγραμμα Υφιστάμενου δρόμου Δεξιά."}));
+    // The existing road's edge 10 m right of the axis: the slope from the
+    // axis to there on the ground, in percent.
+    TDiagramma& edge = diags.ReNewDiagramma(5, "υφιστάμενος");
+    edge.AddPoint(-1, 0, 10, 0);
+    edge.AddPoint(-1, 40, 10, 0);
+    Messages.clear();
+    right->trigger();
+    const TDiagramma* slopes = diags.DiagrammaByCode(7);
+    ASSERT_NE(slopes, nullptr);
+    EXPECT_EQ(slopes->Count(), 3);
+
+    QAction* fromSuper = Form->findChild<QAction*>("Δημιουργία Διαγρ. Επικλ. από Υπερύψωση");
+    ASSERT_NE(fromSuper, nullptr);
+    TDiagramma& super = diags.ReNewDiagramma(16, "υπερύψωση");
+    super.AddPoint(-1, 0, 0.15, 0);
+    super.AddPoint(-1, 40, -0.15, 0);
+    // No: nothing asked further, nothing made.
+    diags.DeleteDiagram(-4);
+    diags.DeleteDiagram(4);
+    Answers = {mrNo};
+    Messages.clear();
+    fromSuper->trigger();
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(diags.DiagrammaByCode(4), nullptr);
+    // Yes and a rail distance of 1.5 (the proposed one): both diagrams.
+    Answers = {mrYes};
+    Messages.clear();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    fromSuper->trigger();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1], "Τα διαγράμματα δημιουργήθηκαν με επιτυχία.");
+    ASSERT_NE(diags.DiagrammaByCode(-4), nullptr);
+    ASSERT_NE(diags.DiagrammaByCode(4), nullptr);
+    // 0.15 m over 1.5 m: 10 % on the raised side, 0 on the other.
+    const double l = std::fabs(diags.DiagValueAt(-4, 0, -1)), r = std::fabs(diags.DiagValueAt(4, 0, -1));
+    EXPECT_NEAR(std::max(l, r), 10, 1e-9);
+    EXPECT_NEAR(std::min(l, r), 0, 1e-9);
+}
+
+// "Translate", always hidden, names the catalogue's works in the language
+// of the program again.
+TEST_F(SectionWindow, TheHiddenTranslateEntryNamesTheWorksAgain)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    QAction* translate = Form->findChild<QAction*>("mi_Translate");
+    ASSERT_NE(translate, nullptr);
+    EXPECT_FALSE(translate->isVisible());
+    // The program switched to English with the work's Greek name in the
+    // table.
+    TGroupEntry entry;
+    entry.Texts = {"Φυσικό Έδαφος", "Natural Ground", "", ""};
+    SetTranslations({entry}, {true, true, false, false});
+    SetTranslationLanguages("EL", "EN");
+    set.Ergasies->Ergasia(1).Name = "Φυσικό Έδαφος";
+    translate->trigger();
+    EXPECT_EQ(set.Ergasies->Ergasia(1).Name, "Natural Ground");
+    FreeTranslations();
 }
 
 }  // namespace

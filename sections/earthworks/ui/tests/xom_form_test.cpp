@@ -723,3 +723,73 @@ TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictu
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// "Όλοι οι δρόμοι: Εξαγωγή Πινάκα Χωματισμών": the first table of every
+// road with sections into one workbook, a sheet a road named after it (a
+// name a sheet cannot hold made fit, a repeated one numbered), every
+// section of the road in it; the road's marks as they were afterwards.
+TEST_F(XomFormSample, TheAllRoadsExportWritesOneSheetARoadReadByOpenpyxl)
+{
+    RegisterXomPinakasCommand();
+    TMessages boxes;
+    TProject project;
+    const auto road = [&](int32_t id, const std::string& name, int sections) {
+        TRoadSet* rs = project.Manager->AddRoadSet(id);
+        rs->Name = name;
+        rs->SecExists = true;
+        auto made = ProjectModelRegistry().SectionSet(project);
+        made->SetRoadSetId(id);
+        project.SecList.push_back(std::move(made));
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+        for (int i = 0; i < sections; ++i) {
+            TDiatomh* d = nullptr;
+            EXPECT_TRUE(set.NewDiatByKmPos("Δ" + std::to_string(i + 1), 20.0 * i, DiaMode::dmIndexed, d));
+            auto fill = std::make_unique<TCalcedSthlh>();
+            fill->sCode = 1;
+            fill->Embado = 5.0 * id;
+            fill->Mhkos = 10;
+            d->CalcedSthles.Add(std::move(fill));
+        }
+        for (int32_t i = set.SecIndex.Count() - 1; i >= 0; --i)
+            if (set.SecIndex[i]->Name == "??")
+                set.DelDiatByIndex(i);
+        return &set;
+    };
+    TSecProjectModel* first = road(1, "Κεντρικός", 3);
+    road(2, "Κόμβος/Β", 2);
+    road(3, "Κεντρικός", 2);
+    first->SecIndex[1]->Checked = true;
+    TTestWorkForm window;
+    window.Project = &project;
+    TempFolder dir;
+    window.ChooseFile = [&](bool save, const std::string&, const std::string&) {
+        EXPECT_TRUE(save);
+        return (dir.Path / "roads.xls").string();
+    };
+    ASSERT_TRUE(RunSectionCommand("Εξαγωγή Πινάκα Χωματισμών", window, first));
+    const fs::path book = dir.Path / "roads.xlsx";
+    ASSERT_TRUE(fs::exists(book)) << (boxes.Seen.empty() ? "" : boxes.Seen.back().Text);
+    EXPECT_FALSE(first->SecIndex[0]->Checked);
+    EXPECT_TRUE(first->SecIndex[1]->Checked);
+    const fs::path script = dir.Path / "check.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+assert wb.sheetnames == ['Κεντρικός', 'Κόμβος_Β', 'Κεντρικός (2)'], wb.sheetnames
+# Each road's sections, each with its area, and the road's total volume
+# (the area over the applicable lengths 10, 20, ..., 10).
+for name, sections, area, total in [('Κεντρικός', 3, 5, 200), ('Κόμβος_Β', 2, 10, 200), ('Κεντρικός (2)', 2, 15, 300)]:
+    ws = wb[name]
+    rows = [r for r in ws.iter_rows(min_row=12, values_only=True) if r[0] is not None]
+    assert [r[0] for r in rows] == ['Δ%d' % (i + 1) for i in range(sections)] + ['Σύνολο'], (name, rows)
+    assert all(r[4] == area for r in rows[:-1]), (name, rows)
+    assert abs(rows[-1][5] - total) < 1e-9, (name, rows[-1])
+print('ok')
+)";
+    EXPECT_EQ(Shell(Python() + " '" + script.string() + "' '" + book.string() + "'"), 0);
+}
+
+}  // namespace
+}  // namespace vialtro
