@@ -11,6 +11,7 @@
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_form.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ protected:
         ProjectModelRegistry() = TProjectModelRegistry{};
         RegisterDiagrams(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
+        // The window's tools move section lines through the hook the
+        // program's start-up fills.
+        SavedTransform = WorkWindowHooks().TransformItem;
+        WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
         SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r.Text);
             if (Answers.empty())
@@ -40,6 +45,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler(SavedHandler);
+        WorkWindowHooks().TransformItem = SavedTransform;
         ProjectModelRegistry() = Saved;
     }
 
@@ -103,6 +109,7 @@ protected:
 
     TProjectModelRegistry Saved;
     TMessageBoxHandler SavedHandler;
+    std::function<bool(TCommonForm&, TGrxItem&, int32_t)> SavedTransform;
     TProject Project;
     std::vector<std::string> Messages;
     std::deque<int> Answers;
