@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -56,6 +58,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -80,15 +83,31 @@ namespace {
 // who types the name and presses Save.
 void AnswerNextFileDialog(const fs::path& File)
 {
+    // One answer waits at a time: an earlier one that found no dialog (its
+    // route wrote without asking) must not answer this one's dialog with
+    // its own name, whichever timer a loaded machine runs first.
+    static QPointer<QTimer> pending;
+    if (pending) {
+        pending->stop();
+        pending->deleteLater();
+    }
     auto* timer = new QTimer;
+    pending = timer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, File] {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, File, tries] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
+            return;
+        // The dialog takes the name only once it is laid out and its folder
+        // read, which a loaded machine may delay: until it says it holds the
+        // name, the next tick tries again.
+        const QString name = QString::fromStdString(File.string());
+        dialog->selectFile(name);
+        if (!dialog->selectedFiles().contains(name) && ++*tries < 100)
             return;
         timer->stop();
         timer->deleteLater();
-        dialog->selectFile(QString::fromStdString(File.string()));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
@@ -406,9 +425,12 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_EQ(superCheck.Pages, super->Count());
     for (size_t p = 0; p < superCheck.InkPerPage.size(); ++p)
         EXPECT_GT(superCheck.InkPerPage[p], 300) << "page " << p + 1;
+    // The diagram's DXF through the window's own file choice (the profile's
+    // above went through the dialog a user sees).
     const fs::path superDxf = Out("superelevation.dxf");
-    AnswerNextFileDialog(superDxf);
+    lse->ChooseFile = [&](bool, const std::string&, const std::string&) { return superDxf.string(); };
     ProfileAction(*lse, "mi_SuperElDXFOut")->trigger();
+    lse->ChooseFile = nullptr;
     ASSERT_TRUE(fs::exists(superDxf)) << Said();
     const auto superAudit = dxftest::AuditWithEzdxf(superDxf);
     ASSERT_TRUE(superAudit.Ran) << superAudit.Output;
