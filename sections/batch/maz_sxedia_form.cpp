@@ -319,8 +319,8 @@ TD_MazSxediaForm::TD_MazSxediaForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget*
             RefLineeCode = w->eCode();
     });
     // Ordinal boxes step over 0.
-    for (auto [box, value] : {std::pair{seRefLineNo, &RefLineNo}, {seRefPoint, &RefPointNo}})
-        connect(box, &QSpinBox::valueChanged, this, [box, value](int v) {
+    for (const auto& ordinal : {std::pair{seRefLineNo, &RefLineNo}, {seRefPoint, &RefPointNo}})
+        connect(ordinal.first, &QSpinBox::valueChanged, this, [box = ordinal.first, value = ordinal.second](int v) {
             if (v == 0) {
                 const int next = *value > 0 ? -1 : 1;
                 *value = next;
