@@ -7,7 +7,7 @@
 // Stored, the layer table is a header record (key kind int32, tolerance
 // float64, count int32) and one record per mapping: the layer name as ANSI
 // text, the work code int32 and the join flag as one byte.
-#include "document/stream.h"
+#include "core/stream.h"
 #include "geometry/unique_list.h"
 
 #include <cstdint>

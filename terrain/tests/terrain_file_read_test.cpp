@@ -8,7 +8,7 @@
 #include "terrain/terrain_set.h"
 
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 
