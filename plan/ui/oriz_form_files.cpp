@@ -9,7 +9,7 @@
 #include "plan/ui/oriz_form_imports.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 #include "plan/ui/diat_from_dxf_form.h"
 #include "document/manager.h"
 #include "document/road_set.h"
