@@ -16,6 +16,14 @@ if(VIALTRO_MOLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# A class declared struct in one place and class in another.
+add_compile_options(-Wmismatched-tags)
+# The test builds keep the project's own code free of warnings (the headers of
+# the system and of outside libraries are not ours and warn nothing).
+option(VIALTRO_WERROR "Warnings in the project's own code are errors" OFF)
+if(VIALTRO_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(VIALTRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

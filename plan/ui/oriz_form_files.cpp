@@ -1,6 +1,5 @@
 // The plan window's file commands: the plan drawing read from and written
 // to files.
-// The road header comes before Qt's, whose "emit" it uses as a name.
 #include "road/road.h"
 
 #include "plan/ui/oriz_form.h"

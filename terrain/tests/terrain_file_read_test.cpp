@@ -26,7 +26,7 @@ namespace {
 
 struct TSourcePoint {
     double X, Y, Z;
-    std::string Name;
+    std::string Name{};
     bool Enabled = true;
     uint32_t Color = 0xFFFFFF;
 };
