@@ -11,6 +11,52 @@
 #     A GoogleTest program vialtro_<name>_tests from tests/*.cpp, linked with
 #     vialtro_<name>; its tests are found by gtest_discover_tests.
 
+# vialtro_path_definitions(<target> <NAME> <path> [<NAME> <path>]...)
+#   Defines each NAME in the target's sources as the text of its path, a file
+#   or folder of the source or build tree (a relative path is one in the build
+#   tree), relative to the build tree's top folder; the program works in that
+#   folder wherever it is started, as ctest runs it. So no object holds the
+#   path of the checkout, and a clone in another folder compiles the same
+#   objects and shares the compile cache. The programs of libFuzzer, started
+#   on corpus folders named relative to where they start, get absolute paths.
+function(vialtro_path_definitions target)
+  set(absolute OFF)
+  if(VIALTRO_FUZZ AND target MATCHES "^fuzz_")
+    set(absolute ON)
+  endif()
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name path)
+    if(path MATCHES "^\\$<")
+      set(relative "$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>")
+      if(absolute)
+        set(relative "${path}")
+      endif()
+    elseif(IS_ABSOLUTE "${path}")
+      file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+      if(relative STREQUAL "")
+        set(relative ".")
+      endif()
+      if(absolute)
+        set(relative "${path}")
+      elseif(path MATCHES "/$" AND NOT relative MATCHES "/$")
+        string(APPEND relative "/")
+      endif()
+    else()
+      set(relative "${path}")
+      if(absolute)
+        set(relative "${CMAKE_BINARY_DIR}/${path}")
+      endif()
+    endif()
+    target_compile_definitions(${target} PRIVATE "${name}=\"${relative}\"")
+  endwhile()
+  if(NOT absolute)
+    target_link_libraries(${target} PRIVATE vialtro_build_tree_folder)
+  endif()
+endfunction()
+# The start-up step of those programs that moves into the build tree's top folder.
+add_library(vialtro_build_tree_folder OBJECT ${PROJECT_SOURCE_DIR}/cmake/build_tree_folder.cpp)
+
 function(vialtro_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -58,9 +104,9 @@ function(vialtro_tests name)
   else()
     target_link_libraries(vialtro_${name}_tests PRIVATE vialtro_${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   endif()
-  target_compile_definitions(vialtro_${name}_tests PRIVATE
-    VIALTRO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    VIALTRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  vialtro_path_definitions(vialtro_${name}_tests
+    VIALTRO_TEST_DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/data
+    VIALTRO_BINARY_DIR ${CMAKE_BINARY_DIR})
   if(ARG_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     set_target_properties(vialtro_${name}_tests PROPERTIES AUTOMOC ON)
