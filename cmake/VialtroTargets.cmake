@@ -9,7 +9,8 @@
 #     is linked.
 #   vialtro_tests(<name> [QT] [DEPS <targets>...])
 #     A GoogleTest program vialtro_<name>_tests from tests/*.cpp, linked with
-#     vialtro_<name>; its tests are found by gtest_discover_tests.
+#     vialtro_<name>; each of its test suites is a test of ctest (see
+#     vialtro_test_suites).
 
 # Precompiled headers: the standard headers for the libraries of the model,
 # with Qt's for the libraries on Qt, and with GoogleTest's for the tests. A
@@ -194,11 +195,41 @@ function(vialtro_tests name)
   else()
     vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
-  gtest_discover_tests(vialtro_${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# vialtro_test_suites(<target> [ENVIRONMENT <list>])
+#   Each test suite of the GoogleTest program <target> becomes a test of
+#   ctest, named after the suite, that runs the suite's tests in one process
+#   in the top folder of the build tree. ctest lists the program's tests when
+#   the program is newer than its list. A process for each single test would
+#   spend most of its time starting: the sanitizers and the shared libraries
+#   cost a test program about 0.3 s of processor time before its first test.
+#   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`.
+function(vialtro_test_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  set(environment "")
+  foreach(variable IN LISTS ARG_ENVIRONMENT)
+    string(APPEND environment " [==[${variable}]==]")
+  endforeach()
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${base}.cmake]==] OR
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
+    vialtro_write_test_suites(PROGRAM [==[$<TARGET_FILE:${target}>]==]
+      WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==]
+      ENVIRONMENT${environment}
+      OUTPUT [==[${base}.cmake]==])
+  endif()
+  include([==[${base}.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # vialtro_fuzz_target(<name> <source> DEPS <targets>...)
