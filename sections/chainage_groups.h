@@ -97,6 +97,10 @@ public:
     void SaveToStream(TStream& St) const;
 
     double myEpsilon = 0.0;
+
+private:
+    // Only groups go in, through the owning Insert above.
+    using TSortedList::Insert;
 };
 
 }  // namespace vialtro

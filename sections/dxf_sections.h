@@ -52,6 +52,10 @@ public:
     void SaveToStream(TStream& St) const;
 
     double myEpsilon = 0.0;
+
+private:
+    // Only mappings go in, through the owning Insert above.
+    using TSortedList::Insert;
 };
 
 struct TDxfPoint {
