@@ -76,6 +76,13 @@ function(vialtro_precompiled_header_donors)
       endif()
     endif()
     target_precompile_headers(${donor} PRIVATE ${headers})
+    # The header is made from its sources alone, never beside its old bytes
+    # (see cmake/fresh_output.sh), so that every clone takes the same bytes
+    # from the compile cache and so finds the objects compiled with them.
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER
+        "/bin/sh;${PROJECT_SOURCE_DIR}/cmake/fresh_output.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
   endforeach()
 endfunction()
 
