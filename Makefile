@@ -1,10 +1,13 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds Vialtro and starts it on the sample project
 #               (the English one; SAMPLE=samples/Sample.qzw for the Greek one)
-#   make test   installs what is missing, builds everything and runs every test
+#   make test   installs what is missing, builds everything, compiles one library
+#               with clang as the fuzz build does, and runs every test
 #   make bench  builds the release benchmarks, runs them all and prints the table of
 #               comparisons with their peers (scripts/bench.py)
-# CI sets CI=true, which builds with the ci preset instead of dev.
+# CI sets CI=true, which builds with the ci preset instead of dev: the same
+# objects in another folder, so that a clone shares the compile cache with the
+# working tree's build.
 
 ifeq ($(CI),true)
 TEST_PRESET := ci
@@ -15,7 +18,7 @@ RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE := samples/Sample_EN.qzw
 
-.PHONY: all run test bench deps build-run build-test fuzz fuzz-run clean
+.PHONY: all run test bench deps build-run build-test clang-check fuzz fuzz-run clean
 
 all: build-test
 
@@ -37,7 +40,16 @@ build-test: deps build/$(TEST_PRESET)/build.ninja
 run: build-run
 	sh scripts/run.sh build/$(RUN_PRESET)/bin/vialtro $(SAMPLE)
 
-test: build-test
+# What only clang refuses breaks the fuzz build: the sources of one library
+# that uses C++20 throughout, compiled by the fuzz build (clang) in its own
+# folder, without the libraries below it (vialtro_clang_check).
+build/fuzz/build.ninja: | deps
+	cmake --preset fuzz
+
+clang-check: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz --target vialtro_clang_check -j $(JOBS)
+
+test: build-test clang-check
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
 
 bench: deps build/$(RUN_PRESET)/build.ninja

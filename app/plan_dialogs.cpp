@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/project.h"
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"

@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 
 #include "core/message_box.h"

@@ -74,7 +74,7 @@ std::vector<TJustifiedLine> JustifyParagraph(const std::string& Paragraph, doubl
                 words.push_back(word);
     }
     std::vector<TJustifiedLine> lines;
-    auto emit = [&](std::string Text, bool Broken) {
+    auto addLine = [&](std::string Text, bool Broken) {
         if (!Text.empty() && Text.back() == ' ')
             Text.pop_back();
         TJustifiedLine line{Text, Broken, 0};
@@ -96,10 +96,10 @@ std::vector<TJustifiedLine> JustifyParagraph(const std::string& Paragraph, doubl
                     line = words[i];
                     break;
                 }
-                emit(words[i], true);
+                addLine(words[i], true);
                 continue;
             }
-            emit(line, true);
+            addLine(line, true);
             line.clear();
             --i;  // the word is tried again on the new line
             continue;
@@ -108,7 +108,7 @@ std::vector<TJustifiedLine> JustifyParagraph(const std::string& Paragraph, doubl
         if (!last)
             line += ' ';
     }
-    emit(line, false);
+    addLine(line, false);
     return lines;
 }
 

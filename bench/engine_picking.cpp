@@ -21,7 +21,7 @@
 //     vertex, for the segments meeting the box of the tolerance around it.
 //     Two sizes four times apart show how the search grows (one run each:
 //     the peer takes a minute at the larger).
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/model_3ds.h"
 #include "engine/quad_tree.h"
 #include "engine/ray_queries.h"

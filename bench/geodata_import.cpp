@@ -9,7 +9,7 @@
 // once per run in the temporary folder.
 #include "document/project.h"
 #include "platform/gdal_library.h"
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 #include "terrain/gdal/dem_exchange.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"

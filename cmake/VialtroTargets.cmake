@@ -9,7 +9,136 @@
 #     is linked.
 #   vialtro_tests(<name> [QT] [DEPS <targets>...])
 #     A GoogleTest program vialtro_<name>_tests from tests/*.cpp, linked with
-#     vialtro_<name>; its tests are found by gtest_discover_tests.
+#     vialtro_<name>; each of its test suites is a test of ctest (see
+#     vialtro_test_suites).
+
+# Precompiled headers: the standard headers for the libraries of the model,
+# with Qt's for the libraries on Qt, and with GoogleTest's for the tests. A
+# header is precompiled once for each kind of target, by a small target of its
+# own, and every target of that kind reuses it: a precompiled header serves
+# only compiles with the options it was made with (optimisation, sanitizers,
+# position independence), which every target of one kind shares. Only the
+# headers of the system go in, which never change with the sources.
+option(VIALTRO_PCH "Precompile the standard, Qt and GoogleTest headers" ON)
+set(VIALTRO_PCH_STD
+  <algorithm> <array> <charconv> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <limits> <map> <memory> <numbers> <optional> <set> <span> <stdexcept> <string>
+  <string_view> <system_error> <unordered_map> <utility> <vector>)
+set(VIALTRO_PCH_QT
+  <QAction> <QApplication> <QButtonGroup> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox>
+  <QFileDialog> <QFormLayout> <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent>
+  <QLabel> <QLineEdit> <QListWidget> <QMenu> <QMenuBar> <QMouseEvent> <QPainter> <QPixmap> <QPushButton>
+  <QRadioButton> <QScrollArea> <QSpinBox> <QStyle> <QTabWidget> <QTableWidget> <QTimer> <QToolBar>
+  <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(VIALTRO_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# The test, fuzz-replay and benchmark programs of a sanitizer build compile
+# their own sources without optimisation: they only drive the libraries, which
+# keep theirs, and the benchmarks are never timed in such a build.
+if(VIALTRO_SANITIZE AND NOT VIALTRO_FUZZ)
+  set(VIALTRO_PROGRAM_OPTIONS -O0)
+else()
+  set(VIALTRO_PROGRAM_OPTIONS)
+endif()
+
+# vialtro_precompiled_header_donors()
+#   Makes the targets that precompile the headers of each kind, in the top
+#   folder: model and qt, with the tests also test and qt_test.
+function(vialtro_precompiled_header_donors)
+  if(NOT VIALTRO_PCH)
+    return()
+  endif()
+  set(kinds model qt)
+  if(VIALTRO_BUILD_TESTS)
+    list(APPEND kinds test qt_test)
+  endif()
+  foreach(kind IN LISTS kinds)
+    set(donor vialtro_pch_${kind})
+    add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_donor.cpp)
+    set(headers ${VIALTRO_PCH_STD})
+    if(kind MATCHES "qt")
+      find_package(Qt6 REQUIRED COMPONENTS Widgets)
+      target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+      list(APPEND headers ${VIALTRO_PCH_QT})
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
+      target_compile_options(${donor} PRIVATE ${VIALTRO_PROGRAM_OPTIONS})
+      list(APPEND headers ${VIALTRO_PCH_TEST})
+      if(kind STREQUAL "qt_test")
+        find_package(Qt6 REQUIRED COMPONENTS Test)
+        target_link_libraries(${donor} PRIVATE Qt6::Test)
+        list(APPEND headers <QTest>)
+      else()
+        # Like the programs that reuse it: position-independent executable code.
+        set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${donor} PRIVATE -fPIE)
+      endif()
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+    # The header is made from its sources alone, never beside its old bytes
+    # (see cmake/fresh_output.sh), so that every clone takes the same bytes
+    # from the compile cache and so finds the objects compiled with them.
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER
+        "/bin/sh;${PROJECT_SOURCE_DIR}/cmake/fresh_output.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
+  endforeach()
+endfunction()
+
+# vialtro_precompiled_headers(<target> <kind>)
+#   The target reuses the precompiled headers of its kind.
+function(vialtro_precompiled_headers target kind)
+  if(TARGET vialtro_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM vialtro_pch_${kind})
+  endif()
+endfunction()
+
+# vialtro_path_definitions(<target> <NAME> <path> [<NAME> <path>]...)
+#   Defines each NAME in the target's sources as the text of its path, a file
+#   or folder of the source or build tree (a relative path is one in the build
+#   tree), relative to the build tree's top folder; the program works in that
+#   folder wherever it is started, as ctest runs it. So no object holds the
+#   path of the checkout, and a clone in another folder compiles the same
+#   objects and shares the compile cache. The programs of libFuzzer, started
+#   on corpus folders named relative to where they start, get absolute paths.
+function(vialtro_path_definitions target)
+  set(absolute OFF)
+  if(VIALTRO_FUZZ AND target MATCHES "^fuzz_")
+    set(absolute ON)
+  endif()
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name path)
+    if(path MATCHES "^\\$<")
+      set(relative "$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>")
+      if(absolute)
+        set(relative "${path}")
+      endif()
+    elseif(IS_ABSOLUTE "${path}")
+      file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+      if(relative STREQUAL "")
+        set(relative ".")
+      endif()
+      if(absolute)
+        set(relative "${path}")
+      elseif(path MATCHES "/$" AND NOT relative MATCHES "/$")
+        string(APPEND relative "/")
+      endif()
+    else()
+      set(relative "${path}")
+      if(absolute)
+        set(relative "${CMAKE_BINARY_DIR}/${path}")
+      endif()
+    endif()
+    target_compile_definitions(${target} PRIVATE "${name}=\"${relative}\"")
+  endwhile()
+  if(NOT absolute)
+    target_link_libraries(${target} PRIVATE vialtro_build_tree_folder)
+  endif()
+endfunction()
+# The start-up step of those programs that moves into the build tree's top folder.
+add_library(vialtro_build_tree_folder OBJECT ${PROJECT_SOURCE_DIR}/cmake/build_tree_folder.cpp)
 
 function(vialtro_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES" ${ARGN})
@@ -34,6 +163,9 @@ function(vialtro_library name)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     set_target_properties(vialtro_${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(vialtro_${name} PUBLIC Qt6::Widgets)
+    vialtro_precompiled_headers(vialtro_${name} qt)
+  else()
+    vialtro_precompiled_headers(vialtro_${name} model)
   endif()
 endfunction()
 
@@ -58,19 +190,53 @@ function(vialtro_tests name)
   else()
     target_link_libraries(vialtro_${name}_tests PRIVATE vialtro_${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   endif()
-  target_compile_definitions(vialtro_${name}_tests PRIVATE
-    VIALTRO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    VIALTRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  vialtro_path_definitions(vialtro_${name}_tests
+    VIALTRO_TEST_DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/data
+    VIALTRO_BINARY_DIR ${CMAKE_BINARY_DIR})
+  target_compile_options(vialtro_${name}_tests PRIVATE ${VIALTRO_PROGRAM_OPTIONS})
   if(ARG_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     set_target_properties(vialtro_${name}_tests PROPERTIES AUTOMOC ON)
     target_link_libraries(vialtro_${name}_tests PRIVATE Qt6::Widgets Qt6::Test)
+    vialtro_precompiled_headers(vialtro_${name}_tests qt_test)
+  else()
+    vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
-  gtest_discover_tests(vialtro_${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# vialtro_test_suites(<target> [ENVIRONMENT <list>])
+#   Each test suite of the GoogleTest program <target> becomes a test of
+#   ctest, named after the suite, that runs the suite's tests in one process
+#   in the top folder of the build tree. ctest lists the program's tests when
+#   the program is newer than its list. A process for each single test would
+#   spend most of its time starting: the sanitizers and the shared libraries
+#   cost a test program about 0.3 s of processor time before its first test.
+#   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`.
+function(vialtro_test_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  set(environment "")
+  foreach(variable IN LISTS ARG_ENVIRONMENT)
+    string(APPEND environment " [==[${variable}]==]")
+  endforeach()
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${base}.cmake]==] OR
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
+    vialtro_write_test_suites(PROGRAM [==[$<TARGET_FILE:${target}>]==]
+      WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==]
+      ENVIRONMENT${environment}
+      OUTPUT [==[${base}.cmake]==])
+  endif()
+  include([==[${base}.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # vialtro_fuzz_target(<name> <source> DEPS <targets>...)
@@ -81,6 +247,7 @@ function(vialtro_fuzz_target name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(fuzz_${name} ${source})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(fuzz_${name} PRIVATE ${VIALTRO_PROGRAM_OPTIONS})
   if(VIALTRO_FUZZ)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
@@ -101,6 +268,7 @@ function(vialtro_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  target_compile_options(bench_${name} PRIVATE ${VIALTRO_PROGRAM_OPTIONS})
   # `make bench` builds the target benchmarks: every bench_ program.
   if(NOT TARGET benchmarks)
     add_custom_target(benchmarks)

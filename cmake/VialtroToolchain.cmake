@@ -1,9 +1,36 @@
 # Compiler flags, ccache, mold and the sanitizers.
 
+# ccache, set up so that a build of this checkout and one of another clone
+# of it in any other folder share the cache (the working tree's build and
+# CI's fresh clone on the same machine): paths under the checkout reach the
+# compiler relative to its root (base_dir), the working directory is not
+# hashed, and -ffile-prefix-map below keeps the checkout's path out of the
+# objects. The precompiled headers need the pch sloppiness. The cache holds
+# at least VIALTRO_CCACHE_SIZE, which is room for the dev, ci and release
+# builds together; a larger size of the user's configuration is kept.
 find_program(VIALTRO_CCACHE ccache)
-if(VIALTRO_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VIALTRO_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VIALTRO_CCACHE})
+find_program(VIALTRO_ENV env)
+set(VIALTRO_CCACHE_SIZE 25 CACHE STRING "The least size of the compile cache, in GB")
+if(VIALTRO_CCACHE AND VIALTRO_ENV)
+  set(ccache_env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  execute_process(COMMAND ${VIALTRO_CCACHE} --get-config max_size
+    OUTPUT_VARIABLE ccache_size OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(ccache_gb 0)
+  if(ccache_size MATCHES "^([0-9.]+) *([kKMGT]?)i?B?$")
+    set(ccache_gb ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2 STREQUAL "T")
+      math(EXPR ccache_gb "${CMAKE_MATCH_1} * 1024" OUTPUT_FORMAT DECIMAL)
+    elseif(NOT CMAKE_MATCH_2 STREQUAL "G")
+      set(ccache_gb 0)
+    endif()
+  endif()
+  # 0 is no limit at all.
+  if(NOT ccache_size STREQUAL "0" AND ccache_gb LESS VIALTRO_CCACHE_SIZE)
+    list(APPEND ccache_env CCACHE_MAXSIZE=${VIALTRO_CCACHE_SIZE}G)
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${VIALTRO_ENV} ${ccache_env} ${VIALTRO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VIALTRO_ENV} ${ccache_env} ${VIALTRO_CCACHE})
 endif()
 
 find_program(VIALTRO_MOLD mold)
@@ -16,6 +43,17 @@ if(VIALTRO_MOLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# A class declared struct in one place and class in another.
+add_compile_options(-Wmismatched-tags)
+# The test builds keep the project's own code free of warnings (the headers of
+# the system and of outside libraries are not ours and warn nothing).
+option(VIALTRO_WERROR "Warnings in the project's own code are errors" OFF)
+if(VIALTRO_WERROR)
+  add_compile_options(-Werror)
+endif()
+# No object holds the path of the checkout (__FILE__, the debug information),
+# so that the same source gives the same object in every clone.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 if(VIALTRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -10,7 +10,7 @@
 //
 // Names are UTF-8 and stored as Windows-1253 bytes (see TKesFile).
 #include "document/kes_file.h"
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <string_view>
 

@@ -21,7 +21,7 @@
 //
 // A write stream writes its cache when it is destroyed but cannot report a
 // failure from there (it is logged); call Flush or Close first to learn of it.
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <filesystem>
 #include <functional>

@@ -10,7 +10,7 @@
 // more. Given the number of bytes that remain (a record's length), it also
 // refuses counts that cannot fit in them, so a damaged count never makes a
 // caller allocate beyond what the file holds.
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <cstdint>
 #include <string>

@@ -31,7 +31,7 @@ class TProject;
 class TT3dObject;
 class TRecordStream;
 class TTerrainLayer;
-class TTerrainVolumeChunk;
+struct TTerrainVolumeChunk;
 class TTerrainVolumeClass;
 
 // One cross-section station of a list: its name and its station in metres

@@ -1,7 +1,7 @@
 #include "document/qzw.h"
 
 #include "core/codepage.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "platform/atomic_file.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "document/qzw_text.h"
 
 #include "core/codepage.h"
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <charconv>
 #include <cmath>

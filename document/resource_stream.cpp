@@ -2,8 +2,8 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
-#include "document/memory_stream.h"
-#include "document/stream.h"
+#include "core/memory_stream.h"
+#include "core/stream.h"
 #include "platform/atomic_file.h"
 
 #include <algorithm>

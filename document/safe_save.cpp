@@ -1,6 +1,6 @@
 #include "document/safe_save.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 #include "platform/file_faults.h"
 
 #include <cerrno>

@@ -8,7 +8,7 @@
 // ANSI text in a stream: an int32 length n, then n bytes in the system's ANSI
 // code page (Windows-1253), no terminator. A byte array: an int32 size n, then
 // the n bytes. Text is UTF-8 on the model's side.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // objects it fills and the processing of the meshes once read.
 #include "engine/model_3ds.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/application.h"
 #include "engine/image_files.h"
 #include "engine/matrices.h"

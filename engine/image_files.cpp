@@ -1,7 +1,7 @@
 #include "engine/image_files.h"
 
 #include "core/error.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "platform/atomic_file.h"
 
 #include <cerrno>

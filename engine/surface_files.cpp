@@ -2,7 +2,7 @@
 #include "engine/surface.h"
 
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/image_codecs.h"
 #include "engine/image_files.h"
 #include "engine/tga.h"

@@ -1,7 +1,7 @@
 #include "engine/tga.h"
 
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/image_codecs.h"
 #include "engine/image_files.h"
 

@@ -1,6 +1,6 @@
 // The height mesh's packed height data and the patches after it, read from
 // any bytes; a mesh read whole is then saved again and read back.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "terrain/terrain_dem.h"
 
 #include <cstdint>

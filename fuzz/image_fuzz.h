@@ -5,7 +5,7 @@
 // than its bytes can describe, and must save and load again as the same
 // pixels where the format is lossless.
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/image_files.h"
 #include "engine/surface.h"
 #include "engine/utils.h"

@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "document/project.h"
 #include "road/horiz.h"
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 

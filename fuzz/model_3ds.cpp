@@ -2,7 +2,7 @@
 // and every texture a 1 x 1 surface. A damaged file must raise the reader's
 // error and nothing else; a model that reads must hold counts that match
 // its arrays and faces whose corners lie in their vertex lists.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/model_3ds.h"
 #include "engine/surface.h"
 #include "engine/texture_manager.h"

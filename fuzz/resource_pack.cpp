@@ -4,7 +4,7 @@
 // the images by their extension, the 3D Studio models with their maps from
 // the pack, the hatch pattern texts, and the backdrop terrain's streams.
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/model_3ds.h"
 #include "engine/polygon_pattern.h"

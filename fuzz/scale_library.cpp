@@ -2,7 +2,7 @@
 // form of an interval colour scale, read from any bytes. The first byte
 // chooses the reader.
 #include "core/message_box.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "fuzz_temp_file.h"
 #include "terrain/color_scale2.h"
 #include "terrain/scale_libraries.h"

@@ -7,7 +7,7 @@
 #include "fuzz_block_file.h"
 
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "sections/sec_set.h"
 

@@ -2,7 +2,7 @@
 // memory stream, so the count is bounded only by the bytes that come) and
 // as a dump file. Nothing may crash or run on; a curve read from the record
 // bytes saves and reads back to the same bytes.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "fuzz_temp_file.h"
 #include "road/sight/sight_curve.h"
 

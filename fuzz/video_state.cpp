@@ -3,7 +3,7 @@
 // range and thumbnails larger than the bytes that hold them, so it never
 // allocates more than the input holds.
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "fuzz_block_file.h"
 #include "view3d/video/tests/test_camera.h"

@@ -156,10 +156,10 @@ void ClearKlothItem(KlothItemType& item);
 // The plan point at arc length s from the item's local origin.
 void KlothItemPointAt(double s, const KlothItemType& item, double& x, double& y);
 // The points of the item, one per metre (at least two), in running order,
-// the start first when includeStart; for each point emit(x, y) is called.
+// the start first when includeStart; for each point Out(x, y) is called.
 // The plan drawing passes the engine's polyline vertex call.
 template <class Emit>
-void DrawKlothItem(const KlothItemType& item, bool includeStart, Emit&& emit);
+void DrawKlothItem(const KlothItemType& item, bool includeStart, Emit&& Out);
 // Appends the item's points every 0.25 m to a drawing point array (only X
 // and Y set).
 void KlothItemToDrawPnts(TDrawPntArray& points, const KlothItemType& item, bool includeStart);
@@ -172,7 +172,7 @@ long long ItemStepCount(double b, double spacing);
 
 // The points of the item at the given spacing (see DrawKlothItem).
 template <class Emit>
-void ForEachKlothItemPoint(const KlothItemType& item, double spacing, bool includeStart, Emit&& emit)
+void ForEachKlothItemPoint(const KlothItemType& item, double spacing, bool includeStart, Emit&& Out)
 {
     const double b = item.LenStart > item.LenStop ? item.LenStart - item.LenStop : item.LenStop - item.LenStart;
     const long long count = kloth_internal::ItemStepCount(b, spacing);
@@ -183,22 +183,22 @@ void ForEachKlothItemPoint(const KlothItemType& item, double spacing, bool inclu
     double x, y;
     if (includeStart) {
         KlothItemPointAt(e, item, x, y);
-        emit(x, y);
+        Out(x, y);
     }
     for (long long i = 0; i < count; ++i) {
         const double g = e + step;
         e = g < 0 ? 0.0 : g;
         KlothItemPointAt(e, item, x, y);
-        emit(x, y);
+        Out(x, y);
         if (g < 0)
             break;
     }
 }
 
 template <class Emit>
-void DrawKlothItem(const KlothItemType& item, bool includeStart, Emit&& emit)
+void DrawKlothItem(const KlothItemType& item, bool includeStart, Emit&& Out)
 {
-    ForEachKlothItemPoint(item, 1.0, includeStart, emit);
+    ForEachKlothItemPoint(item, 1.0, includeStart, Out);
 }
 
 }  // namespace vialtro

@@ -3,7 +3,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "engine/immediate_2d.h"
 #include "engine/state.h"

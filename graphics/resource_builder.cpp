@@ -3,7 +3,7 @@
 #include "core/case_fold.h"
 #include "core/folders.h"
 #include "core/translate.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 
 #include <charconv>

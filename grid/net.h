@@ -5,7 +5,7 @@
 // listener with its accept loop, accepted connection) and the block transfer
 // of large streams.
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "grid/thread_log.h"
 #include "platform/net_socket.h"
 

@@ -4,7 +4,7 @@
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/text_helpers.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "platform/atomic_file.h"
 
 #include <curl/curl.h>

@@ -35,7 +35,7 @@
 // terrains' records into entries made for every terrain of the set (the
 // others keep their defaults); a chunk count unlike the class's keeps the
 // chunks' defaults and reading goes on.
-#include "document/stream.h"
+#include "core/stream.h"
 
 namespace vialtro {
 

@@ -5,7 +5,7 @@
 #include "geometry/circle_geometry.h"
 #include "geometry/clothoid.h"
 #include "geometry/plane_geometry.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/plan_junctions.h"

@@ -8,7 +8,7 @@
 // count int32) and one record per group: the two chainages, the typical
 // id, the twelve default ids, then the two states and the two-branch flag
 // as one byte.
-#include "document/stream.h"
+#include "core/stream.h"
 #include "geometry/unique_list.h"
 
 #include <cstdint>
@@ -97,6 +97,10 @@ public:
     void SaveToStream(TStream& St) const;
 
     double myEpsilon = 0.0;
+
+private:
+    // Only groups go in, through the owning Insert above.
+    using TSortedList::Insert;
 };
 
 }  // namespace vialtro

@@ -7,7 +7,7 @@
 // Stored, the layer table is a header record (key kind int32, tolerance
 // float64, count int32) and one record per mapping: the layer name as ANSI
 // text, the work code int32 and the join flag as one byte.
-#include "document/stream.h"
+#include "core/stream.h"
 #include "geometry/unique_list.h"
 
 #include <cstdint>
@@ -52,6 +52,10 @@ public:
     void SaveToStream(TStream& St) const;
 
     double myEpsilon = 0.0;
+
+private:
+    // Only mappings go in, through the owning Insert above.
+    using TSortedList::Insert;
 };
 
 struct TDxfPoint {

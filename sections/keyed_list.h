@@ -8,7 +8,7 @@
 // class it expects for a list; items of another known class are passed over
 // as that class lays itself out, and a class it does not know ends the
 // reading.
-#include "document/stream.h"
+#include "core/stream.h"
 #include "geometry/unique_list.h"
 
 #include <algorithm>

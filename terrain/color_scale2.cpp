@@ -1,6 +1,6 @@
 #include "terrain/color_scale2.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <cmath>
 #include <cstdio>

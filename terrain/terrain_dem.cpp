@@ -4,7 +4,7 @@
 #include "terrain/terrain_dem.h"
 
 #include "core/log.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "engine/ray_queries.h"
 #include "engine/surface.h"
 #include "engine/vectors.h"

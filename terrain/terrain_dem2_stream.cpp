@@ -3,7 +3,7 @@
 #include "terrain/terrain_record.h"
 
 #include "core/log.h"
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <zlib.h>
 

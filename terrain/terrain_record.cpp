@@ -3,7 +3,7 @@
 #include "core/codepage.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 
 #include <algorithm>

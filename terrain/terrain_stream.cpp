@@ -6,7 +6,7 @@
 #include "core/codepage.h"
 #include "core/log.h"
 #include "document/record_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "platform/memory_advice.h"
 #include "platform/work_pieces.h"

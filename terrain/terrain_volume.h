@@ -41,7 +41,7 @@ struct TTerrainVolumeTriangle {
     // Positions in the class's prism list of the neighbours across P1-P2,
     // P2-P3 and P3-P1; -1 when none.
     int32_t T1 = -1, T2 = -1, T3 = -1;
-    TTerrainVolumeColumn V1, V2, V3;
+    TTerrainVolumeColumn V1{}, V2{}, V3{};
     // The chunk's position in its class; -1 before chunks are formed.
     int32_t Chunk = -1;
     double Area = 0, Surface = 0, Volume = 0;
@@ -73,19 +73,19 @@ class TTerrainVolumeClass;
 struct TTerrainVolumeChunk {
     // The chunk's prisms in the order they were reached (what the block
     // keeps).
-    std::vector<TTerrainVolumeTriangle> Triangles;
+    std::vector<TTerrainVolumeTriangle> Triangles{};
     // Their positions in the class's prism list.
-    std::vector<int32_t> Members;
-    std::string Name;
+    std::vector<int32_t> Members{};
+    std::string Name{};
     int32_t Index = 0;
     double Area = 0, Surface = 0, Volume = 0;
-    std::vector<TTerrainVolumeEdge> Edges;
-    std::vector<TTerrainVolumeBoundary> Boundaries;
+    std::vector<TTerrainVolumeEdge> Edges{};
+    std::vector<TTerrainVolumeBoundary> Boundaries{};
     double PositionX = 0, PositionY = 0;
-    std::vector<TTerrainVolumeSolidFace> SolidFaces;
-    TTerrainVolumeVec3 Centroid;
+    std::vector<TTerrainVolumeSolidFace> SolidFaces{};
+    TTerrainVolumeVec3 Centroid{};
     // The hatch lines the engine generated for the chunk's outline.
-    polyra::vcTPolygonPatternCache PatternCache;
+    polyra::vcTPolygonPatternCache PatternCache{};
 
     void GetEdges();
     // False, the loop left open, never; loops are oriented counter-clockwise.

@@ -1,7 +1,7 @@
 #include "visuals/static_images.h"
 
 #include "core/folders.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/colors.h"
 #include "engine/image_files.h"

@@ -1,6 +1,6 @@
 #include "visuals/static_pictures.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/colors.h"
 #include "engine/curves.h"

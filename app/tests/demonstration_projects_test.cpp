@@ -156,10 +156,12 @@ TEST_F(DemonstrationProjects, EveryTourFindsItsProjectWithRoadsWhereItsViewsLook
         ASSERT_TRUE(object->HasRoads());
         const int32_t frames = object->FrameCount();
         for (const auto& node : track->Nodes)
-            for (double t : {node->Time, node->Time + node->Duration})
-                if (double frame = 0; RoadFrame(*node, t, frame))
+            for (double t : {node->Time, node->Time + node->Duration}) {
+                if (double frame = 0; RoadFrame(*node, t, frame)) {
                     EXPECT_TRUE(frame >= 0 && frame <= frames - 1)
                         << "frame " << frame << " at " << t << " of " << frames;
+                }
+            }
     }
     list->Reset();
 }

@@ -1,6 +1,5 @@
 // The vertex data dialog in its shared slot, opened from the inspector's
 // curve-kind row of a picked road vertex.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/translate.h"
 #include "properties/dialog_editors.h"
 #include "properties/inspector_reader.h"

@@ -47,7 +47,8 @@ struct Installation {
         fs::path base = fs::path(VIALTRO_BINARY_DIR) / "test-installations";
         fs::create_directories(base);
         std::string pattern = (base / "XXXXXX").string();
-        Root = ::mkdtemp(pattern.data());
+        // Absolute, as the program names the files it is handed.
+        Root = fs::absolute(::mkdtemp(pattern.data())).lexically_normal();
         Program = Root / "vialtro";
         fs::path built = fs::path(VIALTRO_BINARY_DIR) / "bin" / "vialtro";
         std::error_code ec;

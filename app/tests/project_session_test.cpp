@@ -1,7 +1,6 @@
 // A user's first session with the sample: the profile's menus in the menu
 // bar, the inspector across a close and a reopen, the thumbnail saved after
 // an edit and two main windows drawing side by side.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "sample_window_fixture.h"

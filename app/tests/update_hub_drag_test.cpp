@@ -11,7 +11,7 @@
 
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/road_set.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"

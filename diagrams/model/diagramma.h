@@ -21,7 +21,7 @@
 // diagram answers one thread at a time: a query keeps the segment it found
 // for the next one.
 #include "core/real_point.h"
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,6 @@
 // level lines, the axis band with the vertices and element marks, the table
 // of cross-section stations, the world overlay and the status row. Nothing
 // is kept between frames.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_pi.h"

@@ -1,6 +1,5 @@
 // The diagrams window: its controls, its state, the road list, the ratio,
 // the limits and what the mouse, the wheel and the keys do.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"

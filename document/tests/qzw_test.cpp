@@ -4,7 +4,7 @@
 #include "document/qzw_binary.h"
 #include "document/qzw_file.h"
 #include "document/qzw_text.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document_test_files.h"
 
 #include <gtest/gtest.h>

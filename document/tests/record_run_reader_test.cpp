@@ -5,7 +5,7 @@
 // nothing had been read ahead.
 #include "document/record_stream.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/stream_helpers.h"
 #include "document_test_files.h"
 

@@ -1,6 +1,6 @@
 #include "document/resource_stream.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document_test_files.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/tga.h"
 
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/surface.h"
 #include "engine_test_support.h"
 #include "image_test_support.h"

@@ -4,7 +4,7 @@
 #include "scenes_3d.h"
 #include "writer_3ds.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/current_state.h"
 #include "engine/matrices.h"
 #include "engine/model_3ds.h"

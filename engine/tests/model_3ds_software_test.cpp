@@ -3,7 +3,7 @@
 #include "drawing_3d_support.h"
 #include "writer_3ds.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/colors.h"
 #include "engine/matrices.h"
 #include "engine/model_3ds.h"

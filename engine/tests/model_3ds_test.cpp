@@ -2,7 +2,7 @@
 // own writer.
 #include "engine/model_3ds.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/matrices.h"
 #include "engine/ray_queries.h"
 #include "engine/surface.h"

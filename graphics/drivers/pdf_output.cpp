@@ -12,7 +12,7 @@
 #include "core/log.h"
 #include "core/outside_programs.h"
 #include "document/project.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "engine/application.h"
 #include "engine/current_state.h"
 #include "engine/curves.h"

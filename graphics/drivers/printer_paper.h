@@ -21,15 +21,15 @@ struct TPaperRect {
 };
 
 struct PrinterInfoRec {
-    std::string Device;
+    std::string Device{};
     int16_t Orientation = 0;  // 1 portrait, 2 landscape
     int16_t Collate = 0;
     int16_t PaperSize = 0;  // the paper's number; 256 a size of the user's
-    std::string PaperName;
-    std::string FormName;
+    std::string PaperName{};
+    std::string FormName{};
     int32_t PaperWidth = 0, PaperLength = 0;
     int32_t cX = 0, cY = 0;    // the whole paper
-    TPaperRect ImageableArea;  // the printable part of the paper
+    TPaperRect ImageableArea{};  // the printable part of the paper
     int32_t Source = 0;        // 0 not identified, 1 the printer's paper list, 2 a form list
     int32_t W = 0, H = 0;      // the printable width and height
 };

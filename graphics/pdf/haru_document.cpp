@@ -6,7 +6,7 @@
 #include "graphics/pdf/haru_fonts.h"
 #include "graphics/pdf/haru_page.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <hpdf_pdfa.h>
 

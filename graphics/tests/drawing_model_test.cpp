@@ -5,7 +5,7 @@
 #include "output_test_support.h"
 
 #include "document/field_stream.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/stream_helpers.h"
 #include "document/undo.h"
 #include "engine/polygon_pattern.h"

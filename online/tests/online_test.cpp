@@ -3,7 +3,7 @@
 #include "online/tests/local_server.h"
 
 #include "core/program_settings.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/program_settings.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "online/get_inet_file.h"
 #include "platform/gdal_library.h"
 

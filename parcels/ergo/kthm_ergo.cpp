@@ -7,7 +7,7 @@
 #include "document/kes_file.h"
 #include "document/project.h"
 #include "document/record_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"

@@ -3,7 +3,7 @@
 
 #include "core/translate.h"
 #include "document/project.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_stack.h"

@@ -2,7 +2,7 @@
 #include "parcels/items/kthm_stream.h"
 
 #include "core/codepage.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 
 #include <algorithm>

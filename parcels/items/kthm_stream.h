@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces the parcel records are written and read with: a Boolean
 // as one byte, and a name part read as a whole decimal integer.
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <charconv>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"

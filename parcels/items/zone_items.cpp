@@ -3,7 +3,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"

@@ -1,7 +1,7 @@
 #include "parcels/kernel/id_broker.h"
 
 #include "core/error.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 
 namespace vialtro::parcels {

@@ -1,6 +1,6 @@
 #include "parcels/kernel/kernel_streams.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 
 #include <algorithm>

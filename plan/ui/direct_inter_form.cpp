@@ -1,7 +1,6 @@
 // The ramp specifications dialog and the ramp creation dialog: their
 // controls, filling them from option records and reading the records back
 // with their limits.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/message_box.h"
 #include "document/project.h"
 #include "document/undo.h"

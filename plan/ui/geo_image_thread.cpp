@@ -10,7 +10,7 @@
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "core/translate.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/image.h"
 #include "engine/image_files.h"
 #include "engine/surface.h"

@@ -1,4 +1,3 @@
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/dia_place.h"
 #include "road/road.h"
 

@@ -1,7 +1,6 @@
 // The vertex data dialog: its tabs, the completion of each curve group from
 // the values the user types, the suggestions, applying into the vertex and
 // moving to the neighbouring vertices.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/prefs.h"
 #include "document/project.h"
 #include "document/undo.h"

@@ -1,5 +1,4 @@
 // The land-take areas export of the plan window and its dialog.
-// The road header comes before Qt's, whose "emit" it uses as a name.
 #include "road/road.h"
 
 #include "plan/ui/land_take_areas.h"

@@ -1,5 +1,4 @@
 // Drawing lines into width and height diagrams of a road.
-// The road header comes before Qt's, whose "emit" it uses as a name.
 #include "road/road.h"
 
 #include "plan/ui/oriz_diagram_lines.h"

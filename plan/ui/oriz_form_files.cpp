@@ -1,6 +1,5 @@
 // The plan window's file commands: the plan drawing read from and written
 // to files.
-// The road header comes before Qt's, whose "emit" it uses as a name.
 #include "road/road.h"
 
 #include "plan/ui/oriz_form.h"
@@ -9,7 +8,7 @@
 #include "plan/ui/oriz_form_imports.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 #include "plan/ui/diat_from_dxf_form.h"
 #include "document/manager.h"
 #include "document/road_set.h"

@@ -1,6 +1,5 @@
 #include "plan/ui/oriz_form_imports.h"
 
-// The road headers come before Qt's.
 #include "road/road.h"
 
 #include "core/case_fold.h"

@@ -1,6 +1,5 @@
 #include "plan/ui/oriz_form_road_files.h"
 
-// The road headers come before Qt's.
 #include "road/horiz.h"
 #include "road/road.h"
 

@@ -1,5 +1,4 @@
 // The road structure commands of the plan window.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/texniko.h"
 

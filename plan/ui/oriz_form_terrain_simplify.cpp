@@ -1,4 +1,3 @@
-// The road headers come before Qt's, whose emit macro they would meet.
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"

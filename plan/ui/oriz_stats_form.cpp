@@ -1,5 +1,4 @@
 // The plan statistics window: what the plan holds, counted.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_kloth.h"
 #include "road/road.h"
 

@@ -1,4 +1,3 @@
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/diaplat.h"

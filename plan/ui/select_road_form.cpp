@@ -1,6 +1,5 @@
 // The road selection dialog: the list, its preselection and the preview of
 // the road in question.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"

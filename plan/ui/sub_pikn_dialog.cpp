@@ -1,4 +1,3 @@
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"

@@ -5,7 +5,7 @@
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/manager.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"

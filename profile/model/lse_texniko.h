@@ -33,9 +33,9 @@ struct TLseTexnikoData {
     int64_t fID = -1;
     int64_t fOrzID = -1;
     std::string fName;  // UTF-8
-    polyra::vcTVector2 fLeft{0, 0};
-    polyra::vcTVector2 fCenter{0, 0};
-    polyra::vcTVector2 fRight{0, 0};
+    polyra::vcTVector2 fLeft{};
+    polyra::vcTVector2 fCenter{};
+    polyra::vcTVector2 fRight{};
     bool fCalculated = false;
     double fHeight = 2, fWidth = 2, fDiameter = 2;
     double fSlope = 0;  // percent
@@ -126,7 +126,7 @@ public:
     void LseSetPlakaH(double Value);
     void LseSetKoronidaPer(double Value);
 
-    polyra::vcTVector2 fPreCenter{0, 0};
+    polyra::vcTVector2 fPreCenter{};
 
     // The display settings of a profile view (the view registers them);
     // without them the ends are drawn.

@@ -1,7 +1,7 @@
 #include "profile/print/job_styles.h"
 
 #include "core/log.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "graphics/measure_text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/translate.h"
 #include "document/field_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "graphics/generic_output.h"
 #include "graphics/measure_text.h"

@@ -10,7 +10,7 @@
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -43,6 +43,10 @@ public:
     TToixiaItemList() : TSortedList(ktReal) {}
     TToixioItem* GetItem(int32_t Index) const { return static_cast<TToixioItem*>(TSortedList::GetItem(Index)); }
     void SetItem(int32_t Index, TToixioItem* AObject) { TSortedList::SetItem(Index, AObject); }
+
+private:
+    // Only walls go in.
+    using TSortedList::SetItem;
 };
 
 // The result of the wall choice besides the wall.

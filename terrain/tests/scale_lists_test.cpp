@@ -3,7 +3,7 @@
 #include "terrain/color_scale2.h"
 #include "terrain/scale_lists.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 

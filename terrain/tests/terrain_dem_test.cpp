@@ -3,7 +3,7 @@
 // link triangles tile the patch exactly), heights at levels and across the
 // tiling period, normals, shadows and the light map, and ray picking
 // against a brute-force scan of every triangle.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/surface.h"
 #include "engine/vectors.h"
 #include "terrain/terrain_dem.h"

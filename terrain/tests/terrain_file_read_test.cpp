@@ -8,7 +8,7 @@
 #include "terrain/terrain_set.h"
 
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace {
 
 struct TSourcePoint {
     double X, Y, Z;
-    std::string Name;
+    std::string Name{};
     bool Enabled = true;
     uint32_t Color = 0xFFFFFF;
 };

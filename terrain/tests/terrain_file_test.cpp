@@ -12,7 +12,7 @@
 #include "core/tests/test_folders.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 

@@ -8,7 +8,7 @@
 #include "terrain/terrain_contouring.h"
 #include "terrain/terrain_undo_state.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/vector_types.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_point_name.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // relinked the way a loaded terrain is.
 #include "terrain/terrain.h"
 
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <array>
 #include <initializer_list>

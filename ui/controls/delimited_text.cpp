@@ -2,7 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/error.h"
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <algorithm>
 #include <cerrno>

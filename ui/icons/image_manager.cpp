@@ -4,7 +4,7 @@
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/log.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/image_files.h"
 #include "engine/polyra_exception.h"

@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_kloth.h"
 #include "ui/inspector/kloth_form.h"
 

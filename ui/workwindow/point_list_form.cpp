@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "ui/workwindow/point_list_form.h"

@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/real_point.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"

@@ -1,4 +1,3 @@
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/prefs.h"
 #include "document/project.h"
 #include "graphics/drawing_image.h"

@@ -1,7 +1,7 @@
 #include "view3d/resources/synthetic_texture_pack.h"
 
 #include "core/error.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/colors.h"
 #include "engine/curves.h"

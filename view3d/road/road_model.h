@@ -157,9 +157,9 @@ struct TCSectionBarrier {
     bool Assigned = false;
     polyra::vcTVector3 Position{};
     TCSectionBarrier* NextBarrier = nullptr;
-    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeam;
-    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeamFalloffs[2];
-    std::vector<std::unique_ptr<polyra::vcTTriangleMesh>> MeshLights, MeshPosts;
+    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeam{};
+    std::unique_ptr<polyra::vcTTriangleMesh> MeshBeamFalloffs[2]{};
+    std::vector<std::unique_ptr<polyra::vcTTriangleMesh>> MeshLights{}, MeshPosts{};
     bool Visible = true;
     polyra::vcTSphere BoundingSphere{};
     polyra::vcTAxisAlignedBox3 BoundingBox{};

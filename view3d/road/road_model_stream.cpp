@@ -2,7 +2,7 @@
 // project, and how the rest is derived again on reading.
 #include "core/error.h"
 #include "document/field_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "view3d/road/road_model.h"
 #include "view3d/road/road_visibility_marker.h"

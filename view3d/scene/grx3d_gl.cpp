@@ -4,7 +4,7 @@
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/grx3d_editor.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"

@@ -2,7 +2,7 @@
 
 #include "core/bare_file_name.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "view3d/scene/scene_objects.h"
 

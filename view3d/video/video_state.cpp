@@ -3,7 +3,7 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/record_stream.h"
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "engine/surface.h"
 

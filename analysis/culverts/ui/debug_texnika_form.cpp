@@ -1,4 +1,3 @@
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_calculator.h"
 #include "analysis/culverts/texniko_record.h"

@@ -17,7 +17,7 @@
 #include "core/log.h"
 #include "core/outside_programs.h"
 #include "core/translate.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/application.h"
 #include "engine/font_manager.h"
 #include "engine/image.h"

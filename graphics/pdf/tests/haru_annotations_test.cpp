@@ -7,7 +7,7 @@
 #include "graphics/pdf/haru_error.h"
 #include "graphics/pdf/haru_page.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 

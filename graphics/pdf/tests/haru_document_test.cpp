@@ -9,7 +9,7 @@
 #include "graphics/pdf/haru_fonts.h"
 #include "graphics/pdf/haru_page.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // section added to the list and saved into a road of another project file
 // that reads back with it, and the layer-to-work mapping edited, refused to
 // close with unapplied changes and applied into that file's section set.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/horiz.h"
 #include "geometry/clothoid.h"

@@ -2,7 +2,6 @@
 // settings they write, the limits of reading a ramp's options back, the
 // parameters cut to the ramp angle of the road's interchanges, and the ramp
 // creation dialog in both modes.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/message_box.h"
 #include "document/project.h"
 #include "document/undo.h"

@@ -2,7 +2,6 @@
 // pre-processing, its layer lists and controls, a bad number that changes
 // nothing, and the terrain data it brings in (fixtures written by ezdxf at
 // test time with the reader's own fixture script).
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 

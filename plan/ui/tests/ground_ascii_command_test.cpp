@@ -2,7 +2,6 @@
 // "Στοιχείων Εδάφους" writes the sample's current terrain to the three
 // files, and File > Import > "Στοιχείων Εδάφους" reads them back into a
 // terrain emptied of its elements.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

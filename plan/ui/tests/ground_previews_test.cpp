@@ -4,7 +4,6 @@
 // gradients long enough on screen; the section preview follows the
 // selected station and shows only its background and a message without
 // one; the step buttons act only while a station is selected.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/interchange_hooks.h"

@@ -3,7 +3,6 @@
 // in one undo block, the questions about unapplied changes, the arrows, the
 // two-vertex curves, and letting a vertex go when its road is deleted or an
 // undo replaces it.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/prefs.h"
 #include "document/undo.h"
 #include "geometry/cycle_element.h"

@@ -1,7 +1,6 @@
 // The land-take areas export of the plan window: the label prefixes of an
 // all-roads run, the file (UTF-8 with byte-order mark) with and without
 // the labels, the layer it draws into, and the distances it refuses.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/land_take_areas.h"

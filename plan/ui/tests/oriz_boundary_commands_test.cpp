@@ -1,7 +1,6 @@
 // The plan window's entries of the zone colour scales, the slope areas by
 // zone and the boundary adjustment: each reached from its menu, the
 // adjustment driven by the wheel and ended by the boundary window.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

@@ -1,7 +1,6 @@
 // The plan window's contour command: the sample's terrain contoured from
 // the Terrain menu and the tool bar, clipping by drawing lines, and the
 // sampling question of large rasters.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

@@ -1,7 +1,6 @@
 // A drawing line of the plan made a width or height diagram of a road: its
 // samples, the diagram it goes to, the questions before a diagram is
 // replaced and the warning for a line that turns back along the axis.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_diagram_lines.h"

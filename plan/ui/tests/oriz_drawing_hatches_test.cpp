@@ -2,7 +2,6 @@
 // layer or with a geometric pattern are counted in the warning, become
 // unhatched on OK, stay as they were on Cancel; solid fills are no
 // hatches; with no hatched item nothing is asked.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "core/message_box.h"

@@ -1,7 +1,6 @@
 // The plan window's file commands on the sample: the drawing's lines
 // written and read back, the weighted gradient report along the lines and
 // along the terrain under them, and the file menu they sit in.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 #include "road/horiz.h"

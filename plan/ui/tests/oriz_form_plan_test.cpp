@@ -1,7 +1,6 @@
 // The plan window as the program makes it: the sample project through the
 // project's plan view and plan, the road text of the status bar and the
 // quick search of the plan.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_form.h"

@@ -2,7 +2,6 @@
 // the mouse, wheel and keys driven with QTest (panning, zooming about
 // the pointer, the selection box, click selection with Ctrl, Shift and Alt,
 // the status text).
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_insert.h"
 #include "road/road_pi.h"
 #include "plan/ui/oriz_form.h"

@@ -1,5 +1,4 @@
 // The plan window's import of a road from another project file.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 #include "road/horiz.h"

@@ -1,7 +1,6 @@
 // The plan window's imports of rasters, hatch libraries and road diagrams,
 // its GeoTIFF export read back through GDAL, the labels made from the
 // attributes of drawing items and the coordinate label.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 #include "road/horiz.h"

@@ -1,7 +1,6 @@
 // The plan window's numeric input on the status bar: typed numbers handed
 // to the running move or scale as the mouse would hand them, and typed
 // texts that are no number refused with the command kept.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

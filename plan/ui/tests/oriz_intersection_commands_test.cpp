@@ -2,7 +2,6 @@
 // project: a new intersection placed with a click where two roads cross,
 // its islands copied into the drawing from the right-click menu in one undo
 // step, and a widening placed from the widenings menu.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"

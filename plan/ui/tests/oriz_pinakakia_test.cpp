@@ -2,7 +2,6 @@
 // lined up in one column or one row per road without overlapping, put
 // back beside their vertices, and turned to suit the print page that is
 // the plan's current item.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -205,9 +204,11 @@ TEST_F(PinakakiaCommands, TablesOfOnePageTurnOutsideThatPageOrMove)
         EXPECT_EQ(a.iPI(2)->Pinakaki.X, 5000) << "a page's tables keep their places";
         EXPECT_EQ(a.iPI(2)->Pinakaki.Y, 5000);
         for (TRoad* r : Roads)
-            for (int i = 0; i < r->PICount(); ++i)
-                if (r != &a || i == 2)
+            for (int i = 0; i < r->PICount(); ++i) {
+                if (r != &a || i == 2) {
                     EXPECT_EQ(r->iPI(i)->Pinakaki.Angle, 0);
+                }
+            }
     }
     // Put back beside its vertex, a table takes the angle of the page that
     // holds it, the last such page winning.

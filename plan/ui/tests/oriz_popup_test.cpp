@@ -1,7 +1,6 @@
 // The plan window's right-click menu over the sample project: what each
 // selection offers, the stable ids, the items under the pointer and the
 // drawing order's limits.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/dia_place.h"

@@ -3,7 +3,6 @@
 // handle, and the exports reached from the menu (PDF through the PDF
 // driver and through the printer's PDF engine, the pages in a new plan
 // project, the pages in DXF).
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "core/message_box.h"

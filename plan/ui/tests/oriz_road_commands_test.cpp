@@ -1,7 +1,6 @@
 // The plan window's road commands on the sample's roads: a new road and a
 // circular one, undoing a road's calculation, densifying and deleting its
 // stations, the next inactive widening.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

@@ -2,7 +2,6 @@
 // KML (its folder opened), a refusal without a current road, a road
 // polygon file read into a new, calculated road, and one that gives a
 // single vertex leaving no road behind; the widening file out and in.
-// The road headers come before Qt's.
 #include "road/horiz.h"
 #include "road/dia_place.h"
 #include "road/diaplat.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The plan window over the sample project, as the program makes it: the
 // fixture of the plan window's tests that need real roads and terrain.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_form.h"

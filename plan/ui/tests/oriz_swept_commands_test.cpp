@@ -2,7 +2,6 @@
 // vehicle window in the layout of its task, a computation and a placement
 // need a calculated road, and after OK the computation runs on the side
 // chosen or the placement tool starts; Cancel starts nothing.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 

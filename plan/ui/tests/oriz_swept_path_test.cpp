@@ -1,7 +1,6 @@
 // The swept paths of the sample road in the plan window: both sides
 // computed for a semitrailer, their envelopes and kept tracks drawn with the
 // road, and one vehicle inserted into the plan drawing.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/tests/oriz_sample_fixture.h"

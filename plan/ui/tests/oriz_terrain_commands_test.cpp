@@ -1,6 +1,5 @@
 // The plan window's terrain commands on the sample's terrain: the
 // triangulation and its question, the area, and the two triangle tools.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

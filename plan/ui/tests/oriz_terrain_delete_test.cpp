@@ -1,6 +1,5 @@
 // The plan window's "Διαγραφή Όλων" terrain commands on the sample's
 // terrain, and the emptying of a DEM.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

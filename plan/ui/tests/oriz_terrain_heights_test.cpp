@@ -1,7 +1,6 @@
 // The plan window's "Ενημέρωση Υψομέτρων Εδάφους" on the sample's terrain:
 // heights from the numbers of the drawing's current layer at the asked
 // distance from their points, and a Cancel that changes nothing.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

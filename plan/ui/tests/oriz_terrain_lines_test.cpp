@@ -2,7 +2,6 @@
 // breakline, perimeter or oasis drawn by picking terrain points, extended
 // and with a vertex moved from the context menu, and a breakline made from
 // selected points.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

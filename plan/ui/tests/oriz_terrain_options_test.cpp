@@ -2,7 +2,6 @@
 // the plan view's and the print job's settings of the sample's terrains,
 // the printing entry opened on the current terrain's printing page, and a
 // confirmed edit that reaches the plan view's settings.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"

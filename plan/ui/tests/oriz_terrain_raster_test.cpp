@@ -1,7 +1,6 @@
 // The plan window's "Μετατροπή σε DEM" and "Μετατροπή σε TIN" on the
 // sample's terrain: asked first, steps refused before the terrain changes,
 // the network into a raster and the raster back into points.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/road.h"
 

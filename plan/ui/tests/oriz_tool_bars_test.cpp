@@ -1,7 +1,6 @@
 // The plan window's insertion tool bars: where they stand, their icons in
 // the order of their lists, the state buttons they follow, the buttons
 // that start the triangle and vehicle tools, and the window with them.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_tool_bars.h"

@@ -1,7 +1,6 @@
 // The vertex tables of the sample's first road in the plan window, put
 // beside their vertices by the print menu: drawn while the print pages are
 // shown (as the golden), and gone when the pages are hidden.
-// The road headers come before Qt's.
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"

@@ -2,7 +2,6 @@
 // window widened by 30 pixels, fetched again after any pan (vertical ones
 // too), switched off with a message when the server fails, and handed over
 // from the map-image thread on the main thread only.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/horiz.h"
 #include "geometry/clothoid.h"

@@ -4,7 +4,6 @@
 // page selected in the plan, pages without paper or a project without
 // pages are refused with a message, and "PDF" writes every page into a
 // sound PDF file whose first page is drawn as the golden one.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/road.h"

@@ -1,7 +1,6 @@
 // The plan window's road, widening, junction and sight commands over the
 // sample, each started from its menu or context entry with the dialogs and
 // message boxes scripted, and the roads checked afterwards.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/diaplat.h"

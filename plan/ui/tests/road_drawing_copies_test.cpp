@@ -3,7 +3,6 @@
 // available ones broken where a station has no value, the needed ones
 // only once computed), and the profile diagram's points as numbered ticks
 // a millimetre of the print scale long in the layer the user picks.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/dia_place.h"

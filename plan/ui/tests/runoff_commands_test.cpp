@@ -3,7 +3,6 @@
 // they fill and reuse, the ring's model terrain, the grade-line checks and
 // the context entries. The ring's surface is a stand-in (a crown falling
 // 2.5 % to both sides), put back after each test.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"

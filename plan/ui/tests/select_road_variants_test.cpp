@@ -1,6 +1,5 @@
 // The road selection dialog over two given road sets (the branches of a
 // merge) and over the roads of a project without views.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"

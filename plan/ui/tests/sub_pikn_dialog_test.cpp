@@ -3,7 +3,6 @@
 // densification adds stations only inside the range, in one undo step;
 // ranges that are no numbers or run backwards are refused and change
 // nothing; the dialog's switches enable what they govern.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/dia_place.h"

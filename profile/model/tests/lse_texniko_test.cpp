@@ -9,7 +9,7 @@
 
 #include "core/error.h"
 #include "document/manager.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/stream_helpers.h"
 #include "profile/model/lse_texniko.h"
 

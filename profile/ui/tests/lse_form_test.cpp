@@ -2,7 +2,6 @@
 // its frame against a golden image, the display modes, zoom, the drawing
 // break step, the scale ratio box, the PI drag with its undo in the
 // profile's history, the status texts, the pop-up menu and the commands.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/horiz.h"

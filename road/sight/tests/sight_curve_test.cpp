@@ -1,6 +1,6 @@
 #include "road/sight/sight_curve.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "road/road_record.h"
 
 #include <gtest/gtest.h>

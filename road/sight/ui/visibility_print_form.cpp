@@ -1,4 +1,3 @@
-// The model before Qt, whose keywords its headers use as names.
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "graphics/drivers/ui/print_canvas.h"

@@ -22,8 +22,8 @@ const bool TranslationsReady = [] {
 // section with nothing printable.
 struct TSheets {
     std::vector<std::pair<double, double>> Size;
-    std::vector<bool> Marked;
-    std::vector<std::pair<int32_t, int32_t>> Asked;  // index, scale
+    std::vector<bool> Marked{};
+    std::vector<std::pair<int32_t, int32_t>> Asked{};  // index, scale
     TSectionPageLayout::TMeasure Measure()
     {
         return [this](int32_t i, PrintDiatPage& info) {

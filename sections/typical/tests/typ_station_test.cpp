@@ -31,6 +31,9 @@ struct TStationFixture : ::testing::Test {
     TTypModule* Mod = nullptr;
     TTypPoint* P0 = nullptr;
 
+    // The crossfall at a point, by the function the template chose.
+    double Klish(const TTypPoint& P) const { return (Typ.*Typ.KlishFrom)(P); }
+
     void SetUp() override
     {
         Odo = &Typ.NewOdostrosia(-1, "Αριστερά");
@@ -76,7 +79,7 @@ TEST_F(TStationFixture, KindOneFromWidthAndCrossfallDiagramsFollowsTheAxis)
     EXPECT_DOUBLE_EQ(P0->X, 0);
     EXPECT_DOUBLE_EQ(P0->Y, 100);
     ASSERT_EQ(Place(*p), "");
-    EXPECT_DOUBLE_EQ((Typ.*Typ.KlishFrom)(*p), 2.5);
+    EXPECT_DOUBLE_EQ(Klish(*p), 2.5);
     EXPECT_DOUBLE_EQ(p->X, -3.5);
     EXPECT_NEAR(p->Y, 99.9125, 1e-12);
 }
@@ -389,7 +392,7 @@ TEST_F(TStationFixture, ShoulderRulesAddToTheStoredSlope)
         Set.SetDiagram(-4, c.superelevation);
         Set.Options.EpiklErismaType = c.type;
         p->KlishCalcCode = c.code;
-        EXPECT_DOUBLE_EQ((Typ.*Typ.KlishFrom)(*p), c.slope) << c.superelevation << " " << c.code << " " << c.type;
+        EXPECT_DOUBLE_EQ(Klish(*p), c.slope) << c.superelevation << " " << c.code << " " << c.type;
     }
 }
 
@@ -423,21 +426,21 @@ TEST_F(TStationFixture, AnObliqueCrossfallFromItsDiagramUsesThePrecomputedEdgeSl
     for (auto [code, type, slope] : {std::tuple{0, 1, 1.5 + 2}, {0, 0, 1.5 + 3}, {1, 1, 1.5 - 1.5}, {2, 1, 1.5 + 6}}) {
         Set.Options.EpiklErismaType = type;
         shoulder->KlishCalcCode = code;
-        EXPECT_NEAR((Typ.*Typ.KlishFrom)(*shoulder), slope, 1e-9) << code << " " << type;
+        EXPECT_NEAR(Klish(*shoulder), slope, 1e-9) << code << " " << type;
     }
     Set.Options.EpiklErismaType = 1;
     Mod->Points.Remove(shoulder);
 
     TTypPoint* p = Kind1FromDiagrams();
     p->Klish = 1;
-    EXPECT_NEAR((Typ.*Typ.KlishFrom)(*p), 1 * 1.5 - 2, 1e-12);
+    EXPECT_NEAR(Klish(*p), 1 * 1.5 - 2, 1e-12);
     // The width of diagram -2 is the oblique one.
     ASSERT_EQ(Place(*P0), "");
     ASSERT_EQ(Place(*p), "");
     EXPECT_DOUBLE_EQ(p->X, -6);
 
     Typ.CalcNormal();
-    EXPECT_NEAR((Typ.*Typ.KlishFrom)(*p), 1 - 3, 1e-12);
+    EXPECT_NEAR(Klish(*p), 1 - 3, 1e-12);
 }
 
 // Without diagrams and oblique widths every crossfall of an oblique section
@@ -468,14 +471,14 @@ TEST_F(TStationFixture, TheSlopeOfAReferenceSegmentFollowsTheSideOfThePoint)
     b->Dx = 2;
     b->KlishF = 1;
     SetTypPointRef(a, b->KlishPointRec);
-    EXPECT_NEAR((Typ.*Typ.KlishFrom)(*b), 2.5, 1e-9);
+    EXPECT_NEAR(Klish(*b), 2.5, 1e-9);
 
     // Seen from a right carriageway the same segment runs towards the axis.
     Odo->Side = 2;
-    EXPECT_NEAR((Typ.*Typ.KlishFrom)(*b), -2.5, 1e-9);
+    EXPECT_NEAR(Klish(*b), -2.5, 1e-9);
     // A reference without a point before it gives the undefined slope.
     SetTypPointRef(P0, b->KlishPointRec);
-    EXPECT_EQ((Typ.*Typ.KlishFrom)(*b), Undefined);
+    EXPECT_EQ(Klish(*b), Undefined);
 }
 
 }  // namespace

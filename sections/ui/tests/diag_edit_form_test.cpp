@@ -2,7 +2,6 @@
 // the new-diagram menu, standard and user diagrams, storing the grid in
 // station order with the plan road's crossfall switch, the questions before
 // edits are lost, mass shifts and copy and paste; and its picture.
-// The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/road.h"
 #include "road/road_pi.h"
 

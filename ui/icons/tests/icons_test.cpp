@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "core/tests/test_folders.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/colors.h"
 #include "engine/surface.h"

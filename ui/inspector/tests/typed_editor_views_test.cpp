@@ -1,7 +1,6 @@
 // The typed editors drawn by Qt: the colour, line-type, line-width and
 // pattern drop-downs and the hatch and clothoid dialogs against their
 // goldens, and the dialogs reached from the editors.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_kloth.h"
 
 #include "core/global_texts.h"

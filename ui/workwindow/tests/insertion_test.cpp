@@ -1,7 +1,6 @@
 // The mouse functions and the insertion protocol of the work-window base:
 // cursors, the common mouse-down routine, the answers of an item steering
 // its undo blocks, and the commands of the drawing menu.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_kloth.h"
 #include "editing_test_support.h"
 

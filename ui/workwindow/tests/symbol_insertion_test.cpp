@@ -2,7 +2,6 @@
 // registered, the dialog lists the drawing's definitions, OK inserts an
 // instance of the chosen one and one click places it; Cancel or an empty cell
 // inserts nothing.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_symbol.h"
 #include "graphics/symbol_component.h"

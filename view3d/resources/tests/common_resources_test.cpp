@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/translate.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/application.h"
 #include "engine/gl/opengl_entry_points.h"

@@ -1,6 +1,6 @@
 #include "view3d/resources/synthetic_texture_pack.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/surface.h"
 #include "visuals/texture_random.h"

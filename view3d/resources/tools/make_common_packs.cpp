@@ -3,7 +3,7 @@
 // pack named first, keeping the entries it already holds, and writes the
 // static texture pack named second. Both get the versions the program
 // expects.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "view3d/resources/static_packs.h"
 

@@ -5,7 +5,7 @@
 // (OpenGL on Mesa's llvmpipe through EGL, software through the engine's
 // rasteriser).
 #include "view3d/road/road_class_options.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/resource_stream.h"
 #include "engine/model_3ds.h"
 #include "view3d/resources/common_resources.h"

@@ -2,7 +2,7 @@
 
 #include "document/field_stream.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 

@@ -5,7 +5,7 @@
 // number (4 bytes, little-endian) and its output the frame's JPEG file.
 // The client holds the context bytes without interpreting them; a server
 // turns them into a scene object of its project and a state.
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/drawing_turn.h"
 #include "grid/common.h"
 #include "view3d/video/grx3d_frame_renderer.h"

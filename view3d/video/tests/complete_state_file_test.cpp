@@ -5,7 +5,7 @@
 
 #include "document/block_stream.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "fuzz/fuzz_scene_host.h"
 #include "view3d/video/tests/test_camera.h"
 

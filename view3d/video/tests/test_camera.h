@@ -1,7 +1,7 @@
 #pragma once
 // A camera for the video state tests and fuzz target: a mode and a position
 // in a record of their own, standing in for the 3D view's camera.
-#include "document/stream.h"
+#include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "view3d/video/video_state.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/program_settings.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "engine/surface.h"
 #include "view3d/video/tests/test_camera.h"

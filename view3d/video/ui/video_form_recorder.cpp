@@ -8,7 +8,7 @@
 #include "core/translate.h"
 #include "ui/cursors.h"
 #include "view3d/sky/t3d_sky.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "engine/control.h"
 #include "engine/surface.h"
 #include "view3d/scene/grx3d.h"

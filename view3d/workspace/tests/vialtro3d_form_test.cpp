@@ -95,7 +95,7 @@
 #include "view3d/video/video_exceptions.h"
 #include "view3d/video/video_states_file.h"
 #include "document/kes_file.h"
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "document/record_stream.h"
 #include "view3d/sky/ui/sky_settings_form.h"
 #include <QComboBox>

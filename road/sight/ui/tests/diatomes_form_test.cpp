@@ -1,7 +1,6 @@
 // The cross-section list window of a road: chainages shown with the road's
 // start, distances recomputed on edits, the order check of OK, renumbering
 // and what OK does to the road's stations.
-// The model before Qt, whose keywords its headers use as names.
 #include "core/message_box.h"
 #include "document/manager.h"
 #include "document/project.h"

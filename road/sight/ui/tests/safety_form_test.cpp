@@ -3,7 +3,6 @@
 // the sight-distance page, the side buttons that return to the right side,
 // the zoom and pan of the drawing pages, the share of the road, the
 // preview, the DXF export, and the pictures of the four pages in English.
-// The model headers come before Qt's, whose "emit" they use as a name.
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/tests/shell_output.h"

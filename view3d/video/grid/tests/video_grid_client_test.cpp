@@ -414,9 +414,10 @@ TEST(VideoGridTask, AMissingFrameMakesNoVideoAndKeepsTheFramesWhileAllFramesMake
     }
     EXPECT_EQ(file, scratch + "Road.avi");
     ASSERT_TRUE(fs::is_regular_file(file));
-    if (HaveTool("djpeg"))
+    if (HaveTool("djpeg")) {
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_TRUE(Succeeds("djpeg -outfile /dev/null '" + scratch + GetFrameFileName(i) + "'")) << i;
+    }
     if (!HaveTool("ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed";
     const std::string out = vialtro::testing::RunCommand(

@@ -149,8 +149,9 @@ TEST_F(VideoStatesWindow, OnlyTheBatchModeShowsTheEmptyBatchListBesideTheStates)
         EXPECT_EQ(form.pnVideoStatesBatch->isVisibleTo(&form), batch);
         EXPECT_EQ(form.tbMoveRight->isVisible(), batch);
         EXPECT_EQ(form.tbSeparator3->isVisible(), batch);
-        if (batch)
+        if (batch) {
             EXPECT_EQ(form.windowTitle().toStdString(), "Μαζική Εγγραφή");
+        }
         EXPECT_EQ(form.gbVideoStates->title().toStdString(), batch ? "Διαθέσιμες" : "Διαθέσιμες / Προς εγγραφή");
         EXPECT_EQ(form.sgVideoStatesBatch->rowCount(), 0);
         ASSERT_EQ(form.sgVideoStatesBatch->columnCount(), form.sgVideoStates->columnCount());

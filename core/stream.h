@@ -1,7 +1,7 @@
 #pragma once
-// The stream interface that every reader and writer of bytes in the document
-// layer uses: file streams, block streams of the container, record streams
-// and memory streams.
+// The stream interface that every reader and writer of bytes uses: the
+// document layer's file streams, block streams of the container and record
+// streams, the engine's image and model readers, and memory streams.
 //
 // Read and Write take a signed count. A count of 0 or more moves bytes; a
 // negative count is a control that only record streams understand (records,

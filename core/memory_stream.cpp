@@ -1,4 +1,4 @@
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>

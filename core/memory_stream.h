@@ -1,6 +1,6 @@
 #pragma once
 // A stream over bytes held in memory, growing as it is written.
-#include "document/stream.h"
+#include "core/stream.h"
 
 #include <vector>
 

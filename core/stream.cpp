@@ -1,4 +1,4 @@
-#include "document/stream.h"
+#include "core/stream.h"
 
 namespace vialtro {
 

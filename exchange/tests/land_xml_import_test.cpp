@@ -1,7 +1,7 @@
 // LandXML files into a project: TIN surfaces into terrains, alignments into
 // roads with their grade lines, ground lines and cross sections, and files
 // that are refused whole, leaving the project as it was.
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 
 #include "core/beep.h"
 #include "core/message_box.h"

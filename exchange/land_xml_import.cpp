@@ -1,4 +1,4 @@
-#include "road/landxml/land_xml_import.h"
+#include "exchange/land_xml_import.h"
 
 #include "core/beep.h"
 #include "core/translate.h"
