@@ -63,11 +63,15 @@ TT3dObject* UpdateT3dObjectWithProgress(QWidget* Owner, TVialtro3d& Scene, int32
     return Scene.UpdateT3dObject(TerrainId, RoadSetIds, progress.Callback());
 }
 
-bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds)
+bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds,
+                  const std::function<void(TT3dObject&)>& Built)
 {
     try {
-        if (!UpdateT3dObjectWithProgress(Owner, Scene, TerrainId, RoadSetIds))
+        TT3dObject* object = UpdateT3dObjectWithProgress(Owner, Scene, TerrainId, RoadSetIds);
+        if (!object)
             return false;
+        if (Built)
+            Built(*object);
     } catch (const std::exception& e) {
         ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         return false;

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -32,7 +34,9 @@ public:
 TT3dObject* UpdateT3dObjectWithProgress(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId,
                                         const TRoadSetIds& RoadSetIds);
 // The same, then the outcome in a message box: the success, or the reason
-// the build failed (the scene is then as it was). True on success.
-bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds);
+// the build failed (the scene is then as it was). Built runs on the object
+// made before the box shows. True on success.
+bool RunT3dUpdate(QWidget* Owner, TVialtro3d& Scene, int32_t TerrainId, const TRoadSetIds& RoadSetIds,
+                  const std::function<void(TT3dObject&)>& Built = {});
 
 }  // namespace vialtro

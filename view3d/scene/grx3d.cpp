@@ -726,10 +726,15 @@ void TGrx3d::InitializeEditor()
     }
     if (!MeshArrow)
         InitCommonMeshes();
-    CreateEditor();
+    // The rendering back end may have made the editor already: its gadgets
+    // stay where the user put them (a picture recorded in software draws
+    // its first frame in this back end).
+    if (!Editor) {
+        CreateEditor();
+        AxisSize = 1000;
+        Heading = 0;
+    }
     WorldCaching = TWorldCaching::wcOff;
-    AxisSize = 1000;
-    Heading = 0;
     ReportResourceProgress(9, TranslateText("Δημιουργία 3D παρουσίασης"));
     InitializedEditor = true;
     ReCalcLimits();

@@ -296,6 +296,16 @@ public:
     // (the display gamma applied in the software back end).
     std::unique_ptr<polyra::vcTSurface> GetRecordingSurface();
 
+    // ---- the view of an object that is rebuilt ----
+    // A rebuild from the plan replaces the current object by a new one,
+    // which the view would show with settings of its own. Kept before it:
+    // the object's layout and link, its cameras and the focus, the gadgets'
+    // place and its terrain and road display; given after it to the object
+    // at Index, which becomes current.
+    struct TKeptObjectView;
+    std::shared_ptr<TKeptObjectView> KeepCurrentObjectView() const;
+    void PutObjectView(const TKeptObjectView& View, int32_t Index);
+
     // ---- coordinates and limits ----
     polyra::vcTVector3 HalToT3d(const polyra::vcTVector3& P) const;
     polyra::vcTVector3 T3dToHal(const polyra::vcTVector3& P) const;
@@ -402,7 +412,8 @@ private:
         std::vector<uint8_t> Sky;
         TT3dVisibilityViewSettings Visibility;
         bool Software = true;
-        // Where the gadgets lie; kept by the editor back end.
+        // Where the gadgets lie (the place a new current object would give
+        // them is not where the user left them).
         bool HasGadgetPosition = false;
         polyra::vcTVector3 GadgetPosition{};
     };

@@ -439,7 +439,7 @@ std::unique_ptr<TGrx3d::TStoredState> TGrx3d::TakeState() const
     }
     s->FocusIndex =
         FFocusCamera && FFocusCamera == Cameras[0] ? 0 : (FFocusCamera && FFocusCamera == Cameras[1] ? 1 : -1);
-    if (s->Software && Editor) {
+    if (Editor) {
         s->HasGadgetPosition = true;
         s->GadgetPosition = Editor->Gui3ObjectManager->Position;
     }
@@ -483,6 +483,41 @@ void TGrx3d::PutState(const TStoredState& S)
     // The object is lit again under the sky that is back.
     if (!S.Software)
         RelightCurrentObject();
+    ChangeWorld();
+}
+
+struct TGrx3d::TKeptObjectView {
+    std::unique_ptr<TStoredState> State;
+    // The terrain and road display and the link, on settings of no view.
+    std::unique_ptr<TT3dObjectViewSettings> Settings;
+};
+
+std::shared_ptr<TGrx3d::TKeptObjectView> TGrx3d::KeepCurrentObjectView() const
+{
+    const TT3dObjectViewSettings* os = GetT3dObjectViewSettings();
+    if (!os)
+        return nullptr;
+    auto kept = std::make_shared<TKeptObjectView>();
+    kept->State = TakeState();
+    kept->Settings = std::make_unique<TT3dObjectViewSettings>(nullptr, nullptr, nullptr);
+    kept->Settings->CopyFrom(*os);
+    kept->Settings->ViewLocked = os->ViewLocked;
+    return kept;
+}
+
+void TGrx3d::PutObjectView(const TKeptObjectView& View, int32_t Index)
+{
+    if (!View.State || !GetT3dObjectViewSettings(Index))
+        return;
+    TStoredState& s = *View.State;
+    const int32_t index = s.Index;
+    s.Index = Index;
+    PutState(s);
+    s.Index = index;
+    if (TT3dObjectViewSettings* os = GetT3dObjectViewSettings()) {
+        os->CopyFrom(*View.Settings);
+        os->ViewLocked = View.Settings->ViewLocked;
+    }
     ChangeWorld();
 }
 

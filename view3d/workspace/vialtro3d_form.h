@@ -15,8 +15,13 @@
 
 class QDialog;
 class QMenu;
+class QPrinter;
 class QMenuBar;
 class QToolBar;
+
+namespace polyra {
+class vcTSurface;
+}
 
 namespace vialtro {
 
@@ -190,6 +195,30 @@ public:
     void mi_SnapshotClick();
     void mi_ExportDXFClick();
     void mi_ExportOBJClick();
+    // "3D > Εικόνα Κεντρικού Παραθύρου > Αποθήκευση" (Ctrl+Alt+S): the view
+    // as the window shows it, drawn anew off screen at the window's size
+    // (the panels and gadgets stay out, as of every recorded picture), as a
+    // 24-bit bitmap. With the picture window's automatic names on it goes
+    // under the automatic name into SnapshotFolder; otherwise the save
+    // dialog, starting there, names it and its folder becomes SnapshotFolder.
+    // The messages tell the file.
+    void mi_SaveSnapshotClick();
+    // "... > Εκτύπωση" (Ctrl+Alt+P): the same picture through the print
+    // dialog (landscape when the view is wider than high), one page a copy,
+    // scaled to the page at its top-left. A printer that fails ends the job
+    // without a word.
+    void mi_PrintSnapshotClick();
+    // That picture, top row first; none without a view or an object.
+    std::unique_ptr<polyra::vcTSurface> MainWindowPicture();
+    // The folder of the pictures saved from the 3D windows during the run:
+    // empty at first, then the export folder's "Images" until the save
+    // dialog chooses another.
+    static std::string SnapshotFolder;
+    // Shows the print dialog on the printer; true on OK (tests answer it).
+    std::function<bool(QPrinter&)> ExecPrintDialog;
+    // A line in the window's messages (its list in the main window's
+    // messages window, which is shown).
+    void AddT3dMessage(const std::string& Text);
     // The current object into the file; a failure is shown. True when written.
     bool ExportDXF(const std::string& FileName, int32_t DxfVersion);
     bool ExportOBJ(const std::string& FileName);

@@ -1,8 +1,9 @@
-// The 3D window's menu: the video window and the model exports of the
-// current scene object.
+// The 3D window's menu: the video window, the picture of the window's view
+// (saved or printed) and the model exports of the current scene object.
 #include "view3d/workspace/vialtro3d_form.h"
 
 #include "core/file_filters.h"
+#include "core/folders.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
@@ -10,6 +11,10 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "engine/application.h"
+#include "engine/context.h"
+#include "engine/image_files.h"
+#include "engine/surface.h"
+#include "engine/qt/bitmap_bridge.h"
 #include "engine/state_stack.h"
 #include "terrain/terrain.h"
 #include "ui/dialogs/shared_dialogs.h"
@@ -29,9 +34,15 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vialtro {
 
@@ -62,6 +73,17 @@ void TVialtro3dForm::BuildFormMenu()
     item(file, "mi_ExportDXF", "Εξαγωγή σε DXF", [this] { mi_ExportDXFClick(); });
     item(file, "mi_ExportOBJ", "Εξαγωγή σε OBJ", [this] { mi_ExportOBJClick(); });
     QMenu* view3d = FormMenuEntry("m_T3d", "3D", 241);
+    // The picture of the window's view, saved or printed.
+    QMenu* picture = view3d->addMenu(Tr("Εικόνα Κεντρικού Παραθύρου"));
+    picture->setObjectName("mi_SnapshotMainWindow");
+    picture->menuAction()->setObjectName("mi_SnapshotMainWindow");
+    const auto command = [picture](const char* Name, const char* Caption, const char* Keys, TMenuClick OnClick) {
+        QAction* a = AddMenuItem(picture, 0, Tr(Caption), std::move(OnClick), Keys, 0);
+        a->setObjectName(Name);
+        return a;
+    };
+    QAction* save = command("mi_SaveSnapshot", "Αποθήκευση", "Ctrl+Alt+S", [this] { mi_SaveSnapshotClick(); });
+    QAction* print = command("mi_PrintSnapshot", "Εκτύπωση#Print#", "Ctrl+Alt+P", [this] { mi_PrintSnapshotClick(); });
     QAction* snapshot = item(view3d, "mi_Snapshot", "Εξαγωγή Εικόνας", [this] { mi_SnapshotClick(); });
     item(view3d, "mi_VideoRecorder", "Δημιουργία Video", [this] { mi_VideoRecorderClick(); });
     QAction* grid = item(view3d, "mi_StartGridServices", "Start Grid Services (*)", [this] { mi_StartGridServicesClick(); });
@@ -72,6 +94,113 @@ void TVialtro3dForm::BuildFormMenu()
     button->setToolTip(Tr("Εξαγωγή εικόνας"));
     connect(button, &QAction::triggered, this, [this] { mi_SnapshotClick(); });
     ToolBar->addAction(button);
+    const auto pictureButton = [this](const char* Name, const char* Hint, const QIcon& Icon, QAction* Entry) {
+        QAction* b = ToolBar->addAction(Icon, Tr(Hint));
+        b->setObjectName(Name);
+        b->setToolTip(Tr(Hint));
+        connect(b, &QAction::triggered, Entry, &QAction::trigger);
+        if (auto* w = qobject_cast<QToolButton*>(ToolBar->widgetForAction(b)))
+            w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    };
+    pictureButton("tbSaveSnapshot", "Αποθήκευση εικόνας κεντρικού παραθύρου",
+                  style()->standardIcon(QStyle::SP_DialogSaveButton), save);
+    pictureButton("tbPrintSnapshot", "Εκτύπωση εικόνας κεντρικού παραθύρου",
+                  QIcon::fromTheme("document-print", style()->standardIcon(QStyle::SP_FileDialogInfoView)), print);
+    ExecPrintDialog = [this](QPrinter& Printer) {
+        QPrintDialog dialog(&Printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+std::string TVialtro3dForm::SnapshotFolder;
+
+void TVialtro3dForm::AddT3dMessage(const std::string& Text)
+{
+    if (!OutputControl && Host)
+        OutputControl = Host->AddMessageList(3, {}, nullptr);
+    if (!OutputControl) {
+        // Without a messages window the list stays the window's own.
+        OutputControl = new QTreeWidget(this);
+        OutputControl->setHeaderHidden(true);
+        OutputControl->setRootIsDecorated(false);
+        OutputControl->hide();
+    }
+    OutputControl->addTopLevelItem(new QTreeWidgetItem(QStringList(QString::fromStdString(Text))));
+    if (Host)
+        Host->ShowMessageList(OutputControl);
+}
+
+std::unique_ptr<polyra::vcTSurface> TVialtro3dForm::MainWindowPicture()
+{
+    if (!FView || !FView->CurrentT3dObject() || !FView->GetContext())
+        return nullptr;
+    // The recording context takes the size of the window's context.
+    FView->CreateRecordingContext();
+    std::unique_ptr<polyra::vcTSurface> picture;
+    try {
+        picture = FView->GetRecordingSurface();
+    } catch (...) {
+        FView->DestroyRecordingContext();
+        throw;
+    }
+    FView->DestroyRecordingContext();
+    return picture;
+}
+
+void TVialtro3dForm::mi_SaveSnapshotClick()
+{
+    if (!FView || !FView->CurrentT3dObject())
+        return;
+    if (SnapshotFolder.empty())
+        SnapshotFolder = (ExportFolder / "Images").string();
+    // The dialog opens in the folder, not on a name of that folder.
+    std::error_code ec;
+    std::filesystem::create_directories(SnapshotFolder, ec);
+    std::string file;
+    if (SnapshotAutoFileName) {
+        file = SnapshotAutomaticFileName(SnapshotFolder, Project ? Project->FName.string() : std::string(),
+                                         FView->CurrentT3dObject()->Name);
+    } else {
+        file = ChooseCommandFile(true, FilterBitmap, "bmp", TranslateText("Αποθήκευση εικόνας κεντρικού παραθύρου"),
+                                 (std::filesystem::path(SnapshotFolder) / "").string());
+        if (file.empty())
+            return;
+        SnapshotFolder = std::filesystem::path(file).parent_path().string();
+    }
+    try {
+        std::unique_ptr<polyra::vcTSurface> picture = MainWindowPicture();
+        if (!picture)
+            return;
+        polyra::vcTSurfaceSaveOptionsBitmap options{24};
+        picture->SaveToFileBitmap(file, options);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return;
+    }
+    AddT3dMessage(TranslateTextFmt("[3D] Η εικόνα του κεντρικού παραθύρου αποθηκεύτηκε στο αρχείο %s.", {file}));
+}
+
+void TVialtro3dForm::mi_PrintSnapshotClick()
+{
+    polyra::vcTContext* context = FView && FView->CurrentT3dObject() ? FView->GetContext() : nullptr;
+    if (!context || !ExecPrintDialog)
+        return;
+    QPrinter printer;
+    printer.setPageOrientation(context->GetHeight() < context->GetWidth() ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    if (!ExecPrintDialog(printer))
+        return;
+    // The copies are pages of the job, not the printer's own repeats.
+    const int32_t copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    std::unique_ptr<polyra::vcTSurface> picture = MainWindowPicture();
+    if (!picture)
+        return;
+    if (!PrintPicturePages(printer, polyra::SurfaceToBitmap(*picture), copies)) {
+        printer.abort();
+        return;
+    }
+    AddT3dMessage(TranslateText("[3D] Η εικόνα του κεντρικού παραθύρου στάλθηκε στον εκτυπωτή."));
 }
 
 std::unique_ptr<TT3dVideoForm> TVialtro3dForm::CreateVideoForm()

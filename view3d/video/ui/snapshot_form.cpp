@@ -193,6 +193,8 @@ TT3dSnapshotForm::TT3dSnapshotForm(QWidget* Parent) : QDialog(Parent)
     auto* bottom = new QHBoxLayout;
     bottom->insertWidget(0, bar, 1);
     bnExit = new QPushButton(Tr("Έξοδος"), this);
+    // Enter in a size field must not close the window.
+    bnExit->setAutoDefault(false);
     bottom->addWidget(bnExit);
     layout->addLayout(bottom);
     connect(bnExit, &QPushButton::clicked, this, &QDialog::accept);
@@ -323,6 +325,12 @@ void TT3dSnapshotForm::done(int Result)
 
 void TT3dSnapshotForm::keyPressEvent(QKeyEvent* Event)
 {
+    // Enter has taken the value of the field it was typed in (the fields
+    // apply as they change); it presses no button.
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+        Event->accept();
+        return;
+    }
     if (Event->key() == Qt::Key_F4 && Grx && Grx->FocusCamera()) {
         Grx->FocusCamera()->ZoomExtents();
         WorldChange();
@@ -601,6 +609,22 @@ void TT3dSnapshotForm::tbSaveImageClick()
         SaveImage(file);
 }
 
+bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies)
+{
+    QPainter painter;
+    if (Picture.isNull() || !painter.begin(&Printer))
+        return false;
+    const QRect page = painter.viewport();
+    const double k = std::min(double(page.width()) / Picture.width(), double(page.height()) / Picture.height());
+    const QRect target(0, 0, int(k * Picture.width()), int(k * Picture.height()));
+    for (int32_t copy = 0; copy < Copies; ++copy) {
+        if (copy > 0 && !Printer.newPage())
+            return false;
+        painter.drawImage(target, Picture);
+    }
+    return painter.end();
+}
+
 bool TT3dSnapshotForm::PrintTo(QPrinter& Printer, int32_t Copies)
 {
     std::unique_ptr<polyra::vcTSurface> picture;
@@ -614,23 +638,10 @@ bool TT3dSnapshotForm::PrintTo(QPrinter& Printer, int32_t Copies)
         return false;
     const QImage image = polyra::SurfaceToBitmap(*picture);
     Printer.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(&Printer)) {
+    if (!PrintPicturePages(Printer, image, Copies)) {
         ShowMessageBox(TranslateText("Η εκτύπωση δεν ήταν δυνατή."), TMsgKind::Error);
         return false;
     }
-    const QRect page = painter.viewport();
-    const double k = std::min(double(page.width()) / image.width(), double(page.height()) / image.height());
-    const QRect target(0, 0, int(k * image.width()), int(k * image.height()));
-    for (int32_t copy = 0; copy < Copies; ++copy) {
-        if (copy > 0 && !Printer.newPage()) {
-            painter.end();
-            ShowMessageBox(TranslateText("Η εκτύπωση δεν ήταν δυνατή."), TMsgKind::Error);
-            return false;
-        }
-        painter.drawImage(target, image);
-    }
-    painter.end();
     return true;
 }
 

@@ -20,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
+class QImage;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -36,6 +37,12 @@ namespace vialtro {
 class TDisplayControl;
 class TGrx3d;
 class TProject;
+
+// Prints Copies pages, one a copy, each with the picture scaled to the page
+// at its top-left (the smaller of the two ratios of page to picture, whole
+// printer pixels). False when the printer could not start the job or a new
+// page; the job then ends.
+bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies);
 
 class TT3dSnapshotForm : public QDialog {
     Q_OBJECT
@@ -101,7 +108,7 @@ public:
 protected:
     void done(int Result) override;
     // F4, when the cameras did not take it, frames the scene with the
-    // focused camera.
+    // focused camera; Enter presses no button.
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:

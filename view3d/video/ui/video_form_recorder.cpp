@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -198,6 +199,8 @@ TT3dVideoFormRecorder::TT3dVideoFormRecorder(TVideoFormHost* AHost, TGrx3d& AGrx
     pathGrid->addWidget(lbSpeed, 2, 0);
     pathGrid->addWidget(edSpeed, 2, 1);
     bnFlip = new QPushButton(Tr("Αντιστροφή κατεύθυνσης"), path);
+    // Enter in an edit of the window must never swap the walk's ends.
+    bnFlip->setAutoDefault(false);
     pathGrid->addWidget(bnFlip, 3, 0, 1, 2);
     right->addWidget(path);
     right->addStretch(1);
@@ -643,8 +646,17 @@ void TT3dVideoFormRecorder::StateToControls()
 
 bool TT3dVideoFormRecorder::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Enter in an edit takes its value and shows the value in force, as
+    // leaving it does; it goes no further, to no button of the window.
+    const bool enter = Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
+    if (enter && VideoCurrent && !Initializing) {
+        ControlsToState();
+        InvalidateWorld();
+    }
     // Leaving an edit shows the value in force again.
-    if (Event->type() == QEvent::FocusOut && VideoCurrent) {
+    if ((Event->type() == QEvent::FocusOut || enter) && VideoCurrent) {
         const TT3dVideoState& v = *VideoCurrent;
         Initializing = true;
         if (Watched == edCustomWidth)
@@ -661,6 +673,8 @@ bool TT3dVideoFormRecorder::eventFilter(QObject* Watched, QEvent* Event)
             edSpeed->setText(NumberText(v.Path.Speed));
         Initializing = false;
         UpdateControls();
+        if (enter)
+            return true;
     }
     return TT3dVideoFormClient::eventFilter(Watched, Event);
 }

@@ -111,6 +111,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
@@ -138,6 +139,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <optional>
 #include "ui/cursors.h"
 #include <memory>
@@ -211,6 +213,33 @@ protected:
     std::unique_ptr<TProject> Project;
     TVialtro3dForm* Form = nullptr;
 };
+
+// Where the gadgets lie: the manager's plane and each gadget on it.
+struct TGadgetPlaces {
+    polyra::vcTVector3 Plane{};
+    std::vector<std::tuple<double, double, double, bool>> Gadgets;
+    bool operator==(const TGadgetPlaces& O) const
+    {
+        return Plane.X == O.Plane.X && Plane.Y == O.Plane.Y && Plane.Z == O.Plane.Z && Gadgets == O.Gadgets;
+    }
+};
+TGadgetPlaces GadgetPlaces(const TGrx3d& View)
+{
+    TGadgetPlaces p;
+    if (!View.Editor)
+        return p;
+    p.Plane = View.Editor->Gui3ObjectManager->Position;
+    for (const TGui3Object* g : View.Editor->Gui3ObjectManager->Gui3Objects)
+        p.Gadgets.emplace_back(g->Position.X, g->Position.Y, g->Scale, g->Visible);
+    return p;
+}
+std::ostream& operator<<(std::ostream& S, const TGadgetPlaces& P)
+{
+    S << "plane (" << P.Plane.X << ", " << P.Plane.Y << ", " << P.Plane.Z << ")";
+    for (const auto& [x, y, scale, visible] : P.Gadgets)
+        S << " [" << x << ", " << y << " x" << scale << (visible ? "" : " hidden") << "]";
+    return S;
+}
 
 TEST_F(Vialtro3dWindow, OpensOnTheFirstObjectWithItsCamerasInTheWindowsInput)
 {
@@ -1406,6 +1435,64 @@ TEST_F(Vialtro3dWindow, TheMenuOpensTheOptionDialogsAndTheObjectManager)
 namespace vialtro {
 namespace {
 
+// "Αρχείο > Ενημέρωση > Πλήρης" rebuilt the road object and left the view
+// on the terrain-only object; the rebuilt object came back with a free
+// camera framing it and default displays.
+TEST_F(Vialtro3dWindow, TheFullUpdateKeepsTheRoadObjectShownWithItsCamerasLayoutAndGadgets)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    TGrx3d& view = *Form->View();
+    const std::string name = view.CurrentT3dObject()->Name;
+    Form->SetCameraMode(cmRoadSurface);
+    view.Cameras[0]->AsRoadSurface.SetPosition(polyra::vcVector3(1.5, 1.5, 40));
+    view.Cameras[0]->AsRoadSurface.SetAngle(0.25);
+    Form->SetViewMode(vmSplitVertical);
+    view.Cameras[1]->AsFree.Position.X += 120;
+    view.Cameras[1]->SetFocus();
+    Form->findChild<QAction*>("tbCameraLock")->trigger();
+    TT3dObjectViewSettings& settings = *view.GetT3dObjectViewSettings();
+    ASSERT_TRUE(settings.ViewLocked);
+    settings.Road.CrossSections = false;
+    settings.Terrain->Contours = false;
+    view.Editor->Gui3ObjectManager->Position.X += 75;
+    view.Editor->Gui3Legend->Position = polyra::vcVector2(-40, 900);
+    Frame();
+    const TGadgetPlaces gadgets = GadgetPlaces(view);
+    const polyra::vcTVector3 surface = view.Cameras[0]->AsRoadSurface.Position;
+    const polyra::vcTVector3 free1 = view.Cameras[1]->AsFree.Position;
+
+    std::vector<std::string> messages;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& R) {
+        messages.push_back(R.Text);
+        return ButtonResult(TMsgButton::OK);
+    });
+    Form->findChild<QAction*>("mi_UpdateT3dComplete")->trigger();
+    SetMessageBoxHandler(saved);
+    ASSERT_EQ(messages, (std::vector<std::string>{TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία.")}));
+
+    TT3dObject* shown = view.CurrentT3dObject();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->HasRoads());
+    EXPECT_EQ(shown->Name, name);
+    const TT3dObjectViewSettings& now = *view.GetT3dObjectViewSettings();
+    EXPECT_EQ(now.ViewMode, vmSplitVertical);
+    EXPECT_TRUE(now.ViewLocked);
+    EXPECT_FALSE(now.Road.CrossSections);
+    EXPECT_FALSE(now.Terrain->Contours);
+    ASSERT_NE(view.Cameras[0], nullptr);
+    EXPECT_EQ(view.Cameras[0]->Mode, cmRoadSurface);
+    EXPECT_EQ(view.Cameras[0]->AsRoadSurface.Position.Z, surface.Z);
+    EXPECT_EQ(view.Cameras[0]->AsRoadSurface.Angle, 0.25);
+    EXPECT_EQ(view.Cameras[1]->AsFree.Position.X, free1.X);
+    EXPECT_EQ(view.FocusCamera(), view.Cameras[1]);
+    EXPECT_EQ(GadgetPlaces(view), gadgets);
+    // The cameras of the object shown take the window's input.
+    EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
+    EXPECT_EQ(view.Cameras[1]->InputManager, &Form->InputManager);
+    EXPECT_FALSE(Frame().isNull());
+}
+
 // A sight-distance curve held in memory.
 class TMemorySightCurve final : public TRoadSightCurve {
 public:
@@ -1629,6 +1716,80 @@ TEST_F(Vialtro3dVideo, SizeAndPathEditsTakeOnlyValuesInRange)
     EXPECT_TRUE(r.rbAspect[2]->isChecked());
     EXPECT_EQ(r.lbResolution->text(), "1280 x 720");
     EXPECT_EQ(r.lbRate->text(), "25 fps");
+}
+
+// Enter in an edit of the recorder pressed "Αντιστροφή κατεύθυνσης", the
+// window's first button and so its default: a speed typed and entered
+// swapped the walk's start and finish.
+TEST_F(Vialtro3dVideo, EnterInARecorderEditTakesItsValueAndNeverReversesTheWalk)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    Video->show();
+    QApplication::processEvents();
+    const struct {
+        QLineEdit* Edit;
+        const char* Text;
+        Qt::Key Key;
+        double Start, Finish, Speed;
+    } cases[] = {{r.edSpeed, "120", Qt::Key_Return, 0, 10, 120},
+                 {r.edSpeed, "130", Qt::Key_Enter, 0, 10, 130},
+                 {r.edStart, "2", Qt::Key_Return, 2, 10, 130},
+                 {r.edFinish, "8", Qt::Key_Enter, 2, 8, 130}};
+    for (const auto& c : cases) {
+        c.Edit->setFocus();
+        c.Edit->setText(c.Text);
+        QTest::keyClick(c.Edit, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        const std::string what = std::string(c.Text) + (c.Key == Qt::Key_Enter ? " Enter" : " Return");
+        EXPECT_TRUE(Video->isVisible()) << what;
+        EXPECT_EQ(r.VideoCurrent->Path.Start, c.Start) << what;
+        EXPECT_EQ(r.VideoCurrent->Path.Finish, c.Finish) << what;
+        EXPECT_EQ(r.VideoCurrent->Path.Speed, c.Speed) << what;
+        EXPECT_EQ(r.edStart->text(), QString::number(c.Start)) << what;
+        EXPECT_EQ(r.edFinish->text(), QString::number(c.Finish)) << what;
+    }
+    // No button of the window is its default.
+    for (QPushButton* b : Video->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+    // The button itself still reverses the walk.
+    r.bnFlip->click();
+    EXPECT_EQ(r.VideoCurrent->Path.Start, 8);
+    EXPECT_EQ(r.VideoCurrent->Path.Finish, 2);
+}
+
+// Enter in a size field of the picture window pressed "Έξοδος", its only
+// button, and closed the window.
+TEST_F(Vialtro3dVideo, EnterInAPictureSizeFieldTakesTheSizeAndKeepsTheWindowOpen)
+{
+    Open();
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    f->show();
+    QApplication::processEvents();
+    f->rbCustom->setChecked(true);
+    f->cbPreserveRatio->setChecked(false);
+    const struct {
+        QLineEdit* Edit;
+        const char* Text;
+        Qt::Key Key;
+        int32_t Width, Height;
+    } cases[] = {{f->edWidthCustom, "400", Qt::Key_Return, 400, -1},
+                 {f->edHeightCustom, "300", Qt::Key_Enter, 400, 300}};
+    for (const auto& c : cases) {
+        c.Edit->setFocus();
+        c.Edit->setText(c.Text);
+        QTest::keyClick(c.Edit, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(f->isVisible()) << c.Text;
+        EXPECT_EQ(f->result(), 0) << c.Text;
+        EXPECT_EQ(f->SnapshotState->Resolution.Width, c.Width) << c.Text;
+        if (c.Height > 0) {
+            EXPECT_EQ(f->SnapshotState->Resolution.Height, c.Height) << c.Text;
+        }
+    }
+    EXPECT_FALSE(f->bnExit->isDefault() || f->bnExit->autoDefault());
+    // The button still closes it.
+    f->bnExit->click();
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOfTenFrames)
@@ -2076,6 +2237,169 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     EXPECT_FALSE(shown.empty());
 }
 
+// The picture of the window's view, from "3D > Εικόνα Κεντρικού Παραθύρου":
+// the command was missing from the menu and the tool bar.
+class Vialtro3dPicture : public Vialtro3dVideo {
+protected:
+    void SetUp() override
+    {
+        Vialtro3dVideo::SetUp();
+        SavedFolder = TVialtro3dForm::SnapshotFolder;
+        TVialtro3dForm::SnapshotFolder.clear();
+        ExportFolder = Root;
+        SnapshotAutoFileName = false;
+    }
+    void TearDown() override
+    {
+        TVialtro3dForm::SnapshotFolder = SavedFolder;
+        Vialtro3dVideo::TearDown();
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> lines;
+        if (QTreeWidget* list = Form->OutputControl)
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return lines;
+    }
+    std::string SavedFolder;
+};
+
+TEST_F(Vialtro3dPicture, TheThreeDMenuSavesTheViewsPictureWhereTheDialogSaysAndTellsTheFile)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    QAction* save = FormMenuAction(*Form, "mi_SaveSnapshot");
+    QAction* print = FormMenuAction(*Form, "mi_PrintSnapshot");
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(print, nullptr);
+    QMenu* picture = Form->FormMenu()->findChild<QMenu*>("mi_SnapshotMainWindow");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->actions(), (QList<QAction*>{save, print}));
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    // The dialog starts in the export folder's pictures, and the folder
+    // chosen there is the next one's.
+    const std::filesystem::path chosen = Root / "chosen";
+    std::filesystem::create_directories(chosen);
+    std::string startedIn;
+    std::string answer = (chosen / "view.bmp").string();
+    Form->ChooseFile = [&](bool Save, const std::string&, const std::string& Ext) {
+        EXPECT_TRUE(Save);
+        EXPECT_EQ(Ext, "bmp");
+        startedIn = TVialtro3dForm::SnapshotFolder;
+        // A folder that is not there opened the dialog on a file of its name.
+        EXPECT_TRUE(std::filesystem::is_directory(startedIn)) << startedIn;
+        return answer;
+    };
+    save->trigger();
+    EXPECT_EQ(startedIn, (Root / "Images").string());
+    EXPECT_EQ(TVialtro3dForm::SnapshotFolder, chosen.string());
+    // A 24-bit bitmap of the window's size holding the view's picture.
+    const std::string info = Command("identify -format '%m %w %h %[bit-depth] %[channels]' '" + answer + "'");
+    EXPECT_EQ(info.substr(0, 14), "BMP3 1024 768 ") << info;
+    EXPECT_EQ(info.find("srgba"), std::string::npos) << info;
+    QImage read(QString::fromStdString(answer));
+    ASSERT_FALSE(read.isNull());
+    std::unique_ptr<polyra::vcTSurface> again = Form->MainWindowPicture();
+    ASSERT_NE(again, nullptr);
+    const QImage expected = polyra::SurfaceToBitmap(*again).convertToFormat(QImage::Format_RGB32);
+    read = read.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(read.size(), expected.size());
+    int differing = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x) {
+            differing += read.pixel(x, y) != expected.pixel(x, y);
+            colours.insert(read.pixel(x, y));
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(colours.size(), 50u) << "an empty picture";
+    const std::vector<std::string> lines = Messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[3D] Η εικόνα του κεντρικού παραθύρου αποθηκεύτηκε στο αρχείο " + answer + ".");
+    // A cancelled dialog writes and tells nothing.
+    answer.clear();
+    save->trigger();
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(TVialtro3dForm::SnapshotFolder, chosen.string());
+    // With the automatic names, the tool button numbers the second picture.
+    SnapshotAutoFileName = true;
+    Form->ChooseFile = [](bool, const std::string&, const std::string&) -> std::string {
+        ADD_FAILURE() << "no dialog with the automatic names";
+        return {};
+    };
+    QAction* button = Form->findChild<QAction*>("tbSaveSnapshot");
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    button->trigger();
+    const std::string name = "Sample - " + Form->View()->CurrentT3dObject()->Name;
+    EXPECT_TRUE(std::filesystem::exists(chosen / (name + ".bmp")));
+    EXPECT_TRUE(std::filesystem::exists(chosen / (name + " (1).bmp")));
+    EXPECT_EQ(Messages().size(), 3u);
+    // The view is the window's again: its cameras and no recording.
+    EXPECT_FALSE(Form->View()->Recording);
+    EXPECT_EQ(Form->View()->ContextR, nullptr);
+}
+
+TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFailingPrinterIsSilent)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    QAction* print = FormMenuAction(*Form, "mi_PrintSnapshot");
+    ASSERT_NE(print, nullptr);
+    const std::string pdf = (Root / "view.pdf").string();
+    QPageLayout::Orientation offered = QPageLayout::Portrait;
+    Form->ExecPrintDialog = [&](QPrinter& P) {
+        offered = P.pageLayout().orientation();
+        P.setOutputFormat(QPrinter::PdfFormat);
+        P.setOutputFileName(QString::fromStdString(pdf));
+        P.setCopyCount(2);
+        return true;
+    };
+    Form->findChild<QAction*>("tbPrintSnapshot")->trigger();
+    // 1024 x 768: landscape.
+    EXPECT_EQ(offered, QPageLayout::Landscape);
+    EXPECT_NE(Command("qpdf --check '" + pdf + "'").find("No syntax or stream encoding errors"), std::string::npos);
+    const std::string info = Command("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    // The whole picture on each page.
+    const std::string images = Command("pdfimages -list '" + pdf + "'");
+    std::istringstream rows(images);
+    std::string row;
+    int full = 0;
+    while (std::getline(rows, row)) {
+        int page = 0, number = 0, width = 0, height = 0;
+        char type[32] = {};
+        if (std::sscanf(row.c_str(), "%d %d %31s %d %d", &page, &number, type, &width, &height) == 5)
+            full += width == 1024 && height == 768;
+    }
+    EXPECT_EQ(full, 2) << images;
+    std::vector<std::string> lines = Messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[3D] Η εικόνα του κεντρικού παραθύρου στάλθηκε στον εκτυπωτή.");
+    // A cancelled dialog prints nothing.
+    std::filesystem::remove(pdf);
+    Form->ExecPrintDialog = [](QPrinter&) { return false; };
+    print->trigger();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    // A printer that cannot start ends the job without a word.
+    Form->ExecPrintDialog = [this](QPrinter& P) {
+        P.setOutputFormat(QPrinter::PdfFormat);
+        P.setOutputFileName(QString::fromStdString((Root / "missing" / "x.pdf").string()));
+        return true;
+    };
+    std::string shown;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
+        shown = R.Text;
+        return 0;
+    });
+    print->trigger();
+    SetMessageBoxHandler(saved);
+    EXPECT_TRUE(shown.empty()) << shown;
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
 TEST_F(Vialtro3dVideo, TheWheelAndKeysOverThePictureMoveTheWindowsCameraAndNotTheMainOnes)
 {
     Open();
@@ -2471,6 +2795,51 @@ protected:
         return *dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
     }
 };
+
+// With the rendering back end the video window gave the gadgets the place
+// the camera's look would give them, not the one they had: they jumped
+// while the camera came back. The window is open on the road object.
+void ExpectGadgetsKeepTheirPlaceOverTheVideoWindow(TVialtro3dForm& Form, std::unique_ptr<TT3dVideoForm>& Video,
+                                                   const std::function<QImage()>& Frame)
+{
+    TGrx3d& view = *Form.View();
+    Frame();
+    // The camera looks elsewhere than where the gadgets were put.
+    TCamera& camera = *view.Cameras[0];
+    camera.AsFree.Position.X += 300;
+    camera.AsFree.Position.Z -= 200;
+    const TGadgetPlaces before = GadgetPlaces(view);
+    ASSERT_FALSE(before.Gadgets.empty());
+    const polyra::vcTVector3 look = camera.AsFree.Position;
+    Video = Form.CreateVideoForm();
+    ASSERT_NE(Video, nullptr);
+    Video->show();
+    QApplication::processEvents();
+    auto* r = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    r->SetCameraMode(cmRoadSurface);
+    QApplication::processEvents();
+    Video.reset();
+    Form.BindInput();
+    Form.RefreshView();
+    Frame();
+    EXPECT_EQ(view.Cameras[0]->AsFree.Position.X, look.X);
+    EXPECT_EQ(view.Cameras[0]->AsFree.Position.Z, look.Z);
+    EXPECT_EQ(GadgetPlaces(view), before);
+}
+
+TEST_F(Vialtro3dVideoEnvironment, TheGadgetsKeepTheirPlaceOverTheVideoWindowWhileEditing)
+{
+    Open();
+    Form->SetCurrentObject(1);
+    ExpectGadgetsKeepTheirPlaceOverTheVideoWindow(*Form, Video, [this] { return Frame(); });
+}
+
+TEST_F(Vialtro3dVideoEnvironment, TheGadgetsKeepTheirPlaceOverTheVideoWindowWhileRendering)
+{
+    if (!OpenRendering())
+        GTEST_SKIP() << "no OpenGL on this machine";
+    ExpectGadgetsKeepTheirPlaceOverTheVideoWindow(*Form, Video, [this] { return Frame(); });
+}
 
 TEST_F(Vialtro3dVideoEnvironment, SkyStatesChosenInTheRecorderGoIntoTheStateAndTheMainWindowGetsItsSkyBack)
 {
