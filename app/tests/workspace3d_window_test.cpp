@@ -8,11 +8,15 @@
 #include "view3d/workspace/vialtro3d_form.h"
 #include "view3d/workspace/workspace3d.h"
 #include "core/program_settings.h"
+#include "ui/docking/dockable_form_host.h"
+#include "ui/quicksettings/quick_settings_form.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace vialtro::testing {
@@ -95,6 +99,47 @@ TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindo
     EXPECT_FALSE(Form->isVisible());
     GridServicesShowHook() = saved;
     InternalFeaturesEnabled = savedInternal;
+}
+
+
+// F2 in the 3D window shows its panel in the floating quick-settings window:
+// without a window manager's frame nothing closed it (Escape looked at the
+// panel, which does not float, not at its window), and its second column
+// was cut off at the window's first width.
+TEST_F(Workspace3dWindow, TheFloatingQuickSettingsShowBothColumnsWholeAndEscapeClosesThem)
+{
+    OpenSample();
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    TDockableFormHost* host = Form->QuickSettingsHostForm;
+    ASSERT_NE(host, nullptr);
+    if (!host->Floating())
+        host->ManualFloat(QRect(200, 200, 256, 256));
+    Form->Action("mi_QuickSettings")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    ASSERT_TRUE(host->Floating());
+    auto* panel = window->QuickSettingsForm;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_GT(panel->TreeViewR->topLevelItemCount(), 0);
+    for (TQuickSettingsTreeView* tree : {panel->TreeViewL, panel->TreeViewR})
+        EXPECT_GE(tree->viewport()->width(), tree->ContentWidth()) << tree->objectName().toStdString();
+    // Within the screen all the same.
+    if (const QScreen* screen = host->screen()) {
+        EXPECT_TRUE(screen->availableGeometry().contains(host->frameGeometry()));
+    }
+    QTest::keyClick(panel->TreeViewR, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(host->isVisible());
+    // F2 brings it back.
+    Form->Action("mi_QuickSettings")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(host->isVisible());
+    QTest::keyClick(panel->TreeViewL, Qt::Key_Escape);
+    EXPECT_FALSE(host->isVisible());
 }
 
 }  // namespace

@@ -453,6 +453,25 @@ void TQuickSettingsForm::resizeEvent(QResizeEvent* E)
     FitSplitterToContents();
 }
 
+namespace {
+
+// The width a tree needs to show its widest node.
+int NeededTreeWidth(const TQuickSettingsTreeView& Tree)
+{
+    if (Tree.topLevelItemCount() == 0)
+        return 0;
+    return Tree.ContentWidth() + 2 * Tree.frameWidth() +
+           (Tree.verticalScrollBar()->isVisible() ? Tree.verticalScrollBar()->width() : 0) + 4;
+}
+
+}  // namespace
+
+int TQuickSettingsForm::ContentsWidth() const
+{
+    return std::max(NeededTreeWidth(*TreeViewL), Splitter->handleWidth() * 10) + Splitter->handleWidth() +
+           NeededTreeWidth(*TreeViewR);
+}
+
 void TQuickSettingsForm::FitSplitterToContents()
 {
     if (!Splitter->isVisible())
@@ -460,12 +479,7 @@ void TQuickSettingsForm::FitSplitterToContents()
     QList<int> sizes = Splitter->sizes();
     if (sizes.size() != 2 || sizes[0] <= 0)
         return;
-    const auto need = [](TQuickSettingsTreeView& tree) {
-        if (tree.topLevelItemCount() == 0)
-            return 0;
-        return tree.ContentWidth() + 2 * tree.frameWidth() +
-               (tree.verticalScrollBar()->isVisible() ? tree.verticalScrollBar()->width() : 0) + 4;
-    };
+    const auto need = [](const TQuickSettingsTreeView& tree) { return NeededTreeWidth(tree); };
     const int shortR = need(*TreeViewR) - sizes[1];
     if (shortR <= 0)
         return;
@@ -627,9 +641,13 @@ void TQuickSettingsForm::TreeMouseDown(TQuickSettingsTreeView& Tree, QMouseEvent
 
 void TQuickSettingsForm::keyPressEvent(QKeyEvent* E)
 {
-    if (E->key() == Qt::Key_Escape && Floating()) {
-        hide();
-        return;
+    // Escape closes the panel's own floating window (the host a work
+    // window's panel shows in, or the panel itself when it floats alone).
+    if (E->key() == Qt::Key_Escape) {
+        if (auto* floating = dynamic_cast<TDockableForm*>(window()); floating && floating->Floating()) {
+            floating->close();
+            return;
+        }
     }
     TDockableForm::keyPressEvent(E);
 }

@@ -122,6 +122,8 @@ public:
     void ToggleNode(TQuickSettingsTreeView& Tree, QTreeWidgetItem* Item);
     // The end of editing a number in the right tree.
     void EditDone(QTreeWidgetItem* Item, const QString& Text);
+    // The width that shows the widest node of both trees side by side.
+    int ContentsWidth() const;
 
     void HostDockStart() override { DetachTrees(); }
     void HostDockEnd() override { AttachTrees(); }

@@ -439,8 +439,17 @@ void TCommonForm::miQuickSettingsClick()
     if (TDockableFormHost* qs = Host->QuickSettingsHost()) {
         qs->View();
         qs->SetActiveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
-        if (QuickSettingsForm)
+        if (QuickSettingsForm) {
             QuickSettingsForm->UpdateControls();
+            // Floating, the window widens (within the screens) until both
+            // columns of this window's panel show whole.
+            const int want = QuickSettingsForm->ContentsWidth() + qs->width() - QuickSettingsForm->width();
+            if (qs->Floating() && qs->width() < want) {
+                QRect frame = qs->geometry();
+                frame.setWidth(want);
+                qs->setGeometry(ClampFrameToScreens(frame));
+            }
+        }
     }
 }
 
