@@ -302,8 +302,10 @@ void RegisterExportAsciiCommands()
         {"Εξαγωγή σε ASCII: Εφαρμοσμένων Τοιχίων", TSectionExport::Walls},
         {"Εξαγωγή σε ASCII: Υδραυλικών Στοιχείων", TSectionExport::Hydraulics},
     };
-    for (const auto& [name, kind] : perSection)
-        SectionCommands()[name] = [kind](TCommonForm& Form, TSec* Sec) { ExportSections(Form, Sec, kind); };
+    for (const auto& entry : perSection) {
+        const TSectionExport kind = entry.second;
+        SectionCommands()[entry.first] = [kind](TCommonForm& Form, TSec* Sec) { ExportSections(Form, Sec, kind); };
+    }
 
     SectionCommands()["Εξαγωγή σε ASCII: Ποσοστών"] = [](TCommonForm& Form, TSec* Sec) {
         if (!Sec)
