@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vialtro {
@@ -156,6 +157,35 @@ TIslandArc* TIsland::AddCloth(const KlothItemType& Params)
         if (TIslandArc* a = AddArc(ends[k], ends[k + 1], G((2 * k + 1) * L / 8)))
             last = a;
     return last;
+}
+
+double TIsland::LargestGap() const
+{
+    const auto ends = [](const TIslandElement& e, TRealPoint& first, TRealPoint& last) {
+        if (e.Kind == TIslandElement::TKind::Arc) {
+            const auto& a = static_cast<const TIslandArc&>(e);
+            first = a.FirstPoint();
+            last = a.LastPoint();
+        } else if (e.Kind == TIslandElement::TKind::Line) {
+            const auto& l = static_cast<const TIslandLine&>(e);
+            first = l.P1;
+            last = l.P2;
+        } else {
+            first = last = static_cast<const TIslandPoint&>(e).P;
+        }
+    };
+    double gap = 0;
+    const size_t n = FElements.size();
+    for (size_t i = 0; i < n; ++i) {
+        TRealPoint f0, l0, f1, l1;
+        ends(*FElements[i], f0, l0);
+        ends(*FElements[(i + 1) % n], f1, l1);
+        const double d = std::hypot(f1.xi - l0.xi, f1.yi - l0.yi);
+        if (!std::isfinite(d))
+            return std::numeric_limits<double>::infinity();
+        gap = std::max(gap, d);
+    }
+    return gap;
 }
 
 bool TIsland::PenUpLastPoint()

@@ -114,6 +114,12 @@ public:
     TIslandArc* AddCloth(const KlothItemType& Params);
     // Sets PenUp of a last element that is a point.
     bool PenUpLastPoint();
+    // The largest distance from an element's end to the start of the next
+    // one, the last element's end to the first one's start included: how
+    // far the outline is from closing (0 for none, a point or a circle, a
+    // line's length for a line alone; infinity for a value that is no
+    // number).
+    double LargestGap() const;
 
     double GetLength() const;
     TRealPoint GetPointAtLength(double L) const;

@@ -35,6 +35,9 @@ TParLine* TIntersection::QuarterLine(bool onMain, int q, int Code) const
 
 namespace {
 
+// How closely the fine fit settles both tangent lengths.
+constexpr double FitClosure = 1e-9;
+
 // One leg of a corner: its road, line and the sign of the stations away
 // from the crossing.
 struct TLeg {
@@ -139,7 +142,10 @@ int TIntersection::RefineQuarterLengthPoints(int q, int Code, const TIntersectio
         V = {(V.xi + W.xi) / 2, (V.yi + W.yi) / 2};
         const double next = Deflection(V, M, S);
         const double G = std::hypot(M.xi - V.xi, M.yi - V.yi), H = std::hypot(S.xi - V.xi, S.yi - V.yi);
-        if ((std::abs(G - Tm) < 1e-6 && std::abs(H - Ts) < 1e-6) || i > 30)
+        // The centres stand on the legs' normals through the vertex's
+        // directions: the vertex settles well below the corner's closure
+        // of 1e-6 m, or a leg's tangent at its point leans by as much.
+        if ((std::abs(G - Tm) < FitClosure && std::abs(H - Ts) < FitClosure) || i > 46)
             return i + 1;
         Delta = next;
     }

@@ -26,6 +26,9 @@ using island_tools::Towards;
 
 namespace {
 
+// How far the ends of two consecutive pieces of a hatched tail may lie
+// apart.
+constexpr double TailClosure = 1e-6;
 
 struct TSeg {
     TRealPoint A, B;  // A the far end, B the end towards the main road
@@ -424,10 +427,20 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     hatch.PatternAngle = 45;
     if (so.HideZebra)
         return joined;
+    // A hatched tail is a closed outline: one that does not close within
+    // TailClosure is not drawn, and the teardrop says so.
+    const auto closeHatch = [&] {
+        if (hatch.Count() > 0 && !(hatch.LargestGap() <= TailClosure)) {
+            hatch.Clear();
+            x.SaveMessage(3, TranslateTextFmt("Η διαγράμμιση της ουράς στη σταγόνα %d δεν κλείνει.", {side}));
+            return false;
+        }
+        return joined;
+    };
     if (!joinIn) {
         if (joinOut)
             hatch.AddLine(Q, Tout);
-        return joined;
+        return closeHatch();
     }
     if (!Kout.Ok || !haveCt)
         return false;
@@ -450,10 +463,14 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     };
     if (shape == 0) {
         hatch.PatternAngle = TeardropHatchAngle(*S, Ct);
+        // The tail arc touches the tangent from Q to the entry circle at
+        // the foot of its centre.
+        TRealPoint touch;
+        PerpFootOnLine(Q, Tin, Ct, touch);
         hatch.AddLine(Q, Kout.P);
-        matchArc(hatch, Kout.P, P1, Ct, Rt, 0.1, true);
-        hatch.AddLine(P1, Q);
-        return joined;
+        matchArc(hatch, Kout.P, touch, Ct, Rt, TailClosure, true);
+        hatch.AddLine(touch, Q);
+        return closeHatch();
     }
     // The secondary road's radius at the tail point.
     double radius = 1e9, Rc = 20;
@@ -482,11 +499,11 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     hatch.PatternAngle = TeardropHatchAngle(*S, Ct);
     if (shape == 1) {
         help.AddLine(Q, Kout.P);
-        matchArc(hatch, Kout.P, Kin.P, Ct, Rt, 0.1, true);
+        matchArc(hatch, Kout.P, Kin.P, Ct, Rt, TailClosure, true);
         if (radius > 100) {
             hatch.AddLine(Kin.P, Q);
             hatch.AddLine(Q, P2);
-            return joined;
+            return closeHatch();
         }
         double Rz = Rc / 2;
         TRealPoint A, B, C = Q, Cz;
@@ -501,14 +518,14 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
                 hatch.AddLine(Q, Kin.P);
             hatch.AddLine(Q, P2);
         }
-        return joined;
+        return closeHatch();
     }
     help.AddLine(P1, Q);
-    matchArc(hatch, Kout.P, P1, Ct, Rt, 0.1, true);
+    matchArc(hatch, Kout.P, P1, Ct, Rt, TailClosure, true);
     if (radius > 100) {
         hatch.AddLine(Q, P1);
         hatch.AddLine(Q, Kout.P);
-        return joined;
+        return closeHatch();
     }
     double Rz = Rc / 2;
     TRealPoint A, B, C = Q, Cz;
@@ -523,7 +540,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
         if (!axisArc(Kout.P, Q, true))
             hatch.AddLine(Q, Kout.P);
     }
-    return joined;
+    return closeHatch();
 }
 
 }  // namespace vialtro

@@ -844,7 +844,7 @@ public:
     bool CalcQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,
                                  TRealPoint& S) const;
     // The fine fit from the coarse points, until both tangent lengths agree
-    // within 1e-6 m (at most 32 passes); the passes run, or -1 when the
+    // within 1e-9 m (at most 48 passes); the passes run, or -1 when the
     // corner stopped fitting on the way (the points of the last good pass
     // are kept).
     int RefineQuarterLengthPoints(int q, int Code, const TIntersectionOptions& Opts, TRealPoint& V, TRealPoint& M,

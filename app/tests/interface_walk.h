@@ -5,6 +5,8 @@
 // buttons, tabs, lists, tables, tool tips, menus), and which buttons or
 // labels of a window lie outside it or are cut; the project's own names and
 // the screen a walk runs on.
+#include "ui/tests/widget_fit.h"
+
 #include <QRect>
 #include <QString>
 
@@ -50,9 +52,5 @@ std::vector<TSeenText> SeenTexts(QWidget& Window);
 // The texts of actions: text, tool tip and status tip, sub-menus walked.
 void ActionTexts(const QList<QAction*>& Actions, const std::string& Where, std::vector<TSeenText>& Out);
 
-// What of a window does not fit: its frame outside Area, buttons outside
-// the window or Area (those inside a scrolled page are reached by
-// scrolling), and labels, buttons, group titles and tabs whose text is cut.
-std::vector<std::string> FitFindings(QWidget& Window, const QRect& Area);
 
 }  // namespace vialtro::testing

@@ -84,7 +84,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -115,23 +114,6 @@ constexpr TNotRun NotRun[] = {
     {"mi_CheckVersion", "asks the maker's server over the network"},
     {"mi_SafeOpenFle", "opens a project in a second main window"},
 };
-
-// The windows whose fit waits for a mend of its own: what the walk finds in
-// them is printed, and does not fail it. Remove an entry once its window
-// fits.
-constexpr TNotRun NotFitYet[] = {
-    {"IntersectionSpecsForm", "its quarters' frames lie at fixed places in a dialog of fixed width, which the "
-                              "English texts outgrow"},
-    {"ConnectedRoadSpecsForm", "the access specifications share the intersection dialog's fixed layout"},
-};
-
-const char* WhyNotFitYet(const std::string& Finding)
-{
-    for (const TNotRun& n : NotFitYet)
-        if (Finding.find(std::string(" ") + n.Name + ": ") != std::string::npos)
-            return n.Why;
-    return nullptr;
-}
 
 const char* WhyNotRun(const QString& Name)
 {
@@ -913,10 +895,6 @@ TEST(InterfaceWalk, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLab
         const auto it = english.Lines.find(kind);
         if (it != english.Lines.end())
             for (const std::string& l : it->second) {
-                if (const char* why = kind == std::string("fit") ? WhyNotFitYet(l) : nullptr) {
-                    std::cout << "fit, not yet mended (" << why << "): " << l << "\n";
-                    continue;
-                }
                 ADD_FAILURE() << kind << ": " << l;
             }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vialtro {
@@ -41,6 +42,64 @@ TEST(IslandOutline, LengthCountsPointsArcsAndGapsButNotLines)
     far.AddPoint({3, 0});
     far.AddArc({0, 0}, 1, 0, 90, false);  // passed from 90 to 0: first point (0, 1)
     EXPECT_NEAR(far.GetLength(), std::hypot(3, 1) + std::numbers::pi / 2, 1e-12);
+}
+
+// How far an outline is from closing: the largest step from an element's
+// end to the next one's start, the last one's end to the first one's start
+// included, whatever the direction an arc is passed in.
+TEST(IslandOutline, TheLargestGapMeasuresHowFarTheOutlineIsFromClosing)
+{
+    struct TCase {
+        const char* What;
+        void (*Build)(TIsland&);
+        double Gap;
+    };
+    const TCase cases[] = {
+        {"empty", [](TIsland&) {}, 0},
+        {"a point", [](TIsland& i) { i.AddPoint({3, 4}); }, 0},
+        {"a circle", [](TIsland& i) { i.AddCircle({3, 4}, 2); }, 0},
+        {"a line alone is open", [](TIsland& i) { i.AddLine({0, 0}, {3, 4}); }, 5},
+        {"a closed triangle",
+         [](TIsland& i) {
+             i.AddLine({0, 0}, {10, 0});
+             i.AddLine({10, 0}, {0, 10});
+             i.AddLine({0, 10}, {0, 0});
+         },
+         0},
+        {"a triangle left open by 3 mm at its last corner",
+         [](TIsland& i) {
+             i.AddLine({0, 0}, {10, 0});
+             i.AddLine({10, 0}, {0, 10});
+             i.AddLine({0, 10}, {0, 0.003});
+         },
+         0.003},
+        {"a half disc: arc passed backwards and its diameter",
+         [](TIsland& i) {
+             i.AddArc({0, 0}, 1, 0, 180, false);  // from (-1, 0) to (1, 0)
+             i.AddLine({1, 0}, {-1, 0});
+         },
+         0},
+        {"a half disc whose diameter stops short",
+         [](TIsland& i) {
+             i.AddArc({0, 0}, 1, 0, 180, true);  // from (1, 0) to (-1, 0)
+             i.AddLine({-1, 0}, {0.5, 0});
+         },
+         0.5},
+        {"a point that is no number",
+         [](TIsland& i) {
+             i.AddLine({0, 0}, {10, 0});
+             i.AddLine({10, 0}, {std::numeric_limits<double>::quiet_NaN(), 0});
+         },
+         std::numeric_limits<double>::infinity()},
+    };
+    for (const TCase& c : cases) {
+        TIsland island;
+        c.Build(island);
+        if (std::isinf(c.Gap))
+            EXPECT_TRUE(std::isinf(island.LargestGap())) << c.What;
+        else
+            EXPECT_NEAR(island.LargestGap(), c.Gap, 1e-12) << c.What;
+    }
 }
 
 TEST(IslandOutline, PointAtLengthClampsAndReportsElementAngleAndCut)

@@ -16,6 +16,7 @@
 #include "ui/line_edit_numbers.h"
 
 #include <QAction>
+#include <QShowEvent>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,9 +24,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vialtro {
 
@@ -101,7 +105,8 @@ void RestoreBuiltInDefaults(TIntersection& Temporary, bool Access)
 QColor InactiveQuarterColour() { return QColor(240, 224, 224); }
 
 TSpecsForm::TSpecsForm(QWidget* Parent, const char* Name, int Width, int NarrowWidth, int WideWidth)
-    : QDialog(Parent), FNarrowWidth(NarrowWidth), FWideWidth(WideWidth)
+    : QDialog(Parent), FBaseNarrowWidth(NarrowWidth), FBaseWideWidth(WideWidth), FBaseWidth(Width),
+      FBaseHeight(DialogHeight), FNarrowWidth(NarrowWidth), FWideWidth(WideWidth)
 {
     setObjectName(Name);
     setWindowTitle(Tr("Προδιαγραφές Ισόπεδου Κόμβου"));
@@ -200,7 +205,7 @@ TSpecsForm::TSpecsForm(QWidget* Parent, const char* Name, int Width, int NarrowW
 void TSpecsForm::PlaceControls()
 {
     const int h = height();
-    PageControl1->setGeometry(4, 4, std::max(FWideWidth, width()) - 8, h - 42);
+    PageControl1->setGeometry(4, 4, width() - 8, h - 42);
     const int y = h - 33;
     TB1->setGeometry(4, y, 26, 26);
     BitBtn1->setGeometry(34, y, 26, 26);
@@ -218,7 +223,38 @@ void TSpecsForm::resizeEvent(QResizeEvent* Event)
     PlaceControls();
 }
 
-void TSpecsForm::GrowForDefaults() { setFixedHeight(DialogHeight + DefaultsExtraHeight); }
+void TSpecsForm::GrowForDefaults()
+{
+    FBaseHeight = DialogHeight + DefaultsExtraHeight;
+    setFixedHeight(std::max(height(), FBaseHeight));
+}
+
+void TSpecsForm::FitToContent()
+{
+    // The room the pages ask for: every page's rows and columns at their
+    // texts' width, and the tab bar with every tab shown whole.
+    const QSize pages = PageControl1->minimumSizeHint();
+    QTabBar* tabs = PageControl1->tabBar();
+    const int tabsWidth = tabs->sizeHint().width() + 4;
+    const int need = std::max(pages.width(), tabsWidth) + 8;
+    // The buttons below the pages, right of the two tool buttons.
+    int buttons = 64;
+    for (QPushButton* b : {btnApply, btnCancel, btnOk})
+        buttons += std::max(76, b->sizeHint().width()) + 4;
+    const int narrow = std::max({FBaseNarrowWidth, need, buttons});
+    FNarrowWidth = narrow;
+    OriginalWidth = std::max(FBaseWidth, narrow);
+    FWideWidth = std::max(FBaseWideWidth, narrow);
+    const int h = std::max(FBaseHeight, pages.height() + 42);
+    setFixedSize(FWide ? FWideWidth : OriginalWidth, h);
+    PlaceControls();
+}
+
+void TSpecsForm::showEvent(QShowEvent* Event)
+{
+    FitToContent();
+    QDialog::showEvent(Event);
+}
 
 void TSpecsForm::BitBtn1Click()
 {

@@ -135,9 +135,15 @@ public:
     void BitBtn1Click();
     // The form's height grown by the extra room of the defaults mode.
     void GrowForDefaults();
+    // The narrow and the wide width and the height grown where the pages'
+    // texts (in the interface's language) need more than the form's own
+    // size, so that every column, label and tab shows whole; the width of
+    // the mode shown is kept. Runs before the form shows.
+    void FitToContent();
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     // Whether the dialog edits an access.
     virtual bool EditsAccess() const = 0;
     // Frees the frames of one kind and makes new ones on the first Count
@@ -159,6 +165,9 @@ protected:
 
 private:
     void PlaceControls();
+    // The widths and height given at creation (the defaults mode's extra
+    // room included), which FitToContent only ever grows.
+    int FBaseNarrowWidth, FBaseWideWidth, FBaseWidth, FBaseHeight;
     int FNarrowWidth, FWideWidth;
     bool FWide = false;
 };

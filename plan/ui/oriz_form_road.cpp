@@ -140,7 +140,7 @@ void TOrizForm::mi_NewRoadClick()
 
 void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
 {
-    TRoad* road = CurrentRoad();
+    TRoad* road = CurrentRoadOrSelect(false).Road;
     if (!road || !Plan() || !FGrx)
         return;
     if (!road->Calculated) {

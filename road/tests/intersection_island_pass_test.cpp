@@ -40,9 +40,11 @@ TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
         ASSERT_TRUE(p.Calculate()) << name;
         const std::string dump = DumpIslands(*p.X);
         test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
+        // Every outline closes, the hatched ones too.
         for (const auto& i : p.X->IslandList)
-            if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0) {
-                EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType);
+            if (i->ParId == 250 && !i->Segments && i->Count() > 0) {
+                EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType) << " hatched "
+                                                << (i->PatternAngle >= 0);
             }
         // A second calculation builds the same islands, never more.
         ASSERT_TRUE(p.Calculate());
@@ -265,8 +267,8 @@ TEST(TwinPair, PairMatchesItsGoldenIslandsAndEachBuildsItsOwnSide)
             // K1 holds quarters 1 and 3 (side 1), K2 quarters 2 and 4.
             const bool side1 = i->iType == 5 || i->iType == 1 || i->iType == 3;
             EXPECT_EQ(side1, x == t.X) << int(i->iType);
-            if (i->ParId == 250 && !i->Segments && i->PatternAngle < 0 && i->Count() > 0) {
-                EXPECT_EQ(OutlineFault(*i), "") << int(i->iType);
+            if (i->ParId == 250 && !i->Segments && i->Count() > 0) {
+                EXPECT_EQ(OutlineFault(*i), "") << int(i->iType) << " hatched " << (i->PatternAngle >= 0);
             }
         }
     EXPECT_EQ(CountIslands(*t.X, 5, 250), 2);

@@ -213,9 +213,20 @@ TClosure Closure(const TIntersection& x, const TQuarterRec& R, int q, int code)
             legTangent(true, R.Main[q], R.Center1[q], R.R1[q], "Main tangent");
             c.ArcArc(R.Main2[q], R.Center1[q], R.R1[q], R.Center2[q], R.R2[q], "Main2");
             c.ArcArc(R.Sec2[q], R.Center2[q], R.R2[q], R.Center3[q], R.R3[q], "Sec2");
-            c.OnArc(R.Sec3T[q], R.Center3[q], R.R3[q], "Sec3T");
-            if (R.R4[q] > 0)
-                c.OnArc(R.Sec[q], R.Center4[q], R.R4[q], "Sec on the last arc");
+            if (R.R4[q] > 0) {
+                // The third arc ends at Sec3T; the taper from there to Sec3
+                // touches it and the fourth arc, which touches the leg.
+                if (Dist(R.Sec3T[q], R.Sec3[q]) > 1e-9) {
+                    c.LineArc(R.Sec3[q], R.Sec3T[q], R.Center3[q], R.R3[q], "Sec3T");
+                    c.LineArc(R.Sec3T[q], R.Sec3[q], R.Center4[q], R.R4[q], "Sec3");
+                } else {
+                    c.ArcArc(R.Sec3[q], R.Center3[q], R.R3[q], R.Center4[q], R.R4[q], "Sec3");
+                }
+                legTangent(false, R.Sec[q], R.Center4[q], R.R4[q], "Sec tangent");
+            } else {
+                c.OnArc(R.Sec3T[q], R.Center3[q], R.R3[q], "Sec3T");
+                legTangent(false, R.Sec[q], R.Center3[q], R.R3[q], "Sec tangent");
+            }
             break;
         case Taper3:
             legTangent(true, R.Main[q], R.Center1[q], R.R1[q], "Main tangent");
@@ -243,15 +254,28 @@ const char* TypeName(int t)
 // junctions.
 TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
 {
+    // Each corner type with all its arcs: the four-radii corner with its
+    // fourth arc after a taper, touching the third arc, and without it.
+    struct TCorner {
+        int Type;
+        double Angle4 = 5.4, Taper = 5;
+    };
+    std::vector<TCorner> corners;
+    for (int type = 0; type < 8; ++type)
+        corners.push_back({type});
+    corners.push_back({Ras4, 5.4, 0});
+    corners.push_back({Ras4, 0, 5});
     // Angle 0 stands for the curved secondary road.
     for (double angle : {20.0, 45.0, 60.0, 90.0, 120.0, 150.0, 0.0}) {
-        for (int type = 0; type < 8; ++type) {
+        for (const TCorner& corner : corners) {
+            const int type = corner.Type;
             TCrossing c(angle == 0 ? 90 : angle, angle == 0);
             TIntersection& x = *c.X;
             for (int q = 1; q <= 4; ++q) {
                 x.Options[q].QuarterType = type;
                 x.Options[q].RightTurn = true;
-                x.Options[q].Ras4RadiusAngle4 = 0;  // the fourth arc's angle comes with its own row
+                x.Options[q].Ras4RadiusAngle4 = corner.Angle4;
+                x.Options[q].Ras4TaperLength = corner.Taper;
                 x.Options[q].Active = true;
             }
             TQuarterRec* recs[] = {&x.ROdo, &x.RKat, &x.RLea};
@@ -287,11 +311,12 @@ TEST(IntersectionSolve, EveryCornerTypeClosesOnStraightLegsAtEveryDeflection)
                     if (!x.Options[q].Active)
                         continue;
                     const TClosure cl = Closure(x, *recs[l], q, codes[l]);
-                    // On the curved road the fine fit's 1e-6 m on the
-                    // tangent lengths leaves a few 1e-6 m on the tangents.
-                    EXPECT_LE(cl.Gap, angle == 0 ? 1e-5 : 1e-6)
-                        << TypeName(type) << " at " << angle << " quarter " << q << " line "
-                                            << codes[l] << ": " << cl.Where;
+                    EXPECT_LE(cl.Gap, 1e-6) << TypeName(type) << " (fourth arc's angle " << corner.Angle4
+                                            << ", taper " << corner.Taper << ") at " << angle << " quarter " << q
+                                            << " line " << codes[l] << ": " << cl.Where << " " << cl.Gap;
+                    if (type == Ras4 && corner.Angle4 > 0) {
+                        EXPECT_GT(recs[l]->R4[q], 0) << "the fourth arc was dropped at " << angle;
+                    }
                     for (TRealPoint p : {recs[l]->Main2[q], recs[l]->Sec2[q], recs[l]->Center[q]})
                         EXPECT_TRUE(std::isfinite(p.xi) && std::isfinite(p.yi));
                 }

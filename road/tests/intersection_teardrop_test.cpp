@@ -79,6 +79,7 @@ TEST(SmallTeardrop, BothSidesOfTheRightAngleCrossingCloseTheirOutlines)
         EXPECT_EQ(t.Outline->ParId, 250) << side;
         EXPECT_EQ(t.Hatch->ParId, 250) << side;
         EXPECT_EQ(OutlineFault(*t.Outline), "") << side;
+        EXPECT_EQ(OutlineFault(*t.Hatch), "") << side << ": the hatched tail";
         // The tail's hatch follows the secondary road (azimuth 90, turned
         // on its left) less 45 degrees.
         EXPECT_NEAR(t.Hatch->PatternAngle, side == 1 ? 45 : 225, 1e-6) << side;

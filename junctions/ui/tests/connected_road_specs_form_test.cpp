@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace vialtro;
 using vialtro::testing::Pump;
 
@@ -320,13 +322,15 @@ TEST_F(AccessSpecsDialog, BothModesMatchTheirGoldenImagesAndFitTheSmallScreen)
         f.show();
         f.btnOk->setFocus();
         Pump();
-        EXPECT_EQ(f.width(), 378);
+        // At least the form's own width, more where the pages' texts need it.
+        const int narrow = f.width();
+        EXPECT_GE(narrow, 378);
         EXPECT_LE(f.frameGeometry().height(), 768);
         EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "connected_road_specs_form"));
         f.BitBtn1->click();
-        EXPECT_EQ(f.width(), 525);
+        EXPECT_EQ(f.width(), std::max(525, narrow));
         f.BitBtn1->click();
-        EXPECT_EQ(f.width(), 383);
+        EXPECT_EQ(f.width(), std::max(383, narrow));
         return int(QDialog::Rejected);
     };
     ShowIntersectionSpecifications(*x);

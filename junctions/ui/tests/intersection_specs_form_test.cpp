@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace vialtro;
 using vialtro::testing::Pump;
 
@@ -429,12 +431,14 @@ TEST_F(IntersectionSpecsDialog, BothModesMatchTheirGoldenImagesAndFitTheSmallScr
         Pump();
         EXPECT_LE(f.frameGeometry().width(), 1366);
         EXPECT_LE(f.frameGeometry().height(), 768);
-        EXPECT_EQ(f.width(), 382);
+        // At least the form's own width, more where the pages' texts need it.
+        const int narrow = f.width();
+        EXPECT_GE(narrow, 382);
         EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "intersection_specs_form"));
         f.BitBtn1->click();
-        EXPECT_EQ(f.width(), 540);
+        EXPECT_EQ(f.width(), std::max(540, narrow));
         f.BitBtn1->click();
-        EXPECT_EQ(f.width(), 382);
+        EXPECT_EQ(f.width(), narrow);
         return int(QDialog::Rejected);
     });
     Form->ExecDialog = [&](QDialog& d) {

@@ -1,11 +1,13 @@
 // The specifications dialogs in English: every text they show, in both
-// modes, comes from the program's translation table.
+// modes, comes from the program's translation table, and at their default
+// size every page shows its texts whole, in English as in Greek.
 #include "junctions/ui/tests/specs_dialogs_fixture.h"
 
 #include "core/translate.h"
 #include "document/translation_file.h"
 #include "junctions/ui/connected_road_specs_form.h"
 #include "junctions/ui/intersection_specs_form.h"
+#include "ui/tests/widget_fit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -96,6 +98,49 @@ TEST_F(SpecsFormsInEnglish, NoGreekIsLeftInEitherDialogInEitherMode)
     ASSERT_FALSE(Messages.empty());
     EXPECT_FALSE(HasGreek(QString::fromStdString(Messages.back().Text))) << Messages.back().Text;
     EXPECT_FALSE(HasGreek(f.edIslandWidth->toolTip()));
+}
+
+// Each dialog in both modes, on every page it shows, at the size it opens
+// with and widened: every label, box title, button and tab whole and inside
+// the dialog, the dialog inside a screen of 1366 x 768.
+TEST_F(SpecsFormsInEnglish, EveryPageShowsItsTextsWholeAtTheDefaultSizeInEnglishAndGreek)
+{
+    for (const char* language : {"EN", "EL"}) {
+        SetTranslationLanguages("EL", language);
+        TIntersection* x = Crossing();
+        ASSERT_NE(x, nullptr);
+        TIntersection* access = Access(true);
+        int shown = 0;
+        Form->ExecDialog = [&](QDialog& d) {
+            ++shown;
+            auto& f = dynamic_cast<TSpecsForm&>(d);
+            f.show();
+            vialtro::testing::Pump();
+            for (const bool wide : {false, true}) {
+                if (wide)
+                    f.BitBtn1->click();
+                vialtro::testing::Pump();
+                const QRect screen(f.frameGeometry().topLeft(), QSize(1366, 768));
+                for (int page = 0; page < f.PageControl1->count(); ++page) {
+                    if (!f.PageControl1->isTabVisible(page))
+                        continue;
+                    f.PageControl1->setCurrentIndex(page);
+                    vialtro::testing::Pump();
+                    for (const std::string& finding : vialtro::testing::FitFindings(f, screen))
+                        ADD_FAILURE() << language << " " << d.objectName().toStdString() << (wide ? " wide" : "")
+                                      << " page " << page << ": " << finding;
+                }
+            }
+            return int(QDialog::Rejected);
+        };
+        ShowIntersectionSpecifications(*x);
+        ShowIntersectionSpecifications(*access);
+        Form->Command("mi_IntersectionDefaultProperties")->trigger();
+        Form->Command("mi_ConnectedIntersectionDefaultProperties")->trigger();
+        Form->ExecDialog = nullptr;
+        EXPECT_EQ(shown, 4) << language;
+    }
+    SetTranslationLanguages("EL", "EN");
 }
 
 }  // namespace

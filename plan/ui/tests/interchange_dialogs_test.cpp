@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,52 @@ TEST_F(InterchangeDialogs, CommandNeedsACalculatedRoad)
     ASSERT_FALSE(Messages.empty());
     EXPECT_EQ(Messages[0], "Ο δρόμος δεν είναι υπολογισμένος.");
     EXPECT_TRUE(Horiz().InterChangeList.empty());
+}
+
+// With no current road (nothing selected, several roads in view) both
+// commands ask for the road in the road selection dialog and go on with the
+// one chosen; Cancel leaves the plan as it was, with the window idle.
+TEST_F(InterchangeDialogs, WithoutACurrentRoadTheCommandAsksForTheRoadInsteadOfDoingNothing)
+{
+    for (const char* command : {"mi_NewDivergeLeft", "mi_NewDivergeRight"})
+        for (const bool chosen : {true, false}) {
+            Form->Grx()->ClearSelected();
+            ASSERT_EQ(Form->CurrentRoad(), nullptr) << "the sample shows several roads";
+            int asked = 0;
+            Form->SelectRoad = [&](const std::vector<TRoad*>&, bool) -> std::optional<TRoadSelection> {
+                ++asked;
+                if (!chosen)
+                    return {};
+                return TRoadSelection{&Road(0), false};
+            };
+            QAction* a = Form->Command(command);
+            ASSERT_NE(a, nullptr) << command;
+            a->trigger();
+            EXPECT_EQ(asked, 1) << command;
+            if (chosen) {
+                ASSERT_EQ(Horiz().InterChangeList.size(), 1u) << command;
+                EXPECT_EQ(Horiz().iInterchange(0)->MainRoadId, Road(0).RoadSetID) << command;
+                EXPECT_EQ(Horiz().iInterchange(0)->DivergeRec.DstApoklisi,
+                          std::string(command) == "mi_NewDivergeRight");
+                EXPECT_EQ(Form->MouseFunc(), 401) << command << ": the new diverge waits for its place";
+                // Placed, it is one undo step on the chosen road.
+                Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+                const bool right = std::string(command) == "mi_NewDivergeRight";
+                const TRealPoint p = At(Road(0), Road(0).EndXth() / 2, right ? 6 : -6);
+                Form->InsertItemPoint(p.xi, p.yi);
+                Form->ExecDialog = nullptr;
+                ASSERT_EQ(Horiz().InterChangeList.size(), 1u) << command;
+                EXPECT_EQ(Built.size(), 1u) << command;
+                Built.clear();
+                Project->OrizUndo->UndoAction();
+                EXPECT_TRUE(Horiz().InterChangeList.empty()) << command;
+            } else {
+                EXPECT_TRUE(Horiz().InterChangeList.empty()) << command;
+                EXPECT_NE(Form->MouseFunc(), 401) << command;
+            }
+            EXPECT_TRUE(Messages.empty()) << command;
+        }
+    Form->SelectRoad = nullptr;
 }
 
 TEST_F(InterchangeDialogs, ApplyChangingTheShoulderKeepsTheRoadAndIsOneUndoBlock)
