@@ -294,22 +294,25 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
                                << road.LayerWithSuffixDxf(rows[static_cast<size_t>(*ticked.begin())].Layer);
         }
         // The axis of every printed road.
-        if (rows[1].Print)
+        if (rows[1].Print) {
             EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[1].Layer)), 0) << road.Name() << "\n" << audit.Output;
+        }
         // The side-slope ticks where the road has slope lines.
         if (road.ParLineByID(111) && road.ParLineByID(121) && !road.DiaPlaceList.empty() &&
-            (rows[12].Print || rows[13].Print))
+            (rows[12].Print || rows[13].Print)) {
             EXPECT_GT(OnLayer(audit, road.LayerWithSuffixDxf(rows[12].Layer)) +
                           OnLayer(audit, road.LayerWithSuffixDxf(rows[13].Layer)),
                       0)
                 << road.Name() << " slope ticks";
+        }
     }
     EXPECT_GT(roads, 0);
     // Lines are not areas: no hatch on the layers of the roads' lines.
     for (const auto& [key, n] : audit.Counts)
-        if (key.second == "HATCH")
+        if (key.second == "HATCH") {
             for (const char* layer : {"_AXONIKI", "_ODOSTROMA", "_KATASTROMA", "_LANES", "_LEA", "_APRAN", "_KATALIPSI"})
                 EXPECT_EQ(key.first.find(layer), std::string::npos) << n << " hatches on " << key.first;
+        }
     for (const char* layer : {"AXONIKI", "ODOSTROMA", "KATASTROMA", "LANES", "LEA"})
         EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                                 [&](const std::string& l) { return l.rfind(layer, 0) == 0; }))
@@ -395,8 +398,9 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
             continue;
         EXPECT_GT(onSheet, 0) << "page " << i + 1 << " shows none of the ground and grade lines";
         EXPECT_GE(lo, page.AxisH - 0.01) << "page " << i + 1;
-        if (hi - lo <= room - 1)
+        if (hi - lo <= room - 1) {
             EXPECT_LE(hi, page.AxisH + room) << "page " << i + 1;
+        }
         EXPECT_NEAR(page.WY1() * job->PRatio, page.AxisH * job->PRatio - job->AxesNamesBox.H, 1e-6);
     }
     // Its DXF: the whole profile as one strip.

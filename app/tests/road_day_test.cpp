@@ -539,10 +539,11 @@ TEST_F(RoadDay, TheGroundProfilePreviewShowsTheGroundAndTheGradeLineAndTheTwoOpe
     Form->Action("mi_SecGroundWindow")->trigger();
     Pump();
     ASSERT_TRUE(lse->isVisible() && sec->isVisible());
-    if (lse->Floating() && sec->Floating())
+    if (lse->Floating() && sec->Floating()) {
         EXPECT_FALSE(lse->frameGeometry().intersects(sec->frameGeometry()))
             << lse->frameGeometry().x() << "," << lse->frameGeometry().y() << " " << lse->width() << " "
             << sec->frameGeometry().x() << "," << sec->frameGeometry().y();
+    }
     for (const QSize size : {QSize(256, 256), QSize(600, 300)}) {
         lse->resize(size);
         Pump();

@@ -1,6 +1,6 @@
 #include "profile/model/lse_mass_haul_state.h"
 
-#include "document/memory_stream.h"
+#include "core/memory_stream.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_mass_haul_items.h"

@@ -322,7 +322,6 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
     double L = minX - AxesNamesBox.W - (MarginsInPcm.W / 100 + 0.002) * S;
     if (HRef == Undefined && std::isfinite(minY))
         HRef = std::floor(minY);
-    const double c = HRef * PRatio - AxesNamesBox.H - MarginsInPcm.H / 100 * S;
     if ((maxX - L) / advance > MaxPages) {
         Message = TranslateText("Η εκτύπωση θα είχε πάρα πολλές σελίδες: δεν δημιουργήθηκαν σελίδες.");
         return false;

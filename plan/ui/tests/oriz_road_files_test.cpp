@@ -389,8 +389,9 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
             EXPECT_EQ(back.iPI(i)->TopLabel, road.iPI(i)->TopLabel) << i;
             EXPECT_NEAR(back.iPI(i)->X, road.iPI(i)->X, 1e-3) << i;
             EXPECT_NEAR(back.iPI(i)->Y, road.iPI(i)->Y, 1e-3) << i;
-            if (p.Holds == Kinds)
+            if (p.Holds == Kinds) {
                 EXPECT_EQ(back.iPI(i)->KorType, road.iPI(i)->KorType) << i;
+            }
         }
         copies.push_back(&back);
     }
@@ -425,8 +426,9 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
         ASSERT_TRUE(fs::exists(Dir / d.File)) << ::testing::PrintToString(Messages);
         const bool stations = std::string(d.File).starts_with("stations.");
         TRoad* copy = copies[stations && std::string(d.File).ends_with(".csv") ? 1 : 0];
-        if (stations)
+        if (stations) {
             ASSERT_TRUE(copy->DiaPlaceList.empty());
+        }
         choose(*copy);
         Trigger(d.Import, Dir / d.File);
         EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
@@ -462,9 +464,10 @@ TEST_F(OrizRoadFiles, TheS01ImportAndExportShowInEveryLanguage)
             ASSERT_NE(a, nullptr) << name;
             EXPECT_TRUE(a->isVisible()) << name;
             EXPECT_TRUE(a->isEnabled()) << name;
-            if (std::string(language) == "EN")
+            if (std::string(language) == "EN") {
                 EXPECT_EQ(a->text().toStdString().find_first_of("\xCE\xCF"), std::string::npos)
                     << a->text().toStdString();
+            }
         }
     }
     SetTranslationLanguages("EL", "EL");

@@ -329,8 +329,9 @@ TEST(ProfilePageLayout, APageWhoseLineLeavesTheSheetAboveTheDatumTakesItsOwn)
         EXPECT_EQ(page.AxisH, std::floor(page.AxisH)) << "a whole metre";
         // The page hangs its sheet from its own datum.
         EXPECT_NEAR(page.WY1() * job.PRatio, page.AxisH * job.PRatio, 1e-6) << "page " << i + 1;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(page.AxisH, job.HRef) << "page " << i + 1;
+        }
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(TGeneratorFixture, SaveAsWritesTheTextureAsABitmapAndAPlaceThatCannotBeWr
     int status = 0;
     const std::string size = testing::Shell("identify -format '%w %h' '" + out.string() + "'", status);
     EXPECT_EQ(size, std::to_string(texture.Width) + " " + std::to_string(texture.Height));
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{texture.Width / 2, texture.Height / 2},
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{texture.Width / 2, texture.Height / 2},
                               std::pair{texture.Width / 3, texture.Height - 1}}) {
         const uint32_t p = texture.GetPixel(x, y);
         const std::string at = testing::Shell("convert '" + out.string() + "' -alpha off -format '%[pixel:p{" +
