@@ -136,4 +136,36 @@ bool TexnikoSectionExtent(const TOrzTexnikoData& Data, double& MinX, double& Min
     return any;
 }
 
+bool TexnikoStructureExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY)
+{
+    const TTexnikoSectionOutline o = SectionOutline(Data);
+    MinX = MinY = 1e100;
+    MaxX = MaxY = -1e100;
+    bool any = false;
+    const auto add = [&](const vcTVector2& p) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            return;
+        MinX = std::min(MinX, p.X), MaxX = std::max(MaxX, p.X);
+        MinY = std::min(MinY, p.Y), MaxY = std::max(MaxY, p.Y);
+        any = true;
+    };
+    for (const vcTVector2& p : o.BottomSlab)
+        add(p);
+    for (const vcTVector2& p : o.TopSlab)
+        add(p);
+    // The embankment's own run; the first and last runs reach far down to
+    // meet any ground.
+    for (const vcTVector2& p : o.PranesMiddle)
+        add(p);
+    if (!any)
+        return TexnikoSectionExtent(Data, MinX, MinY, MaxX, MaxY);
+    // The ground under the structure and the embankment, not beyond.
+    const double x0 = MinX, x1 = MaxX;
+    for (const std::vector<vcTVector2>* run : {&o.Terrain, &o.Ground})
+        for (const vcTVector2& p : *run)
+            if (p.X >= x0 && p.X <= x1)
+                add(p);
+    return true;
+}
+
 }  // namespace vialtro
