@@ -5,6 +5,8 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/my_ini_file.h"
+#include "core/translate.h"
+#include "platform/net_socket.h"
 
 #include <algorithm>
 #include <variant>
@@ -165,6 +167,7 @@ int ProductionQuality = 2;
 int VideoStateSortColumn = 0;
 bool VideoStateSortAscending = true;
 int VideoStateHistoryLimit = 4;
+std::string GridBindAddress = "127.0.0.1";
 
 // [Camera Settings]
 int CameraSensitivityMove = 0, CameraSensitivityRotate = 0, CameraSensitivityZoom = 0;
@@ -286,6 +289,7 @@ const std::string CameraSection = "Camera Settings";
 const std::string HintSection = "Hint Settings";
 const std::string InspectorSection = "Object Inspector Settings";
 const std::string OptionsSection = "Options";
+const std::string GridSection = "Grid Services";
 
 TKeys StartupKeys()
 {
@@ -624,6 +628,8 @@ TKeys HintKeys()
     };
 }
 
+TKeys GridKeys() { return {S("GridBindAddress", &GridBindAddress, "127.0.0.1")}; }
+
 TKeys InspectorKeys()
 {
     return {
@@ -746,6 +752,7 @@ void ReadProgramSettings(const TMyIniFile& ini, TScreenSize screen)
     CameraZoomFactor = 0.1 + 0.01 * CameraSensitivityZoom;
     ReadKeys(ini, HintSection, HintKeys());
     ReadKeys(ini, InspectorSection, InspectorKeys());
+    ReadKeys(ini, GridSection, GridKeys());
 
     // A section that its reader cannot take costs that section only.
     for (const TSettingsFileClient& client : Clients()) {
@@ -799,6 +806,7 @@ void WriteProgramSettings(const std::filesystem::path& fileName)
     WriteKeys(ini, CameraSection, CameraKeys());
     WriteKeys(ini, HintSection, HintKeys());
     WriteKeys(ini, InspectorSection, InspectorKeys());
+    WriteKeys(ini, GridSection, GridKeys());
     for (const TSettingsFileClient& client : Clients())
         if (client.Write)
             client.Write(ini);
@@ -819,6 +827,29 @@ void WriteLanguageSettings(const std::filesystem::path& fileName)
     for (size_t i = 0; i < PosostaNames.size(); ++i)
         ini.WriteString(CrossSectionSection, "K" + std::to_string(i + 1) + " Name", PosostaNames[i]);
     ini.UpdateFile();
+}
+
+bool GridBindAddressFromText(const std::string& text, uint32_t& ip, std::string& error)
+{
+    if (text.empty()) {
+        ip = 0x7F000001;
+        return true;
+    }
+    uint32_t address = 0;
+    if (!NetParseIPv4(text.c_str(), address)) {
+        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν είναι διεύθυνση IPv4 "
+                                 "της μορφής 192.168.1.20.",
+                                 {TFormatArg(text)});
+        return false;
+    }
+    if (!NetIsLocalIPv4(address)) {
+        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν ανήκει σε αυτόν τον "
+                                 "υπολογιστή.",
+                                 {TFormatArg(text)});
+        return false;
+    }
+    ip = address;
+    return true;
 }
 
 }  // namespace vialtro

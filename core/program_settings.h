@@ -201,6 +201,14 @@ extern int VideoStateSortColumn;
 extern bool VideoStateSortAscending;
 extern int VideoStateHistoryLimit;
 
+// [Grid Services] GridBindAddress: the address every render-grid node of
+// the program binds its services to; 127.0.0.1 keeps them on this computer.
+extern std::string GridBindAddress;
+// The address (host order) of a GridBindAddress text: 127.0.0.1 for an
+// empty one. False, with the reason in error, for a text that is not a
+// dotted IPv4 address or an address that is not this computer's.
+bool GridBindAddressFromText(const std::string& text, uint32_t& ip, std::string& error);
+
 // [Camera Settings] and the factors derived from them when read.
 extern int CameraSensitivityMove, CameraSensitivityRotate, CameraSensitivityZoom;
 extern double CameraMoveFactor, CameraRotateFactor, CameraZoomFactor;

@@ -52,8 +52,10 @@ void Advance(std::vector<T*>& queue, size_t at)
     size_t to = at + 1;
     while (to < queue.size() && !(queue[to]->Index > o->Index))
         ++to;
-    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(to), o);
-    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(at));
+    // Moved behind the members it passed, the others keeping their order;
+    // one that passed none stays where it is.
+    std::rotate(queue.begin() + static_cast<std::ptrdiff_t>(at), queue.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                queue.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 // Appends to a queue unless it is there already.
@@ -125,6 +127,8 @@ void TGridServiceTimeRing::Update(double interval)
 
 bool TGridBoundServers::ServerBound(int32_t id) const
 {
+    if (!FAny.load(std::memory_order_acquire))
+        return true;
     std::lock_guard lock(FLock);
     return FList.empty() || std::find(FList.begin(), FList.end(), id) != FList.end();
 }
@@ -134,12 +138,14 @@ void TGridBoundServers::BindServer(int32_t id)
     std::lock_guard lock(FLock);
     if (std::find(FList.begin(), FList.end(), id) == FList.end())
         FList.push_back(id);
+    FAny.store(true, std::memory_order_release);
 }
 
 void TGridBoundServers::UnbindServer(int32_t id)
 {
     std::lock_guard lock(FLock);
     FList.erase(std::remove(FList.begin(), FList.end(), id), FList.end());
+    FAny.store(!FList.empty(), std::memory_order_release);
 }
 
 void TGridBoundServers::GetBoundServers(std::vector<int32_t>& out) const
@@ -510,6 +516,19 @@ void TGridClientTask::Reserve(TGridClientTaskItem* item)
     FWaiting.erase(item->Id);
 }
 
+TGridClientTaskItem* TGridClientTask::TakeItemForServer(TGridClientServer* server)
+{
+    if (!ServerBound(server->Id))
+        return nullptr;
+    auto lock = Items.Lock();
+    if (FWaiting.empty())
+        return nullptr;
+    const auto first = FWaiting.begin();
+    TGridClientTaskItem* item = first->second;
+    FWaiting.erase(first);
+    return item;
+}
+
 int32_t TGridClientTask::ReissueItems(int32_t serverId)
 {
     std::vector<TGridClientTaskItem*> lost;
@@ -691,15 +710,14 @@ TGridClientTaskItem* TGridClientTaskGroup::Schedule(TGridClientServer* server)
     std::vector<TGridClientTask*>& queue = TaskQueue.Items();
     for (size_t at = 0; at < queue.size(); ++at) {
         TGridClientTask* task = queue[at];
-        TGridClientTaskItem* item = task->NextItemForServer(server);
+        TGridClientTaskItem* item = task->TakeItemForServer(server);
         if (!item && !task->Closed && task->OnIdle) {
             bool skip = false;
             task->OnIdle(task, server, skip);
             if (!skip)
-                item = task->NextItemForServer(server);
+                item = task->TakeItemForServer(server);
         }
         if (item) {
-            task->Reserve(item);
             Advance(queue, at);
             return item;
         }

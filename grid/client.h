@@ -72,6 +72,9 @@ public:
 private:
     std::vector<int32_t> FList;
     mutable std::mutex FLock;
+    // Whether FList holds anything: an unbound object (the usual case)
+    // answers without the lock.
+    std::atomic<bool> FAny{false};
 };
 
 class TGridClientContext : public TRefCounted {
@@ -236,6 +239,9 @@ public:
     // Takes a chosen item out of the waiting queue until it is dispatched or
     // waiting again; called under the scheduler's locks.
     void Reserve(TGridClientTaskItem* item);
+    // NextItemForServer and Reserve of what it gives, in one step under one
+    // lock (the scheduler's path).
+    virtual TGridClientTaskItem* TakeItemForServer(TGridClientServer* server);
 
     int32_t ReissueItems(int32_t serverId);
     void ItemDispatched(TGridClientTaskItem* item);

@@ -176,6 +176,12 @@ TGridNetClient::TGridNetClient(int32_t id) : TGridNet(id)
     ClassSession = [](TGridNetClient& node, TNetTCPServerClient* c) { return new TGridNetClientSession(node, c); };
 }
 
+void TGridNetClient::SetBindAddress(int32_t ip)
+{
+    TGridNet::SetBindAddress(ip);
+    Client.BindAddress = ip;
+}
+
 TGridNetClient::~TGridNetClient()
 {
     CloseAll();

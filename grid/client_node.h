@@ -107,6 +107,7 @@ class TGridNetClient : public TGridNet {
 public:
     explicit TGridNetClient(int32_t id);
     ~TGridNetClient() override;
+    void SetBindAddress(int32_t ip) override;
 
     TGridNetUser* NewUser(const std::string& name, const std::string& password, bool privileged) override;
     TGridNetSession* NewSession(TNetTCPServerClient* connection) override;

@@ -147,6 +147,9 @@ std::vector<std::string> GridSplitUserLine(const std::string& line)
 
 std::string GridUserLine(const std::string& name, const std::string& password, bool privileged, int32_t iterations)
 {
+    // An empty password would let anyone who knows the name log in.
+    if (password.empty())
+        throw EGridException("The password is empty; give a password of at least one character");
     std::string field = name;
     const bool quote = name.empty() || name.find_first_of(",\"") != std::string::npos ||
                        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
@@ -679,6 +682,13 @@ void TGridNet::CloseAll()
     }
     for (TGridNetSession* s : local)
         CloseSession(s);
+}
+
+void TGridNet::SetBindAddress(int32_t ip)
+{
+    BindAddress = ip;
+    if (MsgSender)
+        MsgSender->BindAddress = ip;
 }
 
 void TGridNet::SetMsgSender(TGridNetMsgSender* sender)

@@ -27,6 +27,7 @@ bool GridCheckPassword(const std::string& stored, const std::string& given, bool
 // quotes blanks and control characters separate fields too.
 std::vector<std::string> GridSplitUserLine(const std::string& line);
 // A user line with the password's hash, quoting the name where it needs it.
+// An empty password raises EGridException.
 std::string GridUserLine(const std::string& name, const std::string& password, bool privileged,
                          int32_t iterations = 100000);
 
@@ -151,6 +152,10 @@ public:
     virtual std::string NodeName() const = 0;
 
     void LogMessage(const std::string& text);
+    // Every service of the node binds to ip from now on (the remote
+    // service, the visualiser's, and the scheduler's main and discovery
+    // services); those running keep their address until restarted.
+    virtual void SetBindAddress(int32_t ip);
     // Reads Users.txt of SystemDir; a file that cannot be read, or a line of
     // fewer than three fields, raises EGridException, keeping the users read
     // before it.

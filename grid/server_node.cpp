@@ -23,6 +23,12 @@ TGridNetServer::TGridNetServer(int32_t id) : TGridNet(id)
     ClassSession = [](TGridNetServer& node, TNetTCPServerClient* c) { return new TGridNetServerSession(node, c); };
 }
 
+void TGridNetServer::SetBindAddress(int32_t ip)
+{
+    TGridNet::SetBindAddress(ip);
+    Server.BindAddress = ip;
+}
+
 TGridNetServer::~TGridNetServer()
 {
     CloseAll();

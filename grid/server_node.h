@@ -43,6 +43,7 @@ public:
     TGridNetSession* NewSession(TNetTCPServerClient* connection) override;
     const char* SessionSignature() const override { return "GridNetServerSession"; }
     std::string NodeName() const override { return "Server " + std::to_string(Id); }
+    void SetBindAddress(int32_t ip) override;
 
     // The host's events; the application's node fills them in.
     virtual void ServerCreateContext(TGridServerContext*) {}

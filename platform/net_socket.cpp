@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -300,6 +301,31 @@ const char* NetHostName(char (&buffer)[16])
     std::strncpy(buffer, name, 15);
     buffer[15] = 0;
     return buffer;
+}
+
+bool NetParseIPv4(const char* text, uint32_t& ip)
+{
+    in_addr a{};
+    // inet_pton takes exactly four decimal octets, with no blanks around.
+    if (!text || ::inet_pton(AF_INET, text, &a) != 1)
+        return false;
+    ip = ntohl(a.s_addr);
+    return true;
+}
+
+bool NetIsLocalIPv4(uint32_t ip)
+{
+    if ((ip >> 24) == 127)
+        return true;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (const ifaddrs* i = list; i && !found; i = i->ifa_next)
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+            found = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr) == ip;
+    ::freeifaddrs(list);
+    return found;
 }
 
 }  // namespace vialtro

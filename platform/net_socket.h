@@ -67,4 +67,11 @@ private:
 // The computer's host name cut to 15 characters.
 const char* NetHostName(char (&buffer)[16]);
 
+// A dotted IPv4 address of four decimal octets ("192.168.1.20"), in host
+// order; false for anything else.
+bool NetParseIPv4(const char* text, uint32_t& ip);
+// Whether the address (host order) belongs to this computer: a loopback
+// address, or one that a network interface holds now.
+bool NetIsLocalIPv4(uint32_t ip);
+
 }  // namespace vialtro

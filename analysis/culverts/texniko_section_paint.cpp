@@ -113,9 +113,15 @@ void PaintTexnikoSection(const TOrzTexnikoData& Data)
 
 void TTexnikoCalculator::DebugDrawSec() const { PaintTexnikoSection(FData); }
 
-bool TexnikoSectionExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY)
+namespace {
+
+// The box of the finite points of the slabs and the embankment's own run
+// (its first and last runs reach far down to meet any ground), with the
+// ground and the terrain: all of them, or for Structure only those between
+// the others, and all of them when there are no others.
+bool OutlineExtent(const TTexnikoSectionOutline& o, bool Structure, double& MinX, double& MinY, double& MaxX,
+                   double& MaxY)
 {
-    const TTexnikoSectionOutline o = SectionOutline(Data);
     MinX = MinY = 1e100;
     MaxX = MaxY = -1e100;
     bool any = false;
@@ -130,10 +136,28 @@ bool TexnikoSectionExtent(const TOrzTexnikoData& Data, double& MinX, double& Min
         add(p);
     for (const vcTVector2& p : o.TopSlab)
         add(p);
-    for (const std::vector<vcTVector2>* run : {&o.Terrain, &o.Ground, &o.PranesMiddle})
+    for (const vcTVector2& p : o.PranesMiddle)
+        add(p);
+    if (Structure && !any)
+        return OutlineExtent(o, false, MinX, MinY, MaxX, MaxY);
+    const double x0 = MinX, x1 = MaxX;
+    for (const std::vector<vcTVector2>* run : {&o.Terrain, &o.Ground})
         for (const vcTVector2& p : *run)
-            add(p);
+            if (!Structure || (p.X >= x0 && p.X <= x1))
+                add(p);
     return any;
+}
+
+}  // namespace
+
+bool TexnikoSectionExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY)
+{
+    return OutlineExtent(SectionOutline(Data), false, MinX, MinY, MaxX, MaxY);
+}
+
+bool TexnikoStructureExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY)
+{
+    return OutlineExtent(SectionOutline(Data), true, MinX, MinY, MaxX, MaxY);
 }
 
 }  // namespace vialtro

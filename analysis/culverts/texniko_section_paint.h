@@ -16,5 +16,9 @@ void PaintTexnikoSection(const TOrzTexnikoData& Data);
 // The extent of what PaintTexnikoSection draws that is finite; false when
 // nothing is.
 bool TexnikoSectionExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY);
+// The extent of the structure and its embankment: the slabs and the
+// embankment's middle run, with the ground and the terrain only between them (the
+// terrain cut may run far beyond); TexnikoSectionExtent when neither exists.
+bool TexnikoStructureExtent(const TOrzTexnikoData& Data, double& MinX, double& MinY, double& MaxX, double& MaxY);
 
 }  // namespace vialtro

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vialtro;
 using vialtro::gridtest::Ask;
@@ -117,6 +120,45 @@ TEST(GridUsers, LinesSplitAsCommaTextAndOnlyExactlyOneIsPrivileged)
     TGridNetServer missing(4);
     missing.SystemDir = "/nonexistent/";
     EXPECT_THROW(missing.LoadUsers(), EGridException);
+}
+
+// The password tool and the user-list line it prints never hash an empty
+// password: a user with one could be logged in by anyone knowing the name.
+TEST(GridPasswordTool, RefusesAnEmptyPassword)
+{
+    EXPECT_THROW(GridUserLine("anna", "", true, 1000), EGridException);
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("vialtro-empty-pw-" + std::to_string(::getpid())))
+                                .string();
+    EXPECT_THROW(GridCreateUsersFile(dir + "/Users.txt", "anna", ""), EGridException);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Users.txt"));
+    std::filesystem::remove_all(dir);
+#ifdef VIALTRO_GRID_PASSWD
+    struct TCase {
+        const char* Input;
+        int Status;
+        bool Line;
+    };
+    for (const TCase& c : {TCase{"\n", 1, false}, TCase{"\r\n", 1, false}, TCase{"", 1, false},
+                           TCase{"s3cret\n", 0, true}}) {
+        SCOPED_TRACE(c.Input);
+        const std::string command =
+            std::string("printf '") + c.Input + "' | '" + VIALTRO_GRID_PASSWD + "' anna 1 2>&1";
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        const int status = ::pclose(p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.Status) << out;
+        EXPECT_EQ(out.rfind("anna,", 0) == 0, c.Line) << out;
+        if (!c.Line) {
+            EXPECT_NE(out.find("password"), std::string::npos) << out;
+        }
+    }
+#endif
 }
 
 TEST(GridServerNode, HandshakesRefuseTheOtherKindAndOtherVersions)

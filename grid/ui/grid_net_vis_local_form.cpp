@@ -3,8 +3,10 @@
 #include "grid/client_node.h"
 #include "grid/msg_receiver.h"
 #include "grid/node.h"
+#include "engine/qt/polyra_control.h"
 #include "grid/ui/grid_net_vis_form.h"
 
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace vialtro {
@@ -40,6 +42,19 @@ TGridNetVisLocalForm::~TGridNetVisLocalForm()
         e->Release();
     FPending.clear();
     VisForm->Scene.DeleteEntry(MsgReceiver.get());
+}
+
+void TGridNetVisLocalForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opened on its node's diagram: the scene's origin, where the camera
+    // starts, lies between the rows of servers and clients.
+    if (!FFitted) {
+        if (QLayout* l = layout())
+            l->activate();
+        FFitted = VisForm->Scene.FitEntries(VisForm->PaintBox1->width(), VisForm->PaintBox1->height());
+        VisForm->RequestRepaint();
+    }
 }
 
 void TGridNetVisLocalForm::Deliver(TGridNetMsgEntry* entry)

@@ -32,7 +32,12 @@ public:
     TGridNetVisForm* VisForm = nullptr;
     TGridNet* Net = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The camera was put on the node's diagram.
+    bool FFitted = false;
     std::mutex FPendingLock;
     std::vector<TGridNetMsgEntry*> FPending;
     TGridNetMsgSender* FSender = nullptr;

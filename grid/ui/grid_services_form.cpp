@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "grid/client_node.h"
 #include "grid/server_node.h"
 #include "grid/ui/client_console.h"
@@ -193,6 +194,17 @@ std::vector<TGridNodeForm*> TGridServicesForm::SessionForms() const { return FFo
 void TGridServicesForm::Started(std::unique_ptr<TGridNet> owned, const std::string& folder)
 {
     TGridNet* node = owned.get();
+    // The services of a node bind to the setting's address; one that is not
+    // this computer's is refused and the node stays on this computer.
+    uint32_t ip = NetLoopbackIP;
+    std::string error;
+    if (!GridBindAddressFromText(GridBindAddress, ip, error)) {
+        ip = NetLoopbackIP;
+        const std::string text = error + " " + TranslateText("Οι υπηρεσίες του δικτύου απόδοσης μένουν στο 127.0.0.1.");
+        node->LogMessage(text);
+        ShowStatus(QString::fromStdString(text));
+    }
+    node->SetBindAddress(static_cast<int32_t>(ip));
     node->SystemDir = folder + "System/";
     node->UserDir = folder + "User/";
     ProvideUsers(*node);

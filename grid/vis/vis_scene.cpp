@@ -242,6 +242,37 @@ bool TGridNetVisScene::KeyDown(int32_t key)
     return false;
 }
 
+bool TGridNetVisScene::FitEntries(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    int32_t servers = 0, clients = 0;
+    {
+        std::lock_guard lock(Critical);
+        for (const auto& e : Entries)
+            (e->Owner->Protocol == 1 ? servers : clients)++;
+    }
+    if (servers + clients == 0)
+        return false;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    const auto add = [&](int32_t count, bool server) {
+        for (int32_t k = 0; k < count; ++k) {
+            const vcTVector2i p = NodeOrigin(count, k, server);
+            x0 = std::min(x0, double(p.X + DiagramLeft));
+            x1 = std::max(x1, double(p.X + DiagramRight));
+            y0 = std::min(y0, double(p.Y + DiagramTop));
+            y1 = std::max(y1, double(p.Y + DiagramBottom));
+        }
+    };
+    add(servers, true);
+    add(clients, false);
+    Camera.Action = {};
+    Camera.Rotation = 0;
+    Camera.Position = gridvis::V2((x0 + x1) / 2, (y0 + y1) / 2);
+    Camera.Scale = std::min({MaxScale, 0.95 * width / (x1 - x0), 0.95 * height / (y1 - y0)});
+    return true;
+}
+
 void TGridNetVisScene::ResetCamera()
 {
     Camera.Action = {};

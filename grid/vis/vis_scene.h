@@ -96,6 +96,13 @@ public:
     bool Wheel(int32_t delta, int32_t x, int32_t y, int32_t width, int32_t height);
     bool KeyDown(int32_t key);
     void ResetCamera();
+    // The camera on every entry's diagram, whole, in a window of width by
+    // height pixels: the reset camera's view (the scene's origin at scale 1)
+    // lies between the rows and shows none of them. False, changing nothing,
+    // without entries or without a size.
+    bool FitEntries(int32_t width, int32_t height);
+    // The box a node's diagram takes around its origin.
+    static constexpr int32_t DiagramLeft = -2048, DiagramRight = 2304, DiagramTop = -1664, DiagramBottom = 1792;
 
     TCamera Camera;
     // Guards the entries and their contents.

@@ -159,8 +159,10 @@ void TOptionsForm::ImportOptions()
 namespace {
 
 // The message of a page control that holds no number.
-std::string InvalidNumberMessage(QWidget* Bad)
+std::string InvalidNumberMessage(const TOptionsFrame& Frame, QWidget* Bad)
 {
+    if (std::string own = Frame.InvalidControlMessage(Bad); !own.empty())
+        return own;
     const auto* edit = qobject_cast<QLineEdit*>(Bad);
     const std::string text = edit ? edit->text().toStdString() : std::string();
     const TFormatArg args[] = {TFormatArg(text)};
@@ -184,7 +186,7 @@ bool TOptionsForm::ValidateOptions()
         if (auto* edit = qobject_cast<QLineEdit*>(bad))
             edit->selectAll();
         bad->setFocus();
-        ShowMessageBox(InvalidNumberMessage(bad), TMsgKind::Error);
+        ShowMessageBox(InvalidNumberMessage(*f, bad), TMsgKind::Error);
         return false;
     }
     return true;
@@ -196,7 +198,7 @@ void TOptionsForm::ExportOptions()
     // no page commits before every page was read.
     for (TOptionsFrame* f : Frames)
         if (QWidget* bad = f->FindInvalidControl())
-            throw EVialtroError(InvalidNumberMessage(bad));
+            throw EVialtroError(InvalidNumberMessage(*f, bad));
     for (TOptionsFrame* f : Frames)
         f->ReadFromFrame();
     for (TOptionsFrame* f : Frames)

@@ -43,6 +43,9 @@ public:
     // box holding no number), brought into view on the page; null when
     // every value reads. The dialog asks every page before it commits any.
     virtual QWidget* FindInvalidControl() { return nullptr; }
+    // What is wrong with the control FindInvalidControl gave; empty for a
+    // box that holds no number.
+    virtual std::string InvalidControlMessage(QWidget* /*Bad*/) const { return {}; }
     // Selects a part of the page from the rest of a section path.
     virtual void SetActiveSection(std::string /*Identifiers*/) {}
     // The identifier of the selected part of the page.

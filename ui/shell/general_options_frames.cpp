@@ -525,6 +525,19 @@ TGeneralOptions3DFrame::TGeneralOptions3DFrame(TOptionsForm* Owner)
     h->addWidget(lbHideDelay, 1, 2);
     h->setColumnStretch(3, 1);
     all->addWidget(hints);
+    auto* grid = new QGroupBox(T("Δίκτυο απόδοσης"), this);
+    auto* g = new QVBoxLayout(grid);
+    edGridBindAddress = Edit(grid, "edGridBindAddress", 140);
+    g->addLayout(Row(new QLabel(T("Διεύθυνση δικτύου (GridBindAddress)"), grid), edGridBindAddress));
+    lbGridBindAddressNote = new QLabel(
+        T("Το 127.0.0.1 κρατά τις υπηρεσίες του δικτύου απόδοσης σε αυτόν τον υπολογιστή. Η διεύθυνση μιας "
+          "κάρτας δικτύου τις ανοίγει σε κάθε υπολογιστή που τη φτάνει: οι συνεδρίες, οι συνδέσεις χρηστών "
+          "και η οπτικοποίηση γίνονται προσβάσιμες από το δίκτυο, χωρίς κρυπτογράφηση."),
+        grid);
+    lbGridBindAddressNote->setObjectName("lbGridBindAddressNote");
+    lbGridBindAddressNote->setWordWrap(true);
+    g->addWidget(lbGridBindAddressNote);
+    all->addWidget(grid);
     all->addStretch(1);
     connect(cbAutoShow, &QCheckBox::toggled, this, [this] { UpdateFrameControlState(); });
     connect(cbAutoHide, &QCheckBox::toggled, this, [this] { UpdateFrameControlState(); });
@@ -559,6 +572,22 @@ void TGeneralOptions3DFrame::WriteToFrame()
     SetCheckedQuiet(cbAutoHide, HintAutoHide);
     lbShowDelay->setText(Q(DelayText(HintAutoShowDelay)));
     lbHideDelay->setText(Q(DelayText(HintAutoHideDelay)));
+    edGridBindAddress->setText(Q(GridBindAddress));
+}
+
+QWidget* TGeneralOptions3DFrame::FindInvalidControl()
+{
+    return InvalidControlMessage(edGridBindAddress).empty() ? nullptr : edGridBindAddress;
+}
+
+std::string TGeneralOptions3DFrame::InvalidControlMessage(QWidget* Bad) const
+{
+    if (Bad != edGridBindAddress)
+        return {};
+    uint32_t ip = 0;
+    std::string error;
+    return GridBindAddressFromText(edGridBindAddress->text().trimmed().toStdString(), ip, error) ? std::string()
+                                                                                                : error;
 }
 
 void TGeneralOptions3DFrame::ReadFromFrame()
@@ -574,6 +603,9 @@ void TGeneralOptions3DFrame::ReadFromFrame()
     HintAutoHideDelay = tbHideDelay->value() * 1200 + 8000;
     HintAutoShow = cbAutoShow->isChecked();
     HintAutoHide = cbAutoHide->isChecked();
+    GridBindAddress = edGridBindAddress->text().trimmed().toStdString();
+    if (GridBindAddress.empty())
+        GridBindAddress = "127.0.0.1";
     lbShowDelay->setText(Q(DelayText(HintAutoShowDelay)));
     lbHideDelay->setText(Q(DelayText(HintAutoHideDelay)));
 }

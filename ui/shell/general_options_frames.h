@@ -123,6 +123,11 @@ public:
     QCheckBox* cbAutoHide;
     QSlider* tbHideDelay;
     QLabel* lbHideDelay;
+    // The render grid's bind address and what opening it means.
+    QLineEdit* edGridBindAddress;
+    QLabel* lbGridBindAddressNote;
+    QWidget* FindInvalidControl() override;
+    std::string InvalidControlMessage(QWidget* Bad) const override;
 
     // The text of a delay label.
     static std::string DelayText(int Milliseconds);

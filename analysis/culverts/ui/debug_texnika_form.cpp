@@ -268,15 +268,9 @@ void TfrmDebugTexnika::FormShow()
     const TOrzTexnikoData& d = Texniko->Data();
     const double zl = d.fState.fBottomL.Z, zr = d.fState.fBottomR.Z;
     const bool levels = !std::isnan(zl) && !std::isnan(zr);
-    // The scale shows the whole section; the centre is the invert's middle.
-    double x0, y0, x1, y1;
-    if (TexnikoSectionExtent(d, x0, y0, x1, y1) && pnl->width() > 0 && pnl->height() > 0) {
-        const double w = std::max(x1 - x0, 1.0), h = std::max(y1 - y0, 1.0);
-        const double s = std::min(0.9 * pnl->width() / w, 0.9 * pnl->height() / h);
-        if (std::isfinite(s) && s > 0)
-            pnl->SetScale(s, s);
-    }
-    pnl->Center(0, levels ? (zl + zr) / 2 : 0);
+    // Without anything to fit, the centre is the invert's middle.
+    if (!FitView())
+        pnl->Center(0, levels ? (zl + zr) / 2 : 0);
     TexnikoToForm();
     const TRoad* road = Texniko->Road();
     const double start = road ? road->StartKilometer() : 0;
@@ -288,6 +282,35 @@ void TfrmDebugTexnika::FormShow()
         SetProblem(txtKoronidaH, CopingProblem);
     if (!StructureValid())
         SetProblem(txtHeight, StructureProblem);
+}
+
+bool TfrmDebugTexnika::FitView()
+{
+    if (!Texniko || !pnl || pnl->width() <= 0 || pnl->height() <= 0)
+        return false;
+    double x0, y0, x1, y1;
+    if (!TexnikoStructureExtent(Texniko->Data(), x0, y0, x1, y1))
+        return false;
+    // One scale for both axes: the whole structure with its embankment.
+    const double w = std::max(x1 - x0, 1.0), h = std::max(y1 - y0, 1.0);
+    const double s = std::min(0.9 * pnl->width() / w, 0.9 * pnl->height() / h);
+    if (!std::isfinite(s) || s <= 0)
+        return false;
+    pnl->SetScale(s, s);
+    pnl->Center((x0 + x1) / 2, (y0 + y1) / 2);
+    return true;
+}
+
+void TfrmDebugTexnika::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // FormShow ran before the window had its size; the panel has it now.
+    if (!FFittedShown) {
+        if (QLayout* l = layout())
+            l->activate();
+        FFittedShown = FitView();
+        Repaint();
+    }
 }
 
 void TfrmDebugTexnika::TexnikoToForm()

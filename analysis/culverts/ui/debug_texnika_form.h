@@ -49,6 +49,9 @@ public:
     // chainage) and marks the checks that fail. Raises "Δεν έχει οριστεί
     // τεχνικό." without a culvert.
     void FormShow();
+    // Scales and centres the panel on the structure and its embankment;
+    // false, changing nothing, before the panel has a size.
+    bool FitView();
 
     // ---- handlers ----
     void cmdCanvasClick();
@@ -109,6 +112,7 @@ public:
     TPolyraPanel* pnl = nullptr;
 
 protected:
+    void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
 
@@ -138,6 +142,8 @@ private:
     // Set while the edits are filled from the culvert: their change is not
     // an edit.
     bool FStructureDetached = false, FLevelsDetached = false;
+    // The view was fitted at the panel's shown size.
+    bool FFittedShown = false;
 };
 
 // Shows the section view of the culvert modally; a failure to show it is

@@ -5,9 +5,14 @@
 #include "grid/ui/grid_services_form.h"
 
 #include "core/my_ini_file.h"
+#include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "grid/client_node.h"
 #include "grid/server_node.h"
+#include "engine/qt/polyra_control.h"
+#include "grid/ui/grid_net_vis_form.h"
+#include "grid/ui/grid_net_vis_forms.h"
+#include "grid/ui/grid_net_vis_local_form.h"
 #include "grid/ui/grid_visualizer_launch.h"
 #include "grid/ui/session_remote_form.h"
 #include "platform/process_info.h"
@@ -25,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 
 namespace vialtro {
@@ -113,6 +119,98 @@ TEST(GridServicesFormTest, NoNodeShowsNoneRunningWithTheLocalButtonsDisabled)
     EXPECT_TRUE(form.bnRemoteSession->isEnabled());
     EXPECT_TRUE(form.bnRemoteVisualization->isEnabled());
     EXPECT_FALSE(form.cbLocalSession->isChecked());
+}
+
+// The local visualiser opened from the window showed one uniform colour: its
+// camera started at the scene's origin, between the rows of servers and
+// clients, where no diagram is. Opened as the program opens it (the services
+// window's button and the program's launch), it shows its node's diagram.
+TEST(GridServicesFormTest, TheLocalVisualizationOpenedFromTheWindowDrawsItsNode)
+{
+    ServicesFixture fx;
+    GridLocalVisualizerLaunch() = [](QWidget* parent, TGridNet* node) { ShowGridNetVisLocal(parent, node); };
+    for (const char* kind : {"server", "client"}) {
+        SCOPED_TRACE(kind);
+        TGridServicesForm form;
+        form.show();
+        QApplication::processEvents();
+        (std::string(kind) == "server" ? form.bnLaunchServer : form.bnLaunchClient)->click();
+        form.bnLocalVisualization->click();
+        auto* local = form.findChild<TGridNetVisLocalForm*>();
+        ASSERT_NE(local, nullptr);
+        TGridNetVisForm& vis = *local->VisForm;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (vis.Frames == 0 && std::chrono::steady_clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(vis.Frames, 0);
+        vis.PaintBox1->repaint();
+        const QImage image = vis.PaintBox1->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const QRgb background = image.pixel(0, 0);
+        int64_t other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                other += image.pixel(x, y) != background;
+        // The node's panels, not a blank window.
+        EXPECT_GT(other, int64_t(image.width()) * image.height() / 50) << other;
+        delete local;
+    }
+}
+
+// The nodes bound every service to 127.0.0.1 whatever the settings said:
+// GridBindAddress now chooses the address, and one that is not this
+// computer's is refused with the reason and leaves the node on loopback.
+TEST(GridServicesFormTest, NodesBindToTheGridBindAddressSettingAndRefuseOneNotOnThisComputer)
+{
+    ServicesFixture fx;
+    const std::string saved = GridBindAddress;
+    struct TCase {
+        const char* Setting;
+        int32_t Bound;
+        const char* Status;  // a part of the status line (the texts' Greek source); empty for none
+    };
+    const TCase cases[] = {
+        {"127.0.0.1", NetLoopbackIP, ""},
+        {"127.0.0.2", MakeIP(127, 0, 0, 2), ""},
+        {"", NetLoopbackIP, ""},
+        {"203.0.113.7", NetLoopbackIP, "δεν ανήκει σε αυτόν τον υπολογιστή"},
+        {"10.300.0.1", NetLoopbackIP, "δεν είναι διεύθυνση IPv4"},
+        {"localhost", NetLoopbackIP, "δεν είναι διεύθυνση IPv4"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        GridBindAddress = c.Setting;
+        TGridServicesForm form;
+        TGridNetServer* server = form.StartServer();
+        TGridNetClient* client = form.StartClient();
+        for (TGridNet* node : {static_cast<TGridNet*>(server), static_cast<TGridNet*>(client)}) {
+            EXPECT_EQ(node->BindAddress, c.Bound);
+            ASSERT_NE(node->MsgSender, nullptr);
+            EXPECT_EQ(node->MsgSender->BindAddress, c.Bound);
+        }
+        EXPECT_EQ(server->Server.BindAddress, c.Bound);
+        EXPECT_EQ(client->Client.BindAddress, c.Bound);
+        const std::string status = form.lbStatus->text().toStdString();
+        if (*c.Status) {
+            EXPECT_NE(status.find(c.Status), std::string::npos) << status;
+            EXPECT_NE(status.find("\"" + std::string(c.Setting) + "\" (GridBindAddress)"), std::string::npos) << status;
+            EXPECT_NE(status.find("127.0.0.1."), std::string::npos) << status;
+        } else {
+            EXPECT_EQ(status.find("GridBindAddress"), std::string::npos) << status;
+        }
+    }
+    // A bound service listens on the chosen address.
+    GridBindAddress = "127.0.0.2";
+    {
+        TGridServicesForm form;
+        TGridNetServer* server = form.StartServer();
+        server->ServiceRemoteStart(0);
+        ASSERT_NE(server->RemotePort(), 0);
+        ASSERT_NE(server->TCPServer, nullptr);
+        EXPECT_EQ(server->TCPServer->Bound.IP, MakeIP(127, 0, 0, 2));
+        server->ServiceRemoteStop();
+    }
+    GridBindAddress = saved;
 }
 
 TEST(GridServicesFormTest, ClientAndServerIdsCountFromOneSeparatelyAndTheNewestIsSelected)

@@ -1,5 +1,6 @@
 #include "road/road.h"
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/control.h"
@@ -171,6 +172,9 @@ void TMyTabSheet::CreateContext()
         return;
     Context = std::make_unique<vcTControl>(Control->Host());
     Context->Resize();
+    // The diagram colours are linear, as in the program's other views: the
+    // display gamma brings the dark curves out on the black page.
+    Context->SetGamma(1 / (DisplayGamma > 0 && std::isfinite(DisplayGamma) ? DisplayGamma : 2.2));
 }
 
 void TMyTabSheet::DestroyContext()
@@ -258,10 +262,38 @@ void TMyTabSheet::MouseUp(Qt::MouseButton Button)
         TranslateMode = false;
 }
 
+bool TMyTabSheet::FitContent()
+{
+    const int32_t w = Context ? Context->GetClientWidth() : 0, h = Context ? Context->GetClientHeight() : 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (w <= 0 || h <= 0 || !ContentExtent(x0, y0, x1, y1))
+        return false;
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) || x1 < x0 || y1 < y0)
+        return false;
+    // The band rows take the bottom of the page; the content has the rest,
+    // with a margin of a twentieth on every side.
+    TStripes* rows = BandRows();
+    const int32_t bands = rows ? std::min(rows->CalcHeight() + 3, h / 2) : 0;
+    const int32_t free = std::max(h - bands, 1);
+    const double dx = std::max(x1 - x0, 1.0), dy = std::max(y1 - y0, 1.0);
+    double sx = dx / (w * 0.9), sy = dy / (free * 0.9);
+    sx = std::clamp(sx, MinScale, MaxScale);
+    sy = std::clamp(sy, MinScale, MaxScale);
+    ScaleX = sx;
+    ScaleY = sy;
+    // The centre of the free part lies bands / 2 pixels above the page's.
+    Translatex = -(x0 + x1) / 2;
+    Translatey = bands / 2.0 * ScaleY - (y0 + y1) / 2;
+    Fitted = true;
+    return true;
+}
+
 void TMyTabSheet::RenderScene()
 {
     if (!Context)
         return;
+    if (!Fitted)
+        FitContent();
     ++FrameCount;
     vcPushState(vcsmContext);
     vcSetContext(Context.get());
@@ -326,6 +358,29 @@ void TV85TabSheet::DrawContent()
     }
 }
 
+bool TV85TabSheet::ContentExtent(double& X0, double& Y0, double& X1, double& Y1)
+{
+    const TLine* line = V85Line(Road);
+    if (!line || line->Count() == 0)
+        return false;
+    // The whole road, from speed 0 to above the highest speed drawn.
+    const double ve = Road->Options.DesignSpeed;
+    X0 = 0;
+    X1 = Road->PICount() > 0 ? Road->iPI(-1)->CurveEnd() : 0;
+    Y0 = 0;
+    Y1 = std::isfinite(ve) ? ve : 0;
+    for (int32_t i = 0; i < line->Count(); ++i) {
+        const TLinePoint* p = line->getpoint(i);
+        if (!std::isfinite(p->X) || !std::isfinite(p->Y))
+            continue;
+        X0 = std::min(X0, p->X);
+        X1 = std::max(X1, p->X);
+        Y1 = std::max(Y1, p->Y);
+    }
+    Y1 *= 1.1;
+    return X1 > X0 && Y1 > Y0;
+}
+
 TStripes* TV85TabSheet::BandRows()
 {
     if (!V85Line(Road))
@@ -378,6 +433,44 @@ void TVisibilityTabSheet::DrawContent()
     pair(View.ViewLseAvail, r.LseAvailableVisLengthR.get(), false, r.LseAvailableVisLengthL.get(), 0xFF581010u);
     pair(View.ViewTtlAvail, r.TtlAvailableVisLengthR.get(), false, r.TtlAvailableVisLengthL.get(), 0xFFFFFFFFu);
     vcPopState();
+}
+
+bool TVisibilityTabSheet::ContentExtent(double& X0, double& Y0, double& X1, double& Y1)
+{
+    if (!Road)
+        return false;
+    const TRoad& r = *Road;
+    const double mul = std::isfinite(r.Options.NeededVisLengthMul) && r.Options.NeededVisLengthMul > 0
+                           ? std::max(r.Options.NeededVisLengthMul, 1.0)
+                           : 1.0;
+    X0 = 0;
+    X1 = r.PICount() > 0 ? r.iPI(-1)->CurveEnd() : 0;
+    Y0 = 0;
+    Y1 = 0;
+    // Every curve the page can draw, on both sides, so that a change of side
+    // keeps the view; the needed distances with their factor.
+    const auto add = [&](const TRoadSightCurve* curve, double factor) {
+        const auto* c = dynamic_cast<const TCurve*>(curve);
+        if (!c)
+            return;
+        for (pCurveNode n = c->First(); n; n = n->fNext) {
+            if (n->fInvalid || !std::isfinite(n->fPoint.X) || !std::isfinite(n->fPoint.Y))
+                continue;
+            X0 = std::min(X0, n->fPoint.X);
+            X1 = std::max(X1, n->fPoint.X);
+            Y1 = std::max(Y1, n->fPoint.Y * factor);
+        }
+    };
+    for (const TRoadSightCurve* c : {r.NeededVisLengthL.get(), r.NeededVisLengthR.get()})
+        add(c, mul);
+    for (const TRoadSightCurve* c :
+         {r.OrzAvailableVisLengthL.get(), r.OrzAvailableVisLengthR.get(), r.LseAvailableVisLengthL.get(),
+          r.LseAvailableVisLengthR.get(), r.TtlAvailableVisLengthL.get(), r.TtlAvailableVisLengthR.get()})
+        add(c, 1);
+    if (!(X1 > X0))
+        return false;
+    Y1 = Y1 > 0 ? Y1 * 1.05 : 100;
+    return true;
 }
 
 TStripes* TVisibilityTabSheet::BandRows()

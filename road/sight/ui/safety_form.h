@@ -70,6 +70,10 @@ public:
     void ZoomInX();
     void ZoomOutX();
     void Repaint();
+    // Scales and pans the page so that its whole content (ContentExtent)
+    // fills it above the band rows; false, changing nothing, without content
+    // or without a size. The first frame of a page with content fits it.
+    bool FitContent();
 
     bool TranslateMode = false;
     int32_t OldWinX = 0, OldWinY = 0;
@@ -78,9 +82,13 @@ public:
     std::unique_ptr<polyra::vcTControl> Context;
     polyra::TPolyraControl* Control = nullptr;
     int32_t FrameCount = 0;  // frames drawn
+    bool Fitted = false;     // the page was fitted to its content once
 
 protected:
     virtual void DrawContent() = 0;
+    // The world box of what DrawContent draws: chainage across, value
+    // upwards; false when there is nothing.
+    virtual bool ContentExtent(double& X0, double& Y0, double& X1, double& Y1) = 0;
     // The band rows, set up for this frame; none to draw no rows.
     virtual TStripes* BandRows() = 0;
 
@@ -101,6 +109,7 @@ public:
 
 protected:
     void DrawContent() override;
+    bool ContentExtent(double& X0, double& Y0, double& X1, double& Y1) override;
     TStripes* BandRows() override;
 };
 
@@ -119,6 +128,7 @@ public:
 
 protected:
     void DrawContent() override;
+    bool ContentExtent(double& X0, double& Y0, double& X1, double& Y1) override;
     TStripes* BandRows() override;
 };
 

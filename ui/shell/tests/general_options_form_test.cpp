@@ -142,6 +142,46 @@ TEST_F(GeneralOptions, TheHintDelayBarsGiveTheirMillisecondsAndLabels)
     EXPECT_DOUBLE_EQ(CameraMoveFactor, 2.4);
 }
 
+// No page set the render grid's address (GridBindAddress): the 3D page edits
+// it, says what opening it means, and its OK refuses an address that is not
+// this computer's with the reason, storing nothing.
+TEST_F(GeneralOptions, TheGridAddressIsEditedAndOneNotOnThisComputerIsRefused)
+{
+    const std::string saved = GridBindAddress;
+    struct TCase {
+        const char* Typed;
+        bool Accepted;
+        const char* Stored;
+    };
+    for (const TCase& c : {TCase{"127.0.0.2", true, "127.0.0.2"}, TCase{"", true, "127.0.0.1"},
+                           TCase{"203.0.113.7", false, "127.0.0.1"}, TCase{"192.168.1", false, "127.0.0.1"}}) {
+        SCOPED_TRACE(c.Typed);
+        GridBindAddress = "127.0.0.1";
+        Boxes.clear();
+        bool accepted = false;
+        Run([&](TGeneralOptionsForm& f) {
+            auto* page = Page<TGeneralOptions3DFrame>(f);
+            EXPECT_EQ(page->edGridBindAddress->text().toStdString(), "127.0.0.1");
+            EXPECT_NE(page->lbGridBindAddressNote->text().toStdString().find("127.0.0.1"), std::string::npos);
+            page->edGridBindAddress->setText(QString::fromUtf8(c.Typed));
+            f.bnOk->click();
+            accepted = f.result() == QDialog::Accepted;
+        }, QDialog::Rejected);
+        EXPECT_EQ(accepted, c.Accepted);
+        EXPECT_EQ(Boxes.size(), c.Accepted ? 0u : 1u);
+        if (!c.Accepted && !Boxes.empty()) {
+            EXPECT_NE(Boxes.back().find(c.Typed), std::string::npos) << Boxes.back();
+        }
+        if (c.Accepted) {
+            Run([&](TGeneralOptionsForm& f) {
+                Page<TGeneralOptions3DFrame>(f)->edGridBindAddress->setText(QString::fromUtf8(c.Typed));
+            });
+        }
+        EXPECT_EQ(GridBindAddress, c.Stored);
+    }
+    GridBindAddress = saved;
+}
+
 TEST_F(GeneralOptions, AnAddressOfTenCharactersOrFewerIsNeverRequested)
 {
     std::vector<std::string> requested;

@@ -4,6 +4,7 @@
 // a structure whose invert has no length, and the window as a golden image.
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_calculator.h"
+#include "analysis/culverts/texniko_section_paint.h"
 #include "analysis/culverts/tests/embanked_road.h"
 #include "road/road_services.h"
 
@@ -32,6 +33,14 @@ namespace vialtro {
 namespace {
 
 using culvert_test::TEmbankedRoad;
+
+polyra::vcTVector2 WorldPoint(double X, double Y)
+{
+    polyra::vcTVector2 v;
+    v.X = X;
+    v.Y = Y;
+    return v;
+}
 
 struct TMessages {
     std::vector<std::string> Shown;
@@ -182,6 +191,38 @@ TEST(SectionView, AnInvertOfNoPlanLengthFailsTheStructureCheckInsteadOfDividingB
     form.Texniko = failed.t;
     form.FormShow();
     EXPECT_EQ(form.ProblemOf(form.txtHeight), TfrmDebugTexnika::StructureProblem);
+}
+
+// Opened from the plan, the view fitted its scale to the panel before the
+// window had its size: the culvert came out a few pixels wide. Shown as the
+// program shows it (FormShow, then the window), the structure and its
+// embankment fill the panel.
+TEST(SectionView, OpensFittedToTheCulvertAndItsEmbankmentNotAFewPixelsWide)
+{
+    for (auto [w, h] : {std::pair{900, 560}, {1300, 700}}) {
+        SCOPED_TRACE(w);
+        TShownCulvert c;
+        c.form.resize(w, h);
+        c.form.show();
+        QApplication::processEvents();
+        const TPolyraPanel& p = *c.form.pnl;
+        double x0, y0, x1, y1;
+        ASSERT_TRUE(TexnikoStructureExtent(c.d(), x0, y0, x1, y1));
+        const polyra::vcTVector2 a = p.WorldToScreen(WorldPoint(x0, y0)), b = p.WorldToScreen(WorldPoint(x1, y1));
+        const double across = std::abs(b.X - a.X), up = std::abs(b.Y - a.Y);
+        // One of the two fills nine tenths of the panel, and both fit in it.
+        EXPECT_GT(std::max(across / p.width(), up / p.height()), 0.85);
+        EXPECT_LE(across, p.width() + 1);
+        EXPECT_LE(up, p.height() + 1);
+        for (const polyra::vcTVector2& q : {a, b}) {
+            EXPECT_GE(q.X, -1);
+            EXPECT_LE(q.X, p.width() + 1);
+            EXPECT_GE(q.Y, -1);
+            EXPECT_LE(q.Y, p.height() + 1);
+        }
+        // The slab is a wide box, not a few pixels.
+        EXPECT_GT(across, 200);
+    }
 }
 
 TEST(SectionView, TheComputedCulvertShowsAsTheGoldenWindow)

@@ -254,18 +254,26 @@ TEST_F(SafetyWindow, F5AndF6ZoomTheDrawingPagesAcrossOnly)
 {
     auto f = Open(Road.get(), Grade);
     f->activateWindow();
+    // The scales each page opened with, fitted to its diagram.
+    double x[4] = {}, y[4] = {};
     for (int page : {0, 2, 3}) {
         SCOPED_TRACE(page);
         f->PageControl1->setCurrentIndex(page);
         QApplication::processEvents();
+        if (TMyTabSheet* sheet = page == 2   ? static_cast<TMyTabSheet*>(f->V85Sheet)
+                                 : page == 3 ? static_cast<TMyTabSheet*>(f->VisibilitySheet)
+                                             : nullptr) {
+            x[page] = sheet->ScaleX;
+            y[page] = sheet->ScaleY;
+        }
         QTest::keyClick(f.get(), Qt::Key_F5);
         QTest::keyClick(f.get(), Qt::Key_F5);
         QTest::keyClick(f.get(), Qt::Key_F6);
     }
-    EXPECT_NEAR(f->V85Sheet->ScaleX, 1.2, 1e-12);
-    EXPECT_NEAR(f->VisibilitySheet->ScaleX, 1.2, 1e-12);
-    EXPECT_EQ(f->V85Sheet->ScaleY, 1.0);
-    EXPECT_EQ(f->VisibilitySheet->ScaleY, 1.0);
+    EXPECT_NEAR(f->V85Sheet->ScaleX, x[2] * 1.2, 1e-12 * x[2]);
+    EXPECT_NEAR(f->VisibilitySheet->ScaleX, x[3] * 1.2, 1e-12 * x[3]);
+    EXPECT_EQ(f->V85Sheet->ScaleY, y[2]);
+    EXPECT_EQ(f->VisibilitySheet->ScaleY, y[3]);
 }
 
 // The lit pixels of the sight-distance diagram above its band rows.
@@ -280,6 +288,84 @@ int LitPixels(TVisibilityTabSheet& Sheet)
             if ((image.pixel(x, y) & 0xFFFFFF) != 0)
                 ++lit;
     return lit;
+}
+
+// The diagram pages opened at one metre a pixel with chainage 0 in the
+// middle: the first 460 m of the road on the right half, nothing on the
+// left. They open on the whole road now, the values above the band rows.
+TEST_F(SafetyWindow, TheDiagramPagesOpenOnTheWholeRoadNotItsFirstMetres)
+{
+    const double end = Road->iPI(-1)->CurveEnd();
+    for (auto [w, h] : {std::pair{1366, 768}, {1000, 640}}) {
+        auto f = Open(Road.get(), Grade, w, h);
+        for (int index : {2, 3}) {
+            SCOPED_TRACE(std::to_string(w) + " page " + std::to_string(index));
+            TMyTabSheet* page = index == 2 ? static_cast<TMyTabSheet*>(f->V85Sheet)
+                                           : static_cast<TMyTabSheet*>(f->VisibilitySheet);
+            f->PageControl1->setCurrentIndex(index);
+            QApplication::processEvents();
+            page->Control->repaint();
+            ASSERT_GT(page->FrameCount, 0);
+            const double cw = page->Control->width(), ch = page->Control->height();
+            const double left = -cw * page->ScaleX / 2 - page->Translatex;
+            const double right = cw * page->ScaleX / 2 - page->Translatex;
+            EXPECT_LE(left, 0);
+            EXPECT_GE(right, end);
+            // Fitted, not lost in a far view: the road takes most of the width.
+            EXPECT_LT(right - left, 1.3 * end);
+            const double bottom = -ch * page->ScaleY / 2 - page->Translatey;
+            EXPECT_LE(bottom, 0);
+            // Lit pixels above the band rows at both ends of the page.
+            const QImage image = page->Control->grab().toImage();
+            const int top = image.height() - 140;
+            int leftLit = 0, rightLit = 0;
+            for (int y = 0; y < top; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) != 0) {
+                        leftLit += x < image.width() / 4;
+                        rightLit += x >= image.width() * 3 / 4;
+                    }
+            EXPECT_GT(leftLit, 20);
+            EXPECT_GT(rightLit, 20);
+        }
+    }
+}
+
+// The needed sight distance was drawn dark brown (0x58, 0x40, 0) on the
+// black page; the page shows its linear colours through the display gamma as
+// the program's other views do, so that every curve reads on black.
+TEST_F(SafetyWindow, TheNeededSightDistanceReadsOnTheBlackPage)
+{
+    auto f = Open(Road.get(), Grade, 1366, 768);
+    f->PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    TVisibilityTabSheet& sheet = *f->VisibilitySheet;
+    struct TCase {
+        const char* Name;
+        TVisibilityViewSwitches View;
+    };
+    const TCase cases[] = {
+        {"needed", {false, false, false, true, false}},
+        {"needed times the factor", {false, false, false, false, true}},
+        {"available on plan", {true, false, false, false, false}},
+        {"available on the profile", {false, true, false, false, false}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet.View = c.View;
+        sheet.Control->repaint();
+        const QImage image = sheet.Control->grab().toImage();
+        int brightest = 0, lit = 0;
+        for (int y = 0; y < image.height() - 140; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int v = std::max({qRed(p), qGreen(p), qBlue(p)});
+                lit += v > 0;
+                brightest = std::max(brightest, v);
+            }
+        EXPECT_GT(lit, 100);
+        EXPECT_GE(brightest, 128);
+    }
 }
 
 // F2 offered the display options on the V85 page too, and a curve switched
@@ -378,6 +464,10 @@ TEST_F(SafetyWindow, ThreeWheelStepsTowardsTheUserScaleBothAxesBy1728)
     for (TMyTabSheet* page : {static_cast<TMyTabSheet*>(f->V85Sheet), static_cast<TMyTabSheet*>(f->VisibilitySheet)}) {
         f->PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
+        // From the scale of the opened page on, as from 1.
+        ASSERT_TRUE(page->Fitted);
+        page->ScaleX = page->ScaleY = 1;
+        page->Translatex = page->Translatey = 0;
         const int frames = page->FrameCount;
         const QPointF p(50, 50);
         for (int i = 0; i < 3; ++i) {
@@ -416,6 +506,8 @@ TEST_F(SafetyWindow, ZoomStopsAtTheLargestAndSmallestScales)
     auto f = Open(Road.get(), Grade);
     f->PageControl1->setCurrentIndex(3);
     TVisibilityTabSheet& page = *f->VisibilitySheet;
+    // From one unit a pixel, not from the opening fit.
+    page.Fitted = true;
     for (int i = 0; i < 400; ++i)
         page.ZoomIn();
     EXPECT_LE(page.ScaleX, 1e4);
@@ -608,7 +700,9 @@ TEST_F(SafetyWindow, TheFourPagesInEnglishMatchTheirPicturesAndFitTheSmallScreen
                 if (TMyTabSheet* sheet = page == 2 ? static_cast<TMyTabSheet*>(f->V85Sheet)
                                          : page == 3 ? static_cast<TMyTabSheet*>(f->VisibilitySheet)
                                                      : nullptr) {
-                    // The diagram from the road's start, a little from the left edge.
+                    // The diagram from the road's start, a little from the left edge,
+                    // at one unit a pixel.
+                    sheet->ScaleX = sheet->ScaleY = 1;
                     sheet->Translatex = -700;
                     sheet->Translatey = page == 2 ? -60 : -250;
                     sheet->Control->repaint();
