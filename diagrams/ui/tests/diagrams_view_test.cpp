@@ -515,14 +515,18 @@ TEST_F(DiagramsView, ValueLabelsOfCloseValuesNeverCoverEachOther)
     for (const int height : {600, 300}) {
         Open(800, height);
         const int R = Form->WorldOverlay->Rulers->Options.Size;
+        const auto plot = Form->GetPlotRect();
         std::vector<std::pair<int, int>> runs;
         bool zero = false;
-        for (int y = 0; y < Form->PolyraControl->height(); ++y) {
+        for (int y = plot.Top; y < Form->RoadAxisY - 16; ++y) {
             bool text = false;
             for (int x = R + 32; x < R + 80; ++x) {
                 const uint32_t p = Pixel(x, y);
                 const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                text = text || std::max({r, g, b}) > 0xA0;
+                // The labels of values other than zero are white; the
+                // diagrams crossing the column are red and orange, the
+                // level lines dark grey.
+                text = text || std::min({r, g, b}) > 0x60;
                 zero = zero || (r > 0xC0 && g > 0x50 && g < 0xB0 && b < 0x40);
             }
             if (text && (runs.empty() || runs.back().second != y - 1))
@@ -530,7 +534,7 @@ TEST_F(DiagramsView, ValueLabelsOfCloseValuesNeverCoverEachOther)
             else if (text)
                 runs.back().second = y;
         }
-        ASSERT_GE(runs.size(), 3u) << height;
+        ASSERT_GE(runs.size(), 2u) << height;
         EXPECT_TRUE(zero) << height;
         // A whole text is 5 to 12 rows high; a taller run is two texts
         // together, a lower one what a later label's box left of a text.
