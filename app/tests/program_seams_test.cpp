@@ -252,14 +252,9 @@ TEST_F(ProgramOnSample, TheRoadsFinalisationRecalculatesItsPlansMarkedJunctions)
     dialog->hide();
 }
 
-// The station inspector never showed "Υψόμετρο ερυθράς": it is the grade
-// line's height of the road's profile at the station.
-TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
+// The inspector's pages of a station, every row registered.
+void InspectStation(TObjectInspector& oi, TDiaPlace& station)
 {
-    TRoad& road = MainRoad();
-    ASSERT_FALSE(road.DiaPlaceList.empty());
-    TDiaPlace& station = *road.DiaPlaceList[road.DiaPlaceList.size() / 2];
-    TObjectInspector oi;
     oi.DisplayMode = dmShowAll;
     oi.NewMerge();
     oi.NewBlock("station");
@@ -268,10 +263,25 @@ TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
     oi.PopOwnerObject();
     oi.EndBlock();
     oi.EndMerge();
-    const auto find = [](TPropertyGroup& g, const std::string& name) -> TPropertyGroup* {
-        const int i = g.FindProperty(name);
-        return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
-    };
+}
+
+// The page or group of that caption in a group; nullptr when none.
+TPropertyGroup* GroupNamed(TPropertyGroup& g, const std::string& name)
+{
+    const int i = g.FindProperty(name);
+    return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
+}
+
+// The station inspector never showed "Υψόμετρο ερυθράς": it is the grade
+// line's height of the road's profile at the station.
+TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
+{
+    TRoad& road = MainRoad();
+    ASSERT_FALSE(road.DiaPlaceList.empty());
+    TDiaPlace& station = *road.DiaPlaceList[road.DiaPlaceList.size() / 2];
+    TObjectInspector oi;
+    InspectStation(oi, station);
+    const auto find = GroupNamed;
     TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
     TPropertyGroup* misc = page ? find(*page, TranslateText("Διάφορα")) : nullptr;
     ASSERT_NE(misc, nullptr);
@@ -301,18 +311,8 @@ TEST_F(ProgramOnSample, TheStationInspectorsPicturesShowTheSectionTheGroundAndTh
     set->BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo;
 
     TObjectInspector oi;
-    oi.DisplayMode = dmShowAll;
-    oi.NewMerge();
-    oi.NewBlock("station");
-    oi.PushOwnerObject(station);
-    station->RegisterProperties(oi);
-    oi.PopOwnerObject();
-    oi.EndBlock();
-    oi.EndMerge();
-    const auto find = [](TPropertyGroup& g, const std::string& name) -> TPropertyGroup* {
-        const int i = g.FindProperty(name);
-        return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
-    };
+    InspectStation(oi, *station);
+    const auto find = GroupNamed;
     TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Εικόνες"));
     ASSERT_NE(page, nullptr);
     TPropertyGroup* g2 = find(*page, "2d");
