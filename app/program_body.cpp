@@ -1,4 +1,5 @@
 #include "app/program_body.h"
+#include "app/station_pictures.h"
 #include "app/script_application.h"
 #include "analysis/culverts/texniko_links.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
@@ -325,6 +326,8 @@ void RegisterProgramServices()
         return std::make_unique<TSweptPathProgressBox>(road.GetGrx(), caption);
     };
     RegisterStationPreview();
+    // The inspector's pictures of a station.
+    RegisterStationPictures();
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
     // The section window's line editor.

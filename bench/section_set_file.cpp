@@ -2,6 +2,7 @@
 // points and 25 more curves of 12 points, saved to and loaded from a
 // project container, beside the same blocks' bytes written and read as raw
 // blocks of the same container.
+#include "core/translate.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "sections/sec_set.h"
@@ -60,6 +61,9 @@ void BM_SectionSetFile(benchmark::State& state)
     std::filesystem::create_directories(folder);
     const auto ours = folder / "sections.qzw";
     const auto raw = folder / "raw.qzw";
+    // The texts come back as they are, as in the program with its table
+    // (without one every text looked up would be written to the log).
+    SetTranslations({}, {true, false, false, false});
     const std::unique_ptr<TSec> set = MakeSet();
     double saveMs = 0, loadMs = 0, rawWriteMs = 0, rawReadMs = 0;
     double loadCpuMs = 0, rawReadCpuMs = 0;

@@ -535,6 +535,13 @@ std::string TLine::GetPointDescr(int32_t n, int32_t Code) const
 
 int32_t TLine::Add(double X, double Y)
 {
+    // A point beyond the last one, as lines built in station order give
+    // them: appended without the search, which would find the same place.
+    if (const int32_t count = Count(); count > 0 && CompareReal1e4(X, FPoints.back()->X) == 1) {
+        TakeExtent(X, Y);
+        InsertAt(count, NewPoint(X, Y));
+        return count;
+    }
     double y;
     int32_t nBefore, nAfter, nClosest;
     AcquireX(X, y, nBefore, nAfter, nClosest);

@@ -61,7 +61,7 @@ void DrawPreviewMessage(IPropCanvas& canvas, const TPropRect& rect, const std::s
 int32_t TCSectionMarker2dProperty::GetCorrespondingCSection(const ISectionMarkerPreview& marker)
 {
     const std::vector<double> stations = marker.SectionStations();
-    const double at = marker.KiloPos();
+    const double at = marker.MarkerStation();
     for (size_t i = 0; i < stations.size(); ++i)
         if (std::fabs(stations[i] - at) <= 0.001)
             return static_cast<int32_t>(i);
@@ -207,7 +207,7 @@ void TCSectionMarker3dProperty::ListDrawValue(const std::string&, IPropCanvas& c
         }
     auto surface = std::make_unique<polyra::vcTSurface>(w, h, 32, true);
     TPreviewCamera camera;
-    camera.Station = marker->KiloPos();
+    camera.Station = marker->MarkerStation();
     camera.ContextWidth = w + 8;
     camera.ContextHeight = h + 8;
     marker->Render3d(camera, *surface);

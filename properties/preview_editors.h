@@ -45,7 +45,8 @@ enum class TMarker3dState : uint8_t { Ready, NoSectionSet, SectionSetOutOfStep, 
 class ISectionMarkerPreview {
 public:
     virtual ~ISectionMarkerPreview() = default;
-    virtual double KiloPos() const = 0;
+    // The marker's station.
+    virtual double MarkerStation() const = 0;
     virtual int32_t RoadBuildNo() const = 0;
     // The road set's cross-section set and the road build number it recorded.
     virtual bool HasSectionSet() const = 0;

@@ -10,7 +10,9 @@
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
+#include "properties/general_property.h"
 #include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "properties/property_procs.h"
 #include "road/record_reader.h"
 #include "core/msg_event.h"
@@ -25,7 +27,12 @@ namespace vialtro {
 
 TDiaPlace::TDiaPlace(TRoad* aOwner) : TBoundedGrxItem(aOwner) { SetHelpId(1590); }
 
-TDiaPlace::~TDiaPlace() = default;
+TDiaPlace::~TDiaPlace()
+{
+    // Its pictures leave the cache with it.
+    if (const auto& gone = RoadHooks().StationPicturesGone)
+        gone(this);
+}
 
 TRoad* TDiaPlace::Road() const { return dynamic_cast<TRoad*>(Owner); }
 
@@ -666,6 +673,82 @@ void TDiaPlace::RegisterProperties(TObjectInspector& oi)
     oi.Close();
     oi.Close();
     oi.ClosePage();
+    // The pictures of the section at the station and of the 3D road there.
+    oi.OpenPage(TranslateText("Εικόνες"));
+    oi.Open("2d")->Buttons |= gbPrevNext;
+    oi.Add("2d", PropertyClassOf<TCSectionMarker2dProperty>(), nullptr, TSetProcType{});
+    oi.Close();
+    oi.Open("3d")->Buttons |= gbPrevNext;
+    oi.Add("3d", PropertyClassOf<TCSectionMarker3dProperty>(), nullptr, TSetProcType{});
+    oi.Close();
+    oi.ClosePage();
+}
+
+// ---- the inspector's pictures ----
+
+int32_t TDiaPlace::RoadBuildNo() const
+{
+    const TRoad* road = Road();
+    return road ? road->BuildInfo.RoadBuildNo : 0;
+}
+
+bool TDiaPlace::HasSectionSet() const
+{
+    int32_t build = 0;
+    std::vector<double> stations;
+    const auto& set = RoadHooks().StationSectionSet;
+    return set && set(*this, build, stations);
+}
+
+int32_t TDiaPlace::SectionSetRoadBuildNo() const
+{
+    int32_t build = 0;
+    std::vector<double> stations;
+    const auto& set = RoadHooks().StationSectionSet;
+    return set && set(*this, build, stations) ? build : 0;
+}
+
+std::vector<double> TDiaPlace::SectionStations() const
+{
+    int32_t build = 0;
+    std::vector<double> stations;
+    if (const auto& set = RoadHooks().StationSectionSet)
+        set(*this, build, stations);
+    return stations;
+}
+
+std::vector<TPreviewCurve> TDiaPlace::SectionCurves(int32_t i) const
+{
+    const auto& curves = RoadHooks().StationSectionCurves;
+    return curves ? curves(*this, i) : std::vector<TPreviewCurve>{};
+}
+
+TPreviewCurve TDiaPlace::SampledGround() const
+{
+    const auto& ground = RoadHooks().StationGround;
+    return ground ? ground(*this) : TPreviewCurve{};
+}
+
+TMarker3dState TDiaPlace::Preview3dState() const
+{
+    if (!HasSectionSet())
+        return TMarker3dState::NoSectionSet;
+    if (SectionSetRoadBuildNo() != RoadBuildNo())
+        return TMarker3dState::SectionSetOutOfStep;
+    const auto& state = RoadHooks().Station3dState;
+    return state ? state(*this) : TMarker3dState::No3dObject;
+}
+
+void TDiaPlace::Render3d(const TPreviewCamera& camera, polyra::vcTSurface& surface)
+{
+    if (const auto& picture = RoadHooks().Station3dPicture)
+        picture(*this, camera, surface);
+}
+
+TCachedImageList* TDiaPlace::CachedImages() const
+{
+    const auto& pictures = RoadHooks().StationPictures;
+    return pictures ? pictures(*this) : nullptr;
 }
 
 }  // namespace vialtro

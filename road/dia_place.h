@@ -9,6 +9,7 @@
 #include "core/real_point.h"
 #include "graphics/grx_item.h"
 #include "properties/inspectable.h"
+#include "properties/preview_editors.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ struct TExtraPoint {
 };
 using TExtraPoints = std::vector<TExtraPoint>;
 
-class TDiaPlace : public TBoundedGrxItem, public IInspectable {
+class TDiaPlace : public TBoundedGrxItem, public IInspectable, public ISectionMarkerPreview {
 public:
     explicit TDiaPlace(TRoad* aOwner);
     ~TDiaPlace() override;
@@ -84,6 +85,19 @@ public:
     // and the profile give one.
     void RegisterProperties(TObjectInspector& oi) override;
     std::string RoadName() const;
+
+    // The inspector's pictures of the station: the road's hooks give the
+    // section set, the ground, the 3D model and the picture cache.
+    double MarkerStation() const override { return KiloPos; }
+    int32_t RoadBuildNo() const override;
+    bool HasSectionSet() const override;
+    int32_t SectionSetRoadBuildNo() const override;
+    std::vector<double> SectionStations() const override;
+    std::vector<TPreviewCurve> SectionCurves(int32_t i) const override;
+    TPreviewCurve SampledGround() const override;
+    TMarker3dState Preview3dState() const override;
+    void Render3d(const TPreviewCamera& camera, polyra::vcTSurface& surface) override;
+    TCachedImageList* CachedImages() const override;
 
     // ---- setters ----
     // Renames, then (for an ordinary station, when the user agrees)

@@ -6,12 +6,15 @@
 // subsystem registers its step at start-up; a step nobody registered does
 // nothing (tests register stand-ins).
 #include "core/real_point.h"
+#include "properties/preview_editors.h"
 
 #include <functional>
 #include <vector>
 
 namespace vialtro {
 
+class TCachedImageList;
+class TDiaPlace;
 class TRoad;
 
 struct TRoadHooks {
@@ -54,6 +57,23 @@ struct TRoadHooks {
         double Xc = 0, Yc = 0, Angle = 0, VisibleWidth = 0, VisibleHeight = 0;
     };
     std::function<std::vector<TPrintPageFrame>(const TRoad&)> PrintPageFrames;
+
+    // What the inspector's pictures of a station show (its page "Εικόνες").
+    // The cross-section set of the station's road set: false when there is
+    // none; else the road build number it records and its index stations.
+    std::function<bool(const TDiaPlace&, int32_t& RoadBuildNo, std::vector<double>& Stations)> StationSectionSet;
+    // The curves of the section at index entry i of that set.
+    std::function<std::vector<TPreviewCurve>(const TDiaPlace&, int32_t)> StationSectionCurves;
+    // The ground along the station's section line.
+    std::function<TPreviewCurve(const TDiaPlace&)> StationGround;
+    // Whether the project's 3D road model of the station's road set can be
+    // shown there, and its picture from the camera.
+    std::function<TMarker3dState(const TDiaPlace&)> Station3dState;
+    std::function<void(const TDiaPlace&, const TPreviewCamera&, polyra::vcTSurface&)> Station3dPicture;
+    // The project's cache of those pictures, and a station going away
+    // dropping its own from every cache.
+    std::function<TCachedImageList*(const TDiaPlace&)> StationPictures;
+    std::function<void(const ISectionMarkerPreview*)> StationPicturesGone;
 };
 
 TRoadHooks& RoadHooks();

@@ -43,6 +43,7 @@
 #include "plan/ui/oriz_form.h"
 #include "profile/model/lse.h"
 #include "properties/object_inspector.h"
+#include "properties/preview_editors.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -251,14 +252,9 @@ TEST_F(ProgramOnSample, TheRoadsFinalisationRecalculatesItsPlansMarkedJunctions)
     dialog->hide();
 }
 
-// The station inspector never showed "Υψόμετρο ερυθράς": it is the grade
-// line's height of the road's profile at the station.
-TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
+// The inspector's pages of a station, every row registered.
+void InspectStation(TObjectInspector& oi, TDiaPlace& station)
 {
-    TRoad& road = MainRoad();
-    ASSERT_FALSE(road.DiaPlaceList.empty());
-    TDiaPlace& station = *road.DiaPlaceList[road.DiaPlaceList.size() / 2];
-    TObjectInspector oi;
     oi.DisplayMode = dmShowAll;
     oi.NewMerge();
     oi.NewBlock("station");
@@ -267,10 +263,25 @@ TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
     oi.PopOwnerObject();
     oi.EndBlock();
     oi.EndMerge();
-    const auto find = [](TPropertyGroup& g, const std::string& name) -> TPropertyGroup* {
-        const int i = g.FindProperty(name);
-        return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
-    };
+}
+
+// The page or group of that caption in a group; nullptr when none.
+TPropertyGroup* GroupNamed(TPropertyGroup& g, const std::string& name)
+{
+    const int i = g.FindProperty(name);
+    return i < 0 ? nullptr : dynamic_cast<TPropertyGroup*>(g.Properties[static_cast<size_t>(i)]);
+}
+
+// The station inspector never showed "Υψόμετρο ερυθράς": it is the grade
+// line's height of the road's profile at the station.
+TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
+{
+    TRoad& road = MainRoad();
+    ASSERT_FALSE(road.DiaPlaceList.empty());
+    TDiaPlace& station = *road.DiaPlaceList[road.DiaPlaceList.size() / 2];
+    TObjectInspector oi;
+    InspectStation(oi, station);
+    const auto find = GroupNamed;
     TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
     TPropertyGroup* misc = page ? find(*page, TranslateText("Διάφορα")) : nullptr;
     ASSERT_NE(misc, nullptr);
@@ -278,6 +289,68 @@ TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
     const double expected = ProfileHeightAtXth(road, station.KiloPos);
     ASSERT_NE(expected, Undefined);
     EXPECT_NEAR(station.YRoad, expected, 1e-9);
+}
+
+// The station inspector's page "Εικόνες" had no rows: its 2D row draws the
+// section of the road's section set at the station (the ground along the
+// section line elsewhere), its 3D row the state of the project's 3D model,
+// through the program's own hooks.
+TEST_F(ProgramOnSample, TheStationInspectorsPicturesShowTheSectionTheGroundAndThe3dState)
+{
+    TRoad& road = MainRoad();
+    auto* set = dynamic_cast<TSec*>(Project().SecByRoadSetId(road.RoadSetID, false));
+    ASSERT_NE(set, nullptr);
+    ASSERT_GT(set->SecIndex.Count(), 2);
+    // A station at the chainage of the set's third section, in step.
+    const double at = set->SecIndex[2]->KmAA;
+    TDiaPlace* station = nullptr;
+    for (const auto& d : road.DiaPlaceList)
+        if (std::fabs(d->KiloPos - at) < 0.001)
+            station = d.get();
+    ASSERT_NE(station, nullptr);
+    set->BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo;
+
+    TObjectInspector oi;
+    InspectStation(oi, *station);
+    const auto find = GroupNamed;
+    TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Εικόνες"));
+    ASSERT_NE(page, nullptr);
+    TPropertyGroup* g2 = find(*page, "2d");
+    TPropertyGroup* g3 = find(*page, "3d");
+    ASSERT_TRUE(g2 && g3);
+    EXPECT_TRUE(g2->Buttons & gbPrevNext);
+    ASSERT_EQ(g2->Properties.size(), 1u);
+    ASSERT_EQ(g3->Properties.size(), 1u);
+    auto* p2 = dynamic_cast<TCSectionMarker2dProperty*>(g2->Properties[0]);
+    auto* p3 = dynamic_cast<TCSectionMarker3dProperty*>(g3->Properties[0]);
+    ASSERT_TRUE(p2 && p3);
+
+    // In step with a section there: its curves but the ground's.
+    p2->GetCSectionMarkerData(*station);
+    EXPECT_EQ(p2->Mode, 2);
+    size_t expected = 0;
+    for (const TCurve* c : set->GetCSectionByIndex(2)->Curves)
+        expected += c && c->eCode() >= 0 && c->eCode() != 1;
+    ASSERT_GT(expected, 0u);
+    EXPECT_EQ(p2->Curves.size(), expected);
+    EXPECT_TRUE(p2->CanScale(300, 128));
+    // Out of step: the ground along the section line, taken from the terrain.
+    set->BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo + 1;
+    p2->GetCSectionMarkerData(*station);
+    EXPECT_EQ(p2->Mode, 3);
+    ASSERT_EQ(p2->Curves.size(), 1u);
+    EXPECT_GT(p2->Curves[0].Points.size(), 2u);
+    EXPECT_EQ(station->Preview3dState(), TMarker3dState::SectionSetOutOfStep);
+    set->BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo;
+    // The 3D row: the model of the road set alone on terrain 0, or its lack.
+    auto* scene = dynamic_cast<TVialtro3d*>(Project().Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    const bool modelled = scene->GetT3dObjectIndexByContents(0, TRoadSetIds{road.RoadSetID}) >= 0;
+    if (!modelled)
+        EXPECT_EQ(station->Preview3dState(), TMarker3dState::No3dObject);
+    else
+        EXPECT_NE(station->Preview3dState(), TMarker3dState::No3dObject);
+    EXPECT_NE(station->CachedImages(), nullptr);
 }
 
 // The road option "Προσθήκη διατομών στις καμπύλες μηκοτομής" did nothing:

@@ -547,8 +547,15 @@ void TDiagramsViewForm::DrawValueLabels()
     vcPushState(vcsmAll);
     vcSetTransformation(false);
     Text(8, {}, vcalMiddleRight);
+    // A label whose box would cover one drawn before it is left out (the
+    // values close together on a low plot), so that none is written over
+    // another; zero comes first and is always drawn.
+    std::vector<int32_t> drawn;
     for (double v : DiagramValues) {
         const int32_t y = Round(h / 2.0 - Camera.Scale * (YToXRatio * SuperelevationFactor * v - Camera.Position.Y));
+        if (std::any_of(drawn.begin(), drawn.end(), [y](int32_t other) { return std::abs(other - y) < 16; }))
+            continue;
+        drawn.push_back(y);
         vcSetColor4f(0, 0, 0, 1);
         vcRectangleFilledi(R + 32, y - 8, R + 80, y + 8);
         if (v == 0)

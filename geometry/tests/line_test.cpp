@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -67,6 +68,32 @@ TEST(OrdinateLine, PointsAtOneXFormAStep)
     for (int i = 2; i <= 6; ++i)
         EXPECT_EQ(line->getpoint(i)->BelongsTo, line->getpoint(1)) << i;
     EXPECT_EQ(line->Add(5, 2), 3) << "a y the step already holds";
+}
+
+// Points given in station order are appended past the last one without the
+// search; one within 1e-4 of the last is still merged into it or makes a
+// step there (by hand: steps at 10 and 20, one point at 30).
+TEST(OrdinateLine, PointsGivenInStationOrderAreAppendedAndStillMergeOrStepAtTheLast)
+{
+    TLine line;
+    const std::vector<std::pair<double, double>> points{
+        {0, 0}, {10, 5}, {10, 7}, {10.00005, 7.00005}, {20, 3}, {20.00009, 1}, {30, -2}, {30, -2}, {40, 8}};
+    std::vector<int32_t> at;
+    for (const auto& [x, y] : points)
+        at.push_back(line.Add(x, y));
+    EXPECT_EQ(at, (std::vector<int32_t>{0, 1, 2, 2, 3, 4, 5, 5, 6}));
+    EXPECT_EQ(PointsOf(line),
+              (std::vector<std::pair<double, double>>{{0, 0}, {10, 5}, {10, 7}, {20, 3}, {20.00009, 1}, {30, -2}, {40, 8}}));
+    EXPECT_EQ(line.getpoint(1)->EndOfProperty, line.getpoint(2));
+    EXPECT_EQ(line.getpoint(2)->BelongsTo, line.getpoint(1));
+    EXPECT_EQ(line.getpoint(3)->EndOfProperty, line.getpoint(4));
+    EXPECT_EQ(line.getpoint(5)->EndOfProperty, nullptr);
+    for (int32_t i = 0; i < line.Count(); ++i)
+        EXPECT_EQ(line.getpoint(i)->Index, i);
+    double y = 0;
+    int32_t before, after, closest;
+    ASSERT_TRUE(line.AcquireX(35, y, before, after, closest));
+    EXPECT_DOUBLE_EQ(y, 3);
 }
 
 TEST(OrdinateLine, FlatTopIsOnePeak)

@@ -27,7 +27,7 @@ namespace {
 class TFakeMarker : public TCloneable, public ISectionMarkerPreview {
 public:
     bool Undoable() const override { return false; }
-    double KiloPos() const override { return Station; }
+    double MarkerStation() const override { return Station; }
     int32_t RoadBuildNo() const override { return RoadBuild; }
     bool HasSectionSet() const override { return SectionSet; }
     int32_t SectionSetRoadBuildNo() const override { return SectionBuild; }

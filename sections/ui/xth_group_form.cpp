@@ -145,9 +145,6 @@ TXThGroupForm::TXThGroupForm(TSecProjectModel& mySec, QWidget* parent) : QDialog
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[GridColumns] = {20, 60, 60, 95, 40, 95, 95, 95, 95};
-    for (int c = 0; c < GridColumns; ++c)
-        Grid->setColumnWidth(c, widths[c]);
     Grid->setMinimumSize(680, 220);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current, const QModelIndex&) { RowChanged(current.row()); });
@@ -280,9 +277,22 @@ void TXThGroupForm::UpdateGrid()
 {
     Loading = true;
     Model->Refill();
+    FitColumns();
     if (curGrpIdx >= 0)
         Grid->setCurrentIndex(Model->index(curGrpIdx, 0));
     Loading = false;
+}
+
+void TXThGroupForm::FitColumns()
+{
+    // Each column at least as wide as its title and its cells (the
+    // chainages in full, both lines of the work pairs), never narrower than
+    // its opening width; the grid scrolls when they exceed it.
+    static const int widths[GridColumns] = {20, 60, 60, 95, 40, 95, 95, 95, 95};
+    for (int c = 0; c < GridColumns; ++c) {
+        Grid->resizeColumnToContents(c);
+        Grid->setColumnWidth(c, std::max(widths[c], Grid->columnWidth(c) + 6));
+    }
 }
 
 void TXThGroupForm::SetEditData()

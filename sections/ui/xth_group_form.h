@@ -66,6 +66,8 @@ public:
     // false when the user said No.
     bool FlushEdit(bool Silent);
     void UpdateGrid();
+    // Sizes the grid's columns to their titles and cells.
+    void FitColumns();
     // False, with the message, on the first pair of overlapping ranges.
     bool CheckGroups();
 

@@ -10,6 +10,7 @@
 
 #include "diagrams/ui/diagrams_quick_settings_form.h"
 #include "diagrams/ui/diagrams_view_form.h"
+#include "graphics/world_overlay2d_rulers.h"
 
 #include "core/error.h"
 #include "core/program_globals.h"
@@ -502,6 +503,46 @@ TEST_F(DiagramsView, WithoutDiagramsTheWindowShowsTheAxisAndTheStationsAndNoDiag
     EXPECT_EQ(Form->RoadAxisLabels.size(), 3u + 4u) << "three vertices and the group's four marks";
     EXPECT_EQ(Form->GetCellText(0, *Form->TableRows[1]), "1000.000");
     EXPECT_EQ(Form->GetCellText(0, *Form->TableRows[2]), "") << "a missing diagram has no text";
+}
+
+// The value labels of a left and a right diagram a few tenths of a percent
+// apart lay over each other: a label that would cover one drawn before it
+// is left out, so the label column holds separate texts only, zero's among
+// them.
+TEST_F(DiagramsView, ValueLabelsOfCloseValuesNeverCoverEachOther)
+{
+    Diagrams->Diagrams[4] = {{0, 2.1}, {Ts, 2.1}, {Sc, 6.4}, {Cs, 6.4}, {St, 2.1}, {End, 2.1}};
+    for (const int height : {600, 300}) {
+        Open(800, height);
+        const int R = Form->WorldOverlay->Rulers->Options.Size;
+        const auto plot = Form->GetPlotRect();
+        std::vector<std::pair<int, int>> runs;
+        bool zero = false;
+        for (int y = plot.Top; y < Form->RoadAxisY - 16; ++y) {
+            bool text = false;
+            for (int x = R + 32; x < R + 80; ++x) {
+                const uint32_t p = Pixel(x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                // The labels of values other than zero are white; the
+                // diagrams crossing the column are red and orange, the
+                // level lines dark grey.
+                text = text || std::min({r, g, b}) > 0x60;
+                zero = zero || (r > 0xC0 && g > 0x50 && g < 0xB0 && b < 0x40);
+            }
+            if (text && (runs.empty() || runs.back().second != y - 1))
+                runs.push_back({y, y});
+            else if (text)
+                runs.back().second = y;
+        }
+        ASSERT_GE(runs.size(), 2u) << height;
+        EXPECT_TRUE(zero) << height;
+        // A whole text is 5 to 12 rows high; a taller run is two texts
+        // together, a lower one what a later label's box left of a text.
+        for (const auto& [top, bottom] : runs) {
+            EXPECT_LE(bottom - top, 12) << height << ": texts run together at " << top;
+            EXPECT_GE(bottom - top, 4) << height << ": a text covered at " << top;
+        }
+    }
 }
 
 TEST_F(DiagramsView, TheFrameOfTheFixtureRoadDrawsAsTheGoldenImages)

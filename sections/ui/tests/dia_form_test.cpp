@@ -75,6 +75,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace vialtro {
 namespace {
@@ -1047,6 +1048,64 @@ TEST_F(SectionWindow, TypicalModeOpensOnTheTypicalSectionAndThenKeepsTheUsersVie
     Form->SetModeClick(ssTypicals);
     EXPECT_DOUBLE_EQ(G().ViewScaleX, userScale);
     EXPECT_DOUBLE_EQ(G().ViewX, x);
+}
+
+// A step to another section fits the view to it unless the scale is
+// locked; choosing another typical section keeps the view the user zoomed
+// to.
+TEST_F(SectionWindow, StepsKeepTheUsersZoomUnlessTheyRefitTheView)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    AddTypical(set, "Τυπική Α");
+    TTypikh& b = AddTypical(set, "Τυπική Β");
+    Open();
+    struct TStep {
+        const char* What;
+        bool Typical, Locked, Fits;
+        std::function<void()> Run;
+    };
+    const TStep steps[] = {
+        {"next section, scale locked", false, true, false,
+         [&] { Form->findChild<QAction*>("btnNextSection")->trigger(); }},
+        {"next section", false, false, true, [&] { Form->findChild<QAction*>("btnNextSection")->trigger(); }},
+        {"previous section by key, scale locked", false, true, false,
+         [&] { QTest::keyClick(Form->PolyraControl, Qt::Key_PageUp); }},
+        {"another typical section", true, false, false,
+         [&] { Form->TypicalPanel->TypComboBox->setCurrentIndex(Form->TypicalPanel->TypComboBox->findText(
+                   QString::fromStdString(set.TypDiatomh->TypikhId == b.id ? "Τυπική Α" : "Τυπική Β"))); }},
+    };
+    for (const TStep& step : steps) {
+        if (step.Typical && set.State() != ssTypicals)
+            Form->SetModeClick(ssTypicals);
+        if (!step.Typical && set.State() != ssSections)
+            Form->SetModeClick(ssSections);
+        Pump();
+        G().ViewVars.LockedScale = step.Locked;
+        G().ZoomExtents();
+        G().ViewScaleX *= 3;
+        G().ViewScaleY *= 3;
+        G().ViewX += 0.5;
+        const double x = G().ViewX, y = G().ViewY, scale = G().ViewScaleX;
+        const int32_t typical = set.TypDiatomh->TypikhId;
+        const TDiatomh* section = set.Diatomh;
+        step.Run();
+        Pump();
+        if (std::string(step.What) == "another typical section") {
+            EXPECT_NE(set.TypDiatomh->TypikhId, typical) << step.What;
+        } else if (!step.Typical) {
+            EXPECT_NE(set.Diatomh, section) << step.What;
+        }
+        if (step.Fits) {
+            const double after = G().ViewScaleX;
+            G().ZoomExtents();
+            EXPECT_DOUBLE_EQ(after, G().ViewScaleX) << step.What;
+        } else {
+            EXPECT_DOUBLE_EQ(G().ViewScaleX, scale) << step.What;
+            EXPECT_DOUBLE_EQ(G().ViewX, x) << step.What;
+            EXPECT_DOUBLE_EQ(G().ViewY, y) << step.What;
+        }
+    }
+    G().ViewVars.LockedScale = false;
 }
 
 // The program's sample project: the window on the section set of its first

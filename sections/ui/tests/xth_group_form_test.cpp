@@ -10,6 +10,9 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -133,6 +136,37 @@ TEST_F(GroupsForm, IsRegisteredWithTheSectionWindowUnderItsEntry)
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
     RegisterXThGroupForm();
     EXPECT_TRUE(SectionCommandRegistered("Διαχείριση Ομάδων Διατομών"));
+}
+
+// The chainages of a long road and the work names in full fit their
+// columns: nothing of a cell is clipped by the opening widths.
+TEST_F(GroupsForm, CellsOfLongChainagesAndWorkNamesFitTheirColumns)
+{
+    TSecProjectModel& set = TwoTypicalSet();
+    for (const auto& [from, to] : {std::pair{12345.678, 19876.543}, std::pair{19876.544, 123456.789}}) {
+        auto g = std::make_unique<TXThGroupItem>();
+        g->XThStart = from;
+        g->XThEnd = to;
+        g->TypId = A->id;
+        g->DefOdosEL = g->DefOdosOL = 1;
+        g->DefOdosER = g->DefOdosOR = 2;
+        g->DefPranEpixL = g->DefPranOrygL = g->DefPranEpixR = g->DefPranOrygR = 1;
+        set.XThGroup->Add(std::move(g));
+    }
+    TXThGroupForm form(set);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QFontMetrics cells(form.Grid->font());
+    const QFontMetrics header(form.Grid->horizontalHeader()->font());
+    for (int c = 0; c < form.Grid->model()->columnCount(); ++c) {
+        const int width = form.Grid->columnWidth(c);
+        const QString title = form.Grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(header.horizontalAdvance(title) + 4, width) << title.toStdString();
+        for (int r = 0; r < form.Grid->model()->rowCount(); ++r)
+            for (const QString& line : Cell(form, r, c).split('\n'))
+                EXPECT_LE(cells.horizontalAdvance(line) + 4, width) << r << " " << c << " " << line.toStdString();
+    }
+    EXPECT_EQ(Cell(form, 1, 2).toStdString().find("123"), 0u) << Cell(form, 1, 2).toStdString();
 }
 
 TEST_F(GroupsForm, LooksAsCommitted)
