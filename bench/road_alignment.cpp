@@ -208,7 +208,10 @@ void BM_CalculateWithStationsGrowth(benchmark::State& state)
         largeMs += Ms(t1, t2);
         ++passes;
     }
-    ReportGrowth(state, smallMs / static_cast<double>(passes), largeMs / static_cast<double>(passes), 10);
+    // The stations grow with the length as the vertices do, so no placing
+    // can grow less than 16-fold; n log n in stations and vertices allows
+    // 16 * ln(3200) / ln(200), about 24.4.
+    ReportGrowth(state, smallMs / static_cast<double>(passes), largeMs / static_cast<double>(passes), 24.4);
     state.counters["stations at 3200"] = static_cast<double>(large.DiaPlaceList.size());
     if (!small.Calculated || !large.Calculated || small.DiaPlaceList.empty() || large.DiaPlaceList.empty())
         state.SkipWithError("a road does not calculate or has no stations");
