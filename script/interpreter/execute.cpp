@@ -403,8 +403,18 @@ TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
             result = form->EvaluateIndex();
         break;
     case opMemberAccess:
-        if (TType* form = EvaluateType(runTime, *e.Args[0]))
-            result = form->EvaluateDot(e.Identifier);
+        if (TType* form = EvaluateType(runTime, *e.Args[0])) {
+            // A value of an enumeration named by its type (E.A) is of that
+            // type; any other member is a structure's.
+            const bool enumeration = form->Tag == tgEnumerated && e.Args[0]->Code == opIdentifier &&
+                                     runTime.LookUpSymbol(e.Args[0]->ModuleName, e.Args[0]->Identifier) == form;
+            if (!enumeration)
+                result = form->EvaluateDot(e.Identifier);
+            else if (form->EnumValueOf(e.Identifier) != nullptr)
+                result = form;
+            else
+                RaiseLangRuntimeErrorFmt(28, {e.Identifier});
+        }
         break;
     case opCall:
         if (TType* form = EvaluateType(runTime, *e.Args[0]))

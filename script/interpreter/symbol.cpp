@@ -85,6 +85,14 @@ void TType::AddArgument(std::string name, TType* form, TTokenLocation location)
     Arguments.push_back(TArgument{std::move(name), form, std::move(location)});
 }
 
+TEnumValue* TType::EnumValueOf(const std::string& name) const
+{
+    for (const auto& value : OfNames)
+        if (value->Name == name)
+            return value.get();
+    return nullptr;
+}
+
 int TType::IndexOf(const std::string& name) const
 {
     for (size_t i = 0; i < Fields.size(); ++i)

@@ -98,6 +98,8 @@ public:
 
     // The index of the first member of that exact name, or -1.
     int IndexOf(const std::string& name) const;
+    // The first value of an enumeration with that exact name, or none.
+    TEnumValue* EnumValueOf(const std::string& name) const;
     // Whether a value of type `type` may be stored where this type is
     // declared.
     bool CanBeAssigned(const TType* type) const;

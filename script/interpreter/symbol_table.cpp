@@ -64,9 +64,8 @@ TSymbol* TSymbolTable::LookUpSymbol(const std::string& name) const
                 return symbol.get();
             if (symbol->Tag == stType)
                 if (const auto* type = static_cast<const TType*>(symbol.get()); type->Tag == tgEnumerated)
-                    for (const auto& value : type->OfNames)
-                        if (value->Name == name)
-                            return value.get();
+                    if (TEnumValue* value = type->EnumValueOf(name))
+                        return value;
         }
     return nullptr;
 }

@@ -140,6 +140,34 @@ TEST(ScriptRunTime, EnumerationValuesAreFoundByTheirNames)
     EXPECT_EQ(run.Results.ErrorMsg, "Unknown identifier: 'D'");
 }
 
+// An enumeration's values are members of its type: E.A named no member of
+// a class and failed as an unknown identifier, also where two enumerations
+// have a value of the same name.
+TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const std::string declare = "enum E(A, B = 5, C)\r\n";
+    const RCase cases[] = {
+        {"writeLn(E.A)\r\nwriteLn(E.B == 5)\r\nwriteLn(E.C == 6)\r\n", "A\r\ntrue\r\ntrue\r\n", ""},
+        // A bare name finds the first enumeration's value; the type tells
+        // which one is meant.
+        {"enum F(Z, A)\r\nwriteLn(F.A == 1)\r\nwriteLn(A == E.A)\r\nwriteLn(F.A < E.B)\r\n", "true\r\ntrue\r\ntrue\r\n", ""},
+        {"x: E = E.C\r\nwriteLn(x)\r\n", "C\r\n", ""},
+        {"def f()\r\n  return E.B + 1\r\nwriteLn(f() == E.C)\r\n", "true\r\n", ""},
+        {"writeLn(E.D)\r\n", "", "Unknown identifier: 'D'"},
+        {"writeLn(_InternalModule::E.B)\r\n", "B\r\n", ""},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(declare + c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, c.Error) << c.Script;
+    }
+}
+
 TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations)
 {
     TRunTime runTime;
