@@ -66,8 +66,210 @@ private:
 
 TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return EvaluateExpression(runTime, expression); }
 
+// The symbol an identifier names in the current scope, as the run time's
+// look-up finds it; reused while the scope and every name space are
+// unchanged.
+TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+{
+    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
+    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
+        return e.ResolvedSymbol;
+    TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+    e.ResolvedScope = runTime.Scope;
+    e.ResolvedGeneration = generation;
+    e.ResolvedSymbol = symbol;
+    return symbol;
+}
+
+// A number or truth value worked out without making values: literals,
+// variables that hold a plain Integer, Real or Boolean, and the arithmetic,
+// comparisons and logic over them, with the results the value classes give.
+// Anything else (calls, members, imported values, operands an operator
+// refuses) answers false and the expression is evaluated as values, which
+// raises the error where it belongs; what this reads has no side effects,
+// so evaluating again changes nothing.
+struct RScalar {
+    TTypeTag Tag = tgVariant;
+    bool B = false;
+    int32_t I = 0;
+    double R = 0.0;
+    double AsReal() const { return Tag == tgInteger ? static_cast<double>(I) : R; }
+    bool IsNumber() const { return Tag == tgInteger || Tag == tgReal; }
+};
+
+int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+
+RScalar Truth(bool b)
+{
+    RScalar r;
+    r.Tag = tgBoolean;
+    r.B = b;
+    return r;
+}
+
+bool ScalarOfValue(const TValue* value, RScalar& out)
+{
+    if (value == nullptr || value->Imported || value->Form == nullptr || value->Form->Tag != value->ValueClass)
+        return false;
+    switch (value->ValueClass) {
+    case tgBoolean: out.Tag = tgBoolean; out.B = static_cast<const TAsBoolean*>(value)->Data; return true;
+    case tgInteger: out.Tag = tgInteger; out.I = static_cast<const TAsInteger*>(value)->Data; return true;
+    case tgReal: out.Tag = tgReal; out.R = static_cast<const TAsReal*>(value)->Data; return true;
+    default: return false;
+    }
+}
+
+// Equality and order of two scalars as the value classes answer them;
+// false when the class of a raises an error for b.
+bool ScalarEqual(const RScalar& a, const RScalar& b, bool& result)
+{
+    if (a.Tag == tgBoolean) {
+        if (b.Tag != tgBoolean)
+            return false;
+        result = a.B == b.B;
+        return true;
+    }
+    if (!b.IsNumber())
+        return false;
+    result = a.Tag == tgInteger && b.Tag == tgInteger ? a.I == b.I : a.AsReal() == b.AsReal();
+    return true;
+}
+
+bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
+{
+    if (!a.IsNumber() || !b.IsNumber())
+        return false;
+    result = a.Tag == tgInteger && b.Tag == tgInteger ? a.I < b.I : a.AsReal() < b.AsReal();
+    return true;
+}
+
+bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+{
+    bool less = false;
+    bool equal = false;
+    switch (code) {
+    case opBinaryPlus:
+    case opBinaryMinus:
+    case opAsterisk:
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        if (a.Tag == tgInteger && b.Tag == tgInteger) {
+            out.Tag = tgInteger;
+            out.I = code == opBinaryPlus ? WrapAdd(a.I, b.I) : code == opBinaryMinus ? WrapSub(a.I, b.I) : WrapMul(a.I, b.I);
+        } else {
+            out.Tag = tgReal;
+            const double x = a.AsReal();
+            const double y = b.AsReal();
+            out.R = code == opBinaryPlus ? x + y : code == opBinaryMinus ? x - y : x * y;
+        }
+        return true;
+    case opSlash:
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        out.Tag = tgReal;
+        out.R = a.AsReal() / b.AsReal();
+        return true;
+    case opEqual:
+    case opNotEqual:
+        if (!ScalarEqual(a, b, equal))
+            return false;
+        out = Truth(code == opEqual ? equal : !equal);
+        return true;
+    case opLess:
+    case opGreaterOrEqual:
+        if (!ScalarLess(a, b, less))
+            return false;
+        out = Truth(code == opLess ? less : !less);
+        return true;
+    case opLessOrEqual:
+    case opGreater:
+        // As the values answer them: less or equal, and its negation.
+        if (!ScalarLess(a, b, less) || !ScalarEqual(a, b, equal))
+            return false;
+        out = Truth(code == opLessOrEqual ? less || equal : !(less || equal));
+        return true;
+    case opAnd:
+    case opOr:
+        if (a.Tag != tgBoolean || b.Tag != tgBoolean)
+            return false;
+        out = Truth(code == opAnd ? a.B && b.B : a.B || b.B);
+        return true;
+    default: return false;
+    }
+}
+
+bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
+{
+    switch (e.Code) {
+    case opLitBoolean: out = Truth(e.Literal.AsBoolean); return true;
+    case opLitInteger: out.Tag = tgInteger; out.I = e.Literal.AsInteger; return true;
+    case opLitReal: out.Tag = tgReal; out.R = e.Literal.AsReal; return true;
+    case opIdentifier: {
+        if (runTime.Scope == nullptr)
+            return false;
+        TSymbol* symbol = nullptr;
+        try {
+            symbol = LookUpIdentifier(runTime, e);
+        } catch (const ELangRuntimeError&) {
+            return false;
+        }
+        if (symbol == nullptr || symbol->Tag != stVariable)
+            return false;
+        const auto* variable = static_cast<const TVariable*>(symbol);
+        return !variable->Imported && ScalarOfValue(variable->Value, out);
+    }
+    case opUnaryPlus:
+    case opUnaryMinus:
+        if (!TryScalar(runTime, *e.Args[0], out) || !out.IsNumber())
+            return false;
+        if (e.Code == opUnaryMinus) {
+            if (out.Tag == tgInteger)
+                out.I = WrapSub(0, out.I);
+            else
+                out.R = -out.R;
+        }
+        return true;
+    case opNot:
+        if (!TryScalar(runTime, *e.Args[0], out) || out.Tag != tgBoolean)
+            return false;
+        out.B = !out.B;
+        return true;
+    case opAsterisk:
+    case opSlash:
+    case opBinaryPlus:
+    case opBinaryMinus:
+    case opEqual:
+    case opNotEqual:
+    case opLess:
+    case opLessOrEqual:
+    case opGreater:
+    case opGreaterOrEqual:
+    case opAnd:
+    case opOr: {
+        RScalar a;
+        RScalar b;
+        return TryScalar(runTime, *e.Args[0], a) && TryScalar(runTime, *e.Args[1], b) &&
+               ScalarOperation(e.Code, a, b, out);
+    }
+    default: return false;
+    }
+}
+
+TValue* ScalarValue(THeap& heap, const RScalar& scalar)
+{
+    switch (scalar.Tag) {
+    case tgBoolean: return heap.CreateBoolean(scalar.B);
+    case tgInteger: return heap.CreateInteger(scalar.I);
+    default: return heap.CreateReal(scalar.R);
+    }
+}
+
 bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
 {
+    if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean)
+        return scalar.B;
     return Eval(runTime, expression)->ToBooleanEx();
 }
 
@@ -98,13 +300,34 @@ TValue* Combine(TParserAssignmentOperator op, TValue* target, TValue* value)
 // Writes a combined value where the target was read from. The target's
 // place is taken before the right side runs, since running it may reuse
 // the same value object for another read.
+TParserExprOperator OperatorOf(TParserAssignmentOperator op)
+{
+    switch (op) {
+    case opAsteriskEqual: return opAsterisk;
+    case opMinusEqual: return opBinaryMinus;
+    case opPlusEqual: return opBinaryPlus;
+    case opSlashEqual: return opSlash;
+    case opAssignment: break;
+    }
+    return opLitVariant;
+}
+
 void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, const TParserExpression& rside)
 {
     const PValue address = target->VarAddress;
     TType* const form = target->VarForm;
     const bool imported = target->VarImported;
-    TValue* value = Eval(runTime, rside);
-    TValue* result = Combine(op, target, value);
+    TValue* result = nullptr;
+    RScalar left;
+    RScalar right;
+    RScalar combined;
+    if (op != opAssignment && ScalarOfValue(target, left) && TryScalar(runTime, rside, right) &&
+        ScalarOperation(OperatorOf(op), left, right, combined)) {
+        result = ScalarValue(*runTime.Heap, combined);
+    } else {
+        TValue* value = Eval(runTime, rside);
+        result = Combine(op, target, value);
+    }
     target->VarAddress = address;
     target->VarForm = form;
     target->VarImported = imported;
@@ -274,6 +497,28 @@ TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement
 
 TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
 {
+    switch (e.Code) {
+    case opUnaryPlus:
+    case opUnaryMinus:
+    case opAsterisk:
+    case opSlash:
+    case opBinaryPlus:
+    case opBinaryMinus:
+    case opEqual:
+    case opNotEqual:
+    case opLess:
+    case opLessOrEqual:
+    case opGreater:
+    case opGreaterOrEqual:
+    case opNot:
+    case opAnd:
+    case opOr:
+        // Only the result becomes a value.
+        if (RScalar scalar; TryScalar(runTime, e, scalar))
+            return ScalarValue(*runTime.Heap, scalar);
+        break;
+    default: break;
+    }
     const TTokenLocation* saved = runTime.LocationPtr();
     runTime.SetLocation(e.Location);
     THeap& heap = *runTime.Heap;
@@ -295,7 +540,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
         break;
     }
     case opIdentifier: {
-        TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        TSymbol* symbol = LookUpIdentifier(runTime, e);
         if (symbol == nullptr)
             RaiseLangRuntimeErrorFmt(28, {e.Identifier});
         if (symbol->Tag == stType)

@@ -30,12 +30,6 @@ class TAsList;
 class TAsStructure;
 class TAsFunction;
 
-// Blocks for the values and heap entries that are made for every
-// intermediate result: kept in free lists per thread and per size. A block
-// may be given back on any thread.
-void* TakeScriptBlock(size_t size);
-void GiveScriptBlock(void* p, size_t size) noexcept;
-
 template <class T>
 class TScriptBlockAllocator {
 public:

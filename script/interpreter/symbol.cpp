@@ -58,6 +58,8 @@ TEnumValue* TType::AddEnumValue(std::string name, int32_t data)
     auto value = std::make_unique<TEnumValue>(std::move(name), this, data);
     TEnumValue* result = value.get();
     OfNames.push_back(std::move(value));
+    // The value is found by its bare name from now on.
+    SymbolsChanged();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // values, and the procedures through which native code serves values.
 #include "script/interpreter/token.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,10 +57,19 @@ using TFinalizeProc = std::function<void(TValue& value)>;
 // structure field.
 using PValue = TValue**;
 
+// Blocks for the values, heap entries, symbols and scopes that are made for
+// every intermediate result and every call: kept in free lists per thread
+// and per size. A block may be given back on any thread.
+void* TakeScriptBlock(size_t size);
+void GiveScriptBlock(void* p, size_t size) noexcept;
+
 class TSymbol {
 public:
     TSymbol(std::string name, TSymbolTag tag) : Name(std::move(name)), Tag(tag) {}
     virtual ~TSymbol() = default;
+    // A call declares its arguments as variables each time.
+    static void* operator new(size_t size) { return TakeScriptBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
     TSymbol(const TSymbol&) = delete;
     TSymbol& operator=(const TSymbol&) = delete;
 

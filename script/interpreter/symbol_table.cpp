@@ -8,9 +8,14 @@
 
 namespace vialtro {
 
-TSymbolTable::TSymbolTable(std::string name, TSymbolTable* parent) : Parent(parent), Name(std::move(name)) {}
+std::atomic<uint64_t> SymbolGeneration{1};
 
-TSymbolTable::~TSymbolTable() = default;
+TSymbolTable::TSymbolTable(std::string name, TSymbolTable* parent) : Parent(parent), Name(std::move(name))
+{
+    SymbolsChanged();
+}
+
+TSymbolTable::~TSymbolTable() { SymbolsChanged(); }
 
 void TSymbolTable::Initialize(TRunTimeServices&)
 {
@@ -205,8 +210,14 @@ T* TSymbolTable::Insert(std::unique_ptr<T> symbol)
 void TSymbolTable::InsertSymbol(std::unique_ptr<TSymbol> symbol)
 {
     CheckFree(symbol->Name);
+    Append(std::move(symbol));
+}
+
+void TSymbolTable::Append(std::unique_ptr<TSymbol> symbol)
+{
     symbol->Owner = this;
     Symbols.push_back(std::move(symbol));
+    SymbolsChanged();
 }
 
 TType* TSymbolTable::CreateType(const std::string& name, TTypeTag tag)
@@ -245,7 +256,9 @@ TVariable* TSymbolTable::CreateVariable(const std::string& name, TType* form, bo
     CheckFree(name);
     auto variable = std::make_unique<TVariable>(name, form, imported);
     value->Owner->Assign(&variable->Value, form, value);
-    return Insert(std::move(variable));
+    TVariable* result = variable.get();
+    Append(std::move(variable));
+    return result;
 }
 
 TVariable* TSymbolTable::CreateVariableStaticForm(const std::string& name, TType* form, bool imported,
@@ -262,6 +275,7 @@ std::unique_ptr<TSymbol> TSymbolTable::RemoveSymbol(TSymbol* symbol)
         if (it->get() == symbol) {
             std::unique_ptr<TSymbol> owned = std::move(*it);
             Symbols.erase(it);
+            SymbolsChanged();
             owned->Owner = nullptr;
             return owned;
         }
@@ -276,6 +290,7 @@ void TSymbolTable::DestroySymbol(TSymbol* symbol)
             continue;
         std::unique_ptr<TSymbol> owned = std::move(*it);
         Symbols.erase(it);
+        SymbolsChanged();
         if (owned->Tag == stVariable) {
             auto* variable = static_cast<TVariable*>(owned.get());
             if (variable->Value != nullptr) {

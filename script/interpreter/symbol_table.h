@@ -8,11 +8,20 @@
 // external.
 #include "script/interpreter/symbol.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
+
+// Counts the changes that may alter what a name resolves to: a table made
+// or freed, a symbol added or removed, a module imported, an enumeration
+// value added. A resolution remembered together with the scope it was made
+// in and this count holds while both are unchanged.
+extern std::atomic<uint64_t> SymbolGeneration;
+inline void SymbolsChanged() { SymbolGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 class THeap;
 class TParserDefModule;
@@ -22,6 +31,9 @@ class TSymbolTable {
 public:
     TSymbolTable(std::string name, TSymbolTable* parent);
     virtual ~TSymbolTable();
+    // Every call and with-scope makes a table.
+    static void* operator new(size_t size) { return TakeScriptBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
     TSymbolTable(const TSymbolTable&) = delete;
     TSymbolTable& operator=(const TSymbolTable&) = delete;
 
@@ -101,6 +113,8 @@ private:
     template <class T>
     T* Insert(std::unique_ptr<T> symbol);
     void CheckFree(const std::string& name) const;
+    // InsertSymbol once the name is known to be free.
+    void Append(std::unique_ptr<TSymbol> symbol);
 };
 
 }  // namespace vialtro

@@ -13,6 +13,7 @@
 namespace vialtro {
 
 class TRunTime;
+class TSymbol;
 class TSymbolTable;
 class TValue;
 class TVariable;
@@ -67,6 +68,12 @@ public:
     std::string Identifier;
     std::vector<TParserExpressionPtr> Arguments;
     TTokenLocation Location;
+    // What an identifier resolved to the last time, in which scope and at
+    // which symbol generation: the resolution is reused while neither
+    // changed. A tree runs on one thread at a time.
+    mutable const TSymbolTable* ResolvedScope = nullptr;
+    mutable uint64_t ResolvedGeneration = 0;
+    mutable TSymbol* ResolvedSymbol = nullptr;
 };
 
 // A declared type reference: the name as written ("Variant" where the

@@ -347,3 +347,54 @@ TEST(ScriptRunTime, ScriptFilesInUtf8BecomeSingleByteTextWithCrLfLines)
     EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
     EXPECT_EQ(run.Output, "5\r\n");
 }
+
+// Numbers and truth values are worked out without making values where the
+// operands allow it; every result and every error must be what the value
+// operators give. The same operations are asked once directly (literals,
+// then variables) and once through a function, whose results are values.
+TEST(ScriptRunTime, ArithmeticWithoutValuesGivesTheValueOperatorsResultsAndErrors)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    std::string error;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.OnStdError = [&](TRunTime&, TRunResults& results) { error = results.ErrorMsg; };
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("def id(x)\r\n  return x\r\n");
+    ASSERT_EQ(error, "");
+    const auto answer = [&](const std::string& input) {
+        output.clear();
+        error.clear();
+        runTime.InteractiveRun(input);
+        return output + "|" + error;
+    };
+    const std::vector<std::string> operands = {"1", "(-3)", "2147483647", "2.5", "(-0.0)", "(0.0 / 0.0)",
+                                               "true", "false", "'a'", "nil"};
+    const std::vector<std::string> binary = {"+", "-", "*", "/", "==", "!=", "<", "<=", ">", ">=", "and", "or"};
+    for (const std::string& a : operands) {
+        runTime.InteractiveRun("va = " + a + "\r\n");
+        for (const std::string unary : {"-", "+", "not "}) {
+            const std::string expected = answer("id(" + unary + "id(" + a + "))");
+            EXPECT_EQ(answer(unary + a), expected) << unary << a;
+            EXPECT_EQ(answer(unary + "va"), expected) << unary << "va = " << a;
+        }
+        for (const std::string& b : operands) {
+            runTime.InteractiveRun("vb = " + b + "\r\n");
+            for (const std::string& op : binary) {
+                const std::string expected = answer("id(" + a + ") " + op + " id(" + b + ")");
+                EXPECT_EQ(answer(a + " " + op + " " + b), expected) << a << " " << op << " " << b;
+                EXPECT_EQ(answer("va " + op + " vb"), expected) << "va " << op << " vb = " << a << ", " << b;
+                const std::string condition = " then\r\n  writeLn('yes')\r\nelse\r\n  writeLn('no')\r\n";
+                EXPECT_EQ(answer("if va " + op + " vb" + condition), answer("if id(va) " + op + " id(vb)" + condition))
+                    << "if " << a << " " << op << " " << b;
+            }
+            for (const std::string op : {"+=", "-=", "*=", "/="}) {
+                const std::string expected = answer("v = id(va)\r\nv " + op + " id(vb)\r\nv\r\n");
+                EXPECT_EQ(answer("v = va\r\nv " + op + " vb\r\nv\r\n"), expected) << a << " " << op << " " << b;
+                EXPECT_EQ(answer("v = va\r\nv " + op + " " + b + "\r\nv\r\n"), expected) << a << " " << op << " " << b;
+            }
+        }
+    }
+    runTime.InteractiveEnd();
+}
