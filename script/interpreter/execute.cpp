@@ -266,6 +266,19 @@ TValue* ScalarValue(THeap& heap, const RScalar& scalar)
     }
 }
 
+// Stores a scalar into a value of its class that nothing else sees.
+bool SetScalar(TValue* value, const RScalar& scalar)
+{
+    switch (scalar.Tag) {
+    case tgBoolean: static_cast<TAsBoolean*>(value)->Data = scalar.B; break;
+    case tgInteger: static_cast<TAsInteger*>(value)->Data = scalar.I; break;
+    case tgReal: static_cast<TAsReal*>(value)->Data = scalar.R; break;
+    default: return false;
+    }
+    value->Entry->Modified = true;
+    return true;
+}
+
 bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
 {
     if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean)
@@ -323,6 +336,12 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
     RScalar combined;
     if (op != opAssignment && ScalarOfValue(target, left) && TryScalar(runTime, rside, right) &&
         ScalarOperation(OperatorOf(op), left, right, combined)) {
+        // Counted only by its slot and by the caller's hold, the target
+        // is seen by nothing else: it takes a result of its own class in
+        // place of a new value.
+        if (!imported && address != nullptr && *address == target && combined.Tag == left.Tag &&
+            target->Entry != nullptr && target->Entry->RefCount == 2 && SetScalar(target, combined))
+            return;
         result = ScalarValue(*runTime.Heap, combined);
     } else {
         TValue* value = Eval(runTime, rside);
@@ -356,13 +375,15 @@ bool LoopGoesOn(TRunTime& runTime)
     return false;
 }
 
-// One pass of a for loop with the item: assigned to the iterator, or
-// entered as a with-scope around the body. Answers false after a break.
+// One pass of a for loop with the item: assigned to the iterator (none when
+// the iterator holds it already), or entered as a with-scope around the
+// body. Answers false after a break.
 bool ForPass(TRunTime& runTime, TVariable* iterator, TValue* item, TParserStatement& body)
 {
     try {
         if (iterator != nullptr) {
-            runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
+            if (item != nullptr)
+                runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
             body.Execute(runTime);
         } else {
             TWithScope with(runTime, item);
@@ -909,7 +930,18 @@ void TParserFor::Execute(TRunTime& runTime)
         const int64_t last = high->ToIntegerEx();
         TVariable* iterator = EnterLoop(runTime, *this);
         for (int64_t v = first; v <= last; ++v) {
-            TValue* item = runTime.Heap->CreateInteger(static_cast<int32_t>(v));
+            // The iterator's Integer from the pass before, when nothing
+            // but the iterator holds it, takes the next number.
+            TValue* held = iterator != nullptr && v != first ? iterator->Value : nullptr;
+            RScalar current;
+            TValue* item = nullptr;
+            if (held == nullptr || iterator->Imported || held->Entry == nullptr || held->Entry->RefCount != 1 ||
+                !ScalarOfValue(held, current) || current.Tag != tgInteger) {
+                item = runTime.Heap->CreateInteger(static_cast<int32_t>(v));
+            } else {
+                current.I = static_cast<int32_t>(v);
+                SetScalar(held, current);
+            }
             if (!ForPass(runTime, iterator, item, *Statement))
                 return;
         }

@@ -59,6 +59,8 @@ TEnumValue* TType::AddEnumValue(std::string name, int32_t data)
     TEnumValue* result = value.get();
     OfNames.push_back(std::move(value));
     // The value is found by its bare name from now on.
+    if (Owner != nullptr)
+        Owner->AddName(result->Name);
     SymbolsChanged();
     return result;
 }

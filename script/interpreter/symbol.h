@@ -63,6 +63,24 @@ using PValue = TValue**;
 void* TakeScriptBlock(size_t size);
 void GiveScriptBlock(void* p, size_t size) noexcept;
 
+template <class T>
+class TScriptBlockAllocator {
+public:
+    using value_type = T;
+    TScriptBlockAllocator() = default;
+    template <class U>
+    TScriptBlockAllocator(const TScriptBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(TakeScriptBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { GiveScriptBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TScriptBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 class TSymbol {
 public:
     TSymbol(std::string name, TSymbolTag tag) : Name(std::move(name)), Tag(tag) {}

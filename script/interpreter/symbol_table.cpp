@@ -63,7 +63,10 @@ TSymbol* TSymbolTable::LookUpSymbol(const std::string& name) const
     // An enumeration's values are held by their type, not by the table; they
     // are found by their names in the scope that declares the enumeration,
     // in declaration order with its other symbols.
-    for (const TSymbolTable* table = this; table != nullptr; table = table->Parent)
+    const uint64_t bit = NameBit(name);
+    for (const TSymbolTable* table = this; table != nullptr; table = table->Parent) {
+        if ((table->NameMask & bit) == 0)
+            continue;
         for (const auto& symbol : table->Symbols) {
             if (symbol->Name == name)
                 return symbol.get();
@@ -72,6 +75,7 @@ TSymbol* TSymbolTable::LookUpSymbol(const std::string& name) const
                     if (TEnumValue* value = type->EnumValueOf(name))
                         return value;
         }
+    }
     return nullptr;
 }
 
@@ -215,6 +219,10 @@ void TSymbolTable::InsertSymbol(std::unique_ptr<TSymbol> symbol)
 
 void TSymbolTable::Append(std::unique_ptr<TSymbol> symbol)
 {
+    AddName(symbol->Name);
+    if (symbol->Tag == stType)
+        for (const auto& value : static_cast<const TType*>(symbol.get())->OfNames)
+            AddName(value->Name);
     symbol->Owner = this;
     Symbols.push_back(std::move(symbol));
     SymbolsChanged();

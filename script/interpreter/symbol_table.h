@@ -92,9 +92,23 @@ public:
     void DestroySymbol(TSymbol* symbol);
     void DecVariableRefCounts();
 
+    // One bit per name the table holds (its symbols' and its
+    // enumerations' values'), by NameBit: a look-up passes over a table
+    // without the bit of the name it seeks.
+    static uint64_t NameBit(const std::string& name)
+    {
+        if (name.empty())
+            return 1;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        return uint64_t{1} << ((first * 7u + last * 13u + static_cast<unsigned>(name.size())) & 63u);
+    }
+    void AddName(const std::string& name) { NameMask |= NameBit(name); }
+
     TSymbolTable* Parent;
     std::string Name;
-    std::vector<std::unique_ptr<TSymbol>> Symbols;
+    uint64_t NameMask = 0;
+    std::vector<std::unique_ptr<TSymbol>, TScriptBlockAllocator<std::unique_ptr<TSymbol>>> Symbols;
     int32_t SymbolCount() const { return static_cast<int32_t>(Symbols.size()); }
     std::string SourceFile;
     std::string SourceText;

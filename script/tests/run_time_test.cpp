@@ -398,3 +398,27 @@ TEST(ScriptRunTime, ArithmeticWithoutValuesGivesTheValueOperatorsResultsAndError
     }
     runTime.InteractiveEnd();
 }
+
+// A number stored over a value that only its variable holds may take the
+// value's place; a value that another variable, a list, an argument or a
+// loop's earlier pass still holds must keep its number.
+TEST(ScriptRunTime, ANumberStoredInPlaceNeverChangesAValueHeldElsewhere)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+    };
+    const RCase cases[] = {
+        {"a = 1\r\nb = a\r\nb += 1\r\nwriteLn(a)\r\nwriteLn(b)\r\n", "1\r\n2\r\n"},
+        {"x = 2\r\ny = [x]\r\nx += 1\r\nx *= 10\r\nwriteLn(y)\r\nwriteLn(x)\r\n", "[2]\r\n30\r\n"},
+        {"l = []\r\nfor i in 1..3 do\r\n  l = l + [i]\r\nwriteLn(l)\r\n", "[1, 2, 3]\r\n"},
+        {"l = []\r\nfor i in 1..3 do\r\n  k = i\r\n  l = l + [k]\r\nwriteLn(l)\r\n", "[1, 2, 3]\r\n"},
+        {"def f(v)\r\n  v += 1\r\n  return v\r\nz = 7\r\nwriteLn(f(z))\r\nwriteLn(z)\r\n", "8\r\n7\r\n"},
+        {"s = 0.5\r\nt = [s, s]\r\ns += 1\r\nt[0] += 2\r\nwriteLn(t)\r\nwriteLn(s)\r\n", "[2.5, 0.5]\r\n1.5\r\n"},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, "") << c.Script;
+    }
+}
