@@ -69,12 +69,58 @@ TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return Ev
 // The symbol an identifier names in the current scope, as the run time's
 // look-up finds it; reused while the scope and every name space are
 // unchanged.
+// The symbol at the place in the scope chain where the identifier was found
+// before, when it holds a symbol of that name and no scope below it may
+// hold the name; else none.
+TSymbol* ResolvedInChain(const TSymbolTable* scope, const TParserExpression& e)
+{
+    if (e.ResolvedDepth < 0 || !e.ModuleName.empty())
+        return nullptr;
+    const uint64_t bit = TSymbolTable::NameBit(e.Identifier);
+    const TSymbolTable* table = scope;
+    for (int32_t depth = 0; depth < e.ResolvedDepth; ++depth) {
+        if (table == nullptr || (table->NameMask & bit) != 0)
+            return nullptr;
+        table = table->Parent;
+    }
+    // An enumeration declared in the table may hold the name as a value
+    // ahead of the symbol.
+    if (table == nullptr || table->HoldsEnumerations || e.ResolvedIndex >= table->Symbols.size())
+        return nullptr;
+    TSymbol* symbol = table->Symbols[e.ResolvedIndex].get();
+    return symbol->Name == e.Identifier ? symbol : nullptr;
+}
+
+// Remembers where in the scope chain a symbol of the chain was found.
+void RememberPlace(const TSymbolTable* scope, const TParserExpression& e, const TSymbol* symbol)
+{
+    e.ResolvedDepth = -1;
+    if (symbol == nullptr || symbol->Tag == stEnumValue || !e.ModuleName.empty())
+        return;
+    int32_t depth = 0;
+    for (const TSymbolTable* table = scope; table != nullptr; table = table->Parent, ++depth) {
+        if (table != symbol->Owner)
+            continue;
+        for (size_t i = 0; i < table->Symbols.size(); ++i)
+            if (table->Symbols[i].get() == symbol) {
+                e.ResolvedDepth = depth;
+                e.ResolvedIndex = static_cast<uint32_t>(i);
+                return;
+            }
+        return;
+    }
+}
+
 TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
 {
     const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
     if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
         return e.ResolvedSymbol;
-    TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+    TSymbol* symbol = ResolvedInChain(runTime.Scope, e);
+    if (symbol == nullptr) {
+        symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        RememberPlace(runTime.Scope, e, symbol);
+    }
     e.ResolvedScope = runTime.Scope;
     e.ResolvedGeneration = generation;
     e.ResolvedSymbol = symbol;

@@ -220,9 +220,11 @@ void TSymbolTable::InsertSymbol(std::unique_ptr<TSymbol> symbol)
 void TSymbolTable::Append(std::unique_ptr<TSymbol> symbol)
 {
     AddName(symbol->Name);
-    if (symbol->Tag == stType)
+    if (symbol->Tag == stType && static_cast<const TType*>(symbol.get())->Tag == tgEnumerated) {
+        HoldsEnumerations = true;
         for (const auto& value : static_cast<const TType*>(symbol.get())->OfNames)
             AddName(value->Name);
+    }
     symbol->Owner = this;
     Symbols.push_back(std::move(symbol));
     SymbolsChanged();

@@ -108,6 +108,9 @@ public:
     TSymbolTable* Parent;
     std::string Name;
     uint64_t NameMask = 0;
+    // Whether an enumeration type was ever declared here (its values are
+    // found among the table's names).
+    bool HoldsEnumerations = false;
     std::vector<std::unique_ptr<TSymbol>, TScriptBlockAllocator<std::unique_ptr<TSymbol>>> Symbols;
     int32_t SymbolCount() const { return static_cast<int32_t>(Symbols.size()); }
     std::string SourceFile;
