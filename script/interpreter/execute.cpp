@@ -193,6 +193,21 @@ bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
 
 bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
 {
+    if (a.Tag == tgInteger && b.Tag == tgInteger) {
+        // The common case first: two Integers.
+        switch (code) {
+        case opBinaryPlus: out.Tag = tgInteger; out.I = WrapAdd(a.I, b.I); return true;
+        case opBinaryMinus: out.Tag = tgInteger; out.I = WrapSub(a.I, b.I); return true;
+        case opAsterisk: out.Tag = tgInteger; out.I = WrapMul(a.I, b.I); return true;
+        case opEqual: out = Truth(a.I == b.I); return true;
+        case opNotEqual: out = Truth(a.I != b.I); return true;
+        case opLess: out = Truth(a.I < b.I); return true;
+        case opLessOrEqual: out = Truth(a.I <= b.I); return true;
+        case opGreater: out = Truth(a.I > b.I); return true;
+        case opGreaterOrEqual: out = Truth(a.I >= b.I); return true;
+        default: break;
+        }
+    }
     bool less = false;
     bool equal = false;
     switch (code) {

@@ -178,6 +178,9 @@ void THeap::ReleaseReferences(THeapEntry& entry)
 
 void THeap::DoGarbageCollection(bool query)
 {
+    // Nothing fell to zero since the last collection: nothing to release.
+    if (!query && FCandidates.empty())
+        return;
     std::vector<RSaved> saved;
     if (query)
         FSaved = &saved;
