@@ -261,6 +261,18 @@ bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& 
     }
 }
 
+// The arithmetic, comparisons and logic of two operands.
+bool IsBinaryScalarOperator(TParserExprOperator code)
+{
+    return (code >= opAsterisk && code <= opGreaterOrEqual) || code == opAnd || code == opOr;
+}
+
+// Those and the signs and not: the operators worked out without values.
+bool IsScalarOperator(TParserExprOperator code)
+{
+    return IsBinaryScalarOperator(code) || code == opUnaryPlus || code == opUnaryMinus || code == opNot;
+}
+
 bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     switch (e.Code) {
@@ -297,24 +309,14 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
             return false;
         out.B = !out.B;
         return true;
-    case opAsterisk:
-    case opSlash:
-    case opBinaryPlus:
-    case opBinaryMinus:
-    case opEqual:
-    case opNotEqual:
-    case opLess:
-    case opLessOrEqual:
-    case opGreater:
-    case opGreaterOrEqual:
-    case opAnd:
-    case opOr: {
+    default: {
+        if (!IsBinaryScalarOperator(e.Code))
+            return false;
         RScalar a;
         RScalar b;
         return TryScalar(runTime, *e.Args[0], a) && TryScalar(runTime, *e.Args[1], b) &&
                ScalarOperation(e.Code, a, b, out);
     }
-    default: return false;
     }
 }
 
@@ -579,28 +581,9 @@ TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement
 
 TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
 {
-    switch (e.Code) {
-    case opUnaryPlus:
-    case opUnaryMinus:
-    case opAsterisk:
-    case opSlash:
-    case opBinaryPlus:
-    case opBinaryMinus:
-    case opEqual:
-    case opNotEqual:
-    case opLess:
-    case opLessOrEqual:
-    case opGreater:
-    case opGreaterOrEqual:
-    case opNot:
-    case opAnd:
-    case opOr:
-        // Only the result becomes a value.
-        if (RScalar scalar; TryScalar(runTime, e, scalar))
-            return ScalarValue(*runTime.Heap, scalar);
-        break;
-    default: break;
-    }
+    // Only the result becomes a value.
+    if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar))
+        return ScalarValue(*runTime.Heap, scalar);
     const TTokenLocation* saved = runTime.LocationPtr();
     runTime.SetLocation(e.Location);
     THeap& heap = *runTime.Heap;
