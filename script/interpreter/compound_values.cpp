@@ -506,8 +506,15 @@ TValue* TAsFunction::EvaluateCall(TRunTimeServices& runTime, const TCallArgument
 
 TValue* TAsType::EvaluateDot(const std::string& arg)
 {
-    // A type value that holds no type has no members.
+    // A type value that holds no type has no members; an enumeration's
+    // members are its values (E.A).
     TType* held = GetData();
+    if (held != nullptr && held->Tag == tgEnumerated) {
+        const TEnumValue* value = held->EnumValueOf(arg);
+        if (value == nullptr)
+            RaiseLangRuntimeErrorFmt(28, {arg});
+        return Owner->CreateEnumerated(held, value->Data);
+    }
     const int index = held != nullptr ? held->IndexOf(arg) : -1;
     if (index < 0)
         RaiseLangRuntimeErrorFmt(28, {arg});

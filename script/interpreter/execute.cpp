@@ -66,8 +66,286 @@ private:
 
 TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return EvaluateExpression(runTime, expression); }
 
+// The symbol an identifier names in the current scope, as the run time's
+// look-up finds it; reused while the scope and every name space are
+// unchanged.
+// The symbol at the place in the scope chain where the identifier was found
+// before, when it holds a symbol of that name and no scope below it may
+// hold the name; else none.
+TSymbol* ResolvedInChain(const TSymbolTable* scope, const TParserExpression& e)
+{
+    if (e.ResolvedDepth < 0 || !e.ModuleName.empty())
+        return nullptr;
+    const uint64_t bit = TSymbolTable::NameBit(e.Identifier);
+    const TSymbolTable* table = scope;
+    for (int32_t depth = 0; depth < e.ResolvedDepth; ++depth) {
+        if (table == nullptr || (table->NameMask & bit) != 0)
+            return nullptr;
+        table = table->Parent;
+    }
+    // An enumeration declared in the table may hold the name as a value
+    // ahead of the symbol.
+    if (table == nullptr || table->HoldsEnumerations || e.ResolvedIndex >= table->Symbols.size())
+        return nullptr;
+    TSymbol* symbol = table->Symbols[e.ResolvedIndex].get();
+    return symbol->Name == e.Identifier ? symbol : nullptr;
+}
+
+// Remembers where in the scope chain a symbol of the chain was found.
+void RememberPlace(const TSymbolTable* scope, const TParserExpression& e, const TSymbol* symbol)
+{
+    e.ResolvedDepth = -1;
+    if (symbol == nullptr || symbol->Tag == stEnumValue || !e.ModuleName.empty())
+        return;
+    int32_t depth = 0;
+    for (const TSymbolTable* table = scope; table != nullptr; table = table->Parent, ++depth) {
+        if (table != symbol->Owner)
+            continue;
+        for (size_t i = 0; i < table->Symbols.size(); ++i)
+            if (table->Symbols[i].get() == symbol) {
+                e.ResolvedDepth = depth;
+                e.ResolvedIndex = static_cast<uint32_t>(i);
+                return;
+            }
+        return;
+    }
+}
+
+TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+{
+    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
+    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
+        return e.ResolvedSymbol;
+    TSymbol* symbol = ResolvedInChain(runTime.Scope, e);
+    if (symbol == nullptr) {
+        symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        RememberPlace(runTime.Scope, e, symbol);
+    }
+    e.ResolvedScope = runTime.Scope;
+    e.ResolvedGeneration = generation;
+    e.ResolvedSymbol = symbol;
+    return symbol;
+}
+
+// A number or truth value worked out without making values: literals,
+// variables that hold a plain Integer, Real or Boolean, and the arithmetic,
+// comparisons and logic over them, with the results the value classes give.
+// Anything else (calls, members, imported values, operands an operator
+// refuses) answers false and the expression is evaluated as values, which
+// raises the error where it belongs; what this reads has no side effects,
+// so evaluating again changes nothing.
+struct RScalar {
+    TTypeTag Tag = tgVariant;
+    bool B = false;
+    int32_t I = 0;
+    double R = 0.0;
+    double AsReal() const { return Tag == tgInteger ? static_cast<double>(I) : R; }
+    bool IsNumber() const { return Tag == tgInteger || Tag == tgReal; }
+};
+
+int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+
+RScalar Truth(bool b)
+{
+    RScalar r;
+    r.Tag = tgBoolean;
+    r.B = b;
+    return r;
+}
+
+bool ScalarOfValue(const TValue* value, RScalar& out)
+{
+    if (value == nullptr || value->Imported || value->Form == nullptr || value->Form->Tag != value->ValueClass)
+        return false;
+    switch (value->ValueClass) {
+    case tgBoolean: out.Tag = tgBoolean; out.B = static_cast<const TAsBoolean*>(value)->Data; return true;
+    case tgInteger: out.Tag = tgInteger; out.I = static_cast<const TAsInteger*>(value)->Data; return true;
+    case tgReal: out.Tag = tgReal; out.R = static_cast<const TAsReal*>(value)->Data; return true;
+    default: return false;
+    }
+}
+
+// Equality and order of two scalars as the value classes answer them;
+// false when the class of a raises an error for b.
+bool ScalarEqual(const RScalar& a, const RScalar& b, bool& result)
+{
+    if (a.Tag == tgBoolean) {
+        if (b.Tag != tgBoolean)
+            return false;
+        result = a.B == b.B;
+        return true;
+    }
+    if (!b.IsNumber())
+        return false;
+    result = a.Tag == tgInteger && b.Tag == tgInteger ? a.I == b.I : a.AsReal() == b.AsReal();
+    return true;
+}
+
+bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
+{
+    if (!a.IsNumber() || !b.IsNumber())
+        return false;
+    result = a.Tag == tgInteger && b.Tag == tgInteger ? a.I < b.I : a.AsReal() < b.AsReal();
+    return true;
+}
+
+bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+{
+    if (a.Tag == tgInteger && b.Tag == tgInteger) {
+        // The common case first: two Integers.
+        switch (code) {
+        case opBinaryPlus: out.Tag = tgInteger; out.I = WrapAdd(a.I, b.I); return true;
+        case opBinaryMinus: out.Tag = tgInteger; out.I = WrapSub(a.I, b.I); return true;
+        case opAsterisk: out.Tag = tgInteger; out.I = WrapMul(a.I, b.I); return true;
+        case opEqual: out = Truth(a.I == b.I); return true;
+        case opNotEqual: out = Truth(a.I != b.I); return true;
+        case opLess: out = Truth(a.I < b.I); return true;
+        case opLessOrEqual: out = Truth(a.I <= b.I); return true;
+        case opGreater: out = Truth(a.I > b.I); return true;
+        case opGreaterOrEqual: out = Truth(a.I >= b.I); return true;
+        default: break;
+        }
+    }
+    bool less = false;
+    bool equal = false;
+    switch (code) {
+    case opBinaryPlus:
+    case opBinaryMinus:
+    case opAsterisk:
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        if (a.Tag == tgInteger && b.Tag == tgInteger) {
+            out.Tag = tgInteger;
+            out.I = code == opBinaryPlus ? WrapAdd(a.I, b.I) : code == opBinaryMinus ? WrapSub(a.I, b.I) : WrapMul(a.I, b.I);
+        } else {
+            out.Tag = tgReal;
+            const double x = a.AsReal();
+            const double y = b.AsReal();
+            out.R = code == opBinaryPlus ? x + y : code == opBinaryMinus ? x - y : x * y;
+        }
+        return true;
+    case opSlash:
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        out.Tag = tgReal;
+        out.R = a.AsReal() / b.AsReal();
+        return true;
+    case opEqual:
+    case opNotEqual:
+        if (!ScalarEqual(a, b, equal))
+            return false;
+        out = Truth(code == opEqual ? equal : !equal);
+        return true;
+    case opLess:
+    case opGreaterOrEqual:
+        if (!ScalarLess(a, b, less))
+            return false;
+        out = Truth(code == opLess ? less : !less);
+        return true;
+    case opLessOrEqual:
+    case opGreater:
+        // As the values answer them: less or equal, and its negation.
+        if (!ScalarLess(a, b, less) || !ScalarEqual(a, b, equal))
+            return false;
+        out = Truth(code == opLessOrEqual ? less || equal : !(less || equal));
+        return true;
+    case opAnd:
+    case opOr:
+        if (a.Tag != tgBoolean || b.Tag != tgBoolean)
+            return false;
+        out = Truth(code == opAnd ? a.B && b.B : a.B || b.B);
+        return true;
+    default: return false;
+    }
+}
+
+// The arithmetic, comparisons and logic of two operands.
+bool IsBinaryScalarOperator(TParserExprOperator code)
+{
+    return (code >= opAsterisk && code <= opGreaterOrEqual) || code == opAnd || code == opOr;
+}
+
+// Those and the signs and not: the operators worked out without values.
+bool IsScalarOperator(TParserExprOperator code)
+{
+    return IsBinaryScalarOperator(code) || code == opUnaryPlus || code == opUnaryMinus || code == opNot;
+}
+
+bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
+{
+    switch (e.Code) {
+    case opLitBoolean: out = Truth(e.Literal.AsBoolean); return true;
+    case opLitInteger: out.Tag = tgInteger; out.I = e.Literal.AsInteger; return true;
+    case opLitReal: out.Tag = tgReal; out.R = e.Literal.AsReal; return true;
+    case opIdentifier: {
+        if (runTime.Scope == nullptr)
+            return false;
+        TSymbol* symbol = nullptr;
+        try {
+            symbol = LookUpIdentifier(runTime, e);
+        } catch (const ELangRuntimeError&) {
+            return false;
+        }
+        if (symbol == nullptr || symbol->Tag != stVariable)
+            return false;
+        const auto* variable = static_cast<const TVariable*>(symbol);
+        return !variable->Imported && ScalarOfValue(variable->Value, out);
+    }
+    case opUnaryPlus:
+    case opUnaryMinus:
+        if (!TryScalar(runTime, *e.Args[0], out) || !out.IsNumber())
+            return false;
+        if (e.Code == opUnaryMinus) {
+            if (out.Tag == tgInteger)
+                out.I = WrapSub(0, out.I);
+            else
+                out.R = -out.R;
+        }
+        return true;
+    case opNot:
+        if (!TryScalar(runTime, *e.Args[0], out) || out.Tag != tgBoolean)
+            return false;
+        out.B = !out.B;
+        return true;
+    default: {
+        if (!IsBinaryScalarOperator(e.Code))
+            return false;
+        RScalar a;
+        RScalar b;
+        return TryScalar(runTime, *e.Args[0], a) && TryScalar(runTime, *e.Args[1], b) &&
+               ScalarOperation(e.Code, a, b, out);
+    }
+    }
+}
+
+TValue* ScalarValue(THeap& heap, const RScalar& scalar)
+{
+    switch (scalar.Tag) {
+    case tgBoolean: return heap.CreateBoolean(scalar.B);
+    case tgInteger: return heap.CreateInteger(scalar.I);
+    default: return heap.CreateReal(scalar.R);
+    }
+}
+
+// Stores a scalar into a value of its class that nothing else sees.
+bool SetScalar(TValue* value, const RScalar& scalar)
+{
+    switch (scalar.Tag) {
+    case tgBoolean: static_cast<TAsBoolean*>(value)->Data = scalar.B; break;
+    case tgInteger: static_cast<TAsInteger*>(value)->Data = scalar.I; break;
+    case tgReal: static_cast<TAsReal*>(value)->Data = scalar.R; break;
+    default: return false;
+    }
+    value->Entry->Modified = true;
+    return true;
+}
+
 bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
 {
+    if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean)
+        return scalar.B;
     return Eval(runTime, expression)->ToBooleanEx();
 }
 
@@ -98,13 +376,40 @@ TValue* Combine(TParserAssignmentOperator op, TValue* target, TValue* value)
 // Writes a combined value where the target was read from. The target's
 // place is taken before the right side runs, since running it may reuse
 // the same value object for another read.
+TParserExprOperator OperatorOf(TParserAssignmentOperator op)
+{
+    switch (op) {
+    case opAsteriskEqual: return opAsterisk;
+    case opMinusEqual: return opBinaryMinus;
+    case opPlusEqual: return opBinaryPlus;
+    case opSlashEqual: return opSlash;
+    case opAssignment: break;
+    }
+    return opLitVariant;
+}
+
 void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, const TParserExpression& rside)
 {
     const PValue address = target->VarAddress;
     TType* const form = target->VarForm;
     const bool imported = target->VarImported;
-    TValue* value = Eval(runTime, rside);
-    TValue* result = Combine(op, target, value);
+    TValue* result = nullptr;
+    RScalar left;
+    RScalar right;
+    RScalar combined;
+    if (op != opAssignment && ScalarOfValue(target, left) && TryScalar(runTime, rside, right) &&
+        ScalarOperation(OperatorOf(op), left, right, combined)) {
+        // Counted only by its slot and by the caller's hold, the target
+        // is seen by nothing else: it takes a result of its own class in
+        // place of a new value.
+        if (!imported && address != nullptr && *address == target && combined.Tag == left.Tag &&
+            target->Entry != nullptr && target->Entry->RefCount == 2 && SetScalar(target, combined))
+            return;
+        result = ScalarValue(*runTime.Heap, combined);
+    } else {
+        TValue* value = Eval(runTime, rside);
+        result = Combine(op, target, value);
+    }
     target->VarAddress = address;
     target->VarForm = form;
     target->VarImported = imported;
@@ -133,13 +438,15 @@ bool LoopGoesOn(TRunTime& runTime)
     return false;
 }
 
-// One pass of a for loop with the item: assigned to the iterator, or
-// entered as a with-scope around the body. Answers false after a break.
+// One pass of a for loop with the item: assigned to the iterator (none when
+// the iterator holds it already), or entered as a with-scope around the
+// body. Answers false after a break.
 bool ForPass(TRunTime& runTime, TVariable* iterator, TValue* item, TParserStatement& body)
 {
     try {
         if (iterator != nullptr) {
-            runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
+            if (item != nullptr)
+                runTime.Heap->Assign(&iterator->Value, iterator->Form, item);
             body.Execute(runTime);
         } else {
             TWithScope with(runTime, item);
@@ -274,6 +581,9 @@ TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement
 
 TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
 {
+    // Only the result becomes a value.
+    if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar))
+        return ScalarValue(*runTime.Heap, scalar);
     const TTokenLocation* saved = runTime.LocationPtr();
     runTime.SetLocation(e.Location);
     THeap& heap = *runTime.Heap;
@@ -295,7 +605,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
         break;
     }
     case opIdentifier: {
-        TSymbol* symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
+        TSymbol* symbol = LookUpIdentifier(runTime, e);
         if (symbol == nullptr)
             RaiseLangRuntimeErrorFmt(28, {e.Identifier});
         if (symbol->Tag == stType)
@@ -403,8 +713,18 @@ TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
             result = form->EvaluateIndex();
         break;
     case opMemberAccess:
-        if (TType* form = EvaluateType(runTime, *e.Args[0]))
-            result = form->EvaluateDot(e.Identifier);
+        if (TType* form = EvaluateType(runTime, *e.Args[0])) {
+            // A value of an enumeration named by its type (E.A) is of that
+            // type; any other member is a structure's.
+            const bool enumeration = form->Tag == tgEnumerated && e.Args[0]->Code == opIdentifier &&
+                                     runTime.LookUpSymbol(e.Args[0]->ModuleName, e.Args[0]->Identifier) == form;
+            if (!enumeration)
+                result = form->EvaluateDot(e.Identifier);
+            else if (form->EnumValueOf(e.Identifier) != nullptr)
+                result = form;
+            else
+                RaiseLangRuntimeErrorFmt(28, {e.Identifier});
+        }
         break;
     case opCall:
         if (TType* form = EvaluateType(runTime, *e.Args[0]))
@@ -654,7 +974,18 @@ void TParserFor::Execute(TRunTime& runTime)
         const int64_t last = high->ToIntegerEx();
         TVariable* iterator = EnterLoop(runTime, *this);
         for (int64_t v = first; v <= last; ++v) {
-            TValue* item = runTime.Heap->CreateInteger(static_cast<int32_t>(v));
+            // The iterator's Integer from the pass before, when nothing
+            // but the iterator holds it, takes the next number.
+            TValue* held = iterator != nullptr && v != first ? iterator->Value : nullptr;
+            RScalar current;
+            TValue* item = nullptr;
+            if (held == nullptr || iterator->Imported || held->Entry == nullptr || held->Entry->RefCount != 1 ||
+                !ScalarOfValue(held, current) || current.Tag != tgInteger) {
+                item = runTime.Heap->CreateInteger(static_cast<int32_t>(v));
+            } else {
+                current.I = static_cast<int32_t>(v);
+                SetScalar(held, current);
+            }
             if (!ForPass(runTime, iterator, item, *Statement))
                 return;
         }

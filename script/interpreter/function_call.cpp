@@ -15,30 +15,116 @@ namespace {
 
 std::string QualifiedName(const TType* type) { return type == nullptr ? std::string("nil") : type->GetQualifiedName(); }
 
+// Evaluates the call's arguments in order, each tested against its declared
+// type, and hands each to hold(declared, value) before the next one runs.
+template <class F>
+void EvaluateArguments(const std::vector<TArgument>& declaredArguments, TRunTimeServices& runTime,
+                       const TCallArguments& callArguments, F&& hold)
+{
+    if (callArguments.size() != declaredArguments.size())
+        RaiseLangRuntimeErrorFmt(
+            25, {static_cast<int>(callArguments.size()), static_cast<int>(declaredArguments.size())});
+    for (size_t i = 0; i < declaredArguments.size(); ++i) {
+        const TArgument& declared = declaredArguments[i];
+        TValue* value = runTime.Evaluate(*callArguments[i]);
+        if (declared.Form != nullptr && !declared.Form->CanBeAssigned(value->Form))
+            RaiseLangRuntimeErrorFmt(26, {declared.Name, QualifiedName(declared.Form), QualifiedName(value->Form)});
+        hold(declared, value);
+    }
+}
+
+// The argument values of a call of a script function, held against the
+// collection until the call's variables hold them.
+class THeldArguments {
+public:
+    THeldArguments() = default;
+    ~THeldArguments()
+    {
+        for (TValue* value : Values)
+            if (value->Entry != nullptr && value->Entry->RefCount > 0)
+                value->Entry->DecRefCount();
+    }
+    THeldArguments(const THeldArguments&) = delete;
+    THeldArguments& operator=(const THeldArguments&) = delete;
+    void Add(TValue* value)
+    {
+        value->IncRefCount();
+        Values.push_back(value);
+    }
+    std::vector<TValue*, TScriptBlockAllocator<TValue*>> Values;
+};
+
 }  // namespace
 
 TArgumentList TType::GetArgumentList(TRunTimeServices& runTime, const TCallArguments& callArguments)
 {
-    if (callArguments.size() != Arguments.size())
-        RaiseLangRuntimeErrorFmt(25, {static_cast<int>(callArguments.size()), static_cast<int>(Arguments.size())});
     TArgumentList list;
-    for (size_t i = 0; i < Arguments.size(); ++i) {
-        const TArgument& declared = Arguments[i];
-        TValue* value = runTime.Evaluate(*callArguments[i]);
-        if (declared.Form != nullptr && !declared.Form->CanBeAssigned(value->Form))
-            RaiseLangRuntimeErrorFmt(26, {declared.Name, QualifiedName(declared.Form), QualifiedName(value->Form)});
+    EvaluateArguments(Arguments, runTime, callArguments, [&list](const TArgument& declared, TValue* value) {
         list.AddHeld(declared.Name, declared.Form, value);
-    }
+    });
     return list;
 }
+
+namespace {
+
+// The call of a function written in the script: a scope of its own below
+// the one it was declared in, with self and the arguments as variables.
+TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue* instance, THeap* heap,
+                              const THeldArguments& arguments)
+{
+    if (function.FunctionStatement == nullptr)
+        RaiseLangRuntimeError(19);
+    TSymbolTable* previous = runTime.CurrentScope();
+    auto scope = std::make_unique<TSymbolTable>(function.Name, function.Owner);
+    // The scope of the call does not outlive it: on any end its variables
+    // release their values and the caller's scope is current again.
+    struct TRestore {
+        TRunTimeServices& RunTime;
+        TSymbolTable* Previous;
+        TSymbolTable* Scope;
+        ~TRestore()
+        {
+            for (const auto& symbol : Scope->Symbols) {
+                if (symbol->Tag != stVariable)
+                    continue;
+                auto* variable = static_cast<TVariable*>(symbol.get());
+                if (variable->Value != nullptr && variable->Value->Entry != nullptr &&
+                    variable->Value->Entry->RefCount > 0)
+                    variable->Value->Entry->DecRefCount();
+                variable->Value = nullptr;
+            }
+            RunTime.SetCurrentScope(Previous);
+        }
+    } restore{runTime, previous, scope.get()};
+    runTime.SetCurrentScope(scope.get());
+    const TTokenLocation location = runTime.CurrentLocation();
+    TValue* self = nullptr;
+    if (function.FunctionConstructor) {
+        self = heap->CreateValue(function.FunctionOf);
+    } else if (instance != nullptr) {
+        self = instance;
+    }
+    if (self != nullptr)
+        scope->CreateVariable("self", self->Form, false, self)->Location = location;
+    for (size_t i = 0; i < arguments.Values.size(); ++i) {
+        const TArgument& declared = function.Arguments[i];
+        scope->CreateVariable(declared.Name, declared.Form, false, arguments.Values[i])->Location = location;
+    }
+    const RFunctionBodyResult body = runTime.ExecuteFunctionBody(*function.FunctionStatement);
+    if (function.FunctionConstructor && body.Returned)
+        RaiseLangRuntimeError(39);
+    return function.FunctionConstructor ? self : body.Value;
+}
+
+}  // namespace
 
 TValue* TType::FunctionExecute(TRunTimeServices& runTime, TValue* instance, TValue* functionValue,
                                const TCallArguments& callArguments)
 {
     THeap* heap = functionValue->Owner;
-    TArgumentList arguments = GetArgumentList(runTime, callArguments);
     TValue* result = nullptr;
     if (FunctionImported) {
+        TArgumentList arguments = GetArgumentList(runTime, callArguments);
         if (!ExecuteProc)
             RaiseLangRuntimeError(46);
         TLink link(heap);
@@ -51,47 +137,11 @@ TValue* TType::FunctionExecute(TRunTimeServices& runTime, TValue* instance, TVal
         if (FunctionConstructor && (result == nullptr || result->Form != FunctionOf))
             RaiseLangRuntimeErrorFmt(40, {FunctionOf != nullptr ? FunctionOf->Name : std::string("nil")});
     } else {
-        if (FunctionStatement == nullptr)
-            RaiseLangRuntimeError(19);
-        TSymbolTable* previous = runTime.CurrentScope();
-        auto scope = std::make_unique<TSymbolTable>(Name, Owner);
-        // The scope of the call does not outlive it: on any end its
-        // variables release their values and the caller's scope is current
-        // again.
-        struct TRestore {
-            TRunTimeServices& RunTime;
-            TSymbolTable* Previous;
-            TSymbolTable* Scope;
-            ~TRestore()
-            {
-                for (const auto& symbol : Scope->Symbols) {
-                    if (symbol->Tag != stVariable)
-                        continue;
-                    auto* variable = static_cast<TVariable*>(symbol.get());
-                    if (variable->Value != nullptr && variable->Value->Entry != nullptr &&
-                        variable->Value->Entry->RefCount > 0)
-                        variable->Value->Entry->DecRefCount();
-                    variable->Value = nullptr;
-                }
-                RunTime.SetCurrentScope(Previous);
-            }
-        } restore{runTime, previous, scope.get()};
-        runTime.SetCurrentScope(scope.get());
-        const TTokenLocation location = runTime.CurrentLocation();
-        TValue* self = nullptr;
-        if (FunctionConstructor) {
-            self = heap->CreateValue(FunctionOf);
-        } else if (instance != nullptr) {
-            self = instance;
-        }
-        if (self != nullptr)
-            scope->CreateVariable("self", self->Form, false, self)->Location = location;
-        for (const auto& argument : arguments.Items)
-            scope->CreateVariable(argument->Name, argument->Form, false, argument->Value)->Location = location;
-        const RFunctionBodyResult body = runTime.ExecuteFunctionBody(*FunctionStatement);
-        if (FunctionConstructor && body.Returned)
-            RaiseLangRuntimeError(39);
-        result = FunctionConstructor ? self : body.Value;
+        THeldArguments arguments;
+        arguments.Values.reserve(Arguments.size());
+        EvaluateArguments(Arguments, runTime, callArguments,
+                          [&arguments](const TArgument&, TValue* value) { arguments.Add(value); });
+        result = ExecuteScriptFunction(*this, runTime, instance, heap, arguments);
     }
     if (result == nullptr)
         return heap->CreateVariant(nullptr);

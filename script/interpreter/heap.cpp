@@ -8,25 +8,9 @@
 
 namespace vialtro {
 
-void THeapEntry::IncRefCount()
-{
-    if (Heap != nullptr && Heap->FSaved != nullptr)
-        Heap->FSaved->push_back({this, RefCount, Modified});
-    ++RefCount;
-    Modified = true;
-}
+void THeapEntry::Save() { Heap->FSaved->push_back({this, RefCount, Modified}); }
 
-void THeapEntry::DecRefCount()
-{
-    if (RefCount <= 0)
-        RaiseLangRuntimeErrorFmt(0, {11});
-    if (Heap != nullptr && Heap->FSaved != nullptr)
-        Heap->FSaved->push_back({this, RefCount, Modified});
-    --RefCount;
-    Modified = true;
-    if (RefCount == 0 && Heap != nullptr)
-        Heap->BecameZero(*this);
-}
+void THeapEntry::Underflow() { RaiseLangRuntimeErrorFmt(0, {11}); }
 
 THeap::THeap(TRunTimeServices* owner) : Owner(owner) {}
 
@@ -36,13 +20,6 @@ THeap::~THeap()
     FEntries.clear();
 }
 
-void THeap::BecameZero(THeapEntry& entry)
-{
-    if (entry.Candidate)
-        return;
-    entry.Candidate = true;
-    FCandidates.push_back(&entry);
-}
 
 TValue* THeap::RegisterValue(std::unique_ptr<TValue> value)
 {
@@ -201,6 +178,9 @@ void THeap::ReleaseReferences(THeapEntry& entry)
 
 void THeap::DoGarbageCollection(bool query)
 {
+    // Nothing fell to zero since the last collection: nothing to release.
+    if (!query && FCandidates.empty())
+        return;
     std::vector<RSaved> saved;
     if (query)
         FSaved = &saved;

@@ -30,30 +30,6 @@ class TAsList;
 class TAsStructure;
 class TAsFunction;
 
-// Blocks for the values and heap entries that are made for every
-// intermediate result: kept in free lists per thread and per size. A block
-// may be given back on any thread.
-void* TakeScriptBlock(size_t size);
-void GiveScriptBlock(void* p, size_t size) noexcept;
-
-template <class T>
-class TScriptBlockAllocator {
-public:
-    using value_type = T;
-    TScriptBlockAllocator() = default;
-    template <class U>
-    TScriptBlockAllocator(const TScriptBlockAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(size_t n) { return static_cast<T*>(TakeScriptBlock(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { GiveScriptBlock(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const TScriptBlockAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
-
 class THeapEntry;
 using THeapEntryList = std::list<THeapEntry, TScriptBlockAllocator<THeapEntry>>;
 
@@ -67,12 +43,14 @@ public:
     int32_t RefCount = 0;
     std::unique_ptr<TValue> Value;
 
-    void IncRefCount();
+    inline void IncRefCount();
     // Below zero: error 0 with code 11.
-    void DecRefCount();
+    inline void DecRefCount();
 
 private:
     friend class THeap;
+    void Save();
+    [[noreturn]] static void Underflow();
     THeap* Heap = nullptr;
     THeapEntryList::iterator Self;
     bool Candidate = false;     // waiting in the heap's list of zero counts
@@ -129,7 +107,13 @@ public:
 
 private:
     friend class THeapEntry;
-    void BecameZero(THeapEntry& entry);
+    void BecameZero(THeapEntry& entry)
+    {
+        if (entry.Candidate)
+            return;
+        entry.Candidate = true;
+        FCandidates.push_back(&entry);
+    }
     void ReleaseReferences(THeapEntry& entry);
 
     THeapEntryList FEntries;
@@ -149,5 +133,26 @@ private:
     // holds a member of its own class.
     std::vector<const TType*> FCreating;
 };
+
+// Every count of every value changes here: kept inline.
+inline void THeapEntry::IncRefCount()
+{
+    if (Heap != nullptr && Heap->FSaved != nullptr)
+        Save();
+    ++RefCount;
+    Modified = true;
+}
+
+inline void THeapEntry::DecRefCount()
+{
+    if (RefCount <= 0)
+        Underflow();
+    if (Heap != nullptr && Heap->FSaved != nullptr)
+        Save();
+    --RefCount;
+    Modified = true;
+    if (RefCount == 0 && Heap != nullptr)
+        Heap->BecameZero(*this);
+}
 
 }  // namespace vialtro

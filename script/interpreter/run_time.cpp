@@ -311,6 +311,7 @@ TSymbolTable* TRunTime::NewModule(const std::string& moduleName, const TModuleCl
     module->Parent = nullptr;
     if (ModuleSystem != nullptr) {
         module->Imported.push_back(ModuleSystem);
+        SymbolsChanged();
         module->CVariant = ModuleSystem->CVariant;
         module->CBoolean = ModuleSystem->CBoolean;
         module->CInteger = ModuleSystem->CInteger;
@@ -496,6 +497,7 @@ TSymbolTable* TRunTime::ImportModule(const std::string& name, bool stepOver)
         Location = location;
     }
     root->Imported.push_back(module);
+    SymbolsChanged();
     return module;
 }
 
@@ -808,6 +810,11 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
 {
     Statement = &statement;
     Location = &statement.Location;
+    // Without breakpoints and commands a free run only counts.
+    if (BreakpointLists.empty() && Command.Id.load(std::memory_order_relaxed) == pcRun) {
+        DoBeforeStatement();
+        return;
+    }
     static const std::string NoFile;
     const std::string& file =
         RunsText && statement.Location.SourceFile == "_InternalModule" ? NoFile : statement.Location.SourceFile;

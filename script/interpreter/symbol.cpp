@@ -58,6 +58,10 @@ TEnumValue* TType::AddEnumValue(std::string name, int32_t data)
     auto value = std::make_unique<TEnumValue>(std::move(name), this, data);
     TEnumValue* result = value.get();
     OfNames.push_back(std::move(value));
+    // The value is found by its bare name from now on.
+    if (Owner != nullptr)
+        Owner->AddName(result->Name);
+    SymbolsChanged();
     return result;
 }
 
@@ -83,6 +87,14 @@ void TType::AddInherited(std::string name, TType* form)
 void TType::AddArgument(std::string name, TType* form, TTokenLocation location)
 {
     Arguments.push_back(TArgument{std::move(name), form, std::move(location)});
+}
+
+TEnumValue* TType::EnumValueOf(const std::string& name) const
+{
+    for (const auto& value : OfNames)
+        if (value->Name == name)
+            return value.get();
+    return nullptr;
 }
 
 int TType::IndexOf(const std::string& name) const

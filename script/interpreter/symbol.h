@@ -3,6 +3,7 @@
 // values, and the procedures through which native code serves values.
 #include "script/interpreter/token.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,10 +57,37 @@ using TFinalizeProc = std::function<void(TValue& value)>;
 // structure field.
 using PValue = TValue**;
 
+// Blocks for the values, heap entries, symbols and scopes that are made for
+// every intermediate result and every call: kept in free lists per thread
+// and per size. A block may be given back on any thread.
+void* TakeScriptBlock(size_t size);
+void GiveScriptBlock(void* p, size_t size) noexcept;
+
+template <class T>
+class TScriptBlockAllocator {
+public:
+    using value_type = T;
+    TScriptBlockAllocator() = default;
+    template <class U>
+    TScriptBlockAllocator(const TScriptBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(TakeScriptBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { GiveScriptBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TScriptBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 class TSymbol {
 public:
     TSymbol(std::string name, TSymbolTag tag) : Name(std::move(name)), Tag(tag) {}
     virtual ~TSymbol() = default;
+    // A call declares its arguments as variables each time.
+    static void* operator new(size_t size) { return TakeScriptBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
     TSymbol(const TSymbol&) = delete;
     TSymbol& operator=(const TSymbol&) = delete;
 
@@ -98,6 +126,8 @@ public:
 
     // The index of the first member of that exact name, or -1.
     int IndexOf(const std::string& name) const;
+    // The first value of an enumeration with that exact name, or none.
+    TEnumValue* EnumValueOf(const std::string& name) const;
     // Whether a value of type `type` may be stored where this type is
     // declared.
     bool CanBeAssigned(const TType* type) const;

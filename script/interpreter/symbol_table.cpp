@@ -8,9 +8,14 @@
 
 namespace vialtro {
 
-TSymbolTable::TSymbolTable(std::string name, TSymbolTable* parent) : Parent(parent), Name(std::move(name)) {}
+std::atomic<uint64_t> SymbolGeneration{1};
 
-TSymbolTable::~TSymbolTable() = default;
+TSymbolTable::TSymbolTable(std::string name, TSymbolTable* parent) : Parent(parent), Name(std::move(name))
+{
+    SymbolsChanged();
+}
+
+TSymbolTable::~TSymbolTable() { SymbolsChanged(); }
 
 void TSymbolTable::Initialize(TRunTimeServices&)
 {
@@ -58,16 +63,19 @@ TSymbol* TSymbolTable::LookUpSymbol(const std::string& name) const
     // An enumeration's values are held by their type, not by the table; they
     // are found by their names in the scope that declares the enumeration,
     // in declaration order with its other symbols.
-    for (const TSymbolTable* table = this; table != nullptr; table = table->Parent)
+    const uint64_t bit = NameBit(name);
+    for (const TSymbolTable* table = this; table != nullptr; table = table->Parent) {
+        if ((table->NameMask & bit) == 0)
+            continue;
         for (const auto& symbol : table->Symbols) {
             if (symbol->Name == name)
                 return symbol.get();
             if (symbol->Tag == stType)
                 if (const auto* type = static_cast<const TType*>(symbol.get()); type->Tag == tgEnumerated)
-                    for (const auto& value : type->OfNames)
-                        if (value->Name == name)
-                            return value.get();
+                    if (TEnumValue* value = type->EnumValueOf(name))
+                        return value;
         }
+    }
     return nullptr;
 }
 
@@ -206,8 +214,20 @@ T* TSymbolTable::Insert(std::unique_ptr<T> symbol)
 void TSymbolTable::InsertSymbol(std::unique_ptr<TSymbol> symbol)
 {
     CheckFree(symbol->Name);
+    Append(std::move(symbol));
+}
+
+void TSymbolTable::Append(std::unique_ptr<TSymbol> symbol)
+{
+    AddName(symbol->Name);
+    if (symbol->Tag == stType && static_cast<const TType*>(symbol.get())->Tag == tgEnumerated) {
+        HoldsEnumerations = true;
+        for (const auto& value : static_cast<const TType*>(symbol.get())->OfNames)
+            AddName(value->Name);
+    }
     symbol->Owner = this;
     Symbols.push_back(std::move(symbol));
+    SymbolsChanged();
 }
 
 TType* TSymbolTable::CreateType(const std::string& name, TTypeTag tag)
@@ -246,7 +266,9 @@ TVariable* TSymbolTable::CreateVariable(const std::string& name, TType* form, bo
     CheckFree(name);
     auto variable = std::make_unique<TVariable>(name, form, imported);
     value->Owner->Assign(&variable->Value, form, value);
-    return Insert(std::move(variable));
+    TVariable* result = variable.get();
+    Append(std::move(variable));
+    return result;
 }
 
 TVariable* TSymbolTable::CreateVariableStaticForm(const std::string& name, TType* form, bool imported,
@@ -263,6 +285,7 @@ std::unique_ptr<TSymbol> TSymbolTable::RemoveSymbol(TSymbol* symbol)
         if (it->get() == symbol) {
             std::unique_ptr<TSymbol> owned = std::move(*it);
             Symbols.erase(it);
+            SymbolsChanged();
             owned->Owner = nullptr;
             return owned;
         }
@@ -277,6 +300,7 @@ void TSymbolTable::DestroySymbol(TSymbol* symbol)
             continue;
         std::unique_ptr<TSymbol> owned = std::move(*it);
         Symbols.erase(it);
+        SymbolsChanged();
         if (owned->Tag == stVariable) {
             auto* variable = static_cast<TVariable*>(owned.get());
             if (variable->Value != nullptr) {

@@ -8,11 +8,20 @@
 // external.
 #include "script/interpreter/symbol.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
+
+// Counts the changes that may alter what a name resolves to: a table made
+// or freed, a symbol added or removed, a module imported, an enumeration
+// value added. A resolution remembered together with the scope it was made
+// in and this count holds while both are unchanged.
+extern std::atomic<uint64_t> SymbolGeneration;
+inline void SymbolsChanged() { SymbolGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 class THeap;
 class TParserDefModule;
@@ -22,6 +31,9 @@ class TSymbolTable {
 public:
     TSymbolTable(std::string name, TSymbolTable* parent);
     virtual ~TSymbolTable();
+    // Every call and with-scope makes a table.
+    static void* operator new(size_t size) { return TakeScriptBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
     TSymbolTable(const TSymbolTable&) = delete;
     TSymbolTable& operator=(const TSymbolTable&) = delete;
 
@@ -80,9 +92,26 @@ public:
     void DestroySymbol(TSymbol* symbol);
     void DecVariableRefCounts();
 
+    // One bit per name the table holds (its symbols' and its
+    // enumerations' values'), by NameBit: a look-up passes over a table
+    // without the bit of the name it seeks.
+    static uint64_t NameBit(const std::string& name)
+    {
+        if (name.empty())
+            return 1;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        return uint64_t{1} << ((first * 7u + last * 13u + static_cast<unsigned>(name.size())) & 63u);
+    }
+    void AddName(const std::string& name) { NameMask |= NameBit(name); }
+
     TSymbolTable* Parent;
     std::string Name;
-    std::vector<std::unique_ptr<TSymbol>> Symbols;
+    uint64_t NameMask = 0;
+    // Whether an enumeration type was ever declared here (its values are
+    // found among the table's names).
+    bool HoldsEnumerations = false;
+    std::vector<std::unique_ptr<TSymbol>, TScriptBlockAllocator<std::unique_ptr<TSymbol>>> Symbols;
     int32_t SymbolCount() const { return static_cast<int32_t>(Symbols.size()); }
     std::string SourceFile;
     std::string SourceText;
@@ -101,6 +130,8 @@ private:
     template <class T>
     T* Insert(std::unique_ptr<T> symbol);
     void CheckFree(const std::string& name) const;
+    // InsertSymbol once the name is known to be free.
+    void Append(std::unique_ptr<TSymbol> symbol);
 };
 
 }  // namespace vialtro

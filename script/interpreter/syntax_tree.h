@@ -13,6 +13,7 @@
 namespace vialtro {
 
 class TRunTime;
+class TSymbol;
 class TSymbolTable;
 class TValue;
 class TVariable;
@@ -67,6 +68,18 @@ public:
     std::string Identifier;
     std::vector<TParserExpressionPtr> Arguments;
     TTokenLocation Location;
+    // What an identifier resolved to the last time, in which scope and at
+    // which symbol generation: the resolution is reused while neither
+    // changed. A tree runs on one thread at a time.
+    mutable const TSymbolTable* ResolvedScope = nullptr;
+    mutable uint64_t ResolvedGeneration = 0;
+    mutable TSymbol* ResolvedSymbol = nullptr;
+    // Where in the scope chain the identifier was found (the number of
+    // parents above the current scope and the index among that table's
+    // symbols), -1 when not in the chain: a call's scope is new each time
+    // and is laid out alike each time.
+    mutable int32_t ResolvedDepth = -1;
+    mutable uint32_t ResolvedIndex = 0;
 };
 
 // A declared type reference: the name as written ("Variant" where the

@@ -140,6 +140,34 @@ TEST(ScriptRunTime, EnumerationValuesAreFoundByTheirNames)
     EXPECT_EQ(run.Results.ErrorMsg, "Unknown identifier: 'D'");
 }
 
+// An enumeration's values are members of its type: E.A named no member of
+// a class and failed as an unknown identifier, also where two enumerations
+// have a value of the same name.
+TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const std::string declare = "enum E(A, B = 5, C)\r\n";
+    const RCase cases[] = {
+        {"writeLn(E.A)\r\nwriteLn(E.B == 5)\r\nwriteLn(E.C == 6)\r\n", "A\r\ntrue\r\ntrue\r\n", ""},
+        // A bare name finds the first enumeration's value; the type tells
+        // which one is meant.
+        {"enum F(Z, A)\r\nwriteLn(F.A == 1)\r\nwriteLn(A == E.A)\r\nwriteLn(F.A < E.B)\r\n", "true\r\ntrue\r\ntrue\r\n", ""},
+        {"x: E = E.C\r\nwriteLn(x)\r\n", "C\r\n", ""},
+        {"def f()\r\n  return E.B + 1\r\nwriteLn(f() == E.C)\r\n", "true\r\n", ""},
+        {"writeLn(E.D)\r\n", "", "Unknown identifier: 'D'"},
+        {"writeLn(_InternalModule::E.B)\r\n", "B\r\n", ""},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(declare + c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, c.Error) << c.Script;
+    }
+}
+
 TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations)
 {
     TRunTime runTime;
@@ -318,4 +346,79 @@ TEST(ScriptRunTime, ScriptFilesInUtf8BecomeSingleByteTextWithCrLfLines)
     const auto run = RunScript(runTime, file, "");
     EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
     EXPECT_EQ(run.Output, "5\r\n");
+}
+
+// Numbers and truth values are worked out without making values where the
+// operands allow it; every result and every error must be what the value
+// operators give. The same operations are asked once directly (literals,
+// then variables) and once through a function, whose results are values.
+TEST(ScriptRunTime, ArithmeticWithoutValuesGivesTheValueOperatorsResultsAndErrors)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    std::string error;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.OnStdError = [&](TRunTime&, TRunResults& results) { error = results.ErrorMsg; };
+    runTime.InteractiveBegin();
+    runTime.InteractiveRun("def id(x)\r\n  return x\r\n");
+    ASSERT_EQ(error, "");
+    const auto answer = [&](const std::string& input) {
+        output.clear();
+        error.clear();
+        runTime.InteractiveRun(input);
+        return output + "|" + error;
+    };
+    const std::vector<std::string> operands = {"1", "(-3)", "2147483647", "2.5", "(-0.0)", "(0.0 / 0.0)",
+                                               "true", "false", "'a'", "nil"};
+    const std::vector<std::string> binary = {"+", "-", "*", "/", "==", "!=", "<", "<=", ">", ">=", "and", "or"};
+    for (const std::string& a : operands) {
+        runTime.InteractiveRun("va = " + a + "\r\n");
+        for (const std::string unary : {"-", "+", "not "}) {
+            const std::string expected = answer("id(" + unary + "id(" + a + "))");
+            EXPECT_EQ(answer(unary + a), expected) << unary << a;
+            EXPECT_EQ(answer(unary + "va"), expected) << unary << "va = " << a;
+        }
+        for (const std::string& b : operands) {
+            runTime.InteractiveRun("vb = " + b + "\r\n");
+            for (const std::string& op : binary) {
+                const std::string expected = answer("id(" + a + ") " + op + " id(" + b + ")");
+                EXPECT_EQ(answer(a + " " + op + " " + b), expected) << a << " " << op << " " << b;
+                EXPECT_EQ(answer("va " + op + " vb"), expected) << "va " << op << " vb = " << a << ", " << b;
+                const std::string condition = " then\r\n  writeLn('yes')\r\nelse\r\n  writeLn('no')\r\n";
+                EXPECT_EQ(answer("if va " + op + " vb" + condition), answer("if id(va) " + op + " id(vb)" + condition))
+                    << "if " << a << " " << op << " " << b;
+            }
+            for (const std::string op : {"+=", "-=", "*=", "/="}) {
+                const std::string expected = answer("v = id(va)\r\nv " + op + " id(vb)\r\nv\r\n");
+                EXPECT_EQ(answer("v = va\r\nv " + op + " vb\r\nv\r\n"), expected) << a << " " << op << " " << b;
+                EXPECT_EQ(answer("v = va\r\nv " + op + " " + b + "\r\nv\r\n"), expected) << a << " " << op << " " << b;
+            }
+        }
+    }
+    runTime.InteractiveEnd();
+}
+
+// A number stored over a value that only its variable holds may take the
+// value's place; a value that another variable, a list, an argument or a
+// loop's earlier pass still holds must keep its number.
+TEST(ScriptRunTime, ANumberStoredInPlaceNeverChangesAValueHeldElsewhere)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+    };
+    const RCase cases[] = {
+        {"a = 1\r\nb = a\r\nb += 1\r\nwriteLn(a)\r\nwriteLn(b)\r\n", "1\r\n2\r\n"},
+        {"x = 2\r\ny = [x]\r\nx += 1\r\nx *= 10\r\nwriteLn(y)\r\nwriteLn(x)\r\n", "[2]\r\n30\r\n"},
+        {"l = []\r\nfor i in 1..3 do\r\n  l = l + [i]\r\nwriteLn(l)\r\n", "[1, 2, 3]\r\n"},
+        {"l = []\r\nfor i in 1..3 do\r\n  k = i\r\n  l = l + [k]\r\nwriteLn(l)\r\n", "[1, 2, 3]\r\n"},
+        {"def f(v)\r\n  v += 1\r\n  return v\r\nz = 7\r\nwriteLn(f(z))\r\nwriteLn(z)\r\n", "8\r\n7\r\n"},
+        {"s = 0.5\r\nt = [s, s]\r\ns += 1\r\nt[0] += 2\r\nwriteLn(t)\r\nwriteLn(s)\r\n", "[2.5, 0.5]\r\n1.5\r\n"},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, "") << c.Script;
+    }
 }

@@ -327,3 +327,18 @@ TEST(ScriptTypeInference, AnImportsOnlyRunDeclaresWithoutRunning)
     ASSERT_NE(v->StaticForm, nullptr);
     EXPECT_EQ(v->StaticForm->Name, "Integer");
 }
+
+// The type pass gives a value named through its enumeration type (E.A) the
+// enumeration's type; it asked a class member of E and failed.
+TEST(ScriptTypeInference, AnEnumerationValueNamedThroughItsTypeIsOfThatType)
+{
+    TInference inference(Join({"enum E(A, B = 5)", "e = E.B", "writeLn(e)"}), 2);
+    ASSERT_TRUE(inference.Errors.empty()) << inference.Errors.front();
+    const RTypeCase cases[] = {
+        {2, "E.A", "E"},
+        {2, "e", "E"},
+        {2, "E.Z", "error: Unknown identifier: 'Z'"},
+    };
+    for (const RTypeCase& c : cases)
+        EXPECT_EQ(inference.TypeOf(c.Expression), c.Type) << c.Expression;
+}
