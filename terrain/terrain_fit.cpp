@@ -1,11 +1,14 @@
 #include "terrain/terrain_fit.h"
 
 #include "geometry/space_helpers.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <array>
+#include <thread>
 #include <vector>
 
 namespace vialtro {
@@ -228,7 +231,8 @@ int64_t NetworkFromNetwork(TTerrain& Target, const TTerrain& Source, const TFitP
     Report(Progress, 0);
     const int32_t n = Target.PointCount();
     std::vector<double> z(static_cast<size_t>(n));
-    std::vector<bool> fitted(static_cast<size_t>(n), false);
+    // One byte a point: the pieces below write their own points only.
+    std::vector<uint8_t> fitted(static_cast<size_t>(n), 0);
     const TSourceGrid grid(Source);
     // The target points in the order of the grid's buckets (a counting
     // sort), so that neighbouring queries read neighbouring memory; the
@@ -250,22 +254,35 @@ int64_t NetworkFromNetwork(TTerrain& Target, const TTerrain& Source, const TFitP
         for (int32_t i = 0; i < n; ++i)
             order[static_cast<size_t>(i)] = i;
     }
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t i = order[static_cast<size_t>(k)];
-        const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
-        z[static_cast<size_t>(i)] = p.FZ;
-        const int32_t q = grid.Coinciding(p.FX, p.FY);
-        double h = 0;
-        if (q >= 0) {
-            fitted[static_cast<size_t>(i)] = true;
-            z[static_cast<size_t>(i)] = Source.PointList[static_cast<size_t>(q)].FZ;
-        } else if (grid.Height(p.FX, p.FY, h) && std::isfinite(h)) {
-            fitted[static_cast<size_t>(i)] = true;
-            z[static_cast<size_t>(i)] = h;
+    // Each target point's answer is its own: runs of the bucket order on
+    // the work threads, the progress told from the calling thread.
+    const size_t pieces = platform::PiecesFor(static_cast<size_t>(n), 65536);
+    std::atomic<int64_t> done{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::RunPieces(pieces, [&](size_t piece) {
+        const platform::TPieceRange r = platform::PieceRange(static_cast<size_t>(n), pieces, piece);
+        const bool reports = std::this_thread::get_id() == caller;
+        for (size_t k = r.First; k < r.Last; ++k) {
+            const int32_t i = order[k];
+            const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
+            z[static_cast<size_t>(i)] = p.FZ;
+            const int32_t q = grid.Coinciding(p.FX, p.FY);
+            double h = 0;
+            if (q >= 0) {
+                fitted[static_cast<size_t>(i)] = 1;
+                z[static_cast<size_t>(i)] = Source.PointList[static_cast<size_t>(q)].FZ;
+            } else if (grid.Height(p.FX, p.FY, h) && std::isfinite(h)) {
+                fitted[static_cast<size_t>(i)] = 1;
+                z[static_cast<size_t>(i)] = h;
+            }
+            if ((k - r.First) % 256 == 255 || k + 1 == r.Last) {
+                const int64_t now = done.fetch_add(static_cast<int64_t>((k - r.First) % 256 + 1)) +
+                                    static_cast<int64_t>((k - r.First) % 256 + 1);
+                if (reports)
+                    Report(Progress, static_cast<double>(now) / n);
+            }
         }
-        if (k % 256 == 0)
-            Report(Progress, static_cast<double>(k) / n);
-    }
+    });
     int64_t count = 0;
     for (int32_t i = 0; i < n; ++i) {
         Target.PointList[static_cast<size_t>(i)].FZ = z[static_cast<size_t>(i)];
