@@ -30,7 +30,7 @@ public:
     {
         const size_t nt = Source.TriangleList.size(), np = Source.PointList.size();
         std::vector<std::array<double, 4>> boxes(nt);
-        std::vector<bool> usable(nt, false);
+        std::vector<uint8_t> usable(nt, 0);
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         const auto widen = [&](double x0, double y0, double x1, double y1) {
             minX = std::min(minX, x0);
@@ -39,9 +39,20 @@ public:
             maxY = std::max(maxY, y1);
         };
         FCorners.resize(nt);
-        for (size_t t = 0; t < nt; ++t)
-            if ((usable[t] = Box(static_cast<int32_t>(t), boxes[t])))
-                widen(boxes[t][0], boxes[t][1], boxes[t][2], boxes[t][3]);
+        // The triangles' boxes and corners in runs on the work threads,
+        // each run's extent joined afterwards.
+        const size_t pieces = platform::PiecesFor(nt, 65536);
+        std::vector<std::array<double, 4>> extents(pieces, {INFINITY, INFINITY, -INFINITY, -INFINITY});
+        platform::RunPieces(pieces, [&](size_t piece) {
+            const platform::TPieceRange r = platform::PieceRange(nt, pieces, piece);
+            std::array<double, 4>& e = extents[piece];
+            for (size_t t = r.First; t < r.Last; ++t)
+                if ((usable[t] = Box(static_cast<int32_t>(t), boxes[t]) ? 1 : 0))
+                    e = {std::min(e[0], boxes[t][0]), std::min(e[1], boxes[t][1]), std::max(e[2], boxes[t][2]),
+                         std::max(e[3], boxes[t][3])};
+        });
+        for (const std::array<double, 4>& e : extents)
+            widen(e[0], e[1], e[2], e[3]);
         for (const TTerrainPoint& p : Source.PointList)
             if (Finite(p))
                 widen(p.FX, p.FY, p.FX, p.FY);
