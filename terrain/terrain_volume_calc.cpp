@@ -1265,6 +1265,7 @@ void TTerrainVolume::MergeColumns()
 {
     Columns.clear();
     TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
+    Columns.reserve(3 * (Cuttings.Triangles.size() + Fillings.Triangles.size()));
     for (TTerrainVolumeClass* c : classes)
         for (const TTerrainVolumeTriangle& t : c->Triangles) {
             Columns.push_back(t.V1);
