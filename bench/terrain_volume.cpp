@@ -5,17 +5,24 @@
 // scan-converted to a grid fine enough that its volumes match ours within
 // 0.1 %, the differences summed. Both volumes are reported, and the time
 // per input triangle at two sizes shows how the calculation grows.
+// BM_TinPairGrowth runs the exact calculation on two sizes of network pair
+// in one run, on the wall clock with the work threads it uses, beside the
+// raster difference at 1 m cells over the same area (one thread, as a GDAL
+// raster calculation runs): the growth from 100,000 to 1,000,000 triangles
+// a network, bounded by n log n, and the time against the raster's.
 #include "terrain/terrain.h"
 #include "terrain/terrain_dem2.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 
-#include "thread_clock.h"
+#include "platform/work_pieces.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -24,8 +31,10 @@ using namespace vialtro;
 
 namespace {
 
-using TClock = bench::TThreadClock;
-double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
+// Wall time: the calculation splits its overlay between the work threads,
+// whose time the calling thread's clock does not see.
+using TClock = std::chrono::steady_clock;
+double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double SurfaceA(double x, double y) { return 5 * std::sin(x / 40) * std::cos(y / 50) + 0.01 * x; }
 double SurfaceB(double x, double y) { return 4 * std::cos(x / 35) * std::sin(y / 45) + 0.012 * y; }
@@ -187,6 +196,61 @@ void BM_RasterPair(benchmark::State& state)
     Compare(state, set, n, 2.0 * n * n);
 }
 
+// Wall-clock milliseconds of f, the least of `rounds` runs.
+template <class F>
+double WallMs(int rounds, const F& f)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+void BM_TinPairGrowth(benchmark::State& state)
+{
+    // About 100,000 and 1,000,000 triangles a network.
+    constexpr int Small = 224, Large = 707;
+    double smallMs = 0, largeMs = 0, rasterMs = 0, exactCut = 0, rasterCut = 0;
+    for (auto _ : state) {
+        for (const int n : {Small, Large}) {
+            TTerrainSet set;
+            for (unsigned seed : {1u, 2u}) {
+                set.Terrains.push_back(std::make_unique<TTerrain>(&set));
+                Network(*set.Terrains.back(), n, seed == 1 ? SurfaceA : SurfaceB, seed);
+            }
+            TTerrainVolume& v = *set.Volume;
+            v.Ground = true;
+            v.GroundIndex1 = 0;
+            v.GroundIndex2 = 1;
+            const double ms = WallMs(2, [&] { v.Calculate(set); });
+            (n == Small ? smallMs : largeMs) = ms;
+            if (n != Large)
+                continue;
+            exactCut = v.Cuttings.Volume + v.Cuttings.OtherVolume;
+            const std::vector<TTerrainVolumeSourceTriangle> a = v.LoadSource(*set.Terrains[0], 0, 0);
+            const std::vector<TTerrainVolumeSourceTriangle> b = v.LoadSource(*set.Terrains[1], 0, 0);
+            double fill = 0;
+            rasterMs = WallMs(3, [&] { RasterDifference(a, b, n, n, rasterCut, fill); });
+        }
+    }
+    const double ratio = double(Large) * Large / (double(Small) * Small);
+    state.counters["t100k_ms"] = smallMs;
+    state.counters["t1m_ms"] = largeMs;
+    state.counters["t1m_over_t100k"] = smallMs > 0 ? largeMs / smallMs : 0;
+    // n log n from 100,000 to 1,000,000 triangles.
+    state.counters["t1m_over_t100k_limit"] = ratio * std::log(2.0 * Large * Large) / std::log(2.0 * Small * Small);
+    state.counters["exact_ms"] = largeMs;
+    state.counters["raster_ms"] = rasterMs;
+    state.counters["raster_per_exact"] = largeMs > 0 ? rasterMs / largeMs : 0;
+    state.counters["exact_cut"] = exactCut;
+    state.counters["raster_cut"] = rasterCut;
+    state.counters["threads"] = double(platform::WorkThreads());
+}
+
+BENCHMARK(BM_TinPairGrowth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TinPair)->Arg(100)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RasterPair)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,11 +1,14 @@
 #include "terrain/terrain_fit.h"
 
 #include "geometry/space_helpers.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <array>
+#include <thread>
 #include <vector>
 
 namespace vialtro {
@@ -27,7 +30,7 @@ public:
     {
         const size_t nt = Source.TriangleList.size(), np = Source.PointList.size();
         std::vector<std::array<double, 4>> boxes(nt);
-        std::vector<bool> usable(nt, false);
+        std::vector<uint8_t> usable(nt, 0);
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         const auto widen = [&](double x0, double y0, double x1, double y1) {
             minX = std::min(minX, x0);
@@ -36,9 +39,20 @@ public:
             maxY = std::max(maxY, y1);
         };
         FCorners.resize(nt);
-        for (size_t t = 0; t < nt; ++t)
-            if ((usable[t] = Box(static_cast<int32_t>(t), boxes[t])))
-                widen(boxes[t][0], boxes[t][1], boxes[t][2], boxes[t][3]);
+        // The triangles' boxes and corners in runs on the work threads,
+        // each run's extent joined afterwards.
+        const size_t pieces = platform::PiecesFor(nt, 65536);
+        std::vector<std::array<double, 4>> extents(pieces, {INFINITY, INFINITY, -INFINITY, -INFINITY});
+        platform::RunPieces(pieces, [&](size_t piece) {
+            const platform::TPieceRange r = platform::PieceRange(nt, pieces, piece);
+            std::array<double, 4>& e = extents[piece];
+            for (size_t t = r.First; t < r.Last; ++t)
+                if ((usable[t] = Box(static_cast<int32_t>(t), boxes[t]) ? 1 : 0))
+                    e = {std::min(e[0], boxes[t][0]), std::min(e[1], boxes[t][1]), std::max(e[2], boxes[t][2]),
+                         std::max(e[3], boxes[t][3])};
+        });
+        for (const std::array<double, 4>& e : extents)
+            widen(e[0], e[1], e[2], e[3]);
         for (const TTerrainPoint& p : Source.PointList)
             if (Finite(p))
                 widen(p.FX, p.FY, p.FX, p.FY);
@@ -228,7 +242,8 @@ int64_t NetworkFromNetwork(TTerrain& Target, const TTerrain& Source, const TFitP
     Report(Progress, 0);
     const int32_t n = Target.PointCount();
     std::vector<double> z(static_cast<size_t>(n));
-    std::vector<bool> fitted(static_cast<size_t>(n), false);
+    // One byte a point: the pieces below write their own points only.
+    std::vector<uint8_t> fitted(static_cast<size_t>(n), 0);
     const TSourceGrid grid(Source);
     // The target points in the order of the grid's buckets (a counting
     // sort), so that neighbouring queries read neighbouring memory; the
@@ -250,22 +265,35 @@ int64_t NetworkFromNetwork(TTerrain& Target, const TTerrain& Source, const TFitP
         for (int32_t i = 0; i < n; ++i)
             order[static_cast<size_t>(i)] = i;
     }
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t i = order[static_cast<size_t>(k)];
-        const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
-        z[static_cast<size_t>(i)] = p.FZ;
-        const int32_t q = grid.Coinciding(p.FX, p.FY);
-        double h = 0;
-        if (q >= 0) {
-            fitted[static_cast<size_t>(i)] = true;
-            z[static_cast<size_t>(i)] = Source.PointList[static_cast<size_t>(q)].FZ;
-        } else if (grid.Height(p.FX, p.FY, h) && std::isfinite(h)) {
-            fitted[static_cast<size_t>(i)] = true;
-            z[static_cast<size_t>(i)] = h;
+    // Each target point's answer is its own: runs of the bucket order on
+    // the work threads, the progress told from the calling thread.
+    const size_t pieces = platform::PiecesFor(static_cast<size_t>(n), 65536);
+    std::atomic<int64_t> done{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::RunPieces(pieces, [&](size_t piece) {
+        const platform::TPieceRange r = platform::PieceRange(static_cast<size_t>(n), pieces, piece);
+        const bool reports = std::this_thread::get_id() == caller;
+        for (size_t k = r.First; k < r.Last; ++k) {
+            const int32_t i = order[k];
+            const TTerrainPoint& p = Target.PointList[static_cast<size_t>(i)];
+            z[static_cast<size_t>(i)] = p.FZ;
+            const int32_t q = grid.Coinciding(p.FX, p.FY);
+            double h = 0;
+            if (q >= 0) {
+                fitted[static_cast<size_t>(i)] = 1;
+                z[static_cast<size_t>(i)] = Source.PointList[static_cast<size_t>(q)].FZ;
+            } else if (grid.Height(p.FX, p.FY, h) && std::isfinite(h)) {
+                fitted[static_cast<size_t>(i)] = 1;
+                z[static_cast<size_t>(i)] = h;
+            }
+            if ((k - r.First) % 256 == 255 || k + 1 == r.Last) {
+                const int64_t now = done.fetch_add(static_cast<int64_t>((k - r.First) % 256 + 1)) +
+                                    static_cast<int64_t>((k - r.First) % 256 + 1);
+                if (reports)
+                    Report(Progress, static_cast<double>(now) / n);
+            }
         }
-        if (k % 256 == 0)
-            Report(Progress, static_cast<double>(k) / n);
-    }
+    });
     int64_t count = 0;
     for (int32_t i = 0; i < n; ++i) {
         Target.PointList[static_cast<size_t>(i)].FZ = z[static_cast<size_t>(i)];

@@ -247,7 +247,8 @@ private:
                            const std::vector<TTerrainVolumeSourceTriangle>& Final);
     void CalculatePlane(const std::vector<TTerrainVolumeSourceTriangle>& Initial, double A, double B, double C,
                         double D);
-    void ClassifyPiece(double A, double B, double C, double D, const TTerrainVolumeVec3* Vertex, int32_t Count);
+    // Progress set and told to OnProgress.
+    std::function<void(double)> ProgressReport();
     // Every chunk of both classes registered with, or unregistered from,
     // the project (nothing without one).
     void RegisterChunks(bool Register);

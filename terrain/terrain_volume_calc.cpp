@@ -11,13 +11,17 @@
 #include "core/translate.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "platform/work_pieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace vialtro {
@@ -89,6 +93,17 @@ uint64_t PairKey(int32_t a, int32_t b)
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+// The scratch of MatchEdges on each thread, indexed by column.
+thread_local std::vector<int32_t> EdgeHeads, EdgeTails;
+
+// The thread's scratch given back (a work thread's, once its chunks are
+// done, so that it does not hold memory by the columns between runs).
+void ReleaseEdgeScratch()
+{
+    std::vector<int32_t>().swap(EdgeHeads);
+    std::vector<int32_t>().swap(EdgeTails);
+}
+
 // Pairs each directed edge (From[i], To[i]), taken in order i, with an
 // earlier edge running the other way: Match[i] is the first earlier edge
 // of the reverse direction that was itself kept; -1 when edge i is kept
@@ -99,7 +114,8 @@ uint64_t PairKey(int32_t a, int32_t b)
 // scratch is left cleared for the next call.
 void MatchEdges(const std::vector<int32_t>& From, const std::vector<int32_t>& To, std::vector<int32_t>& Match)
 {
-    static thread_local std::vector<int32_t> head, tail;
+    std::vector<int32_t>& head = EdgeHeads;
+    std::vector<int32_t>& tail = EdgeTails;
     const size_t n = From.size();
     Match.assign(n, -1);
     std::vector<int32_t> next(n, -1), touched;
@@ -538,16 +554,27 @@ void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Col
                 if (n >= 0)
                     stack.push_back(n);
         }
-        chunk.Triangles.reserve(chunk.Members.size());
-        for (int32_t m : chunk.Members)
-            chunk.Triangles.push_back(Triangles[size_t(m)]);
-        chunk.GetEdges();
-        chunk.GetBoundaries(Columns);
-        chunk.GetPosition(Columns);
-        chunk.GetSolid();
-        chunk.GetCentroid();
         Chunks.push_back(std::move(chunk));
     }
+    // Each chunk's outline, label position, solid and centroid are its own:
+    // made on the work threads, the larger chunks spread over the pieces.
+    const size_t pieces = platform::PiecesFor(Triangles.size(), 16384);
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::RunPieces(pieces, [&](size_t i) {
+        for (size_t k = i; k < Chunks.size(); k += pieces) {
+            TTerrainVolumeChunk& chunk = Chunks[k];
+            chunk.Triangles.reserve(chunk.Members.size());
+            for (int32_t m : chunk.Members)
+                chunk.Triangles.push_back(Triangles[size_t(m)]);
+            chunk.GetEdges();
+            chunk.GetBoundaries(Columns);
+            chunk.GetPosition(Columns);
+            chunk.GetSolid();
+            chunk.GetCentroid();
+        }
+        if (std::this_thread::get_id() != caller)
+            ReleaseEdgeScratch();
+    });
 }
 
 void TTerrainVolumeClass::GetTotals()
@@ -884,7 +911,13 @@ std::vector<TTerrainVolumeSourceTriangle> TTerrainVolume::LoadSource(const TTerr
     return inside;
 }
 
-void TTerrainVolume::ClassifyPiece(double A, double B, double C, double D, const TVec* Vertex, int32_t Count)
+namespace {
+
+// A piece of one surface between the plane A x + B y + C z + D = 0 and
+// itself, into the cuttings when the plane lies above it, else the fillings;
+// a piece within 1e-5 of the plane everywhere holds nothing.
+void ClassifyPiece(TTerrainVolumeClass& Cuttings, TTerrainVolumeClass& Fillings, double A, double B, double C,
+                   double D, const TVec* Vertex, int32_t Count)
 {
     if (Count < 3)
         return;
@@ -905,8 +938,6 @@ void TTerrainVolume::ClassifyPiece(double A, double B, double C, double D, const
         return;
     (height > Vertex[chosen].Z ? Cuttings : Fillings).AddSolid(A, B, C, D, Vertex, Count);
 }
-
-namespace {
 
 // The two planes' line of intersection as two plan points; false when they
 // are parallel.
@@ -970,6 +1001,64 @@ struct TOverlay {
 
 }  // namespace
 
+namespace {
+
+// The prisms one piece of the overlay makes, in the order it makes them.
+struct TPrismSink {
+    TTerrainVolumeClass Cuttings, Fillings;
+    TPrismSink(double OX, double OY)
+    {
+        Cuttings.OriginX = Fillings.OriginX = OX;
+        Cuttings.OriginY = Fillings.OriginY = OY;
+    }
+};
+
+// Runs Piece(first, last, sink) over [0, Count) in pieces on the work
+// threads and appends what the sinks gathered to the two classes in piece
+// order, so that the prisms come in the order one thread would give them.
+// Progress(done) is called on the calling thread alone, with the share of
+// the items done.
+template <class Work>
+void OverlayInPieces(size_t Count, TTerrainVolumeClass& Cuttings, TTerrainVolumeClass& Fillings,
+                     const std::function<void(double)>& Progress, const Work& Piece)
+{
+    // More pieces than threads, so that a thread that finishes early takes
+    // another; each at least a few thousand triangles.
+    const size_t pieces = std::max<size_t>(1, std::min(Count / 2048, 8 * platform::WorkThreads()));
+    std::vector<std::unique_ptr<TPrismSink>> sinks(pieces);
+    std::atomic<size_t> done{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::RunPieces(pieces, [&](size_t i) {
+        const platform::TPieceRange r = platform::PieceRange(Count, pieces, i);
+        sinks[i] = std::make_unique<TPrismSink>(Cuttings.OriginX, Cuttings.OriginY);
+        const bool reports = Progress && std::this_thread::get_id() == caller;
+        const size_t step = 1024;
+        for (size_t first = r.First; first < r.Last; first += step) {
+            const size_t last = std::min(first + step, r.Last);
+            Piece(first, last, *sinks[i]);
+            const size_t now = done.fetch_add(last - first) + (last - first);
+            if (reports)
+                Progress(static_cast<double>(now) / static_cast<double>(Count));
+        }
+    });
+    size_t cuts = Cuttings.Triangles.size(), fills = Fillings.Triangles.size();
+    for (const auto& s : sinks) {
+        cuts += s->Cuttings.Triangles.size();
+        fills += s->Fillings.Triangles.size();
+    }
+    Cuttings.Triangles.reserve(cuts);
+    Fillings.Triangles.reserve(fills);
+    for (auto& s : sinks) {
+        Cuttings.Triangles.insert(Cuttings.Triangles.end(), s->Cuttings.Triangles.begin(), s->Cuttings.Triangles.end());
+        Fillings.Triangles.insert(Fillings.Triangles.end(), s->Fillings.Triangles.begin(), s->Fillings.Triangles.end());
+        s.reset();
+    }
+    Cuttings.ClearLookup();
+    Fillings.ClearLookup();
+}
+
+}  // namespace
+
 void TTerrainVolume::CalculateTerrains(const std::vector<TTerrainVolumeSourceTriangle>& Initial,
                                        const std::vector<TTerrainVolumeSourceTriangle>& Final)
 {
@@ -992,80 +1081,94 @@ void TTerrainVolume::CalculateTerrains(const std::vector<TTerrainVolumeSourceTri
     const int64_t nx = std::clamp<int64_t>(static_cast<int64_t>((maxX - minX) / cell) + 1, 1, 4096);
     const int64_t ny = std::clamp<int64_t>(static_cast<int64_t>((maxY - minY) / cell) + 1, 1, 4096);
     const double cx = (maxX - minX) / static_cast<double>(nx) + 1e-12, cy = (maxY - minY) / static_cast<double>(ny) + 1e-12;
-    std::vector<std::vector<int32_t>> bins(static_cast<size_t>(nx * ny));
     const auto binOf = [&](double x, double y, int64_t& i, int64_t& j) {
         i = std::clamp<int64_t>(static_cast<int64_t>((x - minX) / cx), 0, nx - 1);
         j = std::clamp<int64_t>(static_cast<int64_t>((y - minY) / cy), 0, ny - 1);
     };
-    for (int32_t t = 0; t < static_cast<int32_t>(Final.size()); ++t) {
-        const auto& s = Final[size_t(t)];
+    // The bins as one list: the triangles of bin b are Binned[Start[b] ..
+    // Start[b + 1]), in list order.
+    const size_t binCount = static_cast<size_t>(nx * ny);
+    std::vector<uint32_t> start(binCount + 1, 0);
+    const auto eachBin = [&](const TTerrainVolumeSourceTriangle& s, const auto& f) {
         int64_t i0, j0, i1, j1;
         binOf(std::min({s.V1.X, s.V2.X, s.V3.X}), std::min({s.V1.Y, s.V2.Y, s.V3.Y}), i0, j0);
         binOf(std::max({s.V1.X, s.V2.X, s.V3.X}), std::max({s.V1.Y, s.V2.Y, s.V3.Y}), i1, j1);
         for (int64_t j = j0; j <= j1; ++j)
             for (int64_t i = i0; i <= i1; ++i)
-                bins[size_t(j * nx + i)].push_back(t);
-    }
-    std::vector<int32_t> stamp(Final.size(), -1), candidates;
-    TOverlay overlay{*this};
-    const auto classify = [this](double A, double B, double C, double D, const TVec* v, int32_t n) {
-        ClassifyPiece(A, B, C, D, v, n);
+                f(static_cast<size_t>(j * nx + i));
     };
-    const size_t n = Initial.size();
-    const size_t step = std::max<size_t>(n / 100, 1);
-    for (size_t k = 0; k < n; ++k) {
-        const TTerrainVolumeSourceTriangle& a = Initial[k];
-        const TVec clip[3] = {a.V1, a.V2, a.V3};
-        double A = 0, B = 0, C = 0, D = 0;
-        PlaneOf(a.V1, a.V2, a.V3, A, B, C, D);
-        if (std::fabs(C) <= 1e-12)
-            continue;  // a vertical triangle holds no volume
-        const double x0 = std::min({a.V1.X, a.V2.X, a.V3.X}), x1 = std::max({a.V1.X, a.V2.X, a.V3.X});
-        const double y0 = std::min({a.V1.Y, a.V2.Y, a.V3.Y}), y1 = std::max({a.V1.Y, a.V2.Y, a.V3.Y});
-        if (x1 < minX || y1 < minY || x0 > maxX || y0 > maxY)
-            continue;
-        int64_t i0, j0, i1, j1;
-        binOf(x0, y0, i0, j0);
-        binOf(x1, y1, i1, j1);
-        candidates.clear();
-        for (int64_t j = j0; j <= j1; ++j)
-            for (int64_t i = i0; i <= i1; ++i)
-                for (int32_t t : bins[size_t(j * nx + i)])
-                    if (stamp[size_t(t)] != static_cast<int32_t>(k)) {
-                        stamp[size_t(t)] = static_cast<int32_t>(k);
-                        candidates.push_back(t);
-                    }
-        std::sort(candidates.begin(), candidates.end());
-        for (int32_t t : candidates) {
-            const auto& s = Final[size_t(t)];
-            if (x0 > std::max({s.V1.X, s.V2.X, s.V3.X}) || y0 > std::max({s.V1.Y, s.V2.Y, s.V3.Y}) ||
-                std::min({s.V1.X, s.V2.X, s.V3.X}) > x1 || std::min({s.V1.Y, s.V2.Y, s.V3.Y}) > y1)
-                continue;
-            overlay.Piece(A, B, C, D, s, clip, false, classify);
-        }
-        if (k % step == 0) {
-            Progress = static_cast<double>(k) / static_cast<double>(n);
-            if (OnProgress)
-                OnProgress(Progress);
-        }
+    for (const auto& s : Final)
+        eachBin(s, [&](size_t b) { ++start[b + 1]; });
+    for (size_t b = 0; b < binCount; ++b)
+        start[b + 1] += start[b];
+    std::vector<int32_t> binned(start[binCount]);
+    {
+        std::vector<uint32_t> at(start.begin(), start.end() - 1);
+        for (int32_t t = 0; t < static_cast<int32_t>(Final.size()); ++t)
+            eachBin(Final[size_t(t)], [&](size_t b) { binned[at[b]++] = t; });
     }
+    const auto piece = [&](size_t first, size_t last, TPrismSink& sink) {
+        std::vector<int32_t> candidates;
+        const auto classify = [&sink](double A, double B, double C, double D, const TVec* v, int32_t n) {
+            ClassifyPiece(sink.Cuttings, sink.Fillings, A, B, C, D, v, n);
+        };
+        TOverlay overlay{*this};
+        for (size_t k = first; k < last; ++k) {
+            const TTerrainVolumeSourceTriangle& a = Initial[k];
+            const TVec clip[3] = {a.V1, a.V2, a.V3};
+            double A = 0, B = 0, C = 0, D = 0;
+            PlaneOf(a.V1, a.V2, a.V3, A, B, C, D);
+            if (std::fabs(C) <= 1e-12)
+                continue;  // a vertical triangle holds no volume
+            const double x0 = std::min({a.V1.X, a.V2.X, a.V3.X}), x1 = std::max({a.V1.X, a.V2.X, a.V3.X});
+            const double y0 = std::min({a.V1.Y, a.V2.Y, a.V3.Y}), y1 = std::max({a.V1.Y, a.V2.Y, a.V3.Y});
+            if (x1 < minX || y1 < minY || x0 > maxX || y0 > maxY)
+                continue;
+            int64_t i0, j0, i1, j1;
+            binOf(x0, y0, i0, j0);
+            binOf(x1, y1, i1, j1);
+            candidates.clear();
+            for (int64_t j = j0; j <= j1; ++j)
+                for (int64_t i = i0; i <= i1; ++i) {
+                    const size_t b = static_cast<size_t>(j * nx + i);
+                    candidates.insert(candidates.end(), binned.begin() + start[b], binned.begin() + start[b + 1]);
+                }
+            // Each candidate once, in list order.
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (int32_t t : candidates) {
+                const auto& s = Final[size_t(t)];
+                if (x0 > std::max({s.V1.X, s.V2.X, s.V3.X}) || y0 > std::max({s.V1.Y, s.V2.Y, s.V3.Y}) ||
+                    std::min({s.V1.X, s.V2.X, s.V3.X}) > x1 || std::min({s.V1.Y, s.V2.Y, s.V3.Y}) > y1)
+                    continue;
+                overlay.Piece(A, B, C, D, s, clip, false, classify);
+            }
+        }
+    };
+    OverlayInPieces(Initial.size(), Cuttings, Fillings, ProgressReport(), piece);
 }
 
 void TTerrainVolume::CalculatePlane(const std::vector<TTerrainVolumeSourceTriangle>& Initial, double A, double B,
                                     double C, double D)
 {
-    TOverlay overlay{*this};
-    const auto classify = [this](double a, double b, double c, double d, const TVec* v, int32_t n) {
-        ClassifyPiece(a, b, c, d, v, n);
+    const auto piece = [&](size_t first, size_t last, TPrismSink& sink) {
+        const auto classify = [&sink](double a, double b, double c, double d, const TVec* v, int32_t n) {
+            ClassifyPiece(sink.Cuttings, sink.Fillings, a, b, c, d, v, n);
+        };
+        TOverlay overlay{*this};
+        for (size_t i = first; i < last; ++i)
+            overlay.Piece(A, B, C, D, Initial[i], nullptr, true, classify);
     };
-    for (size_t i = 0; i < Initial.size(); ++i) {
-        overlay.Piece(A, B, C, D, Initial[i], nullptr, true, classify);
-        if (i % 1024 == 0) {
-            Progress = static_cast<double>(i) / static_cast<double>(Initial.size());
-            if (OnProgress)
-                OnProgress(Progress);
-        }
-    }
+    OverlayInPieces(Initial.size(), Cuttings, Fillings, ProgressReport(), piece);
+}
+
+std::function<void(double)> TTerrainVolume::ProgressReport()
+{
+    return [this](double p) {
+        Progress = p;
+        if (OnProgress)
+            OnProgress(Progress);
+    };
 }
 
 void TerrainVolumeMergeCorners(std::vector<TTerrainVolumeColumn>& Columns, std::vector<int32_t>& Map)
@@ -1162,6 +1265,7 @@ void TTerrainVolume::MergeColumns()
 {
     Columns.clear();
     TTerrainVolumeClass* classes[2] = {&Cuttings, &Fillings};
+    Columns.reserve(3 * (Cuttings.Triangles.size() + Fillings.Triangles.size()));
     for (TTerrainVolumeClass* c : classes)
         for (const TTerrainVolumeTriangle& t : c->Triangles) {
             Columns.push_back(t.V1);

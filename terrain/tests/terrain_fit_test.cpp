@@ -4,14 +4,17 @@
 #include "terrain/terrain_fit.h"
 
 #include "geometry/space_helpers.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain.h"
 
 #include "terrain_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -153,4 +156,47 @@ TEST(TerrainFit, TheBucketsGiveWhatATestOfEveryTriangleGives)
     EXPECT_GT(reports, 10);
     for (size_t i = 0; i < brute.size(); ++i)
         ASSERT_EQ(f.Target.PointList[i].FZ, brute[i]) << i;
+}
+
+// The target's points are fitted in runs on the work threads: the heights,
+// the count and the rising progress must be those of one thread.
+TEST(TerrainFit, RunsOnTheWorkThreadsGiveTheHeightsOfOneThread)
+{
+    const auto fit = [](size_t threads, int64_t& count, std::vector<double>& progress) {
+        TPair f;
+        std::mt19937_64 rng(175);
+        std::uniform_real_distribution<double> u(-5, 105), h(0, 50);
+        GridNetwork(f.Source, 30, 3.5, [&](double, double) { return h(rng); },
+                    [](int i, int j) { return (i * j) % 7 == 3; });
+        for (int k = 0; k < 200000; ++k) {
+            TTerrainPoint& p = f.Target.NewPoint();
+            p.FX = u(rng);
+            p.FY = u(rng);
+            p.FZ = -1;
+        }
+        platform::SetWorkThreadLimit(threads);
+        count = InterpolateHeights(f.Target, f.Source, [&](double x) { progress.push_back(x); });
+        platform::SetWorkThreadLimit(0);
+        std::vector<double> z;
+        for (const TTerrainPoint& p : f.Target.PointList)
+            z.push_back(p.FZ);
+        return z;
+    };
+    int64_t oneCount = 0;
+    std::vector<double> oneProgress;
+    const std::vector<double> one = fit(1, oneCount, oneProgress);
+    // Points beyond the network keep their height.
+    EXPECT_GT(oneCount, 150000);
+    EXPECT_LT(oneCount, 200000);
+    for (const size_t threads : {size_t{2}, size_t{0}}) {
+        SCOPED_TRACE(threads);
+        int64_t count = 0;
+        std::vector<double> progress;
+        const std::vector<double> many = fit(threads, count, progress);
+        EXPECT_EQ(count, oneCount);
+        EXPECT_TRUE(many == one);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 1);
+    }
 }

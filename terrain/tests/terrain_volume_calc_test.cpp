@@ -12,6 +12,7 @@
 #include "document/project_models.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
+#include "platform/work_pieces.h"
 #include "terrain_test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -846,6 +848,101 @@ TEST(TerrainVolumeModel, ChunksAreRegisteredWithTheProjectWhenMadeAndUnregistere
     v.Clear();
     EXPECT_EQ(notes.Unregistered.size(), 4u);
     project.ListOfGrx.clear();
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Two smooth crossing surfaces over [0, n]², n x n cells with jittered
+// inner corners (fixed seed), two triangles a cell.
+void CrossingNetwork(TTerrain& t, int n, bool second)
+{
+    std::mt19937 rng(second ? 2u : 1u);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const bool edge = i == 0 || j == 0 || i == n || j == n;
+            const double x = i + (edge ? 0 : jitter(rng)), y = j + (edge ? 0 : jitter(rng));
+            const double z = second ? 4 * std::cos(x / 35) * std::sin(y / 45) + 0.012 * y
+                                    : 5 * std::sin(x / 40) * std::cos(y / 50) + 0.01 * x;
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = x;
+            p.FY = y;
+            p.FZ = z;
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int32_t a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            t.NewTriangle().Points = {a, c, d};
+            t.NewTriangle().Points = {a, d, b};
+        }
+}
+
+struct TVolumeDigest {
+    std::vector<double> Values;
+    void Add(const TTerrainVolumeClass& c)
+    {
+        Values.insert(Values.end(), {double(c.Triangles.size()), double(c.Chunks.size()), c.Area, c.Surface,
+                                     c.Volume, c.OtherVolume, c.Centroid.X, c.Centroid.Y, c.Centroid.Z});
+        for (const TTerrainVolumeTriangle& t : c.Triangles)
+            Values.insert(Values.end(), {double(t.P1), double(t.P2), double(t.P3), double(t.T1), double(t.T2),
+                                         double(t.T3), double(t.Chunk), t.Volume});
+        for (const TTerrainVolumeChunk& k : c.Chunks) {
+            Values.insert(Values.end(), {double(k.Members.size()), k.Volume, k.PositionX, k.PositionY,
+                                         double(k.Boundaries.size()), double(k.SolidFaces.size())});
+            for (const TTerrainVolumeBoundary& b : k.Boundaries)
+                Values.insert(Values.end(), b.Points.begin(), b.Points.end());
+        }
+    }
+};
+
+// The overlay runs in pieces on the work threads: the prisms, their
+// columns, links and chunks must come out as one thread makes them, and
+// the totals as the calculation gave them before it was split.
+TEST(TerrainVolumeThreads, ThePiecesOfTheOverlayGiveThePrismsAndChunksOfOneThreadInTheirOrder)
+{
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) { CrossingNetwork(t, 100, false); });
+    f.Add([](TTerrain& t) { CrossingNetwork(t, 100, true); });
+    TTerrainVolume& v = f.V();
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    const auto digest = [&](size_t threads) {
+        platform::SetWorkThreadLimit(threads);
+        std::vector<double> progress;
+        v.OnProgress = [&](double p) { progress.push_back(p); };
+        EXPECT_TRUE(v.Calculate(f.Set));
+        v.OnProgress = nullptr;
+        platform::SetWorkThreadLimit(0);
+        // Progress only rises, to the end.
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.empty() ? 0.0 : progress.back(), 1.0);
+        TVolumeDigest d;
+        d.Add(v.Cuttings);
+        d.Add(v.Fillings);
+        for (const TTerrainVolumeColumn& c : v.Columns)
+            d.Values.insert(d.Values.end(), {c.X, c.Y, c.Za, c.Zb});
+        return d.Values;
+    };
+    const std::vector<double> one = digest(1);
+    // The totals and counts of the calculation before the overlay was split.
+    EXPECT_EQ(v.Cuttings.Triangles.size(), 118504u);
+    EXPECT_EQ(v.Fillings.Triangles.size(), 69821u);
+    EXPECT_EQ(v.Cuttings.Chunks.size(), 4u);
+    EXPECT_EQ(v.Fillings.Chunks.size(), 1u);
+    EXPECT_EQ(v.Columns.size(), 94411u);
+    EXPECT_NEAR(Total(v.Cuttings), 22273.219753426132, 1e-8);
+    EXPECT_NEAR(Total(v.Fillings), 9736.4563667640505, 1e-8);
+    for (const size_t threads : {size_t{2}, size_t{3}, size_t{0}}) {
+        SCOPED_TRACE(threads);
+        const std::vector<double> many = digest(threads);
+        ASSERT_EQ(many.size(), one.size());
+        EXPECT_TRUE(std::equal(one.begin(), one.end(), many.begin()));
+    }
 }
 
 }  // namespace
