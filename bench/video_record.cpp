@@ -27,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -140,8 +139,11 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
     // textures does.
     FreeLoadedResources();
     const double n = double(State.iterations()) * Samples;
-    const double readBack = std::max(recording - render, 0.0);
+    // Within the noise of a loaded machine the difference may come out
+    // below zero: it is shown as it came.
+    const double readBack = recording - render;
     State.counters["render_ms"] = render / n;
+    State.counters["recording_ms"] = recording / n;
     State.counters["readback_ms"] = readBack / n;
     State.counters["accumulate_ms"] = accumulate / n;
     State.counters["readback_per_render"] = readBack / render;

@@ -143,6 +143,7 @@ void SampleSceneFrame(benchmark::State& State)
         return;
     }
     view.SetCurrentT3dObjectIndex(1);
+    view.FUseSoftware = false;
     vcSetContext(view.ContextD.get());
     view.GetViewPanelPlacement();
     TCamera& camera = *view.Cameras[0];
@@ -153,6 +154,10 @@ void SampleSceneFrame(benchmark::State& State)
     view.Changed = true;
     view.Draw();
     vcGL.glFinish();
+    if (view.ContextD->GraphicsMode != 1) {
+        State.SkipWithError("the view did not draw with OpenGL");
+        return;
+    }
 
     TT3dObject& object = *view.CurrentT3dObject();
     const TBareMesh mesh = SceneTriangles(object);

@@ -18,17 +18,17 @@ void TCSectionList::LinkTriangles()
 {
     CSectionEdges.clear();
     const size_t vertices = CSectionVertices.size();
-    for (const TCSectionTriangle& t : CSectionTriangles)
-        for (const int32_t v : t.V)
-            if (v < 0 || size_t(v) >= vertices)
-                throw EVialtroError("Error in road structure");
     // The directed edges made so far, by their first vertex: each vertex's
     // far ends and edges, in room for every triangle side leaving it, Used
-    // of them taken. A pair made again names the later edge.
+    // of them taken. A pair made again names the later edge. (The
+    // triangles lie apart in memory: each is read once before the linking.)
     const vcTScratchArray<int32_t> start(vertices + 1, 0);
     for (const TCSectionTriangle& t : CSectionTriangles)
-        for (const int32_t v : t.V)
+        for (const int32_t v : t.V) {
+            if (v < 0 || size_t(v) >= vertices)
+                throw EVialtroError("Error in road structure");
             ++start[size_t(v) + 1];
+        }
     for (size_t v = 0; v < vertices; ++v)
         start[v + 1] += start[v];
     const vcTScratchArray<int32_t> used(vertices, 0);
