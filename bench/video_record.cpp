@@ -7,23 +7,16 @@
 // readback_per_render and overhead_per_render (read-back and
 // accumulation) divide by the render.
 #include "core/program_settings.h"
-#include "diagrams/model/diagrammata.h"
-#include "document/project.h"
-#include "document/project_models.h"
 #include "engine/context.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
-#include "profile/model/lse_project_model.h"
-#include "road/horiz.h"
-#include "sections/project/sec_project_model.h"
-#include "terrain/terrain_start.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/resources/common_resources.h"
-#include "view3d/scene/project/project_scene.h"
 #include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/grx3d_frame_renderer.h"
+#include "sample_3d_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,23 +37,13 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
 {
     constexpr int32_t W = 1280, H = 720, Samples = 16;
     SoftwareRenderingOnly = ReadBack == rbSoftware;
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterProfileModel(ProjectModelRegistry());
-    RegisterDiagrams(ProjectModelRegistry());
-    RegisterSectionSet(ProjectModelRegistry());
-    RegisterProjectScene3d();
     TProject project;
-    if (!project.ReadDocument(VIALTRO_SAMPLE)) {
-        State.SkipWithError("the sample does not open");
+    const char* error = "";
+    TGrx3d* grx = bench::OpenSampleRoadView(project, error);
+    if (!grx) {
+        State.SkipWithError(error);
         return;
     }
-    auto* grx = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
-    if (!grx || grx->Scene.Count() < 2) {
-        State.SkipWithError("the sample has no road object");
-        return;
-    }
-    grx->SetCurrentT3dObjectIndex(1);
     if (ReadBack != rbSoftware) {
         // The view draws with OpenGL: a first context finds what it offers.
         grx->FUseSoftware = false;

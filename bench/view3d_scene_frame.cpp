@@ -12,26 +12,20 @@
 // was drawn; VIALTRO_BENCH_FRAMES asks for another number of frames (a
 // count of instructions under callgrind needs only a few).
 #include "core/program_settings.h"
-#include "diagrams/model/diagrammata.h"
-#include "document/project.h"
-#include "document/project_models.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/transforms_3d.h"
-#include "profile/model/lse_project_model.h"
-#include "road/horiz.h"
-#include "sections/project/sec_project_model.h"
 #include "terrain/terrain.h"
-#include "terrain/terrain_start.h"
 #include "view3d/resources/common_resources.h"
 #include "view3d/road/road_model.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_road_model.h"
-#include "view3d/scene/project/project_scene.h"
 #include "visuals/section_stripe.h"
+#include "bare_triangles.h"
+#include "sample_3d_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,20 +113,11 @@ int64_t Frames()
 
 void SampleSceneFrame(benchmark::State& State)
 {
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterProfileModel(ProjectModelRegistry());
-    RegisterDiagrams(ProjectModelRegistry());
-    RegisterSectionSet(ProjectModelRegistry());
-    RegisterProjectScene3d();
     TProject project;
-    if (!project.ReadDocument(VIALTRO_SAMPLE)) {
-        State.SkipWithError("the sample does not open");
-        return;
-    }
-    auto* grx = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
-    if (!grx || grx->Scene.Count() < 2) {
-        State.SkipWithError("the sample has no road object");
+    const char* error = "";
+    TGrx3d* grx = bench::OpenSampleRoadView(project, error);
+    if (!grx) {
+        State.SkipWithError(error);
         return;
     }
     TGrx3d& view = *grx;
@@ -142,7 +127,6 @@ void SampleSceneFrame(benchmark::State& State)
         State.SkipWithError("no OpenGL off-screen context");
         return;
     }
-    view.SetCurrentT3dObjectIndex(1);
     view.FUseSoftware = false;
     vcSetContext(view.ContextD.get());
     view.GetViewPanelPlacement();
@@ -161,16 +145,7 @@ void SampleSceneFrame(benchmark::State& State)
 
     TT3dObject& object = *view.CurrentT3dObject();
     const TBareMesh mesh = SceneTriangles(object);
-    GLuint buffers[2] = {0, 0};
-    vcGL.glGenBuffers(2, buffers);
-    vcGL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    vcGL.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Positions.size() * 4), mesh.Positions.data(), GL_STATIC_DRAW);
-    vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    vcGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices.size() * 4), mesh.Indices.data(),
-                      GL_STATIC_DRAW);
-    vcGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-
+    auto bare = std::make_unique<bench::TBareTriangles>(mesh.Positions, mesh.Indices);
     double viewMs = 0, peerMs = 0;
     int64_t rounds = 0;
     for (auto _ : State) {
@@ -196,14 +171,7 @@ void SampleSceneFrame(benchmark::State& State)
         vcPushMatrix3(1);
         vcTranslate3(0, view.ElevationSum(), 0);
         vcGL.glColor4d(0.6, 0.6, 0.6, 1);
-        vcGL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        vcGL.glEnableClientState(GL_VERTEX_ARRAY);
-        vcGL.glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        vcGL.glDrawElements(GL_TRIANGLES, GLsizei(mesh.Indices.size()), GL_UNSIGNED_INT, nullptr);
-        vcGL.glDisableClientState(GL_VERTEX_ARRAY);
-        vcGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-        vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        bare->Draw();
         vcPopMatrix3(1);
         vcGL.glPopAttrib();
         vcPopState();
@@ -220,7 +188,7 @@ void SampleSceneFrame(benchmark::State& State)
         if (std::unique_ptr<vcTSurface> picture = view.ReadPicture())
             picture->SaveToFile(file);
     }
-    vcGL.glDeleteBuffers(2, buffers);
+    bare.reset();
     // The rendering resources go before the engine that keeps their
     // textures does.
     FreeLoadedResources();

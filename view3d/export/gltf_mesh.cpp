@@ -36,21 +36,11 @@ size_t BuildKey(char* buf, const polyra::vcTVector3& P, const polyra::vcTVector3
 constexpr int64_t NegativeZero = INT64_MIN;
 constexpr int64_t MaxUnits = 9'000'000'000'000'000'000;
 
-bool Units(double V, int Decimals, int64_t& Out)
+// The text's integer read from the text itself.
+[[gnu::noinline]] bool UnitsOfText(double V, int Decimals, int64_t& Out)
 {
     if (!std::isfinite(V) || std::fabs(V) >= 9.2e12)
         return false;
-    const double x = Decimals == 6 ? V * 1e6 : V;
-    // x is V * 10^6 rounded; the text rounds the exact product. Away from a
-    // half the nearest integers agree.
-    if (std::fabs(x) < 0x1p52) {
-        const double q = std::nearbyint(x);
-        if (std::fabs(x - q) < 0.5 - std::fabs(x) * 0x1p-51) {
-            Out = q == 0 && std::signbit(V) ? NegativeZero : int64_t(q);
-            return true;
-        }
-    }
-    // Near a half, or beyond the integers of a double: the text itself.
     char buf[64];
     const char* const end = FormatFixed(buf, buf + sizeof buf, V, Decimals);
     const char* p = buf;
@@ -64,6 +54,23 @@ bool Units(double V, int Decimals, int64_t& Out)
         return false;
     Out = u == 0 && negative ? NegativeZero : (negative ? -int64_t(u) : int64_t(u));
     return true;
+}
+
+inline bool Units(double V, int Decimals, int64_t& Out)
+{
+    // x is V * 10^6 rounded; the text rounds the exact product. Away from a
+    // half the nearest integers agree. (Not a number fails the first test.)
+    const double x = Decimals == 6 ? V * 1e6 : V;
+    if (std::fabs(x) < 0x1p51) {
+        // The nearest integer, ties to even: 1.5 * 2^52 leaves no fraction.
+        const double q = (x + 0x1.8p52) - 0x1.8p52;
+        if (std::fabs(x - q) < 0.5 - std::fabs(x) * 0x1p-51) {
+            Out = q == 0 && std::signbit(V) ? NegativeZero : int64_t(q);
+            return true;
+        }
+    }
+    // Near a half, or beyond: the text itself.
+    return UnitsOfText(V, Decimals, Out);
 }
 
 }  // namespace
