@@ -13,9 +13,9 @@
 
 namespace bench {
 
-// The sample read into Project, and its 3D view with the road object
-// current; null, with the reason in Error, when there is none.
-inline vialtro::TGrx3d* OpenSampleRoadView(vialtro::TProject& Project, const char*& Error)
+// The models of the sample, registered before its project is made (a
+// project takes the models registered when it is made).
+inline void RegisterSampleModels()
 {
     using namespace vialtro;
     RegisterTerrainModels(ProjectModelRegistry());
@@ -24,6 +24,13 @@ inline vialtro::TGrx3d* OpenSampleRoadView(vialtro::TProject& Project, const cha
     RegisterDiagrams(ProjectModelRegistry());
     RegisterSectionSet(ProjectModelRegistry());
     RegisterProjectScene3d();
+}
+
+// The sample read into Project, and its 3D view with the road object
+// current; null, with the reason in Error, when there is none.
+inline vialtro::TGrx3d* OpenSampleRoadView(vialtro::TProject& Project, const char*& Error)
+{
+    using namespace vialtro;
     if (!Project.ReadDocument(VIALTRO_SAMPLE)) {
         Error = "the sample does not open";
         return nullptr;

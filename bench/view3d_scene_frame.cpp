@@ -113,6 +113,7 @@ int64_t Frames()
 
 void SampleSceneFrame(benchmark::State& State)
 {
+    bench::RegisterSampleModels();
     TProject project;
     const char* error = "";
     TGrx3d* grx = bench::OpenSampleRoadView(project, error);
