@@ -33,7 +33,7 @@ void TCSectionList::LinkTriangles()
         start[v + 1] += start[v];
     const vcTScratchArray<int32_t> used(vertices, 0);
     const vcTScratchArray<int32_t> far{size_t(start[vertices])};
-    const vcTScratchArray<int32_t> edge{size_t(start[vertices])};
+    const vcTScratchArray<TCSectionEdge*> edge{size_t(start[vertices])};
     const auto find = [&](int32_t From, int32_t To) {
         const int32_t first = start[size_t(From)];
         for (int32_t k = first, last = first + used[size_t(From)]; k < last; ++k)
@@ -46,9 +46,9 @@ void TCSectionList::LinkTriangles()
             const int32_t a = t.V[k], b = t.V[(k + 1) % 3];
             // A neighbour's edge that runs the other way is shared.
             if (const int32_t twin = find(b, a); twin >= 0) {
-                TCSectionEdge& e = CSectionEdges[size_t(edge[size_t(twin)])];
-                e.Triangles[1] = &t;
-                t.Edges[k] = &e;
+                TCSectionEdge* e = edge[size_t(twin)];
+                e->Triangles[1] = &t;
+                t.Edges[k] = e;
                 continue;
             }
             TCSectionEdge* e = NewEdge(a, b, &t, nullptr);
@@ -58,7 +58,7 @@ void TCSectionList::LinkTriangles()
                 slot = start[size_t(a)] + used[size_t(a)]++;
                 far[size_t(slot)] = b;
             }
-            edge[size_t(slot)] = e->Index;
+            edge[size_t(slot)] = e;
         }
 }
 
