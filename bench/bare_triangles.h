@@ -2,6 +2,9 @@
 // A bare draw of triangles from buffer objects, for the benchmarks that
 // time a 3D view beside it.
 #include "engine/gl/opengl_entry_points.h"
+#include "view3d/scene/grx3d.h"
+
+#include <chrono>
 
 #include <cstdint>
 #include <vector>
@@ -46,5 +49,16 @@ private:
     GLuint Buffers[2] = {0, 0};
     GLsizei Count;
 };
+
+// The milliseconds of one frame of View into its current context, until
+// OpenGL has finished it.
+inline double FinishedFrameMs(vialtro::TGrx3d& View)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    View.Changed = true;
+    View.Draw();
+    polyra::vcGL.glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 }  // namespace bench

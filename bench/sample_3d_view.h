@@ -11,6 +11,8 @@
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/project_scene.h"
 
+#include <memory>
+
 namespace bench {
 
 // The models of the sample, registered before its project is made (a
@@ -26,22 +28,32 @@ inline void RegisterSampleModels()
     RegisterProjectScene3d();
 }
 
-// The sample read into Project, and its 3D view with the road object
-// current; null, with the reason in Error, when there is none.
-inline vialtro::TGrx3d* OpenSampleRoadView(vialtro::TProject& Project, const char*& Error)
+// The sample's project and its 3D view with the road object current; no
+// view, with the reason in Error, when there is none.
+struct TSampleRoadView {
+    std::unique_ptr<vialtro::TProject> Project;
+    vialtro::TGrx3d* View = nullptr;
+    const char* Error = "";
+};
+
+inline TSampleRoadView OpenSampleRoadView()
 {
     using namespace vialtro;
-    if (!Project.ReadDocument(VIALTRO_SAMPLE)) {
-        Error = "the sample does not open";
-        return nullptr;
+    RegisterSampleModels();
+    TSampleRoadView s;
+    s.Project = std::make_unique<TProject>();
+    if (!s.Project->ReadDocument(VIALTRO_SAMPLE)) {
+        s.Error = "the sample does not open";
+        return s;
     }
-    auto* grx = dynamic_cast<TGrx3d*>(Project.FindOrCreateGrx3d());
+    auto* grx = dynamic_cast<TGrx3d*>(s.Project->FindOrCreateGrx3d());
     if (!grx || grx->Scene.Count() < 2) {
-        Error = "the sample has no road object";
-        return nullptr;
+        s.Error = "the sample has no road object";
+        return s;
     }
     grx->SetCurrentT3dObjectIndex(1);
-    return grx;
+    s.View = grx;
+    return s;
 }
 
 }  // namespace bench

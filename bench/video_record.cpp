@@ -37,12 +37,10 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
 {
     constexpr int32_t W = 1280, H = 720, Samples = 16;
     SoftwareRenderingOnly = ReadBack == rbSoftware;
-    bench::RegisterSampleModels();
-    TProject project;
-    const char* error = "";
-    TGrx3d* grx = bench::OpenSampleRoadView(project, error);
+    const bench::TSampleRoadView sample = bench::OpenSampleRoadView();
+    TGrx3d* grx = sample.View;
     if (!grx) {
-        State.SkipWithError(error);
+        State.SkipWithError(sample.Error);
         return;
     }
     if (ReadBack != rbSoftware) {

@@ -200,10 +200,7 @@ void OpenGLFrame(benchmark::State& State)
     double viewMs = 0, peerMs = 0;
     int64_t rounds = 0;
     for (auto _ : State) {
-        const auto t0 = std::chrono::steady_clock::now();
-        view.Changed = true;
-        view.Draw();
-        vcGL.glFinish();
+        viewMs += bench::FinishedFrameMs(view);
         const auto t1 = std::chrono::steady_clock::now();
         vcGL.glViewport(4, 4, 1912, 1072);
         vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -223,7 +220,6 @@ void OpenGLFrame(benchmark::State& State)
         vcPopMatrix3(1);
         vcGL.glFinish();
         const auto t2 = std::chrono::steady_clock::now();
-        viewMs += Milliseconds(t1 - t0);
         peerMs += Milliseconds(t2 - t1);
         ++rounds;
     }

@@ -113,12 +113,10 @@ int64_t Frames()
 
 void SampleSceneFrame(benchmark::State& State)
 {
-    bench::RegisterSampleModels();
-    TProject project;
-    const char* error = "";
-    TGrx3d* grx = bench::OpenSampleRoadView(project, error);
+    const bench::TSampleRoadView sample = bench::OpenSampleRoadView();
+    TGrx3d* grx = sample.View;
     if (!grx) {
-        State.SkipWithError(error);
+        State.SkipWithError(sample.Error);
         return;
     }
     TGrx3d& view = *grx;
@@ -150,10 +148,7 @@ void SampleSceneFrame(benchmark::State& State)
     double viewMs = 0, peerMs = 0;
     int64_t rounds = 0;
     for (auto _ : State) {
-        const auto t0 = std::chrono::steady_clock::now();
-        view.Changed = true;
-        view.Draw();
-        vcGL.glFinish();
+        viewMs += bench::FinishedFrameMs(view);
         const auto t1 = std::chrono::steady_clock::now();
         vcPushState(vcsmViewport);
         vcPushState(vcsmMatrix);
@@ -179,7 +174,6 @@ void SampleSceneFrame(benchmark::State& State)
         vcPopState();
         vcGL.glFinish();
         const auto t2 = std::chrono::steady_clock::now();
-        viewMs += Ms(t1 - t0);
         peerMs += Ms(t2 - t1);
         ++rounds;
     }
