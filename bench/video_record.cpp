@@ -1,25 +1,22 @@
 // One second of a motion-blurred walk along the sample's road: each frame
 // takes 16 renders of the 3D view at 1280 x 720 in its recording context,
 // each read back and added into the accumulation buffer, then averaged.
-// The counters split the time of a render from that of its read-back and
-// accumulation; the ratio is (read-back + accumulation) / render.
+// The 16 renders are timed alone first (each finished), then as the
+// recording makes and reads them: the read-back is the difference. The
+// counters render_ms, readback_ms and accumulate_ms are per render;
+// readback_per_render and overhead_per_render (read-back and
+// accumulation) divide by the render.
 #include "core/program_settings.h"
-#include "diagrams/model/diagrammata.h"
-#include "document/project.h"
-#include "document/project_models.h"
 #include "engine/context.h"
+#include "engine/gl/opengl_entry_points.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
-#include "profile/model/lse_project_model.h"
-#include "road/horiz.h"
-#include "sections/project/sec_project_model.h"
-#include "terrain/terrain_start.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/resources/common_resources.h"
-#include "view3d/scene/project/project_scene.h"
 #include "view3d/video/accumulation_buffer.h"
 #include "view3d/video/grx3d_frame_renderer.h"
+#include "sample_3d_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,23 +37,12 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
 {
     constexpr int32_t W = 1280, H = 720, Samples = 16;
     SoftwareRenderingOnly = ReadBack == rbSoftware;
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterProfileModel(ProjectModelRegistry());
-    RegisterDiagrams(ProjectModelRegistry());
-    RegisterSectionSet(ProjectModelRegistry());
-    RegisterProjectScene3d();
-    TProject project;
-    if (!project.ReadDocument(VIALTRO_SAMPLE)) {
-        State.SkipWithError("the sample does not open");
+    const bench::TSampleRoadView sample = bench::OpenSampleRoadView();
+    TGrx3d* grx = sample.View;
+    if (!grx) {
+        State.SkipWithError(sample.Error);
         return;
     }
-    auto* grx = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
-    if (!grx || grx->Scene.Count() < 2) {
-        State.SkipWithError("the sample has no road object");
-        return;
-    }
-    grx->SetCurrentT3dObjectIndex(1);
     if (ReadBack != rbSoftware) {
         // The view draws with OpenGL: a first context finds what it offers.
         grx->FUseSoftware = false;
@@ -78,42 +64,56 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
     }
     vcTSurface picture(W, H, 32, true);
     TAccumulationBuffer buffer(W, H);
-    double render = 0, readBack = 0, accumulate = 0;
+    double render = 0, recording = 0, accumulate = 0;
     int32_t frame = 0;
+    // A render is done when its pixels are: the view draws into the
+    // recording context and OpenGL finishes.
+    const auto renderAlone = [&](double Chainage) {
+        grx->Cameras[0]->AsRoadSurvey.SetPosition(Chainage);
+        polyra::vcPushState(polyra::vcsmContext);
+        polyra::vcSetContext(grx->ContextR.get());
+        grx->Recording = true;
+        grx->Changed = true;
+        grx->Draw();
+        if (ReadBack != rbSoftware)
+            polyra::vcGL.glFinish();
+        polyra::vcPopState();
+    };
     for (auto _ : State) {
+        // The frame's renders alone, then the same renders as the recording
+        // reads them back: the difference is the read-back, whatever of it
+        // runs while the next render draws.
+        auto t0 = std::chrono::steady_clock::now();
+        for (int32_t k = 0; k < Samples; ++k)
+            renderAlone(frame + double(k) / Samples);
+        auto t1 = std::chrono::steady_clock::now();
+        render += Ms(t1 - t0);
         buffer.Clear();
         for (int32_t k = 0; k < Samples; ++k) {
             const double chainage = frame + double(k) / Samples;
             grx->Cameras[0]->AsRoadSurvey.SetPosition(chainage);
-            // The render alone, then the render with its read-back: the
-            // difference is the read-back.
-            auto t0 = std::chrono::steady_clock::now();
-            polyra::vcPushState(polyra::vcsmContext);
-            polyra::vcSetContext(grx->ContextR.get());
-            grx->Recording = true;
-            grx->Changed = true;
-            grx->Draw();
-            polyra::vcPopState();
-            auto t1 = std::chrono::steady_clock::now();
+            auto t2 = std::chrono::steady_clock::now();
             bool handed = true;
             if (ReadBack == rbOpenGLQueued)
                 handed = renderer.RenderQueuedFrame(chainage, picture);
             else
                 renderer.RenderFrame(chainage, picture);
-            auto t2 = std::chrono::steady_clock::now();
+            auto t3 = std::chrono::steady_clock::now();
             if (handed)
                 buffer.StoreSSE(picture);
-            auto t3 = std::chrono::steady_clock::now();
-            render += Ms(t1 - t0);
-            readBack += Ms(t2 - t1) - Ms(t1 - t0);
-            accumulate += Ms(t3 - t2);
+            auto t4 = std::chrono::steady_clock::now();
+            recording += Ms(t3 - t2);
+            accumulate += Ms(t4 - t3);
         }
-        auto t4 = std::chrono::steady_clock::now();
         // The frame's last sub-frame, still in its pixel buffer.
-        if (renderer.TakeQueuedFrame(picture))
+        auto t5 = std::chrono::steady_clock::now();
+        const bool last = renderer.TakeQueuedFrame(picture);
+        auto t6 = std::chrono::steady_clock::now();
+        recording += Ms(t6 - t5);
+        if (last)
             buffer.StoreSSE(picture);
         buffer.ReadSSE(picture, Samples);
-        accumulate += Ms(std::chrono::steady_clock::now() - t4);
+        accumulate += Ms(std::chrono::steady_clock::now() - t6);
         benchmark::DoNotOptimize(picture.PixelBuffer.Offset);
         ++frame;
     }
@@ -121,9 +121,14 @@ void RecordMotionBlurredFrames(benchmark::State& State, TReadBack ReadBack)
     // textures does.
     FreeLoadedResources();
     const double n = double(State.iterations()) * Samples;
+    // Within the noise of a loaded machine the difference may come out
+    // below zero: it is shown as it came.
+    const double readBack = recording - render;
     State.counters["render_ms"] = render / n;
+    State.counters["recording_ms"] = recording / n;
     State.counters["readback_ms"] = readBack / n;
     State.counters["accumulate_ms"] = accumulate / n;
+    State.counters["readback_per_render"] = readBack / render;
     State.counters["overhead_per_render"] = (readBack + accumulate) / render;
 }
 // 50 frames; VIALTRO_BENCH_FRAMES asks for another number (a count of

@@ -28,6 +28,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/resources/common_resources.h"
 #include "view3d/scene/grx3d.h"
+#include "bare_triangles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -195,21 +196,11 @@ void OpenGLFrame(benchmark::State& State)
     for (const TTerrainTriangle& tri : t.TriangleList)
         for (int32_t k : tri.Points)
             indices.push_back(uint32_t(k));
-    GLuint buffers[2] = {0, 0};
-    vcGL.glGenBuffers(2, buffers);
-    vcGL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    vcGL.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * 4), positions.data(), GL_STATIC_DRAW);
-    vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    vcGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-    vcGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    auto bare = std::make_unique<bench::TBareTriangles>(positions, indices);
     double viewMs = 0, peerMs = 0;
     int64_t rounds = 0;
     for (auto _ : State) {
-        const auto t0 = std::chrono::steady_clock::now();
-        view.Changed = true;
-        view.Draw();
-        vcGL.glFinish();
+        viewMs += bench::FinishedFrameMs(view);
         const auto t1 = std::chrono::steady_clock::now();
         vcGL.glViewport(4, 4, 1912, 1072);
         vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -224,23 +215,15 @@ void OpenGLFrame(benchmark::State& State)
         vcPushMatrix3(1);
         vcTranslate3(0, view.ElevationSum(), 0);
         vcGL.glColor4d(0.6, 0.6, 0.6, 1);
-        vcGL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        vcGL.glEnableClientState(GL_VERTEX_ARRAY);
-        vcGL.glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        vcGL.glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
-        vcGL.glDisableClientState(GL_VERTEX_ARRAY);
-        vcGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-        vcGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        bare->Draw();
         vcGL.glFrontFace(GL_CCW);
         vcPopMatrix3(1);
         vcGL.glFinish();
         const auto t2 = std::chrono::steady_clock::now();
-        viewMs += Milliseconds(t1 - t0);
         peerMs += Milliseconds(t2 - t1);
         ++rounds;
     }
-    vcGL.glDeleteBuffers(2, buffers);
+    bare.reset();
     // The rendering resources go before the engine does.
     FreeLoadedResources();
     if (rounds > 0) {

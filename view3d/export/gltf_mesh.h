@@ -59,13 +59,33 @@ public:
                                  const polyra::vcTVector4& W, float TexIdx);
 
 private:
+    uint32_t AddVertex(const polyra::vcTVector3& P, const polyra::vcTVector3& N, const polyra::vcTVector2& T,
+                       const polyra::vcTVector3& C, const polyra::vcTVector4& W);
     uint32_t FindOrAddVertex(const polyra::vcTVector3& P, const polyra::vcTVector3& N, const polyra::vcTVector2& T,
                              const polyra::vcTVector3& C, const polyra::vcTVector4& W, float TexIdx);
 
     TFloatArray FPositions, FNormals, FTexCoords, FColors, FTexWeights;
     std::array<TUInt32Array, SlotCount> FIndices;
-    // Looked up by the key's bytes on the stack; a key is stored only for a
-    // new vertex.
+    // The merge key as integers: each value's text read as a whole number
+    // of millionths (the texture index as a whole number), "-0.000000" a
+    // value of its own. Two corners have equal texts exactly when their
+    // integers agree. A corner with a value whose text is no such integer
+    // (not finite, or beyond 9e12) is merged by its text instead.
+    struct TQuantizedKey {
+        int64_t Values[16];
+        bool operator==(const TQuantizedKey&) const = default;
+    };
+    static bool Quantize(const polyra::vcTVector3& P, const polyra::vcTVector3& N, const polyra::vcTVector2& T,
+                         const polyra::vcTVector3& C, const polyra::vcTVector4& W, float TexIdx, TQuantizedKey& Key);
+    static uint64_t HashOf(const TQuantizedKey& Key);
+    // Open addressing over FKeys: each slot the key's index + 1 (0 empty).
+    std::vector<TQuantizedKey> FKeys;
+    std::vector<uint64_t> FKeyHashes;
+    std::vector<uint32_t> FKeyVertices;
+    std::vector<uint32_t> FSlots;
+    // Size a power of two.
+    void GrowSlots(size_t Size);
+    // The corners merged by their text.
     struct TKeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view K) const { return std::hash<std::string_view>{}(K); }

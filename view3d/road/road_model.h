@@ -675,11 +675,6 @@ private:
     mutable TCSectionAsphaltIndex AsphaltIndex;
     mutable TCSectionSurfaceTree SurfaceTree;
     void BuildSurfaceTree() const;
-    // The directed edges made so far, alive only while LinkTriangles runs.
-    std::unique_ptr<TPairHashTable<int32_t>> HashTable;
-    // The edge (V2, V1) of a neighbour gets T as its second triangle;
-    // otherwise a new edge (V1, V2) of T.
-    TCSectionEdge* LinkEdge(TCSectionTriangle* T, int32_t V1, int32_t V2);
     void RegisterT3dTasks();
     void GetSidePoints(const TCSection& CS1, const TCSection& CS2);
     void AddRowVertex(int32_t Row, int32_t Index) { VertexRows[Row].Append(Index); }

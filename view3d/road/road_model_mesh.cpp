@@ -3,7 +3,7 @@
 // render sets and the texture coordinates.
 #include "view3d/road/road_model.h"
 
-#include "core/hash_table.h"
+#include "engine/mesh_scratch.h"
 #include "engine/vectors.h"
 
 #include <algorithm>
@@ -17,28 +17,49 @@ using namespace polyra;
 void TCSectionList::LinkTriangles()
 {
     CSectionEdges.clear();
-    HashTable = std::make_unique<TPairHashTable<int32_t>>(int64_t(12) *
-                                                          int64_t(std::max<size_t>(CSectionTriangles.size(), 1)));
-    HashTable->OrderSensitive = true;
-    for (TCSectionTriangle& t : CSectionTriangles) {
-        t.Edges[0] = LinkEdge(&t, t.V[0], t.V[1]);
-        t.Edges[1] = LinkEdge(&t, t.V[1], t.V[2]);
-        t.Edges[2] = LinkEdge(&t, t.V[2], t.V[0]);
-    }
-    HashTable.reset();
-}
-
-TCSectionEdge* TCSectionList::LinkEdge(TCSectionTriangle* T, int32_t V1, int32_t V2)
-{
-    int32_t index;
-    if (HashTable->QueryItem(V2, V1, index)) {
-        TCSectionEdge& e = CSectionEdges[size_t(index)];
-        e.Triangles[1] = T;
-        return &e;
-    }
-    TCSectionEdge* e = NewEdge(V1, V2, T, nullptr);
-    HashTable->InsertItem(V1, V2, e->Index);
-    return e;
+    const size_t vertices = CSectionVertices.size();
+    // The directed edges made so far, by their first vertex: each vertex's
+    // far ends and edges, in room for every triangle side leaving it, Used
+    // of them taken. A pair made again names the later edge. (The
+    // triangles lie apart in memory: each is read once before the linking.)
+    const vcTScratchArray<int32_t> start(vertices + 1, 0);
+    for (const TCSectionTriangle& t : CSectionTriangles)
+        for (const int32_t v : t.V) {
+            if (v < 0 || size_t(v) >= vertices)
+                throw EVialtroError("Error in road structure");
+            ++start[size_t(v) + 1];
+        }
+    for (size_t v = 0; v < vertices; ++v)
+        start[v + 1] += start[v];
+    const vcTScratchArray<int32_t> used(vertices, 0);
+    const vcTScratchArray<int32_t> far{size_t(start[vertices])};
+    const vcTScratchArray<TCSectionEdge*> edge{size_t(start[vertices])};
+    const auto find = [&](int32_t From, int32_t To) {
+        const int32_t first = start[size_t(From)];
+        for (int32_t k = first, last = first + used[size_t(From)]; k < last; ++k)
+            if (far[size_t(k)] == To)
+                return k;
+        return -1;
+    };
+    for (TCSectionTriangle& t : CSectionTriangles)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = t.V[k], b = t.V[(k + 1) % 3];
+            // A neighbour's edge that runs the other way is shared.
+            if (const int32_t twin = find(b, a); twin >= 0) {
+                TCSectionEdge* e = edge[size_t(twin)];
+                e->Triangles[1] = &t;
+                t.Edges[k] = e;
+                continue;
+            }
+            TCSectionEdge* e = NewEdge(a, b, &t, nullptr);
+            t.Edges[k] = e;
+            int32_t slot = find(a, b);
+            if (slot < 0) {
+                slot = start[size_t(a)] + used[size_t(a)]++;
+                far[size_t(slot)] = b;
+            }
+            edge[size_t(slot)] = e;
+        }
 }
 
 void TCSectionList::LinkPointsToTriangles()

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -117,6 +119,71 @@ TEST(GltfMesh, BoundsFollowThePositionsAndRestartAfterClear)
     EXPECT_EQ(M.MinPos().X, 100);
     EXPECT_EQ(M.MaxPos().Z, 300);
     EXPECT_EQ(M.GetIndices(5), (TUInt32Array{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// Corners merge exactly when their keys' texts agree, whichever way the
+// merge reckons: values at and beside the halves of a millionth (where a
+// rounded product and the printed text part), negative values shown as
+// zero, values past the integers of a double, huge and not-finite ones,
+// and texture indices at halves.
+TEST(GltfMesh, CornersMergeExactlyWhenTheirTextsAgree)
+{
+    std::vector<double> values = {0.0, -0.0, 4e-7, -4e-7, 5e-7, -5e-7, 0.0078125, -0.0078125, 1.0000005,
+                                  2.5e-6, 9e12, -9e12, 8.999999999999e12, 9.2e12, 1e13, 1e15 + 0.5, 4503599627.3705,
+                                  1e308, -1e308, INFINITY, -INFINITY, std::nan("")};
+    // Near halves of a millionth, a few units in the last place apart.
+    for (double base : {0.0000005, 0.0078125, 0.1234565, 1024.0000005, 123456.7890125, 8999999.9999995}) {
+        double up = base, down = base;
+        for (int k = 0; k < 4; ++k) {
+            values.push_back(up);
+            values.push_back(-down);
+            up = std::nextafter(up, INFINITY);
+            down = std::nextafter(down, 0.0);
+        }
+    }
+    // Ordinary coordinates and sixth decimals, some a step apart.
+    uint64_t s = 12345;
+    for (int k = 0; k < 400; ++k) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const double v = double(int64_t(s >> 20) % 200000000) / 1e6 - 100;
+        values.push_back(v);
+        values.push_back(std::nextafter(v, INFINITY));
+        values.push_back(v + 1e-7);
+    }
+    const vcTVector3 N = V3(0, 1, 0), C = V3(1, 1, 1);
+    const vcTVector2 T{{{0.5, 0.25}}};
+    const vcTVector4 W{{{1, 0, 0, 0}}};
+    for (int axis = 0; axis < 3; ++axis) {
+        TMeshData m;
+        std::vector<std::string> texts;
+        std::vector<uint32_t> want;
+        const auto corner = [&](double v, float idx) {
+            vcTVector3 p = V3(1, 2, 3);
+            p.Coords[axis] = v;
+            m.AddTriangle(0, p, p, p, N, N, N, T, T, T, C, C, C, W, W, W, idx);
+            const std::string key = TMeshData::VertexKey(p, N, T, C, W, idx);
+            const auto it = std::find(texts.begin(), texts.end(), key);
+            want.push_back(uint32_t(it - texts.begin()));
+            if (it == texts.end())
+                texts.push_back(key);
+        };
+        for (double v : values)
+            corner(v, 0);
+        for (float idx : {0.5f, 1.5f, 2.5f, -0.25f, 1e20f})
+            corner(1, idx);
+        for (double v : values)
+            corner(v, 0);
+        ASSERT_EQ(m.VertexCount(), int32_t(texts.size())) << "axis " << axis;
+        const TUInt32Array& got = m.GetIndices(0);
+        for (size_t k = 0; k < want.size(); ++k)
+            ASSERT_EQ(got[3 * k], want[k]) << "corner " << k << " axis " << axis;
+    }
 }
 
 }  // namespace

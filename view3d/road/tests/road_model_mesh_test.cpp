@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <numbers>
+#include <vector>
 
 using namespace vialtro;
 using namespace vialtro::testing_road;
@@ -184,4 +186,111 @@ TEST(RoadModelMesh, BuiltRoadHasEveryTriangleLinkedAndAVertexTriangle)
     for (const TCSectionTriangle& t : L.CSectionTriangles)
         if (t.TaskIndex != 0) {
             EXPECT_GT(t.NormalE.Z, 0.5); }  // every surface triangle faces up in plan space
+}
+
+namespace {
+
+// The linking rule written out plainly: a side (a, b) whose reverse (b, a)
+// an earlier triangle made into an edge shares that edge (the latest made
+// of that direction) as its second triangle; any other side is a new edge
+// (a, b), the latest of its direction.
+struct TLinkReference {
+    std::vector<std::array<int32_t, 4>> Edges;  // V[0], V[1], first, second triangle (-1 none)
+    std::vector<std::array<int32_t, 3>> TriangleEdges;
+};
+
+TLinkReference ReferenceLinks(const std::vector<std::array<int32_t, 3>>& Triangles)
+{
+    TLinkReference r;
+    std::map<std::pair<int32_t, int32_t>, int32_t> made;
+    for (int32_t i = 0; i < int32_t(Triangles.size()); ++i) {
+        std::array<int32_t, 3>& edges = r.TriangleEdges.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = Triangles[size_t(i)][size_t(k)], b = Triangles[size_t(i)][size_t((k + 1) % 3)];
+            if (const auto it = made.find({b, a}); it != made.end()) {
+                r.Edges[size_t(it->second)][3] = i;
+                edges[size_t(k)] = it->second;
+                continue;
+            }
+            made[{a, b}] = int32_t(r.Edges.size());
+            edges[size_t(k)] = int32_t(r.Edges.size());
+            r.Edges.push_back({a, b, i, -1});
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// Shared sides found from the wrong side, a third triangle on a side, a
+// repeated triangle or a side made twice the same way would link the
+// smoothing, the flips and the outlines to the wrong neighbours.
+TEST(RoadModelMesh, LinkingFindsTheNeighboursOfEveryKindOfMesh)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Vertices;
+        std::vector<std::array<int32_t, 3>> Triangles;
+    };
+    std::vector<TCase> cases = {
+        {"a shared diagonal", 4, {{0, 1, 2}, {2, 1, 3}}},
+        {"a side run the same way twice", 4, {{0, 1, 2}, {1, 2, 3}}},
+        {"a fan of three on one side", 5, {{0, 1, 2}, {1, 0, 3}, {1, 0, 4}}},
+        {"the same side made again after its twin", 5, {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}}},
+        {"a repeated triangle", 3, {{0, 2, 1}, {0, 2, 1}, {1, 2, 0}}},
+        {"a triangle with a repeated corner", 3, {{0, 0, 1}, {1, 0, 2}, {0, 1, 0}}},
+        {"a vertex used by no triangle", 6, {{5, 1, 2}, {2, 1, 4}}},
+        {"no triangles", 2, {}},
+    };
+    // A strip of quads, two triangles each, as the road's rows are made.
+    TCase strip{"a strip of 200 quads", 402, {}};
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t a = 2 * i;
+        strip.Triangles.push_back({a, a + 1, a + 3});
+        strip.Triangles.push_back({a, a + 3, a + 2});
+    }
+    cases.push_back(strip);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMesh m;
+        for (int32_t v = 0; v < c.Vertices; ++v)
+            m.Add(v, 0, v % 3);
+        for (const auto& t : c.Triangles)
+            m.L.NewTriangle(1, 1, t[0], t[1], t[2]);
+        // A second linking starts afresh.
+        m.L.LinkTriangles();
+        m.L.LinkTriangles();
+        const TLinkReference want = ReferenceLinks(c.Triangles);
+        ASSERT_EQ(m.L.CSectionEdges.size(), want.Edges.size());
+        const auto triangleIndex = [&](const TCSectionTriangle* T) {
+            for (size_t i = 0; i < m.L.CSectionTriangles.size(); ++i)
+                if (&m.L.CSectionTriangles[i] == T)
+                    return int32_t(i);
+            return -1;
+        };
+        for (size_t e = 0; e < want.Edges.size(); ++e) {
+            const TCSectionEdge& got = m.L.CSectionEdges[e];
+            EXPECT_EQ(got.Index, int32_t(e));
+            EXPECT_EQ((std::array<int32_t, 4>{got.V[0], got.V[1], triangleIndex(got.Triangles[0]),
+                                              triangleIndex(got.Triangles[1])}),
+                      want.Edges[e])
+                << "edge " << e;
+        }
+        for (size_t i = 0; i < want.TriangleEdges.size(); ++i)
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(m.L.CSectionTriangles[i].Edges[k], &m.L.CSectionEdges[size_t(want.TriangleEdges[i][k])])
+                    << "triangle " << i << " side " << k;
+    }
+}
+
+TEST(RoadModelMesh, TriangleNamingAMissingVertexIsAStructureError)
+{
+    for (const std::array<int32_t, 3> bad : {std::array<int32_t, 3>{0, 1, 3}, std::array<int32_t, 3>{-1, 1, 2}}) {
+        TMesh m;
+        for (int32_t v = 0; v < 3; ++v)
+            m.Add(v, 0, v);
+        m.L.NewTriangle(1, 1, 0, 1, 2);
+        m.L.NewTriangle(1, 1, bad[0], bad[1], bad[2]);
+        EXPECT_EQ(ThrownText([&] { m.L.LinkTriangles(); }), "Error in road structure");
+    }
 }
