@@ -444,6 +444,28 @@ void TGrxOriz::ZoomExtents()
         SetExtents(minX, maxX, minY, maxY);
 }
 
+void TGrxOriz::ComputeExtents(double Left, double Right, double Bottom, double Top, int32_t w, int32_t h,
+                              double& vX, double& vY, double& sX, double& sY)
+{
+    int32_t ruler = 0;
+    if (ViewVars.RulersVisible) {
+        TWorldOverlay2dOptionsRulers rulers;
+        rulers.SetPreset(std::clamp(RulersIndex, 0, 4), DPIScale);
+        ruler = rulers.Size;
+    }
+    // A window too small for the rulers fits the whole window.
+    if (ruler <= 0 || w <= 2 * ruler || h <= 2 * ruler) {
+        TGrx2d::ComputeExtents(Left, Right, Bottom, Top, w, h, vX, vY, sX, sY);
+        return;
+    }
+    TGrx2d::ComputeExtents(Left, Right, Bottom, Top, w - ruler, h - ruler, vX, vY, sX, sY);
+    // The box's centre half a ruler right of and below the window's.
+    if (std::isfinite(sX) && sX > 0 && std::isfinite(sY) && sY > 0) {
+        vX -= 0.5 * ruler / sX;
+        vY += 0.5 * ruler / sY;
+    }
+}
+
 void TGrxOriz::ReCalcLimits()
 {
     FillGrxList(optAll | optNoTriangleFaces);
