@@ -246,6 +246,9 @@ public:
     void Draw() override;
     void DrawDemonstration() override;
     void DrawZIndexedItems();
+    // The lines beside the listed roads that have no draw points yet get
+    // them, one road on each work thread: the first frame's longest part.
+    void PrefillRoadLines();
     // The number of times the whole world was drawn.
     int64_t WorldDrawCount = 0;
     void DrawOverlay() override;

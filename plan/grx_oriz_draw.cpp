@@ -35,6 +35,7 @@
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pinakaki.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
@@ -193,6 +194,7 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
         list.push_back({{}, nullptr, TPlanItemKind::Volume});
     }
     FillGrxList(optDraw | optHolders);
+    PrefillRoadLines();
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {
         TGrxItem* item = GrxList[i];
@@ -442,6 +444,33 @@ void TGrxOriz::ZoomExtents()
             }
     if (maxX > minX && maxY > minY)
         SetExtents(minX, maxX, minY, maxY);
+}
+
+void TGrxOriz::PrefillRoadLines()
+{
+    // A line reads its road's and its parent line's search hints as it
+    // fills: the lines of one road stay on one thread, in their order.
+    std::vector<TRoad*> roads;
+    for (size_t i = 0; i < GrxList.size(); ++i) {
+        TRoad* road = nullptr;
+        if (auto* line = dynamic_cast<TParLine*>(GrxList[i]))
+            road = line->Road();
+        else
+            road = dynamic_cast<TRoad*>(GrxList[i]);
+        if (!road || std::find(roads.begin(), roads.end(), road) != roads.end())
+            continue;
+        for (const auto& line : road->ParLinesList)
+            if (!line->DrawDone && std::abs(line->ID) != 200) {
+                roads.push_back(road);
+                break;
+            }
+    }
+    if (roads.size() < 2)
+        return;
+    platform::RunPieces(roads.size(), [&roads](size_t i) {
+        for (const auto& line : roads[i]->ParLinesList)
+            line->FillForDraw();
+    });
 }
 
 void TGrxOriz::ComputeExtents(double Left, double Right, double Bottom, double Top, int32_t w, int32_t h,

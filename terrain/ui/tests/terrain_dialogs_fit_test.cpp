@@ -1,7 +1,8 @@
 // The terrain options dialog and the colour and numerical scale dialogs at
 // their own size on a 1366 by 768 screen, in Greek and in English: on every
 // page and tab each control shown lies inside its parent and the dialog,
-// and no label, check box, button or group title is narrower than its text.
+// no label, check box, button or group title is narrower than its text, and
+// no table that cannot scroll sideways hides part of its columns.
 #include "terrain/ui/terrain_options_form.h"
 
 #include "core/language.h"
@@ -14,6 +15,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/color_scale_definition_frame.h"
 #include "terrain/ui/color_scale_form.h"
 #include "terrain/ui/color_scale_library_form.h"
 #include "terrain/ui/numerical_scale_creation_form.h"
@@ -30,10 +32,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +64,13 @@ std::vector<std::string> CutControls(const QWidget& Top, const std::string& Wher
     for (const QWidget* w : Top.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&Top) || w->isWindow())
             continue;
+        // A table that scrolls no columns into sight shows them all.
+        if (auto* table = qobject_cast<const QTableView*>(w);
+            table && table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            table->horizontalHeader()->length() > table->viewport()->width())
+            cut.push_back(Where + ": table " + table->objectName().toStdString() + " shows " +
+                          std::to_string(table->viewport()->width()) + " of its " +
+                          std::to_string(table->horizontalHeader()->length()) + " pixels of columns");
         const bool control = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
                              qobject_cast<const QGroupBox*>(w) || w->inherits("QLineEdit") ||
                              w->inherits("QComboBox") || w->inherits("QAbstractSpinBox");
@@ -185,6 +199,25 @@ TEST(TerrainDialogsFitLook, ANarrowLabelAndAControlPastItsParentAreFound)
     ASSERT_EQ(cut.size(), 2u) << ::testing::PrintToString(cut);
     EXPECT_NE(cut[0].find("wide for a text"), std::string::npos) << cut[0];
     EXPECT_NE(cut[1].find("passes its parent's edge"), std::string::npos) << cut[1];
+}
+
+// A scale of more limits than its lists hold: the lists scroll, and their
+// columns stay whole beside the scroll bar.
+TEST_P(TerrainDialogsFit, ALongScaleShowsItsLimitsWhole)
+{
+    TColorScaleDefinitionFrame frame;
+    frame.ListOfReals.Append(-std::numeric_limits<double>::infinity());
+    for (int k = 0; k < 24; ++k)
+        frame.ListOfReals.Append(100 + 25 * k);
+    frame.ListOfReals.Append(std::numeric_limits<double>::infinity());
+    frame.ListOfColors.Append({0.5, 0.3, 0.1});
+    frame.ListOfColors.Append({1, 0.6, 0.2});
+    frame.UpdateControls();
+    frame.resize(frame.sizeHint());
+    Show(frame);
+    EXPECT_TRUE(frame.sgListOfReals->verticalScrollBar()->isVisible());
+    for (const std::string& c : CutControls(frame, "long scale"))
+        ADD_FAILURE() << c;
 }
 
 TEST_P(TerrainDialogsFit, TheScaleDialogsShowEachControlWhole)
