@@ -90,6 +90,23 @@ protected:
         fs::remove_all(Dir);
     }
     TPrinting& Printing() { return *ProjectPrinting(*Project); }
+    // The sample terrain's cut and fill against the level plane halfway
+    // between its lowest and highest points (given back); nothing when the
+    // calculation fails.
+    TTerrainVolume* CutAndFillAgainstTheMiddlePlane(double& Lo, double& Hi)
+    {
+        auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+        if (!set || set->Count() == 0)
+            return nullptr;
+        Lo = 1e300, Hi = -1e300;
+        for (const TTerrainPoint& p : set->GetTerrain(0)->PointList)
+            Lo = std::min(Lo, p.Z()), Hi = std::max(Hi, p.Z());
+        TTerrainVolume& v = *set->Volume;
+        v.GroundIndex1 = 0;
+        v.Plane.Mode = 2;
+        v.Plane.Z = (Lo + Hi) / 2;
+        return v.Calculate(*set) ? &v : nullptr;
+    }
     QAction* Action(const char* name) { return Form->OrizMenu->findChild<QAction*>(name); }
     QPoint Pixel(double x, double y)
     {
@@ -188,16 +205,10 @@ TEST_F(OrizPrintPages, ThePreviewShowsThePageAndClosesByItsButton)
 TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
 {
     auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
-    ASSERT_TRUE(set && set->Count() > 0);
-    const TTerrain& t = *set->GetTerrain(0);
-    double lo = 1e300, hi = -1e300;
-    for (const TTerrainPoint& p : t.PointList)
-        lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
-    TTerrainVolume& v = *set->Volume;
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = (lo + hi) / 2;
-    ASSERT_TRUE(v.Calculate(*set));
+    double lo = 0, hi = 0;
+    TTerrainVolume* calculated = CutAndFillAgainstTheMiddlePlane(lo, hi);
+    ASSERT_NE(calculated, nullptr);
+    TTerrainVolume& v = *calculated;
     ASSERT_TRUE(v.Signature.Valid);
     auto scale = std::make_shared<TColorScale2>();
     TListOfReals limits;
@@ -291,17 +302,10 @@ std::vector<TPdfWord> PdfWords(const fs::path& Pdf, const fs::path& Html)
 // legend's frame (the engine's few-pixel glyphs measured them short).
 TEST_F(OrizPrintPages, TheVolumeLegendOnAPdfPageHoldsItsTextsApart)
 {
-    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
-    ASSERT_TRUE(set && set->Count() > 0);
-    const TTerrain& t = *set->GetTerrain(0);
-    double lo = 1e300, hi = -1e300;
-    for (const TTerrainPoint& p : t.PointList)
-        lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
-    TTerrainVolume& v = *set->Volume;
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = (lo + hi) / 2;
-    ASSERT_TRUE(v.Calculate(*set));
+    double lo = 0, hi = 0;
+    TTerrainVolume* calculated = CutAndFillAgainstTheMiddlePlane(lo, hi);
+    ASSERT_NE(calculated, nullptr);
+    TTerrainVolume& v = *calculated;
     TTerrainSetViewSettings& ps = *Printing().TerrainSetPrintSettings;
     ps.Volume.Verbose = true;
     ASSERT_TRUE(HaruLoadLibrary());
