@@ -75,14 +75,41 @@ void TDrawablePanel::SetDefaults()
 
 double TDrawablePanel::RoundIfDev(double X) const { return OnView() ? std::nearbyint(X) : X; }
 
+double TDrawablePanel::TextWidth(double Height, const std::string& Text) const
+{
+    if (Text.empty() || !(DevScale > 0))
+        return 0;
+    if (OnView()) {
+        vcPushState(vcsmText);
+        const double h = std::nearbyint(DevScale * Height);
+        vcSetTextHeight(h);
+        vcSetTextFontSize(static_cast<int32_t>(h));
+        const double w = vcTextExtent(Text).X;
+        vcPopState();
+        return RoundIfDev(std::ceil(w) / DevScale);
+    }
+    TGenericOutput& out = PrintJob->Output();
+    // DrawParts draws in page space: measured there, the print space as it was after.
+    const TPrintSpace space = out.PrintSpace;
+    out.SetPrintSpace(psPage);
+    double w = 0;
+    try {
+        w = out.PrnStringSize(Text, out.curTextFont, out.curTextFontStyle, DevScale * Height, 0).X / DevScale;
+    } catch (const EAbstractCall&) {
+        // An output that measures no text: the engine's measure.
+        vcPushState(vcsmText);
+        vcSetTextHeight(DevScale * Height);
+        w = vcTextExtent(Text).X / DevScale;
+        vcPopState();
+    }
+    out.SetPrintSpace(space);
+    return std::isfinite(w) ? w : 0;
+}
+
 void TDrawablePanel::GetSize()
 {
-    vcPushState(vcsmText);
-    vcSetTextHeight(DevScale * TitleSize);
-    TitleWidth = RoundIfDev(vcTextExtent(TitleText).X / DevScale);
-    vcSetTextHeight(DevScale * SubtitleSize);
-    SubtitleWidth = RoundIfDev(vcTextExtent(SubtitleText).X / DevScale);
-    vcPopState();
+    TitleWidth = TextWidth(TitleSize, TitleText);
+    SubtitleWidth = TextWidth(SubtitleSize, SubtitleText);
     CaptionWidth = RoundIfDev(WidthBorder + TitleWidth + TextHorSpacing + SubtitleWidth + WidthBorder);
     CaptionHeight = RoundIfDev(CaptionBarHeight());
 }

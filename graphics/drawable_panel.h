@@ -119,6 +119,10 @@ public:
     void SetTextFontStyle(polyra::vcTFontStyles Style);
     void SetTextHeight(double H);
     void SetTextOrientation(double Degrees);
+    // The width in panel units of a text that DrawText draws at Height:
+    // measured by the engine as the view draws it (the rounded height and
+    // font size), on paper by the output's own font in page space.
+    double TextWidth(double Height, const std::string& Text) const;
     // Primitives in panel units.
     void DrawText(double X, double Y, double Height, const std::string& Text);
     void DrawLine(double X1, double Y1, double X2, double Y2);

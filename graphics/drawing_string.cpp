@@ -253,16 +253,25 @@ void TDrawingString::ReCalcLimits()
     polyra::vcTQuad q{};
     if (UsableScales(sx, sy)) {
         const std::vector<std::string> lines = SplitTextLines(Text);
-        polyra::vcPushState(polyra::vcsmText);
+        polyra::vcPushState(polyra::vcsmText | polyra::vcsmMatrix);
         // Bold and italic do not widen the limits.
         SetBlockState(*this, polyra::vcTFontStyles{}, Size / 100 / dpi);
+        // The level block in paper units, whatever the current viewport's
+        // mapping (a view's turns the box over for its downward rows),
+        // turned here as the drawing turns the glyphs: by Angle
+        // counter-clockwise in paper space, about the anchor.
+        polyra::vcSetTransformation(false);
+        polyra::vcSetTextAdjustment(false);
+        polyra::vcSetTextOrientation(0);
         q = polyra::vcTextLinesQuad(0, 0, Size / 100 / dpi, lines);
         polyra::vcPopState();
     }
+    const double a = std::isfinite(Angle) ? Angle * M_PI / 180 : 0, c = std::cos(a), s = std::sin(a);
     double x0 = 1e100, y0 = 1e100, x1 = -1e100, y1 = -1e100;
     for (polyra::vcTVector2& p : q.P) {
-        p.X = X + sx * p.X;
-        p.Y = Y + sy * dpi * p.Y;
+        const double u = c * p.X - s * p.Y, v = s * p.X + c * p.Y;
+        p.X = X + sx * u;
+        p.Y = Y + sy * dpi * v;
         x0 = std::min(x0, p.X);
         y0 = std::min(y0, p.Y);
         x1 = std::max(x1, p.X);

@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "document/prefs.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
@@ -222,6 +223,20 @@ void TGrxOriz::UnregisterDrawingLayer(TDrawingLayer& Layer)
 TLayerViewVars* TGrxOriz::LayerViewVars(const TDrawingLayer& Layer) const
 {
     return GetDrawingViewVarsByLayer(&Layer);
+}
+
+void TGrxOriz::GetPrintScales(double& PrintScaleX, double& PrintScaleY) const
+{
+    PrintScaleX = PrintScaleY = 1;
+    const TProject* project = Project();
+    if (!project || !project->Prefs)
+        return;
+    // A scale that is no positive number leaves the item at its paper size.
+    const double x = project->Prefs->PrintScaleX(), y = project->Prefs->PrintScaleY();
+    if (std::isfinite(x) && x > 0)
+        PrintScaleX = x;
+    if (std::isfinite(y) && y > 0)
+        PrintScaleY = y;
 }
 
 TTerrainViewSettings& TGrxOriz::TerrainViewSettings(const TTerrain* Terrain)

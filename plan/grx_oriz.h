@@ -246,6 +246,9 @@ public:
     void Draw() override;
     void DrawDemonstration() override;
     void DrawZIndexedItems();
+    // The lines beside the listed roads that have no draw points yet get
+    // them, one road on each work thread: the first frame's longest part.
+    void PrefillRoadLines();
     // The number of times the whole world was drawn.
     int64_t WorldDrawCount = 0;
     void DrawOverlay() override;
@@ -277,6 +280,10 @@ public:
     double SnapOnItem(double xi, double yi, double& sX, double& sY) override;
     void SelectItemsInBox(double aX1, double aY1, double aX2, double aY2) override;
     void ZoomExtents() override;
+    // The fit into the part of the window the rulers leave (they lie over
+    // the scene along the left and the top), centred there.
+    void ComputeExtents(double Left, double Right, double Bottom, double Top, int32_t w, int32_t h, double& vX,
+                        double& vY, double& sX, double& sY) override;
     void ReCalcLimits() override;
 
     // ---- terrain queries of the status bar ----
@@ -296,6 +303,9 @@ public:
     void RegisterDrawingLayer(TDrawingLayer& Layer) override;
     void UnregisterDrawingLayer(TDrawingLayer& Layer) override;
     TLayerViewVars* LayerViewVars(const TDrawingLayer& Layer) const override;
+    // The project's plan print scales (1000 for 1:1000): texts and images
+    // sized on paper, and line types, take their size in the plan from them.
+    void GetPrintScales(double& PrintScaleX, double& PrintScaleY) const override;
     void WidenLimits(double x0, double y0, double x1, double y1) override
     {
         TGrxDrawingView::WidenLimits(x0, y0, x1, y1);

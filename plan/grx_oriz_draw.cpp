@@ -35,6 +35,7 @@
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pinakaki.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
@@ -193,6 +194,7 @@ void TGrxOriz::DrawZIndexedItems(TDragPart Part)
         list.push_back({{}, nullptr, TPlanItemKind::Volume});
     }
     FillGrxList(optDraw | optHolders);
+    PrefillRoadLines();
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {
         TGrxItem* item = GrxList[i];
@@ -442,6 +444,55 @@ void TGrxOriz::ZoomExtents()
             }
     if (maxX > minX && maxY > minY)
         SetExtents(minX, maxX, minY, maxY);
+}
+
+void TGrxOriz::PrefillRoadLines()
+{
+    // A line reads its road's and its parent line's search hints as it
+    // fills: the lines of one road stay on one thread, in their order.
+    std::vector<TRoad*> roads;
+    for (size_t i = 0; i < GrxList.size(); ++i) {
+        TRoad* road = nullptr;
+        if (auto* line = dynamic_cast<TParLine*>(GrxList[i]))
+            road = line->Road();
+        else
+            road = dynamic_cast<TRoad*>(GrxList[i]);
+        if (!road || std::find(roads.begin(), roads.end(), road) != roads.end())
+            continue;
+        for (const auto& line : road->ParLinesList)
+            if (!line->DrawDone && std::abs(line->ID) != 200) {
+                roads.push_back(road);
+                break;
+            }
+    }
+    if (roads.size() < 2)
+        return;
+    platform::RunPieces(roads.size(), [&roads](size_t i) {
+        for (const auto& line : roads[i]->ParLinesList)
+            line->FillForDraw();
+    });
+}
+
+void TGrxOriz::ComputeExtents(double Left, double Right, double Bottom, double Top, int32_t w, int32_t h,
+                              double& vX, double& vY, double& sX, double& sY)
+{
+    int32_t ruler = 0;
+    if (ViewVars.RulersVisible) {
+        TWorldOverlay2dOptionsRulers rulers;
+        rulers.SetPreset(std::clamp(RulersIndex, 0, 4), DPIScale);
+        ruler = rulers.Size;
+    }
+    // A window too small for the rulers fits the whole window.
+    if (ruler <= 0 || w <= 2 * ruler || h <= 2 * ruler) {
+        TGrx2d::ComputeExtents(Left, Right, Bottom, Top, w, h, vX, vY, sX, sY);
+        return;
+    }
+    TGrx2d::ComputeExtents(Left, Right, Bottom, Top, w - ruler, h - ruler, vX, vY, sX, sY);
+    // The box's centre half a ruler right of and below the window's.
+    if (std::isfinite(sX) && sX > 0 && std::isfinite(sY) && sY > 0) {
+        vX -= 0.5 * ruler / sX;
+        vY += 0.5 * ruler / sY;
+    }
 }
 
 void TGrxOriz::ReCalcLimits()

@@ -84,18 +84,12 @@ void TTerrainVolumeLegend::GetSize()
     ColNameWidth = ColVolumeWidth = ColVerboseWidth = 0;
     int32_t rows = 0;
     if (Volume) {
-        vcPushState(vcsmText);
-        auto measure = [this](const std::string& text, double height) {
-            vcSetTextHeight(DevScale * height);
-            return RoundIfDev(vcTextExtent(text).X / DevScale);
-        };
         for (const TTerrainVolumeClass* c : {&Volume->Cuttings, &Volume->Fillings}) {
-            ColNameWidth = std::max(ColNameWidth, measure(GetNameText(*c), RowNameSize));
-            ColVolumeWidth = std::max(ColVolumeWidth, measure(GetVolumeText(*c), RowVolumeSize));
-            ColVerboseWidth = std::max(ColVerboseWidth, measure(GetVerboseText(*c), RowVerboseSize));
+            ColNameWidth = std::max(ColNameWidth, TextWidth(RowNameSize, GetNameText(*c)));
+            ColVolumeWidth = std::max(ColVolumeWidth, TextWidth(RowVolumeSize, GetVolumeText(*c)));
+            ColVerboseWidth = std::max(ColVerboseWidth, TextWidth(RowVerboseSize, GetVerboseText(*c)));
             ++rows;
         }
-        vcPopState();
     }
     ColNameX = RowHorBorder + SwatchWidth + TextHorSpacing;
     ColVolumeX = ColNameX + ColNameWidth + TextHorSpacing;

@@ -11,9 +11,14 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_output.h"
+#include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "graphics/polygon_pattern.h"
 #include "terrain/terrain_volume.h"
+#include "terrain/text_grid.h"
+
+#include <algorithm>
+#include <set>
 
 namespace vialtro {
 
@@ -74,7 +79,76 @@ void TTerrainVolumeRenderer2d::RenderVolume(const TTerrainVolume& AVolume,
         void Boundaries(const TTerrainVolumeClass& C) { R.RenderVolumeClassBoundaries(C); }
         void Labels(const TTerrainVolumeClass& C) { R.RenderVolumeClassLabels(C); }
     } steps{*this};
+    PlaceLabels();
     DrawTerrainVolumeSteps(*Volume, *VolumeSettings, steps);
+}
+
+namespace {
+
+struct TChunkLabel : TTextGridLabel {
+    const TTerrainVolumeClass* Class = nullptr;
+    size_t Chunk = 0;
+    double Volume = 0;
+};
+
+}  // namespace
+
+// The labels of the chunks of both shown classes, in pixels as
+// RenderVolumeClassLabels writes them, thinned so that no two overlap: the
+// larger volumes keep theirs.
+void TTerrainVolumeRenderer2d::PlaceLabels()
+{
+    using namespace polyra;
+    HiddenLabels.clear();
+    LabelBounds.clear();
+    std::vector<TChunkLabel> labels;
+    vcPushState(vcsmText | vcsmMatrix);
+    vcSetTransformation(false);
+    SetLabelText();
+    for (const TTerrainVolumeClass* c : {&Volume->Cuttings, &Volume->Fillings}) {
+        const TTerrainVolumeClassSettings& cs = ClassSettingsOf(*VolumeSettings, *Volume, *c);
+        if (!cs.Visible)
+            continue;
+        for (size_t k = 0; k < c->Chunks.size(); ++k) {
+            const TTerrainVolumeChunk& chunk = c->Chunks[k];
+            if (!cs.ChunkVisible(k) || !TerrainVolumeChunkCounts(chunk))
+                continue;
+            TChunkLabel l;
+            l.Class = c;
+            l.Chunk = k;
+            l.Volume = chunk.Volume;
+            const double x = vcTransformX(chunk.PositionX, chunk.PositionY);
+            const double y = vcTransformY(chunk.PositionX, chunk.PositionY);
+            const vcTRectangle b = vcTextBounds(
+                x, y, LabelHeight,
+                TerrainVolumeChunkLabel(chunk.Name, chunk.Volume, chunk.Surface, chunk.Area, VolumeSettings->Verbose));
+            l.Bounds = {{{std::min(b.Left, b.Right), std::min(b.Top, b.Bottom), std::max(b.Left, b.Right),
+                          std::max(b.Top, b.Bottom)}}};
+            labels.push_back(l);
+        }
+    }
+    vcPopState();
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const TChunkLabel& a, const TChunkLabel& b) { return a.Volume > b.Volume; });
+    std::vector<TTextGridLabel*> list;
+    for (TChunkLabel& l : labels)
+        list.push_back(&l);
+    TTextGrid grid(4 * LabelHeight, 1);
+    grid.ValidateLabels(list);
+    LabelBounds.clear();
+    for (const TChunkLabel& l : labels)
+        if (l.Rejected)
+            HiddenLabels.insert({l.Class, l.Chunk});
+        else
+            LabelBounds.push_back(l.Bounds);
+}
+
+void TTerrainVolumeRenderer2d::SetLabelText()
+{
+    using namespace polyra;
+    vcSetTextAlignment(vcalBottomMiddle);
+    vcSetTextDisplacement(8);
+    vcSetTextHeight(LabelHeight);
 }
 
 void TTerrainVolumeRenderer2d::UpdateState()
@@ -194,8 +268,7 @@ void TTerrainVolumeRenderer2d::RenderVolumeClassLabels(const TTerrainVolumeClass
     using namespace polyra;
     const TTerrainVolumeClassSettings& cs = ClassSettingsOf(*VolumeSettings, *Volume, VolumeClass);
     vcPushState(vcsmPoint | vcsmText | vcsmMatrix | vcsmColor);
-    vcSetTextAlignment(vcalBottomMiddle);
-    vcSetTextDisplacement(8);
+    SetLabelText();
     // Text and points in pixels; places are mapped with the view's matrix.
     vcSetTransformation(false);
     vcSetPointSize(4);
@@ -208,9 +281,9 @@ void TTerrainVolumeRenderer2d::RenderVolumeClassLabels(const TTerrainVolumeClass
         const double y = vcTransformY(chunk.PositionX, chunk.PositionY);
         vcSetColor4f(1, 1, 1, 1);
         vcPoint(x, y);
-        vcSetTextHeight(8);
-        vcTextOut(x, y,
-                  TerrainVolumeChunkLabel(chunk.Name, chunk.Volume, chunk.Surface, chunk.Area, VolumeSettings->Verbose));
+        if (!HiddenLabels.contains({&VolumeClass, k}))
+            vcTextOut(x, y, TerrainVolumeChunkLabel(chunk.Name, chunk.Volume, chunk.Surface, chunk.Area,
+                                                    VolumeSettings->Verbose));
         if (VolumeSettings->Centroids)
             RenderVolumeClassCentroid(chunk.Name, VolumeClass.Name,
                                       vcTVector3{{{chunk.Centroid.X, chunk.Centroid.Y, chunk.Centroid.Z}}},

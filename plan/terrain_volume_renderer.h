@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,12 +71,22 @@ public:
     void RenderVolumeClassCentroid(const std::string& Name, const std::string& ClassName,
                                    const polyra::vcTVector3& Centroid, int32_t Kind);
 
+    // The labels that would overlap a larger chunk's (or one drawn before),
+    // found by PlaceLabels for the frame; drawn without their text.
+    void PlaceLabels();
+    std::set<std::pair<const TTerrainVolumeClass*, size_t>> HiddenLabels;
+    // The pixel boxes of the labels written, the largest volume first.
+    std::vector<polyra::vcTRectangle> LabelBounds;
+    static constexpr double LabelHeight = 8;
+
     int32_t Iteration = -1;
     const TTerrainVolume* Volume = nullptr;
     const TTerrainSetViewSettingsVolume* VolumeSettings = nullptr;
     TTerrainSetShadingTriangleLighting VolumeSettingsLighting;
 
 private:
+    // The state the chunk labels are written and measured in.
+    static void SetLabelText();
     std::vector<std::unique_ptr<TTerrainVolumeRenderer2dTriangle>> Triangles;
 };
 

@@ -578,6 +578,22 @@ THaruFont* TPrintOutput1::FontOfFile(const std::string& File)
 polyra::vcTVector2 TPrintOutput1::PrnStringSize(const std::string& Text, const std::string& FontType,
                                                 polyra::vcTFontStyles FontStyle, double Size, double Angle)
 {
+    // A level text is measured by the font the page shows it in (as
+    // PrnString picks it), so that a box sized to it holds it: the engine's
+    // glyphs, hinted at the size of a few pixels, run narrower or wider.
+    const double h = Size * ScaleY / 100;
+    std::string file = Pdf && Angle == 0 && std::isfinite(h) && h > 0 ? FontFileOf(FontType) : std::string();
+    if (Pdf && file.empty() && Angle == 0)
+        file = FontFileOf(FallbackFace);
+    if (!file.empty() && DevScaleY > 0) {
+        const THaruFont* font = FontOfFile(file);
+        double widest = 0;
+        for (const std::string& line : SplitTextLines(Text))
+            widest = std::max(widest, double(font->TextWidth(line, static_cast<int32_t>(line.size())).width));
+        // PrnString sets the font's em at h x 96 / 72 device units.
+        const double em = h / DevScaleY * 96 / 72;
+        return {widest / 1000 * em * DevScaleX, h};
+    }
     TEngineScope scope(FScratch);
     polyra::vcPushState(polyra::vcsmText);
     polyra::vcSetTextFont(FontType);

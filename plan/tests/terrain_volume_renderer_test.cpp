@@ -12,7 +12,9 @@
 #include "core/program_settings.h"
 #include "engine/colors.h"
 #include "engine/off_screen.h"
+#include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/viewport.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 namespace {
@@ -156,6 +160,61 @@ TEST_F(TerrainVolumeFrames, HatchedChunksAndTheOneChunkOfAClassNamedWithItsClass
     empty.Look(1.5, 1.5, 50);
     empty.Paint();
     EXPECT_EQ(polyra::testing::SurfacePixels(*f.Off->Surface), polyra::testing::SurfacePixels(*empty.Off->Surface));
+}
+
+// Chunks side by side, closer on screen than their labels are wide: the
+// labels written never overlap, the largest chunks keep theirs, and zoomed
+// in far enough every chunk has its label again.
+TEST_F(TerrainVolumeRender, ChunkLabelsCloserThanTheirWidthDoNotOverlap)
+{
+    TTerrainVolume volume;
+    std::vector<TTerrainVolumeColumn>& cols = volume.Columns;
+    TTerrainVolumeClass& c = volume.Cuttings;
+    // Six unit squares 2 m apart in a row, the n-th n + 1 m deep.
+    constexpr int Chunks = 6;
+    for (int n = 0; n < Chunks; ++n) {
+        const double x = 2.0 * n, d = n + 1;
+        const int32_t base = static_cast<int32_t>(cols.size());
+        for (const auto& [px, py] : {std::pair{x, 0.0}, {x + 1, 0.0}, {x + 1, 1.0}, {x, 1.0}})
+            cols.push_back({px, py, 0, -d});
+        TTerrainVolumeTriangle& a = c.AddTriangle(x, 0, x + 1, 0, x + 1, 1, 0, 0, 0, -d, -d, -d);
+        a.P1 = base, a.P2 = base + 1, a.P3 = base + 2;
+        TTerrainVolumeTriangle& b = c.AddTriangle(x, 0, x + 1, 1, x, 1, 0, 0, 0, -d, -d, -d);
+        b.P1 = base, b.P2 = base + 2, b.P3 = base + 3;
+    }
+    c.PostProcess(cols);
+    volume.Signature.Valid = true;
+    ASSERT_EQ(c.Chunks.size(), size_t(Chunks));
+    TTerrainSetViewSettingsVolume settings(&volume);
+    settings.Verbose = true;
+    settings.Centroids = false;
+    TTerrainSetShadingTriangleLighting lighting;
+    polyra::vcTOffScreen off(640, 200);
+    polyra::vcSetContext(&off);
+    const auto look = [&](double pixelsPerMetre) {
+        polyra::vcSetWindow(5.5 - 320 / pixelsPerMetre, 5.5 + 320 / pixelsPerMetre, 0.5 - 100 / pixelsPerMetre,
+                            0.5 + 100 / pixelsPerMetre);
+    };
+    TTerrainVolumeRenderer2d r;
+    struct TCase {
+        double PixelsPerMetre;
+        bool AllWritten;
+    };
+    for (const TCase& k : {TCase{20, false}, TCase{2000, true}}) {
+        look(k.PixelsPerMetre);
+        r.RenderVolume(volume, settings, lighting);
+        ASSERT_FALSE(r.LabelBounds.empty()) << k.PixelsPerMetre;
+        EXPECT_EQ(r.LabelBounds.size() + r.HiddenLabels.size(), size_t(Chunks)) << k.PixelsPerMetre;
+        EXPECT_EQ(r.HiddenLabels.empty(), k.AllWritten) << k.PixelsPerMetre;
+        for (size_t i = 0; i < r.LabelBounds.size(); ++i)
+            for (size_t j = i + 1; j < r.LabelBounds.size(); ++j) {
+                const polyra::vcTRectangle &a = r.LabelBounds[i], &b = r.LabelBounds[j];
+                EXPECT_TRUE(a.Right < b.Left || b.Right < a.Left || a.Bottom < b.Top || b.Bottom < a.Top)
+                    << k.PixelsPerMetre << ": labels " << i << " and " << j << " overlap";
+            }
+        // The deepest chunk, the last, keeps its label.
+        EXPECT_FALSE(r.HiddenLabels.contains({&c, size_t(Chunks - 1)})) << k.PixelsPerMetre;
+    }
 }
 
 }  // namespace

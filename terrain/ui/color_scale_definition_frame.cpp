@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,7 +73,11 @@ QTableWidget* FixedGrid(QWidget* Parent, const char* Name, std::initializer_list
         g->setColumnWidth(c++, w);
         total += w;
     }
-    g->setFixedWidth(total + 24);
+    // The columns whole beside the vertical scroll bar a long list shows.
+    const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    // (A column narrower than the header's smallest section takes that.)
+    total = std::max(total, g->horizontalHeader()->length());
+    g->setFixedWidth(total + 2 * g->frameWidth() + bar + (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->width()));
     return g;
 }
 

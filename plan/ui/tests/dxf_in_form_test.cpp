@@ -11,6 +11,7 @@
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/world_overlay2d_rulers.h"
 #include "plan/ui/dxf_in_form.h"
 #include "plan/ui/oriz_form.h"
 #include "terrain/dxf_in/dxf_in.h"
@@ -29,7 +30,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 using vialtro::testing::Pump;
@@ -189,4 +196,112 @@ TEST_F(DxfInFormTest, ABadNumberChangesNothingAndTheDialogStaysOpen)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Πρέπει να εισάγετε αριθμό");
     EXPECT_EQ(Terrain().PointCount(), before);
+}
+
+namespace {
+
+// A DXF group of code and value lines.
+std::string Group(int Code, const std::string& Value) { return std::to_string(Code) + "\n" + Value + "\n"; }
+std::string Group(int Code, double Value)
+{
+    std::ostringstream s;
+    s.precision(17);
+    s << Value;
+    return Group(Code, s.str());
+}
+
+struct TBox {
+    double X0, Y0, X1, Y1;
+    const char* What;
+};
+
+}  // namespace
+
+// Every kind of item a drawing brings is inside the view once the import
+// zooms to the extents: arcs and bulges that swing past their ends, an
+// ellipse turned on its side, a turned text, a scaled and turned block,
+// all placed well off the sample so that each sets a side of the extents.
+TEST_F(DxfInFormTest, TheZoomAfterADrawingImportShowsEveryImportedItem)
+{
+    double l, r, b, t;
+    Form->Grx()->GetExtents(l, r, b, t);
+    // The drawing lies right of the sample, three times as wide.
+    const double s = 3 * (r - l), x0 = r + s, y0 = (b + t) / 2;
+    std::string dxf = Group(0, "SECTION") + Group(2, "BLOCKS") + Group(0, "BLOCK") + Group(8, "0") +
+                      Group(2, "TICK") + Group(70, "0") + Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) +
+                      Group(3, "TICK") + Group(0, "LINE") + Group(8, "0") + Group(10, 0.0) + Group(20, 0.0) +
+                      Group(11, s / 8) + Group(21, 0.0) + Group(0, "ENDBLK") + Group(8, "0") +
+                      Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES");
+    std::vector<TBox> boxes;
+    // The sample's own items stay in sight too.
+    Form->Grx()->ZoomExtents();
+    boxes.push_back({Form->Grx()->minX, Form->Grx()->minY, Form->Grx()->maxX, Form->Grx()->maxY, "sample"});
+    // The base line.
+    dxf += Group(0, "LINE") + Group(8, "Base") + Group(10, x0) + Group(20, y0) + Group(11, x0 + s) + Group(21, y0);
+    boxes.push_back({x0, y0, x0 + s, y0, "line"});
+    // A half circle over the base line: its top is no end of it.
+    dxf += Group(0, "ARC") + Group(8, "Arcs") + Group(10, x0 + s / 2) + Group(20, y0) + Group(40, s / 2) +
+           Group(50, 0.0) + Group(51, 180.0);
+    boxes.push_back({x0, y0, x0 + s, y0 + s / 2, "arc"});
+    // A polyline bulging a half circle under the base line.
+    dxf += Group(0, "LWPOLYLINE") + Group(8, "Poly") + Group(90, "2") + Group(70, "0") + Group(10, x0) +
+           Group(20, y0) + Group(42, 1.0) + Group(10, x0 + s) + Group(20, y0);
+    boxes.push_back({x0, y0 - s / 2, x0 + s, y0, "bulged polyline"});
+    // A circle left of the base line.
+    dxf += Group(0, "CIRCLE") + Group(8, "Arcs") + Group(10, x0 - s / 4) + Group(20, y0) + Group(40, s / 8);
+    boxes.push_back({x0 - 3 * s / 8, y0 - s / 8, x0 - s / 8, y0 + s / 8, "circle"});
+    // An ellipse standing upright right of the base line, taller than the arcs.
+    dxf += Group(0, "ELLIPSE") + Group(8, "Ell") + Group(10, x0 + 1.25 * s) + Group(20, y0) + Group(11, 0.0) +
+           Group(21, 0.75 * s) + Group(40, 0.2) + Group(41, 0.0) + Group(42, 2 * M_PI);
+    boxes.push_back({x0 + 1.25 * s - 0.15 * s, y0 - 0.75 * s, x0 + 1.25 * s + 0.15 * s, y0 + 0.75 * s, "ellipse"});
+    // A text turned upright, its foot on the base line's start: it rises
+    // (and leans left) past everything else.
+    dxf += Group(0, "TEXT") + Group(8, "Texts") + Group(10, x0 + s / 4) + Group(20, y0 + 0.8 * s) +
+           Group(40, s / 10) + Group(50, 90.0) + Group(1, "TALL");
+    boxes.push_back({x0 + s / 4 - s / 10, y0 + 0.8 * s, x0 + s / 4, y0 + 0.8 * s + s / 5, "turned text"});
+    // A level text under the base line, standing on its foot.
+    dxf += Group(0, "TEXT") + Group(8, "Level") + Group(10, x0 + s / 2) + Group(20, y0 - 0.3 * s) +
+           Group(40, s / 20) + Group(1, "LEVEL");
+    // The block's tick doubled and turned down: it reaches under the ellipse.
+    dxf += Group(0, "INSERT") + Group(8, "Blocks") + Group(2, "TICK") + Group(10, x0 + s / 2) +
+           Group(20, y0 - 0.6 * s) + Group(41, 2.0) + Group(42, 2.0) + Group(50, -90.0);
+    boxes.push_back({x0 + s / 2, y0 - 0.6 * s - s / 4, x0 + s / 2, y0 - 0.6 * s, "block"});
+    dxf += Group(0, "ENDSEC") + Group(0, "EOF");
+    Fixture = (Folder.Path / "extents.dxf").string();
+    std::ofstream(Fixture, std::ios::binary) << dxf;
+
+    Trigger("mi_ImportDXF");
+    EXPECT_TRUE(Boxes.empty());
+    for (const char* layer : {"Base", "Arcs", "Poly", "Ell", "Texts"}) {
+        ASSERT_NE(Form->GetDrawing()->LayerByName(layer), nullptr) << layer;
+        EXPECT_GT(Form->GetDrawing()->LayerByName(layer)->Count(), 0) << layer;
+    }
+    Form->Grx()->GetExtents(l, r, b, t);
+    // What the rulers along the left and the top leave in sight.
+    TWorldOverlay2dOptionsRulers rulers;
+    rulers.SetPreset(std::clamp(Form->Grx()->RulersIndex, 0, 4), Form->Grx()->DPIScale);
+    ASSERT_GT(rulers.Size, 0);
+    l += rulers.Size / Form->Grx()->ViewScaleX;
+    t -= rulers.Size / Form->Grx()->ViewScaleY;
+    const double slack = 1e-6 * s;
+    for (const TBox& box : boxes) {
+        EXPECT_LE(l, box.X0 + slack) << box.What;
+        EXPECT_GE(r, box.X1 - slack) << box.What;
+        EXPECT_LE(b, box.Y0 + slack) << box.What;
+        EXPECT_GE(t, box.Y1 - slack) << box.What;
+    }
+    // The turned text's limits lie where its glyphs are: left of its foot
+    // (the text's top faces left) and up, at its height on the plan's
+    // print scale.
+    const TGrxItem& text = *Form->GetDrawing()->LayerByName("Texts")->List.front();
+    EXPECT_LE(text.GetminX(), x0 + s / 4 - 0.9 * s / 10);
+    EXPECT_LE(text.GetmaxX(), x0 + s / 4 + slack);
+    EXPECT_GE(text.GetmaxY(), y0 + 0.8 * s + s / 5);
+    const TGrxItem& level = *Form->GetDrawing()->LayerByName("Level")->List.front();
+    EXPECT_NEAR(level.GetminX(), x0 + s / 2, s / 200);
+    EXPECT_NEAR(level.GetminY(), y0 - 0.3 * s, s / 200) << "the level text rises from its foot";
+    EXPECT_GE(level.GetmaxY(), y0 - 0.3 * s + 0.9 * s / 20);
+    // Fitted, not zoomed far out: the sample on the left, the ellipse's
+    // limits (its centre plus and minus its larger radius) on the right.
+    EXPECT_LT(r - l, 1.05 * (x0 + 2 * s - (x0 - s - s / 3)));
 }

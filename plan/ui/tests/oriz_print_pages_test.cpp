@@ -6,6 +6,7 @@
 #include "road/road_pi.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/outside_programs.h"
 #include "core/tests/shell_output.h"
 #include "document/undo.h"
@@ -41,12 +42,15 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -86,6 +90,23 @@ protected:
         fs::remove_all(Dir);
     }
     TPrinting& Printing() { return *ProjectPrinting(*Project); }
+    // The sample terrain's cut and fill against the level plane halfway
+    // between its lowest and highest points (given back); nothing when the
+    // calculation fails.
+    TTerrainVolume* CutAndFillAgainstTheMiddlePlane(double& Lo, double& Hi)
+    {
+        auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+        if (!set || set->Count() == 0)
+            return nullptr;
+        Lo = 1e300, Hi = -1e300;
+        for (const TTerrainPoint& p : set->GetTerrain(0)->PointList)
+            Lo = std::min(Lo, p.Z()), Hi = std::max(Hi, p.Z());
+        TTerrainVolume& v = *set->Volume;
+        v.GroundIndex1 = 0;
+        v.Plane.Mode = 2;
+        v.Plane.Z = (Lo + Hi) / 2;
+        return v.Calculate(*set) ? &v : nullptr;
+    }
     QAction* Action(const char* name) { return Form->OrizMenu->findChild<QAction*>(name); }
     QPoint Pixel(double x, double y)
     {
@@ -184,16 +205,10 @@ TEST_F(OrizPrintPages, ThePreviewShowsThePageAndClosesByItsButton)
 TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
 {
     auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
-    ASSERT_TRUE(set && set->Count() > 0);
-    const TTerrain& t = *set->GetTerrain(0);
-    double lo = 1e300, hi = -1e300;
-    for (const TTerrainPoint& p : t.PointList)
-        lo = std::min(lo, p.Z()), hi = std::max(hi, p.Z());
-    TTerrainVolume& v = *set->Volume;
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = (lo + hi) / 2;
-    ASSERT_TRUE(v.Calculate(*set));
+    double lo = 0, hi = 0;
+    TTerrainVolume* calculated = CutAndFillAgainstTheMiddlePlane(lo, hi);
+    ASSERT_NE(calculated, nullptr);
+    TTerrainVolume& v = *calculated;
     ASSERT_TRUE(v.Signature.Valid);
     auto scale = std::make_shared<TColorScale2>();
     TListOfReals limits;
@@ -244,6 +259,101 @@ TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
         EXPECT_LE(p->Top + p->Height, client.Bottom);
     }
     EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(picture, "plan_page_preview_legends"));
+}
+
+namespace {
+
+// A word of `pdftotext -bbox`, in PDF points from the page's top left.
+struct TPdfWord {
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    std::string Text;
+};
+
+std::vector<TPdfWord> PdfWords(const fs::path& Pdf, const fs::path& Html)
+{
+    int status = 0;
+    vialtro::testing::Shell("pdftotext -bbox -f 1 -l 1 '" + Pdf.string() + "' '" + Html.string() + "'", status);
+    std::vector<TPdfWord> words;
+    if (status != 0)
+        return words;
+    std::ifstream in(Html);
+    std::string line;
+    auto number = [](const std::string& l, const std::string& key) {
+        const size_t at = l.find(key + "=\"");
+        return at == std::string::npos ? 0.0 : std::stod(l.substr(at + key.size() + 2));
+    };
+    while (std::getline(in, line)) {
+        const size_t open = line.find("<word "), close = line.find("</word>");
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        TPdfWord w{number(line, "xMin"), number(line, "yMin"), number(line, "xMax"), number(line, "yMax"), {}};
+        const size_t text = line.find('>', open) + 1;
+        w.Text = line.substr(text, close - text);
+        words.push_back(w);
+    }
+    return words;
+}
+
+}  // namespace
+
+// The volume legend on a PDF page, read back by poppler: its texts are
+// measured by the page's own font, so that the volume's unit ends before
+// the surface and area figures start and the last figure ends inside the
+// legend's frame (the engine's few-pixel glyphs measured them short).
+TEST_F(OrizPrintPages, TheVolumeLegendOnAPdfPageHoldsItsTextsApart)
+{
+    double lo = 0, hi = 0;
+    TTerrainVolume* calculated = CutAndFillAgainstTheMiddlePlane(lo, hi);
+    ASSERT_NE(calculated, nullptr);
+    TTerrainVolume& v = *calculated;
+    TTerrainSetViewSettings& ps = *Printing().TerrainSetPrintSettings;
+    ps.Volume.Verbose = true;
+    ASSERT_TRUE(HaruLoadLibrary());
+    Action("mi_PrintPdf")->trigger();
+    HaruUnloadLibrary();
+    const fs::path pdf = Dir / "out.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(Boxes);
+    const std::vector<TDrawablePanel*>& shown = Printing().PanelManager->VisiblePanels;
+    ASSERT_FALSE(shown.empty());
+    auto* legend = dynamic_cast<TTerrainVolumeLegend*>(shown[0]);
+    ASSERT_NE(legend, nullptr);
+    const std::vector<TPdfWord> words = PdfWords(pdf, Dir / "words.html");
+    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is missing or read nothing";
+    const std::string unit = TranslateText("κ.μ.");
+    int rows = 0;
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings}) {
+        // The row: the words beside the first word of the class's name, left to right.
+        const std::string name = legend->GetNameText(*c);
+        std::istringstream tokens(name);
+        const std::vector<std::string> nameWords{std::istream_iterator<std::string>(tokens), {}};
+        ASSERT_FALSE(nameWords.empty());
+        const auto first =
+            std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.Text == nameWords[0]; });
+        ASSERT_NE(first, words.end()) << name;
+        const double middle = (first->Y0 + first->Y1) / 2;
+        std::vector<TPdfWord> row;
+        for (const TPdfWord& w : words)
+            if (w.Y0 <= middle && middle <= w.Y1)
+                row.push_back(w);
+        std::sort(row.begin(), row.end(), [](const TPdfWord& a, const TPdfWord& b) { return a.X0 < b.X0; });
+        // Name, volume and its unit, then "(surface unit / area unit)".
+        ASSERT_GE(row.size(), nameWords.size() + 7) << name;
+        EXPECT_EQ(row[0].Text, nameWords[0]);
+        const TPdfWord& figure = row[nameWords.size()];
+        const TPdfWord& volumeUnit = row[nameWords.size() + 1];
+        const TPdfWord& verbose = row[nameWords.size() + 2];
+        EXPECT_EQ(volumeUnit.Text, unit);
+        EXPECT_EQ(verbose.Text.front(), '(') << verbose.Text;
+        // Page millimetres to points, from the name's and the figures' columns.
+        const double k = (figure.X0 - row[0].X0) / (legend->ColVolumeX - legend->ColNameX);
+        ASSERT_GT(k, 2) << "about 72 / 25.4 points a millimetre";
+        ASSERT_LT(k, 3.5);
+        const double frameRight = row[0].X0 + (legend->Width - legend->ColNameX) * k;
+        EXPECT_LT(volumeUnit.X1, verbose.X0) << name << ": the volume's unit runs into the figures";
+        EXPECT_LE(row.back().X1, frameRight) << name << ": the text passes the frame";
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(OrizPrintPages, APageTurnsByItsHandle)
