@@ -99,10 +99,10 @@ bool RunsOneWay(const TRoad& Road, const TVertices& Vertices, bool LogBroken)
     if (Vertices.size() < 2)
         return true;
     double d = 0;
-    double last = Road.KmPosOfPoint(TRealPoint(Vertices[0].first, Vertices[0].second), d);
+    double last = Road.KmPosOfPoint(TRealPoint{Vertices[0].first, Vertices[0].second}, d);
     bool firstUp = false, monotone = true;
     for (size_t k = 1; k < Vertices.size(); ++k) {
-        const double s = Road.KmPosOfPoint(TRealPoint(Vertices[k].first, Vertices[k].second), d);
+        const double s = Road.KmPosOfPoint(TRealPoint{Vertices[k].first, Vertices[k].second}, d);
         const bool up = s > last;
         if (k == 1)
             firstUp = up;
