@@ -186,7 +186,7 @@ void DrawingLineToWidthDiagram(TOrizForm& Form, int32_t Code, int32_t Side)
     const bool monotone = RunsOneWay(*road, vertices, true);
     for (const auto& [x, y] : WidthDiagramSamples(vertices)) {
         double across = 0;
-        const double station = road->KmPosOfPoint(TRealPoint(x, y), across);
+        const double station = road->KmPosOfPoint(TRealPoint{x, y}, across);
         if (station != Undefined)
             diagram->AddPoint(-1, station, across * Side, 0);
     }
@@ -237,7 +237,7 @@ void DrawingLineToGroundDiagram(TOrizForm& Form, int32_t Code)
         if (!p.ValidZ)
             continue;
         double across = 0;
-        const double station = road->KmPosOfPoint(TRealPoint(p.X, p.Y), across);
+        const double station = road->KmPosOfPoint(TRealPoint{p.X, p.Y}, across);
         if (station != Undefined)
             diagram->AddPoint(-1, station, p.Z, 0);
     }
