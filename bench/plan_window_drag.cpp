@@ -8,6 +8,7 @@
 
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "bench/plan_window_pointer.h"
 
 #include "bench/thread_clock.h"
 #include "core/program_globals.h"
@@ -144,27 +145,9 @@ struct TDragWindow {
     }
     void Paint() { Form->PolyraControl->repaint(); }
     void Flush() { QCoreApplication::sendPostedEvents(Form->window(), QEvent::UpdateRequest); }
-    QPoint Pixel(double x, double y)
-    {
-        double px, py;
-        Form->Grx()->WorldToPixel(x, y, px, py);
-        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
-    }
-    void Move(QPoint p)
-    {
-        QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(Form->PolyraControl, &e);
-    }
-    void Click(QPoint p)
-    {
-        QMouseEvent down(QEvent::MouseButtonPress, p, Form->PolyraControl->mapToGlobal(p), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Form->PolyraControl, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, Form->PolyraControl->mapToGlobal(p), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(Form->PolyraControl, &up);
-    }
+    QPoint Pixel(double x, double y) { return bench::PlanPixel(*Form, x, y); }
+    void Move(QPoint p) { bench::PlanMove(*Form, p); }
+    void Click(QPoint p) { bench::PlanClick(*Form, p); }
 };
 
 // Made once each and left to the end of the process.
