@@ -58,6 +58,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +82,10 @@ namespace {
 
 // The next file dialog the program opens is answered with File, as a user
 // who types the name and presses Save.
+// What the last answered dialog held when it was accepted, for a failure
+// to show where the program was told to write.
+std::string LastAnswer = "no file dialog answered yet";
+
 void AnswerNextFileDialog(const fs::path& File)
 {
     // One answer waits at a time: an earlier one that found no dialog (its
@@ -102,10 +107,16 @@ void AnswerNextFileDialog(const fs::path& File)
         // The dialog takes the name only once it is laid out and its folder
         // read, which a loaded machine may delay: until it says it holds the
         // name, the next tick tries again.
+        // A shown dialog whose name field has the focus ignores
+        // selectFile(): the name is typed into the field, as a user does.
         const QString name = QString::fromStdString(File.string());
         dialog->selectFile(name);
-        if (!dialog->selectedFiles().contains(name) && ++*tries < 100)
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            edit->setText(name);
+        if (!dialog->selectedFiles().contains(name) && ++*tries < 1000)
             return;
+        LastAnswer = "the file dialog was accepted holding: " + dialog->selectedFiles().join(", ").toStdString() +
+                     " (asked for " + File.string() + " after " + std::to_string(*tries) + " tries)";
         timer->stop();
         timer->deleteLater();
         QMetaObject::invokeMethod(dialog, "accept");
@@ -208,7 +219,7 @@ struct DayPrint : vialtro::testing::SampleWindow {
         std::string s;
         for (const TMessageRequest& m : Messages)
             s += m.Text + "\n";
-        return s;
+        return s + LastAnswer + "\n";
     }
 };
 
