@@ -16,21 +16,25 @@
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "graphics/screen_drawing.h"
 #include "document/project.h"
 #include "document/undo.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace vialtro {
 
@@ -797,6 +801,17 @@ int32_t EnvelopeColour(int S)
     return S < 0 ? 0x80FFFF : 0x80FF80;
 }
 
+// The plan draws by z-index: a junction lies one above its main road, and
+// an item two above the highest road is drawn over every road and junction.
+int32_t ZIndexAboveRoads(const TRoad& Road)
+{
+    int64_t top = Road.zIndex;
+    if (const auto* plan = dynamic_cast<const THoriz*>(Road.Owner))
+        for (int i = 0; i < plan->Count(); ++i)
+            top = std::max<int64_t>(top, plan->Road(i)->zIndex);
+    return static_cast<int32_t>(std::min<int64_t>(top + 2, std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 double TSweptPathCalc::KmPosOfPointFrom(TRealPoint X, double Estimate, double& W) const
@@ -932,7 +947,13 @@ bool TSweptPathCalc::DrawSweptPath(int action, int aSideSign, TErrorRecord& erro
         }
     } close{undo};
     run.Run();
+    const size_t first = layer->List.size();
     run.Draw(layer, colour, nullptr);
+    // The vehicle stands on the road: the plan draws it over the filled
+    // surfaces of the roads and junctions, which would hide it otherwise.
+    const int32_t above = ZIndexAboveRoads(Road);
+    for (size_t k = first; k < layer->List.size(); ++k)
+        layer->List[k]->ZIndex = above;
     return true;
 }
 

@@ -141,6 +141,23 @@ TEST(SweptInsertion, AnInsertedVehicleIsOneUndoBlockWhoseUndoRemovesEveryItem)
     EXPECT_EQ(t.Items(), before);
 }
 
+TEST(SweptInsertion, AnInsertedVehicleLiesAboveEveryRoadAndJunctionSoTheirSurfacesDoNotHideIt)
+{
+    TPlacement t;
+    // Another road raised above this one, as a junction's main road is,
+    // and its junctions one above it.
+    TRoad* other = static_cast<THoriz&>(*t.Project->Horiz).NewRoad(true);
+    other->zIndex = 5;
+    SweptPathCar = "SU-9_SingleUnitTrack";
+    t.View->CurrentData.PreOfsX = 1;
+    t.MouseAt(t.At(50, 2));
+    t.Calc().CreateSweptPathCar();
+    const auto& items = t.Drawing().CurrentLayer()->List;
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items)
+        EXPECT_GT(item->ZIndex, other->zIndex + 1);
+}
+
 TEST(SweptInsertion, AUnitBeyondItsSteeringLimitIsDrawnRed)
 {
     TPlacement t;
