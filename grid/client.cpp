@@ -1,5 +1,7 @@
 #include "grid/client.h"
 
+#include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace vialtro {
@@ -213,6 +215,82 @@ void TGridClientServer::ItemRetired(TGridClientTaskItem* item)
 
 // ---- items ----
 
+// ---- the waiting items of a task ----
+
+void TGridWaitingItems::Put(int32_t Id, TGridClientTaskItem* Item)
+{
+    if (Id < 0 || Id >= DenseLimit) {
+        FOutside[Id] = Item;
+        return;
+    }
+    const auto slot = static_cast<size_t>(Id);
+    if (slot >= FSlots.size()) {
+        FSlots.resize(std::max(slot + 1, FSlots.size() * 2), nullptr);
+        FBits.resize((FSlots.size() + 63) / 64, 0);
+    }
+    if (!FSlots[slot])
+        ++FCount;
+    FSlots[slot] = Item;
+    FBits[slot / 64] |= uint64_t(1) << (slot % 64);
+    FLow = std::min(FLow, slot / 64);
+}
+
+void TGridWaitingItems::Erase(int32_t Id)
+{
+    if (Id < 0 || Id >= DenseLimit) {
+        FOutside.erase(Id);
+        return;
+    }
+    const auto slot = static_cast<size_t>(Id);
+    if (slot >= FSlots.size() || !FSlots[slot])
+        return;
+    FSlots[slot] = nullptr;
+    FBits[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+    --FCount;
+}
+
+int32_t TGridWaitingItems::FirstSlot()
+{
+    if (FCount == 0)
+        return -1;
+    while (FLow < FBits.size() && FBits[FLow] == 0)
+        ++FLow;
+    if (FLow == FBits.size())
+        return -1;
+    return static_cast<int32_t>(FLow * 64 + static_cast<size_t>(std::countr_zero(FBits[FLow])));
+}
+
+TGridClientTaskItem* TGridWaitingItems::First()
+{
+    // Negative ids come before the slots, the large ones after them.
+    if (!FOutside.empty() && FOutside.begin()->first < 0)
+        return FOutside.begin()->second;
+    const int32_t slot = FirstSlot();
+    if (slot >= 0)
+        return FSlots[static_cast<size_t>(slot)];
+    return FOutside.empty() ? nullptr : FOutside.begin()->second;
+}
+
+TGridClientTaskItem* TGridWaitingItems::TakeFirst()
+{
+    if (!FOutside.empty() && FOutside.begin()->first < 0) {
+        TGridClientTaskItem* item = FOutside.begin()->second;
+        FOutside.erase(FOutside.begin());
+        return item;
+    }
+    const int32_t slot = FirstSlot();
+    if (slot >= 0) {
+        TGridClientTaskItem* item = FSlots[static_cast<size_t>(slot)];
+        Erase(slot);
+        return item;
+    }
+    if (FOutside.empty())
+        return nullptr;
+    TGridClientTaskItem* item = FOutside.begin()->second;
+    FOutside.erase(FOutside.begin());
+    return item;
+}
+
 TGridClientTaskItem::TGridClientTaskItem(TGridClientTask* parent) : Parent(parent)
 {
     Parent->AddRef();
@@ -225,7 +303,7 @@ TGridClientTaskItem::~TGridClientTaskItem()
     Contexts.clear();
     {
         auto lock = Parent->Items.Lock();
-        Parent->FWaiting.erase(Id);
+        Parent->FWaiting.Erase(Id);
         Parent->Items.Remove(this);
     }
     Parent->Release();
@@ -263,9 +341,9 @@ void TGridClientTaskItem::SetState(TGridClientTaskItemState state)
         auto lock = Parent->Items.Lock();
         old = State.exchange(state);
         if (state == TGridClientTaskItemState::cisWaiting)
-            Parent->FWaiting[Id] = this;
+            Parent->FWaiting.Put(Id, this);
         else
-            Parent->FWaiting.erase(Id);
+            Parent->FWaiting.Erase(Id);
     }
     StateChanged(old, state);
 }
@@ -281,9 +359,9 @@ bool TGridClientTaskItem::SetStateFrom(TGridClientTaskItemState expected, TGridC
             ServerId = serverId;
         State = state;
         if (state == TGridClientTaskItemState::cisWaiting)
-            Parent->FWaiting[Id] = this;
+            Parent->FWaiting.Put(Id, this);
         else
-            Parent->FWaiting.erase(Id);
+            Parent->FWaiting.Erase(Id);
     }
     StateChanged(expected, state);
     return true;
@@ -507,13 +585,13 @@ TGridClientTaskItem* TGridClientTask::NextItemForServer(TGridClientServer* serve
     if (!ServerBound(server->Id))
         return nullptr;
     auto lock = Items.Lock();
-    return FWaiting.empty() ? nullptr : FWaiting.begin()->second;
+    return FWaiting.First();
 }
 
 void TGridClientTask::Reserve(TGridClientTaskItem* item)
 {
     auto lock = Items.Lock();
-    FWaiting.erase(item->Id);
+    FWaiting.Erase(item->Id);
 }
 
 TGridClientTaskItem* TGridClientTask::TakeItemForServer(TGridClientServer* server)
@@ -521,12 +599,7 @@ TGridClientTaskItem* TGridClientTask::TakeItemForServer(TGridClientServer* serve
     if (!ServerBound(server->Id))
         return nullptr;
     auto lock = Items.Lock();
-    if (FWaiting.empty())
-        return nullptr;
-    const auto first = FWaiting.begin();
-    TGridClientTaskItem* item = first->second;
-    FWaiting.erase(first);
-    return item;
+    return FWaiting.TakeFirst();
 }
 
 int32_t TGridClientTask::ReissueItems(int32_t serverId)

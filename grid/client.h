@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -32,6 +33,31 @@ class TGridClientServer;
 class TGridClientTask;
 class TGridClientTaskGroup;
 class TGridClientTaskItem;
+
+// The waiting items of a task by id, the smallest first. Item ids are
+// handed out from 0 up, so that a slot per id and a bit per slot find, put
+// and take an item without an allocation; an id outside that range (none
+// the client makes) is kept in an ordered map beside them.
+class TGridWaitingItems {
+public:
+    bool Empty() const { return FCount == 0 && FOutside.empty(); }
+    void Put(int32_t Id, TGridClientTaskItem* Item);
+    void Erase(int32_t Id);
+    // The waiting item of the smallest id, nil when none waits.
+    TGridClientTaskItem* First();
+    // The same, taken out of the set.
+    TGridClientTaskItem* TakeFirst();
+
+private:
+    static constexpr int32_t DenseLimit = 1 << 24;
+    // The smallest filled slot, or -1.
+    int32_t FirstSlot();
+    std::vector<TGridClientTaskItem*> FSlots;
+    std::vector<uint64_t> FBits;
+    size_t FLow = 0;  // no bit is set in the words before this one
+    size_t FCount = 0;
+    std::map<int32_t, TGridClientTaskItem*> FOutside;
+};
 
 using TGridServerEvent = std::function<void(TGridClient*, TGridClientServer*)>;
 using TGridItemTerminateEvent = std::function<void(TGridClientTaskItem*)>;
@@ -263,7 +289,7 @@ private:
     std::atomic<TGridClientTaskState> State{TGridClientTaskState::ctsSuspended};
     // The items that a server may be given, by id (creation order); guarded by
     // the lock of Items.
-    std::map<int32_t, TGridClientTaskItem*> FWaiting;
+    TGridWaitingItems FWaiting;
 };
 
 class TGridClientTaskGroup : public TGridClientWork {

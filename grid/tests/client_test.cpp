@@ -466,3 +466,67 @@ TEST(GridClientMessages, EveryChangeOfWorkBecomesAMessage)
     EXPECT_EQ(sender->RefCount(), 1);
     sender->Release();
 }
+
+namespace {
+
+// Items given back (a lost server's, or thawed again) come before the later
+// ones and a frozen item never comes, across many words of waiting slots:
+// the scheduler hands a task's waiting items out smallest id first, each
+// once.
+TEST(GridClientWaiting, ItemsGivenBackComeFirstAndAFrozenOneNever)
+{
+    Fixture f;
+    f.RunningGroup(1, 300);
+    TGridClientServer* s = f.Client.NewServer();
+    std::vector<TGridClientTaskItem*> handed;
+    for (int i = 0; i < 200; ++i) {
+        TGridClientTaskItem* item = f.Client.Schedule(s);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Id, i);
+        Dispatch(item, s);
+        handed.push_back(item);
+    }
+    for (int id : {130, 3, 70})
+        handed[static_cast<size_t>(id)]->SetState(TGridClientTaskItemState::cisWaiting);
+    std::vector<int32_t> order;
+    while (TGridClientTaskItem* item = f.Client.Schedule(s)) {
+        order.push_back(item->Id);
+        Dispatch(item, s);
+        // Halfway through the rest one of the later items is frozen.
+        if (item->Id == 250)
+            for (TGridClientTaskItem* other : item->Parent->Items.Snapshot())
+                if (other->Id == 280)
+                    other->Freeze();
+    }
+    std::vector<int32_t> expected{3, 70, 130};
+    for (int32_t id = 200; id < 300; ++id)
+        if (id != 280)
+            expected.push_back(id);
+    EXPECT_EQ(order, expected);
+}
+
+TEST(GridClientWaiting, IdsBeyondTheSlotsKeepTheirPlaceInTheOrder)
+{
+    TGridWaitingItems w;
+    std::vector<TGridClientTaskItem*> items(6);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = reinterpret_cast<TGridClientTaskItem*>(uintptr_t(16 * (i + 1)));
+    EXPECT_TRUE(w.Empty());
+    EXPECT_EQ(w.TakeFirst(), nullptr);
+    w.Put(2000000000, items[0]);
+    w.Put(65, items[1]);
+    w.Put(-5, items[2]);
+    w.Put(0, items[3]);
+    w.Put(64, items[4]);
+    w.Erase(65);
+    w.Erase(65);
+    w.Put(1, items[5]);
+    std::vector<TGridClientTaskItem*> order;
+    EXPECT_EQ(w.First(), items[2]);
+    while (TGridClientTaskItem* i = w.TakeFirst())
+        order.push_back(i);
+    EXPECT_EQ(order, (std::vector<TGridClientTaskItem*>{items[2], items[3], items[5], items[4], items[0]}));
+    EXPECT_TRUE(w.Empty());
+}
+
+}  // namespace
