@@ -6,6 +6,7 @@
 // with and its difference from the final expropriation zone, and of that
 // intersection the intersection with and the difference from the final
 // burden zone.
+#include "core/translate.h"
 #include "document/project.h"
 #include "document/project_models.h"
 #include "parcels/ergo/kthm_ergo.h"
@@ -83,6 +84,9 @@ using vialtro::parcels::geos_check::GeosOf;
 
 void BM_ParcelsWorkCalculations(benchmark::State& state)
 {
+    // The texts come back as they are, as in the program with its table
+    // (without one every text looked up would be written to the log).
+    SetTranslations({}, {true, false, false, false});
     TFixture f;
     GEOSContextHandle_t ctx = GEOS_init_r();
     double epivMs = 0, partsMs = 0, geosMs = 0, oursArea = 0, geosArea = 0;
