@@ -272,7 +272,7 @@ inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RS
 }
 
 // The arithmetic, comparisons and logic of two operands.
-bool IsBinaryScalarOperator(TParserExprOperator code)
+inline bool IsBinaryScalarOperator(TParserExprOperator code)
 {
     return (code >= opAsterisk && code <= opGreaterOrEqual) || code == opAnd || code == opOr;
 }
@@ -375,8 +375,17 @@ bool SetScalar(TValue* value, const RScalar& scalar)
 
 bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
 {
-    if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean)
+    if (IsBinaryScalarOperator(expression.Code)) {
+        // A comparison of plain operands, the usual condition, inline.
+        RScalar a;
+        RScalar b;
+        RScalar result;
+        if (OperandScalar(runTime, *expression.Args[0], a) && OperandScalar(runTime, *expression.Args[1], b) &&
+            ScalarOperation(expression.Code, a, b, result) && result.Tag == tgBoolean)
+            return result.B;
+    } else if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean) {
         return scalar.B;
+    }
     return Eval(runTime, expression)->ToBooleanEx();
 }
 
