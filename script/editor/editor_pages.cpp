@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/folders.h"
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "script/editor/code_assist_text.h"
 #include "script/editor/code_completion.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -283,10 +283,10 @@ bool TEditorPageFull::SaveToFile()
     if (!FitsScriptCodePage(text)) {
         const bool go = Owner.ConfirmLossySave
                             ? Owner.ConfirmLossySave(*this)
-                            : QMessageBox::warning(this, Q(TranslateText("Αποθήκευση")),
-                                                   Q(TranslateText("Το κείμενο έχει χαρακτήρες που δεν αποθηκεύονται "
-                                                                   "και θα γίνουν ?. Να αποθηκευτεί;")),
-                                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                            : ShowCustomDialog(TranslateText("Αποθήκευση"),
+                                               TranslateText("Το κείμενο έχει χαρακτήρες που δεν αποθηκεύονται "
+                                                             "και θα γίνουν ?. Να αποθηκευτεί;"),
+                                               TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
         if (!go)
             return false;
     }

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -49,6 +48,8 @@
 namespace vialtro {
 
 namespace {
+
+const TMsgButtons YesNoCancel = MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel});
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Tr(const char* text) { return Q(TranslateText(text)); }
@@ -643,14 +644,13 @@ bool TIDEMainForm::HasUnsaved() const
     return false;
 }
 
-int TIDEMainForm::Ask(const std::string& text, int buttons, int defaultButton)
+int TIDEMainForm::Ask(const std::string& text, TMsgButtons buttons, TMsgButton defaultButton)
 {
     if (AskQuestion)
         return AskQuestion(text, buttons, defaultButton);
-    QMessageBox box(QMessageBox::Question, windowTitle(), Q(text),
-                    static_cast<QMessageBox::StandardButtons>(buttons), this);
-    box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
-    return box.exec();
+    // The program's own dialog, whose buttons speak the interface's language.
+    return ShowCustomDialogDefault(windowTitle().toStdString(), text, TMsgKind::Confirmation, buttons,
+                                   defaultButton);
 }
 
 void TIDEMainForm::Error(const std::string& text)
@@ -658,7 +658,7 @@ void TIDEMainForm::Error(const std::string& text)
     if (ShowError)
         ShowError(text);
     else
-        QMessageBox::critical(this, windowTitle(), Q(text));
+        ShowCustomDialog(windowTitle().toStdString(), text, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 bool TIDEMainForm::AskToSave(int index)
@@ -667,10 +667,10 @@ bool TIDEMainForm::AskToSave(int index)
     if (page == nullptr || !page->NeedsSaving())
         return true;
     const int answer = Ask(TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {page->GetName()}),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
+                           YesNoCancel, TMsgButton::Cancel);
+    if (answer == mrCancel)
         return false;
-    if (answer == QMessageBox::No)
+    if (answer == mrNo)
         return true;
     return SaveFile(index);
 }
@@ -689,8 +689,8 @@ bool TIDEMainForm::DoCloseQuery(bool terminate)
     if (RunTimeState == rtPaused || RunTimeState == rtStopped) {
         if (isHidden())
             MakeVisible();
-        if (Ask(TranslateText("Τερματισμός διαδικασίας εκσφαλμάτωσης;"), QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No) == QMessageBox::Yes)
+        if (Ask(TranslateText("Τερματισμός διαδικασίας εκσφαλμάτωσης;"), MsgButtons({TMsgButton::Yes, TMsgButton::No}),
+                TMsgButton::No) == mrYes)
             DoReset(false);
         else
             result = false;
@@ -1403,10 +1403,10 @@ void TIDEMainForm::Run(const TParserCommand& command)
         if (RunTimeModified && AskForRestart) {
             RunTimeModified = false;
             const int answer = Ask(TranslateText("Ο κώδικας έχει τροποποιηθεί. Εκτέλεση από την αρχή;"),
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
-            if (answer == QMessageBox::Cancel) {
+                                   YesNoCancel, TMsgButton::No);
+            if (answer == mrCancel) {
                 Run(NewParserCommand(pcStop));
-            } else if (answer == QMessageBox::Yes) {
+            } else if (answer == mrYes) {
                 RunTimeRestart = true;
                 Run(NewParserCommand(pcStop));
             } else {

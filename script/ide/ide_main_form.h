@@ -3,6 +3,7 @@
 // the main thread or on a run thread of its own with stepping, pausing,
 // breakpoints and the debugger's tool windows, recent files and the
 // settings file that keeps all of it between sessions.
+#include "core/message_box.h"
 #include "script/editor/editor_options.h"
 #include "script/ide/ide_options.h"
 #include "script/interpreter/run_time.h"
@@ -164,8 +165,8 @@ public:
     // Asked instead of the dialogs and message boxes when set (tests).
     std::function<std::string(const std::string& startFolder)> AskOpenFileName;
     std::function<std::string(const std::string& preset)> AskSaveFileName;
-    // Answers of the questions: QMessageBox::StandardButton values.
-    std::function<int(const std::string& text, int buttons, int defaultButton)> AskQuestion;
+    // Answers of the questions: the results of core/message_box.h (mrYes, mrNo, mrCancel).
+    std::function<int(const std::string& text, TMsgButtons buttons, TMsgButton defaultButton)> AskQuestion;
     std::function<void(const std::string& text)> ShowError;
     // The help table of contents.
     std::function<void()> OnHelp;
@@ -198,7 +199,7 @@ private:
     std::unique_ptr<TRunTime> NewRunTime();
     void BindRunTimeEvents(TRunTime& runTime, bool threaded);
     void ApplyEditorColors();
-    int Ask(const std::string& text, int buttons, int defaultButton);
+    int Ask(const std::string& text, TMsgButtons buttons, TMsgButton defaultButton);
     void Error(const std::string& text);
     void StopRunBeforeDestruction();
     TRunTimeClass FRunTimeClass;

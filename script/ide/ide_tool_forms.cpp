@@ -1,6 +1,7 @@
 #include "script/ide/ide_tool_forms.h"
 
 #include "core/log.h"
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "script/bindings/vialtro_run_time.h"
 #include "script/editor/editor_pages.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -732,7 +732,7 @@ void TIDEInteractiveForm::NewSessionCommand()
     try {
         NewSession();
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+        ShowCustomDialog(windowTitle().toStdString(), e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
     }
 }
 

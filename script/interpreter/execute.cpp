@@ -111,11 +111,8 @@ void RememberPlace(const TSymbolTable* scope, const TParserExpression& e, const 
     }
 }
 
-TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+[[gnu::noinline]] TSymbol* SearchIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
 {
-    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
-    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
-        return e.ResolvedSymbol;
     TSymbol* symbol = ResolvedInChain(runTime.Scope, e);
     if (symbol == nullptr) {
         symbol = runTime.LookUpSymbol(e.ModuleName, e.Identifier);
@@ -125,6 +122,14 @@ TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
     e.ResolvedGeneration = generation;
     e.ResolvedSymbol = symbol;
     return symbol;
+}
+
+inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+{
+    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
+    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
+        [[likely]] return e.ResolvedSymbol;
+    return SearchIdentifier(runTime, e, generation);
 }
 
 // A number or truth value worked out without making values: literals,
@@ -155,7 +160,7 @@ RScalar Truth(bool b)
     return r;
 }
 
-bool ScalarOfValue(const TValue* value, RScalar& out)
+inline bool ScalarOfValue(const TValue* value, RScalar& out)
 {
     if (value == nullptr || value->Imported || value->Form == nullptr || value->Form->Tag != value->ValueClass)
         return false;
@@ -191,23 +196,8 @@ bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
     return true;
 }
 
-bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+[[gnu::noinline]] bool MixedScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
 {
-    if (a.Tag == tgInteger && b.Tag == tgInteger) {
-        // The common case first: two Integers.
-        switch (code) {
-        case opBinaryPlus: out.Tag = tgInteger; out.I = WrapAdd(a.I, b.I); return true;
-        case opBinaryMinus: out.Tag = tgInteger; out.I = WrapSub(a.I, b.I); return true;
-        case opAsterisk: out.Tag = tgInteger; out.I = WrapMul(a.I, b.I); return true;
-        case opEqual: out = Truth(a.I == b.I); return true;
-        case opNotEqual: out = Truth(a.I != b.I); return true;
-        case opLess: out = Truth(a.I < b.I); return true;
-        case opLessOrEqual: out = Truth(a.I <= b.I); return true;
-        case opGreater: out = Truth(a.I > b.I); return true;
-        case opGreaterOrEqual: out = Truth(a.I >= b.I); return true;
-        default: break;
-        }
-    }
     bool less = false;
     bool equal = false;
     switch (code) {
@@ -261,8 +251,28 @@ bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& 
     }
 }
 
+// The common case inline: two Integers.
+inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+{
+    if (a.Tag == tgInteger && b.Tag == tgInteger) [[likely]] {
+        switch (code) {
+        case opBinaryPlus: out.Tag = tgInteger; out.I = WrapAdd(a.I, b.I); return true;
+        case opBinaryMinus: out.Tag = tgInteger; out.I = WrapSub(a.I, b.I); return true;
+        case opAsterisk: out.Tag = tgInteger; out.I = WrapMul(a.I, b.I); return true;
+        case opEqual: out = Truth(a.I == b.I); return true;
+        case opNotEqual: out = Truth(a.I != b.I); return true;
+        case opLess: out = Truth(a.I < b.I); return true;
+        case opLessOrEqual: out = Truth(a.I <= b.I); return true;
+        case opGreater: out = Truth(a.I > b.I); return true;
+        case opGreaterOrEqual: out = Truth(a.I >= b.I); return true;
+        default: break;
+        }
+    }
+    return MixedScalarOperation(code, a, b, out);
+}
+
 // The arithmetic, comparisons and logic of two operands.
-bool IsBinaryScalarOperator(TParserExprOperator code)
+inline bool IsBinaryScalarOperator(TParserExprOperator code)
 {
     return (code >= opAsterisk && code <= opGreaterOrEqual) || code == opAnd || code == opOr;
 }
@@ -271,6 +281,27 @@ bool IsBinaryScalarOperator(TParserExprOperator code)
 bool IsScalarOperator(TParserExprOperator code)
 {
     return IsBinaryScalarOperator(code) || code == opUnaryPlus || code == opUnaryMinus || code == opNot;
+}
+
+bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out);
+
+// An operand that is an Integer literal or a variable whose symbol is
+// known in this scope, read without a call; anything else the full way.
+inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
+{
+    if (e.Code == opLitInteger) {
+        out.Tag = tgInteger;
+        out.I = e.Literal.AsInteger;
+        return true;
+    }
+    if (e.Code == opIdentifier && e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope &&
+        runTime.Scope != nullptr && e.ResolvedGeneration == SymbolGeneration.load(std::memory_order_relaxed)) {
+        if (e.ResolvedSymbol->Tag != stVariable)
+            return false;
+        const auto* variable = static_cast<const TVariable*>(e.ResolvedSymbol);
+        return !variable->Imported && ScalarOfValue(variable->Value, out);
+    }
+    return TryScalar(runTime, e, out);
 }
 
 bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
@@ -314,7 +345,7 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
             return false;
         RScalar a;
         RScalar b;
-        return TryScalar(runTime, *e.Args[0], a) && TryScalar(runTime, *e.Args[1], b) &&
+        return OperandScalar(runTime, *e.Args[0], a) && OperandScalar(runTime, *e.Args[1], b) &&
                ScalarOperation(e.Code, a, b, out);
     }
     }
@@ -344,8 +375,17 @@ bool SetScalar(TValue* value, const RScalar& scalar)
 
 bool IsTrue(TRunTime& runTime, const TParserExpression& expression)
 {
-    if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean)
+    if (IsBinaryScalarOperator(expression.Code)) {
+        // A comparison of plain operands, the usual condition, inline.
+        RScalar a;
+        RScalar b;
+        RScalar result;
+        if (OperandScalar(runTime, *expression.Args[0], a) && OperandScalar(runTime, *expression.Args[1], b) &&
+            ScalarOperation(expression.Code, a, b, result) && result.Tag == tgBoolean)
+            return result.B;
+    } else if (RScalar scalar; TryScalar(runTime, expression, scalar) && scalar.Tag == tgBoolean) {
         return scalar.B;
+    }
     return Eval(runTime, expression)->ToBooleanEx();
 }
 
@@ -397,7 +437,7 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
     RScalar left;
     RScalar right;
     RScalar combined;
-    if (op != opAssignment && ScalarOfValue(target, left) && TryScalar(runTime, rside, right) &&
+    if (op != opAssignment && ScalarOfValue(target, left) && OperandScalar(runTime, rside, right) &&
         ScalarOperation(OperatorOf(op), left, right, combined)) {
         // Counted only by its slot and by the caller's hold, the target
         // is seen by nothing else: it takes a result of its own class in
@@ -743,7 +783,20 @@ TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
 
 // ---- statements ----
 
-void TParserStatement::Prologue(TRunTime& runTime) { runTime.BeforeStatement(*this); }
+void TParserStatement::Prologue(TRunTime& runTime)
+{
+    // A free run (no breakpoints, no command but run, no one listening)
+    // only counts the statement and collects now and then.
+    if (runTime.BreakpointLists.empty() && !runTime.OnStatement &&
+        runTime.Command.Id.load(std::memory_order_relaxed) == pcRun) {
+        runTime.Statement = this;
+        runTime.SetLocation(Location);
+        if (++runTime.StatementCount % 16 == 0)
+            runTime.Heap->DoGarbageCollection(false);
+        return;
+    }
+    runTime.BeforeStatement(*this);
+}
 
 void TParserStatement::TypePrologue(TRunTime& runTime)
 {
@@ -1123,7 +1176,18 @@ void TParserVarName::Execute(TRunTime& runTime)
 void TParserVarExpression::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TValue* left = Eval(runTime, *LSide);
+    TValue* left = nullptr;
+    if (const TParserExpression& l = *LSide; l.Code == opIdentifier && runTime.Scope != nullptr) {
+        // A variable on the left: its value read in place.
+        const TTokenLocation* saved = runTime.LocationPtr();
+        runTime.SetLocation(l.Location);
+        TSymbol* symbol = LookUpIdentifier(runTime, l);
+        if (symbol != nullptr && symbol->Tag == stVariable)
+            left = ReadVariable(static_cast<TVariable*>(symbol));
+        runTime.SetLocationPtr(saved);
+    }
+    if (left == nullptr)
+        left = Eval(runTime, *LSide);
     THold hold(left);
     if (RSide) {
         Store(runTime, left, AssignOp, *RSide);

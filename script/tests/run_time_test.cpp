@@ -422,3 +422,39 @@ TEST(ScriptRunTime, ANumberStoredInPlaceNeverChangesAValueHeldElsewhere)
         EXPECT_EQ(run.Results.ErrorMsg, "") << c.Script;
     }
 }
+
+// The left side of an assignment that names a variable is read in place;
+// a name that is no variable, or none at all, or a variable that a
+// function's argument hides, ends or runs as it does through the general
+// evaluation, with the error at the statement's row.
+TEST(ScriptRunTime, AssignmentToANameReadsTheVariableTheScopeSees)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+        int Line;
+    };
+    const RCase cases[] = {
+        {"a = 1\r\nq += 1\r\n", "", "Unknown identifier: 'q'", 2},
+        // Without a declaration of its own the function assigns the module's n.
+        {"n = 1\r\ndef f()\r\n  n = 5\r\n  n += 1\r\n  return n\r\nwriteLn(f())\r\nwriteLn(n)\r\n", "6\r\n6\r\n", "",
+         0},
+        {"n = 1\r\ndef f(n)\r\n  n *= 3\r\n  return n\r\nfor i in 1..2 do\r\n  n += f(i)\r\nwriteLn(n)\r\n",
+         "10\r\n", "", 0},
+        {"enum E(A, B)\r\nx = 0\r\nA += 1\r\n", "", "", 3},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        if (c.Line == 0) {
+            EXPECT_EQ(run.Results.ErrorMsg, "") << c.Script;
+            continue;
+        }
+        if (!c.Error.empty())
+            EXPECT_EQ(run.Results.ErrorMsg, c.Error) << c.Script;
+        else
+            EXPECT_NE(run.Results.ErrorMsg, "") << c.Script;
+        EXPECT_EQ(run.Results.LineIndex, c.Line) << c.Script << run.Results.ErrorMsg;
+    }
+}

@@ -17,6 +17,7 @@
 #include "script/interpreter/heap.h"
 #include "script/interpreter/symbol_table.h"
 #include "ui/docking/dock_panel.h"
+#include "ui/message_form.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTextBlock>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,7 +81,7 @@ protected:
     std::unique_ptr<TIDEMainForm> MakeIDE()
     {
         auto ide = std::make_unique<TIDEMainForm>();
-        ide->AskQuestion = [this](const std::string& text, int, int) {
+        ide->AskQuestion = [this](const std::string& text, TMsgButtons, TMsgButton) {
             Questions.push_back(text);
             return Answer;
         };
@@ -110,7 +111,7 @@ protected:
     test::TEnglishScope English;
     fs::path Dir;
     std::vector<std::string> Questions, Errors;
-    int Answer = QMessageBox::No;
+    int Answer = mrNo;
 
 private:
     TPath FSavedSettings;
@@ -373,6 +374,84 @@ TEST_F(IDEFixture, SavingUnderANameWithoutExtensionAddsTxtAndAnyOtherExtensionSt
     EXPECT_FALSE(ide->SaveFile(2));
 }
 
+// The IDE's questions are the program's own message dialog: every button
+// caption in the interface's language, in Greek as in English (Qt's own
+// message box showed English Yes/No/Cancel in a Greek interface).
+TEST_F(IDEFixture, QuestionButtonsOfTheIdeAreInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* Language;
+        std::vector<std::string> SaveButtons, LossyButtons;
+    };
+    const Case cases[] = {
+        {"EL", {"Ναι", "Όχι", "Άκυρο"}, {"Ναι", "Όχι"}},
+        {"EN", {"Yes", "No", "Cancel"}, {"Yes", "No"}},
+    };
+    const TMessageBoxHandler saved = SetMessageBoxHandler(ShowMessageDialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        SetTranslationLanguages("EL", c.Language);
+        auto ide = MakeIDE();
+        ide->AskQuestion = nullptr;  // the real dialog
+        ide->ShowError = nullptr;
+        ide->show();
+        TEditorPageFull* page = PageWith(*ide, "a = 1\n");
+        page->SetModified(true);
+        ASSERT_EQ(ide->Editor->count(), 1);
+
+        // Answers the next message dialog with the button of the given
+        // caption, keeping the captions it showed from left to right.
+        std::vector<std::string> shown;
+        std::string title, press;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll.stop();
+            QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            std::sort(buttons.begin(), buttons.end(), [](auto a, auto b) { return a->x() < b->x(); });
+            for (QPushButton* b : buttons)
+                shown.push_back(b->text().toStdString());
+            title = dialog->windowTitle().toStdString();
+            EXPECT_NE(qobject_cast<TMessageForm*>(dialog), nullptr) << "not the program's message dialog";
+            for (QPushButton* b : buttons)
+                if (b->text().toStdString() == press) {
+                    b->click();
+                    return;
+                }
+            dialog->reject();
+        });
+        auto answer = [&](const std::string& caption) {
+            press = caption;
+            shown.clear();
+            poll.start();
+        };
+
+        answer(c.SaveButtons[2]);
+        ide->Action("acClosePage")->trigger();
+        EXPECT_EQ(shown, c.SaveButtons);
+        EXPECT_EQ(title, ide->windowTitle().toStdString());
+        EXPECT_EQ(ide->Editor->count(), 1);  // cancelled: the page stays
+
+        // A text the script code page cannot hold asks before it saves.
+        page->LoadFromString(QStringLiteral("a = '\u4E2D'\n"));
+        page->SetModified(true);
+        const std::string file = (Dir / (std::string(c.Language) + ".txt")).string();
+        ide->AskSaveFileName = [&](const std::string&) { return file; };
+        answer(c.LossyButtons[1]);
+        EXPECT_FALSE(ide->SaveFile(0));
+        EXPECT_EQ(shown, c.LossyButtons);
+        EXPECT_FALSE(fs::exists(file));
+        for (const std::string& caption : shown)
+            EXPECT_EQ(test::HasGreek(QString::fromStdString(caption)), std::string(c.Language) == "EL") << caption;
+        page->SetModified(false);
+    }
+    SetTranslationLanguages("EL", "EN");
+    SetMessageBoxHandler(saved);
+}
+
 TEST_F(IDEFixture, CloseAllPagesAsksAModifiedPageAndCancelKeepsThePagesBeforeIt)
 {
     auto ide = MakeIDE();
@@ -382,7 +461,7 @@ TEST_F(IDEFixture, CloseAllPagesAsksAModifiedPageAndCancelKeepsThePagesBeforeIt)
     ide->Action("acNewSession")->trigger();
     PageWith(*ide, "c = 1\n");
     ASSERT_EQ(ide->Editor->count(), 4);
-    Answer = QMessageBox::Cancel;
+    Answer = mrCancel;
     ide->Action("acCloseAllPages")->trigger();
     EXPECT_EQ(Questions.size(), 1u);
     EXPECT_EQ(ide->Editor->count(), 2);  // the console closed without a question
