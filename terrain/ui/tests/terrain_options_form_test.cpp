@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "document/project.h"
+#include "graphics/polygon_pattern.h"
 #include "plan/printing.h"
 #include "plan/terrain_set_view_settings.h"
 #include "properties/general_property.h"
@@ -30,6 +31,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -331,6 +334,46 @@ TEST(TerrainOptionsForm, ClearingPrismsDisablesEdgesAndLightingButStoresThemAsSh
     EXPECT_FALSE(v.Prisms);
     EXPECT_TRUE(v.PrismEdges);
     EXPECT_FALSE(v.PrismLighting);
+}
+
+// The hatch cell draws the pattern's sample in its left half and the name,
+// then the namespace in grey, in its right half: the column was given a
+// fixed width that ignored the sample, and cut a long name.
+TEST(TerrainOptionsForm, TheHatchColumnHoldsTheSampleAndTheWidestPatternNameWhole)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    ASSERT_TRUE(v.Cuttings.Pattern && v.Fillings.Pattern);
+    v.Cuttings.Pattern->Namespace = "Kestomar";
+    v.Cuttings.Pattern->Name = "ANGLED45-1";
+    v.Fillings.Pattern->Namespace = "Kestomar";
+    v.Fillings.Pattern->Name = "EMBANKMENT-CROSSHATCHED-WIDE";
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        form.show();
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        const TPropertyGrid2& grid = *p->pgVolumeClasses;
+        int column = -1;
+        for (size_t c = 0; c < grid.Columns.size(); ++c)
+            if (grid.Columns[c]->Names.back() == "Διαγράμμιση")
+                column = int(c);
+        EXPECT_GE(column, 0);
+        if (column < 0)
+            return 0;
+        // The values are written at 8 points in the grid's face.
+        QFont font = grid.font();
+        font.setPointSize(8);
+        const QFontMetrics metrics(font);
+        const int width = grid.ColWidth(column);
+        const int sample = std::clamp(width / 2, 32, 256);
+        for (const char* name : {"ANGLED45-1", "EMBANKMENT-CROSSHATCHED-WIDE"}) {
+            const int text = 4 + metrics.horizontalAdvance(name) + 8 + metrics.horizontalAdvance("(KESTOMAR)");
+            EXPECT_GE(width - sample, text) << name << " in a column of " << width;
+        }
+        form.bnCancel->click();
+        return form.result();
+    });
 }
 
 TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnceEvenOnCancel)
