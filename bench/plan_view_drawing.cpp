@@ -1,22 +1,22 @@
 // Frames of the plan view of the sample project (samples/Sample_EN.qzw) on a
 // 1920 x 1080 software off-screen context, opened as the program opens it
-// (its folders, translation table and hatch library, the file read and its
-// views initialised) with its extents in view, panned and zoomed, with Qt's
-// raster QPainter drawing the same primitives in the same run: the
-// terrains' faces (one colour each), their edges and points, then each
-// road's vertex polygon and its axis through the points the road draws, all
-// computed before the pass as the terrain's render streams are. Each engine
-// frame is the whole plan view frame: limits, item lists, z-order sort,
-// items (terrain shading, legends, junctions, section marks and all) and
-// overlay. The first frame after the file is opened is timed apart, beside
-// the steady frames that follow it. A further case times FindItemNear at
-// random points of the plan. Frames are timed on the wall clock: the engine
-// draws its big batches in row bands on several threads, so the processor
-// time of the calling thread would leave out the work of the others. The
-// one-thread case draws the same pan frames with the work pieces limited to
-// the calling thread. A last case redraws the hatched gores of 20
-// interchanges, kept between frames, beside QPainter drawing the same
-// strokes.
+// (its folders, translation table, colour scales and hatch library, the
+// file read and its views initialised) with its extents in view, panned
+// and zoomed, with Qt's raster QPainter drawing the same primitives in the
+// same run: the terrains' faces (one colour each), their edges and points,
+// then each road's vertex polygon and its axis through the points the road
+// draws, all computed before the pass as the terrain's render streams are.
+// Each engine frame is the whole plan view frame: limits, item lists,
+// z-order sort, items (terrain shading, legends, junctions, section marks
+// and all) and overlay. The first frame after the file is opened is timed
+// apart, beside the steady frames that follow it. A further case times
+// FindItemNear at random points of the plan. Frames are timed on the wall
+// clock: the engine draws its big batches in row bands on several threads,
+// so the processor time of the calling thread would leave out the work of
+// the others. The one-thread case draws the same pan frames with the work
+// pieces limited to the calling thread. A last case redraws the hatched
+// gores of 20 interchanges, kept between frames, beside QPainter drawing
+// the same strokes.
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
@@ -29,10 +29,12 @@
 #include "road/road_pi.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/scale_libraries.h"
 #include "terrain/terrain_start.h"
 
 #include "painter_comparison.h"
 #include "core/folders.h"
+#include "core/global_texts.h"
 #include "core/resource_files.h"
 #include "core/translate.h"
 #include "document/manager.h"
@@ -73,8 +75,10 @@ namespace {
 constexpr int32_t Width = 1920, Height = 1080;
 
 // What the program does before it opens a file: its folders, the English
-// interface's translation table, the models of every project and the
-// drawing resources (hatch patterns, line types). Once for the process.
+// interface's translation and global texts, the models of every project,
+// the built-in numerical and colour scales with the library's files merged
+// into them, and the drawing resources (hatch patterns, line types); the
+// settings at their defaults. Once for the process.
 void StartAsTheProgram()
 {
     static const bool started = [] {
@@ -84,10 +88,15 @@ void StartAsTheProgram()
         if (!LoadTranslations(CommonResourceFile("i18n.alf")))
             std::fprintf(stderr, "no translation table at %s\n", CommonResourceFile("i18n.alf").string().c_str());
         SetTranslationLanguages("EL", "EN");
+        SetGlobalTexts();
         RegisterGraphicsModels(ProjectModelRegistry());
         RegisterTerrainModels(ProjectModelRegistry());
         RegisterPlanNetwork(ProjectModelRegistry());
         RegisterPlanView(ProjectModelRegistry());
+        CreateBuiltInNumericalScales();
+        CreateBuiltInColorScales();
+        LoadNumericalScaleLibrary();
+        LoadColorScaleLibrary();
         StartGraphics();
         return true;
     }();
