@@ -267,6 +267,8 @@ void TPatternProperty::ListDrawValue(const std::string& value, IPropCanvas& canv
     ShownNames(value, pattern, ns, name);
     const TPropRect nameRect{sample.Right, rect.Top, rect.Right, rect.Bottom};
     WriteText(canvas, nameRect, nameRect.Left + NameInset, name, Black);
+    if (ns.empty())
+        return;
     const int after = nameRect.Left + NameInset + canvas.TextWidth(name) + NamespaceGap;
     WriteText(canvas, nameRect, after, NamespaceText(ns), Silver);
 }
@@ -293,10 +295,11 @@ int TPatternProperty::CustomDrawWidthOf(IPropCanvas& canvas, const std::string& 
         return std::max(Unmeasured, 8 + ValueTextWidth(canvas, value) + 4);
     std::string ns, name;
     ShownNames(value, FindPattern(value), ns, name);
-    // The name half holds the inset, the name, the gap, the namespace and a
-    // margin; the sample takes as much again.
-    const int half = NameInset + ValueTextWidth(canvas, name) + NamespaceGap +
-                     ValueTextWidth(canvas, NamespaceText(ns)) + NameInset;
+    // The name half holds the inset, the name, the gap and the namespace
+    // (when the pattern has one) and a margin; the sample takes as much again.
+    int half = NameInset + ValueTextWidth(canvas, name) + NameInset;
+    if (!ns.empty())
+        half += NamespaceGap + ValueTextWidth(canvas, NamespaceText(ns));
     return std::max(Unmeasured, 2 * half);
 }
 

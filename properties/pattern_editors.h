@@ -37,8 +37,9 @@ public:
     int GetVisualMinHeight() override { return 25; }
     int GetVisualMaxHeight() override { return 64; }
     // The width that shows the value as the cell draws it: the sample in
-    // the cell's left half, the pattern's name and its namespace whole in
-    // the right half; never below the 128 pixels of an unmeasured value.
+    // the cell's left half, the pattern's name and its namespace (shown only
+    // when there is one) whole in the right half; never below the 128
+    // pixels of an unmeasured value.
     int GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect& rect) override;
     int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) override;
 
