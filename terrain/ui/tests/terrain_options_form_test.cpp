@@ -8,9 +8,11 @@
 #include "core/program_settings.h"
 #include "document/project.h"
 #include "graphics/polygon_pattern.h"
+#include "graphics/polygon_pattern_library.h"
 #include "plan/printing.h"
 #include "plan/terrain_set_view_settings.h"
 #include "properties/general_property.h"
+#include "properties/pattern_editors.h"
 #include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
@@ -21,10 +23,13 @@
 #include "terrain/ui/terrain_options_frames.h"
 #include "terrain/color_scale2.h"
 #include "terrain/terrain_view_settings.h"
+#include "ui/propgrid/grid_base.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +39,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -42,12 +48,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A project of two terrains (the second with two layers), the plan view's
 // and the print job's terrain settings; program settings and message boxes
@@ -374,6 +384,72 @@ TEST(TerrainOptionsForm, TheHatchColumnHoldsTheSampleAndTheWidestPatternNameWhol
         form.bnCancel->click();
         return form.result();
     });
+}
+
+// The list of a hatch cell draws each pattern as the cell does: it was as
+// wide as the cell, and a cell of a short name cut the longer names.
+TEST(TerrainOptionsForm, TheHatchListHoldsEveryPatternsSampleAndNameWhole)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    ASSERT_TRUE(v.Cuttings.Pattern && v.Fillings.Pattern);
+    v.Cuttings.Pattern->Name = "A";
+    v.Fillings.Pattern->Name = "B";
+    // The program's library of two patterns with long names.
+    const fs::path folder = fs::temp_directory_path() / ("hatch-list-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    {
+        std::ofstream pat(folder / "Kestomar.pat");
+        pat << "*EMBANKMENT-CROSSHATCHED-WIDE\n45, 0, 0, 0, 2\n-45, 0, 0, 0, 2\n*DIAGONAL-FINE-ANGLED\n45, 0, 0, 0, 1\n";
+    }
+    InitPolygonPatterns(folder);
+    ASSERT_GT(SystemPolygonPatterns().size(), 3u);
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        form.show();
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        TPropertyGrid2& grid = *p->pgVolumeClasses;
+        int column = -1;
+        for (size_t c = 0; c < grid.Columns.size(); ++c)
+            if (grid.Columns[c]->Names.back() == "Διαγράμμιση")
+                column = int(c);
+        EXPECT_GE(column, 0);
+        if (column < 0)
+            return 0;
+        QFont font = grid.font();
+        font.setPointSize(8);
+        const QFontMetrics metrics(font);
+        // The cell's list of patterns is as wide as its widest entry needs.
+        grid.SetCurrentCell(column, 2);
+        propgrid::TInplaceEdit* editor = grid.InplaceEditor();
+        EXPECT_TRUE(editor);
+        if (editor) {
+            editor->DropDown();
+            auto* list = editor->findChild<QListWidget*>();
+            EXPECT_TRUE(list && list->isVisible());
+            if (list) {
+                int entries = 0;
+                for (int i = 0; i < list->count(); ++i) {
+                    const std::string entry = list->item(i)->text().toStdString();
+                    const size_t dot = entry.find('.');
+                    if (dot == std::string::npos || entry == OtherPatternText())
+                        continue;
+                    const int need = 2 * (4 + metrics.horizontalAdvance(QString::fromStdString(entry.substr(dot + 1))) +
+                                          8 + metrics.horizontalAdvance(QString::fromStdString(
+                                                  "(" + UpperText(entry.substr(0, dot)) + ")")));
+                    EXPECT_GE(list->viewport()->width(), need) << entry;
+                    ++entries;
+                }
+                EXPECT_GT(entries, 0);
+                editor->CloseUp(false);
+            }
+        }
+        form.bnCancel->click();
+        return form.result();
+    });
+    FreePolygonPatterns();
+    fs::remove_all(folder);
 }
 
 TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnceEvenOnCancel)
