@@ -1,19 +1,22 @@
-// Frames of the plan view on a 1920 x 1080 software off-screen context: a
-// plan of 17 calculated roads of 200 vertices (about 10,000 alignment
-// elements) over a terrain of about 100,000 triangles, panned and zoomed,
-// with Qt's raster QPainter drawing the same primitives in the same run:
-// the terrain's faces (one colour each), its edges and points, then each
-// road's vertex polygon and its axis through the points the road draws,
-// all computed before the pass as the terrain's render streams are. Each
-// engine frame is the whole plan view frame: limits, item lists (the
-// triangles listed for the limits pass), z-order sort, items and overlay.
-// A third case times FindItemNear at random points of the plan. Frames are
-// timed on the wall clock: the engine draws its big batches in row bands on
-// several threads, so the processor time of the calling thread would leave
-// out the work of the others. The one-thread case draws the same pan frames
-// with the work pieces limited to the calling thread. A last case redraws
-// the hatched gores of 20 interchanges, kept between frames, beside
-// QPainter drawing the same strokes.
+// Frames of the plan view of the sample project (samples/Sample_EN.qzw) on a
+// 1920 x 1080 software off-screen context, opened as the program opens it
+// (its folders, translation table, colour scales and hatch library, the
+// file read and its views initialised) with its extents in view, panned
+// and zoomed, with Qt's raster QPainter drawing the same primitives in the
+// same run: the terrains' faces (one colour each), their edges and points,
+// then each road's vertex polygon and its axis through the points the road
+// draws, all computed before the pass as the terrain's render streams are.
+// Each engine frame is the whole plan view frame: limits, item lists,
+// z-order sort, items (terrain shading, legends, junctions, section marks
+// and all) and overlay. The first frame after the file is opened is timed
+// apart, beside the steady frames that follow it. A further case times
+// FindItemNear at random points of the plan. Frames are timed on the wall
+// clock: the engine draws its big batches in row bands on several threads,
+// so the processor time of the calling thread would leave out the work of
+// the others. The one-thread case draws the same pan frames with the work
+// pieces limited to the calling thread. A last case redraws the hatched
+// gores of 20 interchanges, kept between frames, beside QPainter drawing
+// the same strokes.
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
@@ -24,19 +27,28 @@
 #include "road/road.h"
 #include "road/road_services.h"
 #include "road/road_pi.h"
-#include "road/tests/test_road_builder.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/scale_libraries.h"
+#include "terrain/terrain_start.h"
 
 #include "painter_comparison.h"
+#include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/resource_files.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/project_models.h"
+#include "document/translation_file.h"
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
+#include "graphics/graphics_start.h"
 #include "graphics/world_overlay2d.h"
 #include "graphics/world_overlay2d_dimensions.h"
+#include "platform/process_info.h"
 #include "platform/work_pieces.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +62,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -59,98 +73,108 @@ using namespace vialtro;
 namespace {
 
 constexpr int32_t Width = 1920, Height = 1080;
-constexpr int RoadCount = 17, Vertices = 200, TerrainSide = 225;
 
-class TBenchContents : public TPlanContents {
-public:
-    std::vector<TRoad*> Roads() const override { return RoadList; }
-    TDrawing* Drawing() const override { return nullptr; }
-    TTerrainSet* TerrainSet() const override { return Set; }
-    std::vector<TRoad*> RoadList;
-    TTerrainSet* Set = nullptr;
-};
+// What the program does before it opens a file: its folders, the English
+// interface's translation and global texts, the models of every project,
+// the built-in numerical and colour scales with the library's files merged
+// into them, and the drawing resources (hatch patterns, line types); the
+// settings at their defaults. Once for the process.
+void StartAsTheProgram()
+{
+    static const bool started = [] {
+        TFolderSources sources;
+        sources.ExecutablePath = platform::ExecutablePath();
+        BuildProgramFolders(sources);
+        if (!LoadTranslations(CommonResourceFile("i18n.alf")))
+            std::fprintf(stderr, "no translation table at %s\n", CommonResourceFile("i18n.alf").string().c_str());
+        SetTranslationLanguages("EL", "EN");
+        SetGlobalTexts();
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        CreateBuiltInNumericalScales();
+        CreateBuiltInColorScales();
+        LoadNumericalScaleLibrary();
+        LoadColorScaleLibrary();
+        StartGraphics();
+        return true;
+    }();
+    (void)started;
+}
 
-class TBenchView : public TGrxOriz {
-public:
-    using TGrxOriz::TGrxOriz;
-    polyra::vcTContext* GetContext() override { return Target; }
-    polyra::vcTContext* Target = nullptr;
-};
+// The sample opened, its views initialised, and its plan view drawing into
+// an off-screen context of the benchmark's size with the extents in view.
+struct TSampleView {
+    std::unique_ptr<TProject> Project;
+    TGrxOriz* View = nullptr;
+    polyra::vcTOffScreen* Off = nullptr;
 
-struct TScene {
-    TProject Project;
-    TTerrainSet Terrains{&Project};
-    std::vector<std::unique_ptr<TRoad>> Roads;
-    TBenchView* View = nullptr;
-    polyra::vcTOffScreen Off{Width, Height};
-    QImage Image{Width, Height, QImage::Format_ARGB32_Premultiplied};
-    double MinX = 1e100, MinY = 1e100, MaxX = -1e100, MaxY = -1e100;
-
-    TScene()
+    TSampleView()
     {
-        for (int r = 0; r < RoadCount; ++r) {
-            auto road = std::make_unique<TRoad>(&Project);
-            test_road::BuildAccuracyRoad(*road, 20261217 + r, Vertices);
-            for (const auto& pi : road->PIList) {
-                pi->Y += 1200.0 * r;
-                MinX = std::min(MinX, pi->X);
-                MaxX = std::max(MaxX, pi->X);
-                MinY = std::min(MinY, pi->Y);
-                MaxY = std::max(MaxY, pi->Y);
-            }
-            road->Calculate();
-            road->ReCalcLimits();
-            Roads.push_back(std::move(road));
+        StartAsTheProgram();
+        Project = std::make_unique<TProject>();
+        if (!Project->LoadFromFile(VIALTRO_SAMPLE_PROJECT)) {
+            std::fprintf(stderr, "cannot open %s\n", VIALTRO_SAMPLE_PROJECT);
+            std::exit(1);
         }
-        // The terrain under the roads: a grid of two triangles per cell.
-        TTerrain* t = Terrains.NewTerrain();
-        Terrains.CurrentTerrain = t;
-        const double sx = (MaxX - MinX) / (TerrainSide - 1), sy = (MaxY - MinY + 2000) / (TerrainSide - 1);
-        for (int j = 0; j < TerrainSide; ++j)
-            for (int i = 0; i < TerrainSide; ++i) {
-                TTerrainPoint& p = t->NewPoint();
-                p.FX = MinX + i * sx;
-                p.FY = MinY - 1000 + j * sy;
-                p.FZ = 100 + 0.01 * i * j;
-            }
-        for (int j = 0; j + 1 < TerrainSide; ++j)
-            for (int i = 0; i + 1 < TerrainSide; ++i) {
-                const int32_t a = j * TerrainSide + i, b = a + 1, c = a + TerrainSide, d = c + 1;
-                t->NewTriangle().Points = {a, c, d};
-                t->NewTriangle().Points = {a, d, b};
-            }
-        t->SetVertexOrder();
-        t->LinkTriangles();
-        t->LinkPointsToTriangles();
-        t->CalculateExtents();
-
-        auto contents = std::make_unique<TBenchContents>();
-        contents->Set = &Terrains;
-        for (auto& r : Roads)
-            contents->RoadList.push_back(r.get());
-        auto view = std::make_unique<TBenchView>(&Project, std::move(contents));
-        View = view.get();
-        Project.ListOfGrx.push_back(std::move(view));
-        Project.GrxInProject = View;
-        View->Target = &Off;
-        polyra::vcSetContext(&Off);
-        polyra::vcSetWindow(-Width / 2.0, Width / 2.0, -Height / 2.0, Height / 2.0);
+        Project->InitializeGrxObjects(false);
+        for (const auto& v : Project->ListOfGrx)
+            if (!View)
+                View = dynamic_cast<TGrxOriz*>(v.get());
+        if (!View) {
+            std::fprintf(stderr, "the sample project has no plan view\n");
+            std::exit(1);
+        }
+        Project->GrxInProject = View;
+        View->CreateDemonstrationContext(Width, Height);
+        Off = View->ContextD.get();
+        polyra::vcSetContext(Off);
         View->ZoomExtents();
     }
-    ~TScene() { polyra::vcSetContext(nullptr); }
+    ~TSampleView() { polyra::vcSetContext(nullptr); }
 
     void Render()
     {
-        polyra::vcSetContext(&Off);
+        polyra::vcSetContext(Off);
         View->ChangeWorld();
         View->RenderScene();
     }
+};
 
-    // The same polylines through QPainter: each road's vertex polygon and
-    // its axis through the points it is drawn through.
+struct TScene {
+    TSampleView Sample;
+    TGrxOriz* View = nullptr;
+    QImage Image{Width, Height, QImage::Format_ARGB32_Premultiplied};
+    double MinX = 1e100, MinY = 1e100, MaxX = -1e100, MaxY = -1e100;
+
+    TScene() : View(Sample.View)
+    {
+        for (const TRoad* road : View->Contents().Roads()) {
+            MinX = std::min(MinX, road->minX());
+            MaxX = std::max(MaxX, road->maxX());
+            MinY = std::min(MinY, road->minY());
+            MaxY = std::max(MaxY, road->maxY());
+        }
+    }
+
+    void Render() { Sample.Render(); }
+    const polyra::vcTSurface& Surface() const { return *Sample.Off->Surface; }
+
+    std::vector<const TTerrain*> Terrains() const
+    {
+        std::vector<const TTerrain*> out;
+        if (const TTerrainSet* set = View->Contents().TerrainSet())
+            for (int32_t i = 0; i < set->Count(); ++i)
+                out.push_back(set->GetTerrain(i));
+        return out;
+    }
+
+    // The same primitives through QPainter: the terrains' faces, edges and
+    // points, each road's vertex polygon and its axis through the points it
+    // is drawn through.
     void Paint(std::vector<QPolygonF>& axes, std::vector<QPolygonF>& polygons)
     {
-        const TTerrain& terrain = *Terrains.CurrentTerrain;
         Image.fill(QColor(1, 1, 1));
         QPainter p(&Image);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -167,9 +191,9 @@ struct TScene {
         p.drawLines(Edges);
         p.setPen(QPen(QColor(255, 255, 255), 0));
         p.drawPoints(Points.data(), static_cast<int>(Points.size()));
-        (void)terrain;
-        for (size_t r = 0; r < Roads.size(); ++r) {
-            const TRoad& road = *Roads[r];
+        const std::vector<TRoad*> roads = View->Contents().Roads();
+        for (size_t r = 0; r < roads.size() && r < axes.size(); ++r) {
+            const TRoad& road = *roads[r];
             if (!window.intersects(QRectF(QPointF(road.minX(), road.minY()), QPointF(road.maxX(), road.maxY()))))
                 continue;
             p.setPen(QPen(QColor(140, 140, 140), 0));
@@ -184,34 +208,37 @@ struct TScene {
     QVector<QLineF> Edges;
     std::vector<QPointF> Points;
 
-    // The primitives the terrain and the roads draw at the view's present scale.
+    // The primitives the terrains and the roads draw at the view's present scale.
     void Primitives(std::vector<QPolygonF>& axes, std::vector<QPolygonF>& polygons)
     {
-        const TTerrain& terrain = *Terrains.CurrentTerrain;
         Faces.clear();
         FaceColors.clear();
         Edges.clear();
         Points.clear();
-        for (const TTerrainTriangle& tri : terrain.TriangleList) {
-            std::array<QPointF, 3> f;
-            for (int k = 0; k < 3; ++k) {
-                const TTerrainPoint& q = terrain.PointList[static_cast<size_t>(tri.Points[static_cast<size_t>(k)])];
-                f[static_cast<size_t>(k)] = QPointF(q.FX, q.FY);
+        for (const TTerrain* terrain : Terrains()) {
+            for (const TTerrainTriangle& tri : terrain->TriangleList) {
+                std::array<QPointF, 3> f;
+                for (int k = 0; k < 3; ++k) {
+                    const TTerrainPoint& q =
+                        terrain->PointList[static_cast<size_t>(tri.Points[static_cast<size_t>(k)])];
+                    f[static_cast<size_t>(k)] = QPointF(q.FX, q.FY);
+                }
+                Faces.push_back(f);
+                FaceColors.push_back(QColor(128 + static_cast<int>(Faces.size() % 64), 128, 128));
             }
-            Faces.push_back(f);
-            FaceColors.push_back(QColor(128 + static_cast<int>(Faces.size() % 64), 128, 128));
+            for (const TTerrainTriangleEdge& e : terrain->TriangleEdges()) {
+                const TTerrainPoint& a = terrain->PointList[static_cast<size_t>(e.Points[0])];
+                const TTerrainPoint& b = terrain->PointList[static_cast<size_t>(e.Points[1])];
+                Edges.push_back(QLineF(a.FX, a.FY, b.FX, b.FY));
+            }
+            for (const TTerrainPoint& q : terrain->PointList)
+                Points.push_back(QPointF(q.FX, q.FY));
         }
-        for (const TTerrainTriangleEdge& e : terrain.TriangleEdges()) {
-            const TTerrainPoint& a = terrain.PointList[static_cast<size_t>(e.Points[0])];
-            const TTerrainPoint& b = terrain.PointList[static_cast<size_t>(e.Points[1])];
-            Edges.push_back(QLineF(a.FX, a.FY, b.FX, b.FY));
-        }
-        for (const TTerrainPoint& q : terrain.PointList)
-            Points.push_back(QPointF(q.FX, q.FY));
-        axes.assign(Roads.size(), {});
-        polygons.assign(Roads.size(), {});
-        for (size_t r = 0; r < Roads.size(); ++r) {
-            const TRoad& road = *Roads[r];
+        const std::vector<TRoad*> roads = View->Contents().Roads();
+        axes.assign(roads.size(), {});
+        polygons.assign(roads.size(), {});
+        for (size_t r = 0; r < roads.size(); ++r) {
+            const TRoad& road = *roads[r];
             for (const auto& pi : road.PIList)
                 polygons[r] << QPointF(pi->X, pi->Y);
             for (const TRoad::TAxisSample& a : road.AxisSamples(3 / View->ViewScaleX))
@@ -238,6 +265,8 @@ void Frames(benchmark::State& state, double zoom, double step)
         scene.View->ZoomWorld(zoom);
     std::vector<QPolygonF> axes, polygons;
     scene.Primitives(axes, polygons);
+    // The first frame at this place is not one of the steady ones.
+    scene.Render();
     double engine = 0, qt = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -250,7 +279,7 @@ void Frames(benchmark::State& state, double zoom, double step)
         const auto t2 = clock::now();
         engine += std::chrono::duration<double, std::milli>(t1 - t0).count();
         qt += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        benchmark::DoNotOptimize(scene.Off.Surface->PixelBuffer.Offset);
+        benchmark::DoNotOptimize(scene.Surface().PixelBuffer.Offset);
         benchmark::DoNotOptimize(scene.Image.constBits());
     }
     const double n = double(state.iterations());
@@ -266,6 +295,40 @@ void BM_PlanViewPanFrameOneThread(benchmark::State& state)
     platform::SetWorkThreadLimit(1);
     Frames(state, 1, 40);
     platform::SetWorkThreadLimit(0);
+}
+
+// The sample opened anew for each iteration (not timed), then its first
+// frame (timed), then 10 pan frames whose median is the steady frame.
+void BM_PlanViewFirstFrame(benchmark::State& state)
+{
+    StartAsTheProgram();
+    double first = 0, steady = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sample = std::make_unique<TSampleView>();
+        state.ResumeTiming();
+        using clock = std::chrono::steady_clock;
+        const auto t0 = clock::now();
+        sample->Render();
+        const auto t1 = clock::now();
+        state.PauseTiming();
+        first += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        std::vector<double> frames;
+        for (int k = 0; k < 10; ++k) {
+            sample->View->MoveWorldPixels(k < 5 ? 40 : -40, 0);
+            const auto a = clock::now();
+            sample->Render();
+            frames.push_back(std::chrono::duration<double, std::milli>(clock::now() - a).count());
+        }
+        std::nth_element(frames.begin(), frames.begin() + 5, frames.end());
+        steady += frames[5];
+        sample.reset();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["first_ms"] = first / n;
+    state.counters["steady_ms"] = steady / n;
+    state.counters["first_per_steady"] = steady > 0 ? first / steady : 0;
 }
 
 // One pick at a random point of the plan, roads and terrain listed for it.
@@ -376,6 +439,7 @@ void BM_InterchangeHatchingRedraw(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_InterchangeHatchingRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlanViewFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PlanViewPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewPanFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewZoomedPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@
 #include "properties/engine_sample.h"
 #include "properties/prop_paint_canvas.h"
 #include "properties/typed_editor_services.h"
+#include "properties/typed_editors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,11 @@ namespace vialtro {
 namespace {
 
 constexpr uint32_t Black = 0x000000, Silver = 0xC0C0C0;
+// A value's name begins NameInset pixels after the sample; its namespace
+// follows NamespaceGap pixels after the name.
+constexpr int NameInset = 4, NamespaceGap = 8;
+
+std::string NamespaceText(const std::string& ns) { return "(" + UpperText(ns) + ")"; }
 
 void WriteText(IPropCanvas& canvas, const TPropRect& rect, int x, const std::string& text, uint32_t color)
 {
@@ -249,7 +255,7 @@ void TPatternProperty::ListDrawValue(const std::string& value, IPropCanvas& canv
         return;
     }
     const TPolygonPattern* pattern = FindPattern(value);
-    const int sw = std::clamp(static_cast<int>(std::nearbyint((rect.Right - rect.Left) / 2.0)), 32, 256);
+    const int sw = SampleWidth(rect);
     const TPropRect sample{rect.Left, rect.Top, rect.Left + sw, rect.Bottom};
     if (p)
         DrawEngineSample(*p, sample, [pattern](int32_t w, int32_t h, polyra::vcTViewport&) {
@@ -258,15 +264,43 @@ void TPatternProperty::ListDrawValue(const std::string& value, IPropCanvas& canv
     if (rect.Right - rect.Left < sw)
         return;
     std::string ns, name;
+    ShownNames(value, pattern, ns, name);
+    const TPropRect nameRect{sample.Right, rect.Top, rect.Right, rect.Bottom};
+    WriteText(canvas, nameRect, nameRect.Left + NameInset, name, Black);
+    if (ns.empty())
+        return;
+    const int after = nameRect.Left + NameInset + canvas.TextWidth(name) + NamespaceGap;
+    WriteText(canvas, nameRect, after, NamespaceText(ns), Silver);
+}
+
+void TPatternProperty::ShownNames(const std::string& value, const TPolygonPattern* pattern, std::string& ns,
+                                  std::string& name) const
+{
     GetNamespaceAndName(value, ns, name);
     if (pattern) {
         ns = pattern->Namespace;
         name = pattern->Name;
     }
-    const TPropRect nameRect{sample.Right, rect.Top, rect.Right, rect.Bottom};
-    WriteText(canvas, nameRect, nameRect.Left + 4, name, Black);
-    const int after = nameRect.Left + 4 + canvas.TextWidth(name) + 8;
-    WriteText(canvas, nameRect, after, "(" + UpperText(ns) + ")", Silver);
+}
+
+int TPatternProperty::GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect&)
+{
+    return CustomDrawWidthOf(canvas, GetValue(-1));
+}
+
+int TPatternProperty::CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value)
+{
+    constexpr int Unmeasured = 128;
+    if (value == OtherPatternText())
+        return std::max(Unmeasured, 8 + ValueTextWidth(canvas, value) + 4);
+    std::string ns, name;
+    ShownNames(value, FindPattern(value), ns, name);
+    // The name half holds the inset, the name, the gap and the namespace
+    // (when the pattern has one) and a margin; the sample takes as much again.
+    int half = NameInset + ValueTextWidth(canvas, name) + NameInset;
+    if (!ns.empty())
+        half += NamespaceGap + ValueTextWidth(canvas, NamespaceText(ns));
+    return std::max(Unmeasured, 2 * half);
 }
 
 }  // namespace vialtro

@@ -36,6 +36,12 @@ public:
     int GetVisualHeight() override { return 27; }
     int GetVisualMinHeight() override { return 25; }
     int GetVisualMaxHeight() override { return 64; }
+    // The width that shows the value as the cell draws it: the sample in
+    // the cell's left half, the pattern's name and its namespace (shown only
+    // when there is one) whole in the right half; never below the 128
+    // pixels of an unmeasured value.
+    int GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect& rect) override;
+    int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) override;
 
     // Splits at the first point; without one the namespace is empty.
     static void GetNamespaceAndName(const std::string& fullName, std::string& ns, std::string& name);
@@ -48,6 +54,12 @@ public:
 protected:
     // The first system pattern the list offers.
     virtual int SystemStart() const { return 0; }
+
+private:
+    // The name and the namespace the value is shown with: the pattern's
+    // own where it is known, else the value's parts.
+    void ShownNames(const std::string& value, const TPolygonPattern* pattern, std::string& ns,
+                    std::string& name) const;
 };
 
 class TLayerPatternProperty : public TPatternProperty {

@@ -140,9 +140,6 @@ std::string TLayerColorProperty::GetListValue(int i)
     return TColorProperty::GetListValue(i - 1);
 }
 
-namespace {
-
-// The width of a value's text in the font the values are written in.
 int ValueTextWidth(IPropCanvas& canvas, const std::string& value)
 {
     if (IPropPaintCanvas* p = Paint(canvas)) {
@@ -153,6 +150,8 @@ int ValueTextWidth(IPropCanvas& canvas, const std::string& value)
     }
     return canvas.TextWidth(value);
 }
+
+namespace {
 
 // A sample beside its text: the sample takes half the cell (SplitSample),
 // the text its inset and a margin in the other half.

@@ -24,8 +24,11 @@ std::string OtherColorText();
 // n times the property's DPI scale (the screen's when it has no editor
 // yet), rounded with halves to even.
 int ScaledPixels(const TGeneralProperty& property, double n);
-// The sample of a line-type or width entry: half the row, within 32..256.
+// The sample of a line-type, width or pattern entry: half the row, within 32..256.
 int SampleWidth(const TPropRect& rect);
+// The width of a value's text in the face the values are written in (the
+// canvas's own at 8 points, regular).
+int ValueTextWidth(IPropCanvas& canvas, const std::string& text);
 
 class TColorProperty : public TIntegerProperty {
 public:

@@ -755,9 +755,13 @@ bool TTerrain::CalculateExtentsPosition()
 
 bool TTerrain::CalculateExtentsSlope()
 {
+    // From the normals' estimates, which need the full tangent only where
+    // a bound may move: the same bounds as every tangent worked out in full.
     TSlopeTangentRange range;
-    for (const TTerrainTriangle& t : TriangleList)
-        range.Add(TSlopeTangent{SlopeTangent(t.Normal.Z), true}, t.Normal.Z);
+    for (const TTerrainTriangle& t : TriangleList) {
+        float slope = 0;
+        range.Add(SlopeFromNormalZ(t.Normal.Z, slope), t.Normal.Z);
+    }
     return SetExtentsSlope(range.Least, range.Largest);
 }
 

@@ -9,6 +9,7 @@
 #include "core/program_settings.h"
 #include "engine/colors.h"
 #include "engine/immediate_2d.h"
+#include "platform/work_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,13 +163,17 @@ void TTerrain::CalculateColors(const TTerrainViewSettings& VS, const TTerrainSet
     if (!Streams2)
         Streams2 = std::make_unique<TTerrainPlanStreams>();
     TTerrainPlanStreams& S = *Streams2;
-    TScaleColors elevation(Shading.ColorMapping.Elevation);
-    TScaleColors slope(Shading.ColorMapping.Slope);
-
-    S.PointColors.assign(static_cast<size_t>(PointCount()) + 4, 0);
-    for (int32_t i = 0; i < PointCount(); ++i)
-        S.PointColors[static_cast<size_t>(i)] =
-            PointColor(*this, PointList[static_cast<size_t>(i)], VS, Shading.Points.Source, elevation) | 0xFF000000u;
+    // Each point's and each triangle's colours are their own: the lists are
+    // filled in runs on the work threads, each run with scale colours of its
+    // own (they remember whether they logged a value outside the scale).
+    constexpr size_t Run = 16384;
+    const size_t np = static_cast<size_t>(PointCount());
+    S.PointColors.assign(np + 4, 0);
+    platform::RunPieces((np + Run - 1) / Run, [&](size_t piece) {
+        TScaleColors elevation(Shading.ColorMapping.Elevation);
+        for (size_t i = piece * Run, end = std::min(np, i + Run); i < end; ++i)
+            S.PointColors[i] = PointColor(*this, PointList[i], VS, Shading.Points.Source, elevation) | 0xFF000000u;
+    });
 
     const size_t n = static_cast<size_t>(TriangleCount()) + 1;
     S.ColorIndicesL.assign(n, 0);
@@ -177,15 +182,19 @@ void TTerrain::CalculateColors(const TTerrainViewSettings& VS, const TTerrainSet
     S.ColorsS.assign(n, 0);
     S.ColorsSL.assign(n, 0);
     const bool terrainColor = Shading.Triangles.Source == Source::csTerrainColor;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const TTerrainTriangle& t = TriangleList[i];
-        const double I = IntensityOf(i);
-        S.ColorIndicesL[i] = TerrainIntensityIndex(I);
-        S.ColorsC[i] = (terrainColor ? VS.Color : t.FColor) | 0xFF000000u;
-        S.ColorsCL[i] = polyra::vcARGBScale(S.ColorsC[i], I) | 0xFF000000u;
-        S.ColorsS[i] = slope.Packed(static_cast<double>(t.Slope) * 100.0) | 0xFF000000u;
-        S.ColorsSL[i] = polyra::vcARGBScale(S.ColorsS[i], I) | 0xFF000000u;
-    }
+    const size_t nt = n - 1;
+    platform::RunPieces((nt + Run - 1) / Run, [&](size_t piece) {
+        TScaleColors slope(Shading.ColorMapping.Slope);
+        for (size_t i = piece * Run, end = std::min(nt, i + Run); i < end; ++i) {
+            const TTerrainTriangle& t = TriangleList[i];
+            const double I = IntensityOf(i);
+            S.ColorIndicesL[i] = TerrainIntensityIndex(I);
+            S.ColorsC[i] = (terrainColor ? VS.Color : t.FColor) | 0xFF000000u;
+            S.ColorsCL[i] = polyra::vcARGBScale(S.ColorsC[i], I) | 0xFF000000u;
+            S.ColorsS[i] = slope.Packed(static_cast<double>(t.Slope) * 100.0) | 0xFF000000u;
+            S.ColorsSL[i] = polyra::vcARGBScale(S.ColorsS[i], I) | 0xFF000000u;
+        }
+    });
 }
 
 void TTerrain::CreateStreams2(TTerrainViewSettings& VS, const TTerrainSetShading& Shading, bool BlueRamp)

@@ -130,6 +130,14 @@ TEST(TerrainSlope, ExtentsGatheredFromEstimatesEqualTheFullLoopInEveryOrder)
         }
         EXPECT_EQ(Bits(range.Least), Bits(least)) << what;
         EXPECT_EQ(Bits(range.Largest), Bits(largest)) << what;
+        // A terrain's slope extents, gathered the same way from its
+        // triangles' normals.
+        TTerrain terrain(nullptr);
+        for (float z : order)
+            terrain.NewTriangle().Normal.Z = z;
+        terrain.CalculateExtentsSlope();
+        EXPECT_EQ(Bits(terrain.MinimumSlope), Bits(least)) << what;
+        EXPECT_EQ(Bits(terrain.MaximumSlope), Bits(largest)) << what;
     };
     // Only gentle normals: both ends come from estimates.
     std::vector<float> gentleOnly(zs.begin(), zs.begin() + 2000);

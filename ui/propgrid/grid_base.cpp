@@ -127,8 +127,14 @@ void TInplaceEdit::DropDown()
     const int itemHeight = std::max(1, FPickList->sizeHintForRow(0));
     const int rows = std::min(count, std::max(1, DropDownRows));
     FPickList->setVerticalScrollBarPolicy(count > rows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    // Exactly the entries shown, no margin.
-    FPickList->resize(width(), itemHeight * rows);
+    // Exactly the entries shown, no margin; as wide as the editor, or as the
+    // widest entry and the scroll bar beside it.
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, FPickList->sizeHintForIndex(FPickList->model()->index(i, 0)).width());
+    if (count > rows)
+        widest += FPickList->verticalScrollBar()->sizeHint().width();
+    FPickList->resize(std::max(width(), widest), itemHeight * rows);
     FPickList->move(mapToGlobal(QPoint(0, height())));
     FPickList->show();
     FPickList->setFocus();

@@ -3,6 +3,7 @@
 #include "properties/general_property.h"
 #include "ui/propgrid/qt_prop_canvas.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -20,9 +21,16 @@ public:
         : QStyledItemDelegate(parent), FProperty(property), FHeight(std::max(1, property.ListHeight()))
     {
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // As wide as the entry needs to show whole (its sample and its text), at
+    // least the width it is given.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(option.rect.width(), FHeight);
+        QImage measure(1, 1, QImage::Format_RGB32);
+        QPainter p(&measure);
+        p.setFont(option.font);
+        TQtPropCanvas canvas(p);
+        const int w = FProperty.CustomDrawWidthOf(canvas, index.data().toString().toStdString());
+        return QSize(std::max(option.rect.width(), w), FHeight);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -7,9 +7,12 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "document/project.h"
+#include "graphics/polygon_pattern.h"
+#include "graphics/polygon_pattern_library.h"
 #include "plan/printing.h"
 #include "plan/terrain_set_view_settings.h"
 #include "properties/general_property.h"
+#include "properties/pattern_editors.h"
 #include "terrain/export/terrain_dxf_settings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
@@ -20,31 +23,41 @@
 #include "terrain/ui/terrain_options_frames.h"
 #include "terrain/color_scale2.h"
 #include "terrain/terrain_view_settings.h"
+#include "ui/propgrid/grid_base.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A project of two terrains (the second with two layers), the plan view's
 // and the print job's terrain settings; program settings and message boxes
@@ -331,6 +344,112 @@ TEST(TerrainOptionsForm, ClearingPrismsDisablesEdgesAndLightingButStoresThemAsSh
     EXPECT_FALSE(v.Prisms);
     EXPECT_TRUE(v.PrismEdges);
     EXPECT_FALSE(v.PrismLighting);
+}
+
+// The hatch cell draws the pattern's sample in its left half and the name,
+// then the namespace in grey, in its right half: the column was given a
+// fixed width that ignored the sample, and cut a long name.
+TEST(TerrainOptionsForm, TheHatchColumnHoldsTheSampleAndTheWidestPatternNameWhole)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    ASSERT_TRUE(v.Cuttings.Pattern && v.Fillings.Pattern);
+    v.Cuttings.Pattern->Namespace = "Kestomar";
+    v.Cuttings.Pattern->Name = "ANGLED45-1";
+    v.Fillings.Pattern->Namespace = "Kestomar";
+    v.Fillings.Pattern->Name = "EMBANKMENT-CROSSHATCHED-WIDE";
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        form.show();
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        const TPropertyGrid2& grid = *p->pgVolumeClasses;
+        int column = -1;
+        for (size_t c = 0; c < grid.Columns.size(); ++c)
+            if (grid.Columns[c]->Names.back() == "Διαγράμμιση")
+                column = int(c);
+        EXPECT_GE(column, 0);
+        if (column < 0)
+            return 0;
+        // The values are written at 8 points in the grid's face.
+        QFont font = grid.font();
+        font.setPointSize(8);
+        const QFontMetrics metrics(font);
+        const int width = grid.ColWidth(column);
+        const int sample = std::clamp(width / 2, 32, 256);
+        for (const char* name : {"ANGLED45-1", "EMBANKMENT-CROSSHATCHED-WIDE"}) {
+            const int text = 4 + metrics.horizontalAdvance(name) + 8 + metrics.horizontalAdvance("(KESTOMAR)");
+            EXPECT_GE(width - sample, text) << name << " in a column of " << width;
+        }
+        form.bnCancel->click();
+        return form.result();
+    });
+}
+
+// The list of a hatch cell draws each pattern as the cell does: it was as
+// wide as the cell, and a cell of a short name cut the longer names.
+TEST(TerrainOptionsForm, TheHatchListHoldsEveryPatternsSampleAndNameWhole)
+{
+    TOptionsFixture f;
+    TTerrainSetViewSettingsVolume& v = f.PlanSettings.Volume;
+    ASSERT_TRUE(v.Cuttings.Pattern && v.Fillings.Pattern);
+    v.Cuttings.Pattern->Name = "A";
+    v.Fillings.Pattern->Name = "B";
+    // The program's library of two patterns with long names.
+    const fs::path folder = fs::temp_directory_path() / ("hatch-list-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    {
+        std::ofstream pat(folder / "Kestomar.pat");
+        pat << "*EMBANKMENT-CROSSHATCHED-WIDE\n45, 0, 0, 0, 2\n-45, 0, 0, 0, 2\n*DIAGONAL-FINE-ANGLED\n45, 0, 0, 0, 1\n";
+    }
+    InitPolygonPatterns(folder);
+    ASSERT_GT(SystemPolygonPatterns().size(), 3u);
+    TTerrainOptionsForm form(nullptr);
+    f.Bind(form);
+    ExecuteTerrainOptions(form, {}, [&](TOptionsForm&) {
+        form.show();
+        auto* p = Page<TTerrainOptionsVolumeDisplayFrame>(form, "Ογκομέτρηση.Εμφάνιση.Οριζοντιογραφία");
+        TPropertyGrid2& grid = *p->pgVolumeClasses;
+        int column = -1;
+        for (size_t c = 0; c < grid.Columns.size(); ++c)
+            if (grid.Columns[c]->Names.back() == "Διαγράμμιση")
+                column = int(c);
+        EXPECT_GE(column, 0);
+        if (column < 0)
+            return 0;
+        QFont font = grid.font();
+        font.setPointSize(8);
+        const QFontMetrics metrics(font);
+        // The cell's list of patterns is as wide as its widest entry needs.
+        grid.SetCurrentCell(column, 2);
+        propgrid::TInplaceEdit* editor = grid.InplaceEditor();
+        EXPECT_TRUE(editor);
+        if (editor) {
+            editor->DropDown();
+            auto* list = editor->findChild<QListWidget*>();
+            EXPECT_TRUE(list && list->isVisible());
+            if (list) {
+                int entries = 0;
+                for (int i = 0; i < list->count(); ++i) {
+                    const std::string entry = list->item(i)->text().toStdString();
+                    const size_t dot = entry.find('.');
+                    if (dot == std::string::npos || entry == OtherPatternText())
+                        continue;
+                    const int need = 2 * (4 + metrics.horizontalAdvance(QString::fromStdString(entry.substr(dot + 1))) +
+                                          8 + metrics.horizontalAdvance(QString::fromStdString(
+                                                  "(" + UpperText(entry.substr(0, dot)) + ")")));
+                    EXPECT_GE(list->viewport()->width(), need) << entry;
+                    ++entries;
+                }
+                EXPECT_GT(entries, 0);
+                editor->CloseUp(false);
+            }
+        }
+        form.bnCancel->click();
+        return form.result();
+    });
+    FreePolygonPatterns();
+    fs::remove_all(folder);
 }
 
 TEST(TerrainOptionsForm, GridEditsOfClassesChunksAndLayersReachTheSettingsAtOnceEvenOnCancel)
