@@ -2594,6 +2594,56 @@ TEST_F(MainWindow, TheDiagramsWindowShowsTheCurrentRoadOfThePlan)
     EXPECT_EQ(view->Project, nullptr);
 }
 
+// The layouts of the small and of the large screen dock the diagrams
+// window below the plan, a tab beside the messages. The bottom panel opened
+// at a quarter of the main window, 165 pixels at 1366 x 768: too low for
+// the frame to draw its table, the texts of the diagrams crowded into a
+// strip. Opened as a user opens it, the window is high enough for its tool
+// bar, chainage ruler, plot, axis band and table, in English and in Greek.
+TEST_F(Golden, TheDockedDiagramsWindowIsHighEnoughForItsRulerPlotAndTable)
+{
+    TPlanRegistration registration;
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterDiagrams(ProjectModelRegistry());
+    const struct {
+        int Width, Height;
+    } screens[] = {{1366, 768}, {1600, 1000}};
+    for (const std::string language : {"EN", "EL"})
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(language + " " + std::to_string(screen.Width) + "x" + std::to_string(screen.Height));
+            SetTranslationLanguages("EL", language);
+            BuildDockSettingsList(screen.Width, screen.Height);
+            const fs::path file = Root / (language + std::to_string(screen.Width) + ".qzw");
+            fs::copy_file(SourceRoot / "samples" / (language == "EN" ? "Sample_EN.qzw" : "Sample.qzw"), file);
+            auto* form = new TMainForm();
+            PinGeometry(*form, QSize(screen.Width, screen.Height));
+            ASSERT_TRUE(form->DoLoadFile(file));
+            form->InitializeProject();
+            QApplication::processEvents();
+            auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+            ASSERT_NE(plan, nullptr);
+            const std::vector<int32_t> ids = form->Project->Horiz->RoadSetIds();
+            ASSERT_FALSE(ids.empty());
+            plan->Grx()->SetCurrentItem(dynamic_cast<TGrxItem*>(form->Project->Horiz->RoadByRoadSetId(ids.front())));
+            form->Action("tbDiagramsWindow")->trigger();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            TDiagramsViewForm* view = form->DiagramsViewForm;
+            ASSERT_TRUE(view->isVisible());
+            EXPECT_FALSE(view->Floating()) << "docked by the screen's layout";
+            EXPECT_NE(view->RoadSetDiagrams, nullptr);
+            EXPECT_GE(view->DockedHeightNeeded(), TableMinimumFormHeight);
+            EXPECT_GE(view->height(), view->DockedHeightNeeded());
+            EXPECT_LE(view->height(), screen.Height / 2) << "the plan keeps the rest";
+            view->PolyraControl->repaint();
+            QApplication::processEvents();
+            EXPECT_TRUE(view->DisplayTable);
+            EXPECT_TRUE(view->DisplayChainage);
+            delete form;
+        }
+    ProjectModelRegistry() = saved;
+}
+
 // Project > "Επεξεργασία Διαγραμμάτων" (and its tool button) opens the
 // modeless diagram editor on the diagrams of the plan's current road.
 TEST_F(MainWindow, TheDiagramEditorOpensFromTheProjectMenuOnTheCurrentRoadsDiagrams)

@@ -167,7 +167,7 @@ void TDiagramsViewForm::DrawView()
     LoadDiagrams();
     const int32_t formHeight = height();
     if (!RoadHor) {
-        DisplayChainage = Settings.Rulers.Chainage && formHeight >= 128;
+        DisplayChainage = Settings.Rulers.Chainage && formHeight >= ChainageMinimumFormHeight;
         DisplayTable = false;
         TableHeight = 0;
         vcPushMatrix();
@@ -179,8 +179,8 @@ void TDiagramsViewForm::DrawView()
         DrawCentredText("<" + TranslateText("Ο δρόμος δεν έχει οριζοντιογραφία") + ">");
         return;
     }
-    DisplayChainage = Settings.Rulers.Chainage && formHeight >= 128;
-    DisplayTable = Settings.Table.Visible && formHeight >= 256;
+    DisplayChainage = Settings.Rulers.Chainage && formHeight >= ChainageMinimumFormHeight;
+    DisplayTable = Settings.Table.Visible && formHeight >= TableMinimumFormHeight;
     RoadIsARailway = RoadHor->Options.CorridorType == 1;
     SuperelevationFactor = RoadIsARailway ? 10 : 1;
     SuperelevationSymbol = RoadIsARailway ? "‰" : "%";

@@ -24,6 +24,7 @@
 #include "engine/viewport.h"
 #include "graphics/world_overlay2d.h"
 #include "graphics/world_overlay2d_input_manager.h"
+#include "graphics/world_overlay2d_scroll_bars.h"
 #include "ui/cursors.h"
 #include "ui/docking/dockable_form_host.h"
 
@@ -393,6 +394,28 @@ void TDiagramsViewForm::ViewResize()
     InvalidateContext();
 }
 
+int32_t TDiagramsViewForm::DockedHeightNeeded() const
+{
+    // The plot above the axis band: the superelevation diagrams, their
+    // segment texts and level labels above and below the zero line.
+    constexpr int32_t PlotHeight = 100;
+    int32_t frame = Scaled(PlotHeight, DPIScale) + RoadAxisSize;
+    const int32_t ruler = WorldOverlay ? WorldOverlay->Rulers->Options.Size : 0;
+    if (Settings.Rulers.Visible && Settings.Rulers.Chainage)
+        frame += ruler;
+    if (Settings.ScrollBars && WorldOverlay)
+        frame += WorldOverlay->ScrollBars->Options.Size;
+    const int32_t controls = pnControls ? pnControls->sizeHint().height() : 0;
+    if (Settings.Table.Visible) {
+        for (const auto& row : TableRows)
+            if (RowShown(*row))
+                frame += row->Height;
+        // The frame draws its table only from this window height on.
+        return std::max(controls + frame, TableMinimumFormHeight);
+    }
+    return controls + frame;
+}
+
 int32_t TDiagramsViewForm::ContextWidth() const { return Context ? std::max(0, Context->GetClientWidth()) : 0; }
 int32_t TDiagramsViewForm::ContextHeight() const { return Context ? std::max(0, Context->GetClientHeight()) : 0; }
 
@@ -573,8 +596,8 @@ TDiagramsViewForm::TPlotRect TDiagramsViewForm::ExtentsRect()
     const int32_t h = Context ? ContextHeight() : PolyraControl->height();
     // The rulers and the table as DrawView lays them out for this height.
     const int32_t formHeight = height();
-    const bool chainage = Settings.Rulers.Chainage && formHeight >= 128;
-    const bool table = RoadHor && Settings.Table.Visible && formHeight >= 256;
+    const bool chainage = Settings.Rulers.Chainage && formHeight >= ChainageMinimumFormHeight;
+    const bool table = RoadHor && Settings.Table.Visible && formHeight >= TableMinimumFormHeight;
     const int32_t ruler = WorldOverlay ? WorldOverlay->Rulers->Options.Size : 0;
     TPlotRect r{0, 0, w - 1, h - 1};
     if (Settings.Rulers.Visible && Settings.Rulers.Slope)

@@ -18,6 +18,7 @@
 // chainage ruler and the stations of the road.
 #include "diagrams/ui/diagrams_settings.h"
 #include "ui/docking/dockable_form_base.h"
+#include "ui/docking/docked_height.h"
 
 #include "core/real_point.h"
 #include "engine/colors.h"
@@ -64,6 +65,11 @@ inline constexpr int32_t DiagramCodeSuperelevationR = 4;
 inline constexpr int32_t DiagramCodeCant = 16;
 inline constexpr int32_t DiagramCodeRadius = 15;
 
+// The window heights from which the frame draws its chainage ruler and its
+// table.
+inline constexpr int32_t ChainageMinimumFormHeight = 128;
+inline constexpr int32_t TableMinimumFormHeight = 256;
+
 enum TTableRowMode { trName, trPosition, trSuperelevationL, trSuperelevationR, trSuperelevationRail, trRadius };
 
 class TTableRow {
@@ -105,7 +111,7 @@ struct TDiagramPointData {
     bool Overlapping = false;
 };
 
-class TDiagramsViewForm : public TDockableForm {
+class TDiagramsViewForm : public TDockableForm, public IDockedHeight {
     Q_OBJECT
 public:
     enum class TCameraActionTag { caNone, caPan };
@@ -136,6 +142,11 @@ public:
     void SetRoadSetId(int32_t ARoadSetId);
     void UpdateControls();
     void ZoomExtents();
+    // Docked in a top or bottom panel: the tool bar, the chainage ruler, a
+    // plot high enough for the diagrams with their texts and the axis band,
+    // the bottom scroll bar and the table's shown rows, at least the height
+    // from which the table is drawn.
+    int32_t DockedHeightNeeded() const override;
     // Road sets registered or unregistered: the list again, the shown road
     // set kept while it exists.
     void UpdateRoads();

@@ -4,6 +4,7 @@
 #include "engine/colors.h"
 #include "engine/rounding.h"
 #include "ui/docking/dock_common.h"
+#include "ui/docking/docked_height.h"
 #include "ui/docking/dockable_tab_host_form.h"
 
 #include <QEvent>
@@ -150,7 +151,10 @@ void TDockPanel::CreateSplitter()
     DockSplitter->resize(size, size);
     DockSplitter->ResizeStyle = TResizeStyle::rsUpdate;
     DockSplitter->Panel = this;
-    DockSplitter->OnMoved = [](TSplitterEx& s) { static_cast<TDockSplitter&>(s).UpdateDockBounds(); };
+    DockSplitter->OnMoved = [this](TSplitterEx& s) {
+        UserSized = true;
+        static_cast<TDockSplitter&>(s).UpdateDockBounds();
+    };
     DockSplitter->hide();
 }
 
@@ -196,6 +200,34 @@ void TDockPanel::UpdatePanelState(bool MakeVisible, TDockableFormBase* Client)
         }
         if (Client && Client->isHidden())
             Client->show();
+    }
+}
+
+void TDockPanel::FitShownClient(TDockableFormBase& Form)
+{
+    const TAlign a = Align();
+    if ((a != alTop && a != alBottom) || UserSized || FCollapsed || IsMinimized() || !isVisible())
+        return;
+    const auto* needs = dynamic_cast<const IDockedHeight*>(&Form);
+    const int32_t needed = needs ? needs->DockedHeightNeeded() : 0;
+    QWidget* parent = parentWidget();
+    if (needed <= 0 || !parent || !isAncestorOf(&Form))
+        return;
+    // The layouts settle first (a tab bar shown or hidden), so that what
+    // lies between the panel's edge and the form (the zone's caption, the
+    // tab bar) is measured as it will be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QWidget* area = Form.parentWidget() == this || !Form.parentWidget() ? &Form : Form.parentWidget();
+    const int32_t around = std::max(0, Extent() - area->height());
+    const int32_t wanted = std::min(needed + around, parent->contentsRect().height() / 2);
+    if (wanted <= Extent())
+        return;
+    SetExtent(wanted);
+    DockSize = wanted;
+    if (DockSplitter) {
+        const int32_t ph = parent->contentsRect().height();
+        DockSplitter->move(DockSplitter->x(), a == alTop ? height() : ph - height() - DockSplitter->height());
+        Realign();
     }
 }
 

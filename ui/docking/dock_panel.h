@@ -74,6 +74,15 @@ public:
     TAlign ComputeDockingRect(QRect& DockRect, const QPoint& MousePos) const;
     int32_t GetDockSize() const;
     void UpdatePanelState(bool MakeVisible, TDockableFormBase* Client);
+    // Set once the user drags the panel's splitter: from then on the panel
+    // keeps the size the user gave it.
+    bool UserSized = false;
+    // A top or bottom panel that shows Form (docked in it or as a tab of
+    // its tab host) grows so that Form gets the height it needs
+    // (IDockedHeight), at most half of the panel's parent; it never shrinks
+    // here, and a panel the user sized, a minimised or a collapsed one
+    // keeps its size.
+    void FitShownClient(TDockableFormBase& Form);
 
     bool PanelGetSiteInfo(const TDockableFormBase& Client) const;
     // Dock-over at a panel point: sets DockAlign and the proposed rectangle

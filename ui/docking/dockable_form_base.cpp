@@ -436,13 +436,14 @@ TDockablePageControl* PageControlOf(const QWidget& Form)
 void BringUpTabHost(TDockablePageControl& Pages, TDockableFormBase& Form)
 {
     auto* host = dynamic_cast<TDockableTabHostForm*>(Pages.parentWidget());
-    if (host) {
-        if (auto* panel = dynamic_cast<TDockPanel*>(host->parentWidget()))
-            panel->UpdatePanelState(true, host);
-        else
-            host->show();
-    }
+    auto* panel = host ? dynamic_cast<TDockPanel*>(host->parentWidget()) : nullptr;
+    if (panel)
+        panel->UpdatePanelState(true, host);
+    else if (host)
+        host->show();
     Pages.ShowTab(Form);
+    if (panel)
+        panel->FitShownClient(Form);
 }
 
 }  // namespace
@@ -454,11 +455,14 @@ void TDockableForm::View()
     if (!isHidden() && !(panel && panel->IsMinimized())) {
         if (pages)
             BringUpTabHost(*pages, *this);
+        else if (panel)
+            panel->FitShownClient(*this);
         return;
     }
     if (panel) {
         show();
         panel->UpdatePanelState(true, this);
+        panel->FitShownClient(*this);
         return;
     }
     if (pages)

@@ -10,11 +10,13 @@
 #include "ui/docking/dockable_form_host.h"
 #include "ui/docking/dockable_tab_host_form.h"
 #include "ui/docking/dockable_window_manager.h"
+#include "ui/docking/docked_height.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScreen>
+#include <QTabBar>
 
 using namespace vialtro;
 
@@ -135,6 +137,91 @@ TEST(DockPanel, TheFirstWindowOpensACollapsedSidePanelAndTheLastCollapsesIt)
     f.Right->DockInitSize = 180;
     f.Right->ManualDock(a, alBottom);
     EXPECT_EQ(f.Right->width(), 180);
+}
+
+namespace {
+
+// A window that is read whole only from a height on.
+class TTallForm : public TForm, public IDockedHeight {
+public:
+    explicit TTallForm(const char* Name, int32_t Needed) : TForm(Name), Needed(Needed) {}
+    int32_t DockedHeightNeeded() const override { return Needed; }
+    int32_t Needed;
+};
+
+}  // namespace
+
+// A bottom panel opens at a quarter of its window: a window shown there that
+// needs more got cut to that quarter. It gets its height, docked in the
+// panel or as a tab beside others, at most half of the window; a panel the
+// user sized keeps that size, and the panel never shrinks for a small need.
+TEST(DockPanel, ABottomPanelTooLowForTheWindowShownThereGrowsToTheHeightTheWindowNeeds)
+{
+    {
+        Frame f;
+        TTallForm tall("Tall", 300);
+        tall.hide();
+        f.Bottom->ManualDock(tall, alLeft);
+        tall.hide();
+        Pump();
+        tall.View();
+        Pump();
+        EXPECT_GE(tall.height(), 300);
+        EXPECT_LE(f.Bottom->height(), 400);
+        EXPECT_EQ(f.Bottom->DockSplitter->geometry().bottom() + 1, f.Bottom->geometry().top());
+        // Hidden and shown again: the panel opens at the height it was given.
+        tall.hide();
+        Pump();
+        EXPECT_EQ(f.Bottom->height(), 0);
+        tall.View();
+        Pump();
+        EXPECT_GE(tall.height(), 300);
+    }
+    {
+        // As a tab beside a window that needs nothing: shown by its tab.
+        Frame f;
+        TForm messages("Messages");
+        TTallForm tall("Tall", 300);
+        TDockableTabHostForm* host = CreateTabHostForm(messages);
+        f.Bottom->ManualDock(*host, alNone);
+        host->DockToPageControl(messages);
+        host->DockToPageControl(tall);
+        host->PageControl->HideTab(tall);
+        messages.View();
+        Pump();
+        EXPECT_EQ(f.Bottom->height(), 200) << "a quarter of the window, for the window that needs nothing";
+        tall.View();
+        Pump();
+        EXPECT_GE(tall.height(), 300);
+        EXPECT_TRUE(host->PageControl->tabBar()->isVisible()) << "both tabs are there";
+        host->CloseDockClients();
+        Pump();
+    }
+    {
+        // More than half of the window: half of it.
+        Frame f;
+        TTallForm tall("Tall", 700);
+        f.Bottom->ManualDock(tall, alLeft);
+        tall.hide();
+        Pump();
+        tall.View();
+        Pump();
+        EXPECT_EQ(f.Bottom->height(), 400);
+    }
+    for (const bool userSized : {true, false}) {
+        // Sized by the user, or needing less than it has: kept.
+        Frame f;
+        TTallForm tall("Tall", userSized ? 300 : 120);
+        f.Bottom->ManualDock(tall, alLeft);
+        if (userSized)  // what the end of a drag of the splitter calls
+            f.Bottom->DockSplitter->OnMoved(*f.Bottom->DockSplitter);
+        EXPECT_EQ(f.Bottom->UserSized, userSized);
+        tall.hide();
+        Pump();
+        tall.View();
+        Pump();
+        EXPECT_EQ(f.Bottom->height(), 200) << userSized;
+    }
 }
 
 TEST(DockPanel, AWindowOfAnotherMainWindowIsRefusedAndAPointOutsideEveryAreaToo)
