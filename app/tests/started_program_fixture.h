@@ -2,7 +2,10 @@
 // The program started as RunProgram starts it (its services, then its
 // windows), offscreen, in a portable installation of its own: the real
 // start-up chain under the tests of its wiring. Message boxes are answered
-// by the test (OK, or the answers queued in Answers).
+// by the test (OK, or the answers queued in Answers). The program settings
+// that the start reads from its settings file are put back as they were
+// before it when the program ends, as the next test expects them, and so
+// are the project models that the start registers.
 #include "app/main_form.h"
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
@@ -10,6 +13,7 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "document/project_models.h"
 #include "engine/qt/polyra_control_host.h"
 
 #include <QApplication>
@@ -34,6 +38,7 @@ struct TStartedProgram {
     TMessageBoxHandler OldBox;
     std::vector<std::string> Messages;
     std::deque<int> Answers;
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
 
     // Without WelcomeScreen the start page stays off, as the user may set.
     explicit TStartedProgram(bool WelcomeScreen = true)
@@ -42,6 +47,8 @@ struct TStartedProgram {
         Root = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(Root / "Development");
         std::filesystem::create_directories(Root / "Resources" / "Common");
+        WriteProgramSettings(Root / "Before.ini");
+        FirstTimeDemoRunsBefore = FirstTimeDemoRuns;
         for (const char* file : {"i18n.alf", "Kestomar.pat"})
             std::filesystem::copy_file(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
                           Root / "Resources" / "Common" / file);
@@ -75,10 +82,16 @@ struct TStartedProgram {
         if (Started)
             StopProgramServices();
         SetMessageBoxHandler(OldBox);
+        // The file holds every setting; the screen only sets the defaults of
+        // those it lacks.
+        ReadProgramSettings(Root / "Before.ini", TScreenSize{});
+        FirstTimeDemoRuns = FirstTimeDemoRunsBefore;
+        ProjectModelRegistry() = SavedModels;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
     bool Started = false;
+    bool FirstTimeDemoRunsBefore = true;
 };
 
 }  // namespace vialtro::testing
