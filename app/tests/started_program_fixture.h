@@ -5,7 +5,9 @@
 // by the test (OK, or the answers queued in Answers). The program settings
 // that the start reads from its settings file are put back as they were
 // before it when the program ends, as the next test expects them, and so
-// are the project models that the start registers.
+// are the project models that the start registers, the views' services it
+// installs (the screen's scale among them) and the station labels in its
+// language.
 #include "app/main_form.h"
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
@@ -13,7 +15,10 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/global_texts.h"
 #include "document/project_models.h"
+#include "graphics/grx.h"
+#include "graphics/overlay_timer.h"
 #include "engine/qt/polyra_control_host.h"
 
 #include <QApplication>
@@ -39,6 +44,9 @@ struct TStartedProgram {
     std::vector<std::string> Messages;
     std::deque<int> Answers;
     TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    TGrxServices SavedViewServices = GrxServices();
+    std::function<std::unique_ptr<IOverlayTimer>()> SavedOverlayTimer = NewOverlayTimer;
+    std::array<std::array<std::string, 2>, 12> SavedStationLabels = StationLabels;
 
     // Without WelcomeScreen the start page stays off, as the user may set.
     explicit TStartedProgram(bool WelcomeScreen = true)
@@ -87,6 +95,9 @@ struct TStartedProgram {
         ReadProgramSettings(Root / "Before.ini", TScreenSize{});
         FirstTimeDemoRuns = FirstTimeDemoRunsBefore;
         ProjectModelRegistry() = SavedModels;
+        GrxServices() = SavedViewServices;
+        NewOverlayTimer = SavedOverlayTimer;
+        StationLabels = SavedStationLabels;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }

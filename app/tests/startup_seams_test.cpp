@@ -654,19 +654,22 @@ TEST(StartupSeams, AfterTheProgramsOwnStartEveryWiredSeamIsFilled)
 // the program settings its start read (on a screen of 1366 x 768 the main
 // window opens maximised, which moved every later plan view under the
 // pointer as it grew), the project models it registered (the print pages,
-// drawn over the next test's plan) and the drawing colours named in its
-// language.
+// drawn over the next test's plan), the views' services it installed and
+// the drawing colours and station labels named in its language.
 TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore)
 {
     const bool maximized = MainFormMaximized;
     const int width = MainFormWidth, height = MainFormHeight;
     const bool printPages = static_cast<bool>(ProjectModelRegistry().PrintPages);
+    const bool screenScale = static_cast<bool>(GrxServices().ScreenDPIScale);
+    const auto stationLabels = StationLabels;
     {
         vialtro::testing::TStartedProgram program(false);
         ASSERT_TRUE(program.Started);
         EXPECT_TRUE(MainFormMaximized) << "the start read the settings of a 1366 x 768 screen";
         EXPECT_TRUE(ProjectModelRegistry().PrintPages);
         EXPECT_FALSE(DrawingColors.empty());
+        EXPECT_TRUE(GrxServices().ScreenDPIScale);
     }
     EXPECT_EQ(MainFormMaximized, maximized);
     EXPECT_EQ(MainFormWidth, width);
@@ -674,6 +677,8 @@ TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore
     EXPECT_EQ(static_cast<bool>(ProjectModelRegistry().PrintPages), printPages);
     EXPECT_TRUE(DrawingColors.empty()) << "the colours keep the names of the ended program's language";
     EXPECT_TRUE(LineWidths.empty());
+    EXPECT_EQ(static_cast<bool>(GrxServices().ScreenDPIScale), screenScale) << "the views still ask the ended program's screen";
+    EXPECT_EQ(StationLabels, stationLabels);
 }
 
 }  // namespace
