@@ -67,6 +67,7 @@
 #include "core/outside_programs.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
+#include "ui/controls/drawing_tables.h"
 #include "core/property_types.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
@@ -543,6 +544,12 @@ void FinalizeGlobals()
     } catch (const std::exception& e) {
         LogLine(std::string("Settings not written: ") + e.what());
     }
+    // What the start registered and filled goes with it: the settings
+    // file's clients (the dock layouts whose list goes next among them) and
+    // the drawing colours and line widths, named in the start's language.
+    ClearSettingsFileClients();
+    ClearDrawingColors();
+    ClearLineWidths();
     FreeDockSettingsList();
     FinalizeDockCommon();
     // The 3D views' resources go while the engine that keeps their textures

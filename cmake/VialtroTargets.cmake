@@ -7,10 +7,11 @@
 #     hundred test, fuzz and benchmark programs would otherwise each carry a
 #     copy of everything below them). With QT, automoc is on and Qt 6 Widgets
 #     is linked.
-#   vialtro_tests(<name> [QT] [DEPS <targets>...])
+#   vialtro_tests(<name> [QT] [DEPS <targets>...] [FIRST <regex>])
 #     A GoogleTest program vialtro_<name>_tests from tests/*.cpp, linked with
 #     vialtro_<name>; each of its test suites is a test of ctest (see
-#     vialtro_test_suites).
+#     vialtro_test_suites); the suites whose names match FIRST, the long
+#     ones, start before the others.
 
 # Precompiled headers: the standard headers for the libraries of the model,
 # with Qt's for the libraries on Qt, and with GoogleTest's for the tests. A
@@ -173,7 +174,7 @@ function(vialtro_tests name)
   if(NOT VIALTRO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "FIRST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
@@ -202,19 +203,23 @@ function(vialtro_tests name)
   else()
     vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
-  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
+    FIRST "${ARG_FIRST}")
 endfunction()
 
-# vialtro_test_suites(<target> [ENVIRONMENT <list>])
+# vialtro_test_suites(<target> [ENVIRONMENT <list>] [FIRST <regex>])
 #   Each test suite of the GoogleTest program <target> becomes a test of
 #   ctest, named after the suite, that runs the suite's tests in one process
 #   in the top folder of the build tree. ctest lists the program's tests when
 #   the program is newer than its list. A process for each single test would
 #   spend most of its time starting: the sanitizers and the shared libraries
 #   cost a test program about 0.3 s of processor time before its first test.
-#   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`.
+#   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`. The
+#   suites whose names match FIRST get a high cost, so that a parallel ctest
+#   starts them first, before it has timed any test: a long suite started
+#   last ends the run long after the others.
 function(vialtro_test_suites target)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIRST" "ENVIRONMENT" ${ARGN})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
   set(environment "")
   foreach(variable IN LISTS ARG_ENVIRONMENT)
@@ -229,6 +234,7 @@ function(vialtro_test_suites target)
     vialtro_write_test_suites(PROGRAM [==[$<TARGET_FILE:${target}>]==]
       WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==]
       ENVIRONMENT${environment}
+      FIRST [==[${ARG_FIRST}]==]
       OUTPUT [==[${base}.cmake]==])
   endif()
   include([==[${base}.cmake]==])

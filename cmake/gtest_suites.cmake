@@ -5,9 +5,9 @@
 # program itself leaves them out.
 #
 #   vialtro_write_test_suites(PROGRAM <file> WORKING_DIRECTORY <folder>
-#                             ENVIRONMENT <list> OUTPUT <file>)
+#                             ENVIRONMENT <list> [FIRST <regex>] OUTPUT <file>)
 function(vialtro_write_test_suites)
-  cmake_parse_arguments(ARG "" "PROGRAM;WORKING_DIRECTORY;OUTPUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM;WORKING_DIRECTORY;OUTPUT;FIRST" "ENVIRONMENT" ${ARGN})
   execute_process(COMMAND "${ARG_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
     TIMEOUT 60
@@ -41,6 +41,9 @@ function(vialtro_write_test_suites)
       "add_test([==[${suite}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
       " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
+    if(DEFINED ARG_FIRST AND NOT "${ARG_FIRST}" STREQUAL "" AND suite MATCHES "${ARG_FIRST}")
+      string(APPEND content "set_tests_properties([==[${suite}]==] PROPERTIES COST 1000000)\n")
+    endif()
   endforeach()
   file(WRITE "${ARG_OUTPUT}" "${content}")
 endfunction()

@@ -10,7 +10,9 @@
 // In English no text holds a Greek word but the names of the project (roads,
 // road sets, terrains, layers, vertices); in Greek the walk finds the same
 // windows. Each walk runs in a program of its own, started on a screen of
-// that size, which writes what it found into a report the test reads.
+// that size, which writes what it found into a report the test reads. The
+// walk comes in pieces, each a test that ctest runs beside the others; one
+// more test checks that the pieces together are the whole walk.
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -81,12 +83,14 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,9 +383,11 @@ public:
             const std::string path = Path + "/" + (a->objectName().isEmpty() ? std::to_string(i) : a->objectName().toStdString());
             if (QMenu* m = a->menu()) {
                 emit m->aboutToShow();
-                std::vector<TSeenText> texts;
-                ActionTexts(m->actions(), path, texts);
-                Look(texts, path);
+                if (!Quiet) {
+                    std::vector<TSeenText> texts;
+                    ActionTexts(m->actions(), path, texts);
+                    Look(texts, path);
+                }
                 Ways(m->actions(), way, path, Out);
                 continue;
             }
@@ -411,12 +417,22 @@ public:
     // Every entry of the actions that Roots gives (the menu bar, a tool
     // bar), each found again by its way before it runs: running one may
     // build the menus anew.
-    void RunAll(const std::function<QList<QAction*>()>& Roots, const std::string& Path, std::set<std::string>& Done)
+    // The entries fall into Parts in slices of their order, each entry
+    // listed as a way of its part; those of a part that Runs refuses are
+    // only counted as done, for a walk whose part that is not. The menus'
+    // texts are looked at with the first part.
+    void RunAll(const std::function<QList<QAction*>()>& Roots, const std::string& Path, std::set<std::string>& Done,
+                const std::vector<std::string>& Parts, const std::function<bool(const std::string&)>& Runs)
     {
         std::vector<TWay> ways;
+        Quiet = !Runs(Parts.front());
         Ways(Roots(), {}, Path, ways);
+        Quiet = false;
         Line("entries", Path + "\t" + std::to_string(ways.size()));
-        for (const TWay& way : ways) {
+        for (size_t i = 0; i < ways.size(); ++i) {
+            const TWay& way = ways[i];
+            const std::string& part = Parts[i * Parts.size() / ways.size()];
+            const bool runThem = Runs(part);
             QAction* a = Resolve(Roots(), way);
             const std::string path = Path + PathOf(way);
             if (!a)
@@ -425,6 +441,9 @@ public:
             if (a->objectName().isEmpty() ? Done.count(path) : Done.count(key))
                 continue;
             Done.insert(a->objectName().isEmpty() ? path : key);
+            Line("way", part + "\t" + path);
+            if (!runThem)
+                continue;
             if (!a->isVisible() || !a->isEnabled()) {
                 Line("not shown", path + (a->isVisible() ? "\tdisabled" : "\thidden"));
                 continue;
@@ -527,14 +546,17 @@ public:
             MenuChoice = nullptr;
         };
         open([&](QMenu& Menu) {
-            std::vector<TSeenText> texts;
-            ActionTexts(Menu.actions(), where, texts);
-            Look(texts, where);
+            if (!CountOnly) {
+                std::vector<TSeenText> texts;
+                ActionTexts(Menu.actions(), where, texts);
+                Look(texts, where);
+            }
             std::vector<QAction*> leaves;
             Leaves(Menu, leaves);
             for (QAction* a : leaves) {
                 entries.push_back(a->property("vialtroTag").toString().toStdString());
-                Line("pop-up entry", where + "\t" + entries.back() + "\t" + a->text().toStdString());
+                if (!CountOnly)
+                    Line("pop-up entry", where + "\t" + entries.back() + "\t" + a->text().toStdString());
             }
             Menu.hide();
         });
@@ -547,6 +569,9 @@ public:
             // An entry of the window's pop-up runs over the first object
             // that offers it.
             if (!PopupDone.insert(Identity(Work) + "/" + entries[k]).second)
+                continue;
+            Line("way", Part + "\t" + path);
+            if (CountOnly)
                 continue;
             Entry = path;
             WindowsThisEntry = 0;
@@ -590,6 +615,12 @@ public:
     std::vector<std::string> Names;
     std::set<QWidget*> Known, Baseline;
     std::set<std::string> PopupDone;
+    // The menus' texts are not looked at while the ways are only counted.
+    bool Quiet = false;
+    // The pop-up menus' entries are only counted as done, as the part of
+    // the walk (Part) that they belong to is not walked here.
+    bool CountOnly = false;
+    std::string Part;
     std::function<void(QMenu&)> MenuChoice;
     std::string Entry = "start";
     int WindowsThisEntry = 0;
@@ -685,10 +716,73 @@ void WriteOutputs(TProject& Project, TGrx* PlanView, const fs::path& Folder, std
     }
 }
 
-// The walk in this program, into the report.
-void WalkHere(const std::string& Language, const fs::path& ReportFile)
+// The work windows the walk takes in turn, by the entry that shows each,
+// with the names of their two parts: the pop-up menus and the menus of the
+// menu bar, then the tool bars.
+// A long part comes in slices of its entries (or of its pop-up menus), in
+// their order, each a part of its own ("plan menus 2 of 5").
+struct TWorkWindowParts {
+    const char* Shower;
+    const char* Menus;
+    int MenuSlices;
+    const char* Bars;
+    int BarSlices;
+};
+constexpr TWorkWindowParts WorkWindows[] = {
+    {"mi_ShowOriz", "plan menus", 5, "plan tool bars", 1},
+    {"tlbLse", "profile menus", 1, "profile tool bars", 1},
+    {"tlbSec", "sections menus", 1, "sections tool bars", 1},
+    {"mi_Show3d", "3D menus", 1, "3D tool bars", 1},
+};
+// The plan's pop-up menus over its objects, in slices of the objects.
+constexpr int PlanPopupObjects = 8;
+constexpr int PlanPopupSlices = 3;
+constexpr const char* Outputs = "outputs";
+
+std::vector<std::string> Slices(const std::string& Part, int Count)
 {
+    if (Count == 1)
+        return {Part};
+    std::vector<std::string> slices;
+    for (int k = 1; k <= Count; ++k)
+        slices.push_back(Part + " " + std::to_string(k) + " of " + std::to_string(Count));
+    return slices;
+}
+
+// Every part of the walk in the order it takes them.
+std::vector<std::string> WalkParts()
+{
+    std::vector<std::string> parts = Slices("plan pop-ups", PlanPopupSlices);
+    for (const TWorkWindowParts& w : WorkWindows)
+        for (const auto& slices : {Slices(w.Menus, w.MenuSlices), Slices(w.Bars, w.BarSlices)})
+            parts.insert(parts.end(), slices.begin(), slices.end());
+    parts.emplace_back(Outputs);
+    return parts;
+}
+
+// The walk in this program, into the report: the parts in Parts are walked;
+// the entries of the others that come before them are only counted as done,
+// so that an entry of the main window runs in the part where the whole walk
+// meets it first. Each entry is reported as a way of its part, and each part
+// with the seconds it took.
+void WalkHere(const std::string& Language, const fs::path& ReportFile, const std::set<std::string>& Parts)
+{
+    const std::vector<std::string> order = WalkParts();
+    const auto runs = [&Parts](const std::string& Part) { return Parts.count(Part) > 0; };
+    // Whether a part at Part or after it is walked.
+    // With no parts to walk, every part is counted: the list of the walk.
+    const auto ahead = [&](const std::string& Part) {
+        return Parts.empty() || std::any_of(std::find(order.begin(), order.end(), Part), order.end(), runs);
+    };
+    auto started = std::chrono::steady_clock::now();
     std::ofstream report(ReportFile, std::ios::binary);
+    const auto ended = [&](const std::string& Part) {
+        const auto now = std::chrono::steady_clock::now();
+        report << "part\t" << Part << "\t" << (runs(Part) ? "walked" : "counted") << "\t"
+               << std::chrono::duration_cast<std::chrono::seconds>(now - started).count() << "\n";
+        report.flush();
+        started = now;
+    };
     TWalkInstallation installation(Language);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
@@ -732,35 +826,57 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
         walk.ReadNames();
         std::set<std::string> done;
 
-        // The plan's pop-up menus over its kinds of objects.
-        if (auto* orizForm = dynamic_cast<TOrizForm*>(form.CurrentWorkspace())) {
+        // The plan's pop-up menus over its kinds of objects, each in the
+        // slice of its place; those of the slices not walked only counted.
+        const std::vector<std::string> popupSlices = Slices("plan pop-ups", PlanPopupSlices);
+        const bool anyPopups = std::any_of(popupSlices.begin(), popupSlices.end(), runs);
+        if (auto* orizForm = dynamic_cast<TOrizForm*>(form.CurrentWorkspace()); orizForm && (anyPopups || Parts.empty())) {
+            int object = 0;
+            const auto popupAt = [&](double Wx, double Wy, const std::string& Label, double Span = 120,
+                                     const QString& Pick = QString()) {
+                walk.Part = popupSlices[size_t(object++ * PlanPopupSlices / PlanPopupObjects)];
+                walk.CountOnly = !runs(walk.Part);
+                // The objects after the last slice walked need not be counted.
+                if (!walk.CountOnly || ahead(walk.Part))
+                    walk.PopupAt(*orizForm, Wx, Wy, Label, Span, Pick);
+                walk.CountOnly = false;
+                // The last object of its slice.
+                if (object == PlanPopupObjects ||
+                    (object - 1) * PlanPopupSlices / PlanPopupObjects != object * PlanPopupSlices / PlanPopupObjects)
+                    ended(walk.Part);
+            };
             TRealPoint p;
             const double straight = (main->iPI(1)->KKiloPos + main->iPI(2)->KKiloPos) / 2;
             main->DistFromAxisByXth(0, straight, p);
-            walk.PopupAt(*orizForm, p.xi, p.yi, "the main road's axis");
-            walk.PopupAt(*orizForm, main->iPI(2)->X, main->iPI(2)->Y, "a vertex");
+            popupAt(p.xi, p.yi, "the main road's axis");
+            popupAt(main->iPI(2)->X, main->iPI(2)->Y, "a vertex");
             const auto c = culvert->Data().fState.fCenter;
-            walk.PopupAt(*orizForm, c.X, c.Y, "the culvert", 120,
-                         QString::fromStdString(culvert->ObjectName(false, TFloatData{})));
+            popupAt(c.X, c.Y, "the culvert", 120, QString::fromStdString(culvert->ObjectName(false, TFloatData{})));
             main->DistFromAxisByXth(302, straight, p);
-            walk.PopupAt(*orizForm, p.xi, p.yi, "the swept path's outer envelope");
-            walk.PopupAt(*orizForm, 477430.0, 4205560.0, "the roundabout circle of the drawing");
-            walk.PopupAt(*orizForm, 477440.0, 4205520.0, "the drawing's area");
-            walk.PopupAt(*orizForm, 479500.0, 4205200.0, "the terrain");
-            if (TIntersection* x = plan.iIntersection(0)) {
-                // The middle of the first quarter's handle.
-                double hx = 0, hy = 0;
+            popupAt(p.xi, p.yi, "the swept path's outer envelope");
+            popupAt(477430.0, 4205560.0, "the roundabout circle of the drawing");
+            popupAt(477440.0, 4205520.0, "the drawing's area");
+            popupAt(479500.0, 4205200.0, "the terrain");
+            // The middle of the first quarter's handle.
+            double hx = 0, hy = 0;
+            if (TIntersection* x = plan.iIntersection(0))
                 for (int j = 1; j <= 4; ++j) {
                     hx += x->GetHandlePoints(1, j).xi / 4;
                     hy += x->GetHandlePoints(1, j).yi / 4;
                 }
-                walk.PopupAt(*orizForm, hx, hy, "the intersection's handle");
-            }
+            EXPECT_NE(plan.iIntersection(0), nullptr) << "the sample has no intersection";
+            popupAt(hx, hy, "the intersection's handle");
+            EXPECT_EQ(object, PlanPopupObjects);
             form.Action("mi_ShowOriz")->trigger();
             walk.Settle();
         }
         // The work windows in turn, each with its menus and tool bars.
-        for (const char* show : {"mi_ShowOriz", "tlbLse", "tlbSec", "mi_Show3d"}) {
+        for (const TWorkWindowParts& part : WorkWindows) {
+            const std::vector<std::string> menuSlices = Slices(part.Menus, part.MenuSlices),
+                                           barSlices = Slices(part.Bars, part.BarSlices);
+            if (!ahead(menuSlices.front()))
+                break;
+            const char* show = part.Shower;
             if (QAction* a = form.Action(show)) {
                 walk.Entry = show;
                 a->trigger();
@@ -771,8 +887,11 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
             walk.Shower = show;
             walk.Line("work window", where);
             // The profile's pop-up menus over its grade line and ground, the
-            // sections' over the section's lines.
-            if (auto* profile = dynamic_cast<TLseForm*>(work); profile && profile->Lse) {
+            // sections' over the section's lines, with the first slice of
+            // the menus.
+            const bool popups = runs(menuSlices.front());
+            walk.Part = menuSlices.front();
+            if (auto* profile = dynamic_cast<TLseForm*>(work); profile && profile->Lse && popups) {
                 if (TPolyLine* grade = profile->Lse->Tex(); grade && grade->PIList.Count() > 2) {
                     walk.PopupAt(*profile, grade->PIList[1]->x, grade->PIList[1]->y, "a vertex of the grade line", 400);
                     const double x = (grade->PIList[1]->x + grade->PIList[2]->x) / 2;
@@ -783,7 +902,7 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
                 form.Action("tlbLse")->trigger();
                 walk.Settle();
             }
-            if (auto* sections = dynamic_cast<TDiaForm*>(work); sections && sections->Sec && sections->Sec->Diatomh) {
+            if (auto* sections = dynamic_cast<TDiaForm*>(work); popups && sections && sections->Sec && sections->Sec->Diatomh) {
                 TDiatomh& d = *sections->Sec->Diatomh;
                 for (auto [line, label] : {std::pair{d.Fys(), "the ground line"}, {d.Tex(), "the design line"}})
                     if (line && line->Count() > 1) {
@@ -795,8 +914,13 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
                 walk.Settle();
             }
             work = form.CurrentWorkspace();
-            walk.Look(SeenTexts(form), where);
-            walk.RunAll([&form] { return form.ShownMenu()->actions(); }, where, done);
+            if (popups)
+                walk.Look(SeenTexts(form), where);
+            walk.RunAll([&form] { return form.ShownMenu()->actions(); }, where, done, menuSlices, runs);
+            for (const std::string& slice : menuSlices)
+                ended(slice);
+            if (!ahead(barSlices.front()))
+                break;
             // The tool bars of the work window and of the main window, by
             // their names.
             std::vector<std::pair<QPointer<QWidget>, QString>> bars;
@@ -813,16 +937,22 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile)
                         QToolBar* bar = owner ? owner->findChild<QToolBar*>(name) : nullptr;
                         return bar ? bar->actions() : QList<QAction*>{};
                     },
-                    where + "/" + name.toStdString(), done);
+                    where + "/" + name.toStdString(), done, barSlices, runs);
+            for (const std::string& slice : barSlices)
+                ended(slice);
         }
         walk.Timer.stop();
         for (const std::string& name : walk.Names)
             report << "name\t" << name << "\n";
-        const fs::path outputs = installation.Root / "Outputs";
-        fs::create_directories(outputs);
-        form.Action("mi_ShowOriz")->trigger();
-        QApplication::processEvents();
-        WriteOutputs(*form.Project, form.CurrentWorkspace() ? form.CurrentWorkspace()->Grx() : nullptr, outputs, report);
+        if (runs(Outputs)) {
+            const fs::path outputs = installation.Root / "Outputs";
+            fs::create_directories(outputs);
+            form.Action("mi_ShowOriz")->trigger();
+            QApplication::processEvents();
+            WriteOutputs(*form.Project, form.CurrentWorkspace() ? form.CurrentWorkspace()->Grx() : nullptr, outputs, report);
+        }
+        if (ahead(Outputs))
+            ended(Outputs);
         while (!MainFormList.empty())
             delete MainFormList.back();
     }
@@ -860,36 +990,125 @@ struct TReport {
     }
 };
 
-// The walk in a program of its own on a screen of 1366 x 768.
-fs::path Walk(const std::string& Language, QTemporaryDir& Folder)
+// The walk of Parts in a program of its own on a screen of 1366 x 768: this
+// test's program run again with only this test, which then walks.
+fs::path Walk(const std::string& Language, const std::set<std::string>& Parts, QTemporaryDir& Folder)
 {
     const QString config = WriteScreenConfig(Folder.path(), ScreenWidth, ScreenHeight);
     EXPECT_FALSE(config.isEmpty());
     const fs::path report = Folder.filePath(QString::fromStdString("walk-" + Language + ".txt")).toStdString();
+    std::string parts;
+    for (const std::string& p : Parts)
+        parts += (parts.empty() ? "" : ";") + p;
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VIALTRO_WALK_LANGUAGE", QString::fromStdString(Language));
     env.insert("VIALTRO_WALK_REPORT", QString::fromStdString(report.string()));
+    env.insert("VIALTRO_WALK_PARTS", QString::fromStdString(parts));
     run.setProcessEnvironment(env);
     run.start(QCoreApplication::applicationFilePath(),
-              {"-platform", "offscreen:configfile=" + config, "--gtest_filter=InterfaceWalk.*"});
+              {"-platform", "offscreen:configfile=" + config,
+               QString::fromStdString(std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name())});
     EXPECT_TRUE(run.waitForFinished(-1));
     const QString output = QString::fromUtf8(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     return report;
 }
 
-TEST(InterfaceWalk, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole)
+// In the program the test started: the walk of the parts it was given.
+bool WalkingHere()
 {
-    if (const char* language = std::getenv("VIALTRO_WALK_LANGUAGE")) {
-        WalkHere(language, std::getenv("VIALTRO_WALK_REPORT"));
+    const char* language = std::getenv("VIALTRO_WALK_LANGUAGE");
+    if (!language)
+        return false;
+    std::set<std::string> parts;
+    std::stringstream list(std::getenv("VIALTRO_WALK_PARTS") ? std::getenv("VIALTRO_WALK_PARTS") : "");
+    for (std::string p; std::getline(list, p, ';');)
+        if (!p.empty())
+            parts.insert(p);
+    WalkHere(language, std::getenv("VIALTRO_WALK_REPORT"), parts);
+    return true;
+}
+
+// The walk in pieces that ctest runs side by side, each its own test and
+// each in both languages: a piece takes some of the walk's parts, and the
+// pieces together take every part once (see InterfaceWalkPieces).
+struct TPiece {
+    const char* Suite;
+    std::vector<std::string> Parts;
+};
+const std::vector<TPiece>& Pieces()
+{
+    static const std::vector<TPiece> pieces{
+        {"InterfaceWalkPlanPopups1", {"plan pop-ups 1 of 3"}},
+        {"InterfaceWalkPlanPopups2", {"plan pop-ups 2 of 3"}},
+        {"InterfaceWalkPlanPopups3", {"plan pop-ups 3 of 3"}},
+        {"InterfaceWalkPlanMenus1", {"plan menus 1 of 5"}},
+        {"InterfaceWalkPlanMenus2", {"plan menus 2 of 5"}},
+        {"InterfaceWalkPlanMenus3", {"plan menus 3 of 5"}},
+        {"InterfaceWalkPlanMenus4", {"plan menus 4 of 5"}},
+        {"InterfaceWalkPlanMenus5", {"plan menus 5 of 5"}},
+        {"InterfaceWalkPlanToolBars", {"plan tool bars"}},
+        {"InterfaceWalkProfile", {"profile menus", "profile tool bars"}},
+        {"InterfaceWalkSections", {"sections menus", "sections tool bars"}},
+        {"InterfaceWalk3DMenus", {"3D menus"}},
+        {"InterfaceWalk3DToolBars", {"3D tool bars", Outputs}},
+    };
+    return pieces;
+}
+
+// What the English walk must meet, by the entry that shows it: the works
+// catalogue, Line Management, Assign Drawings, the culvert's section view,
+// the two ground previews and the circular road's two prompts. The piece
+// that walks the entry checks it.
+struct TMust {
+    const char* Kind;  // window or status
+    const char* Text;
+    const char* Entry;  // how the way to the entry ends
+};
+constexpr TMust Musts[] = {
+    {"window", "D_ManErgForm", "DiaForm/Παράμετροι/Τυπικές Εργασίες"},
+    {"window", "D_MazDiaxForm", "DiaForm/Μαζικές λειτουργίες/Διαχείριση Γραμμών"},
+    {"window", "D_MazSxediaForm", "DiaForm/Μαζικές λειτουργίες/Ανάθεση Σχεδίων"},
+    {"window", "frmDebugTexnika", "OrizForm pop-up over the culvert/491"},
+    {"window", "HorRoadProfile", "OrizForm/CopyOfm_View/mi_LseGroundWindow"},
+    {"window", "HorRoadCrossSection", "OrizForm/CopyOfm_View/mi_SecGroundWindow"},
+    {"status", "Give the centre.", "OrizForm/m_Xaraksi/mi_NewCircularRoad"},
+    {"status", "Give a point on the circumference.", "OrizForm/m_Xaraksi/mi_NewCircularRoad"},
+};
+
+bool EndsWith(const std::string& Text, const std::string& End)
+{
+    return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
+}
+
+const TPiece& PieceOf(const std::string& Suite)
+{
+    for (const TPiece& p : Pieces())
+        if (Suite == p.Suite)
+            return p;
+    throw std::logic_error("no piece of the walk is named " + Suite);
+}
+
+// One piece of the walk, in English and in Greek: in English no window,
+// message or output speaks Greek but the project's names, every window
+// fits the screen and shows its labels whole; the Greek walk finds the
+// same windows.
+void WalkPiece()
+{
+    if (WalkingHere())
         return;
-    }
+    const TPiece& piece = PieceOf(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    const std::set<std::string> parts(piece.Parts.begin(), piece.Parts.end());
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const TReport english(Walk("EN", folder));
-    const TReport greek(Walk("EL", folder));
+    const TReport english(Walk("EN", parts, folder));
+    const TReport greek(Walk("EL", parts, folder));
+    if (english.Lines.count("part"))
+        for (const std::string& l : english.Lines.at("part"))
+            std::cout << "part\t" << l << "\n";
 
     for (const char* kind : {"greek", "fit", "loop", "menu"}) {
         const auto it = english.Lines.find(kind);
@@ -898,31 +1117,48 @@ TEST(InterfaceWalk, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLab
                 ADD_FAILURE() << kind << ": " << l;
             }
     }
-    // The outputs' texts in English but the project's names.
-    std::vector<std::string> names = english.Lines.count("name") ? english.Lines.at("name") : std::vector<std::string>{};
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const char* file : {"plan.pdf", "profile.dxf", "profile.pdf", "sections.dxf", "sections.pdf"})
-        EXPECT_TRUE(english.Has("output", std::string(file) + "\tread back \n") ||
-                    english.Has("output", std::string(file) + "\tread back "))
-            << file << " was not written or not read back";
-    EXPECT_FALSE(english.Has("output", "FAILED")) << "an output was not read back";
-    if (english.Lines.count("output text"))
-        for (const std::string& line : english.Lines.at("output text")) {
-            std::string text = line.substr(line.find('\t') + 1);
-            for (const std::string& name : names)
-                for (size_t at; (at = text.find(name)) != std::string::npos;)
-                    text.erase(at, name.size());
-            EXPECT_FALSE(HasGreekWords(QString::fromStdString(text))) << line;
+    if (parts.count(Outputs)) {
+        // The outputs' texts in English but the project's names.
+        std::vector<std::string> names = english.Lines.count("name") ? english.Lines.at("name") : std::vector<std::string>{};
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        for (const char* file : {"plan.pdf", "profile.dxf", "profile.pdf", "sections.dxf", "sections.pdf"})
+            EXPECT_TRUE(english.Has("output", std::string(file) + "\tread back \n") ||
+                        english.Has("output", std::string(file) + "\tread back "))
+                << file << " was not written or not read back";
+        EXPECT_FALSE(english.Has("output", "FAILED")) << "an output was not read back";
+        if (english.Lines.count("output text"))
+            for (const std::string& line : english.Lines.at("output text")) {
+                std::string text = line.substr(line.find('\t') + 1);
+                for (const std::string& name : names)
+                    for (size_t at; (at = text.find(name)) != std::string::npos;)
+                        text.erase(at, name.size());
+                EXPECT_FALSE(HasGreekWords(QString::fromStdString(text))) << line;
+            }
+        EXPECT_TRUE(english.Has("output text", "sections.dxf")) << "the sections' DXF holds no text";
+    }
+    // The walk went through every entry of its parts: each was run, or
+    // said why not.
+    std::vector<std::string> walked;
+    if (english.Lines.count("way"))
+        for (const std::string& l : english.Lines.at("way"))
+            if (parts.count(l.substr(0, l.find('\t'))))
+                walked.push_back(l.substr(l.find('\t') + 1));
+    std::set<std::string> met;
+    for (const char* kind : {"entry", "not shown", "not run"})
+        if (english.Lines.count(kind))
+            for (const std::string& l : english.Lines.at(kind))
+                met.insert(l.substr(0, l.find('\t')));
+    for (const std::string& way : walked)
+        EXPECT_TRUE(met.count(way)) << "the walk stopped before " << way;
+    for (const std::string& part : piece.Parts)
+        if (part != Outputs) {
+            EXPECT_TRUE(english.Has("way", part + "\t")) << part << " has no entries";
         }
-    EXPECT_TRUE(english.Has("output text", "sections.dxf")) << "the sections' DXF holds no text";
-    // The windows the English walk must reach, by what the issue saw.
-    // The works catalogue, Line Management, Assign Drawings, the culvert's
-    // section view and the two ground previews.
-    for (const char* window : {"D_ManErgForm", "D_MazDiaxForm", "D_MazSxediaForm", "frmDebugTexnika",
-                               "HorRoadProfile", "HorRoadCrossSection"})
-        EXPECT_TRUE(english.Has("window", window)) << window << " was not reached";
-    EXPECT_TRUE(english.Has("status", "Give the centre.")) << "the circular road's first prompt";
-    EXPECT_TRUE(english.Has("status", "Give a point on the circumference.")) << "the circular road's second prompt";
+    for (const TMust& must : Musts) {
+        if (std::any_of(walked.begin(), walked.end(), [&must](const std::string& w) { return EndsWith(w, must.Entry); })) {
+            EXPECT_TRUE(english.Has(must.Kind, must.Text)) << must.Entry << " did not show " << must.Text;
+        }
+    }
     ASSERT_FALSE(english.Lines.count("first menu") == 0);
     EXPECT_EQ(english.Lines.at("first menu").front(), "File");
     // The Greek interface shows its Greek texts and finds the same windows.
@@ -937,7 +1173,78 @@ TEST(InterfaceWalk, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLab
         ADD_FAILURE() << "only in English: " << w;
     for (const std::string& w : onlyGreek)
         ADD_FAILURE() << "only in Greek: " << w;
-    EXPECT_GT(english.Windows.size(), 100u);
+    EXPECT_FALSE(english.Windows.empty());
+}
+
+TEST(InterfaceWalkPlanPopups1, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanPopups2, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanPopups3, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanMenus1, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanMenus2, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanMenus3, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanMenus4, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanMenus5, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkPlanToolBars, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkProfile, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalkSections, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalk3DMenus, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+TEST(InterfaceWalk3DToolBars, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+
+// The pieces together are the whole walk: the program lists the walk's
+// parts and every entry of their menus and tool bars (counted, not run, in
+// the order the walk meets them), and each part is walked by exactly one
+// piece, no entry in two parts, and every piece has a test of its own.
+TEST(InterfaceWalkPieces, TogetherThePiecesWalkEveryPartAndEveryEntryOnce)
+{
+    if (WalkingHere())
+        return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TReport listing(Walk("EN", {}, folder));
+    const std::vector<std::string> order = WalkParts();
+    std::vector<std::string> reached;
+    if (listing.Lines.count("part"))
+        for (const std::string& l : listing.Lines.at("part"))
+            reached.push_back(l.substr(0, l.find('\t')));
+    EXPECT_EQ(reached, order) << "the walk did not reach every one of its parts";
+
+    std::map<std::string, int> takers;
+    for (const TPiece& piece : Pieces())
+        for (const std::string& part : piece.Parts) {
+            EXPECT_TRUE(std::find(order.begin(), order.end(), part) != order.end())
+                << piece.Suite << " takes " << part << ", which the walk has not";
+            ++takers[part];
+        }
+    for (const std::string& part : order)
+        EXPECT_EQ(takers[part], 1) << part << " is walked by " << takers[part] << " pieces";
+
+    std::map<std::string, std::string> partOf;
+    std::map<std::string, size_t> ways;
+    ASSERT_TRUE(listing.Lines.count("way"));
+    for (const std::string& l : listing.Lines.at("way")) {
+        const std::string part = l.substr(0, l.find('\t')), path = l.substr(l.find('\t') + 1);
+        const auto [at, added] = partOf.emplace(path, part);
+        EXPECT_TRUE(added) << path << " is an entry of " << at->second << " and of " << part;
+        ++ways[part];
+    }
+    for (const std::string& part : order) {
+        if (part != Outputs) {
+            EXPECT_GT(ways[part], 0u) << part << " has no entries";
+        }
+    }
+    EXPECT_GT(partOf.size(), 700u);
+    for (const TMust& must : Musts)
+        EXPECT_TRUE(std::any_of(partOf.begin(), partOf.end(), [&must](const auto& w) { return EndsWith(w.first, must.Entry); }))
+            << "no piece walks " << must.Entry << ", which must show " << must.Text;
+
+    // Each piece is a test of this program, so a test of ctest.
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (const TPiece& piece : Pieces()) {
+        bool found = false;
+        for (int i = 0; i < unit.total_test_suite_count(); ++i)
+            found = found || piece.Suite == std::string(unit.GetTestSuite(i)->name());
+        EXPECT_TRUE(found) << piece.Suite << " has no test";
+    }
 }
 
 }  // namespace

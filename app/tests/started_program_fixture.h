@@ -2,7 +2,12 @@
 // The program started as RunProgram starts it (its services, then its
 // windows), offscreen, in a portable installation of its own: the real
 // start-up chain under the tests of its wiring. Message boxes are answered
-// by the test (OK, or the answers queued in Answers).
+// by the test (OK, or the answers queued in Answers). The program settings
+// that the start reads from its settings file are put back as they were
+// before it when the program ends, as the next test expects them, and so
+// are the project models that the start registers, the views' services it
+// installs (the screen's scale among them) and the station labels in its
+// language.
 #include "app/main_form.h"
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
@@ -10,6 +15,10 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/global_texts.h"
+#include "document/project_models.h"
+#include "graphics/grx.h"
+#include "graphics/overlay_timer.h"
 #include "engine/qt/polyra_control_host.h"
 
 #include <QApplication>
@@ -34,6 +43,10 @@ struct TStartedProgram {
     TMessageBoxHandler OldBox;
     std::vector<std::string> Messages;
     std::deque<int> Answers;
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    TGrxServices SavedViewServices = GrxServices();
+    std::function<std::unique_ptr<IOverlayTimer>()> SavedOverlayTimer = NewOverlayTimer;
+    std::array<std::array<std::string, 2>, 12> SavedStationLabels = StationLabels;
 
     // Without WelcomeScreen the start page stays off, as the user may set.
     explicit TStartedProgram(bool WelcomeScreen = true)
@@ -42,6 +55,8 @@ struct TStartedProgram {
         Root = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(Root / "Development");
         std::filesystem::create_directories(Root / "Resources" / "Common");
+        WriteProgramSettings(Root / "Before.ini");
+        FirstTimeDemoRunsBefore = FirstTimeDemoRuns;
         for (const char* file : {"i18n.alf", "Kestomar.pat"})
             std::filesystem::copy_file(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
                           Root / "Resources" / "Common" / file);
@@ -75,10 +90,19 @@ struct TStartedProgram {
         if (Started)
             StopProgramServices();
         SetMessageBoxHandler(OldBox);
+        // The file holds every setting; the screen only sets the defaults of
+        // those it lacks.
+        ReadProgramSettings(Root / "Before.ini", TScreenSize{});
+        FirstTimeDemoRuns = FirstTimeDemoRunsBefore;
+        ProjectModelRegistry() = SavedModels;
+        GrxServices() = SavedViewServices;
+        NewOverlayTimer = SavedOverlayTimer;
+        StationLabels = SavedStationLabels;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
     bool Started = false;
+    bool FirstTimeDemoRunsBefore = true;
 };
 
 }  // namespace vialtro::testing

@@ -31,6 +31,8 @@
 #include "core/main_thread_call.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
+#include "core/shared_tools.h"
 #include "document/project.h"
 #include "document/project_models.h"
 #include "engine/application.h"
@@ -49,6 +51,7 @@
 #include "parcels/kernel/kernel_utils.h"
 #include "plan/plan_contents.h"
 #include "plan/printing.h"
+#include "ui/controls/drawing_tables.h"
 #include "plan/ui/diat_from_dxf_form.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/model/lse.h"
@@ -645,6 +648,37 @@ TEST(StartupSeams, AfterTheProgramsOwnStartEveryWiredSeamIsFilled)
     ASSERT_NE(view3d, nullptr);
     EXPECT_TRUE(view3d->DrawingItems) << "TGrx3d::DrawingItems";
     EXPECT_TRUE(view3d->RoadPasses) << "TGrx3d::RoadPasses";
+}
+
+// A program started and ended in a test leaves the next test what it found:
+// the program settings its start read (on a screen of 1366 x 768 the main
+// window opens maximised, which moved every later plan view under the
+// pointer as it grew), the project models it registered (the print pages,
+// drawn over the next test's plan), the views' services it installed and
+// the drawing colours and station labels named in its language.
+TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore)
+{
+    const bool maximized = MainFormMaximized;
+    const int width = MainFormWidth, height = MainFormHeight;
+    const bool printPages = static_cast<bool>(ProjectModelRegistry().PrintPages);
+    const bool screenScale = static_cast<bool>(GrxServices().ScreenDPIScale);
+    const auto stationLabels = StationLabels;
+    {
+        vialtro::testing::TStartedProgram program(false);
+        ASSERT_TRUE(program.Started);
+        EXPECT_TRUE(MainFormMaximized) << "the start read the settings of a 1366 x 768 screen";
+        EXPECT_TRUE(ProjectModelRegistry().PrintPages);
+        EXPECT_FALSE(DrawingColors.empty());
+        EXPECT_TRUE(GrxServices().ScreenDPIScale);
+    }
+    EXPECT_EQ(MainFormMaximized, maximized);
+    EXPECT_EQ(MainFormWidth, width);
+    EXPECT_EQ(MainFormHeight, height);
+    EXPECT_EQ(static_cast<bool>(ProjectModelRegistry().PrintPages), printPages);
+    EXPECT_TRUE(DrawingColors.empty()) << "the colours keep the names of the ended program's language";
+    EXPECT_TRUE(LineWidths.empty());
+    EXPECT_EQ(static_cast<bool>(GrxServices().ScreenDPIScale), screenScale) << "the views still ask the ended program's screen";
+    EXPECT_EQ(StationLabels, stationLabels);
 }
 
 }  // namespace
