@@ -5,6 +5,7 @@
 // whose blocks hold a single large object each, a long list of large
 // objects costs one allocation per block, and its objects lie together in
 // memory in the order they were added.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -15,7 +16,9 @@
 
 namespace vialtro {
 
-template <class T, size_t BlockSize = 256>
+// About 16 KB a block, so that a short list holds little room it does not
+// use.
+template <class T, size_t BlockSize = std::max<size_t>(16, 16384 / sizeof(T))>
 class TBlockList {
     static_assert(BlockSize > 0);
 
