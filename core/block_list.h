@@ -6,6 +6,7 @@
 // objects costs one allocation per block, and its objects lie together in
 // memory in the order they were added.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -17,8 +18,9 @@
 namespace vialtro {
 
 // About 16 KB a block, so that a short list holds little room it does not
-// use.
-template <class T, size_t BlockSize = std::max<size_t>(16, 16384 / sizeof(T))>
+// use, in a power of two objects, so that finding an object's block is a
+// shift.
+template <class T, size_t BlockSize = std::bit_floor(std::max<size_t>(16, 16384 / sizeof(T)))>
 class TBlockList {
     static_assert(BlockSize > 0);
 
