@@ -41,8 +41,11 @@ void TIntegerList::OpenGap(int32_t Index, int32_t N)
     const int64_t needed = int64_t(FCount) + N;
     if (needed > INT32_MAX - 7)
         throw EVialtroError("List capacity exceeded");
+    // Half again at least, so that a list built one append at a time
+    // grows a number of times logarithmic in its length.
     if (needed > static_cast<int64_t>(FItems.size()))
-        FItems.resize(static_cast<size_t>(needed + 7));
+        FItems.resize(static_cast<size_t>(
+            std::min<int64_t>(INT32_MAX - 7, std::max(needed + 7, static_cast<int64_t>(FItems.size()) * 3 / 2))));
     std::copy_backward(FItems.begin() + Index, FItems.begin() + FCount, FItems.begin() + FCount + N);
     FCount += N;
 }

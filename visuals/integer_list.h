@@ -2,7 +2,7 @@
 // A growable list of 32-bit integers: the group lengths of the segment
 // matcher and the road model's own index lists. The count is kept apart
 // from the storage, which grows only when it must, to the size needed plus
-// 7; Clear releases it. Indices are 0-based; an index outside the list
+// 7 or by half, whichever is more; Clear releases it. Indices are 0-based; an index outside the list
 // (0..Count - 1, or 0..Count where an item is inserted) raises
 // EVialtroError and leaves the list as it was. Every insertion copies the
 // new items first, so a list may be inserted into itself.

@@ -19,6 +19,7 @@
 // Points[1], NewSharedVertex), then Update2 registers, tessellates, walls,
 // caps, links and moves everything into object space. Failures are
 // EVialtroError with fixed English texts.
+#include "core/block_list.h"
 #include "core/error.h"
 #include "core/hash_table.h"
 #include "engine/colors.h"
@@ -37,7 +38,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,8 +428,9 @@ public:
     std::vector<TCSectionSegmentTask> SegmentTasks;
     std::vector<std::unique_ptr<TCSection>> CSections;
     std::vector<TCSectionVertex> CSectionVertices;
-    std::deque<TCSectionEdge> CSectionEdges;
-    std::deque<TCSectionTriangle> CSectionTriangles;
+    // Edges and triangles point at each other: they keep their addresses.
+    TBlockList<TCSectionEdge> CSectionEdges;
+    TBlockList<TCSectionTriangle> CSectionTriangles;
     std::vector<TIntegerList> CSectionPolygons;
     std::vector<TCSectionTerrainTriangle> TerrainTriangles;
     std::vector<std::unique_ptr<TCSectionTerrainLine>> TerrainLines;

@@ -17,18 +17,24 @@ using namespace polyra;
 void TCSectionList::LinkTriangles()
 {
     CSectionEdges.clear();
-    const size_t vertices = CSectionVertices.size();
+    const size_t vertices = CSectionVertices.size(), triangles = CSectionTriangles.size();
+    // The corners of every triangle, read once into one array: the
+    // triangles themselves are large and the linking reads only these.
+    const vcTScratchArray<int32_t> corners{triangles * 3};
     // The directed edges made so far, by their first vertex: each vertex's
     // far ends and edges, in room for every triangle side leaving it, Used
-    // of them taken. A pair made again names the later edge. (The
-    // triangles lie apart in memory: each is read once before the linking.)
+    // of them taken. A pair made again names the later edge.
     const vcTScratchArray<int32_t> start(vertices + 1, 0);
-    for (const TCSectionTriangle& t : CSectionTriangles)
-        for (const int32_t v : t.V) {
+    for (size_t i = 0; i < triangles; ++i) {
+        const TCSectionTriangle& t = CSectionTriangles[i];
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t v = t.V[k];
             if (v < 0 || size_t(v) >= vertices)
                 throw EVialtroError("Error in road structure");
+            corners[i * 3 + k] = v;
             ++start[size_t(v) + 1];
         }
+    }
     for (size_t v = 0; v < vertices; ++v)
         start[v + 1] += start[v];
     const vcTScratchArray<int32_t> used(vertices, 0);
@@ -41,9 +47,11 @@ void TCSectionList::LinkTriangles()
                 return k;
         return -1;
     };
-    for (TCSectionTriangle& t : CSectionTriangles)
+    for (size_t i = 0; i < triangles; ++i) {
+        TCSectionTriangle& t = CSectionTriangles[i];
+        const int32_t* v = &corners[i * 3];
         for (int k = 0; k < 3; ++k) {
-            const int32_t a = t.V[k], b = t.V[(k + 1) % 3];
+            const int32_t a = v[k], b = v[k == 2 ? 0 : k + 1];
             // A neighbour's edge that runs the other way is shared.
             if (const int32_t twin = find(b, a); twin >= 0) {
                 TCSectionEdge* e = edge[size_t(twin)];
@@ -60,6 +68,7 @@ void TCSectionList::LinkTriangles()
             }
             edge[size_t(slot)] = e;
         }
+    }
 }
 
 void TCSectionList::LinkPointsToTriangles()
