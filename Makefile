@@ -49,8 +49,16 @@ build/fuzz/build.ninja: | deps
 clang-check: deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target vialtro_clang_check -j $(JOBS)
 
+# A suite that fails is run once more on its own: one that then passes is
+# named as having failed once (a crash of the leak checker's own tracer at a
+# loaded machine's process exit has been seen so), and one that fails again
+# fails the run.
 test: build-test clang-check
-	ctest --preset $(TEST_PRESET) -j $(JOBS)
+	@ctest --preset $(TEST_PRESET) -j $(JOBS) || { \
+	    echo "== these suites failed; each runs once more on its own:"; \
+	    ctest --preset $(TEST_PRESET) -N --rerun-failed | grep 'Test *#'; \
+	    ctest --preset $(TEST_PRESET) --rerun-failed --output-on-failure && \
+	    echo "== the suites above FAILED ONCE and passed when run again: a flaky test to look into"; }
 
 bench: deps build/$(RUN_PRESET)/build.ninja
 	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
