@@ -988,6 +988,10 @@ void TParserDoLoop::Execute(TRunTime& runTime)
         }
         if (!LoopGoesOn(runTime))
             return;
+        // A loop with no statements of its own meets the run's commands at
+        // its own line on every pass, so that Stop and Pause reach it.
+        if (Statements.empty())
+            Prologue(runTime);
         if (LoopKind == 0 && !IsTrue(runTime, *this->Condition))
             return;
         if (LoopKind == 1 && IsTrue(runTime, *this->Condition))

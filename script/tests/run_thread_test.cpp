@@ -106,6 +106,24 @@ TEST(ScriptRunThread, PauseWhileRunningStopsAtTheNextStatement)
     EXPECT_EQ(owner.Errors, 0);
 }
 
+TEST(ScriptRunThread, StopEndsAnEndlessLoopWithoutStatements)
+{
+    // The loop's condition never changes and its body is empty: only its
+    // own line can meet the Stop command.
+    for (const char* text :
+         {"n = 0\r\nwriteLn(1)\r\ndo\r\nloop until n >= 3\r\n", "writeLn(1)\r\ndo\r\nloop while true\r\n"}) {
+        TOwner owner;
+        TRunTime runTime;
+        owner.Attach(runTime);
+        runTime.Run("", text);
+        // The line before the loop has run: the run is in the loop now.
+        ASSERT_TRUE(owner.WaitFor([&] { return owner.Output == "1\r\n"; })) << text;
+        runTime.Command.Id = pcStop;
+        ASSERT_TRUE(owner.WaitFor([&] { return owner.Resets == 1; })) << text;
+        EXPECT_EQ(owner.Errors, 0) << text;
+    }
+}
+
 TEST(ScriptRunThread, ANativeExceptionIsReportedAsARunTimeErrorAndTheRunEnds)
 {
     namespace fs = std::filesystem;
