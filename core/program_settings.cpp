@@ -837,14 +837,12 @@ bool GridBindAddressFromText(const std::string& text, uint32_t& ip, std::string&
     }
     uint32_t address = 0;
     if (!NetParseIPv4(text.c_str(), address)) {
-        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν είναι διεύθυνση IPv4 "
-                                 "της μορφής 192.168.1.20.",
+        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν είναι διεύθυνση IPv4 της μορφής 192.168.1.20.",
                                  {TFormatArg(text)});
         return false;
     }
     if (!NetIsLocalIPv4(address)) {
-        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν ανήκει σε αυτόν τον "
-                                 "υπολογιστή.",
+        error = TranslateTextFmt("Η διεύθυνση δικτύου \"%s\" (GridBindAddress) δεν ανήκει σε αυτόν τον υπολογιστή.",
                                  {TFormatArg(text)});
         return false;
     }

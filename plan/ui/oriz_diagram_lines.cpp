@@ -117,8 +117,7 @@ bool RunsOneWay(const TRoad& Road, const TVertices& Vertices, bool LogBroken)
 
 void WarnNotMonotone()
 {
-    ShowMessageBox(TranslateText("Η γραμμή δεν είναι μονότονη ως προς τον άξονα του δρόμου, κάποιο τμήμα του "
-                                 "διαγράμματος δεν είναι σωστό."),
+    ShowMessageBox(TranslateText("Η γραμμή δεν είναι μονότονη ως προς τον άξονα του δρόμου, κάποιο τμήμα του διαγράμματος δεν είναι σωστό."),
                    TMsgKind::Warning);
 }
 

@@ -284,8 +284,7 @@ bool TEditorPageFull::SaveToFile()
         const bool go = Owner.ConfirmLossySave
                             ? Owner.ConfirmLossySave(*this)
                             : ShowCustomDialog(TranslateText("Αποθήκευση"),
-                                               TranslateText("Το κείμενο έχει χαρακτήρες που δεν αποθηκεύονται "
-                                                             "και θα γίνουν ?. Να αποθηκευτεί;"),
+                                               TranslateText("Το κείμενο έχει χαρακτήρες που δεν αποθηκεύονται και θα γίνουν ?. Να αποθηκευτεί;"),
                                                TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
         if (!go)
             return false;

@@ -530,9 +530,7 @@ TGeneralOptions3DFrame::TGeneralOptions3DFrame(TOptionsForm* Owner)
     edGridBindAddress = Edit(grid, "edGridBindAddress", 140);
     g->addLayout(Row(new QLabel(T("Διεύθυνση δικτύου (GridBindAddress)"), grid), edGridBindAddress));
     lbGridBindAddressNote = new QLabel(
-        T("Το 127.0.0.1 κρατά τις υπηρεσίες του δικτύου απόδοσης σε αυτόν τον υπολογιστή. Η διεύθυνση μιας "
-          "κάρτας δικτύου τις ανοίγει σε κάθε υπολογιστή που τη φτάνει: οι συνεδρίες, οι συνδέσεις χρηστών "
-          "και η οπτικοποίηση γίνονται προσβάσιμες από το δίκτυο, χωρίς κρυπτογράφηση."),
+        T("Το 127.0.0.1 κρατά τις υπηρεσίες του δικτύου απόδοσης σε αυτόν τον υπολογιστή. Η διεύθυνση μιας κάρτας δικτύου τις ανοίγει σε κάθε υπολογιστή που τη φτάνει: οι συνεδρίες, οι συνδέσεις χρηστών και η οπτικοποίηση γίνονται προσβάσιμες από το δίκτυο, χωρίς κρυπτογράφηση."),
         grid);
     lbGridBindAddressNote->setObjectName("lbGridBindAddressNote");
     lbGridBindAddressNote->setWordWrap(true);
