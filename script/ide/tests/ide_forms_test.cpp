@@ -403,6 +403,7 @@ TEST_F(IDEFixture, QuestionButtonsOfTheIdeAreInTheInterfaceLanguage)
         // caption, keeping the captions it showed from left to right.
         std::vector<std::string> shown;
         std::string title, press;
+        std::string golden = std::string("ide_save_question_") + c.Language;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -416,6 +417,11 @@ TEST_F(IDEFixture, QuestionButtonsOfTheIdeAreInTheInterfaceLanguage)
                 shown.push_back(b->text().toStdString());
             title = dialog->windowTitle().toStdString();
             EXPECT_NE(qobject_cast<TMessageForm*>(dialog), nullptr) << "not the program's message dialog";
+            // The question on closing a changed page, as the user sees it.
+            if (!golden.empty()) {
+                EXPECT_TRUE(testing::WidgetMatchesGolden(*dialog, golden));
+                golden.clear();
+            }
             for (QPushButton* b : buttons)
                 if (b->text().toStdString() == press) {
                     b->click();
