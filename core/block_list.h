@@ -103,10 +103,16 @@ public:
     // Destroys every object; the blocks are freed.
     void clear()
     {
+        reset();
+        FBlocks.clear();
+    }
+
+    // Destroys every object; the blocks are kept for the objects added next.
+    void reset()
+    {
         for (size_t i = 0; i < FCount; ++i)
             (*this)[i].~T();
         FCount = 0;
-        FBlocks.clear();
     }
 
     iterator begin() { return iterator(this, 0); }

@@ -68,5 +68,30 @@ TEST(BlockList, DestroysItsObjectsWhenItGoes)
     EXPECT_EQ(empty.begin(), empty.end());
 }
 
+// A list emptied to be filled again keeps its blocks: the objects made next
+// take the places of the first ones, and those were destroyed once.
+TEST(BlockList, ResetDestroysTheObjectsAndRefillsTheSameBlocks)
+{
+    int alive = 0;
+    TBlockList<TCounted, 4> list;
+    std::vector<const TCounted*> places;
+    for (int i = 0; i < 10; ++i)
+        places.push_back(&list.emplace_back(i, &alive));
+    list.reset();
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+    for (int i = 0; i < 13; ++i) {
+        const TCounted& c = list.emplace_back(100 + i, &alive);
+        if (size_t(i) < places.size()) {
+            EXPECT_EQ(&c, places[size_t(i)]) << i;
+        }
+    }
+    EXPECT_EQ(alive, 13);
+    EXPECT_EQ(list[12].Text, "112");
+    list.clear();
+    EXPECT_EQ(alive, 0);
+}
+
 }  // namespace
 }  // namespace vialtro

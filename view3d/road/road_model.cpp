@@ -157,19 +157,6 @@ int32_t TCSectionList::NewVertex(const polyra::vcTVector3& Pos, bool Shared, int
     return static_cast<int32_t>(CSectionVertices.size()) - 1;
 }
 
-TCSectionEdge* TCSectionList::NewEdge(int32_t V1, int32_t V2, TCSectionTriangle* Triangle1,
-                                      TCSectionTriangle* Triangle2)
-{
-    TCSectionEdge& e = CSectionEdges.emplace_back();
-    e.Owner = this;
-    e.Index = static_cast<int32_t>(CSectionEdges.size()) - 1;
-    e.V[0] = V1;
-    e.V[1] = V2;
-    e.Triangles[0] = Triangle1;
-    e.Triangles[1] = Triangle2;
-    return &e;
-}
-
 TCSectionTriangle* TCSectionList::NewTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2,
                                               int32_t Index3)
 {

@@ -327,12 +327,15 @@ public:
     void Flip();
 };
 
-class TCSectionTriangle {
+// The corners and edges come first and a triangle starts a cache line, so
+// that the linking, which reads and writes only those, touches one line of
+// each triangle.
+class alignas(64) TCSectionTriangle {
 public:
-    TCSectionList* Owner = nullptr;
-    int32_t TaskIndex = 0;
     int32_t V[3] = {0, 0, 0};
+    int32_t TaskIndex = 0;
     TCSectionEdge* Edges[3] = {nullptr, nullptr, nullptr};
+    TCSectionList* Owner = nullptr;
     polyra::vcTVector2 TexCoords[3]{};
     int32_t Plane = 0;
     // The texture's resource name; empty for none.
@@ -569,7 +572,17 @@ public:
     // Factories.
     TCSection* NewCSection();
     int32_t NewVertex(const polyra::vcTVector3& Pos, bool Shared, int32_t AUniqueId);
-    TCSectionEdge* NewEdge(int32_t V1, int32_t V2, TCSectionTriangle* Triangle1, TCSectionTriangle* Triangle2);
+    TCSectionEdge* NewEdge(int32_t V1, int32_t V2, TCSectionTriangle* Triangle1, TCSectionTriangle* Triangle2)
+    {
+        TCSectionEdge& e = CSectionEdges.emplace_back();
+        e.Owner = this;
+        e.Index = static_cast<int32_t>(CSectionEdges.size()) - 1;
+        e.V[0] = V1;
+        e.V[1] = V2;
+        e.Triangles[0] = Triangle1;
+        e.Triangles[1] = Triangle2;
+        return &e;
+    }
     // Keeps (I1, I2, I3) for Direction 1, stores (I3, I2, I1) otherwise.
     TCSectionTriangle* NewTriangle(int32_t TaskIndex, int32_t Direction, int32_t Index1, int32_t Index2,
                                    int32_t Index3);

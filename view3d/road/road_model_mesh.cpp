@@ -9,64 +9,92 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace vialtro {
 
 using namespace polyra;
 
+namespace {
+
+// The directed sides that leave one vertex, as far as the linking has made
+// them, in one cache line: each side's far end and the edge it made (the
+// last made for that pair). A vertex with more sides keeps the rest in the
+// linking's overflow table.
+struct TSidesFrom {
+    static constexpr int32_t Ways = 8;
+    int32_t Far[Ways];
+    int32_t Edge[Ways];
+};
+static_assert(sizeof(TSidesFrom) == 64);
+
+}  // namespace
+
 void TCSectionList::LinkTriangles()
 {
-    CSectionEdges.clear();
+    // The edges' blocks are kept for the edges made now.
+    CSectionEdges.reset();
     const size_t vertices = CSectionVertices.size(), triangles = CSectionTriangles.size();
-    // The corners of every triangle, read once into one array: the
-    // triangles themselves are large and the linking reads only these.
-    const vcTScratchArray<int32_t> corners{triangles * 3};
-    // The directed edges made so far, by their first vertex: each vertex's
-    // far ends and edges, in room for every triangle side leaving it, Used
-    // of them taken. A pair made again names the later edge.
-    const vcTScratchArray<int32_t> start(vertices + 1, 0);
-    for (size_t i = 0; i < triangles; ++i) {
-        const TCSectionTriangle& t = CSectionTriangles[i];
-        for (size_t k = 0; k < 3; ++k) {
-            const int32_t v = t.V[k];
-            if (v < 0 || size_t(v) >= vertices)
-                throw EVialtroError("Error in road structure");
-            corners[i * 3 + k] = v;
-            ++start[size_t(v) + 1];
-        }
-    }
-    for (size_t v = 0; v < vertices; ++v)
-        start[v + 1] += start[v];
-    const vcTScratchArray<int32_t> used(vertices, 0);
-    const vcTScratchArray<int32_t> far{size_t(start[vertices])};
-    const vcTScratchArray<TCSectionEdge*> edge{size_t(start[vertices])};
-    const auto find = [&](int32_t From, int32_t To) {
-        const int32_t first = start[size_t(From)];
-        for (int32_t k = first, last = first + used[size_t(From)]; k < last; ++k)
-            if (far[size_t(k)] == To)
-                return k;
-        return -1;
+    // One pass over the triangles, which are large: each is read and linked
+    // in turn, its sides looked up in the small tables of their first
+    // vertex, which lie in the order of the vertices and so mostly near
+    // those of the triangles just linked.
+    const vcTScratchArray<TSidesFrom> room{vertices + 1};
+    TSidesFrom* const sides =
+        reinterpret_cast<TSidesFrom*>((reinterpret_cast<uintptr_t>(room.data()) + 63) & ~uintptr_t(63));
+    const vcTScratchArray<uint8_t> used(vertices, 0);
+    std::unordered_map<uint64_t, int32_t> overflow;
+    const auto key = [](int32_t From, int32_t To) { return uint64_t(uint32_t(From)) << 32 | uint32_t(To); };
+    // The edge made last from From to To, or null.
+    const auto find = [&](int32_t From, int32_t To) -> int32_t* {
+        TSidesFrom& s = sides[size_t(From)];
+        const int32_t n = used[size_t(From)];
+        for (int32_t k = 0; k < n; ++k)
+            if (s.Far[k] == To)
+                return &s.Edge[k];
+        if (n == TSidesFrom::Ways && !overflow.empty())
+            if (const auto i = overflow.find(key(From, To)); i != overflow.end())
+                return &i->second;
+        return nullptr;
     };
+    // The triangles lie too far apart for the processor to fetch the next
+    // ones by itself: the line of their corners and links is asked for
+    // ahead.
+    constexpr size_t Ahead = 12;
     for (size_t i = 0; i < triangles; ++i) {
+        if (i + Ahead < triangles) {
+            const TCSectionTriangle& next = CSectionTriangles[i + Ahead];
+            __builtin_prefetch(next.V, 1);
+        }
         TCSectionTriangle& t = CSectionTriangles[i];
-        const int32_t* v = &corners[i * 3];
+        const int32_t v[3] = {t.V[0], t.V[1], t.V[2]};
+        if (uint32_t(v[0]) >= vertices || uint32_t(v[1]) >= vertices || uint32_t(v[2]) >= vertices) {
+            // No triangle keeps a link to an edge that is gone.
+            CSectionEdges.clear();
+            for (TCSectionTriangle& u : CSectionTriangles)
+                u.Edges[0] = u.Edges[1] = u.Edges[2] = nullptr;
+            throw EVialtroError("Error in road structure");
+        }
         for (int k = 0; k < 3; ++k) {
             const int32_t a = v[k], b = v[k == 2 ? 0 : k + 1];
             // A neighbour's edge that runs the other way is shared.
-            if (const int32_t twin = find(b, a); twin >= 0) {
-                TCSectionEdge* e = edge[size_t(twin)];
-                e->Triangles[1] = &t;
-                t.Edges[k] = e;
+            if (const int32_t* twin = find(b, a)) {
+                TCSectionEdge& e = CSectionEdges[size_t(*twin)];
+                e.Triangles[1] = &t;
+                t.Edges[k] = &e;
                 continue;
             }
             TCSectionEdge* e = NewEdge(a, b, &t, nullptr);
             t.Edges[k] = e;
-            int32_t slot = find(a, b);
-            if (slot < 0) {
-                slot = start[size_t(a)] + used[size_t(a)]++;
-                far[size_t(slot)] = b;
+            if (int32_t* same = find(a, b)) {
+                *same = e->Index;  // a pair made again names the later edge
+            } else if (const uint8_t n = used[size_t(a)]; n < TSidesFrom::Ways) {
+                sides[size_t(a)].Far[n] = b;
+                sides[size_t(a)].Edge[n] = e->Index;
+                used[size_t(a)] = uint8_t(n + 1);
+            } else {
+                overflow.emplace(key(a, b), e->Index);
             }
-            edge[size_t(slot)] = e;
         }
     }
 }

@@ -250,6 +250,17 @@ TEST(RoadModelMesh, LinkingFindsTheNeighboursOfEveryKindOfMesh)
         strip.Triangles.push_back({a, a + 3, a + 2});
     }
     cases.push_back(strip);
+    // More sides leave the centre than the linking's table of a vertex
+    // holds: the rest are found as well, from either side, made again the
+    // same way, and met by a third triangle.
+    TCase fan{"a fan of 40 around one vertex", 41, {}};
+    for (int32_t k = 1; k < 40; ++k)
+        fan.Triangles.push_back({0, k, k + 1});
+    for (int32_t k = 1; k < 40; k += 3)
+        fan.Triangles.push_back({k + 1, k, 0});
+    fan.Triangles.push_back({0, 30, 31});
+    fan.Triangles.push_back({40, 0, 9});
+    cases.push_back(fan);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TMesh m;
@@ -290,7 +301,14 @@ TEST(RoadModelMesh, TriangleNamingAMissingVertexIsAStructureError)
         for (int32_t v = 0; v < 3; ++v)
             m.Add(v, 0, v);
         m.L.NewTriangle(1, 1, 0, 1, 2);
+        m.L.NewTriangle(1, 1, 2, 1, 0);
+        m.L.LinkTriangles();
         m.L.NewTriangle(1, 1, bad[0], bad[1], bad[2]);
         EXPECT_EQ(ThrownText([&] { m.L.LinkTriangles(); }), "Error in road structure");
+        // No triangle keeps a link to the edges of the linking before.
+        EXPECT_EQ(m.L.CSectionEdges.size(), 0u);
+        for (const TCSectionTriangle& t : m.L.CSectionTriangles)
+            for (const TCSectionEdge* e : t.Edges)
+                EXPECT_EQ(e, nullptr);
     }
 }
