@@ -327,10 +327,9 @@ public:
     void Flip();
 };
 
-// The corners and edges come first and a triangle starts a cache line, so
-// that the linking, which reads and writes only those, touches one line of
-// each triangle.
-class alignas(64) TCSectionTriangle {
+// The corners and edges come first, together, so that the linking, which
+// reads and writes only those, touches the fewest lines of each triangle.
+class TCSectionTriangle {
 public:
     int32_t V[3] = {0, 0, 0};
     int32_t TaskIndex = 0;

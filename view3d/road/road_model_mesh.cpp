@@ -58,13 +58,14 @@ void TCSectionList::LinkTriangles()
         return nullptr;
     };
     // The triangles lie too far apart for the processor to fetch the next
-    // ones by itself: the line of their corners and links is asked for
+    // ones by itself: the lines of their corners and links are asked for
     // ahead.
     constexpr size_t Ahead = 12;
     for (size_t i = 0; i < triangles; ++i) {
         if (i + Ahead < triangles) {
             const TCSectionTriangle& next = CSectionTriangles[i + Ahead];
             __builtin_prefetch(next.V, 1);
+            __builtin_prefetch(&next.Edges[2], 1);
         }
         TCSectionTriangle& t = CSectionTriangles[i];
         const int32_t v[3] = {t.V[0], t.V[1], t.V[2]};

@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "document/stream_helpers.h"
 #include "view3d/road/road_model.h"
+
 #include "view3d/road/road_visibility_marker.h"
 
 #include <algorithm>
@@ -97,6 +98,17 @@ public:
         return v;
     }
     bool Bool() { return FBytes[FAt++] != 0; }
+    // The bytes not yet taken apart.
+    size_t Left() const { return FBytes.size() - FAt; }
+    // A count of entries of Size bytes that fit in the bytes left; raises
+    // otherwise.
+    int32_t Count(int32_t Size)
+    {
+        const int32_t n = Left() >= 4 ? Int32() : -1;
+        if (n < 0 || size_t(n) * size_t(Size) > Left())
+            throw EVialtroError("The road model's stream holds a count beyond its record");
+        return n;
+    }
 
 private:
     std::vector<uint8_t> FBytes;
@@ -276,9 +288,10 @@ void LoadSection(TCSection& S, TStream& St)
         TReadRecord r(St);
         for (auto& side : S.SidePoints) {
             side.resize(size_t(r.Count(8)));
+            TPackedReader run(*r.Fields, int32_t(side.size()), 8);
             for (TCSectionSidePoint& p : side) {
-                p.SideZ = r.Fields->Int32();
-                p.Index = r.Fields->Int32();
+                p.SideZ = run.Int32();
+                p.Index = run.Int32();
             }
         }
         r.Check();
@@ -294,14 +307,15 @@ void LoadSection(TCSection& S, TStream& St)
             curve->TaskId = c.Fields->Int32();
             const int32_t points = c.Count(40);
             curve->Points.reserve(size_t(points));
+            TPackedReader run(*c.Fields, points, 40);
             for (int32_t k = 0; k < points; ++k) {
                 polyra::vcTVector3 hal;
-                hal.X = c.Finite();
-                hal.Y = c.Finite();
-                hal.Z = c.Finite();
+                hal.X = run.Finite();
+                hal.Y = run.Finite();
+                hal.Z = run.Finite();
                 polyra::vcTVector2 sec;
-                sec.X = c.Finite();
-                sec.Y = c.Finite();
+                sec.X = run.Finite();
+                sec.Y = run.Finite();
                 curve->NewPoint(hal, sec);
             }
             c.Check();
@@ -327,11 +341,19 @@ void LoadSection(TCSection& S, TStream& St)
     {
         TReadRecord r(St);
         const int32_t groups = r.Count(12);
+        TPackedReader run(*r.Fields, groups, 12);
+        std::vector<int32_t> columns(size_t(groups) * 3);
+        int32_t* const groups1 = columns.data();
+        int32_t* const groups2 = groups1 + groups;
+        int32_t* const families = groups2 + groups;
         for (int32_t k = 0; k < groups; ++k) {
-            S.MatchResult.Groups1.Append(r.Fields->Int32());
-            S.MatchResult.Groups2.Append(r.Fields->Int32());
-            S.MatchResult.Families.Append(S.Owner->GetTaskIndexByTaskId(r.Fields->Int32()));
+            groups1[k] = run.Int32();
+            groups2[k] = run.Int32();
+            families[k] = S.Owner->GetTaskIndexByTaskId(run.Int32());
         }
+        S.MatchResult.Groups1.Append({groups1, size_t(groups)});
+        S.MatchResult.Groups2.Append({groups2, size_t(groups)});
+        S.MatchResult.Families.Append({families, size_t(groups)});
         r.Check();
     }
 }
@@ -560,15 +582,17 @@ void TCSectionList::LoadFromStream(TStream& St)
     step([&](TReadRecord& r) {
         const int32_t n = r.Count(4);
         const size_t vertices = CSectionVertices.size();
+        // The polygons are read at once and taken apart in memory.
+        TPackedReader run(*r.Fields, 1, int32_t(r.Fields->Remaining()));
+        CSectionPolygons.reserve(CSectionPolygons.size() + size_t(n));
+        std::vector<int32_t> items;
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t k = r.Count(4);
-            TIntegerList p;
-            for (int32_t j = 0; j < k; ++j) {
-                const int32_t index = r.Fields->Int32();
+            items.resize(size_t(run.Count(4)));
+            for (int32_t& index : items) {
+                index = run.Int32();
                 CheckIndex(index, vertices);
-                p.Append(index);
             }
-            CSectionPolygons.push_back(std::move(p));
+            CSectionPolygons.emplace_back().Append(items);
         }
     });
     if (fault)

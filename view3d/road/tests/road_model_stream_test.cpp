@@ -213,6 +213,8 @@ TEST_F(RoadModelStream, DamagedModelIsRefusedAndTheStreamStandsAfterIt)
         {"guard rail kind", [](TCSectionList& L) { L.CSections[0]->Barriers.push_back({TCSectionBarrierKind(7), 1}); }},
         {"vertex not a number", [](TCSectionList& L) { L.CSectionVertices[9].Pos.Y = std::nan(""); }},
         {"frame not a number", [](TCSectionList& L) { L.T3dFrames[2].Angle = std::nan(""); }},
+        {"section curve point not a number",
+         [](TCSectionList& L) { L.CSections[1]->Curves.at(0)->Points.at(1).PosCSec.Y = std::nan(""); }},
         {"a million lanes", [](TCSectionList& L) { L.LaneSettings.Circulation = 1e-6; }},
     };
     for (const auto& [what, spoil] : damage) {
