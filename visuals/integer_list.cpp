@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace vialtro {
@@ -53,7 +54,14 @@ void TIntegerList::OpenGap(int32_t Index, int32_t N)
 void TIntegerList::Insert(int32_t Index, std::span<const int32_t> AItems)
 {
     CheckIndex(Index, FCount);
-    // The items may be this list's own: copy them before the storage moves.
+    const std::less_equal<const int32_t*> before;
+    if (AItems.empty() || FItems.empty() || !before(FItems.data(), AItems.data()) ||
+        !before(AItems.data(), FItems.data() + FItems.size())) {
+        OpenGap(Index, static_cast<int32_t>(AItems.size()));
+        std::copy(AItems.begin(), AItems.end(), FItems.begin() + Index);
+        return;
+    }
+    // The items are this list's own: copy them before the storage moves.
     const std::vector<int32_t> items(AItems.begin(), AItems.end());
     OpenGap(Index, static_cast<int32_t>(items.size()));
     std::copy(items.begin(), items.end(), FItems.begin() + Index);

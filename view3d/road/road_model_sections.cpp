@@ -271,17 +271,24 @@ void TCSectionList::GetTaskIndices()
 
 void TCSection::GetSegments()
 {
-    TCSectionSegment* current = nullptr;
+    // A segment is a run of points of one work up to the axis, and ends on
+    // the first point of the next.
+    const std::vector<TCSectionPoint>& points = Points[0];
     int32_t side = 0;
-    for (const TCSectionPoint& p : Points[0]) {
-        if (!current || p.Axis || p.TaskIndex != current->TaskIndex) {
-            if (current)
-                current->NewIndex(p.Index);
-            if (p.Axis)
-                ++side;
-            current = NewSegment(side, p.TaskIndex);
-        }
-        current->NewIndex(p.Index);
+    for (size_t i = 0; i < points.size();) {
+        const TCSectionPoint& first = points[i];
+        size_t end = i + 1;
+        while (end < points.size() && !points[end].Axis && points[end].TaskIndex == first.TaskIndex)
+            ++end;
+        if (first.Axis)
+            ++side;
+        TCSectionSegment* segment = NewSegment(side, first.TaskIndex);
+        segment->Indices.reserve(end - i + (end < points.size() ? 1 : 0));
+        for (size_t k = i; k < end; ++k)
+            segment->NewIndex(points[k].Index);
+        if (end < points.size())
+            segment->NewIndex(points[end].Index);
+        i = end;
     }
 }
 
