@@ -582,14 +582,17 @@ void TCSectionList::LoadFromStream(TStream& St)
     step([&](TReadRecord& r) {
         const int32_t n = r.Count(4);
         const size_t vertices = CSectionVertices.size();
-        // The polygons are read at once and taken apart in memory.
-        TPackedReader run(*r.Fields, 1, int32_t(r.Fields->Remaining()));
+        // A record of known length is read at once and taken apart in
+        // memory; a plain stream's fields one by one.
+        std::optional<TPackedReader> run;
+        if (const int64_t rest = r.Fields->Remaining(); rest >= 0)
+            run.emplace(*r.Fields, 1, int32_t(rest));
         CSectionPolygons.reserve(CSectionPolygons.size() + size_t(n));
         std::vector<int32_t> items;
         for (int32_t i = 0; i < n; ++i) {
-            items.resize(size_t(run.Count(4)));
+            items.resize(size_t(run ? run->Count(4) : r.Count(4)));
             for (int32_t& index : items) {
-                index = run.Int32();
+                index = run ? run->Int32() : r.Fields->Int32();
                 CheckIndex(index, vertices);
             }
             CSectionPolygons.emplace_back().Append(items);

@@ -3,6 +3,7 @@
 // model.
 #include "view3d/road/road_model.h"
 
+#include "core/memory_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -239,4 +241,31 @@ TEST_F(RoadModelStream, DamagedModelIsRefusedAndTheStreamStandsAfterIt)
     EXPECT_EQ(Read(b, &error), Sentinel);
     EXPECT_EQ(error, "");
     EXPECT_EQ(b.T3dFrames[4].VisibilityR, HUGE_VAL);
+}
+
+// A plain memory stream (the render grid's) answers the record controls with
+// no length: the fields that a record of known length reads at once are
+// read there one by one, and the model comes back whole, its strip outlines
+// too, instead of a run the size of an unknown length being asked for.
+TEST_F(RoadModelStream, ModelReadsBackWholeFromAPlainStreamOfUnknownRecordLengths)
+{
+    TTestRoad road;
+    TCSectionList a(&road, &Space);
+    BuildFixture(road, a);
+    ASSERT_FALSE(a.CSectionPolygons.empty());
+    TMemoryStream plain;
+    a.SaveToStream(plain);
+    plain.Seek(0, TSeekOrigin::soBeginning);
+    TCSectionList b(nullptr, &Space);
+    ASSERT_NO_THROW(b.LoadFromStream(plain));
+    ASSERT_EQ(b.CSectionPolygons.size(), a.CSectionPolygons.size());
+    for (size_t i = 0; i < a.CSectionPolygons.size(); ++i)
+        EXPECT_TRUE(std::ranges::equal(b.CSectionPolygons[i].Items(), a.CSectionPolygons[i].Items())) << i;
+    ASSERT_EQ(b.CSectionTriangles.size(), a.CSectionTriangles.size());
+    ASSERT_EQ(b.CSections.size(), a.CSections.size());
+    for (size_t i = 0; i < a.CSections.size(); ++i) {
+        EXPECT_EQ(b.CSections[i]->SidePoints[0].size(), a.CSections[i]->SidePoints[0].size()) << i;
+        EXPECT_EQ(b.CSections[i]->Curves.size(), a.CSections[i]->Curves.size()) << i;
+    }
+    EXPECT_EQ(plain.Seek(0, TSeekOrigin::soCurrent), plain.Size());
 }
