@@ -1,9 +1,12 @@
-// Every calculation of a road computes all its culverts again. On a 20 km
-// road of 40 bends over a 500,000-point ground model, with its deck and
-// land-take lines, a station every 20 m and a grade line 8 m above the
-// ground, 200 box culverts a hundred metres apart: the road's own calculation (its culverts set
-// aside) beside the calculation of all its culverts in the same run; the
-// culverts should take at most a tenth of the road's time.
+// Every calculation of a road computes its culverts again: those that the
+// road's change reached. On a 20 km road of 40 bends over a 500,000-point
+// ground model, with its deck and land-take lines, a station every 20 m and
+// a grade line 8 m above the ground, 200 box culverts a hundred metres
+// apart: the road's own calculation (its culverts set aside) beside the
+// calculation of all its culverts in the same run, and a road edit (the
+// last vertex moved, a middle vertex moved, every vertex moved) calculated
+// as the program does, the culverts' batch timed inside it; the culverts
+// should take at most a tenth of the road's time.
 #include "analysis/culverts/orz_texniko_item.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -14,6 +17,7 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_services.h"
 #include "road/sight/tests/sight_roads.h"
 #include "terrain/terrain_set.h"
 #include "terrain/tests/terrain_test_support.h"
@@ -22,6 +26,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,6 +148,65 @@ void BM_CulvertsBesideTheRoadCalculation(benchmark::State& state)
         state.SkipWithError("most culverts do not calculate");
 }
 BENCHMARK(BM_CulvertsBesideTheRoadCalculation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A road edit as the program calculates it: the vertices From..To moved by
+// one metre (back again on the next pass), the whole calculation timed and
+// the culverts' batch inside it timed through the road's service.
+void EditAndCalculate(benchmark::State& state, int From, int To)
+{
+    TSetup& s = Setup();
+    TRoad& road = *s.Road;
+    const int first = From < 0 ? road.PICount() + From : From;
+    const int last = To < 0 ? road.PICount() + To : To;
+    double wholeMs = 0, culvertsMs = 0;
+    int recomputed = 0;
+    int64_t n = 0;
+    auto& service = RoadServices().RecalcTexnika;
+    const std::function<void(TRoad&, bool)> batch = service;
+    service = [&](TRoad& r, bool full) {
+        const auto t0 = std::chrono::steady_clock::now();
+        batch(r, full);
+        culvertsMs += Ms(std::chrono::steady_clock::now() - t0);
+    };
+    // The road as the last full calculation left it, so that the first
+    // edit is measured against it.
+    road.Calculate();
+    culvertsMs = 0;
+    double sign = 1;
+    for (auto _ : state) {
+        for (int i = first; i <= last; ++i) {
+            road.iPI(i)->X += sign;
+            road.iPI(i)->Y += sign;
+        }
+        sign = -sign;
+        const auto t0 = std::chrono::steady_clock::now();
+        road.Calculate();
+        wholeMs += Ms(std::chrono::steady_clock::now() - t0);
+        ++n;
+    }
+    service = batch;
+    if (n == 0)
+        return;
+    for (const auto& t : road.Texnika)
+        recomputed += t->CalcLevel() == 3;
+    const double roadMs = wholeMs - culvertsMs;
+    state.counters["road_ms"] = roadMs / n;
+    state.counters["culverts_ms"] = culvertsMs / n;
+    state.counters["culverts_over_road"] = roadMs > 0 ? culvertsMs / roadMs : 0;
+    state.counters["culverts_over_road_limit"] = 0.1;
+    state.counters["complete"] = recomputed;
+    if (recomputed < Culverts / 2)
+        state.SkipWithError("most culverts do not calculate");
+}
+
+void BM_CulvertsAfterAnEditAtTheEnd(benchmark::State& state) { EditAndCalculate(state, -1, -1); }
+BENCHMARK(BM_CulvertsAfterAnEditAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CulvertsAfterAnEditInTheMiddle(benchmark::State& state) { EditAndCalculate(state, 20, 20); }
+BENCHMARK(BM_CulvertsAfterAnEditInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CulvertsAfterAnEditOfTheWholeRoad(benchmark::State& state) { EditAndCalculate(state, 0, -1); }
+BENCHMARK(BM_CulvertsAfterAnEditOfTheWholeRoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One culvert placed and computed, the step every edit of a culvert takes.
 void BM_OneCulvert(benchmark::State& state)
