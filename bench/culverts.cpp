@@ -7,20 +7,8 @@
 // last vertex moved, a middle vertex moved, every vertex moved) calculated
 // as the program does, the culverts' batch timed inside it; the culverts
 // should take at most a tenth of the road's time.
-#include "analysis/culverts/orz_texniko_item.h"
-#include "diagrams/model/diagramma.h"
-#include "diagrams/model/diagrammata.h"
-#include "document/manager.h"
-#include "document/project.h"
-#include "document/road_set.h"
-#include "road/par_line.h"
-#include "road/par_point.h"
-#include "road/road.h"
-#include "road/road_pi.h"
+#include "analysis/culverts/tests/winding_culvert_road.h"
 #include "road/road_services.h"
-#include "road/sight/tests/sight_roads.h"
-#include "terrain/terrain_set.h"
-#include "terrain/tests/terrain_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,69 +23,11 @@ namespace {
 using namespace vialtro;
 
 constexpr int Culverts = 200;
-constexpr int GridSide = 708;  // 501,264 ground points
 
-double Ground(double x, double y) { return 50 + 0.002 * x + 0.001 * y + 2 * std::sin(x / 300) * std::cos(y / 400); }
-
-struct TSetup {
-    TProject Project;
-    TRoad* Road = nullptr;
-    std::unique_ptr<TRoad> Owned;
+struct TSetup : culvert_test::TWindingCulvertRoad {
     int Complete = 0;
-    TSetup()
+    TSetup() : TWindingCulvertRoad(culvert_test::TWindingRoadShape{})
     {
-        TOrzTexnikoItem::Register();
-        TRoadSet* set = Project.Manager->AddRoadSet(-1);
-        auto diagrams = std::make_unique<TDiagrammata>(&Project);
-        TDiagramma& grade = diagrams->NewDiagramma(0, "grade");
-        for (int code : {-4, 4}) {
-            TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
-            d.NewPoint(0, 0);
-            d.NewPoint(30000, 0);
-        }
-        set->Diagrammata = std::move(diagrams);
-        Owned = std::make_unique<TRoad>(&Project);
-        Road = Owned.get();
-        Road->RoadSetID = set->Id;
-        sight::test::PlainOptions(*Road);
-        std::vector<sight::test::TVertex> vertices;
-        double x = 200, y = 2000, heading = 0;
-        for (int i = 0; i < 42; ++i) {
-            const bool end = i == 0 || i == 41;
-            vertices.push_back({x, y, end ? 0.0 : 450.0 + 50 * (i % 5), end ? 0.0 : 220.0});
-            heading += (i % 2 ? -1 : 1) * 0.26;
-            x += 490 * std::cos(heading);
-            y += 490 * std::sin(heading);
-        }
-        sight::test::BuildRoad(*Road, vertices);
-        sight::test::StationsEvery(*Road, 20);
-        const double end = Road->iPI(-1)->CurveEnd();
-        for (double s = 0; s < end + 250; s += 250) {
-            TRealPoint p;
-            Road->ItemsofAxis(std::min(s, end), p);
-            grade.NewPoint(std::min(s, end), Ground(p.xi, p.yi) + 8);
-        }
-        for (int side : {-1, 1}) {
-            TParLine* l = Road->NewParLine(121 * side);
-            for (double at : {0.0, end}) {
-                TParPoint* p = l->NewPoint();
-                p->_SetXth(at);
-                p->_SetW(30 * side);
-            }
-        }
-        auto terrains = std::make_unique<TTerrainSet>(&Project);
-        auto terrain = std::make_unique<TTerrain>(terrains.get());
-        const double spacing = 22000.0 / (GridSide - 1);
-        terrain_test::GridNetwork(*terrain, GridSide, spacing, Ground, [](int, int) { return false; });
-        terrain->CalculateExtents();
-        terrains->CurrentTerrain = terrain.get();
-        terrains->Terrains.push_back(std::move(terrain));
-        Project.TerrainSet = std::move(terrains);
-        Road->Calculate();
-        for (int i = 0; i < Culverts; ++i) {
-            TOrzTexniko* t = Road->NewTexniko();
-            t->Calculator().SetKmPos(50 + 100.0 * i);
-        }
         Road->RecalcAllTexnika();
         for (const auto& t : Road->Texnika)
             Complete += t->CalcLevel() == 3;

@@ -1,20 +1,8 @@
 // After a road edit only the culverts that the edit reached are computed
 // again: each culvert must end as a calculation of all of them leaves it.
-#include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/tests/winding_culvert_road.h"
 #include "analysis/culverts/texniko_record.h"
-#include "diagrams/model/diagramma.h"
-#include "diagrams/model/diagrammata.h"
-#include "document/manager.h"
-#include "document/project.h"
-#include "document/road_set.h"
-#include "road/par_line.h"
-#include "road/par_point.h"
-#include "road/road.h"
-#include "road/road_pi.h"
 #include "road/road_services.h"
-#include "road/sight/tests/sight_roads.h"
-#include "terrain/terrain_set.h"
-#include "terrain/tests/terrain_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,65 +16,23 @@ namespace vialtro {
 namespace {
 
 constexpr int Culverts = 200;
-constexpr int Vertices = 22;
 
-double Ground(double x, double y) { return 50 + 0.002 * x + 0.001 * y + 2 * std::sin(x / 300) * std::cos(y / 400); }
+// A winding 10 km road of 22 vertices with a box culvert every 50 m.
+culvert_test::TWindingRoadShape Shape()
+{
+    culvert_test::TWindingRoadShape shape;
+    shape.Vertices = 22;
+    shape.GridSide = 150;
+    shape.GridSpacing = 80;
+    shape.Culverts = Culverts;
+    shape.First = 25;
+    shape.Step = 50;
+    shape.LandTake = false;
+    return shape;
+}
 
-// A winding 10 km road over a hilly ground, its grade line 8 m above the
-// ground, a station every 20 m and a box culvert every 50 m.
-struct TCulvertRoad {
-    TProject Project;
-    TRoad* Road = nullptr;
-    std::unique_ptr<TRoad> Owned;
-    TDiagramma* Grade = nullptr;
-
-    TCulvertRoad()
-    {
-        TOrzTexnikoItem::Register();
-        TRoadSet* set = Project.Manager->AddRoadSet(-1);
-        auto diagrams = std::make_unique<TDiagrammata>(&Project);
-        Grade = &diagrams->NewDiagramma(0, "grade");
-        for (int code : {-4, 4}) {
-            TDiagramma& d = diagrams->NewDiagramma(code, "d" + std::to_string(code));
-            d.NewPoint(0, 0);
-            d.NewPoint(15000, 0);
-        }
-        set->Diagrammata = std::move(diagrams);
-        Owned = std::make_unique<TRoad>(&Project);
-        Road = Owned.get();
-        Road->RoadSetID = set->Id;
-        sight::test::PlainOptions(*Road);
-        std::vector<sight::test::TVertex> vertices;
-        double x = 200, y = 2000, heading = 0;
-        for (int i = 0; i < Vertices; ++i) {
-            const bool end = i == 0 || i == Vertices - 1;
-            vertices.push_back({x, y, end ? 0.0 : 450.0 + 50 * (i % 5), end ? 0.0 : 220.0});
-            heading += (i % 2 ? -1 : 1) * 0.26;
-            x += 490 * std::cos(heading);
-            y += 490 * std::sin(heading);
-        }
-        sight::test::BuildRoad(*Road, vertices);
-        sight::test::StationsEvery(*Road, 20);
-        const double end = Road->iPI(-1)->CurveEnd();
-        for (double s = 0; s < end + 250; s += 250) {
-            TRealPoint p;
-            Road->ItemsofAxis(std::min(s, end), p);
-            Grade->NewPoint(std::min(s, end), Ground(p.xi, p.yi) + 8);
-        }
-        auto terrains = std::make_unique<TTerrainSet>(&Project);
-        auto terrain = std::make_unique<TTerrain>(terrains.get());
-        terrain_test::GridNetwork(*terrain, 150, 80, Ground, [](int, int) { return false; });
-        terrain->CalculateExtents();
-        terrains->CurrentTerrain = terrain.get();
-        terrains->Terrains.push_back(std::move(terrain));
-        Project.TerrainSet = std::move(terrains);
-        Road->Calculate();
-        for (int i = 0; i < Culverts; ++i) {
-            TOrzTexniko* t = Road->NewTexniko();
-            t->Calculator().SetKmPos(25 + 50.0 * i);
-        }
-        Road->Calculate();
-    }
+struct TCulvertRoad : culvert_test::TWindingCulvertRoad {
+    TCulvertRoad() : TWindingCulvertRoad(Shape()) { Road->Calculate(); }
 
     TOrzTexnikoItem& Item(int i) { return static_cast<TOrzTexnikoItem&>(*Road->Texnika[static_cast<size_t>(i)]); }
 
@@ -198,7 +144,8 @@ TEST(TexnikaBatch, AChangeOfTheGradeLineTheGroundOrTheStartChainageReachesEveryC
         [&] {
             auto* set = static_cast<TTerrainSet*>(r.Project.TerrainSet.get());
             auto terrain = std::make_unique<TTerrain>(set);
-            terrain_test::GridNetwork(*terrain, 150, 80, [](double x, double y) { return Ground(x, y) - 1; },
+            terrain_test::GridNetwork(*terrain, 150, 80,
+                                      [](double x, double y) { return culvert_test::HillyGround(x, y) - 1; },
                                       [](int, int) { return false; });
             terrain->CalculateExtents();
             set->CurrentTerrain = terrain.get();
