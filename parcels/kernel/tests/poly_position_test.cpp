@@ -32,6 +32,19 @@ TVertexList* Square(TPolySet& s, double x, double y, double side, bool ccw)
     return Ring(s, {V(x, y), V(x, y + side), V(x + side, y + side), V(x + side, y)});
 }
 
+// A ring of n vertices about the origin, its radius 100 waving by the
+// amplitude over the lobes.
+std::vector<TVector2> Wave(int n, double amplitude, int lobes)
+{
+    std::vector<TVector2> wave;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        const double r = 100 + amplitude * std::sin(lobes * t);
+        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
+    }
+    return wave;
+}
+
 }  // namespace
 
 TEST(PointInPolygon, InsideOutsideOnTheBoundaryAndInHoles)
@@ -176,12 +189,7 @@ TEST(PointInPolygon, AgreesWithGeosOnAParcelMap)
 TEST(IntersectionFinder, GatheredEdgesMissNoMeetingAfterInsertions)
 {
     TPolySet b;
-    std::vector<TVector2> wave;
-    for (int i = 0; i < 400; ++i) {
-        const double t = 2 * M_PI * i / 400;
-        const double r = 100 + 7 * std::sin(13 * t);
-        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
-    }
+    const std::vector<TVector2> wave = Wave(400, 7, 13);
     TVertexList* outer = Ring(b, wave);
     Square(b, -20, -20, 40, false);
     TVertexList* open = b.NewLine(false);
@@ -244,12 +252,7 @@ TEST(IntersectionFinder, GatheredEdgesMissNoMeetingAfterInsertions)
 TEST(IntersectionFinder, TheSearchForTheFirstMeetingFindsTheFirstOfEveryMeeting)
 {
     TPolySet b;
-    std::vector<TVector2> wave;
-    for (int i = 0; i < 300; ++i) {
-        const double t = 2 * M_PI * i / 300;
-        const double r = 100 + 9 * std::sin(11 * t);
-        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
-    }
+    const std::vector<TVector2> wave = Wave(300, 9, 11);
     Ring(b, wave);
     Square(b, -20, -20, 40, false);
     Square(b, 30, 30, 10, false);
