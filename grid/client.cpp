@@ -127,10 +127,8 @@ void TGridServiceTimeRing::Update(double interval)
         ++ServiceTimeCount;
 }
 
-bool TGridBoundServers::ServerBound(int32_t id) const
+bool TGridBoundServers::InList(int32_t id) const
 {
-    if (!FAny.load(std::memory_order_acquire))
-        return true;
     std::lock_guard lock(FLock);
     return FList.empty() || std::find(FList.begin(), FList.end(), id) != FList.end();
 }
@@ -280,8 +278,11 @@ TGridClientTaskItem* TGridWaitingItems::TakeFirst()
     }
     const int32_t slot = FirstSlot();
     if (slot >= 0) {
-        TGridClientTaskItem* item = FSlots[static_cast<size_t>(slot)];
-        Erase(slot);
+        const auto at = static_cast<size_t>(slot);
+        TGridClientTaskItem* item = FSlots[at];
+        FSlots[at] = nullptr;
+        FBits[at / 64] &= ~(uint64_t(1) << (at % 64));
+        --FCount;
         return item;
     }
     if (FOutside.empty())
@@ -303,7 +304,10 @@ TGridClientTaskItem::~TGridClientTaskItem()
     Contexts.clear();
     {
         auto lock = Parent->Items.Lock();
-        Parent->FWaiting.Erase(Id);
+        {
+            std::lock_guard waiting(Parent->FWaitingLock);
+            Parent->FWaiting.Erase(Id);
+        }
         Parent->Items.Remove(this);
     }
     Parent->Release();
@@ -339,6 +343,7 @@ void TGridClientTaskItem::SetState(TGridClientTaskItemState state)
         // The waiting queue follows the state under the list's lock, so that a
         // scheduler never sees a waiting item outside it or a stale one in it.
         auto lock = Parent->Items.Lock();
+        std::lock_guard waiting(Parent->FWaitingLock);
         old = State.exchange(state);
         if (state == TGridClientTaskItemState::cisWaiting)
             Parent->FWaiting.Put(Id, this);
@@ -353,6 +358,7 @@ bool TGridClientTaskItem::SetStateFrom(TGridClientTaskItemState expected, TGridC
 {
     {
         auto lock = Parent->Items.Lock();
+        std::lock_guard waiting(Parent->FWaitingLock);
         if (State.load() != expected)
             return false;
         if (serverId >= 0)
@@ -584,13 +590,13 @@ TGridClientTaskItem* TGridClientTask::NextItemForServer(TGridClientServer* serve
 {
     if (!ServerBound(server->Id))
         return nullptr;
-    auto lock = Items.Lock();
+    std::lock_guard lock(FWaitingLock);
     return FWaiting.First();
 }
 
 void TGridClientTask::Reserve(TGridClientTaskItem* item)
 {
-    auto lock = Items.Lock();
+    std::lock_guard lock(FWaitingLock);
     FWaiting.Erase(item->Id);
 }
 
@@ -598,7 +604,7 @@ TGridClientTaskItem* TGridClientTask::TakeItemForServer(TGridClientServer* serve
 {
     if (!ServerBound(server->Id))
         return nullptr;
-    auto lock = Items.Lock();
+    std::lock_guard lock(FWaitingLock);
     return FWaiting.TakeFirst();
 }
 
@@ -646,7 +652,8 @@ void TGridClientTask::CheckCompletion()
 
 // ---- groups ----
 
-TGridClientTaskGroup::TGridClientTaskGroup(TGridClient* parent) : Parent(parent)
+TGridClientTaskGroup::TGridClientTaskGroup(TGridClient* parent)
+    : Parent(parent), TaskQueue(TGridThreadListDestroy::ldDoNothing, parent->TaskGroupQueue.Mutex())
 {
     Times.Created = DateTimeNow();
 }
@@ -777,9 +784,14 @@ void TGridClientTaskGroup::SetState(TGridClientTaskGroupState state)
 
 TGridClientTaskItem* TGridClientTaskGroup::Schedule(TGridClientServer* server)
 {
+    auto lock = TaskQueue.Lock();
+    return ScheduleLocked(server);
+}
+
+TGridClientTaskItem* TGridClientTaskGroup::ScheduleLocked(TGridClientServer* server)
+{
     if (!ServerBound(server->Id))
         return nullptr;
-    auto lock = TaskQueue.Lock();
     std::vector<TGridClientTask*>& queue = TaskQueue.Items();
     for (size_t at = 0; at < queue.size(); ++at) {
         TGridClientTask* task = queue[at];
@@ -1014,7 +1026,8 @@ TGridClientTaskItem* TGridClient::Schedule(TGridClientServer* server)
     auto lock = TaskGroupQueue.Lock();
     std::vector<TGridClientTaskGroup*>& queue = TaskGroupQueue.Items();
     for (size_t at = 0; at < queue.size(); ++at) {
-        if (TGridClientTaskItem* item = queue[at]->Schedule(server)) {
+        // The groups' queues share this queue's lock.
+        if (TGridClientTaskItem* item = queue[at]->ScheduleLocked(server)) {
             Advance(queue, at);
             return item;
         }

@@ -90,12 +90,13 @@ struct TGridServiceTimeRing {
 // A list of server ids; empty admits every server.
 class TGridBoundServers {
 public:
-    bool ServerBound(int32_t id) const;
+    bool ServerBound(int32_t id) const { return !FAny.load(std::memory_order_acquire) || InList(id); }
     void BindServer(int32_t id);
     void UnbindServer(int32_t id);
     void GetBoundServers(std::vector<int32_t>& out) const;
 
 private:
+    bool InList(int32_t id) const;
     std::vector<int32_t> FList;
     mutable std::mutex FLock;
     // Whether FList holds anything: an unbound object (the usual case)
@@ -287,9 +288,12 @@ public:
 private:
     friend class TGridClientTaskItem;
     std::atomic<TGridClientTaskState> State{TGridClientTaskState::ctsSuspended};
-    // The items that a server may be given, by id (creation order); guarded by
-    // the lock of Items.
+    // The items that a server may be given, by id (creation order), guarded
+    // by their own lock, taken inside the lock of Items where a state
+    // changes, so that a scheduler never sees a waiting item outside it or
+    // a stale one in it without taking the lock of Items.
     TGridWaitingItems FWaiting;
+    TGridSpinLock FWaitingLock;
 };
 
 class TGridClientTaskGroup : public TGridClientWork {
@@ -314,6 +318,8 @@ public:
     TGridClientTaskGroupState GetState() const { return State.load(); }
 
     TGridClientTaskItem* Schedule(TGridClientServer* server);
+    // The same with the queue's lock held (the client's scheduler holds it).
+    TGridClientTaskItem* ScheduleLocked(TGridClientServer* server);
     double GetInitialIndex();
     void ReissueItems(int32_t serverId, int32_t& taskCount, int32_t& itemCount);
     void TerminateTasks();
@@ -327,7 +333,9 @@ public:
     TGridClient* Parent;
     int32_t Id = 0;
     TGridThreadList<TGridClientTask> Tasks{TGridThreadListDestroy::ldReleaseObjects};
-    TGridThreadList<TGridClientTask> TaskQueue{TGridThreadListDestroy::ldDoNothing};
+    // Shares the lock of the client's queue of groups, so that a scheduler
+    // walks both under one lock.
+    TGridThreadList<TGridClientTask> TaskQueue;
     std::string Name;
     TGridTaskGroupTerminateEvent OnTerminate;
 

@@ -7,10 +7,12 @@
 #include "grid/thread_log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -51,11 +53,17 @@ private:
 enum class TGridThreadListDestroy { ldDoNothing, ldFreeObjects, ldReleaseObjects };
 
 // A lock-guarded list. The lock is re-entrant so that an item's destruction
-// may remove it from the list it is being released from.
+// may remove it from the list it is being released from. A list may share
+// the lock of another (which must outlive it), so that a walk over both
+// takes one lock.
 template <class T>
 class TGridThreadList {
 public:
     explicit TGridThreadList(TGridThreadListDestroy onDestroy) : OnDestroy(onDestroy) {}
+    TGridThreadList(TGridThreadListDestroy onDestroy, std::recursive_mutex& shared)
+        : OnDestroy(onDestroy), FLock(shared)
+    {
+    }
     TGridThreadList(const TGridThreadList&) = delete;
     TGridThreadList& operator=(const TGridThreadList&) = delete;
     ~TGridThreadList()
@@ -117,14 +125,33 @@ public:
     }
     // The list under its lock, for locked iteration and edits.
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(FLock); }
+    // The lock, for a list that shares it.
+    std::recursive_mutex& Mutex() const { return FLock; }
     std::vector<T*>& Items() { return FItems; }
     const std::vector<T*>& Items() const { return FItems; }
 
     const TGridThreadListDestroy OnDestroy;
 
 protected:
-    mutable std::recursive_mutex FLock;
+    mutable std::recursive_mutex FOwnLock;
+    std::recursive_mutex& FLock = FOwnLock;
     std::vector<T*> FItems;
+};
+
+// A lock for a few instructions under which nothing else is locked: it
+// spins, yielding the processor after a while.
+class TGridSpinLock {
+public:
+    void lock()
+    {
+        for (int tries = 0; FFlag.test_and_set(std::memory_order_acquire); ++tries)
+            if (tries >= 64)
+                std::this_thread::yield();
+    }
+    void unlock() { FFlag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag FFlag = ATOMIC_FLAG_INIT;
 };
 
 template <class T>

@@ -44,6 +44,7 @@ class TRoadSafetyTable;
 class TRoadSet;
 class TRoadSightCurve;
 class TRoadSweptPath;
+class TRoadTexnikaBasis;
 class TStationIndex;
 class TKorElement;
 struct TCubicVars;
@@ -712,8 +713,10 @@ public:
     // warning and nothing else when the road is not calculated.
     void RecalcAllTexnika();
     // The same on a road known to be calculated, without the warning: what
-    // every full calculation of the road ends with.
-    void RecalcTexnikaInOrder();
+    // every full calculation of the road ends with. Unless Full, the
+    // culverts' batch computes again only the structures that the road's
+    // change since the last batch reached, with the same results.
+    void RecalcTexnikaInOrder(bool Full = false);
     // Deletes every structure, from the last.
     void ClearTexnika();
     // The slope segments of the interchanges and intersections of the plan
@@ -1087,6 +1090,9 @@ public:
     double AvailToNeededRatioR = Undefined, AvailToNeededRatioL = Undefined;
     bool fSkipPranhCut = false;
     std::vector<std::unique_ptr<TOrzTexniko>> Texnika;
+    // What the structures read when the last batch computed them (the
+    // culverts keep it; none before the first batch and after a load).
+    std::unique_ptr<TRoadTexnikaBasis> TexnikaBasis;
     int32_t zIndex = 0;
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;

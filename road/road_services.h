@@ -119,6 +119,12 @@ public:
     virtual bool Load(TStream& St) = 0;
     virtual void Save(TStream& St) const = 0;
 };
+// What a road's structures read, as the culverts kept it after their last
+// batch: opaque to the road.
+class TRoadTexnikaBasis {
+public:
+    virtual ~TRoadTexnikaBasis() = default;
+};
 // The road's swept-path calculator.
 class TRoadSweptPath {
 public:
@@ -214,6 +220,11 @@ struct TRoadServices {
     // Shows the section view of a culvert modally (the culverts' window
     // registers it); nothing happens without it.
     std::function<void(TOrzTexniko&)> ShowTexnikoSection;
+    // Computes the road's structures again inside one slope bracket (the
+    // culverts register it): with Full every one, else only those that the
+    // road's change since the last batch reached. Without it every
+    // structure computes itself in its own bracket.
+    std::function<void(TRoad&, bool Full)> RecalcTexnika;
     // The station of the main road that a dependent station follows;
     // nothing when the main road or its station is missing.
     std::function<const TDiaPlace*(const TDiaPlace&)> MainDiaplace;

@@ -187,6 +187,7 @@ void TRoad::SaveTexnika(TStream& St) const
 
 void TRoad::LoadTexnika(TStream& St)
 {
+    TexnikaBasis.reset();  // the stored geometry was not computed here
     if (StreamReadRecord(St) < 0) {
         MarkBlockCorrupt(St);
         return;
@@ -284,13 +285,19 @@ void TRoad::RecalcAllTexnika()
         ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Warning);
         return;
     }
-    RecalcTexnikaInOrder();
+    RecalcTexnikaInOrder(true);
 }
 
-void TRoad::RecalcTexnikaInOrder()
+void TRoad::RecalcTexnikaInOrder(bool Full)
 {
-    if (Texnika.empty())
+    if (Texnika.empty()) {
+        TexnikaBasis.reset();
         return;
+    }
+    if (const auto& batch = RoadServices().RecalcTexnika) {
+        batch(*this, Full);
+        return;
+    }
     fSkipPranhCut = true;
     for (const auto& t : Texnika)
         t->Calculator().CalcTexnikoAuto();

@@ -1,5 +1,6 @@
 #include "analysis/culverts/orz_texniko_item.h"
 
+#include "analysis/culverts/texniko_batch.h"
 #include "analysis/culverts/texniko_cut.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -14,16 +15,12 @@
 
 namespace vialtro {
 
-namespace {
-
 TTerrain* CurrentTerrainOf(const TRoad* road)
 {
     const TProject* project = road ? road->Project() : nullptr;
     auto* set = project ? dynamic_cast<TTerrainSet*>(project->TerrainSet.get()) : nullptr;
     return set ? set->CurrentTerrain : nullptr;
 }
-
-}  // namespace
 
 // The road's calls on the culvert, handed to its calculator.
 class TItemRoadCalculator : public TOrzTexnikoCalculator {
@@ -213,6 +210,7 @@ void TOrzTexnikoItem::Register()
     RoadServices().NewTexniko = [](TRoad& road, bool AllocateID) {
         return std::make_unique<TOrzTexnikoItem>(&road, AllocateID);
     };
+    RoadServices().RecalcTexnika = RecalcRoadTexnika;
 }
 
 }  // namespace vialtro

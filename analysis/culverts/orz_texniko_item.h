@@ -17,6 +17,10 @@ namespace vialtro {
 
 class TGenericOutput;
 class TRoadLayerViewVars;
+class TTerrain;
+
+// The current terrain of the road's project; nullptr without one.
+TTerrain* CurrentTerrainOf(const TRoad* road);
 
 class TOrzTexnikoItem : public TOrzTexniko, public IInspectable, public IStructureImageOwner {
 public:

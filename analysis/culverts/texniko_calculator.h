@@ -33,6 +33,8 @@ public:
     // FromSection: the embankment from the cross section at the culvert
     // first (only the explicit reset command asks for it).
     bool CalcTexnikoAuto(bool FromSection = false);
+    // The same inside a bracket the road opened for a batch of culverts.
+    bool CalcInBracket() { return Calculated() && Recalc(); }
 
     // The station the user sees: the stored one plus the start chainage.
     double GetKmPos() const;

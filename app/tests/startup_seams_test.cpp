@@ -302,6 +302,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TRoadServices::FinalizeInterchanges", RoadServices().FinalizeInterchanges),
         WIRED("TRoadServices::ShowVertexDialog", RoadServices().ShowVertexDialog),
         WIRED("TRoadServices::ShowTexnikoSection", RoadServices().ShowTexnikoSection),
+        WIRED("TRoadServices::RecalcTexnika", RoadServices().RecalcTexnika),
         WIRED("TRoadServices::MainDiaplace", RoadServices().MainDiaplace),
         WIRED("TRoadServices::StatusMessage", RoadServices().StatusMessage),
         WIRED("TRoadServices::PickVisibility", RoadServices().PickVisibility),

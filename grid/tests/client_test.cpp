@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -181,6 +184,89 @@ TEST(GridClientSchedule, TwoServersNeverTakeTheSameWaitingItem)
     std::set<TGridClientTaskItem*> unique(taken.begin(), taken.end());
     EXPECT_EQ(taken.size(), static_cast<size_t>(Items));
     EXPECT_EQ(unique.size(), taken.size());
+}
+
+// The groups' queues share one lock and the waiting items their own: with
+// servers of several groups scheduling at once, a lost server's items
+// given back meanwhile and a group suspended and resumed in between, no
+// item is handed out while it is not waiting, none twice, none lost, and
+// nothing deadlocks.
+TEST(GridClientSchedule, ManyGroupsSchedulingWhileItemsAreGivenBackNeverHandAnItemOutTwice)
+{
+    Fixture f;
+    constexpr int Groups = 3, TasksEach = 2, ItemsEach = 60;
+    constexpr int Items = Groups * TasksEach * ItemsEach;
+    std::vector<TGridClientTaskGroup*> groups;
+    for (int g = 0; g < Groups; ++g) {
+        TGridClientTaskGroup* group = f.Client.NewTaskGroup();
+        group->SetPriority(1 + g);
+        for (int t = 0; t < TasksEach; ++t)
+            f.RunningTask(group, ItemsEach);
+        group->Resume();
+        groups.push_back(group);
+    }
+    TGridClientServer* working[4];
+    for (auto& s : working)
+        s = f.Client.NewServer();
+    TGridClientServer* lost = f.Client.NewServer();
+    std::mutex lock;
+    std::map<TGridClientTaskItem*, int> completed;
+    std::atomic<int> done{0}, notWaiting{0};
+    std::atomic<bool> stopLost{false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto timeUp = [&] { return std::chrono::steady_clock::now() > deadline; };
+    std::vector<std::thread> threads;
+    for (TGridClientServer* s : working)
+        threads.emplace_back([&, s] {
+            while (done.load() < Items && !timeUp()) {
+                TGridClientTaskItem* item = f.Client.Schedule(s);
+                if (!item) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                if (item->GetState() != TGridClientTaskItemState::cisWaiting)
+                    ++notWaiting;
+                Dispatch(item, s);
+                Complete(item);
+                std::lock_guard l(lock);
+                ++completed[item];
+                ++done;
+            }
+        });
+    // The lost server takes items and loses them again and again.
+    threads.emplace_back([&] {
+        for (int round = 0; round < 200 && !stopLost.load(); ++round) {
+            for (int k = 0; k < 3; ++k)
+                if (TGridClientTaskItem* item = f.Client.Schedule(lost)) {
+                    if (item->GetState() != TGridClientTaskItemState::cisWaiting)
+                        ++notWaiting;
+                    Dispatch(item, lost);
+                }
+            f.Client.ReissueItems(lost->Id);
+            std::this_thread::yield();
+        }
+        f.Client.ReissueItems(lost->Id);
+    });
+    // A group leaves the queue and comes back.
+    threads.emplace_back([&] {
+        for (int round = 0; round < 100 && done.load() < Items && !timeUp(); ++round) {
+            groups[0]->Suspend();
+            std::this_thread::yield();
+            groups[0]->Resume();
+        }
+    });
+    // The lost server stops once the others are well on their way, so that
+    // its last items come back for them.
+    while (done.load() < Items / 2 && !timeUp())
+        std::this_thread::yield();
+    stopLost = true;
+    for (auto& t : threads)
+        t.join();
+    ASSERT_FALSE(timeUp()) << done.load() << " of " << Items << " items completed";
+    EXPECT_EQ(notWaiting.load(), 0);
+    EXPECT_EQ(completed.size(), static_cast<size_t>(Items));
+    for (const auto& [item, times] : completed)
+        EXPECT_EQ(times, 1) << item->ToString();
 }
 
 TEST(GridClientSchedule, ItemsGoInCreationOrderWhateverTheThawOrder)

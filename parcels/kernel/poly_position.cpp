@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vialtro::parcels {
 
@@ -187,6 +188,47 @@ void TIntersectionFinder::FindIntersections(const TVector2& va1, const TVector2&
     lst.Sort();
 }
 
+void TIntersectionFinder::FindNearestIntersections(const TVector2& va1, const TVector2& va2,
+                                                   const std::vector<TVertexList*>& BLines, TIntersectionList& lst)
+{
+    lst.Clear();
+    const double side = SideBound(va1, va2);
+    const double dx = va2.X - va1.X, dy = va2.Y - va1.Y, length = std::hypot(dx, dy);
+    if (!(length > 0)) {
+        for (TVertexList* l : BLines)
+            AddMeetings(va1, va2, *l, lst);
+        lst.Sort();
+        return;
+    }
+    const double ux = dx / length, uy = dy / length;
+    // A meeting lies on its edge: along the segment no nearer than the
+    // nearer end of the edge, less the tolerances of the meeting test.
+    constexpr double Slack = 0.001;
+    double nearest = std::numeric_limits<double>::infinity();
+    const auto meet = [&](TVertex* c, TVertex* d, TVertexList& l) {
+        const bool degenerate = c->X() == d->X() && c->Y() == d->Y();
+        if (!degenerate && nearest < std::numeric_limits<double>::infinity()) {
+            const double pc = (c->X() - va1.X) * ux + (c->Y() - va1.Y) * uy;
+            const double pd = (d->X() - va1.X) * ux + (d->Y() - va1.Y) * uy;
+            if (std::min(pc, pd) > nearest + Slack)
+                return;
+        }
+        const int32_t before = lst.Count();
+        AddMeeting(va1, va2, side, c, d, l, lst);
+        if (lst.Count() != before)
+            nearest = std::min(nearest, Key(*lst.LastT()));
+    };
+    for (TVertexList* l : BLines) {
+        if (l->Count() < 2)
+            continue;
+        for (TVertex* v = l->First(); v->NextV(); v = v->NextV())
+            meet(v, v->NextV(), *l);
+        if (l->Closed)
+            meet(l->Last(), l->First(), *l);
+    }
+    lst.Sort();
+}
+
 TPointPos TPointPosFinder::PointInPolygon(const TPolySet& ASet, const TVector2& v)
 {
     std::vector<TVertexList*> lines;
@@ -215,7 +257,7 @@ TPointPos TPointPosFinder::Test(const std::vector<TVertexList*>& Lines, const TV
         throw EGeometricError("Non-finite coordinate " + PointText(v, 7));
     auto meet = [&](const TVector2& end) {
         fLine = TLine2{v, end};
-        fIntersectionFinder.FindIntersections(v, end, Lines, fIntersections);
+        fIntersectionFinder.FindNearestIntersections(v, end, Lines, fIntersections);
         return fIntersections.Count() > 0;
     };
     bool tried = false, decided = false;

@@ -75,6 +75,12 @@ public:
     void FindIntersections(const TVector2& va1, const TVector2& va2, TVertexList& BList, TIntersectionList& lst);
     void FindIntersections(const TVector2& va1, const TVector2& va2, const std::vector<TVertexList*>& BLines,
                            TIntersectionList& lst);
+    // As the last, for the first meeting only: an edge that lies wholly
+    // farther along the segment than a meeting already found (by more than
+    // a millimetre) is passed over, so that the list, sorted, starts as the
+    // list of every meeting does.
+    void FindNearestIntersections(const TVector2& va1, const TVector2& va2, const std::vector<TVertexList*>& BLines,
+                                  TIntersectionList& lst);
 
 private:
     void AddMeetings(const TVector2& va1, const TVector2& va2, TVertexList& BList, TIntersectionList& lst);

@@ -32,6 +32,19 @@ TVertexList* Square(TPolySet& s, double x, double y, double side, bool ccw)
     return Ring(s, {V(x, y), V(x, y + side), V(x + side, y + side), V(x + side, y)});
 }
 
+// A ring of n vertices about the origin, its radius 100 waving by the
+// amplitude over the lobes.
+std::vector<TVector2> Wave(int n, double amplitude, int lobes)
+{
+    std::vector<TVector2> wave;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        const double r = 100 + amplitude * std::sin(lobes * t);
+        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
+    }
+    return wave;
+}
+
 }  // namespace
 
 TEST(PointInPolygon, InsideOutsideOnTheBoundaryAndInHoles)
@@ -176,12 +189,7 @@ TEST(PointInPolygon, AgreesWithGeosOnAParcelMap)
 TEST(IntersectionFinder, GatheredEdgesMissNoMeetingAfterInsertions)
 {
     TPolySet b;
-    std::vector<TVector2> wave;
-    for (int i = 0; i < 400; ++i) {
-        const double t = 2 * M_PI * i / 400;
-        const double r = 100 + 7 * std::sin(13 * t);
-        wave.push_back(V(r * std::cos(t), r * std::sin(t)));
-    }
+    const std::vector<TVector2> wave = Wave(400, 7, 13);
     TVertexList* outer = Ring(b, wave);
     Square(b, -20, -20, 40, false);
     TVertexList* open = b.NewLine(false);
@@ -235,4 +243,75 @@ TEST(IntersectionFinder, GatheredEdgesMissNoMeetingAfterInsertions)
         }
     }
     EXPECT_GT(meetings, 200);
+}
+
+// The point test looks only for the first meeting of its long ray: an edge
+// passed over because it lies farther along than a meeting already found
+// must never be the one the search of every meeting puts first (rays from
+// inside, outside, from vertices, along edges and through vertices).
+TEST(IntersectionFinder, TheSearchForTheFirstMeetingFindsTheFirstOfEveryMeeting)
+{
+    TPolySet b;
+    const std::vector<TVector2> wave = Wave(300, 9, 11);
+    Ring(b, wave);
+    Square(b, -20, -20, 40, false);
+    Square(b, 30, 30, 10, false);
+    TVertexList* open = b.NewLine(false);
+    for (int i = 0; i <= 40; ++i)
+        open->AddAfterLast(V(-120 + 6 * i, 0.5 * (i % 2)));
+    std::vector<TVertexList*> lines;
+    for (int32_t i = 0; i < b.Count(); ++i)
+        lines.push_back(b.Line(i));
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> at(-130, 130), turn(0, 2 * M_PI);
+    TIntersectionFinder finder;
+    TIntersectionList every, first;
+    int found = 0;
+    for (int k = 0; k < 2000; ++k) {
+        TVector2 p = V(at(rng), at(rng));
+        TVector2 q{};
+        switch (k % 4) {
+        case 0: {  // far away in any direction
+            const double a = turn(rng);
+            q = V(p.X + 10000 * std::cos(a), p.Y + 10000 * std::sin(a));
+            break;
+        }
+        case 1: {  // through a vertex of the wave
+            const TVector2 w = wave[static_cast<size_t>(k) % wave.size()];
+            q = V(p.X + (w.X - p.X) * 100, p.Y + (w.Y - p.Y) * 100);
+            break;
+        }
+        case 2: {  // from a vertex of the wave, along its edge
+            const size_t i = static_cast<size_t>(k) % wave.size();
+            p = wave[i];
+            const TVector2 w = wave[(i + 1) % wave.size()];
+            q = V(p.X + (w.X - p.X) * 1000, p.Y + (w.Y - p.Y) * 1000);
+            break;
+        }
+        default:  // along the hole's side and the open line
+            p = V(-20, -30 + (k % 7));
+            q = V(-20, 10000);
+            if (k % 8 == 3)
+                p = V(-130, 0), q = V(10000, 0.5);
+            break;
+        }
+        finder.FindIntersections(p, q, lines, every);
+        finder.FindNearestIntersections(p, q, lines, first);
+        ASSERT_EQ(every.Count() > 0, first.Count() > 0) << k;
+        if (every.Count() == 0)
+            continue;
+        ++found;
+        const TIntersection& w = *every.First();
+        const TIntersection& f = *first.First();
+        EXPECT_EQ(w.vb1, f.vb1) << k;
+        EXPECT_EQ(w.vb2, f.vb2) << k;
+        EXPECT_EQ(w.lstb, f.lstb) << k;
+        EXPECT_EQ(w.I.IntType, f.I.IntType) << k;
+        EXPECT_EQ(w.I.IntSubType, f.I.IntSubType) << k;
+        EXPECT_EQ(w.I.EdgePos, f.I.EdgePos) << k;
+        EXPECT_EQ(w.I.s[0], f.I.s[0]) << k;
+        EXPECT_LE(first.Count(), every.Count());
+    }
+    EXPECT_GT(found, 1500);
 }
