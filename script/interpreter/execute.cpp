@@ -304,9 +304,42 @@ inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar
     return TryScalar(runTime, e, out);
 }
 
+// The list a variable plainly holds, when e names such a variable in this
+// scope; else none.
+TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
+{
+    if (e.Code != opIdentifier || runTime.Scope == nullptr)
+        return nullptr;
+    TSymbol* symbol = nullptr;
+    try {
+        symbol = LookUpIdentifier(runTime, e);
+    } catch (const ELangRuntimeError&) {
+        return nullptr;
+    }
+    if (symbol == nullptr || symbol->Tag != stVariable)
+        return nullptr;
+    auto* variable = static_cast<TVariable*>(symbol);
+    TValue* value = variable->Value;
+    if (variable->Imported || value == nullptr || value->Imported || value->ValueClass != tgList ||
+        value->Form == nullptr || value->Form->Tag != tgList)
+        return nullptr;
+    return static_cast<TAsList*>(value);
+}
+
 bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     switch (e.Code) {
+    case opIndex: {
+        // An element of a list variable at an Integer within its bounds;
+        // anything else (a bad index included) the full way, which raises
+        // the error.
+        TAsList* list = PlainListOf(runTime, *e.Args[0]);
+        RScalar index;
+        if (list == nullptr || !OperandScalar(runTime, *e.Args[1], index) || index.Tag != tgInteger ||
+            index.I < 0 || index.I >= list->Count)
+            return false;
+        return ScalarOfValue(list->Items[static_cast<size_t>(index.I)], out);
+    }
     case opLitBoolean: out = Truth(e.Literal.AsBoolean); return true;
     case opLitInteger: out.Tag = tgInteger; out.I = e.Literal.AsInteger; return true;
     case opLitReal: out.Tag = tgReal; out.R = e.Literal.AsReal; return true;
@@ -354,9 +387,20 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 TValue* ScalarValue(THeap& heap, const RScalar& scalar)
 {
     switch (scalar.Tag) {
-    case tgBoolean: return heap.CreateBoolean(scalar.B);
+    case tgBoolean: return heap.SharedBoolean(scalar.B);
     case tgInteger: return heap.CreateInteger(scalar.I);
     default: return heap.CreateReal(scalar.R);
+    }
+}
+
+// The type of the values ScalarValue makes for a scalar of the tag.
+const TType* ScalarForm(const THeap& heap, TTypeTag tag)
+{
+    switch (tag) {
+    case tgBoolean: return heap.CBoolean;
+    case tgInteger: return heap.CInteger;
+    case tgReal: return heap.CReal;
+    default: return nullptr;
     }
 }
 
@@ -446,6 +490,15 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
             target->Entry != nullptr && target->Entry->RefCount == 2 && SetScalar(target, combined))
             return;
         result = ScalarValue(*runTime.Heap, combined);
+    } else if (op == opAssignment && !imported && address != nullptr && *address == target &&
+               target->Entry != nullptr && target->Entry->RefCount == 2 && ScalarOfValue(target, left) &&
+               target->Form == ScalarForm(*runTime.Heap, left.Tag) && TryScalar(runTime, rside, right) &&
+               right.Tag == left.Tag) {
+        // A plain number or truth value stored over one of its own class
+        // that nothing else sees (its slot and the caller's hold count it)
+        // takes the new data in place.
+        SetScalar(target, right);
+        return;
     } else {
         TValue* value = Eval(runTime, rside);
         result = Combine(op, target, value);
@@ -630,7 +683,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     TValue* result = nullptr;
     switch (e.Code) {
     case opLitVariant: result = heap.CreateVariant(const_cast<void*>(e.Literal.AsVariant)); break;
-    case opLitBoolean: result = heap.CreateBoolean(e.Literal.AsBoolean); break;
+    case opLitBoolean: result = heap.SharedBoolean(e.Literal.AsBoolean); break;
     case opLitInteger: result = heap.CreateInteger(e.Literal.AsInteger); break;
     case opLitReal: result = heap.CreateReal(e.Literal.AsReal); break;
     case opLitString: result = heap.CreateString(e.Literal.AsString); break;
@@ -1189,6 +1242,15 @@ void TParserVarExpression::Execute(TRunTime& runTime)
         if (symbol != nullptr && symbol->Tag == stVariable)
             left = ReadVariable(static_cast<TVariable*>(symbol));
         runTime.SetLocationPtr(saved);
+    }
+    else if (l.Code == opIndex) {
+        // An element of a list variable at an Integer within its bounds,
+        // read in place; a bad index the full way, which raises the error.
+        RScalar index;
+        if (TAsList* list = PlainListOf(runTime, *l.Args[0]);
+            list != nullptr && OperandScalar(runTime, *l.Args[1], index) && index.Tag == tgInteger &&
+            index.I >= 0 && index.I < list->Count)
+            left = list->GetItem(index.I);
     }
     if (left == nullptr)
         left = Eval(runTime, *LSide);

@@ -67,6 +67,27 @@ TArgumentList TType::GetArgumentList(TRunTimeServices& runTime, const TCallArgum
 
 namespace {
 
+// The most finished calls' scopes a function keeps.
+constexpr size_t MaxFreeFrames = 64;
+
+// Whether a finished call's scope holds exactly the arguments' variables,
+// as a new call would declare them, so that the next call may take it.
+bool FrameReusable(const TType& function, const TSymbolTable& scope)
+{
+    if (scope.HoldsEnumerations || scope.Parent != function.Owner ||
+        scope.Symbols.size() != function.Arguments.size() || function.FreeFrames.size() >= MaxFreeFrames)
+        return false;
+    for (size_t i = 0; i < scope.Symbols.size(); ++i) {
+        const TSymbol& symbol = *scope.Symbols[i];
+        if (symbol.Tag != stVariable || symbol.Name != function.Arguments[i].Name)
+            return false;
+        const auto& variable = static_cast<const TVariable&>(symbol);
+        if (variable.Form != function.Arguments[i].Form || variable.Imported || variable.StaticForm != nullptr)
+            return false;
+    }
+    return true;
+}
+
 // The call of a function written in the script: a scope of its own below
 // the one it was declared in, with self and the arguments as variables.
 TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue* instance, THeap* heap,
@@ -75,13 +96,30 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     if (function.FunctionStatement == nullptr)
         RaiseLangRuntimeError(19);
     TSymbolTable* previous = runTime.CurrentScope();
-    auto scope = std::make_unique<TSymbolTable>(function.Name, function.Owner);
+    // A call without self takes the scope a finished call left, with its
+    // argument variables declared already.
+    const bool plain = !function.FunctionConstructor && instance == nullptr;
+    std::unique_ptr<TSymbolTable> scope;
+    bool reused = false;
+    if (plain && !function.FreeFrames.empty()) {
+        scope = std::move(function.FreeFrames.back());
+        function.FreeFrames.pop_back();
+        reused = scope->Parent == function.Owner && scope->Symbols.size() == arguments.Values.size();
+        if (!reused)
+            scope.reset();
+    }
+    if (!scope)
+        scope = std::make_unique<TSymbolTable>(function.Name, function.Owner);
     // The scope of the call does not outlive it: on any end its variables
-    // release their values and the caller's scope is current again.
+    // release their values and the caller's scope is current again; after a
+    // call that ended normally and declared nothing more, the function
+    // keeps the scope for its next call.
     struct TRestore {
         TRunTimeServices& RunTime;
         TSymbolTable* Previous;
-        TSymbolTable* Scope;
+        std::unique_ptr<TSymbolTable>& Scope;
+        TType& Function;
+        bool Keep = false;
         ~TRestore()
         {
             for (const auto& symbol : Scope->Symbols) {
@@ -94,8 +132,10 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
                 variable->Value = nullptr;
             }
             RunTime.SetCurrentScope(Previous);
+            if (Keep && FrameReusable(Function, *Scope))
+                Function.FreeFrames.push_back(std::move(Scope));
         }
-    } restore{runTime, previous, scope.get()};
+    } restore{runTime, previous, scope, function};
     runTime.SetCurrentScope(scope.get());
     const TTokenLocation location = runTime.CurrentLocation();
     TValue* self = nullptr;
@@ -108,11 +148,19 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
         scope->CreateVariable("self", self->Form, false, self)->Location = location;
     for (size_t i = 0; i < arguments.Values.size(); ++i) {
         const TArgument& declared = function.Arguments[i];
-        scope->CreateVariable(declared.Name, declared.Form, false, arguments.Values[i])->Location = location;
+        if (reused) {
+            auto* variable = static_cast<TVariable*>(scope->Symbols[i].get());
+            TValue* value = arguments.Values[i];
+            value->Owner->Assign(&variable->Value, declared.Form, value);
+            variable->Location = location;
+        } else {
+            scope->CreateVariable(declared.Name, declared.Form, false, arguments.Values[i])->Location = location;
+        }
     }
     const RFunctionBodyResult body = runTime.ExecuteFunctionBody(*function.FunctionStatement);
     if (function.FunctionConstructor && body.Returned)
         RaiseLangRuntimeError(39);
+    restore.Keep = plain;
     return function.FunctionConstructor ? self : body.Value;
 }
 

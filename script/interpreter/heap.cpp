@@ -52,6 +52,16 @@ TAsBoolean* THeap::CreateBoolean(bool value, bool imported)
     return Registered(*this, std::make_unique<TAsBoolean>(this, CBoolean, value, imported));
 }
 
+TAsBoolean* THeap::SharedBoolean(bool value)
+{
+    TAsBoolean*& shared = FShared[value ? 1 : 0];
+    if (shared == nullptr) {
+        shared = CreateBoolean(value);
+        shared->IncRefCount();
+    }
+    return shared;
+}
+
 TAsInteger* THeap::CreateInteger(int32_t value, bool imported)
 {
     return Registered(*this, std::make_unique<TAsInteger>(this, CInteger, value, imported));

@@ -79,6 +79,11 @@ public:
 
     TAsVariant* CreateVariant(void* value, bool imported = false);
     TAsBoolean* CreateBoolean(bool value, bool imported = false);
+    // The one value of each truth that evaluation hands out for literals
+    // and the results of comparisons and logic, as a list shares its
+    // elements: held by the heap, so that nothing collects it, and counted
+    // by more than one holder, so that no store changes it in place.
+    TAsBoolean* SharedBoolean(bool value);
     TAsInteger* CreateInteger(int32_t value, bool imported = false);
     TAsReal* CreateReal(double value, bool imported = false);
     TAsString* CreateString(std::string value, bool imported = false);
@@ -129,6 +134,7 @@ private:
         bool Modified;
     };
     std::vector<RSaved>* FSaved = nullptr;
+    TAsBoolean* FShared[2] = {};
     // Classes whose default instance is being made, against a class that
     // holds a member of its own class.
     std::vector<const TType*> FCreating;

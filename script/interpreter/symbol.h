@@ -154,6 +154,10 @@ public:
     bool FunctionStatic = false;
     const TParserStatement* FunctionStatement = nullptr;
     TExecuteProc ExecuteProc;
+    // The scopes of finished calls of a script function that declared
+    // nothing beyond its arguments, kept with those variables for the next
+    // calls, the deeper calls of a recursion included.
+    std::vector<std::unique_ptr<TSymbolTable>> FreeFrames;
 
     // The argument list and the execution of a call of this function type.
     TArgumentList GetArgumentList(
