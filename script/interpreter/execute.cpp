@@ -20,8 +20,8 @@ class THold {
 public:
     explicit THold(TValue* value) : FValue(value)
     {
-        if (FValue != nullptr)
-            FValue->IncRefCount();
+        if (FValue != nullptr && FValue->Entry != nullptr)
+            FValue->Entry->IncRefCount();
     }
     ~THold()
     {
@@ -121,14 +121,32 @@ void RememberPlace(const TSymbolTable* scope, const TParserExpression& e, const 
     e.ResolvedScope = runTime.Scope;
     e.ResolvedGeneration = generation;
     e.ResolvedSymbol = symbol;
+    e.ResolvedLayout = runTime.Scope != nullptr && e.ResolvedDepth >= 0 ? runTime.Scope->Layout : nullptr;
     return symbol;
+}
+
+// The symbol at the remembered place from a scope of the layout the
+// identifier was resolved from, while no symbol changed anywhere.
+inline TSymbol* AtRememberedPlace(const TSymbolTable* scope, const TParserExpression& e)
+{
+    const TSymbolTable* table = scope;
+    for (int32_t depth = 0; depth < e.ResolvedDepth; ++depth)
+        table = table->Parent;
+    return table->Symbols[e.ResolvedIndex].get();
 }
 
 inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
 {
     const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
-    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
-        [[likely]] return e.ResolvedSymbol;
+    if (e.ResolvedSymbol != nullptr && e.ResolvedGeneration == generation) [[likely]] {
+        if (e.ResolvedScope == runTime.Scope) [[likely]]
+            return e.ResolvedSymbol;
+        if (e.ResolvedLayout != nullptr && runTime.Scope != nullptr && runTime.Scope->Layout == e.ResolvedLayout) {
+            e.ResolvedScope = runTime.Scope;
+            e.ResolvedSymbol = AtRememberedPlace(runTime.Scope, e);
+            return e.ResolvedSymbol;
+        }
+    }
     return SearchIdentifier(runTime, e, generation);
 }
 
@@ -388,7 +406,7 @@ TValue* ScalarValue(THeap& heap, const RScalar& scalar)
 {
     switch (scalar.Tag) {
     case tgBoolean: return heap.SharedBoolean(scalar.B);
-    case tgInteger: return heap.CreateInteger(scalar.I);
+    case tgInteger: return heap.SharedInteger(scalar.I);
     default: return heap.CreateReal(scalar.R);
     }
 }
@@ -684,7 +702,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     switch (e.Code) {
     case opLitVariant: result = heap.CreateVariant(const_cast<void*>(e.Literal.AsVariant)); break;
     case opLitBoolean: result = heap.SharedBoolean(e.Literal.AsBoolean); break;
-    case opLitInteger: result = heap.CreateInteger(e.Literal.AsInteger); break;
+    case opLitInteger: result = heap.SharedInteger(e.Literal.AsInteger); break;
     case opLitReal: result = heap.CreateReal(e.Literal.AsReal); break;
     case opLitString: result = heap.CreateString(e.Literal.AsString); break;
     case opLitList: {
@@ -737,6 +755,13 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
         {
             THold hold(left);
             right = Eval(runTime, *e.Args[1]);
+        }
+        // Two plain numbers or truth values, results of calls among them,
+        // as the scalar pass combines them.
+        if (RScalar a, b, scalar; IsBinaryScalarOperator(e.Code) && ScalarOfValue(left, a) &&
+                                   ScalarOfValue(right, b) && ScalarOperation(e.Code, a, b, scalar)) {
+            result = ScalarValue(heap, scalar);
+            break;
         }
         switch (e.Code) {
         case opIndex: result = left->EvaluateIndex(right); break;

@@ -34,25 +34,45 @@ void EvaluateArguments(const std::vector<TArgument>& declaredArguments, TRunTime
 }
 
 // The argument values of a call of a script function, held against the
-// collection until the call's variables hold them.
+// collection until the call's variables hold them; a few in place.
 class THeldArguments {
 public:
     THeldArguments() = default;
     ~THeldArguments()
     {
-        for (TValue* value : Values)
+        for (size_t i = 0; i < FCount; ++i) {
+            TValue* value = (*this)[i];
             if (value->Entry != nullptr && value->Entry->RefCount > 0)
                 value->Entry->DecRefCount();
+        }
     }
     THeldArguments(const THeldArguments&) = delete;
     THeldArguments& operator=(const THeldArguments&) = delete;
     void Add(TValue* value)
     {
-        value->IncRefCount();
-        Values.push_back(value);
+        if (value->Entry != nullptr)
+            value->Entry->IncRefCount();
+        if (FCount < InPlace)
+            FFew[FCount] = value;
+        else
+            FMore.push_back(value);
+        ++FCount;
     }
-    std::vector<TValue*, TScriptBlockAllocator<TValue*>> Values;
+    size_t size() const { return FCount; }
+    TValue* operator[](size_t i) const { return i < InPlace ? FFew[i] : FMore[i - InPlace]; }
+
+private:
+    static constexpr size_t InPlace = 4;
+    TValue* FFew[InPlace] = {};
+    std::vector<TValue*, TScriptBlockAllocator<TValue*>> FMore;
+    size_t FCount = 0;
 };
+
+bool SameLocation(const TTokenLocation& a, const TTokenLocation& b)
+{
+    return a.CharIndex == b.CharIndex && a.LineIndex == b.LineIndex && a.LineCol == b.LineCol &&
+           a.SourceText == b.SourceText && a.SourceFile == b.SourceFile;
+}
 
 }  // namespace
 
@@ -74,7 +94,7 @@ constexpr size_t MaxFreeFrames = 64;
 // as a new call would declare them, so that the next call may take it.
 bool FrameReusable(const TType& function, const TSymbolTable& scope)
 {
-    if (scope.HoldsEnumerations || scope.Parent != function.Owner ||
+    if (scope.Layout != &function || scope.HoldsEnumerations || scope.Parent != function.Owner ||
         scope.Symbols.size() != function.Arguments.size() || function.FreeFrames.size() >= MaxFreeFrames)
         return false;
     for (size_t i = 0; i < scope.Symbols.size(); ++i) {
@@ -104,7 +124,8 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     if (plain && !function.FreeFrames.empty()) {
         scope = std::move(function.FreeFrames.back());
         function.FreeFrames.pop_back();
-        reused = scope->Parent == function.Owner && scope->Symbols.size() == arguments.Values.size();
+        reused = scope->Layout == &function && scope->Parent == function.Owner &&
+                 scope->Symbols.size() == arguments.size();
         if (!reused)
             scope.reset();
     }
@@ -137,7 +158,9 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
         }
     } restore{runTime, previous, scope, function};
     runTime.SetCurrentScope(scope.get());
-    const TTokenLocation location = runTime.CurrentLocation();
+    static const TTokenLocation NoLocation;
+    const TTokenLocation* at = runTime.CurrentLocationPtr();
+    const TTokenLocation& location = at != nullptr ? *at : NoLocation;
     TValue* self = nullptr;
     if (function.FunctionConstructor) {
         self = heap->CreateValue(function.FunctionOf);
@@ -146,17 +169,21 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     }
     if (self != nullptr)
         scope->CreateVariable("self", self->Form, false, self)->Location = location;
-    for (size_t i = 0; i < arguments.Values.size(); ++i) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
         const TArgument& declared = function.Arguments[i];
         if (reused) {
             auto* variable = static_cast<TVariable*>(scope->Symbols[i].get());
-            TValue* value = arguments.Values[i];
+            TValue* value = arguments[i];
             value->Owner->Assign(&variable->Value, declared.Form, value);
-            variable->Location = location;
+            if (!SameLocation(variable->Location, location))
+                variable->Location = location;
         } else {
-            scope->CreateVariable(declared.Name, declared.Form, false, arguments.Values[i])->Location = location;
+            scope->CreateVariable(declared.Name, declared.Form, false, arguments[i])->Location = location;
         }
     }
+    // A new scope of a call without self holds its function's layout.
+    if (plain && !reused)
+        scope->Layout = &function;
     const RFunctionBodyResult body = runTime.ExecuteFunctionBody(*function.FunctionStatement);
     if (function.FunctionConstructor && body.Returned)
         RaiseLangRuntimeError(39);
@@ -186,7 +213,6 @@ TValue* TType::FunctionExecute(TRunTimeServices& runTime, TValue* instance, TVal
             RaiseLangRuntimeErrorFmt(40, {FunctionOf != nullptr ? FunctionOf->Name : std::string("nil")});
     } else {
         THeldArguments arguments;
-        arguments.Values.reserve(Arguments.size());
         EvaluateArguments(Arguments, runTime, callArguments,
                           [&arguments](const TArgument&, TValue* value) { arguments.Add(value); });
         result = ExecuteScriptFunction(*this, runTime, instance, heap, arguments);

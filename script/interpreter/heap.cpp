@@ -62,6 +62,20 @@ TAsBoolean* THeap::SharedBoolean(bool value)
     return shared;
 }
 
+TAsInteger* THeap::SharedInteger(int32_t value)
+{
+    if (value < SharedIntegerLow || value >= SharedIntegerHigh)
+        return CreateInteger(value);
+    if (FSharedIntegers.empty())
+        FSharedIntegers.resize(static_cast<size_t>(SharedIntegerHigh - SharedIntegerLow), nullptr);
+    TAsInteger*& shared = FSharedIntegers[static_cast<size_t>(value - SharedIntegerLow)];
+    if (shared == nullptr) {
+        shared = CreateInteger(value);
+        shared->IncRefCount();
+    }
+    return shared;
+}
+
 TAsInteger* THeap::CreateInteger(int32_t value, bool imported)
 {
     return Registered(*this, std::make_unique<TAsInteger>(this, CInteger, value, imported));

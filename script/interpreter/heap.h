@@ -84,6 +84,11 @@ public:
     // elements: held by the heap, so that nothing collects it, and counted
     // by more than one holder, so that no store changes it in place.
     TAsBoolean* SharedBoolean(bool value);
+    // The same for the small Integers (from SharedIntegerLow up to below
+    // SharedIntegerHigh); any other a new value.
+    static constexpr int32_t SharedIntegerLow = -128;
+    static constexpr int32_t SharedIntegerHigh = 1024;
+    TAsInteger* SharedInteger(int32_t value);
     TAsInteger* CreateInteger(int32_t value, bool imported = false);
     TAsReal* CreateReal(double value, bool imported = false);
     TAsString* CreateString(std::string value, bool imported = false);
@@ -135,6 +140,7 @@ private:
     };
     std::vector<RSaved>* FSaved = nullptr;
     TAsBoolean* FShared[2] = {};
+    std::vector<TAsInteger*> FSharedIntegers;
     // Classes whose default instance is being made, against a class that
     // holds a member of its own class.
     std::vector<const TType*> FCreating;

@@ -138,6 +138,7 @@ public:
     TSymbolTable* CurrentScope() override { return Scope; }
     void SetCurrentScope(TSymbolTable* scope) override { Scope = scope; }
     TTokenLocation CurrentLocation() override;
+    const TTokenLocation* CurrentLocationPtr() override { return Location; }
     TValue* Evaluate(const TParserExpression& expression) override;
     void EnterWith(TValue* value) override;
     void LeaveWith() override;

@@ -513,6 +513,10 @@ TEST(ScriptCalls, ACallsScopeTakenAgainHoldsOnlyItsArguments)
         {"def g(n)\r\n  if n == 2 then\r\n    y = 5\r\n  if n == 3 then\r\n    return y\r\n  return n\r\n"
          "writeLn(g(1))\r\nwriteLn(g(2))\r\nwriteLn(g(3))\r\n",
          "1\r\n2\r\n", "Unknown identifier: 'y'"},
+        // The same name read from a deeper call that declared it, then from
+        // the call around it, which did not.
+        {"def h(n)\r\n  if n > 0 then\r\n    h(n - 1)\r\n  if n == 0 then\r\n    z = 7\r\n  writeLn(z)\r\nh(2)\r\n",
+         "7\r\n", "Unknown identifier: 'z'"},
         {"def fib(n)\r\n  if n < 2 then\r\n    return n\r\n  return fib(n - 1) + fib(n - 2)\r\n"
          "writeLn(fib(15))\r\nwriteLn(fib(10))\r\n",
          "610\r\n55\r\n", ""},
