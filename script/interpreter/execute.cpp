@@ -23,7 +23,7 @@ public:
         if (FValue != nullptr && FValue->Entry != nullptr)
             FValue->Entry->IncRefCount();
     }
-    ~THold()
+    [[gnu::always_inline]] ~THold()
     {
         if (FValue != nullptr && FValue->Entry != nullptr && FValue->Entry->RefCount > 0)
             FValue->Entry->DecRefCount();
@@ -135,9 +135,10 @@ inline TSymbol* AtRememberedPlace(const TSymbolTable* scope, const TParserExpres
     return table->Symbols[e.ResolvedIndex].get();
 }
 
-inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+// The symbol an identifier's remembered resolution gives in the current
+// scope without a search; none when it must be searched.
+inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
 {
-    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
     if (e.ResolvedSymbol != nullptr && e.ResolvedGeneration == generation) [[likely]] {
         if (e.ResolvedScope == runTime.Scope) [[likely]]
             return e.ResolvedSymbol;
@@ -147,6 +148,14 @@ inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
             return e.ResolvedSymbol;
         }
     }
+    return nullptr;
+}
+
+inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
+{
+    const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
+    if (TSymbol* symbol = KnownIdentifier(runTime, e, generation)) [[likely]]
+        return symbol;
     return SearchIdentifier(runTime, e, generation);
 }
 
@@ -305,19 +314,20 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out);
 
 // An operand that is an Integer literal or a variable whose symbol is
 // known in this scope, read without a call; anything else the full way.
-inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
+[[gnu::always_inline]] inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     if (e.Code == opLitInteger) {
         out.Tag = tgInteger;
         out.I = e.Literal.AsInteger;
         return true;
     }
-    if (e.Code == opIdentifier && e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope &&
-        runTime.Scope != nullptr && e.ResolvedGeneration == SymbolGeneration.load(std::memory_order_relaxed)) {
-        if (e.ResolvedSymbol->Tag != stVariable)
-            return false;
-        const auto* variable = static_cast<const TVariable*>(e.ResolvedSymbol);
-        return !variable->Imported && ScalarOfValue(variable->Value, out);
+    if (e.Code == opIdentifier && runTime.Scope != nullptr) {
+        if (const TSymbol* symbol = KnownIdentifier(runTime, e, SymbolGeneration.load(std::memory_order_relaxed))) {
+            if (symbol->Tag != stVariable)
+                return false;
+            const auto* variable = static_cast<const TVariable*>(symbol);
+            return !variable->Imported && ScalarOfValue(variable->Value, out);
+        }
     }
     return TryScalar(runTime, e, out);
 }
@@ -731,7 +741,15 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     }
     case opMemberAccess: result = Eval(runTime, *e.Args[0])->EvaluateDot(e.Identifier); break;
     case opCall: {
-        TValue* callee = Eval(runTime, *e.Args[0]);
+        // A function a variable holds, read in place.
+        TValue* callee = nullptr;
+        if (const TParserExpression& f = *e.Args[0]; f.Code == opIdentifier && runTime.Scope != nullptr) {
+            if (TSymbol* symbol = KnownIdentifier(runTime, f, SymbolGeneration.load(std::memory_order_relaxed));
+                symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
+                callee = ReadVariable(static_cast<TVariable*>(symbol));
+        }
+        if (callee == nullptr)
+            callee = Eval(runTime, *e.Args[0]);
         THold hold(callee);
         result = callee->EvaluateCall(runTime, e.Arguments);
         break;

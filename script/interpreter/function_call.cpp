@@ -27,7 +27,8 @@ void EvaluateArguments(const std::vector<TArgument>& declaredArguments, TRunTime
     for (size_t i = 0; i < declaredArguments.size(); ++i) {
         const TArgument& declared = declaredArguments[i];
         TValue* value = runTime.Evaluate(*callArguments[i]);
-        if (declared.Form != nullptr && !declared.Form->CanBeAssigned(value->Form))
+        if (declared.Form != nullptr && !declared.Form->TakesAnyType(value->Form) &&
+            !declared.Form->CanBeAssigned(value->Form))
             RaiseLangRuntimeErrorFmt(26, {declared.Name, QualifiedName(declared.Form), QualifiedName(value->Form)});
         hold(declared, value);
     }
@@ -91,7 +92,9 @@ namespace {
 constexpr size_t MaxFreeFrames = 64;
 
 // Whether a finished call's scope holds exactly the arguments' variables,
-// as a new call would declare them, so that the next call may take it.
+// as a new call would declare them, so that the next call may take it. Its
+// layout stays only while no symbol was added or removed, so its names are
+// the arguments' still.
 bool FrameReusable(const TType& function, const TSymbolTable& scope)
 {
     if (scope.Layout != &function || scope.HoldsEnumerations || scope.Parent != function.Owner ||
@@ -99,7 +102,7 @@ bool FrameReusable(const TType& function, const TSymbolTable& scope)
         return false;
     for (size_t i = 0; i < scope.Symbols.size(); ++i) {
         const TSymbol& symbol = *scope.Symbols[i];
-        if (symbol.Tag != stVariable || symbol.Name != function.Arguments[i].Name)
+        if (symbol.Tag != stVariable)
             return false;
         const auto& variable = static_cast<const TVariable&>(symbol);
         if (variable.Form != function.Arguments[i].Form || variable.Imported || variable.StaticForm != nullptr)

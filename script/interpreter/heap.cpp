@@ -21,6 +21,12 @@ THeap::~THeap()
 }
 
 
+void THeap::AddCandidate(THeapEntry& entry)
+{
+    entry.Candidate = true;
+    FCandidates.push_back(&entry);
+}
+
 TValue* THeap::RegisterValue(std::unique_ptr<TValue> value)
 {
     THeapEntry& entry = FEntries.emplace_back();
@@ -62,7 +68,7 @@ TAsBoolean* THeap::SharedBoolean(bool value)
     return shared;
 }
 
-TAsInteger* THeap::SharedInteger(int32_t value)
+TAsInteger* THeap::MakeSharedInteger(int32_t value)
 {
     if (value < SharedIntegerLow || value >= SharedIntegerHigh)
         return CreateInteger(value);
@@ -165,7 +171,7 @@ void THeap::Assign(PValue address, TType* addressType, TValue* value)
         RaiseLangRuntimeError(16);
     if (value == nullptr)
         RaiseLangRuntimeError(32);
-    if (addressType != nullptr && !addressType->CanBeAssigned(value->Form))
+    if (addressType != nullptr && !addressType->TakesAnyType(value->Form) && !addressType->CanBeAssigned(value->Form))
         RaiseLangRuntimeErrorFmt(13, {addressType->GetQualifiedName(),
                                       value->Form != nullptr ? value->Form->GetQualifiedName() : std::string("nil")});
     // The new value is counted first, so that storing the value a slot

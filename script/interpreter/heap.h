@@ -88,7 +88,13 @@ public:
     // SharedIntegerHigh); any other a new value.
     static constexpr int32_t SharedIntegerLow = -128;
     static constexpr int32_t SharedIntegerHigh = 1024;
-    TAsInteger* SharedInteger(int32_t value);
+    TAsInteger* SharedInteger(int32_t value)
+    {
+        const auto index = static_cast<size_t>(static_cast<int64_t>(value) - SharedIntegerLow);
+        if (index < FSharedIntegers.size() && FSharedIntegers[index] != nullptr)
+            return FSharedIntegers[index];
+        return MakeSharedInteger(value);
+    }
     TAsInteger* CreateInteger(int32_t value, bool imported = false);
     TAsReal* CreateReal(double value, bool imported = false);
     TAsString* CreateString(std::string value, bool imported = false);
@@ -121,9 +127,10 @@ private:
     {
         if (entry.Candidate)
             return;
-        entry.Candidate = true;
-        FCandidates.push_back(&entry);
+        AddCandidate(entry);
     }
+    // Out of line, so that every count's change stays small inline.
+    [[gnu::noinline]] void AddCandidate(THeapEntry& entry);
     void ReleaseReferences(THeapEntry& entry);
 
     THeapEntryList FEntries;
@@ -139,6 +146,7 @@ private:
         bool Modified;
     };
     std::vector<RSaved>* FSaved = nullptr;
+    TAsInteger* MakeSharedInteger(int32_t value);
     TAsBoolean* FShared[2] = {};
     std::vector<TAsInteger*> FSharedIntegers;
     // Classes whose default instance is being made, against a class that

@@ -131,6 +131,9 @@ public:
     // Whether a value of type `type` may be stored where this type is
     // declared.
     bool CanBeAssigned(const TType* type) const;
+    // Answered inline where the answer is yes without looking further: a
+    // Variant takes any value of a type.
+    bool TakesAnyType(const TType* type) const { return Tag == tgVariant && type != nullptr; }
     bool EquivalentTo(const TType* type) const;
     // Static result types of the type pass.
     TType* EvaluateIndex() const;
