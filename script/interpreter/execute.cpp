@@ -10,6 +10,8 @@
 #include "script/interpreter/syntax_tree.h"
 #include "script/interpreter/value.h"
 
+#include <algorithm>
+
 namespace vialtro {
 
 namespace {
@@ -357,6 +359,38 @@ TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
 bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     switch (e.Code) {
+    case opMemberAccess: {
+        // A chain of members below a variable's bound value that its
+        // module reads straight from the program object.
+        constexpr size_t MaxPath = 4;
+        const std::string* path[MaxPath];
+        size_t count = 0;
+        const TParserExpression* base = &e;
+        for (; base->Code == opMemberAccess && count < MaxPath; base = base->Args[0].get())
+            path[count++] = &base->Identifier;
+        if (base->Code != opIdentifier || runTime.Scope == nullptr)
+            return false;
+        TSymbol* symbol = nullptr;
+        try {
+            symbol = LookUpIdentifier(runTime, *base);
+        } catch (const ELangRuntimeError&) {
+            return false;
+        }
+        if (symbol == nullptr || symbol->Tag != stVariable || static_cast<TVariable*>(symbol)->Imported)
+            return false;
+        TValue* value = static_cast<TVariable*>(symbol)->Value;
+        if (value == nullptr || !value->Imported || value->Form == nullptr || !value->Form->ReadRealProc)
+            return false;
+        std::reverse(path, path + count);
+        try {
+            if (!value->Form->ReadRealProc(*value, path, count, out.R))
+                return false;
+        } catch (const ELangException&) {
+            return false;
+        }
+        out.Tag = tgReal;
+        return true;
+    }
     case opIndex: {
         // An element of a list variable at an Integer within its bounds;
         // anything else (a bad index included) the full way, which raises

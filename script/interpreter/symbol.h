@@ -52,6 +52,12 @@ using TGetValueProc = std::function<TValue*(TLink& link)>;
 using TSetValueProc = std::function<void(TValue* value, TLink& link)>;
 using TExecuteProc = std::function<TValue*(TLink& link)>;
 using TFinalizeProc = std::function<void(TValue& value)>;
+// Reads a chain of members below a bound value (p.position.z, the names in
+// path) as a Real straight from its program object, without a bound value
+// for each step; false when it does not answer, and the chain is then read
+// step by step, which raises what there is to raise.
+using TReadRealProc =
+    std::function<bool(TValue& value, const std::string* const* path, size_t count, double& real)>;
 
 // The address of a counted slot: a variable's value, a list element, a
 // structure field.
@@ -149,6 +155,8 @@ public:
     std::vector<TType*> Includes;
     std::vector<TField> Fields;
     TFinalizeProc FinalizeProc;
+    // For a class whose values a module binds to program objects.
+    TReadRealProc ReadRealProc;
     std::vector<TArgument> Arguments;
     TType* ReturnType = nullptr;
     TType* FunctionOf = nullptr;
