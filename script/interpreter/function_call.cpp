@@ -69,10 +69,17 @@ private:
     size_t FCount = 0;
 };
 
-bool SameLocation(const TTokenLocation& a, const TTokenLocation& b)
+// Copies a position over another, each part only where it differs: the
+// calls of a recursion alternate between a few call sites of one file.
+void AssignLocation(TTokenLocation& to, const TTokenLocation& from)
 {
-    return a.CharIndex == b.CharIndex && a.LineIndex == b.LineIndex && a.LineCol == b.LineCol &&
-           a.SourceText == b.SourceText && a.SourceFile == b.SourceFile;
+    to.CharIndex = from.CharIndex;
+    to.LineIndex = from.LineIndex;
+    to.LineCol = from.LineCol;
+    if (to.SourceText != from.SourceText)
+        to.SourceText = from.SourceText;
+    if (to.SourceFile != from.SourceFile)
+        to.SourceFile = from.SourceFile;
 }
 
 }  // namespace
@@ -178,8 +185,7 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
             auto* variable = static_cast<TVariable*>(scope->Symbols[i].get());
             TValue* value = arguments[i];
             value->Owner->Assign(&variable->Value, declared.Form, value);
-            if (!SameLocation(variable->Location, location))
-                variable->Location = location;
+            AssignLocation(variable->Location, location);
         } else {
             scope->CreateVariable(declared.Name, declared.Form, false, arguments[i])->Location = location;
         }
@@ -222,7 +228,7 @@ TValue* TType::FunctionExecute(TRunTimeServices& runTime, TValue* instance, TVal
     }
     if (result == nullptr)
         return heap->CreateVariant(nullptr);
-    if (ReturnType != nullptr && !ReturnType->CanBeAssigned(result->Form))
+    if (ReturnType != nullptr && !ReturnType->TakesAnyType(result->Form) && !ReturnType->CanBeAssigned(result->Form))
         RaiseLangRuntimeErrorFmt(27, {QualifiedName(ReturnType)});
     return result;
 }
