@@ -83,8 +83,30 @@ TType* TModuleVialtroTerrain::Cached(TType*& slot, const char* name, bool list)
 
 void TModuleVialtroTerrain::BindType(TRunTimeServices&, const std::string& name, TType& form)
 {
-    if (name == "TerrainPoint")
+    if (name == "TerrainPoint") {
         CTerrainPoint = &form;
+        // A point's coordinates read straight from it, as its position's
+        // members read them: sums over a survey's points make no bound
+        // position and coordinate for every point.
+        form.ReadRealProc = [](TValue& value, const std::string* const* path, size_t count, double& real) {
+            if (count != 2 || *path[0] != "position" || path[1]->size() != 1 || !value.Link.Exists())
+                return false;
+            const char axis = (*path[1])[0];
+            if (axis != 'x' && axis != 'y' && axis != 'z')
+                return false;
+            TLink& link = *value.Link;
+            const auto read = [&] {
+                TTerrain* t = nullptr;
+                const TTerrainPoint& p = PointOf(link, t);
+                real = axis == 'x' ? p.FX : axis == 'y' ? p.FY : p.FZ;
+            };
+            if (MainThreadRunnerSet())
+                RunOnMainThread(read);
+            else
+                read();
+            return true;
+        };
+    }
     else if (name == "TerrainTriangle")
         CTerrainTriangle = &form;
     else if (name == "TerrainLine")

@@ -10,6 +10,8 @@
 #include "script/interpreter/syntax_tree.h"
 #include "script/interpreter/value.h"
 
+#include <algorithm>
+
 namespace vialtro {
 
 namespace {
@@ -20,10 +22,10 @@ class THold {
 public:
     explicit THold(TValue* value) : FValue(value)
     {
-        if (FValue != nullptr)
-            FValue->IncRefCount();
+        if (FValue != nullptr && FValue->Entry != nullptr)
+            FValue->Entry->IncRefCount();
     }
-    ~THold()
+    [[gnu::always_inline]] ~THold()
     {
         if (FValue != nullptr && FValue->Entry != nullptr && FValue->Entry->RefCount > 0)
             FValue->Entry->DecRefCount();
@@ -121,14 +123,41 @@ void RememberPlace(const TSymbolTable* scope, const TParserExpression& e, const 
     e.ResolvedScope = runTime.Scope;
     e.ResolvedGeneration = generation;
     e.ResolvedSymbol = symbol;
+    e.ResolvedLayout = runTime.Scope != nullptr && e.ResolvedDepth >= 0 ? runTime.Scope->Layout : nullptr;
     return symbol;
+}
+
+// The symbol at the remembered place from a scope of the layout the
+// identifier was resolved from, while no symbol changed anywhere.
+inline TSymbol* AtRememberedPlace(const TSymbolTable* scope, const TParserExpression& e)
+{
+    const TSymbolTable* table = scope;
+    for (int32_t depth = 0; depth < e.ResolvedDepth; ++depth)
+        table = table->Parent;
+    return table->Symbols[e.ResolvedIndex].get();
+}
+
+// The symbol an identifier's remembered resolution gives in the current
+// scope without a search; none when it must be searched.
+inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
+{
+    if (e.ResolvedSymbol != nullptr && e.ResolvedGeneration == generation) [[likely]] {
+        if (e.ResolvedScope == runTime.Scope) [[likely]]
+            return e.ResolvedSymbol;
+        if (e.ResolvedLayout != nullptr && runTime.Scope != nullptr && runTime.Scope->Layout == e.ResolvedLayout) {
+            e.ResolvedScope = runTime.Scope;
+            e.ResolvedSymbol = AtRememberedPlace(runTime.Scope, e);
+            return e.ResolvedSymbol;
+        }
+    }
+    return nullptr;
 }
 
 inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
 {
     const uint64_t generation = SymbolGeneration.load(std::memory_order_relaxed);
-    if (e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope && e.ResolvedGeneration == generation)
-        [[likely]] return e.ResolvedSymbol;
+    if (TSymbol* symbol = KnownIdentifier(runTime, e, generation)) [[likely]]
+        return symbol;
     return SearchIdentifier(runTime, e, generation);
 }
 
@@ -287,26 +316,92 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out);
 
 // An operand that is an Integer literal or a variable whose symbol is
 // known in this scope, read without a call; anything else the full way.
-inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
+[[gnu::always_inline]] inline bool OperandScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     if (e.Code == opLitInteger) {
         out.Tag = tgInteger;
         out.I = e.Literal.AsInteger;
         return true;
     }
-    if (e.Code == opIdentifier && e.ResolvedSymbol != nullptr && e.ResolvedScope == runTime.Scope &&
-        runTime.Scope != nullptr && e.ResolvedGeneration == SymbolGeneration.load(std::memory_order_relaxed)) {
-        if (e.ResolvedSymbol->Tag != stVariable)
-            return false;
-        const auto* variable = static_cast<const TVariable*>(e.ResolvedSymbol);
-        return !variable->Imported && ScalarOfValue(variable->Value, out);
+    if (e.Code == opIdentifier && runTime.Scope != nullptr) {
+        if (const TSymbol* symbol = KnownIdentifier(runTime, e, SymbolGeneration.load(std::memory_order_relaxed))) {
+            if (symbol->Tag != stVariable)
+                return false;
+            const auto* variable = static_cast<const TVariable*>(symbol);
+            return !variable->Imported && ScalarOfValue(variable->Value, out);
+        }
     }
     return TryScalar(runTime, e, out);
+}
+
+// The list a variable plainly holds, when e names such a variable in this
+// scope; else none.
+TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
+{
+    if (e.Code != opIdentifier || runTime.Scope == nullptr)
+        return nullptr;
+    TSymbol* symbol = nullptr;
+    try {
+        symbol = LookUpIdentifier(runTime, e);
+    } catch (const ELangRuntimeError&) {
+        return nullptr;
+    }
+    if (symbol == nullptr || symbol->Tag != stVariable)
+        return nullptr;
+    auto* variable = static_cast<TVariable*>(symbol);
+    TValue* value = variable->Value;
+    if (variable->Imported || value == nullptr || value->Imported || value->ValueClass != tgList ||
+        value->Form == nullptr || value->Form->Tag != tgList)
+        return nullptr;
+    return static_cast<TAsList*>(value);
 }
 
 bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 {
     switch (e.Code) {
+    case opMemberAccess: {
+        // A chain of members below a variable's bound value that its
+        // module reads straight from the program object.
+        constexpr size_t MaxPath = 4;
+        const std::string* path[MaxPath];
+        size_t count = 0;
+        const TParserExpression* base = &e;
+        for (; base->Code == opMemberAccess && count < MaxPath; base = base->Args[0].get())
+            path[count++] = &base->Identifier;
+        if (base->Code != opIdentifier || runTime.Scope == nullptr)
+            return false;
+        TSymbol* symbol = nullptr;
+        try {
+            symbol = LookUpIdentifier(runTime, *base);
+        } catch (const ELangRuntimeError&) {
+            return false;
+        }
+        if (symbol == nullptr || symbol->Tag != stVariable || static_cast<TVariable*>(symbol)->Imported)
+            return false;
+        TValue* value = static_cast<TVariable*>(symbol)->Value;
+        if (value == nullptr || !value->Imported || value->Form == nullptr || !value->Form->ReadRealProc)
+            return false;
+        std::reverse(path, path + count);
+        try {
+            if (!value->Form->ReadRealProc(*value, path, count, out.R))
+                return false;
+        } catch (const ELangException&) {
+            return false;
+        }
+        out.Tag = tgReal;
+        return true;
+    }
+    case opIndex: {
+        // An element of a list variable at an Integer within its bounds;
+        // anything else (a bad index included) the full way, which raises
+        // the error.
+        TAsList* list = PlainListOf(runTime, *e.Args[0]);
+        RScalar index;
+        if (list == nullptr || !OperandScalar(runTime, *e.Args[1], index) || index.Tag != tgInteger ||
+            index.I < 0 || index.I >= list->Count)
+            return false;
+        return ScalarOfValue(list->Items[static_cast<size_t>(index.I)], out);
+    }
     case opLitBoolean: out = Truth(e.Literal.AsBoolean); return true;
     case opLitInteger: out.Tag = tgInteger; out.I = e.Literal.AsInteger; return true;
     case opLitReal: out.Tag = tgReal; out.R = e.Literal.AsReal; return true;
@@ -354,9 +449,20 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
 TValue* ScalarValue(THeap& heap, const RScalar& scalar)
 {
     switch (scalar.Tag) {
-    case tgBoolean: return heap.CreateBoolean(scalar.B);
-    case tgInteger: return heap.CreateInteger(scalar.I);
+    case tgBoolean: return heap.SharedBoolean(scalar.B);
+    case tgInteger: return heap.SharedInteger(scalar.I);
     default: return heap.CreateReal(scalar.R);
+    }
+}
+
+// The type of the values ScalarValue makes for a scalar of the tag.
+const TType* ScalarForm(const THeap& heap, TTypeTag tag)
+{
+    switch (tag) {
+    case tgBoolean: return heap.CBoolean;
+    case tgInteger: return heap.CInteger;
+    case tgReal: return heap.CReal;
+    default: return nullptr;
     }
 }
 
@@ -446,6 +552,15 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
             target->Entry != nullptr && target->Entry->RefCount == 2 && SetScalar(target, combined))
             return;
         result = ScalarValue(*runTime.Heap, combined);
+    } else if (op == opAssignment && !imported && address != nullptr && *address == target &&
+               target->Entry != nullptr && target->Entry->RefCount == 2 && ScalarOfValue(target, left) &&
+               target->Form == ScalarForm(*runTime.Heap, left.Tag) && TryScalar(runTime, rside, right) &&
+               right.Tag == left.Tag) {
+        // A plain number or truth value stored over one of its own class
+        // that nothing else sees (its slot and the caller's hold count it)
+        // takes the new data in place.
+        SetScalar(target, right);
+        return;
     } else {
         TValue* value = Eval(runTime, rside);
         result = Combine(op, target, value);
@@ -630,8 +745,8 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     TValue* result = nullptr;
     switch (e.Code) {
     case opLitVariant: result = heap.CreateVariant(const_cast<void*>(e.Literal.AsVariant)); break;
-    case opLitBoolean: result = heap.CreateBoolean(e.Literal.AsBoolean); break;
-    case opLitInteger: result = heap.CreateInteger(e.Literal.AsInteger); break;
+    case opLitBoolean: result = heap.SharedBoolean(e.Literal.AsBoolean); break;
+    case opLitInteger: result = heap.SharedInteger(e.Literal.AsInteger); break;
     case opLitReal: result = heap.CreateReal(e.Literal.AsReal); break;
     case opLitString: result = heap.CreateString(e.Literal.AsString); break;
     case opLitList: {
@@ -660,7 +775,15 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     }
     case opMemberAccess: result = Eval(runTime, *e.Args[0])->EvaluateDot(e.Identifier); break;
     case opCall: {
-        TValue* callee = Eval(runTime, *e.Args[0]);
+        // A function a variable holds, read in place.
+        TValue* callee = nullptr;
+        if (const TParserExpression& f = *e.Args[0]; f.Code == opIdentifier && runTime.Scope != nullptr) {
+            if (TSymbol* symbol = KnownIdentifier(runTime, f, SymbolGeneration.load(std::memory_order_relaxed));
+                symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
+                callee = ReadVariable(static_cast<TVariable*>(symbol));
+        }
+        if (callee == nullptr)
+            callee = Eval(runTime, *e.Args[0]);
         THold hold(callee);
         result = callee->EvaluateCall(runTime, e.Arguments);
         break;
@@ -684,6 +807,13 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
         {
             THold hold(left);
             right = Eval(runTime, *e.Args[1]);
+        }
+        // Two plain numbers or truth values, results of calls among them,
+        // as the scalar pass combines them.
+        if (RScalar a, b, scalar; IsBinaryScalarOperator(e.Code) && ScalarOfValue(left, a) &&
+                                   ScalarOfValue(right, b) && ScalarOperation(e.Code, a, b, scalar)) {
+            result = ScalarValue(heap, scalar);
+            break;
         }
         switch (e.Code) {
         case opIndex: result = left->EvaluateIndex(right); break;
@@ -1189,6 +1319,15 @@ void TParserVarExpression::Execute(TRunTime& runTime)
         if (symbol != nullptr && symbol->Tag == stVariable)
             left = ReadVariable(static_cast<TVariable*>(symbol));
         runTime.SetLocationPtr(saved);
+    }
+    else if (l.Code == opIndex) {
+        // An element of a list variable at an Integer within its bounds,
+        // read in place; a bad index the full way, which raises the error.
+        RScalar index;
+        if (TAsList* list = PlainListOf(runTime, *l.Args[0]);
+            list != nullptr && OperandScalar(runTime, *l.Args[1], index) && index.Tag == tgInteger &&
+            index.I >= 0 && index.I < list->Count)
+            left = list->GetItem(index.I);
     }
     if (left == nullptr)
         left = Eval(runTime, *LSide);

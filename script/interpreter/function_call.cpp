@@ -27,32 +27,60 @@ void EvaluateArguments(const std::vector<TArgument>& declaredArguments, TRunTime
     for (size_t i = 0; i < declaredArguments.size(); ++i) {
         const TArgument& declared = declaredArguments[i];
         TValue* value = runTime.Evaluate(*callArguments[i]);
-        if (declared.Form != nullptr && !declared.Form->CanBeAssigned(value->Form))
+        if (declared.Form != nullptr && !declared.Form->TakesAnyType(value->Form) &&
+            !declared.Form->CanBeAssigned(value->Form))
             RaiseLangRuntimeErrorFmt(26, {declared.Name, QualifiedName(declared.Form), QualifiedName(value->Form)});
         hold(declared, value);
     }
 }
 
 // The argument values of a call of a script function, held against the
-// collection until the call's variables hold them.
+// collection until the call's variables hold them; a few in place.
 class THeldArguments {
 public:
     THeldArguments() = default;
     ~THeldArguments()
     {
-        for (TValue* value : Values)
+        for (size_t i = 0; i < FCount; ++i) {
+            TValue* value = (*this)[i];
             if (value->Entry != nullptr && value->Entry->RefCount > 0)
                 value->Entry->DecRefCount();
+        }
     }
     THeldArguments(const THeldArguments&) = delete;
     THeldArguments& operator=(const THeldArguments&) = delete;
     void Add(TValue* value)
     {
-        value->IncRefCount();
-        Values.push_back(value);
+        if (value->Entry != nullptr)
+            value->Entry->IncRefCount();
+        if (FCount < InPlace)
+            FFew[FCount] = value;
+        else
+            FMore.push_back(value);
+        ++FCount;
     }
-    std::vector<TValue*, TScriptBlockAllocator<TValue*>> Values;
+    size_t size() const { return FCount; }
+    TValue* operator[](size_t i) const { return i < InPlace ? FFew[i] : FMore[i - InPlace]; }
+
+private:
+    static constexpr size_t InPlace = 4;
+    TValue* FFew[InPlace] = {};
+    std::vector<TValue*, TScriptBlockAllocator<TValue*>> FMore;
+    size_t FCount = 0;
 };
+
+// Copies a position over another, each part only where it differs: the
+// calls of a recursion alternate between a few call sites of one file.
+void AssignLocation(TTokenLocation& to, const TTokenLocation& from)
+{
+    to.CharIndex = from.CharIndex;
+    to.LineIndex = from.LineIndex;
+    to.LineCol = from.LineCol;
+    if (to.SourceText != from.SourceText)
+        to.SourceText = from.SourceText;
+    if (to.SourceFile != from.SourceFile)
+        to.SourceFile = from.SourceFile;
+}
 
 }  // namespace
 
@@ -67,6 +95,29 @@ TArgumentList TType::GetArgumentList(TRunTimeServices& runTime, const TCallArgum
 
 namespace {
 
+// The most finished calls' scopes a function keeps.
+constexpr size_t MaxFreeFrames = 64;
+
+// Whether a finished call's scope holds exactly the arguments' variables,
+// as a new call would declare them, so that the next call may take it. Its
+// layout stays only while no symbol was added or removed, so its names are
+// the arguments' still.
+bool FrameReusable(const TType& function, const TSymbolTable& scope)
+{
+    if (scope.Layout != &function || scope.HoldsEnumerations || scope.Parent != function.Owner ||
+        scope.Symbols.size() != function.Arguments.size() || function.FreeFrames.size() >= MaxFreeFrames)
+        return false;
+    for (size_t i = 0; i < scope.Symbols.size(); ++i) {
+        const TSymbol& symbol = *scope.Symbols[i];
+        if (symbol.Tag != stVariable)
+            return false;
+        const auto& variable = static_cast<const TVariable&>(symbol);
+        if (variable.Form != function.Arguments[i].Form || variable.Imported || variable.StaticForm != nullptr)
+            return false;
+    }
+    return true;
+}
+
 // The call of a function written in the script: a scope of its own below
 // the one it was declared in, with self and the arguments as variables.
 TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue* instance, THeap* heap,
@@ -75,13 +126,31 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     if (function.FunctionStatement == nullptr)
         RaiseLangRuntimeError(19);
     TSymbolTable* previous = runTime.CurrentScope();
-    auto scope = std::make_unique<TSymbolTable>(function.Name, function.Owner);
+    // A call without self takes the scope a finished call left, with its
+    // argument variables declared already.
+    const bool plain = !function.FunctionConstructor && instance == nullptr;
+    std::unique_ptr<TSymbolTable> scope;
+    bool reused = false;
+    if (plain && !function.FreeFrames.empty()) {
+        scope = std::move(function.FreeFrames.back());
+        function.FreeFrames.pop_back();
+        reused = scope->Layout == &function && scope->Parent == function.Owner &&
+                 scope->Symbols.size() == arguments.size();
+        if (!reused)
+            scope.reset();
+    }
+    if (!scope)
+        scope = std::make_unique<TSymbolTable>(function.Name, function.Owner);
     // The scope of the call does not outlive it: on any end its variables
-    // release their values and the caller's scope is current again.
+    // release their values and the caller's scope is current again; after a
+    // call that ended normally and declared nothing more, the function
+    // keeps the scope for its next call.
     struct TRestore {
         TRunTimeServices& RunTime;
         TSymbolTable* Previous;
-        TSymbolTable* Scope;
+        std::unique_ptr<TSymbolTable>& Scope;
+        TType& Function;
+        bool Keep = false;
         ~TRestore()
         {
             for (const auto& symbol : Scope->Symbols) {
@@ -94,10 +163,14 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
                 variable->Value = nullptr;
             }
             RunTime.SetCurrentScope(Previous);
+            if (Keep && FrameReusable(Function, *Scope))
+                Function.FreeFrames.push_back(std::move(Scope));
         }
-    } restore{runTime, previous, scope.get()};
+    } restore{runTime, previous, scope, function};
     runTime.SetCurrentScope(scope.get());
-    const TTokenLocation location = runTime.CurrentLocation();
+    static const TTokenLocation NoLocation;
+    const TTokenLocation* at = runTime.CurrentLocationPtr();
+    const TTokenLocation& location = at != nullptr ? *at : NoLocation;
     TValue* self = nullptr;
     if (function.FunctionConstructor) {
         self = heap->CreateValue(function.FunctionOf);
@@ -106,13 +179,24 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     }
     if (self != nullptr)
         scope->CreateVariable("self", self->Form, false, self)->Location = location;
-    for (size_t i = 0; i < arguments.Values.size(); ++i) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
         const TArgument& declared = function.Arguments[i];
-        scope->CreateVariable(declared.Name, declared.Form, false, arguments.Values[i])->Location = location;
+        if (reused) {
+            auto* variable = static_cast<TVariable*>(scope->Symbols[i].get());
+            TValue* value = arguments[i];
+            value->Owner->Assign(&variable->Value, declared.Form, value);
+            AssignLocation(variable->Location, location);
+        } else {
+            scope->CreateVariable(declared.Name, declared.Form, false, arguments[i])->Location = location;
+        }
     }
+    // A new scope of a call without self holds its function's layout.
+    if (plain && !reused)
+        scope->Layout = &function;
     const RFunctionBodyResult body = runTime.ExecuteFunctionBody(*function.FunctionStatement);
     if (function.FunctionConstructor && body.Returned)
         RaiseLangRuntimeError(39);
+    restore.Keep = plain;
     return function.FunctionConstructor ? self : body.Value;
 }
 
@@ -138,14 +222,13 @@ TValue* TType::FunctionExecute(TRunTimeServices& runTime, TValue* instance, TVal
             RaiseLangRuntimeErrorFmt(40, {FunctionOf != nullptr ? FunctionOf->Name : std::string("nil")});
     } else {
         THeldArguments arguments;
-        arguments.Values.reserve(Arguments.size());
         EvaluateArguments(Arguments, runTime, callArguments,
                           [&arguments](const TArgument&, TValue* value) { arguments.Add(value); });
         result = ExecuteScriptFunction(*this, runTime, instance, heap, arguments);
     }
     if (result == nullptr)
         return heap->CreateVariant(nullptr);
-    if (ReturnType != nullptr && !ReturnType->CanBeAssigned(result->Form))
+    if (ReturnType != nullptr && !ReturnType->TakesAnyType(result->Form) && !ReturnType->CanBeAssigned(result->Form))
         RaiseLangRuntimeErrorFmt(27, {QualifiedName(ReturnType)});
     return result;
 }

@@ -21,6 +21,12 @@ THeap::~THeap()
 }
 
 
+void THeap::AddCandidate(THeapEntry& entry)
+{
+    entry.Candidate = true;
+    FCandidates.push_back(&entry);
+}
+
 TValue* THeap::RegisterValue(std::unique_ptr<TValue> value)
 {
     THeapEntry& entry = FEntries.emplace_back();
@@ -50,6 +56,30 @@ TAsVariant* THeap::CreateVariant(void* value, bool imported)
 TAsBoolean* THeap::CreateBoolean(bool value, bool imported)
 {
     return Registered(*this, std::make_unique<TAsBoolean>(this, CBoolean, value, imported));
+}
+
+TAsBoolean* THeap::SharedBoolean(bool value)
+{
+    TAsBoolean*& shared = FShared[value ? 1 : 0];
+    if (shared == nullptr) {
+        shared = CreateBoolean(value);
+        shared->IncRefCount();
+    }
+    return shared;
+}
+
+TAsInteger* THeap::MakeSharedInteger(int32_t value)
+{
+    if (value < SharedIntegerLow || value >= SharedIntegerHigh)
+        return CreateInteger(value);
+    if (FSharedIntegers.empty())
+        FSharedIntegers.resize(static_cast<size_t>(SharedIntegerHigh - SharedIntegerLow), nullptr);
+    TAsInteger*& shared = FSharedIntegers[static_cast<size_t>(value - SharedIntegerLow)];
+    if (shared == nullptr) {
+        shared = CreateInteger(value);
+        shared->IncRefCount();
+    }
+    return shared;
 }
 
 TAsInteger* THeap::CreateInteger(int32_t value, bool imported)
@@ -141,7 +171,7 @@ void THeap::Assign(PValue address, TType* addressType, TValue* value)
         RaiseLangRuntimeError(16);
     if (value == nullptr)
         RaiseLangRuntimeError(32);
-    if (addressType != nullptr && !addressType->CanBeAssigned(value->Form))
+    if (addressType != nullptr && !addressType->TakesAnyType(value->Form) && !addressType->CanBeAssigned(value->Form))
         RaiseLangRuntimeErrorFmt(13, {addressType->GetQualifiedName(),
                                       value->Form != nullptr ? value->Form->GetQualifiedName() : std::string("nil")});
     // The new value is counted first, so that storing the value a slot

@@ -79,6 +79,22 @@ public:
 
     TAsVariant* CreateVariant(void* value, bool imported = false);
     TAsBoolean* CreateBoolean(bool value, bool imported = false);
+    // The one value of each truth that evaluation hands out for literals
+    // and the results of comparisons and logic, as a list shares its
+    // elements: held by the heap, so that nothing collects it, and counted
+    // by more than one holder, so that no store changes it in place.
+    TAsBoolean* SharedBoolean(bool value);
+    // The same for the small Integers (from SharedIntegerLow up to below
+    // SharedIntegerHigh); any other a new value.
+    static constexpr int32_t SharedIntegerLow = -128;
+    static constexpr int32_t SharedIntegerHigh = 1024;
+    TAsInteger* SharedInteger(int32_t value)
+    {
+        const auto index = static_cast<size_t>(static_cast<int64_t>(value) - SharedIntegerLow);
+        if (index < FSharedIntegers.size() && FSharedIntegers[index] != nullptr)
+            return FSharedIntegers[index];
+        return MakeSharedInteger(value);
+    }
     TAsInteger* CreateInteger(int32_t value, bool imported = false);
     TAsReal* CreateReal(double value, bool imported = false);
     TAsString* CreateString(std::string value, bool imported = false);
@@ -111,9 +127,10 @@ private:
     {
         if (entry.Candidate)
             return;
-        entry.Candidate = true;
-        FCandidates.push_back(&entry);
+        AddCandidate(entry);
     }
+    // Out of line, so that every count's change stays small inline.
+    [[gnu::noinline]] void AddCandidate(THeapEntry& entry);
     void ReleaseReferences(THeapEntry& entry);
 
     THeapEntryList FEntries;
@@ -129,6 +146,9 @@ private:
         bool Modified;
     };
     std::vector<RSaved>* FSaved = nullptr;
+    TAsInteger* MakeSharedInteger(int32_t value);
+    TAsBoolean* FShared[2] = {};
+    std::vector<TAsInteger*> FSharedIntegers;
     // Classes whose default instance is being made, against a class that
     // holds a member of its own class.
     std::vector<const TType*> FCreating;

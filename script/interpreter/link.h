@@ -73,6 +73,10 @@ private:
 class TLink {
 public:
     explicit TLink(THeap* heap);
+    // Every bound value makes its links: their memory comes from the script
+    // blocks.
+    static void* operator new(size_t size) { return TakeScriptBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { GiveScriptBlock(p, size); }
 
     // Copies the run time, both bindings and the tokens; the cursor starts
     // at 0 and the arguments are not copied.

@@ -839,7 +839,7 @@ void TRunTime::BeforeStatement(const TParserStatement& statement)
         // A breakpoint stops also inside a call that is being stepped over.
         Location = &statement.Location;
         if (!StepOverStack.empty())
-            StepOverStack.back() = false;
+            StepOverStack.back() = 0;
         Step();
     } else if (!GetStepOver()) {
         switch (Command.Id.load()) {

@@ -138,6 +138,7 @@ public:
     TSymbolTable* CurrentScope() override { return Scope; }
     void SetCurrentScope(TSymbolTable* scope) override { Scope = scope; }
     TTokenLocation CurrentLocation() override;
+    const TTokenLocation* CurrentLocationPtr() override { return Location; }
     TValue* Evaluate(const TParserExpression& expression) override;
     void EnterWith(TValue* value) override;
     void LeaveWith() override;
@@ -222,8 +223,8 @@ public:
 
     // Run control, called before every statement.
     void BeforeStatement(const TParserStatement& statement);
-    bool GetStepOver() const { return !StepOverStack.empty() && StepOverStack.back(); }
-    void PushStepOver(bool stepOver) { StepOverStack.push_back(stepOver); }
+    bool GetStepOver() const { return !StepOverStack.empty() && StepOverStack.back() != 0; }
+    void PushStepOver(bool stepOver) { StepOverStack.push_back(stepOver ? 1 : 0); }
     void PopStepOver()
     {
         if (!StepOverStack.empty())
@@ -277,7 +278,8 @@ public:
     std::function<void(TRunTime&)> OnReset;
     std::function<void(TRunTime&, const std::string&)> OnFile;
     std::function<void(TRunTime&)> OnStatement;
-    std::vector<bool> StepOverStack;
+    // One flag a byte: every call pushes and pops one.
+    std::vector<uint8_t> StepOverStack;
     int32_t Level = 0;
     // Every module of the run, "System" first. The heap goes before them.
     TModuleList& Modules() { return *FModules; }

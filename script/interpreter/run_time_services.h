@@ -38,6 +38,9 @@ public:
     virtual void SetCurrentScope(TSymbolTable* scope) = 0;
     // The position of what executes now; empty before any statement ran.
     virtual TTokenLocation CurrentLocation() = 0;
+    // The same without a copy, valid while it executes; none before any
+    // statement ran.
+    virtual const TTokenLocation* CurrentLocationPtr() = 0;
 
     // The value of an expression in the current scope.
     virtual TValue* Evaluate(const TParserExpression& expression) = 0;

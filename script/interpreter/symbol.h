@@ -52,6 +52,12 @@ using TGetValueProc = std::function<TValue*(TLink& link)>;
 using TSetValueProc = std::function<void(TValue* value, TLink& link)>;
 using TExecuteProc = std::function<TValue*(TLink& link)>;
 using TFinalizeProc = std::function<void(TValue& value)>;
+// Reads a chain of members below a bound value (p.position.z, the names in
+// path) as a Real straight from its program object, without a bound value
+// for each step; false when it does not answer, and the chain is then read
+// step by step, which raises what there is to raise.
+using TReadRealProc =
+    std::function<bool(TValue& value, const std::string* const* path, size_t count, double& real)>;
 
 // The address of a counted slot: a variable's value, a list element, a
 // structure field.
@@ -131,6 +137,9 @@ public:
     // Whether a value of type `type` may be stored where this type is
     // declared.
     bool CanBeAssigned(const TType* type) const;
+    // Answered inline where the answer is yes without looking further: a
+    // Variant takes any value of a type.
+    bool TakesAnyType(const TType* type) const { return Tag == tgVariant && type != nullptr; }
     bool EquivalentTo(const TType* type) const;
     // Static result types of the type pass.
     TType* EvaluateIndex() const;
@@ -146,6 +155,8 @@ public:
     std::vector<TType*> Includes;
     std::vector<TField> Fields;
     TFinalizeProc FinalizeProc;
+    // For a class whose values a module binds to program objects.
+    TReadRealProc ReadRealProc;
     std::vector<TArgument> Arguments;
     TType* ReturnType = nullptr;
     TType* FunctionOf = nullptr;
@@ -154,6 +165,10 @@ public:
     bool FunctionStatic = false;
     const TParserStatement* FunctionStatement = nullptr;
     TExecuteProc ExecuteProc;
+    // The scopes of finished calls of a script function that declared
+    // nothing beyond its arguments, kept with those variables for the next
+    // calls, the deeper calls of a recursion included.
+    std::vector<std::unique_ptr<TSymbolTable>> FreeFrames;
 
     // The argument list and the execution of a call of this function type.
     TArgumentList GetArgumentList(

@@ -227,6 +227,7 @@ void TSymbolTable::Append(std::unique_ptr<TSymbol> symbol)
     }
     symbol->Owner = this;
     Symbols.push_back(std::move(symbol));
+    Layout = nullptr;
     SymbolsChanged();
 }
 
@@ -285,6 +286,7 @@ std::unique_ptr<TSymbol> TSymbolTable::RemoveSymbol(TSymbol* symbol)
         if (it->get() == symbol) {
             std::unique_ptr<TSymbol> owned = std::move(*it);
             Symbols.erase(it);
+            Layout = nullptr;
             SymbolsChanged();
             owned->Owner = nullptr;
             return owned;
@@ -300,6 +302,7 @@ void TSymbolTable::DestroySymbol(TSymbol* symbol)
             continue;
         std::unique_ptr<TSymbol> owned = std::move(*it);
         Symbols.erase(it);
+        Layout = nullptr;
         SymbolsChanged();
         if (owned->Tag == stVariable) {
             auto* variable = static_cast<TVariable*>(owned.get());

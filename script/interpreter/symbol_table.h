@@ -111,6 +111,11 @@ public:
     // Whether an enumeration type was ever declared here (its values are
     // found among the table's names).
     bool HoldsEnumerations = false;
+    // Set on a call's scope while it holds just its function's argument
+    // variables: every scope of one layout holds the same names in the same
+    // order below the same parent, so a name found from one of them lies at
+    // the same place from another. Any symbol added or removed clears it.
+    const void* Layout = nullptr;
     std::vector<std::unique_ptr<TSymbol>, TScriptBlockAllocator<std::unique_ptr<TSymbol>>> Symbols;
     int32_t SymbolCount() const { return static_cast<int32_t>(Symbols.size()); }
     std::string SourceFile;

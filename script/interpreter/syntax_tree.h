@@ -80,6 +80,9 @@ public:
     // and is laid out alike each time.
     mutable int32_t ResolvedDepth = -1;
     mutable uint32_t ResolvedIndex = 0;
+    // The layout of the scope it was found from (see TSymbolTable::Layout):
+    // another scope of that layout finds it at the same place.
+    mutable const void* ResolvedLayout = nullptr;
 };
 
 // A declared type reference: the name as written ("Variant" where the

@@ -85,7 +85,7 @@ TEST(ScriptMonitor, AFailedEvaluationInTheMonitorLeavesTheLevelAndStepOverFlagsO
     console.Run("def broken()\r\n  for i in [1, 2] do\r\n    x = [1][5]\r\n  return 1\r\n");
     ASSERT_TRUE(console.Errors.empty());
     const int32_t level = runTime.Level;
-    const std::vector<bool> flags = runTime.StepOverStack;
+    const auto flags = runTime.StepOverStack;
 
     std::unique_ptr<TRunTime> monitor = runTime.NewMonitor();
     TConsole evaluator(*monitor);

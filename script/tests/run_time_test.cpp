@@ -202,9 +202,11 @@ TEST(ScriptRunTime, EverySixteenthStatementCollectsTheHeap)
 {
     TRunTime runTime;
     runTime.SearchPath = ScriptLibFolder();
+    // Each statement makes a value: a String (a number stored over the
+    // number a variable alone holds takes its place without one).
     std::string text;
     for (int i = 0; i < 40; ++i)
-        text += "x = " + std::to_string(i) + "\r\n";
+        text += "x = '" + std::to_string(i) + "'\r\n";
     std::vector<size_t> entries;
     bool counting = false;
     runTime.OnRun = [&](TRunTime&) { counting = true; };
@@ -456,5 +458,79 @@ TEST(ScriptRunTime, AssignmentToANameReadsTheVariableTheScopeSees)
         else
             EXPECT_NE(run.Results.ErrorMsg, "") << c.Script;
         EXPECT_EQ(run.Results.LineIndex, c.Line) << c.Script << run.Results.ErrorMsg;
+    }
+}
+
+// A number stored with a plain assignment over one that only its slot
+// holds takes its place, and truth values are shared; a value another variable, element or loop iterator still
+// holds must keep what it holds, and a store the slot refuses or an index
+// out of the list's bounds raises as before.
+TEST(ScriptRunTime, AStoreInPlaceLeavesEveryOtherHolderItsValue)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const RCase cases[] = {
+        {"x = 5\r\ny = x\r\nx = 6\r\nwriteLn(y)\r\nwriteLn(x)\r\n", "5\r\n6\r\n", ""},
+        {"a = [false]\r\nl = a + a\r\nl[0] = true\r\nl[0] = false\r\nl[0] = true\r\nwriteLn(l[1])\r\n"
+         "writeLn(a[0])\r\nwriteLn(l[0])\r\n",
+         "false\r\nfalse\r\ntrue\r\n", ""},
+        {"l = [1, 2]\r\nl[0] = 3\r\nfor v in l do\r\n  l[0] = 7\r\n  writeLn(v)\r\nwriteLn(l[0])\r\n",
+         "3\r\n2\r\n7\r\n", ""},
+        {"l = [1, 2]\r\nl[1] = l[0] + 4\r\nl[1] = 2.5\r\nwriteLn(l[1])\r\nl[0] = 'a'\r\nwriteLn(l)\r\n",
+         "2.5\r\n[a, 2.5]\r\n", ""},
+        // Truth values are shared: the one stored over must not change, nor
+        // be collected while no variable holds it.
+        {"a = true\r\na = false\r\nb = true\r\nwriteLn(b)\r\n", "true\r\n", ""},
+        {"for i in 1..40 do\r\n  a = i < 20\r\n  a = not a\r\nwriteLn(1 < 2)\r\nwriteLn(a)\r\n", "true\r\ntrue\r\n", ""},
+        {"x: Integer = 1\r\nx = 2\r\nx = true\r\n", "", "Expression must evaluate to type System.Integer (instead of System.Boolean)"},
+        {"l = [1]\r\nl[0] = 2\r\nl[1] = 2\r\n", "", "List index out of bounds [0..0]: 1"},
+        {"l = [1]\r\ni = -1\r\nl[i] = 2\r\n", "", "List index out of bounds [0..0]: -1"},
+        {"l = [true]\r\nif l[1] then\r\n  writeLn(1)\r\n", "", "List index out of bounds [0..0]: 1"},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, c.Error) << c.Script;
+    }
+}
+
+// A finished call's scope is taken again by the next call of its function,
+// the deeper calls of a recursion included: a name a call declared must
+// not outlive that call, each call's arguments are its own and tested
+// against their declaration, and a call that failed leaves the next one
+// sound.
+TEST(ScriptCalls, ACallsScopeTakenAgainHoldsOnlyItsArguments)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const RCase cases[] = {
+        {"def g(n)\r\n  if n == 2 then\r\n    y = 5\r\n  if n == 3 then\r\n    return y\r\n  return n\r\n"
+         "writeLn(g(1))\r\nwriteLn(g(2))\r\nwriteLn(g(3))\r\n",
+         "1\r\n2\r\n", "Unknown identifier: 'y'"},
+        // The same name read from a deeper call that declared it, then from
+        // the call around it, which did not.
+        {"def h(n)\r\n  if n > 0 then\r\n    h(n - 1)\r\n  if n == 0 then\r\n    z = 7\r\n  writeLn(z)\r\nh(2)\r\n",
+         "7\r\n", "Unknown identifier: 'z'"},
+        {"def fib(n)\r\n  if n < 2 then\r\n    return n\r\n  return fib(n - 1) + fib(n - 2)\r\n"
+         "writeLn(fib(15))\r\nwriteLn(fib(10))\r\n",
+         "610\r\n55\r\n", ""},
+        {"def d(n, s)\r\n  if n == 0 then\r\n    return s\r\n  return d(n - 1, s + 1) + 1\r\n"
+         "writeLn(d(100, 0))\r\nwriteLn(d(3, 10))\r\n",
+         "200\r\n16\r\n", ""},
+        {"def h(n: Integer)\r\n  return n * 2\r\nwriteLn(h(1))\r\nwriteLn(h(2))\r\nwriteLn(h('a'))\r\n", "2\r\n4\r\n",
+         "Argument 'n' must evaluate to type System.Integer (instead of System.String)"},
+        {"def k(l, i)\r\n  return l[i]\r\nl = [1, 2]\r\nwriteLn(k(l, 1))\r\nwriteLn(k(l, 0))\r\nwriteLn(k(l, 5))\r\n",
+         "2\r\n1\r\n", "List index out of bounds [0..1]: 5"},
+    };
+    for (const RCase& c : cases) {
+        const auto run = RunScript(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Results.ErrorMsg, c.Error) << c.Script;
     }
 }

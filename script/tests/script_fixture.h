@@ -29,6 +29,7 @@ public:
     TSymbolTable* CurrentScope() override { return Scope; }
     void SetCurrentScope(TSymbolTable* scope) override { Scope = scope; }
     TTokenLocation CurrentLocation() override { return Location; }
+    const TTokenLocation* CurrentLocationPtr() override { return &Location; }
     TValue* Evaluate(const TParserExpression& expression) override;
     void EnterWith(TValue* value) override { Withs.push_back(value); }
     void LeaveWith() override { Withs.pop_back(); }

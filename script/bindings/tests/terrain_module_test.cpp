@@ -177,3 +177,36 @@ TEST(ScriptTerrainModule, TheHeightProfileNamesTheGivenVerticesAndTheCrossings)
     EXPECT_EQ(run.Error, "");
     EXPECT_EQ(run.Output, "[true, 2.0, 2.0, 2.0]\r\n[false, 5.0, 5.0, 5.0]\r\n[true, 8.0, 8.0, 8.0]\r\n");
 }
+
+// A coordinate an expression reads (p.position.z + 1, a comparison, a sum)
+// is taken straight from the point, without the bound position and
+// coordinate a member read makes: it must see what was written, raise what
+// the member read raises once the point is gone, and leave every other
+// member to the member read.
+TEST(ScriptTerrainModule, ACoordinateReadStraightFromThePointAgreesWithItsBoundValues)
+{
+    TBindingsFixture f;
+    TTerrain& t = *SetOf(f.AddProject()).Terrains[0];
+    AddPoints(t, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const RCase cases[] = {
+        {"p = t.points[0]\np.position.z = 7\nwriteLn(p.position.z + 0.5)\nq = p.position\nq.x = 10\n"
+         "s = 0.0\ns += p.position.x\nwriteLn(s)\n",
+         "7.5\r\n10.0\r\n", ""},
+        {"a = t.points[1]\nb = t.points[2]\nwriteLn(a.position.y < b.position.y)\nwriteLn(b.position.x - a.position.x)\n"
+         "writeLn(a.index + 1)\n",
+         "true\r\n3.0\r\n2\r\n", ""},
+        {"p = t.points[1]\nwriteLn(p.position.w + 1)\n", "", "Unknown identifier: 'w'"},
+        {"p = t.points[2]\nt.deletePoint(t.points[0])\ns = 0.0\ns += p.position.x\n", "", "Object no longer exists"},
+    };
+    for (const RCase& c : cases) {
+        const RBindingsRun run = f.Run(Prologue + c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Error, c.Error) << c.Script;
+    }
+    EXPECT_EQ(t.PointCount(), 2);
+}
