@@ -108,12 +108,15 @@ void TTexnikoCalculator::RecalcKeepingBottom()
 {
     TOrzTexnikoState& s = FData.fState;
     const vcTVector3 oldL = s.fBottomL, oldR = s.fBottomR;
+    // Only an invert once found is kept: a culvert that never got one holds
+    // the record's zero points, hundreds of kilometres from the road.
+    const bool hadBottom = s.fCalcLevel >= 2;
     bool ok = Prepare();
     TexnikoSizes(FData, Sizes.HeightCalc, Sizes.WidthCalc);
     if (!ok)
         return;
     vcTVector2 L{}, R{};
-    if (std::isnan(oldL.Z) || std::isnan(oldR.Z)) {
+    if (!hadBottom || std::isnan(oldL.Z) || std::isnan(oldR.Z)) {
         auto pranes = SectionCurve(FData.fPranes);
         auto ground = SectionCurve(FData.fGround);
         if (!BottomFromGround(*pranes, *ground, FData.fH0, s.fLeftSideType, s.fRightSideType, L, R))

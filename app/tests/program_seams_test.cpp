@@ -51,6 +51,9 @@
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/texniko.h"
+#include "road/par_point.h"
+#include "road/par_line.h"
 #include "sections/curve.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/project/sec_project_model.h"
@@ -90,6 +93,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -700,4 +704,55 @@ TEST_F(ProgramOnSample, ThePlansScrollBarButtonsCarryTheirFourArrows)
 }
 
 }  // namespace
+// Culverts read from a structures file stand as a calculation of all of them
+// leaves them: set up one value at a time over the box culvert each starts
+// as, they kept shapes from that box and drew across the plan as fans
+// hundreds of metres long until the road was calculated again.
+TEST_F(ProgramOnSample, CulvertsReadFromAFileStandAsARecalculationOfAllOfThemLeavesThem)
+{
+    TRoad& road = *PlanModel().Road(0);
+    ASSERT_TRUE(road.Calculated);
+    road.Texnika.clear();
+    const fs::path file = Program.Root / "pipes.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "#\r\n#\r\n";
+        for (int i = 1; i <= 17; ++i)
+            out << i << ";" << 200 * i << ";Pipe;;C" << i << ";;D1.20\r\n";
+    }
+    road.ImportTexnikaFromAscii(file.string());
+    ASSERT_EQ(road.Texnika.size(), 17u);
+    const auto state = [&road] {
+        std::vector<std::string> out;
+        for (const auto& t : road.Texnika) {
+            const TTexnikoPoint3 l = t->TopL(), r = t->TopR();
+            char text[160];
+            std::snprintf(text, sizeof text, "%s level %d top %.4f %.4f %.4f %.4f slope %.4f", t->Name().c_str(),
+                          t->CalcLevel(), l.X, l.Y, r.X, r.Y, t->Slope());
+            out.push_back(text);
+        }
+        for (const auto& line : road.ParLinesList) {
+            std::string points = "line " + std::to_string(line->ID) + ":";
+            for (const auto& p : line->ParPoints) {
+                char text[64];
+                std::snprintf(text, sizeof text, " %.4f/%.4f", p->_Xth, p->_W);
+                points += text;
+            }
+            out.push_back(points);
+        }
+        return out;
+    };
+    const std::vector<std::string> imported = state();
+    for (const auto& t : road.Texnika) {
+        // A culvert crosses the road: tens of metres end to end, not hundreds.
+        const TTexnikoPoint3 l = t->TopL(), r = t->TopR();
+        EXPECT_LT(std::hypot(l.X - r.X, l.Y - r.Y), 100) << t->Name() << " level " << t->CalcLevel();
+    }
+    road.RecalcAllTexnika();
+    const std::vector<std::string> full = state();
+    ASSERT_EQ(imported.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i)
+        EXPECT_EQ(imported[i], full[i]);
+}
+
 }  // namespace vialtro::testing

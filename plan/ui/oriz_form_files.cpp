@@ -158,7 +158,7 @@ const std::string FilterTexnika = "Comma separated values (*.csv) | *.csv";
 
 void TOrizForm::mi_ImportTexnikaClick()
 {
-    TRoad* road = CurrentRoad();
+    TRoad* road = CurrentRoadOrSelect(false).Road;
     if (!road || !FGrx)
         return;
     const std::string file = ChooseCommandFile(false, FilterTexnika, "csv");
@@ -177,7 +177,7 @@ void TOrizForm::mi_ImportTexnikaClick()
 
 void TOrizForm::mi_ExportTexnikaClick()
 {
-    TRoad* road = CurrentRoad();
+    TRoad* road = CurrentRoadOrSelect(false).Road;
     if (!road)
         return;
     const std::string file = ChooseCommandFile(true, FilterTexnika, "csv");

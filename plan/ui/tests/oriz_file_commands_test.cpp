@@ -385,3 +385,34 @@ TEST_F(OrizFileCommands, StructuresOfTheCurrentRoadGoToTheirFileAndComeBack)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Γραμμή 3", 0), 0u);
 }
+
+// With nothing selected the structures' import and export ask for the road
+// in the road selection dialog, as the plan's other road commands do, and
+// go on with the road chosen; a cancelled choice reads and writes nothing.
+TEST_F(OrizFileCommands, WithoutACurrentRoadTheStructuresFileCommandsAskForTheRoadInsteadOfDoingNothing)
+{
+    TRoad* road = Horiz().Road(0);
+    ASSERT_TRUE(road->Calculated);
+    road->Texnika.clear();
+    road->NewTexniko()->Calculator().SetKmPos(road->StartKilometer() + 120);
+    Chosen = (Folder.Path / "asked.csv").string();
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a road chosen" : "cancelled");
+        Form->Grx()->ClearSelected();
+        ASSERT_EQ(Form->CurrentRoad(), nullptr) << "the sample shows several roads";
+        int asked = 0;
+        Form->SelectRoad = [&](const std::vector<TRoad*>&, bool) -> std::optional<TRoadSelection> {
+            ++asked;
+            if (!chosen)
+                return {};
+            return TRoadSelection{road, false};
+        };
+        Form->Command("mi_ExportTexnika")->trigger();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(std::filesystem::exists(Chosen), chosen);
+        const size_t before = road->Texnika.size();
+        Form->Command("mi_ImportTexnika")->trigger();
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(road->Texnika.size(), chosen ? before + 1 : before);
+    }
+}
