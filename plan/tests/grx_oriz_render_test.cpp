@@ -21,6 +21,7 @@
 #include "road/road_pi.h"
 #include "geometry/kor_element.h"
 #include "terrain/terrain_start.h"
+#include "platform/work_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,65 @@ TEST_F(PlanViewFrames, TheSampleWithAStoredInterchangeShowsItsHandle)
         TFloatData fd;
         EXPECT_EQ(loaded.DistFromItem(loaded.HandleX + 4, loaded.HandleY, fd), 0);
         polyra::vcSetContext(nullptr);
+    }
+    ProjectModelRegistry() = saved;
+}
+
+// The first frame fills the side lines of every road at once, the lines of
+// one road on different threads: a search hint shared by the lines of a
+// road, or a child line reading its parent while it fills, would move a
+// line's points from those one thread gives.
+TEST_F(PlanViewFrames, SideLinesFilledOnSeveralThreadsKeepTheirOneThreadPoints)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    {
+        const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+        // Every line's draw points after the first frame, road by road.
+        const auto firstFrame = [&](size_t threads, std::vector<std::vector<TDrawPnt>>& lines) {
+            platform::SetWorkThreadLimit(threads);
+            TProject project;
+            ASSERT_TRUE(project.LoadFromFile(sample));
+            TGrxOriz* view = nullptr;
+            for (const auto& v : project.ListOfGrx)
+                if (!view)
+                    view = dynamic_cast<TGrxOriz*>(v.get());
+            ASSERT_NE(view, nullptr);
+            project.GrxInProject = view;
+            view->CreateDemonstrationContext(640, 480);
+            polyra::vcSetContext(view->ContextD.get());
+            view->ZoomExtents();
+            view->ChangeWorld();
+            view->RenderScene();
+            polyra::vcSetContext(nullptr);
+            platform::SetWorkThreadLimit(0);
+            for (const auto& road : static_cast<THoriz&>(*project.Horiz).RoadList)
+                for (const auto& line : road->ParLinesList) {
+                    EXPECT_TRUE(line->DrawDone || std::abs(line->ID) == 200) << "line " << line->ID;
+                    lines.emplace_back(line->DrawPnt.begin(), line->DrawPnt.begin() + line->DrawPntCount);
+                }
+        };
+        std::vector<std::vector<TDrawPnt>> one, many;
+        firstFrame(1, one);
+        firstFrame(8, many);
+        ASSERT_EQ(one.size(), many.size());
+        ASSERT_GT(one.size(), 20u) << "the sample's roads and their side lines";
+        size_t points = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            ASSERT_EQ(one[i].size(), many[i].size()) << "line " << i;
+            points += one[i].size();
+            for (size_t k = 0; k < one[i].size(); ++k) {
+                const TDrawPnt &a = one[i][k], &b = many[i][k];
+                ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.PenUp == b.PenUp && a.Forced == b.Forced &&
+                            a.Color == b.Color && a.Bulge == b.Bulge)
+                    << "line " << i << " point " << k;
+            }
+        }
+        EXPECT_GT(points, 100000u);
     }
     ProjectModelRegistry() = saved;
 }
