@@ -54,6 +54,46 @@ protected:
     }
 };
 
+// The models of a plan project registered for a test, the registry as it
+// was afterwards.
+struct TPlanModels {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    TPlanModels()
+    {
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+    }
+    ~TPlanModels() { ProjectModelRegistry() = Saved; }
+};
+
+std::filesystem::path SampleProject()
+{
+    return std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" /
+           "Sample.qzw";
+}
+
+// The sample read into the project and its first plan view made the
+// project's, drawing into a context of w x h with the extents in view;
+// null when the file has no plan view.
+TGrxOriz* OpenSamplePlan(TProject& project, int32_t w, int32_t h)
+{
+    if (!project.LoadFromFile(SampleProject()))
+        return nullptr;
+    TGrxOriz* view = nullptr;
+    for (const auto& v : project.ListOfGrx)
+        if (!view)
+            view = dynamic_cast<TGrxOriz*>(v.get());
+    if (!view)
+        return nullptr;
+    project.GrxInProject = view;
+    view->CreateDemonstrationContext(w, h);
+    polyra::vcSetContext(view->ContextD.get());
+    view->ZoomExtents();
+    return view;
+}
+
 TEST_F(PlanViewFrames, ZOrderSceneOfJunctionsDrawingAndAPage)
 {
     TPlanFixture f(160, 120);
@@ -113,31 +153,14 @@ TEST_F(PlanViewFrames, TheThumbnailPicturesTheWholePlanAndLeavesTheViewAsItWas)
 
 TEST_F(PlanViewFrames, TheSampleProjectThroughThePlanView)
 {
-    TProjectModelRegistry saved = ProjectModelRegistry();
-    RegisterGraphicsModels(ProjectModelRegistry());
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterPlanView(ProjectModelRegistry());
-    {
-        const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
-                            "samples" / "Sample.qzw";
-        TProject project;
-        ASSERT_TRUE(project.LoadFromFile(sample));
-        TGrxOriz* view = nullptr;
-        for (const auto& v : project.ListOfGrx)
-            if (!view)
-                view = dynamic_cast<TGrxOriz*>(v.get());
-        ASSERT_NE(view, nullptr) << "a file without views opens with one plan view";
-        project.GrxInProject = view;
-        view->CreateDemonstrationContext(1024, 768);
-        polyra::vcSetContext(view->ContextD.get());
-        view->ZoomExtents();
-        view->ChangeWorld();
-        view->RenderScene();
-        EXPECT_TRUE(MatchesGolden(*view->ContextD->Surface, "plan_view_sample"));
-        polyra::vcSetContext(nullptr);
-    }
-    ProjectModelRegistry() = saved;
+    TPlanModels models;
+    TProject project;
+    TGrxOriz* view = OpenSamplePlan(project, 1024, 768);
+    ASSERT_NE(view, nullptr) << "a file without views opens with one plan view";
+    view->ChangeWorld();
+    view->RenderScene();
+    EXPECT_TRUE(MatchesGolden(*view->ContextD->Surface, "plan_view_sample"));
+    polyra::vcSetContext(nullptr);
 }
 
 // Every layer, pen and polyline of a DXF output in order, each vertex with
@@ -296,28 +319,14 @@ TEST_F(PlanViewFrames, TheSampleWithAStoredInterchangeShowsItsHandle)
 // line's points from those one thread gives.
 TEST_F(PlanViewFrames, SideLinesFilledOnSeveralThreadsKeepTheirOneThreadPoints)
 {
-    TProjectModelRegistry saved = ProjectModelRegistry();
-    RegisterGraphicsModels(ProjectModelRegistry());
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterPlanView(ProjectModelRegistry());
+    TPlanModels models;
     {
-        const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
-                            "samples" / "Sample.qzw";
         // Every line's draw points after the first frame, road by road.
         const auto firstFrame = [&](size_t threads, std::vector<std::vector<TDrawPnt>>& lines) {
             platform::SetWorkThreadLimit(threads);
             TProject project;
-            ASSERT_TRUE(project.LoadFromFile(sample));
-            TGrxOriz* view = nullptr;
-            for (const auto& v : project.ListOfGrx)
-                if (!view)
-                    view = dynamic_cast<TGrxOriz*>(v.get());
+            TGrxOriz* view = OpenSamplePlan(project, 640, 480);
             ASSERT_NE(view, nullptr);
-            project.GrxInProject = view;
-            view->CreateDemonstrationContext(640, 480);
-            polyra::vcSetContext(view->ContextD.get());
-            view->ZoomExtents();
             view->ChangeWorld();
             view->RenderScene();
             polyra::vcSetContext(nullptr);
@@ -346,7 +355,6 @@ TEST_F(PlanViewFrames, SideLinesFilledOnSeveralThreadsKeepTheirOneThreadPoints)
         }
         EXPECT_GT(points, 100000u);
     }
-    ProjectModelRegistry() = saved;
 }
 
 }  // namespace
