@@ -150,8 +150,6 @@ double TKlothElement::AngleXYOfKiloPos(double KPos, double& x, double& y) const
     double u, v;
     LocalXY(KPos, u, v);
     PlacementFrame().Place(u, v, x, y);
-    CachedDistOnLine = u;
-    CachedDevFromLine = v;
     return AxisKlothAngle(KPos);
 }
 

@@ -62,9 +62,6 @@ public:
     transition_detail::TTransitionFrame PlacementFrame() const;
     void LocalXY(double KPos, double& u, double& v) const;
 
-    // The local coordinates of the last point evaluated; not copied.
-    mutable double CachedDistOnLine = 0.0;
-    mutable double CachedDevFromLine = 0.0;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

@@ -448,9 +448,11 @@ void TGrxOriz::ZoomExtents()
 
 void TGrxOriz::PrefillRoadLines()
 {
-    // A line reads its road's and its parent line's search hints as it
-    // fills: the lines of one road stay on one thread, in their order.
+    // Each line fills its own points and reads only its road's axis and its
+    // parent line's stations, so the lines of every listed road, the long
+    // main road's too, are shared out one line at a time.
     std::vector<TRoad*> roads;
+    std::vector<TParLine*> lines;
     for (size_t i = 0; i < GrxList.size(); ++i) {
         TRoad* road = nullptr;
         if (auto* line = dynamic_cast<TParLine*>(GrxList[i]))
@@ -459,18 +461,14 @@ void TGrxOriz::PrefillRoadLines()
             road = dynamic_cast<TRoad*>(GrxList[i]);
         if (!road || std::find(roads.begin(), roads.end(), road) != roads.end())
             continue;
+        roads.push_back(road);
         for (const auto& line : road->ParLinesList)
-            if (!line->DrawDone && std::abs(line->ID) != 200) {
-                roads.push_back(road);
-                break;
-            }
+            if (!line->DrawDone && std::abs(line->ID) != 200)
+                lines.push_back(line.get());
     }
-    if (roads.size() < 2)
+    if (lines.size() < 2)
         return;
-    platform::RunPieces(roads.size(), [&roads](size_t i) {
-        for (const auto& line : roads[i]->ParLinesList)
-            line->FillForDraw();
-    });
+    platform::RunPieces(lines.size(), [&lines](size_t i) { lines[i]->FillForDraw(); });
 }
 
 void TGrxOriz::ComputeExtents(double Left, double Right, double Bottom, double Top, int32_t w, int32_t h,

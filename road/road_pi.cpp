@@ -14,6 +14,7 @@
 #include "road/road.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vialtro {
@@ -40,8 +41,12 @@ int TRoadPI::Index() const
     const TRoad* road = Road();
     if (!road)
         return -1;
-    FIndexHint = road->IndexOfPI(this, FIndexHint);
-    return FIndexHint;
+    // The lines of one road fill on several threads at once, each asking
+    // the vertices for their place.
+    std::atomic_ref<int> hint(FIndexHint);
+    const int k = road->IndexOfPI(this, hint.load(std::memory_order_relaxed));
+    hint.store(k, std::memory_order_relaxed);
+    return k;
 }
 
 void TRoadPI::OptionsToPI()

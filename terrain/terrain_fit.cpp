@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <array>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,46 @@ constexpr double CoincidenceTolerance = 0.001;
 
 bool Finite(const TTerrainPoint& p) { return std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ); }
 
+// Items into buckets in item order, in runs of the items on the work
+// threads: each run counts its items' buckets, the counts become every run's
+// place in every bucket (the earlier runs' items first), and each run writes
+// its own items there. Cells(item, f) calls f(bucket) for every bucket of
+// the item, the same buckets in both passes. Start gets the buckets'
+// beginnings in Items (Buckets + 1 of them).
+template <class TCells>
+void FillBuckets(size_t Count, size_t Buckets, const TCells& Cells, std::vector<int64_t>& Start,
+                 std::vector<int32_t>& Items)
+{
+    const size_t pieces = platform::PiecesFor(Count, 65536);
+    std::vector<std::vector<int64_t>> at(pieces);
+    platform::RunPieces(pieces, [&](size_t piece) {
+        std::vector<int64_t>& counts = at[piece];
+        counts.assign(Buckets, 0);
+        const platform::TPieceRange r = platform::PieceRange(Count, pieces, piece);
+        for (size_t i = r.First; i < r.Last; ++i)
+            Cells(i, [&](size_t c) { ++counts[c]; });
+    });
+    Start.assign(Buckets + 1, 0);
+    int64_t total = 0;
+    for (size_t c = 0; c < Buckets; ++c) {
+        Start[c] = total;
+        for (std::vector<int64_t>& counts : at) {
+            const int64_t n = counts[c];
+            counts[c] = total;
+            total += n;
+        }
+    }
+    Start[Buckets] = total;
+    Items.resize(static_cast<size_t>(total));
+    platform::RunPieces(pieces, [&](size_t piece) {
+        std::vector<int64_t>& next = at[piece];
+        const platform::TPieceRange r = platform::PieceRange(Count, pieces, piece);
+        for (size_t i = r.First; i < r.Last; ++i)
+            Cells(i, [&](size_t c) { Items[static_cast<size_t>(next[c]++)] = static_cast<int32_t>(i); });
+        std::vector<int64_t>().swap(next);
+    });
+}
+
 // One grid of buckets over the source: each bucket lists the source
 // points that lie in it and the triangles whose boxes (widened by the
 // containment tolerance) meet it, both in the source's order; the plan
@@ -29,7 +70,8 @@ public:
     explicit TSourceGrid(const TTerrain& Source) : FSource(Source)
     {
         const size_t nt = Source.TriangleList.size(), np = Source.PointList.size();
-        std::vector<std::array<double, 4>> boxes(nt);
+        // Written by the runs below before anything reads them.
+        const std::unique_ptr<std::array<double, 4>[]> boxes(new std::array<double, 4>[nt]);
         std::vector<uint8_t> usable(nt, 0);
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         const auto widen = [&](double x0, double y0, double x1, double y1) {
@@ -38,7 +80,7 @@ public:
             maxX = std::max(maxX, x1);
             maxY = std::max(maxY, y1);
         };
-        FCorners.resize(nt);
+        FCorners.reset(new std::array<double, 6>[nt]);
         // The triangles' boxes and corners in runs on the work threads,
         // each run's extent joined afterwards.
         const size_t pieces = platform::PiecesFor(nt, 65536);
@@ -74,39 +116,37 @@ public:
         FCellH = h / static_cast<double>(FCountY);
         const size_t cells = static_cast<size_t>(FCountX * FCountY);
         // The triangles of every bucket, in the source's order.
-        FTriStart.assign(cells + 1, 0);
-        const auto eachCell = [&](const std::array<double, 4>& b, auto&& f) {
-            const int64_t i0 = ColumnOf(b[0]), j0 = RowOf(b[1]), i1 = ColumnOf(b[2]), j1 = RowOf(b[3]);
-            for (int64_t j = j0; j <= j1; ++j)
-                for (int64_t i = i0; i <= i1; ++i)
-                    f(static_cast<size_t>(j * FCountX + i));
-        };
-        for (size_t t = 0; t < nt; ++t)
-            if (usable[t])
-                eachCell(boxes[t], [&](size_t c) { ++FTriStart[c + 1]; });
-        for (size_t c = 1; c <= cells; ++c)
-            FTriStart[c] += FTriStart[c - 1];
-        FTriItems.resize(static_cast<size_t>(FTriStart[cells]));
-        std::vector<int64_t> at(FTriStart.begin(), FTriStart.end() - 1);
-        for (size_t t = 0; t < nt; ++t)
-            if (usable[t])
-                eachCell(boxes[t], [&](size_t c) { FTriItems[static_cast<size_t>(at[c]++)] = static_cast<int32_t>(t); });
-        // The points of every bucket.
-        FPointStart.assign(cells + 1, 0);
-        for (const TTerrainPoint& p : Source.PointList)
-            if (Finite(p))
-                ++FPointStart[CellOf(p.FX, p.FY) + 1];
-        for (size_t c = 1; c <= cells; ++c)
-            FPointStart[c] += FPointStart[c - 1];
-        FPointItems.resize(static_cast<size_t>(FPointStart[cells]));
+        FillBuckets(
+            nt, cells,
+            [&](size_t t, auto&& f) {
+                if (!usable[t])
+                    return;
+                const std::array<double, 4>& b = boxes[t];
+                const int64_t i0 = ColumnOf(b[0]), j0 = RowOf(b[1]), i1 = ColumnOf(b[2]), j1 = RowOf(b[3]);
+                for (int64_t j = j0; j <= j1; ++j)
+                    for (int64_t i = i0; i <= i1; ++i)
+                        f(static_cast<size_t>(j * FCountX + i));
+            },
+            FTriStart, FTriItems);
+        // The points of every bucket, their plan places beside them.
+        const TTerrainPoint* points = Source.PointList.data();
+        FillBuckets(
+            np, cells,
+            [&](size_t i, auto&& f) {
+                if (Finite(points[i]))
+                    f(CellOf(points[i].FX, points[i].FY));
+            },
+            FPointStart, FPointItems);
         FPointXY.resize(FPointItems.size());
-        at.assign(FPointStart.begin(), FPointStart.end() - 1);
-        for (const TTerrainPoint& p : Source.PointList)
-            if (Finite(p)) {
-                const auto k = static_cast<size_t>(at[CellOf(p.FX, p.FY)]++);
+        const size_t pieces2 = platform::PiecesFor(FPointItems.size(), 65536);
+        platform::RunPieces(pieces2, [&](size_t piece) {
+            const platform::TPieceRange r = platform::PieceRange(FPointItems.size(), pieces2, piece);
+            for (size_t k = r.First; k < r.Last; ++k) {
+                const TTerrainPoint& p = points[static_cast<size_t>(FPointItems[k])];
                 FPointItems[k] = p.Index;
                 FPointXY[k] = {p.FX, p.FY};
             }
+        });
     }
     bool Empty() const { return FTriStart.empty(); }
     // The bucket of a plan point (clamped to the grid).
@@ -215,8 +255,9 @@ private:
     std::vector<int64_t> FTriStart, FPointStart;
     std::vector<int32_t> FTriItems, FPointItems;
     // The plan corners of every triangle, beside one another for the
-    // queries.
-    std::vector<std::array<double, 6>> FCorners;
+    // queries; written by the runs of the boxes (a triangle without a box
+    // is in no bucket and its corners are never read).
+    std::unique_ptr<std::array<double, 6>[]> FCorners;
     std::vector<std::array<double, 2>> FPointXY;
 };
 

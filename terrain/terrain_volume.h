@@ -6,6 +6,7 @@
 // The volume computations that build them belong to the volume calculation.
 #include "engine/polygon_pattern.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,10 +122,23 @@ public:
     // in plan are left out.
     void AddSolid(double A, double B, double C, double D, const TTerrainVolumeVec3* Vertex, int32_t VertexCount);
     void LinkTriangles();
+    // The links made as LinkTriangles makes them; the count of prisms whose
+    // neighbour does not share the edge back, without a message.
+    size_t LinkTrianglesQuietly();
     void GetChunks(const std::vector<TTerrainVolumeColumn>& Columns);
+    // The chunks of linked prisms with their prisms copied in, not yet
+    // shaped.
+    void FindChunks();
+    // Part 0 of a chunk: its edges, outlines and label position; part 1: its
+    // solid and centroid.
+    void ShapeChunk(TTerrainVolumeChunk& Chunk, int32_t Part, const std::vector<TTerrainVolumeColumn>& Columns);
     void GetTotals();
     void GetCentroid();
     void PostProcess(const std::vector<TTerrainVolumeColumn>& Columns);
+    // PostProcess of several classes over the same columns, their work
+    // shared out between the work threads.
+    static void PostProcessClasses(const std::vector<TTerrainVolumeClass*>& Classes,
+                                   const std::vector<TTerrainVolumeColumn>& Columns);
     // The first prism holding the point in plan; -1 when none. Answered
     // from a grid of the prisms' plan boxes, made at the first query after
     // the prisms changed.

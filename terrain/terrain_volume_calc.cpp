@@ -492,13 +492,14 @@ void TTerrainVolumeClass::AddSolid(double A, double B, double C, double D, const
     }
 }
 
-void TTerrainVolumeClass::LinkTriangles()
+size_t TTerrainVolumeClass::LinkTrianglesQuietly()
 {
     for (TTerrainVolumeTriangle& t : Triangles)
         t.T1 = t.T2 = t.T3 = -1;
     const size_t n = Triangles.size();
     std::vector<int32_t> from, to, match;
     MatchPrismEdges(Triangles, from, to, match);
+    size_t inconsistent = 0;
     // In edge order, so that of several prisms across one edge the last
     // one is what the first keeps.
     for (size_t i = 0; i < 3 * n; ++i) {
@@ -517,11 +518,18 @@ void TTerrainVolumeClass::LinkTriangles()
         else if (uu.P3 == pb && uu.P1 == pa)
             uu.T3 = t;
         else
-            ShowMessageBox("Incosistent triangle structures", TMsgKind::Error);
+            ++inconsistent;
     }
+    return inconsistent;
 }
 
-void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Columns)
+void TTerrainVolumeClass::LinkTriangles()
+{
+    if (LinkTrianglesQuietly() > 0)
+        ShowMessageBox("Incosistent triangle structures", TMsgKind::Error);
+}
+
+void TTerrainVolumeClass::FindChunks()
 {
     Chunks.clear();
     for (TTerrainVolumeTriangle& t : Triangles)
@@ -556,25 +564,60 @@ void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Col
         }
         Chunks.push_back(std::move(chunk));
     }
-    // Each chunk's outline, label position, solid and centroid are its own:
-    // made on the work threads, the larger chunks spread over the pieces.
-    const size_t pieces = platform::PiecesFor(Triangles.size(), 16384);
+    for (TTerrainVolumeChunk& chunk : Chunks) {
+        chunk.Triangles.reserve(chunk.Members.size());
+        for (int32_t m : chunk.Members)
+            chunk.Triangles.push_back(Triangles[size_t(m)]);
+    }
+}
+
+void TTerrainVolumeClass::ShapeChunk(TTerrainVolumeChunk& Chunk, int32_t Part,
+                                     const std::vector<TTerrainVolumeColumn>& Columns)
+{
+    if (Part == 0) {
+        Chunk.GetEdges();
+        Chunk.GetBoundaries(Columns);
+        Chunk.GetPosition(Columns);
+    } else {
+        Chunk.GetSolid();
+        Chunk.GetCentroid();
+    }
+}
+
+namespace {
+
+// Each chunk's outline and label position (part 0) and its solid and
+// centroid (part 1) are its own and read only its prisms: made on the work
+// threads, the largest chunks' parts first, so that a big chunk's two parts
+// run beside each other and the small ones fill the threads around them.
+void ShapeChunks(const std::vector<TTerrainVolumeClass*>& Classes, const std::vector<TTerrainVolumeColumn>& Columns)
+{
+    struct TPart {
+        TTerrainVolumeClass* Class;
+        TTerrainVolumeChunk* Chunk;
+        int32_t Part;
+    };
+    std::vector<TPart> parts;
+    for (TTerrainVolumeClass* c : Classes)
+        for (TTerrainVolumeChunk& chunk : c->Chunks)
+            for (int32_t part : {0, 1})
+                parts.push_back({c, &chunk, part});
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const TPart& a, const TPart& b) { return a.Chunk->Triangles.size() > b.Chunk->Triangles.size(); });
     const std::thread::id caller = std::this_thread::get_id();
-    platform::RunPieces(pieces, [&](size_t i) {
-        for (size_t k = i; k < Chunks.size(); k += pieces) {
-            TTerrainVolumeChunk& chunk = Chunks[k];
-            chunk.Triangles.reserve(chunk.Members.size());
-            for (int32_t m : chunk.Members)
-                chunk.Triangles.push_back(Triangles[size_t(m)]);
-            chunk.GetEdges();
-            chunk.GetBoundaries(Columns);
-            chunk.GetPosition(Columns);
-            chunk.GetSolid();
-            chunk.GetCentroid();
-        }
+    platform::RunPieces(parts.size(), [&](size_t i) {
+        parts[i].Class->ShapeChunk(*parts[i].Chunk, parts[i].Part, Columns);
         if (std::this_thread::get_id() != caller)
             ReleaseEdgeScratch();
     });
+}
+
+}  // namespace
+
+void TTerrainVolumeClass::GetChunks(const std::vector<TTerrainVolumeColumn>& Columns)
+{
+    FindChunks();
+    ShapeChunks({this}, Columns);
 }
 
 void TTerrainVolumeClass::GetTotals()
@@ -609,10 +652,30 @@ void TTerrainVolumeClass::GetCentroid()
 
 void TTerrainVolumeClass::PostProcess(const std::vector<TTerrainVolumeColumn>& Columns)
 {
-    LinkTriangles();
-    GetChunks(Columns);
-    GetTotals();
-    GetCentroid();
+    PostProcessClasses({this}, Columns);
+}
+
+void TTerrainVolumeClass::PostProcessClasses(const std::vector<TTerrainVolumeClass*>& Classes,
+                                             const std::vector<TTerrainVolumeColumn>& Columns)
+{
+    // The classes link their prisms and find their chunks side by side (a
+    // class's own work, one thread each); the message is the caller's.
+    std::vector<size_t> inconsistent(Classes.size(), 0);
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::RunPieces(Classes.size(), [&](size_t i) {
+        inconsistent[i] = Classes[i]->LinkTrianglesQuietly();
+        Classes[i]->FindChunks();
+        if (std::this_thread::get_id() != caller)
+            ReleaseEdgeScratch();
+    });
+    for (size_t n : inconsistent)
+        if (n > 0)
+            ShowMessageBox("Incosistent triangle structures", TMsgKind::Error);
+    ShapeChunks(Classes, Columns);
+    for (TTerrainVolumeClass* c : Classes) {
+        c->GetTotals();
+        c->GetCentroid();
+    }
 }
 
 void TTerrainVolumeClass::BuildLookup() const
@@ -1375,8 +1438,7 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
     }
     Cuttings.OriginX = Fillings.OriginX = Cuttings.OriginY = Fillings.OriginY = 0;
     MergeColumns();
-    Cuttings.PostProcess(Columns);
-    Fillings.PostProcess(Columns);
+    TTerrainVolumeClass::PostProcessClasses({&Cuttings, &Fillings}, Columns);
     RegisterChunks(true);
     Progress = 1;
     if (OnProgress)

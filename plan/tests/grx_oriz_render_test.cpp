@@ -21,6 +21,7 @@
 #include "road/road_pi.h"
 #include "geometry/kor_element.h"
 #include "terrain/terrain_start.h"
+#include "platform/work_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,46 @@ protected:
         FreeMarkerImages();
     }
 };
+
+// The models of a plan project registered for a test, the registry as it
+// was afterwards.
+struct TPlanModels {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    TPlanModels()
+    {
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+    }
+    ~TPlanModels() { ProjectModelRegistry() = Saved; }
+};
+
+std::filesystem::path SampleProject()
+{
+    return std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" /
+           "Sample.qzw";
+}
+
+// The sample read into the project and its first plan view made the
+// project's, drawing into a context of w x h with the extents in view;
+// null when the file has no plan view.
+TGrxOriz* OpenSamplePlan(TProject& project, int32_t w, int32_t h)
+{
+    if (!project.LoadFromFile(SampleProject()))
+        return nullptr;
+    TGrxOriz* view = nullptr;
+    for (const auto& v : project.ListOfGrx)
+        if (!view)
+            view = dynamic_cast<TGrxOriz*>(v.get());
+    if (!view)
+        return nullptr;
+    project.GrxInProject = view;
+    view->CreateDemonstrationContext(w, h);
+    polyra::vcSetContext(view->ContextD.get());
+    view->ZoomExtents();
+    return view;
+}
 
 TEST_F(PlanViewFrames, ZOrderSceneOfJunctionsDrawingAndAPage)
 {
@@ -112,31 +153,14 @@ TEST_F(PlanViewFrames, TheThumbnailPicturesTheWholePlanAndLeavesTheViewAsItWas)
 
 TEST_F(PlanViewFrames, TheSampleProjectThroughThePlanView)
 {
-    TProjectModelRegistry saved = ProjectModelRegistry();
-    RegisterGraphicsModels(ProjectModelRegistry());
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterPlanView(ProjectModelRegistry());
-    {
-        const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
-                            "samples" / "Sample.qzw";
-        TProject project;
-        ASSERT_TRUE(project.LoadFromFile(sample));
-        TGrxOriz* view = nullptr;
-        for (const auto& v : project.ListOfGrx)
-            if (!view)
-                view = dynamic_cast<TGrxOriz*>(v.get());
-        ASSERT_NE(view, nullptr) << "a file without views opens with one plan view";
-        project.GrxInProject = view;
-        view->CreateDemonstrationContext(1024, 768);
-        polyra::vcSetContext(view->ContextD.get());
-        view->ZoomExtents();
-        view->ChangeWorld();
-        view->RenderScene();
-        EXPECT_TRUE(MatchesGolden(*view->ContextD->Surface, "plan_view_sample"));
-        polyra::vcSetContext(nullptr);
-    }
-    ProjectModelRegistry() = saved;
+    TPlanModels models;
+    TProject project;
+    TGrxOriz* view = OpenSamplePlan(project, 1024, 768);
+    ASSERT_NE(view, nullptr) << "a file without views opens with one plan view";
+    view->ChangeWorld();
+    view->RenderScene();
+    EXPECT_TRUE(MatchesGolden(*view->ContextD->Surface, "plan_view_sample"));
+    polyra::vcSetContext(nullptr);
 }
 
 // Every layer, pen and polyline of a DXF output in order, each vertex with
@@ -287,6 +311,50 @@ TEST_F(PlanViewFrames, TheSampleWithAStoredInterchangeShowsItsHandle)
         polyra::vcSetContext(nullptr);
     }
     ProjectModelRegistry() = saved;
+}
+
+// The first frame fills the side lines of every road at once, the lines of
+// one road on different threads: a search hint shared by the lines of a
+// road, or a child line reading its parent while it fills, would move a
+// line's points from those one thread gives.
+TEST_F(PlanViewFrames, SideLinesFilledOnSeveralThreadsKeepTheirOneThreadPoints)
+{
+    TPlanModels models;
+    {
+        // Every line's draw points after the first frame, road by road.
+        const auto firstFrame = [&](size_t threads, std::vector<std::vector<TDrawPnt>>& lines) {
+            platform::SetWorkThreadLimit(threads);
+            TProject project;
+            TGrxOriz* view = OpenSamplePlan(project, 640, 480);
+            ASSERT_NE(view, nullptr);
+            view->ChangeWorld();
+            view->RenderScene();
+            polyra::vcSetContext(nullptr);
+            platform::SetWorkThreadLimit(0);
+            for (const auto& road : static_cast<THoriz&>(*project.Horiz).RoadList)
+                for (const auto& line : road->ParLinesList) {
+                    EXPECT_TRUE(line->DrawDone || std::abs(line->ID) == 200) << "line " << line->ID;
+                    lines.emplace_back(line->DrawPnt.begin(), line->DrawPnt.begin() + line->DrawPntCount);
+                }
+        };
+        std::vector<std::vector<TDrawPnt>> one, many;
+        firstFrame(1, one);
+        firstFrame(8, many);
+        ASSERT_EQ(one.size(), many.size());
+        ASSERT_GT(one.size(), 20u) << "the sample's roads and their side lines";
+        size_t points = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            ASSERT_EQ(one[i].size(), many[i].size()) << "line " << i;
+            points += one[i].size();
+            for (size_t k = 0; k < one[i].size(); ++k) {
+                const TDrawPnt &a = one[i][k], &b = many[i][k];
+                ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.PenUp == b.PenUp && a.Forced == b.Forced &&
+                            a.Color == b.Color && a.Bulge == b.Bulge)
+                    << "line " << i << " point " << k;
+            }
+        }
+        EXPECT_GT(points, 100000u);
+    }
 }
 
 }  // namespace

@@ -200,3 +200,59 @@ TEST(TerrainFit, RunsOnTheWorkThreadsGiveTheHeightsOfOneThread)
         EXPECT_EQ(progress.back(), 1);
     }
 }
+
+// A source large enough that its triangles and points go into the buckets
+// in several runs: two layers over one square, the second with other
+// heights. The later layer's triangle answers inside, the earlier layer's
+// point at a shared corner; buckets filled out of the source's order
+// would answer from the other layer.
+TEST(TerrainFit, BucketsFilledInRunsKeepTheSourcesOrderOfOverlappingLayers)
+{
+    constexpr int N = 260;
+    const auto fit = [](size_t threads) {
+        TPair f;
+        for (int layer = 0; layer < 2; ++layer) {
+            const int32_t first = f.Source.PointCount();
+            for (int j = 0; j <= N; ++j)
+                for (int i = 0; i <= N; ++i) {
+                    TTerrainPoint& p = f.Source.NewPoint();
+                    p.FX = i;
+                    p.FY = j;
+                    p.FZ = layer == 0 ? 10 : 20 + i;
+                }
+            for (int j = 0; j < N; ++j)
+                for (int i = 0; i < N; ++i) {
+                    const int32_t a = first + j * (N + 1) + i, b = a + 1, c = a + N + 1, d = c + 1;
+                    f.Source.NewTriangle().Points = {a, d, c};
+                    f.Source.NewTriangle().Points = {a, b, d};
+                }
+        }
+        f.Source.CalculateExtents();
+        std::mt19937_64 rng(1750);
+        std::uniform_real_distribution<double> u(0.5, N - 0.5);
+        for (int k = 0; k < 4000; ++k) {
+            TTerrainPoint& p = f.Target.NewPoint();
+            // Every other point on a corner of the grid.
+            p.FX = k % 2 ? std::round(u(rng)) : u(rng);
+            p.FY = k % 2 ? std::round(u(rng)) : u(rng);
+            p.FZ = -1;
+        }
+        platform::SetWorkThreadLimit(threads);
+        EXPECT_EQ(InterpolateHeights(f.Target, f.Source), 4000);
+        platform::SetWorkThreadLimit(0);
+        std::vector<double> z;
+        for (int k = 0; k < 4000; ++k) {
+            const TTerrainPoint& p = f.Target.PointList[static_cast<size_t>(k)];
+            z.push_back(p.FZ);
+            if (k % 2)
+                EXPECT_EQ(p.FZ, 10) << "the first layer's corner at " << p.FX << " " << p.FY;
+            else
+                EXPECT_NEAR(p.FZ, 20 + p.FX, 1e-9) << "the second layer's triangle at " << p.FX << " " << p.FY;
+            if (HasFailure())
+                break;
+        }
+        return z;
+    };
+    const std::vector<double> one = fit(1);
+    EXPECT_TRUE(fit(4) == one);
+}
