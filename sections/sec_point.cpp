@@ -1,5 +1,6 @@
 #include "sections/sec_point.h"
 
+#include "core/thread_blocks.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
@@ -252,79 +253,9 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
         SetExtra(extra, n);
 }
 
-namespace {
+void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint)>::Take(size); }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VIALTRO_SEC_POINT_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VIALTRO_SEC_POINT_POOL 0
-#endif
-#endif
-#ifndef VIALTRO_SEC_POINT_POOL
-#define VIALTRO_SEC_POINT_POOL 1
-#endif
-
-#if VIALTRO_SEC_POINT_POOL
-// A thread's freed plain points, each its own allocation, so that a point
-// made on one thread and freed on another, or after its thread ended, is
-// still sound; at most Most of them are kept, the rest go back at once, and
-// those kept go back when the thread ends. The sanitizers' builds take
-// every point from the allocator, so that they see each one's use.
-struct TPointBlocks {
-    struct TBlock {
-        TBlock* Next;
-    };
-    static constexpr int32_t Most = 1 << 16;
-    TBlock* Free = nullptr;
-    int32_t Count = 0;
-    ~TPointBlocks();
-};
-thread_local TPointBlocks PointBlocks;
-// Set once the thread's list is gone: later frees go to the allocator.
-thread_local bool PointBlocksGone = false;
-
-TPointBlocks::~TPointBlocks()
-{
-    PointBlocksGone = true;
-    while (TBlock* b = Free) {
-        Free = b->Next;
-        ::operator delete(b);
-    }
-    Count = 0;
-}
-#endif
-
-}  // namespace
-
-void* TSecPoint::operator new(size_t size)
-{
-#if VIALTRO_SEC_POINT_POOL
-    if (size == sizeof(TSecPoint) && !PointBlocksGone)
-        if (TPointBlocks::TBlock* b = PointBlocks.Free) {
-            PointBlocks.Free = b->Next;
-            --PointBlocks.Count;
-            return b;
-        }
-#endif
-    return ::operator new(size);
-}
-
-void TSecPoint::operator delete(void* p, size_t size) noexcept
-{
-    if (!p)
-        return;
-#if VIALTRO_SEC_POINT_POOL
-    if (size == sizeof(TSecPoint) && !PointBlocksGone && PointBlocks.Count < TPointBlocks::Most) {
-        auto* b = static_cast<TPointBlocks::TBlock*>(p);
-        b->Next = PointBlocks.Free;
-        PointBlocks.Free = b;
-        ++PointBlocks.Count;
-        return;
-    }
-#endif
-    ::operator delete(p);
-}
+void TSecPoint::operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TSecPoint)>::Give(p, size); }
 
 // TSecCircle
 
