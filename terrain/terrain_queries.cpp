@@ -254,7 +254,7 @@ namespace {
 int32_t BreadthFirstWalk(const TTerrain& T, double X, double Y, int32_t Seed, TTerrainWalk& W)
 {
     const int32_t edges = T.TriangleLineCount(), triangles = T.TriangleCount();
-    W.Start(static_cast<size_t>(triangles), static_cast<size_t>(edges));
+    W.Start();
     W.Queue.push_back(Seed);
     while (W.Head < W.Queue.size()) {
         const int32_t t = W.Queue[W.Head++];
@@ -704,7 +704,7 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     T2 = -1;
     const std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
     const int32_t edgeCount = static_cast<int32_t>(edges.size());
-    W.Start(TriangleList.size(), edges.size());
+    W.Start();
     W.Items.clear();
     W.Queue.push_back(T1);
     // A triangle that holds the end only within the tolerance: the walk
@@ -815,7 +815,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
         T1 = GetTriangleFromXY(X1, Y1);
     Discontinuity = T1 == -1;
     if (Discontinuity) {
-        W.Start(TriangleList.size(), TriangleEdges().size());
+        W.Start();
         W.Items.clear();
         GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     } else {
