@@ -6,19 +6,19 @@
 // a band of 200 m along the road, heights from a smooth surface with noise,
 // triangulated once in the set-up (about 1,000,000 triangles). Each
 // section's ground line is the terrain's profile along a 120 m line
-// across the road (TTerrainPath::GetCrossSection; the terrain answers one
-// question at a time, so the ground lines are taken before the workers
-// compute);
+// across the road (TTerrainPath::GetCrossSection, each worker on a path
+// of its own over the terrain prepared for walks);
 // its axis height swings 4 m above and below the ground so that sections
 // in cut, in fill and across both follow each other.
 //   Ground lines: the 1,001 profiles by the terrain's path beside the same
 //     profiles by brute force (every triangle against the section line), of
 //     which every tenth section is timed and the time scaled to all;
 //     compare brute_per_path.
-//   Sections: the whole pass (ground lines, taken on one thread, and the
-//     computation) of the 1,001 sections on one worker and on eight;
-//     compare one_per_eight, eight_ms against a second, and the
-//     computation alone, compute1_per_compute8.
+//   Sections: the whole pass (each section's ground line taken by its
+//     worker, then its computation) of the 1,001 sections on one worker
+//     and on eight; compare one_per_eight, eight_ms against a second, and
+//     the computation alone (the ground lines taken before on one thread),
+//     compute1_per_compute8.
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "road/road.h"
@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 using namespace vialtro;
@@ -74,7 +75,7 @@ struct TScene {
     std::unique_ptr<TTypikh> Typ;
     TSec Set;
     std::vector<TDiatomh*> Sections;
-    std::vector<std::unique_ptr<TTerrainPath>> Paths;  // one, as the terrain allows
+    std::vector<std::unique_ptr<TTerrainPath>> Paths;  // one a worker
 
     TScene()
     {
@@ -137,22 +138,29 @@ struct TScene {
             d->FytYfistamenosDel = Typ->FytYfistamenosDel;
             Sections.push_back(d);
         }
-        for (int32_t w = 0; w < 1; ++w)
+        Terrain->PrepareWalks();
+        for (int32_t w = 0; w < 8; ++w)
             Paths.push_back(std::make_unique<TTerrainPath>(Terrain.get()));
+        for (int32_t i = 0; i < static_cast<int32_t>(Sections.size()); ++i)
+            IndexOf[Sections[static_cast<size_t>(i)]] = i;
     }
 
     // The ground line of section i by worker w's path, started from the
     // triangle under the line's start: walked to from the one under the
-    // previous section's start, else found by the terrain's quadtree.
-    int32_t LastSeed = -1;
+    // worker's previous section's start, else found by the terrain's
+    // quadtree.
+    std::unordered_map<const TDiatomh*, int32_t> IndexOf;
+    int32_t LastSeed[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     void Ground(int32_t w, TDiatomh& d, int32_t i)
     {
         TTerrainPath& path = *Paths[static_cast<size_t>(w)];
         const TSectionLine& l = Lines[static_cast<size_t>(i)];
-        int32_t seed = LastSeed >= 0 ? Terrain->GetTriangleFromXY(l.X1, l.Y1, LastSeed) : -1;
+        const TTerrain& terrain = *Terrain;
+        int32_t& last = LastSeed[w];
+        int32_t seed = last >= 0 ? terrain.GetTriangleFromXY(l.X1, l.Y1, last, path.Walk()) : -1;
         if (seed < 0)
-            seed = Terrain->GetTriangleFromXYWithTree(l.X1, l.Y1);
-        LastSeed = seed;
+            seed = terrain.GetTriangleFromXYWithTree(l.X1, l.Y1);
+        last = seed;
         path.GetCrossSection(l.X1, l.Y1, l.X2, l.Y2, seed);
         TCurve* g = d.Fys();
         g->ClearPoints();
@@ -172,7 +180,7 @@ struct TScene {
             Ground(0, *Sections[static_cast<size_t>(i)], i);
     }
 
-    int32_t Compute(int32_t workers)
+    int32_t Compute(int32_t workers, bool withGround = false)
     {
         TSectionPass pass;
         pass.Sections = Sections;
@@ -182,6 +190,8 @@ struct TScene {
         };
         pass.Diagrams = &Source.Diagrams;
         pass.Workers = workers;
+        if (withGround)
+            pass.Prepare = [this](int32_t w, TDiatomh& d, TTypikh*) { Ground(w, d, IndexOf.at(&d)); };
         return ComputeSections(pass);
     }
 };
@@ -268,9 +278,9 @@ void BM_Sections(benchmark::State& state)
     TScene& s = Scene();
     double groundMs = 0, compute1Ms = 0, compute8Ms = 0;
     int32_t okOne = 0, okEight = 0;
+    double oneMs = 0, eightMs = 0;
     for (auto _ : state) {
-        s.GroundAll();
-        s.Compute(8);  // warm
+        s.Compute(8, true);  // warm
         auto t0 = Clock::now();
         s.GroundAll();
         groundMs = Ms(t0, Clock::now());
@@ -279,13 +289,19 @@ void BM_Sections(benchmark::State& state)
         compute1Ms = Ms(t0, Clock::now());
         s.GroundAll();
         t0 = Clock::now();
-        okEight = s.Compute(8);
+        s.Compute(8);
         compute8Ms = Ms(t0, Clock::now());
+        t0 = Clock::now();
+        s.Compute(1, true);
+        oneMs = Ms(t0, Clock::now());
+        t0 = Clock::now();
+        okEight = s.Compute(8, true);
+        eightMs = Ms(t0, Clock::now());
     }
-    // The whole pass: the ground lines, then the computation.
-    state.counters["one_ms"] = groundMs + compute1Ms;
-    state.counters["eight_ms"] = groundMs + compute8Ms;
-    state.counters["one_per_eight"] = (groundMs + compute1Ms) / (groundMs + compute8Ms);
+    // The whole pass: each section's ground line, then its computation.
+    state.counters["one_ms"] = oneMs;
+    state.counters["eight_ms"] = eightMs;
+    state.counters["one_per_eight"] = oneMs / eightMs;
     state.counters["ground_ms"] = groundMs;
     state.counters["compute1_ms"] = compute1Ms;
     state.counters["compute8_ms"] = compute8Ms;

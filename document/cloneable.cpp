@@ -25,7 +25,7 @@ TProject* TCloneable::Project() const
     const TCloneable* o = this;
     while (o->Owner)
         o = o->Owner;
-    return dynamic_cast<TProject*>(const_cast<TCloneable*>(o));
+    return o->HasKind(ckProject) ? static_cast<TProject*>(const_cast<TCloneable*>(o)) : nullptr;
 }
 
 }  // namespace vialtro

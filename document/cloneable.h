@@ -9,6 +9,7 @@
 // for a class that cannot be copied), and CloneObject(clone) copies this
 // object's state into an existing object of its kind. Each class decides
 // what its state is; it implements NewClone and AssignTo.
+#include <cstdint>
 #include <memory>
 
 namespace vialtro {
@@ -59,11 +60,24 @@ public:
     // The root of the owner chain, when that is a project.
     TProject* Project() const;
 
+    // Kind bits, set by the constructors of the classes that hot owner-chain
+    // searches look for, so that a search tests a bit instead of trying a
+    // cast at every step. Each library takes its own bits: document 0-7,
+    // sections 8-15.
+    bool HasKind(uint32_t kind) const { return (FKinds & kind) != 0; }
+
     TCloneable* Owner;
 
 protected:
+    void AddKind(uint32_t kind) { FKinds |= kind; }
     virtual std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const { return nullptr; }
     virtual void AssignTo(TCloneable& clone) const {}
+
+private:
+    uint32_t FKinds = 0;
 };
+
+// The kind bit of the project (TProject).
+inline constexpr uint32_t ckProject = 1u << 0;
 
 }  // namespace vialtro

@@ -58,6 +58,7 @@ std::string DateTimeText(TDateTime value)
 
 TProject::TProject() : TCloneable(nullptr)
 {
+    AddKind(ckProject);
     CreateModels();
     Prefs = std::make_unique<TPrefs>(this);
     Manager = std::make_unique<TManager>(this);

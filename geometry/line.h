@@ -20,6 +20,7 @@
 // Every comparison of coordinates uses the tolerance 1e-4; 1e100 stands for
 // no value (plus infinity) and -1e100 for minus infinity.
 #include "core/container_error.h"
+#include "core/thread_blocks.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,11 @@ class TLineList;
 
 class TLinePoint {
 public:
+    // From the thread's freed points (TThreadBlocks): the lines of
+    // crossings and chords make and drop them by the thousand.
+    static void* operator new(size_t size) { return TThreadBlocks<sizeof(TLinePoint)>::Take(size); }
+    static void operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TLinePoint)>::Give(p, size); }
+
     TLine* OwnerLine = nullptr;
     // Read by anyone; changed only by the line, whose marks, area and level
     // index follow its changes.

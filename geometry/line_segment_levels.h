@@ -1,7 +1,8 @@
 #pragma once
 // The level ranges of the segments (j, j + 1) of an ordinate line in a
-// tree: the segments whose range holds a level are found in order in
-// logarithmic time each, instead of walking every segment. A range covering
+// tree over blocks of sixteen segments: the segments whose range holds a
+// level are found in order in logarithmic time each, instead of walking
+// every segment. A range covering
 // several segments is the range of a connected run of them, so it holds a
 // crossing of every level within it; the ranges are widened beyond the
 // tolerance of the line's exact tests, which decide. Private to the line.
@@ -20,20 +21,29 @@ public:
     TSegmentLevels(size_t points, TY y)
     {
         FSegments = points >= 2 ? points - 1 : 0;
-        while (FSize < FSegments)
+        FSegLow.resize(FSegments);
+        FSegHigh.resize(FSegments);
+        for (size_t j = 0; j < FSegments; ++j) {
+            const double a = y(j), b = y(j + 1);
+            if (std::isnan(a) || std::isnan(b)) {
+                FSegLow[j] = -std::numeric_limits<double>::infinity();
+                FSegHigh[j] = std::numeric_limits<double>::infinity();
+                continue;
+            }
+            const double lo = std::min(a, b), hi = std::max(a, b);
+            FSegLow[j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
+            FSegHigh[j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
+        }
+        // The tree's leaves are blocks of Block segments, read in a row.
+        const size_t blocks = (FSegments + Block - 1) / Block;
+        while (FSize < blocks)
             FSize *= 2;
         FLow.assign(2 * FSize, std::numeric_limits<double>::infinity());
         FHigh.assign(2 * FSize, -std::numeric_limits<double>::infinity());
         for (size_t j = 0; j < FSegments; ++j) {
-            const double a = y(j), b = y(j + 1);
-            if (std::isnan(a) || std::isnan(b)) {
-                FLow[FSize + j] = -std::numeric_limits<double>::infinity();
-                FHigh[FSize + j] = std::numeric_limits<double>::infinity();
-                continue;
-            }
-            const double lo = std::min(a, b), hi = std::max(a, b);
-            FLow[FSize + j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
-            FHigh[FSize + j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
+            const size_t leaf = FSize + j / Block;
+            FLow[leaf] = std::min(FLow[leaf], FSegLow[j]);
+            FHigh[leaf] = std::max(FHigh[leaf], FSegHigh[j]);
         }
         for (size_t i = FSize - 1; i >= 1; --i) {
             FLow[i] = std::min(FLow[2 * i], FLow[2 * i + 1]);
@@ -69,14 +79,28 @@ public:
     }
 
 private:
+    static constexpr size_t Block = 16;
+
+    // Blocks nodeLo .. nodeHi under node; lo .. hi are segments.
     template <class TTest>
     bool Visit(size_t node, size_t nodeLo, size_t nodeHi, size_t lo, size_t hi, bool forward, double level,
                TTest& test) const
     {
-        if (nodeHi < lo || nodeLo > hi || !(FLow[node] <= level && level <= FHigh[node]))
+        if ((nodeHi + 1) * Block <= lo || nodeLo * Block > hi || !(FLow[node] <= level && level <= FHigh[node]))
             return false;
-        if (nodeLo == nodeHi)
-            return test(nodeLo);
+        if (nodeLo == nodeHi) {
+            const size_t first = std::max(lo, nodeLo * Block), last = std::min({hi, nodeLo * Block + Block - 1});
+            if (forward) {
+                for (size_t j = first; j <= last; ++j)
+                    if (FSegLow[j] <= level && level <= FSegHigh[j] && test(j))
+                        return true;
+            } else {
+                for (size_t j = last + 1; j-- > first;)
+                    if (FSegLow[j] <= level && level <= FSegHigh[j] && test(j))
+                        return true;
+            }
+            return false;
+        }
         const size_t mid = (nodeLo + nodeHi) / 2;
         if (forward)
             return Visit(2 * node, nodeLo, mid, lo, hi, forward, level, test) ||
@@ -87,7 +111,8 @@ private:
 
     size_t FSegments = 0;
     size_t FSize = 1;
-    std::vector<double> FLow, FHigh;
+    std::vector<double> FLow, FHigh;        // the tree over the blocks
+    std::vector<double> FSegLow, FSegHigh;  // each segment's range
 };
 
 }  // namespace vialtro::detail

@@ -9,7 +9,9 @@ namespace vialtro {
 
 namespace {
 
-double GeometryTolerance = 1e-9;
+// Each thread's own: a worker that raises it for a scope leaves the other
+// threads' as they were.
+[[gnu::tls_model("initial-exec")]] thread_local double GeometryTolerance = 1e-9;
 
 constexpr std::size_t BufferStep = 256;
 

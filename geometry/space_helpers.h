@@ -3,11 +3,12 @@
 // adjustable tolerance; and two module buffers (a plane polygon and a
 // triangle mesh) that callers fill point by point and then test or measure.
 //
-// The routines marked (tol) use the shared GeometryTolerance, 1e-9 at start.
+// The routines marked (tol) use the GeometryTolerance, 1e-9 at start.
 // A value is zero within a tolerance e when its magnitude is at most e, a
-// tolerance of 0 standing for 1e-12. The tolerance and the buffers are plain
-// module state without locks: only the main thread uses them, and a caller
-// that changes the tolerance sets it back when done.
+// tolerance of 0 standing for 1e-12. The tolerance is each thread's own (1e-9
+// when a thread starts), and a caller that changes it sets it back when done;
+// the buffers are plain module state without locks: only the main thread
+// uses them.
 #include <cmath>
 #include <cstdint>
 #include <vector>

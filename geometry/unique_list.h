@@ -73,6 +73,8 @@ public:
     // The item's own record; false when none could be read.
     virtual bool LoadFromStream(TStream& St) { return true; }
     virtual void SaveToStream(TStream& St) const {}
+    // The id of the object an index entry stands for; -1 for other items.
+    virtual int32_t IndexedId() const { return -1; }
 
     const void* Owner = nullptr;
     // The keyed value, a field of the item itself.

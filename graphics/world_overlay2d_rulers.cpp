@@ -8,6 +8,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/text_output.h"
+#include "engine/text_placement.h"
 #include "engine/viewport.h"
 
 #include <algorithm>
@@ -320,7 +321,16 @@ void TWorldOverlay2dRulers::DrawRulerForeground()
                 vcSetTextFontStyles(styles);
                 vcSetTextFontSize(label.Size);
                 vcSetTextHeight(label.Size);
-                const double ax = Horizontal ? pos : anchor, ay = Horizontal ? anchor : pos;
+                double along = pos;
+                const int32_t lo = (Horizontal ? r.Left : r.Top) + 1, hi = (Horizontal ? r.Right : r.Bottom) - 1;
+                // A tick on the ruler's border pixels counts as on it.
+                if (Options.KeepEndLabelsWhole && pos >= lo - 2 && pos <= hi + 2) {
+                    // Two pixels clear of the ruler's ends.
+                    const double half = vcTextExtent(text).X / 2 + 2;
+                    if (hi - lo > 2 * half)
+                        along = std::clamp(along, lo + half, hi - half);
+                }
+                const double ax = Horizontal ? along : anchor, ay = Horizontal ? anchor : along;
                 if (Options.LabelsEmbossed) {
                     vcSetColor(Black(0.5));
                     vcTextOut(ax, ay - 1, text);

@@ -47,6 +47,10 @@ struct TWorldOverlay2dOptionsRulers {
     TGridSubdivisionSet Labels = 0;
     std::array<TOverlayRulerLabelStyle, 6> LabelStyles{};
     int32_t LabelSpacing = 4;
+    // A label whose tick lies on the ruler is moved along it as far as it
+    // takes to be shown whole, instead of being cut at the ruler's ends
+    // (the origin's label of a view that starts at it, for one).
+    bool KeepEndLabelsWhole = false;
     bool Textured = false;
     bool LabelsEmbossed = false;
     bool CastShadows = false;

@@ -38,13 +38,13 @@ TSecPoint& TCurve::Point(int32_t i) const
 
 double TCurve::GetR(int32_t i) const
 {
-    const auto* c = dynamic_cast<const TSecCircle*>(&Point(i));
+    const auto* c = AsCircle(&Point(i));
     return c ? c->r() : 0;
 }
 
 void TCurve::SetR(int32_t i, double v)
 {
-    if (auto* c = dynamic_cast<TSecCircle*>(&Point(i)))
+    if (auto* c = AsCircle(&Point(i)))
         c->Setr(v);
 }
 
@@ -108,9 +108,9 @@ TSecPoint* TCurve::NewPoint(int32_t index, int32_t aTypos, double aX, double aY,
     p->SetX(aX);
     p->SetY(aY);
     GiveCodes(*p);
-    if (auto* c = dynamic_cast<TSecCircle*>(p.get()))
+    if (auto* c = AsCircle(p.get()))
         c->Setr(aR);
-    else if (auto* a = dynamic_cast<TSecArc*>(p.get()))
+    else if (auto* a = AsArc(p.get()))
         a->Setr(std::fabs(aR));
     return Place(index, std::move(p));
 }

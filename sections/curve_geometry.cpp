@@ -745,7 +745,7 @@ void TCurve::Translate(double XOff, double YOff, double ZOff)
     for (TSecPoint* p : PList) {
         p->SetX(p->X() + XOff);
         p->SetY(p->Y() + YOff);
-        if (auto* a = dynamic_cast<TSecArc*>(p)) {
+        if (auto* a = AsArc(p)) {
             a->Setxk(a->xk() + XOff);
             a->Setyk(a->yk() + YOff);
             a->Setxt(a->xt() + XOff);

@@ -37,18 +37,18 @@ inline constexpr int32_t ClosingPointCode = -10000;
 
 double PointRadius(const TSecPoint& p)
 {
-    if (const auto* c = dynamic_cast<const TSecCircle*>(&p))
+    if (const auto* c = AsCircle(&p))
         return c->r();
-    if (const auto* a = dynamic_cast<const TSecArc*>(&p))
+    if (const auto* a = AsArc(&p))
         return a->r();
     return 0;
 }
 
 void SetPointRadius(TSecPoint& p, double r)
 {
-    if (auto* c = dynamic_cast<TSecCircle*>(&p))
+    if (auto* c = AsCircle(&p))
         c->Setr(r);
-    else if (auto* a = dynamic_cast<TSecArc*>(&p))
+    else if (auto* a = AsArc(&p))
         a->Setr(r);
 }
 
@@ -571,7 +571,7 @@ void TEmbado::Translate(double XOff, double YOff, double ZOff)
     for (TSecPoint* p : PList) {
         p->SetX(p->X() + XOff);
         p->SetY(p->Y() + YOff);
-        if (auto* a = dynamic_cast<TSecArc*>(p)) {
+        if (auto* a = AsArc(p)) {
             a->Setxk(a->xk() + XOff);
             a->Setyk(a->yk() + YOff);
             a->Setxt(a->xt() + XOff);

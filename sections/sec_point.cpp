@@ -1,5 +1,6 @@
 #include "sections/sec_point.h"
 
+#include "core/thread_blocks.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
@@ -252,13 +253,22 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
         SetExtra(extra, n);
 }
 
+void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint)>::Take(size); }
+
+void TSecPoint::operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TSecPoint)>::Give(p, size); }
+
 // TSecCircle
 
-TSecCircle::TSecCircle(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spCircle; }
+TSecCircle::TSecCircle(TCloneable* aOwner) : TSecPoint(aOwner)
+{
+    _Typos = spCircle;
+    AddKind(ckSecCircle);
+}
 TSecCircle::TSecCircle(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem)
     : TSecPoint(aOwner, source, ownerItem)
 {
     _Typos = spCircle;
+    AddKind(ckSecCircle);
 }
 
 void TSecCircle::Setr(double value)
@@ -302,11 +312,16 @@ void TSecCircle::SetExtra(const double* v, int count)
 
 // TSecArc
 
-TSecArc::TSecArc(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spArc; }
+TSecArc::TSecArc(TCloneable* aOwner) : TSecPoint(aOwner)
+{
+    _Typos = spArc;
+    AddKind(ckSecArc);
+}
 TSecArc::TSecArc(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem)
     : TSecPoint(aOwner, source, ownerItem)
 {
     _Typos = spArc;
+    AddKind(ckSecArc);
 }
 
 void TSecArc::Setr(double value)

@@ -12,6 +12,7 @@
 #include "graphics/grx_item.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,11 @@ public:
     // The same, for an owner known as the source of the codes and as a
     // drawable item (either may be nullptr).
     TSecPoint(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem);
+    // Plain points come from their thread's list of freed ones, so that the
+    // lines a section computation makes and drops point by point cost no
+    // trip through the allocator (circles and arcs, of other sizes, do).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     double X() const { return _X; }
     double Y() const { return _Y; }
@@ -196,6 +202,22 @@ protected:
     void SetExtra(const double* v, int count) override;
 };
 
+// The kind bits of circles and arcs (their classes, whatever the stored
+// kind says), and the point as one when it is one: a bit test instead of
+// a cast, for the loops over every point of a line.
+inline constexpr uint32_t ckSecCircle = 1u << 9;
+inline constexpr uint32_t ckSecArc = 1u << 10;
+inline TSecCircle* AsCircle(TSecPoint* p) { return p && p->HasKind(ckSecCircle) ? static_cast<TSecCircle*>(p) : nullptr; }
+inline const TSecCircle* AsCircle(const TSecPoint* p)
+{
+    return p && p->HasKind(ckSecCircle) ? static_cast<const TSecCircle*>(p) : nullptr;
+}
+inline TSecArc* AsArc(TSecPoint* p) { return p && p->HasKind(ckSecArc) ? static_cast<TSecArc*>(p) : nullptr; }
+inline const TSecArc* AsArc(const TSecPoint* p)
+{
+    return p && p->HasKind(ckSecArc) ? static_cast<const TSecArc*>(p) : nullptr;
+}
+
 // A new point of the stored kind (1, 2, 3); nullptr for any other kind.
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner);
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner, const TSecPointOwner* source,
@@ -258,11 +280,11 @@ template <class F>
 void ForEachLimitCorner(const TSecPointList& Points, F&& Expand)
 {
     for (const TSecPoint* p : Points) {
-        if (const auto* a = dynamic_cast<const TSecArc*>(p)) {
+        if (const auto* a = AsArc(p)) {
             const double r = a->r() < 0 ? -a->r() : a->r();
             Expand(a->xk() - r, a->yk() - r);
             Expand(a->xk() + r, a->yk() + r);
-        } else if (const auto* c = dynamic_cast<const TSecCircle*>(p)) {
+        } else if (const auto* c = AsCircle(p)) {
             Expand(c->X() - c->r(), c->Y() - c->r());
             Expand(c->X() + c->r(), c->Y() + c->r());
         } else

@@ -17,7 +17,7 @@ namespace {
 
 double CircleRadius(const TSecPoint& p)
 {
-    const auto* c = dynamic_cast<const TSecCircle*>(&p);
+    const auto* c = AsCircle(&p);
     return c != nullptr ? c->r() : 0.0;
 }
 

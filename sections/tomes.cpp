@@ -176,11 +176,7 @@ const TSortedList* TTomes::Order(int32_t SortWay) const
 
 int32_t TTomes::MainId(const TKeyItem* entry)
 {
-    if (const auto* i = dynamic_cast<const TNdxIItem*>(entry))
-        return i->mainid;
-    if (const auto* r = dynamic_cast<const TNdxRItem*>(entry))
-        return r->mainid;
-    return -1;
+    return entry ? entry->IndexedId() : -1;
 }
 
 TTomhPoint* TTomes::GetTomh(int32_t index, int32_t SortWay) const

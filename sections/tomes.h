@@ -73,6 +73,7 @@ inline constexpr int32_t swX = 3;
 class TNdxIItem : public TKeyItem {
 public:
     TNdxIItem(int32_t aMainId, int32_t aKey) : mainid(aMainId), ikey(aKey) { Key = &ikey; }
+    int32_t IndexedId() const override { return mainid; }
     int32_t mainid;
     int32_t ikey;
 };
@@ -80,6 +81,7 @@ public:
 class TNdxRItem : public TKeyItem {
 public:
     TNdxRItem(int32_t aMainId, double aKey) : mainid(aMainId), rkey(aKey) { Key = &rkey; }
+    int32_t IndexedId() const override { return mainid; }
     int32_t mainid;
     double rkey;
 };

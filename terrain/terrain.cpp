@@ -27,18 +27,6 @@
 
 namespace vialtro {
 
-TQueue& TerrainWorkQueue()
-{
-    static TQueue queue(65536, 256);
-    return queue;
-}
-
-TStack& TerrainWorkStack()
-{
-    static TStack stack(65536, 256);
-    return stack;
-}
-
 void TTerrainPointBoxes::Box(int32_t item, double& minX, double& minY, double& maxX, double& maxY) const
 {
     const TTerrainPoint& p = Terrain->PointList[static_cast<size_t>(item)];

@@ -33,9 +33,11 @@
 // InvalidateTriangle) and taken on the next update. An element leaves its
 // tree before its box changes.
 //
-// Threads: main thread only. The work queue and stack (TerrainWorkQueue,
-// TerrainWorkStack) are shared by all terrains: walks neither nest nor run
-// concurrently.
+// Threads: main thread only; the terrain's own walks keep their scratch in
+// the terrain (OwnWalk, gItem), so they neither nest nor run concurrently.
+// The exception are the const walks that take the caller's scratch
+// (TTerrainWalk): once PrepareWalks has made what they read, they may run
+// on several threads at once while nothing changes the terrain.
 #include "terrain/fixed_list.h"
 #include "terrain/terrain_clipper.h"
 #include "terrain/terrain_contour.h"
@@ -50,6 +52,7 @@
 #include "terrain/terrain_text_label.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
+#include "terrain/terrain_walk.h"
 
 #include "engine/vector_types.h"
 #include "graphics/grx_item.h"
@@ -87,10 +90,6 @@ struct TSideWeights;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
 enum class TTerrainMergePointZ { mzKeep, mzReplace, mzReplaceOnZero, mzReplaceOnZeroOrSelect };
-
-// The walk queue and stack of the terrain unit (65536 cells, growth 256).
-TQueue& TerrainWorkQueue();
-TStack& TerrainWorkStack();
 
 // The plan boxes of a terrain's points and triangles, for its quadtrees.
 struct TTerrainPointBoxes {
@@ -632,9 +631,11 @@ public:
     // The first triangle in list order containing the point; -1 none.
     int32_t GetTriangleFromXY(double X, double Y) const;
     // Seed >= 0: a breadth-first walk from the seed over neighbours through the
-    // unit's work queue and stack; -1 when the seed's part of the network does
-    // not hold the point. The walk's marks are cleared before it returns.
+    // terrain's own walk scratch; -1 when the seed's part of the network does
+    // not hold the point.
     int32_t GetTriangleFromXY(double X, double Y, int32_t Seed);
+    // The same answer through the caller's scratch, reading the terrain only.
+    int32_t GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWalk& Walk) const;
     // The triangle across the side of triangle T facing its corner K (the
     // side joining Points[(K + 1) % 3] and Points[(K + 2) % 3]), as the edge
     // list names it; -1 at the boundary, when no edge of T joins those
@@ -644,12 +645,21 @@ public:
     // network changed without ForgetAcross costs a search, never a wrong
     // answer.
     int32_t TriangleAcross(int32_t T, size_t K);
+    // The same answer reading the table only (a search where it does not
+    // know the side yet).
+    int32_t TriangleAcross(int32_t T, size_t K) const;
     // Drops the table of triangles across sides; every change of the network
     // calls it (new, moved and removed triangles, relinking, the quadtree's
     // reset).
     void ForgetAcross() { FAcross.clear(); }
     // The first triangle the quadtree visits that contains the point.
     int32_t GetTriangleFromXYWithTree(double X, double Y, int32_t Seed = -1);
+    // The same through the quadtree as it stands (PrepareWalks brings it up
+    // to date); -1 without one.
+    int32_t GetTriangleFromXYWithTree(double X, double Y) const;
+    // Makes what the const walks read and would otherwise leave to be made
+    // on first use: the edges and the triangle quadtree.
+    void PrepareWalks();
     // Method 0 minimum, 1 maximum, 2 average, 3 median of the point elevations
     // in the square X +- Delta, Y +- Delta; the network's plane when no point
     // is there (or for any other method). False without points.
@@ -666,14 +676,16 @@ public:
     // Whether the segments cross with -0.00001 < U, V < 1.00001.
     static bool EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
                                 double Y4, double& U, double& V);
-    // Marks the edge excluded and appends it to gItem.
-    void InsertEdge(int32_t E);
-    void GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2);
-    // The walk from T1; on a structure error its marks are cleared before the
-    // error leaves.
+    // Appends to Walk.Items the unflagged edges the segment crosses that the
+    // walk has not taken yet (a scan of every edge).
+    void GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2, TTerrainWalk& Walk) const;
+    // The walk from T1 (Walk.Items cleared first).
     void GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
-                                  bool& Discontinuity);
-    // The edges the segment crosses, in the walk's order, in gItem[0 .. gItemCount - 1].
+                                  bool& Discontinuity, TTerrainWalk& Walk) const;
+    // The edges the segment crosses, in the walk's order, in Walk.Items.
+    void GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
+                             bool& Discontinuity, TTerrainWalk& Walk) const;
+    // The same through the terrain's own scratch, the edges in gItem[0 .. gItemCount - 1].
     void GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
                              bool& Discontinuity);
     bool CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const;
@@ -770,6 +782,9 @@ private:
     // the point's side weights in the seed, none when a corner index of the
     // seed is outside the point list.
     int32_t WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S);
+    // The scratch of the terrain's own walks, made on first use.
+    TTerrainWalk& OwnWalk();
+    std::unique_ptr<TTerrainWalk> FOwnWalk;
     int32_t FAheadTriangle = -1;
     int32_t FAheadStage = 0;
     std::array<int32_t, 3> FAheadAcross{-1, -1, -1};

@@ -59,7 +59,7 @@ void TTerrainPath::Close(int32_t Seed)
     PointCount = 0;
     if (FVertex.size() < 2)
         return;
-    TTerrain& T = *Owner;
+    const TTerrain& T = *Owner;
     int32_t seed = Seed;
     const size_t segments = FVertex.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
@@ -68,14 +68,14 @@ void TTerrainPath::Close(int32_t Seed)
             TToleranceScope tolerance(1e-5);
             int32_t T1 = seed, T2 = -1;
             bool gap = false;
-            T.GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, gap);
+            T.GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, gap, FWalk);
             if (gap)
                 ReturnCode = 1;
             FLinePoint.clear();
             FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
             FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
-            for (int32_t k = 0; k < T.gItemCount; ++k) {
-                const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])];
+            for (const int32_t item : FWalk.Items) {
+                const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(item)];
                 const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
                 const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
                 double U, V;

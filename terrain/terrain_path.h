@@ -1,6 +1,8 @@
 #pragma once
 // TTerrainPath: the ground under plan geometry, owned by its terrain (one
-// question at a time).
+// question at a time). A path walks the network with its own scratch, so
+// that paths of their own over one terrain prepared for walks
+// (TTerrain::PrepareWalks) answer on several threads at once.
 //   Open, Vertex..., Close (network) or CloseDEM (raster): the profile along a
 //     polyline, its vertices with their heights and a point wherever it
 //     crosses a triangle edge (or a raster row or column).
@@ -11,6 +13,8 @@
 // ReturnCode of the last question: 0 done, 1 a discontinuity (or a degenerate
 // segment for a zone), -1 the network's structure is invalid. Results are in
 // Point[0 .. PointCount - 1]; the arrays are reused and never shrunk.
+#include "terrain/terrain_walk.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +56,9 @@ public:
     void ProjectionGetZone(double X1, double Y1, double X2, double Y2, double DistanceL, double DistanceR);
     void ProjectionEnd();
     bool MultipleZones() const { return FMultipleZones; }
+    // The scratch of the path's walks, for the caller's own walks between
+    // the path's questions.
+    TTerrainWalk& Walk() { return FWalk; }
 
 private:
     struct TVertex {
@@ -64,6 +71,7 @@ private:
     std::vector<TTerrainPathPoint> FLinePoint;
     std::vector<TVertex> FVertex;
     std::unique_ptr<gdTGrid2D> Grid;
+    TTerrainWalk FWalk;
 };
 
 }  // namespace vialtro

@@ -106,22 +106,6 @@ bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
     return Barycentric(T, tri, X, Y, w) && w[0] >= m && w[1] >= m && w[2] >= m;
 }
 
-// Clears the visited marks of the triangles left in the queue and on the stack.
-void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
-{
-    const int32_t n = T.TriangleCount();
-    while (!queue.IsEmpty()) {
-        const int32_t t = queue.Pop();
-        if (t >= 0 && t < n)
-            T.TriangleList[static_cast<size_t>(t)].Flags.SetVisited(false);
-    }
-    while (!stack.IsEmpty()) {
-        const int32_t t = stack.Pop();
-        if (t >= 0 && t < n)
-            T.TriangleList[static_cast<size_t>(t)].Flags.SetVisited(false);
-    }
-}
-
 // A straight walk from triangle t towards (X, Y), t answering when it holds
 // the point within the tolerance: from each triangle it crosses the edge
 // facing the point (opposite the corner of the least barycentric
@@ -133,7 +117,10 @@ void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
 // breadth-first walk decides. The coordinates are compared as cross
 // products against the doubled area, without dividing. s holds the side
 // weights of the point in t.
-int32_t StraightWalk(TTerrain& T, double X, double Y, int32_t t, TSideWeights s)
+// Through the terrain's table of triangles across (kept up on a
+// non-const terrain, only read on a const one).
+template <class Terrain>
+int32_t StraightWalk(Terrain& T, double X, double Y, int32_t t, TSideWeights s)
 {
     constexpr int32_t MaxSteps = 4096;
     const double margin = InsideMargin();
@@ -259,6 +246,43 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y) const
     return -1;
 }
 
+namespace {
+
+// The breadth-first walk from Seed to the first triangle holding the point,
+// over the triangles across the edges; -1 when the seed's part of the
+// network does not hold it.
+int32_t BreadthFirstWalk(const TTerrain& T, double X, double Y, int32_t Seed, TTerrainWalk& W)
+{
+    const int32_t edges = T.TriangleLineCount(), triangles = T.TriangleCount();
+    W.Start();
+    W.Queue.push_back(Seed);
+    while (W.Head < W.Queue.size()) {
+        const int32_t t = W.Queue[W.Head++];
+        if (Contains(T, t, X, Y))
+            return t;
+        for (int32_t e : T.LinesOf(t)) {
+            if (e < 0 || e >= edges)
+                continue;
+            const auto& sides = T.TriangleEdges()[static_cast<size_t>(e)].Triangles;
+            const int32_t across = (sides[0] == -1 || sides[0] == t) ? sides[1] : sides[0];
+            if (across < 0 || across >= triangles)
+                continue;
+            if (W.MarkTriangle(across))
+                W.Queue.push_back(across);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TTerrainWalk& TTerrain::OwnWalk()
+{
+    if (!FOwnWalk)
+        FOwnWalk = std::make_unique<TTerrainWalk>();
+    return *FOwnWalk;
+}
+
 int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
 {
     if (Seed < 0 || Seed >= TriangleCount())
@@ -276,6 +300,20 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
     return WalkFrom(X, Y, Seed, &s);
 }
 
+int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWalk& Walk) const
+{
+    if (Seed < 0 || Seed >= TriangleCount())
+        return GetTriangleFromXY(X, Y);
+    TSideWeights s;
+    if (!SideWeights(*this, Seed, X, Y, s))
+        return BreadthFirstWalk(*this, X, Y, Seed, Walk);
+    if (ClearlyHolds(s))
+        return Seed;
+    if (const int32_t t = StraightWalk(*this, X, Y, Seed, s); t >= 0)
+        return t;
+    return BreadthFirstWalk(*this, X, Y, Seed, Walk);
+}
+
 // Out of line, so that the seed's test stays small.
 [[gnu::noinline]] int32_t TTerrain::WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S)
 {
@@ -287,36 +325,7 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
             PrefetchAround(t);
             return t;
         }
-    TQueue& queue = TerrainWorkQueue();
-    TStack& stack = TerrainWorkStack();
-    queue.Clear();
-    stack.Clear();
-    queue.Push(Seed);
-    int32_t result = -1;
-    const int32_t edges = TriangleLineCount();
-    while (!queue.IsEmpty()) {
-        const int32_t t = queue.Pop();
-        stack.Push(t);
-        if (Contains(*this, t, X, Y)) {
-            result = t;
-            break;
-        }
-        for (int32_t e : LinesOf(t)) {
-            if (e < 0 || e >= edges)
-                continue;
-            const auto& sides = TriangleEdges()[static_cast<size_t>(e)].Triangles;
-            const int32_t across = (sides[0] == -1 || sides[0] == t) ? sides[1] : sides[0];
-            if (across < 0 || across >= TriangleCount())
-                continue;
-            TTerrainTriangle& next = TriangleList[static_cast<size_t>(across)];
-            if (next.Flags.GetVisited())
-                continue;
-            next.Flags.SetVisited(true);
-            queue.Push(across);
-        }
-    }
-    ClearWalkMarks(*this, queue, stack);
-    return result;
+    return BreadthFirstWalk(*this, X, Y, Seed, OwnWalk());
 }
 
 namespace {
@@ -332,6 +341,31 @@ int32_t CornerOff(const std::array<int32_t, 3>& p, int32_t u, int32_t v)
         if (c != u && c != v)
             return c;
     return -1;
+}
+
+// The triangle across side K of triangle T through the edges: linked
+// networks keep the side's edge in slot K + 1, others are searched.
+int32_t SearchAcross(const TTerrain& Terrain, int32_t T, size_t K)
+{
+    const TTerrainTriangle& tri = Terrain.TriangleList[static_cast<size_t>(T)];
+    const int32_t u = tri.Points[(K + 1) % 3], v = tri.Points[(K + 2) % 3];
+    const int32_t ne = Terrain.TriangleLineCount();
+    int32_t across = -1;
+    for (size_t s = 0; s < 3 && across < 0; ++s) {
+        const int32_t e = Terrain.LinesOf(tri)[(K + 1 + s) % 3];
+        if (e < 0 || e >= ne)
+            continue;
+        const TTerrainTriangleEdge& edge = Terrain.TriangleEdges()[static_cast<size_t>(e)];
+        if (!edge.SameVertices(u, v))
+            continue;
+        const auto& sides = edge.Triangles;
+        across = sides[0] == T ? sides[1] : sides[0];
+        if (across == T) {
+            across = -1;
+            break;
+        }
+    }
+    return across >= Terrain.TriangleCount() ? -1 : across;
 }
 
 }  // namespace
@@ -354,29 +388,24 @@ int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
         if ((p[0] == u || p[1] == u || p[2] == u) && (p[0] == v || p[1] == v || p[2] == v))
             return kept;
     }
-    // The edge joining the two corners: linked networks keep it in slot
-    // K + 1, others are searched.
-    const int32_t ne = TriangleLineCount();
-    int32_t across = -1;
-    for (size_t s = 0; s < 3 && across < 0; ++s) {
-        const int32_t e = LinesOf(tri)[(K + 1 + s) % 3];
-        if (e < 0 || e >= ne)
-            continue;
-        const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(e)];
-        if (!edge.SameVertices(u, v))
-            continue;
-        const auto& sides = edge.Triangles;
-        across = sides[0] == T ? sides[1] : sides[0];
-        if (across == T) {
-            across = -1;
-            break;
-        }
-    }
-    if (across >= nt)
-        across = -1;
+    const int32_t across = SearchAcross(*this, T, K);
     FAcross[slot] = across;
     FAcross[slot + 3] = across >= 0 ? CornerOff(TriangleList[static_cast<size_t>(across)].Points, u, v) : -1;
     return across;
+}
+
+int32_t TTerrain::TriangleAcross(int32_t T, size_t K) const
+{
+    const int32_t nt = TriangleCount();
+    const TTerrainTriangle& tri = TriangleList[static_cast<size_t>(T)];
+    const int32_t u = tri.Points[(K + 1) % 3], v = tri.Points[(K + 2) % 3];
+    if (FAcross.size() == AcrossStride * static_cast<size_t>(nt))
+        if (const int32_t kept = FAcross[AcrossStride * static_cast<size_t>(T) + K]; kept >= 0 && kept < nt && kept != T) {
+            const auto& p = TriangleList[static_cast<size_t>(kept)].Points;
+            if ((p[0] == u || p[1] == u || p[2] == u) && (p[0] == v || p[1] == v || p[2] == v))
+                return kept;
+        }
+    return SearchAcross(*this, T, K);
 }
 
 void TTerrain::PrefetchAround(int32_t T)
@@ -442,6 +471,17 @@ void TTerrain::PrefetchAround(int32_t T)
 int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y, int32_t Seed)
 {
     UpdateTriangleTree();
+    return static_cast<const TTerrain&>(*this).GetTriangleFromXYWithTree(X, Y);
+}
+
+void TTerrain::PrepareWalks()
+{
+    EnsureTriangleEdges();
+    UpdateTriangleTree();
+}
+
+int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y) const
+{
     if (!TriangleTree)
         return -1;
     int32_t found = -1;
@@ -645,34 +685,28 @@ bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, doubl
     return EdgeCrossing(X1, Y1, X2, Y2, X3, Y3, X4, Y4, U, V);
 }
 
-void TTerrain::InsertEdge(int32_t E)
-{
-    TriangleEdges()[static_cast<size_t>(E)].Flags.SetExcluded(true);
-    InsertItem(E);
-}
-
-void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2)
+void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2, TTerrainWalk& W) const
 {
     for (const TTerrainTriangleEdge& e : TriangleEdges()) {
-        if (!e.Flags.None())
+        if (!e.Flags.None() || W.EdgeTaken(e.Index))
             continue;
         const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         double u, v;
         if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
-            InsertEdge(e.Index);
+            W.TakeEdge(e.Index);
     }
 }
 
 void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
-                                        bool& Discontinuity)
+                                        bool& Discontinuity, TTerrainWalk& W) const
 {
     T2 = -1;
-    TQueue& queue = TerrainWorkQueue();
-    TStack& stack = TerrainWorkStack();
-    queue.Clear();
-    stack.Clear();
-    queue.Push(T1);
+    const std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
+    const int32_t edgeCount = static_cast<int32_t>(edges.size());
+    W.Start();
+    W.Items.clear();
+    W.Queue.push_back(T1);
     // A triangle that holds the end only within the tolerance: the walk
     // goes on to one that holds it fully, and answers this one when there is
     // none. Ending on a triangle the end lies just outside would hand the
@@ -680,132 +714,130 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     // edge, a false discontinuity and a scan of all edges.
     int32_t nearEnd = -1;
     const double margin = InsideMargin();
-    std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
-    const int32_t edgeCount = static_cast<int32_t>(edges.size());
-    try {
-        while (!queue.IsEmpty()) {
-            const int32_t t = queue.Pop();
-            stack.Push(t);
-            const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
-            const std::array<int32_t, 3> p = tri.Points;
-            std::array<int32_t, 3> crossed{-1, -1, -1};
-            std::array<int32_t, 3> across{-1, -1, -1};
-            // One pass over the triangle's own edge links: each edge is
-            // looked at once, its slot k being the side from p[k] to
-            // p[k + 1]. A link outside the list, an edge that is no side of
-            // the triangle or does not name it, or a side without an edge is
-            // an invalid structure, as for GetEdge.
-            // The corners' coordinates are read from the triangle's own
-            // point indexes, so that they load beside its edges rather than
-            // after them.
-            const size_t pointCount = PointList.size();
-            if (static_cast<size_t>(p[0]) >= pointCount || static_cast<size_t>(p[1]) >= pointCount ||
-                static_cast<size_t>(p[2]) >= pointCount)
-                throw ETerrainStructureInvalid();
-            const TTerrainPoint* corner[3] = {&PointList[static_cast<size_t>(p[0])],
-                                              &PointList[static_cast<size_t>(p[1])],
-                                              &PointList[static_cast<size_t>(p[2])]};
-            const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
-            const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
-            int32_t found = 0;
-            for (int32_t e : LinesOf(tri)) {
-                if (e < 0 || e >= edgeCount)
-                    continue;
-                const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
-                size_t k = 3;
-                for (size_t j = 0; j < 3; ++j)
-                    if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
-                        k = j;
-                        break;
-                    }
-                if (k == 3 || (found & (1 << k)))
-                    continue;
-                found |= 1 << k;
-                int32_t B;
-                if (edge.Triangles[0] == t)
-                    B = edge.Triangles[1];
-                else if (edge.Triangles[1] == t)
-                    B = edge.Triangles[0];
-                else
-                    throw ETerrainStructureInvalid();
-                if (!edge.Flags.None())
-                    continue;
-                // In the edge's own direction, as the path reads it.
-                const size_t k1 = (k + 1) % 3;
-                const bool forward = edge.Points[0] == p[k];
-                const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
-                double u, v;
-                if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
-                    crossed[k] = e;
-                    across[k] = B;
-                }
-            }
-            if (found != 7)
-                throw ETerrainStructureInvalid();
-            for (int32_t E : crossed)
-                if (E >= 0)
-                    InsertEdge(E);
-            std::array<double, 3> w;
-            if (Barycentric(*this, t, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
-                if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                    T2 = t;
+    while (W.Head < W.Queue.size()) {
+        const int32_t t = W.Queue[W.Head++];
+        const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
+        const std::array<int32_t, 3> p = tri.Points;
+        std::array<int32_t, 3> crossed{-1, -1, -1};
+        std::array<int32_t, 3> across{-1, -1, -1};
+        // One pass over the triangle's own edge links: each edge is
+        // looked at once, its slot k being the side from p[k] to
+        // p[k + 1]. A link outside the list, an edge that is no side of
+        // the triangle or does not name it, or a side without an edge is
+        // an invalid structure, as for GetEdge.
+        // The corners' coordinates are read from the triangle's own
+        // point indexes, so that they load beside its edges rather than
+        // after them.
+        const size_t pointCount = PointList.size();
+        if (static_cast<size_t>(p[0]) >= pointCount || static_cast<size_t>(p[1]) >= pointCount ||
+            static_cast<size_t>(p[2]) >= pointCount)
+            throw ETerrainStructureInvalid();
+        const TTerrainPoint* corner[3] = {&PointList[static_cast<size_t>(p[0])],
+                                          &PointList[static_cast<size_t>(p[1])],
+                                          &PointList[static_cast<size_t>(p[2])]};
+        const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
+        const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
+        int32_t found = 0;
+        for (int32_t e : LinesOf(tri)) {
+            if (e < 0 || e >= edgeCount)
+                continue;
+            const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
+            size_t k = 3;
+            for (size_t j = 0; j < 3; ++j)
+                if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
+                    k = j;
                     break;
                 }
-                if (nearEnd < 0)
-                    nearEnd = t;
-            }
-            // A start just outside the start triangle (within the tolerance):
-            // the triangles across the sides it lies beyond may hold it, and
-            // the segment may leave through them.
-            if (t == T1 && stack.Count() == 1 && Barycentric(*this, t, X1, Y1, w))
-                for (size_t k = 0; k < 3; ++k)
-                    if (w[(k + 2) % 3] < 0 && across[k] < 0) {
-                        int32_t E, B, S;
-                        GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
-                        across[k] = B;
-                    }
-            for (int32_t B : across) {
-                if (B < 0 || B >= TriangleCount())
-                    continue;
-                TTerrainTriangle& next = TriangleList[static_cast<size_t>(B)];
-                if (next.Flags.GetVisited())
-                    continue;
-                next.Flags.SetVisited(true);
-                queue.Push(B);
+            if (k == 3 || (found & (1 << k)))
+                continue;
+            found |= 1 << k;
+            int32_t B;
+            if (edge.Triangles[0] == t)
+                B = edge.Triangles[1];
+            else if (edge.Triangles[1] == t)
+                B = edge.Triangles[0];
+            else
+                throw ETerrainStructureInvalid();
+            if (!edge.Flags.None() || W.EdgeTaken(e))
+                continue;
+            // In the edge's own direction, as the path reads it.
+            const size_t k1 = (k + 1) % 3;
+            const bool forward = edge.Points[0] == p[k];
+            const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
+            double u, v;
+            if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+                crossed[k] = e;
+                across[k] = B;
             }
         }
-    } catch (...) {
-        // Later walks must not skip the triangles this one marked.
-        ClearWalkMarks(*this, queue, stack);
-        throw;
+        if (found != 7)
+            throw ETerrainStructureInvalid();
+        for (int32_t E : crossed)
+            if (E >= 0)
+                W.TakeEdge(E);
+        std::array<double, 3> w;
+        if (Barycentric(*this, t, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
+                T2 = t;
+                break;
+            }
+            if (nearEnd < 0)
+                nearEnd = t;
+        }
+        // A start just outside the start triangle (within the tolerance):
+        // the triangles across the sides it lies beyond may hold it, and
+        // the segment may leave through them.
+        if (t == T1 && W.Head == 1 && Barycentric(*this, t, X1, Y1, w))
+            for (size_t k = 0; k < 3; ++k)
+                if (w[(k + 2) % 3] < 0 && across[k] < 0) {
+                    int32_t E, B, S;
+                    GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+                    across[k] = B;
+                }
+        for (int32_t B : across) {
+            if (B < 0 || B >= TriangleCount())
+                continue;
+            if (W.MarkTriangle(B))
+                W.Queue.push_back(B);
+        }
     }
     if (T2 < 0)
         T2 = nearEnd;
     Discontinuity = T2 == -1;
     if (Discontinuity)
-        GetEdgeListFromLineLinear(X1, Y1, X2, Y2);
-    ClearWalkMarks(*this, queue, stack);
+        GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+}
+
+void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
+                                   bool& Discontinuity, TTerrainWalk& W) const
+{
+    if (T1 == -1)
+        T1 = GetTriangleFromXY(X1, Y1);
+    Discontinuity = T1 == -1;
+    if (Discontinuity) {
+        W.Start();
+        W.Items.clear();
+        GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+    } else {
+        GetEdgeListFromLineQuick(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
+    }
 }
 
 void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
                                    bool& Discontinuity)
 {
+    TTerrainWalk& W = OwnWalk();
     gItemCount = 0;
-    if (T1 == -1)
-        T1 = GetTriangleFromXY(X1, Y1);
-    Discontinuity = T1 == -1;
-    struct TUnmark {
-        TTerrain& T;
-        ~TUnmark()
-        {
-            for (int32_t k = 0; k < T.gItemCount; ++k)
-                T.TriangleEdges()[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])].Flags.Unmark();
-        }
-    } unmark{*this};
-    if (Discontinuity)
-        GetEdgeListFromLineLinear(X1, Y1, X2, Y2);
-    else
-        GetEdgeListFromLineQuick(X1, Y1, X2, Y2, T1, T2, Discontinuity);
+    W.Items.clear();
+    try {
+        GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
+    } catch (...) {
+        for (int32_t e : W.Items)
+            InsertItem(e);
+        throw;
+    }
+    for (int32_t e : W.Items)
+        InsertItem(e);
 }
 
 bool TTerrain::CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const

@@ -67,15 +67,16 @@ std::vector<CPoint> ReduceDemSectionPoints(const std::vector<CPoint>& Points, do
 
 std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& G, double DemReduction,
                                        int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
-                                       int32_t& NoGroundCount)
+                                       int32_t& NoGroundCount, TTerrainPath* OwnPath)
 {
     Discontinuity = false;
-    if (!Terrain.Path) {
+    if (!OwnPath && !Terrain.Path) {
         ++NoGroundCount;
         return {};
     }
     TTerrain* terrain = &Terrain;
-    TTerrainPath& path = *Terrain.Path;
+    const TTerrain& shared = Terrain;
+    TTerrainPath& path = OwnPath ? *OwnPath : *Terrain.Path;
     const bool dem = Terrain.TerrainMode == 1;
     const double lx = G.LX, ly = G.LY, rx = G.RX, ry = G.RY, lex = G.LEX, ley = G.LEY, rex = G.REX, rey = G.REY;
     const TExtraPoints& extra = G.Extra;
@@ -89,10 +90,15 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
     } else {
         // From the previous station's triangle, a walk over its neighbours;
         // the triangle tree when the walk finds none.
+        // A path of its own reads the terrain only, through its own scratch.
         int32_t t = -1;
         if (SeedTriangle >= 0 && SeedTriangle < terrain->TriangleCount())
-            t = terrain->GetTriangleFromXY(P.X, P.Y, SeedTriangle);
-        SeedTriangle = t >= 0 ? t : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+            t = OwnPath ? shared.GetTriangleFromXY(P.X, P.Y, SeedTriangle, OwnPath->Walk())
+                        : terrain->GetTriangleFromXY(P.X, P.Y, SeedTriangle);
+        if (t < 0)
+            t = OwnPath ? shared.GetTriangleFromXYWithTree(P.X, P.Y)
+                        : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+        SeedTriangle = t;
     }
     // One side's path: its vertices, closed over the terrain; false
     // when the terrain raised an error.
@@ -167,6 +173,54 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
     return points;
 }
 
+TSectionLineGeometry SectionLineOf(const TDiaPlace& P, bool WithDependents)
+{
+    TSectionLineGeometry line;
+    line.X = P.X;
+    line.Y = P.Y;
+    const TRoad* road = P.Road();
+    if (!road)
+        return line;
+    const TRoadOptions& o = road->Options;
+    const double a = Radians(P.DiaAngle() - P.Angle);
+    line.LX = P.X + std::cos(a) * o.DiaZoneWidthLeft, line.LY = P.Y + std::sin(a) * o.DiaZoneWidthLeft;
+    line.RX = P.X - std::cos(a) * o.DiaZoneWidthRight, line.RY = P.Y - std::sin(a) * o.DiaZoneWidthRight;
+    if (WithDependents)
+        P.CompositeZoneEnds(line.LX, line.LY, line.RX, line.RY, line.LEX, line.LEY, line.REX, line.REY, line.Extra);
+    return line;
+}
+
+namespace {
+
+// The ends of a station's line are no break points; a single point gets a
+// second one a metre on.
+void FinishSecPoints(TCurve& Curve)
+{
+    const int32_t n = Curve.Count();
+    if (n > 0) {
+        Curve.Point(0).IsWhat = -1;
+        Curve.Point(n - 1).IsWhat = -1;
+        if (n == 1)
+            if (TSecPoint* copy = Curve.NewPoint(-1, spPoint, Curve.GetX(0) + 1, Curve.GetY(0), 0))
+                copy->IsWhat = -1;
+    }
+}
+
+}  // namespace
+
+void AppendSectionPoints(const std::vector<CPoint>& Points, TCurve& Curve)
+{
+    for (const CPoint& c : Points)
+        if (TSecPoint* s = Curve.NewPoint(-1, spPoint, c.x, c.y, 0))
+            s->IsWhat = c.isBreakPoint;
+    FinishSecPoints(Curve);
+}
+
+bool SamplesTerrainPaths(const TProject& Project)
+{
+    return !Project.Prefs || Project.Prefs->UseTriangles;
+}
+
 void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_t& SeedTriangle, bool& TerrainError,
                   bool& Discontinuity, int32_t& NoGroundCount)
 {
@@ -179,68 +233,47 @@ void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_
         return;
     }
     const TRoadOptions& o = road->Options;
-    const double a = Radians(P.DiaAngle() - P.Angle);
-    double lx = P.X + std::cos(a) * o.DiaZoneWidthLeft, ly = P.Y + std::sin(a) * o.DiaZoneWidthLeft;
-    double rx = P.X - std::cos(a) * o.DiaZoneWidthRight, ry = P.Y - std::sin(a) * o.DiaZoneWidthRight;
-    double lex = Undefined, ley = Undefined, rex = Undefined, rey = Undefined;
-    TExtraPoints extra;
-    if (WithDependents)
-        P.CompositeZoneEnds(lx, ly, rx, ry, lex, ley, rex, rey, extra);
-
+    TSectionLineGeometry line = SectionLineOf(P, WithDependents);
+    if (SamplesTerrainPaths(*project)) {
+        AppendSectionPoints(SampleSectionPaths(*terrain, line, o.DiaDEMSecPointsReduction, SeedTriangle, TerrainError,
+                                               Discontinuity, NoGroundCount),
+                            Curve);
+        return;
+    }
+    const double lx = line.LX, ly = line.LY, rx = line.RX, ry = line.RY;
     TTerrainPath& path = *terrain->Path;
-    const bool useTriangles = !project->Prefs || project->Prefs->UseTriangles;
-    if (useTriangles) {
-        TSectionLineGeometry line;
-        line.X = P.X;
-        line.Y = P.Y;
-        line.LX = lx, line.LY = ly, line.RX = rx, line.RY = ry;
-        line.LEX = lex, line.LEY = ley, line.REX = rex, line.REY = rey;
-        line.Extra = std::move(extra);
-        for (const CPoint& c : SampleSectionPaths(*terrain, line, o.DiaDEMSecPointsReduction, SeedTriangle,
-                                                  TerrainError, Discontinuity, NoGroundCount))
-            if (TSecPoint* s = Curve.NewPoint(-1, spPoint, c.x, c.y, 0))
-                s->IsWhat = c.isBreakPoint;
-    } else {
-        const int i = P.Index();
-        const double h = o.DiaZoneLength / 2;
-        double from = P.KiloPos - h, to = P.KiloPos + h;
-        if (i > 0) {
-            const double prev = road->DiaPlaceList[size_t(i - 1)]->KiloPos;
-            if (from < prev + h)
-                from = (prev + P.KiloPos) / 2;
-        }
-        if (i >= 0 && size_t(i + 1) < road->DiaPlaceList.size()) {
-            const double next = road->DiaPlaceList[size_t(i + 1)]->KiloPos;
-            if (to > next - h)
-                to = (next + P.KiloPos) / 2;
-        }
-        try {
-            path.ProjectionGetZone(lx, ly, rx, ry, P.KiloPos - from, to - P.KiloPos);
-        } catch (const std::exception&) {
-            TerrainError = true;
-            return;
-        }
-        if (path.PointCount == 0)
-            ++NoGroundCount;
-        double t0 = 0;
-        if (std::fabs(rx - lx) < std::fabs(ry - ly))
-            t0 = (P.Y - ly) / (ry - ly);
-        else if (rx != lx)
-            t0 = (P.X - lx) / (rx - lx);
-        for (int32_t k = 0; k < path.PointCount; ++k) {
-            const TTerrainPathPoint& q = path.Point[size_t(k)];
-            const double d = std::hypot(q.X - P.X, q.Y - P.Y);
-            Curve.NewPoint(-1, spPoint, q.U > t0 ? d : -d, q.Z, 0);
-        }
+    const int i = P.Index();
+    const double h = o.DiaZoneLength / 2;
+    double from = P.KiloPos - h, to = P.KiloPos + h;
+    if (i > 0) {
+        const double prev = road->DiaPlaceList[size_t(i - 1)]->KiloPos;
+        if (from < prev + h)
+            from = (prev + P.KiloPos) / 2;
     }
-    const int32_t n = Curve.Count();
-    if (n > 0) {
-        Curve.Point(0).IsWhat = -1;
-        Curve.Point(n - 1).IsWhat = -1;
-        if (n == 1)
-            if (TSecPoint* copy = Curve.NewPoint(-1, spPoint, Curve.GetX(0) + 1, Curve.GetY(0), 0))
-                copy->IsWhat = -1;
+    if (i >= 0 && size_t(i + 1) < road->DiaPlaceList.size()) {
+        const double next = road->DiaPlaceList[size_t(i + 1)]->KiloPos;
+        if (to > next - h)
+            to = (next + P.KiloPos) / 2;
     }
+    try {
+        path.ProjectionGetZone(lx, ly, rx, ry, P.KiloPos - from, to - P.KiloPos);
+    } catch (const std::exception&) {
+        TerrainError = true;
+        return;
+    }
+    if (path.PointCount == 0)
+        ++NoGroundCount;
+    double t0 = 0;
+    if (std::fabs(rx - lx) < std::fabs(ry - ly))
+        t0 = (P.Y - ly) / (ry - ly);
+    else if (rx != lx)
+        t0 = (P.X - lx) / (rx - lx);
+    for (int32_t k = 0; k < path.PointCount; ++k) {
+        const TTerrainPathPoint& q = path.Point[size_t(k)];
+        const double d = std::hypot(q.X - P.X, q.Y - P.Y);
+        Curve.NewPoint(-1, spPoint, q.U > t0 ? d : -d, q.Z, 0);
+    }
+    FinishSecPoints(Curve);
 }
 
 }  // namespace vialtro

@@ -15,7 +15,9 @@
 namespace vialtro {
 
 class TCurve;
+class TProject;
 class TTerrain;
+class TTerrainPath;
 
 // One sampled point: 4 marks the crossing from the section's own zone
 // into a dependent road's zone, -1 any other point.
@@ -48,9 +50,24 @@ struct TSectionLineGeometry {
 // its far end to the axis, then the right path's from the axis out, a
 // raster sampling sorted by offset and thinned by DemReduction when that
 // exceeds 0.0001. Arguments as GetSecPoints.
+// With a path of its own (OwnPath) the terrain, prepared for walks
+// (TTerrain::PrepareWalks), is only read: several such samplings may run at
+// once, each on its own path.
 std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& Line, double DemReduction,
                                        int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
-                                       int32_t& NoGroundCount);
+                                       int32_t& NoGroundCount, TTerrainPath* OwnPath = nullptr);
+
+// The section line of a station: its zone's ends by the road's zone widths,
+// and with WithDependents a composite section's extension through the
+// stations of the roads that depend on it.
+TSectionLineGeometry SectionLineOf(const TDiaPlace& Place, bool WithDependents);
+
+// Appends sampled points to Curve as GetSecPoints does.
+void AppendSectionPoints(const std::vector<CPoint>& Points, TCurve& Curve);
+
+// Whether the project's ground is sampled along paths over the terrain
+// (preference UseTriangles) rather than by projecting its points.
+bool SamplesTerrainPaths(const TProject& Project);
 
 // Appends the sampled points to Curve. SeedTriangle starts the terrain
 // search (-1 when none is known) and receives the triangle of the station's

@@ -16,6 +16,7 @@
 #include "road/road_pi.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
@@ -31,6 +32,7 @@
 #include "updates/update_messages.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <set>
 #include <numbers>
@@ -96,6 +98,19 @@ TCurve* TargetLine(TDiatomh& D, int32_t WorkCode, const TDCurveParams& Params)
 }
 
 std::string StationText(const TDiaPlace& P) { return ChainageText(P.GetChainage()); }
+
+// One station's ground: the section and its line, what was sampled for it
+// and the place of its remark among the run's remarks.
+struct TGroundJob {
+    TDiatomh* Section = nullptr;
+    const TDiaPlace* Place = nullptr;
+    TCurve* Line = nullptr;
+    std::unique_ptr<TCurve> Sampled;
+    TSectionLineGeometry Geometry;
+    size_t RemarkAt = 0;
+    bool Error = false, Discontinuity = false;
+    int32_t NoGround = 0;
+};
 
 }  // namespace
 
@@ -379,6 +394,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         if (zones)
             zones->ProjectionBegin();
         const size_t count = road->DiaPlaceList.size();
+        std::vector<TGroundJob> jobs;
         const auto inRange = [&](const TDiaPlace& P) {
             return !run.Partial || (P.KiloPos >= run.From && P.KiloPos <= run.To);
         };
@@ -439,16 +455,68 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
             TCurve* line = TargetLine(*section, run.WorkCode, run.CurveParams);
             if (!line)
                 continue;
-            std::unique_ptr<TCurve> sampled = section->NewCurveByEKSNoAdd(line->eCode(), 0, 0);
-            bool stationError = false, discontinuity = false;
-            GetSecPoints(P, *sampled, composite, seed, stationError, discontinuity, noGround);
-            if (stationError)
+            TGroundJob job;
+            job.Section = section;
+            job.Place = &P;
+            job.Line = line;
+            job.Sampled = section->NewCurveByEKSNoAdd(line->eCode(), 0, 0);
+            job.Geometry = SectionLineOf(P, composite);
+            job.RemarkAt = own.size();
+            jobs.push_back(std::move(job));
+        }
+
+        // The stations' ground, sampled by the worker pass: each worker on a
+        // path of its own over the terrain, which no one changes meanwhile,
+        // each station from the triangle the quadtree gives, so that any
+        // number of workers samples what one does. Projected terrain points
+        // go through the terrain's one zone index, on one worker.
+        const bool paths = useTriangles && terrain && terrain->Path && !jobs.empty();
+        int32_t workers = 1;
+        if (paths) {
+            terrain->PrepareWalks();
+            workers = SectionPassWorkers(static_cast<int32_t>(jobs.size()));
+        }
+        std::vector<std::unique_ptr<TTerrainPath>> ownPaths;
+        for (int32_t w = 0; paths && w < workers; ++w)
+            ownPaths.push_back(std::make_unique<TTerrainPath>(terrain));
+        const double reduction = road->Options.DiaDEMSecPointsReduction;
+        const auto sample = [&](int32_t w, int32_t i) {
+            TGroundJob& job = jobs[static_cast<size_t>(i)];
+            if (!paths) {
+                GetSecPoints(*job.Place, *job.Sampled, composite, seed, job.Error, job.Discontinuity, job.NoGround);
+                return;
+            }
+            int32_t from = -1;
+            AppendSectionPoints(SampleSectionPaths(*terrain, job.Geometry, reduction, from, job.Error,
+                                                   job.Discontinuity, job.NoGround,
+                                                   ownPaths[static_cast<size_t>(w)].get()),
+                                *job.Sampled);
+        };
+        const auto& progress = UpdateHooks().SectionProgress;
+        if (const std::exception_ptr failure =
+                RunSectionWorkers(static_cast<int32_t>(jobs.size()), workers, sample,
+                                  [&progress](int32_t done, int32_t n) {
+                                      if (progress)
+                                          progress(done, n);
+                                  }))
+            std::rethrow_exception(failure);
+        if (zones)
+            zones->ProjectionEnd();
+
+        // The sampled lines in the stations' order, their remarks where the
+        // stations' other remarks put them.
+        std::vector<std::pair<size_t, std::string>> remarks;
+        for (TGroundJob& job : jobs) {
+            TDiatomh* section = job.Section;
+            TCurve* line = job.Line;
+            noGround += job.NoGround;
+            if (job.Error)
                 terrainError = true;
             else {
                 line->ClearPoints();
-                for (int32_t i = 0; i < sampled->Count(); ++i)
-                    if (TSecPoint* q = line->NewPoint(-1, spPoint, sampled->GetX(i), sampled->GetY(i), 0))
-                        q->IsWhat = sampled->Point(i).IsWhat;
+                for (int32_t i = 0; i < job.Sampled->Count(); ++i)
+                    if (TSecPoint* q = line->NewPoint(-1, spPoint, job.Sampled->GetX(i), job.Sampled->GetY(i), 0))
+                        q->IsWhat = job.Sampled->Point(i).IsWhat;
                 line->ReCalcLimits();
             }
             if (run.WorkCode == 1) {
@@ -456,17 +524,18 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                     if (line->Point(i).IsWhat == 4)
                         if (TSplitterItem* splitter = NewSplitter(*section, RoadSetId, skGround, line->GetX(i)))
                             splitter->Locked = true;
-                SetObliqueWidths(*section, P);
+                SetObliqueWidths(*section, *job.Place);
             }
             section->NeedSave = true;
-            if (discontinuity)
-                own.push_back(TranslateTextFmt("Διατομή %s, (%sm), %s",
-                                               {section->Name(), ChainageText(section->GetKmPos()),
-                                                TranslateText("Η γραμμή έχει σημεία ασυνέχειας")}));
+            if (job.Discontinuity)
+                remarks.emplace_back(job.RemarkAt,
+                                     TranslateTextFmt("Διατομή %s, (%sm), %s",
+                                                      {section->Name(), ChainageText(section->GetKmPos()),
+                                                       TranslateText("Η γραμμή έχει σημεία ασυνέχειας")}));
             Project.ForceSave = true;
         }
-        if (zones)
-            zones->ProjectionEnd();
+        for (auto r = remarks.rbegin(); r != remarks.rend(); ++r)
+            own.insert(own.begin() + static_cast<std::ptrdiff_t>(r->first), std::move(r->second));
 
         // 8. Old sections, new stations, the current section.
         if (run.DeleteOld)

@@ -58,6 +58,10 @@ struct TUpdateHooks {
     std::function<bool(TOrizToSecSettings&)> OrizToSecDialog;
     // The message window of the program with the remarks of one run.
     std::function<void(const std::vector<std::string>&)> ShowMessages;
+    // The progress of the sections' ground sampled by the plan-to-sections
+    // update, on the caller's thread while the workers run: the stations
+    // done and their number (once more at the end).
+    std::function<void(int32_t Done, int32_t Count)> SectionProgress;
     // The choice of the section point a profile line at a distance is read
     // from, for the set; false on Cancel. Without it the update refuses the
     // line at a distance.

@@ -13,6 +13,10 @@
 #include "diagrams/ui/diagrams_view_form.h"
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/ui/workspace_road_set.h"
+#include "engine/control.h"
+#include "engine/surface.h"
+#include "graphics/world_overlay2d.h"
+#include "graphics/world_overlay2d_rulers.h"
 #include "sections/ui/diag_edit_form.h"
 #include "ui/docking/dockable_form_host.h"
 #include "road/sight/ui/safety_form.h"
@@ -2639,6 +2643,20 @@ TEST_F(Golden, TheDockedDiagramsWindowIsHighEnoughForItsRulerPlotAndTable)
             QApplication::processEvents();
             EXPECT_TRUE(view->DisplayTable);
             EXPECT_TRUE(view->DisplayChainage);
+            // The plot starts at the road's start: the chainage ruler's
+            // orange label there ("0m") is whole, clear of the ruler's left
+            // end, not cut in half by it.
+            const polyra::vcTSurface& frame = *view->Context->Surface;
+            const int32_t plotLeft = view->GetPlotRect().Left, rulerRows = view->WorldOverlay->Rulers->Options.Size;
+            int32_t first = -1;
+            for (int32_t x = std::max(plotLeft - 4, 0); x < plotLeft + 80 && first < 0; ++x)
+                for (int32_t y = 0; y < rulerRows && first < 0; ++y) {
+                    const uint32_t p = frame.GetPixel(x, y);
+                    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                    if (r > 0xB0 && g > 0x40 && g < 0xC8 && b < 0x50)
+                        first = x;
+                }
+            EXPECT_GE(first, plotLeft + 2) << "the label at the ruler's start is cut (plot from " << plotLeft << ")";
             delete form;
         }
     ProjectModelRegistry() = saved;

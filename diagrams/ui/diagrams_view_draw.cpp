@@ -825,6 +825,8 @@ void TDiagramsViewForm::PrepareOverlay()
     if (Settings.Rulers.Theme >= 0 && Settings.Rulers.Theme <= 4)
         o.Rulers->Options.SetPreset(Settings.Rulers.Theme, DPIScale);
     o.Rulers->Options.Visible = Settings.Rulers.Visible;
+    // The plot starts at the road's start: its label at the left end whole.
+    o.Rulers->Options.KeepEndLabelsWhole = true;
     o.Rulers->Options.Placement = static_cast<TOverlayEdgeSet>((DisplayChainage ? 1 << oeTop : 0) |
                                                                (Settings.Rulers.Slope ? 1 << oeLeft : 0));
     o.ScrollBars->Options.Visible = Settings.ScrollBars;

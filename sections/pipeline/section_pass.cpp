@@ -17,12 +17,93 @@
 
 namespace vialtro {
 
+int32_t& SectionPassWorkerLimit()
+{
+    static int32_t limit = 0;
+    return limit;
+}
+
 int32_t SectionPassWorkers(int32_t n)
 {
     // A worker takes its sections four at a time: fewer sections than that
     // per worker are not worth a thread.
-    const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(n / 4, 1, std::min(cores, 64));
+    int32_t most = std::min(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())), 64);
+    if (SectionPassWorkerLimit() > 0)
+        most = std::min(most, SectionPassWorkerLimit());
+    return std::clamp(n / 4, 1, most);
+}
+
+std::exception_ptr RunSectionWorkers(int32_t n, int32_t Workers, const std::function<void(int32_t, int32_t)>& Work,
+                                     const std::function<void(int32_t, int32_t)>& Progress, std::vector<char>* Taken)
+{
+    if (Taken)
+        Taken->assign(static_cast<size_t>(std::max(n, 0)), 0);
+    if (n <= 0) {
+        if (Progress)
+            Progress(0, 0);
+        return nullptr;
+    }
+    const int32_t workers = std::max<int32_t>(1, std::min(Workers, n));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
+    std::atomic<int32_t> next{0}, done{0};
+    std::atomic<bool> stop{false};
+    constexpr int32_t Block = 4;
+    const auto work = [&](int32_t w, bool report) {
+        for (;;) {
+            const int32_t from = next.fetch_add(Block);
+            if (from >= n || stop.load())
+                return;
+            for (int32_t i = from; i < std::min(n, from + Block); ++i) {
+                if (Taken)
+                    (*Taken)[static_cast<size_t>(i)] = 1;
+                try {
+                    Work(w, i);
+                } catch (...) {
+                    failures[static_cast<size_t>(i)] = std::current_exception();
+                    stop.store(true);
+                }
+                done.fetch_add(1);
+                if (report && Progress)
+                    Progress(done.load(), n);
+                if (failures[static_cast<size_t>(i)])
+                    return;
+            }
+        }
+    };
+    if (workers == 1) {
+        work(0, true);
+    } else {
+        std::mutex m;
+        std::condition_variable cv;
+        int32_t finished = 0;
+        std::vector<std::thread> threads;
+        for (int32_t w = 0; w < workers; ++w)
+            threads.emplace_back([&, w] {
+                work(w, false);
+                const std::lock_guard<std::mutex> lock(m);
+                ++finished;
+                cv.notify_one();
+            });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            while (finished < workers) {
+                cv.wait_for(lock, std::chrono::milliseconds(40));
+                if (Progress && finished < workers) {
+                    lock.unlock();
+                    Progress(done.load(), n);
+                    lock.lock();
+                }
+            }
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+    if (Progress)
+        Progress(done.load(), n);
+    for (const std::exception_ptr& e : failures)
+        if (e)
+            return e;
+    return nullptr;
 }
 
 int32_t ComputeSections(const TSectionPass& pass)
@@ -52,8 +133,7 @@ int32_t ComputeSections(const TSectionPass& pass)
     // one computation removes them.
     std::vector<TSecErrorList> messages(static_cast<size_t>(n));
     std::vector<TSecErrorList*> lists(static_cast<size_t>(n));
-    std::vector<char> ok(static_cast<size_t>(n), 0), ran(static_cast<size_t>(n), 0);
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
+    std::vector<char> ok(static_cast<size_t>(n), 0);
     for (int32_t i = 0; i < n; ++i) {
         TDiatomh* d = pass.Sections[static_cast<size_t>(i)];
         lists[static_cast<size_t>(i)] = d->Errors;
@@ -76,65 +156,20 @@ int32_t ComputeSections(const TSectionPass& pass)
             own[static_cast<size_t>(w)][t] = mine;
         }
 
-    std::atomic<int32_t> next{0}, done{0};
-    std::atomic<bool> stop{false};
-    constexpr int32_t Block = 4;
-    const auto work = [&](int32_t w, bool report) {
-        for (;;) {
-            const int32_t from = next.fetch_add(Block);
-            if (from >= n || stop.load())
-                return;
-            for (int32_t i = from; i < std::min(n, from + Block); ++i) {
-                TDiatomh& d = *pass.Sections[static_cast<size_t>(i)];
-                TTypikh* source = typs[static_cast<size_t>(i)];
-                TTypikh* typ = source ? own[static_cast<size_t>(w)].at(source) : nullptr;
-                ran[static_cast<size_t>(i)] = 1;
-                try {
-                    if (pass.Prepare)
-                        pass.Prepare(w, d, typ);
-                    TSectionComputation c(d, typ, pass.Diagrams);
-                    c.CountBuild = false;
-                    ok[static_cast<size_t>(i)] = c.ComputeSection(false, pass.AsIs, pass.WithAddItems) ? 1 : 0;
-                } catch (...) {
-                    failures[static_cast<size_t>(i)] = std::current_exception();
-                    stop.store(true);
-                }
-                done.fetch_add(1);
-                if (report && pass.Progress)
-                    pass.Progress(done.load(), n);
-                if (failures[static_cast<size_t>(i)])
-                    return;
-            }
-        }
-    };
-    if (workers == 1) {
-        work(0, true);
-    } else {
-        std::mutex m;
-        std::condition_variable cv;
-        int32_t finished = 0;
-        std::vector<std::thread> threads;
-        for (int32_t w = 0; w < workers; ++w)
-            threads.emplace_back([&, w] {
-                work(w, false);
-                const std::lock_guard<std::mutex> lock(m);
-                ++finished;
-                cv.notify_one();
-            });
-        {
-            std::unique_lock<std::mutex> lock(m);
-            while (finished < workers) {
-                cv.wait_for(lock, std::chrono::milliseconds(40));
-                if (pass.Progress && finished < workers) {
-                    lock.unlock();
-                    pass.Progress(done.load(), n);
-                    lock.lock();
-                }
-            }
-        }
-        for (std::thread& t : threads)
-            t.join();
-    }
+    std::vector<char> ran;
+    const std::exception_ptr failure = RunSectionWorkers(
+        n, workers,
+        [&](int32_t w, int32_t i) {
+            TDiatomh& d = *pass.Sections[static_cast<size_t>(i)];
+            TTypikh* source = typs[static_cast<size_t>(i)];
+            TTypikh* typ = source ? own[static_cast<size_t>(w)].at(source) : nullptr;
+            if (pass.Prepare)
+                pass.Prepare(w, d, typ);
+            TSectionComputation c(d, typ, pass.Diagrams);
+            c.CountBuild = false;
+            ok[static_cast<size_t>(i)] = c.ComputeSection(false, pass.AsIs, pass.WithAddItems) ? 1 : 0;
+        },
+        pass.Progress, &ran);
 
     int32_t succeeded = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -146,11 +181,8 @@ int32_t ComputeSections(const TSectionPass& pass)
             AdvanceSecBuild(set->BuildInfo);
         succeeded += ok[static_cast<size_t>(i)];
     }
-    if (pass.Progress)
-        pass.Progress(done.load(), n);
-    for (const std::exception_ptr& e : failures)
-        if (e)
-            std::rethrow_exception(e);
+    if (failure)
+        std::rethrow_exception(failure);
     return succeeded;
 }
 

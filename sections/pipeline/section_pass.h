@@ -7,6 +7,7 @@
 // end. A single section is computed by TSectionComputation on the caller's
 // thread.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,7 +53,20 @@ struct TSectionPass {
 int32_t ComputeSections(const TSectionPass& pass);
 
 // The workers the program gives a pass of n sections: one per core of the
-// machine, fewer for a few sections.
+// machine, fewer for a few sections, at most the limit when one is set.
 int32_t SectionPassWorkers(int32_t n);
+// The most workers SectionPassWorkers gives (0, the default: no limit).
+int32_t& SectionPassWorkerLimit();
+
+// The worker pass itself, for any work on sections: Work(worker, i) runs for
+// every i in [0, n) on Workers threads (the caller's own for one), taken
+// four at a time in order; Progress (when set) is called on the caller's
+// thread while they run and once at the end, with the items done and n.
+// An exception of an item stops the taking of new items; the first one in
+// the items' order is handed back once every worker has finished (nullptr
+// when none). Taken, when given, is sized n and tells the items taken.
+std::exception_ptr RunSectionWorkers(int32_t n, int32_t Workers, const std::function<void(int32_t, int32_t)>& Work,
+                                     const std::function<void(int32_t, int32_t)>& Progress,
+                                     std::vector<char>* Taken = nullptr);
 
 }  // namespace vialtro

@@ -112,6 +112,36 @@ TEST(SecPoints, CircleRadiusIsAbsoluteArcRadiusKeepsItsSign)
     EXPECT_EQ(a.r(), -2.5);
 }
 
+// Circles and arcs are told apart by their class, never by the stored
+// kind a plain point takes from the one it copies or from a record: taken
+// for an arc, a plain point would be read past its end.
+TEST(SecPoints, OnlyCirclesAndArcsAreTakenForThemWhateverTheStoredKind)
+{
+    TSecPoint plain;
+    TSecCircle circle;
+    TSecArc arc;
+    arc.CloneObject(plain);
+    EXPECT_EQ(plain.Typos(), spArc) << "the stored kind follows the copy";
+    EXPECT_EQ(AsArc(&plain), nullptr);
+    EXPECT_EQ(AsCircle(&plain), nullptr);
+    EXPECT_EQ(AsArc(&arc), &arc);
+    EXPECT_EQ(AsCircle(&arc), nullptr);
+    EXPECT_EQ(AsCircle(&circle), &circle);
+    EXPECT_EQ(AsArc(&circle), nullptr);
+    const TSecPoint* none = nullptr;
+    EXPECT_EQ(AsArc(none), nullptr);
+    // Made from a record's kind, through their own copies, they stay what they are.
+    for (int32_t kind : {spPoint, spCircle, spArc}) {
+        std::unique_ptr<TSecPoint> made = NewSecPointOfKind(kind, nullptr);
+        ASSERT_NE(made, nullptr);
+        auto copy = std::unique_ptr<TCloneable>(made->CloneObject(nullptr));
+        auto* point = dynamic_cast<TSecPoint*>(copy.get());
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(AsCircle(point) != nullptr, kind == spCircle) << kind;
+        EXPECT_EQ(AsArc(point) != nullptr, kind == spArc) << kind;
+    }
+}
+
 TEST(SecPoints, CloneOfACircleKeepsOwnerGeometryAndAttributes)
 {
     FakeCurve curve;

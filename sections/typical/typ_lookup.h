@@ -14,9 +14,12 @@ class TErgasies;
 class TTypOdostrosia;
 class TTypPranes;
 
+// The kind bit of a typical section (TTypikhLookup).
+inline constexpr uint32_t ckTypikhLookup = 1u << 8;
+
 class TTypikhLookup : public TTypRoot {
 public:
-    explicit TTypikhLookup(TCloneable* aOwner = nullptr) : TTypRoot(aOwner) {}
+    explicit TTypikhLookup(TCloneable* aOwner = nullptr) : TTypRoot(aOwner) { AddKind(ckTypikhLookup); }
     // nullptr when none has that id.
     virtual TTypOdostrosia* OdostrosiaById(int32_t id) const = 0;
     virtual TTypPranes* PranesById(int32_t id) const = 0;
@@ -29,8 +32,8 @@ public:
 inline TTypikhLookup* TypikhOf(const TCloneable* o)
 {
     for (TCloneable* c = const_cast<TCloneable*>(o); c; c = c->Owner)
-        if (auto* t = dynamic_cast<TTypikhLookup*>(c))
-            return t;
+        if (c->HasKind(ckTypikhLookup))
+            return static_cast<TTypikhLookup*>(c);
     return nullptr;
 }
 

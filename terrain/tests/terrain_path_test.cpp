@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -216,4 +218,66 @@ TEST(TerrainPath, RasterProfilesCrossColumnsAndRows)
         EXPECT_EQ(p.Point[static_cast<size_t>(k)].Y, k);
     }
     EXPECT_EQ(p.ReturnCode, 0);
+}
+
+// Paths of their own over one terrain on several threads at once: each
+// profile and each seeded triangle search must be what one path gives in
+// turn. Walks that kept their marks, queue or edge list in the terrain
+// skipped the edges another thread's walk had marked, and a tolerance one
+// thread raised for its walk was the other threads' too.
+TEST(TerrainPath, PathsOfTheirOwnOnSeveralThreadsAnswerAsOnePathInTurn)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 60);
+    t.PrepareWalks();
+    struct TQuestion {
+        double X1, Y1, X2, Y2;
+    };
+    std::vector<TQuestion> questions;
+    for (int i = 0; i < 400; ++i) {
+        const double a = i * 0.37, r = 40 + (i % 7) * 25;
+        const double cx = 300.3 + 100 * std::sin(i * 0.11), cy = 300.7 + 100 * std::cos(i * 0.07);
+        questions.push_back({cx - r * std::cos(a), cy - r * std::sin(a), cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    struct TAnswer {
+        std::vector<double> Profile;
+        int32_t Triangle = -1;
+        bool operator==(const TAnswer&) const = default;
+    };
+    const auto answer = [&](TTerrainPath& path, const TQuestion& q) {
+        TAnswer a;
+        const TTerrain& terrain = t;
+        const int32_t seed = terrain.GetTriangleFromXYWithTree(q.X1, q.Y1);
+        path.GetCrossSection(q.X1, q.Y1, q.X2, q.Y2, seed);
+        for (int32_t k = 0; k < path.PointCount; ++k) {
+            const TTerrainPathPoint& p = path.Point[static_cast<size_t>(k)];
+            a.Profile.insert(a.Profile.end(), {p.X, p.Y, p.Z, p.ValidZ ? 1.0 : 0.0});
+        }
+        a.Triangle = seed >= 0 ? terrain.GetTriangleFromXY(q.X2, q.Y2, seed, path.Walk()) : -2;
+        return a;
+    };
+    std::vector<TAnswer> one(questions.size()), many(questions.size());
+    {
+        TTerrainPath path(&t);
+        for (size_t i = 0; i < questions.size(); ++i)
+            one[i] = answer(path, questions[i]);
+    }
+    constexpr int Threads = 6;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < Threads; ++w)
+        threads.emplace_back([&, w] {
+            TTerrainPath path(&t);
+            for (size_t i = static_cast<size_t>(w); i < questions.size(); i += Threads)
+                many[i] = answer(path, questions[i]);
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_GT(one[i].Profile.size(), 8u) << i;
+        EXPECT_EQ(many[i], one[i]) << "question " << i;
+        EXPECT_GE(one[i].Triangle, 0) << i;
+    }
+    EXPECT_EQ(GetGeometryTolerance(), 1e-9) << "the walks' tolerance stays theirs";
+    for (const TTerrainTriangle& tri : t.TriangleList)
+        ASSERT_FALSE(tri.Flags.GetVisited());
 }

@@ -8,9 +8,13 @@
 #include "sections/section_index.h"
 #include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
+#include "road/road_services.h"
+#include "sections/pipeline/section_pass.h"
+#include "updates/road_update_hub.h"
 #include "updates/section_ground.h"
 
 #include <algorithm>
+#include <thread>
 
 using namespace vialtro;
 using vialtro::testing::SampleUpdates;
@@ -381,3 +385,67 @@ TEST_F(SectionsFromPlan, ACompositeSectionsGroundReachesItsSubSections)
 }
 
 }  // namespace
+
+namespace {
+
+// What a rebuild leaves: every section's ground line (offsets, heights and
+// marks), its locked splitters' offsets and the remarks in order.
+struct TRebuilt {
+    std::vector<std::vector<double>> Lines;
+    std::vector<std::string> Messages;
+    std::vector<std::pair<int32_t, int32_t>> Progress;
+};
+
+TRebuilt RebuildThroughTheHub(TProject& Project, int32_t SetId)
+{
+    TRebuilt r;
+    UpdateHooks().SectionProgress = [&r](int32_t done, int32_t n) { r.Progress.emplace_back(done, n); };
+    EXPECT_TRUE(RoadServices().UpdateHub->UpdateSectionsFromPlan(&Project, SetId, psRebuild | psSilent, r.Messages));
+    auto* sec = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(SetId, false));
+    EXPECT_NE(sec, nullptr);
+    for (int32_t i = 0; sec && i < sec->SecIndex.Count(); ++i) {
+        TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+        std::vector<double> line;
+        TCurve* ground = d ? d->Fys() : nullptr;
+        for (int32_t k = 0; ground && k < ground->Count(); ++k)
+            line.insert(line.end(), {ground->GetX(k), ground->GetY(k), double(ground->Point(k).IsWhat)});
+        r.Lines.push_back(std::move(line));
+    }
+    return r;
+}
+
+}  // namespace
+
+// The update hub's rebuild samples the stations' ground on the worker pass:
+// on several workers it must leave what one worker leaves, and report its
+// progress up to every station.
+TEST_F(SectionsFromPlan, HubRebuildOnSeveralWorkersLeavesWhatOneWorkerLeaves)
+{
+    RegisterUpdateHub();
+    const int32_t saved = SectionPassWorkerLimit();
+    const int32_t stations = static_cast<int32_t>(Road->DiaPlaceList.size());
+    SectionPassWorkerLimit() = 1;
+    const TRebuilt one = RebuildThroughTheHub(*Project, Set->Id);
+    TProject second;
+    ASSERT_TRUE(second.LoadFromFile(vialtro::testing::SamplePath()));
+    SectionPassWorkerLimit() = 6;
+    const int32_t workers = SectionPassWorkers(stations);
+    const TRebuilt many = RebuildThroughTheHub(second, Set->Id);
+    SectionPassWorkerLimit() = saved;
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(workers, 1) << "the sample's stations are enough for several workers";
+    }
+    ASSERT_EQ(one.Lines.size(), static_cast<size_t>(stations));
+    ASSERT_EQ(many.Lines.size(), one.Lines.size());
+    for (size_t i = 0; i < one.Lines.size(); ++i) {
+        EXPECT_GE(one.Lines[i].size(), 6u) << "section " << i << " has its ground";
+        EXPECT_EQ(many.Lines[i], one.Lines[i]) << "section " << i;
+    }
+    EXPECT_EQ(many.Messages, one.Messages);
+    for (const TRebuilt* r : {&one, &many}) {
+        ASSERT_FALSE(r->Progress.empty());
+        EXPECT_EQ(r->Progress.back(), std::make_pair(stations, stations));
+        for (size_t k = 1; k < r->Progress.size(); ++k)
+            EXPECT_LE(r->Progress[k - 1].first, r->Progress[k].first);
+    }
+}

@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -220,6 +222,25 @@ void RegisterUpdateDialogs()
         if (props.exec() != QDialog::Accepted)
             return false;
         return props.GetParams(Settings.CurveParams);
+    };
+    // The stations' ground sampled by the update: a progress window over the
+    // program's while it takes longer than half a second.
+    hooks.SectionProgress = [](int32_t Done, int32_t Count) {
+        static QPointer<QProgressDialog> progress;
+        if (!progress && Done < Count) {
+            progress = new QProgressDialog(Tr("Ενημέρωση Διατομών"), QString(), 0, Count, QApplication::activeWindow());
+            progress->setWindowTitle(Tr("Γίνεται υπολογισμός:"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(500);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+        }
+        if (!progress)
+            return;
+        progress->setMaximum(Count);
+        progress->setValue(Done);
+        if (Done >= Count)
+            delete progress;
     };
     hooks.SecToLseDialog = [](TSec& Set, TFromSecUpdateRec& Choice) {
         TD_SecToLseForm dialog(QApplication::activeWindow());
