@@ -98,9 +98,11 @@ void TScriptHighlighter::ColourRowsUpTo(int row)
     const bool colourOn = Options != nullptr && Enabled && Options->Edit.UseSyntaxHighlight;
     bool open = block.previous().isValid() && block.previous().userState() == stBlockComment;
     int at = FColouredRows;
-    int dirtyEnd = start;
+    // The position of the row, followed from row to row (asking a block
+    // for it searches the document).
+    int position = start;
     bool force = false;
-    for (; block.isValid() && (block.position() < end || force); block = block.next(), ++at) {
+    for (; block.isValid() && (position < end || force); position += block.length(), block = block.next(), ++at) {
         const int stateBefore = block.userState();
         FRanges.clear();
         if (colourOn && (!ColourRow || ColourRow(at))) {
@@ -117,10 +119,9 @@ void TScriptHighlighter::ColourRowsUpTo(int row)
         FColouredRows = std::max(FColouredRows, at + 1);
         FLastRow = at;
         FLastOpen = open;
-        dirtyEnd = block.position() + block.length();
     }
-    if (dirtyEnd > start)
-        doc->markContentsDirty(start, dirtyEnd - start);
+    if (position > start)
+        doc->markContentsDirty(start, position - start);
 }
 
 bool TScriptHighlighter::CommentOpenBefore(const QTextBlock& block)
