@@ -81,7 +81,7 @@ TTerrain::TTerrain(TTerrainSet* AOwner) : TBoundedGrxItem(AOwner)
     InvalidateStreams();
 }
 
-TTerrain::~TTerrain() = default;
+TTerrain::~TTerrain() { FDestroyed.fetch_add(1, std::memory_order_acq_rel); }
 
 TTerrainSet* TTerrain::OwnerSet() const { return dynamic_cast<TTerrainSet*>(Owner); }
 

@@ -58,6 +58,7 @@
 #include "graphics/grx_item.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -141,6 +142,10 @@ public:
     // the translated "Έδαφος %s" with Id + 1.
     explicit TTerrain(TTerrainSet* AOwner);
     ~TTerrain() override;
+    // How many terrains were destroyed so far (on any thread). Code that
+    // found a terrain by its address once may use it again while this
+    // count stays the same: no terrain has gone, so neither has that one.
+    static uint64_t DestroyedCount() { return FDestroyed.load(std::memory_order_acquire); }
 
     int32_t Id = 0;
     std::string Name;
@@ -757,6 +762,7 @@ public:
     void ForgetLastTriangle();
 
 private:
+    inline static std::atomic<uint64_t> FDestroyed{0};
     friend class TTerrainEdgeLinker;
     std::vector<TTerrainTriangleEdge> FTriangleEdgeList;
     // Set by the open, which leaves the edges to the first that asks.

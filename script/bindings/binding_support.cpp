@@ -53,6 +53,12 @@ TValue* BindValue(TLink& link, TType* form, void* object, int32_t index, TGetVal
     return value;
 }
 
+TValue* CheckedList(TValue* list)
+{
+    list->AsList()->ChecksIndex = true;
+    return list;
+}
+
 TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter)
 {
     TLink copy(link.Heap);
@@ -96,12 +102,29 @@ TTerrainSet& LiveTerrainSet(const void* object)
 
 TTerrain& LiveTerrain(const void* object)
 {
+    // The terrain found last, for the same application, stands while no
+    // terrain was destroyed since: a loop over a terrain's elements finds
+    // it once rather than searching every project at each element.
+    struct TFound {
+        const void* Object = nullptr;
+        TTerrain* Terrain = nullptr;
+        const IVialtroApplication* Application = nullptr;
+        uint64_t Destroyed = 0;
+    };
+    thread_local TFound found;
+    const IVialtroApplication* application = &VialtroApplication();
+    const uint64_t destroyed = TTerrain::DestroyedCount();
+    if (object != nullptr && object == found.Object && application == found.Application &&
+        destroyed == found.Destroyed)
+        return *found.Terrain;
     if (object != nullptr)
         for (TProject* project : VialtroApplication().Projects())
             if (TTerrainSet* set = SetOf(*project))
                 for (const auto& terrain : set->Terrains)
-                    if (terrain.get() == object)
+                    if (terrain.get() == object) {
+                        found = TFound{object, terrain.get(), application, destroyed};
                         return *terrain;
+                    }
     RaiseObjectGone();
 }
 

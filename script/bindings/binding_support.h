@@ -79,6 +79,11 @@ void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 // run-time error with its message: the run ends, the program goes on.
 [[noreturn]] void RaiseProgramFailure(const std::exception& failure);
 
+// A bound list value whose get procedure checks each index it is asked
+// for against the list's current count (ValidateIndex): its elements are
+// read without a length request before each.
+TValue* CheckedList(TValue* list);
+
 // A list value bound to object (and index): the length request answers
 // count(link), the index request element(link, i) for i checked against
 // 0 .. count - 1; both read the program's list anew at each access.
@@ -139,14 +144,14 @@ TValue* StringMember(TLink& link, Read read, Write write)
 template <class Count, class Element>
 TValue* ListValue(TLink& link, TType* form, void* object, int32_t index, Count count, Element element)
 {
-    return BindValue(link, form, object, index, OnMainThread([count, element](TLink& l) -> TValue* {
+    return CheckedList(BindValue(link, form, object, index, OnMainThread([count, element](TLink& l) -> TValue* {
         const int32_t n = count(l);
         if (l.LookAhead() == ltLength)
             return l.CreateInteger(n);
         if (l.LookAhead() != ltIndex)
             return nullptr;
         return element(l, l.ValidateIndex(0, n - 1));
-    }), {});
+    }), {}));
 }
 
 }  // namespace vialtro

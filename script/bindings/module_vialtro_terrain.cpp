@@ -183,16 +183,16 @@ TValue* TModuleVialtroTerrain::GetTerrain(TLink& link)
     // A list of the terrain's elements: the count and the element at an
     // index, fetched anew at every access.
     const auto list = [&](TType* form, auto count, auto element) -> TValue* {
-        return BindValue(link, form, link.AsObject, -1,
-                         OnMainThread([count, element](TLink& l) -> TValue* {
-                             TTerrain& terrain = LiveTerrain(l.AsObject);
-                             const int32_t n = count(terrain);
-                             if (l.LookAhead() == ltLength)
-                                 return l.CreateInteger(n);
-                             if (l.LookAhead() != ltIndex)
-                                 return nullptr;
-                             return element(l, terrain, l.ValidateIndex(0, n - 1));
-                         }), {});
+        return CheckedList(BindValue(link, form, link.AsObject, -1,
+                                     OnMainThread([count, element](TLink& l) -> TValue* {
+                                         TTerrain& terrain = LiveTerrain(l.AsObject);
+                                         const int32_t n = count(terrain);
+                                         if (l.LookAhead() == ltLength)
+                                             return l.CreateInteger(n);
+                                         if (l.LookAhead() != ltIndex)
+                                             return nullptr;
+                                         return element(l, terrain, l.ValidateIndex(0, n - 1));
+                                     }), {}));
     };
     if (name == "points")
         return list(Cached(FPointList, "TerrainPoint", true), [](const TTerrain& t) { return t.PointCount(); },

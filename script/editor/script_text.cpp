@@ -10,20 +10,35 @@ namespace vialtro {
 
 std::string ToScriptBytes(const QString& text)
 {
-    std::string bytes(static_cast<size_t>(text.size()), '?');
-    QString high;
+    std::string bytes;
+    ToScriptBytes(QStringView(text), bytes);
+    return bytes;
+}
+
+void ToScriptBytes(QStringView text, std::string& bytes)
+{
+    bytes.assign(static_cast<size_t>(text.size()), '?');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80)
             bytes[static_cast<size_t>(i)] = c == '\n' ? '\r' : static_cast<char>(c);
         else if (!QChar::isSurrogate(c)) {
+            // The character's UTF-8 bytes (two or three, it is no
+            // surrogate) made in place.
+            char utf8[3];
+            size_t n = 0;
+            if (c < 0x800) {
+                utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
+            } else {
+                utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
+                utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
             char out[4];
-            const std::string utf8 = QString(QChar(c)).toStdString();
-            if (Utf8ToCp1253(utf8, out) == 1)
+            if (Utf8ToCp1253(std::string_view(utf8, n), out) == 1)
                 bytes[static_cast<size_t>(i)] = out[0];
         }
     }
-    return bytes;
 }
 
 QString FromScriptBytes(const std::string& bytes)

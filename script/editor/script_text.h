@@ -11,6 +11,8 @@ namespace vialtro {
 // Every UTF-16 unit becomes one byte; a character the code page lacks
 // becomes "?", an editor line break (a lone "\n") a carriage return.
 std::string ToScriptBytes(const QString& text);
+// The same into bytes, which keeps its room for the next text.
+void ToScriptBytes(QStringView text, std::string& bytes);
 QString FromScriptBytes(const std::string& bytes);
 // Whether every character of the text has a byte in the code page.
 bool FitsScriptCodePage(const QString& text);

@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -77,19 +78,50 @@ void TScriptHighlighter::FinishLazy(QTextDocument* doc)
     connect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
 }
 
+// The rows are coloured here rather than through the colouring's own pass,
+// which tells the document of every row on its own: a layout told of one
+// changed row lays it out again at once, while one change over all of them
+// leaves their layout to when they are shown, as a loaded text does. Like
+// that pass, this goes on past the last row asked for while a row's state
+// at its end changed.
 void TScriptHighlighter::ColourRowsUpTo(int row)
 {
     QTextDocument* doc = document();
     if (doc == nullptr || row < FColouredRows)
         return;
-    const QTextBlock first = doc->findBlockByNumber(FColouredRows);
+    QTextBlock block = doc->findBlockByNumber(FColouredRows);
     const QTextBlock last = doc->findBlockByNumber(std::min(row, doc->blockCount() - 1));
-    if (!first.isValid() || !last.isValid())
+    if (!block.isValid() || !last.isValid())
         return;
-    const int start = first.position();
-    const int length = last.position() + last.length() - 1 - start;
-    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, start), Q_ARG(int, 0),
-                              Q_ARG(int, length));
+    const int start = block.position();
+    const int end = last.position() + last.length() - 1;
+    const bool colourOn = Options != nullptr && Enabled && Options->Edit.UseSyntaxHighlight;
+    bool open = block.previous().isValid() && block.previous().userState() == stBlockComment;
+    int at = FColouredRows;
+    // The position of the row, followed from row to row (asking a block
+    // for it searches the document).
+    int position = start;
+    bool force = false;
+    for (; block.isValid() && (position < end || force); position += block.length(), block = block.next(), ++at) {
+        const int stateBefore = block.userState();
+        FRanges.clear();
+        if (colourOn && (!ColourRow || ColourRow(at))) {
+            ++RowsScanned;
+            FCollecting = true;
+            open = ScanRow(block.text(), open, true);
+            FCollecting = false;
+        }
+        if (QTextLayout* layout = block.layout(); layout != nullptr && (!FRanges.isEmpty() || !layout->formats().isEmpty()))
+            layout->setFormats(FRanges);
+        const int state = open ? stBlockComment : stPlain;
+        block.setUserState(state);
+        force = state != stateBefore;
+        FColouredRows = std::max(FColouredRows, at + 1);
+        FLastRow = at;
+        FLastOpen = open;
+    }
+    if (position > start)
+        doc->markContentsDirty(start, position - start);
 }
 
 bool TScriptHighlighter::CommentOpenBefore(const QTextBlock& block)
@@ -127,7 +159,20 @@ void TScriptHighlighter::UpdateFormats()
 
 void TScriptHighlighter::Colour(int start, int count, TElementKind kind)
 {
-    if (count > 0)
+    if (count <= 0)
+        return;
+    if (FCollecting) {
+        // As the colouring's own pass makes them: a run of characters of
+        // one format is one range, and the plain format makes none.
+        const QTextCharFormat& format = FFormats[kind];
+        if (format == QTextCharFormat())
+            return;
+        if (!FRanges.isEmpty() && FRanges.back().start + FRanges.back().length == start &&
+            FRanges.back().format == format)
+            FRanges.back().length += count;
+        else
+            FRanges.append(QTextLayout::FormatRange{start, count, format});
+    } else
         setFormat(start, count, FFormats[kind]);
 }
 
@@ -166,8 +211,8 @@ bool TScriptHighlighter::ScanRow(const QString& text, bool inComment, bool colou
         return false;
     TScanner& scanner = FScanner;
     scanner.Highlighting = true;
-    const std::string bytes = ToScriptBytes(text.mid(from));
-    scanner.Scan({}, bytes);
+    ToScriptBytes(QStringView(text).mid(from), FBytes);
+    scanner.Scan({}, FBytes);
     bool open = false;
     // Blanks between tokens keep the control's text colour, which is the
     // colour of plain text.

@@ -13,6 +13,7 @@
 #include "script/interpreter/token.h"
 
 #include <QSyntaxHighlighter>
+#include <QTextLayout>
 
 #include <array>
 #include <functional>
@@ -65,6 +66,12 @@ private:
     std::array<QTextCharFormat, ElementKindCount> FFormats;
     // One scanner for every row, so that its token array is made once.
     TScanner FScanner;
+    // The bytes of the row being scanned, their room kept from row to row.
+    std::string FBytes;
+    // While ColourRowsUpTo colours a row: its colours gathered as ranges
+    // for the row's layout.
+    bool FCollecting = false;
+    QList<QTextLayout::FormatRange> FRanges;
     int FColouredRows = 0;
     int FBlockCount = 1;
     // The last row coloured and the state at its end, for the rows that a

@@ -123,6 +123,8 @@ void TAsList::Remove(int32_t index)
 
 TValue* TAsList::EvaluateIndex(int32_t index)
 {
+    if (Imported && ChecksIndex)
+        return GetItem(index);
     const int32_t n = GetCount();
     if (index < 0 || index >= n)
         RaiseLangRuntimeErrorFmt(6, {0, n - 1, index});

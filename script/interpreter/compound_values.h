@@ -46,6 +46,10 @@ public:
     // list lives, so that an element's slot address stays valid.
     std::deque<TValue*> Items;
     int32_t Count = 0;
+    // An imported list whose get procedure checks an index against its
+    // current count itself (error 6 with the bounds): a bounds-tested
+    // access asks it for no length first.
+    bool ChecksIndex = false;
 
 private:
     void Grow();

@@ -113,7 +113,9 @@ void TScanner::CheckIndentation()
 void TScanner::Scan(std::string_view sourceFile, std::string_view sourceText)
 {
     SourceFile = std::string(sourceFile);
-    SourceText = std::make_shared<const std::string>(sourceText);
+    // Colouring reads a token's kind and place only: its tokens share no
+    // copy of the text, which would be made for every row.
+    SourceText = Highlighting ? nullptr : std::make_shared<const std::string>(sourceText);
     Text.assign(sourceText);
     Text.push_back('\0');
     Pos = 0;

@@ -29,11 +29,42 @@ std::string_view TokenText(TTokenId id)
     return i < Texts.size() ? Texts[i] : std::string_view("an unknown token");
 }
 
+namespace {
+
+// The keywords by their first letter (at most four share one), so that an
+// identifier is compared with those only, and only when its length fits.
+struct RKeywordsOfLetter {
+    std::array<int8_t, 4> Ids{-1, -1, -1, -1};
+};
+
+constexpr std::array<RKeywordsOfLetter, 26> MakeKeywordsByLetter()
+{
+    std::array<RKeywordsOfLetter, 26> table{};
+    for (int i = 0; i < KeywordCount; ++i) {
+        RKeywordsOfLetter& letter = table[static_cast<size_t>(Texts[static_cast<size_t>(i)][0] - 'a')];
+        size_t k = 0;
+        while (letter.Ids[k] >= 0)
+            ++k;
+        letter.Ids[k] = static_cast<int8_t>(i);
+    }
+    return table;
+}
+
+constexpr std::array<RKeywordsOfLetter, 26> KeywordsByLetter = MakeKeywordsByLetter();
+
+}  // namespace
+
 TTokenId KeywordOf(std::string_view word)
 {
-    for (int i = 0; i < KeywordCount; ++i)
-        if (Texts[static_cast<size_t>(i)] == word)
-            return static_cast<TTokenId>(i);
+    if (word.empty() || word[0] < 'a' || word[0] > 'z')
+        return tkIdentifier;
+    for (const int8_t id : KeywordsByLetter[static_cast<size_t>(word[0] - 'a')].Ids) {
+        if (id < 0)
+            break;
+        const std::string_view keyword = Texts[static_cast<size_t>(id)];
+        if (keyword.size() == word.size() && keyword == word)
+            return static_cast<TTokenId>(id);
+    }
     return tkIdentifier;
 }
 

@@ -210,3 +210,33 @@ TEST(ScriptTerrainModule, ACoordinateReadStraightFromThePointAgreesWithItsBoundV
     }
     EXPECT_EQ(t.PointCount(), 2);
 }
+
+// A loop over a terrain's points finds the terrain once and reads each
+// point without asking the count first: a body that deletes points, or
+// the terrain itself, must still meet the errors of the element access,
+// never a point past the end or a terrain that is gone.
+TEST(ScriptTerrainModule, ALoopWhoseBodyDeletesPointsOrTheTerrainRaisesTheAccessError)
+{
+    struct RCase {
+        std::string Script;
+        std::string Output;
+        std::string Error;
+    };
+    const std::string two = "import VialtroRoot\ns = projects[0].horizontal.terrain\nu = s.terrains[1]\n";
+    const RCase cases[] = {
+        {Prologue + "for q in t.points do\n  t.deletePoint(t.points[0])\n  writeLn(sizeof t.points)\n",
+         "3\r\n2\r\n", "List index out of bounds [0..1]: 2"},
+        {two + "for q in u.points do\n  s.deleteTerrain(u)\n  writeLn(q.position.z)\n", "", "Object no longer exists"},
+        {two + "p = u.points[1]\nwriteLn(p.position.y)\ns.deleteTerrain(u)\nwriteLn(p.position.y)\n", "12.0\r\n",
+         "Object no longer exists"},
+    };
+    for (const RCase& c : cases) {
+        TBindingsFixture f;
+        TTerrainSet& set = SetOf(f.AddProject());
+        AddPoints(*set.Terrains[0], {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}});
+        AddPoints(*set.NewTerrain(), {{0, 11, 5}, {1, 12, 6}, {2, 13, 7}});
+        const RBindingsRun run = f.Run(c.Script);
+        EXPECT_EQ(run.Output, c.Output) << c.Script;
+        EXPECT_EQ(run.Error, c.Error) << c.Script;
+    }
+}

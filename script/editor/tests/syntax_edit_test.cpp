@@ -1,6 +1,7 @@
 #include "script/editor/assist_function.h"
 #include "script/editor/code_completion.h"
 #include "script/editor/editor_options.h"
+#include "script/editor/script_text.h"
 #include "script/editor/syntax_edit.h"
 #include "script/editor/syntax_highlighter.h"
 #include "editor_test_support.h"
@@ -306,4 +307,29 @@ TEST(ScriptHighlighter, ALoadColoursTheRowsInViewFirstAndTheOthersAsTheyComeInto
     QApplication::processEvents();
     EXPECT_TRUE(sameColours(9999));
     EXPECT_TRUE(sameColours(9000));
+}
+
+// The bytes a row is scanned in: each UTF-16 unit one byte of the code
+// page, Greek letters and the other characters it has at their places, any
+// other character (and each half of a surrogate pair) a question mark, and
+// a lone line break a carriage return.
+TEST(ScriptText, EachCharacterBecomesItsCodePageByteOrAQuestionMark)
+{
+    const struct RCase {
+        QString Text;
+        std::string Bytes;
+    } cases[] = {
+        {QStringLiteral("x = 1\n"), "x = 1\r"},
+        {QString::fromUtf8("\xCE\x91\xCE\xB2\xCF\x8E \xCE\x86"), "\xC1\xE2\xFE \xA2"},
+        {QString::fromUtf8("\xE2\x82\xAC\xC2\xA3\xE2\x80\x94"), "\x80\xA3\x97"},
+        {QString::fromUtf8("\xD0\x96\xE4\xB8\xAD"), "??"},
+        {QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), "a??b"},
+    };
+    for (const RCase& c : cases) {
+        EXPECT_EQ(ToScriptBytes(c.Text), c.Bytes) << c.Text.toStdString();
+        // Bytes that held a longer text take the new one whole.
+        std::string reused(40, 'z');
+        ToScriptBytes(QStringView(c.Text), reused);
+        EXPECT_EQ(reused, c.Bytes) << c.Text.toStdString();
+    }
 }
