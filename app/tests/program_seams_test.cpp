@@ -30,12 +30,14 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/image_list.h"
+#include "engine/qt/polyra_control.h"
 #include "engine/surface.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/world_overlay2d.h"
+#include "graphics/world_overlay2d_input_manager.h"
 #include "online/tests/local_server.h"
 #include "online/version_check.h"
 #include "plan/grx_oriz.h"
@@ -89,6 +91,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -703,7 +706,6 @@ TEST_F(ProgramOnSample, ThePlansScrollBarButtonsCarryTheirFourArrows)
     EXPECT_FALSE(ink(0, 0, 0));
 }
 
-}  // namespace
 // Culverts read from a structures file stand as a calculation of all of them
 // leaves them: set up one value at a time over the box culvert each starts
 // as, they kept shapes from that box and drew across the plan as fans
@@ -755,4 +757,43 @@ TEST_F(ProgramOnSample, CulvertsReadFromAFileStandAsARecalculationOfAllOfThemLea
         EXPECT_EQ(imported[i], full[i]);
 }
 
+// A click on one of the plan's scroll buttons or grooves moves the view
+// once: the release never reached the overlay, so the button went on
+// repeating every 100 ms and the plan scrolled away by itself, and the
+// window stayed in the overlay's mouse function.
+TEST_F(ProgramOnSample, AClickOnAScrollButtonMovesThePlanOnceAndTheReleaseStopsIt)
+{
+    auto& view = dynamic_cast<TGrxOriz&>(*Plan->Grx());
+    ASSERT_NE(view.WorldOverlay, nullptr);
+    TWorldOverlay2dInputManager& input = *view.WorldOverlay->InputManager;
+    Plan->PolyraControl->repaint();
+    QApplication::processEvents();
+    std::vector<QPoint> places;
+    for (const auto& area : input.Areas)
+        if (area->Visible && area->AutoRepeat && area->Kind == akButton && area->Bounds.Right > area->Bounds.Left &&
+            area->Bounds.Bottom > area->Bounds.Top)
+            places.emplace_back((area->Bounds.Left + area->Bounds.Right) / 2,
+                                (area->Bounds.Top + area->Bounds.Bottom) / 2);
+    ASSERT_GE(places.size(), 4u) << "two buttons and two grooves on each scroll bar";
+    for (const QPoint& at : places) {
+        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+        double x0 = 0, y0 = 0;
+        view.GetViewPosition(x0, y0);
+        QTest::mousePress(Plan->PolyraControl, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(Plan->PolyraControl, Qt::LeftButton, {}, at);
+        double x1 = 0, y1 = 0;
+        view.GetViewPosition(x1, y1);
+        EXPECT_TRUE(x1 != x0 || y1 != y0) << "the click moves the view";
+        EXPECT_FALSE(input.Timer().Enabled());
+        EXPECT_EQ(input.ActionTag, acNone);
+        EXPECT_EQ(Plan->MouseFunc(), 0);
+        QTest::qWait(800);  // past the repeat's first delay
+        double x2 = 0, y2 = 0;
+        view.GetViewPosition(x2, y2);
+        EXPECT_EQ(x2, x1);
+        EXPECT_EQ(y2, y1);
+    }
+}
+
+}  // namespace
 }  // namespace vialtro::testing

@@ -521,7 +521,8 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         return;
     }
     const QPoint p = E->position().toPoint();
-    HandlePanelDrop(p.x(), p.y());
+    if (HandlePanelDrop(p.x(), p.y()))
+        return;
     double x, y;
     FGrx->PixelToWorld(p.x(), p.y(), x, y);
     MouseX = x;

@@ -159,6 +159,8 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
     MouseX = x;
     MouseY = y;
     UpdateCursor();
+    if (HandlePanelMove(p.x(), p.y()))
+        return;
     if (TrackPanAndBox(p, E->buttons(), E->modifiers()))
         return;
     switch (_MouseFunc) {
@@ -350,7 +352,9 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
     MouseX = x;
     MouseY = y;
     const bool right = E->button() == Qt::RightButton, left = E->button() == Qt::LeftButton;
-    if (_MouseFunc == 600 || _MouseFunc == 601)
+    if (HandlePanelDrop(p.x(), p.y()))
+        return;
+    if (_MouseFunc == 600)
         SetMouseFunc(0);
     if (MouseStat == 1) {
         // The press panned: the release ends the pan only.

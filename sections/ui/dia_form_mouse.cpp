@@ -151,10 +151,8 @@ void TDiaForm::PolyraControlMouseMove(QMouseEvent* E)
     MouseX = x;
     MouseY = y;
     UpdateCursor();
-    if (_MouseFunc == 600) {
-        HandlePanelMove(p.x(), p.y());
+    if (HandlePanelMove(p.x(), p.y()))
         return;
-    }
     AddMsg(PositionText(x, y), 0);
     if (TrackPanAndBox(p, E->buttons(), E->modifiers()))
         return;
@@ -494,9 +492,9 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
     if (_MouseFunc == 600) {
         HandlePanelDrop(p.x(), p.y());
         MouseStat = 0;
+    } else if (HandlePanelDrop(p.x(), p.y())) {
+        return;
     }
-    if (_MouseFunc == 601)
-        SetMouseFunc(0);
     if (MouseStat == 1) {
         // The press panned: the release ends the pan only.
         MouseStat = 0;

@@ -320,12 +320,15 @@ public:
     // Extension, when they gave nothing or an intersection, the extensions
     // of the marked vertices. The result is the view's PreSnap.
     int SnapPointer(double X, double Y, double& SX, double& SY, bool Extension = true);
-    // The pointer moves an overlay panel (mouse function 600): true when it
-    // did, and the window's move handling stops there.
+    // The pointer moves an overlay panel (mouse function 600) or holds one of
+    // the view's overlay controls, a scroll button or thumb (601): true when
+    // it did, and the window's move handling stops there.
     bool HandlePanelMove(int32_t X, int32_t Y);
     // The release ends a panel's move: function 0, MouseStat 0, and the
-    // release goes on as one in function 0.
-    void HandlePanelDrop(int32_t X, int32_t Y);
+    // release goes on as one in function 0. The release of an overlay
+    // control ends its repeat or drag, leaves function 0 and MouseStat 0,
+    // and is the window's no further: true then.
+    bool HandlePanelDrop(int32_t X, int32_t Y);
     void BeginInsertItem(int32_t Kind, const std::string& Caption);
     void InsertItemPoint(double x, double y);
     virtual void ActionFloat(double x, double y);

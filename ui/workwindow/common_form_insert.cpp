@@ -31,6 +31,13 @@
 
 namespace vialtro {
 
+// The view's overlay controls (scroll buttons, grooves and thumbs).
+static TWorldOverlay2dInputManager* OverlayInput(TGrx* grx)
+{
+    auto* grx2d = dynamic_cast<TGrx2d*>(grx);
+    return grx2d && grx2d->WorldOverlay ? grx2d->WorldOverlay->InputManager.get() : nullptr;
+}
+
 TWorkWindowHooks& WorkWindowHooks()
 {
     static TWorkWindowHooks hooks;
@@ -262,8 +269,8 @@ void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)
         SetMouseFunc(600);
     } else {
         bool handled = false;
-        if (auto* grx2d = dynamic_cast<TGrx2d*>(grx); grx2d && grx2d->WorldOverlay && grx2d->WorldOverlay->InputManager)
-            grx2d->WorldOverlay->InputManager->OnMouseDown(X, Y, handled);
+        if (TWorldOverlay2dInputManager* input = OverlayInput(grx))
+            input->OnMouseDown(X, Y, handled);
         if (handled) {
             if (grx->PreviewMode)
                 EndInsertItem();
@@ -279,6 +286,14 @@ void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)
 
 bool TCommonForm::HandlePanelMove(int32_t X, int32_t Y)
 {
+    if (_MouseFunc == 601) {
+        // A held scroll button stops repeating once the pointer leaves it;
+        // a thumb follows the pointer.
+        bool handled = false;
+        if (TWorldOverlay2dInputManager* input = OverlayInput(Grx()))
+            input->OnMouseMove(X, Y, handled);
+        return true;
+    }
     if (_MouseFunc != 600)
         return false;
     if (FormGrx)
@@ -286,15 +301,25 @@ bool TCommonForm::HandlePanelMove(int32_t X, int32_t Y)
     return true;
 }
 
-void TCommonForm::HandlePanelDrop(int32_t X, int32_t Y)
+bool TCommonForm::HandlePanelDrop(int32_t X, int32_t Y)
 {
+    if (_MouseFunc == 601) {
+        bool handled = false;
+        if (TWorldOverlay2dInputManager* input = OverlayInput(Grx()))
+            input->OnMouseUp(X, Y, handled);
+        MouseStat = 0;
+        SetMouseFunc(0);
+        UpdateCursor();
+        return true;
+    }
     if (_MouseFunc != 600)
-        return;
+        return false;
     if (FormGrx)
         FormGrx->StopPanelMove(X, Y);
     MouseStat = 0;
     SetMouseFunc(0);
     UpdateCursor();
+    return false;
 }
 
 // ---- overlay panels through the view's panel manager ----

@@ -274,7 +274,8 @@ void TDrawingTestForm::PointerMove(int32_t X, int32_t Y, Qt::MouseButtons Button
 
 void TDrawingTestForm::PointerUp(Qt::MouseButton Button, int32_t X, int32_t Y, Qt::KeyboardModifiers Shift)
 {
-    HandlePanelDrop(X, Y);
+    if (HandlePanelDrop(X, Y))
+        return;
     TGrx& grx = *View;
     const int32_t stat = MouseStat;
     MouseStat = 0;
