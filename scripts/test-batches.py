@@ -9,7 +9,8 @@ same name at file scope (a fixture, a helper, a constant, also in an anonymous
 namespace) go to different batches: each source goes to the first batch that
 has room and defines none of its names, in the order given. The names are
 those that a line starting at the left margin defines (a class, a function, a
-constant or variable, an alias, a test). Each batch includes its sources by
+constant or variable, an alias, a test), and those that a using-declaration
+there takes from a namespace. Each batch includes its sources by
 their path relative to TOP, so that it is the same text in every clone, and is
 written only when its text changes. Prints the batches' paths, separated by
 semicolons.
@@ -30,7 +31,9 @@ NOT_DEFINITIONS = ("namespace", "using", "return", "typedef", "static_assert", "
 
 
 def names_of(path):
+    """The names a source defines, and those it takes from a namespace one by one."""
     names = set()
+    taken = set()
     with open(path, encoding="utf-8", errors="replace") as source:
         for line in source:
             if not line or line[0] in " \t}/{#*\n\r)":
@@ -40,7 +43,11 @@ def names_of(path):
             if test:
                 names.add(f"{test.group(2)}_{test.group(3)}_Test")
                 continue
-            match = TYPE.match(line) or ALIAS.match(line) or USING.match(line)
+            match = USING.match(line)
+            if match:
+                taken.add(match.group(1))
+                continue
+            match = TYPE.match(line) or ALIAS.match(line)
             if match:
                 names.add(match.group(1))
                 continue
@@ -52,22 +59,26 @@ def names_of(path):
                 names.add(match.group(1))
                 if "=" in line and "(" not in line.split("=", 1)[0]:
                     names.update(FURTHER.findall(line))
-    return names
+    return names, taken
 
 
 def main():
     size, top, folder, sources = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4:]
     batches = []
     for source in sources:
-        names = names_of(source)
+        names, taken = names_of(source)
         for batch in batches:
-            if len(batch["sources"]) < size and not batch["names"] & names:
+            # Two sources may take the same name from the same header; a
+            # name defined in one clashes with the same name in the other.
+            if (len(batch["sources"]) < size and not batch["names"] & (names | taken)
+                    and not batch["taken"] & names):
                 break
         else:
-            batch = {"sources": [], "names": set()}
+            batch = {"sources": [], "names": set(), "taken": set()}
             batches.append(batch)
         batch["sources"].append(source)
         batch["names"] |= names
+        batch["taken"] |= taken
     os.makedirs(folder, exist_ok=True)
     units = []
     for number, batch in enumerate(batches):
