@@ -104,6 +104,7 @@
 #include "engine/state_stack.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_print_options.h"
 #include "road/road_services.h"
 #include "graphics/pdf/hpdf.h"
 #include "engine/engine_startup.h"
@@ -545,11 +546,13 @@ void FinalizeGlobals()
         LogLine(std::string("Settings not written: ") + e.what());
     }
     // What the start registered and filled goes with it: the settings
-    // file's clients (the dock layouts whose list goes next among them) and
-    // the drawing colours and line widths, named in the start's language.
+    // file's clients (the dock layouts whose list goes next among them),
+    // the drawing colours and line widths, named in the start's language,
+    // and the general print options that every road made or read takes.
     ClearSettingsFileClients();
     ClearDrawingColors();
     ClearLineWidths();
+    GeneralPrintOptions() = TRoadPrintOptions{};
     FreeDockSettingsList();
     FinalizeDockCommon();
     // The 3D views' resources go while the engine that keeps their textures

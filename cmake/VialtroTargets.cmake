@@ -170,6 +170,50 @@ function(vialtro_library name)
   endif()
 endfunction()
 
+# The test programs compile their sources in batches of up to
+# VIALTRO_TEST_BATCH, each batch one translation unit that includes its
+# sources (scripts/test-batches.py): a test source is mostly small, and its
+# compile is mostly the headers it shares with its neighbours. The sources of
+# one batch share one file scope; sources that define the same name at file
+# scope go to different batches, but a name of one source must not hide or
+# clash with a name of a header that another source includes after it. A
+# source with the property SKIP_UNITY_BUILD_INCLUSION, or one that automoc
+# must see (a Q_OBJECT of its own), compiles alone. The batches are packed
+# when the build is configured: after a test source gains a name that
+# another one defines too, configure again (cmake --preset ci).
+set(VIALTRO_TEST_BATCH 8 CACHE STRING
+  "How many test sources compile as one translation unit (1: each alone)")
+
+# vialtro_unity_sources(<out-var> <target> <sources>...)
+function(vialtro_unity_sources out target)
+  set(alone)
+  set(batched)
+  foreach(source IN LISTS ARGN)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    file(STRINGS ${source} moc REGEX "Q_OBJECT|#include \".*\\.moc\"")
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${source} NORMALIZE inside)
+    if(VIALTRO_TEST_BATCH LESS 2 OR skip OR moc OR NOT inside)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  set(units)
+  if(batched)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test-batches.py
+      ${VIALTRO_TEST_BATCH} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches ${batched}
+      OUTPUT_VARIABLE units RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "The test sources of ${target} could not be packed into batches")
+    endif()
+    # The warning is for a header that several translation units include; a
+    # batch's sources are each included by that batch alone.
+    set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
+  set(${out} ${units} ${alone} PARENT_SCOPE)
+endfunction()
+
 function(vialtro_tests name)
   if(NOT VIALTRO_BUILD_TESTS)
     return()
@@ -179,6 +223,7 @@ function(vialtro_tests name)
   if(NOT sources)
     return()
   endif()
+  vialtro_unity_sources(sources vialtro_${name}_tests ${sources})
   add_executable(vialtro_${name}_tests ${sources})
   if(ARG_QT)
     # Widget tests get a main that makes the application object first.

@@ -113,7 +113,7 @@ TListOfVector2 RoundedRectanglePolygon(double X1, double Y1, double X2, double Y
 }
 
 TListOfVector2 RoundedRectangleSides(double X1, double Y1, double X2, double Y2, double RX, double RY,
-                                     int32_t FirstSide, int32_t LastSide, TRoundedCorners Corners)
+                                     int32_t FirstSide, int32_t LastSide, TOutlineCorners Corners)
 {
     const TRect r = Normalised(X1, Y1, X2, Y2);
     if (LastSide < FirstSide)

@@ -17,9 +17,9 @@ extern double ArcStepValue;
 
 // Corners (and the sides that run into them) counter-clockwise with y up:
 // 0 (X2, Y2), 1 (X1, Y2), 2 (X1, Y1), 3 (X2, Y1); bit k selects corner k.
-using TRoundedCorners = uint8_t;
-constexpr TRoundedCorners RoundedCorner(int K) { return TRoundedCorners(1u << (K & 3)); }
-constexpr TRoundedCorners AllRoundedCorners = 0x0F;
+using TOutlineCorners = uint8_t;
+constexpr TOutlineCorners RoundedCorner(int K) { return TOutlineCorners(1u << (K & 3)); }
+constexpr TOutlineCorners AllRoundedCorners = 0x0F;
 
 // The points at A0 + i (A1 - A0) / N, i = 0 .. N - 1 when Closed (the end
 // point is left out of a ring), 0 .. N when open. N < 1 gives an empty list.
@@ -35,7 +35,7 @@ TListOfVector2 RoundedRectanglePolygon(double X1, double Y1, double X2, double Y
 // side after LastSide (side k runs into corner k), rounding the corners in
 // Corners.
 TListOfVector2 RoundedRectangleSides(double X1, double Y1, double X2, double Y2, double RX, double RY,
-                                     int32_t FirstSide, int32_t LastSide, TRoundedCorners Corners);
+                                     int32_t FirstSide, int32_t LastSide, TOutlineCorners Corners);
 // X, Y of every vertex, in vertex order.
 TListOfVector2 LineMeshToList(const vcTLineMesh& Mesh);
 

@@ -66,6 +66,7 @@
 #include "road/intersection_steps.h"
 #include "road/plan_junctions.h"
 #include "road/road_hooks.h"
+#include "road/road_print_options.h"
 #include "road/road_services.h"
 #include "script/bindings/vialtro_application.h"
 #include "sections/catalogue/ui/ordering_lists.h"
@@ -658,7 +659,8 @@ TEST(StartupSeams, AfterTheProgramsOwnStartEveryWiredSeamIsFilled)
 // window opens maximised, which moved every later plan view under the
 // pointer as it grew), the project models it registered (the print pages,
 // drawn over the next test's plan), the views' services it installed and
-// the drawing colours and station labels named in its language.
+// the drawing colours, station labels and general print options named in
+// its language.
 TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore)
 {
     const bool maximized = MainFormMaximized;
@@ -666,9 +668,13 @@ TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore
     const bool printPages = static_cast<bool>(ProjectModelRegistry().PrintPages);
     const bool screenScale = static_cast<bool>(GrxServices().ScreenDPIScale);
     const auto stationLabels = StationLabels;
+    // The print options as a process starts with them; the test's own end puts back those it found.
+    const TRoadPrintOptions printOptions = GeneralPrintOptions();
+    GeneralPrintOptions() = TRoadPrintOptions{};
     {
         vialtro::testing::TStartedProgram program(false);
         ASSERT_TRUE(program.Started);
+        EXPECT_FALSE(GeneralPrintOptions().LineOptions.front().Name.empty()) << "the start filled the print options";
         EXPECT_TRUE(MainFormMaximized) << "the start read the settings of a 1366 x 768 screen";
         EXPECT_TRUE(ProjectModelRegistry().PrintPages);
         EXPECT_FALSE(DrawingColors.empty());
@@ -682,6 +688,10 @@ TEST(ProgramEnd, TheNextTestFindsTheSettingsTheModelsAndTheDrawingTablesAsBefore
     EXPECT_TRUE(LineWidths.empty());
     EXPECT_EQ(static_cast<bool>(GrxServices().ScreenDPIScale), screenScale) << "the views still ask the ended program's screen";
     EXPECT_EQ(StationLabels, stationLabels);
+    // A road made or read later takes these options (the colours of its
+    // vertex markers among them), and their names are in the ended program's language.
+    EXPECT_TRUE(GeneralPrintOptions().LineOptions.front().Name.empty());
+    GeneralPrintOptions() = printOptions;
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST(FileEntry, NetThumbnailsOffLeavesFilesOnNetworkMountsUnopened)
 TEST(FileList, FillSkipsMissingFilesAndUpdateKeeps101)
 {
     TTemp t;
-    TSection section(1);
+    welcome::TSection section(1);
     TArea area(&section);
     TFileList list(&area);
     list.RegisterActiveAreas();
@@ -249,7 +249,7 @@ TEST(FileList, FillSkipsMissingFilesAndUpdateKeeps101)
 
 TEST(FileList, ThumbnailSizeFollowsTheSmallerSideOfTheContext)
 {
-    TSection section(1);
+    welcome::TSection section(1);
     TArea area(&section);
     TFileList list(&area);
     struct TCase {
@@ -271,7 +271,7 @@ TEST(FileList, ShiftClickShowsTheFileInTheFileManagerInsteadOfLoadingIt)
     TTemp t;
     const fs::path file = t.Path / "A.qzw";
     std::ofstream(file) << "x";
-    TSection section(1);
+    welcome::TSection section(1);
     TArea area(&section);
     TFileList list(&area);
     list.RegisterActiveAreas();
@@ -297,7 +297,7 @@ TEST(FileList, ShiftClickShowsTheFileInTheFileManagerInsteadOfLoadingIt)
 
 TEST(StartPageAreas, TheLastHitAreaWinsAndAnInvisibleOneKeepsItsState)
 {
-    TSection section(1);
+    welcome::TSection section(1);
     TArea area(&section);
     TActiveArea* a = area.RegisterActiveArea(nullptr, nullptr);
     TActiveArea* b = area.RegisterActiveArea(nullptr, nullptr);

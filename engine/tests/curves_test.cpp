@@ -15,7 +15,6 @@ namespace {
 
 using testing::TDrawingTest;
 
-constexpr double Pi = std::numbers::pi;
 
 struct TPoint {
     double X, Y;
@@ -53,14 +52,14 @@ protected:
 
 TEST_F(CurveTest, ArcDirectionDecidesWhichWayRoundItRuns)
 {
-    vcArc(0, 0, 20, 3 * Pi / 2, Pi / 2, true);  // the end rises by 2 pi: through 0
+    vcArc(0, 0, 20, 3 * std::numbers::pi / 2, std::numbers::pi / 2, true);  // the end rises by 2 pi: through 0
     std::vector<TPoint> ccw = Vertices();
     ASSERT_GT(ccw.size(), 10u);
     for (const TPoint& p : ccw)
         EXPECT_GE(p.X, -1e-9);
     EXPECT_NEAR(ccw.back().X, 0, 1e-9);
     EXPECT_NEAR(ccw.back().Y, 20, 1e-9);
-    vcArc(0, 0, 20, 3 * Pi / 2, Pi / 2, false);  // from pi / 2 to 3 pi / 2 through pi
+    vcArc(0, 0, 20, 3 * std::numbers::pi / 2, std::numbers::pi / 2, false);  // from pi / 2 to 3 pi / 2 through pi
     for (const TPoint& p : Vertices())
         EXPECT_LE(p.X, 1e-9);
 }
@@ -83,16 +82,16 @@ TEST_F(CurveTest, CircleVertexCountsAndFillModes)
 
 TEST_F(CurveTest, ArcOfAWholeNumberOfStepsEndsExactlyAtItsEnd)
 {
-    vcSetCurveQuality(Pi / 8);
-    vcArc(0, 0, 1, 0, Pi / 2, true);
+    vcSetCurveQuality(std::numbers::pi / 8);
+    vcArc(0, 0, 1, 0, std::numbers::pi / 2, true);
     std::vector<TPoint> v = Vertices();
     ASSERT_EQ(v.size(), 5u);
-    EXPECT_EQ(v.back(), (TPoint{std::cos(Pi / 2), 1}));
+    EXPECT_EQ(v.back(), (TPoint{std::cos(std::numbers::pi / 2), 1}));
 }
 
 TEST_F(CurveTest, PiesCloseThroughTheCentreAndSectorsSortTheirRadii)
 {
-    vcPieFilled(30, 20, 10, 0, Pi / 3, true);
+    vcPieFilled(30, 20, 10, 0, std::numbers::pi / 3, true);
     EXPECT_EQ(Vertices().back(), (TPoint{30, 20}));
     vcRingSectorOutline(30, 20, 5, 15, 0.2, 1.4, true);
     std::vector<TPoint> sorted = Vertices();
@@ -109,8 +108,8 @@ TEST_F(CurveTest, EllipsesOfEqualRadiiAreCircles)
     vcEllipseOutline(30, 20, 12, 12);
     EXPECT_EQ(Vertices(), circle);
     // With ry = 0 the angles are used as they are.
-    vcEllipticArc(0, 0, 10, 0, 0, 0, Pi / 2, true);
-    EXPECT_EQ(Vertices().back(), (TPoint{10 * std::cos(Pi / 2), 0}));
+    vcEllipticArc(0, 0, 10, 0, 0, 0, std::numbers::pi / 2, true);
+    EXPECT_EQ(Vertices().back(), (TPoint{10 * std::cos(std::numbers::pi / 2), 0}));
 }
 
 TEST_F(CurveTest, BulgeArcsRunByTheSignOfTheBulge)
@@ -141,7 +140,7 @@ TEST_F(CurveTest, QualitiesThatUsedToHangAreBounded)
     }
     vcCurrentState.CurveQualityMode = 1;
     vcSetCurveQuality(0);
-    vcArc(32, 24, 10, 0, Pi, true);
+    vcArc(32, 24, 10, 0, std::numbers::pi, true);
     EXPECT_LE(Count(), vcMaxCurveSegments + 2);
     vcCurrentState.CurveQualityMode = 0;
     vcSetCurveQuality(2);
@@ -247,7 +246,7 @@ TEST_F(CurveTest, ArcSpansOfMoreThanOneTurnDrawTheCircleOnce)
     vcCircleOutline(80, 80, 60);
     const int32_t circlePixels = CountOther(0), circleVertices = Count();
     for (const double start : {0.0, 323.18, -1e5, 4.5e15})
-        for (const double span : {2 * Pi + 0.01, 1e5, 2.5e5, 5e5, 8e5, 999999.0, 1e6, 3e6, 1e12}) {
+        for (const double span : {2 * std::numbers::pi + 0.01, 1e5, 2.5e5, 5e5, 8e5, 999999.0, 1e6, 3e6, 1e12}) {
             for (const bool ccw : {true, false}) {
                 Surface->Fill(0, 1);
                 vcArc(80, 80, 60, ccw ? start : start + span, ccw ? start + span : start, !ccw);

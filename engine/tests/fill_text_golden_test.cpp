@@ -27,7 +27,6 @@ namespace {
 using testing::MatchesGolden;
 using testing::TDrawingTest;
 
-constexpr double Pi = std::numbers::pi;
 
 class SheetTest : public TDrawingTest {
 protected:
@@ -123,7 +122,7 @@ TEST_F(SheetTest, DashedAndCompositeLines)
     vcSetColor(0xFF000000u);
     vcSetLinePatternScale(0.5);
     vcSetLinePattern(marks);
-    vcArc(128, -40, 70, Pi / 4, 3 * Pi / 4, true);
+    vcArc(128, -40, 70, std::numbers::pi / 4, 3 * std::numbers::pi / 4, true);
     vcSetLinePatternScale(1);
     vcSetLinePatternIndex(0xFFFFFFFFu);
     EXPECT_TRUE(MatchesGolden(*Surface, "composite_lines"));
@@ -153,7 +152,7 @@ TEST_F(SheetTest, HatchPatternsOfTheLibrary)
     // A ring of two contours, the crosshatch turned by 20 degrees at twice
     // the size, with the pattern's offset at the ring's corner.
     vcSetPolygonPattern(vcPolygonPatterns[1].get());
-    vcSetPolygonPatternAngle(20 * Pi / 180);
+    vcSetPolygonPatternAngle(20 * std::numbers::pi / 180);
     vcSetPolygonPatternScale(2);
     vcSetPolygonPatternOffset(12, 8);
     vcSetColor(0xFF2060A0u);
@@ -175,7 +174,7 @@ TEST_F(SheetTest, GradientAndTexturedFills)
     vcSetPolygonGradient(&linear);
     std::vector<vcTVector2> hexagon;
     for (int32_t k = 0; k < 6; ++k)
-        hexagon.push_back({{{60 + 50 * std::cos(k * Pi / 3), 120 + 34 * std::sin(k * Pi / 3)}}});
+        hexagon.push_back({{{60 + 50 * std::cos(k * std::numbers::pi / 3), 120 + 34 * std::sin(k * std::numbers::pi / 3)}}});
     Polygon(hexagon);
 
     // Radial through three zones, with a hole.
@@ -216,7 +215,7 @@ TEST_F(SheetTest, GradientAndTexturedFills)
                 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 40) << 8 | uint32_t(200 - x * 10);
     vcSetImageSizeUnits(0);
     vcSetImageSize(6, 6);
-    vcSetImageOrientation(Pi / 9);
+    vcSetImageOrientation(std::numbers::pi / 9);
     vcSetImageAlignment(vcalCenter);
     vcDrawImage(196, 40, *picture);
     EXPECT_TRUE(MatchesGolden(*Surface, "gradient_fills"));
@@ -253,12 +252,12 @@ TEST_F(SheetTest, TextInEveryAlignment)
     vcSetColor(0xFF0050A0u);
     vcSetTextDisplacement(0);
     vcSetTextAlignment(vcalBottomLeft);
-    vcSetTextOrientation(Pi / 2);
+    vcSetTextOrientation(std::numbers::pi / 2);
     vcTextOut(430, 20, "Άξονας");
     vcSetTextOrientation(0);
     // A world turned by 30 degrees: mode 1 turns with it, mode 0 stays upright.
     vcPushMatrix();
-    vcRotateAbout(Pi / 6, 260, 50);
+    vcRotateAbout(std::numbers::pi / 6, 260, 50);
     vcSetColor(0xFF208020u);
     vcTextOut(260, 50, "mode 1");
     vcSetColor(0xFF802080u);

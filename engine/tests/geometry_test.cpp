@@ -12,16 +12,15 @@
 using namespace polyra;
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 }
 
 TEST(Geometry, WrappedAngles)
 {
-    EXPECT_DOUBLE_EQ(WrapAnglePi(Pi), -Pi);
-    EXPECT_DOUBLE_EQ(WrapAnglePi(-Pi), -Pi);
-    EXPECT_DOUBLE_EQ(WrapAngle2Pi(-0.5), 2 * Pi - 0.5);
-    EXPECT_DOUBLE_EQ(WrapAngle2Pi(7 * Pi), Pi);
-    EXPECT_DOUBLE_EQ(DirectionAngleXY(1, 1, 1, 0), 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(WrapAnglePi(std::numbers::pi), -std::numbers::pi);
+    EXPECT_DOUBLE_EQ(WrapAnglePi(-std::numbers::pi), -std::numbers::pi);
+    EXPECT_DOUBLE_EQ(WrapAngle2Pi(-0.5), 2 * std::numbers::pi - 0.5);
+    EXPECT_DOUBLE_EQ(WrapAngle2Pi(7 * std::numbers::pi), std::numbers::pi);
+    EXPECT_DOUBLE_EQ(DirectionAngleXY(1, 1, 1, 0), 3 * std::numbers::pi / 2);
 }
 
 TEST(Geometry, OrientationSignsAndTolerance)

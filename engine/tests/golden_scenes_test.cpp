@@ -18,7 +18,6 @@ namespace {
 using testing::MatchesGolden;
 using testing::TDrawingTest;
 
-constexpr double Pi = std::numbers::pi;
 
 class GoldenTest : public TDrawingTest {
 protected:
@@ -27,7 +26,7 @@ protected:
     void Fan(double X, double Y, double Length)
     {
         for (int32_t k = 0; k <= 6; ++k) {
-            double a = k * Pi / 12;
+            double a = k * std::numbers::pi / 12;
             vcLine(X, Y, X + Length * std::cos(a), Y + Length * std::sin(a));
         }
     }
@@ -169,16 +168,16 @@ TEST_F(GoldenTest, ArcsCirclesEllipsesAndBezierCurves)
     vcSetPolygonFillMode(1);
     vcSetColor(0xFF000000u);
     vcCircle(20, 76, 16);
-    vcArc(56, 76, 16, 3 * Pi / 2, Pi / 2, true);
+    vcArc(56, 76, 16, 3 * std::numbers::pi / 2, std::numbers::pi / 2, true);
     vcSetColor(0xFFC00000u);
-    vcArc(56, 76, 12, 3 * Pi / 2, Pi / 2, false);
+    vcArc(56, 76, 12, 3 * std::numbers::pi / 2, std::numbers::pi / 2, false);
     vcSetColor(0xFF0060C0u);
-    vcRotatedEllipseOutline(100, 76, 22, 10, Pi / 6);
-    vcEllipticArc(100, 76, 14, 6, 0, 0, Pi, true);
+    vcRotatedEllipseOutline(100, 76, 22, 10, std::numbers::pi / 6);
+    vcEllipticArc(100, 76, 14, 6, 0, 0, std::numbers::pi, true);
     vcSetColor(0xFF008020u);
     vcBulgeArc(6, 44, 40, 44, 0.5, true);
     vcBulgeArc(6, 44, 40, 44, -1, true);
-    vcRingSectorOutline(64, 40, 8, 18, Pi / 8, 7 * Pi / 8, true);
+    vcRingSectorOutline(64, 40, 8, 18, std::numbers::pi / 8, 7 * std::numbers::pi / 8, true);
     vcRoundRectOutline(88, 28, 122, 54, 6);
     vcSetColor(0xFF800080u);
     vcBezier(4, 4, 30, 40, 60, -20, 80, 22);

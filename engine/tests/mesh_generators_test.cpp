@@ -19,7 +19,6 @@
 namespace polyra {
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // The generator settings of the engine's start-up, restored afterwards.
 class MeshGenerators : public ::testing::Test {
@@ -112,7 +111,7 @@ TEST_F(MeshGenerators, CylinderSidesAndCaps)
     EXPECT_EQ(c->VertexCount, 16);
     EXPECT_EQ(c->FaceCount, 16 + 6 + 6);
     EXPECT_EQ(c->BoundingBox.P2.Y, 1);
-    EXPECT_NEAR(c->Faces[2].TexCoords[0].X, 2 * Pi / 8, 1e-12);  // arc length of the second quad
+    EXPECT_NEAR(c->Faces[2].TexCoords[0].X, 2 * std::numbers::pi / 8, 1e-12);  // arc length of the second quad
     EXPECT_EQ(c->Faces[0].TexCoords[2].Y, 2);
     EXPECT_EQ(c->Faces[0].SmoothingGroups, 1u);
     EXPECT_EQ(c->Faces[16].SmoothingGroups, 0u);
@@ -130,14 +129,14 @@ TEST_F(MeshGenerators, FlatShapes)
     EXPECT_EQ(disc->FaceCount, 61);
     EXPECT_LT(disc->Faces[0].Normal.Z, 0);  // clockwise seen from +z
     // Angles swapped: from π/2 counter-clockwise up to 2π.
-    const auto arc = vcCreateArcLineMesh(1, 0, Pi / 2, false);
+    const auto arc = vcCreateArcLineMesh(1, 0, std::numbers::pi / 2, false);
     EXPECT_NEAR(arc->Vertices[0].Y, 1, 1e-12);
     const vcTVector3& last = arc->Vertices[size_t(arc->VertexCount - 1)];
     EXPECT_NEAR(last.X, 1, 1e-12);
     EXPECT_NEAR(last.Y, 0, 1e-12);
     EXPECT_EQ(arc->LineCount, arc->VertexCount - 1);
     EXPECT_NEAR(arc->BoundingBox.P1.Y, -1, 1e-3);
-    const auto segment = vcCreateArcSegmentMesh(1, 0, Pi, true);
+    const auto segment = vcCreateArcSegmentMesh(1, 0, std::numbers::pi, true);
     EXPECT_EQ(segment->FaceCount, segment->VertexCount - 2);
     const auto rect = vcCreateRoundRectLineMesh(10, 10, 0, 0, 1);
     EXPECT_EQ(rect->LineCount, rect->VertexCount);
@@ -152,10 +151,10 @@ TEST_F(MeshGenerators, CurveModeOneStepsBySagitta)
 {
     vcSetMeshCurveMode(1);
     vcSetMeshCurveQuality(0.01);
-    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, Pi / 2), Pi / 16);
-    EXPECT_DOUBLE_EQ(vcPathArcStep(1000, 0, Pi / 2), Pi / 2 / 256);
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, std::numbers::pi / 2), std::numbers::pi / 16);
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1000, 0, std::numbers::pi / 2), std::numbers::pi / 2 / 256);
     vcSetMeshCurveQuality(10);
-    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, Pi / 2), Pi / 2);  // the first halving
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, std::numbers::pi / 2), std::numbers::pi / 2);  // the first halving
     vcSetMeshCurveMode(2);  // refused
     EXPECT_EQ(vcMeshCurveMode(), 1);
 }
@@ -174,7 +173,7 @@ TEST_F(MeshGenerators, CornerBandLegs)
     EXPECT_EQ(band->Vertices[size_t(half - 1)].X, 64);
     EXPECT_EQ(band->Vertices[size_t(half - 1)].Y, -48);
     EXPECT_EQ(band->LineCount, band->VertexCount - 2 + 2);
-    const auto filled = vcCreateCornerBandMesh(Pi / 2, 48, 64, 64);
+    const auto filled = vcCreateCornerBandMesh(std::numbers::pi / 2, 48, 64, 64);
     EXPECT_EQ(filled->FaceCount, filled->VertexCount - 2);
     EXPECT_NEAR(filled->BoundingBox.P2.X, 64, 1e-9);  // turned a quarter
     EXPECT_NEAR(filled->BoundingBox.P1.Y, -64, 1e-9);
@@ -248,7 +247,7 @@ TEST_F(MeshGenerators, ArcsAtAnglesAcrossTheWholeDoubleRangeEnd)
     const size_t given = angles.size();
     for (size_t i = 0; i < given; ++i)
         angles.push_back(-angles[i]);
-    vcPathArc(0, 0, 0, 1, 0, 2 * Pi, true);
+    vcPathArc(0, 0, 0, 1, 0, 2 * std::numbers::pi, true);
     const int32_t turn = vcPathCount + 1;  // a full circle and its end point
     for (const double a : angles)
         for (const double other : {1.0, -1.0, 0.0})
@@ -263,8 +262,8 @@ TEST_F(MeshGenerators, ArcsAtAnglesAcrossTheWholeDoubleRangeEnd)
                 const double start = ccw ? a : other, end = ccw ? other : a;
                 const vcTVector2 last = vcPathPoints[size_t(vcPathCount - 1)];
                 const vcTVector2 expect =
-                    end - start > 2 * Pi ? vcPathPoints[0] : vcVector2(std::cos(end), std::sin(end));
-                if (std::fabs(end) <= 1 || end - start > 2 * Pi) {
+                    end - start > 2 * std::numbers::pi ? vcPathPoints[0] : vcVector2(std::cos(end), std::sin(end));
+                if (std::fabs(end) <= 1 || end - start > 2 * std::numbers::pi) {
                     EXPECT_NEAR(last.X, expect.X, 1e-9) << a << " " << other << " " << ccw;
                     EXPECT_NEAR(last.Y, expect.Y, 1e-9) << a << " " << other << " " << ccw;
                 }
@@ -284,10 +283,10 @@ TEST_F(MeshGenerators, ArcsAtAnglesAcrossTheWholeDoubleRangeEnd)
 // radians each, chords straight across the circle.
 TEST_F(MeshGenerators, ArcSpansOfMoreThanOneTurnCoverTheCircleOnce)
 {
-    vcPathArc(0, 0, 0, 1, 0, 2 * Pi, true);
+    vcPathArc(0, 0, 0, 1, 0, 2 * std::numbers::pi, true);
     const int32_t turn = vcPathCount + 1;
     for (const double start : {0.0, 323.18, -2.5, 1e12})
-        for (const double span : {2 * Pi + 1e-6, 20.0, 1e5, 5e5, 999999.0, 1e6, 3e6, 1e15}) {
+        for (const double span : {2 * std::numbers::pi + 1e-6, 20.0, 1e5, 5e5, 999999.0, 1e6, 3e6, 1e15}) {
             vcPathArc(1, 0, 0, 1, start, start + span, true);
             ASSERT_EQ(vcPathCount, turn) << start << " " << span;
             for (int32_t k = 1; k < vcPathCount; ++k) {
@@ -298,9 +297,9 @@ TEST_F(MeshGenerators, ArcSpansOfMoreThanOneTurnCoverTheCircleOnce)
             EXPECT_NEAR(vcPathPoints[0].Y, vcPathPoints[size_t(vcPathCount - 1)].Y, 1e-9);
         }
     // Spans of a turn or less are as they were.
-    vcPathArc(1, 0, 0, 1, 0, Pi, true);
+    vcPathArc(1, 0, 0, 1, 0, std::numbers::pi, true);
     EXPECT_EQ(vcPathCount, 33);  // 0, 0.1, ... 3.1 and pi
-    vcPathArc(1, 0, 0, 1, Pi, 0, true);  // the end rises by a turn
+    vcPathArc(1, 0, 0, 1, std::numbers::pi, 0, true);  // the end rises by a turn
     EXPECT_EQ(vcPathCount, 33);
 }
 

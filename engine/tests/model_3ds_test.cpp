@@ -412,18 +412,16 @@ std::unique_ptr<TMesh3ds> MeshOf(const std::vector<vcTVector3>& Points,
     return mesh;
 }
 
-vcTVector3 V(double X, double Y, double Z) { return vcVector3(X, Y, Z); }
-
 TEST(Mesh3ds, VerticesWeldBelowTheToleranceOnly)
 {
-    auto owned = MeshOf({V(0, 0, 0), V(0.05, 0, 0), V(0.2, 0, 0), V(0.3, 0, 0), V(0.3, 0, 0.1)}, {});
+    auto owned = MeshOf({vcVector3(0, 0, 0), vcVector3(0.05, 0, 0), vcVector3(0.2, 0, 0), vcVector3(0.3, 0, 0), vcVector3(0.3, 0, 0.1)}, {});
     TMesh3ds& m = *owned;
     m.WeldVertices(0.1);
     EXPECT_EQ(m.Vertices[1].Index, 0);
     EXPECT_EQ(m.Vertices[2].Index, 2);
     EXPECT_EQ(m.Vertices[3].Index, 3);
     // 0.1 apart in single precision: not below the tolerance.
-    EXPECT_EQ(m.Vertices[4].Index, vcVector3Length(V(0, 0, float(0.1))) < 0.1 ? 3 : 4);
+    EXPECT_EQ(m.Vertices[4].Index, vcVector3Length(vcVector3(0, 0, float(0.1))) < 0.1 ? 3 : 4);
     EXPECT_EQ(m.DuplicateCount, m.Vertices[4].Index == 3 ? 2 : 1);
 }
 
@@ -437,7 +435,7 @@ std::vector<int32_t> PairwiseWeld(const TMesh3ds& M, double Eps)
         for (int32_t j = 0; j < i; ++j) {
             const auto& b = M.Vertices[size_t(j)];
             if (index[size_t(j)] == j &&
-                vcVector3Length(V(double(a.X) - b.X, double(a.Y) - b.Y, double(a.Z) - b.Z)) < Eps) {
+                vcVector3Length(vcVector3(double(a.X) - b.X, double(a.Y) - b.Y, double(a.Z) - b.Z)) < Eps) {
                 index[size_t(i)] = j;
                 break;
             }
@@ -468,7 +466,7 @@ TPairwiseMarks PairwiseTJunctions(const TMesh3ds& M, double Epsilon)
             const TVertex3ds& va = M.Vertices[size_t(a)];
             const TVertex3ds& vb = M.Vertices[size_t(b)];
             double t;
-            const double d = vcDistancePointSegment3(V(v.X, v.Y, v.Z), V(va.X, va.Y, va.Z), V(vb.X, vb.Y, vb.Z), t);
+            const double d = vcDistancePointSegment3(vcVector3(v.X, v.Y, v.Z), vcVector3(va.X, va.Y, va.Z), vcVector3(vb.X, vb.Y, vb.Z), t);
             if (t > 0.00001 && t < 0.99999 && d < Epsilon) {
                 marks.Vertices[size_t(i)] = true;
                 marks.Edges[k] = true;
@@ -485,14 +483,14 @@ TEST(Mesh3ds, TheIndexedStepsGiveWhatComparingEveryPairGives)
     std::uniform_real_distribution<double> place(0, 3);
     std::vector<vcTVector3> points;
     for (int i = 0; i < 600; ++i)
-        points.push_back(V(std::round(place(random) * 20) / 20, std::round(place(random) * 20) / 20,
+        points.push_back(vcVector3(std::round(place(random) * 20) / 20, std::round(place(random) * 20) / 20,
                            std::round(place(random) * 4) / 4));
     const double inf = std::numeric_limits<double>::infinity();
-    points.push_back(V(inf, 0, 0));
-    points.push_back(V(inf, 0, 0));
-    points.push_back(V(std::nan(""), 0, 0));
-    points.push_back(V(3e38, -3e38, 1e30));
-    points.push_back(V(3e38, -3e38, 1e30));
+    points.push_back(vcVector3(inf, 0, 0));
+    points.push_back(vcVector3(inf, 0, 0));
+    points.push_back(vcVector3(std::nan(""), 0, 0));
+    points.push_back(vcVector3(3e38, -3e38, 1e30));
+    points.push_back(vcVector3(3e38, -3e38, 1e30));
     std::vector<std::array<uint16_t, 3>> faces;
     std::uniform_int_distribution<int> pick(0, int(points.size()) - 1);
     std::uniform_int_distribution<uint32_t> groups(0, 3);
@@ -579,29 +577,29 @@ TEST(Mesh3ds, TJunctionsThroughTheGridMarkWhatComparingEveryPairMarks)
     const auto cloud = [&](int N, double Side, double Z) {
         std::vector<vcTVector3> p;
         for (int i = 0; i < N; ++i)
-            p.push_back(V(uniform(0, Side), uniform(0, Side), Z < 0 ? uniform(0, Side) : Z));
+            p.push_back(vcVector3(uniform(0, Side), uniform(0, Side), Z < 0 ? uniform(0, Side) : Z));
         return p;
     };
     cases.push_back({"random long edges", cloud(1500, 10, -1)});
     cases.push_back({"flat", cloud(1200, 10, 0)});
     std::vector<vcTVector3> line;
     for (int i = 0; i < 400; ++i)
-        line.push_back(V(uniform(0, 50), 0, 0));
+        line.push_back(vcVector3(uniform(0, 50), 0, 0));
     cases.push_back({"collinear", line});
     std::vector<vcTVector3> crowded = cloud(900, 1, -1);
-    crowded.push_back(V(3e38, -3e38, 1e30));
+    crowded.push_back(vcVector3(3e38, -3e38, 1e30));
     cases.push_back({"crowded by a far vertex", crowded});
     std::vector<vcTVector3> far;
     for (int i = 0; i < 900; ++i)
-        far.push_back(V(1e7 + uniform(0, 40), -2e7 + uniform(0, 40), uniform(0, 4)));
+        far.push_back(vcVector3(1e7 + uniform(0, 40), -2e7 + uniform(0, 40), uniform(0, 4)));
     cases.push_back({"far from the origin", far});
     std::vector<vcTVector3> coincident;
     for (int i = 0; i < 600; ++i)
-        coincident.push_back(V(double(i % 7), double(i % 3), 0.05 * (i % 2)));
+        coincident.push_back(vcVector3(double(i % 7), double(i % 3), 0.05 * (i % 2)));
     cases.push_back({"coincident", coincident, true});
     std::vector<vcTVector3> odd = cloud(600, 5, -1);
-    odd.push_back(V(std::numeric_limits<double>::infinity(), 0, 0));
-    odd.push_back(V(std::nan(""), 1, 1));
+    odd.push_back(vcVector3(std::numeric_limits<double>::infinity(), 0, 0));
+    odd.push_back(vcVector3(std::nan(""), 1, 1));
     cases.push_back({"non-finite", odd, true});
     for (TCase& c : cases) {
         std::vector<std::array<uint16_t, 3>> faces;
@@ -615,7 +613,7 @@ TEST(Mesh3ds, TJunctionsThroughTheGridMarkWhatComparingEveryPairMarks)
             const vcTVector3 a = c.Points[f[0]], b = c.Points[f[1]];
             const double t = i % 3 == 0 ? 0.5 : (i % 3 == 1 ? 0.00002 : 0.99997);
             const double off = i % 2 ? 0.0999 : 0.1001;
-            c.Points.push_back(V(a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t + off, a.Z + (b.Z - a.Z) * t));
+            c.Points.push_back(vcVector3(a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t + off, a.Z + (b.Z - a.Z) * t));
         }
         auto owned = MeshOf(c.Points, faces);
         TMesh3ds& m = *owned;
@@ -636,7 +634,7 @@ TEST(Mesh3ds, TJunctionsThroughTheGridMarkWhatComparingEveryPairMarks)
 
 TEST(Mesh3ds, AVertexMidEdgeIsATJunctionAndOneAtAnEdgeEndIsNot)
 {
-    auto owned = MeshOf({V(0, 0, 0), V(2, 0, 0), V(0, 0, 2), V(1, 0.05, 0), V(2.0, 0.05, 0), V(1, 5, -1)},
+    auto owned = MeshOf({vcVector3(0, 0, 0), vcVector3(2, 0, 0), vcVector3(0, 0, 2), vcVector3(1, 0.05, 0), vcVector3(2.0, 0.05, 0), vcVector3(1, 5, -1)},
                         {{0, 1, 2}, {3, 4, 5}});
     TMesh3ds& m = *owned;
     m.GetDegenerateFaces();
@@ -650,7 +648,7 @@ TEST(Mesh3ds, AVertexMidEdgeIsATJunctionAndOneAtAnEdgeEndIsNot)
 
 TEST(Mesh3ds, AnEdgeOfThreeFacesKeepsTheFirstAndTheLatestFace)
 {
-    auto owned = MeshOf({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0), V(0, -1, 0), V(0, 0, 1)},
+    auto owned = MeshOf({vcVector3(0, 0, 0), vcVector3(1, 0, 0), vcVector3(0, 1, 0), vcVector3(0, -1, 0), vcVector3(0, 0, 1)},
                         {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
     TMesh3ds& m = *owned;
     m.GetDegenerateFaces();
@@ -665,7 +663,7 @@ TEST(Mesh3ds, AnEdgeOfThreeFacesKeepsTheFirstAndTheLatestFace)
 
 TEST(Mesh3ds, AMirroredMapOfScaleOneDoublesUAndFlipsV)
 {
-    auto owned = MeshOf({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)}, {{0, 1, 2}});
+    auto owned = MeshOf({vcVector3(0, 0, 0), vcVector3(1, 0, 0), vcVector3(0, 1, 0)}, {{0, 1, 2}});
     TMesh3ds& m = *owned;
     m.Vertices[0].U = 0.25f;
     m.Vertices[0].V = 0.75f;
@@ -727,7 +725,7 @@ TEST(Node3ds, AChildIsPlacedByItsParentsMatrixWithoutTheParentsPivot)
     child.Parent = &parent;
     vcTMatrix4 m = vcMatrix4Identity();
     ASSERT_EQ(parent.GetNode("HEAD", m), &child);
-    EXPECT_DOUBLE_EQ(vcMatrix4TransformPoint(m, V(0, 0, 0)).X, 5 + 2 - 0.5);
+    EXPECT_DOUBLE_EQ(vcMatrix4TransformPoint(m, vcVector3(0, 0, 0)).X, 5 + 2 - 0.5);
     vcTMatrix4 unchanged = vcMatrix4Translation(1, 2, 3);
     EXPECT_EQ(parent.GetNode("Base", unchanged), nullptr);
     EXPECT_EQ(unchanged[1][3], 2);
@@ -737,7 +735,7 @@ TEST(Node3ds, EverySilhouetteEdgeOfAClosedMeshGivesTwoShadowTriangles)
 {
     // A tetrahedron lit from above: the bottom face is dark, three lit faces
     // meet it in the three silhouette edges.
-    auto owned = MeshOf({V(0, 0, 0), V(1, 0, 0), V(0, 0, 1), V(0, 1, 0)},
+    auto owned = MeshOf({vcVector3(0, 0, 0), vcVector3(1, 0, 0), vcVector3(0, 0, 1), vcVector3(0, 1, 0)},
                         {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}});
     TMesh3ds& m = *owned;
     m.GetDegenerateFaces();
@@ -746,7 +744,7 @@ TEST(Node3ds, EverySilhouetteEdgeOfAClosedMeshGivesTwoShadowTriangles)
     ASSERT_EQ(m.EdgeCount, 6);
     TNode3ds n;
     n.Mesh = &m;
-    const vcTVector3 light = vcVector3Normalize(V(0.1, -1, 0.2));
+    const vcTVector3 light = vcVector3Normalize(vcVector3(0.1, -1, 0.2));
     n.GetShadowVolume(light, 0, vcMatrix4Identity());
     int lit = 0;
     for (const auto& f : m.Faces)

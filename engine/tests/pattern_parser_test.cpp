@@ -12,7 +12,22 @@
 namespace polyra {
 namespace {
 
-using namespace patterns;
+// The reader's names that the tests use, one by one: the whole namespace would
+// also bring its hpTLine beside the engine's own wherever both headers are read.
+using patterns::EPatternSyntaxError;
+using patterns::SourceFile;
+using patterns::TTokenArray;
+using patterns::hpMaxPatternText;
+using patterns::hpParsePatternFile;
+using patterns::hpParsePatternText;
+using patterns::hpPatternCount;
+using patterns::hpPatterns;
+using patterns::hpTPattern;
+using patterns::shTParser;
+using patterns::tkEndOfFile;
+using patterns::tkIdentifier;
+using patterns::tkLineComment;
+using patterns::tkNumericLiteral;
 
 std::string ErrorOf(const std::string& Text)
 {

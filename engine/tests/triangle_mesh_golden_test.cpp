@@ -20,7 +20,6 @@ namespace {
 
 using namespace testing;
 
-constexpr double Pi = std::numbers::pi;
 
 struct TMeshScene {
     std::vector<std::unique_ptr<vcTTriangleMesh>> Meshes;
@@ -49,7 +48,7 @@ TMeshScene MakeScene()
     const auto add = [&](std::unique_ptr<vcTTriangleMesh> M, double X, double Y, double TurnX, bool Smooth) {
         if (Smooth) {
             M->SmoothNormals = true;
-            M->SmoothThreshold = Pi / 3;
+            M->SmoothThreshold = std::numbers::pi / 3;
         }
         Place(*M, X, Y, 0, TurnX);
         Light(*M);
@@ -72,9 +71,9 @@ TMeshScene MakeScene()
     vcSetMeshColor(vcColor4(0.9, 0.6, 0.3, 1));
     add(vcCreateRoundRectMesh(-0.4, -0.3, 0.4, 0.3, 0.12), -1, -0.2, -0.3, false);
     vcSetMeshColor(vcColor4(0.6, 0.9, 0.4, 1));
-    add(vcCreateArcSegmentMesh(0.45, 0.2, Pi - 0.2, true), 0, -0.4, -0.3, false);
+    add(vcCreateArcSegmentMesh(0.45, 0.2, std::numbers::pi - 0.2, true), 0, -0.4, -0.3, false);
     vcSetMeshColor(vcColor4(0.9, 0.9, 0.9, 1));
-    auto band = vcCreateCornerBandMesh(Pi / 4, 0.15, 0.3, 0.25);
+    auto band = vcCreateCornerBandMesh(std::numbers::pi / 4, 0.15, 0.3, 0.25);
     add(std::move(band), 1, -0.2, -0.3, false);
     vcSetMeshColor(vcColor4(1, 1, 1, 1));
     vcSetMeshCurveMode(0);
@@ -90,7 +89,7 @@ TMeshScene MakeScene()
     l->Finalize();
     Place(*l, 1.7, -0.5, 0, -0.5);
     Light(*l);
-    l->GetEdges(Pi / 4);
+    l->GetEdges(std::numbers::pi / 4);
     l->GetLineStrips();
     s.Outline = std::move(l);
     s.Frame = vcCreateBoxLineMesh(5.2, 1.3, 1.2);
@@ -124,7 +123,7 @@ TEST_F(TriangleMeshGolden, GeneratedMeshesInSoftware)
     vcSetColor4(vcColor4(1, 1, 0.6, 1));
     s.Outline->RenderWireframeStrips(0.7, true);
     vcSetColor4(vcColor4(0.6, 0.7, 0.8, 1));
-    s.Meshes[0]->GetEdges(Pi / 4);
+    s.Meshes[0]->GetEdges(std::numbers::pi / 4);
     s.Meshes[0]->RenderWireframe();
     vcSetDepthBufferRead(true);
     EXPECT_EQ(s.Meshes[0]->EdgeCount, 12);

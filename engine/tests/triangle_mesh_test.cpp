@@ -19,7 +19,7 @@ using namespace polyra;
 
 namespace {
 
-void Square(vcTTriangleMesh& M)
+void UnitSquare(vcTTriangleMesh& M)
 {
     M.AddVertex(0, 0, 0);
     M.AddVertex(1, 0, 0);
@@ -75,7 +75,7 @@ std::vector<std::array<vcTVector3, 3>> PlainSmoothedNormals(const vcTTriangleMes
 TEST(TriangleMesh, PolygonFansAndNegativeIndices)
 {
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.AddFace({0, 1}, 0);
     EXPECT_EQ(m.FaceCount, 0);
     m.AddFace({0, 1, 2, 3}, 7);
@@ -102,7 +102,7 @@ TEST(TriangleMesh, OutOfRangeIndexIsRefusedNotStored)
 {
     polyra::testing::TDebugCapture debug;
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.AddFace(0, 1, 4, 0);
     m.AddFace(-5, 0, 1, 0);
     m.AddFace({0, 1, 2}, {vcVector2(0, 0)}, 0);  // fewer coordinates than corners
@@ -113,7 +113,7 @@ TEST(TriangleMesh, OutOfRangeIndexIsRefusedNotStored)
 TEST(TriangleMesh, ExtrudedSquareIsAClosedBox)
 {
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.AddFace({0, 1, 2, 3}, 0);
     m.Extrude(vcVector3(0, 0, 1), 2);
     ASSERT_EQ(m.VertexCount, 8);
@@ -328,7 +328,7 @@ TEST(TriangleMesh, TangentBasis)
 TEST(TriangleMesh, LightingAddsToCornerColours)
 {
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.SetMaterialColor(vcColor4(0.5, 0.25, 1, 0.5));
     m.AddFace({0, 1, 2, 3}, 0);
     m.Finalize();
@@ -353,9 +353,9 @@ TEST(TriangleMesh, LightingAddsToCornerColours)
 TEST(TriangleMesh, MergeTransformsAndResetsCorners)
 {
     vcTTriangleMesh a, b;
-    Square(a);
+    UnitSquare(a);
     a.AddFace({0, 1, 2}, 0);
-    Square(b);
+    UnitSquare(b);
     b.AddFace(1, 2, 3, vcColor4(0, 1, 0, 1), vcVector2(1, 0), vcVector2(1, 1), vcVector2(0, 1), 4);
     b.Finalize();
     b.LightAmbient(vcColor4(1, 1, 1, 1), 1);
@@ -373,7 +373,7 @@ TEST(TriangleMesh, MergeTransformsAndResetsCorners)
 TEST(TriangleMesh, FlipNormalsReversesFacesAndNormals)
 {
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.AddFace(0, 1, 2, vcVector2(0, 0), vcVector2(1, 0), vcVector2(1, 1), 0);
     m.Finalize();
     EXPECT_EQ(m.Faces[0].Normal.Z, 1);
@@ -388,11 +388,11 @@ TEST(TriangleMesh, FlipNormalsReversesFacesAndNormals)
 TEST(TriangleMesh, TesselateAddsFacesOnlyWhenItSucceeds)
 {
     vcTTriangleMesh m;
-    Square(m);
+    UnitSquare(m);
     m.Tesselate(-1);  // counter-clockwise with y up
     EXPECT_EQ(m.FaceCount, 2);
     vcTTriangleMesh wrong;  // the other orientation has no ear
-    Square(wrong);
+    UnitSquare(wrong);
     EXPECT_THROW(wrong.Tesselate(1), vialtro::EVialtroError);
     EXPECT_EQ(wrong.FaceCount, 0);
 }

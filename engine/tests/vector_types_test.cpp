@@ -11,7 +11,6 @@ using namespace polyra;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 vcTMatrix4 Diagonal(double A, double B, double C, double D)
 {
@@ -43,13 +42,13 @@ TEST(VectorTypes, ViewsShareStorage)
 TEST(VectorTypes, DirectionAngleOfEachAxisAndTheOrigin)
 {
     EXPECT_EQ(vcVector2Angle(vcVector2(0, 0)), 0);
-    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(0, 5)), Pi / 2);
-    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(0, -5)), 3 * Pi / 2);
-    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(-1, 0)), Pi);
-    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(1, -1)), 7 * Pi / 4);
-    EXPECT_DOUBLE_EQ(vcVector2iAngle(vcVector2i(0, -3)), 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(0, 5)), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(0, -5)), 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(-1, 0)), std::numbers::pi);
+    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(1, -1)), 7 * std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(vcVector2iAngle(vcVector2i(0, -3)), 3 * std::numbers::pi / 2);
     // Negative zero counts as zero.
-    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(-0.0, 2)), Pi / 2);
+    EXPECT_DOUBLE_EQ(vcVector2Angle(vcVector2(-0.0, 2)), std::numbers::pi / 2);
 }
 
 TEST(VectorTypes, NormalizingTheZeroVector)
@@ -144,12 +143,12 @@ TEST(Matrices, TheRightHandFactorActsFirst)
 
 TEST(Matrices, RotationsTurnCounterClockwise)
 {
-    vcTVector2 r = vcMatrix2Transform(vcMatrix2Rotation(Pi / 2), vcVector2(1, 0));
+    vcTVector2 r = vcMatrix2Transform(vcMatrix2Rotation(std::numbers::pi / 2), vcVector2(1, 0));
     EXPECT_NEAR(r.X, 0, 1e-15);
     EXPECT_NEAR(r.Y, 1, 1e-15);
-    vcTVector3 z = vcMatrix4TransformPoint(vcMatrix4AxisRotation(vcAxisAngle(0, 0, 1, Pi / 2)), vcVector3(1, 0, 0));
+    vcTVector3 z = vcMatrix4TransformPoint(vcMatrix4AxisRotation(vcAxisAngle(0, 0, 1, std::numbers::pi / 2)), vcVector3(1, 0, 0));
     EXPECT_NEAR(z.Y, 1, 1e-15);
-    vcTVector3 x = vcMatrix4TransformPoint(vcMatrix4RotationX(Pi / 2), vcVector3(0, 1, 0));
+    vcTVector3 x = vcMatrix4TransformPoint(vcMatrix4RotationX(std::numbers::pi / 2), vcVector3(0, 1, 0));
     EXPECT_NEAR(x.Z, 1, 1e-15);
 }
 
@@ -239,6 +238,6 @@ TEST(Spherical, YIsThePolarAxis)
     vcTVector3 v = vcSphericalToVector3(2, 0, 1);
     EXPECT_DOUBLE_EQ(v.Y, 2);
     EXPECT_DOUBLE_EQ(v.X, 0);
-    vcTVector3 e = vcSphericalToVector3(1, Pi / 2, 0);
+    vcTVector3 e = vcSphericalToVector3(1, std::numbers::pi / 2, 0);
     EXPECT_NEAR(e.X, 1, 1e-15);
 }

@@ -183,7 +183,7 @@ TEST_F(TTablePlan, DraggingTheBodyMovesTheTableAndTheHandleTurnsItsCornerToThePo
         double X, Y, Angle;
     } cases[] = {{-1, true, -20, 30, 0}, {1, true, -60, -40, 315}, {1, false, -60, -40, 0}, {-1, false, -60, -40, 0}};
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "part " << c.Part << " final " << c.Final);
+        SCOPED_TRACE(::testing::Message() << "part " << c.Part << " final " << c.Final);
         t = TPinakakiPlace{-60, -40, 0};
         t.SelectItem();
         View->CurrentData.Item = c.Part;

@@ -294,7 +294,7 @@ TEST(PinakakiaSize, ATableTakesTheWidestFamilysWidthNotItsOwnOnScreenInItsLimits
     const bool twoColumns[] = {false, false, true, true, false};
     const double heights[] = {12, 24, 40, 40, 12};
     for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(testing::Message() << "vertex " << i);
+        SCOPED_TRACE(::testing::Message() << "vertex " << i);
         EXPECT_EQ(road.PinakakiIsDouble(i), twoColumns[i]);
         EXPECT_DOUBLE_EQ(road.iPI(i)->Pinakaki.Width(), twoColumns[i] ? 100 : 50);
         EXPECT_DOUBLE_EQ(road.iPI(i)->Pinakaki.Height(), heights[i]);

@@ -89,21 +89,21 @@ void TSimplifyPreview::paintEvent(QPaintEvent*)
 void TSimplifyPreview::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::MiddleButton) {
-        Form.Camera.Action.Tag = caPan;
+        Form.Camera.Action.Tag = spPan;
         Form.Camera.Action.AnchorW = Form.ScreenToWorld(e->pos().x(), e->pos().y());
     }
 }
 
 void TSimplifyPreview::mouseMoveEvent(QMouseEvent* e)
 {
-    TCamera& c = Form.Camera;
-    if (c.Action.Tag == caNone)
+    TSimplifyCamera& c = Form.Camera;
+    if (c.Action.Tag == spNone)
         return;
     if (!(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))) {
         Form.ResetCameraAction();
         return;
     }
-    if (c.Action.Tag == caPan) {
+    if (c.Action.Tag == spPan) {
         const polyra::vcTVector2 p = Form.ScreenToWorld(e->pos().x(), e->pos().y());
         c.Position.X -= p.X - c.Action.AnchorW.X;
         c.Position.Y -= p.Y - c.Action.AnchorW.Y;
@@ -345,7 +345,7 @@ polyra::vcTVector2 TTerrainSimplifyForm::ScreenToWorld(int X, int Y) const
     return {Camera.Position.X + (X - W / 2) / Camera.Scale, Camera.Position.Y + (H / 2 - Y) / Camera.Scale};
 }
 
-void TTerrainSimplifyForm::ResetCameraAction() { Camera.Action = TCameraAction{}; }
+void TTerrainSimplifyForm::ResetCameraAction() { Camera.Action = TSimplifyAction{}; }
 
 void TTerrainSimplifyForm::WheelZoom(int X, int Y, int Delta)
 {

@@ -27,18 +27,18 @@ namespace vialtro {
 class TTerrain;
 class TTerrainSimplifyForm;
 
-enum TCameraActionTag { caNone = 0, caPan = 1 };
+enum TSimplifyActionTag { spNone = 0, spPan = 1 };
 
-struct TCameraAction {
-    TCameraActionTag Tag = caNone;
+struct TSimplifyAction {
+    TSimplifyActionTag Tag = spNone;
     int AnchorSX = 0, AnchorSY = 0;
     polyra::vcTVector2 AnchorW{0, 0};
 };
 
-struct TCamera {
+struct TSimplifyCamera {
     polyra::vcTVector2 Position{0, 0};  // world point at the preview's centre
     double Scale = 1;                   // pixels per world unit
-    TCameraAction Action;
+    TSimplifyAction Action;
 };
 
 // The preview surface; it paints through its window.
@@ -88,7 +88,7 @@ public:
     terrain_simplification::TTerrainSimplify TerrainSimplify;
     double MinDistanceCovered = -1;
     bool TestHasBeenRun = false;
-    TCamera Camera;
+    TSimplifyCamera Camera;
     TTerrain* Terrain = nullptr;
     TRoadAxes RoadAxes;
 

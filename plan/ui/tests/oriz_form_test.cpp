@@ -10,6 +10,7 @@
 #include "plan/ui/quick_search_form.h"
 #include "plan/ui/ring_form.h"
 #include "plan/ui/select_road_form.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
 #include "plan/ui/tests/plan_stand_in.h"
 
 #include "core/global_texts.h"
@@ -60,15 +61,10 @@
 #include <vector>
 
 using namespace vialtro;
+using vialtro::testing::Pump;
 using vialtro::testing::TPlanStandIn;
 
 namespace {
-
-void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 // The plan link of the tests: a terrain height and slope everywhere, a
 // road text left of x = 0, and the error-marker clears counted.

@@ -35,7 +35,7 @@ struct TPoints {
     }
 };
 
-TPoints RandomPoints(int32_t n, uint64_t seed)
+TPoints RandomPointList(int32_t n, uint64_t seed)
 {
     TPoints p;
     std::mt19937_64 rng(seed);
@@ -163,7 +163,7 @@ TEST(DelaunayMesh, LongSegmentsGiveTheConstrainedDelaunayTriangulation)
             for (int i = 0; i < 120; ++i)
                 for (int j = 0; j < 120; ++j) p.Add(i * 2.5, j * 2.5);
         else
-            p = RandomPoints(15000, 23);
+            p = RandomPointList(15000, 23);
         const double size = lattice ? 297.5 : 1000;
         TDelaunayMesh m;
         m.Reset(p.X, p.Y);
@@ -221,7 +221,7 @@ TEST(DelaunayMesh, SegmentThroughAHundredThousandVerticesIsForcedWhole)
 // forced.
 TEST(DelaunayMesh, SegmentCrossingAForcedOneIsRefusedAndTheFirstKept)
 {
-    TPoints p = RandomPoints(20000, 11);
+    TPoints p = RandomPointList(20000, 11);
     const int32_t a = p.Add(100, 100), b = p.Add(900, 900), c = p.Add(100, 900), d = p.Add(900, 100);
     const int32_t mid = p.Add(500, 500.000001), e = p.Add(50, 500);
     TDelaunayMesh m;
@@ -259,7 +259,7 @@ TEST(DelaunayMesh, SegmentCrossingAForcedOneIsRefusedAndTheFirstKept)
 // point is a vertex, and the caller hears that points were left out.
 TEST(DelaunayMesh, DuplicatePointsAreSkippedAndCountedAndTheRestInserted)
 {
-    TPoints p = RandomPoints(21000, 5);
+    TPoints p = RandomPointList(21000, 5);
     const int32_t distinct = static_cast<int32_t>(p.X.size());
     for (int32_t i : {3, 17, 17, 20999}) p.Add(p.X[static_cast<size_t>(i)], p.Y[static_cast<size_t>(i)]);
     for (bool listedInOrder : {true, false}) {
