@@ -150,7 +150,7 @@ double TTerrainContour::IterativeSolver(double X1, double Y1, double X2, double 
     return 0.5 - a / 2;
 }
 
-std::string TTerrainContour::ObjectName(bool Plural) const
+std::string TTerrainContour::ObjectName(bool Plural, const TFloatData&) const
 {
     if (Plural)
         return TranslateText("Ισοϋψείς");

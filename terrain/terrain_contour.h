@@ -101,7 +101,7 @@ public:
     static void DrawBezier4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                             double U1, double U2);
     // Plural: "Ισοϋψείς"; singular: "Ισοϋψής" with the elevation (3 decimals).
-    std::string ObjectName(bool Plural) const;
+    std::string ObjectName(bool Plural, const TFloatData& FloatData) const override;
     std::string ObjectIdentifier() const override { return "Terrain contour"; }
 
 private:

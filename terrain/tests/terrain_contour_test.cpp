@@ -211,12 +211,16 @@ TEST(TerrainContour, ElevationBoundaryCopiesAContour)
     EXPECT_EQ(d.Vertices[2].Y, 6);
 }
 
-TEST(TerrainContour, NamesInTheSourceLanguage)
+// The contour's names are the item's own: hints, the inspector and the
+// delete's undo step ask every item through the item's name, which the
+// contour's did not override, so they read "Αντικείμενο".
+TEST(TerrainContour, NamesInTheSourceLanguageAreTheItemsOwn)
 {
     TTerrain t(nullptr);
     TTerrainContour& c = t.NewContour();
     c.Z = 100;
-    EXPECT_EQ(c.ObjectName(true), "Ισοϋψείς");
-    EXPECT_EQ(c.ObjectName(false), "Ισοϋψής");
+    const TGrxItem& item = c;
+    EXPECT_EQ(item.ObjectName(true, {}), "Ισοϋψείς");
+    EXPECT_EQ(item.ObjectName(false, {}), "Ισοϋψής");
     EXPECT_EQ(TTerrainContour(nullptr).ObjectIdentifier(), "Terrain contour");
 }
