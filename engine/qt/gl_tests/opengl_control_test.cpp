@@ -125,7 +125,11 @@ TEST(OpenGLControl, OpenGLEngineWindowDrawsTheSurfaceTopDownAndSwaps)
     window.SetClientSize(64, 48);
     window.SetVisible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
-    EXPECT_EQ(window.Surface->Width, 64);
+    // The surface follows the window's resize, which a loaded X server may
+    // deliver after the window is first exposed.
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.Surface->Width == 64; }, 5000))
+        << "the surface is " << window.Surface->Width << " wide";
+    EXPECT_EQ(window.Surface->Height, 48);
     vcSetContext(&window);
     ASSERT_TRUE(window.OpenGL()->IsCurrent());
     window.Refresh();
