@@ -354,8 +354,6 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
     const bool right = E->button() == Qt::RightButton, left = E->button() == Qt::LeftButton;
     if (HandlePanelDrop(p.x(), p.y()))
         return;
-    if (_MouseFunc == 600)
-        SetMouseFunc(0);
     if (MouseStat == 1) {
         // The press panned: the release ends the pan only.
         MouseStat = 0;

@@ -334,9 +334,9 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out);
     return TryScalar(runTime, e, out);
 }
 
-// The list a variable plainly holds, when e names such a variable in this
-// scope; else none.
-TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
+// The variable e names in this scope, when it names one; else none (an
+// unknown name included: the full evaluation raises its error).
+TVariable* NamedVariable(TRunTime& runTime, const TParserExpression& e)
 {
     if (e.Code != opIdentifier || runTime.Scope == nullptr)
         return nullptr;
@@ -348,7 +348,16 @@ TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
     }
     if (symbol == nullptr || symbol->Tag != stVariable)
         return nullptr;
-    auto* variable = static_cast<TVariable*>(symbol);
+    return static_cast<TVariable*>(symbol);
+}
+
+// The list a variable plainly holds, when e names such a variable in this
+// scope; else none.
+TAsList* PlainListOf(TRunTime& runTime, const TParserExpression& e)
+{
+    TVariable* variable = NamedVariable(runTime, e);
+    if (variable == nullptr)
+        return nullptr;
     TValue* value = variable->Value;
     if (variable->Imported || value == nullptr || value->Imported || value->ValueClass != tgList ||
         value->Form == nullptr || value->Form->Tag != tgList)
@@ -406,18 +415,8 @@ bool TryScalar(TRunTime& runTime, const TParserExpression& e, RScalar& out)
     case opLitInteger: out.Tag = tgInteger; out.I = e.Literal.AsInteger; return true;
     case opLitReal: out.Tag = tgReal; out.R = e.Literal.AsReal; return true;
     case opIdentifier: {
-        if (runTime.Scope == nullptr)
-            return false;
-        TSymbol* symbol = nullptr;
-        try {
-            symbol = LookUpIdentifier(runTime, e);
-        } catch (const ELangRuntimeError&) {
-            return false;
-        }
-        if (symbol == nullptr || symbol->Tag != stVariable)
-            return false;
-        const auto* variable = static_cast<const TVariable*>(symbol);
-        return !variable->Imported && ScalarOfValue(variable->Value, out);
+        const TVariable* variable = NamedVariable(runTime, e);
+        return variable != nullptr && !variable->Imported && ScalarOfValue(variable->Value, out);
     }
     case opUnaryPlus:
     case opUnaryMinus:

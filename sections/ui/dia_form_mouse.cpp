@@ -489,12 +489,8 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
     MouseX = x;
     MouseY = y;
     const bool left = E->button() == Qt::LeftButton, right = E->button() == Qt::RightButton;
-    if (_MouseFunc == 600) {
-        HandlePanelDrop(p.x(), p.y());
-        MouseStat = 0;
-    } else if (HandlePanelDrop(p.x(), p.y())) {
+    if (HandlePanelDrop(p.x(), p.y()))
         return;
-    }
     if (MouseStat == 1) {
         // The press panned: the release ends the pan only.
         MouseStat = 0;
