@@ -339,7 +339,11 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     sgPos = new QTableWidget(1, 3);
     sgPos->setObjectName("sgPos");
     sgPos->verticalHeader()->hide();
-    sgPos->horizontalHeader()->setStretchLastSection(true);
+    // The names' column as wide as its title and its names, the two
+    // quantities sharing the rest; a narrow panel scrolls.
+    sgPos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    sgPos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    sgPos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     sgPos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgPos->setItemDelegateForColumn(0, new TQuantityNameDelegate(sgPos));
     DDiaTabs->addTab(sgPos, vialtro::tr("Ποσότητες"));

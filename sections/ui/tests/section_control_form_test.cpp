@@ -20,10 +20,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -242,6 +245,24 @@ TEST_F(SectionPanel, EachSideListsTheSlopeSetsOfItsOwnCutOrFill)
     Form.D_CalcDiatomhClick();
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     EXPECT_EQ(Computed, 1);
+}
+
+// At the dock's width the quantities' first column was a third of the
+// table and cut its title at both ends ("works table colu").
+TEST_F(SectionPanel, TheQuantitiesTitlesShowWholeAtTheDocksWidth)
+{
+    Form.resize(340, 560);
+    Form.show();
+    Form.DDiaTabs->setCurrentWidget(Form.sgPos);
+    Form.UpdateSgPosothtes();
+    QApplication::processEvents();
+    const QHeaderView* header = Form.sgPos->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < Form.sgPos->columnCount(); ++c) {
+        const QString title = Form.sgPos->horizontalHeaderItem(c)->text();
+        EXPECT_LE(metrics.horizontalAdvance(title) + 8, header->sectionSize(c)) << title.toStdString();
+    }
+    Form.hide();
 }
 
 TEST_F(SectionPanel, PanelPicture)
