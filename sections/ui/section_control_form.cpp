@@ -19,6 +19,7 @@
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/form_translation.h"
+#include "ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,6 +173,7 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
 
     // Branches.
     auto* kladoi = new QWidget;
+    kladoi->setObjectName("BranchesPage");
     auto* kl = new QVBoxLayout(kladoi);
     // Narrow margins: the page's groups hold two columns of switches within
     // the docked panel's width.
@@ -231,10 +233,11 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     g2->addWidget(DK2_DxRApoDiag, 6, 1);
     kl->addWidget(GroupKlados2);
     kl->addStretch();
-    DDiaTabs->addTab(kladoi, vialtro::tr("Κλάδοι"));
+    DDiaTabs->addTab(ScrolledPage(kladoi), vialtro::tr("Κλάδοι"));
 
     // Carriageways and slopes.
     auto* odo = new QWidget;
+    odo->setObjectName("SlopesPage");
     auto* ol = new QVBoxLayout(odo);
     auto* odoMode = new QGroupBox(odo);
     odoMode->setObjectName("GroupBox3");
@@ -274,10 +277,11 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     pm->addRow(QString(), DPranR);
     ol->addWidget(pranMode);
     ol->addStretch();
-    DDiaTabs->addTab(odo, vialtro::tr("Οδοστρ.-Πρανή"));
+    DDiaTabs->addTab(ScrolledPage(odo), vialtro::tr("Οδοστρ.-Πρανή"));
 
     // Topsoil.
     auto* fyt = new QWidget;
+    fyt->setObjectName("TopsoilPage");
     auto* fl = new QVBoxLayout(fyt);
     DFytTyp = Radio(fyt, "DFytTyp", "με προεπιλογές Τυπ. Διατομής");
     DFytMan = Radio(fyt, "DFytMan", "με συγκεκριμένη διαμόρφωση");
@@ -323,10 +327,11 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     ex->addWidget(DFytYfistamenosDel);
     fl->addWidget(existing);
     fl->addStretch();
-    DDiaTabs->addTab(fyt, vialtro::tr("Φυτικά"));
+    DDiaTabs->addTab(ScrolledPage(fyt), vialtro::tr("Φυτικά"));
 
     // Percentages.
     auto* pos = new QGroupBox(vialtro::tr("Ποσοστά προϊόντων εκσκαφής"));
+    pos->setObjectName("PercentagesPage");
     auto* pl = new QFormLayout(pos);
     for (int i = 0; i < 5; ++i) {
         D_K[i] = new QLabel(Q(TranslateTextFmt("Κ%d.#Excavation class#", {i + 1})), pos);
@@ -334,7 +339,7 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
         D_ePos[i]->setProperty("Tag", i);
         pl->addRow(D_K[i], D_ePos[i]);
     }
-    DDiaTabs->addTab(pos, vialtro::tr("Ποσ.#Percentages#"));
+    DDiaTabs->addTab(ScrolledPage(pos), vialtro::tr("Ποσ.#Percentages#"));
 
     sgPos = new QTableWidget(1, 3);
     sgPos->setObjectName("sgPos");

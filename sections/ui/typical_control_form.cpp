@@ -15,6 +15,7 @@
 #include "sections/view/grx_dia.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/screen_fit.h"
 
 #include <QToolButton>
 #include <cmath>
@@ -26,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,20 +48,6 @@ QComboBox* NewList(QWidget* Parent, const char* Name)
     return c;
 }
 
-}  // namespace
-
-// A page that scrolls where the panel is lower than the page.
-QWidget* Scrolled(QWidget* Page)
-{
-    auto* area = new QScrollArea;
-    area->setObjectName(Page->objectName() + "Scroll");
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(Page);
-    return area;
-}
-
-namespace {
 // The carriageway an entry of a list carries.
 TTypOdostrosia* OdoOf(const QComboBox* c, int32_t i)
 {
@@ -145,7 +131,7 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     odo->addWidget(BuildSideDialogButtons(Tab_Odostr));
     odo->addWidget(fill);
     odo->addWidget(cut);
-    T_TypikhTabs->addTab(Scrolled(Tab_Odostr), Tr("Οδοστρωσίες"));
+    T_TypikhTabs->addTab(ScrolledPage(Tab_Odostr), Tr("Οδοστρωσίες"));
     BuildLevelsPage();
     BuildPranPage();
     BuildKladoiPage();

@@ -17,6 +17,7 @@
 #include "sections/view/grx_dia.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/screen_fit.h"
 #include "properties/object_inspector.h"
 
 #include <QCheckBox>
@@ -37,8 +38,6 @@
 #include <vector>
 
 namespace vialtro {
-
-QWidget* Scrolled(QWidget* Page);
 
 namespace {
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
@@ -191,7 +190,7 @@ void TTypicalControlForm::BuildPranPage()
     page->addLayout(buttons);
     page->addWidget(fill);
     page->addWidget(cut);
-    T_TypikhTabs->addTab(Scrolled(Tab_Pran), Tr("Πρανή"));
+    T_TypikhTabs->addTab(ScrolledPage(Tab_Pran), Tr("Πρανή"));
 
     connect(T_PranGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int Col) { T_PranGridFixedCellClick(Col); });
@@ -261,7 +260,7 @@ void TTypicalControlForm::BuildKladoiPage()
     page->addWidget(T_Kladoi2);
     page->addWidget(TK2_GBox);
     page->addStretch();
-    T_TypikhTabs->addTab(Scrolled(Tab_Kladoi), Tr("Κλάδοι"));
+    T_TypikhTabs->addTab(ScrolledPage(Tab_Kladoi), Tr("Κλάδοι"));
 
     connect(T_Kladoi1, &QRadioButton::clicked, this, [this] { T_Kladoi12Click(); });
     connect(T_Kladoi2, &QRadioButton::clicked, this, [this] { T_Kladoi12Click(); });
@@ -315,7 +314,7 @@ void TTypicalControlForm::BuildFytPage()
     g->addWidget(T_OdoYfistamenosDel, r++, 0, 1, 3);
     g->setRowStretch(r, 1);
     g->setColumnStretch(2, 1);
-    T_TypikhTabs->addTab(Scrolled(Tab_Gen), Tr("Φυτικά"));
+    T_TypikhTabs->addTab(ScrolledPage(Tab_Gen), Tr("Φυτικά"));
 
     connect(T_FytVathos, &QLineEdit::textEdited, this, [this] { T_FytVathosChange(); });
     connect(T_FytTmhmata, &QRadioButton::clicked, this, [this] { FytTypeClick(1); });

@@ -12,6 +12,7 @@
 #include "sections/ui/diag_edit_form.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "ui/screen_fit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,8 +28,6 @@
 #include <cstdio>
 
 namespace vialtro {
-
-QWidget* Scrolled(QWidget* Page);
 
 namespace {
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
@@ -149,7 +148,7 @@ void TTypicalControlForm::BuildTrialPage()
     page->addWidget(edit);
     page->addWidget(btnInitialValues);
     page->addStretch();
-    T_TypikhTabs->addTab(Scrolled(T_Dok), Tr("Δοκιμές"));
+    T_TypikhTabs->addTab(ScrolledPage(T_Dok), Tr("Δοκιμές"));
 }
 
 TDiagrammata* TTypicalControlForm::CurDiagrammata() const

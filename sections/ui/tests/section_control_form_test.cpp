@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -265,9 +267,33 @@ TEST_F(SectionPanel, TheQuantitiesTitlesShowWholeAtTheDocksWidth)
     Form.hide();
 }
 
+// Docked beneath another panel on a 1000-pixel screen the panel was 300
+// pixels high: the host gave it its height, and the branches page pressed
+// its switches to half their height and its two-branch group to nothing.
+// A page lower than it needs scrolls instead.
+TEST_F(SectionPanel, APanelLowerThanItsPageScrollsThePageInsteadOfCrushingIt)
+{
+    QWidget host;
+    host.resize(340, 300);
+    Form.setParent(&host);
+    Form.setGeometry(0, 0, 340, 300);
+    host.show();
+    Form.show();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{Form.DKladTyp, Form.DKladMan, Form.DKladoi1, Form.DKladoi2,
+                                                      Form.DK1_HKatastromatos, Form.GroupKlados2})
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    auto* area = Form.findChild<QScrollArea*>("BranchesPageScroll");
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    Form.hide();
+    Form.setParent(nullptr);
+}
+
 TEST_F(SectionPanel, PanelPicture)
 {
-    Form.resize(340, 560);
+    // High enough for the branches page whole.
+    Form.resize(340, 640);
     Form.show();
     QApplication::processEvents();
     const QImage image = Form.grab().toImage();
