@@ -3,6 +3,7 @@
 #include "profile/model/lse_mass_haul_items.h"
 
 #include "core/message_box.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/project.h"
@@ -12,6 +13,7 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/layer_view_vars.h"
+#include "graphics/overlay_drawing.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
 #include "profile/model/lse_project_model.h"
@@ -32,6 +34,26 @@ TGrxLse::TGrxLse(TCloneable* aOwner) : TGrx2d(aOwner), TGrxDrawingView(static_ca
 {
     ViewScaleX = 1.0;
     ViewScaleY = 10.0;
+    WorldOverlay->GetUnitStringProc = [this](int32_t Tag, double Value, int32_t Digits) {
+        return RulerText(Tag, Value, Digits);
+    };
+}
+
+std::string TGrxLse::RulerText(int32_t Tag, double Value, int32_t Digits) const
+{
+    // The chainage and the heights are lengths; the areas diagram's
+    // ordinate is an area and the mass haul's a volume.
+    const TLse* lse = Tag != 0 ? Lse() : nullptr;
+    const int mode = lse ? lse->LseMode : 0;
+    if (mode != 2 && mode != 3)
+        return LengthUnitText(Value, Digits);
+    std::string text = FixedDecimalsText(Value, std::clamp(Digits, 0, 18));
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text + (mode == 2 ? "m²" : "m³");
 }
 
 TGrxLse::~TGrxLse() = default;

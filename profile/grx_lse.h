@@ -56,6 +56,9 @@ public:
 
     // The project's profile of RoadSetId, nothing when none.
     TLse* Lse() const;
+    // A ruler's label: Tag 0 the chainage, else the ordinate of the mode
+    // shown (a height, an area or a volume) with its unit.
+    std::string RulerText(int32_t Tag, double Value, int32_t Digits) const;
     ILseDiagrams* DiagrFromSource() const;
     TDrawing* Drawing() const;
 

@@ -131,6 +131,26 @@ TEST(ProfileView, NewViewScalesDiagramSetAndSwitches)
     EXPECT_EQ(f.View->DiagramPanelSpace(), 0);
 }
 
+// The mass haul's ordinate is a volume: its ruler read "-200km" for
+// -200,000 m³, as if it were a length.
+TEST(ProfileView, TheRulersLabelAreasAndVolumesWithTheirUnitsAndLengthsAsLengths)
+{
+    TViewFixture f;
+    const struct {
+        int Mode, Tag;
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {0, 0, 1234.5678, "1.235km"}, {0, 1, 150, "150m"},         {3, 0, 2500, "2.5km"},
+        {3, 1, -200000, "-200000m³"}, {3, 1, 12.25, "12.25m³"},    {3, 1, -0.0001, "0m³"},
+        {2, 1, 750, "750m²"},         {2, 1, 1e7, "10000000m²"},
+    };
+    for (const auto& c : cases) {
+        f.Lse->LseMode = static_cast<uint8_t>(c.Mode);
+        EXPECT_EQ(f.View->WorldOverlay->GetUnitString(c.Tag, c.Value, 3), c.Text) << c.Mode << " " << c.Value;
+    }
+}
+
 TEST(ProfileView, DrawingBreaksGiveOneRegionMoreThanBreakStations)
 {
     TViewFixture f;
