@@ -15,6 +15,7 @@
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_services.h"
 #include "road/road_pi.h"
 #include "updates/helper_guide_profiles.h"
 #include "updates/tests/access_profile_roads.h"
@@ -40,6 +41,7 @@ using F = TConnectedQuarterRec;
 // secondary road 5 m to its left with a 2 % fall to the right.
 struct HelperGuideProfiles : ::testing::Test {
     TProjectModelRegistry Saved = ProjectModelRegistry();
+    TRoadServices SavedServices = RoadServices();
     std::unique_ptr<TProject> Project;
     TRoad* Main = nullptr;
     TRoad* Sec = nullptr;
@@ -53,6 +55,9 @@ struct HelperGuideProfiles : ::testing::Test {
         RegisterPlanNetwork(ProjectModelRegistry());
         RegisterProfileModel(ProjectModelRegistry());
         RegisterDiagrams(ProjectModelRegistry());
+        // Without an update hub another test left, which would follow the
+        // roads calculated here.
+        RoadServices().UpdateHub = nullptr;
         Project = std::make_unique<TProject>();
         Main = Road({{0, 0}, {600, 0}});
         Sec = Road({{300, 0}, {300, 200}});
@@ -64,6 +69,7 @@ struct HelperGuideProfiles : ::testing::Test {
     {
         Project.reset();
         ProjectModelRegistry() = Saved;
+        RoadServices() = SavedServices;
     }
     THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
     TRoad* Road(std::initializer_list<std::pair<double, double>> points) { return test_access::Road(*Project, points); }

@@ -71,6 +71,9 @@ struct IntersectionProfiles : ::testing::Test {
             Boxes.push_back(r.Text);
             return static_cast<int>(mrOk);
         });
+        // Without an update hub another test left, which would follow the
+        // roads calculated here.
+        RoadServices().UpdateHub = nullptr;
         RoadServices().ActiveFormMessage = [this](TProject&, const std::string& text) { Messages.push_back(text); };
         Project = std::make_unique<TProject>();
         Build(200);
