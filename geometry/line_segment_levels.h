@@ -15,6 +15,21 @@
 
 namespace vialtro::detail {
 
+// The level range of the segment between heights a and b, widened beyond
+// the tolerance of the line's exact tests; the whole axis when a height is
+// missing.
+inline void WidenedLevelRange(double a, double b, double& low, double& high)
+{
+    if (std::isnan(a) || std::isnan(b)) {
+        low = -std::numeric_limits<double>::infinity();
+        high = std::numeric_limits<double>::infinity();
+        return;
+    }
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    low = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
+    high = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
+}
+
 class TSegmentLevels {
 public:
     // Points 0 .. points - 1 with their heights y(i).
@@ -24,17 +39,8 @@ public:
         FSegments = points >= 2 ? points - 1 : 0;
         FSegLow.resize(FSegments);
         FSegHigh.resize(FSegments);
-        for (size_t j = 0; j < FSegments; ++j) {
-            const double a = y(j), b = y(j + 1);
-            if (std::isnan(a) || std::isnan(b)) {
-                FSegLow[j] = -std::numeric_limits<double>::infinity();
-                FSegHigh[j] = std::numeric_limits<double>::infinity();
-                continue;
-            }
-            const double lo = std::min(a, b), hi = std::max(a, b);
-            FSegLow[j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
-            FSegHigh[j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
-        }
+        for (size_t j = 0; j < FSegments; ++j)
+            WidenedLevelRange(y(j), y(j + 1), FSegLow[j], FSegHigh[j]);
         // The tree's leaves are blocks of Block segments, read in a row.
         const size_t blocks = (FSegments + Block - 1) / Block;
         while (FSize < blocks)
@@ -129,8 +135,8 @@ namespace vialtro::detail {
 // the whole range; a segment is filed in the first tier where it reaches
 // over at most four bands, so that a steep jump or a huge value costs one
 // entry and a level's band holds little more than the segments that cross
-// it. Segments with a height that is not finite (a missing value) may
-// meet any level: they are kept apart, a candidate of every level.
+// it. Segments with a height that is not finite (a missing or infinite
+// value) are kept apart, candidates of every level their range holds.
 // Private to the line.
 class TSegmentBands {
 public:
@@ -142,19 +148,15 @@ public:
         FHigh.resize(segments);
         std::vector<double> sloping, flat;
         double low = std::numeric_limits<double>::infinity(), high = -low;
+        const auto apart = [this](size_t j) { return !std::isfinite(FLow[j]) || !std::isfinite(FHigh[j]); };
         for (size_t j = 0; j < segments; ++j) {
             const double a = y(j), b = y(j + 1);
-            if (!std::isfinite(a) || !std::isfinite(b)) {
-                FLow[j] = -std::numeric_limits<double>::infinity();
-                FHigh[j] = std::numeric_limits<double>::infinity();
+            WidenedLevelRange(a, b, FLow[j], FHigh[j]);
+            if (apart(j))
                 continue;
-            }
-            const double lo = std::min(a, b), hi = std::max(a, b);
-            FLow[j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
-            FHigh[j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
             low = std::min(low, FLow[j]);
             high = std::max(high, FHigh[j]);
-            (hi - lo >= 1e-4 ? sloping : flat).push_back(FHigh[j] - FLow[j]);
+            (std::fabs(a - b) >= 1e-4 ? sloping : flat).push_back(FHigh[j] - FLow[j]);
         }
         // The first tier's step: the median sloping segment's height, at
         // least the range over twice the segments.
@@ -184,7 +186,7 @@ public:
         for (TTier& t : FTiers)
             t.Start.assign(size_t(t.Bands) + 1, 0);
         for (size_t j = 0; j < segments; ++j) {
-            if (!std::isfinite(FLow[j])) {
+            if (apart(j)) {
                 FApart.push_back(static_cast<uint32_t>(j));
                 continue;
             }
@@ -204,7 +206,7 @@ public:
             fill.emplace_back(t.Start.begin(), t.Start.end() - 1);
         }
         for (size_t j = 0; j < segments; ++j) {
-            if (!std::isfinite(FLow[j]))
+            if (apart(j))
                 continue;
             TTier& t = FTiers[tierOf[j]];
             std::vector<uint32_t>& at = fill[tierOf[j]];

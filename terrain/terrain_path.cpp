@@ -74,13 +74,14 @@ void TTerrainPath::Close(int32_t Seed)
             FLinePoint.clear();
             FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
             FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
-            for (const int32_t item : FWalk.Items) {
-                const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(item)];
+            // Each edge where the walk found it crossed.
+            const std::vector<TTerrainTriangleEdge>& edges = T.TriangleEdges();
+            for (size_t k = 0; k < FWalk.Items.size(); ++k) {
+                const TTerrainTriangleEdge& e = edges[static_cast<size_t>(FWalk.Items[k])];
                 const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
                 const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
-                double U, V;
-                if (TTerrain::EdgeIntersected(X1, Y1, X2, Y2, P.FX, P.FY, Q.FX, Q.FY, U, V))
-                    InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
+                const double U = FWalk.Crossings[k].U, V = FWalk.Crossings[k].V;
+                InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
             }
             seed = T2;
             if (i + 1 < segments)

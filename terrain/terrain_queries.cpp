@@ -22,6 +22,17 @@ const TTerrainPoint& Corner(const TTerrain& T, const TTerrainTriangle& t, size_t
 // The barycentric coordinates of (X, Y) in triangle tri, weights of its
 // points 0, 1, 2; false for a triangle with a point index outside the list
 // or whose doubled area lies within 1e-9 of 0 (it holds nothing).
+// The same from the corners' coordinates.
+bool BarycentricOfCorners(const double (&x)[3], const double (&y)[3], double X, double Y, std::array<double, 3>& w)
+{
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    if (std::fabs(D) <= 1e-9)
+        return false;
+    w = {CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]) / D, CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]) / D,
+         CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y) / D};
+    return true;
+}
+
 bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<double, 3>& w)
 {
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
@@ -32,12 +43,8 @@ bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<
     const TTerrainPoint& a = Corner(T, t, 0);
     const TTerrainPoint& b = Corner(T, t, 1);
     const TTerrainPoint& c = Corner(T, t, 2);
-    const double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
-    if (std::fabs(D) <= 1e-9)
-        return false;
-    w = {CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY) / D, CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY) / D,
-         CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y) / D};
-    return true;
+    const double x[3] = {a.FX, b.FX, c.FX}, y[3] = {a.FY, b.FY, c.FY};
+    return BarycentricOfCorners(x, y, X, Y, w);
 }
 
 // The least barycentric coordinate that still counts as inside.
@@ -694,7 +701,7 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         double u, v;
         if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
-            W.TakeEdge(e.Index);
+            W.TakeEdge(e.Index, u, v);
     }
 }
 
@@ -705,7 +712,7 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     const std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
     const int32_t edgeCount = static_cast<int32_t>(edges.size());
     W.Start();
-    W.Items.clear();
+    W.ClearItems();
     W.Queue.push_back(T1);
     // A triangle that holds the end only within the tolerance: the walk
     // goes on to one that holds it fully, and answers this one when there is
@@ -714,11 +721,17 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     // edge, a false discontinuity and a scan of all edges.
     int32_t nearEnd = -1;
     const double margin = InsideMargin();
+    const int32_t triangleCount = TriangleCount();
     while (W.Head < W.Queue.size()) {
         const int32_t t = W.Queue[W.Head++];
         const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
         const std::array<int32_t, 3> p = tri.Points;
+        // Memory hints only: the edges come in beside the corners.
+        for (int32_t e : LinesOf(tri))
+            if (e >= 0 && e < edgeCount)
+                __builtin_prefetch(&edges[static_cast<size_t>(e)]);
         std::array<int32_t, 3> crossed{-1, -1, -1};
+        std::array<std::pair<double, double>, 3> crossedAt{};  // the crossings' U and V
         std::array<int32_t, 3> across{-1, -1, -1};
         // One pass over the triangle's own edge links: each edge is
         // looked at once, its slot k being the side from p[k] to
@@ -758,6 +771,10 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
                 B = edge.Triangles[0];
             else
                 throw ETerrainStructureInvalid();
+            // The triangle across comes in while the crossing is worked out:
+            // the walk may go on to it.
+            if (B >= 0 && B < triangleCount)
+                __builtin_prefetch(&TriangleList[static_cast<size_t>(B)]);
             if (!edge.Flags.None() || W.EdgeTaken(e))
                 continue;
             // In the edge's own direction, as the path reads it.
@@ -767,16 +784,30 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             double u, v;
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
+                crossedAt[k] = {u, v};
                 across[k] = B;
             }
         }
         if (found != 7)
             throw ETerrainStructureInvalid();
-        for (int32_t E : crossed)
-            if (E >= 0)
-                W.TakeEdge(E);
+        // Memory hints only: the corners and edges of the triangles the walk
+        // goes on to, asked for before the tests below.
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0 && across[k] >= 0 && across[k] < triangleCount) {
+                const TTerrainTriangle& next = TriangleList[static_cast<size_t>(across[k])];
+                for (int32_t c : next.Points)
+                    if (static_cast<size_t>(c) < pointCount)
+                        __builtin_prefetch(&PointList[static_cast<size_t>(c)].FX);
+                for (int32_t e : LinesOf(next))
+                    if (e >= 0 && e < edgeCount)
+                        __builtin_prefetch(&edges[static_cast<size_t>(e)]);
+            }
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0)
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second);
+        // The corners were checked above, as Barycentric checks them.
         std::array<double, 3> w;
-        if (Barycentric(*this, t, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
             if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
                 T2 = t;
                 break;
@@ -787,7 +818,7 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         // A start just outside the start triangle (within the tolerance):
         // the triangles across the sides it lies beyond may hold it, and
         // the segment may leave through them.
-        if (t == T1 && W.Head == 1 && Barycentric(*this, t, X1, Y1, w))
+        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
             for (size_t k = 0; k < 3; ++k)
                 if (w[(k + 2) % 3] < 0 && across[k] < 0) {
                     int32_t E, B, S;
@@ -816,7 +847,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
     Discontinuity = T1 == -1;
     if (Discontinuity) {
         W.Start();
-        W.Items.clear();
+        W.ClearItems();
         GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     } else {
         GetEdgeListFromLineQuick(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
@@ -828,7 +859,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
 {
     TTerrainWalk& W = OwnWalk();
     gItemCount = 0;
-    W.Items.clear();
+    W.ClearItems();
     try {
         GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
     } catch (...) {

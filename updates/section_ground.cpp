@@ -134,6 +134,8 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
         error = true;
     } else {
         leftGap = path.ReturnCode == 1;
+        // The right side about as long as the left.
+        points.reserve(2 * static_cast<size_t>(path.PointCount) + 2);
         const double d1 = std::hypot(lx - P.X, ly - P.Y);
         for (int32_t i = path.PointCount - 1; i >= 1; --i) {
             const TTerrainPathPoint& q = path.Point[size_t(i)];

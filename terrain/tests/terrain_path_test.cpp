@@ -96,6 +96,42 @@ TEST(TerrainPath, FirstVertexOutsideAndABrokenNetwork)
     EXPECT_EQ(GetGeometryTolerance(), 1e-9);
 }
 
+// A walk that meets a hole hands the rest of the segment to the scan of
+// every edge: each crossing keeps the place and height of its own edge,
+// those the walk found and those the scan added after them, before and
+// beyond the hole and on a segment that starts off the network.
+TEST(TerrainPath, CrossingsOfTheWalkAndOfTheScanAfterAHoleLieOnTheirEdges)
+{
+    TTerrain t(nullptr);
+    GridNetwork(t, 7, 10.0, Plane, [](int i, int j) { return i == 3 && (j == 2 || j == 3); });
+    t.CalculateExtents();
+    TTerrainPath& p = *t.Path;
+    for (const auto& [from, to] : std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>{
+             {{2, 31}, {58, 27}}, {{57, 24}, {3, 36}}, {{-6, 25}, {44, 33}}, {{4, 2}, {56, 55}}}) {
+        SCOPED_TRACE(::testing::Message() << from.first << "," << from.second << " to " << to.first << ","
+                                          << to.second);
+        Profile(t, {from, to});
+        EXPECT_EQ(p.ReturnCode, 1) << "a gap on the way";
+        int32_t beyond = 0, crossings = 0;
+        for (int32_t k = 0; k < p.PointCount; ++k) {
+            const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+            if (!q.ValidZ)
+                continue;
+            EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9) << "point " << k;
+            if (q.Specified)
+                continue;
+            ++crossings;
+            // On a grid line or the diagonal of its cell.
+            const double fx = q.X / 10 - std::floor(q.X / 10), fy = q.Y / 10 - std::floor(q.Y / 10);
+            EXPECT_TRUE(fx < 1e-9 || fx > 1 - 1e-9 || fy < 1e-9 || fy > 1 - 1e-9 || std::fabs(fx - fy) < 1e-9)
+                << "point " << k << " at " << q.X << ", " << q.Y;
+            beyond += (q.X - 35) * (to.first - from.first) > 0;
+        }
+        EXPECT_GT(crossings, 6);
+        EXPECT_GT(beyond, 1) << "the crossings past the hole";
+    }
+}
+
 TEST(TerrainPath, WalksAcrossAndEndsInTrianglesSmallerThanThePathTolerance)
 {
     // A grid of 2 mm cells: each triangle's doubled area is 4e-6, below the
