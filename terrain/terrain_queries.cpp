@@ -1,5 +1,6 @@
 // Height, slope, triangle and edge queries of a terrain.
 #include "terrain/terrain.h"
+#include "terrain/terrain_segment_walks.h"
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
@@ -705,29 +706,35 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
     }
 }
 
-void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
-                                        bool& Discontinuity, TTerrainWalk& W) const
-{
-    T2 = -1;
-    const std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
-    const int32_t edgeCount = static_cast<int32_t>(edges.size());
-    W.Start();
-    W.ClearItems();
-    W.Queue.push_back(T1);
-    // A triangle that holds the end only within the tolerance: the walk
-    // goes on to one that holds it fully, and answers this one when there is
-    // none. Ending on a triangle the end lies just outside would hand the
-    // next segment of a path a seed it leaves at once without crossing an
-    // edge, a false discontinuity and a scan of all edges.
-    int32_t nearEnd = -1;
-    const double margin = InsideMargin();
-    const int32_t triangleCount = TriangleCount();
-    while (W.Head < W.Queue.size()) {
+namespace {
+
+// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
+// walks of two segments may go on in turn: each step's loads are then under
+// way while the other walk computes.
+class TSegmentEdgeWalk {
+public:
+    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
+                     TTerrainWalk& AW)
+        : T(Terrain), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), edges(Terrain.TriangleEdges()),
+          edgeCount(static_cast<int32_t>(edges.size())), margin(InsideMargin()), triangleCount(Terrain.TriangleCount())
+    {
+        W.Start();
+        W.ClearItems();
+        W.Queue.push_back(T1);
+    }
+
+    // The walk's next triangle; false when the walk is over.
+    bool Step()
+    {
+        if (FDone || W.Head >= W.Queue.size()) {
+            FDone = true;
+            return false;
+        }
         const int32_t t = W.Queue[W.Head++];
-        const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
+        const TTerrainTriangle& tri = T.TriangleList.at(static_cast<size_t>(t));
         const std::array<int32_t, 3> p = tri.Points;
         // Memory hints only: the edges come in beside the corners.
-        for (int32_t e : LinesOf(tri))
+        for (int32_t e : T.LinesOf(tri))
             if (e >= 0 && e < edgeCount)
                 __builtin_prefetch(&edges[static_cast<size_t>(e)]);
         std::array<int32_t, 3> crossed{-1, -1, -1};
@@ -741,17 +748,17 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         // The corners' coordinates are read from the triangle's own
         // point indexes, so that they load beside its edges rather than
         // after them.
-        const size_t pointCount = PointList.size();
+        const size_t pointCount = T.PointList.size();
         if (static_cast<size_t>(p[0]) >= pointCount || static_cast<size_t>(p[1]) >= pointCount ||
             static_cast<size_t>(p[2]) >= pointCount)
             throw ETerrainStructureInvalid();
-        const TTerrainPoint* corner[3] = {&PointList[static_cast<size_t>(p[0])],
-                                          &PointList[static_cast<size_t>(p[1])],
-                                          &PointList[static_cast<size_t>(p[2])]};
+        const TTerrainPoint* corner[3] = {&T.PointList[static_cast<size_t>(p[0])],
+                                          &T.PointList[static_cast<size_t>(p[1])],
+                                          &T.PointList[static_cast<size_t>(p[2])]};
         const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
         const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
         int32_t found = 0;
-        for (int32_t e : LinesOf(tri)) {
+        for (int32_t e : T.LinesOf(tri)) {
             if (e < 0 || e >= edgeCount)
                 continue;
             const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
@@ -774,7 +781,7 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             // The triangle across comes in while the crossing is worked out:
             // the walk may go on to it.
             if (B >= 0 && B < triangleCount)
-                __builtin_prefetch(&TriangleList[static_cast<size_t>(B)]);
+                __builtin_prefetch(&T.TriangleList[static_cast<size_t>(B)]);
             if (!edge.Flags.None() || W.EdgeTaken(e))
                 continue;
             // In the edge's own direction, as the path reads it.
@@ -794,11 +801,11 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         // goes on to, asked for before the tests below.
         for (size_t k = 0; k < 3; ++k)
             if (crossed[k] >= 0 && across[k] >= 0 && across[k] < triangleCount) {
-                const TTerrainTriangle& next = TriangleList[static_cast<size_t>(across[k])];
+                const TTerrainTriangle& next = T.TriangleList[static_cast<size_t>(across[k])];
                 for (int32_t c : next.Points)
                     if (static_cast<size_t>(c) < pointCount)
-                        __builtin_prefetch(&PointList[static_cast<size_t>(c)].FX);
-                for (int32_t e : LinesOf(next))
+                        __builtin_prefetch(&T.PointList[static_cast<size_t>(c)].FX);
+                for (int32_t e : T.LinesOf(next))
                     if (e >= 0 && e < edgeCount)
                         __builtin_prefetch(&edges[static_cast<size_t>(e)]);
             }
@@ -809,8 +816,9 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         std::array<double, 3> w;
         if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
             if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                T2 = t;
-                break;
+                FT2 = t;
+                FDone = true;
+                return false;
             }
             if (nearEnd < 0)
                 nearEnd = t;
@@ -822,21 +830,71 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             for (size_t k = 0; k < 3; ++k)
                 if (w[(k + 2) % 3] < 0 && across[k] < 0) {
                     int32_t E, B, S;
-                    GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+                    T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
                     across[k] = B;
                 }
         for (int32_t B : across) {
-            if (B < 0 || B >= TriangleCount())
+            if (B < 0 || B >= T.TriangleCount())
                 continue;
             if (W.MarkTriangle(B))
                 W.Queue.push_back(B);
         }
+        return true;
     }
-    if (T2 < 0)
-        T2 = nearEnd;
-    Discontinuity = T2 == -1;
-    if (Discontinuity)
-        GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+
+    // The triangle holding the end, or -1 after a gap, whose edges the scan
+    // of every edge then adds.
+    void Finish(int32_t& T2, bool& Discontinuity) const
+    {
+        T2 = FT2 < 0 ? nearEnd : FT2;
+        Discontinuity = T2 == -1;
+        if (Discontinuity)
+            T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+    }
+
+private:
+    const TTerrain& T;
+    const double X1, Y1, X2, Y2;
+    const int32_t T1;
+    TTerrainWalk& W;
+    const std::vector<TTerrainTriangleEdge>& edges;
+    const int32_t edgeCount;
+    // A triangle that holds the end only within the tolerance: the walk
+    // goes on to one that holds it fully, and answers this one when there is
+    // none. Ending on a triangle the end lies just outside would hand the
+    // next segment of a path a seed it leaves at once without crossing an
+    // edge, a false discontinuity and a scan of all edges.
+    int32_t nearEnd = -1;
+    const double margin;
+    const int32_t triangleCount;
+    int32_t FT2 = -1;
+    bool FDone = false;
+};
+
+}  // namespace
+
+void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                        bool& Discontinuity, TTerrainWalk& W) const
+{
+    TSegmentEdgeWalk walk(*this, X1, Y1, X2, Y2, T1, W);
+    while (walk.Step()) {
+    }
+    walk.Finish(T2, Discontinuity);
+}
+
+void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentToWalk& B, TWalkedSegment& AOut,
+                     TWalkedSegment& BOut)
+{
+    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+    bool goA = true, goB = true;
+    while (goA || goB) {
+        if (goA)
+            goA = a.Step();
+        if (goB)
+            goB = b.Step();
+    }
+    a.Finish(AOut.T2, AOut.Discontinuity);
+    b.Finish(BOut.T2, BOut.Discontinuity);
 }
 
 void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
