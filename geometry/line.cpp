@@ -13,11 +13,44 @@ namespace {
 
 constexpr double Tolerance = 1e-4;
 
-// a at or below b within the tolerance.
-bool AtOrBelow(double a, double b)
+// The line's comparisons, inline where the crossings searches and the
+// insertions call them for every segment and point.
+inline int Compare1e4(double a, double b)
 {
-    const int r = CompareReal1e4(a, b);
+    if (std::fabs(a - b) < Tolerance)
+        return 0;
+    return a > b ? 1 : 2;
+}
+
+// a at or below b within the tolerance.
+inline bool AtOrBelow(double a, double b)
+{
+    const int r = Compare1e4(a, b);
     return r == 0 || r == 2;
+}
+
+inline bool Between1e4(double a, double b, double c)
+{
+    return (AtOrBelow(a, b) && AtOrBelow(b, c)) || (AtOrBelow(c, b) && AtOrBelow(b, a));
+}
+
+inline bool LevelCrossing(double x1, double y1, double x2, double y2, double Y, double& x)
+{
+    if (Compare1e4(y1, y2) != 0) {
+        if (Between1e4(y1, Y, y2)) {
+            x = (x2 * y1 - x1 * y2 + (x1 - x2) * Y) / (y1 - y2);
+            return true;
+        }
+        x = LineInfinity;
+        return false;
+    }
+    if (Compare1e4(Y, (y1 + y2) / 2) != 0)
+        return false;
+    if (AtOrBelow(x, x1))
+        x = x1;
+    else if (AtOrBelow(x2, x))
+        x = x2;
+    return true;
 }
 
 // The state machine of the peak marks: 0 start, 1 falling, 2 falling then
@@ -58,35 +91,13 @@ std::string FixedDescr(double v)
 
 }  // namespace
 
-int CompareReal1e4(double a, double b)
-{
-    if (std::fabs(a - b) < Tolerance)
-        return 0;
-    return a > b ? 1 : 2;
-}
+int CompareReal1e4(double a, double b) { return Compare1e4(a, b); }
 
-bool BetweenReal1e4(double a, double b, double c)
-{
-    return (AtOrBelow(a, b) && AtOrBelow(b, c)) || (AtOrBelow(c, b) && AtOrBelow(b, a));
-}
+bool BetweenReal1e4(double a, double b, double c) { return Between1e4(a, b, c); }
 
 bool LevelCrossingOfSegment(double x1, double y1, double x2, double y2, double Y, double& x)
 {
-    if (CompareReal1e4(y1, y2) != 0) {
-        if (BetweenReal1e4(y1, Y, y2)) {
-            x = (x2 * y1 - x1 * y2 + (x1 - x2) * Y) / (y1 - y2);
-            return true;
-        }
-        x = LineInfinity;
-        return false;
-    }
-    if (CompareReal1e4(Y, (y1 + y2) / 2) != 0)
-        return false;
-    if (AtOrBelow(x, x1))
-        x = x1;
-    else if (AtOrBelow(x2, x))
-        x = x2;
-    return true;
+    return LevelCrossing(x1, y1, x2, y2, Y, x);
 }
 
 // ---- TLinePoint ----
@@ -223,9 +234,9 @@ TLine::TLine(const TLine& SomeLine, double x1, double x2)
         return;
     const auto& src = SomeLine.FPoints;
     Add(x1, y1);
-    const int32_t first = CompareReal1e4(src[static_cast<size_t>(c1)]->X, x1) == 0 ? c1 : a1;
+    const int32_t first = Compare1e4(src[static_cast<size_t>(c1)]->X, x1) == 0 ? c1 : a1;
     int32_t last = b2;
-    if (CompareReal1e4(src[static_cast<size_t>(c2)]->X, x2) == 0) {
+    if (Compare1e4(src[static_cast<size_t>(c2)]->X, x2) == 0) {
         const TLinePoint* at = src[static_cast<size_t>(c2)].get();
         last = at->EndOfProperty ? at->EndOfProperty->Index : c2;
     }
@@ -238,7 +249,7 @@ TLine::TLine(const TLine& SomeLine, double x1, double x2)
     Add(x2, y2);
     for (auto [p, copy] : copied) {
         const TLinePoint* c = p->Corresponding;
-        if (!c || !BetweenReal1e4(x1, c->X, x2))
+        if (!c || !Between1e4(x1, c->X, x2))
             continue;
         const auto it = std::find_if(copied.begin(), copied.end(), [c](const auto& e) { return e.first == c; });
         if (it != copied.end()) {
@@ -246,7 +257,7 @@ TLine::TLine(const TLine& SomeLine, double x1, double x2)
         } else {
             double y;
             const int32_t at = YAtX(c->X, y);
-            if (at >= 0 && CompareReal1e4(FPoints[static_cast<size_t>(at)]->X, c->X) == 0)
+            if (at >= 0 && Compare1e4(FPoints[static_cast<size_t>(at)]->X, c->X) == 0)
                 copy->Corresponding = FPoints[static_cast<size_t>(at)].get();
         }
     }
@@ -313,8 +324,13 @@ std::unique_ptr<TLinePoint> TLine::NewPoint(double X, double Y)
 
 void TLine::InsertAt(int32_t pos, std::unique_ptr<TLinePoint> p)
 {
-    FPoints.insert(FPoints.begin() + pos, std::move(p));
-    Renumber(pos);
+    if (pos == Count()) {
+        p->Index = pos;
+        FPoints.push_back(std::move(p));
+    } else {
+        FPoints.insert(FPoints.begin() + pos, std::move(p));
+        Renumber(pos);
+    }
     Changed();
 }
 
@@ -347,7 +363,7 @@ bool TLine::AcquireX(double X, double& Y, int32_t& nBefore, int32_t& nAfter, int
         if (p->BelongsTo)
             p = p->BelongsTo;
         const TLinePoint* r = p->Index > 0 ? at(p->Index - 1) : p;
-        if (CompareReal1e4(X, r->X) == 0) {
+        if (Compare1e4(X, r->X) == 0) {
             if (r->BelongsTo)
                 r = r->BelongsTo;
             nClosest = r->Index;
@@ -356,7 +372,7 @@ bool TLine::AcquireX(double X, double& Y, int32_t& nBefore, int32_t& nAfter, int
             Y = r->Y;
             return true;
         }
-        if (CompareReal1e4(X, p->X) == 0) {
+        if (Compare1e4(X, p->X) == 0) {
             nClosest = p->Index;
             nBefore = nClosest - 1;
             nAfter = p->EndOfProperty ? p->EndOfProperty->Index + 1 : a + 1;
@@ -365,14 +381,14 @@ bool TLine::AcquireX(double X, double& Y, int32_t& nBefore, int32_t& nAfter, int
             Y = p->Y;
             return true;
         }
-        if (CompareReal1e4(X, r->X) == 1 && CompareReal1e4(p->X, X) == 1) {
+        if (Compare1e4(X, r->X) == 1 && Compare1e4(p->X, X) == 1) {
             nBefore = r->Index;
             nAfter = p->Index;
-            nClosest = CompareReal1e4(X - r->X, p->X - X) == 2 ? nBefore : nAfter;
+            nClosest = Compare1e4(X - r->X, p->X - X) == 2 ? nBefore : nAfter;
             Y = r->Y + (p->Y - r->Y) * (X - r->X) / (p->X - r->X);
             return true;
         }
-        if (CompareReal1e4(r->X, X) == 1)
+        if (Compare1e4(r->X, X) == 1)
             hi = a - 1;
         else
             lo = a + 1;
@@ -384,7 +400,7 @@ bool TLine::AcquireX(double X, double& Y, int32_t& nBefore, int32_t& nAfter, int
         return false;
     }
     const TLinePoint* first = at(0);
-    if (count == 1 && CompareReal1e4(X, first->X) == 0) {
+    if (count == 1 && Compare1e4(X, first->X) == 0) {
         nClosest = 0;
         nBefore = nAfter = -1;
         Y = first->Y;
@@ -471,7 +487,7 @@ int32_t TLine::FindLowerLocalMax(double x1, double x2) const
     int32_t best = -1;
     double bestY = 0;
     auto consider = [&](int32_t pos, double y) {
-        if (pos >= 0 && (best < 0 || CompareReal1e4(y, bestY) == 2)) {
+        if (pos >= 0 && (best < 0 || Compare1e4(y, bestY) == 2)) {
             best = pos;
             bestY = y;
         }
@@ -480,13 +496,13 @@ int32_t TLine::FindLowerLocalMax(double x1, double x2) const
         return -1;
     const TLinePoint& first = *FPoints.front();
     const TLinePoint& last = *FPoints.back();
-    if (x1 <= -LineInfinity && CompareReal1e4(FPoints[1]->Y, first.Y) == 2)
+    if (x1 <= -LineInfinity && Compare1e4(FPoints[1]->Y, first.Y) == 2)
         consider(0, first.Y);
     const TLine part(*this, x1 <= -LineInfinity ? first.X : x1, x2 >= LineInfinity ? last.X : x2);
     for (const auto& q : part.FPoints)
         if (q->IsMaximum())
             consider(FindNearestPoint(q->X), q->Y);
-    if (x2 >= LineInfinity && CompareReal1e4(FPoints[static_cast<size_t>(n - 2)]->Y, last.Y) == 2)
+    if (x2 >= LineInfinity && Compare1e4(FPoints[static_cast<size_t>(n - 2)]->Y, last.Y) == 2)
         consider(n - 1, last.Y);
     return best;
 }
@@ -500,7 +516,7 @@ int32_t TLine::FindHigherLocalMin(double x1, double x2) const
     int32_t best = -1;
     double bestY = 0;
     for (const auto& q : part.FPoints)
-        if (q->IsMinimum() && (best < 0 || CompareReal1e4(q->Y, bestY) == 1)) {
+        if (q->IsMinimum() && (best < 0 || Compare1e4(q->Y, bestY) == 1)) {
             best = FindNearestPoint(q->X);
             bestY = q->Y;
         }
@@ -537,7 +553,7 @@ int32_t TLine::Add(double X, double Y)
 {
     // A point beyond the last one, as lines built in station order give
     // them: appended without the search, which would find the same place.
-    if (const int32_t count = Count(); count > 0 && CompareReal1e4(X, FPoints.back()->X) == 1) {
+    if (const int32_t count = Count(); count > 0 && Compare1e4(X, FPoints.back()->X) == 1) {
         TakeExtent(X, Y);
         InsertAt(count, NewPoint(X, Y));
         return count;
@@ -546,13 +562,13 @@ int32_t TLine::Add(double X, double Y)
     int32_t nBefore, nAfter, nClosest;
     AcquireX(X, y, nBefore, nAfter, nClosest);
     TakeExtent(X, Y);
-    if (nClosest < 0 || CompareReal1e4(FPoints[static_cast<size_t>(nClosest)]->X, X) != 0) {
+    if (nClosest < 0 || Compare1e4(FPoints[static_cast<size_t>(nClosest)]->X, X) != 0) {
         InsertAt(nBefore + 1, NewPoint(X, Y));
         return nBefore + 1;
     }
     TLinePoint* H = FPoints[static_cast<size_t>(nClosest)].get();
     TLinePoint* E = H->EndOfProperty;
-    if (CompareReal1e4(Y, H->Y) == 0)
+    if (Compare1e4(Y, H->Y) == 0)
         return H->Index;
     if (!E) {
         std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
@@ -566,7 +582,7 @@ int32_t TLine::Add(double X, double Y)
     // a rising step and above the head of a falling one.
     const bool rising = H->Y <= E->Y;
     const int beyondHead = rising ? 2 : 1, beyondEnd = rising ? 1 : 2;
-    if (CompareReal1e4(Y, H->Y) == beyondHead) {
+    if (Compare1e4(Y, H->Y) == beyondHead) {
         std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
         TLinePoint* head = p.get();
         head->EndOfProperty = E;
@@ -577,7 +593,7 @@ int32_t TLine::Add(double X, double Y)
         InsertAt(pos, std::move(p));
         return pos;
     }
-    const int toEnd = CompareReal1e4(Y, E->Y);
+    const int toEnd = Compare1e4(Y, E->Y);
     if (toEnd == 0)
         return E->Index;
     if (toEnd == beyondEnd) {
@@ -590,7 +606,7 @@ int32_t TLine::Add(double X, double Y)
     }
     for (int32_t i = H->Index + 1; i <= E->Index; ++i) {
         TLinePoint* m = FPoints[static_cast<size_t>(i)].get();
-        const int c = CompareReal1e4(m->Y, Y);
+        const int c = Compare1e4(m->Y, Y);
         if (c == 0)
             return i;
         if (c == beyondEnd) {
@@ -652,7 +668,7 @@ int32_t TLine::Add(double X, TDirection dir)
     const int32_t n = Count();
     double xc = 0;
     bool found = false;
-    if (CompareReal1e4(FPoints[static_cast<size_t>(nClosest)]->X, X) != 0) {
+    if (Compare1e4(FPoints[static_cast<size_t>(nClosest)]->X, X) != 0) {
         if (dir == dirFront) {
             if (nAfter < 0 || nAfter == n - 1)
                 return -1;
@@ -716,7 +732,7 @@ void WalkSegment(const TLinePoint& p, const TLinePoint& q, double Y, double LBor
             x = LineInfinity;
         return;
     }
-    if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
+    if (LevelCrossing(p.X, p.Y, q.X, q.Y, Y, x) && Between1e4(LBorder, x, RBorder))
         out.Add(x, Y);
 }
 
@@ -737,12 +753,16 @@ struct TLine::TLevelIndex {
                 last = static_cast<int32_t>(j);
         }
     }
-    detail::TSegmentLevels Levels;
+    detail::TSegmentBands Levels;
     std::vector<int32_t> SlopingBefore;
 };
 
 std::unique_ptr<TLine> TLine::FindIntersections(double Y, double LBorder, double RBorder) const
 {
+    // A missing level meets nothing (the tolerant comparisons would take it
+    // for a crossing of every segment).
+    if (std::isnan(Y))
+        return std::make_unique<TLine>();
     // One question after a change is answered by the walk: an index costs
     // a walk to build.
     if (++FLevelQueries < 2 && !FLevelIndex)
@@ -760,6 +780,8 @@ std::unique_ptr<TLine> TLine::CrossingsByIndex(double Y, double LBorder, double 
     // range came between and unset it.
     auto out = std::make_unique<TLine>();
     const TLevelIndex& index = *FLevelIndex;
+    // Each candidate gives at most one crossing.
+    out->FPoints.reserve(index.Levels.Candidates(Y));
     double x = 0;
     int32_t previous = -1;
     index.Levels.ForEach(Y, [&](size_t j) {
@@ -793,7 +815,7 @@ std::unique_ptr<TLine> TLine::IntersectionsOfSegments(double Y, int32_t first, i
     const auto fixesState = [this](int32_t i) {
         const TLinePoint& p = *FPoints[static_cast<size_t>(i)];
         const TLinePoint& q = *FPoints[static_cast<size_t>(i + 1)];
-        return std::fabs(p.Y - q.Y) >= Tolerance && CompareReal1e4(p.Y, q.Y) != 0;
+        return std::fabs(p.Y - q.Y) >= Tolerance && Compare1e4(p.Y, q.Y) != 0;
     };
     start = std::max(first, 0);
     while (start > 0 && !fixesState(start - 1))
@@ -831,7 +853,7 @@ int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
         TLinePoint* p = nullptr;
         if (AcquireX(c->X, y, nBefore, nAfter, nClosest) && nClosest >= 0) {
             TLinePoint* q = FPoints[static_cast<size_t>(nClosest)].get();
-            if (CompareReal1e4(q->X, c->X) == 0 && CompareReal1e4(q->Y, Y) != 0 && !q->BelongsTo &&
+            if (Compare1e4(q->X, c->X) == 0 && Compare1e4(q->Y, Y) != 0 && !q->BelongsTo &&
                 !q->EndOfProperty) {
                 q->Y = Y;
                 TakeExtent(q->X, q->Y);
@@ -867,10 +889,10 @@ bool TLine::InsStepAtX(double x, double DY, TDirection dir)
     };
     if (dir == dirBack) {
         const int32_t at =
-            CompareReal1e4(FPoints[static_cast<size_t>(nClosest)]->X, x) == 0 ? nClosest : Add(x);
+            Compare1e4(FPoints[static_cast<size_t>(nClosest)]->X, x) == 0 ? nClosest : Add(x);
         move(0, at);
         Add(x, Y);
-    } else if (CompareReal1e4(x, FPoints.front()->X) == 0) {
+    } else if (Compare1e4(x, FPoints.front()->X) == 0) {
         move(0, Count() - 1);
     } else {
         Add(x, Y);
@@ -895,7 +917,7 @@ int32_t TLine::FindPeaks()
     auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)].get(); };
     int state = 0;
     for (int32_t i = 1; i < n; ++i) {
-        state = PeakState(state, CompareReal1e4(0, at(i)->Y - at(i - 1)->Y));
+        state = PeakState(state, Compare1e4(0, at(i)->Y - at(i - 1)->Y));
         if (state == 2 || state == 3) {
             TLinePoint* p = at(i - 1);
             p->FPeakEnd = p;
@@ -905,7 +927,7 @@ int32_t TLine::FindPeaks()
     int32_t marks = 0;
     state = 0;
     for (int32_t i = n - 2; i >= 0; --i) {
-        state = PeakState(state, CompareReal1e4(0, at(i)->Y - at(i + 1)->Y));
+        state = PeakState(state, Compare1e4(0, at(i)->Y - at(i + 1)->Y));
         if (state == 2 || state == 3) {
             TLinePoint* p = at(i + 1);
             p->FPeakStart = p;
@@ -946,7 +968,7 @@ int32_t TLine::FindHorSegments()
     int32_t closed = 0;
     int state = 0;
     for (int32_t i = 1; i < n; ++i) {
-        state = RunState(state, CompareReal1e4(0, at(i)->Y - at(i - 1)->Y));
+        state = RunState(state, Compare1e4(0, at(i)->Y - at(i - 1)->Y));
         if (state == 2) {
             at(i - 1)->FHorEnd = at(i - 1);
             ++closed;
@@ -954,7 +976,7 @@ int32_t TLine::FindHorSegments()
     }
     state = 0;
     for (int32_t i = n - 2; i >= 0; --i) {
-        state = RunState(state, CompareReal1e4(0, at(i)->Y - at(i + 1)->Y));
+        state = RunState(state, Compare1e4(0, at(i)->Y - at(i + 1)->Y));
         if (state == 2)
             at(i + 1)->FHorStart = at(i + 1);
     }

@@ -1,6 +1,7 @@
 #include "terrain/terrain_path.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_segment_walks.h"
 
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
@@ -53,6 +54,26 @@ void TTerrainPath::InsertByU(const TTerrainPathPoint& p, size_t from)
     FLinePoint.insert(FLinePoint.begin() + static_cast<ptrdiff_t>(at), p);
 }
 
+void TTerrainPath::TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last)
+{
+    const TTerrain& T = *Owner;
+    FLinePoint.clear();
+    FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
+    FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
+    // Each edge where the walk found it crossed.
+    const std::vector<TTerrainTriangleEdge>& edges = T.TriangleEdges();
+    for (size_t k = 0; k < FWalk.Items.size(); ++k) {
+        const TTerrainTriangleEdge& e = edges[static_cast<size_t>(FWalk.Items[k])];
+        const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
+        const double U = FWalk.Crossings[k].U, V = FWalk.Crossings[k].V;
+        InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
+    }
+    if (!Last)
+        FLinePoint.pop_back();
+    Append(1e-4);
+}
+
 void TTerrainPath::Close(int32_t Seed)
 {
     ReturnCode = 0;
@@ -71,26 +92,44 @@ void TTerrainPath::Close(int32_t Seed)
             T.GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, gap, FWalk);
             if (gap)
                 ReturnCode = 1;
-            FLinePoint.clear();
-            FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
-            FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
-            for (const int32_t item : FWalk.Items) {
-                const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(item)];
-                const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
-                const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
-                double U, V;
-                if (TTerrain::EdgeIntersected(X1, Y1, X2, Y2, P.FX, P.FY, Q.FX, Q.FY, U, V))
-                    InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
-            }
             seed = T2;
-            if (i + 1 < segments)
-                FLinePoint.pop_back();
-            Append(1e-4);
+            TakeSegment(X1, Y1, X2, Y2, T1, T2, i + 1 == segments);
         } catch (const ETerrainStructureInvalid&) {
             ReturnCode = -1;
             return;
         }
     }
+}
+
+bool TTerrainPath::CloseTwo(TTerrainPath& A, TTerrainPath& B, int32_t Seed)
+{
+    if (A.FVertex.size() != 2 || B.FVertex.size() != 2 || A.Owner != B.Owner || &A == &B || Seed < 0 ||
+        Seed >= A.Owner->TriangleCount())
+        return false;
+    const TTerrain& T = *A.Owner;
+    const TVertex a1 = A.FVertex[0], a2 = A.FVertex[1], b1 = B.FVertex[0], b2 = B.FVertex[1];
+    try {
+        TToleranceScope tolerance(1e-5);
+        TWalkedSegment a, b;
+        WalkTwoSegments(T, {a1.X, a1.Y, a2.X, a2.Y, Seed, A.FWalk}, {b1.X, b1.Y, b2.X, b2.Y, Seed, B.FWalk}, a, b);
+        const auto take = [Seed](TTerrainPath& path, const TWalkedSegment& walked, TVertex from, TVertex to) {
+            path.ReturnCode = walked.Discontinuity ? 1 : 0;
+            path.PointCount = 0;
+            path.TakeSegment(from.X, from.Y, to.X, to.Y, Seed, walked.T2, true);
+        };
+        take(A, a, a1, a2);
+        take(B, b, b1, b2);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+TTerrainPath& TTerrainPath::Twin()
+{
+    if (!FTwin)
+        FTwin = std::make_unique<TTerrainPath>(Owner);
+    return *FTwin;
 }
 
 void TTerrainPath::CloseDEM()

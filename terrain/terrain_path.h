@@ -50,6 +50,13 @@ public:
     int32_t VertexCount() const { return static_cast<int32_t>(FVertex.size()); }
     // Seed: the triangle holding the first vertex, or -1 to search.
     void Close(int32_t Seed);
+    // A and B, paths of one segment each over the same network with Seed
+    // holding both starts, closed as Close(Seed) closes each, their walks
+    // taken in turn; false, with nothing answered, when the paths are not
+    // such or a walk raised an error (Close then answers for each).
+    static bool CloseTwo(TTerrainPath& A, TTerrainPath& B, int32_t Seed);
+    // A second path over the same terrain, for CloseTwo beside this one.
+    TTerrainPath& Twin();
     void CloseDEM();
     void GetCrossSection(double X1, double Y1, double X2, double Y2, int32_t Seed);
     void ProjectionBegin();
@@ -65,6 +72,10 @@ private:
         double X, Y;
     };
     void Append(double tolerance);
+    // The points of a walked segment from T1 to T2 (-1 off the network):
+    // its ends, its crossings in order along it, the end only on the last
+    // segment of the path.
+    void TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last);
     // Before the first line point from position `from` on whose U is not smaller.
     void InsertByU(const TTerrainPathPoint& p, size_t from);
     bool FMultipleZones = false;
@@ -72,6 +83,7 @@ private:
     std::vector<TVertex> FVertex;
     std::unique_ptr<gdTGrid2D> Grid;
     TTerrainWalk FWalk;
+    std::unique_ptr<TTerrainPath> FTwin;
 };
 
 }  // namespace vialtro

@@ -1,5 +1,6 @@
 // Height, slope, triangle and edge queries of a terrain.
 #include "terrain/terrain.h"
+#include "terrain/terrain_segment_walks.h"
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
@@ -22,6 +23,17 @@ const TTerrainPoint& Corner(const TTerrain& T, const TTerrainTriangle& t, size_t
 // The barycentric coordinates of (X, Y) in triangle tri, weights of its
 // points 0, 1, 2; false for a triangle with a point index outside the list
 // or whose doubled area lies within 1e-9 of 0 (it holds nothing).
+// The same from the corners' coordinates.
+bool BarycentricOfCorners(const double (&x)[3], const double (&y)[3], double X, double Y, std::array<double, 3>& w)
+{
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    if (std::fabs(D) <= 1e-9)
+        return false;
+    w = {CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]) / D, CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]) / D,
+         CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y) / D};
+    return true;
+}
+
 bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<double, 3>& w)
 {
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
@@ -32,12 +44,8 @@ bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<
     const TTerrainPoint& a = Corner(T, t, 0);
     const TTerrainPoint& b = Corner(T, t, 1);
     const TTerrainPoint& c = Corner(T, t, 2);
-    const double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
-    if (std::fabs(D) <= 1e-9)
-        return false;
-    w = {CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY) / D, CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY) / D,
-         CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y) / D};
-    return true;
+    const double x[3] = {a.FX, b.FX, c.FX}, y[3] = {a.FY, b.FY, c.FY};
+    return BarycentricOfCorners(x, y, X, Y, w);
 }
 
 // The least barycentric coordinate that still counts as inside.
@@ -694,31 +702,43 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         double u, v;
         if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
-            W.TakeEdge(e.Index);
+            W.TakeEdge(e.Index, u, v);
     }
 }
 
-void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
-                                        bool& Discontinuity, TTerrainWalk& W) const
-{
-    T2 = -1;
-    const std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
-    const int32_t edgeCount = static_cast<int32_t>(edges.size());
-    W.Start();
-    W.Items.clear();
-    W.Queue.push_back(T1);
-    // A triangle that holds the end only within the tolerance: the walk
-    // goes on to one that holds it fully, and answers this one when there is
-    // none. Ending on a triangle the end lies just outside would hand the
-    // next segment of a path a seed it leaves at once without crossing an
-    // edge, a false discontinuity and a scan of all edges.
-    int32_t nearEnd = -1;
-    const double margin = InsideMargin();
-    while (W.Head < W.Queue.size()) {
+namespace {
+
+// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
+// walks of two segments may go on in turn: each step's loads are then under
+// way while the other walk computes.
+class TSegmentEdgeWalk {
+public:
+    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
+                     TTerrainWalk& AW)
+        : T(Terrain), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), edges(Terrain.TriangleEdges()),
+          edgeCount(static_cast<int32_t>(edges.size())), margin(InsideMargin()), triangleCount(Terrain.TriangleCount())
+    {
+        W.Start();
+        W.ClearItems();
+        W.Queue.push_back(T1);
+    }
+
+    // The walk's next triangle; false when the walk is over.
+    bool Step()
+    {
+        if (FDone || W.Head >= W.Queue.size()) {
+            FDone = true;
+            return false;
+        }
         const int32_t t = W.Queue[W.Head++];
-        const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
+        const TTerrainTriangle& tri = T.TriangleList.at(static_cast<size_t>(t));
         const std::array<int32_t, 3> p = tri.Points;
+        // Memory hints only: the edges come in beside the corners.
+        for (int32_t e : T.LinesOf(tri))
+            if (e >= 0 && e < edgeCount)
+                __builtin_prefetch(&edges[static_cast<size_t>(e)]);
         std::array<int32_t, 3> crossed{-1, -1, -1};
+        std::array<std::pair<double, double>, 3> crossedAt{};  // the crossings' U and V
         std::array<int32_t, 3> across{-1, -1, -1};
         // One pass over the triangle's own edge links: each edge is
         // looked at once, its slot k being the side from p[k] to
@@ -728,17 +748,17 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         // The corners' coordinates are read from the triangle's own
         // point indexes, so that they load beside its edges rather than
         // after them.
-        const size_t pointCount = PointList.size();
+        const size_t pointCount = T.PointList.size();
         if (static_cast<size_t>(p[0]) >= pointCount || static_cast<size_t>(p[1]) >= pointCount ||
             static_cast<size_t>(p[2]) >= pointCount)
             throw ETerrainStructureInvalid();
-        const TTerrainPoint* corner[3] = {&PointList[static_cast<size_t>(p[0])],
-                                          &PointList[static_cast<size_t>(p[1])],
-                                          &PointList[static_cast<size_t>(p[2])]};
+        const TTerrainPoint* corner[3] = {&T.PointList[static_cast<size_t>(p[0])],
+                                          &T.PointList[static_cast<size_t>(p[1])],
+                                          &T.PointList[static_cast<size_t>(p[2])]};
         const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
         const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
         int32_t found = 0;
-        for (int32_t e : LinesOf(tri)) {
+        for (int32_t e : T.LinesOf(tri)) {
             if (e < 0 || e >= edgeCount)
                 continue;
             const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
@@ -758,6 +778,10 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
                 B = edge.Triangles[0];
             else
                 throw ETerrainStructureInvalid();
+            // The triangle across comes in while the crossing is worked out:
+            // the walk may go on to it.
+            if (B >= 0 && B < triangleCount)
+                __builtin_prefetch(&T.TriangleList[static_cast<size_t>(B)]);
             if (!edge.Flags.None() || W.EdgeTaken(e))
                 continue;
             // In the edge's own direction, as the path reads it.
@@ -767,19 +791,34 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             double u, v;
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
+                crossedAt[k] = {u, v};
                 across[k] = B;
             }
         }
         if (found != 7)
             throw ETerrainStructureInvalid();
-        for (int32_t E : crossed)
-            if (E >= 0)
-                W.TakeEdge(E);
+        // Memory hints only: the corners and edges of the triangles the walk
+        // goes on to, asked for before the tests below.
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0 && across[k] >= 0 && across[k] < triangleCount) {
+                const TTerrainTriangle& next = T.TriangleList[static_cast<size_t>(across[k])];
+                for (int32_t c : next.Points)
+                    if (static_cast<size_t>(c) < pointCount)
+                        __builtin_prefetch(&T.PointList[static_cast<size_t>(c)].FX);
+                for (int32_t e : T.LinesOf(next))
+                    if (e >= 0 && e < edgeCount)
+                        __builtin_prefetch(&edges[static_cast<size_t>(e)]);
+            }
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0)
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second);
+        // The corners were checked above, as Barycentric checks them.
         std::array<double, 3> w;
-        if (Barycentric(*this, t, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
             if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                T2 = t;
-                break;
+                FT2 = t;
+                FDone = true;
+                return false;
             }
             if (nearEnd < 0)
                 nearEnd = t;
@@ -787,25 +826,75 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         // A start just outside the start triangle (within the tolerance):
         // the triangles across the sides it lies beyond may hold it, and
         // the segment may leave through them.
-        if (t == T1 && W.Head == 1 && Barycentric(*this, t, X1, Y1, w))
+        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
             for (size_t k = 0; k < 3; ++k)
                 if (w[(k + 2) % 3] < 0 && across[k] < 0) {
                     int32_t E, B, S;
-                    GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+                    T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
                     across[k] = B;
                 }
         for (int32_t B : across) {
-            if (B < 0 || B >= TriangleCount())
+            if (B < 0 || B >= T.TriangleCount())
                 continue;
             if (W.MarkTriangle(B))
                 W.Queue.push_back(B);
         }
+        return true;
     }
-    if (T2 < 0)
-        T2 = nearEnd;
-    Discontinuity = T2 == -1;
-    if (Discontinuity)
-        GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+
+    // The triangle holding the end, or -1 after a gap, whose edges the scan
+    // of every edge then adds.
+    void Finish(int32_t& T2, bool& Discontinuity) const
+    {
+        T2 = FT2 < 0 ? nearEnd : FT2;
+        Discontinuity = T2 == -1;
+        if (Discontinuity)
+            T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+    }
+
+private:
+    const TTerrain& T;
+    const double X1, Y1, X2, Y2;
+    const int32_t T1;
+    TTerrainWalk& W;
+    const std::vector<TTerrainTriangleEdge>& edges;
+    const int32_t edgeCount;
+    // A triangle that holds the end only within the tolerance: the walk
+    // goes on to one that holds it fully, and answers this one when there is
+    // none. Ending on a triangle the end lies just outside would hand the
+    // next segment of a path a seed it leaves at once without crossing an
+    // edge, a false discontinuity and a scan of all edges.
+    int32_t nearEnd = -1;
+    const double margin;
+    const int32_t triangleCount;
+    int32_t FT2 = -1;
+    bool FDone = false;
+};
+
+}  // namespace
+
+void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                        bool& Discontinuity, TTerrainWalk& W) const
+{
+    TSegmentEdgeWalk walk(*this, X1, Y1, X2, Y2, T1, W);
+    while (walk.Step()) {
+    }
+    walk.Finish(T2, Discontinuity);
+}
+
+void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentToWalk& B, TWalkedSegment& AOut,
+                     TWalkedSegment& BOut)
+{
+    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+    bool goA = true, goB = true;
+    while (goA || goB) {
+        if (goA)
+            goA = a.Step();
+        if (goB)
+            goB = b.Step();
+    }
+    a.Finish(AOut.T2, AOut.Discontinuity);
+    b.Finish(BOut.T2, BOut.Discontinuity);
 }
 
 void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
@@ -816,7 +905,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
     Discontinuity = T1 == -1;
     if (Discontinuity) {
         W.Start();
-        W.Items.clear();
+        W.ClearItems();
         GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     } else {
         GetEdgeListFromLineQuick(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
@@ -828,7 +917,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
 {
     TTerrainWalk& W = OwnWalk();
     gItemCount = 0;
-    W.Items.clear();
+    W.ClearItems();
     try {
         GetEdgeListFromLine(X1, Y1, X2, Y2, T1, T2, Discontinuity, W);
     } catch (...) {

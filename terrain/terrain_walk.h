@@ -25,18 +25,30 @@ public:
     // Marks triangle t; false when this walk had marked it already.
     bool MarkTriangle(int32_t t) { return FTriangles.Insert(t); }
     bool EdgeTaken(int32_t e) const { return FEdges.Contains(e); }
-    // Takes edge e into Items (once a walk).
-    void TakeEdge(int32_t e)
+    // Takes edge e into Items (once a walk), crossed at U along the
+    // segment and V along the edge from its first point.
+    void TakeEdge(int32_t e, double U, double V)
     {
         FEdges.Insert(e);
         Items.push_back(e);
+        Crossings.push_back({U, V});
+    }
+    void ClearItems()
+    {
+        Items.clear();
+        Crossings.clear();
     }
 
     // The breadth-first queue: Queue[Head ..] still to visit.
     std::vector<int32_t> Queue;
     size_t Head = 0;
-    // The edges a segment crosses, in the walk's order.
+    // The edges a segment crosses, in the walk's order, and where it
+    // crosses them (Crossings[i] for Items[i]).
     std::vector<int32_t> Items;
+    struct TCrossing {
+        double U, V;
+    };
+    std::vector<TCrossing> Crossings;
 
 private:
     // The indexes a walk marked: an open-addressed table that stays in the

@@ -129,14 +129,38 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
             d = d1 + std::hypot(q.X - ex, q.Y - ey);
         return d;
     };
-    if (!walk(lx, ly, lex, ley, true)) {
+    // Without extensions the two sides are walked together, each walk's
+    // loads under way while the other computes; the walks one after the
+    // other when that cannot answer.
+    TTerrainPath* leftPath = &path;
+    TTerrainPath* rightPath = &path;
+    bool paired = false;
+    if (!dem && lex == Undefined && rex == Undefined) {
+        try {
+            TTerrainPath& twin = path.Twin();
+            path.Open();
+            path.Vertex(P.X, P.Y);
+            path.Vertex(lx, ly);
+            twin.Open();
+            twin.Vertex(P.X, P.Y);
+            twin.Vertex(rx, ry);
+            paired = TTerrainPath::CloseTwo(path, twin, SeedTriangle);
+            if (paired)
+                rightPath = &twin;
+        } catch (const std::exception&) {
+            paired = false;
+        }
+    }
+    if (!paired && !walk(lx, ly, lex, ley, true)) {
         TerrainError = true;
         error = true;
     } else {
-        leftGap = path.ReturnCode == 1;
+        leftGap = leftPath->ReturnCode == 1;
+        // The right side about as long as the left.
+        points.reserve(2 * static_cast<size_t>(leftPath->PointCount) + 2);
         const double d1 = std::hypot(lx - P.X, ly - P.Y);
-        for (int32_t i = path.PointCount - 1; i >= 1; --i) {
-            const TTerrainPathPoint& q = path.Point[size_t(i)];
+        for (int32_t i = leftPath->PointCount - 1; i >= 1; --i) {
+            const TTerrainPathPoint& q = leftPath->Point[size_t(i)];
             if (!q.ValidZ)
                 continue;
             int32_t mark = -1;
@@ -144,14 +168,14 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
             points.push_back({-d, q.Z, mark});
             any = true;
         }
-        if (!walk(rx, ry, rex, rey, false)) {
+        if (!paired && !walk(rx, ry, rex, rey, false)) {
             TerrainError = true;
             error = true;
         } else {
-            rightGap = path.ReturnCode == 1;
+            rightGap = rightPath->ReturnCode == 1;
             const double d2 = std::hypot(rx - P.X, ry - P.Y);
-            for (int32_t i = 0; i < path.PointCount; ++i) {
-                const TTerrainPathPoint& q = path.Point[size_t(i)];
+            for (int32_t i = 0; i < rightPath->PointCount; ++i) {
+                const TTerrainPathPoint& q = rightPath->Point[size_t(i)];
                 if (!q.ValidZ)
                     continue;
                 int32_t mark = -1;

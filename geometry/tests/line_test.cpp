@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace vialtro;
@@ -455,6 +456,78 @@ TEST(OrdinateLine, CrossingsFromTheLevelIndexAreTheWalksAndFollowTheLinesChanges
             line.Add(301.0, 1.0 + round);
             line.Add(599.5, -5.0);
         }
+    }
+}
+
+namespace {
+
+// The walk's answer (the first question of a fresh copy) and the index's
+// (the questions after it), with a missing value equal to itself.
+void ExpectIndexAnswersAsTheWalk(const TLine& line, double level)
+{
+    SCOPED_TRACE(::testing::Message() << "level " << level);
+    TLine copy(line, -1, -1);
+    const auto walk = PointsOf(*copy.FindIntersections(level, -LineInfinity, LineInfinity));
+    copy.FindIntersections(level, -LineInfinity, LineInfinity);
+    const auto index = PointsOf(*copy.FindIntersections(level, -LineInfinity, LineInfinity));
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    ASSERT_EQ(index.size(), walk.size());
+    for (size_t i = 0; i < walk.size(); ++i)
+        EXPECT_TRUE(same(index[i].first, walk[i].first) && same(index[i].second, walk[i].second))
+            << "crossing " << i << ": " << index[i].first << " instead of " << walk[i].first;
+}
+
+}  // namespace
+
+// The index files segments by bands of height, as high as a typical one:
+// a line of millimetre wiggles with jumps of a kilometre and of 1e12, one
+// whose heights span the doubles (the range itself overflows), one with
+// missing and infinite heights, a flat one and one of steps must each
+// give the walk's crossings at the levels of its points, between them,
+// beyond its ends and at unusual levels. A missing level meets nothing (the
+// walk took every segment for a crossing of it).
+TEST(OrdinateLine, CrossingsFromTheLevelIndexOfHugeJumpsMissingValuesAndFlatsAreTheWalks)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> wiggle(-0.002, 0.002);
+    std::vector<std::vector<double>> cases;
+    std::vector<double> jumps;
+    for (int i = 0; i < 400; ++i)
+        jumps.push_back((i % 97 == 50 ? 1e12 : 0) + (i / 40) * 1000.0 + wiggle(rng));
+    cases.push_back(jumps);
+    cases.push_back({-1e308, 0, 1e308, 1e307, -1e308, 5, 5.00005, 1e300, -1e300, 0});
+    std::vector<double> missing;
+    for (int i = 0; i < 200; ++i)
+        missing.push_back(i == 30 || i == 31 ? nan : i == 120 ? inf : i == 150 ? -inf : std::sin(i * 0.3) * 50);
+    cases.push_back(missing);
+    cases.push_back(std::vector<double>(100, 7.25));
+    std::vector<double> steps;
+    for (int i = 0; i < 300; ++i)
+        steps.push_back(static_cast<double>((i * 7) % 5) + (i % 3 == 0 ? 0.00005 : 0.0));
+    cases.push_back(steps);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(::testing::Message() << "line " << c);
+        TLine line;
+        for (size_t i = 0; i < cases[c].size(); ++i) {
+            line.Add(static_cast<double>(i), cases[c][i]);
+            if (c == 4 && i % 11 == 0)
+                line.Add(static_cast<double>(i), cases[c][i] + 2);  // a step at the station
+        }
+        std::vector<double> levels = {-inf, inf, nan, 0, 1e100, -1e100, 1e12, 1e308, -1e308, 7.25, 7.2501, 7.2503};
+        for (int32_t i = 0; i < line.Count(); ++i) {
+            const double y = line.getpoint(i)->Y;
+            levels.push_back(y);
+            levels.push_back(y + 0.00015);
+            levels.push_back(y - 0.00025);
+            if (i + 1 < line.Count())
+                levels.push_back((y + line.getpoint(i + 1)->Y) / 2);
+        }
+        for (double level : levels)
+            ExpectIndexAnswersAsTheWalk(line, level);
+        TLine copy(line, -1, -1);
+        for (int question = 0; question < 3; ++question)
+            EXPECT_EQ(copy.FindIntersections(nan, -LineInfinity, LineInfinity)->Count(), 0) << "question " << question;
     }
 }
 

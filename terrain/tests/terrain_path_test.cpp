@@ -96,6 +96,118 @@ TEST(TerrainPath, FirstVertexOutsideAndABrokenNetwork)
     EXPECT_EQ(GetGeometryTolerance(), 1e-9);
 }
 
+// A walk that meets a hole hands the rest of the segment to the scan of
+// every edge: each crossing keeps the place and height of its own edge,
+// those the walk found and those the scan added after them, before and
+// beyond the hole and on a segment that starts off the network.
+TEST(TerrainPath, CrossingsOfTheWalkAndOfTheScanAfterAHoleLieOnTheirEdges)
+{
+    TTerrain t(nullptr);
+    GridNetwork(t, 7, 10.0, Plane, [](int i, int j) { return i == 3 && (j == 2 || j == 3); });
+    t.CalculateExtents();
+    TTerrainPath& p = *t.Path;
+    for (const auto& [from, to] : std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>{
+             {{2, 31}, {58, 27}}, {{57, 24}, {3, 36}}, {{-6, 25}, {44, 33}}, {{4, 2}, {56, 55}}}) {
+        SCOPED_TRACE(::testing::Message() << from.first << "," << from.second << " to " << to.first << ","
+                                          << to.second);
+        Profile(t, {from, to});
+        EXPECT_EQ(p.ReturnCode, 1) << "a gap on the way";
+        int32_t beyond = 0, crossings = 0;
+        for (int32_t k = 0; k < p.PointCount; ++k) {
+            const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+            if (!q.ValidZ)
+                continue;
+            EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9) << "point " << k;
+            if (q.Specified)
+                continue;
+            ++crossings;
+            // On a grid line or the diagonal of its cell.
+            const double fx = q.X / 10 - std::floor(q.X / 10), fy = q.Y / 10 - std::floor(q.Y / 10);
+            EXPECT_TRUE(fx < 1e-9 || fx > 1 - 1e-9 || fy < 1e-9 || fy > 1 - 1e-9 || std::fabs(fx - fy) < 1e-9)
+                << "point " << k << " at " << q.X << ", " << q.Y;
+            beyond += (q.X - 35) * (to.first - from.first) > 0;
+        }
+        EXPECT_GT(crossings, 6);
+        EXPECT_GT(beyond, 1) << "the crossings past the hole";
+    }
+}
+
+// The two sides of a section line walked in turn answer as the walks one
+// after the other: over an uneven network with holes, on lines along the
+// grid's edges and diagonals, through its points, ending off the network or
+// in a hole, and of no length. Over a broken triangle the pair answers
+// nothing and leaves the question to the walks one at a time.
+TEST(TerrainPath, TwoPathsClosedTogetherAnswerAsEachClosedAlone)
+{
+    TTerrain t(nullptr);
+    GridNetwork(t, 30, 10.0, Plane, [](int i, int j) { return (i == 12 && j > 8 && j < 14) || (i + j) % 37 == 5; });
+    for (TTerrainPoint& p : t.PointList) {
+        p.FX += 2.5 * std::sin(p.FX * 0.73 + p.FY * 0.31);
+        p.FY += 2.5 * std::cos(p.FX * 0.29 - p.FY * 0.67);
+        p.FZ = Plane(p.FX, p.FY);
+    }
+    t.CalculateExtents();
+    struct TAnswer {
+        std::vector<double> Points;
+        int32_t ReturnCode = 0;
+        bool operator==(const TAnswer&) const = default;
+    };
+    const auto answer = [](const TTerrainPath& path) {
+        TAnswer a;
+        a.ReturnCode = path.ReturnCode;
+        for (int32_t k = 0; k < path.PointCount; ++k) {
+            const TTerrainPathPoint& q = path.Point[static_cast<size_t>(k)];
+            a.Points.insert(a.Points.end(), {q.X, q.Y, q.Z, q.U, q.ValidZ ? 1.0 : 0.0, q.Specified ? 1.0 : 0.0});
+        }
+        return a;
+    };
+    TTerrainPath alone(&t), left(&t), right(&t);
+    int asked = 0;
+    const auto ask = [&](double px, double py, double lx, double ly, double rx, double ry, bool expectPaired) {
+        SCOPED_TRACE(::testing::Message() << px << "," << py << " to " << lx << "," << ly << " and " << rx << ","
+                                          << ry);
+        const int32_t seed = t.GetTriangleFromXY(px, py);
+        if (seed < 0)
+            return;  // in a hole: no seed to share
+        ++asked;
+        alone.GetCrossSection(px, py, lx, ly, seed);
+        const TAnswer a = answer(alone);
+        alone.GetCrossSection(px, py, rx, ry, seed);
+        const TAnswer b = answer(alone);
+        left.Open();
+        left.Vertex(px, py);
+        left.Vertex(lx, ly);
+        right.Open();
+        right.Vertex(px, py);
+        right.Vertex(rx, ry);
+        const bool paired = TTerrainPath::CloseTwo(left, right, seed);
+        ASSERT_EQ(paired, expectPaired);
+        if (paired) {
+            EXPECT_EQ(answer(left), a);
+            EXPECT_EQ(answer(right), b);
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        const double px = 40 + 200 * (0.5 + 0.5 * std::sin(i * 1.37)), py = 40 + 200 * (0.5 + 0.5 * std::cos(i * 0.91));
+        const double a = i * 0.53, r = 10 + (i % 9) * 15;
+        ask(px, py, px - r * std::cos(a), py - r * std::sin(a), px + r * std::cos(a), py + r * std::sin(a), true);
+    }
+    // Along a grid row through its points, off the network, into a hole,
+    // and of no length.
+    const TTerrainPoint& g = t.PointList[static_cast<size_t>(10 * 30 + 10)];
+    const TTerrainPoint& h = t.PointList[static_cast<size_t>(10 * 30 + 16)];
+    ask(g.FX + 1e-3, g.FY, h.FX, h.FY, g.FX - 60, g.FY, true);
+    ask(150.3, 150.7, 150.3, 400, 150.3, -100, true);
+    ask(100.2, 105.1, 125, 110, 100.2, 105.1, true);
+    EXPECT_GT(asked, 250);
+    // A triangle whose links are broken on the way of one side.
+    const int32_t broken = t.GetTriangleFromXY(200, 205);
+    ASSERT_GE(broken, 0);
+    auto& lines = t.LinesOf(broken);
+    lines = {lines[1], lines[1], lines[1]};
+    ask(180.4, 205.2, 230, 205, 150, 205, false);
+}
+
 TEST(TerrainPath, WalksAcrossAndEndsInTrianglesSmallerThanThePathTolerance)
 {
     // A grid of 2 mm cells: each triangle's doubled area is 4e-6, below the
