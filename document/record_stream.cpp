@@ -833,7 +833,7 @@ void TRecordRunWriter::ElementNotDue() const
 // Reading runs of records
 
 TRecordRunReader::TRecordRunReader(TStream& stream, size_t bufferBytes)
-    : FStream(stream), FBufferBytes(std::max<size_t>(bufferBytes, 2 * KesClusterSize))
+    : FStream(stream), FBufferBytes(std::max<size_t>(bufferBytes, 64))
 {
     FRecords = TRecordStream::ForRecordRuns(stream);
     if (!FRecords)

@@ -17,8 +17,10 @@ namespace {
 // The largest point record of the nested form: the kind, the inner packed
 // size and the point's bytes (with room for fields a later version adds).
 constexpr int32_t MostNestedPointBytes = 8 + TSecPoint::MostFieldBytes + 64;
-// The bytes a point record takes in a block, about, for the run buffer.
-constexpr size_t PointRecordBytes = 4 + 8 + TSecPoint::MostFieldBytes;
+// The bytes a plain point's record takes in a block, for the run buffer:
+// what the reader reads ahead of the curve's points and gives back costs a
+// second copy. Circles and arcs, which hold more, make it read on.
+constexpr size_t PointRecordBytes = 4 + 8 + (TSecPoint::MostFieldBytes - 5 * 8);
 constexpr size_t MostRunBufferBytes = size_t{512} << 10;
 // The fewest bytes a point record takes in a block (its packed size), and
 // the most points the list makes room for ahead: a damaged count or block

@@ -136,7 +136,7 @@ TEST(RecordRunReader, HandsOutTheRecordsAndLeavesTheStreamAtTheFirstItDoesNot)
     const std::vector<int32_t> sizes = Sizes();
     TempFolder dir;
     for (const int32_t lead : {0, 5, 2047}) {
-        for (const size_t bufferBytes : {size_t{4096}, size_t{100000}, TRecordRunReader::DefaultBufferBytes}) {
+        for (const size_t bufferBytes : {size_t{100}, size_t{4096}, size_t{100000}, TRecordRunReader::DefaultBufferBytes}) {
             SCOPED_TRACE(std::to_string(lead) + " lead bytes, buffer " + std::to_string(bufferBytes));
             WriteContainer(dir / "r.qzw", lead, sizes);
             auto arc = TKesFile::CreateRead(dir / "r.qzw");
