@@ -54,7 +54,9 @@ void TFieldWriter::AnsiText(std::string_view text) { StreamWriteAnsiText(text, F
 void TFieldWriter::Bytes(const void* data, int32_t count) { FStream.WriteBuffer(data, count); }
 
 TFieldReader::TFieldReader(TStream& stream, int64_t available)
-    : FStream(stream), FAvailable(available == 0 && !dynamic_cast<TRecordStream*>(&stream) ? -1 : available)
+    : FStream(stream),
+      FRecords(dynamic_cast<TRecordStream*>(&stream)),
+      FAvailable(available == 0 && !FRecords ? -1 : available)
 {
 }
 
@@ -64,7 +66,12 @@ bool TFieldReader::Take(void* data, int32_t count)
         FComplete = false;
         return false;
     }
-    const int32_t got = count > 0 ? FStream.Read(data, count) : 0;
+    int32_t got = 0;
+    if (count > 0) {
+        got = FRecords ? FRecords->ReadOpenRecord(data, count) : -1;
+        if (got < 0)
+            got = FStream.Read(data, count);
+    }
     if (got != count) {
         FComplete = false;
         return false;

@@ -18,6 +18,8 @@
 
 namespace vialtro {
 
+class TRecordStream;
+
 class TFieldWriter {
 public:
     explicit TFieldWriter(TStream& stream) : FStream(stream) {}
@@ -68,6 +70,9 @@ private:
     bool Take(void* data, int32_t count);
 
     TStream& FStream;
+    // The stream as a record stream, whose open record the fields are read
+    // from directly; nullptr for any other.
+    TRecordStream* FRecords;
     int64_t FAvailable;
     int64_t FConsumed = 0;
     bool FComplete = true;

@@ -833,7 +833,7 @@ void TRecordRunWriter::ElementNotDue() const
 // Reading runs of records
 
 TRecordRunReader::TRecordRunReader(TStream& stream, size_t bufferBytes)
-    : FStream(stream), FBufferBytes(std::max<size_t>(bufferBytes, 2 * KesClusterSize))
+    : FStream(stream), FBufferBytes(std::max<size_t>(bufferBytes, 64))
 {
     FRecords = TRecordStream::ForRecordRuns(stream);
     if (!FRecords)
@@ -867,15 +867,26 @@ bool TRecordRunReader::Fill(size_t need, size_t wanted)
     const size_t capacity =
         std::max(need, std::min(FBufferBytes, available + static_cast<size_t>(std::min<int64_t>(left, INT32_MAX))));
     if (capacity > FCapacity) {
-        // Every byte is read before it is looked at.
-        auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        // Every byte is read before it is looked at. A buffer the thread
+        // kept from the reader before: a block read curve by curve makes a
+        // reader for each, and fresh memory for each costs its page faults.
+        size_t kept = 0;
+        std::unique_ptr<uint8_t[]> grown = platform::TakeKeptBuffer(capacity, kept);
+        if (!grown) {
+            grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+            kept = capacity;
+        }
         if (available > 0)
             std::memcpy(grown.get(), FBuffer.get(), available);
+        if (FBuffer)
+            platform::KeepBuffer(std::move(FBuffer), FCapacity);
         FBuffer = std::move(grown);
-        FCapacity = capacity;
+        FCapacity = kept;
     }
     while (FEnd < need) {
-        int64_t room = static_cast<int64_t>(FCapacity - FEnd);
+        // No more than the buffer this fill asked for: a kept one may be
+        // larger.
+        int64_t room = static_cast<int64_t>(std::min(capacity, FCapacity) - FEnd);
         if (wanted > available)
             room = std::min(room, static_cast<int64_t>(std::max(wanted - available, need - FEnd)) + KesClusterSize);
         // The read ends on a cluster's end where it can, so that the next
@@ -904,6 +915,11 @@ void TRecordRunReader::Finish()
         return;
     GiveBack();
     FRecords = nullptr;
+    // Nothing more is handed out: the buffer goes to the thread's next
+    // reader.
+    if (FBuffer)
+        platform::KeepBuffer(std::move(FBuffer), FCapacity);
+    FCapacity = 0;
 }
 
 }  // namespace vialtro

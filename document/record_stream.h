@@ -96,7 +96,7 @@ inline constexpr int32_t rmElementWriting = 4;
 inline constexpr int32_t rmMultiReading = 5;
 inline constexpr int32_t rmMultiWriting = 6;
 
-class TRecordStream : public TBlockStream {
+class TRecordStream final : public TBlockStream {
 public:
     using TBlockStream::TBlockStream;
     ~TRecordStream() override;
@@ -107,6 +107,21 @@ public:
 
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
+    // Read of count bytes (count > 0) where a record is open for reading:
+    // the same bytes and state; -1, reading nothing, where none is and
+    // Read goes to the block or to no record. Inline: a reader of fields
+    // takes each field of a block's hundreds of thousands of records so.
+    int32_t ReadOpenRecord(void* buffer, int32_t count)
+    {
+        if (!rec || (rec->RecMode != rmReading && rec->RecMode != rmElementReading))
+            return -1;
+        const int32_t n = std::min(count, rec->RecEnd - rec->RecPos);
+        if (n <= 0)
+            return 0;
+        std::memcpy(buffer, rec->RecData.data() + rec->RecPos, static_cast<size_t>(n));
+        rec->RecPos += n;
+        return n;
+    }
 
     // The controls, also reachable as negative counts.
     int32_t BeginRecord();

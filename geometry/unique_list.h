@@ -170,6 +170,13 @@ public:
         std::swap(FItems[static_cast<size_t>(I)], FItems[static_cast<size_t>(J)]);
     }
     virtual void Clear() { FreeAll(); }
+    // Room for n items in all, so that a list filled item by item from a
+    // known count grows once.
+    void Reserve(int32_t n)
+    {
+        if (n > 0)
+            FItems.reserve(static_cast<size_t>(n));
+    }
     // Appends the object, no questions asked.
     int32_t InsertLast(T* AObject)
     {

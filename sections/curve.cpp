@@ -18,6 +18,8 @@ TCurve::TCurve(TCloneable* aOwner) : TSecItem(aOwner)
         Road = host->CurveRoadId();
 }
 
+TCurve::TCurve(TCloneable* aOwner, int32_t aRoad) : TSecItem(aOwner) { Road = aRoad; }
+
 bool TCurve::NewPointCodes(RSecPointCodes& codes) const
 {
     if (typeid(*this) != typeid(TCurve))

@@ -90,6 +90,9 @@ private:
 class TCurve : public TSecItem, public TSecPointOwner, public IInspectable, public IWorkCodeOwner {
 public:
     explicit TCurve(TCloneable* aOwner = nullptr);
+    // A curve of the given road: for the curves of a section read from its
+    // block, whose road the section looks up once for all of them.
+    TCurve(TCloneable* aOwner, int32_t aRoad);
 
     // ---- points; an index outside the list raises EListIndexError ----
     int32_t Count() const { return PList.Count(); }

@@ -17,15 +17,25 @@ namespace {
 // The largest point record of the nested form: the kind, the inner packed
 // size and the point's bytes (with room for fields a later version adds).
 constexpr int32_t MostNestedPointBytes = 8 + TSecPoint::MostFieldBytes + 64;
-// The bytes a point record takes in a block, about, for the run buffer.
-constexpr size_t PointRecordBytes = 4 + 8 + TSecPoint::MostFieldBytes;
+// The bytes a plain point's record takes in a block, for the run buffer:
+// what the reader reads ahead of the curve's points and gives back costs a
+// second copy. Circles and arcs, which hold more, make it read on.
+constexpr size_t PointRecordBytes = 4 + 8 + (TSecPoint::MostFieldBytes - 5 * 8);
 constexpr size_t MostRunBufferBytes = size_t{512} << 10;
+// The fewest bytes a point record takes in a block (its packed size), and
+// the most points the list makes room for ahead: a damaged count or block
+// size reserves no more than that.
+constexpr int64_t LeastPointRecordBytes = 4;
+constexpr int64_t MostPointsReserved = int64_t{1} << 20;
 
 }  // namespace
 
 void TCurve::ReadPointRecords(TStream& St, int32_t count)
 {
     const bool nested = StreamBlockVersion(St) >= 1;
+    // Room for the points the block can hold of those counted.
+    const int64_t fit = std::max<int64_t>(0, St.Size() - St.Position()) / LeastPointRecordBytes;
+    PList.Reserve(Count() + static_cast<int32_t>(std::min({int64_t{count}, fit, MostPointsReserved})));
     // The kind, the packed size of the point's record and its bytes: the
     // point appended, or nothing for a record of another shape.
     const auto put = [this](const uint8_t* bytes, int32_t length) {

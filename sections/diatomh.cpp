@@ -439,6 +439,20 @@ void TDiatomh::Reset(bool KeepFysiko)
     for (TCurve* c : {FysPer(), Tex(), TexPer()})
         if (c)
             c->ClearPoints();
+    ResetState();
+}
+
+void TDiatomh::ResetForRead()
+{
+    ShapeList.Clear();
+    Curves.Clear();
+    Curves.idMax = 0;
+    Setid(_id);
+    ResetState();
+}
+
+void TDiatomh::ResetState()
+{
     NeedSave = true;
     DimPoints = {};
     CalcOk = false;

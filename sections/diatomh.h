@@ -305,6 +305,11 @@ protected:
 
 private:
     TCurve* Standard(int32_t aecode);
+    // As Reset(false) without the standard curves, which a section's record
+    // brings with the rest of its curves.
+    void ResetForRead();
+    // The marks, areas, columns, splitters and berms of Reset.
+    void ResetState();
     // The matches of a query in list order.
     std::vector<int32_t> Matches(bool byFamily, int32_t code, int32_t aklados, int32_t aside) const;
     TCurve* Match(bool byFamily, int32_t aidx, int32_t& idxInList, int32_t code, int32_t aklados, int32_t aside) const;

@@ -207,11 +207,10 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
         SetLimitsInvalidated(true);
     TPointBytes r(bytes, size);
     r.Int32(_Typos);
-    double x = _X, y = _Y;
-    r.Double(x);
-    r.Double(y);
-    SetX(x);
-    SetY(y);
+    // Both coordinates, then the owner told once, as their setters would.
+    r.Double(_X);
+    r.Double(_Y);
+    Invalidate();
     r.Int32(fCode);
     r.Int32(eCode);
     r.Int32(eId);

@@ -157,10 +157,12 @@ void TDiatomh::SaveToStream(TStream& St) const
 
 bool TDiatomh::LoadFromStream(TStream& St)
 {
-    Reset(false);
     const int32_t length = StreamReadRecord(St);
-    if (length < 0)
+    if (length < 0) {
+        Reset(false);
         return true;
+    }
+    ResetForRead();
     TRecordReader r(St, length);
     int32_t storedId = _id;
     r.Int32(storedId);
@@ -170,6 +172,8 @@ bool TDiatomh::LoadFromStream(TStream& St)
         _KmAA = UnsetKmAA;
     if (storedId != _id) {
         StreamEndRecord(St);
+        // Left as new, with its standard curves.
+        Reset(false);
         const TSectionSetLink* set = Set();
         ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα ανάγνωσης διατομής %s. Η διατομή θα αγνοηθεί.",
                                         {set ? set->SetRoadDescription() : std::string(),
@@ -272,8 +276,11 @@ bool TDiatomh::LoadFromStream(TStream& St)
     // Every count is bounded by the records the block holds: each item
     // reads a record of its own and the reading ends where they do.
     Curves.Clear();
+    // Each curve's record names its road; a record cut short leaves the
+    // section's.
+    const int32_t road = CurveRoadId();
     for (int32_t i = 0; i < curveCount; ++i) {
-        auto c = std::make_unique<TCurve>(this);
+        auto c = std::make_unique<TCurve>(this, road);
         if (!c->ReadFromStream(St))
             break;
         const int32_t storedCurveId = c->id;

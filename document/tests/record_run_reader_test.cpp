@@ -8,6 +8,7 @@
 #include "core/memory_stream.h"
 #include "document/stream_helpers.h"
 #include "document_test_files.h"
+#include "platform/kept_buffers.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(RecordRunReader, HandsOutTheRecordsAndLeavesTheStreamAtTheFirstItDoesNot)
     const std::vector<int32_t> sizes = Sizes();
     TempFolder dir;
     for (const int32_t lead : {0, 5, 2047}) {
-        for (const size_t bufferBytes : {size_t{4096}, size_t{100000}, TRecordRunReader::DefaultBufferBytes}) {
+        for (const size_t bufferBytes : {size_t{100}, size_t{4096}, size_t{100000}, TRecordRunReader::DefaultBufferBytes}) {
             SCOPED_TRACE(std::to_string(lead) + " lead bytes, buffer " + std::to_string(bufferBytes));
             WriteContainer(dir / "r.qzw", lead, sizes);
             auto arc = TKesFile::CreateRead(dir / "r.qzw");
@@ -241,4 +242,32 @@ TEST(RecordRunReader, OnAStreamWithoutBlockRecordsNothingIsHandedOut)
     EXPECT_FALSE(run.Active());
     EXPECT_EQ(run.Peek(10).Count, 0);
     EXPECT_EQ(m.Position(), 0);
+}
+
+TEST(RecordRunReader, AFinishedReaderLeavesItsBufferToTheThreadsNextReader)
+{
+    // A section's block is read curve by curve, each with a reader of its
+    // own: fresh memory for each cost the load a page fault per 4 KB.
+    TempFolder dir;
+    WriteContainer(dir / "r.qzw", 0, std::vector<int32_t>(2000, 9));
+    auto arc = TKesFile::CreateRead(dir / "r.qzw");
+    TRecordStream s(*arc, "Runs");
+    size_t size = 0;
+    while (platform::TakeKeptBuffer(0, size)) {
+    }
+    {
+        TRecordRunReader run(s, 8192);
+        EXPECT_EQ(ReadRuns(run, 600, 9).size(), 600u);
+    }
+    const size_t kept = platform::KeptBufferBytes();
+    EXPECT_GE(kept, size_t{8192});
+    {
+        TRecordRunReader run(s, 8192);
+        const std::vector<std::string> got = ReadRuns(run, 600, 9);
+        ASSERT_EQ(got.size(), 600u);
+        EXPECT_EQ(got.back(), Pattern(9, 1199));
+        EXPECT_EQ(platform::KeptBufferBytes(), 0u) << "the second reader took the first one's buffer";
+    }
+    EXPECT_EQ(platform::KeptBufferBytes(), kept);
+    EXPECT_EQ(s.Position(), 1200 * 13);
 }

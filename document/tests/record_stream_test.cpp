@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "document/cached_file_stream.h"
+#include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "document_test_files.h"
 
@@ -235,6 +236,46 @@ TEST_F(RecordStreamTest, ReadsInsideARecordStopAtItsEnd)
     // At the end of the block: an empty record that ends cleanly.
     EXPECT_EQ(StreamReadRecord(r), -1);
     EXPECT_EQ(StreamEndRecord(r), 0);
+}
+
+TEST_F(RecordStreamTest, FieldsComeFromTheInnermostOpenRecordAndStopAtItsEnd)
+{
+    // A reader of fields takes its bytes from the open record itself: a
+    // nested record's fields end where it does, the outer record's go on
+    // after it, and with no record open they come from the block.
+    Written([](TRecordStream& s) {
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(1);
+        StreamBeginRecord(s);
+        w.Int32(2);
+        w.Byte(7);
+        StreamEndRecord(s);
+        w.Int32(3);
+        w.Byte(8);
+        StreamEndRecord(s);
+        w.Int32(99);
+    });
+    TRecordStream r(*Arc, "B");
+    ASSERT_EQ(StreamReadRecord(r), 18);
+    TFieldReader outer(r);
+    EXPECT_EQ(outer.Int32(), 1);
+    ASSERT_EQ(StreamReadRecord(r), 5);
+    {
+        TFieldReader inner(r);
+        EXPECT_EQ(inner.Int32(), 2);
+        EXPECT_EQ(inner.Int32(), 0) << "four bytes asked where one is left";
+        EXPECT_FALSE(inner.Complete());
+    }
+    StreamEndRecord(r);
+    EXPECT_EQ(outer.Int32(), 3);
+    EXPECT_EQ(outer.Byte(), 8);
+    EXPECT_EQ(outer.Byte(), 0) << "the record ended: nothing of the block after it";
+    EXPECT_FALSE(outer.Complete());
+    StreamEndRecord(r);
+    TFieldReader after(r);
+    EXPECT_EQ(after.Int32(), 99);
+    EXPECT_TRUE(after.Complete());
 }
 
 TEST_F(RecordStreamTest, OlderReaderSkipsNewFieldsAndNewerReaderKeepsDefaults)

@@ -202,6 +202,11 @@ TEST(SectionStream, OlderLayoutsAndStrangers)
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Δρόμος \"Οδός\" No 1. Σφάλμα ανάγνωσης διατομής Π. Η διατομή θα αγνοηθεί."}));
     EXPECT_EQ(e->Name(), "Π");
+    // Left as a new section: its ground line and outlines, none of the
+    // stranger's curves.
+    EXPECT_EQ(e->Curves.Count(), 4);
+    int32_t at = -1;
+    EXPECT_NE(e->CurveByEKS(0, at, 1, 0, 0), nullptr);
 }
 
 TEST(SectionStream, DuplicateCurveIdsAreNumberedAnew)
