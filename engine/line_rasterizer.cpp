@@ -12,7 +12,7 @@
 
 namespace polyra {
 
-thread_local constinit vcTLineRegisters vcSWLine;
+[[gnu::tls_model("initial-exec")]] thread_local constinit vcTLineRegisters vcSWLine;
 
 namespace {
 
@@ -234,7 +234,7 @@ template <int W>
 inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter, int32_t SlopeClass)
 {
     // Each thread that draws lines keeps its own.
-    static thread_local TAcrossWeights cache[33][2];
+    [[gnu::tls_model("initial-exec")]] static thread_local TAcrossWeights cache[33][2];
     const uint64_t version = vcRasterFrame.FilterTableVersion;
     TAcrossWeights* ways = cache[SlopeClass];
     if (ways[0].Version == version && version != 0 && ways[0].Intensity == Intensity)

@@ -47,7 +47,7 @@ struct vcTLineRegisters {
     bool DepthTest = false;
 };
 
-extern thread_local constinit vcTLineRegisters vcSWLine;
+[[gnu::tls_model("initial-exec")]] extern thread_local constinit vcTLineRegisters vcSWLine;
 
 // 2D set-ups, 28.4 end points, in the primitive colour.
 void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q);

@@ -106,7 +106,7 @@ private:
 
 TPool& Pool()
 {
-    thread_local TPool pool;
+    [[gnu::tls_model("initial-exec")]] thread_local TPool pool;
     return pool;
 }
 

@@ -110,7 +110,7 @@ struct TWideTables {
 
 const uint32_t* WideTables(const vcTGammaRamp32& Table)
 {
-    thread_local TWideTables wide;
+    [[gnu::tls_model("initial-exec")]] thread_local TWideTables wide;
     if (wide.Entries && std::memcmp(&wide.From, &Table, sizeof Table) == 0)
         return wide.Entries.get();
     if (!wide.Entries)

@@ -12,7 +12,7 @@
 
 namespace polyra {
 
-thread_local constinit vcTAssemblerRegisters vcSWAssembler;
+[[gnu::tls_model("initial-exec")]] thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 namespace {
 

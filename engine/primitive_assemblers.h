@@ -97,7 +97,7 @@ struct vcTAssemblerRegisters {
     bool BadIndex = false;
 };
 
-extern thread_local constinit vcTAssemblerRegisters vcSWAssembler;
+[[gnu::tls_model("initial-exec")]] extern thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 void vcSWDrawPoints();
 void vcSWDrawLines();

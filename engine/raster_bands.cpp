@@ -27,8 +27,8 @@ constexpr int32_t MinBandRows = 32;
 constexpr std::size_t BandsPerThread = 2;
 
 // The frame and the outcodes a thread draws its bands with.
-thread_local vcTRasterFrame BandFrame;
-thread_local std::vector<uint8_t> BandCodes;
+[[gnu::tls_model("initial-exec")]] thread_local vcTRasterFrame BandFrame;
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<uint8_t> BandCodes;
 
 // Whether the loaded batch may be drawn in bands.
 bool Bandable(int32_t Kind, int32_t Coordinates)
@@ -263,8 +263,8 @@ void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, 
 const std::vector<int32_t>& BandEdges(const TChunks& T, int32_t Top, int32_t Rows, std::size_t Bands)
 {
     // Each band finds the same edges with its own.
-    static thread_local std::vector<int64_t> counts;
-    static thread_local std::vector<int32_t> edges;
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<int64_t> counts;
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<int32_t> edges;
     counts.assign(size_t(Rows), 0);
     int64_t total = 0;
     for (size_t c = 0; c < T.Top.size(); ++c)

@@ -23,7 +23,7 @@ vcTRasterFrame::vcTRasterFrame()
 }
 
 vcTRasterFrame vcEngineRasterFrame;
-thread_local constinit vcTRasterFrame* vcThreadRasterFrame = &vcEngineRasterFrame;
+[[gnu::tls_model("initial-exec")]] thread_local constinit vcTRasterFrame* vcThreadRasterFrame = &vcEngineRasterFrame;
 
 uint64_t vcNewFilterTableVersion()
 {

@@ -207,8 +207,13 @@ struct vcTRasterFrame : vcTRasterRegisters {
 // THE engine-wide raster frame.
 extern vcTRasterFrame vcEngineRasterFrame;
 // The frame the calling thread draws with: the engine-wide one, or the
-// thread's own while it draws a band.
-extern thread_local constinit vcTRasterFrame* vcThreadRasterFrame;
+// thread's own while it draws a band. It and the engine's other thread-local
+// state take the initial-exec model: where the engine is a shared library (the
+// test builds), a thread_local of the default model costs a call at every
+// access, one that the address sanitizer intercepts, and every pixel reads
+// the frame; the library is loaded with the program, never opened later, as
+// the model asks.
+[[gnu::tls_model("initial-exec")]] extern thread_local constinit vcTRasterFrame* vcThreadRasterFrame;
 #define vcRasterFrame (*::polyra::vcThreadRasterFrame)
 
 // Loads the pixel base, pitch, depth delta and write rectangle from the

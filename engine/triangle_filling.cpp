@@ -31,7 +31,7 @@ struct TSpanRow {
 // the write rectangle) and kept for the life of the thread.
 std::vector<TSpanRow>& SpanTable()
 {
-    static thread_local std::vector<TSpanRow> table;
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<TSpanRow> table;
     return table;
 }
 

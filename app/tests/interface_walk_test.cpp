@@ -227,7 +227,7 @@ public:
     {
         for (int quiet = 0; quiet < 3;) {
             const int before = Seen;
-            QTest::qWait(25);
+            QTest::qWait(5);
             Poll();
             quiet = Seen == before ? quiet + 1 : 0;
         }

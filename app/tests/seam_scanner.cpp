@@ -4,16 +4,33 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace vialtro::testing {
 
 namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether the text holds one of the words: the patterns below are searched
+// only in texts that hold a word each of their matches must hold, as the
+// library's regular expressions are slow and the texts are many.
+bool HoldsAny(std::string_view Text, std::initializer_list<std::string_view> Words)
+{
+    return std::any_of(Words.begin(), Words.end(), [Text](std::string_view w) { return Text.find(w) != std::string_view::npos; });
+}
+
+bool EndsWithAny(std::string_view Text, std::initializer_list<std::string_view> Words)
+{
+    return std::any_of(Words.begin(), Words.end(), [Text](std::string_view w) {
+        return Text.size() >= w.size() && Text.substr(Text.size() - w.size()) == w;
+    });
+}
 
 // Comments, string and character literals and preprocessor lines become
 // blanks; line breaks stay, so that offsets keep their lines.
@@ -182,9 +199,12 @@ bool IsFunctionHead(const std::string& head)
     const size_t close = head.rfind(')');
     if (close == std::string::npos)
         return false;
-    if (std::regex_search(head, initialisers))
+    if (head.find(':', head.find(')')) != std::string::npos && std::regex_search(head, initialisers))
         return true;
-    return std::regex_match(head.substr(close + 1), qualifiers);
+    const std::string tail = head.substr(close + 1);
+    if (std::all_of(tail.begin(), tail.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        return true;
+    return std::regex_match(tail, qualifiers);
 }
 
 // Splits a stripped file into statements at brace depth, each with the
@@ -229,21 +249,23 @@ std::vector<TStatement> Statements(const std::string& t)
             std::smatch m;
             const bool inFunction = std::any_of(stack.begin(), stack.end(),
                                                 [](const TFrame& f) { return f.Kind == TScope::Function; });
-            if (std::regex_search(head, namespaceHead) || head.rfind("extern \"\"", 0) == 0) {
+            const bool classWord = HoldsAny(head, {"class", "struct", "union"});
+            if ((HoldsAny(head, {"namespace"}) && std::regex_search(head, namespaceHead)) ||
+                head.rfind("extern \"\"", 0) == 0) {
                 stack.push_back({TScope::Namespace, {}});
                 start = i + 1;
-            } else if (std::regex_search(head, enumHead)) {
+            } else if (HoldsAny(head, {"enum"}) && std::regex_search(head, enumHead)) {
                 i = skipBlock(i);
-            } else if (!HasAssignment(head) && head.find('(') == std::string::npos &&
+            } else if (classWord && !HasAssignment(head) && head.find('(') == std::string::npos &&
                        std::regex_search(head, m, classHead)) {
                 const std::string bases = m[0].str();
                 stack.push_back({TScope::Class, m[2].str(), bases.find(':') != std::string::npos &&
                                                                 bases.find("::") != bases.find(':')});
                 start = i + 1;
-            } else if (!HasAssignment(head) && std::regex_search(head, anonymousClass)) {
+            } else if (classWord && !HasAssignment(head) && std::regex_search(head, anonymousClass)) {
                 stack.push_back({TScope::Class, {}});
                 start = i + 1;
-            } else if (std::regex_search(head, blockKeyword) || head.empty()) {
+            } else if ((EndsWithAny(head, {"else", "do", "try"}) && std::regex_search(head, blockKeyword)) || head.empty()) {
                 stack.push_back({TScope::Block, {}});
                 start = i + 1;
             } else if (!IsFunctionHead(head) && (HasAssignment(head) || IsWordChar(head.back()) ||
@@ -301,7 +323,8 @@ bool ParseDeclaration(std::string s, TDeclaration& d)
     for (bool again = true; again;) {
         again = false;
         std::smatch m;
-        if (std::regex_search(s, m, access)) {
+        if (s.find(':') != std::string::npos && HoldsAny(s.substr(0, 9), {"public", "private", "protected", "signals", "Q_SIGNALS"}) &&
+            std::regex_search(s, m, access)) {
             s = s.substr(m.length(0));
             again = true;
         }
@@ -469,6 +492,35 @@ std::string LastName(const std::string& type)
     return t;
 }
 
+// Each match of Pattern in the text, in the order and with the groups that
+// std::sregex_iterator gives, for a pattern whose every match begins with
+// one of the words Starts and holds no ';', '{' or '}' but as its last
+// character: the pattern is tried only where such a word stands, on the
+// text up to the next of those characters. A search of the whole text tries
+// it at every character, which over all the sources takes a minute.
+void EachMatch(const std::string& Text, const std::regex& Pattern, std::initializer_list<std::string_view> Starts,
+               const std::function<void(const std::smatch&)>& Each)
+{
+    std::vector<size_t> at;
+    for (std::string_view start : Starts)
+        for (size_t p = Text.find(start); p != std::string::npos; p = Text.find(start, p + 1))
+            at.push_back(p);
+    std::sort(at.begin(), at.end());
+    size_t end = 0;
+    std::smatch m;
+    for (const size_t p : at) {
+        if (p < end)
+            continue;
+        const size_t stop = Text.find_first_of(";{}", p);
+        const auto last = stop == std::string::npos ? Text.end() : Text.begin() + static_cast<std::ptrdiff_t>(stop + 1);
+        if (std::regex_search(Text.begin() + static_cast<std::ptrdiff_t>(p), last, m, Pattern,
+                              std::regex_constants::match_continuous)) {
+            Each(m);
+            end = p + static_cast<size_t>(m.length(0));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
@@ -483,20 +535,23 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
     static const std::regex functionAlias(
         R"((?:using\s+(\w+)\s*=\s*(?:std::)?function\s*<)|(?:using\s+(\w+)\s*=\s*[\w:<>,\s\*&]+\(\s*\*\s*\)\s*\()|(?:typedef\s[^;{}]*\(\s*\*\s*(\w+)\s*\)\s*\())");
     for (const std::string& t : stripped)
-        for (auto it = std::sregex_iterator(t.begin(), t.end(), functionAlias); it != std::sregex_iterator(); ++it)
+        EachMatch(t, functionAlias, {"using", "typedef"}, [&aliases](const std::smatch& m) {
             for (int g = 1; g <= 3; ++g)
-                if ((*it)[g].matched)
-                    aliases.insert((*it)[g].str());
+                if (m[g].matched)
+                    aliases.insert(m[g].str());
+        });
     // Aliases of aliases (a map of commands, a factory template).
     static const std::regex anyAlias(R"(using\s+(\w+)\s*=\s*([^;{}]+);)");
+    std::vector<std::pair<std::string, std::string>> others;
+    for (const std::string& t : stripped)
+        EachMatch(t, anyAlias, {"using"}, [&others](const std::smatch& m) { others.emplace_back(m[1].str(), m[2].str()); });
     for (bool grew = true; grew;) {
         grew = false;
-        for (const std::string& t : stripped)
-            for (auto it = std::sregex_iterator(t.begin(), t.end(), anyAlias); it != std::sregex_iterator(); ++it)
-                if (!aliases.count((*it)[1].str()) && Mentions((*it)[2].str(), aliases)) {
-                    aliases.insert((*it)[1].str());
-                    grew = true;
-                }
+        for (const auto& [name, type] : others)
+            if (!aliases.count(name) && Mentions(type, aliases)) {
+                aliases.insert(name);
+                grew = true;
+            }
     }
 
     std::map<std::string, TSeamDeclaration> seams;

@@ -30,12 +30,21 @@ struct TempFolder {
     std::filesystem::path operator/(const std::string& name) const { return Path / name; }
 };
 
+// Empty for a file that cannot be read. The bytes are read at once into a
+// string of the file's size: a string stream grows by copying, which for
+// the files of several megabytes that the save tests compare again and again
+// costs most of their time.
 inline std::string ReadFile(const std::filesystem::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0)
+        return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes)

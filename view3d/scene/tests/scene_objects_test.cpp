@@ -515,16 +515,31 @@ TEST_F(SceneObjects, PrunedPointPickFindsTheSamePointAsTestingEveryPoint)
     camera.AsFree.Position = vcTVector3{{{150, 120, -60}}};
     camera.AsFree.Normal = vcTVector3{{{0, -0.6, 0.8}}};
 
+    // Each point's place in the world and on the screen, which no ray
+    // changes, found once for the thousands of rays below.
+    struct TShown {
+        vcTVector3 P;
+        vcTVector2 S;
+        bool OnScreen = false;
+    };
+    std::vector<TShown> shown(size_t(t.PointCount()));
+    for (int32_t i = 0; i < t.PointCount(); ++i) {
+        const TTerrainPoint& q = t.PointList[size_t(i)];
+        TShown& s = shown[size_t(i)];
+        s.P = o.TransformVector(q.FX, q.FY, q.FZ);
+        s.OnScreen = camera.WorldToScreen(vcTVector3{{{s.P.X, s.P.Y + 7, s.P.Z}}}, s.S);
+    }
     const auto linear = [&](const vcTVector3& Ro, const vcTVector3& Rd) {
         vcTVector3 ro = Ro;
         ro.Y -= 7;
         for (int32_t i = 0; i < t.PointCount(); ++i) {
-            const TTerrainPoint& q = t.PointList[size_t(i)];
-            const vcTVector3 p = o.TransformVector(q.FX, q.FY, q.FZ);
+            const TShown& s = shown[size_t(i)];
+            if (!s.OnScreen)
+                continue;
+            const vcTVector3& p = s.P;
             const vcTVector3 f = vcVector3Add(ro, vcVector3Scale(Rd, vcVector3Dot(vcVector3Subtract(p, ro), Rd)));
-            vcTVector2 sp, sf;
-            if (camera.WorldToScreen(vcTVector3{{{p.X, p.Y + 7, p.Z}}}, sp) &&
-                camera.WorldToScreen(vcTVector3{{{f.X, f.Y + 7, f.Z}}}, sf) && std::hypot(sp.X - sf.X, sp.Y - sf.Y) < 1)
+            vcTVector2 sf;
+            if (camera.WorldToScreen(vcTVector3{{{f.X, f.Y + 7, f.Z}}}, sf) && std::hypot(s.S.X - sf.X, s.S.Y - sf.Y) < 1)
                 return i;
         }
         return -1;
