@@ -189,6 +189,8 @@ endfunction()
 # when it lies outside the source tree. The batches are packed when the
 # build is configured: after a source gains a name that another one defines
 # too, configure again (cmake --preset ci).
+# Found once here: finding it in every call runs the interpreter a few times.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VIALTRO_LIBRARY_BATCH 8 CACHE STRING
   "How many sources of a library compile as one translation unit (1: each alone)")
 set(VIALTRO_TEST_BATCH 8 CACHE STRING
@@ -200,7 +202,7 @@ function(vialtro_unity_sources out target size)
   set(options)
   if(sources AND "${ARGV3}" STREQUAL "STRICT")
     list(POP_FRONT sources)
-    set(options --strict)
+    set(options --strict --cache ${CMAKE_BINARY_DIR}/CMakeFiles/source_batches_headers.json)
   endif()
   set(alone)
   set(batched)
@@ -235,8 +237,13 @@ function(vialtro_unity_sources out target size)
     endif()
   endforeach()
   set(units)
+  # A batch of one source would only add a file.
+  list(LENGTH batched count)
+  if(count EQUAL 1)
+    list(APPEND alone ${batched})
+    set(batched)
+  endif()
   if(batched)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/batches.py ${options}
       ${size} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches ${batched}
       OUTPUT_VARIABLE units RESULT_VARIABLE failed)

@@ -2,7 +2,7 @@
 """Pack the sources of a library or a test program into batches, each
 compiled as one translation unit that includes its sources.
 
-usage: batches.py [--strict] SIZE TOP OUTPUT_FOLDER SOURCE...
+usage: batches.py [--strict] [--cache FILE] SIZE TOP OUTPUT_FOLDER SOURCE...
 
 The sources of one batch share one file scope, so two sources that define the
 same name at file scope (a fixture, a helper, a constant, also in an anonymous
@@ -31,6 +31,7 @@ left margin for a namespace other than the program's own two (it would join
 that namespace's names to the overload sets of every later source), and a
 macro that it defines and does not undefine again.
 """
+import json
 import os
 import re
 import sys
@@ -125,19 +126,41 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
 class Headers:
     """The project's headers that sources include, directly or not, and the
-    names those headers declare at namespace scope."""
+    names those headers declare at namespace scope. What a file includes and
+    declares is kept in the cache file, if one is given, for as long as the
+    file keeps its time and size: every library of a build reads most of the
+    same headers."""
 
-    def __init__(self, top):
+    def __init__(self, top, cache=None):
         self.top = top
+        self.cache = cache
+        self.known = {}
+        self.changed = False
+        if cache and os.path.exists(cache):
+            try:
+                with open(cache, encoding="utf-8") as stored:
+                    self.known = json.load(stored)
+            except (OSError, ValueError):
+                self.known = {}
         self.included = {}
-        self.names = {}
+
+    def parsed(self, path):
+        """The names that the file includes and those it declares."""
+        status = os.stat(path)
+        stamp = [status.st_mtime_ns, status.st_size]
+        entry = self.known.get(path)
+        if not entry or entry[0] != stamp:
+            with open(path, encoding="utf-8", errors="replace") as source:
+                includes = INCLUDE.findall(source.read())
+            entry = [stamp, includes, sorted(names_of(path)[0])]
+            self.known[path] = entry
+            self.changed = True
+        return entry
 
     def direct(self, path):
         if path not in self.included:
-            with open(path, encoding="utf-8", errors="replace") as source:
-                text = source.read()
             found = []
-            for name in INCLUDE.findall(text):
+            for name in self.parsed(path)[1]:
                 for base in (os.path.dirname(path), self.top):
                     header = os.path.normpath(os.path.join(base, name))
                     if os.path.isfile(header):
@@ -156,11 +179,16 @@ class Headers:
             if header in seen:
                 continue
             seen.add(header)
-            if header not in self.names:
-                self.names[header] = names_of(header)[0]
-            names |= self.names[header]
+            names.update(self.parsed(header)[2])
             stack.extend(self.direct(header))
         return names
+
+    def save(self):
+        if self.cache and self.changed:
+            os.makedirs(os.path.dirname(self.cache) or ".", exist_ok=True)
+            with open(self.cache + ".new", "w", encoding="utf-8") as out:
+                json.dump(self.known, out)
+            os.replace(self.cache + ".new", self.cache)
 
 
 def leaks_of(path):
@@ -184,11 +212,18 @@ def leaks_of(path):
 
 def main():
     arguments = sys.argv[1:]
-    strict = arguments[0] == "--strict"
-    if strict:
-        arguments = arguments[1:]
+    strict = False
+    cache = None
+    while arguments and arguments[0].startswith("--"):
+        option = arguments.pop(0)
+        if option == "--strict":
+            strict = True
+        elif option == "--cache":
+            cache = arguments.pop(0)
+        else:
+            sys.exit(f"unknown option {option}")
     size, top, folder, sources = int(arguments[0]), arguments[1], arguments[2], arguments[3:]
-    headers = Headers(top)
+    headers = Headers(top, cache)
     batches = []
     for source in sources:
         names, shared, taken = names_of(source)
@@ -246,6 +281,7 @@ def main():
     while os.path.exists(os.path.join(folder, f"batch_{number}.cpp")):
         os.remove(os.path.join(folder, f"batch_{number}.cpp"))
         number += 1
+    headers.save()
     print(";".join(units), end="")
 
 

@@ -108,6 +108,29 @@ class Batches(unittest.TestCase):
         self.assertEqual(first, [["lib/a.cpp", "lib/b.cpp"]])
         self.assertEqual(first, second)
 
+    def test_cached_header_that_changed_is_read_again(self):
+        with tempfile.TemporaryDirectory() as root:
+            root = Path(root)
+            files = {
+                "lib/a.cpp": "namespace {\nconstexpr double Undefined = -1;\n}\n",
+                "lib/b.cpp": '#include "lib/b.h"\n',
+                "lib/b.h": "inline constexpr double Defined = 1;\n",
+            }
+            for name, text in files.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text, encoding="utf-8")
+
+            def pack():
+                subprocess.run([sys.executable, str(PACK), "--strict", "--cache", str(root / "cache.json"), "8",
+                                str(root), str(root / "out"), str(root / "lib/a.cpp"), str(root / "lib/b.cpp")],
+                               check=True, capture_output=True)
+                return sorted(path.name for path in (root / "out").iterdir())
+
+            self.assertEqual(pack(), ["batch_0.cpp"])
+            # Now the header declares the name too (and is one byte longer).
+            (root / "lib/b.h").write_text("inline constexpr double Undefined = 12;\n", encoding="utf-8")
+            self.assertEqual(pack(), ["batch_0.cpp", "batch_1.cpp"])
+
     def test_full_batch_starts_another(self):
         files = {f"lib/s{i}.cpp": f"int F{i}() {{ return {i}; }}\n" for i in range(5)}
         self.assertEqual([len(batch) for batch in self.pack(files, sorted(files), size=2)], [2, 2, 1])
