@@ -438,7 +438,7 @@ struct TTerrainScene {
     }
 };
 
-class TBenchShading : public TTerrainTriangleShading {
+class TBenchShading : public TTerrainPrintShading {
 public:
     bool GetImageData(int32_t Index, double, double, double, double, double, double, int32_t, int32_t, int32_t W,
                       int32_t H, std::vector<uint32_t>& Pixels) override

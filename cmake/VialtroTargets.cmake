@@ -148,6 +148,7 @@ function(vialtro_library name)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  vialtro_unity_sources(sources vialtro_${name} ${VIALTRO_LIBRARY_BATCH} STRICT ${sources})
   if(VIALTRO_SHARED_LIBS)
     add_library(vialtro_${name} SHARED ${sources})
     # Every symbol stays visible as in the static build, and no export macro
@@ -170,46 +171,90 @@ function(vialtro_library name)
   endif()
 endfunction()
 
-# The test programs compile their sources in batches of up to
-# VIALTRO_TEST_BATCH, each batch one translation unit that includes its
-# sources (scripts/test-batches.py): a test source is mostly small, and its
-# compile is mostly the headers it shares with its neighbours. The sources of
-# one batch share one file scope; sources that define the same name at file
-# scope go to different batches, but a name of one source must not hide or
-# clash with a name of a header that another source includes after it. A
-# source with the property SKIP_UNITY_BUILD_INCLUSION, or one that automoc
-# must see (a Q_OBJECT of its own), compiles alone. The batches are packed
-# when the build is configured: after a test source gains a name that
-# another one defines too, configure again (cmake --preset ci).
+# The libraries and the test programs compile their sources in batches,
+# each batch one translation unit that includes its sources
+# (scripts/batches.py): the compile of a source is mostly the headers it
+# shares with its neighbours. A library's batches hold up to
+# VIALTRO_LIBRARY_BATCH sources, a test program's up to VIALTRO_TEST_BATCH;
+# every build (dev, ci, release, fuzz) compiles the same batches, so the
+# objects tested are the ones shipped. The sources of one batch share one
+# file scope; sources that define the same name at file scope go to
+# different batches, but a name of one source must not hide or clash with a
+# name of a header that another source includes after it. In a library, a
+# source that leaves a using-directive of a namespace other than vialtro and
+# polyra, or a macro, in effect at its end goes last in its batch. A source
+# compiles alone when it has the property SKIP_UNITY_BUILD_INCLUSION or
+# options, definitions or include folders of its own (set them before the
+# library is declared), when automoc must see it (a Q_OBJECT of its own), or
+# when it lies outside the source tree. The batches are packed when the
+# build is configured: after a source gains a name that another one defines
+# too, configure again (cmake --preset ci).
+# Found once here: finding it in every call runs the interpreter a few times.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VIALTRO_LIBRARY_BATCH 8 CACHE STRING
+  "How many sources of a library compile as one translation unit (1: each alone)")
 set(VIALTRO_TEST_BATCH 8 CACHE STRING
   "How many test sources compile as one translation unit (1: each alone)")
 
-# vialtro_unity_sources(<out-var> <target> <sources>...)
-function(vialtro_unity_sources out target)
+# vialtro_unity_sources(<out-var> <target> <size> [STRICT] <sources>...)
+function(vialtro_unity_sources out target size)
+  set(sources ${ARGN})
+  set(options)
+  if(sources AND "${ARGV3}" STREQUAL "STRICT")
+    list(POP_FRONT sources)
+    set(options --strict --cache ${CMAKE_BINARY_DIR}/CMakeFiles/source_batches_headers.json)
+  endif()
   set(alone)
   set(batched)
-  foreach(source IN LISTS ARGN)
-    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
-    file(STRINGS ${source} moc REGEX "Q_OBJECT|#include \".*\\.moc\"")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    set(own_settings OFF)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own_settings ON)
+      endif()
+    endforeach()
+    set(moc)
+    if(EXISTS ${source})
+      file(STRINGS ${source} moc REGEX "Q_OBJECT|#include \".*\\.moc\"")
+    endif()
     cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${source} NORMALIZE inside)
-    if(VIALTRO_TEST_BATCH LESS 2 OR skip OR moc OR NOT inside)
+    if(size LESS 2 OR own_settings OR moc OR NOT inside OR NOT source MATCHES "\\.cpp$")
       list(APPEND alone ${source})
     else()
       list(APPEND batched ${source})
+      # automoc finds the headers to run moc on by the names of the target's
+      # sources (foo.h and foo_p.h beside foo.cpp); a batched source is no
+      # longer one of them, so its headers are named to it instead.
+      string(REGEX REPLACE "\\.cpp$" "" stem ${source})
+      foreach(header ${stem}.h ${stem}_p.h)
+        if(EXISTS ${header})
+          list(APPEND alone ${header})
+        endif()
+      endforeach()
     endif()
   endforeach()
   set(units)
+  # A batch of one source would only add a file.
+  list(LENGTH batched count)
+  if(count EQUAL 1)
+    list(APPEND alone ${batched})
+    set(batched)
+  endif()
   if(batched)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test-batches.py
-      ${VIALTRO_TEST_BATCH} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches ${batched}
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/batches.py ${options}
+      ${size} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches ${batched}
       OUTPUT_VARIABLE units RESULT_VARIABLE failed)
     if(failed)
-      message(FATAL_ERROR "The test sources of ${target} could not be packed into batches")
+      message(FATAL_ERROR "The sources of ${target} could not be packed into batches")
     endif()
-    # The warning is for a header that several translation units include; a
-    # batch's sources are each included by that batch alone.
-    set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    # GCC's warning is for a header that several translation units include;
+    # a batch's sources are each included by that batch alone.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
   endif()
   set(${out} ${units} ${alone} PARENT_SCOPE)
 endfunction()
@@ -223,7 +268,7 @@ function(vialtro_tests name)
   if(NOT sources)
     return()
   endif()
-  vialtro_unity_sources(sources vialtro_${name}_tests ${sources})
+  vialtro_unity_sources(sources vialtro_${name}_tests ${VIALTRO_TEST_BATCH} ${sources})
   add_executable(vialtro_${name}_tests ${sources})
   if(ARG_QT)
     # Widget tests get a main that makes the application object first.

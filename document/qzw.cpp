@@ -113,14 +113,14 @@ void TQZW::WriteWholeFile(const std::filesystem::path& fileName, const std::stri
         throw EStreamError("Cannot create file " + fileName.string() + "." + ec.message(), ec.value());
 }
 
-TQZW::TQZW(TFileMode mode, std::filesystem::path fileName) : FileMode(mode), FileName(std::move(fileName))
+TQZW::TQZW(TQZWMode mode, std::filesystem::path fileName) : FileMode(mode), FileName(std::move(fileName))
 {
     auto root = std::make_unique<TChunk>();
     root->Id = 0;
     root->Name = "Root";
     root->Depth = 0;
     ChunkStack.push_back(std::move(root));
-    Symbols.State = mode == TFileMode::fmWrite ? TSymbolState::stCreating : TSymbolState::stSearching;
+    Symbols.State = mode == TQZWMode::fmWrite ? TSymbolState::stCreating : TSymbolState::stSearching;
 }
 
 TQZW::~TQZW() = default;
@@ -142,7 +142,7 @@ void TQZW::Close()
     if (FClosed)
         return;
     FClosed = true;
-    if (FileMode != TFileMode::fmWrite)
+    if (FileMode != TQZWMode::fmWrite)
         return;
     // Chunks left open by a failed writer are ended, so that the file keeps
     // its structure.

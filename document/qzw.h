@@ -10,7 +10,7 @@
 // "KVDF") and TQZWText (qzw_text.h). OpenQZWFile (qzw_file.h) reads either.
 //
 // Writing:
-//   auto f = TQZWText::Open(TFileMode::fmWrite, path);
+//   auto f = TQZWText::Open(TQZWMode::fmWrite, path);
 //   f->WriteBegin(1, "Scale");
 //   f->WriteString(2, "Name", "Slopes");
 //   f->WriteBegin(3, "Values"); f->StoreDouble(0.5); f->WriteEnd();
@@ -41,7 +41,7 @@
 
 namespace vialtro {
 
-enum class TFileMode : uint8_t { fmRead = 0, fmWrite = 1 };
+enum class TQZWMode : uint8_t { fmRead = 0, fmWrite = 1 };
 
 enum class TDataType : uint8_t {
     dtRaw = 0,
@@ -224,7 +224,7 @@ public:
     // name "Root", when none is).
     const TChunk& Chunk() const { return *ChunkStack.back(); }
 
-    TFileMode FileMode;
+    TQZWMode FileMode;
     std::filesystem::path FileName;
     std::vector<std::unique_ptr<TChunk>> ChunkStack;
     TSymbols Symbols;
@@ -232,7 +232,7 @@ public:
 protected:
     using TValue = TQZWValue;
 
-    TQZW(TFileMode mode, std::filesystem::path fileName);
+    TQZW(TQZWMode mode, std::filesystem::path fileName);
 
     // The forms' encodings, called after the type bookkeeping.
     virtual void LoadValue(TDataType type, TValue& value) = 0;

@@ -17,10 +17,10 @@ std::string ChunkLabel(const TChunk& chunk)
 
 }  // namespace
 
-std::unique_ptr<TQZWBinary> TQZWBinary::Open(TFileMode mode, const std::filesystem::path& fileName)
+std::unique_ptr<TQZWBinary> TQZWBinary::Open(TQZWMode mode, const std::filesystem::path& fileName)
 {
     std::unique_ptr<TQZWBinary> file(new TQZWBinary(mode, fileName));
-    if (mode == TFileMode::fmWrite) {
+    if (mode == TQZWMode::fmWrite) {
         file->StartWriting();
         for (const char c : Signature)
             file->StoreByte(static_cast<uint8_t>(c));

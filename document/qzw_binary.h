@@ -16,7 +16,7 @@ namespace vialtro {
 
 class TQZWBinary : public TQZW {
 public:
-    static std::unique_ptr<TQZWBinary> Open(TFileMode mode, const std::filesystem::path& fileName);
+    static std::unique_ptr<TQZWBinary> Open(TQZWMode mode, const std::filesystem::path& fileName);
 
     bool ReadBegin() override;
     void ReadEnd() override;
@@ -28,7 +28,7 @@ public:
     uint32_t Position() const { return FPosition; }
 
 protected:
-    TQZWBinary(TFileMode mode, const std::filesystem::path& fileName) : TQZW(mode, fileName) {}
+    TQZWBinary(TQZWMode mode, const std::filesystem::path& fileName) : TQZW(mode, fileName) {}
     void LoadValue(TDataType type, TValue& value) override;
     void StoreValue(TDataType type, const TValue& value) override;
     void Rewind() override;

@@ -8,9 +8,9 @@ namespace vialtro {
 std::unique_ptr<TQZW> OpenQZWFile(const std::filesystem::path& fileName)
 {
     try {
-        return TQZWBinary::Open(TFileMode::fmRead, fileName);
+        return TQZWBinary::Open(TQZWMode::fmRead, fileName);
     } catch (const EQZWUnknownSignature&) {
-        return TQZWText::Open(TFileMode::fmRead, fileName);
+        return TQZWText::Open(TQZWMode::fmRead, fileName);
     }
 }
 

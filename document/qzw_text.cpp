@@ -75,10 +75,10 @@ std::string QuotedLiteral(std::string_view text)
 
 }  // namespace
 
-std::unique_ptr<TQZWText> TQZWText::Open(TFileMode mode, const std::filesystem::path& fileName)
+std::unique_ptr<TQZWText> TQZWText::Open(TQZWMode mode, const std::filesystem::path& fileName)
 {
     std::unique_ptr<TQZWText> file(new TQZWText(mode, fileName));
-    if (mode == TFileMode::fmWrite) {
+    if (mode == TQZWMode::fmWrite) {
         file->StartWriting();
         return file;
     }

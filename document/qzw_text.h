@@ -31,7 +31,7 @@ namespace vialtro {
 
 class TQZWText : public TQZW {
 public:
-    static std::unique_ptr<TQZWText> Open(TFileMode mode, const std::filesystem::path& fileName);
+    static std::unique_ptr<TQZWText> Open(TQZWMode mode, const std::filesystem::path& fileName);
 
     bool ReadBegin() override;
     void ReadEnd() override;
@@ -47,7 +47,7 @@ public:
     static std::string FormatReal(double value);
 
 protected:
-    TQZWText(TFileMode mode, const std::filesystem::path& fileName) : TQZW(mode, fileName) {}
+    TQZWText(TQZWMode mode, const std::filesystem::path& fileName) : TQZW(mode, fileName) {}
     void LoadValue(TDataType type, TValue& value) override;
     void StoreValue(TDataType type, const TValue& value) override;
     void WriteLeaf(uint32_t id, std::string_view name, TDataType type, const TValue& value) override;

@@ -83,9 +83,9 @@ void WriteTranslationFile(const fs::path& fileName, const std::vector<TGroupEntr
 {
     std::unique_ptr<TQZW> f;
     if (form == TChunkForm::Binary)
-        f = TQZWBinary::Open(TFileMode::fmWrite, fileName);
+        f = TQZWBinary::Open(TQZWMode::fmWrite, fileName);
     else
-        f = TQZWText::Open(TFileMode::fmWrite, fileName);
+        f = TQZWText::Open(TQZWMode::fmWrite, fileName);
     for (const TGroupEntry& entry : entries) {
         f->WriteBegin(GroupId, "Group");
         for (const std::string& key : entry.FormKeys)

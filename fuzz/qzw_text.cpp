@@ -5,6 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return vialtro::fuzz::FuzzChunkFile("qzw_text", data, size, [](const auto& path) {
-        return vialtro::TQZWText::Open(vialtro::TFileMode::fmRead, path);
+        return vialtro::TQZWText::Open(vialtro::TQZWMode::fmRead, path);
     });
 }

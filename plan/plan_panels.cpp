@@ -24,10 +24,10 @@ using namespace polyra;
 
 namespace {
 
-using TPath = std::vector<std::pair<double, double>>;
+using TPanelPath = std::vector<std::pair<double, double>>;
 
 // Appends an open polyline (or a closed one) to the mesh.
-void AddPath(vcTLineMesh& m, const TPath& path, bool closed)
+void AddPath(vcTLineMesh& m, const TPanelPath& path, bool closed)
 {
     // The vertex array grows ahead of the count: new vertices follow the count.
     const int32_t first = m.VertexCount;
@@ -40,9 +40,9 @@ void AddPath(vcTLineMesh& m, const TPath& path, bool closed)
         m.AddLine(first + n - 1, first);
 }
 
-TPath Arc(double r, double a0, double a1)
+TPanelPath Arc(double r, double a0, double a1)
 {
-    TPath p;
+    TPanelPath p;
     const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(a1 - a0) / (2 * std::numbers::pi) * 48)));
     for (int k = 0; k <= n; ++k) {
         const double a = a0 + (a1 - a0) * k / n;
@@ -51,7 +51,7 @@ TPath Arc(double r, double a0, double a1)
     return p;
 }
 
-TPath Moved(TPath p, double dx, double dy)
+TPanelPath Moved(TPanelPath p, double dx, double dy)
 {
     for (auto& [x, y] : p) {
         x += dx;

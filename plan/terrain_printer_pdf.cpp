@@ -8,7 +8,7 @@ namespace vialtro {
 
 namespace {
 
-class TPrinterShading : public TTerrainTriangleShading {
+class TPrinterShading : public TTerrainPrintShading {
 public:
     explicit TPrinterShading(TTerrainPrinter2d& P) : FPrinter(P) {}
     bool GetImageData(int32_t Index, double X1, double Y1, double X2, double Y2, double X3, double Y3, int32_t,
@@ -30,7 +30,7 @@ bool PrintTerrainTriangleImage(TGenericOutput& Output, TTerrainPrinter2d& Printe
     if (!pdf)
         return false;
     TPrinterShading shading(Printer);
-    TTerrainTriangleShading* saved = pdf->TerrainShading;
+    TTerrainPrintShading* saved = pdf->TerrainShading;
     pdf->TerrainShading = &shading;
     try {
         pdf->PrnTerrainTriangle(Index, X, Y);

@@ -9,6 +9,7 @@
 #include "engine/points.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
+#include "geometry/plane_geometry.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -31,7 +32,6 @@ namespace vialtro {
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180;
 constexpr int FlowLineSteps = 1000;
 
 bool IsToolMode(int mode) { return mode >= 0 && mode <= 4; }
@@ -216,7 +216,7 @@ TDrawingLine* TDiaPlace::CreateSectionLine()
     const double az = Azimuth(0, 0);
     if (az == Undefined)
         return nullptr;
-    const double a = az * DegToRad;
+    const double a = az * RadPerDeg;
     TDrawingLine* line = layer->NewLine();
     line->AddPoint(-1, X + wL * std::cos(a), Y + wL * std::sin(a), 0, false);
     line->AddPoint(-1, X, Y, 0, false);
@@ -273,10 +273,10 @@ TDrawingLine* TDiaPlace::CreateFlowLineFrom(double X0, double Y0, bool Reverse)
         if (phi == Undefined || !std::isfinite(phi) || !(t > 0))
             break;
         TRealPoint axisPoint;
-        double heading = phi / DegToRad + road->ItemsofAxis(k, axisPoint);
+        double heading = phi / RadPerDeg + road->ItemsofAxis(k, axisPoint);
         if (Reverse)
             heading += 180;
-        const TRealPoint next{P.xi + t * std::cos(heading * DegToRad), P.yi + t * std::sin(heading * DegToRad)};
+        const TRealPoint next{P.xi + t * std::cos(heading * RadPerDeg), P.yi + t * std::sin(heading * RadPerDeg)};
         if (!line) {
             TDrawingLayer* layer = PlanDrawingLayer(*road);
             if (!layer)

@@ -204,7 +204,7 @@ bool ReadListsFile(const std::filesystem::path& FileName, std::unique_ptr<TScale
                    FReadList readList)
 {
     try {
-        std::unique_ptr<TQZWText> f = TQZWText::Open(TFileMode::fmRead, FileName);
+        std::unique_ptr<TQZWText> f = TQZWText::Open(TQZWMode::fmRead, FileName);
         if (!f->ReadBegin() || f->Chunk().Id != 0)
             throw EQZWError("Group expected");
         auto root = std::make_unique<TScaleListGroup<TList>>();
@@ -271,7 +271,7 @@ template <class TList, class FWriteList>
 bool WriteListsFile(const std::filesystem::path& FileName, const TScaleListGroup<TList>& Group, FWriteList writeList)
 {
     try {
-        std::unique_ptr<TQZWText> f = TQZWText::Open(TFileMode::fmWrite, FileName);
+        std::unique_ptr<TQZWText> f = TQZWText::Open(TQZWMode::fmWrite, FileName);
         WriteGroup(*f, Group, writeList);
         f->Close();
         return true;

@@ -1,17 +1,12 @@
 #include "terrain/terrain_dem2.h"
 
+#include "core/real_point.h"
 #include "geometry/space_helpers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vialtro {
-
-namespace {
-
-constexpr double Undefined = -98765.0;
-
-}  // namespace
 
 bool TTerrainDEM2::Sized() const
 {

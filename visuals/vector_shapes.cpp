@@ -37,7 +37,7 @@ void TBlender::Initialize(TBlenderMode AMode)
 // ---------------------------------------------------------------------------
 // Paths
 
-void TPath::GenerateCorner(int32_t Quadrant, double X, double Y, double RadiusX, double RadiusY)
+void TVectorPath::GenerateCorner(int32_t Quadrant, double X, double Y, double RadiusX, double RadiusY)
 {
     const double a1 = Quadrant * std::numbers::pi / 2, a2 = (Quadrant + 1) * std::numbers::pi / 2;
     for (int32_t k = 0;; ++k) {
@@ -49,14 +49,14 @@ void TPath::GenerateCorner(int32_t Quadrant, double X, double Y, double RadiusX,
     Vertex(X + std::cos(a2) * RadiusX, Y + std::sin(a2) * RadiusY);
 }
 
-void TPath::GenerateRectangle(double X1, double Y1, double X2, double Y2)
+void TVectorPath::GenerateRectangle(double X1, double Y1, double X2, double Y2)
 {
     const double mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
     for (auto [x, y] : {std::pair{X1, my}, {X1, Y1}, {mx, Y1}, {X2, Y1}, {X2, my}, {X2, Y2}, {mx, Y2}, {X1, Y2}, {X1, my}})
         Vertex(x, y);
 }
 
-void TPath::GenerateRoundedRectangle(double X1, double Y1, double X2, double Y2, double RadiusX, double RadiusY)
+void TVectorPath::GenerateRoundedRectangle(double X1, double Y1, double X2, double Y2, double RadiusX, double RadiusY)
 {
     const double mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
     Vertex(X1, my);
@@ -70,7 +70,7 @@ void TPath::GenerateRoundedRectangle(double X1, double Y1, double X2, double Y2,
     Vertex(X1, my);
 }
 
-void TPath::Process()
+void TVectorPath::Process()
 {
     if (Vertices.empty())
         return;
@@ -147,7 +147,7 @@ public:
 
 }  // namespace
 
-void TPath::GenerateVertices(double StartU, double EndU) const
+void TVectorPath::GenerateVertices(double StartU, double EndU) const
 {
     if (Vertices.empty())
         return;
@@ -162,9 +162,9 @@ void TPath::GenerateVertices(double StartU, double EndU) const
 // ---------------------------------------------------------------------------
 // Shapes
 
-TPath* TShape::AddPath()
+TVectorPath* TShape::AddPath()
 {
-    Paths.push_back(std::make_unique<TPath>());
+    Paths.push_back(std::make_unique<TVectorPath>());
     return Paths.back().get();
 }
 
@@ -333,7 +333,7 @@ void TShapeList::LoadFromStringList(const std::vector<std::string>& StringList)
 {
     int32_t pen = 0, brush = 0;
     TShape* shape = nullptr;
-    TPath* path = nullptr;
+    TVectorPath* path = nullptr;
     for (const std::string& line : StringList) {
         if (Trimmed(line).empty())
             continue;

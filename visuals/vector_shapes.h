@@ -80,7 +80,7 @@ struct TPathPoint {
     double X = 0, Y = 0, U = 0;
 };
 
-class TPath {
+class TVectorPath {
 public:
     std::vector<TPathPoint> Vertices;
     void Vertex(double X, double Y) { Vertices.push_back({X, Y, 0}); }
@@ -98,8 +98,8 @@ public:
 class TShape {
 public:
     polyra::vcTColor3 PenColor{0, 0, 0}, BrushColor{0, 0, 0};
-    std::vector<std::unique_ptr<TPath>> Paths;
-    TPath* AddPath();
+    std::vector<std::unique_ptr<TVectorPath>> Paths;
+    TVectorPath* AddPath();
     void Process();
     void Draw(double StartU, double EndU) const;
     void DrawSection(double StartU1, double EndU1, double StartU2, double EndU2) const;

@@ -51,7 +51,7 @@ class ChunkModel : public ::testing::TestWithParam<bool> {
 protected:
     bool Binary() const { return GetParam(); }
     std::filesystem::path Path() const { return Dir / (Binary() ? "f.alf" : "f.txt"); }
-    std::unique_ptr<TQZW> Open(TFileMode mode) const
+    std::unique_ptr<TQZW> Open(TQZWMode mode) const
     {
         if (Binary())
             return TQZWBinary::Open(mode, Path());
@@ -59,7 +59,7 @@ protected:
     }
     void Written(const std::function<void(TQZW&)>& write) const
     {
-        auto f = Open(TFileMode::fmWrite);
+        auto f = Open(TQZWMode::fmWrite);
         write(*f);
         f->Close();
     }
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(BothForms, ChunkModel, ::testing::Values(true, false),
 TEST_P(ChunkModel, ScaleExampleRoundTrips)
 {
     Written(WriteScaleExample);
-    auto f = Open(TFileMode::fmRead);
+    auto f = Open(TQZWMode::fmRead);
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_EQ(f->Chunk().Id, 1u);
     EXPECT_EQ(f->Chunk().Name, "Scale");
@@ -123,7 +123,7 @@ TEST_P(ChunkModel, EveryTypeRoundTrips)
         f.Store(raw, 5);
         f.WriteEnd();
     });
-    auto f = Open(TFileMode::fmRead);
+    auto f = Open(TQZWMode::fmRead);
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_TRUE(f->LoadBoolean());
     EXPECT_EQ(f->LoadByte(), 255);
@@ -192,7 +192,7 @@ TEST_P(ChunkModel, ReadingBeyondOrAgainstTheRecordedTypesFails)
         f.StoreInteger(2);
         f.WriteEnd();
     });
-    auto f = Open(TFileMode::fmRead);
+    auto f = Open(TQZWMode::fmRead);
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_EQ(ErrorText([&] { f->LoadCardinal(); }),
               "Data mismatch in chunk id 1, name 'X' (0): Cardinal instead of LongWord requested");
@@ -212,7 +212,7 @@ TEST_P(ChunkModel, AReaderThatKnowsNothingWalksTheWholeFile)
         f.WriteBegin(4, "Empty");
         f.WriteEnd();
     });
-    auto f = Open(TFileMode::fmRead);
+    auto f = Open(TQZWMode::fmRead);
     std::vector<uint32_t> ids;
     while (f->ReadBegin()) {
         ids.push_back(f->Chunk().Id);
@@ -227,7 +227,7 @@ TEST_P(ChunkModel, AReaderThatKnowsNothingWalksTheWholeFile)
 TEST_P(ChunkModel, AnEmptyDocumentStillHasItsSymbolTable)
 {
     Written([](TQZW&) {});
-    auto f = Open(TFileMode::fmRead);
+    auto f = Open(TQZWMode::fmRead);
     ASSERT_NE(f->Symbols.Root, nullptr);
     EXPECT_EQ(f->Symbols.Root->Name, "Root");
     ASSERT_TRUE(f->ReadBegin());
@@ -239,7 +239,7 @@ TEST_P(ChunkModel, AnEmptyDocumentStillHasItsSymbolTable)
 TEST_P(ChunkModel, ADocumentChunkNamedSymbolsMakesTheFileUnreadable)
 {
     Written([](TQZW& f) { f.WriteInteger(7, "Symbols", 1); });
-    const std::string error = ErrorText([&] { Open(TFileMode::fmRead); });
+    const std::string error = ErrorText([&] { Open(TQZWMode::fmRead); });
     if (Binary()) {
         EXPECT_EQ(error, "The name 'Symbols' has already been assigned to chunk id 7");
     } else {
@@ -251,7 +251,7 @@ TEST_P(ChunkModel, DestroyingAWriterWithoutCloseWritesNothing)
 {
     WriteFile(Path(), "old");
     {
-        auto f = Open(TFileMode::fmWrite);
+        auto f = Open(TQZWMode::fmWrite);
         WriteScaleExample(*f);
     }
     EXPECT_EQ(ReadFile(Path()), "old");
@@ -259,7 +259,7 @@ TEST_P(ChunkModel, DestroyingAWriterWithoutCloseWritesNothing)
 
 TEST_P(ChunkModel, MissingFileRaisesAFileErrorNotAChunkError)
 {
-    EXPECT_THROW(Open(TFileMode::fmRead), EStreamError);
+    EXPECT_THROW(Open(TQZWMode::fmRead), EStreamError);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +283,7 @@ std::string Hex(const std::string& bytes)
 std::string BinaryBody(const std::function<void(TQZW&)>& write)
 {
     TempFolder dir;
-    auto f = TQZWBinary::Open(TFileMode::fmWrite, dir / "b.alf");
+    auto f = TQZWBinary::Open(TQZWMode::fmWrite, dir / "b.alf");
     write(*f);
     const std::string bytes = f->MemoryStream();
     return bytes.substr(4);  // after the signature
@@ -333,7 +333,7 @@ TEST(QZWBinary, ValueEncodings)
     EXPECT_EQ(Hex(BinaryBody([](TQZW& f) { f.WriteAnsiString(1, "S", "Σ"); })), "A3 01 00 00 00 D3");
     TempFolder dir;
     {
-        auto f = TQZWBinary::Open(TFileMode::fmWrite, dir / "c.alf");
+        auto f = TQZWBinary::Open(TQZWMode::fmWrite, dir / "c.alf");
         f->WriteChar(1, "C", u'\u03A9');
         f->WriteBegin(2, "R");
         f->Store(nullptr, 0);  // stores nothing, takes a place in the types
@@ -343,7 +343,7 @@ TEST(QZWBinary, ValueEncodings)
                   (std::vector<TDataType>{TDataType::dtRaw, TDataType::dtBoolean}));
         f->Close();
     }
-    auto f = TQZWBinary::Open(TFileMode::fmRead, dir / "c.alf");
+    auto f = TQZWBinary::Open(TQZWMode::fmRead, dir / "c.alf");
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_EQ(f->LoadChar(), u'\u00A9');  // only the low eight bits survive
     f->ReadEnd();
@@ -353,7 +353,7 @@ TEST(QZWBinary, ExtendedHeaderIsSkipped)
 {
     TempFolder dir;
     {
-        auto f = TQZWBinary::Open(TFileMode::fmWrite, dir / "e.alf");
+        auto f = TQZWBinary::Open(TQZWMode::fmWrite, dir / "e.alf");
         f->WriteByte(300, "Big", 42);
         f->Close();
     }
@@ -362,7 +362,7 @@ TEST(QZWBinary, ExtendedHeaderIsSkipped)
     bytes[4 + 5] = 1;  // one extension: a 32-byte header
     bytes.insert(4 + 16, std::string(16, '\x55'));
     WriteFile(dir / "e.alf", bytes);
-    auto f = TQZWBinary::Open(TFileMode::fmRead, dir / "e.alf");
+    auto f = TQZWBinary::Open(TQZWMode::fmRead, dir / "e.alf");
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_EQ(f->Chunk().DataOffset, 32u);
     EXPECT_EQ(f->LoadByte(), 42);
@@ -374,11 +374,11 @@ TEST(QZWBinary, NoSignatureAndDamageAreChunkErrors)
     TempFolder dir;
     for (const std::string& bytes : {std::string(""), std::string("KV"), std::string("KVDX....")}) {
         WriteFile(dir / "x.alf", bytes);
-        EXPECT_EQ(ErrorText([&] { TQZWBinary::Open(TFileMode::fmRead, dir / "x.alf"); }),
+        EXPECT_EQ(ErrorText([&] { TQZWBinary::Open(TQZWMode::fmRead, dir / "x.alf"); }),
                   "Not a valid Kestomar Vialtro data file");
     }
     {
-        auto f = TQZWBinary::Open(TFileMode::fmWrite, dir / "d.alf");
+        auto f = TQZWBinary::Open(TQZWMode::fmWrite, dir / "d.alf");
         f->WriteBegin(1, "A");
         f->StoreString("text");
         f->WriteEnd();
@@ -389,16 +389,16 @@ TEST(QZWBinary, NoSignatureAndDamageAreChunkErrors)
     std::string bad = good;
     bad[5] = static_cast<char>(0xF0);
     WriteFile(dir / "d.alf", bad);
-    EXPECT_THROW(TQZWBinary::Open(TFileMode::fmRead, dir / "d.alf"), EQZWStructureError);
+    EXPECT_THROW(TQZWBinary::Open(TQZWMode::fmRead, dir / "d.alf"), EQZWStructureError);
     bad = good;
     bad[6] = 100;
     WriteFile(dir / "d.alf", bad);
-    auto f = TQZWBinary::Open(TFileMode::fmRead, dir / "d.alf");
+    auto f = TQZWBinary::Open(TQZWMode::fmRead, dir / "d.alf");
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_THROW(f->LoadString(), EQZWStructureError);
     // Without the symbol table.
     WriteFile(dir / "d.alf", good.substr(0, 4 + 2 + 12));
-    EXPECT_EQ(ErrorText([&] { TQZWBinary::Open(TFileMode::fmRead, dir / "d.alf"); }),
+    EXPECT_EQ(ErrorText([&] { TQZWBinary::Open(TQZWMode::fmRead, dir / "d.alf"); }),
               "The file holds no symbol table");
 }
 
@@ -410,7 +410,7 @@ namespace {
 std::unique_ptr<TQZWText> TextFile(TempFolder& dir, const std::string& text)
 {
     WriteFile(dir / "t.txt", text);
-    return TQZWText::Open(TFileMode::fmRead, dir / "t.txt");
+    return TQZWText::Open(TQZWMode::fmRead, dir / "t.txt");
 }
 
 // A symbol table for hand-written files: one top-level chunk X of id 1 with
@@ -430,14 +430,14 @@ TEST(QZWText, QuotesInTextAndCharLiterals)
 {
     TempFolder dir;
     {
-        auto f = TQZWText::Open(TFileMode::fmWrite, dir / "q.txt");
+        auto f = TQZWText::Open(TQZWMode::fmWrite, dir / "q.txt");
         f->WriteString(1, "S", "It's");
         f->WriteChar(2, "C", u'\'');
         f->Close();
         EXPECT_EQ(f->StringList()[0], "S = 'It''s'");
         EXPECT_EQ(f->StringList()[1], "C = ''''");
     }
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "q.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "q.txt");
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_EQ(f->LoadString(), "It's");
     f->ReadEnd();
@@ -453,7 +453,7 @@ TEST(QZWText, RawDataWrapsAfter32BytesWithItsDigitsAligned)
     for (int i = 0; i < 33; ++i)
         data += static_cast<char>(i * 7);
     {
-        auto f = TQZWText::Open(TFileMode::fmWrite, dir / "r.txt");
+        auto f = TQZWText::Open(TQZWMode::fmWrite, dir / "r.txt");
         f->Write(1, "Data", data.data(), 33);
         f->WriteBegin(2, "Block");
         f->Store(data.data(), 33);
@@ -466,7 +466,7 @@ TEST(QZWText, RawDataWrapsAfter32BytesWithItsDigitsAligned)
         EXPECT_EQ(lines[3].substr(0, 3), "  <");
         EXPECT_EQ(lines[4], "   E0>");
     }
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "r.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "r.txt");
     char back[33];
     ASSERT_TRUE(f->ReadBegin());
     f->Load(back, 33);
@@ -520,13 +520,13 @@ TEST(QZWText, EdgeCasesOfNamesAndLines)
 {
     TempFolder dir;
     {
-        auto f = TQZWText::Open(TFileMode::fmWrite, dir / "t.txt");
+        auto f = TQZWText::Open(TQZWMode::fmWrite, dir / "t.txt");
         f->WriteBegin(1, "Outer");
         f->WriteInteger(2, "True", 1);  // accepted by the writer
         f->WriteEnd();
         f->Close();
     }
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "t.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "t.txt");
     ASSERT_TRUE(f->ReadBegin());
     EXPECT_FALSE(f->ReadBegin());  // scanned back as a boolean literal
     f->ReadEnd();
@@ -559,7 +559,7 @@ TEST(QZWText, RealsOfEveryMagnitudeReadBack)
     EXPECT_EQ(TQZWText::FormatReal(1.5e-7), "0.00000015");
     TempFolder dir;
     {
-        auto f = TQZWText::Open(TFileMode::fmWrite, dir / "r.txt");
+        auto f = TQZWText::Open(TQZWMode::fmWrite, dir / "r.txt");
         f->WriteBegin(1, "R");
         for (const double v : values)
             f->StoreReal(v);
@@ -568,7 +568,7 @@ TEST(QZWText, RealsOfEveryMagnitudeReadBack)
         EXPECT_THROW(f->StoreReal(HUGE_VAL), EQZWError);
         f->Close();
     }
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "r.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "r.txt");
     ASSERT_TRUE(f->ReadBegin());
     for (const double v : values) {
         const double back = f->LoadReal();
@@ -597,7 +597,7 @@ TEST(QZWText, BrokenSymbolTablesAreRefused)
 TEST(QZWText, TextsWithLineBreaksAreRefused)
 {
     TempFolder dir;
-    auto f = TQZWText::Open(TFileMode::fmWrite, dir / "t.txt");
+    auto f = TQZWText::Open(TQZWMode::fmWrite, dir / "t.txt");
     EXPECT_THROW(f->WriteString(1, "S", "two\r\nlines"), EQZWError);
 }
 
@@ -608,9 +608,9 @@ TEST(QZWFile, OpensEitherForm)
         {
             std::unique_ptr<TQZW> f;
             if (binary)
-                f = TQZWBinary::Open(TFileMode::fmWrite, dir / "i18n.alf");
+                f = TQZWBinary::Open(TQZWMode::fmWrite, dir / "i18n.alf");
             else
-                f = TQZWText::Open(TFileMode::fmWrite, dir / "i18n.alf");
+                f = TQZWText::Open(TQZWMode::fmWrite, dir / "i18n.alf");
             WriteScaleExample(*f);
             f->Close();
         }
@@ -653,7 +653,7 @@ void WalkAll(TQZW& f)
 std::string GroupTable(TempFolder& dir, int n)
 {
     const auto path = dir / ("groups" + std::to_string(n) + ".txt");
-    auto f = TQZWText::Open(TFileMode::fmWrite, path);
+    auto f = TQZWText::Open(TQZWMode::fmWrite, path);
     for (int i = 0; i < n; ++i) {
         f->WriteBegin(0, "Group");
         f->WriteString(0, "Key", "key " + std::to_string(i));
@@ -671,7 +671,7 @@ std::string GroupTable(TempFolder& dir, int n)
 uint64_t TokensToWalk(TempFolder& dir, const std::string& text, bool walk)
 {
     WriteFile(dir / "walk.txt", text);
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "walk.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "walk.txt");
     if (walk) {
         WalkAll(*f);
     } else {
@@ -699,7 +699,7 @@ TEST(QZWText, AValueOnTheLineOfItsParentsClosingBraceIsRefusedNotReadAgain)
     const std::string bad = ReplaceAll(good, "\r\n}\r\n", " }\r\n");
     ASSERT_NE(bad, good);
     WriteFile(dir / "t.txt", bad);
-    auto f = TQZWText::Open(TFileMode::fmRead, dir / "t.txt");
+    auto f = TQZWText::Open(TQZWMode::fmRead, dir / "t.txt");
     const std::string error = ErrorText([&] { WalkAll(*f); });
     EXPECT_EQ(error.substr(0, error.find("\r\n")),
               "[Error] t.txt (7): An end of line was expected (a right brace was found instead)");
@@ -750,6 +750,6 @@ TEST(QZWText, AFileBeyondTheSizeLimitIsRefusedWithItsName)
     TempFolder dir;
     WriteFile(dir / "big.txt", "");
     std::filesystem::resize_file(dir / "big.txt", (32u << 20) + 1);
-    EXPECT_EQ(ErrorText([&] { TQZWText::Open(TFileMode::fmRead, dir / "big.txt"); }),
+    EXPECT_EQ(ErrorText([&] { TQZWText::Open(TQZWMode::fmRead, dir / "big.txt"); }),
               "The file big.txt is too large for a chunk file");
 }

@@ -47,9 +47,9 @@ struct TPdfRect {
 };
 
 // The shading of terrain triangles on paper, given by the terrain printer.
-class TTerrainTriangleShading {
+class TTerrainPrintShading {
 public:
-    virtual ~TTerrainTriangleShading() = default;
+    virtual ~TTerrainPrintShading() = default;
     // Triangle Index shaded on black in a raster of Width × Height pixels
     // ($00RRGGBB, rows from the top), its vertices in raster pixels with y
     // upward from the raster's bottom edge, the raster's origin at
@@ -127,7 +127,7 @@ public:
     THaruPage* Page = nullptr;  // owned by the document's page list
     std::string FileName;
     std::vector<std::string> FontNames, FontFilenames;
-    TTerrainTriangleShading* TerrainShading = nullptr;  // not owned
+    TTerrainPrintShading* TerrainShading = nullptr;  // not owned
 
 protected:
     void SetStroke(const THPDF_RGBColor& Color);

@@ -1,6 +1,7 @@
 // The raster content of the printer and bitmap drivers: texts glyph by
 // glyph and placed images in tiles, each as a mask and colour pair.
 #include "graphics/drivers/print_output.h"
+#include "geometry/plane_geometry.h"
 #include "graphics/drivers/engine_raster.h"
 
 #include "graphics/drivers/text_extent.h"
@@ -29,7 +30,6 @@ namespace vialtro {
 
 namespace {
 
-constexpr double DegToRad = M_PI / 180;
 // Device boxes beyond this size are not drawn.
 constexpr double FarBox = 1 << 28;
 
@@ -92,7 +92,7 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     polyra::vcSetTextDisplacement(Displacement);
     polyra::vcSetTextFont(FontType);
     polyra::vcSetTextFontStyles(FontStyle);
-    polyra::vcSetTextOrientation(Angle * DegToRad);
+    polyra::vcSetTextOrientation(Angle * RadPerDeg);
     polyra::vcSetTextSmoothing(false);
     polyra::vcMoveTo(tX, tY);
     const std::vector<std::string> lines = SplitTextLines(Text);
@@ -109,7 +109,7 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     const double f = polyra::vcGetTextFontSize();
     if (visible && f > 0) {
         polyra::vcSelectTextFont();
-        const double s = H / DevScaleY / f, r = (Angle + Strofi) * DegToRad;
+        const double s = H / DevScaleY / f, r = (Angle + Strofi) * RadPerDeg;
         // Glyph space (y up) to device pixels (y up): scaling, then the turn.
         const polyra::vcTMatrix2 M{{{s * std::cos(r), -s * std::sin(r)}, {s * std::sin(r), s * std::cos(r)}}};
         const size_t n = lines.size();
@@ -152,7 +152,7 @@ bool TPrintOutput::RenderImageTile(int32_t Kind, const polyra::vcTImage& Image, 
                                    std::vector<uint32_t>& Pixels)
 {
     // Device rows run downwards: a turn to the left on paper is negative here.
-    return RenderPlacedImageTile(Kind, Image, PixelScaleX, PixelScaleY, -(Angle + Strofi) * DegToRad, W, H, Tile,
+    return RenderPlacedImageTile(Kind, Image, PixelScaleX, PixelScaleY, -(Angle + Strofi) * RadPerDeg, W, H, Tile,
                                  Pixels);
 }
 
@@ -165,11 +165,11 @@ void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignm
         if (!std::isfinite(v))
             return;
     TEngineScope scope(FScratch);
-    PushImagePlacement(Alignment, Size, Angle * DegToRad, X, Y, Displacement);
+    PushImagePlacement(Alignment, Size, Angle * RadPerDeg, X, Y, Displacement);
     const polyra::vcTQuad q = polyra::vcImageQuad(*Image);
     double ax, ay;
     const bool anchored = DevicePoint(q.P4.X, q.P4.Y, ax, ay);
-    polyra::vcSetImageOrientation((Angle + Strofi) * DegToRad);
+    polyra::vcSetImageOrientation((Angle + Strofi) * RadPerDeg);
     polyra::vcMoveTo(0, 0);
     const polyra::vcTVector2 scale = polyra::vcImageScale(*Image);
     const polyra::vcTRectangle b = polyra::vcImageBounds(*Image);

@@ -4,6 +4,7 @@
 #include "core/case_fold.h"
 #include "core/log.h"
 #include "core/translate.h"
+#include "geometry/plane_geometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +13,6 @@ namespace vialtro {
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180.0;
 
 bool AllFinite(std::initializer_list<double> v)
 {
@@ -457,8 +457,8 @@ void TDXF_Entity_Ellipse::Normalize()
         Rotate += 90;
         std::swap(RadiusHor, RadiusVer);
     }
-    vX = RadiusHor * std::cos(Rotate * DegToRad);
-    vY = RadiusHor * std::sin(Rotate * DegToRad);
+    vX = RadiusHor * std::cos(Rotate * RadPerDeg);
+    vY = RadiusHor * std::sin(Rotate * RadPerDeg);
     vZ = Z;
 }
 
@@ -471,8 +471,8 @@ void TDXF_Entity_Ellipse::AsText(TFileStringList& s)
     s.AddXYZ(" 10", X, Y, Z);
     s.AddXYZ(" 11", vX, vY, vZ);
     s.AddReal(" 40", RadiusHor != 0 ? RadiusVer / RadiusHor : 1.0);
-    s.AddReal(" 41", StartAngle * DegToRad);
-    s.AddReal(" 42", EndAngle * DegToRad);
+    s.AddReal(" 41", StartAngle * RadPerDeg);
+    s.AddReal(" 42", EndAngle * RadPerDeg);
 }
 
 bool TDXF_Entity_Ellipse::Finite() const

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
+#include "geometry/plane_geometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,7 +11,6 @@ namespace vialtro {
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180.0;
 
 double FiniteValue(std::string_view s)
 {
@@ -39,9 +39,9 @@ bool NextValue(std::string_view& rest, bool& more, std::string_view& value)
 void TDXF_HatchPatern::AsText(TFileStringList& aStrings, double aScale, double aAngle) const
 {
     aStrings.AddInt(" 78", static_cast<int64_t>(Lines.size()));
-    const double ca = std::cos(aAngle * DegToRad), sa = std::sin(aAngle * DegToRad);
+    const double ca = std::cos(aAngle * RadPerDeg), sa = std::sin(aAngle * RadPerDeg);
     for (const TDXF_HatchPaternLine& l : Lines) {
-        const double theta = (l.Angle + aAngle) * DegToRad;
+        const double theta = (l.Angle + aAngle) * RadPerDeg;
         const double across = theta + std::numbers::pi / 2;
         aStrings.AddReal(" 53", l.Angle + aAngle);
         aStrings.AddReal("43", (l.X * ca - l.Y * sa) * aScale);

@@ -1,5 +1,6 @@
 #include "road/sight/safety_cells.h"
 
+#include "core/real_point.h"
 #include "core/translate.h"
 #include "profile/model/poly_line.h"
 #include "road/road.h"
@@ -12,7 +13,6 @@ namespace vialtro::sight {
 
 namespace {
 
-constexpr double Undefined = -98765;
 // The second vertex of a two-vertex curve: its curve group is the previous
 // vertex's.
 constexpr int32_t AuxiliaryVertex = 21;

@@ -1,12 +1,12 @@
 #include "road/sight/safety_criteria.h"
 
+#include "core/real_point.h"
+
 #include <cmath>
 
 namespace vialtro::sight {
 
 namespace {
-
-constexpr double Undefined = -98765;
 
 // Quality 0 good, 1 fair, 2 not acceptable of a speed difference.
 int SpeedQuality(double v) { return v <= 10 ? 0 : (v <= 20 ? 1 : 2); }

@@ -57,7 +57,7 @@ protected:
     void WriteFile(const std::filesystem::path& path, F body)
     {
         std::filesystem::create_directories(path.parent_path());
-        auto f = TQZWText::Open(TFileMode::fmWrite, path);
+        auto f = TQZWText::Open(TQZWMode::fmWrite, path);
         body(*f);
         f->Close();
     }

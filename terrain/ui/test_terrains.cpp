@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/text_file_lines.h"
 #include "core/translate.h"
+#include "geometry/plane_geometry.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
@@ -15,7 +16,6 @@
 namespace vialtro {
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180.0;
 
 TTerrain& Current(TTestTerrainRun& Run)
 {
@@ -66,7 +66,7 @@ void RotatedGrid(TTestTerrainRun& Run)
 void Circle(TTestTerrainRun& Run)
 {
     for (int k = 0; k < 36; ++k)
-        AddTestPoint(Run, 256 * std::cos(10 * k * DegToRad), 256 * std::sin(10 * k * DegToRad), 0);
+        AddTestPoint(Run, 256 * std::cos(10 * k * RadPerDeg), 256 * std::sin(10 * k * RadPerDeg), 0);
     Triangulate(Run);
 }
 
@@ -226,7 +226,7 @@ void GridOffsets(TTestTerrainRun& Run, int32_t N, int32_t Jitter, double Spacing
 void AddTestGrid(TTestTerrainRun& Run, double CX, double CY, double Z, int32_t N, int32_t Jitter, double Spacing,
                  double AngleDegrees)
 {
-    const double a = AngleDegrees * DegToRad, ca = std::cos(a), sa = std::sin(a);
+    const double a = AngleDegrees * RadPerDeg, ca = std::cos(a), sa = std::sin(a);
     GridOffsets(Run, N, Jitter, Spacing,
                 [&](double u, double v) { AddTestPoint(Run, CX + ca * u + sa * v, CY + ca * v - sa * u, Z); });
 }
@@ -234,7 +234,7 @@ void AddTestGrid(TTestTerrainRun& Run, double CX, double CY, double Z, int32_t N
 void AddTestTiltedGrid(TTestTerrainRun& Run, double CX, double CY, double Z, int32_t N, int32_t Jitter,
                        double Spacing, double AngleDegrees)
 {
-    const double a = AngleDegrees * DegToRad, ca = std::cos(a), sa = std::sin(a);
+    const double a = AngleDegrees * RadPerDeg, ca = std::cos(a), sa = std::sin(a);
     GridOffsets(Run, N, Jitter, Spacing,
                 [&](double u, double w) { AddTestPoint(Run, CX + u, CY + w * ca + Z * sa, -w * sa + Z * ca); });
 }
@@ -242,9 +242,9 @@ void AddTestTiltedGrid(TTestTerrainRun& Run, double CX, double CY, double Z, int
 void AddTestHemisphere(TTestTerrainRun& Run, double CX, double CY, double CZ, double R)
 {
     for (int t = 5; t <= 90; t += 5) {
-        const double tr = static_cast<float>(t * DegToRad);
+        const double tr = static_cast<float>(t * RadPerDeg);
         for (int p = 0; p < 360; p += 5) {
-            const double pr = static_cast<float>(p * DegToRad);
+            const double pr = static_cast<float>(p * RadPerDeg);
             AddTestPoint(Run, CX + R * std::sin(tr) * std::cos(pr), CY + R * std::sin(tr) * std::sin(pr),
                          CZ + R * std::cos(tr));
         }

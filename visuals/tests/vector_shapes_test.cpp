@@ -135,7 +135,7 @@ TEST(ShapeList, ProcessOfAShapeWithoutExtentPutsItsPointsAtTheOrigin)
 
 TEST(Path, GenerateCornerOfQuadrantZeroHasEightStepsAndItsEnd)
 {
-    TPath path;
+    TVectorPath path;
     path.GenerateCorner(0, 10, 20, 2, 1);
     ASSERT_EQ(path.Vertices.size(), 9u);
     EXPECT_DOUBLE_EQ(path.Vertices[0].X, 12);
@@ -147,12 +147,12 @@ TEST(Path, GenerateCornerOfQuadrantZeroHasEightStepsAndItsEnd)
 
 TEST(Path, RectanglesStartAndEndAtTheMiddleOfTheLeftSide)
 {
-    TPath rect;
+    TVectorPath rect;
     rect.GenerateRectangle(0, 0, 4, 2);
     ASSERT_EQ(rect.Vertices.size(), 9u);
     EXPECT_DOUBLE_EQ(rect.Vertices.front().Y, 1);
     EXPECT_DOUBLE_EQ(rect.Vertices.back().Y, 1);
-    TPath rounded;
+    TVectorPath rounded;
     rounded.GenerateRoundedRectangle(0, 0, 40, 20, 5, 5);
     EXPECT_EQ(rounded.Vertices.size(), 1u + 4 * 10);
     EXPECT_DOUBLE_EQ(rounded.Vertices.front().X, 0);

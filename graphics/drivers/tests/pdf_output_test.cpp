@@ -455,7 +455,7 @@ TEST_F(PdfDriver, BlackPixelsOfAPictureStayBlackUnderASoftMask)
     polyra::vcFreeImage(picture);
 }
 
-class TFlatShading : public TTerrainTriangleShading {
+class TFlatShading : public TTerrainPrintShading {
 public:
     bool GetImageData(int32_t, double, double, double, double, double, double, int32_t, int32_t, int32_t W, int32_t H,
                       std::vector<uint32_t>& Pixels) override

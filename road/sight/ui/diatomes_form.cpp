@@ -1,4 +1,5 @@
 #include "core/message_box.h"
+#include "core/real_point.h"
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "road/dia_place.h"
@@ -19,8 +20,6 @@
 namespace vialtro::sight {
 
 namespace {
-
-constexpr double Undefined = -98765;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string Tx(const char* text) { return FinishText(TranslateText(text)); }

@@ -189,7 +189,7 @@ std::string ShellOutput(const std::string& Command)
 }
 
 // A shading of terrain triangles by their index: a grey ramp from black.
-class TRampShading : public TTerrainTriangleShading {
+class TRampShading : public TTerrainPrintShading {
 public:
     bool GetImageData(int32_t Index, double, double, double, double, double, double, int32_t, int32_t, int32_t W,
                       int32_t H, std::vector<uint32_t>& Pixels) override
