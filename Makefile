@@ -40,9 +40,10 @@ build-test: deps build/$(TEST_PRESET)/build.ninja
 run: build-run
 	sh scripts/run.sh build/$(RUN_PRESET)/bin/vialtro $(SAMPLE)
 
-# What only clang refuses breaks the fuzz build: the sources of one library
-# that uses C++20 throughout, compiled by the fuzz build (clang) in its own
-# folder, without the libraries below it (vialtro_clang_check).
+# What only clang refuses or warns of breaks the fuzz build: the sources of
+# three libraries (one that uses C++20 throughout, two of plain model code),
+# compiled by the fuzz build (clang) in its own folder with warnings as
+# errors, without the libraries below them (vialtro_clang_check).
 build/fuzz/build.ninja: | deps
 	cmake --preset fuzz
 

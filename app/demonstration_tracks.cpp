@@ -8,6 +8,7 @@
 #include "core/resource_files.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/vectors.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -93,10 +94,10 @@ TAnimationNode2d* Plan(TAnimationTrack& T, double Duration, TAnimationNodeFollow
 }
 void Look(TAnimationNode2d& N, double X, double Y, double DX, double DY, double Scale, double ScaleStep)
 {
-    N.Position = {X, Y};
-    N.PositionStep = {DX, DY};
-    N.Scale = {Scale, Scale};
-    N.ScaleStep = {ScaleStep, ScaleStep};
+    N.Position = polyra::vcVector2(X, Y);
+    N.PositionStep = polyra::vcVector2(DX, DY);
+    N.Scale = polyra::vcVector2(Scale, Scale);
+    N.ScaleStep = polyra::vcVector2(ScaleStep, ScaleStep);
 }
 
 TAnimationNode3dRoadSurvey* Survey(TAnimationTrack& T, double Duration, TAnimationNodeFollowMode Mode,
@@ -118,8 +119,8 @@ TAnimationNode3dRoadSurface* Drive(TAnimationTrack& T, double Duration, TAnimati
 {
     TAnimationNode3dRoadSurface* n = T.AddNode3dRoadSurface(Duration, Mode);
     n->ViewSettings.RenderingMode = Look;
-    n->Position = {Offset, Height, Frame};
-    n->PositionStep = {0, 0, FrameStep};
+    n->Position = polyra::vcVector3(Offset, Height, Frame);
+    n->PositionStep = polyra::vcVector3(0, 0, FrameStep);
     n->Angle = Heading;
     return n;
 }
@@ -177,7 +178,7 @@ TAnimationNode2d* TerrainBuildUp(TAnimationTrack& T, double Duration, double X, 
     ViewLayers(n->ViewSettings).Terrain.Shading.Triangles.Source = TTerrainSetShadingColorSource::csColor;
     if (StopPan) {
         n = Plan(T, 5, fmContinuePrevious);
-        n->PositionStep = {0, 0};
+        n->PositionStep = polyra::vcVector2(0, 0);
     }
     n = Plan(T, 5, fmContinuePreviousFade);
     Terrain2d(*n).TriangleFaces = true;
@@ -242,8 +243,8 @@ void AddTrackIntersections(TAnimationTrackList& List)
         Look(*n, p[0], p[1], p[2], p[3], p[4], 0);
     }
     n = Plan(T, 20, fmContinuePrevious);
-    n->PositionStep = {0, 0};
-    n->ScaleStep = {-0.5, -0.5};
+    n->PositionStep = polyra::vcVector2(0, 0);
+    n->ScaleStep = polyra::vcVector2(-0.5, -0.5);
     T.Close();
     T.OnLoadProject = NormalizeDemonstrationLabels;
 }

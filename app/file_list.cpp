@@ -15,6 +15,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/vectors.h"
 #include "engine/viewport.h"
 #include "visuals/surface_blits.h"
 #include "platform/network_mounts.h"
@@ -530,12 +531,12 @@ void TFileList::RenderList(int32_t X, int32_t Y, int32_t MaxWidth)
             FilenameCaption = entry.Filename.string();
         const int32_t d = area && area->Down ? Scale(2) : 0;
         vcTRectanglei clip{};
-        clip.P1 = {ThumbnailAreaX1 - d, ThumbnailAreaY1 - d};
-        clip.P2 = {ThumbnailAreaX2, ThumbnailAreaY2};
+        clip.P1 = vcVector2i(ThumbnailAreaX1 - d, ThumbnailAreaY1 - d);
+        clip.P2 = vcVector2i(ThumbnailAreaX2, ThumbnailAreaY2);
         if (area) {
             vcTRectanglei r{};
-            r.P1 = {x, y};
-            r.P2 = {x + ThumbnailWidth, y + ThumbnailHeight};
+            r.P1 = vcVector2i(x, y);
+            r.P2 = vcVector2i(x + ThumbnailWidth, y + ThumbnailHeight);
             area->Visible = true;
             if (ClipRectangle(clip, r))
                 area->SetBounds(r.P1.X, r.P1.Y, r.P2.X - r.P1.X, r.P2.Y - r.P1.Y);
@@ -564,8 +565,8 @@ void TFileList::RenderStartLoad(int32_t X, int32_t Y, int32_t MaxWidth)
     vcPushState(vcsmAll);
     vcSetScissor(ThumbnailAreaX1, ThumbnailAreaY1, ThumbnailAreaX2, ThumbnailAreaY2);
     vcTRectanglei clip{};
-    clip.P1 = {ThumbnailAreaX1, ThumbnailAreaY1};
-    clip.P2 = {ThumbnailAreaX2, ThumbnailAreaY2};
+    clip.P1 = vcVector2i(ThumbnailAreaX1, ThumbnailAreaY1);
+    clip.P2 = vcVector2i(ThumbnailAreaX2, ThumbnailAreaY2);
     BlitSurfaceClipped(ThumbnailAreaX1, ThumbnailAreaY1, *FShadow, clip, false);
     LoadingEntry->RenderThumbnail(ThumbnailAreaX1, ThumbnailAreaY1, ThumbnailWidth, ThumbnailHeight, clip);
     RenderEntryTexts(*LoadingEntry, ThumbnailAreaX1, ThumbnailAreaY1);

@@ -878,7 +878,7 @@ void TMainForm::UpdateCaption()
 void TMainForm::InitializeDocking(QWidget* host)
 {
     FDockableWindowManager = std::make_unique<TDockableWindowManager>();
-    const auto makePanel = [this](QWidget* parent, const char* name, TAlign align, std::set<uint8_t> groups,
+    const auto makePanel = [](QWidget* parent, const char* name, TAlign align, std::set<uint8_t> groups,
                                   int32_t id) {
         auto* p = new TDockPanel(parent);
         p->setObjectName(name);

@@ -8,6 +8,7 @@
 #include "engine/surface.h"
 #include "engine/text_output.h"
 #include "engine/text_placement.h"
+#include "engine/vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,7 @@ template <class TShape>
 void FillGradient(double G0X, double G0Y, double G1X, double G1Y, const TRgba& C0, const TRgba& C1, TShape Shape)
 {
     vcTPolygonGradientLinear gradient;
-    gradient.Points = {vcTVector2{G0X, G0Y}, vcTVector2{G1X, G1Y}};
+    gradient.Points = {vcVector2(G0X, G0Y), vcVector2(G1X, G1Y)};
     gradient.ColorScale.Add(0, vcTColor4{C0.R, C0.G, C0.B, C0.A});
     gradient.ColorScale.Add(1, vcTColor4{C1.R, C1.G, C1.B, C1.A});
     vcPushState(vcsmPolygon);

@@ -7,6 +7,7 @@
 #include "document/project.h"
 #include "engine/context.h"
 #include "engine/off_screen.h"
+#include "engine/vectors.h"
 #include "engine/viewport.h"
 #include "engine/surface.h"
 #include "engine/state_stack.h"
@@ -147,7 +148,7 @@ void RegisterStationPictures()
             if (TCamera* c = view->Cameras[0]) {
                 c->Mode = cmRoadSurvey;
                 c->AsRoadSurvey.SetPosition(camera.Station);
-                c->AsRoadSurvey.SetAngles({camera.Heading, camera.Pitch, camera.Distance});
+                c->AsRoadSurvey.SetAngles(polyra::vcVector3(camera.Heading, camera.Pitch, camera.Distance));
             }
             picture = view->GetRecordingSurface();
         } catch (...) {

@@ -4,10 +4,16 @@
 // context tags removed, instead of the raw keys of a program that has not started.
 // A test that loads the program's table frees it when it ends; the next test
 // starts again from the empty table, so that a whole test program run in one
-// process draws what each of its tests draws alone.
+// process draws what each of its tests draws alone. So with the pointer: a
+// test that moves it (QTest::mouseMove sets the platform's pointer) leaves it
+// over the place where the next test's windows open, and those windows then
+// get the pointer's enter and leave events as they show and hide, which turn
+// the event loops of modal dialogs once more than they turn alone; the
+// pointer goes back where the program started it when each test ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 
 #include "core/translate.h"
 
@@ -20,12 +26,22 @@ void LoadEmptyTable()
     vialtro::SetTranslations({}, present);
 }
 
-class TEmptyTableEachTest : public ::testing::EmptyTestEventListener {
+class TFreshStateEachTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit TFreshStateEachTest(QPoint pointer) : FPointer(pointer) {}
+
+private:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         if (!vialtro::TranslationsLoaded())
             LoadEmptyTable();
     }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (QCursor::pos() != FPointer)
+            QCursor::setPos(FPointer);
+    }
+    QPoint FPointer;
 };
 
 }  // namespace
@@ -36,6 +52,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     LoadEmptyTable();
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new TEmptyTableEachTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshStateEachTest(QCursor::pos()));
     return RUN_ALL_TESTS();
 }

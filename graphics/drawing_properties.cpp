@@ -417,7 +417,7 @@ void TDrawingKloth::RegisterProperties(IDrawingPropertySink& Sink)
             Sink, "Τύπος Καμπύλης", K::ParabolaType, [this] { return V(CubicAccuracy); },
             [this](int32_t v) { SetCubicAccuracy(v); });
     AddRW<std::string>(
-        Sink, "Παράμετροι", K::Dialog, [this] { return V(std::string()); },
+        Sink, "Παράμετροι", K::Dialog, [] { return V(std::string()); },
         [this](const std::string&) {
             if (EditParameters && EditParameters(*this))
                 Recalc();

@@ -1,5 +1,6 @@
 #include "graphics/generic_output.h"
 
+#include "engine/vectors.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
@@ -352,7 +353,7 @@ void TGenericOutput::PrnPolygonEnd()
     auto add = [this](double x, double y) {
         if (AreaVertexCount >= static_cast<int32_t>(AreaVertices.size()))
             AreaVertices.resize(std::max<size_t>(AreaVertices.size() * 2, 256));
-        AreaVertices[static_cast<size_t>(AreaVertexCount++)] = {x, y};
+        AreaVertices[static_cast<size_t>(AreaVertexCount++)] = polyra::vcVector2(x, y);
     };
     if (PolyPointCount == 0)
         return;
@@ -601,7 +602,8 @@ polyra::vcTVector2 TGenericOutput::BezierPoint(const polyra::vcTVector2& P1, con
 {
     const double v = 1 - U;
     const double b1 = v * v * v, b2 = 3 * U * v * v, b3 = 3 * U * U * v, b4 = U * U * U;
-    return {b1 * P1.X + b2 * P2.X + b3 * P3.X + b4 * P4.X, b1 * P1.Y + b2 * P2.Y + b3 * P3.Y + b4 * P4.Y};
+    return polyra::vcVector2(b1 * P1.X + b2 * P2.X + b3 * P3.X + b4 * P4.X,
+                             b1 * P1.Y + b2 * P2.Y + b3 * P3.Y + b4 * P4.Y);
 }
 
 void TGenericOutput::SubdivideBezier(const polyra::vcTVector2& P1, const polyra::vcTVector2& P2,
@@ -612,7 +614,7 @@ void TGenericOutput::SubdivideBezier(const polyra::vcTVector2& P1, const polyra:
         return;
     }
     auto mid = [](const polyra::vcTVector2& a, const polyra::vcTVector2& b) {
-        return polyra::vcTVector2{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+        return polyra::vcVector2((a.X + b.X) / 2, (a.Y + b.Y) / 2);
     };
     const polyra::vcTVector2 p12 = mid(P1, P2), p23 = mid(P2, P3), p34 = mid(P3, P4);
     const polyra::vcTVector2 p123 = mid(p12, p23), p234 = mid(p23, p34), m = mid(p123, p234);
@@ -624,7 +626,8 @@ void TGenericOutput::PrnBezierArc4(double X1, double Y1, double X2, double Y2, d
                                    double Y4)
 {
     PrnPolylineBegin(false);
-    SubdivideBezier({X1, Y1}, {X2, Y2}, {X3, Y3}, {X4, Y4}, 0);
+    SubdivideBezier(polyra::vcVector2(X1, Y1), polyra::vcVector2(X2, Y2), polyra::vcVector2(X3, Y3),
+                    polyra::vcVector2(X4, Y4), 0);
     PrnPolyPoint(X4, Y4);
     PrnPolylineEnd(0);
 }
@@ -634,7 +637,9 @@ void TGenericOutput::PrnBezierArc4Range(double X1, double Y1, double X2, double 
 {
     PrnPolylineBegin(false);
     for (int32_t i = 0; i < 32; ++i) {
-        const polyra::vcTVector2 p = BezierPoint({X1, Y1}, {X2, Y2}, {X3, Y3}, {X4, Y4}, U1 + i * (U2 - U1) / 31);
+        const polyra::vcTVector2 p = BezierPoint(polyra::vcVector2(X1, Y1), polyra::vcVector2(X2, Y2),
+                                                 polyra::vcVector2(X3, Y3), polyra::vcVector2(X4, Y4),
+                                                 U1 + i * (U2 - U1) / 31);
         PrnPolyPoint(p.X, p.Y);
     }
     PrnPolylineEnd(0);
@@ -643,7 +648,8 @@ void TGenericOutput::PrnBezierArc4Range(double X1, double Y1, double X2, double 
 void TGenericOutput::PrnBezierArc4Points(double X1, double Y1, double, double X2, double Y2, double, double X3,
                                          double Y3, double, double X4, double Y4, double)
 {
-    SubdivideBezier({X1, Y1}, {X2, Y2}, {X3, Y3}, {X4, Y4}, 0);
+    SubdivideBezier(polyra::vcVector2(X1, Y1), polyra::vcVector2(X2, Y2), polyra::vcVector2(X3, Y3),
+                    polyra::vcVector2(X4, Y4), 0);
 }
 
 // ---- shapes ----
@@ -985,10 +991,10 @@ void TGenericOutput::PrnRulers(const GridInfoRec& aGrid)
         return;
     const double ux = cosStrofi, uy = -sinStrofi, vx = sinStrofi, vy = cosStrofi;
     const double W = (PageWidth + 2 * xRuler) / 2, H = (PageHeight + 2 * yRuler) / 2;
-    const polyra::vcTVector2 O[4] = {{Xc - W * ux - H * vx, Yc - W * uy - H * vy},
-                                     {Xc + W * ux - H * vx, Yc + W * uy - H * vy},
-                                     {Xc + W * ux + H * vx, Yc + W * uy + H * vy},
-                                     {Xc - W * ux + H * vx, Yc - W * uy + H * vy}};
+    const polyra::vcTVector2 O[4] = {polyra::vcVector2(Xc - W * ux - H * vx, Yc - W * uy - H * vy),
+                                     polyra::vcVector2(Xc + W * ux - H * vx, Yc + W * uy - H * vy),
+                                     polyra::vcVector2(Xc + W * ux + H * vx, Yc + W * uy + H * vy),
+                                     polyra::vcVector2(Xc - W * ux + H * vx, Yc - W * uy + H * vy)};
     const TPageCorner* P = PageCorners;
     PrnSetPen(0xFFFFFE, 10, 1, 1, false);
     PrnSetBrush(0xFFFFFE, &SolidPolygonPattern());

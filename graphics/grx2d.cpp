@@ -1,5 +1,6 @@
 #include "graphics/grx2d.h"
 
+#include "engine/vectors.h"
 #include "graphics/screen_drawing.h"
 
 #include "engine/context.h"
@@ -35,8 +36,8 @@ void TGrx2d::DrawOverlay()
     const int32_t w = ContextWidth(), h = ContextHeight();
     o.OverlayRect = {0, 0, w - 1, h - 1};
     o.Options = WorldOverlayOptions;
-    o.ViewPosition = {ViewX, ViewY};
-    o.ViewScale = {1 / ViewScaleX, 1 / ViewScaleY};
+    o.ViewPosition = vcVector2(ViewX, ViewY);
+    o.ViewScale = vcVector2(1 / ViewScaleX, 1 / ViewScaleY);
     if (LimitsEmpty())
         o.ProjectRect = {1, 0, 0, 0};
     else

@@ -1,5 +1,6 @@
 // The profile view's drawing: the items, the selection and overlay, the
 // band rows under the profile area and the diagram panel at the bottom.
+#include "engine/vectors.h"
 #include "profile/grx_lse.h"
 
 #include "core/translate.h"
@@ -120,8 +121,8 @@ void TGrxLse::DrawOverlay()
     const int32_t C = lse ? static_cast<int32_t>(std::lround(CarpetSpace())) : 0;
     o.OverlayRect = {0, 0, w - 1, h - DiagramPanelSpace() - C - 1};
     o.Options = WorldOverlayOptions;
-    o.ViewPosition = {ViewX, ViewY};
-    o.ViewScale = {1 / ViewScaleX, 1 / ViewScaleY};
+    o.ViewPosition = vcVector2(ViewX, ViewY);
+    o.ViewScale = vcVector2(1 / ViewScaleX, 1 / ViewScaleY);
     if (LimitsEmpty())
         o.ProjectRect = {1, 0, 0, 0};
     else

@@ -31,7 +31,8 @@ const std::type_info* TPropertyProxy::ItemClass() const
 {
     if (Items->Items.empty() || !Items->Items.front())
         return nullptr;
-    return &typeid(*Items->Items.front());
+    const auto& first = *Items->Items.front();
+    return &typeid(first);
 }
 
 template <class T>

@@ -160,8 +160,7 @@ void TInterchange::AssignTo(TCloneable& clone) const
 
 namespace {
 
-constexpr int32_t KlothRecordSize = 144;
-
+// A clothoid's record: 144 bytes.
 void WriteKloth(TFieldWriter& w, const KlothItemType& k)
 {
     for (double v : {k.Xstart, k.Ystart, k.XStop, k.YStop, k.XstartL, k.YstartL, k.XStopL, k.YStopL, k.AParam,

@@ -493,15 +493,17 @@ std::unique_ptr<TCloneable> TDiatomh::AddItem(std::unique_ptr<TCloneable> item)
 {
     if (!item)
         return nullptr;
-    if (typeid(*item) == typeid(TCurve)) {
+    const TCloneable& object = *item;
+    const std::type_info& kind = typeid(object);
+    if (kind == typeid(TCurve)) {
         Curves.Add(static_cast<TCurve*>(item.release()));
         return nullptr;
     }
-    if (typeid(*item) == typeid(TEmbado)) {
+    if (kind == typeid(TEmbado)) {
         Embada.InsertLast(static_cast<TEmbado*>(item.release()));
         return nullptr;
     }
-    if (typeid(*item) == typeid(TSplitterItem)) {
+    if (kind == typeid(TSplitterItem)) {
         auto* s = static_cast<TSplitterItem*>(item.release());
         SplittersOfKind(s->Kind).InsertLast(s);
         return nullptr;

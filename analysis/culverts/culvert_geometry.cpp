@@ -3,6 +3,7 @@
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "engine/vectors.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/sight/intersections.h"
@@ -37,7 +38,7 @@ void RotatePairAbout(vcTVector2& P1, vcTVector2& P2, const vcTVector2& Centre, d
 void RotateDeg(vcTVector2& V, double AngleDeg)
 {
     const double a = AngleDeg * std::numbers::pi / 180.0;
-    Rotate(V, vcTVector2{0, 0}, std::cos(a), std::sin(a));
+    Rotate(V, polyra::vcVector2(0, 0), std::cos(a), std::sin(a));
 }
 
 bool LineCrossing(const vcTVector2& A, const vcTVector2& B, const vcTVector2& C, const vcTVector2& D,
@@ -60,7 +61,7 @@ bool LineCrossing(const vcTVector2& A, const vcTVector2& B, const vcTVector2& C,
     x.GetPoint(px, py);
     if (!std::isfinite(px) || !std::isfinite(py))
         return false;
-    Out = vcTVector2{px, py};
+    Out = polyra::vcVector2(px, py);
     return true;
 }
 

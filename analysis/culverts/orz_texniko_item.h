@@ -64,7 +64,7 @@ public:
 
     // Moves the centre, the ends and the outline; the station, the stations
     // of the ends and the section curves stay.
-    void Translate(double XOff, double YOff, double ZOff);
+    void Translate(double XOff, double YOff, double ZOff) override;
 
     // Registers the culvert as the one roads make.
     static void Register();

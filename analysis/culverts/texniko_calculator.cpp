@@ -9,6 +9,7 @@
 #include "core/msg_event.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/vectors.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -127,8 +128,8 @@ void TTexnikoCalculator::RecalcKeepingBottom()
         }
     } else {
         s.fCalcLevel = 2;
-        L = {-std::hypot(oldL.X - s.fCenter.X, oldL.Y - s.fCenter.Y), oldL.Z};
-        R = {std::hypot(oldR.X - s.fCenter.X, oldR.Y - s.fCenter.Y), oldR.Z};
+        L = polyra::vcVector2(-std::hypot(oldL.X - s.fCenter.X, oldL.Y - s.fCenter.Y), oldL.Z);
+        R = polyra::vcVector2(std::hypot(oldR.X - s.fCenter.X, oldR.Y - s.fCenter.Y), oldR.Z);
     }
     auto pranes = SectionCurve(FData.fPranes);
     vcTVector2 TL{}, TR{};

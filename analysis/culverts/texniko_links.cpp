@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "engine/vectors.h"
 #include "graphics/grx.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_texniko.h"
@@ -38,7 +39,7 @@ void OrzToLseTexniko(const TOrzTexnikoItem& Culvert, TLseTexniko& p)
     const TOrzTexnikoState& s = c.fState;
     const double xBL = -From(s.fBottomL, s.fCenter), xTL = -From(s.fTopL, s.fCenter), xTR = From(s.fTopR, s.fCenter);
     const double zBL = s.fBottomL.Z, zBR = s.fBottomR.Z;
-    p.fCenter = {c.fKmPos, s.fAxisAltitude};
+    p.fCenter = polyra::vcVector2(c.fKmPos, s.fAxisAltitude);
     p.fName = c.fName;
     p.fWidth = c.fWidth;
     p.fHeight = c.fHeight;
@@ -50,13 +51,13 @@ void OrzToLseTexniko(const TOrzTexnikoItem& Culvert, TLseTexniko& p)
     p.fSlope = s.fSlope;
     p.fPhi = c.fPhi;
     if (s.fLeftSideType == 0)
-        p.fLeft = {s.fLeftKmPos, zBL + s.fSlope / 100 * (xTL - xBL)};
+        p.fLeft = polyra::vcVector2(s.fLeftKmPos, zBL + s.fSlope / 100 * (xTL - xBL));
     else if (s.fLeftSideType == 1)
-        p.fLeft = {s.fLeftKmPos, zBL};
+        p.fLeft = polyra::vcVector2(s.fLeftKmPos, zBL);
     if (s.fRightSideType == 0)
-        p.fRight = {s.fRightKmPos, zBL + s.fSlope / 100 * (xTR - xBL)};
+        p.fRight = polyra::vcVector2(s.fRightKmPos, zBL + s.fSlope / 100 * (xTR - xBL));
     else if (s.fRightSideType == 1)
-        p.fRight = {s.fRightKmPos, zBR};
+        p.fRight = polyra::vcVector2(s.fRightKmPos, zBR);
     p.fCalculated = s.fCalcLevel == 3;
     p.SetLimitsInvalidated(true);
 }

@@ -3,6 +3,7 @@
 #include "analysis/culverts/culvert_geometry.h"
 #include "analysis/culverts/texniko_record.h"
 #include "core/real_point.h"
+#include "engine/vectors.h"
 #include "road/sight/intersections.h"
 #include "road/sight/samplers.h"
 #include "road/sight/sight_curve.h"
@@ -13,17 +14,17 @@ namespace vialtro {
 
 namespace {
 
-vcTVector2 Add(const vcTVector2& a, const vcTVector2& b) { return {a.X + b.X, a.Y + b.Y}; }
-vcTVector2 Sub(const vcTVector2& a, const vcTVector2& b) { return {a.X - b.X, a.Y - b.Y}; }
-vcTVector2 Plan(const vcTVector3& p) { return {p.X, p.Y}; }
+vcTVector2 Add(const vcTVector2& a, const vcTVector2& b) { return polyra::vcVector2(a.X + b.X, a.Y + b.Y); }
+vcTVector2 Sub(const vcTVector2& a, const vcTVector2& b) { return polyra::vcVector2(a.X - b.X, a.Y - b.Y); }
+vcTVector2 Plan(const vcTVector3& p) { return polyra::vcVector2(p.X, p.Y); }
 
 // v scaled to the length (unchanged direction); a zero vector stays zero.
 vcTVector2 Scaled(const vcTVector2& v, double length)
 {
     const double l = std::hypot(v.X, v.Y);
     if (!(l > 0) || !std::isfinite(l))
-        return {0, 0};
-    return {v.X / l * length, v.Y / l * length};
+        return polyra::vcVector2(0, 0);
+    return polyra::vcVector2(v.X / l * length, v.Y / l * length);
 }
 
 vcTVector2 Turned(vcTVector2 v, double deg)
@@ -32,7 +33,7 @@ vcTVector2 Turned(vcTVector2 v, double deg)
     return v;
 }
 
-vcTVector2 Mid(const vcTVector2& a, const vcTVector2& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+vcTVector2 Mid(const vcTVector2& a, const vcTVector2& b) { return polyra::vcVector2((a.X + b.X) / 2, (a.Y + b.Y) / 2); }
 
 // The crossing, nearest to Near, of the segment From -> From + Dir*1000 with
 // a sampled line; false when there is none.
@@ -65,7 +66,8 @@ bool CutHead(TOrzTexnikoData& d, const TParLine* deck, double from, double to, i
     TOrzTexnikoState& s = d.fState;
     const auto side = [&](vcTVector2* pts) {
         const vcTVector2 dir = Sub(pts[3], pts[2]);
-        return EdgeCrossing(edge, Mid(pts[2], pts[3]), {dir.X * sign, dir.Y * sign}, s.fCenter, pts[corner]);
+        return EdgeCrossing(edge, Mid(pts[2], pts[3]), polyra::vcVector2(dir.X * sign, dir.Y * sign), s.fCenter,
+                            pts[corner]);
     };
     side(s.fFront);
     return side(s.fBack);
@@ -132,8 +134,8 @@ void StoreTop(TOrzTexnikoData& d, const vcTVector2& TL, const vcTVector2& TR)
 {
     TOrzTexnikoState& s = d.fState;
     const vcTVector2 u = Scaled(Sub(Plan(s.fTopR), s.fCenter), 1);
-    s.fTopL = {s.fCenter.X + u.X * TL.X, s.fCenter.Y + u.Y * TL.X, TL.Y};
-    s.fTopR = {s.fCenter.X + u.X * TR.X, s.fCenter.Y + u.Y * TR.X, TR.Y};
+    s.fTopL = polyra::vcVector3(s.fCenter.X + u.X * TL.X, s.fCenter.Y + u.Y * TL.X, TL.Y);
+    s.fTopR = polyra::vcVector3(s.fCenter.X + u.X * TR.X, s.fCenter.Y + u.Y * TR.X, TR.Y);
 }
 
 bool CalcHeads(TOrzTexnikoData& d, double WidthCalc, const TParLine* LeftDeck, const TParLine* RightDeck)

@@ -9,6 +9,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
 #include "document/project.h"
+#include "engine/vectors.h"
 #include "road/par_line.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -37,7 +38,7 @@ bool Beside(const TOrzTexnikoData& d, const TRoad& road, double offset, vcTVecto
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     vcTVector2 other = d.fState.fCenter;
-    P = {x, y};
+    P = polyra::vcVector2(x, y);
     RotatePairAbout(P, other, d.fState.fCenter, -d.fPhi);
     return true;
 }
@@ -96,7 +97,7 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
     double x = NaN, y = NaN;
     int koryfi = 0, element = 0;
     road.ExtItemsofAxis(d.fKmPos, x, y, koryfi, element, -1);
-    s.fCenter = {x, y};
+    s.fCenter = polyra::vcVector2(x, y);
     const TParLine* left = EdgeLine(road, -102, -101);
     const TParLine* right = EdgeLine(road, 102, 101);
     if (!left || !right || !std::isfinite(x) || !std::isfinite(y))
@@ -109,8 +110,8 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
     vcTVector2 PL{}, PR{};
     if (!Beside(d, road, wL, PL) || !Beside(d, road, wR, PR))
         return false;
-    s.fTopL = {PL.X, PL.Y, NaN};
-    s.fTopR = {PR.X, PR.Y, NaN};
+    s.fTopL = polyra::vcVector3(PL.X, PL.Y, NaN);
+    s.fTopR = polyra::vcVector3(PR.X, PR.Y, NaN);
     ProvisionalOutline(d, WidthCalc);
     s.fCalcLevel = 1;
     return true;
@@ -188,9 +189,10 @@ bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain
     if (!grade || !eL || !eR)
         return false;
     // The long top line and its crossings with the lines.
-    const vcTVector2 tl{s.fTopL.X, s.fTopL.Y}, tr{s.fTopR.X, s.fTopR.Y};
-    const vcTVector2 along{tr.X - tl.X, tr.Y - tl.Y};
-    const vcTVector2 from{tl.X - 100 * along.X, tl.Y - 100 * along.Y}, to{tr.X + 100 * along.X, tr.Y + 100 * along.Y};
+    const vcTVector2 tl = polyra::vcVector2(s.fTopL.X, s.fTopL.Y), tr = polyra::vcVector2(s.fTopR.X, s.fTopR.Y);
+    const vcTVector2 along = polyra::vcVector2(tr.X - tl.X, tr.Y - tl.Y);
+    const vcTVector2 from = polyra::vcVector2(tl.X - 100 * along.X, tl.Y - 100 * along.Y),
+                     to = polyra::vcVector2(tr.X + 100 * along.X, tr.Y + 100 * along.Y);
     vcTVector2 P[7]{};
     for (int k = 0; k < 7; ++k) {
         if (k == 3)
@@ -268,7 +270,7 @@ bool PranesFromDiagrams(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain
     const double dx = s.fTopR.X - s.fTopL.X, dy = s.fTopR.Y - s.fTopL.Y, len = std::hypot(dx, dy);
     if (!(len > 0) || !std::isfinite(len))
         return false;
-    const vcTVector2 dir{dx / len * 1000, dy / len * 1000};
+    const vcTVector2 dir = polyra::vcVector2(dx / len * 1000, dy / len * 1000);
     double h = 0;
     if (grade) {
         h = grade->ValueAt(d.fKmPos);
@@ -287,7 +289,8 @@ bool PranesFromDiagrams(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain
     };
     const double zL = sideLevel(s.fTopL, *eL, -1), zR = sideLevel(s.fTopR, *eR, 1);
     const double drop = 1000 / 1.5 * std::cos(d.fPhi * std::numbers::pi / 180);
-    const vcTVector2 FL{s.fTopL.X - dir.X, s.fTopL.Y - dir.Y}, FR{s.fTopR.X + dir.X, s.fTopR.Y + dir.Y};
+    const vcTVector2 FL = polyra::vcVector2(s.fTopL.X - dir.X, s.fTopL.Y - dir.Y),
+                     FR = polyra::vcVector2(s.fTopR.X + dir.X, s.fTopR.Y + dir.Y);
     const auto from = [&](double x, double y) { return std::hypot(x - s.fCenter.X, y - s.fCenter.Y); };
     d.fPranes = {{-from(FL.X, FL.Y), zL - drop},
                  {-from(s.fTopL.X, s.fTopL.Y), zL},
@@ -306,9 +309,9 @@ bool StoreBottom(TOrzTexnikoData& d, const TRoad& road, const vcTVector2& L, con
     const double ux = s.fTopR.X - s.fCenter.X, uy = s.fTopR.Y - s.fCenter.Y, len = std::hypot(ux, uy);
     if (!(len > 0) || !std::isfinite(len))
         return false;
-    const vcTVector2 u{ux / len, uy / len};
-    s.fBottomL = {s.fCenter.X + u.X * L.X, s.fCenter.Y + u.Y * L.X, L.Y};
-    s.fBottomR = {s.fCenter.X + u.X * R.X, s.fCenter.Y + u.Y * R.X, R.Y};
+    const vcTVector2 u = polyra::vcVector2(ux / len, uy / len);
+    s.fBottomL = polyra::vcVector3(s.fCenter.X + u.X * L.X, s.fCenter.Y + u.Y * L.X, L.Y);
+    s.fBottomR = polyra::vcVector3(s.fCenter.X + u.X * R.X, s.fCenter.Y + u.Y * R.X, R.Y);
     s.fSlope = InvertSlope(L, R);
     s.fAxisAltitude = InvertAxisLevel(L, R);
     double dist = 0;

@@ -13,6 +13,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_output.h"
+#include "engine/vectors.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
@@ -52,7 +53,7 @@ std::string LevelText(const std::string& Label, double Level)
     return TranslateText(Label) + " " + buf;
 }
 
-vcTVector2 Mid(const vcTVector2& a, const vcTVector2& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+vcTVector2 Mid(const vcTVector2& a, const vcTVector2& b) { return vcVector2((a.X + b.X) / 2, (a.Y + b.Y) / 2); }
 
 }  // namespace
 
@@ -172,8 +173,9 @@ void TOrzTexnikoItem::RenderDetails() const
     const vcTVector2 c = s.fCenter;
     if (std::fabs(s.fBottomL.Z - s.fBottomR.Z) > 1e-6) {
         const double sign = s.fSlope > 0 ? 1 : s.fSlope < 0 ? -1 : 0;
-        const vcTVector2 a{c.X - 0.4 * px, c.Y - 0.4 * py}, tip{c.X - sign * 1.5 * dx, c.Y - sign * 1.5 * dy},
-            e{c.X + 0.4 * px, c.Y + 0.4 * py};
+        const vcTVector2 a = vcVector2(c.X - 0.4 * px, c.Y - 0.4 * py),
+                         tip = vcVector2(c.X - sign * 1.5 * dx, c.Y - sign * 1.5 * dy),
+                         e = vcVector2(c.X + 0.4 * px, c.Y + 0.4 * py);
         Strip(vcpmTriangles, a, tip, e);
         Strip(vcpmLineLoop, a, tip, e);
     }

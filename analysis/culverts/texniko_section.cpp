@@ -1,6 +1,7 @@
 #include "analysis/culverts/texniko_section.h"
 
 #include "analysis/culverts/texniko_record.h"
+#include "engine/vectors.h"
 #include "road/sight/intersections.h"
 #include "road/sight/sight_curve.h"
 
@@ -16,7 +17,7 @@ using sight::TCurve;
 using sight::TMyIntersectionList;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const vcTVector2 Undefined{NaN, NaN};
+const vcTVector2 Undefined = polyra::vcVector2(NaN, NaN);
 
 vcTVector2 PointOf(pMyIntersection i)
 {
@@ -38,7 +39,7 @@ vcTVector2 Beyond(const vcTVector2& C, const vcTVector2& P)
     const double dx = C.X - P.X, dy = C.Y - P.Y, len = std::hypot(dx, dy);
     if (!(len > 0) || !std::isfinite(len))
         return Undefined;
-    return {C.X + dx / len * 1000, C.Y + dy / len * 1000};
+    return polyra::vcVector2(C.X + dx / len * 1000, C.Y + dy / len * 1000);
 }
 
 // The first (or last) crossing of the embankment with the segment A-B.
@@ -93,7 +94,7 @@ std::unique_ptr<TCurve> SectionCurve(const std::vector<TTexnikoCurveNode>& nodes
 {
     auto c = std::make_unique<TCurve>(8);
     for (const TTexnikoCurveNode& n : nodes) {
-        sight::pCurveNode p = c->AddAfterLast(vcTVector2{n.X, n.Y});
+        sight::pCurveNode p = c->AddAfterLast(polyra::vcVector2(n.X, n.Y));
         p->fXth = n.Xth;
         p->fInvalid = n.Invalid != 0;
         p->fEnforcedByCliping = n.Clipped != 0;
@@ -113,9 +114,9 @@ bool PranesAtLevel(const TCurve& Pranes, double Y, int Side, vcTVector2& P)
         return false;
     TMyIntersectionList list(8);
     if (Side < 0)
-        sight::IntersectSegment(Pranes, list, vcTVector2{-1000, Y}, vcTVector2{0, Y});
+        sight::IntersectSegment(Pranes, list, polyra::vcVector2(-1000, Y), polyra::vcVector2(0, Y));
     else
-        sight::IntersectSegment(Pranes, list, vcTVector2{0, Y}, vcTVector2{1000, Y});
+        sight::IntersectSegment(Pranes, list, polyra::vcVector2(0, Y), polyra::vcVector2(1000, Y));
     pMyIntersection i = Side < 0 ? list.Last() : list.First();
     if (!i)
         return false;
@@ -136,9 +137,9 @@ bool BottomFromGround(TCurve& Pranes, const TCurve& Ground, double H0, int LeftS
     if (last && !TouchesAxis(last->Node1, last->Node2) && RightSideType == 0)
         R = PointOf(last);
     if (!Defined(L) && Defined(R) && Pranes.First())
-        L = {Pranes.First()->fPoint.X, R.Y};
+        L = polyra::vcVector2(Pranes.First()->fPoint.X, R.Y);
     else if (Defined(L) && !Defined(R) && Pranes.Last())
-        R = {Pranes.Last()->fPoint.X, L.Y};
+        R = polyra::vcVector2(Pranes.Last()->fPoint.X, L.Y);
     ShiftPranes(Pranes, H0);
     if (Defined(L) && Defined(R))
         return true;
@@ -149,8 +150,8 @@ bool BottomFromGround(TCurve& Pranes, const TCurve& Ground, double H0, int LeftS
 bool CalcTop(const TCurve& Pranes, double HeightCalc, const vcTVector2& L, const vcTVector2& R, vcTVector2& TL,
              vcTVector2& TR)
 {
-    TL = {L.X, L.Y + HeightCalc};
-    TR = {R.X, R.Y + HeightCalc};
+    TL = polyra::vcVector2(L.X, L.Y + HeightCalc);
+    TR = polyra::vcVector2(R.X, R.Y + HeightCalc);
     TMyIntersectionList list(8);
     if (Defined(TL) && Defined(TR))
         sight::IntersectSegment(Pranes, list, TL, TR);
@@ -182,7 +183,7 @@ bool BottomFromLeftAxis(TCurve& Pranes, double H0, double zL, double zA, vcTVect
             return false;
         }
         L = l;
-        const vcTVector2 C{0, zA};
+        const vcTVector2 C = polyra::vcVector2(0, zA);
         return Crossing(Pranes, C, Beyond(C, L), true, R);
     });
 }
@@ -201,7 +202,7 @@ bool BottomFromLeftSlope(TCurve& Pranes, double H0, double zL, double s, vcTVect
     return Lowered(Pranes, H0, L, R, [&](bool&) {
         if (!PranesAtLevel(Pranes, zL, -1, L))
             return false;
-        const vcTVector2 C{0, L.Y - s * L.X};
+        const vcTVector2 C = polyra::vcVector2(0, L.Y - s * L.X);
         return Crossing(Pranes, C, Beyond(C, L), true, R);
     });
 }
@@ -215,7 +216,7 @@ bool BottomFromAxisRight(TCurve& Pranes, double H0, double zA, double zR, vcTVec
             return false;
         }
         R = r;
-        const vcTVector2 C{0, zA};
+        const vcTVector2 C = polyra::vcVector2(0, zA);
         return Crossing(Pranes, C, Beyond(C, R), false, L);
     });
 }
@@ -223,9 +224,9 @@ bool BottomFromAxisRight(TCurve& Pranes, double H0, double zA, double zR, vcTVec
 bool BottomFromAxisSlope(TCurve& Pranes, double H0, double zA, double s, vcTVector2& L, vcTVector2& R)
 {
     return Lowered(Pranes, H0, L, R, [&](bool&) {
-        const vcTVector2 C{0, zA};
-        const bool left = Crossing(Pranes, vcTVector2{-1000, zA - 1000 * s}, C, false, L);
-        const bool right = Crossing(Pranes, C, vcTVector2{1000, zA + 1000 * s}, true, R);
+        const vcTVector2 C = polyra::vcVector2(0, zA);
+        const bool left = Crossing(Pranes, polyra::vcVector2(-1000, zA - 1000 * s), C, false, L);
+        const bool right = Crossing(Pranes, C, polyra::vcVector2(1000, zA + 1000 * s), true, R);
         return left && right;
     });
 }
@@ -235,7 +236,7 @@ bool BottomFromRightSlope(TCurve& Pranes, double H0, double zR, double s, vcTVec
     return Lowered(Pranes, H0, L, R, [&](bool&) {
         if (!PranesAtLevel(Pranes, zR, 1, R))
             return false;
-        const vcTVector2 C{0, R.Y - s * R.X};
+        const vcTVector2 C = polyra::vcVector2(0, R.Y - s * R.X);
         const vcTVector2 far = Beyond(C, R);
         return Crossing(Pranes, far, C, false, L);
     });

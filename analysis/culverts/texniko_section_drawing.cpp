@@ -2,6 +2,7 @@
 
 #include "analysis/culverts/texniko_record.h"
 #include "analysis/culverts/texniko_section_outline.h"
+#include "engine/vectors.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
@@ -57,7 +58,7 @@ void DrawingDrawSec(const TOrzTexnikoData& Data, TDrawing& Drawing, double MaxX,
         Line(*layer, {o.LeftCopingMark[0], o.LeftCopingMark[1]}, WhiteColor, false);
     if (o.RightCoping)
         Line(*layer, {o.RightCopingMark[0], o.RightCopingMark[1]}, WhiteColor, false);
-    Line(*layer, {{0, 10}, {0, 0}, {10, 0}}, WhiteColor, false);
+    Line(*layer, {polyra::vcVector2(0, 10), polyra::vcVector2(0, 0), polyra::vcVector2(10, 0)}, WhiteColor, false);
     const double dx = MaxX + 10, dy = MaxY - (MaxY - MinY) / 2;
     for (int32_t i = 0; i < layer->Count(); ++i)
         if (TDrawingItem* item = layer->Item(i)) {

@@ -1,6 +1,7 @@
 #include "analysis/culverts/texniko_section_outline.h"
 
 #include "analysis/culverts/texniko_record.h"
+#include "engine/vectors.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace vialtro {
 
 namespace {
 
-vcTVector2 Up(const vcTVector2& p, double dy) { return {p.X, p.Y + dy}; }
+vcTVector2 Up(const vcTVector2& p, double dy) { return polyra::vcVector2(p.X, p.Y + dy); }
 
 double From(const vcTVector3& p, const vcTVector2& c) { return std::hypot(p.X - c.X, p.Y - c.Y); }
 
@@ -18,11 +19,11 @@ TTexnikoSectionOutline SectionOutline(const TOrzTexnikoData& d)
 {
     const TOrzTexnikoState& s = d.fState;
     TTexnikoSectionOutline o;
-    o.BL = {-From(s.fBottomL, s.fCenter), s.fBottomL.Z};
-    o.BR = {From(s.fBottomR, s.fCenter), s.fBottomR.Z};
+    o.BL = polyra::vcVector2(-From(s.fBottomL, s.fCenter), s.fBottomL.Z);
+    o.BR = polyra::vcVector2(From(s.fBottomR, s.fCenter), s.fBottomR.Z);
     if (s.fCalcLevel == 3) {
-        o.TL = {-From(s.fTopL, s.fCenter), s.fTopL.Z};
-        o.TR = {From(s.fTopR, s.fCenter), s.fTopR.Z};
+        o.TL = polyra::vcVector2(-From(s.fTopL, s.fCenter), s.fTopL.Z);
+        o.TR = polyra::vcVector2(From(s.fTopR, s.fCenter), s.fTopR.Z);
     } else {
         const double H = d.fTexType == 0 ? d.fHeight : d.fDiameter;
         const double t = H + d.fPlakaH + d.fKoronidaH - d.fKoronidaPer;
@@ -40,11 +41,11 @@ TTexnikoSectionOutline SectionOutline(const TOrzTexnikoData& d)
     o.LeftCopingMark[0] = Up(o.TL, b), o.LeftCopingMark[1] = Up(o.TL, d.fKoronidaPer);
     o.RightCopingMark[0] = Up(o.TR, b), o.RightCopingMark[1] = Up(o.TR, d.fKoronidaPer);
     for (const TTexnikoCurveNode& n : d.fGround) {
-        o.Ground.push_back({n.X, n.Y});
-        o.Terrain.push_back({n.X, n.Y + d.fFytika});
+        o.Ground.push_back(polyra::vcVector2(n.X, n.Y));
+        o.Terrain.push_back(polyra::vcVector2(n.X, n.Y + d.fFytika));
     }
     const size_t n = d.fPranes.size();
-    const auto at = [&](size_t i) { return vcTVector2{d.fPranes[i].X, d.fPranes[i].Y}; };
+    const auto at = [&](size_t i) { return polyra::vcVector2(d.fPranes[i].X, d.fPranes[i].Y); };
     if (n >= 2) {
         o.PranesFirst = {at(0), at(1)};
         o.PranesLast = {at(n - 2), at(n - 1)};

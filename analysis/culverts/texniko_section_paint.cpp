@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/vectors.h"
 #include "graphics/screen_drawing.h"
 #include "road/sight/curve_view.h"
 #include "road/sight/sight_curve.h"
@@ -27,7 +28,7 @@ namespace {
 void ToCurve(const std::vector<TTexnikoCurveNode>& Nodes, double Raise, sight::TCurve& Curve)
 {
     for (const TTexnikoCurveNode& n : Nodes) {
-        sight::pCurveNode c = Curve.AddAfterLast(vcTVector2{n.X, n.Y + Raise});
+        sight::pCurveNode c = Curve.AddAfterLast(vcVector2(n.X, n.Y + Raise));
         c->fInvalid = n.Invalid != 0;
         c->fEnforcedByCliping = n.Clipped != 0;
         c->fXth = n.Xth;

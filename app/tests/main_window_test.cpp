@@ -91,6 +91,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QLabel>
@@ -115,6 +116,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <tuple>
 #include <fstream>
 #include <sstream>
@@ -1137,6 +1139,27 @@ TEST_F(MainWindow, MassSelectionOverManyTerrainPointsEndsWithOneRedraw)
         QApplication::processEvents();
     EXPECT_EQ(plan->Grx()->SelectedCount(), points);
     EXPECT_EQ(plan->PaintCount - paints, 1);
+}
+
+// A test that moved the pointer left it where the next test's windows open,
+// and they got its enter and leave events as they showed and hid (the mass
+// selection above then redrew the plan twice after a test that had moved the
+// pointer over its inspector). Each test starts with the pointer where the
+// program started it; the second test looks, when it runs after the first.
+std::optional<QPoint> PointerBeforeTheMove;
+
+TEST(PointerBetweenTests, OneTestMovesThePointer)
+{
+    PointerBeforeTheMove = QCursor::pos();
+    QCursor::setPos(*PointerBeforeTheMove + QPoint(300, 200));
+    EXPECT_NE(QCursor::pos(), *PointerBeforeTheMove);
+}
+
+TEST(PointerBetweenTests, TheNextFindsItWhereTheProgramStartedIt)
+{
+    if (!PointerBeforeTheMove)
+        GTEST_SKIP() << "runs after the test that moves the pointer";
+    EXPECT_EQ(QCursor::pos(), *PointerBeforeTheMove);
 }
 
 // Without a project the dialog says so once, not at every activation its

@@ -573,7 +573,7 @@ void TDiagramsViewForm::AddRoadAxisLabel(int32_t X, int32_t Y, int32_t Size, vcT
                                          const vcTColor3& Color, const std::string& S)
 {
     TTextLabel label;
-    label.Position = vcTVector2i{X, Y};
+    label.Position = vcVector2i(X, Y);
     label.TextSize = Size;
     label.TextStyle = Style;
     label.TextColor = Color;

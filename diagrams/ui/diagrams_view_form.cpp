@@ -1,5 +1,6 @@
 // The diagrams window: its controls, its state, the road list, the ratio,
 // the limits and what the mouse, the wheel and the keys do.
+#include "engine/vectors.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -676,7 +677,7 @@ void TDiagramsViewForm::MoveWorld(int32_t DX, int32_t DY)
 void TDiagramsViewForm::SetCameraAction(TCameraActionTag Tag)
 {
     Camera.Action.Tag = Tag;
-    Camera.Action.AnchorS = vcTVector2i{0, 0};
+    Camera.Action.AnchorS = vcVector2i(0, 0);
     Camera.Action.AnchorW = vcTVector2{{{0, 0}}};
     const int32_t cursor = Tag == TCameraActionTag::caPan ? 3 : 1;
     if (ScreenCursorSet(cursor))

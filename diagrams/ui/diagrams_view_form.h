@@ -17,6 +17,7 @@
 // Diagrammata); without them the window still shows the axis band, the
 // chainage ruler and the stations of the road.
 #include "diagrams/ui/diagrams_settings.h"
+#include "engine/vectors.h"
 #include "ui/docking/dockable_form_base.h"
 #include "ui/docking/docked_height.h"
 
@@ -95,7 +96,7 @@ public:
 
 struct TTextLabel {
     bool Accepted = false;
-    polyra::vcTVector2i Position{0, 0};  // centre x and bottom y in pixels
+    polyra::vcTVector2i Position = polyra::vcVector2i(0, 0);  // centre x and bottom y in pixels
     int32_t TextSize = 8;
     polyra::vcTFontStyles TextStyle{};
     polyra::vcTColor3 TextColor{};
@@ -117,11 +118,11 @@ public:
     enum class TCameraActionTag { caNone, caPan };
     struct TCameraAction {
         TCameraActionTag Tag = TCameraActionTag::caNone;
-        polyra::vcTVector2i AnchorS{0, 0};
-        polyra::vcTVector2 AnchorW{0, 0};
+        polyra::vcTVector2i AnchorS = polyra::vcVector2i(0, 0);
+        polyra::vcTVector2 AnchorW = polyra::vcVector2(0, 0);
     };
     struct TCamera {
-        polyra::vcTVector2 Position{0, 0};
+        polyra::vcTVector2 Position = polyra::vcVector2(0, 0);
         double Scale = 1;  // pixels per world unit
         TCameraAction Action;
     };

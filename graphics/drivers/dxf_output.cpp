@@ -1,5 +1,6 @@
 #include "graphics/drivers/dxf_output.h"
 
+#include "engine/vectors.h"
 #include "graphics/drivers/aci_colors.h"
 #include "graphics/drivers/device_clip.h"
 #include "graphics/line_type.h"
@@ -408,7 +409,7 @@ polyra::vcTVector2 TDxfOutput::PrnStringSize(const std::string& Text, const std:
                                              double Size, double)
 {
     const double height = Size / 100 * PrintScaleY;
-    return {height * static_cast<double>(Utf8ToUtf16(Text).size()), height};
+    return polyra::vcVector2(height * static_cast<double>(Utf8ToUtf16(Text).size()), height);
 }
 
 void TDxfOutput::PrnStringF(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,

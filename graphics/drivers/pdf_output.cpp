@@ -592,7 +592,7 @@ polyra::vcTVector2 TPrintOutput1::PrnStringSize(const std::string& Text, const s
             widest = std::max(widest, double(font->TextWidth(line, static_cast<int32_t>(line.size())).width));
         // PrnString sets the font's em at h x 96 / 72 device units.
         const double em = h / DevScaleY * 96 / 72;
-        return {widest / 1000 * em * DevScaleX, h};
+        return polyra::vcVector2(widest / 1000 * em * DevScaleX, h);
     }
     TEngineScope scope(FScratch);
     polyra::vcPushState(polyra::vcsmText);

@@ -111,10 +111,7 @@ private:
 
 class THaruAnnotations {
 public:
-    THaruAnnotations(THaruPage* AOwnerPage, THaruDocument* ADocument)
-        : FOwnerPage(AOwnerPage), FOwnerDocument(ADocument)
-    {
-    }
+    explicit THaruAnnotations(THaruPage* AOwnerPage) : FOwnerPage(AOwnerPage) {}
     int32_t Count() const { return static_cast<int32_t>(FAnnotations.size()); }
     THaruAnnotation* Items(int32_t AIndex) const { return FAnnotations.at(static_cast<size_t>(AIndex)).get(); }
 
@@ -155,7 +152,6 @@ private:
     THaruAnnotation* Append(HPDF_Annotation AAnnotation);
     HPDF_Page Page() const;
     THaruPage* FOwnerPage;
-    THaruDocument* FOwnerDocument;
     std::vector<std::unique_ptr<THaruAnnotation>> FAnnotations;
 };
 

@@ -14,7 +14,7 @@ namespace vialtro {
 
 THaruPage::THaruPage(THaruDocument* AOwner, HPDF_Page APageHandle)
     : FOwner(AOwner), FPageHandle(APageHandle), FDestinations(std::make_unique<THaruDestinations>(this)),
-      FAnnotations(std::make_unique<THaruAnnotations>(this, AOwner))
+      FAnnotations(std::make_unique<THaruAnnotations>(this))
 {
 }
 

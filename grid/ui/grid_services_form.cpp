@@ -102,7 +102,7 @@ TGridServicesForm::TGridServicesForm(QWidget* owner) : QDialog(owner)
     sgServices->setMinimumSize(160, 120);
     localRow->addWidget(sgServices, 1);
     auto* localButtons = new QVBoxLayout;
-    const auto button = [this](QWidget* parent, const char* name, const char* caption) {
+    const auto button = [](QWidget* parent, const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), parent);
         b->setObjectName(name);
         return b;

@@ -1,4 +1,5 @@
 #include "parcels/ergo/kthm_ergo.h"
+#include "engine/vectors.h"
 #include "parcels/items/kthm_stream.h"
 
 #include "core/case_fold.h"
@@ -916,13 +917,13 @@ bool TKthmErgo::LoadFromStream(vialtro::TStream& St)
             const int32_t labels = StreamReadRecord(St);
             ok = labels >= 4 && readCount(labels, 20, n);
             for (int32_t i = 0; ok && i < n; ++i) {
-                TTextGridItem* l = fVertexLabels.Items.AddAfterLast(std::string(), polyra::vcTVector2{NaN, NaN});
+                TTextGridItem* l = fVertexLabels.Items.AddAfterLast(std::string(), polyra::vcVector2(NaN, NaN));
                 TVector2 p{NaN, NaN};
                 ok = ReadVector(St, p);
                 std::string text;
                 if (ok)
                     StreamReadAnsiText(text, St);
-                l->Point = polyra::vcTVector2{p.X, p.Y};
+                l->Point = polyra::vcVector2(p.X, p.Y);
                 l->SetText(text);
             }
             StreamEndRecord(St);

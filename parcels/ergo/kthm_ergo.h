@@ -79,6 +79,7 @@ public:
     std::unique_ptr<vialtro::TCloneable> ExtractItem(vialtro::TCloneable* AItem) override;
     // ExtractItem, then the item freed unless it is a part or a final zone.
     void DeleteItem(TKthmPolygon& AItem) override;
+    using vialtro::TCloneable::DeleteItem;
 
     // ---- what the items ask ----
     TApalLevel ApalLevel() const override { return fApalLevel; }

@@ -1,6 +1,7 @@
 #include "parcels/items/kthm_names.h"
 
 #include "core/translate.h"
+#include "engine/vectors.h"
 #include "geometry/kor_element.h"
 #include "geometry/uniform_grid.h"
 #include "graphics/drawing_layer.h"
@@ -234,7 +235,7 @@ void TKthmVertexLabelsFinder::Refresh(const TVertexLabelSources& Sources, TTextG
                         fVertices[j]->KthmIndex = -2;
                     continue;
                 }
-                Items.AddAfterLast(std::to_string(number), polyra::vcTVector2{vk->X(), vk->Y()});
+                Items.AddAfterLast(std::to_string(number), polyra::vcVector2(vk->X(), vk->Y()));
                 vk->KthmIndex = number;
                 entries[k] = nullptr;
                 for (size_t j : found) {

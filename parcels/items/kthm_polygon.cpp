@@ -39,7 +39,7 @@ TPointPosFinder& SharedPointPosFinder()
 
 bool Same(const TVector2& a, const TVector2& b)
 {
-    return polyra::vcVector2Same(polyra::vcTVector2{a.X, a.Y}, polyra::vcTVector2{b.X, b.Y}, GeomTolerance);
+    return polyra::vcVector2Same(polyra::vcVector2(a.X, a.Y), polyra::vcVector2(b.X, b.Y), GeomTolerance);
 }
 
 bool Near(const TVector2& a, const TVector2& p, double TolX, double TolY)

@@ -5,6 +5,7 @@
 // the combined expropriated parts and the remaining parts (TKthmaRemPart).
 // A parcel's name is a label of the parcels work's name grid; its id comes
 // from the work's id broker.
+#include "engine/vectors.h"
 #include "parcels/items/kthm_polygon.h"
 #include "parcels/items/text_grid.h"
 
@@ -147,7 +148,7 @@ public:
     void SetNameProp(const std::string& NewName);
     TTextGridItem* NameItem() const { return fNameItem; }
     TVector2 NamePos() const { return TVector2{fNameItem->Point.X, fNameItem->Point.Y}; }
-    void SetNamePos(const TVector2& p) { fNameItem->Point = polyra::vcTVector2{p.X, p.Y}; }
+    void SetNamePos(const TVector2& p) { fNameItem->Point = polyra::vcVector2(p.X, p.Y); }
     // Inside the parcel; the simple placement where that fails.
     void FindNamePos();
 

@@ -59,14 +59,14 @@ void TTextGridItem::Init()
     fIgnore = false;
     fText.clear();
     FRejected = false;
-    Point = TextPos = TextPos1 = TextPos2 = polyra::vcTVector2{NaN, NaN};
-    TextRect.P1 = TextRect.P2 = polyra::vcTVector2{NaN, NaN};
+    Point = TextPos = TextPos1 = TextPos2 = polyra::vcVector2(NaN, NaN);
+    TextRect.P1 = TextRect.P2 = polyra::vcVector2(NaN, NaN);
 }
 
 void TTextGridItem::SetText(const std::string& Value)
 {
     fText = Value;
-    TextRect.P1 = TextRect.P2 = polyra::vcTVector2{NaN, NaN};
+    TextRect.P1 = TextRect.P2 = polyra::vcVector2(NaN, NaN);
 }
 
 bool TTextGridItem::Measured() const { return Finite(TextRect.P1) && Finite(TextRect.P2); }
@@ -122,8 +122,8 @@ void TTextGrid::UpdateLayout(const TTextLayoutView& View)
         if (!n->Measured())
             n->TextRect = View.Measure(n->Text());
         n->TextPos = View.ToScreen(n->Point);
-        n->TextPos1 = polyra::vcTVector2{n->TextPos.X + n->TextRect.X1, n->TextPos.Y + n->TextRect.Y1};
-        n->TextPos2 = polyra::vcTVector2{n->TextPos.X + n->TextRect.X2, n->TextPos.Y + n->TextRect.Y2};
+        n->TextPos1 = polyra::vcVector2(n->TextPos.X + n->TextRect.X1, n->TextPos.Y + n->TextRect.Y1);
+        n->TextPos2 = polyra::vcVector2(n->TextPos.X + n->TextRect.X2, n->TextPos.Y + n->TextRect.Y2);
         // A label whose place is not finite (a point far off the plan) is
         // nowhere on the screen.
         n->SetVisible(Finite(n->TextPos1) && Finite(n->TextPos2) && n->TextPos1.X < View.Width &&
@@ -187,9 +187,9 @@ void TTextGrid::RejectOverlapping(TTextGridItem* Item)
                 if (other == Item || other->FRejected)
                     continue;
                 const polyra::vcTVector2 corners[4] = {other->TextPos1,
-                                                       {other->TextPos2.X, other->TextPos1.Y},
+                                                       polyra::vcVector2(other->TextPos2.X, other->TextPos1.Y),
                                                        other->TextPos2,
-                                                       {other->TextPos1.X, other->TextPos2.Y}};
+                                                       polyra::vcVector2(other->TextPos1.X, other->TextPos2.Y)};
                 for (const polyra::vcTVector2& p : corners)
                     if (StrictlyInside(p, *Item)) {
                         other->FRejected = true;
@@ -231,7 +231,7 @@ void TTextGrid::Draw(vialtro::TGrx& AGrx, double Red, double Green, double Blue,
     fFixedFontChanged = false;
     TTextLayoutView view;
     view.ToScreen = [](const polyra::vcTVector2& p) {
-        return polyra::vcTVector2{polyra::vcTransformX(p.X, p.Y), polyra::vcTransformY(p.X, p.Y)};
+        return polyra::vcVector2(polyra::vcTransformX(p.X, p.Y), polyra::vcTransformY(p.X, p.Y));
     };
     view.Measure = [](const std::string& text) {
         polyra::vcMoveTo(0, 0);

@@ -110,8 +110,8 @@ TVertexList* PolySetLineFromDrawingLine(const vialtro::TDrawingLine& Line, TPoly
     int32_t take = n;
     bool closed = Line.Closed;
     if (n >= 2) {
-        const polyra::vcTVector2 first{Line.GetPointX(0), Line.GetPointY(0)};
-        const polyra::vcTVector2 last{Line.GetPointX(n - 1), Line.GetPointY(n - 1)};
+        const polyra::vcTVector2 first = polyra::vcVector2(Line.GetPointX(0), Line.GetPointY(0));
+        const polyra::vcTVector2 last = polyra::vcVector2(Line.GetPointX(n - 1), Line.GetPointY(n - 1));
         if (polyra::vcVector2Same(first, last, GeomTolerance)) {
             closed = true;
             take = n - 1;

@@ -1,5 +1,6 @@
 // The preview of a project document in a dialog's panel: its own engine
 // context and camera, the preview project drawn over a grey sheet.
+#include "engine/vectors.h"
 #include "road/road.h"
 
 #include "plan/ui/dxf_viewer.h"
@@ -140,7 +141,7 @@ void TDxfViewer::ZoomExtents()
     // Empty or single-point limits give no scale to fit.
     if (g->LimitsEmpty() || !(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         return;
-    Camera.Position = {(g->minX + g->maxX) / 2, (g->minY + g->maxY) / 2};
+    Camera.Position = vcVector2((g->minX + g->maxX) / 2, (g->minY + g->maxY) / 2);
     Camera.Scale = std::min(Panel->width() / w, Panel->height() / h);
     g->ViewScaleX = g->ViewScaleY = Camera.Scale;
 }
@@ -170,7 +171,7 @@ vcTVector2 TDxfViewer::ScreenToWorld(int X, int Y) const
 {
     const int w = Context ? Context->GetWidth() / 2 : PolyraControl->width() / 2;
     const int h = Panel->height() / 2;
-    return {Camera.Position.X + (X - w) / Camera.Scale, Camera.Position.Y + (h - Y) / Camera.Scale};
+    return vcVector2(Camera.Position.X + (X - w) / Camera.Scale, Camera.Position.Y + (h - Y) / Camera.Scale);
 }
 
 double TDxfViewer::WheelFactor(int Delta)
@@ -191,7 +192,7 @@ void TDxfViewer::MouseDown(QMouseEvent* E)
         return;
     const QPoint p = E->position().toPoint();
     Camera.Action.Tag = TCameraActionTag::caaPan;
-    Camera.Action.AnchorS = {p.x(), p.y()};
+    Camera.Action.AnchorS = vcVector2i(p.x(), p.y());
     Camera.Action.AnchorW = ScreenToWorld(p.x(), p.y());
 }
 

@@ -5,6 +5,7 @@
 // zoomed about the pointer by the wheel. It owns its preview project,
 // apart from the user's projects.
 #include "engine/vector_types.h"
+#include "engine/vectors.h"
 
 #include <QObject>
 
@@ -32,11 +33,11 @@ public:
     enum class TCameraActionTag { caaNone, caaPan };
     struct TCameraAction {
         TCameraActionTag Tag = TCameraActionTag::caaNone;
-        polyra::vcTVector2i AnchorS{0, 0};
-        polyra::vcTVector2 AnchorW{0, 0};
+        polyra::vcTVector2i AnchorS = polyra::vcVector2i(0, 0);
+        polyra::vcTVector2 AnchorW = polyra::vcVector2(0, 0);
     };
     struct TCamera {
-        polyra::vcTVector2 Position{0, 0};  // the world point at the control's centre
+        polyra::vcTVector2 Position = polyra::vcVector2(0, 0);  // the world point at the control's centre
         double Scale = 1;                   // pixels per world unit
         TCameraAction Action;
     };

@@ -1,3 +1,4 @@
+#include "engine/vectors.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -29,10 +30,10 @@ std::vector<polyra::vcTArrayOfVector2> SampleRoadAxes(const THoriz& Plan)
         TRealPoint p;
         for (int i = 0; i < n; ++i) {
             road->ItemsofAxis(static_cast<double>(i), p);
-            samples.push_back({p.xi, p.yi});
+            samples.push_back(polyra::vcVector2(p.xi, p.yi));
         }
         road->ItemsofAxis(L, p);
-        samples.back() = {p.xi, p.yi};
+        samples.back() = polyra::vcVector2(p.xi, p.yi);
         polyra::DouglasPeuckerSimplify(samples, samples, 1.0);
         axes.push_back(std::move(samples));
     }

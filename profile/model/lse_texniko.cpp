@@ -15,6 +15,7 @@
 #include "engine/state.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/vectors.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
@@ -202,10 +203,10 @@ int TLseTexniko::PreInsert(double px, double py, bool pfinal)
 {
     TBoundedGrxItem::PreInsert(px, py, pfinal);
     if (!pfinal) {
-        fPreCenter = {px, py};
+        fPreCenter = polyra::vcVector2(px, py);
         return -4;
     }
-    fCenter = {px, py - SectionHeight() / 2};
+    fCenter = polyra::vcVector2(px, py - SectionHeight() / 2);
     if (TGrx* grx = GetGrx())
         grx->CurrentData.PrePhase = 1;
     return 0;

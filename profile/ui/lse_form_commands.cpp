@@ -52,7 +52,7 @@ constexpr const char* CommandProperty = "lseCommand";
 
 void TLseForm::BuildToolBars()
 {
-    const auto bar = [this](QWidget* parent, const char* name) {
+    const auto bar = [](QWidget* parent, const char* name) {
         auto* t = new QToolBar(parent);
         t->setObjectName(name);
         t->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -179,7 +179,7 @@ void TLseForm::BuildMenus()
     // The group of the entries of each top menu.
     static const std::map<std::string, uint8_t> itemGroups = {
         {"N1", 1}, {"N6", 20}, {"mi_Tools", 50}, {"mi_Ergo", 0}, {"mi_Lse", 0}, {"mi_LsePrint", 0}};
-    const auto sub = [this](QWidget* parent, const char* name, const char* caption) {
+    const auto sub = [](QWidget* parent, const char* name, const char* caption) {
         QMenu* m = new QMenu(Tr(caption), parent);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);

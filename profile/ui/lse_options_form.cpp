@@ -57,7 +57,7 @@ TLseOptionsForm::TLseOptionsForm(QWidget* Parent) : QDialog(Parent)
     PageControl1->setObjectName("PageControl1");
     layout->addWidget(PageControl1);
 
-    auto box = [this](const char* name, QWidget* parent) {
+    auto box = [](const char* name, QWidget* parent) {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(name);
         return edit;

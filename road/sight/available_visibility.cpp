@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "engine/vectors.h"
 #include "road/dia_place.h"
 #include "road/par_line.h"
 #include "road/road.h"
@@ -27,7 +28,7 @@ const TParLine* LineOr(const TRoad& road, int preferred, int fallback)
 
 void AddUnlimited(TCurve& c, double x)
 {
-    c.AddAfterLast(vcTVector2{x, Undefined})->fInvalid = true;
+    c.AddAfterLast(polyra::vcVector2(x, Undefined))->fInvalid = true;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void TAvailableVisibilityFinder::BuildBorders()
             double x = s->X, y = s->Y;
             int koryfi = 0, element = -1;
             const double az = fRoad->PointPerpToAxis(s->KiloPos, d, x, y, koryfi, element, 0);
-            pCurveNode n = border->AddAfterLast(vcTVector2{x, y});
+            pCurveNode n = border->AddAfterLast(polyra::vcVector2(x, y));
             n->fXth = s->KiloPos;
             n->fInvalid = !valid || koryfi < 0 || az == Undefined || !std::isfinite(x) || !std::isfinite(y);
         }
@@ -107,7 +108,7 @@ double TAvailableVisibilityFinder::SightEndBeyond(const vcTVector2& P)
     const pCurveNode B = fLeftBlocker ? fLeftBlocker : fRightBlocker;
     TCurveNode eye, far;
     eye.fPoint = P;
-    far.fPoint = vcTVector2{P.X + (B->fPoint.X - P.X) * FarFactor, P.Y + (B->fPoint.Y - P.Y) * FarFactor};
+    far.fPoint = polyra::vcVector2(P.X + (B->fPoint.X - P.X) * FarFactor, P.Y + (B->fPoint.Y - P.Y) * FarFactor);
     IntersectCurveWithChord(*fDriversPath, fIntersections, &eye, &far);
     double result = Undefined;
     for (pMyIntersection r = fIntersections.First(); r; r = r->fNext) {
@@ -170,7 +171,7 @@ void TAvailableVisibilityFinder::Scan(bool Right)
         if (unlimited)
             AddUnlimited(*fTarget, x);
         else
-            fTarget->AddAfterLast(vcTVector2{x, value});
+            fTarget->AddAfterLast(polyra::vcVector2(x, value));
         if (i % 100 == 0 && fProgress)
             fProgress(Right ? 0 : 1, k / span);
     }

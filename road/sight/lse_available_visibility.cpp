@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "engine/vectors.h"
 #include "geometry/line.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
@@ -54,14 +55,14 @@ int CircleCircleIntersection(const vcTVector2& c1, double r1, const vcTVector2& 
     const double a = (r1 * r1 - r2 * r2 + D * D) / (2 * D);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
     const double mx = c1.X + a * dx / D, my = c1.Y + a * dy / D;
-    p1 = vcTVector2{mx + h * dy / D, my - h * dx / D};
-    p2 = vcTVector2{mx - h * dy / D, my + h * dx / D};
+    p1 = polyra::vcVector2(mx + h * dy / D, my - h * dx / D);
+    p2 = polyra::vcVector2(mx - h * dy / D, my + h * dx / D);
     return 2;
 }
 
 int TangentPointsToCircle(const vcTVector2& P, const vcTVector2& C, double r, vcTVector2& p1, vcTVector2& p2)
 {
-    const vcTVector2 mid{(P.X + C.X) * 0.5, (P.Y + C.Y) * 0.5};
+    const vcTVector2 mid = polyra::vcVector2((P.X + C.X) * 0.5, (P.Y + C.Y) * 0.5);
     const double half = std::hypot(P.X - C.X, P.Y - C.Y) * 0.5;
     return CircleCircleIntersection(mid, half, C, r, p1, p2);
 }
@@ -73,7 +74,7 @@ TXYLookup ObstacleHeightTable()
                                             {130, 0.35}, {140, 0.42}, {150, 0.49}};
     TXYLookup t(11);
     for (int i = 0; i < 11; ++i)
-        t.Values()[static_cast<size_t>(i)] = vcTVector2{Table[i][0], Table[i][1]};
+        t.Values()[static_cast<size_t>(i)] = polyra::vcVector2(Table[i][0], Table[i][1]);
     return t;
 }
 
@@ -114,10 +115,10 @@ void TLseAvailableVisibilityFinder::CollectTangents(const vcTVector2& Eye, int I
             // A crest without curve: the line of sight grazes the PI, which
             // must lie ahead of the eye.
             found = Forward ? V.x > Eye.X : V.x < Eye.X;
-            touch = vcTVector2{V.x, V.y};
+            touch = polyra::vcVector2(V.x, V.y);
         } else {
             vcTVector2 T1{}, T2{};
-            if (TangentPointsToCircle(Eye, vcTVector2{V._ArcX, V._ArcY}, V._ArcRadius, T1, T2) == 2) {
+            if (TangentPointsToCircle(Eye, polyra::vcVector2(V._ArcX, V._ArcY), V._ArcRadius, T1, T2) == 2) {
                 const auto qualifies = [&](const vcTVector2& T) {
                     return (Forward ? T.X > Eye.X : T.X < Eye.X) && V._ArcE1X < T.X && T.X < V._ArcE2X;
                 };
@@ -179,7 +180,8 @@ double TLseAvailableVisibilityFinder::SightEnd(const vcTVector2& Eye, double h, 
                 const TLsePolyPI& A = Forward ? V : *list[v - 1];
                 const TLsePolyPI& B = Forward ? *list[v + 1] : V;
                 double k2 = 0, d2 = 0;
-                LineCoefficients(vcTVector2{A._ArcE2X, A._ArcE2Y}, vcTVector2{B._ArcE1X, B._ArcE1Y}, k2, d2);
+                LineCoefficients(polyra::vcVector2(A._ArcE2X, A._ArcE2Y), polyra::vcVector2(B._ArcE1X, B._ArcE1Y), k2,
+                                 d2);
                 if (std::isfinite(k2) && k != k2) {
                     const double X = (h + d2 - d) / (k - k2);
                     if (A._ArcE2X < X && X < B._ArcE1X && (Forward ? X > Eye.X : X < Eye.X))
@@ -225,7 +227,7 @@ void TLseAvailableVisibilityFinder::ScanForward()
         double z = Undefined;
         double value = Undefined;
         if (fPLine->Curve.YatX(x, z) >= 0 && z != Undefined) {
-            const vcTVector2 eye{x, z + eyeH};
+            const vcTVector2 eye = polyra::vcVector2(x, z + eyeH);
             CollectTangents(eye, index, true);
             double b = SightEnd(eye, ObjectHeightAt(x), true);
             if (b != Undefined) {
@@ -235,14 +237,14 @@ void TLseAvailableVisibilityFinder::ScanForward()
             }
         }
         if (value == Undefined)
-            out.AddAfterLast(vcTVector2{x, Undefined})->fInvalid = true;
+            out.AddAfterLast(polyra::vcVector2(x, Undefined))->fInvalid = true;
         else
-            out.AddAfterLast(vcTVector2{x, value});
+            out.AddAfterLast(polyra::vcVector2(x, value));
         const double next = S + static_cast<double>(i + 1);
         if (index < n && next > list[index]->_ArcE2X)
             ++index;
     }
-    out.AddAfterLast(vcTVector2{E, Undefined})->fInvalid = true;
+    out.AddAfterLast(polyra::vcVector2(E, Undefined))->fInvalid = true;
 }
 
 void TLseAvailableVisibilityFinder::ScanBackward()
@@ -267,7 +269,7 @@ void TLseAvailableVisibilityFinder::ScanBackward()
         double z = Undefined;
         double value = Undefined;
         if (index >= 1 && fPLine->Curve.YatX(x, z) >= 0 && z != Undefined) {
-            const vcTVector2 eye{x, z + eyeH};
+            const vcTVector2 eye = polyra::vcVector2(x, z + eyeH);
             CollectTangents(eye, index, false);
             double b = SightEnd(eye, ObjectHeightAt(x), false);
             if (b != Undefined) {
@@ -277,14 +279,14 @@ void TLseAvailableVisibilityFinder::ScanBackward()
             }
         }
         if (value == Undefined)
-            out.AddBeforeFirst(vcTVector2{x, Undefined})->fInvalid = true;
+            out.AddBeforeFirst(polyra::vcVector2(x, Undefined))->fInvalid = true;
         else
-            out.AddBeforeFirst(vcTVector2{x, value});
+            out.AddBeforeFirst(polyra::vcVector2(x, value));
         const double next = E - static_cast<double>(i + 1);
         if (index > 0 && list[index]->_ArcE1X > next)
             --index;
     }
-    out.AddBeforeFirst(vcTVector2{S, Undefined})->fInvalid = true;
+    out.AddBeforeFirst(polyra::vcVector2(S, Undefined))->fInvalid = true;
 }
 
 void TLseAvailableVisibilityFinder::FindAvailVisLength()

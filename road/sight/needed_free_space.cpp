@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "engine/vectors.h"
 #include "geometry/line.h"
 #include "road/dia_place.h"
 #include "road/par_line.h"
@@ -36,7 +37,7 @@ TXYLookup DecelerationTable()
                                            {100, 3.4}, {110, 3.3}, {120, 3.1}, {130, 3.0}};
     TXYLookup t(9);
     for (int i = 0; i < 9; ++i)
-        t.Values()[static_cast<size_t>(i)] = vcTVector2{Table[i][0], Table[i][1]};
+        t.Values()[static_cast<size_t>(i)] = polyra::vcVector2(Table[i][0], Table[i][1]);
     return t;
 }
 
@@ -164,7 +165,7 @@ void TNeededFreeSpaceFinder::FillDiagrams()
     for (size_t i = 0; i < stations.size(); ++i) {
         const TDiaPlace& d = *stations[i];
         const double K = d.KiloPos;
-        const vcTVector2 C{d.X, d.Y};
+        const vcTVector2 C = polyra::vcVector2(d.X, d.Y);
         for (bool isRight : {true, false}) {
             double fx = C.X, fy = C.Y;
             int koryfi = 0, element = -1;
@@ -174,7 +175,7 @@ void TNeededFreeSpaceFinder::FillDiagrams()
             double value = Undefined;
             if (koryfi >= 0 && az != Undefined) {
                 IntersectSegment(isRight ? *fNeededFreeSpaceRight : *fNeededFreeSpaceLeft, fIntersections, C,
-                                 vcTVector2{fx, fy});
+                                 polyra::vcVector2(fx, fy));
                 pMyIntersection best = nullptr;
                 for (pMyIntersection r = fIntersections.First(); r; r = r->fNext)
                     if (r->Result == 1 && (!best || r->s < best->s))

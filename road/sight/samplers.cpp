@@ -1,6 +1,7 @@
 #include "road/sight/samplers.h"
 
 #include "core/real_point.h"
+#include "engine/vectors.h"
 #include "road/dia_place.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -128,7 +129,7 @@ void TParLineSampler::LoadSamples(double FromXth, double ToXth)
         double w = 0, px = 0, py = 0;
         n.fInvalid = !ParLine->GetWidthXYAtXth(x, w, px, py) || !std::isfinite(px) || !std::isfinite(py);
         if (!n.fInvalid)
-            n.fPoint = vcTVector2{px, py};
+            n.fPoint = polyra::vcVector2(px, py);
     };
     pointAt(from, *ACurve->AddAfterLast(vcTVector2{}));
     pointAt(to, *ACurve->AddAfterLast(vcTVector2{}));

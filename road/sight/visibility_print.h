@@ -47,6 +47,9 @@ public:
     bool LoadFromStream(TStream& St);
     bool Load(TStream& St) override { return LoadFromStream(St); }
     void Save(TStream& St) const override { SaveToStream(St); }
+    // The print job's own block stays callable beside the settings record.
+    using TLsePrinting::Load;
+    using TLsePrinting::Save;
 
     // The smallest and largest sight distance the diagram shows: the valid
     // nodes of the road's available curves on plan and on the profile and

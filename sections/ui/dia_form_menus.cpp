@@ -32,7 +32,7 @@ QString Tr(const char* Text) { return QString::fromStdString(FinishText(Translat
 
 void TDiaForm::BuildToolBars()
 {
-    const auto bar = [this](QWidget* parent, const char* name, Qt::Orientation o = Qt::Horizontal) {
+    const auto bar = [](QWidget* parent, const char* name, Qt::Orientation o = Qt::Horizontal) {
         auto* t = new QToolBar(parent);
         t->setObjectName(name);
         t->setOrientation(o);
@@ -224,7 +224,7 @@ void TDiaForm::BuildMenus()
     static const std::map<std::string, uint8_t> itemGroups = {
         {"N1", 1},         {"N6", 20},          {"mi_Tools", 50},    {"mi_Ergo", 0},     {"mi_Leitourgies", 0},
         {"mi_Mazikes", 0}, {"mi_Composite", 0}, {"mi_Params", 0},    {"mi_DiaPrint", 0}};
-    const auto sub = [this](QWidget* parent, const char* name, const char* caption) {
+    const auto sub = [](QWidget* parent, const char* name, const char* caption) {
         QMenu* m = new QMenu(Tr(caption), parent);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);

@@ -390,7 +390,7 @@ void TD_EditTypicalPointForm::ShowFromPointCaption(QLabel* L, const TTypPoint* P
 void TD_EditTypicalPointForm::ToForm()
 {
     TTypPoint& p = *FEditPnt;
-    const auto diag = [this](QComboBox* c, int32_t flag, int32_t& code) {
+    const auto diag = [](QComboBox* c, int32_t flag, int32_t& code) {
         c->setCurrentIndex(-1);
         if (flag != 2 && flag != 3)
             return;

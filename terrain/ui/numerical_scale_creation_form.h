@@ -60,7 +60,6 @@ private:
     void CountChanged();
     void AdjustStepClicked();
     void Refresh();
-    bool FInitializing = false;
 };
 
 }  // namespace vialtro

@@ -56,7 +56,7 @@ TNumericalScaleLibraryForm::TNumericalScaleLibraryForm(QWidget* Parent) : QDialo
     grids->addWidget(sgListsOfReals, 0, 1);
     grids->addWidget(sgListOfReals, 0, 2);
 
-    auto tools = [this](std::initializer_list<QWidget*> Items) {
+    auto tools = [](std::initializer_list<QWidget*> Items) {
         auto* row = new QVBoxLayout;
         for (QWidget* w : Items)
             row->addWidget(w);

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/vectors.h"
 #include "terrain/terrain.h"
 #include "terrain/ui/simplify_form_controls.h"
 
@@ -328,7 +329,8 @@ void TTerrainSimplifyForm::ZoomExtents()
         return;
     const double W = Preview->width(), H = Preview->height();
     const double sx = Terrain->MaximumX - Terrain->MinimumX, sy = Terrain->MaximumY - Terrain->MinimumY;
-    Camera.Position = {(Terrain->MinimumX + Terrain->MaximumX) / 2, (Terrain->MinimumY + Terrain->MaximumY) / 2};
+    Camera.Position = polyra::vcVector2((Terrain->MinimumX + Terrain->MaximumX) / 2,
+                                        (Terrain->MinimumY + Terrain->MaximumY) / 2);
     if (sx > 0 && sy > 0)
         Camera.Scale = std::min(W / sx, H / sy);
     else if (sx > 0)
@@ -342,7 +344,8 @@ void TTerrainSimplifyForm::ZoomExtents()
 polyra::vcTVector2 TTerrainSimplifyForm::ScreenToWorld(int X, int Y) const
 {
     const int W = Preview->width(), H = Preview->height();
-    return {Camera.Position.X + (X - W / 2) / Camera.Scale, Camera.Position.Y + (H / 2 - Y) / Camera.Scale};
+    return polyra::vcVector2(Camera.Position.X + (X - W / 2) / Camera.Scale,
+                             Camera.Position.Y + (H / 2 - Y) / Camera.Scale);
 }
 
 void TTerrainSimplifyForm::ResetCameraAction() { Camera.Action = TSimplifyAction{}; }

@@ -4,6 +4,7 @@
 // the commit of the last run's marks. Nothing changes the terrain before
 // CommitResults.
 #include "engine/vector_types.h"
+#include "engine/vectors.h"
 #include "terrain/simplification/terrain_simplification.h"
 
 #include <QDialog>
@@ -32,11 +33,11 @@ enum TSimplifyActionTag { spNone = 0, spPan = 1 };
 struct TSimplifyAction {
     TSimplifyActionTag Tag = spNone;
     int AnchorSX = 0, AnchorSY = 0;
-    polyra::vcTVector2 AnchorW{0, 0};
+    polyra::vcTVector2 AnchorW = polyra::vcVector2(0, 0);
 };
 
 struct TSimplifyCamera {
-    polyra::vcTVector2 Position{0, 0};  // world point at the preview's centre
+    polyra::vcTVector2 Position = polyra::vcVector2(0, 0);  // world point at the preview's centre
     double Scale = 1;                   // pixels per world unit
     TSimplifyAction Action;
 };

@@ -227,7 +227,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void ColWidthsChanged();
+    void ColWidthsChanged() override;
     // The grid's keys without the owner: rows, pages, tab, F2.
     bool ClassicKeyDown(QKeyEvent& e);
     void DoOnValidate();

@@ -103,8 +103,8 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
     if (TCommonForm* form = ClientForm ? ClientForm() : nullptr)
         if (TGrx* grx = form->Grx()) {
             LastCommand.SelectedItem = grx->CurrentItem();
-            if (grx->CurrentItem())
-                LastCommand.SelectedClass = typeid(*grx->CurrentItem());
+            if (const TGrxItem* current = grx->CurrentItem())
+                LastCommand.SelectedClass = typeid(*current);
             LastCommand.SelectedItemPoint = grx->CurrentData.Item;
             LastCommand.OnSelectedItem = onItem && LastCommand.SelectedItem;
         }

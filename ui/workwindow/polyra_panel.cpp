@@ -68,13 +68,13 @@ void TPolyraPanel::CreateContext()
 vcTVector2 TPolyraPanel::ScreenToWorld(int32_t X, int32_t Y) const
 {
     const double sx = static_cast<double>(X - width() / 2), sy = static_cast<double>(height() / 2 - Y);
-    return {sx / Camera.ScaleX + Camera.Position.X, sy / Camera.ScaleY + Camera.Position.Y};
+    return vcVector2(sx / Camera.ScaleX + Camera.Position.X, sy / Camera.ScaleY + Camera.Position.Y);
 }
 
 vcTVector2 TPolyraPanel::WorldToScreen(const vcTVector2& P) const
 {
     const double x = (P.X - Camera.Position.X) * Camera.ScaleX, y = (P.Y - Camera.Position.Y) * Camera.ScaleY;
-    return {x + width() / 2.0, height() / 2.0 - y};
+    return vcVector2(x + width() / 2.0, height() / 2.0 - y);
 }
 
 void TPolyraPanel::Changed()
@@ -95,7 +95,7 @@ void TPolyraPanel::Zoom(double ZoomFactor)
 
 void TPolyraPanel::ResetCamera()
 {
-    Camera.Position = {0, 0};
+    Camera.Position = vcVector2(0, 0);
     Camera.Rotation = 0;
     Camera.ScaleX = Camera.ScaleY = 1;
 }
@@ -115,7 +115,7 @@ void TPolyraPanel::Translate(double DX, double DY)
 
 void TPolyraPanel::Center(double CX, double CY)
 {
-    Camera.Position = {CX, CY};
+    Camera.Position = vcVector2(CX, CY);
     Changed();
 }
 
@@ -210,7 +210,7 @@ void TPolyraPanel::mousePressEvent(QMouseEvent* Event)
     const Qt::MouseButton b = Event->button();
     if (b == Qt::RightButton && RotationEnabled) {
         Camera.Action.Tag = TCameraActionTag::caRotate;
-        Camera.Action.AnchorS = {p.x() - width() / 2, p.y() - height() / 2};
+        Camera.Action.AnchorS = vcVector2i(p.x() - width() / 2, p.y() - height() / 2);
     } else if ((b == Qt::MiddleButton || b == Qt::RightButton) && PanEnabled) {
         Camera.Action.Tag = TCameraActionTag::caPan;
         Camera.Action.AnchorW = ScreenToWorld(p.x(), p.y());
@@ -232,7 +232,7 @@ void TPolyraPanel::mouseMoveEvent(QMouseEvent* Event)
         Camera.Action = {};
     switch (Camera.Action.Tag) {
     case TCameraActionTag::caNone:
-        FMousePos = {p.x(), p.y()};
+        FMousePos = vcVector2i(p.x(), p.y());
         FWorld = ScreenToWorld(p.x(), p.y());
         break;
     case TCameraActionTag::caPan: {
@@ -243,7 +243,7 @@ void TPolyraPanel::mouseMoveEvent(QMouseEvent* Event)
         break;
     }
     case TCameraActionTag::caRotate: {
-        const vcTVector2i v{p.x() - width() / 2, p.y() - height() / 2};
+        const vcTVector2i v = vcVector2i(p.x() - width() / 2, p.y() - height() / 2);
         Camera.Rotation -= Angle(v) - Angle(Camera.Action.AnchorS);
         Camera.Action.AnchorS = v;
         Changed();

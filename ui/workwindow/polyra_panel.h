@@ -9,6 +9,7 @@
 // own handling.
 #include "engine/qt/polyra_control.h"
 #include "engine/vector_types.h"
+#include "engine/vectors.h"
 
 #include <functional>
 #include <memory>
@@ -24,11 +25,11 @@ public:
     enum class TCameraActionTag { caNone, caPan, caRotate };
     struct TCameraAction {
         TCameraActionTag Tag = TCameraActionTag::caNone;
-        polyra::vcTVector2i AnchorS{0, 0};  // screen anchor from the panel's centre
-        polyra::vcTVector2 AnchorW{0, 0};   // world anchor
+        polyra::vcTVector2i AnchorS = polyra::vcVector2i(0, 0);  // screen anchor from the panel's centre
+        polyra::vcTVector2 AnchorW = polyra::vcVector2(0, 0);   // world anchor
     };
     struct TCamera {
-        polyra::vcTVector2 Position{0, 0};  // the world point at the centre
+        polyra::vcTVector2 Position = polyra::vcVector2(0, 0);  // the world point at the centre
         double Rotation = 0;                // radians
         double ScaleX = 1, ScaleY = 1;      // pixels per world unit
         TCameraAction Action;
@@ -81,8 +82,8 @@ private:
 
     std::unique_ptr<polyra::vcTControl> FContext;
     double FContextGamma = 1;
-    polyra::vcTVector2i FMousePos{0, 0};
-    polyra::vcTVector2 FWorld{0, 0};
+    polyra::vcTVector2i FMousePos = polyra::vcVector2i(0, 0);
+    polyra::vcTVector2 FWorld = polyra::vcVector2(0, 0);
 };
 
 }  // namespace vialtro

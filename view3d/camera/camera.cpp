@@ -561,7 +561,9 @@ public:
     bool Vector(vcTVector3& V)
     {
         vcTVector3 v = V;
-        const bool whole = Double(v.X) & Double(v.Y) & Double(v.Z);
+        // Each of the three is read, whole or not.
+        const bool x = Double(v.X), y = Double(v.Y), z = Double(v.Z);
+        const bool whole = x && y && z;
         if (whole)
             V = v;
         return whole;

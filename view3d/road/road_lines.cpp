@@ -289,8 +289,8 @@ void TCSectionLine::GenerateC()
 namespace {
 
 // The road line texture set 0: the body 32 x 512, the round join 32 x 32.
-TThickLineTexture LineBodyTexture() { return {32, 512, {{0, 0}}, {{32, 512}}}; }
-TThickLineTexture LineRoundTexture() { return {32, 32, {{0, 0}}, {{32, 32}}}; }
+TThickLineTexture LineBodyTexture() { return {32, 512, vcVector2i(0, 0), vcVector2i(32, 512)}; }
+TThickLineTexture LineRoundTexture() { return {32, 32, vcVector2i(0, 0), vcVector2i(32, 32)}; }
 
 void SetUpLine(TCSectionLine& L, double Width, bool Closed, const vcTColor4& Color)
 {

@@ -1,6 +1,7 @@
 // The road model's data, factories, task registry, bounding boxes, render
 // data flags, build stages and the model set.
 #include "view3d/road/road_model.h"
+#include "engine/vectors.h"
 #include "view3d/road/road_line_manager.h"
 #include "view3d/road/road_marking_manager.h"
 #include "view3d/road/road_stripe_manager.h"
@@ -50,16 +51,16 @@ TCSectionMaterial MaterialOfFamily(int32_t Family)
 vcTVector3 GetColorFromMaterial(TCSectionMaterial Material)
 {
     switch (Material) {
-    case TCSectionMaterial::mtAsphalt: return {0.4, 0.4, 0.4};
-    case TCSectionMaterial::mtDirt: return {0.2, 0.1, 0.0};
-    case TCSectionMaterial::mtGrass: return {0.0, 0.2, 0.0};
-    case TCSectionMaterial::mtGround: return {0.0, 0.2, 0.0};
-    case TCSectionMaterial::mtOverlay: return {0.1, 0.2, 0.0};
-    case TCSectionMaterial::mtSolid: return {0.1, 0.1, 0.1};
-    case TCSectionMaterial::mtWall: return {0.5, 0.5, 0.5};
+    case TCSectionMaterial::mtAsphalt: return polyra::vcVector3(0.4, 0.4, 0.4);
+    case TCSectionMaterial::mtDirt: return polyra::vcVector3(0.2, 0.1, 0.0);
+    case TCSectionMaterial::mtGrass: return polyra::vcVector3(0.0, 0.2, 0.0);
+    case TCSectionMaterial::mtGround: return polyra::vcVector3(0.0, 0.2, 0.0);
+    case TCSectionMaterial::mtOverlay: return polyra::vcVector3(0.1, 0.2, 0.0);
+    case TCSectionMaterial::mtSolid: return polyra::vcVector3(0.1, 0.1, 0.1);
+    case TCSectionMaterial::mtWall: return polyra::vcVector3(0.5, 0.5, 0.5);
     case TCSectionMaterial::mtUnknown: break;
     }
-    return {0.2, 0.1, 1.0};
+    return polyra::vcVector3(0.2, 0.1, 1.0);
 }
 
 void TCSectionCurve::NewPoint(const polyra::vcTVector3& PosHal, const polyra::vcTVector2& PosCSec)
@@ -120,8 +121,8 @@ TCSectionList::TCSectionList(const TRoadModelSource* ASource, const TRoadModelOb
         m = std::make_unique<TT3dVisibilityMarker>(this);
     VisibilityMarkers[1]->SetSide(1);
     VisibilityMarkerCamera = std::make_unique<TT3dVisibilityMarker>(this);
-    BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
-    BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    BoundingBox.Min = polyra::vcVector3(DBL_MAX, DBL_MAX, DBL_MAX);
+    BoundingBox.Max = polyra::vcVector3(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     if (Source) {
         RoadHorBuild = Source->HasRoad() ? Source->RoadBuildInfo() : -1;
         RoadSecBuild = Source->SectionsBuildInfo();
@@ -135,7 +136,7 @@ void TCSectionList::RegisterT3dTasks()
     t.Id = 0;
     t.Family = 0;
     t.Name = TranslateText("Πλευρικά τρίγωνα");
-    t.Color = {1, 0, 0};
+    t.Color = polyra::vcVector3(1, 0, 0);
     t.Material = TCSectionMaterial::mtUnknown;
     SegmentTasks.assign(1, t);
 }
@@ -203,8 +204,8 @@ int32_t TCSectionList::RegisterTask(int32_t TaskId)
         const TRoadModelCatalogueItem item = Source->Ergasia(TaskId);
         t.Family = item.Family;
         t.Name = item.Name;
-        t.Color = {((item.Color >> 16) & 0xFF) / 255.0, ((item.Color >> 8) & 0xFF) / 255.0,
-                   (item.Color & 0xFF) / 255.0};
+        t.Color = polyra::vcVector3(((item.Color >> 16) & 0xFF) / 255.0, ((item.Color >> 8) & 0xFF) / 255.0,
+                   (item.Color & 0xFF) / 255.0);
     }
     t.Material = TCSectionMaterial::mtUnknown;
     SegmentTasks.push_back(t);
@@ -252,8 +253,8 @@ void TCSectionList::InvalidateStreams()
 
 void TCSectionList::CalculateBoundingBox()
 {
-    BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
-    BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    BoundingBox.Min = polyra::vcVector3(DBL_MAX, DBL_MAX, DBL_MAX);
+    BoundingBox.Max = polyra::vcVector3(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     for (const TCSectionVertex& v : CSectionVertices)
         for (int k = 0; k < 3; ++k) {
             BoundingBox.Min.Coords[k] = std::min(BoundingBox.Min.Coords[k], v.Pos.Coords[k]);
@@ -351,8 +352,8 @@ bool TCSectionListSet::ConsistsOfRoads(const std::vector<int32_t>& RoadSetIds) c
 
 void TCSectionListSet::CalculateBoundingBox()
 {
-    BoundingBox.Min = {DBL_MAX, DBL_MAX, DBL_MAX};
-    BoundingBox.Max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    BoundingBox.Min = polyra::vcVector3(DBL_MAX, DBL_MAX, DBL_MAX);
+    BoundingBox.Max = polyra::vcVector3(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     for (const auto& l : CSectionLists) {
         l->CalculateBoundingBox();
         for (int k = 0; k < 3; ++k) {

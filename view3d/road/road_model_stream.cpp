@@ -4,6 +4,7 @@
 #include "document/field_stream.h"
 #include "core/stream.h"
 #include "document/stream_helpers.h"
+#include "engine/vectors.h"
 #include "view3d/road/road_model.h"
 
 #include "view3d/road/road_visibility_marker.h"
@@ -35,7 +36,7 @@ uint32_t ColorValue(const polyra::vcTVector3& Color)
 
 polyra::vcTVector3 ColorOfValue(uint32_t Value)
 {
-    return {((Value >> 16) & 255) / 255.0, ((Value >> 8) & 255) / 255.0, (Value & 255) / 255.0};
+    return polyra::vcVector3(((Value >> 16) & 255) / 255.0, ((Value >> 8) & 255) / 255.0, (Value & 255) / 255.0);
 }
 
 // A run of fixed-size entries packed in memory and written at once, in the

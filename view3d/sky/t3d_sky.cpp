@@ -318,7 +318,7 @@ void TT3dSky::CreateSkyObject()
     Planet->Rho = 16384;
     Planet->TexSolidId = TexPlanet ? TexPlanet->Id : 0;
 
-    auto plane = [this](auto* P, int32_t TileSize, double Radius, double Height, double Scale) {
+    auto plane = [](auto* P, int32_t TileSize, double Radius, double Height, double Scale) {
         P->TileSize = TileSize;
         P->TileCount = 32;
         P->Radius = Radius;

@@ -10,6 +10,7 @@
 // (HideOptions, HideSide, HideLayer), calls FillForm, shows it modally and
 // after OK reads Side().
 #include "engine/vector_types.h"
+#include "engine/vectors.h"
 
 #include <QDialog>
 
@@ -122,11 +123,11 @@ public:
     enum class TCameraActionTag { caaNone, caaPan };
     struct TCameraAction {
         TCameraActionTag Tag = TCameraActionTag::caaNone;
-        polyra::vcTVector2i AnchorS{0, 0};
-        polyra::vcTVector2 AnchorW{0, 0};
+        polyra::vcTVector2i AnchorS = polyra::vcVector2i(0, 0);
+        polyra::vcTVector2 AnchorW = polyra::vcVector2(0, 0);
     };
     struct TCamera {
-        polyra::vcTVector2 Position{0, 0};
+        polyra::vcTVector2 Position = polyra::vcVector2(0, 0);
         double Scale = 1;
         TCameraAction Action;
     };

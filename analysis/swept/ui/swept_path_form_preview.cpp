@@ -4,6 +4,7 @@
 // in the lower half. Panned with a button held down, zoomed with the wheel.
 #include "analysis/swept/car_library.h"
 #include "document/project.h"
+#include "engine/vectors.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
@@ -153,7 +154,8 @@ vcTVector2 TSweptPathForm::ScreenToDrawing(int X, int Y) const
 {
     const int W = Context ? Context->GetWidth() : PolyraControl->width();
     const int h = DrawingHeight();
-    return {Camera.Position.X + (X - W / 2.0) / Camera.Scale, Camera.Position.Y + (h / 2.0 - Y) / Camera.Scale};
+    return vcVector2(Camera.Position.X + (X - W / 2.0) / Camera.Scale,
+                     Camera.Position.Y + (h / 2.0 - Y) / Camera.Scale);
 }
 
 void TSweptPathForm::Invalidate()
@@ -251,7 +253,7 @@ void TSweptPathForm::ResetCameraAction() { Camera.Action = {}; }
 
 void TSweptPathForm::ZoomPreviewExtents()
 {
-    Camera.Position = {0, 0};
+    Camera.Position = vcVector2(0, 0);
     Camera.Scale = 0.8 * std::min(PolyraControl->width(), 2 * DrawingHeight());
     if (TGrx* view = DrawingView())
         view->ViewScaleX = view->ViewScaleY = Camera.Scale;

@@ -8,6 +8,7 @@
 #include "core/program_globals.h"
 #include "engine/qt/polyra_control.h"
 #include "document/undo.h"
+#include "engine/vectors.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_layer.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
             form->StartEditCommand(106);
             form->MoveSelectedClick(-20, 30);
             QTimer::singleShot(300, [&] {
-                form->DownPos = {{10, 60}};
+                form->DownPos = polyra::vcVector2(10, 60);
                 form->PointerMove(form->PolyraControl->width() / 2 + 120, form->PolyraControl->height() / 2 - 120);
                 form->PolyraControl->repaint();
                 window.grab().save(screenshot);

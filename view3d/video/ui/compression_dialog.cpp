@@ -70,7 +70,7 @@ TVideoCompressionDialog::TVideoCompressionDialog(const std::vector<vcTVideoCodec
     buttons->button(QDialogButtonBox::Ok)->setEnabled(selected != nullptr);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(FList, &QTreeWidget::currentItemChanged, this, [this, buttons](QTreeWidgetItem* item) {
+    connect(FList, &QTreeWidget::currentItemChanged, this, [buttons](QTreeWidgetItem* item) {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(item != nullptr);
     });
     connect(FList, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 // handler; the control draws nothing by itself.
 #include "engine/qt/polyra_control.h"
 #include "engine/vector_types.h"
+#include "engine/vectors.h"
 #include "view3d/video/display_texture.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
 
     std::unique_ptr<polyra::vcTControl> Context;
     TDisplayMode Mode = TDisplayMode::dmSoftware;
-    polyra::vcTVector2i Padding{0, 0};  // pixels kept free round the image, in width and height
+    polyra::vcTVector2i Padding = polyra::vcVector2i(0, 0);  // pixels kept free round the image, in width and height
     bool FullScreen = false;           // black, no shadow, the key caption under the image
     bool Valid = false;                // an image size is set and the image is drawn
     bool TopDown = false;              // the first texture row is shown at the bottom edge
@@ -62,9 +63,12 @@ public:
     // screen the caption, and presents it.
     void Draw();
 
-    polyra::vcTVector2i ImageSize() const { return {Geometry.ImageWidth, Geometry.ImageHeight}; }
-    polyra::vcTVector2i DisplayPos() const { return {Geometry.DisplayX, Geometry.DisplayY}; }
-    polyra::vcTVector2i DisplaySize() const { return {Geometry.DisplayWidth, Geometry.DisplayHeight}; }
+    polyra::vcTVector2i ImageSize() const { return polyra::vcVector2i(Geometry.ImageWidth, Geometry.ImageHeight); }
+    polyra::vcTVector2i DisplayPos() const { return polyra::vcVector2i(Geometry.DisplayX, Geometry.DisplayY); }
+    polyra::vcTVector2i DisplaySize() const
+    {
+        return polyra::vcVector2i(Geometry.DisplayWidth, Geometry.DisplayHeight);
+    }
 
 private:
     void DrawImage();

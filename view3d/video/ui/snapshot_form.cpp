@@ -12,6 +12,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/qt/bitmap_bridge.h"
+#include "engine/vectors.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/video/ui/display_control.h"
@@ -111,7 +112,7 @@ TT3dSnapshotForm::TT3dSnapshotForm(QWidget* Parent) : QDialog(Parent)
 
     auto* body = new QHBoxLayout;
     DisplayControl = new TDisplayControl(this);
-    DisplayControl->Padding = {32, 48};
+    DisplayControl->Padding = polyra::vcVector2i(32, 48);
     DisplayControl->setMinimumSize(320, 240);
     body->addWidget(DisplayControl, 1);
     pcSettings = new QTabWidget(this);

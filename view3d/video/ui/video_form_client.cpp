@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "engine/control.h"
+#include "engine/vectors.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "view3d/video/ui/display_control.h"
 #include "view3d/video/frame_video.h"
@@ -241,7 +242,7 @@ void TT3dVideoFormClient::CreateDisplayArea(QWidget* Parent)
     displayLayout->setContentsMargins(2, 2, 2, 2);
     DisplayControl = new TDisplayControl(pnDisplay);
     DisplayControl->setObjectName("DisplayControl");
-    DisplayControl->Padding = {32, 48};
+    DisplayControl->Padding = polyra::vcVector2i(32, 48);
     displayLayout->addWidget(DisplayControl);
     clMedia = new QWidget(Parent);
     clMedia->setObjectName("clMedia");
