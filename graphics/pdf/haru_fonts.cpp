@@ -3,6 +3,11 @@
 #include "graphics/pdf/haru_document.h"
 #include "graphics/pdf/haru_error.h"
 
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace vialtro {
 
@@ -11,6 +16,58 @@ namespace {
 const HPDF_BYTE* Bytes(const std::string& AText, const char* ATextPtr)
 {
     return reinterpret_cast<const HPDF_BYTE*>(StringToHaruText(AText, ATextPtr));
+}
+
+// The text of a ToUnicode map that gives each two-byte code the UTF-16 unit
+// of the same value: the codes of a font of the UTF-8 encoding are its
+// letters' UCS-2 values. A range may not cross its first byte and a block
+// holds at most 100 ranges; the surrogates map to nothing.
+std::string IdentityToUnicodeMap()
+{
+    std::vector<int> highs;
+    for (int h = 0; h < 256; ++h)
+        if (h < 0xD8 || h > 0xDF)
+            highs.push_back(h);
+    std::string s =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t first = 0; first < highs.size(); first += 100) {
+        const size_t n = std::min<size_t>(100, highs.size() - first);
+        s += std::to_string(n) + " beginbfrange\n";
+        for (size_t i = first; i < first + n; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highs[i], highs[i], highs[i]);
+            s += line;
+        }
+        s += "endbfrange\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return s;
+}
+
+// The library gives a font of the UTF-8 encoding the encoding's own CID map
+// as its ToUnicode map. A ToUnicode map maps codes to text with bfrange
+// and bfchar: readers refuse the CID ranges (poppler warns on every page),
+// and text search and copy in a viewer then rest on guesswork. The map is
+// written again as the identity it stands for.
+void MendUtf8ToUnicode(HPDF_Font font)
+{
+    auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+    if (!map || !map->stream)
+        return;
+    static const std::string text = IdentityToUnicodeMap();
+    HPDF_MemStream_FreeData(map->stream);
+    HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()), HPDF_UINT(text.size()));
+    HPDF_Dict_AddName(map, "CMapName", "Adobe-Identity-UCS");
+    HPDF_Dict system = HPDF_Dict_New(map->mmgr);
+    if (!system)
+        return;
+    HPDF_Dict_Add(system, "Registry", HPDF_String_New(map->mmgr, "Adobe", nullptr));
+    HPDF_Dict_Add(system, "Ordering", HPDF_String_New(map->mmgr, "UCS", nullptr));
+    HPDF_Dict_AddNumber(system, "Supplement", 0);
+    HPDF_Dict_Add(map, "CIDSystemInfo", system);
 }
 
 }  // namespace
@@ -99,6 +156,8 @@ THaruFont* THaruFonts::GetFont(const std::string& AFontName, const std::string& 
 {
     HPDF_Font font = HaruResult(
         HPDF_GetFont(FOwner->DocumentHandle(), StringToHaruText(AFontName), StringToHaruText(AEncodingName)));
+    if (AEncodingName == "UTF-8" && !GetFontByHandle(font))
+        MendUtf8ToUnicode(font);
     FFonts.push_back(std::make_unique<THaruFont>(font));
     return FFonts.back().get();
 }

@@ -676,4 +676,46 @@ TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
         }
 }
 
+
+// The standard output and the error output of a reader run on a file.
+std::string ReaderOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(PdfDriver, TextReadsBackAsWrittenThroughAToUnicodeMapReadersAccept)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "unicode";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "texts.pdf").string();
+    {
+        TPrintOutputPdf out(nullptr);
+        out.BeginOut(file);
+        out.SetPage(21, 29.7);
+        out.NextPage();
+        out.SetWorld(1000, 2000, 21, 29.7, 0, 500, 500, TPageMargins{});
+        out.PrnString("Km 0+120.50 Ύψος", polyra::vcalCenter, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.6, 0, 1000,
+                      2000, 0);
+        out.PrnString("Διατομή ΑΑ", polyra::vcalCenter, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.6, 0, 1000,
+                      1980, 0);
+        out.EndOut();
+    }
+    // The library's own map for these fonts holds CID ranges, which a
+    // ToUnicode map may not: poppler warned and guessed the text.
+    const std::string text = ReaderOutput("pdftotext -q '" + file + "' - && pdftotext '" + file + "' /dev/null");
+    EXPECT_EQ(text.find("Syntax"), std::string::npos) << text;
+    EXPECT_NE(text.find("Km 0+120.50 Ύψος"), std::string::npos) << text;
+    EXPECT_NE(text.find("Διατομή ΑΑ"), std::string::npos) << text;
+    const std::string check = ReaderOutput("qpdf --check '" + file + "'");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+}
+
 }  // namespace
