@@ -87,6 +87,8 @@
 #include "ui/tests/widget_golden.h"
 #include "online/tests/local_server.h"
 
+#include "app/tests/started_program_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -2544,21 +2546,38 @@ TEST_F(Golden, WithoutProject)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_empty"));
 }
 
-TEST_F(Golden, WithTheSample)
+// The window with the sample open, in a program started as RunProgram
+// starts it: a window built without the start's project models read the
+// sample's road without its alignment, and its diagrams and 3D view showed
+// nothing of it.
+struct StartedGolden : ::testing::Test {
+    vialtro::testing::TStartedProgram Program{false};
+    TMainForm* OpenSample()
+    {
+        if (!Program.Started || !Program.Main)
+            return nullptr;
+        const fs::path file = Program.Root / "Sample.qzw";
+        fs::copy_file(Sample, file);
+        Program.Main->LoadFile(file);
+        return Program.Main;
+    }
+};
+
+TEST_F(StartedGolden, WithTheSample)
 {
-    const fs::path file = CopyOfSample("Sample.qzw");
-    auto* form = new TMainForm();
-    form->LoadFile(file);
+    TMainForm* form = OpenSample();
+    ASSERT_NE(form, nullptr) << (Program.Messages.empty() ? "" : Program.Messages.front());
+    ASSERT_NE(form->DiagramsViewForm, nullptr);
     form->setWindowTitle("Sample.qzw - " + QString::fromStdString(ProgramTitle));
     PinGeometry(*form, QSize(1200, 760));
+    EXPECT_NE(form->DiagramsViewForm->RoadHor, nullptr) << "the diagrams know the road's alignment";
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_sample"));
 }
 
-TEST_F(Golden, WithTheFileMenuOpen)
+TEST_F(StartedGolden, WithTheFileMenuOpen)
 {
-    const fs::path file = CopyOfSample("Sample.qzw");
-    auto* form = new TMainForm();
-    form->LoadFile(file);
+    TMainForm* form = OpenSample();
+    ASSERT_NE(form, nullptr) << (Program.Messages.empty() ? "" : Program.Messages.front());
     PinGeometry(*form);
     QMenu* menu = form->Action("m_File")->menu();
     const QRect bar = form->VialtroMenu()->actionGeometry(form->Action("m_File"));
