@@ -27,6 +27,7 @@
 #include "graphics/world_overlay2d_input_manager.h"
 #include "graphics/world_overlay2d_scroll_bars.h"
 #include "ui/cursors.h"
+#include "ui/elided_tool_button.h"
 #include "ui/docking/dockable_form_host.h"
 
 #include <QAction>
@@ -157,7 +158,7 @@ void TDiagramsViewForm::CreateControls()
                                  const char* Separator, void (TDiagramsViewForm::*OnClick)()) {
         Menu = new QMenu(this);
         Menu->setObjectName(MenuName);
-        auto* button = new QToolButton(Bar);
+        auto* button = new TElidedToolButton(Bar);
         button->setObjectName(Name);
         button->setToolTip(Q(TranslateText(Hint)));
         button->setMenu(Menu);

@@ -14,6 +14,7 @@
 #include "engine/viewport.h"
 #include "terrain/terrain_view_settings.h"
 #include "ui/cursors.h"
+#include "ui/elided_tool_button.h"
 #include "ui/docking/dockable_form_host.h"
 #include "view3d/tuning/tuning_switches.h"
 #include "view3d/dialogs/t3d_quick_settings_form.h"
@@ -72,7 +73,7 @@ TT3dViewForm::TT3dViewForm(QWidget* Parent) : TDockableForm(Parent)
     bars->addStretch(1);
     pmCurrentT3dObject = new QMenu(this);
     pmCurrentT3dObject->setObjectName("pmCurrentT3dObject");
-    tbCurrentT3dObject = new QToolButton(tbControls1);
+    tbCurrentT3dObject = new TElidedToolButton(tbControls1);
     tbCurrentT3dObject->setObjectName("tbCurrentT3dObject");
     tbCurrentT3dObject->setToolTip(Q(TranslateText("Εμφανιζόμενο αντικείμενο")));
     tbCurrentT3dObject->setMenu(pmCurrentT3dObject);
