@@ -6,11 +6,15 @@
 // that the start reads from its settings file are put back as they were
 // before it when the program ends, as the next test expects them, and so
 // are the project models that the start registers, the views' services it
-// installs (the screen's scale among them) and the station labels in its
-// language.
+// installs (the screen's scale among them), the hook tables it fills and the
+// station labels in its language: a test after it in the same process finds
+// the program's wiring as it was before (the plan of a later window drew
+// the started program's print pages, and a click meant for a vertex took a
+// page).
 #include "app/main_form.h"
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
+#include "app/ergo_admin_form.h"
 
 #include "core/folders.h"
 #include "core/message_box.h"
@@ -20,6 +24,18 @@
 #include "graphics/grx.h"
 #include "graphics/overlay_timer.h"
 #include "engine/qt/polyra_control_host.h"
+#include "core/busy_state.h"
+#include "document/project.h"
+#include "plan/plan_contents.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/ui/lse_form.h"
+#include "properties/typed_editor_services.h"
+#include "road/interchange_hooks.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "ui/shell/shell_services.h"
+#include "ui/workwindow/common_form.h"
+#include "updates/update_messages.h"
 
 #include <QApplication>
 
@@ -47,6 +63,40 @@ struct TStartedProgram {
     TGrxServices SavedViewServices = GrxServices();
     std::function<std::unique_ptr<IOverlayTimer>()> SavedOverlayTimer = NewOverlayTimer;
     std::array<std::array<std::string, 2>, 12> SavedStationLabels = StationLabels;
+    // The hook tables the start fills.
+    struct THookTables {
+        TRoadServices Road = RoadServices();
+        TRoadHooks RoadH = RoadHooks();
+        TWorkWindowHooks WorkWindow = WorkWindowHooks();
+        TErgoAdminServices ErgoAdmin = ErgoAdminServices();
+        TUpdateHooks Update = UpdateHooks();
+        TTypedEditorServices TypedEditor = TypedEditorServices();
+        TShellServices Shell = ShellServices();
+        TInterchangeHooks Interchange = InterchangeHooks();
+        TPlanContentsHooks PlanContents = PlanContentsHooks();
+        TOrizEditHooks OrizEdit = OrizEditHooks();
+        TInterMergeHooks InterMerge = InterMergeHooks();
+        TBusyStateHooks BusyState = BusyStateHooks();
+        TProjectHooks Project = ProjectHooks();
+        TLseEditHooks LseEdit = LseEditHooks();
+        void PutBack() const
+        {
+            RoadServices() = Road;
+            RoadHooks() = RoadH;
+            WorkWindowHooks() = WorkWindow;
+            ErgoAdminServices() = ErgoAdmin;
+            UpdateHooks() = Update;
+            TypedEditorServices() = TypedEditor;
+            ShellServices() = Shell;
+            InterchangeHooks() = Interchange;
+            PlanContentsHooks() = PlanContents;
+            OrizEditHooks() = OrizEdit;
+            InterMergeHooks() = InterMerge;
+            BusyStateHooks() = BusyState;
+            ProjectHooks() = Project;
+            LseEditHooks() = LseEdit;
+        }
+    } SavedHooks;
 
     // Without WelcomeScreen the start page stays off, as the user may set.
     explicit TStartedProgram(bool WelcomeScreen = true)
@@ -98,6 +148,7 @@ struct TStartedProgram {
         GrxServices() = SavedViewServices;
         NewOverlayTimer = SavedOverlayTimer;
         StationLabels = SavedStationLabels;
+        SavedHooks.PutBack();
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
