@@ -5,12 +5,7 @@
 // by the test (OK, or the answers queued in Answers). The program settings
 // that the start reads from its settings file are put back as they were
 // before it when the program ends, as the next test expects them, and so
-// are the project models that the start registers, the views' services it
-// installs (the screen's scale among them), the hook tables it fills and the
-// station labels in its language: a test after it in the same process finds
-// the program's wiring as it was before (the plan of a later window drew
-// the started program's print pages, and a click meant for a vertex took a
-// page).
+// is the wiring that the start fills (TProgramWiring).
 #include "app/main_form.h"
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
@@ -50,6 +45,55 @@
 
 namespace vialtro::testing {
 
+// What the program's start fills in the process, taken before it and put
+// back after its end: the project models, the views' services (the screen's
+// scale among them), the overlay timer, the station labels in the start's
+// language and the hook tables. A test after a started program in the same
+// process then finds the wiring as it was (a later window drew the started
+// program's print pages over its plan, and a click meant for a vertex took a
+// page).
+struct TProgramWiring {
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    TGrxServices SavedViewServices = GrxServices();
+    std::function<std::unique_ptr<IOverlayTimer>()> SavedOverlayTimer = NewOverlayTimer;
+    std::array<std::array<std::string, 2>, 12> SavedStationLabels = StationLabels;
+    TRoadServices Road = RoadServices();
+    TRoadHooks RoadH = RoadHooks();
+    TWorkWindowHooks WorkWindow = WorkWindowHooks();
+    TErgoAdminServices ErgoAdmin = ErgoAdminServices();
+    TUpdateHooks Update = UpdateHooks();
+    TTypedEditorServices TypedEditor = TypedEditorServices();
+    TShellServices Shell = ShellServices();
+    TInterchangeHooks Interchange = InterchangeHooks();
+    TPlanContentsHooks PlanContents = PlanContentsHooks();
+    TOrizEditHooks OrizEdit = OrizEditHooks();
+    TInterMergeHooks InterMerge = InterMergeHooks();
+    TBusyStateHooks BusyState = BusyStateHooks();
+    TProjectHooks Project = ProjectHooks();
+    TLseEditHooks LseEdit = LseEditHooks();
+    void PutBack() const
+    {
+        ProjectModelRegistry() = SavedModels;
+        GrxServices() = SavedViewServices;
+        NewOverlayTimer = SavedOverlayTimer;
+        StationLabels = SavedStationLabels;
+        RoadServices() = Road;
+        RoadHooks() = RoadH;
+        WorkWindowHooks() = WorkWindow;
+        ErgoAdminServices() = ErgoAdmin;
+        UpdateHooks() = Update;
+        TypedEditorServices() = TypedEditor;
+        ShellServices() = Shell;
+        InterchangeHooks() = Interchange;
+        PlanContentsHooks() = PlanContents;
+        OrizEditHooks() = OrizEdit;
+        InterMergeHooks() = InterMerge;
+        BusyStateHooks() = BusyState;
+        ProjectHooks() = Project;
+        LseEditHooks() = LseEdit;
+    }
+};
+
 // A program of its own: the portable layout in a folder of the test's,
 // with the translation table and the hatch patterns of the build.
 struct TStartedProgram {
@@ -59,44 +103,7 @@ struct TStartedProgram {
     TMessageBoxHandler OldBox;
     std::vector<std::string> Messages;
     std::deque<int> Answers;
-    TProjectModelRegistry SavedModels = ProjectModelRegistry();
-    TGrxServices SavedViewServices = GrxServices();
-    std::function<std::unique_ptr<IOverlayTimer>()> SavedOverlayTimer = NewOverlayTimer;
-    std::array<std::array<std::string, 2>, 12> SavedStationLabels = StationLabels;
-    // The hook tables the start fills.
-    struct THookTables {
-        TRoadServices Road = RoadServices();
-        TRoadHooks RoadH = RoadHooks();
-        TWorkWindowHooks WorkWindow = WorkWindowHooks();
-        TErgoAdminServices ErgoAdmin = ErgoAdminServices();
-        TUpdateHooks Update = UpdateHooks();
-        TTypedEditorServices TypedEditor = TypedEditorServices();
-        TShellServices Shell = ShellServices();
-        TInterchangeHooks Interchange = InterchangeHooks();
-        TPlanContentsHooks PlanContents = PlanContentsHooks();
-        TOrizEditHooks OrizEdit = OrizEditHooks();
-        TInterMergeHooks InterMerge = InterMergeHooks();
-        TBusyStateHooks BusyState = BusyStateHooks();
-        TProjectHooks Project = ProjectHooks();
-        TLseEditHooks LseEdit = LseEditHooks();
-        void PutBack() const
-        {
-            RoadServices() = Road;
-            RoadHooks() = RoadH;
-            WorkWindowHooks() = WorkWindow;
-            ErgoAdminServices() = ErgoAdmin;
-            UpdateHooks() = Update;
-            TypedEditorServices() = TypedEditor;
-            ShellServices() = Shell;
-            InterchangeHooks() = Interchange;
-            PlanContentsHooks() = PlanContents;
-            OrizEditHooks() = OrizEdit;
-            InterMergeHooks() = InterMerge;
-            BusyStateHooks() = BusyState;
-            ProjectHooks() = Project;
-            LseEditHooks() = LseEdit;
-        }
-    } SavedHooks;
+    TProgramWiring SavedWiring;
 
     // Without WelcomeScreen the start page stays off, as the user may set.
     explicit TStartedProgram(bool WelcomeScreen = true)
@@ -144,11 +151,7 @@ struct TStartedProgram {
         // those it lacks.
         ReadProgramSettings(Root / "Before.ini", TScreenSize{});
         FirstTimeDemoRuns = FirstTimeDemoRunsBefore;
-        ProjectModelRegistry() = SavedModels;
-        GrxServices() = SavedViewServices;
-        NewOverlayTimer = SavedOverlayTimer;
-        StationLabels = SavedStationLabels;
-        SavedHooks.PutBack();
+        SavedWiring.PutBack();
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }

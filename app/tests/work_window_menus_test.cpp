@@ -6,6 +6,7 @@
 // reason, fails.
 #include "app/main_form.h"
 #include "app/program_body.h"
+#include "app/tests/started_program_fixture.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -158,7 +159,9 @@ protected:
         std::filesystem::create_directories(Root / "Resources" / "Common");
         for (const char* f : {"Kestomar.pat", "DxfTemplate.dxf", "DxfTemplate2007.dxf"})
             std::filesystem::copy_file(built / f, Root / "Resources" / "Common" / f);
-        // The program's own start-up, as RunProgram makes it.
+        // The program's own start-up, as RunProgram makes it; the settings
+        // it reads are put back after it.
+        WriteProgramSettings(Root / "Before.ini");
         Started = StartProgramServices(TScreenSize{1366, 768}, sources);
         ASSERT_TRUE(Started);
         WelcomeScreen = false;
@@ -177,6 +180,8 @@ protected:
             delete MainFormList.back();
         if (Started)
             StopProgramServices();
+        Wiring.PutBack();
+        ReadProgramSettings(Root / "Before.ini", TScreenSize{});
         SetMessageBoxHandler(Old);
         log_internal::Restart();
         DocumentationFolder = Saved[0];
@@ -225,6 +230,8 @@ protected:
     std::filesystem::path Root;
     std::vector<TPath> Saved;
     TMessageBoxHandler Old;
+    // Taken before the start, put back after its end.
+    vialtro::testing::TProgramWiring Wiring;
     bool Started = false;
     std::vector<std::string> Messages;
     TMainForm* Form = nullptr;
