@@ -60,15 +60,10 @@ void TTerrainPath::TakeSegment(double X1, double Y1, double X2, double Y2, int32
     FLinePoint.clear();
     FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
     FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
-    // Each edge where the walk found it crossed.
-    const std::vector<TTerrainTriangleEdge>& edges = T.TriangleEdges();
-    for (size_t k = 0; k < FWalk.Items.size(); ++k) {
-        const TTerrainTriangleEdge& e = edges[static_cast<size_t>(FWalk.Items[k])];
-        const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
-        const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
-        const double U = FWalk.Crossings[k].U, V = FWalk.Crossings[k].V;
-        InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
-    }
+    // Each edge where the walk found it crossed, at the height the walk
+    // worked out from the edge's ends.
+    for (const TTerrainWalk::TCrossing& c : FWalk.Crossings)
+        InsertByU({false, X1 + c.U * (X2 - X1), Y1 + c.U * (Y2 - Y1), c.Z, c.U, true}, 1);
     if (!Last)
         FLinePoint.pop_back();
     Append(1e-4);

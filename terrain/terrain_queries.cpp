@@ -1,6 +1,7 @@
 // Height, slope, triangle and edge queries of a terrain.
 #include "terrain/terrain.h"
 #include "terrain/terrain_segment_walks.h"
+#include "terrain/terrain_walk_network.h"
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
@@ -486,6 +487,16 @@ void TTerrain::PrepareWalks()
 {
     EnsureTriangleEdges();
     UpdateTriangleTree();
+    // Also a network the walks refuse is tried only once until it changes.
+    if (!FWalkNetwork || !FWalkNetwork->MadeFrom(*this)) {
+        FWalkNetwork.reset();
+        FWalkNetwork = std::make_unique<TTerrainWalkNetwork>(*this);
+    }
+}
+
+const TTerrainWalkNetwork* TTerrain::WalkNetwork() const
+{
+    return FWalkNetwork && FWalkNetwork->Serves(*this) ? FWalkNetwork.get() : nullptr;
 }
 
 int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y) const
@@ -702,7 +713,7 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         double u, v;
         if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
-            W.TakeEdge(e.Index, u, v);
+            W.TakeEdge(e.Index, u, v, a.FZ + v * (b.FZ - a.FZ));
     }
 }
 
@@ -757,6 +768,7 @@ public:
                                           &T.PointList[static_cast<size_t>(p[2])]};
         const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
         const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
+        std::array<double, 3> crossedZ{};
         int32_t found = 0;
         for (int32_t e : T.LinesOf(tri)) {
             if (e < 0 || e >= edgeCount)
@@ -792,6 +804,7 @@ public:
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
                 crossedAt[k] = {u, v};
+                crossedZ[k] = corner[ia]->FZ + v * (corner[ib]->FZ - corner[ia]->FZ);
                 across[k] = B;
             }
         }
@@ -811,7 +824,7 @@ public:
             }
         for (size_t k = 0; k < 3; ++k)
             if (crossed[k] >= 0)
-                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second);
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
         // The corners were checked above, as Barycentric checks them.
         std::array<double, 3> w;
         if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
@@ -871,21 +884,124 @@ private:
     bool FDone = false;
 };
 
-}  // namespace
-
-void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
-                                        bool& Discontinuity, TTerrainWalk& W) const
-{
-    TSegmentEdgeWalk walk(*this, X1, Y1, X2, Y2, T1, W);
-    while (walk.Step()) {
+// The same walk over the terrain's copy in plan order
+// (TTerrainWalkNetwork), which holds only triangles the walk above takes
+// without an error: its triangles are places in the copy, the edges, the
+// start and the end the terrain's own. Each step reads one record of the
+// copy and its corners, mostly beside the step before.
+class TCompactEdgeWalk {
+public:
+    TCompactEdgeWalk(const TTerrain& Terrain, const TTerrainWalkNetwork& Network, double AX1, double AY1, double AX2,
+                     double AY2, int32_t AT1, TTerrainWalk& AW)
+        : T(Terrain), N(Network), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2),
+          T1(Network.PlaceOf[static_cast<size_t>(AT1)]), W(AW), margin(InsideMargin()),
+          triangleCount(static_cast<int32_t>(Network.Triangles.size()))
+    {
+        W.Start();
+        W.ClearItems();
+        W.Queue.push_back(T1);
     }
-    walk.Finish(T2, Discontinuity);
+
+    bool Step()
+    {
+        if (FDone || W.Head >= W.Queue.size()) {
+            FDone = true;
+            return false;
+        }
+        const int32_t t = W.Queue[W.Head++];
+        const TTerrainWalkNetwork::TTriangle& tri = N.Triangles[static_cast<size_t>(t)];
+        // Memory hints only: the triangles the walk may go on to.
+        for (int32_t a : tri.Across)
+            if (a >= 0)
+                __builtin_prefetch(&N.Triangles[static_cast<size_t>(a)]);
+        const TTerrainWalkNetwork::TCorner* corner[3] = {&N.Corners[static_cast<size_t>(tri.Corner[0])],
+                                                         &N.Corners[static_cast<size_t>(tri.Corner[1])],
+                                                         &N.Corners[static_cast<size_t>(tri.Corner[2])]};
+        const double cx[3] = {corner[0]->X, corner[1]->X, corner[2]->X};
+        const double cy[3] = {corner[0]->Y, corner[1]->Y, corner[2]->Y};
+        std::array<int32_t, 3> crossed{-1, -1, -1};
+        std::array<std::pair<double, double>, 3> crossedAt{};
+        std::array<double, 3> crossedZ{};
+        std::array<int32_t, 3> across{-1, -1, -1};
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t e = tri.Edge[k];
+            if (!(tri.Sides & (1 << k)) || W.EdgeTaken(e))
+                continue;
+            const size_t k1 = (k + 1) % 3;
+            const bool forward = (tri.Sides & (8 << k)) != 0;
+            const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
+            double u, v;
+            if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+                crossed[k] = e;
+                crossedAt[k] = {u, v};
+                crossedZ[k] = corner[ia]->Z + v * (corner[ib]->Z - corner[ia]->Z);
+                across[k] = tri.Across[k];
+            }
+        }
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0)
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
+        std::array<double, 3> w;
+        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
+                FT2 = t;
+                FDone = true;
+                return false;
+            }
+            if (nearEnd < 0)
+                nearEnd = t;
+        }
+        // A start just outside the start triangle: as above, through the
+        // terrain's own edges.
+        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
+            for (size_t k = 0; k < 3; ++k)
+                if (w[(k + 2) % 3] < 0 && across[k] < 0) {
+                    int32_t E, B, S;
+                    T.GetEdge(N.PointOf[static_cast<size_t>(tri.Corner[k])],
+                              N.PointOf[static_cast<size_t>(tri.Corner[(k + 1) % 3])], tri.Origin, E, B, S);
+                    across[k] = B >= 0 && B < triangleCount ? N.PlaceOf[static_cast<size_t>(B)] : B;
+                }
+        for (int32_t B : across) {
+            if (B < 0 || B >= triangleCount)
+                continue;
+            if (W.MarkTriangle(B))
+                W.Queue.push_back(B);
+        }
+        return true;
+    }
+
+    void Finish(int32_t& T2, bool& Discontinuity) const
+    {
+        const int32_t place = FT2 < 0 ? nearEnd : FT2;
+        T2 = place < 0 ? -1 : N.Triangles[static_cast<size_t>(place)].Origin;
+        Discontinuity = T2 == -1;
+        if (Discontinuity)
+            T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+    }
+
+private:
+    const TTerrain& T;
+    const TTerrainWalkNetwork& N;
+    const double X1, Y1, X2, Y2;
+    const int32_t T1;
+    TTerrainWalk& W;
+    int32_t nearEnd = -1;
+    const double margin;
+    const int32_t triangleCount;
+    int32_t FT2 = -1;
+    bool FDone = false;
+};
+
+// The copy the walks from T1 may read, or none.
+const TTerrainWalkNetwork* WalkCopy(const TTerrain& T, int32_t T1)
+{
+    const TTerrainWalkNetwork* n = T.WalkNetwork();
+    return n && T1 >= 0 && static_cast<size_t>(T1) < n->PlaceOf.size() ? n : nullptr;
 }
 
-void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentToWalk& B, TWalkedSegment& AOut,
-                     TWalkedSegment& BOut)
+template <class TWalk>
+void WalkInTurn(TWalk& a, TWalk& b, TWalkedSegment& AOut, TWalkedSegment& BOut)
 {
-    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
     bool goA = true, goB = true;
     while (goA || goB) {
         if (goA)
@@ -895,6 +1011,38 @@ void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentT
     }
     a.Finish(AOut.T2, AOut.Discontinuity);
     b.Finish(BOut.T2, BOut.Discontinuity);
+}
+
+}  // namespace
+
+void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                        bool& Discontinuity, TTerrainWalk& W) const
+{
+    if (const TTerrainWalkNetwork* copy = WalkCopy(*this, T1)) {
+        TCompactEdgeWalk walk(*this, *copy, X1, Y1, X2, Y2, T1, W);
+        while (walk.Step()) {
+        }
+        walk.Finish(T2, Discontinuity);
+        return;
+    }
+    TSegmentEdgeWalk walk(*this, X1, Y1, X2, Y2, T1, W);
+    while (walk.Step()) {
+    }
+    walk.Finish(T2, Discontinuity);
+}
+
+void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentToWalk& B, TWalkedSegment& AOut,
+                     TWalkedSegment& BOut)
+{
+    const TTerrainWalkNetwork* copy = WalkCopy(T, A.T1);
+    if (copy && WalkCopy(T, B.T1)) {
+        TCompactEdgeWalk a(T, *copy, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk),
+            b(T, *copy, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+        WalkInTurn(a, b, AOut, BOut);
+        return;
+    }
+    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+    WalkInTurn(a, b, AOut, BOut);
 }
 
 void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,

@@ -1,0 +1,165 @@
+#include "terrain/terrain_walk_network.h"
+
+#include "platform/memory_advice.h"
+#include "terrain/hilbert_order.h"
+#include "terrain/terrain.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace vialtro {
+
+namespace {
+
+// An element's place on the curve and its index.
+struct TCurvePlace {
+    uint32_t Key;
+    int32_t Item;
+};
+
+}  // namespace
+
+TTerrainWalkNetwork::TTerrainWalkNetwork(const TTerrain& T)
+{
+    FUsable = Copy(T);
+    if (!FUsable) {
+        Triangles = {};
+        Corners = {};
+        PlaceOf = {};
+        PointOf = {};
+    }
+}
+
+bool TTerrainWalkNetwork::Copy(const TTerrain& T)
+{
+    const std::vector<TTerrainTriangleEdge>& edges = T.TriangleEdges();
+    FEditCount = T.EditCount();
+    FPointCount = T.PointList.size();
+    FTriangleCount = T.TriangleList.size();
+    FEdgeCount = edges.size();
+    const size_t np = FPointCount, nt = FTriangleCount, ne = FEdgeCount;
+    constexpr size_t Largest = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1;
+    if (nt == 0 || np > Largest || nt > Largest || ne > Largest)
+        return false;
+
+    // The points along the curve over the box of their finite positions;
+    // a point without one goes last. Equal places keep the points' order.
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
+    for (const TTerrainPoint& p : T.PointList)
+        if (std::isfinite(p.FX) && std::isfinite(p.FY)) {
+            if (!any) {
+                x0 = x1 = p.FX;
+                y0 = y1 = p.FY;
+                any = true;
+            }
+            x0 = std::min(x0, p.FX);
+            x1 = std::max(x1, p.FX);
+            y0 = std::min(y0, p.FY);
+            y1 = std::max(y1, p.FY);
+        }
+    const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
+    const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
+    std::vector<TCurvePlace> order;
+    platform::ReserveAdvised(order, std::max(np, nt));
+    for (size_t i = 0; i < np; ++i) {
+        const TTerrainPoint& p = T.PointList[i];
+        uint32_t key = std::numeric_limits<uint32_t>::max();
+        if (std::isfinite(p.FX) && std::isfinite(p.FY)) {
+            const double hx = std::clamp((p.FX - x0) * sx, 0.0, 65535.0);
+            const double hy = std::clamp((p.FY - y0) * sy, 0.0, 65535.0);
+            key = HilbertKey(static_cast<uint32_t>(hx), static_cast<uint32_t>(hy));
+        }
+        order.push_back({key, static_cast<int32_t>(i)});
+    }
+    RadixSort(order, 32, [](const TCurvePlace& k) { return k.Key; });
+    std::vector<int32_t> rank(np);
+    platform::ReserveAdvised(Corners, np);
+    platform::ReserveAdvised(PointOf, np);
+    for (size_t c = 0; c < np; ++c) {
+        const int32_t p = order[c].Item;
+        rank[static_cast<size_t>(p)] = static_cast<int32_t>(c);
+        const TTerrainPoint& q = T.PointList[static_cast<size_t>(p)];
+        Corners.push_back({q.FX, q.FY, q.FZ});
+        PointOf.push_back(p);
+    }
+
+    // The triangles by the place of their first corner on the curve, equal
+    // places in the triangles' order: a triangle lies beside the others
+    // around its corners.
+    order.clear();
+    for (size_t t = 0; t < nt; ++t) {
+        const std::array<int32_t, 3>& p = T.TriangleList[t].Points;
+        for (int32_t v : p)
+            if (static_cast<size_t>(v) >= np)  // a negative index too
+                return false;
+        const uint32_t least = static_cast<uint32_t>(
+            std::min({rank[static_cast<size_t>(p[0])], rank[static_cast<size_t>(p[1])], rank[static_cast<size_t>(p[2])]}));
+        order.push_back({least, static_cast<int32_t>(t)});
+    }
+    RadixSort(order, std::bit_width(static_cast<uint32_t>(np)), [](const TCurvePlace& k) { return k.Key; });
+
+    // Each triangle's sides as a walk finds them: the first of its edge
+    // links that joins a side's two corners, the triangle on the edge's
+    // other side.
+    platform::ReserveAdvised(Triangles, nt);
+    PlaceOf.assign(nt, -1);
+    for (size_t place = 0; place < nt; ++place) {
+        const int32_t t = order[place].Item;
+        const TTerrainTriangle& tri = T.TriangleList[static_cast<size_t>(t)];
+        const std::array<int32_t, 3>& p = tri.Points;
+        TTriangle out{};
+        out.Origin = t;
+        for (size_t k = 0; k < 3; ++k)
+            out.Corner[k] = rank[static_cast<size_t>(p[k])];
+        int32_t found = 0;
+        for (int32_t e : T.LinesOf(tri)) {
+            if (e < 0 || static_cast<size_t>(e) >= ne)
+                continue;
+            const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
+            size_t k = 3;
+            for (size_t j = 0; j < 3; ++j)
+                if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
+                    k = j;
+                    break;
+                }
+            if (k == 3 || (found & (1 << k)))
+                continue;
+            found |= 1 << k;
+            int32_t B;
+            if (edge.Triangles[0] == t)
+                B = edge.Triangles[1];
+            else if (edge.Triangles[1] == t)
+                B = edge.Triangles[0];
+            else
+                return false;
+            if (B < -1 || B >= static_cast<int32_t>(nt))
+                return false;
+            out.Edge[k] = e;
+            out.Across[k] = B;
+            if (edge.Flags.None())
+                out.Sides |= static_cast<uint8_t>(1 << k);
+            if (edge.Points[0] == p[k])
+                out.Sides |= static_cast<uint8_t>(8 << k);
+        }
+        if (found != 7)
+            return false;
+        PlaceOf[static_cast<size_t>(t)] = static_cast<int32_t>(place);
+        Triangles.push_back(out);
+    }
+    for (TTriangle& tri : Triangles)
+        for (int32_t& a : tri.Across)
+            if (a >= 0)
+                a = PlaceOf[static_cast<size_t>(a)];
+    return true;
+}
+
+bool TTerrainWalkNetwork::MadeFrom(const TTerrain& T) const
+{
+    return FEditCount == T.EditCount() && FPointCount == T.PointList.size() &&
+           FTriangleCount == T.TriangleList.size() && FEdgeCount == T.TriangleEdges().size();
+}
+
+}  // namespace vialtro
