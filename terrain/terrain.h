@@ -806,6 +806,11 @@ private:
     // the point's side weights in the seed, none when a corner index of the
     // seed is outside the point list.
     int32_t WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S);
+    // The seeded search's first steps over the walks' copy where it serves:
+    // the seed when it clearly holds the point, else the straight walk's
+    // answer; -1 when these do not answer (or without a copy), and the
+    // search over the lists decides.
+    int32_t SeededOnCopy(double X, double Y, int32_t Seed) const;
     // The scratch of the terrain's own walks, made on first use.
     TTerrainWalk& OwnWalk();
     std::unique_ptr<TTerrainWalk> FOwnWalk;

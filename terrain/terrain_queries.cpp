@@ -162,6 +162,63 @@ int32_t StraightWalk(Terrain& T, double X, double Y, int32_t t, TSideWeights s)
 
 constexpr double SingleMax = 3.4028234663852886e38;
 
+// The copy the walks from T1 may read, or none.
+const TTerrainWalkNetwork* WalkCopy(const TTerrain& T, int32_t T1)
+{
+    const TTerrainWalkNetwork* n = T.WalkNetwork();
+    return n && T1 >= 0 && static_cast<size_t>(T1) < n->PlaceOf.size() ? n : nullptr;
+}
+
+// The walks' copy as the straight walk reads a terrain, its triangles the
+// copy's places: the same corners in the same order, and across each side
+// the triangle the terrain's edges name (-1 where the edge names the
+// triangle itself), so that the walk takes the same steps.
+struct TCopyTriangles {
+    const TTerrainWalkNetwork& N;
+    int32_t TriangleAcross(int32_t t, size_t K) const
+    {
+        const int32_t a = N.Triangles[static_cast<size_t>(t)].Across[(K + 1) % 3];
+        return a == t ? -1 : a;
+    }
+    void Corners(int32_t t, double (&x)[3], double (&y)[3]) const
+    {
+        const TTerrainWalkNetwork::TTriangle& tri = N.Triangles[static_cast<size_t>(t)];
+        for (size_t k = 0; k < 3; ++k) {
+            const TTerrainWalkNetwork::TCorner& c = N.Corners[static_cast<size_t>(tri.Corner[k])];
+            x[k] = c.X;
+            y[k] = c.Y;
+        }
+    }
+};
+
+bool SideWeights(const TCopyTriangles& C, int32_t tri, double X, double Y, TSideWeights& s)
+{
+    double x[3], y[3];
+    C.Corners(tri, x, y);
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
+    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
+    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
+    if (D < 0)
+        s = {-D, {-c0, -c1, -c2}};
+    else
+        s = {D, {c0, c1, c2}};
+    return true;
+}
+
+bool Contains(const TCopyTriangles& C, int32_t tri, double X, double Y)
+{
+    TSideWeights s;
+    if (SideWeights(C, tri, X, Y, s) && ClearlyHolds(s))
+        return true;
+    double x[3], y[3];
+    C.Corners(tri, x, y);
+    std::array<double, 3> w;
+    const double m = InsideMargin();
+    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= m && w[1] >= m && w[2] >= m;
+}
+
+
 }  // namespace
 
 TQuadTreeSearch::TQuadTreeSearch(TGrx& Grx)
@@ -296,6 +353,8 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
 {
     if (Seed < 0 || Seed >= TriangleCount())
         return GetTriangleFromXY(X, Y);
+    if (const int32_t t = SeededOnCopy(X, Y, Seed); t >= 0)
+        return t;
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
     TSideWeights s;
@@ -313,6 +372,8 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWa
 {
     if (Seed < 0 || Seed >= TriangleCount())
         return GetTriangleFromXY(X, Y);
+    if (const int32_t t = SeededOnCopy(X, Y, Seed); t >= 0)
+        return t;
     TSideWeights s;
     if (!SideWeights(*this, Seed, X, Y, s))
         return BreadthFirstWalk(*this, X, Y, Seed, Walk);
@@ -321,6 +382,21 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWa
     if (const int32_t t = StraightWalk(*this, X, Y, Seed, s); t >= 0)
         return t;
     return BreadthFirstWalk(*this, X, Y, Seed, Walk);
+}
+
+int32_t TTerrain::SeededOnCopy(double X, double Y, int32_t Seed) const
+{
+    const TTerrainWalkNetwork* copy = WalkCopy(*this, Seed);
+    if (!copy)
+        return -1;
+    const TCopyTriangles triangles{*copy};
+    const int32_t place = copy->PlaceOf[static_cast<size_t>(Seed)];
+    TSideWeights s;
+    SideWeights(triangles, place, X, Y, s);
+    if (ClearlyHolds(s))
+        return Seed;
+    const int32_t t = StraightWalk(triangles, X, Y, place, s);
+    return t < 0 ? -1 : copy->Triangles[static_cast<size_t>(t)].Origin;
 }
 
 // Out of line, so that the seed's test stays small.
@@ -884,6 +960,37 @@ private:
     bool FDone = false;
 };
 
+// EdgeCrossing, answering false at once where the crossing lies clearly
+// off the second segment (twice its margin out, found without dividing):
+// the answer is EdgeCrossing's.
+inline bool EdgeCrossingSifted(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+                               double& U, double& V)
+{
+    const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
+    const double v = (X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1);
+    const double a = std::fabs(d), sv = d < 0 ? -v : v;
+    if (sv < -0.00002 * a || sv > 1.00002 * a)
+        return false;
+    return EdgeCrossing(X1, Y1, X2, Y2, X3, Y3, X4, Y4, U, V);
+}
+
+// BarycentricOfCorners with every coordinate at least Margin (a negative
+// margin), answering false at once where a coordinate lies clearly below it
+// (below twice the margin, found without dividing): the answer is the test's
+// on BarycentricOfCorners.
+inline bool HoldsWithin(const double (&x)[3], const double (&y)[3], double X, double Y, double Margin,
+                        std::array<double, 3>& w)
+{
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
+    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
+    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
+    const double bound = 2 * Margin * std::fabs(D);
+    if (D < 0 ? (-c0 < bound || -c1 < bound || -c2 < bound) : (c0 < bound || c1 < bound || c2 < bound))
+        return false;
+    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= Margin && w[1] >= Margin && w[2] >= Margin;
+}
+
 // The same walk over the terrain's copy in plan order
 // (TTerrainWalkNetwork), which holds only triangles the walk above takes
 // without an error: its triangles are places in the copy, the edges, the
@@ -931,7 +1038,7 @@ public:
             const bool forward = (tri.Sides & (8 << k)) != 0;
             const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
             double u, v;
-            if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+            if (EdgeCrossingSifted(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
                 crossedAt[k] = {u, v};
                 crossedZ[k] = corner[ia]->Z + v * (corner[ib]->Z - corner[ia]->Z);
@@ -942,7 +1049,7 @@ public:
             if (crossed[k] >= 0)
                 W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
         std::array<double, 3> w;
-        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+        if (HoldsWithin(cx, cy, X2, Y2, margin, w)) {
             if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
                 FT2 = t;
                 FDone = true;
@@ -991,13 +1098,6 @@ private:
     int32_t FT2 = -1;
     bool FDone = false;
 };
-
-// The copy the walks from T1 may read, or none.
-const TTerrainWalkNetwork* WalkCopy(const TTerrain& T, int32_t T1)
-{
-    const TTerrainWalkNetwork* n = T.WalkNetwork();
-    return n && T1 >= 0 && static_cast<size_t>(T1) < n->PlaceOf.size() ? n : nullptr;
-}
 
 template <class TWalk>
 void WalkInTurn(TWalk& a, TWalk& b, TWalkedSegment& AOut, TWalkedSegment& BOut)

@@ -1,5 +1,6 @@
 #include "terrain/terrain_walk_network.h"
 
+#include "geometry/space_helpers.h"
 #include "platform/memory_advice.h"
 #include "terrain/hilbert_order.h"
 #include "terrain/terrain.h"
@@ -125,8 +126,12 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
                     k = j;
                     break;
                 }
-            if (k == 3 || (found & (1 << k)))
+            if (k == 3)
                 continue;
+            // Two links to one side: the walks and the search across a side
+            // might take different ones; such a network is left to the lists.
+            if (found & (1 << k))
+                return false;
             found |= 1 << k;
             int32_t B;
             if (edge.Triangles[0] == t)
@@ -154,6 +159,15 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
             if (a >= 0)
                 a = PlaceOf[static_cast<size_t>(a)];
     return true;
+}
+
+double TTerrainWalkNetwork::ZIn(int32_t Triangle, double X, double Y) const
+{
+    const TTriangle& t = Triangles[static_cast<size_t>(PlaceOf[static_cast<size_t>(Triangle)])];
+    const TCorner& a = Corners[static_cast<size_t>(t.Corner[0])];
+    const TCorner& b = Corners[static_cast<size_t>(t.Corner[1])];
+    const TCorner& c = Corners[static_cast<size_t>(t.Corner[2])];
+    return InterpolateZInTriangle(X, Y, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z);
 }
 
 bool TTerrainWalkNetwork::MadeFrom(const TTerrain& T) const

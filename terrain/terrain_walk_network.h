@@ -11,10 +11,12 @@
 // Made by TTerrain::PrepareWalks and kept while the terrain is not changed
 // (its edit count and its element counts as they were); the walks answer
 // from it exactly as from the terrain's lists (the same edges, in the same
-// order, with the same crossings and heights). A network that a walk would
-// refuse (a corner outside the point list, a side without its edge, an edge
-// that does not name its triangle) is not copied: the walks then read the
-// terrain's lists and raise its errors as before.
+// order, with the same crossings and heights), and so do the seeded
+// search's first steps and the heights at a path's ends. A network that a
+// walk would refuse (a corner outside the point list, a side without its
+// edge, an edge that does not name its triangle) or that links two edges to
+// one side of a triangle is not copied: the walks then read the terrain's
+// lists and raise its errors as before.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,11 @@ public:
     bool Serves(const TTerrain& T) const { return FUsable && MadeFrom(T); }
     // Whether the copy was made (false for a network the walks refuse).
     bool Usable() const { return FUsable; }
+
+    // The height at (X, Y) in the plane of the terrain's triangle Triangle
+    // (an index of the terrain's list), as TTerrain::GetZFromTriangle
+    // answers it.
+    double ZIn(int32_t Triangle, double X, double Y) const;
 
     std::vector<TTriangle> Triangles;
     std::vector<TCorner> Corners;

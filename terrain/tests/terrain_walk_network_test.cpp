@@ -5,10 +5,12 @@
 
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
+#include "terrain/terrain_walk.h"
 #include "terrain_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -245,4 +247,45 @@ TEST(TerrainWalkNetwork, AChangeAfterAWalkGivesTheNewGroundNotTheCopysOld)
         t.Path->GetCrossSection(120.5, 150.5, 190.5, 145.5, -1);
         EXPECT_EQ(AnswerOf(*t.Path), after);
     }
+}
+
+// The seeded search for the triangle under a point takes its first steps
+// over the copy: it answers as over the lists, from near and far seeds, for
+// points inside triangles, on their sides and corners, in a hole and off the
+// network.
+TEST(TerrainWalkNetwork, TheSeededSearchOverTheCopyAnswersAsOverTheLists)
+{
+    TTerrain t(nullptr);
+    UnevenNetwork(t);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 400; ++i)
+        points.emplace_back(-20 + 330 * (0.5 + 0.5 * std::sin(i * 2.11)), -20 + 330 * (0.5 + 0.5 * std::cos(i * 1.73)));
+    for (size_t k = 0; k < t.TriangleList.size(); k += 97) {
+        const auto& p = t.TriangleList[k].Points;
+        const TTerrainPoint& a = t.PointList[static_cast<size_t>(p[0])];
+        const TTerrainPoint& b = t.PointList[static_cast<size_t>(p[1])];
+        points.emplace_back(a.FX, a.FY);
+        points.emplace_back((a.FX + b.FX) / 2, (a.FY + b.FY) / 2);
+    }
+    points.emplace_back(125, 110);  // in the hole
+    const auto answers = [&] {
+        std::vector<int32_t> found;
+        TTerrainWalk walk;
+        int32_t previous = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto [x, y] = points[i];
+            const int32_t far = static_cast<int32_t>((i * 131) % t.TriangleList.size());
+            found.push_back(t.GetTriangleFromXY(x, y, far));
+            found.push_back(static_cast<const TTerrain&>(t).GetTriangleFromXY(x, y, previous, walk));
+            if (found.back() >= 0)
+                previous = found.back();
+        }
+        return found;
+    };
+    const std::vector<int32_t> lists = answers();
+    t.PrepareWalks();
+    ASSERT_NE(t.WalkNetwork(), nullptr);
+    EXPECT_EQ(answers(), lists);
+    // The holes' bands cut two corners off: far seeds there find nothing.
+    EXPECT_GT(std::count_if(lists.begin(), lists.end(), [](int32_t v) { return v >= 0; }), 300);
 }
