@@ -17,8 +17,10 @@
 // Eleven rounds, which runs first turning from round to round, the fastest
 // of each; the counters cgal_ms, ours_ms and cgal_per_ours give the ratio.
 // copy_ms is the fastest making of the walks' copy after a change of the
-// terrain, and cgal_per_ours_after_terrain_edit the ratio of a sampling that
-// makes it first (the first rebuild after a terrain edit).
+// terrain (wall time, on the work threads the process may use),
+// copy_one_thread_ms the same on the calling thread alone, and
+// cgal_per_ours_after_terrain_edit the ratio of a sampling that makes it
+// first (the first rebuild after a terrain edit).
 #include "geometry/space_helpers.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
@@ -35,6 +37,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -205,16 +208,28 @@ void BM_SectionGroundBesideCgal(benchmark::State& state)
     using bench::TThreadClock;
     using bench::ThreadMilliseconds;
     TScene& s = Scene();
-    double oursMs = 1e300, cgalMs = 1e300, copyMs = 1e300;
+    double oursMs = 1e300, cgalMs = 1e300, copyMs = 1e300, copyAloneMs = 0;
     int64_t oursPoints = 0, cgalPoints = 0;
     double oursSum = 0, cgalSum = 0;
     for (auto _ : state)
         for (int round = 0; round < 11; ++round) {
-            // A change of the terrain, and the copy made again.
+            // A change of the terrain, and the copy made again on the work
+            // threads (wall time: its runs are on the other threads), in
+            // the last round on the calling thread alone.
             s.Terrain->InvalidateStreams();
-            const auto c0 = TThreadClock::now();
+            const bool alone = round == 10;
+            if (alone)
+                platform::SetWorkThreadLimit(1);
+            const auto c0 = std::chrono::steady_clock::now();
             s.Terrain->PrepareWalks();
-            copyMs = std::min(copyMs, ThreadMilliseconds(TThreadClock::now() - c0));
+            const double built =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+            if (alone) {
+                platform::SetWorkThreadLimit(0);
+                copyAloneMs = built;
+            } else {
+                copyMs = std::min(copyMs, built);
+            }
             for (int turn = 0; turn < 2; ++turn) {
                 const bool cgal = (round + turn) % 2 == 0;
                 const auto t0 = TThreadClock::now();
@@ -235,6 +250,7 @@ void BM_SectionGroundBesideCgal(benchmark::State& state)
     state.counters["cgal_ms"] = cgalMs;
     state.counters["cgal_per_ours"] = cgalMs / oursMs;
     state.counters["copy_ms"] = copyMs;
+    state.counters["copy_one_thread_ms"] = copyAloneMs;
     state.counters["cgal_per_ours_after_terrain_edit"] = cgalMs / (oursMs + copyMs);
 }
 

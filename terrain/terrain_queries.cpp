@@ -940,6 +940,7 @@ public:
         if (Discontinuity)
             T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     }
+    void Finish(TWalkedSegment& Out) const { Finish(Out.T2, Out.Discontinuity); }
 
 private:
     const TTerrain& T;
@@ -960,18 +961,15 @@ private:
     bool FDone = false;
 };
 
-// EdgeCrossing, answering false at once where the crossing lies clearly
-// off the second segment (twice its margin out, found without dividing):
-// the answer is EdgeCrossing's.
-inline bool EdgeCrossingSifted(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
-                               double& U, double& V)
+// Whether EdgeCrossing answers false because the crossing lies clearly off
+// the second segment (twice its margin out), found without dividing: true
+// only where EdgeCrossing is false.
+inline bool ClearlyOff(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
 {
     const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
     const double v = (X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1);
     const double a = std::fabs(d), sv = d < 0 ? -v : v;
-    if (sv < -0.00002 * a || sv > 1.00002 * a)
-        return false;
-    return EdgeCrossing(X1, Y1, X2, Y2, X3, Y3, X4, Y4, U, V);
+    return sv < -0.00002 * a || sv > 1.00002 * a;
 }
 
 // BarycentricOfCorners with every coordinate at least Margin (a negative
@@ -1030,15 +1028,20 @@ public:
         std::array<std::pair<double, double>, 3> crossedAt{};
         std::array<double, 3> crossedZ{};
         std::array<int32_t, 3> across{-1, -1, -1};
+        // A side is crossed where its edge is unmarked, the walk has not
+        // taken it yet and the segment crosses it: the cheap sift first,
+        // then the walk's table, then the crossing itself.
         for (size_t k = 0; k < 3; ++k) {
             const int32_t e = tri.Edge[k];
-            if (!(tri.Sides & (1 << k)) || W.EdgeTaken(e))
+            if (!(tri.Sides & (1 << k)))
                 continue;
             const size_t k1 = (k + 1) % 3;
             const bool forward = (tri.Sides & (8 << k)) != 0;
             const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
+            if (ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) || W.EdgeTaken(e))
+                continue;
             double u, v;
-            if (EdgeCrossingSifted(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+            if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
                 crossedAt[k] = {u, v};
                 crossedZ[k] = corner[ia]->Z + v * (corner[ib]->Z - corner[ia]->Z);
@@ -1085,6 +1088,12 @@ public:
         if (Discontinuity)
             T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     }
+    void Finish(TWalkedSegment& Out) const
+    {
+        Finish(Out.T2, Out.Discontinuity);
+        Out.Place1 = T1;
+        Out.Place2 = FT2 < 0 ? nearEnd : FT2;
+    }
 
 private:
     const TTerrain& T;
@@ -1109,8 +1118,8 @@ void WalkInTurn(TWalk& a, TWalk& b, TWalkedSegment& AOut, TWalkedSegment& BOut)
         if (goB)
             goB = b.Step();
     }
-    a.Finish(AOut.T2, AOut.Discontinuity);
-    b.Finish(BOut.T2, BOut.Discontinuity);
+    a.Finish(AOut);
+    b.Finish(BOut);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "geometry/space_helpers.h"
 #include "platform/memory_advice.h"
+#include "platform/work_pieces.h"
 #include "terrain/hilbert_order.h"
 #include "terrain/terrain.h"
 
@@ -13,6 +14,20 @@
 namespace vialtro {
 
 namespace {
+
+// F(first, last) over runs of [0, Count) on the work threads, each run
+// writing only its own items; false when a run answered false.
+template <class F>
+bool InRuns(size_t Count, F f)
+{
+    const size_t pieces = platform::PiecesFor(Count, 65536);
+    std::vector<char> ok(pieces, 1);
+    platform::RunPieces(pieces, [&](size_t i) {
+        const platform::TPieceRange r = platform::PieceRange(Count, pieces, i);
+        ok[i] = f(r.First, r.Last) ? 1 : 0;
+    });
+    return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
+}
 
 // An element's place on the curve and its index.
 struct TCurvePlace {
@@ -44,12 +59,14 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
     constexpr size_t Largest = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1;
     if (nt == 0 || np > Largest || nt > Largest || ne > Largest)
         return false;
+    const std::vector<TTerrainPoint>& points = T.PointList;
+    const std::vector<TTerrainTriangle>& triangles = T.TriangleList;
 
     // The points along the curve over the box of their finite positions;
     // a point without one goes last. Equal places keep the points' order.
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool any = false;
-    for (const TTerrainPoint& p : T.PointList)
+    for (const TTerrainPoint& p : points)
         if (std::isfinite(p.FX) && std::isfinite(p.FY)) {
             if (!any) {
                 x0 = x1 = p.FX;
@@ -65,53 +82,70 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
     const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
     std::vector<TCurvePlace> order;
     platform::ReserveAdvised(order, std::max(np, nt));
-    for (size_t i = 0; i < np; ++i) {
-        const TTerrainPoint& p = T.PointList[i];
-        uint32_t key = std::numeric_limits<uint32_t>::max();
-        if (std::isfinite(p.FX) && std::isfinite(p.FY)) {
-            const double hx = std::clamp((p.FX - x0) * sx, 0.0, 65535.0);
-            const double hy = std::clamp((p.FY - y0) * sy, 0.0, 65535.0);
-            key = HilbertKey(static_cast<uint32_t>(hx), static_cast<uint32_t>(hy));
+    order.resize(np);
+    InRuns(np, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const TTerrainPoint& p = points[i];
+            uint32_t key = std::numeric_limits<uint32_t>::max();
+            if (std::isfinite(p.FX) && std::isfinite(p.FY)) {
+                const double hx = std::clamp((p.FX - x0) * sx, 0.0, 65535.0);
+                const double hy = std::clamp((p.FY - y0) * sy, 0.0, 65535.0);
+                key = HilbertKey(static_cast<uint32_t>(hx), static_cast<uint32_t>(hy));
+            }
+            order[i] = {key, static_cast<int32_t>(i)};
         }
-        order.push_back({key, static_cast<int32_t>(i)});
-    }
+        return true;
+    });
     RadixSort(order, 32, [](const TCurvePlace& k) { return k.Key; });
-    std::vector<int32_t> rank(np);
+    std::vector<int32_t> rank;
+    platform::ReserveAdvised(rank, np);
+    rank.resize(np);
     platform::ReserveAdvised(Corners, np);
     platform::ReserveAdvised(PointOf, np);
-    for (size_t c = 0; c < np; ++c) {
-        const int32_t p = order[c].Item;
-        rank[static_cast<size_t>(p)] = static_cast<int32_t>(c);
-        const TTerrainPoint& q = T.PointList[static_cast<size_t>(p)];
-        Corners.push_back({q.FX, q.FY, q.FZ});
-        PointOf.push_back(p);
-    }
+    Corners.resize(np);
+    PointOf.resize(np);
+    InRuns(np, [&](size_t first, size_t last) {
+        for (size_t c = first; c < last; ++c) {
+            const int32_t p = order[c].Item;
+            rank[static_cast<size_t>(p)] = static_cast<int32_t>(c);
+            const TTerrainPoint& q = points[static_cast<size_t>(p)];
+            Corners[c] = {q.FX, q.FY, q.FZ};
+            PointOf[c] = p;
+        }
+        return true;
+    });
 
     // The triangles by the place of their first corner on the curve, equal
     // places in the triangles' order: a triangle lies beside the others
     // around its corners.
-    order.clear();
-    for (size_t t = 0; t < nt; ++t) {
-        const std::array<int32_t, 3>& p = T.TriangleList[t].Points;
-        for (int32_t v : p)
-            if (static_cast<size_t>(v) >= np)  // a negative index too
-                return false;
-        const uint32_t least = static_cast<uint32_t>(
-            std::min({rank[static_cast<size_t>(p[0])], rank[static_cast<size_t>(p[1])], rank[static_cast<size_t>(p[2])]}));
-        order.push_back({least, static_cast<int32_t>(t)});
-    }
+    order.resize(nt);
+    if (!InRuns(nt, [&](size_t first, size_t last) {
+            for (size_t t = first; t < last; ++t) {
+                const std::array<int32_t, 3>& p = triangles[t].Points;
+                for (int32_t v : p)
+                    if (static_cast<size_t>(v) >= np)  // a negative index too
+                        return false;
+                const uint32_t least = static_cast<uint32_t>(std::min(
+                    {rank[static_cast<size_t>(p[0])], rank[static_cast<size_t>(p[1])], rank[static_cast<size_t>(p[2])]}));
+                order[t] = {least, static_cast<int32_t>(t)};
+            }
+            return true;
+        }))
+        return false;
     RadixSort(order, std::bit_width(static_cast<uint32_t>(np)), [](const TCurvePlace& k) { return k.Key; });
 
     // Each triangle's sides as a walk finds them: the first of its edge
     // links that joins a side's two corners, the triangle on the edge's
     // other side.
     platform::ReserveAdvised(Triangles, nt);
-    PlaceOf.assign(nt, -1);
-    for (size_t place = 0; place < nt; ++place) {
+    Triangles.resize(nt);
+    PlaceOf.resize(nt);
+    const auto side = [&](size_t place) {
         const int32_t t = order[place].Item;
-        const TTerrainTriangle& tri = T.TriangleList[static_cast<size_t>(t)];
+        const TTerrainTriangle& tri = triangles[static_cast<size_t>(t)];
         const std::array<int32_t, 3>& p = tri.Points;
-        TTriangle out{};
+        TTriangle& out = Triangles[place];
+        out = {};
         out.Origin = t;
         for (size_t k = 0; k < 3; ++k)
             out.Corner[k] = rank[static_cast<size_t>(p[k])];
@@ -152,18 +186,28 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
         if (found != 7)
             return false;
         PlaceOf[static_cast<size_t>(t)] = static_cast<int32_t>(place);
-        Triangles.push_back(out);
-    }
-    for (TTriangle& tri : Triangles)
-        for (int32_t& a : tri.Across)
-            if (a >= 0)
-                a = PlaceOf[static_cast<size_t>(a)];
+        return true;
+    };
+    if (!InRuns(nt, [&](size_t first, size_t last) {
+            for (size_t place = first; place < last; ++place)
+                if (!side(place))
+                    return false;
+            return true;
+        }))
+        return false;
+    InRuns(nt, [&](size_t first, size_t last) {
+        for (size_t place = first; place < last; ++place)
+            for (int32_t& a : Triangles[place].Across)
+                if (a >= 0)
+                    a = PlaceOf[static_cast<size_t>(a)];
+        return true;
+    });
     return true;
 }
 
-double TTerrainWalkNetwork::ZIn(int32_t Triangle, double X, double Y) const
+double TTerrainWalkNetwork::ZAt(int32_t Place, double X, double Y) const
 {
-    const TTriangle& t = Triangles[static_cast<size_t>(PlaceOf[static_cast<size_t>(Triangle)])];
+    const TTriangle& t = Triangles[static_cast<size_t>(Place)];
     const TCorner& a = Corners[static_cast<size_t>(t.Corner[0])];
     const TCorner& b = Corners[static_cast<size_t>(t.Corner[1])];
     const TCorner& c = Corners[static_cast<size_t>(t.Corner[2])];

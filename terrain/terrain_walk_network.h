@@ -58,10 +58,9 @@ public:
     // Whether the copy was made (false for a network the walks refuse).
     bool Usable() const { return FUsable; }
 
-    // The height at (X, Y) in the plane of the terrain's triangle Triangle
-    // (an index of the terrain's list), as TTerrain::GetZFromTriangle
-    // answers it.
-    double ZIn(int32_t Triangle, double X, double Y) const;
+    // The height at (X, Y) in the plane of the triangle at Place, as
+    // TTerrain::GetZFromTriangle answers it for the terrain's triangle.
+    double ZAt(int32_t Place, double X, double Y) const;
 
     std::vector<TTriangle> Triangles;
     std::vector<TCorner> Corners;
