@@ -795,29 +795,130 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
 
 namespace {
 
-// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
-// walks of two segments may go on in turn: each step's loads are then under
-// way while the other walk computes.
-class TSegmentEdgeWalk {
-public:
-    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
-                     TTerrainWalk& AW)
-        : T(Terrain), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), edges(Terrain.TriangleEdges()),
-          edgeCount(static_cast<int32_t>(edges.size())), margin(InsideMargin()), triangleCount(Terrain.TriangleCount())
+// Whether EdgeCrossing answers false because the crossing lies clearly off
+// the second segment (twice its margin out), found without dividing: true
+// only where EdgeCrossing is false.
+inline bool ClearlyOff(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
+{
+    const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
+    const double v = (X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1);
+    const double a = std::fabs(d), sv = d < 0 ? -v : v;
+    return sv < -0.00002 * a || sv > 1.00002 * a;
+}
+
+// BarycentricOfCorners with every coordinate at least Margin (a negative
+// margin), answering false at once where a coordinate lies clearly below it
+// (below twice the margin, found without dividing): the answer is the test's
+// on BarycentricOfCorners.
+inline bool HoldsWithin(const double (&x)[3], const double (&y)[3], double X, double Y, double Margin,
+                        std::array<double, 3>& w)
+{
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
+    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
+    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
+    const double bound = 2 * Margin * std::fabs(D);
+    if (D < 0 ? (-c0 < bound || -c1 < bound || -c2 < bound) : (c0 < bound || c1 < bound || c2 < bound))
+        return false;
+    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= Margin && w[1] >= Margin && w[2] >= Margin;
+}
+
+// What the walks of a segment one triangle at a time share: the segment,
+// the triangle of its start, the scratch, the queue of triangles to step
+// over and the end of each step.
+class TStepWalk {
+protected:
+    TStepWalk(double AX1, double AY1, double AX2, double AY2, int32_t AT1, TTerrainWalk& AW, int32_t ATriangleCount)
+        : X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), margin(InsideMargin()), triangleCount(ATriangleCount)
     {
         W.Start();
         W.ClearItems();
         W.Queue.push_back(T1);
     }
 
-    // The walk's next triangle; false when the walk is over.
-    bool Step()
+    // The next triangle to step over; false when the walk is over.
+    bool Next(int32_t& t)
     {
         if (FDone || W.Head >= W.Queue.size()) {
             FDone = true;
             return false;
         }
-        const int32_t t = W.Queue[W.Head++];
+        t = W.Queue[W.Head++];
+        return true;
+    }
+
+    // After the crossings of triangle t (corners cx, cy) are taken, across
+    // the triangles beyond its crossed sides: false when t holds the end;
+    // else the triangles across are queued, for a start just outside the
+    // start triangle also those AcrossStart(k) gives across each side k it
+    // lies beyond (within the tolerance: the start may lie in them, and the
+    // segment leave through them).
+    template <class FAcrossStart>
+    bool EndStep(int32_t t, const double (&cx)[3], const double (&cy)[3], std::array<int32_t, 3>& across,
+                 FAcrossStart AcrossStart)
+    {
+        std::array<double, 3> w;
+        if (HoldsWithin(cx, cy, X2, Y2, margin, w)) {
+            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
+                FT2 = t;
+                FDone = true;
+                return false;
+            }
+            if (nearEnd < 0)
+                nearEnd = t;
+        }
+        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
+            for (size_t k = 0; k < 3; ++k)
+                if (w[(k + 2) % 3] < 0 && across[k] < 0)
+                    across[k] = AcrossStart(k);
+        for (int32_t B : across) {
+            if (B < 0 || B >= triangleCount)
+                continue;
+            if (W.MarkTriangle(B))
+                W.Queue.push_back(B);
+        }
+        return true;
+    }
+
+    // The triangle holding the end, else the first that holds it within
+    // the tolerance, else -1.
+    int32_t EndTriangle() const { return FT2 < 0 ? nearEnd : FT2; }
+
+    const double X1, Y1, X2, Y2;
+    const int32_t T1;
+    TTerrainWalk& W;
+    const double margin;
+    const int32_t triangleCount;
+
+private:
+    // A triangle that holds the end only within the tolerance: the walk
+    // goes on to one that holds it fully, and answers this one when there is
+    // none. Ending on a triangle the end lies just outside would hand the
+    // next segment of a path a seed it leaves at once without crossing an
+    // edge, a false discontinuity and a scan of all edges.
+    int32_t nearEnd = -1;
+    int32_t FT2 = -1;
+    bool FDone = false;
+};
+
+// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
+// walks of two segments may go on in turn: each step's loads are then under
+// way while the other walk computes.
+class TSegmentEdgeWalk : TStepWalk {
+public:
+    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
+                     TTerrainWalk& AW)
+        : TStepWalk(AX1, AY1, AX2, AY2, AT1, AW, Terrain.TriangleCount()), T(Terrain), edges(Terrain.TriangleEdges()),
+          edgeCount(static_cast<int32_t>(edges.size()))
+    {
+    }
+
+    // The walk's next triangle; false when the walk is over.
+    bool Step()
+    {
+        int32_t t;
+        if (!Next(t))
+            return false;
         const TTerrainTriangle& tri = T.TriangleList.at(static_cast<size_t>(t));
         const std::array<int32_t, 3> p = tri.Points;
         // Memory hints only: the edges come in beside the corners.
@@ -850,21 +951,12 @@ public:
             if (e < 0 || e >= edgeCount)
                 continue;
             const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
-            size_t k = 3;
-            for (size_t j = 0; j < 3; ++j)
-                if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
-                    k = j;
-                    break;
-                }
+            const size_t k = SideJoinedBy(edge, p);
             if (k == 3 || (found & (1 << k)))
                 continue;
             found |= 1 << k;
             int32_t B;
-            if (edge.Triangles[0] == t)
-                B = edge.Triangles[1];
-            else if (edge.Triangles[1] == t)
-                B = edge.Triangles[0];
-            else
+            if (!OtherSideOf(edge, t, B))
                 throw ETerrainStructureInvalid();
             // The triangle across comes in while the crossing is worked out:
             // the walk may go on to it.
@@ -902,40 +994,18 @@ public:
             if (crossed[k] >= 0)
                 W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
         // The corners were checked above, as Barycentric checks them.
-        std::array<double, 3> w;
-        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
-            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                FT2 = t;
-                FDone = true;
-                return false;
-            }
-            if (nearEnd < 0)
-                nearEnd = t;
-        }
-        // A start just outside the start triangle (within the tolerance):
-        // the triangles across the sides it lies beyond may hold it, and
-        // the segment may leave through them.
-        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
-            for (size_t k = 0; k < 3; ++k)
-                if (w[(k + 2) % 3] < 0 && across[k] < 0) {
-                    int32_t E, B, S;
-                    T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
-                    across[k] = B;
-                }
-        for (int32_t B : across) {
-            if (B < 0 || B >= T.TriangleCount())
-                continue;
-            if (W.MarkTriangle(B))
-                W.Queue.push_back(B);
-        }
-        return true;
+        return EndStep(t, cx, cy, across, [&](size_t k) {
+            int32_t E, B, S;
+            T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+            return B;
+        });
     }
 
     // The triangle holding the end, or -1 after a gap, whose edges the scan
     // of every edge then adds.
     void Finish(int32_t& T2, bool& Discontinuity) const
     {
-        T2 = FT2 < 0 ? nearEnd : FT2;
+        T2 = EndTriangle();
         Discontinuity = T2 == -1;
         if (Discontinuity)
             T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
@@ -944,76 +1014,30 @@ public:
 
 private:
     const TTerrain& T;
-    const double X1, Y1, X2, Y2;
-    const int32_t T1;
-    TTerrainWalk& W;
     const std::vector<TTerrainTriangleEdge>& edges;
     const int32_t edgeCount;
-    // A triangle that holds the end only within the tolerance: the walk
-    // goes on to one that holds it fully, and answers this one when there is
-    // none. Ending on a triangle the end lies just outside would hand the
-    // next segment of a path a seed it leaves at once without crossing an
-    // edge, a false discontinuity and a scan of all edges.
-    int32_t nearEnd = -1;
-    const double margin;
-    const int32_t triangleCount;
-    int32_t FT2 = -1;
-    bool FDone = false;
 };
-
-// Whether EdgeCrossing answers false because the crossing lies clearly off
-// the second segment (twice its margin out), found without dividing: true
-// only where EdgeCrossing is false.
-inline bool ClearlyOff(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
-{
-    const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
-    const double v = (X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1);
-    const double a = std::fabs(d), sv = d < 0 ? -v : v;
-    return sv < -0.00002 * a || sv > 1.00002 * a;
-}
-
-// BarycentricOfCorners with every coordinate at least Margin (a negative
-// margin), answering false at once where a coordinate lies clearly below it
-// (below twice the margin, found without dividing): the answer is the test's
-// on BarycentricOfCorners.
-inline bool HoldsWithin(const double (&x)[3], const double (&y)[3], double X, double Y, double Margin,
-                        std::array<double, 3>& w)
-{
-    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
-    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
-    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
-    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
-    const double bound = 2 * Margin * std::fabs(D);
-    if (D < 0 ? (-c0 < bound || -c1 < bound || -c2 < bound) : (c0 < bound || c1 < bound || c2 < bound))
-        return false;
-    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= Margin && w[1] >= Margin && w[2] >= Margin;
-}
 
 // The same walk over the terrain's copy in plan order
 // (TTerrainWalkNetwork), which holds only triangles the walk above takes
 // without an error: its triangles are places in the copy, the edges, the
 // start and the end the terrain's own. Each step reads one record of the
 // copy and its corners, mostly beside the step before.
-class TCompactEdgeWalk {
+class TCompactEdgeWalk : TStepWalk {
 public:
     TCompactEdgeWalk(const TTerrain& Terrain, const TTerrainWalkNetwork& Network, double AX1, double AY1, double AX2,
                      double AY2, int32_t AT1, TTerrainWalk& AW)
-        : T(Terrain), N(Network), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2),
-          T1(Network.PlaceOf[static_cast<size_t>(AT1)]), W(AW), margin(InsideMargin()),
-          triangleCount(static_cast<int32_t>(Network.Triangles.size()))
+        : TStepWalk(AX1, AY1, AX2, AY2, Network.PlaceOf[static_cast<size_t>(AT1)], AW,
+                    static_cast<int32_t>(Network.Triangles.size())),
+          T(Terrain), N(Network)
     {
-        W.Start();
-        W.ClearItems();
-        W.Queue.push_back(T1);
     }
 
     bool Step()
     {
-        if (FDone || W.Head >= W.Queue.size()) {
-            FDone = true;
+        int32_t t;
+        if (!Next(t))
             return false;
-        }
-        const int32_t t = W.Queue[W.Head++];
         const TTerrainWalkNetwork::TTriangle& tri = N.Triangles[static_cast<size_t>(t)];
         // Memory hints only: the triangles the walk may go on to.
         for (int32_t a : tri.Across)
@@ -1051,38 +1075,18 @@ public:
         for (size_t k = 0; k < 3; ++k)
             if (crossed[k] >= 0)
                 W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
-        std::array<double, 3> w;
-        if (HoldsWithin(cx, cy, X2, Y2, margin, w)) {
-            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                FT2 = t;
-                FDone = true;
-                return false;
-            }
-            if (nearEnd < 0)
-                nearEnd = t;
-        }
-        // A start just outside the start triangle: as above, through the
-        // terrain's own edges.
-        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
-            for (size_t k = 0; k < 3; ++k)
-                if (w[(k + 2) % 3] < 0 && across[k] < 0) {
-                    int32_t E, B, S;
-                    T.GetEdge(N.PointOf[static_cast<size_t>(tri.Corner[k])],
-                              N.PointOf[static_cast<size_t>(tri.Corner[(k + 1) % 3])], tri.Origin, E, B, S);
-                    across[k] = B >= 0 && B < triangleCount ? N.PlaceOf[static_cast<size_t>(B)] : B;
-                }
-        for (int32_t B : across) {
-            if (B < 0 || B >= triangleCount)
-                continue;
-            if (W.MarkTriangle(B))
-                W.Queue.push_back(B);
-        }
-        return true;
+        // Across a start just outside: through the terrain's own edges.
+        return EndStep(t, cx, cy, across, [&](size_t k) {
+            int32_t E, B, S;
+            T.GetEdge(N.PointOf[static_cast<size_t>(tri.Corner[k])],
+                      N.PointOf[static_cast<size_t>(tri.Corner[(k + 1) % 3])], tri.Origin, E, B, S);
+            return B >= 0 && B < triangleCount ? N.PlaceOf[static_cast<size_t>(B)] : B;
+        });
     }
 
     void Finish(int32_t& T2, bool& Discontinuity) const
     {
-        const int32_t place = FT2 < 0 ? nearEnd : FT2;
+        const int32_t place = EndTriangle();
         T2 = place < 0 ? -1 : N.Triangles[static_cast<size_t>(place)].Origin;
         Discontinuity = T2 == -1;
         if (Discontinuity)
@@ -1092,20 +1096,12 @@ public:
     {
         Finish(Out.T2, Out.Discontinuity);
         Out.Place1 = T1;
-        Out.Place2 = FT2 < 0 ? nearEnd : FT2;
+        Out.Place2 = EndTriangle();
     }
 
 private:
     const TTerrain& T;
     const TTerrainWalkNetwork& N;
-    const double X1, Y1, X2, Y2;
-    const int32_t T1;
-    TTerrainWalk& W;
-    int32_t nearEnd = -1;
-    const double margin;
-    const int32_t triangleCount;
-    int32_t FT2 = -1;
-    bool FDone = false;
 };
 
 template <class TWalk>

@@ -154,12 +154,7 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
             if (e < 0 || static_cast<size_t>(e) >= ne)
                 continue;
             const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
-            size_t k = 3;
-            for (size_t j = 0; j < 3; ++j)
-                if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
-                    k = j;
-                    break;
-                }
+            const size_t k = SideJoinedBy(edge, p);
             if (k == 3)
                 continue;
             // Two links to one side: the walks and the search across a side
@@ -168,11 +163,7 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
                 return false;
             found |= 1 << k;
             int32_t B;
-            if (edge.Triangles[0] == t)
-                B = edge.Triangles[1];
-            else if (edge.Triangles[1] == t)
-                B = edge.Triangles[0];
-            else
+            if (!OtherSideOf(edge, t, B))
                 return false;
             if (B < -1 || B >= static_cast<int32_t>(nt))
                 return false;

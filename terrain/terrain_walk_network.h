@@ -17,6 +17,8 @@
 // edge, an edge that does not name its triangle) or that links two edges to
 // one side of a triangle is not copied: the walks then read the terrain's
 // lists and raise its errors as before.
+#include "terrain/terrain_triangle_edge.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,30 @@
 namespace vialtro {
 
 class TTerrain;
+
+// How the walks read a triangle's edge links. The side of a triangle with
+// corners P that Edge joins: k for the side from P[k] to P[(k + 1) % 3], the
+// first that matches; 3 for none.
+inline size_t SideJoinedBy(const TTerrainTriangleEdge& Edge, const std::array<int32_t, 3>& P)
+{
+    for (size_t j = 0; j < 3; ++j)
+        if (Edge.SameVertices(P[j], P[(j + 1) % 3]))
+            return j;
+    return 3;
+}
+
+// The triangle on Edge's other side from triangle T (-1 at the boundary);
+// false when Edge names T on neither side.
+inline bool OtherSideOf(const TTerrainTriangleEdge& Edge, int32_t T, int32_t& B)
+{
+    if (Edge.Triangles[0] == T)
+        B = Edge.Triangles[1];
+    else if (Edge.Triangles[1] == T)
+        B = Edge.Triangles[0];
+    else
+        return false;
+    return true;
+}
 
 class TTerrainWalkNetwork {
 public:
