@@ -136,17 +136,21 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
 
     // Each triangle's sides as a walk finds them: the first of its edge
     // links that joins a side's two corners, the triangle on the edge's
-    // other side.
+    // other side. The triangles and their edges are read in their lists'
+    // order, each record written at its place.
     platform::ReserveAdvised(Triangles, nt);
     Triangles.resize(nt);
     PlaceOf.resize(nt);
-    const auto side = [&](size_t place) {
-        const int32_t t = order[place].Item;
-        const TTerrainTriangle& tri = triangles[static_cast<size_t>(t)];
+    InRuns(nt, [&](size_t first, size_t last) {
+        for (size_t place = first; place < last; ++place)
+            PlaceOf[static_cast<size_t>(order[place].Item)] = static_cast<int32_t>(place);
+        return true;
+    });
+    const auto side = [&](size_t t) {
+        const TTerrainTriangle& tri = triangles[t];
         const std::array<int32_t, 3>& p = tri.Points;
-        TTriangle& out = Triangles[place];
-        out = {};
-        out.Origin = t;
+        TTriangle out{};
+        out.Origin = static_cast<int32_t>(t);
         for (size_t k = 0; k < 3; ++k)
             out.Corner[k] = rank[static_cast<size_t>(p[k])];
         int32_t found = 0;
@@ -163,12 +167,12 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
                 return false;
             found |= 1 << k;
             int32_t B;
-            if (!OtherSideOf(edge, t, B))
+            if (!OtherSideOf(edge, static_cast<int32_t>(t), B))
                 return false;
             if (B < -1 || B >= static_cast<int32_t>(nt))
                 return false;
             out.Edge[k] = e;
-            out.Across[k] = B;
+            out.Across[k] = B < 0 ? -1 : PlaceOf[static_cast<size_t>(B)];
             if (edge.Flags.None())
                 out.Sides |= static_cast<uint8_t>(1 << k);
             if (edge.Points[0] == p[k])
@@ -176,24 +180,15 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
         }
         if (found != 7)
             return false;
-        PlaceOf[static_cast<size_t>(t)] = static_cast<int32_t>(place);
+        Triangles[static_cast<size_t>(PlaceOf[t])] = out;
         return true;
     };
-    if (!InRuns(nt, [&](size_t first, size_t last) {
-            for (size_t place = first; place < last; ++place)
-                if (!side(place))
-                    return false;
-            return true;
-        }))
-        return false;
-    InRuns(nt, [&](size_t first, size_t last) {
-        for (size_t place = first; place < last; ++place)
-            for (int32_t& a : Triangles[place].Across)
-                if (a >= 0)
-                    a = PlaceOf[static_cast<size_t>(a)];
+    return InRuns(nt, [&](size_t first, size_t last) {
+        for (size_t t = first; t < last; ++t)
+            if (!side(t))
+                return false;
         return true;
     });
-    return true;
 }
 
 double TTerrainWalkNetwork::ZAt(int32_t Place, double X, double Y) const
