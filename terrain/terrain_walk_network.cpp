@@ -104,13 +104,19 @@ bool TTerrainWalkNetwork::Copy(const TTerrain& T)
     platform::ReserveAdvised(PointOf, np);
     Corners.resize(np);
     PointOf.resize(np);
+    // The points read in their list's order, each written at its place.
     InRuns(np, [&](size_t first, size_t last) {
         for (size_t c = first; c < last; ++c) {
             const int32_t p = order[c].Item;
             rank[static_cast<size_t>(p)] = static_cast<int32_t>(c);
-            const TTerrainPoint& q = points[static_cast<size_t>(p)];
-            Corners[c] = {q.FX, q.FY, q.FZ};
             PointOf[c] = p;
+        }
+        return true;
+    });
+    InRuns(np, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const TTerrainPoint& q = points[i];
+            Corners[static_cast<size_t>(rank[i])] = {q.FX, q.FY, q.FZ};
         }
         return true;
     });
