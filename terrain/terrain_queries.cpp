@@ -1062,7 +1062,10 @@ public:
             const size_t k1 = (k + 1) % 3;
             const bool forward = (tri.Sides & (8 << k)) != 0;
             const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
-            if (ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) || W.EdgeTaken(e))
+            // The edge the walk took last (mostly the one it came in by) is
+            // taken without asking the table.
+            if (ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) ||
+                (!W.Items.empty() && W.Items.back() == e) || W.EdgeTaken(e))
                 continue;
             double u, v;
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
