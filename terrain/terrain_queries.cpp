@@ -1052,6 +1052,7 @@ public:
         std::array<std::pair<double, double>, 3> crossedAt{};
         std::array<double, 3> crossedZ{};
         std::array<int32_t, 3> across{-1, -1, -1};
+        const int32_t lastTaken = W.Items.empty() ? -1 : W.Items.back();
         // A side is crossed where its edge is unmarked, the walk has not
         // taken it yet and the segment crosses it: the cheap sift first,
         // then the walk's table, then the crossing itself.
@@ -1063,9 +1064,8 @@ public:
             const bool forward = (tri.Sides & (8 << k)) != 0;
             const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
             // The edge the walk took last (mostly the one it came in by) is
-            // taken without asking the table.
-            if (ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) ||
-                (!W.Items.empty() && W.Items.back() == e) || W.EdgeTaken(e))
+            // taken without asking the table or sifting.
+            if (e == lastTaken || ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) || W.EdgeTaken(e))
                 continue;
             double u, v;
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
