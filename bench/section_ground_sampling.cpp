@@ -7,12 +7,20 @@
 // along a circle of radius 700 m in the square, each with a section line of
 // 30 m to either side (a 60 m zone) across the road.
 //   Ours: SampleSectionPaths for each station in turn, the triangle of one
-//     station's axis point handed on as the seed of the next.
+//     station's axis point handed on as the seed of the next, after
+//     PrepareWalks as the update hub's pass calls it (it makes the walks'
+//     copy of the network in plan order once, and again only after the
+//     terrain changed: a plan edit keeps it).
 //   CGAL: for each station the two half lines walked with line_walk from
 //     the previous station's face, the height taken where the line leaves
 //     each face, from the plane of the face (the edge crossings ours gives).
 // Eleven rounds, which runs first turning from round to round, the fastest
 // of each; the counters cgal_ms, ours_ms and cgal_per_ours give the ratio.
+// copy_ms is the fastest making of the walks' copy after a change of the
+// terrain (wall time, on the work threads the process may use),
+// copy_one_thread_ms the same on the calling thread alone, and
+// cgal_per_ours_after_terrain_edit the ratio of a sampling that makes it
+// first (the first rebuild after a terrain edit).
 #include "geometry/space_helpers.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
@@ -29,6 +37,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -107,6 +116,7 @@ double OurSampling(TScene& s, int64_t& points)
     bool error = false, gap = false;
     double sum = 0;
     points = 0;
+    s.Terrain->PrepareWalks();
     for (const TSectionLineGeometry& g : s.Lines) {
         const std::vector<CPoint> line = SampleSectionPaths(*s.Terrain, g, 0, seed, error, gap, noGround);
         for (const CPoint& c : line)
@@ -198,11 +208,28 @@ void BM_SectionGroundBesideCgal(benchmark::State& state)
     using bench::TThreadClock;
     using bench::ThreadMilliseconds;
     TScene& s = Scene();
-    double oursMs = 1e300, cgalMs = 1e300;
+    double oursMs = 1e300, cgalMs = 1e300, copyMs = 1e300, copyAloneMs = 0;
     int64_t oursPoints = 0, cgalPoints = 0;
     double oursSum = 0, cgalSum = 0;
     for (auto _ : state)
-        for (int round = 0; round < 11; ++round)
+        for (int round = 0; round < 11; ++round) {
+            // A change of the terrain, and the copy made again on the work
+            // threads (wall time: its runs are on the other threads), in
+            // the last round on the calling thread alone.
+            s.Terrain->InvalidateStreams();
+            const bool alone = round == 10;
+            if (alone)
+                platform::SetWorkThreadLimit(1);
+            const auto c0 = std::chrono::steady_clock::now();
+            s.Terrain->PrepareWalks();
+            const double built =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+            if (alone) {
+                platform::SetWorkThreadLimit(0);
+                copyAloneMs = built;
+            } else {
+                copyMs = std::min(copyMs, built);
+            }
             for (int turn = 0; turn < 2; ++turn) {
                 const bool cgal = (round + turn) % 2 == 0;
                 const auto t0 = TThreadClock::now();
@@ -214,6 +241,7 @@ void BM_SectionGroundBesideCgal(benchmark::State& state)
                 double& best = cgal ? cgalMs : oursMs;
                 best = std::min(best, ms);
             }
+        }
     state.counters["ours_points"] = static_cast<double>(oursPoints);
     state.counters["cgal_crossings"] = static_cast<double>(cgalPoints);
     state.counters["ours_height_sum"] = oursSum;
@@ -221,6 +249,9 @@ void BM_SectionGroundBesideCgal(benchmark::State& state)
     state.counters["ours_ms"] = oursMs;
     state.counters["cgal_ms"] = cgalMs;
     state.counters["cgal_per_ours"] = cgalMs / oursMs;
+    state.counters["copy_ms"] = copyMs;
+    state.counters["copy_one_thread_ms"] = copyAloneMs;
+    state.counters["cgal_per_ours_after_terrain_edit"] = cgalMs / (oursMs + copyMs);
 }
 
 BENCHMARK(BM_SectionGroundBesideCgal)->Unit(benchmark::kMillisecond)->Iterations(1);

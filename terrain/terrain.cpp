@@ -9,6 +9,7 @@
 #include "terrain/terrain_vegetation.h"
 
 #include "terrain/terrain_path.h"
+#include "terrain/terrain_walk_network.h"
 #include "terrain/terrain_plan_streams.h"
 #include "terrain/terrain_set.h"
 
@@ -87,6 +88,7 @@ TTerrainSet* TTerrain::OwnerSet() const { return dynamic_cast<TTerrainSet*>(Owne
 
 void TTerrain::Change()
 {
+    ++FEditCount;
     if (TProject* p = Project())
         p->Change();
 }
@@ -94,6 +96,7 @@ void TTerrain::Change()
 void TTerrain::InvalidateStreams()
 {
     UpdateStreams2 = UpdateStreamsC = UpdateStreamsE = UpdateStreamsR = true;
+    ++FEditCount;
 }
 
 void TTerrain::InsertItem(int32_t Value)

@@ -81,6 +81,7 @@ class TTerrainSet;
 class TTerrainDEM;
 class TTerrainElementItem;
 class TTerrainPath;
+class TTerrainWalkNetwork;
 struct TTerrainSetShading;
 class TGrx;
 struct TColorScale;
@@ -272,6 +273,7 @@ public:
     {
         FEdgesPending = false;
         FTriangleEdgeList.clear();
+        ++FEditCount;
     }
     // Whether the edges are still to be made (an open that nothing has asked
     // for edges since).
@@ -656,15 +658,31 @@ public:
     // Drops the table of triangles across sides; every change of the network
     // calls it (new, moved and removed triangles, relinking, the quadtree's
     // reset).
-    void ForgetAcross() { FAcross.clear(); }
+    void ForgetAcross()
+    {
+        FAcross.clear();
+        ++FEditCount;
+    }
     // The first triangle the quadtree visits that contains the point.
     int32_t GetTriangleFromXYWithTree(double X, double Y, int32_t Seed = -1);
     // The same through the quadtree as it stands (PrepareWalks brings it up
     // to date); -1 without one.
     int32_t GetTriangleFromXYWithTree(double X, double Y) const;
     // Makes what the const walks read and would otherwise leave to be made
-    // on first use: the edges and the triangle quadtree.
+    // on first use: the edges and the triangle quadtree; and the walks' copy
+    // of the network in plan order (TTerrainWalkNetwork), made again only
+    // after the terrain changed.
     void PrepareWalks();
+    // The walks' copy of the network when it still matches the terrain;
+    // none before PrepareWalks, after a change, or for a network the walks
+    // refuse.
+    const TTerrainWalkNetwork* WalkNetwork() const;
+    // How many changes the terrain was told of: every change of its points,
+    // triangles, edges or their marks goes through InvalidateStreams,
+    // Change, ClearFlags, ClearTriangleEdges or ForgetAcross, and each of
+    // them counts one. What is derived from the network and kept keeps the
+    // count it was made at.
+    uint64_t EditCount() const { return FEditCount; }
     // Method 0 minimum, 1 maximum, 2 average, 3 median of the point elevations
     // in the square X +- Delta, Y +- Delta; the network's plane when no point
     // is there (or for any other method). False without points.
@@ -788,9 +806,16 @@ private:
     // the point's side weights in the seed, none when a corner index of the
     // seed is outside the point list.
     int32_t WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S);
+    // The seeded search's first steps over the walks' copy where it serves:
+    // the seed when it clearly holds the point, else the straight walk's
+    // answer; -1 when these do not answer (or without a copy), and the
+    // search over the lists decides.
+    int32_t SeededOnCopy(double X, double Y, int32_t Seed) const;
     // The scratch of the terrain's own walks, made on first use.
     TTerrainWalk& OwnWalk();
     std::unique_ptr<TTerrainWalk> FOwnWalk;
+    uint64_t FEditCount = 0;
+    std::unique_ptr<TTerrainWalkNetwork> FWalkNetwork;
     int32_t FAheadTriangle = -1;
     int32_t FAheadStage = 0;
     std::array<int32_t, 3> FAheadAcross{-1, -1, -1};

@@ -249,6 +249,7 @@ void TTerrain::FillPointBuffer(const TTerrainLine& Line) const
 void TTerrain::ClearFlags()
 {
     Flagged = false;
+    ++FEditCount;
     for (TTerrainPoint& p : PointList)
         p.Flags.Unmark();
     for (TTerrainTriangle& t : TriangleList)

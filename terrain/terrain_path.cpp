@@ -2,6 +2,7 @@
 
 #include "terrain/terrain.h"
 #include "terrain/terrain_segment_walks.h"
+#include "terrain/terrain_walk_network.h"
 
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
@@ -48,27 +49,45 @@ void TTerrainPath::InsertByU(const TTerrainPathPoint& p, size_t from)
     // before every point whose U is not below p's (the first such point,
     // as a search from the front would find it).
     const size_t first = std::min(from, FLinePoint.size());
+    if (FLinePoint.size() == first || FLinePoint.back().U < p.U) {
+        FLinePoint.push_back(p);
+        return;
+    }
     size_t at = FLinePoint.size();
     while (at > first && FLinePoint[at - 1].U >= p.U)
         --at;
     FLinePoint.insert(FLinePoint.begin() + static_cast<ptrdiff_t>(at), p);
 }
 
-void TTerrainPath::TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last)
+void TTerrainPath::TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last,
+                               int32_t Place1, int32_t Place2)
 {
     const TTerrain& T = *Owner;
+    // The ends' heights from the walks' copy where it serves (the same
+    // corners in the same order), else from the terrain's lists.
+    const TTerrainWalkNetwork* copy = T.WalkNetwork();
+    const auto z = [&T, copy](double X, double Y, int32_t Triangle, int32_t Place) {
+        if (copy && Place >= 0)
+            return copy->ZAt(Place, X, Y);
+        if (copy && static_cast<size_t>(Triangle) < copy->PlaceOf.size())
+            return copy->ZAt(copy->PlaceOf[static_cast<size_t>(Triangle)], X, Y);
+        return T.GetZFromTriangle(X, Y, Triangle);
+    };
     FLinePoint.clear();
-    FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
-    FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
-    // Each edge where the walk found it crossed.
-    const std::vector<TTerrainTriangleEdge>& edges = T.TriangleEdges();
-    for (size_t k = 0; k < FWalk.Items.size(); ++k) {
-        const TTerrainTriangleEdge& e = edges[static_cast<size_t>(FWalk.Items[k])];
-        const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
-        const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
-        const double U = FWalk.Crossings[k].U, V = FWalk.Crossings[k].V;
-        InsertByU({false, X1 + U * (X2 - X1), Y1 + U * (Y2 - Y1), P.FZ + V * (Q.FZ - P.FZ), U, true}, 1);
-    }
+    FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? z(X1, Y1, T1, Place1) : 0, 0, T1 >= 0});
+    // Each edge where the walk found it crossed, at the height the walk
+    // worked out from the edge's ends, in order along the segment (equal
+    // places the later first); then the end, as if it had come first:
+    // after the crossings up to it, before those beyond it. Before the next
+    // segment the last point goes (the end, or the crossing furthest beyond
+    // it).
+    for (const TTerrainWalk::TCrossing& c : FWalk.Crossings)
+        InsertByU({false, X1 + c.U * (X2 - X1), Y1 + c.U * (Y2 - Y1), c.Z, c.U, true}, 1);
+    size_t at = FLinePoint.size();
+    while (at > 1 && FLinePoint[at - 1].U > 1)
+        --at;
+    FLinePoint.insert(FLinePoint.begin() + static_cast<ptrdiff_t>(at),
+                      {true, X2, Y2, T2 >= 0 ? z(X2, Y2, T2, Place2) : 0, 1, T2 >= 0});
     if (!Last)
         FLinePoint.pop_back();
     Append(1e-4);
@@ -115,7 +134,7 @@ bool TTerrainPath::CloseTwo(TTerrainPath& A, TTerrainPath& B, int32_t Seed)
         const auto take = [Seed](TTerrainPath& path, const TWalkedSegment& walked, TVertex from, TVertex to) {
             path.ReturnCode = walked.Discontinuity ? 1 : 0;
             path.PointCount = 0;
-            path.TakeSegment(from.X, from.Y, to.X, to.Y, Seed, walked.T2, true);
+            path.TakeSegment(from.X, from.Y, to.X, to.Y, Seed, walked.T2, true, walked.Place1, walked.Place2);
         };
         take(A, a, a1, a2);
         take(B, b, b1, b2);

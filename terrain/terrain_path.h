@@ -75,7 +75,10 @@ private:
     // The points of a walked segment from T1 to T2 (-1 off the network):
     // its ends, its crossings in order along it, the end only on the last
     // segment of the path.
-    void TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last);
+    // Place1 and Place2: the ends' triangles' places in the walks' copy
+    // when the walk gave them, else -1.
+    void TakeSegment(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t T2, bool Last,
+                     int32_t Place1 = -1, int32_t Place2 = -1);
     // Before the first line point from position `from` on whose U is not smaller.
     void InsertByU(const TTerrainPathPoint& p, size_t from);
     bool FMultipleZones = false;

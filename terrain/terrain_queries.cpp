@@ -1,6 +1,7 @@
 // Height, slope, triangle and edge queries of a terrain.
 #include "terrain/terrain.h"
 #include "terrain/terrain_segment_walks.h"
+#include "terrain/terrain_walk_network.h"
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
@@ -161,6 +162,63 @@ int32_t StraightWalk(Terrain& T, double X, double Y, int32_t t, TSideWeights s)
 
 constexpr double SingleMax = 3.4028234663852886e38;
 
+// The copy the walks from T1 may read, or none.
+const TTerrainWalkNetwork* WalkCopy(const TTerrain& T, int32_t T1)
+{
+    const TTerrainWalkNetwork* n = T.WalkNetwork();
+    return n && T1 >= 0 && static_cast<size_t>(T1) < n->PlaceOf.size() ? n : nullptr;
+}
+
+// The walks' copy as the straight walk reads a terrain, its triangles the
+// copy's places: the same corners in the same order, and across each side
+// the triangle the terrain's edges name (-1 where the edge names the
+// triangle itself), so that the walk takes the same steps.
+struct TCopyTriangles {
+    const TTerrainWalkNetwork& N;
+    int32_t TriangleAcross(int32_t t, size_t K) const
+    {
+        const int32_t a = N.Triangles[static_cast<size_t>(t)].Across[(K + 1) % 3];
+        return a == t ? -1 : a;
+    }
+    void Corners(int32_t t, double (&x)[3], double (&y)[3]) const
+    {
+        const TTerrainWalkNetwork::TTriangle& tri = N.Triangles[static_cast<size_t>(t)];
+        for (size_t k = 0; k < 3; ++k) {
+            const TTerrainWalkNetwork::TCorner& c = N.Corners[static_cast<size_t>(tri.Corner[k])];
+            x[k] = c.X;
+            y[k] = c.Y;
+        }
+    }
+};
+
+bool SideWeights(const TCopyTriangles& C, int32_t tri, double X, double Y, TSideWeights& s)
+{
+    double x[3], y[3];
+    C.Corners(tri, x, y);
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
+    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
+    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
+    if (D < 0)
+        s = {-D, {-c0, -c1, -c2}};
+    else
+        s = {D, {c0, c1, c2}};
+    return true;
+}
+
+bool Contains(const TCopyTriangles& C, int32_t tri, double X, double Y)
+{
+    TSideWeights s;
+    if (SideWeights(C, tri, X, Y, s) && ClearlyHolds(s))
+        return true;
+    double x[3], y[3];
+    C.Corners(tri, x, y);
+    std::array<double, 3> w;
+    const double m = InsideMargin();
+    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= m && w[1] >= m && w[2] >= m;
+}
+
+
 }  // namespace
 
 TQuadTreeSearch::TQuadTreeSearch(TGrx& Grx)
@@ -295,6 +353,8 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
 {
     if (Seed < 0 || Seed >= TriangleCount())
         return GetTriangleFromXY(X, Y);
+    if (const int32_t t = SeededOnCopy(X, Y, Seed); t >= 0)
+        return t;
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
     TSideWeights s;
@@ -312,6 +372,8 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWa
 {
     if (Seed < 0 || Seed >= TriangleCount())
         return GetTriangleFromXY(X, Y);
+    if (const int32_t t = SeededOnCopy(X, Y, Seed); t >= 0)
+        return t;
     TSideWeights s;
     if (!SideWeights(*this, Seed, X, Y, s))
         return BreadthFirstWalk(*this, X, Y, Seed, Walk);
@@ -320,6 +382,21 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed, TTerrainWa
     if (const int32_t t = StraightWalk(*this, X, Y, Seed, s); t >= 0)
         return t;
     return BreadthFirstWalk(*this, X, Y, Seed, Walk);
+}
+
+int32_t TTerrain::SeededOnCopy(double X, double Y, int32_t Seed) const
+{
+    const TTerrainWalkNetwork* copy = WalkCopy(*this, Seed);
+    if (!copy)
+        return -1;
+    const TCopyTriangles triangles{*copy};
+    const int32_t place = copy->PlaceOf[static_cast<size_t>(Seed)];
+    TSideWeights s;
+    SideWeights(triangles, place, X, Y, s);
+    if (ClearlyHolds(s))
+        return Seed;
+    const int32_t t = StraightWalk(triangles, X, Y, place, s);
+    return t < 0 ? -1 : copy->Triangles[static_cast<size_t>(t)].Origin;
 }
 
 // Out of line, so that the seed's test stays small.
@@ -486,6 +563,16 @@ void TTerrain::PrepareWalks()
 {
     EnsureTriangleEdges();
     UpdateTriangleTree();
+    // Also a network the walks refuse is tried only once until it changes.
+    if (!FWalkNetwork || !FWalkNetwork->MadeFrom(*this)) {
+        FWalkNetwork.reset();
+        FWalkNetwork = std::make_unique<TTerrainWalkNetwork>(*this);
+    }
+}
+
+const TTerrainWalkNetwork* TTerrain::WalkNetwork() const
+{
+    return FWalkNetwork && FWalkNetwork->Serves(*this) ? FWalkNetwork.get() : nullptr;
 }
 
 int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y) const
@@ -702,35 +789,136 @@ void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         double u, v;
         if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
-            W.TakeEdge(e.Index, u, v);
+            W.TakeEdge(e.Index, u, v, a.FZ + v * (b.FZ - a.FZ));
     }
 }
 
 namespace {
 
-// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
-// walks of two segments may go on in turn: each step's loads are then under
-// way while the other walk computes.
-class TSegmentEdgeWalk {
-public:
-    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
-                     TTerrainWalk& AW)
-        : T(Terrain), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), edges(Terrain.TriangleEdges()),
-          edgeCount(static_cast<int32_t>(edges.size())), margin(InsideMargin()), triangleCount(Terrain.TriangleCount())
+// Whether EdgeCrossing answers false because the crossing lies clearly off
+// the second segment (twice its margin out), found without dividing: true
+// only where EdgeCrossing is false.
+inline bool ClearlyOff(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
+{
+    const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
+    const double v = (X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1);
+    const double a = std::fabs(d), sv = d < 0 ? -v : v;
+    return sv < -0.00002 * a || sv > 1.00002 * a;
+}
+
+// BarycentricOfCorners with every coordinate at least Margin (a negative
+// margin), answering false at once where a coordinate lies clearly below it
+// (below twice the margin, found without dividing): the answer is the test's
+// on BarycentricOfCorners.
+inline bool HoldsWithin(const double (&x)[3], const double (&y)[3], double X, double Y, double Margin,
+                        std::array<double, 3>& w)
+{
+    const double D = CrossProduct3Points(x[0], y[0], x[1], y[1], x[2], y[2]);
+    const double c0 = CrossProduct3Points(X, Y, x[1], y[1], x[2], y[2]);
+    const double c1 = CrossProduct3Points(x[0], y[0], X, Y, x[2], y[2]);
+    const double c2 = CrossProduct3Points(x[0], y[0], x[1], y[1], X, Y);
+    const double bound = 2 * Margin * std::fabs(D);
+    if (D < 0 ? (-c0 < bound || -c1 < bound || -c2 < bound) : (c0 < bound || c1 < bound || c2 < bound))
+        return false;
+    return BarycentricOfCorners(x, y, X, Y, w) && w[0] >= Margin && w[1] >= Margin && w[2] >= Margin;
+}
+
+// What the walks of a segment one triangle at a time share: the segment,
+// the triangle of its start, the scratch, the queue of triangles to step
+// over and the end of each step.
+class TStepWalk {
+protected:
+    TStepWalk(double AX1, double AY1, double AX2, double AY2, int32_t AT1, TTerrainWalk& AW, int32_t ATriangleCount)
+        : X1(AX1), Y1(AY1), X2(AX2), Y2(AY2), T1(AT1), W(AW), margin(InsideMargin()), triangleCount(ATriangleCount)
     {
         W.Start();
         W.ClearItems();
         W.Queue.push_back(T1);
     }
 
-    // The walk's next triangle; false when the walk is over.
-    bool Step()
+    // The next triangle to step over; false when the walk is over.
+    bool Next(int32_t& t)
     {
         if (FDone || W.Head >= W.Queue.size()) {
             FDone = true;
             return false;
         }
-        const int32_t t = W.Queue[W.Head++];
+        t = W.Queue[W.Head++];
+        return true;
+    }
+
+    // After the crossings of triangle t (corners cx, cy) are taken, across
+    // the triangles beyond its crossed sides: false when t holds the end;
+    // else the triangles across are queued, for a start just outside the
+    // start triangle also those AcrossStart(k) gives across each side k it
+    // lies beyond (within the tolerance: the start may lie in them, and the
+    // segment leave through them).
+    template <class FAcrossStart>
+    bool EndStep(int32_t t, const double (&cx)[3], const double (&cy)[3], std::array<int32_t, 3>& across,
+                 FAcrossStart AcrossStart)
+    {
+        std::array<double, 3> w;
+        if (HoldsWithin(cx, cy, X2, Y2, margin, w)) {
+            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
+                FT2 = t;
+                FDone = true;
+                return false;
+            }
+            if (nearEnd < 0)
+                nearEnd = t;
+        }
+        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
+            for (size_t k = 0; k < 3; ++k)
+                if (w[(k + 2) % 3] < 0 && across[k] < 0)
+                    across[k] = AcrossStart(k);
+        for (int32_t B : across) {
+            if (B < 0 || B >= triangleCount)
+                continue;
+            if (W.MarkTriangle(B))
+                W.Queue.push_back(B);
+        }
+        return true;
+    }
+
+    // The triangle holding the end, else the first that holds it within
+    // the tolerance, else -1.
+    int32_t EndTriangle() const { return FT2 < 0 ? nearEnd : FT2; }
+
+    const double X1, Y1, X2, Y2;
+    const int32_t T1;
+    TTerrainWalk& W;
+    const double margin;
+    const int32_t triangleCount;
+
+private:
+    // A triangle that holds the end only within the tolerance: the walk
+    // goes on to one that holds it fully, and answers this one when there is
+    // none. Ending on a triangle the end lies just outside would hand the
+    // next segment of a path a seed it leaves at once without crossing an
+    // edge, a false discontinuity and a scan of all edges.
+    int32_t nearEnd = -1;
+    int32_t FT2 = -1;
+    bool FDone = false;
+};
+
+// The walk of GetEdgeListFromLineQuick one triangle at a time, so that the
+// walks of two segments may go on in turn: each step's loads are then under
+// way while the other walk computes.
+class TSegmentEdgeWalk : TStepWalk {
+public:
+    TSegmentEdgeWalk(const TTerrain& Terrain, double AX1, double AY1, double AX2, double AY2, int32_t AT1,
+                     TTerrainWalk& AW)
+        : TStepWalk(AX1, AY1, AX2, AY2, AT1, AW, Terrain.TriangleCount()), T(Terrain), edges(Terrain.TriangleEdges()),
+          edgeCount(static_cast<int32_t>(edges.size()))
+    {
+    }
+
+    // The walk's next triangle; false when the walk is over.
+    bool Step()
+    {
+        int32_t t;
+        if (!Next(t))
+            return false;
         const TTerrainTriangle& tri = T.TriangleList.at(static_cast<size_t>(t));
         const std::array<int32_t, 3> p = tri.Points;
         // Memory hints only: the edges come in beside the corners.
@@ -757,26 +945,18 @@ public:
                                           &T.PointList[static_cast<size_t>(p[2])]};
         const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
         const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
+        std::array<double, 3> crossedZ{};
         int32_t found = 0;
         for (int32_t e : T.LinesOf(tri)) {
             if (e < 0 || e >= edgeCount)
                 continue;
             const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
-            size_t k = 3;
-            for (size_t j = 0; j < 3; ++j)
-                if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
-                    k = j;
-                    break;
-                }
+            const size_t k = SideJoinedBy(edge, p);
             if (k == 3 || (found & (1 << k)))
                 continue;
             found |= 1 << k;
             int32_t B;
-            if (edge.Triangles[0] == t)
-                B = edge.Triangles[1];
-            else if (edge.Triangles[1] == t)
-                B = edge.Triangles[0];
-            else
+            if (!OtherSideOf(edge, t, B))
                 throw ETerrainStructureInvalid();
             // The triangle across comes in while the crossing is worked out:
             // the walk may go on to it.
@@ -792,6 +972,7 @@ public:
             if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
                 crossed[k] = e;
                 crossedAt[k] = {u, v};
+                crossedZ[k] = corner[ia]->FZ + v * (corner[ib]->FZ - corner[ia]->FZ);
                 across[k] = B;
             }
         }
@@ -811,71 +992,147 @@ public:
             }
         for (size_t k = 0; k < 3; ++k)
             if (crossed[k] >= 0)
-                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second);
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
         // The corners were checked above, as Barycentric checks them.
-        std::array<double, 3> w;
-        if (BarycentricOfCorners(cx, cy, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
-            if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
-                FT2 = t;
-                FDone = true;
-                return false;
-            }
-            if (nearEnd < 0)
-                nearEnd = t;
-        }
-        // A start just outside the start triangle (within the tolerance):
-        // the triangles across the sides it lies beyond may hold it, and
-        // the segment may leave through them.
-        if (t == T1 && W.Head == 1 && BarycentricOfCorners(cx, cy, X1, Y1, w))
-            for (size_t k = 0; k < 3; ++k)
-                if (w[(k + 2) % 3] < 0 && across[k] < 0) {
-                    int32_t E, B, S;
-                    T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
-                    across[k] = B;
-                }
-        for (int32_t B : across) {
-            if (B < 0 || B >= T.TriangleCount())
-                continue;
-            if (W.MarkTriangle(B))
-                W.Queue.push_back(B);
-        }
-        return true;
+        return EndStep(t, cx, cy, across, [&](size_t k) {
+            int32_t E, B, S;
+            T.GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+            return B;
+        });
     }
 
     // The triangle holding the end, or -1 after a gap, whose edges the scan
     // of every edge then adds.
     void Finish(int32_t& T2, bool& Discontinuity) const
     {
-        T2 = FT2 < 0 ? nearEnd : FT2;
+        T2 = EndTriangle();
         Discontinuity = T2 == -1;
         if (Discontinuity)
             T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
     }
+    void Finish(TWalkedSegment& Out) const { Finish(Out.T2, Out.Discontinuity); }
 
 private:
     const TTerrain& T;
-    const double X1, Y1, X2, Y2;
-    const int32_t T1;
-    TTerrainWalk& W;
     const std::vector<TTerrainTriangleEdge>& edges;
     const int32_t edgeCount;
-    // A triangle that holds the end only within the tolerance: the walk
-    // goes on to one that holds it fully, and answers this one when there is
-    // none. Ending on a triangle the end lies just outside would hand the
-    // next segment of a path a seed it leaves at once without crossing an
-    // edge, a false discontinuity and a scan of all edges.
-    int32_t nearEnd = -1;
-    const double margin;
-    const int32_t triangleCount;
-    int32_t FT2 = -1;
-    bool FDone = false;
 };
+
+// The same walk over the terrain's copy in plan order
+// (TTerrainWalkNetwork), which holds only triangles the walk above takes
+// without an error: its triangles are places in the copy, the edges, the
+// start and the end the terrain's own. Each step reads one record of the
+// copy and its corners, mostly beside the step before.
+class TCompactEdgeWalk : TStepWalk {
+public:
+    TCompactEdgeWalk(const TTerrain& Terrain, const TTerrainWalkNetwork& Network, double AX1, double AY1, double AX2,
+                     double AY2, int32_t AT1, TTerrainWalk& AW)
+        : TStepWalk(AX1, AY1, AX2, AY2, Network.PlaceOf[static_cast<size_t>(AT1)], AW,
+                    static_cast<int32_t>(Network.Triangles.size())),
+          T(Terrain), N(Network)
+    {
+    }
+
+    bool Step()
+    {
+        int32_t t;
+        if (!Next(t))
+            return false;
+        const TTerrainWalkNetwork::TTriangle& tri = N.Triangles[static_cast<size_t>(t)];
+        // Memory hints only: the triangles the walk may go on to.
+        for (int32_t a : tri.Across)
+            if (a >= 0)
+                __builtin_prefetch(&N.Triangles[static_cast<size_t>(a)]);
+        const TTerrainWalkNetwork::TCorner* corner[3] = {&N.Corners[static_cast<size_t>(tri.Corner[0])],
+                                                         &N.Corners[static_cast<size_t>(tri.Corner[1])],
+                                                         &N.Corners[static_cast<size_t>(tri.Corner[2])]};
+        const double cx[3] = {corner[0]->X, corner[1]->X, corner[2]->X};
+        const double cy[3] = {corner[0]->Y, corner[1]->Y, corner[2]->Y};
+        std::array<int32_t, 3> crossed{-1, -1, -1};
+        std::array<std::pair<double, double>, 3> crossedAt{};
+        std::array<double, 3> crossedZ{};
+        std::array<int32_t, 3> across{-1, -1, -1};
+        const int32_t lastTaken = W.Items.empty() ? -1 : W.Items.back();
+        // A side is crossed where its edge is unmarked, the walk has not
+        // taken it yet and the segment crosses it: the cheap sift first,
+        // then the walk's table, then the crossing itself.
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t e = tri.Edge[k];
+            if (!(tri.Sides & (1 << k)))
+                continue;
+            const size_t k1 = (k + 1) % 3;
+            const bool forward = (tri.Sides & (8 << k)) != 0;
+            const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
+            // The edge the walk took last (mostly the one it came in by) is
+            // taken without asking the table or sifting.
+            if (e == lastTaken || ClearlyOff(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib]) || W.EdgeTaken(e))
+                continue;
+            double u, v;
+            if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+                crossed[k] = e;
+                crossedAt[k] = {u, v};
+                crossedZ[k] = corner[ia]->Z + v * (corner[ib]->Z - corner[ia]->Z);
+                across[k] = tri.Across[k];
+            }
+        }
+        for (size_t k = 0; k < 3; ++k)
+            if (crossed[k] >= 0)
+                W.TakeEdge(crossed[k], crossedAt[k].first, crossedAt[k].second, crossedZ[k]);
+        // Across a start just outside: through the terrain's own edges.
+        return EndStep(t, cx, cy, across, [&](size_t k) {
+            int32_t E, B, S;
+            T.GetEdge(N.PointOf[static_cast<size_t>(tri.Corner[k])],
+                      N.PointOf[static_cast<size_t>(tri.Corner[(k + 1) % 3])], tri.Origin, E, B, S);
+            return B >= 0 && B < triangleCount ? N.PlaceOf[static_cast<size_t>(B)] : B;
+        });
+    }
+
+    void Finish(int32_t& T2, bool& Discontinuity) const
+    {
+        const int32_t place = EndTriangle();
+        T2 = place < 0 ? -1 : N.Triangles[static_cast<size_t>(place)].Origin;
+        Discontinuity = T2 == -1;
+        if (Discontinuity)
+            T.GetEdgeListFromLineLinear(X1, Y1, X2, Y2, W);
+    }
+    void Finish(TWalkedSegment& Out) const
+    {
+        Finish(Out.T2, Out.Discontinuity);
+        Out.Place1 = T1;
+        Out.Place2 = EndTriangle();
+    }
+
+private:
+    const TTerrain& T;
+    const TTerrainWalkNetwork& N;
+};
+
+template <class TWalk>
+void WalkInTurn(TWalk& a, TWalk& b, TWalkedSegment& AOut, TWalkedSegment& BOut)
+{
+    bool goA = true, goB = true;
+    while (goA || goB) {
+        if (goA)
+            goA = a.Step();
+        if (goB)
+            goB = b.Step();
+    }
+    a.Finish(AOut);
+    b.Finish(BOut);
+}
 
 }  // namespace
 
 void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
                                         bool& Discontinuity, TTerrainWalk& W) const
 {
+    if (const TTerrainWalkNetwork* copy = WalkCopy(*this, T1)) {
+        TCompactEdgeWalk walk(*this, *copy, X1, Y1, X2, Y2, T1, W);
+        while (walk.Step()) {
+        }
+        walk.Finish(T2, Discontinuity);
+        return;
+    }
     TSegmentEdgeWalk walk(*this, X1, Y1, X2, Y2, T1, W);
     while (walk.Step()) {
     }
@@ -885,16 +1142,15 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
 void WalkTwoSegments(const TTerrain& T, const TSegmentToWalk& A, const TSegmentToWalk& B, TWalkedSegment& AOut,
                      TWalkedSegment& BOut)
 {
-    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
-    bool goA = true, goB = true;
-    while (goA || goB) {
-        if (goA)
-            goA = a.Step();
-        if (goB)
-            goB = b.Step();
+    const TTerrainWalkNetwork* copy = WalkCopy(T, A.T1);
+    if (copy && WalkCopy(T, B.T1)) {
+        TCompactEdgeWalk a(T, *copy, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk),
+            b(T, *copy, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+        WalkInTurn(a, b, AOut, BOut);
+        return;
     }
-    a.Finish(AOut.T2, AOut.Discontinuity);
-    b.Finish(BOut.T2, BOut.Discontinuity);
+    TSegmentEdgeWalk a(T, A.X1, A.Y1, A.X2, A.Y2, A.T1, A.Walk), b(T, B.X1, B.Y1, B.X2, B.Y2, B.T1, B.Walk);
+    WalkInTurn(a, b, AOut, BOut);
 }
 
 void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,

@@ -19,6 +19,9 @@ struct TSegmentToWalk {
 struct TWalkedSegment {
     int32_t T2 = -1;
     bool Discontinuity = false;
+    // The places of T1 and T2 in the walks' copy (TTerrainWalkNetwork) when
+    // the walk read it, else -1.
+    int32_t Place1 = -1, Place2 = -1;
 };
 
 // ETerrainStructureInvalid as GetEdgeListFromLine raises it, for either.

@@ -26,12 +26,13 @@ public:
     bool MarkTriangle(int32_t t) { return FTriangles.Insert(t); }
     bool EdgeTaken(int32_t e) const { return FEdges.Contains(e); }
     // Takes edge e into Items (once a walk), crossed at U along the
-    // segment and V along the edge from its first point.
-    void TakeEdge(int32_t e, double U, double V)
+    // segment and V along the edge from its first point, at height Z on the
+    // edge (its first point's height and V of the rise to its second).
+    void TakeEdge(int32_t e, double U, double V, double Z)
     {
         FEdges.Insert(e);
         Items.push_back(e);
-        Crossings.push_back({U, V});
+        Crossings.push_back({U, V, Z});
     }
     void ClearItems()
     {
@@ -46,7 +47,7 @@ public:
     // crosses them (Crossings[i] for Items[i]).
     std::vector<int32_t> Items;
     struct TCrossing {
-        double U, V;
+        double U, V, Z;
     };
     std::vector<TCrossing> Crossings;
 

@@ -156,8 +156,10 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
         error = true;
     } else {
         leftGap = leftPath->ReturnCode == 1;
-        // The right side about as long as the left.
-        points.reserve(2 * static_cast<size_t>(leftPath->PointCount) + 2);
+        // The right side about as long as the left (its own count once
+        // walked together).
+        points.reserve(static_cast<size_t>(leftPath->PointCount) +
+                       static_cast<size_t>(paired ? rightPath->PointCount : leftPath->PointCount) + 2);
         const double d1 = std::hypot(lx - P.X, ly - P.Y);
         for (int32_t i = leftPath->PointCount - 1; i >= 1; --i) {
             const TTerrainPathPoint& q = leftPath->Point[size_t(i)];

@@ -24,6 +24,7 @@
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_walk_network.h"
 #include "updates/road_update_hub.h"
 
 #include <QtTest/QTest>
@@ -63,8 +64,9 @@ struct UpdateHubDrag : SampleWindow {
     {
         return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
     }
-    // Vertex Κ5 picked up and put down ten pixels away.
-    void DragVertex()
+    // Vertex Κ5 picked up and put down Offset pixels away (ten to the right,
+    // four down unless told).
+    void DragVertex(QPoint Offset = QPoint(10, 4))
     {
         int k5 = -1;
         for (int i = 0; i < Road->PICount(); ++i)
@@ -84,8 +86,8 @@ struct UpdateHubDrag : SampleWindow {
             QTest::mouseClick(control, Qt::LeftButton, {}, p);
         ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
         const double x0 = Road->iPI(k5)->X;
-        QTest::mouseMove(control, p + QPoint(10, 4));
-        QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(10, 4));
+        QTest::mouseMove(control, p + Offset);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p + Offset);
         ASSERT_EQ(Plan->MouseFunc(), 0);
         ASSERT_NE(Road->iPI(k5)->X, x0);
         ASSERT_TRUE(Road->Calculated);
@@ -161,6 +163,27 @@ TEST_F(UpdateHubDrag, AVertexDragLeavesTheProfileAndTheSectionsUpToDate)
     EXPECT_EQ(Set->HorToLse(), 4);
     EXPECT_EQ(Set->HorToSec(false), 4);
     EXPECT_EQ(sec->BuildInfo().SecBuildNo, 0);
+}
+
+// The sections' ground is sampled over the terrain's walk copy, made by the
+// first update after the open: a second drag, which changes the road and
+// not the terrain, samples over the same copy; an edit of the terrain then
+// retires it, and the next drag makes it again from the edited terrain.
+TEST_F(UpdateHubDrag, VertexDragsKeepTheTerrainsWalkCopyAndATerrainEditRenewsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrain* terrain = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    const TTerrainWalkNetwork* copy = terrain->WalkNetwork();
+    ASSERT_NE(copy, nullptr) << "made by the update";
+    ASSERT_NO_FATAL_FAILURE(DragVertex(QPoint(-10, -4)));
+    EXPECT_EQ(terrain->WalkNetwork(), copy) << "a plan edit keeps it";
+    TTerrainPoint& p = terrain->PointList[0];
+    p.SetZ(*terrain, p.FZ + 1);
+    EXPECT_EQ(terrain->WalkNetwork(), nullptr) << "a terrain edit retires it";
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    EXPECT_NE(terrain->WalkNetwork(), nullptr);
 }
 
 TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)

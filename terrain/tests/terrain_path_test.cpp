@@ -57,6 +57,38 @@ TEST(TerrainPath, ProfilesOfShortPaths)
     EXPECT_GT(p.PointCount, 5);
 }
 
+// A side just beyond a segment's end (within the walk's margin along the
+// segment, farther than the path's point tolerance) is crossed after the
+// end on the last segment; before a further segment it goes, the end stays.
+TEST(TerrainPath, ASideJustBeyondASegmentsEndComesAfterTheEndAndGoesBeforeTheNext)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 6);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{1, 5}, {39.9997, 5}});
+    ASSERT_GE(p.PointCount, 3);
+    const TTerrainPathPoint& end = p.Point[static_cast<size_t>(p.PointCount - 2)];
+    const TTerrainPathPoint& beyond = p.Point[static_cast<size_t>(p.PointCount - 1)];
+    EXPECT_TRUE(end.Specified);
+    EXPECT_EQ(end.X, 39.9997);
+    EXPECT_FALSE(beyond.Specified);
+    EXPECT_NEAR(beyond.X, 40, 1e-9);
+    EXPECT_GT(beyond.U, 1);
+    for (int32_t k = 1; k < p.PointCount; ++k)
+        EXPECT_LE(p.Point[static_cast<size_t>(k - 1)].U, p.Point[static_cast<size_t>(k)].U) << k;
+
+    Profile(t, {{1, 5}, {39.9997, 5}, {39.9997, 25}});
+    int specified = 0;
+    for (int32_t k = 0; k < p.PointCount; ++k) {
+        const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+        specified += q.Specified;
+        EXPECT_LT(q.X, 40) << "the side beyond the middle vertex is no point of the path: " << k;
+        EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9) << k;
+    }
+    EXPECT_GE(specified, 3);
+    EXPECT_EQ(p.Point[static_cast<size_t>(p.PointCount - 1)].Y, 25);
+}
+
 TEST(TerrainPath, CrossingsAtANetworkPointAppearOnce)
 {
     TTerrain t(nullptr);

@@ -12,6 +12,8 @@
 #include "sections/pipeline/section_pass.h"
 #include "updates/road_update_hub.h"
 #include "updates/section_ground.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_walk_network.h"
 
 #include <algorithm>
 #include <thread>
@@ -448,4 +450,35 @@ TEST_F(SectionsFromPlan, HubRebuildOnSeveralWorkersLeavesWhatOneWorkerLeaves)
         for (size_t k = 1; k < r->Progress.size(); ++k)
             EXPECT_LE(r->Progress[k - 1].first, r->Progress[k].first);
     }
+}
+
+// The hub's rebuild walks the terrain's copy in plan order: a second
+// rebuild with the terrain unchanged keeps the copy the first one made and
+// leaves the same ground; a change of the terrain's heights after it
+// retires the copy, and the next rebuild takes the new heights.
+TEST_F(SectionsFromPlan, HubRebuildAfterATerrainEditTakesTheNewGround)
+{
+    RegisterUpdateHub();
+    const TRebuilt first = RebuildThroughTheHub(*Project, Set->Id);
+    const TTerrainWalkNetwork* copy = Terrain->WalkNetwork();
+    ASSERT_NE(copy, nullptr) << "made by the rebuild";
+    const TRebuilt again = RebuildThroughTheHub(*Project, Set->Id);
+    EXPECT_EQ(Terrain->WalkNetwork(), copy) << "kept while the terrain is unchanged";
+    EXPECT_EQ(again.Lines, first.Lines);
+    for (TTerrainPoint& p : Terrain->PointList)
+        p.SetZ(*Terrain, p.FZ + 1.5);
+    EXPECT_EQ(Terrain->WalkNetwork(), nullptr);
+    const TRebuilt raised = RebuildThroughTheHub(*Project, Set->Id);
+    ASSERT_EQ(raised.Lines.size(), first.Lines.size());
+    size_t heights = 0;
+    for (size_t i = 0; i < first.Lines.size(); ++i) {
+        ASSERT_EQ(raised.Lines[i].size(), first.Lines[i].size()) << "section " << i;
+        for (size_t k = 0; k + 2 < first.Lines[i].size(); k += 3) {
+            EXPECT_EQ(raised.Lines[i][k], first.Lines[i][k]) << "section " << i << " point " << k / 3;
+            EXPECT_NEAR(raised.Lines[i][k + 1], first.Lines[i][k + 1] + 1.5, 1e-9)
+                << "section " << i << " point " << k / 3;
+            ++heights;
+        }
+    }
+    EXPECT_GT(heights, 100u);
 }
