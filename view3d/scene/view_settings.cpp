@@ -15,6 +15,19 @@ namespace vialtro {
 
 namespace {
 
+// The log line of a stored value that no member of its kind has. Built by
+// appending: GCC 12 warns falsely of a copy out of bounds in a chain of
+// string additions inlined here.
+std::string UnknownValueLine(const char* name, unsigned value)
+{
+    std::string line = "3D view settings: ";
+    line += name;
+    line += ' ';
+    line += std::to_string(value);
+    line += " is unknown; kept as it was";
+    return line;
+}
+
 constexpr double RightAngle = 1.5707963267948966;
 
 // The fields of one settings record; a field that does not come whole
@@ -44,7 +57,7 @@ public:
         if (b <= Last)
             V = E(b);
         else
-            LogLine(std::string("3D view settings: ") + Name + " " + std::to_string(b) + " is unknown; kept as it was");
+            LogLine(UnknownValueLine(Name, b));
     }
 
 private:
