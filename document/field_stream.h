@@ -13,6 +13,7 @@
 #include "core/stream.h"
 #include "document/record_stream.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -89,8 +90,11 @@ public:
     {
         using U = std::make_unsigned_t<T>;
         U u = 0;
-        for (size_t i = sizeof(T); i-- > 0;)
-            u = static_cast<U>((u << 8) | bytes[i]);
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&u, bytes, sizeof u);
+        else
+            for (size_t i = sizeof(T); i-- > 0;)
+                u = static_cast<U>((u << 8) | bytes[i]);
         return static_cast<T>(u);
     }
 
