@@ -59,8 +59,8 @@ class TLinePoint {
 public:
     // From the thread's freed points (TThreadBlocks): the lines of
     // crossings and chords make and drop them by the thousand.
-    static void* operator new(size_t size) { return TThreadBlocks<sizeof(TLinePoint), alignof(TLinePoint)>::Take(size); }
-    static void operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TLinePoint), alignof(TLinePoint)>::Give(p, size); }
+    static void* operator new(size_t size) { return TThreadBlocks<sizeof(TLinePoint)>::Take(size); }
+    static void operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TLinePoint)>::Give(p, size); }
 
     TLine* OwnerLine = nullptr;
     // Read by anyone; changed only by the line, whose marks, area and level

@@ -36,30 +36,4 @@ bool PrefaultForWrite(void* Data, std::size_t Bytes)
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 }
 
-void* MapAlignedPages(std::size_t Bytes, bool Huge)
-{
-    // Twice the size mapped, then the parts before the first multiple of
-    // Bytes and after the run that follows it given back.
-    void* m = mmap(nullptr, 2 * Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-        return nullptr;
-    const auto begin = reinterpret_cast<std::uintptr_t>(m);
-    const std::uintptr_t first = (begin + Bytes - 1) & ~(std::uintptr_t{Bytes} - 1);
-    const std::uintptr_t end = begin + 2 * Bytes;
-    if (first > begin)
-        munmap(m, first - begin);
-    if (end > first + Bytes)
-        munmap(reinterpret_cast<void*>(first + Bytes), end - (first + Bytes));
-    void* data = reinterpret_cast<void*>(first);
-    if (Huge)
-        AdviseHugePages(data, Bytes);
-    return data;
-}
-
-void UnmapAlignedPages(void* Data, std::size_t Bytes)
-{
-    if (Data)
-        munmap(Data, Bytes);
-}
-
 }  // namespace vialtro::platform

@@ -18,14 +18,6 @@ void AdviseHugePages(void* Data, std::size_t Bytes);
 // do it, nothing happens and the writes take the faults as before (false).
 bool PrefaultForWrite(void* Data, std::size_t Bytes);
 
-// Bytes of fresh memory (zeros) that begin at a multiple of Bytes, a power
-// of two no smaller than a page, mapped straight from the kernel so that
-// UnmapAlignedPages gives all of them back at once; the whole 2 MiB pages
-// inside are advised to be huge pages unless Huge is false. nullptr when
-// the system has no memory to give.
-void* MapAlignedPages(std::size_t Bytes, bool Huge = true);
-void UnmapAlignedPages(void* Data, std::size_t Bytes);
-
 // Reserves room for n elements in a vector and gives that advice for the
 // fresh room.
 template <class TVector>

@@ -267,9 +267,9 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
     }
 }
 
-void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint), alignof(TSecPoint)>::Take(size); }
+void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint)>::Take(size); }
 
-void TSecPoint::operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TSecPoint), alignof(TSecPoint)>::Give(p, size); }
+void TSecPoint::operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TSecPoint)>::Give(p, size); }
 
 // TSecCircle
 

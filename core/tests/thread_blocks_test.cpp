@@ -73,65 +73,22 @@ TEST(ThreadBlocks, ObjectsMadeOnEndedThreadsAndLargerOnesFreeSoundly)
 
 namespace {
 
-// A block of 24 bytes aligned to 8: blocks cut from a slab lie 24 bytes
-// apart.
 struct TTight {
-    static void* operator new(size_t n) { return TThreadBlocks<sizeof(TTight), alignof(TTight)>::Take(n); }
-    static void operator delete(void* p, size_t n) noexcept { TThreadBlocks<sizeof(TTight), alignof(TTight)>::Give(p, n); }
+    static void* operator new(size_t n) { return TThreadBlocks<sizeof(TTight)>::Take(n); }
+    static void operator delete(void* p, size_t n) noexcept { TThreadBlocks<sizeof(TTight)>::Give(p, n); }
     explicit TTight(int64_t v) : A(v), B(v + 1), C(v + 2) {}
     int64_t A, B, C;
 };
-static_assert(sizeof(TTight) == 24 && alignof(TTight) == 8);
 
 }  // namespace
 
-// Blocks cut from slabs: a slab that went back to the system while one of
-// its blocks still held an object, or that never went back, would be
-// memory freed under a live object or memory lost. Each slab counts the
-// blocks not given back to it: those of live objects and those kept on a
-// thread's list.
-TEST(ThreadBlocks, SlabOutlivesItsThreadWhileABlockHoldsAnObject)
-{
-#if VIALTRO_THREAD_BLOCKS
-    using Blocks = TThreadBlocks<sizeof(TTight), alignof(TTight)>;
-    static_assert(Blocks::Stride == 24, "no padding between blocks of an 8-aligned size");
-    std::vector<TTight*> made;
-    std::thread worker([&] {
-        for (int i = 0; i < 3; ++i)
-            made.push_back(new TTight(10 * i));
-    });
-    worker.join();
-    ASSERT_EQ(made.size(), 3u);
-    const TBlockSlab* slab = TBlockSlab::Of(made[0]);
-    EXPECT_EQ(TBlockSlab::Of(made[2]), slab) << "a thread cuts its blocks from one slab";
-    EXPECT_EQ(reinterpret_cast<const char*>(made[1]) - reinterpret_cast<const char*>(made[0]), 24);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(made[0]) % alignof(TTight), 0u);
-    // The ended thread's uncut part went back; its three blocks hold.
-    EXPECT_EQ(slab->Held(), 3);
-    delete made[0];  // kept on this thread's list: still held
-    EXPECT_EQ(slab->Held(), 3);
-    EXPECT_EQ(made[2]->C, 22) << "an object made on an ended thread lives on";
-    // Given back from a thread whose list then ends: the slab's count falls.
-    std::thread freer([&] { delete made[1]; });
-    freer.join();
-    EXPECT_EQ(slab->Held(), 2);
-    auto* again = new TTight(7);
-    EXPECT_EQ(static_cast<void*>(again), static_cast<void*>(made[0])) << "this thread's list hands its block out again";
-    delete again;
-    delete made[2];
-#else
-    GTEST_SKIP() << "the sanitizers' builds take every block from the allocator";
-#endif
-}
-
-// Threads that make objects for one another and free the other's: a count
-// of a slab changed by two threads at once without being atomic, or a list
-// shared between threads, would free a slab under live objects or hand one
-// block to two objects.
+// Threads that make objects for one another and free the other's: a list
+// shared between threads, or one not emptied when its thread ends, would
+// hand one block to two objects.
 TEST(ThreadBlocks, ObjectsPassedBetweenThreadsKeepTheirValues)
 {
     constexpr int Threads = 4;
-    constexpr int PerThread = 200000;  // a few slabs each
+    constexpr int PerThread = 100000;  // more than a list keeps
     std::vector<std::vector<TTight*>> made(Threads);
     std::vector<std::thread> makers;
     for (int t = 0; t < Threads; ++t)

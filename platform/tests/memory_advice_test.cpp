@@ -72,22 +72,3 @@ TEST(MemoryAdvice, WritesAfterPrefaultingTakeNoPageFaults)
     // A checked build touches its shadow of the memory too (an eighth).
     EXPECT_LT(taken, static_cast<long>(bytes / 4096 / 4)) << "of " << bytes / 4096 << " pages";
 }
-
-// Memory mapped at a multiple of its size: a block found from its address
-// by masking (the slabs of the thread block lists) would land in another
-// mapping if the start were not aligned; fresh pages read as zeros.
-TEST(MemoryAdvice, AlignedPagesStartAtAMultipleOfTheirSizeAndReadAsZeros)
-{
-    for (const size_t bytes : {size_t{1} << 16, size_t{1} << 21, size_t{1} << 22}) {
-        auto* m = static_cast<uint8_t*>(MapAlignedPages(bytes, bytes >= (size_t{1} << 21)));
-        ASSERT_NE(m, nullptr) << bytes;
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(m) % bytes, 0u) << bytes;
-        EXPECT_EQ(m[0], 0);
-        EXPECT_EQ(m[bytes - 1], 0);
-        m[0] = 1;
-        m[bytes - 1] = 2;
-        EXPECT_EQ(m[0] + m[bytes - 1], 3);
-        UnmapAlignedPages(m, bytes);
-    }
-    UnmapAlignedPages(nullptr, 4096);
-}
