@@ -53,6 +53,8 @@ public:
             return;
 #if VIALTRO_THREAD_BLOCKS
         if (n == Size && !Gone && List.Count < Most) {
+            if (List.Count == 0)
+                Enlist();
             auto* b = static_cast<TBlock*>(p);
             b->Next = List.Free;
             List.Free = b;
@@ -70,22 +72,33 @@ private:
     struct TBlock {
         TBlock* Next;
     };
+    // Plain data, reached without the guard that a thread's object with a
+    // destructor takes at every use (a point read from a file takes a
+    // block): the reaper, made when the thread first keeps a block, gives
+    // the list's blocks back when the thread ends.
     struct TList {
-        TBlock* Free = nullptr;
-        int32_t Count = 0;
-        ~TList()
+        TBlock* Free;
+        int32_t Count;
+    };
+    struct TReaper {
+        ~TReaper()
         {
             Gone = true;
-            while (TBlock* b = Free) {
-                Free = b->Next;
+            while (TBlock* b = List.Free) {
+                List.Free = b->Next;
                 ::operator delete(b);
             }
-            Count = 0;
+            List.Count = 0;
         }
     };
-    static inline thread_local TList List;
+    static void Enlist()
+    {
+        static thread_local TReaper reaper;
+        (void)reaper;
+    }
+    static inline thread_local constinit TList List{};
     // Set once the thread's list is gone: later frees go to the allocator.
-    static inline thread_local bool Gone = false;
+    static inline thread_local constinit bool Gone = false;
 };
 
 }  // namespace vialtro

@@ -24,16 +24,6 @@ void PutLittleEndian(TStream& stream, T value)
     stream.WriteBuffer(bytes, sizeof(T));
 }
 
-template <typename T>
-T GetLittleEndian(const uint8_t* bytes)
-{
-    using U = std::make_unsigned_t<T>;
-    U u = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        u = static_cast<U>((u << 8) | bytes[i]);
-    return static_cast<T>(u);
-}
-
 }  // namespace
 
 void TFieldWriter::Int32(int32_t v) { PutLittleEndian(FStream, v); }
@@ -55,12 +45,12 @@ void TFieldWriter::Bytes(const void* data, int32_t count) { FStream.WriteBuffer(
 
 TFieldReader::TFieldReader(TStream& stream, int64_t available)
     : FStream(stream),
-      FRecords(dynamic_cast<TRecordStream*>(&stream)),
+      FRecords(TRecordStream::Of(stream)),
       FAvailable(available == 0 && !FRecords ? -1 : available)
 {
 }
 
-bool TFieldReader::Take(void* data, int32_t count)
+bool TFieldReader::TakeAny(void* data, int32_t count)
 {
     if (!FComplete || count < 0 || (FAvailable >= 0 && count > FAvailable - FConsumed)) {
         FComplete = false;
@@ -80,39 +70,16 @@ bool TFieldReader::Take(void* data, int32_t count)
     return true;
 }
 
-int32_t TFieldReader::Int32()
-{
-    uint8_t b[4];
-    return Take(b, 4) ? GetLittleEndian<int32_t>(b) : 0;
-}
-
 uint32_t TFieldReader::UInt32()
 {
     uint8_t b[4];
-    return Take(b, 4) ? GetLittleEndian<uint32_t>(b) : 0;
+    return Take(b, 4) ? LittleEndian<uint32_t>(b) : 0;
 }
 
 int64_t TFieldReader::Int64()
 {
     uint8_t b[8];
-    return Take(b, 8) ? GetLittleEndian<int64_t>(b) : 0;
-}
-
-double TFieldReader::Double()
-{
-    uint8_t b[8];
-    if (!Take(b, 8))
-        return 0.0;
-    const uint64_t bits = GetLittleEndian<uint64_t>(b);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-uint8_t TFieldReader::Byte()
-{
-    uint8_t b = 0;
-    return Take(&b, 1) ? b : 0;
+    return Take(b, 8) ? LittleEndian<int64_t>(b) : 0;
 }
 
 std::string TFieldReader::AnsiText()

@@ -11,14 +11,16 @@
 // refuses counts that cannot fit in them, so a damaged count never makes a
 // caller allocate beyond what the file holds.
 #include "core/stream.h"
+#include "document/record_stream.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vialtro {
-
-class TRecordStream;
 
 class TFieldWriter {
 public:
@@ -44,11 +46,28 @@ public:
     // length not known, not an empty record.
     explicit TFieldReader(TStream& stream, int64_t available = -1);
 
-    int32_t Int32();
+    int32_t Int32()
+    {
+        uint8_t b[4];
+        return Take(b, 4) ? LittleEndian<int32_t>(b) : 0;
+    }
     uint32_t UInt32();
     int64_t Int64();
-    double Double();
-    uint8_t Byte();
+    double Double()
+    {
+        uint8_t b[8];
+        if (!Take(b, 8))
+            return 0.0;
+        const uint64_t bits = LittleEndian<uint64_t>(b);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    uint8_t Byte()
+    {
+        uint8_t b = 0;
+        return Take(&b, 1) ? b : 0;
+    }
     bool Bool() { return Byte() != 0; }
     std::string AnsiText();
     void Bytes(void* data, int32_t count);
@@ -66,8 +85,38 @@ public:
     // Whether the known length has been read to its end.
     bool AtEnd() const { return FAvailable >= 0 && FConsumed >= FAvailable; }
 
+    template <typename T>
+    static T LittleEndian(const uint8_t* bytes)
+    {
+        using U = std::make_unsigned_t<T>;
+        U u = 0;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&u, bytes, sizeof u);
+        else
+            for (size_t i = sizeof(T); i-- > 0;)
+                u = static_cast<U>((u << 8) | bytes[i]);
+        return static_cast<T>(u);
+    }
+
 private:
-    bool Take(void* data, int32_t count);
+    // A field that lies whole in the record stream's open record is copied
+    // from there at once (inline: the records of a section set hold
+    // millions of fields); any other goes through TakeAny, which gives the
+    // same for it.
+    bool Take(void* data, int32_t count)
+    {
+        if (FRecords && FComplete && count > 0 && (FAvailable < 0 || count <= FAvailable - FConsumed)) {
+            const PBlockRecord r = FRecords->rec;
+            if (r && (r->RecMode == rmReading || r->RecMode == rmElementReading) && count <= r->RecEnd - r->RecPos) {
+                std::memcpy(data, r->RecData.data() + r->RecPos, static_cast<size_t>(count));
+                r->RecPos += count;
+                FConsumed += count;
+                return true;
+            }
+        }
+        return TakeAny(data, count);
+    }
+    bool TakeAny(void* data, int32_t count);
 
     TStream& FStream;
     // The stream as a record stream, whose open record the fields are read

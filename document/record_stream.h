@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace vialtro {
@@ -153,12 +154,20 @@ public:
     // The innermost open record, nullptr when none is open.
     PBlockRecord rec = nullptr;
 
+    // St as a record stream, nullptr for another kind: a comparison of
+    // types (the class is final) where a cast would search the hierarchy,
+    // for the readers made once per record.
+    static TRecordStream* Of(TStream& St)
+    {
+        return typeid(St) == typeid(TRecordStream) ? static_cast<TRecordStream*>(&St) : nullptr;
+    }
+
     // St as a record stream that plain records can go to or come from as
     // runs of their packed sizes and bytes: one of a block, with no record
     // open. nullptr otherwise, where records go one by one.
     static TRecordStream* ForRecordRuns(TStream& St)
     {
-        auto* rs = dynamic_cast<TRecordStream*>(&St);
+        TRecordStream* rs = Of(St);
         return rs && !rs->rec && rs->BlockVersion() >= 0 ? rs : nullptr;
     }
 

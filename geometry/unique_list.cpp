@@ -183,7 +183,7 @@ constexpr std::string_view JoinOrderItemClass = "TDiatJoinOrderItem";
 // records.
 int64_t RecordBound(TStream& St, int32_t length)
 {
-    return dynamic_cast<TRecordStream*>(&St) ? length : -1;
+    return TRecordStream::Of(St) ? length : -1;
 }
 
 // A stored tolerance: outside (0, 1), or not a number, it is the default.

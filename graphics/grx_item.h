@@ -220,12 +220,15 @@ protected:
     void NotifyProjectOnce();
 
 private:
-    double _minX = EmptyLimitMin, _maxX = EmptyLimitMax, _minY = EmptyLimitMin, _maxY = EmptyLimitMax;
-    bool _Unbound = false;  // SetGrxView(nullptr) was called
-    uint64_t _NotifiedPaint = 0;  // the paint count of the last widening notice
+    // In this order the first field fills the room the base leaves at its
+    // end and the flags come last, where a derived item's own small fields
+    // follow: items made by the million (points of sections) stay small.
     int _SecondaryZIndex = 0;
+    double _minX = EmptyLimitMin, _maxX = EmptyLimitMax, _minY = EmptyLimitMin, _maxY = EmptyLimitMax;
+    uint64_t _NotifiedPaint = 0;  // the paint count of the last widening notice
     int _RenderingMode = 0;
     int _HelpId = 0;
+    bool _Unbound = false;  // SetGrxView(nullptr) was called
     bool _LimitsInvalidated = false;
     bool _Selected = false;
 };

@@ -18,7 +18,10 @@ TSecMsgOwner* TDiatomh::EditingTypical() const
     return set && TypikhId >= 0 ? set->TypikhMsgOwner(TypikhId) : nullptr;
 }
 
-TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite) : TUndoClient(aOwner), Composite(aComposite)
+TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite) : TDiatomh(aOwner, aComposite, TSectionMaking::Standard) {}
+
+TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite, TSectionMaking making)
+    : TUndoClient(aOwner), Composite(aComposite)
 {
     if (const TSectionSetLink* set = Set()) {
         Errors = set->SetErrors();
@@ -31,7 +34,13 @@ TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite) : TUndoClient(aOwner), C
     AxesRef[1] = {0, 0, 1, 0, 1, 1};
     AxesRef[2] = {0, 0, 1, 0, 10, 1};
     SetWithObliqueData(false);
-    Reset(false);
+    if (making == TSectionMaking::Standard) {
+        Reset(false);
+        return;
+    }
+    // Reset(false) but for the standard curves.
+    ResetForRead();
+    FStandardPending = true;
 }
 
 TDiatomh::~TDiatomh()
@@ -424,6 +433,7 @@ std::vector<TCurve*> TDiatomh::ShapeCurves() const
 
 void TDiatomh::Reset(bool KeepFysiko)
 {
+    FStandardPending = false;
     ShapeList.Clear();
     if (KeepFysiko) {
         for (int32_t i = Curves.Count() - 1; i >= 0; --i)
@@ -442,8 +452,15 @@ void TDiatomh::Reset(bool KeepFysiko)
     ResetState();
 }
 
+void TDiatomh::GiveStandardCurves()
+{
+    if (FStandardPending)
+        Reset(false);
+}
+
 void TDiatomh::ResetForRead()
 {
+    FStandardPending = false;
     ShapeList.Clear();
     Curves.Clear();
     Curves.idMax = 0;

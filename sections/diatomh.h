@@ -96,9 +96,15 @@ struct TBarrierRec {
     double Y = -98765;
 };
 
+// How a section is made: with the standard curves of a new section, or to
+// be read from its block at once, without the standard curves its record
+// replaces (Load gives them to it when no record comes).
+enum class TSectionMaking { Standard, ForReading };
+
 class TDiatomh : public TUndoClient, public TCurveHost, public TSectionItemHost, public TSecMsgOwner {
 public:
     explicit TDiatomh(TCloneable* aOwner, bool aComposite = false);
+    TDiatomh(TCloneable* aOwner, bool aComposite, TSectionMaking making);
     ~TDiatomh() override;
 
     // ---- properties ----
@@ -308,6 +314,9 @@ private:
     // As Reset(false) without the standard curves, which a section's record
     // brings with the rest of its curves.
     void ResetForRead();
+    // A section made for reading that was never read gets the standard
+    // curves it was made without.
+    void GiveStandardCurves();
     // The marks, areas, columns, splitters and berms of Reset.
     void ResetState();
     // The matches of a query in list order.
@@ -319,6 +328,8 @@ private:
     TObjectListOf<TSplitterItem>& SplittersOfKind(int32_t kind);
 
     bool _WithObliqueData = false;
+    // Made for reading and not read yet: without its standard curves.
+    bool FStandardPending = false;
     std::string _Name = "??";
     double _KmAA = UnsetKmAA;
     std::string _DiaDescriptor;

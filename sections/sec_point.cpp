@@ -117,6 +117,8 @@ static_assert(TSecPoint::MostFieldBytes == PointRecordBytes + MostExtras * 8);
 
 // The fields of a record read at once: a field the record does not hold
 // whole keeps its value, a real that is no number reads as undefined.
+// Unchecked, the caller knows the fields it reads lie in the record.
+template <bool Checked>
 class TPointBytes {
 public:
     TPointBytes(const uint8_t* at, int size) : FAt(at), FLeft(size) {}
@@ -143,7 +145,7 @@ public:
 private:
     bool Take(int n)
     {
-        if (FLeft < n) {
+        if (Checked && FLeft < n) {
             FLeft = 0;
             return false;
         }
@@ -205,51 +207,64 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
     // by its curve.
     if (!GetLimitsInvalidated())
         SetLimitsInvalidated(true);
-    TPointBytes r(bytes, size);
-    r.Int32(_Typos);
-    // Both coordinates, then the owner told once, as their setters would.
-    r.Double(_X);
-    r.Double(_Y);
-    Invalidate();
-    r.Int32(fCode);
-    r.Int32(eCode);
-    r.Int32(eId);
-    r.Int32(Side);
-    r.Int32(Klados);
-    r.Int32(Road);
-    bool penUp = _PenUp;
-    r.Bool(penUp);
-    SetPenUp(penUp);
-    r.Int32(FytFlag);
-    DimSet = 0;
-    int32_t a = SecPointRecordMarker;
-    r.Int32(a);
-    if (a == SecPointRecordMarker) {
-        int32_t set = 0;
-        r.Int32(set);
-        DimSet = static_cast<TDimSet>(set);
+    const auto read = [this](auto& r) {
+        r.Int32(_Typos);
+        // Both coordinates, then the owner told once, as their setters would.
+        r.Double(_X);
+        r.Double(_Y);
+        Invalidate();
+        r.Int32(fCode);
+        r.Int32(eCode);
+        r.Int32(eId);
+        r.Int32(Side);
+        r.Int32(Klados);
+        r.Int32(Road);
+        bool penUp = _PenUp;
+        r.Bool(penUp);
+        SetPenUp(penUp);
+        r.Int32(FytFlag);
+        DimSet = 0;
+        int32_t a = SecPointRecordMarker;
+        r.Int32(a);
+        if (a == SecPointRecordMarker) {
+            int32_t set = 0;
+            r.Int32(set);
+            DimSet = static_cast<TDimSet>(set);
+        } else {
+            // The older record held two codes in place of the set.
+            if (a == 1 || a == 3)
+                DimSet |= DimFlagBit(dfDx);
+            if (a == 2 || a == 3)
+                DimSet |= DimFlagBit(dfKliseis);
+            static constexpr TDimFlag second[] = {dfOdo, dfKat, dfTafBi, dfTafBo, dfTaf, dfTexBegin, dfTexEnd};
+            int32_t b = 0;
+            r.Int32(b);
+            if (b >= 1 && b <= 7)
+                DimSet |= DimFlagBit(second[b - 1]);
+        }
+        r.Int32(Tomh);
+        r.Int32(IsWhat);
+        r.Int32(IsWhatSide);
+        // Only circles and arcs hold more.
+        if (!HasKind(ckSecCircle | ckSecArc))
+            return;
+        double extra[MostExtras];
+        GetExtra(extra);
+        const int n = std::min(ExtraCount(), r.Left() / 8);
+        for (int i = 0; i < n; ++i)
+            r.Double(extra[i]);
+        if (ExtraCount() > 0)
+            SetExtra(extra, n);
+    };
+    // A record that holds the whole fixed part (every record written now)
+    // is read without a check at each field.
+    if (size >= PointRecordBytes) {
+        TPointBytes<false> r(bytes, size);
+        read(r);
     } else {
-        // The older record held two codes in place of the set.
-        if (a == 1 || a == 3)
-            DimSet |= DimFlagBit(dfDx);
-        if (a == 2 || a == 3)
-            DimSet |= DimFlagBit(dfKliseis);
-        static constexpr TDimFlag second[] = {dfOdo, dfKat, dfTafBi, dfTafBo, dfTaf, dfTexBegin, dfTexEnd};
-        int32_t b = 0;
-        r.Int32(b);
-        if (b >= 1 && b <= 7)
-            DimSet |= DimFlagBit(second[b - 1]);
+        TPointBytes<true> r(bytes, size);
+        read(r);
     }
-    r.Int32(Tomh);
-    r.Int32(IsWhat);
-    r.Int32(IsWhatSide);
-    double extra[MostExtras];
-    GetExtra(extra);
-    const int n = std::min(ExtraCount(), r.Left() / 8);
-    for (int i = 0; i < n; ++i)
-        r.Double(extra[i]);
-    if (ExtraCount() > 0)
-        SetExtra(extra, n);
 }
 
 void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint)>::Take(size); }

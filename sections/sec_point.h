@@ -112,8 +112,8 @@ public:
     uint8_t* PutFields(uint8_t* at) const;
     void GetFields(const uint8_t* bytes, int size);
 
-    double _X = SecPointUnset;
-    double _Y = SecPointUnset;
+    // The flags and codes first, behind the base's flags, then the reals:
+    // a set holds millions of points, and so they take no padding.
     bool _PenUp = false;
     TTypPointRec TypPointRec;
     int32_t fCode = 0;
@@ -127,9 +127,11 @@ public:
     int32_t IsWhat = -1;
     int32_t IsWhatSide = -1;
     int32_t Tomh = -1;
-    double DistF = 0;
     int32_t InOut = 0;
     bool isNew = false;
+    double _X = SecPointUnset;
+    double _Y = SecPointUnset;
+    double DistF = 0;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

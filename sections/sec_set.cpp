@@ -102,9 +102,9 @@ double TSec::SetStartKilometer() const
     return roadSet ? roadSet->Options.StartKilometer : 0;
 }
 
-TDiatomh* TSec::MakeSection(TIndexItem& entry, bool composite)
+TDiatomh* TSec::MakeSection(TIndexItem& entry, bool composite, TSectionMaking making)
 {
-    entry.Diatomh = std::make_unique<TDiatomh>(this, composite);
+    entry.Diatomh = std::make_unique<TDiatomh>(this, composite, making);
     TDiatomh* d = entry.Diatomh.get();
     d->Index = &entry;
     d->Setid(entry.id);

@@ -230,7 +230,7 @@ private:
     // at its station; onLink is told each road linked.
     template <class F>
     void Comp_LinkSubSections(F onLink);
-    TDiatomh* MakeSection(TIndexItem& entry, bool composite);
+    TDiatomh* MakeSection(TIndexItem& entry, bool composite, TSectionMaking making = TSectionMaking::Standard);
     void RenameSectionBlocks();
     void MakeCurrent(TDiatomh* d);
 

@@ -207,8 +207,19 @@ int32_t TSecIndexList::FindKmPos(double aval) const
 
 void TSecIndexList::SortByKmPos()
 {
-    std::stable_sort(FItems.begin(), FItems.end(), [](const TIndexItem* a, const TIndexItem* b) {
-        return CompareIndexItemsByKmPos(*a, *b) < 0;
+    // The entries of the list's own set share its start chainage, found
+    // once rather than at both ends of every comparison.
+    const bool shared = std::all_of(FItems.begin(), FItems.end(), [this](const TIndexItem* e) { return e->Owner == Owner; });
+    if (!shared) {
+        std::stable_sort(FItems.begin(), FItems.end(), [](const TIndexItem* a, const TIndexItem* b) {
+            return CompareIndexItemsByKmPos(*a, *b) < 0;
+        });
+        return;
+    }
+    const double start = StartKilometer();
+    std::stable_sort(FItems.begin(), FItems.end(), [start](const TIndexItem* a, const TIndexItem* b) {
+        const double x = a->KmAA + start, y = b->KmAA + start;
+        return std::fabs(x - y) > StationTolerance && x < y;
     });
 }
 

@@ -371,9 +371,17 @@ void TDiatomh::Save(TKesFile& AF)
 void TDiatomh::Load(TKesFile& AF)
 {
     TRecordStream s(AF, _DiaDescriptor);
-    if (!s.HasBlock())
+    if (!s.HasBlock()) {
+        GiveStandardCurves();
         return;
-    LoadFromStream(s);
+    }
+    try {
+        LoadFromStream(s);
+    } catch (...) {
+        // Failed before its record was taken: as a new section.
+        GiveStandardCurves();
+        throw;
+    }
 }
 
 }  // namespace vialtro

@@ -374,7 +374,7 @@ void TSec::LoadSections(TKesFile& AF)
         SecIndex.LoadEntries(index);
         for (int32_t i = first; i < SecIndex.Count(); ++i) {
             TIndexItem& entry = *SecIndex.GetItem(i);
-            TDiatomh* s = MakeSection(entry, _Composite);
+            TDiatomh* s = MakeSection(entry, _Composite, TSectionMaking::ForReading);
             s->Load(AF);
             // The block names the section; what it holds is the entry's.
             s->Set_KmAA(entry.KmAA);

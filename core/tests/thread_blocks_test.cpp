@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -68,4 +69,60 @@ TEST(ThreadBlocks, ObjectsMadeOnEndedThreadsAndLargerOnesFreeSoundly)
         many.push_back(std::make_unique<TSmall>());
     many.clear();
     EXPECT_LE(TThreadBlocks<sizeof(TSmall)>::Kept(), TThreadBlocks<sizeof(TSmall)>::Most);
+}
+
+namespace {
+
+struct TTight {
+    static void* operator new(size_t n) { return TThreadBlocks<sizeof(TTight)>::Take(n); }
+    static void operator delete(void* p, size_t n) noexcept { TThreadBlocks<sizeof(TTight)>::Give(p, n); }
+    explicit TTight(int64_t v) : A(v), B(v + 1), C(v + 2) {}
+    int64_t A, B, C;
+};
+
+}  // namespace
+
+// Threads that make objects for one another and free the other's: a list
+// shared between threads, or one not emptied when its thread ends, would
+// hand one block to two objects.
+TEST(ThreadBlocks, ObjectsPassedBetweenThreadsKeepTheirValues)
+{
+    constexpr int Threads = 4;
+    constexpr int PerThread = 100000;  // more than a list keeps
+    std::vector<std::vector<TTight*>> made(Threads);
+    std::vector<std::thread> makers;
+    for (int t = 0; t < Threads; ++t)
+        makers.emplace_back([&, t] {
+            for (int i = 0; i < PerThread; ++i)
+                made[static_cast<size_t>(t)].push_back(new TTight(int64_t{t} * PerThread + i));
+        });
+    for (auto& m : makers)
+        m.join();
+    // Each thread checks and frees the next thread's objects and makes new
+    // ones at once, from the blocks it freed.
+    std::vector<int> wrong(Threads, 0);
+    std::vector<std::thread> freers;
+    for (int t = 0; t < Threads; ++t)
+        freers.emplace_back([&, t] {
+            const int from = (t + 1) % Threads;
+            std::vector<TTight*> own;
+            for (int i = 0; i < PerThread; ++i) {
+                TTight* p = made[static_cast<size_t>(from)][static_cast<size_t>(i)];
+                const int64_t v = int64_t{from} * PerThread + i;
+                if (p->A != v || p->B != v + 1 || p->C != v + 2)
+                    ++wrong[static_cast<size_t>(t)];
+                delete p;
+                if (i % 2 == 0)
+                    own.push_back(new TTight(-i));
+            }
+            for (size_t k = 0; k < own.size(); ++k)
+                if (own[k]->A != -2 * static_cast<int64_t>(k))
+                    ++wrong[static_cast<size_t>(t)];
+            for (TTight* p : own)
+                delete p;
+        });
+    for (auto& f : freers)
+        f.join();
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(wrong[static_cast<size_t>(t)], 0) << "thread " << t;
 }

@@ -184,3 +184,46 @@ TEST(SetBlocks, SectionBlocksMatchTheirSetIgnoringCase)
                                                         "Sec31_v0_Diatomh1"}));
     f->Close();
 }
+
+// A section of the index whose block is gone or empty comes back as a new
+// section, with the standard curves: sections made for reading leave them
+// out, for the record to bring, and a section left without them would have
+// no ground line to compute on.
+TEST(SetBlocks, SectionWithoutItsBlockGetsTheStandardCurves)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "a.qzw";
+    TSec set;
+    FillSet(set);
+    {
+        auto f = TKesFile::Rewrite(path);
+        set.Save(*f);
+        f->Close();
+    }
+    {
+        auto f = TKesFile::Create(path);
+        ASSERT_TRUE(f->DeleteBlock("Sec12_v0_Diatomh2"));
+        TBlockStream emptied = TBlockStream::CreateNew(*f, "Sec12_v0_Diatomh3");
+        emptied.Close();
+        f->Close();
+    }
+    TSec loaded;
+    loaded.SetRoadSetId(12);
+    {
+        auto f = TKesFile::CreateRead(path);
+        loaded.Load(*f);
+    }
+    const TDiatomh fresh(&loaded);
+    ASSERT_GT(fresh.Curves.Count(), 0);
+    for (int32_t id : {2, 3}) {
+        const TDiatomh* d = loaded.GetCSectionById(id);
+        ASSERT_NE(d, nullptr) << id;
+        ASSERT_EQ(d->Curves.Count(), fresh.Curves.Count()) << id;
+        for (int32_t i = 0; i < fresh.Curves.Count(); ++i) {
+            EXPECT_EQ(d->Curves.GetItem(i)->eCode(), fresh.Curves.GetItem(i)->eCode()) << id << " " << i;
+            EXPECT_EQ(d->Curves.GetItem(i)->id, fresh.Curves.GetItem(i)->id) << id << " " << i;
+            EXPECT_EQ(d->Curves.GetItem(i)->Count(), 0) << id << " " << i;
+        }
+    }
+    EXPECT_EQ(loaded.GetCSectionById(1)->Fys()->Count(), 6) << "the sections that have blocks are read";
+}

@@ -54,6 +54,8 @@ TBlocks WithPrefix(const TBlocks& all, const std::string& prefix)
     return some;
 }
 
+void ExpectSampleSectionBlocksRoundTrip(const fs::path& sample, const fs::path& b, const std::string& descriptor);
+
 class SectionSetModel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -357,7 +359,7 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
 {
     const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
                             "samples" / "Sample.qzw";
-    const fs::path b = Folder.Path / "b.qzw", c = Folder.Path / "c.qzw";
+    const fs::path b = Folder.Path / "b.qzw";
     std::string descriptor;
     {
         TProject project;
@@ -387,6 +389,28 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
+    ExpectSampleSectionBlocksRoundTrip(sample, b, descriptor);
+    // The English sample likewise.
+    const fs::path english = sample.parent_path() / "Sample_EN.qzw";
+    const fs::path e = Folder.Path / "e.qzw";
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(english));
+        ASSERT_EQ(project.SecList.size(), 1u);
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        descriptor = set.SecDescriptor();
+        EXPECT_GE(set.SecIndex.Count(), 150);
+        ASSERT_TRUE(project.SaveToFile(e, true, nullptr));
+    }
+    ExpectSampleSectionBlocksRoundTrip(english, e, descriptor);
+}
+
+// The blocks of the set in the sample, in the sample saved (b), and in b
+// opened and saved again: b and its copy alike, and b's section blocks
+// those of the committed file.
+void ExpectSampleSectionBlocksRoundTrip(const fs::path& sample, const fs::path& b, const std::string& descriptor)
+{
+    const fs::path c = b.parent_path() / ("again_" + b.filename().string());
     {
         TProject project;
         ASSERT_TRUE(project.LoadFromFile(b));
@@ -395,6 +419,7 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
     const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
     const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
+    ASSERT_GE(first.size(), 150u) << sample;
     // The set now writes its drawing and wall libraries and its earthworks
     // table, which the committed sample may lack.
     for (const auto& [name, bytes] : second)
@@ -411,7 +436,10 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         // definitions are written after it.
         if (name == descriptor)
             EXPECT_TRUE(bytes.substr(0, first.at(name).size()) == first.at(name));
-        else if (name != descriptor + "_TypErgasies" && first.count(name)) {
+        // The print preferences hold their column titles in the language
+        // of the program that saved them: the English sample's come back in
+        // Greek from a program without its translation table.
+        else if (name != descriptor + "_TypErgasies" && name != descriptor + "_PrintPrefs" && first.count(name)) {
             EXPECT_TRUE(bytes == first.at(name)) << name;
         }
     }
