@@ -153,7 +153,6 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TBusyStateHooks::Begin", BusyStateHooks().Begin),
         WIRED("TBusyStateHooks::End", BusyStateHooks().End),
         OPTIONAL("core/log.cpp: RepeatedLineClock", "a test's clock for the repeated log lines; the steady clock without"),
-        OPTIONAL("TList::Free", "each thread's list of freed blocks (TThreadBlocks), filled by the frees, never at start-up"),
         OPTIONAL("document/cached_file_stream.cpp: FaultHook()", "a test's injected write faults"),
         OPTIONAL("platform/file_faults.cpp: Seam()", "a test's injected file faults"),
         OPTIONAL("sections/batch/export_ascii_form.cpp: DiagramChooser()",
