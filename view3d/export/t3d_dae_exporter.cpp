@@ -80,7 +80,7 @@ std::string TT3dDAEExporter::TimeStamp(std::time_t Time)
 {
     std::tm tm{};
     gmtime_r(&Time, &tm);
-    char buf[32];
+    char buf[80];  // room for any int the compiler cannot bound
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
