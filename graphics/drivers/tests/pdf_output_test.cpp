@@ -16,6 +16,7 @@
 #include "core/global_texts.h"
 #include "core/log.h"
 #include "core/outside_programs.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "core/memory_stream.h"
 #include "engine/application.h"
@@ -677,19 +678,6 @@ TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
 }
 
 
-// The standard output and the error output of a reader run on a file.
-std::string ReaderOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST_F(PdfDriver, TextReadsBackAsWrittenThroughAToUnicodeMapReadersAccept)
 {
     const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "unicode";
@@ -710,11 +698,14 @@ TEST_F(PdfDriver, TextReadsBackAsWrittenThroughAToUnicodeMapReadersAccept)
     }
     // The library's own map for these fonts holds CID ranges, which a
     // ToUnicode map may not: poppler warned and guessed the text.
-    const std::string text = ReaderOutput("pdftotext -q '" + file + "' - && pdftotext '" + file + "' /dev/null");
+    int status = 0;
+    const std::string text =
+        vialtro::testing::Shell("pdftotext -q '" + file + "' - && pdftotext '" + file + "' /dev/null", status);
+    EXPECT_EQ(status, 0) << text;
     EXPECT_EQ(text.find("Syntax"), std::string::npos) << text;
     EXPECT_NE(text.find("Km 0+120.50 Ύψος"), std::string::npos) << text;
     EXPECT_NE(text.find("Διατομή ΑΑ"), std::string::npos) << text;
-    const std::string check = ReaderOutput("qpdf --check '" + file + "'");
+    const std::string check = vialtro::testing::Shell("qpdf --check '" + file + "'", status);
     EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
 }
 
