@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <utility>
 
@@ -103,19 +104,24 @@ double TDiagramma::StartKilometer() const { return Diagrammata ? Diagrammata->St
 
 // Segment search.
 
+namespace {
+std::mutex CheckLock;
+}  // namespace
+
 void TDiagramma::CheckAscending() const
 {
-    if (FCheckedCount == FModCount)
+    const std::lock_guard<std::mutex> lock(CheckLock);
+    if (FSearch.Checked.load(std::memory_order_relaxed) == FModCount)
         return;
-    FCheckedCount = FModCount;
-    FStations.resize(FPoints.size());
-    FAscending = true;
+    FSearch.Stations.resize(FPoints.size());
+    FSearch.Ascending = true;
     for (size_t i = 0; i < FPoints.size(); ++i) {
-        FStations[i] = FPoints[i].X;
-        if (!(i == 0 || FStations[i - 1] <= FStations[i]))
-            FAscending = false;
+        FSearch.Stations[i] = FPoints[i].X;
+        if (!(i == 0 || FSearch.Stations[i - 1] <= FSearch.Stations[i]))
+            FSearch.Ascending = false;
     }
-    FLastSegment = -1;
+    FSearch.Last.store(-1, std::memory_order_relaxed);
+    FSearch.Checked.store(FModCount, std::memory_order_release);
 }
 
 int32_t TDiagramma::SegmentByScan(double s) const
@@ -132,14 +138,14 @@ inline int32_t TDiagramma::FindSegment(double s) const
     const int32_t n = Count();
     if (n < 2)
         return -1;
-    if (FCheckedCount != FModCount)
+    if (FSearch.Checked.load(std::memory_order_acquire) != FModCount)
         CheckAscending();
-    if (!FAscending)
+    if (!FSearch.Ascending)
         return SegmentByScan(s);
-    const double* x = FStations.data();
+    const double* x = FSearch.Stations.data();
     // The segment of the last query answers when it is the first to hold
     // the station: its start lies below the station (or it is the first).
-    const int32_t h = FLastSegment;
+    const int32_t h = FSearch.Last.load(std::memory_order_relaxed);
     if (h >= 0 && h + 1 < n && s <= x[h + 1] && (x[h] < s || (h == 0 && x[0] <= s)))
         return h;
     // The first i with s <= x[i + 1] is the first segment that can hold s.
@@ -149,7 +155,7 @@ inline int32_t TDiagramma::FindSegment(double s) const
     const auto i = static_cast<int32_t>(at - (x + 1));
     if (!(x[i] <= s))
         return -1;
-    FLastSegment = i;
+    FSearch.Last.store(i, std::memory_order_relaxed);
     return i;
 }
 

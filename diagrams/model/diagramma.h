@@ -23,6 +23,7 @@
 #include "core/real_point.h"
 #include "core/stream.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,11 +138,26 @@ private:
 
     std::vector<TDiagrammaPoint> FPoints;
     uint64_t FModCount = 1;
-    // The stations of the last check, and whether they ascend.
-    mutable uint64_t FCheckedCount = 0;
-    mutable bool FAscending = false;
-    mutable std::vector<double> FStations;
-    mutable int32_t FLastSegment = -1;
+    // The stations of the last check, whether they ascend, and a guess for
+    // the next search (checked before it is used). Values are asked for on
+    // the work threads at once (the sections of a pass): the check is made
+    // under a lock by the first of them, the others see it whole once its
+    // count is stored. A copy searches afresh.
+    struct TSearch {
+        TSearch() = default;
+        TSearch(const TSearch&) {}
+        TSearch& operator=(const TSearch&)
+        {
+            Checked.store(0);
+            Last.store(-1);
+            return *this;
+        }
+        std::atomic<uint64_t> Checked{0};
+        bool Ascending = false;
+        std::vector<double> Stations;
+        std::atomic<int32_t> Last{-1};
+    };
+    mutable TSearch FSearch;
 };
 
 }  // namespace vialtro
