@@ -26,6 +26,58 @@ TBlockStream::TBlockStream(TKesFile& aArchive, std::string_view name, int32_t in
 
 TBlockStream::TBlockStream(TKesFile& aArchive, TBlockHandlePtr handle) : Arc(aArchive), Handle(std::move(handle)) {}
 
+TBlockStream::TBlockStream(TKesFile& aArchive, const TBlockBytes& bytes) : Arc(aArchive)
+{
+    if (!bytes.Present)
+        return;
+    Handle = std::make_unique<RBlockHandle>();
+    Handle->BlockSize = bytes.Data ? std::max(bytes.Size, 0) : 0;
+    static const char NoBytes = 0;
+    FMemory = bytes.Data ? bytes.Data : &NoBytes;
+    FMemoryFileVersion = bytes.FileVersion;
+    FMemoryBlockVersion = bytes.BlockVersion;
+}
+
+int32_t TBlockStream::WholeSize() const
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(Handle ? Handle->BlockSize : 0, 0, Arc.FileSize()));
+}
+
+TBlockBytes TBlockStream::ReadWhole(char* into)
+{
+    TBlockBytes bytes;
+    if (!Handle)
+        return bytes;
+    bytes.Present = true;
+    if (const RBlockHeader* entry = Entry()) {
+        bytes.FileVersion = entry->FileVersion;
+        bytes.BlockVersion = entry->BlockVersion;
+    }
+    const int32_t size = WholeSize();
+    Seek(0, TSeekOrigin::soBeginning);
+    bytes.Data = into;
+    bytes.Size = size > 0 ? std::max(0, Read(into, size)) : 0;
+    return bytes;
+}
+
+void TBlockStream::MarkCorrupt()
+{
+    if (FMemory)
+        FDamaged = true;
+    else
+        Arc.SetCorrupt();
+}
+
+void TBlockStream::SeekTo(int32_t position)
+{
+    if (!Handle || position < 0)
+        return;
+    if (FMemory)
+        Handle->BlockPos = position;
+    else
+        Arc.SeekBlock(Handle.get(), position);
+}
+
 TBlockStream::~TBlockStream()
 {
     try {
@@ -52,13 +104,17 @@ TBlockStream TBlockStream::CreateNewMulti(TKesFile& aArchive, std::string_view n
 
 void TBlockStream::Close()
 {
-    if (Handle)
+    if (FMemory) {
+        Handle.reset();
+        FMemory = nullptr;
+    } else if (Handle) {
         Arc.CloseBlock(Handle);
+    }
 }
 
 const RBlockHeader* TBlockStream::Entry() const
 {
-    if (!Handle || Handle->BlockEntry < 0 || Handle->BlockEntry >= static_cast<int32_t>(Arc.Directory().size()))
+    if (!Handle || FMemory || Handle->BlockEntry < 0 || Handle->BlockEntry >= static_cast<int32_t>(Arc.Directory().size()))
         return nullptr;
     return &Arc.Directory()[Handle->BlockEntry];
 }
@@ -67,6 +123,15 @@ int32_t TBlockStream::Read(void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
+    if (FMemory) {
+        // Counted in the container's bytes read when they were read.
+        const int32_t n = std::min(count, std::max(0, Handle->BlockSize - Handle->BlockPos));
+        if (n <= 0)
+            return 0;
+        std::memcpy(buffer, FMemory + Handle->BlockPos, static_cast<size_t>(n));
+        Handle->BlockPos += n;
+        return n;
+    }
     if (Arc.BytesRead > 2 * Arc.FileSize()) {
         Arc.SetCorrupt();
         std::memset(buffer, 0, static_cast<size_t>(count));
@@ -83,7 +148,7 @@ int32_t TBlockStream::Write(const void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
-    if (!Handle || !Arc.HasWriteAccess())
+    if (!Handle || FMemory || !Arc.HasWriteAccess())
         throw EWriteError("Cannot write to this stream");
     const int32_t n = Arc.WriteBlock(Handle.get(), buffer, count);
     Arc.BytesWritten += n;
@@ -102,7 +167,7 @@ int64_t TBlockStream::Seek(int64_t offset, TSeekOrigin origin)
     else if (origin == TSeekOrigin::soEnd)
         position = Handle->BlockSize - offset;
     if (position >= 0 && position <= INT32_MAX)
-        Arc.SeekBlock(Handle.get(), static_cast<int32_t>(position));
+        SeekTo(static_cast<int32_t>(position));
     return Handle->BlockPos;
 }
 
@@ -112,12 +177,13 @@ void TBlockStream::GiveBack(int32_t count)
         return;
     const int64_t before = Handle->BlockPos;
     const int64_t after = Seek(-static_cast<int64_t>(count), TSeekOrigin::soCurrent);
-    Arc.BytesRead -= std::min(before - after, Arc.BytesRead);
+    if (!FMemory)
+        Arc.BytesRead -= std::min(before - after, Arc.BytesRead);
 }
 
 void TBlockStream::SetSize(int64_t newSize)
 {
-    if (!Handle || !Arc.HasWriteAccess())
+    if (!Handle || FMemory || !Arc.HasWriteAccess())
         throw EWriteError("Cannot write to this stream");
     if (newSize < 0 || newSize > INT32_MAX)
         return;

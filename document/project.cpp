@@ -103,8 +103,18 @@ TProject::~TProject()
     Printing.reset();
 }
 
+namespace {
+thread_local bool ChangesHeld = false;
+}  // namespace
+
+THeldProjectChanges::THeldProjectChanges() : FHeld(ChangesHeld) { ChangesHeld = true; }
+
+THeldProjectChanges::~THeldProjectChanges() { ChangesHeld = FHeld; }
+
 void TProject::Change()
 {
+    if (ChangesHeld)
+        return;
     for (const auto& view : ListOfGrx)
         view->ChangeWorld();
     if (OnChange)

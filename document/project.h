@@ -69,6 +69,21 @@ struct TProjectHooks {
 };
 TProjectHooks& ProjectHooks();
 
+// While one is alive on a thread, a project's Change does nothing on that
+// thread: for a reader that decodes objects of a project on several threads
+// at once (each object tells its project of its change) and tells the
+// project once, on its own thread, when all are read.
+class THeldProjectChanges {
+public:
+    THeldProjectChanges();
+    ~THeldProjectChanges();
+    THeldProjectChanges(const THeldProjectChanges&) = delete;
+    THeldProjectChanges& operator=(const THeldProjectChanges&) = delete;
+
+private:
+    bool FHeld;
+};
+
 class TProject : public TCloneable {
 public:
     using TProjectNotifyEvent = std::function<void(TProject&)>;
@@ -86,7 +101,8 @@ public:
 
     // ---- life cycle -------------------------------------------------------
     // Change notification: every view draws everything again at its next
-    // paint, then OnChange fires.
+    // paint, then OnChange fires. Nothing on a thread that holds the
+    // project's changes (THeldProjectChanges).
     void Change();
     // Composite section sets build or repair their links.
     void InitializeSec();

@@ -141,6 +141,8 @@ void TRecordStream::Pop()
 
 int32_t TRecordStream::BlockVersion() const
 {
+    if (FromMemory())
+        return Handle ? MemoryBlockVersion() : -1;
     const RBlockHeader* entry = Entry();
     if (entry)
         return entry->BlockVersion;
@@ -149,6 +151,8 @@ int32_t TRecordStream::BlockVersion() const
 
 int32_t TRecordStream::FileVersion() const
 {
+    if (FromMemory())
+        return Handle ? MemoryFileVersion() : -1;
     const RBlockHeader* entry = Entry();
     if (entry)
         return entry->FileVersion;
@@ -444,7 +448,7 @@ int32_t TRecordStream::ReadElements(void* data, int32_t count, int32_t size)
         if (source)
             source->RecPos -= part;
         else
-            Arc.SeekBlock(Handle.get(), BlockPosition() - part);
+            SeekTo(BlockPosition() - part);
     }
     rec->RecCount -= whole;
     rec->RecData.clear();
@@ -469,7 +473,7 @@ int32_t TRecordStream::OpenRecord(PBlockRecord source)
         return -1;
     int32_t n = size;
     if (n > SourceRemaining(source)) {
-        Arc.SetCorrupt();  // the record runs past the block or record that holds it
+        MarkCorrupt();  // the record runs past the block or record that holds it
         n = SourceRemaining(source);
     }
     r->RecData.resize(static_cast<size_t>(n));
@@ -554,7 +558,7 @@ int32_t TRecordStream::ReadMultiRecord()
     // Every element takes at least one byte as far as this check goes, so
     // that a damaged count cannot make a reader loop or allocate without end.
     if (count < 0 || static_cast<int64_t>(count) * std::max(size, 1) > SourceRemaining(source)) {
-        Arc.SetCorrupt();
+        MarkCorrupt();
         return -1;
     }
     r->RecSize = size;
@@ -571,14 +575,14 @@ int32_t TRecordStream::ResetRecord()
         PBlockRecord parent = rec->RecParent;
         Pop();
         if (!parent)
-            Arc.SeekBlock(Handle.get(), start);
+            SeekTo(start);
         else
             parent->RecPos = start;
     } else if (rec->RecMode == rmElementReading) {
         if (rec->DataBlock)
             rec->DataBlock->RecPos = rec->FileStartPos;
         else
-            Arc.SeekBlock(Handle.get(), rec->FileStartPos);
+            SeekTo(rec->FileStartPos);
         ++rec->RecCount;
         rec->RecData.clear();
         rec->RecPos = rec->RecEnd = 0;

@@ -586,6 +586,33 @@ TEST(ProjectViews, AChangeRedrawsEveryViewBeforeTellingTheProgram)
     EXPECT_EQ(order, std::vector<std::string>{"world"});
 }
 
+// A thread that holds the project's changes (one decoding a project's
+// objects beside others) tells the views nothing; other threads, and the
+// thread once it lets go, tell them as ever. Held changes told from a work
+// thread would redraw windows off the interface's thread.
+TEST(ProjectViews, ChangesHeldOnAThreadAreNotToldThere)
+{
+    RegisteredTestModels models;
+    TProject project;
+    auto* plan = static_cast<TTestView*>(project.FindOrCreateGrxOriz());
+    ASSERT_TRUE(plan);
+    int told = 0;
+    project.OnChange = [&] { ++told; };
+    {
+        const THeldProjectChanges held;
+        {
+            const THeldProjectChanges again;
+            project.Change();
+        }
+        project.Change();
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(plan->Calls.empty());
+    }
+    project.Change();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(plan->Calls, std::vector<std::string>{"world"});
+}
+
 // Finding the cross section of one list of a road set in another.
 TEST(ProjectSections, CorrespondingSectionsByStationNameOrPosition)
 {

@@ -47,6 +47,61 @@ void WriteInt(TStream& s, int32_t v)
     s.WriteBuffer(&v, 4);
 }
 
+// A record of an int and a multi-record of two elements of an int each.
+void WriteRecordWithElements(TRecordStream& s)
+{
+    StreamBeginRecord(s);
+    WriteInt(s, 5);
+    StreamBeginMultiRecord(s);
+    for (int i = 0; i < 2; ++i) {
+        StreamBeginRecord(s);
+        WriteInt(s, 10 + i);
+        StreamEndRecord(s);
+    }
+    StreamEndMultiRecord(s);
+    StreamEndRecord(s);
+}
+
+// The reads of that record (ResetRecordPutsBackWhatWasRead),
+// going back over a record and an element.
+void ExpectResetRecordReads(TRecordStream& r)
+{
+    StreamReadRecord(r);
+    r.ResetRecord();
+    EXPECT_EQ(StreamReadRecord(r), 20);
+    EXPECT_EQ(ReadInt(r), 5);
+    EXPECT_EQ(StreamReadMultiRecord(r), 2);  // inside the record's data
+    EXPECT_EQ(StreamReadRecord(r), 4);
+    EXPECT_EQ(ReadInt(r), 10);
+    r.ResetRecord();  // the element goes back, its data too
+    EXPECT_EQ(StreamReadRecord(r), 4);
+    EXPECT_EQ(ReadInt(r), 10);
+    StreamEndRecord(r);
+    EXPECT_EQ(StreamReadRecord(r), 4);
+    EXPECT_EQ(ReadInt(r), 11);
+    EXPECT_EQ(StreamEndRecord(r), 0);
+    EXPECT_EQ(StreamEndMultiRecord(r), 0);
+}
+
+// The reads of the block of VersionZeroBlocksUseTheOlderEncodingAndHoldNoNesting.
+void ExpectVersionZeroReads(TRecordStream& r)
+{
+    EXPECT_EQ(StreamBlockVersion(r), 0);
+    EXPECT_EQ(StreamReadMultiRecord(r), 2);
+    EXPECT_EQ(StreamReadRecord(r), 4);
+    EXPECT_EQ(ReadInt(r), 7);
+    StreamEndRecord(r);
+    EXPECT_EQ(StreamReadRecord(r), 4);
+    StreamEndRecord(r);
+    EXPECT_EQ(StreamEndMultiRecord(r), 0);
+    EXPECT_EQ(StreamReadRecord(r), 8);
+    EXPECT_EQ(r.ReadNestedRecord(), -1);  // nothing opened
+    EXPECT_EQ(StreamReadMultiRecord(r), -1);
+    EXPECT_EQ(ReadInt(r), 1);
+    EXPECT_EQ(StreamEndRecord(r), 0);
+    EXPECT_EQ(r.rec, nullptr);
+}
+
 class RecordStreamTest : public ::testing::Test {
 protected:
     void SetUp() override { Arc = TKesFile::Rewrite(Dir / "r.qzw"); }
@@ -363,34 +418,9 @@ TEST_F(RecordStreamTest, ElementsMayHoldNestedRecords)
 
 TEST_F(RecordStreamTest, ResetRecordPutsBackWhatWasRead)
 {
-    Written([](TRecordStream& s) {
-        StreamBeginRecord(s);
-        WriteInt(s, 5);
-        StreamBeginMultiRecord(s);
-        for (int i = 0; i < 2; ++i) {
-            StreamBeginRecord(s);
-            WriteInt(s, 10 + i);
-            StreamEndRecord(s);
-        }
-        StreamEndMultiRecord(s);
-        StreamEndRecord(s);
-    });
+    Written(WriteRecordWithElements);
     TRecordStream r(*Arc, "B");
-    StreamReadRecord(r);
-    r.ResetRecord();
-    EXPECT_EQ(StreamReadRecord(r), 20);
-    EXPECT_EQ(ReadInt(r), 5);
-    EXPECT_EQ(StreamReadMultiRecord(r), 2);  // inside the record's data
-    EXPECT_EQ(StreamReadRecord(r), 4);
-    EXPECT_EQ(ReadInt(r), 10);
-    r.ResetRecord();  // the element goes back, its data too
-    EXPECT_EQ(StreamReadRecord(r), 4);
-    EXPECT_EQ(ReadInt(r), 10);
-    StreamEndRecord(r);
-    EXPECT_EQ(StreamReadRecord(r), 4);
-    EXPECT_EQ(ReadInt(r), 11);
-    EXPECT_EQ(StreamEndRecord(r), 0);
-    EXPECT_EQ(StreamEndMultiRecord(r), 0);
+    ExpectResetRecordReads(r);
 }
 
 TEST_F(RecordStreamTest, VersionZeroBlocksUseTheOlderEncodingAndHoldNoNesting)
@@ -404,20 +434,7 @@ TEST_F(RecordStreamTest, VersionZeroBlocksUseTheOlderEncodingAndHoldNoNesting)
     WriteFile(Dir / "r.qzw", file);
     Arc = TKesFile::CreateRead(Dir / "r.qzw");
     TRecordStream r(*Arc, "Old");
-    EXPECT_EQ(StreamBlockVersion(r), 0);
-    EXPECT_EQ(StreamReadMultiRecord(r), 2);
-    EXPECT_EQ(StreamReadRecord(r), 4);
-    EXPECT_EQ(ReadInt(r), 7);
-    StreamEndRecord(r);
-    EXPECT_EQ(StreamReadRecord(r), 4);
-    StreamEndRecord(r);
-    EXPECT_EQ(StreamEndMultiRecord(r), 0);
-    EXPECT_EQ(StreamReadRecord(r), 8);
-    EXPECT_EQ(r.ReadNestedRecord(), -1);  // nothing opened
-    EXPECT_EQ(StreamReadMultiRecord(r), -1);
-    EXPECT_EQ(ReadInt(r), 1);
-    EXPECT_EQ(StreamEndRecord(r), 0);
-    EXPECT_EQ(r.rec, nullptr);
+    ExpectVersionZeroReads(r);
 }
 
 TEST_F(RecordStreamTest, WritingWhereTheBytesCannotGoRaises)
@@ -566,4 +583,71 @@ TEST_F(RecordStreamTest, AnsiTextAndMemoryHelpers)
     TRecordStream cut(*Arc, "Cut");
     StreamReadAnsiText(text, cut);
     EXPECT_EQ(text, "abc");
+}
+
+// A block read whole and decoded from memory (as the sections of a set are,
+// on the work threads) reads as the container's block reads: versions,
+// records, multi-records and going back over a record. Damage it meets
+// marks the stream, for its reader to pass on, and never the container,
+// which other threads read meanwhile; nothing can be written to it, and its
+// bytes count once, when they were read whole.
+TEST_F(RecordStreamTest, ABlockReadWholeReadsAsTheContainersBlockAndKeepsItsDamageToItself)
+{
+    WriteRaw(*Arc, "Old", Int32Bytes(0x01000004) + Int32Bytes(2) + Int32Bytes(7) + Int32Bytes(8) +
+                              Int32Bytes(8) + Int32Bytes(1) + Int32Bytes(2));
+    Written(WriteRecordWithElements);
+    Arc->Close();
+    std::string file = ReadFile(Dir / "r.qzw");
+    PutInt32At(file, 2 * 2048 + 48 + 24, 0);
+    WriteFile(Dir / "r.qzw", file);
+    Arc = TKesFile::CreateRead(Dir / "r.qzw");
+
+    auto whole = [&](const std::string& name, std::string& into) {
+        TBlockStream b(*Arc, name);
+        into.assign(static_cast<size_t>(b.WholeSize()), '\0');
+        return b.ReadWhole(into.data());
+    };
+    std::string oldBytes, newBytes;
+    const TBlockBytes old = whole("Old", oldBytes);
+    const int64_t counted = Arc->BytesRead;
+    EXPECT_EQ(counted, 28);
+    {
+        TRecordStream r(*Arc, old);
+        ExpectVersionZeroReads(r);
+        EXPECT_THROW(WriteInt(r, 1), EWriteError);
+    }
+    {
+        TRecordStream r(*Arc, whole("B", newBytes));
+        EXPECT_EQ(StreamBlockVersion(r), 1);
+        ExpectResetRecordReads(r);
+        EXPECT_FALSE(r.FoundDamage());
+    }
+    EXPECT_EQ(Arc->BytesRead, counted + 4 + 20) << "decoding from memory reads nothing more";
+
+    struct Damaged {
+        const char* what;
+        std::string bytes;
+        bool multi;
+    };
+    const Damaged damaged[] = {
+        {"record larger than the block", Int32Bytes(0x0FFFFFFF) + "abc", false},
+        {"count beyond the bytes", Int32Bytes(0x10000008) + Int32Bytes(0x7FFFFFFF) + std::string(16, 'x'), true},
+    };
+    for (const Damaged& c : damaged) {
+        auto arc = TKesFile::Rewrite(Dir / "d.qzw");
+        WriteRaw(*arc, "D", c.bytes);
+        TBlockStream b(*arc, "D");
+        std::string into(static_cast<size_t>(b.WholeSize()), '\0');
+        TRecordStream r(*arc, b.ReadWhole(into.data()));
+        if (c.multi)
+            StreamReadMultiRecord(r);
+        else
+            StreamReadRecord(r);
+        EXPECT_TRUE(r.FoundDamage()) << c.what;
+        EXPECT_FALSE(arc->Corrupt()) << c.what;
+    }
+    // Bytes of no block: a stream without one.
+    TRecordStream none(*Arc, TBlockBytes{});
+    EXPECT_FALSE(none.HasBlock());
+    EXPECT_EQ(StreamBlockVersion(none), -1);
 }
