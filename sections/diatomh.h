@@ -25,6 +25,7 @@ class TDiatJoinOrder;
 class TErgasies;
 class TIndexItem;
 class TKesFile;
+struct TBlockBytes;
 class TRecordStream;
 class TStream;
 class TUndo;
@@ -185,13 +186,23 @@ public:
     void CropDiatomh(int32_t aSideToCrop, double xPos);
 
     // The section's block: written whole or the error raised, with the
-    // section still to be saved; read when the container holds it.
+    // section still to be saved; read when the container holds it (a block
+    // of another section is told of, damage marks the container).
     void Save(TKesFile& AF);
     void Load(TKesFile& AF);
     void SaveToStream(TStream& St) const;
     // False when the block belongs to another section (its id differs) and
-    // was left unread.
+    // was left unread; the user is told.
     bool LoadFromStream(TStream& St);
+    // As Load, from the block's bytes read before (TBlockStream::ReadWhole),
+    // touching nothing shared but what it reads of its set, so that the
+    // sections of a set may be read on several threads at once: it tells
+    // the user nothing and leaves the container as it is. False when the
+    // block belongs to another section, for the caller to tell
+    // (ShowWrongBlock); Damaged when the block was found damaged, for the
+    // caller to mark the container.
+    bool LoadFromBytes(TKesFile& AF, const TBlockBytes& Bytes, bool& Damaged);
+    void ShowWrongBlock() const;
 
     // The works of the set's catalogue, or the default ones.
     const TSectionWorks& Works() const;
@@ -314,6 +325,8 @@ private:
     // As Reset(false) without the standard curves, which a section's record
     // brings with the rest of its curves.
     void ResetForRead();
+    // LoadFromStream without telling the user of a block of another section.
+    bool ReadRecords(TStream& St);
     // A section made for reading that was never read gets the standard
     // curves it was made without.
     void GiveStandardCurves();

@@ -139,6 +139,13 @@ public:
     // current section.
     bool LoadSetBlock(TKesFile& AF);
     void LoadSections(TKesFile& AF);
+    // The sections of the index's entries from first on, made and read from
+    // their blocks as one after another would read them: the same
+    // sections, messages, damage marks and, where one raises, the same
+    // sections made before it. The blocks' bytes are read in order on this
+    // thread (the container's progress and checks see them as ever) while
+    // the work threads decode the sections from them.
+    void ReadSectionBlocks(TKesFile& AF, int32_t first);
     void SaveSetRecord(TStream& St) const;
     // The chainage groups and layer table at the end of the set block,
     // read after the records that follow the join order (afterOrder, -1

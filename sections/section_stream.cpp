@@ -13,6 +13,8 @@
 #include "road/record_reader.h"
 #include "sections/section_index.h"
 
+#include <memory>
+
 namespace vialtro {
 
 namespace {
@@ -157,6 +159,23 @@ void TDiatomh::SaveToStream(TStream& St) const
 
 bool TDiatomh::LoadFromStream(TStream& St)
 {
+    if (ReadRecords(St))
+        return true;
+    ShowWrongBlock();
+    return false;
+}
+
+void TDiatomh::ShowWrongBlock() const
+{
+    const TSectionSetLink* set = Set();
+    ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα ανάγνωσης διατομής %s. Η διατομή θα αγνοηθεί.",
+                                    {set ? set->SetRoadDescription() : std::string(), (set ? set->SetRoadId() : 0) + 1,
+                                     _Name}),
+                   TMsgKind::Warning);
+}
+
+bool TDiatomh::ReadRecords(TStream& St)
+{
     const int32_t length = StreamReadRecord(St);
     if (length < 0) {
         Reset(false);
@@ -174,11 +193,6 @@ bool TDiatomh::LoadFromStream(TStream& St)
         StreamEndRecord(St);
         // Left as new, with its standard curves.
         Reset(false);
-        const TSectionSetLink* set = Set();
-        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα ανάγνωσης διατομής %s. Η διατομή θα αγνοηθεί.",
-                                        {set ? set->SetRoadDescription() : std::string(),
-                                         (set ? set->SetRoadId() : 0) + 1, _Name}),
-                       TMsgKind::Warning);
         return false;
     }
     int32_t curveCount = 0, areaCount = 0;
@@ -370,16 +384,41 @@ void TDiatomh::Save(TKesFile& AF)
 
 void TDiatomh::Load(TKesFile& AF)
 {
-    TRecordStream s(AF, _DiaDescriptor);
-    if (!s.HasBlock()) {
-        GiveStandardCurves();
-        return;
-    }
+    TBlockBytes read;
+    std::unique_ptr<char[]> bytes;
     try {
-        LoadFromStream(s);
+        TBlockStream block(AF, _DiaDescriptor);
+        bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.WholeSize()) + 1);
+        read = block.ReadWhole(bytes.get());
     } catch (...) {
         // Failed before its record was taken: as a new section.
         GiveStandardCurves();
+        throw;
+    }
+    bool damaged = false;
+    const bool own = LoadFromBytes(AF, read, damaged);
+    if (damaged)
+        AF.SetCorrupt();
+    if (!own)
+        ShowWrongBlock();
+}
+
+bool TDiatomh::LoadFromBytes(TKesFile& AF, const TBlockBytes& Bytes, bool& Damaged)
+{
+    Damaged = false;
+    TRecordStream s(AF, Bytes);
+    if (!s.HasBlock()) {
+        GiveStandardCurves();
+        return true;
+    }
+    try {
+        const bool read = ReadRecords(s);
+        Damaged = s.FoundDamage();
+        return read;
+    } catch (...) {
+        // Failed before its record was taken: as a new section.
+        GiveStandardCurves();
+        Damaged = s.FoundDamage();
         throw;
     }
 }

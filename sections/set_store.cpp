@@ -8,13 +8,21 @@
 #include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
+#include "platform/work_pieces.h"
 #include "sections/keyed_list.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace vialtro {
 
@@ -372,15 +380,7 @@ void TSec::LoadSections(TKesFile& AF)
     if (index.HasBlock()) {
         const int32_t first = SecIndex.Count();
         SecIndex.LoadEntries(index);
-        for (int32_t i = first; i < SecIndex.Count(); ++i) {
-            TIndexItem& entry = *SecIndex.GetItem(i);
-            TDiatomh* s = MakeSection(entry, _Composite, TSectionMaking::ForReading);
-            s->Load(AF);
-            // The block names the section; what it holds is the entry's.
-            s->Set_KmAA(entry.KmAA);
-            entry.Name = s->Name();
-            s->NeedSave = false;
-        }
+        ReadSectionBlocks(AF, first);
         SecIndex.SortByKmPos();
         index.Close();
     }
@@ -403,6 +403,238 @@ void TSec::LoadSections(TKesFile& AF)
     }
     if (Diatomh)
         Diatomh->NeedSave = true;
+}
+
+namespace {
+
+// Sections decoded as one piece of work.
+constexpr int32_t ChunkSections = 16;
+// How far the reading runs ahead of the decoding: beyond that many bytes
+// read and not yet decoded, the reading thread decodes too.
+constexpr int64_t ReadAheadBytes = int64_t{4} << 20;
+
+// A chunk's state.
+constexpr uint8_t ChunkUnread = 0, ChunkRead = 1, ChunkTaken = 2;
+
+struct TSectionSlot {
+    TBlockBytes Bytes;
+    std::exception_ptr Failure;
+    bool ReadFailed = false;
+    bool WrongBlock = false;
+    bool Damaged = false;
+};
+
+// The bytes of a chunk's blocks, end to end. Kept from chunk to chunk: the
+// reading takes a buffer that a decoded chunk gave back, so that the
+// blocks' bytes keep to the same memory and leave the allocator's memory to
+// the sections.
+struct TChunkBuffer {
+    std::unique_ptr<char[]> Bytes;
+    size_t Capacity = 0;
+    size_t Used = 0;
+
+    // Room for n more bytes, keeping those used.
+    char* Room(size_t n)
+    {
+        if (Used + n > Capacity) {
+            const size_t capacity = std::max(Used + n, 2 * Capacity);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (Used > 0)
+                std::memcpy(grown.get(), Bytes.get(), Used);
+            Bytes = std::move(grown);
+            Capacity = capacity;
+        }
+        return Bytes.get() + Used;
+    }
+};
+
+class TChunkBuffers {
+public:
+    TChunkBuffer Take()
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FFree.empty())
+            return {};
+        TChunkBuffer b = std::move(FFree.back());
+        FFree.pop_back();
+        b.Used = 0;
+        return b;
+    }
+    // A buffer that finds no room on the list is freed.
+    void Give(TChunkBuffer&& b) noexcept
+    {
+        if (!b.Bytes)
+            return;
+        const std::lock_guard<std::mutex> lock(FLock);
+        try {
+            FFree.push_back(std::move(b));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<TChunkBuffer> FFree;
+};
+
+}  // namespace
+
+void TSec::ReadSectionBlocks(TKesFile& AF, int32_t first)
+{
+    const int32_t count = SecIndex.Count() - first;
+    if (count <= 0)
+        return;
+    std::vector<TDiatomh*> sections(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        sections[static_cast<size_t>(i)] = MakeSection(*SecIndex.GetItem(first + i), _Composite, TSectionMaking::ForReading);
+
+    std::vector<TSectionSlot> slots(static_cast<size_t>(count));
+    const int32_t chunks = (count + ChunkSections - 1) / ChunkSections;
+    const std::unique_ptr<std::atomic<uint8_t>[]> state(new std::atomic<uint8_t>[static_cast<size_t>(chunks)]);
+    for (int32_t c = 0; c < chunks; ++c)
+        state[static_cast<size_t>(c)].store(ChunkUnread);
+    // The chunks read; chunks + 1 once the reading is over, read or not.
+    std::atomic<int32_t> published{0};
+    // The first section that raised: those after it are not read.
+    std::atomic<int32_t> firstFailure{count};
+    std::atomic<int64_t> held{0};
+    std::atomic<bool> decodedAny{false};
+
+    auto fail = [&](int32_t i) {
+        int32_t was = firstFailure.load();
+        while (i < was && !firstFailure.compare_exchange_weak(was, i)) {
+        }
+    };
+    auto take = [&](int32_t c) {
+        uint8_t expected = ChunkRead;
+        return state[static_cast<size_t>(c)].compare_exchange_strong(expected, ChunkTaken);
+    };
+    std::vector<TChunkBuffer> chunkBuffers(static_cast<size_t>(chunks));
+    TChunkBuffers spare;
+    auto decode = [&](int32_t c) {
+        // Each curve read tells the project of its change: once, below.
+        const THeldProjectChanges quiet;
+        const int32_t end = std::min(count, (c + 1) * ChunkSections);
+        for (int32_t i = c * ChunkSections; i < end; ++i) {
+            TSectionSlot& slot = slots[static_cast<size_t>(i)];
+            if (i > firstFailure.load() || slot.ReadFailed)
+                break;
+            try {
+                slot.WrongBlock = !sections[static_cast<size_t>(i)]->LoadFromBytes(AF, slot.Bytes, slot.Damaged);
+                decodedAny.store(true);
+            } catch (...) {
+                slot.Failure = std::current_exception();
+                fail(i);
+                break;
+            }
+        }
+        TChunkBuffer& buffer = chunkBuffers[static_cast<size_t>(c)];
+        held.fetch_sub(static_cast<int64_t>(buffer.Used));
+        spare.Give(std::move(buffer));
+    };
+    auto publish = [&](int32_t value) {
+        published.store(value);
+        published.notify_all();
+    };
+    // A chunk's blocks read, one after another as ever, into one buffer.
+    auto read = [&](int32_t c) {
+        TChunkBuffer buffer = spare.Take();
+        const int32_t end = std::min(count, (c + 1) * ChunkSections);
+        std::vector<size_t> offsets;
+        offsets.reserve(ChunkSections);
+        for (int32_t i = c * ChunkSections; i < end; ++i) {
+            TSectionSlot& slot = slots[static_cast<size_t>(i)];
+            try {
+                TBlockStream block(AF, sections[static_cast<size_t>(i)]->DiaDescriptor());
+                offsets.push_back(buffer.Used);
+                slot.Bytes = block.ReadWhole(buffer.Room(static_cast<size_t>(block.WholeSize())));
+                buffer.Used += static_cast<size_t>(slot.Bytes.Size);
+            } catch (...) {
+                slot.Failure = std::current_exception();
+                slot.ReadFailed = true;
+                fail(i);
+                break;
+            }
+        }
+        // The buffer may have moved as it grew.
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            TBlockBytes& bytes = slots[static_cast<size_t>(c * ChunkSections) + k].Bytes;
+            if (bytes.Present)
+                bytes.Data = buffer.Bytes ? buffer.Bytes.get() + offsets[k] : nullptr;
+        }
+        held.fetch_add(static_cast<int64_t>(buffer.Used));
+        chunkBuffers[static_cast<size_t>(c)] = std::move(buffer);
+        state[static_cast<size_t>(c)].store(ChunkRead);
+        publish(c + 1);
+    };
+
+    platform::RunPiecesBeside(
+        static_cast<size_t>(chunks),
+        [&](size_t piece) {
+            const auto c = static_cast<int32_t>(piece);
+            for (int32_t seen = published.load(); seen <= c; seen = published.load())
+                published.wait(seen);
+            if (take(c))
+                decode(c);
+        },
+        [&] {
+            int32_t lowest = 0, c = 0;
+            try {
+                for (; c < chunks && c * ChunkSections <= firstFailure.load(); ++c) {
+                    // Too far ahead: the reading thread decodes what waits.
+                    while (held.load() > ReadAheadBytes) {
+                        while (lowest < c && state[static_cast<size_t>(lowest)].load() != ChunkRead)
+                            ++lowest;
+                        if (lowest >= c)
+                            break;
+                        if (take(lowest))
+                            decode(lowest);
+                    }
+                    read(c);
+                }
+            } catch (...) {
+                // No memory for a chunk's buffer: its first section fails,
+                // as its read would have.
+                TSectionSlot& slot = slots[static_cast<size_t>(c * ChunkSections)];
+                slot.Failure = std::current_exception();
+                slot.ReadFailed = true;
+                fail(c * ChunkSections);
+            }
+            // However the reading ended, no piece waits for it any more.
+            publish(chunks + 1);
+        });
+
+    // What one after another would have left: the sections up to the one
+    // that raised, told of and marked in order.
+    const int32_t failed = firstFailure.load();
+    for (int32_t i = 0; i < count && i <= failed; ++i) {
+        TSectionSlot& slot = slots[static_cast<size_t>(i)];
+        TDiatomh* s = sections[static_cast<size_t>(i)];
+        if (slot.Damaged)
+            AF.SetCorrupt();
+        if (i == failed) {
+            if (slot.ReadFailed) {
+                // As a new section, as when its block failed to read.
+                bool damaged = false;
+                s->LoadFromBytes(AF, TBlockBytes{}, damaged);
+            }
+            break;
+        }
+        if (slot.WrongBlock)
+            s->ShowWrongBlock();
+        // The block names the section; what it holds is the entry's.
+        TIndexItem& entry = *SecIndex.GetItem(first + i);
+        s->Set_KmAA(entry.KmAA);
+        entry.Name = s->Name();
+        s->NeedSave = false;
+    }
+    for (int32_t i = failed + 1; i < count; ++i)
+        SecIndex.GetItem(first + i)->Diatomh.reset();
+    if (decodedAny.load())
+        if (TProject* project = Project())
+            project->Change();
+    if (failed < count)
+        std::rethrow_exception(slots[static_cast<size_t>(failed)].Failure);
 }
 
 void TSec::ClearDiatomesFromDisk(TKesFile& AF) const

@@ -1,10 +1,12 @@
 #include "sections/sec_set.h"
 
+#include "core/message_box.h"
 #include "core/tests/test_folders.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
+#include "platform/work_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace vialtro;
 
@@ -226,4 +229,201 @@ TEST(SetBlocks, SectionWithoutItsBlockGetsTheStandardCurves)
         }
     }
     EXPECT_EQ(loaded.GetCSectionById(1)->Fys()->Count(), 6) << "the sections that have blocks are read";
+}
+
+namespace {
+
+// The work threads for a test, the processors' count again after it.
+class TWorkThreads {
+public:
+    explicit TWorkThreads(std::size_t n) { platform::SetWorkThreadLimit(n); }
+    ~TWorkThreads() { platform::SetWorkThreadLimit(0); }
+    TWorkThreads(const TWorkThreads&) = delete;
+    TWorkThreads& operator=(const TWorkThreads&) = delete;
+};
+
+// A set of road set 12 with n sections, each with a ground line of its own
+// (a section read into another's place shows) and a design line, saved.
+void SaveManySections(const std::filesystem::path& path, int n)
+{
+    TSec set;
+    set.SetRoadSetId(12);
+    set.Options.RoadDescription = "Οδός Α";
+    for (int k = 0; k < n; ++k) {
+        TDiatomh* d = nullptr;
+        ASSERT_TRUE(set.NewDiatByKmAA("Δ" + std::to_string(k), 20.0 * k, DiaMode::dmIndexed, d));
+        for (int i = 0; i < 8 + k % 5; ++i)
+            d->Fys()->NewPoint(-1, spPoint, -15 + 4 * i, 100 + 0.1 * i + 0.001 * k, 0);
+        for (int i = 0; i < 3; ++i)
+            d->Tex()->NewPoint(-1, spPoint, -5 + 5 * i, 101 + 0.01 * k, 0);
+    }
+    for (const TIndexItem* entry : set.SecIndex)
+        entry->Diatomh->RemoveCurvesWith01Points();
+    auto f = TKesFile::Rewrite(path);
+    set.Save(*f);
+    f->Close();
+}
+
+// Replaces a block's bytes.
+void PutBlock(const std::filesystem::path& path, const std::string& name, const std::string& bytes)
+{
+    auto f = TKesFile::Create(path);
+    TBlockStream b = TBlockStream::CreateNew(*f, name);
+    b.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    b.Close();
+    f->Close();
+}
+
+// The block and the id of section Δk: the set's own empty section took id 0.
+int SectionId(int k) { return k + 1; }
+std::string SectionBlock(int k) { return "Sec12_v0_Diatomh" + std::to_string(SectionId(k)); }
+
+}  // namespace
+
+// The sections of a set are decoded on the work threads while the reading
+// thread reads their blocks: however many threads, the set read is the set
+// saved, each section in its own place.
+TEST(SetBlocks, ManySectionsReadOnTheWorkThreadsAreEachInItsOwnPlace)
+{
+    vialtro::testing::TempFolder folder;
+    const auto saved = folder.Path / "a.qzw";
+    SaveManySections(saved, 300);
+    for (std::size_t threads : {1u, 3u, 8u}) {
+        const TWorkThreads limit(threads);
+        TSec loaded;
+        loaded.SetRoadSetId(12);
+        {
+            auto f = TKesFile::CreateRead(saved);
+            loaded.Load(*f);
+            EXPECT_FALSE(f->Corrupt()) << threads;
+        }
+        // The set's own empty section first, at no chainage.
+        ASSERT_EQ(loaded.SecIndex.Count(), 301) << threads;
+        for (int k = 0; k < 300; ++k) {
+            const TIndexItem* entry = loaded.SecIndex.GetItem(k + 1);
+            ASSERT_NE(entry->Diatomh, nullptr) << threads << " " << k;
+            EXPECT_EQ(entry->Name, "Δ" + std::to_string(k)) << threads;
+            EXPECT_EQ(entry->Diatomh->KmAA(), 20.0 * k) << threads;
+            EXPECT_EQ(entry->Diatomh->Fys()->Count(), 8 + k % 5) << threads << " " << k;
+            EXPECT_FALSE(entry->Diatomh->NeedSave) << threads << " " << k;
+        }
+        const auto again = folder.Path / ("b" + std::to_string(threads) + ".qzw");
+        {
+            auto f = TKesFile::Rewrite(again);
+            loaded.Save(*f);
+            f->Close();
+        }
+        auto a = TKesFile::CreateRead(saved);
+        auto b = TKesFile::CreateRead(again);
+        ASSERT_EQ(BlockNames(*a), BlockNames(*b)) << threads;
+        for (const std::string& name : BlockNames(*a))
+            EXPECT_EQ(Block(*a, name), Block(*b, name)) << threads << " " << name;
+    }
+}
+
+// A block of another section is told of as the one-by-one reading told of
+// it: in the order of the sections, on the thread that reads the set (a
+// message box anywhere else would be a window made off the interface's
+// thread).
+TEST(SetBlocks, StrangeBlocksAreToldInTheSectionsOrderOnTheReadingThread)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "a.qzw";
+    SaveManySections(path, 300);
+    {
+        auto f = TKesFile::CreateRead(path);
+        const std::string forty = Block(*f, SectionBlock(40)), late = Block(*f, SectionBlock(250));
+        f->Close();
+        PutBlock(path, SectionBlock(40), late);
+        PutBlock(path, SectionBlock(250), forty);
+    }
+    const TWorkThreads limit(8);
+    std::vector<std::string> shown;
+    std::vector<std::thread::id> threads;
+    auto old = SetMessageBoxHandler([&](const TMessageRequest& m) {
+        shown.push_back(m.Text);
+        threads.push_back(std::this_thread::get_id());
+        return 1;
+    });
+    TSec loaded;
+    loaded.SetRoadSetId(12);
+    {
+        auto f = TKesFile::CreateRead(path);
+        loaded.Load(*f);
+    }
+    SetMessageBoxHandler(old);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("Δ250"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("Δ40"), std::string::npos) << shown[1];
+    for (const std::thread::id& id : threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    // Both are left as new sections; their neighbours are read.
+    EXPECT_EQ(loaded.GetCSectionById(SectionId(40))->Fys()->Count(), 0);
+    EXPECT_EQ(loaded.GetCSectionById(SectionId(250))->Fys()->Count(), 0);
+    EXPECT_EQ(loaded.GetCSectionById(SectionId(41))->Fys()->Count(), 8 + 41 % 5);
+    EXPECT_EQ(loaded.GetCSectionById(SectionId(249))->Fys()->Count(), 8 + 249 % 5);
+}
+
+// A damaged section block, decoded on a work thread, still marks the
+// container as damaged once the set is read, as the one-by-one reading did.
+TEST(SetBlocks, ADamagedSectionBlockDecodedOnAWorkThreadMarksTheContainer)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "a.qzw";
+    SaveManySections(path, 100);
+    {
+        auto f = TKesFile::CreateRead(path);
+        std::string bytes = Block(*f, SectionBlock(70));
+        f->Close();
+        // The header record claims more than the block holds.
+        ASSERT_GE(bytes.size(), 4u);
+        const uint32_t size = static_cast<uint32_t>(bytes.size()) + 100;
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        PutBlock(path, SectionBlock(70), bytes);
+    }
+    const TWorkThreads limit(8);
+    TSec loaded;
+    loaded.SetRoadSetId(12);
+    auto f = TKesFile::CreateRead(path);
+    loaded.Load(*f);
+    EXPECT_TRUE(f->Corrupt());
+    for (int k : {0, 69, 71, 99})
+        EXPECT_EQ(loaded.GetCSectionById(SectionId(k))->Fys()->Count(), 8 + k % 5) << k;
+}
+
+// A read that raises part-way (here the container's progress, as a cancel
+// would) leaves what the one-by-one reading left: the sections before the
+// one being read, that one as a new section and none after it; and the
+// raise reaches the caller.
+TEST(SetBlocks, AReadThatRaisesPartWayLeavesTheSectionsBeforeItAsOneByOne)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "a.qzw";
+    SaveManySections(path, 200);
+    for (std::size_t threads : {1u, 8u}) {
+        const TWorkThreads limit(threads);
+        TSec loaded;
+        loaded.SetRoadSetId(12);
+        auto f = TKesFile::CreateRead(path);
+        bool inBlock = false;
+        f->OnBlockOpen = [&](TKesFile& file, PBlockHandle block) {
+            inBlock = block && file.GetBlockName(block->BlockEntry) == SectionBlock(120);
+        };
+        f->OnRead = [&](TKesFile&, int64_t, int64_t) {
+            if (inBlock)
+                throw EVialtroError("cancelled");
+        };
+        EXPECT_THROW(loaded.Load(*f), EVialtroError) << threads;
+        // The set's own empty section first, then Δ0, Δ1...
+        for (int k = 0; k < 120; ++k) {
+            const TIndexItem* entry = loaded.SecIndex.GetItem(k + 1);
+            ASSERT_NE(entry->Diatomh, nullptr) << threads << " " << k;
+            EXPECT_EQ(entry->Diatomh->Fys()->Count(), 8 + k % 5) << threads << " " << k;
+        }
+        ASSERT_NE(loaded.SecIndex.GetItem(121)->Diatomh, nullptr) << threads;
+        EXPECT_EQ(loaded.SecIndex.GetItem(121)->Diatomh->Fys()->Count(), 0) << threads;
+        for (int k = 121; k < 200; ++k)
+            EXPECT_EQ(loaded.SecIndex.GetItem(k + 1)->Diatomh, nullptr) << threads << " " << k;
+    }
 }

@@ -12,6 +12,7 @@
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
+#include "platform/work_pieces.h"
 #include "profile/model/lse.h"
 #include "sections/curve.h"
 #include "sections/sec_item.h"
@@ -22,6 +23,7 @@
 
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace vialtro {
 namespace {
@@ -117,6 +119,48 @@ protected:
     TProjectModelRegistry Saved;
     TempFolder Folder;
 };
+
+// A project's sections are decoded on the work threads as it opens: each
+// keeps its typical section (which a section checks against its set's while
+// it is read), and the project hears of the change on its own thread only,
+// where its views and its OnChange live.
+TEST_F(SectionSetModel, ManySectionsOpenWithTheirTypicalsAndTheProjectHearsOfItOnItsOwnThread)
+{
+    const fs::path a = Folder.Path / "a.qzw";
+    int32_t typicalId = -1;
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 3);
+        for (int32_t i = 0; i < 300; ++i)
+            ASSERT_NE(AddSection(set, "Δ" + std::to_string(i + 1), 20.0 * i), nullptr);
+        typicalId = AddTypical(set, "Τυπική Α").id;
+        for (int32_t i = 0; i < 300; i += 7) {
+            TDiatomh* d = set.GetCSectionByIndex(set.SecIndex.IndexOfName("Δ" + std::to_string(i + 1)));
+            ASSERT_NE(d, nullptr) << i;
+            d->TypikhId = typicalId;
+            d->MeTypikh = 1;
+        }
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    platform::SetWorkThreadLimit(4);
+    TProject project;
+    std::vector<std::thread::id> told;
+    project.OnChange = [&told] { told.push_back(std::this_thread::get_id()); };
+    const bool opened = project.LoadFromFile(a);
+    platform::SetWorkThreadLimit(0);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(project.SecList.size(), 1u);
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    for (int32_t i = 0; i < 300; ++i) {
+        TDiatomh* d = set.GetCSectionByIndex(set.SecIndex.IndexOfName("Δ" + std::to_string(i + 1)));
+        ASSERT_NE(d, nullptr) << i;
+        EXPECT_EQ(d->Fys()->Count(), 60) << i;
+        EXPECT_EQ(d->TypikhId, i % 7 == 0 ? typicalId : -1) << i;
+    }
+    EXPECT_FALSE(told.empty());
+    for (const std::thread::id& id : told)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
 
 // A project with a section set keeps every section, curve and typical
 // section through save and open, reads none of the set's blocks as foreign,
