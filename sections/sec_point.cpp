@@ -1,6 +1,6 @@
 #include "sections/sec_point.h"
 
-#include "core/thread_blocks.h"
+#include "core/block_pool.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
@@ -267,9 +267,9 @@ void TSecPoint::GetFields(const uint8_t* bytes, int size)
     }
 }
 
-void* TSecPoint::operator new(size_t size) { return TThreadBlocks<sizeof(TSecPoint)>::Take(size); }
+void* TSecPoint::operator new(size_t size) { return TBlockPool<sizeof(TSecPoint)>::Take(size); }
 
-void TSecPoint::operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TSecPoint)>::Give(p, size); }
+void TSecPoint::operator delete(void* p, size_t size) noexcept { TBlockPool<sizeof(TSecPoint)>::Give(p, size); }
 
 // TSecCircle
 

@@ -79,9 +79,10 @@ public:
     // The same, for an owner known as the source of the codes and as a
     // drawable item (either may be nullptr).
     TSecPoint(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem);
-    // Plain points come from their thread's list of freed ones, so that the
-    // lines a section computation makes and drops point by point cost no
-    // trip through the allocator (circles and arcs, of other sizes, do).
+    // Plain points come from a pool of blocks (TBlockPool), so that the
+    // lines a section computation makes and drops point by point, and the
+    // millions of points a project reads on several threads at once, cost
+    // no trip through the allocator (circles and arcs, of other sizes, do).
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size) noexcept;
 

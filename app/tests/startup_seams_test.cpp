@@ -158,6 +158,7 @@ const std::vector<TSeamRow>& SeamTable()
         OPTIONAL("sections/batch/export_ascii_form.cpp: DiagramChooser()",
                  "a test's answer to the diagram export's choice; the dialog asks without one"),
         STATE("platform/work_pieces.cpp: Instance()", "the worker thread pool, made on first use"),
+        STATE("core/block_pool.cpp: Pools()", "the lists of pooled blocks that threads hand on, made on first use"),
         WIRED("TProjectHooks::ChooseImportedRoad", ProjectHooks().ChooseImportedRoad),
         WIRED("TProjectModelRegistry::ImageSet", ProjectModelRegistry().ImageSet),
         WIRED("TProjectModelRegistry::PolygonPatterns", ProjectModelRegistry().PolygonPatterns),
