@@ -67,6 +67,10 @@ void BM_SectionSetFile(benchmark::State& state)
     const std::unique_ptr<TSec> set = MakeSet();
     double saveMs = 0, loadMs = 0, rawWriteMs = 0, rawReadMs = 0;
     double loadCpuMs = 0, rawReadCpuMs = 0;
+    // The first load in the process takes all its memory fresh from the
+    // system, as a project opened when the program starts; later ones
+    // take much of it from the sets closed before.
+    double firstLoadMs = 0;
     int runs = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -126,6 +130,8 @@ void BM_SectionSetFile(benchmark::State& state)
         rawReadCpuMs += c5 - c4;
         saveMs += Ms(t1 - t0);
         loadMs += Ms(t2 - t1);
+        if (runs == 0)
+            firstLoadMs = Ms(t2 - t1);
         rawWriteMs += Ms(t4 - t3);
         rawReadMs += Ms(t5 - t4);
         ++runs;
@@ -136,6 +142,8 @@ void BM_SectionSetFile(benchmark::State& state)
     state.counters["sections_load_ms"] = loadMs / runs;
     state.counters["raw_load_ms"] = rawReadMs / runs;
     state.counters["raw_load_per_sections_load"] = rawReadMs / loadMs;
+    state.counters["sections_first_load_ms"] = firstLoadMs;
+    state.counters["raw_load_per_sections_first_load"] = rawReadMs / runs / firstLoadMs;
     state.counters["sections_load_cpu_ms"] = loadCpuMs / runs;
     state.counters["raw_load_cpu_ms"] = rawReadCpuMs / runs;
     state.counters["raw_load_cpu_per_sections_load_cpu"] = rawReadCpuMs / loadCpuMs;
