@@ -570,4 +570,41 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     lse->ExecDialog = nullptr;
 }
 
+// The preview's PDF of the mass haul is the mass-haul diagram, on its
+// volume scale, not the areas diagram the profile's print mode would draw
+// on it (an output forced the profile into the print mode for every job,
+// and the pages showed the areas flat on the mass haul's scale); the
+// profile is back in the mass-haul mode after it.
+TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+    ASSERT_NE(job, nullptr);
+    job->PrnRec = PrinterInfoRec{};
+    const fs::path pdf = Out("masshaul-scale.pdf");
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            AnswerNextFileDialog(pdf);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_TRUE(fs::exists(pdf)) << Said();
+    int status = 0;
+    const std::string text = Shell("pdftotext -f 1 -l 1 '" + pdf.string() + "' -", status);
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_NE(text.find(" m3"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" m2"), std::string::npos) << text;
+    EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
 }  // namespace
