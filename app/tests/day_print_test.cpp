@@ -45,6 +45,8 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/print_form.h"
 #include "terrain/export/tests/ezdxf_audit.h"
+#include "ui/kesgrid/grid_preview.h"
+#include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <gtest/gtest.h>
@@ -605,6 +607,41 @@ TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
     EXPECT_NE(text.find(" m3"), std::string::npos) << text;
     EXPECT_EQ(text.find(" m2"), std::string::npos) << text;
     EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
+// The earth-movement table's preview opens with room for its page: a
+// window as small as its tool and status bars showed no page at all.
+TEST_F(DayPrint, TheEarthMovementTablePreviewOpensWithRoomForItsPage)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    QAction* movements = ProfileAction(*lse, "mi_LsePrintMovements");
+    ASSERT_NE(movements, nullptr);
+    ASSERT_TRUE(movements->isEnabled());
+    int previews = 0, rows = 0;
+    QSize box;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+            ++previews;
+            p->show();
+            QApplication::processEvents();
+            box = p->PreviewArea->size();
+            rows = p->Grid() ? p->Grid()->RowCount() : 0;
+            p->hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    movements->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_GT(rows, 4);
+    EXPECT_GE(box.width(), 400);
+    EXPECT_GE(box.height(), 300);
 }
 
 }  // namespace

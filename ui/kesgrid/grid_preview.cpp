@@ -179,6 +179,10 @@ TfrmKesgridPreview::TfrmKesgridPreview(QWidget* parent) : QDialog(parent)
     }
     layout->addWidget(status);
     fEngine->ScaleDown = 1.0 / fZoom;
+    // The page box has no size of its own: the window opens with room for
+    // a page (made smaller on a small screen as it shows), not as a strip
+    // of its tool and status bars.
+    resize(900, 640);
 }
 
 TfrmKesgridPreview::~TfrmKesgridPreview()
