@@ -23,6 +23,7 @@
 #include "graphics/pdf/hpdf.h"
 #include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
+#include "profile/grx_lse.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -607,6 +608,31 @@ TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
     EXPECT_NE(text.find(" m3"), std::string::npos) << text;
     EXPECT_EQ(text.find(" m2"), std::string::npos) << text;
     EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
+// The print layout entered from the mass haul for the first time shows
+// the profile at the scales it had, not squeezed into a line on the mass
+// haul's scale of volumes (the layout kept the diagram's view).
+TEST_F(DayPrint, ThePrintLayoutEnteredFromTheMassHaulShowsTheProfileAtItsOwnScale)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->LseGrx(), nullptr);
+    if (lse->Lse->LseMode != 0)
+        lse->ModeButtonClick(0);
+    ASSERT_EQ(lse->Lse->LseMode, 0);
+    const TGrxLse& view = *lse->LseGrx();
+    const double scaleX = view.ViewScaleX, scaleY = view.ViewScaleY;
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    ASSERT_GT(scaleY / view.ViewScaleY, 100) << "the mass haul's volumes are drawn at a smaller scale";
+    lse->ModeButtonClick(1);
+    ASSERT_EQ(lse->Lse->LseMode, 1) << Said();
+    EXPECT_DOUBLE_EQ(view.ViewScaleY, scaleY);
+    EXPECT_DOUBLE_EQ(view.ViewScaleX, scaleX);
 }
 
 // The earth-movement table's preview opens with room for its page: a
