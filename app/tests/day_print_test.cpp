@@ -14,6 +14,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -24,6 +25,7 @@
 #include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/grx_lse.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -63,6 +65,7 @@
 #include <QStyleFactory>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -668,6 +671,53 @@ TEST_F(DayPrint, TheEarthMovementTablePreviewOpensWithRoomForItsPage)
     EXPECT_GT(rows, 4);
     EXPECT_GE(box.width(), 400);
     EXPECT_GE(box.height(), 300);
+}
+
+// Without a printer the earth-movement table's Print writes the PDF file
+// the user names, the table's rows on it; the printer without a file
+// printed nothing and said nothing, and stayed unusable after.
+TEST_F(DayPrint, TheEarthMovementTablePrintsToAPdfWithoutAPrinter)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    // A balancing line across the sample's trough: the table has its rows.
+    ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+    const fs::path first = Out("movements.pdf"), second = Out("movements-again.pdf");
+    bool pdfPrinter = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+            p->show();
+            QApplication::processEvents();
+            pdfPrinter = p->Printer().outputFormat() == QPrinter::PdfFormat && p->Printer().outputFileName().isEmpty();
+            if (!pdfPrinter)
+                return static_cast<int>(QDialog::Rejected);
+            for (const fs::path& file : {first, second}) {
+                AnswerNextFileDialog(file);
+                p->cmdPrintClick();
+            }
+            p->hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_LsePrintMovements")->trigger();
+    lse->ExecDialog = nullptr;
+    if (!pdfPrinter)
+        GTEST_SKIP() << "a printer is installed: the preview prints on it";
+    for (const fs::path& file : {first, second}) {
+        ASSERT_TRUE(fs::exists(file)) << file << "\n" << Said();
+        int status = 0;
+        EXPECT_NE(Shell("qpdf --check '" + file.string() + "'", status).find("No syntax or stream"), std::string::npos);
+        const std::string text = Shell("pdftotext '" + file.string() + "' -", status);
+        EXPECT_EQ(status, 0) << text;
+        EXPECT_NE(text.find("0+000.00"), std::string::npos) << text;
+    }
+    for (const TMessageRequest& m : Messages)
+        EXPECT_EQ(m.Text.find(TranslateText("Η εκτύπωση απέτυχε.")), std::string::npos) << m.Text;
 }
 
 }  // namespace
