@@ -613,6 +613,42 @@ TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
     EXPECT_EQ(lse->Lse->LseMode, 3);
 }
 
+// The print preview's buttons speak the interface's language: in Greek
+// no caption is an English word (the page's print button read "Print");
+// only the names of formats (PDF) stay as they are.
+TEST_F(DayPrint, ThePrintPreviewsButtonsAreInTheInterfacesLanguage)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    std::vector<std::string> english;
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            d.show();
+            QApplication::processEvents();
+            for (const QToolButton* b : d.findChildren<QToolButton*>()) {
+                const QString text = b->text();
+                if (!b->isVisible() || text.isEmpty() || text == text.toUpper())
+                    continue;
+                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128 && c.isLetter(); }))
+                    english.push_back(b->objectName().toStdString() + ": " + text.toStdString());
+            }
+            d.hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_TRUE(english.empty()) << english.front();
+}
+
 // The print layout entered from the mass haul for the first time shows
 // the profile at the scales it had, not squeezed into a line on the mass
 // haul's scale of volumes (the layout kept the diagram's view).

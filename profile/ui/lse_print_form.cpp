@@ -76,7 +76,8 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintV
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TL_PrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TL_PrintForm::bZoomPageClick);
     ToolBar1->addSeparator();
-    bPrint = tool("bPrint", "Print", "Εκτύπωση πλαισίου", &TL_PrintForm::bPrintClick);
+    bPrint = tool("bPrint", "", "Εκτύπωση πλαισίου", &TL_PrintForm::bPrintClick);
+    bPrint->setText(Tr("Εκτύπωση πλαισίου"));
     // The DXF export of the whole profile is the profile window's own.
     bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", nullptr);
     bDxf->setVisible(false);
