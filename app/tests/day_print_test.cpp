@@ -220,6 +220,16 @@ struct DayPrint : vialtro::testing::SampleWindow {
         return lse;
     }
     QAction* ProfileAction(TLseForm& lse, const char* name) const { return lse.findChild<QAction*>(name); }
+    // The sample's central profile shown in its mass-haul mode.
+    void ShowMassHaul(TLseForm*& lse)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        lse = ShowProfile();
+        ASSERT_NE(lse, nullptr);
+        ASSERT_NE(lse->Lse, nullptr);
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    }
     std::string Said() const
     {
         std::string s;
@@ -585,12 +595,8 @@ TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
 {
     if (!TLse::MassHaulSections)
         GTEST_SKIP() << "this build has no provider of the sections' mass haul";
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    TLseForm* lse = ShowProfile();
-    ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
-    lse->ModeButtonClick(3);
-    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
     auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
     ASSERT_NE(job, nullptr);
     job->PrnRec = PrinterInfoRec{};
@@ -620,11 +626,8 @@ TEST_F(DayPrint, ThePrintPreviewsButtonsAreInTheInterfacesLanguage)
 {
     if (!TLse::MassHaulSections)
         GTEST_SKIP() << "this build has no provider of the sections' mass haul";
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    TLseForm* lse = ShowProfile();
-    ASSERT_NE(lse, nullptr);
-    lse->ModeButtonClick(3);
-    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
     std::vector<std::string> english;
     int previews = 0;
     lse->ExecDialog = [&](QDialog& d) {
@@ -680,11 +683,8 @@ TEST_F(DayPrint, TheEarthMovementTablePreviewOpensWithRoomForItsPage)
 {
     if (!TLse::MassHaulSections)
         GTEST_SKIP() << "this build has no provider of the sections' mass haul";
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    TLseForm* lse = ShowProfile();
-    ASSERT_NE(lse, nullptr);
-    lse->ModeButtonClick(3);
-    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
     QAction* movements = ProfileAction(*lse, "mi_LsePrintMovements");
     ASSERT_NE(movements, nullptr);
     ASSERT_TRUE(movements->isEnabled());
@@ -716,11 +716,8 @@ TEST_F(DayPrint, TheEarthMovementTablePrintsToAPdfWithoutAPrinter)
 {
     if (!TLse::MassHaulSections)
         GTEST_SKIP() << "this build has no provider of the sections' mass haul";
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    TLseForm* lse = ShowProfile();
-    ASSERT_NE(lse, nullptr);
-    lse->ModeButtonClick(3);
-    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
     // A balancing line across the sample's trough: the table has its rows.
     ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
     const fs::path first = Out("movements.pdf"), second = Out("movements-again.pdf");
