@@ -652,6 +652,37 @@ TEST_F(DayPrint, ThePrintPreviewsButtonsAreInTheInterfacesLanguage)
     EXPECT_TRUE(english.empty()) << english.front();
 }
 
+// The preview's page print without a printer says that there is none, in
+// the interface's language, and the preview stays usable: the printer's
+// English error escaped as a failure of the program.
+TEST_F(DayPrint, ThePreviewsPagePrintWithoutAPrinterSaysThereIsNone)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    bool printed = false, noPrinter = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            noPrinter = ProgramPrinter().outputFormat() == QPrinter::PdfFormat && ProgramPrinter().outputFileName().isEmpty();
+            if (noPrinter) {
+                p->bPrintClick();
+                printed = true;
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Messages.clear();
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    if (!noPrinter)
+        GTEST_SKIP() << "a printer is installed";
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(Messages.size(), 1u) << Said();
+    EXPECT_EQ(Messages[0].Text, TranslateText("Δεν βρέθηκε εκτυπωτής."));
+    EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
 // The print layout entered from the mass haul for the first time shows
 // the profile at the scales it had, not squeezed into a line on the mass
 // haul's scale of volumes (the layout kept the diagram's view).
