@@ -216,19 +216,26 @@ bool TGrxLse::SetMode(int32_t NewState)
     if (!lse)
         return false;
     ClearSelected();
-    RememberView(lse->LseMode);
+    const int32_t oldMode = lse->LseMode;
+    RememberView(oldMode);
     if (!lse->SetMode(NewState))
         return false;
+    // The diagrams' world is stations by volumes or areas: a profile mode
+    // entered from one without a view of its own takes the other profile
+    // mode's view, else the profile whole, not the diagram's scales.
+    const bool fromDiagram = oldMode == 2 || oldMode == 3;
+    const auto profileView = [this, fromDiagram](const TViewParams& own, const TViewParams& other) {
+        if (own.ViewX != Undefined)
+            RestoreView(own);
+        else if (fromDiagram && other.ViewX != Undefined)
+            RestoreView(other);
+        else if (fromDiagram)
+            ZoomExtents();
+    };
     switch (NewState) {
     case 0:
-    case 4:
-        if (MhkoView.ViewX != Undefined)
-            RestoreView(MhkoView);
-        break;
-    case 1:
-        if (PrintView.ViewX != Undefined)
-            RestoreView(PrintView);
-        break;
+    case 4: profileView(MhkoView, PrintView); break;
+    case 1: profileView(PrintView, MhkoView); break;
     case 2:
     case 3: {
         // The diagram shown whole the first time, as it was left after.

@@ -14,6 +14,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -23,6 +24,8 @@
 #include "graphics/pdf/hpdf.h"
 #include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
+#include "profile/grx_lse.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -45,6 +48,8 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/print_form.h"
 #include "terrain/export/tests/ezdxf_audit.h"
+#include "ui/kesgrid/grid_preview.h"
+#include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +65,7 @@
 #include <QStyleFactory>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -214,6 +220,16 @@ struct DayPrint : vialtro::testing::SampleWindow {
         return lse;
     }
     QAction* ProfileAction(TLseForm& lse, const char* name) const { return lse.findChild<QAction*>(name); }
+    // The sample's central profile shown in its mass-haul mode.
+    void ShowMassHaul(TLseForm*& lse)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        lse = ShowProfile();
+        ASSERT_NE(lse, nullptr);
+        ASSERT_NE(lse->Lse, nullptr);
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    }
     std::string Said() const
     {
         std::string s;
@@ -568,6 +584,204 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     EXPECT_TRUE(audit.Clean) << audit.Output;
     EXPECT_GT(OnLayer(audit, job->PropsBruckner.Layer), 0) << audit.Output;
     lse->ExecDialog = nullptr;
+}
+
+// The preview's PDF of the mass haul is the mass-haul diagram, on its
+// volume scale, not the areas diagram the profile's print mode would draw
+// on it (an output forced the profile into the print mode for every job,
+// and the pages showed the areas flat on the mass haul's scale); the
+// profile is back in the mass-haul mode after it.
+TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+    ASSERT_NE(job, nullptr);
+    job->PrnRec = PrinterInfoRec{};
+    const fs::path pdf = Out("masshaul-scale.pdf");
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            AnswerNextFileDialog(pdf);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_TRUE(fs::exists(pdf)) << Said();
+    int status = 0;
+    const std::string text = Shell("pdftotext -f 1 -l 1 '" + pdf.string() + "' -", status);
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_NE(text.find(" m3"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" m2"), std::string::npos) << text;
+    EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
+// The print preview's buttons speak the interface's language: in Greek
+// no caption is an English word (the page's print button read "Print");
+// only the names of formats (PDF) stay as they are.
+TEST_F(DayPrint, ThePrintPreviewsButtonsAreInTheInterfacesLanguage)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    std::vector<std::string> english;
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            d.show();
+            QApplication::processEvents();
+            for (const QToolButton* b : d.findChildren<QToolButton*>()) {
+                const QString text = b->text();
+                if (!b->isVisible() || text.isEmpty() || text == text.toUpper())
+                    continue;
+                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128 && c.isLetter(); }))
+                    english.push_back(b->objectName().toStdString() + ": " + text.toStdString());
+            }
+            d.hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_TRUE(english.empty()) << english.front();
+}
+
+// The preview's page print without a printer says that there is none, in
+// the interface's language, and the preview stays usable: the printer's
+// English error escaped as a failure of the program.
+TEST_F(DayPrint, ThePreviewsPagePrintWithoutAPrinterSaysThereIsNone)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    bool printed = false, noPrinter = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            noPrinter = ProgramPrinter().outputFormat() == QPrinter::PdfFormat && ProgramPrinter().outputFileName().isEmpty();
+            if (noPrinter) {
+                p->bPrintClick();
+                printed = true;
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Messages.clear();
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    if (!noPrinter)
+        GTEST_SKIP() << "a printer is installed";
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(Messages.size(), 1u) << Said();
+    EXPECT_EQ(Messages[0].Text, TranslateText("Δεν βρέθηκε εκτυπωτής."));
+    EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
+// The print layout entered from the mass haul for the first time shows
+// the profile at the scales it had, not squeezed into a line on the mass
+// haul's scale of volumes (the layout kept the diagram's view).
+TEST_F(DayPrint, ThePrintLayoutEnteredFromTheMassHaulShowsTheProfileAtItsOwnScale)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->LseGrx(), nullptr);
+    if (lse->Lse->LseMode != 0)
+        lse->ModeButtonClick(0);
+    ASSERT_EQ(lse->Lse->LseMode, 0);
+    const TGrxLse& view = *lse->LseGrx();
+    const double scaleX = view.ViewScaleX, scaleY = view.ViewScaleY;
+    lse->ModeButtonClick(3);
+    ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    ASSERT_GT(scaleY / view.ViewScaleY, 100) << "the mass haul's volumes are drawn at a smaller scale";
+    lse->ModeButtonClick(1);
+    ASSERT_EQ(lse->Lse->LseMode, 1) << Said();
+    EXPECT_DOUBLE_EQ(view.ViewScaleY, scaleY);
+    EXPECT_DOUBLE_EQ(view.ViewScaleX, scaleX);
+}
+
+// The earth-movement table's preview opens with room for its page: a
+// window as small as its tool and status bars showed no page at all.
+TEST_F(DayPrint, TheEarthMovementTablePreviewOpensWithRoomForItsPage)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    QAction* movements = ProfileAction(*lse, "mi_LsePrintMovements");
+    ASSERT_NE(movements, nullptr);
+    ASSERT_TRUE(movements->isEnabled());
+    int previews = 0, rows = 0;
+    QSize box;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+            ++previews;
+            p->show();
+            QApplication::processEvents();
+            box = p->PreviewArea->size();
+            rows = p->Grid() ? p->Grid()->RowCount() : 0;
+            p->hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    movements->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_GT(rows, 4);
+    EXPECT_GE(box.width(), 400);
+    EXPECT_GE(box.height(), 300);
+}
+
+// Without a printer the earth-movement table's Print writes the PDF file
+// the user names, the table's rows on it; the printer without a file
+// printed nothing and said nothing, and stayed unusable after.
+TEST_F(DayPrint, TheEarthMovementTablePrintsToAPdfWithoutAPrinter)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    TLseForm* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMassHaul(lse));
+    // A balancing line across the sample's trough: the table has its rows.
+    ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+    const fs::path first = Out("movements.pdf"), second = Out("movements-again.pdf");
+    bool pdfPrinter = false;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+            p->show();
+            QApplication::processEvents();
+            pdfPrinter = p->Printer().outputFormat() == QPrinter::PdfFormat && p->Printer().outputFileName().isEmpty();
+            if (!pdfPrinter)
+                return static_cast<int>(QDialog::Rejected);
+            for (const fs::path& file : {first, second}) {
+                AnswerNextFileDialog(file);
+                p->cmdPrintClick();
+            }
+            p->hide();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ProfileAction(*lse, "mi_LsePrintMovements")->trigger();
+    lse->ExecDialog = nullptr;
+    if (!pdfPrinter)
+        GTEST_SKIP() << "a printer is installed: the preview prints on it";
+    for (const fs::path& file : {first, second}) {
+        ASSERT_TRUE(fs::exists(file)) << file << "\n" << Said();
+        int status = 0;
+        EXPECT_NE(Shell("qpdf --check '" + file.string() + "'", status).find("No syntax or stream"), std::string::npos);
+        const std::string text = Shell("pdftotext '" + file.string() + "' -", status);
+        EXPECT_EQ(status, 0) << text;
+        EXPECT_NE(text.find("0+000.00"), std::string::npos) << text;
+    }
+    for (const TMessageRequest& m : Messages)
+        EXPECT_EQ(m.Text.find(TranslateText("Η εκτύπωση απέτυχε.")), std::string::npos) << m.Text;
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ public:
     // they are; then "Η εξαγωγή ολοκληρώθηκε με επιτυχία". Nothing without
     // a page or when the DXF document cannot be made.
     void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion) override;
+    // The pages draw the diagram of the profile's mode (mass haul or
+    // areas), which the print mode would replace.
+    bool OutputsInPrintMode() const override { return false; }
     // A copy of the first page as wide as the names column and the curve.
     std::unique_ptr<profileprint::TPrintingPage> DxfPage() const;
 

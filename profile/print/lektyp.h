@@ -208,6 +208,10 @@ public:
     // pages or when the DXF document cannot be made. The driver stays in
     // Output.
     virtual void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion);
+    // Whether the outputs draw the profile in its print mode, whatever
+    // mode it is in; a job that draws what the profile's current mode
+    // shows says false.
+    virtual bool OutputsInPrintMode() const { return true; }
     // One page, with world y at PrintScaleY world units a metre of paper,
     // into a DXF file, the job's pages left as they are; then "Η εξαγωγή
     // ολοκληρώθηκε με επιτυχία". Nothing when the DXF document cannot be

@@ -45,10 +45,11 @@ struct TOutputGuard {
 // The profile prints as its print layout shows it: an output started in
 // another work mode runs in the print mode (the break PIs on the grade
 // lines, every line shifted at the drawing breaks) and leaves the profile
-// in its own mode again, also when the output throws.
+// in its own mode again, also when the output throws. A job drawn in the
+// profile's own mode (the mass-haul and areas diagrams) leaves it alone.
 class TPrintModeScope {
 public:
-    explicit TPrintModeScope(TLse& lse) : FLse(lse), FMode(lse.LseMode)
+    TPrintModeScope(TLse& lse, const TLEktyp& job) : FLse(lse), FMode(job.OutputsInPrintMode() ? lse.LseMode : 1)
     {
         if (FMode == 1)
             return;
@@ -124,7 +125,7 @@ void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, 
     if (!page || !BitmapOutput)
         return;
     Grx = AGrx;
-    TPrintModeScope mode(FLse);
+    TPrintModeScope mode(FLse, *this);
     TGenericOutput& out = UseDriver(*this, std::move(BitmapOutput));
     TOutputGuard guard{*this};
     out.BeginOut("");
@@ -140,7 +141,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
     if (!PageRange(Count(), FromPage, ToPage) || !NewPrinterOutput)
         return;
     CheckPrinterPage = true;
-    TPrintModeScope mode(FLse);
+    TPrintModeScope mode(FLse, *this);
     const TProject* project = FLse.Project();
     const std::string stem = project ? project->FName.stem().string() : std::string();
     for (int32_t i = FromPage; i <= ToPage; ++i) {
@@ -171,7 +172,7 @@ void TLEktyp::PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintVi
                          MsgButtons({TMsgButton::OK}));
         return;
     }
-    TPrintModeScope mode(FLse);
+    TPrintModeScope mode(FLse, *this);
     auto driver = std::make_unique<TPrintOutputPdf>(FLse.Project());
     TPrintOutputPdf* pdf = driver.get();
     TGenericOutput& out = UseDriver(*this, std::move(driver));
@@ -215,7 +216,7 @@ void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
 {
     // In print mode first: a profile never shown in its print layout gets
     // its pages there, which the strip is made of.
-    TPrintModeScope mode(FLse);
+    TPrintModeScope mode(FLse, *this);
     std::unique_ptr<TPrintingPage> strip = DxfStrip();
     if (!strip)
         return;

@@ -1,5 +1,6 @@
 #include "profile/ui/lse_print_form.h"
 
+#include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "graphics/drivers/ui/print_canvas.h"
@@ -76,7 +77,8 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintV
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TL_PrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TL_PrintForm::bZoomPageClick);
     ToolBar1->addSeparator();
-    bPrint = tool("bPrint", "Print", "Εκτύπωση πλαισίου", &TL_PrintForm::bPrintClick);
+    bPrint = tool("bPrint", "", "Εκτύπωση πλαισίου", &TL_PrintForm::bPrintClick);
+    bPrint->setText(Tr("Εκτύπωση πλαισίου"));
     // The DXF export of the whole profile is the profile window's own.
     bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", nullptr);
     bDxf->setVisible(false);
@@ -285,8 +287,15 @@ void TL_PrintForm::bZoomPageClick()
 
 void TL_PrintForm::bPrintClick()
 {
-    if (Job && Job->PrintingPage(ActivePage))
+    if (!Job || !Job->PrintingPage(ActivePage))
+        return;
+    // A printer that cannot print (none installed among them) is said as
+    // such; the preview and the profile stay as they were.
+    try {
         Job->Print(false, View, ActivePage, ActivePage);
+    } catch (const EVialtroError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
 }
 
 void TL_PrintForm::pPDFClick()

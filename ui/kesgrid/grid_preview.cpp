@@ -1,8 +1,10 @@
 #include "ui/kesgrid/grid_preview.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "ui/kesgrid/work_grid.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -179,6 +181,10 @@ TfrmKesgridPreview::TfrmKesgridPreview(QWidget* parent) : QDialog(parent)
     }
     layout->addWidget(status);
     fEngine->ScaleDown = 1.0 / fZoom;
+    // The page box has no size of its own: the window opens with room for
+    // a page (made smaller on a small screen as it shows), not as a strip
+    // of its tool and status bars.
+    resize(900, 640);
 }
 
 TfrmKesgridPreview::~TfrmKesgridPreview()
@@ -263,11 +269,25 @@ void TfrmKesgridPreview::cmdSelectPrinterClick()
 
 void TfrmKesgridPreview::cmdPrintClick()
 {
-    fEngine->Print(*fPrinter);
+    // Without a printer the preview's printer writes a PDF file, which it
+    // cannot start without a name (and would stay unusable after): the
+    // file is asked for first, for this print only.
+    const bool askFile = fPrinter->outputFormat() == QPrinter::PdfFormat && fPrinter->outputFileName().isEmpty();
+    if (askFile) {
+        const QString file = QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        fPrinter->setOutputFileName(file);
+    }
+    const bool printed = fEngine->Print(*fPrinter);
+    if (askFile)
+        fPrinter->setOutputFileName(QString());
     // Printing leaves the engine at the printer's scale; the preview's own
     // scale comes back for the next repaint.
     fEngine->ScaleDown = 1.0 / fZoom;
     PreviewArea->update();
+    if (!printed)
+        ShowMessageBox(TranslateText("Η εκτύπωση απέτυχε."), TMsgKind::Error);
 }
 
 void TfrmKesgridPreview::ToolButton1Click() { fEngine->ExportToExcel(); }

@@ -1,6 +1,7 @@
 #include "graphics/drivers/ui/print_canvas.h"
 
 #include "core/error.h"
+#include "core/translate.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -229,8 +230,12 @@ TPrintOutputPrinter::~TPrintOutputPrinter()
 void TPrintOutputPrinter::BeginOut(const std::string& PlotName)
 {
     Printer.setDocName(QString::fromStdString(PlotName));
+    // Without a printer the program's printer writes a PDF file it has no
+    // name for; begun anyway it would fail and stay unusable.
+    if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty())
+        throw EVialtroError(TranslateText("Δεν βρέθηκε εκτυπωτής."));
     if (!FPainter.begin(&Printer))
-        throw EVialtroError("The printer could not start the document");
+        throw EVialtroError(TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση."));
     PreparePainter(FPainter);
     FCanvas = std::make_unique<TQtPrintCanvas>(FPainter, coPrinter);
     UseClippingRegion = IsPostScriptPrinter(Printer) == 1;
