@@ -23,6 +23,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/workwindow/section_commands.h"
@@ -38,6 +39,18 @@
 namespace vialtro {
 
 namespace {
+
+// After a batch command that changes sections: the current section is one of
+// them, so its panel and picture show it as it is now (as stepping away and
+// back would), and the window's commands follow.
+void AfterBatchChange(TDiaForm& window)
+{
+    if (window.SectionControlForm && window.SectionControlForm->Sec)
+        window.SectionControlForm->UpdateMyControls();
+    if (TGrxDia* grx = window.DiaGrx())
+        grx->ChangeWorld();
+    window.UpdateControls();
+}
 
 // The typical section last used for a batch computation, per set.
 std::map<const TSec*, int32_t>& LastBatchTypikh()
@@ -58,7 +71,7 @@ void MazCalc(TCommonForm& Form, TSec* Sec)
     window->ShowModal(form);
     if (form.DTyp)
         LastBatchTypikh()[set] = form.DTyp->id;
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void StrogPranon(TCommonForm& Form, TSec* Sec)
@@ -69,7 +82,7 @@ void StrogPranon(TCommonForm& Form, TSec* Sec)
         return;
     TD_StrogPranonForm form(window, set);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazStrogPranon(TCommonForm& Form, TSec* Sec)
@@ -80,7 +93,7 @@ void MazStrogPranon(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazStrogPranonForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazAnab(TCommonForm& Form, TSec* Sec)
@@ -91,7 +104,7 @@ void MazAnab(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazAnabForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazToixia(TCommonForm& Form, TSec* Sec)
@@ -102,7 +115,7 @@ void MazToixia(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazToixiaForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazMSO(TCommonForm& Form, TSec* Sec)
@@ -113,7 +126,7 @@ void MazMSO(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazMSOForm form(set, window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazExyg(TCommonForm& Form, TSec* Sec)
@@ -124,7 +137,7 @@ void MazExyg(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazExygForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazThem(TCommonForm& Form, TSec* Sec)
@@ -135,7 +148,7 @@ void MazThem(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazThemForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazSxedia(TCommonForm& Form, TSec* Sec)
@@ -146,7 +159,7 @@ void MazSxedia(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazSxediaForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void MazDiax(TCommonForm& Form, TSec* Sec)
@@ -168,7 +181,7 @@ void MazFixVisibility(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazFixVisibilityForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 // The lining dialog stays open beside the window and frees itself on
@@ -216,7 +229,7 @@ void MazEgarsies(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazEgarsiesForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void ImportDia(TCommonForm& Form, TSec* Sec)
@@ -247,7 +260,7 @@ void MazSyncCurve(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazSyncCurveForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
-    window->UpdateControls();
+    AfterBatchChange(*window);
 }
 
 void SxediaPrefs(TCommonForm& Form, TSec* Sec)

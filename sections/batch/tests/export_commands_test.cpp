@@ -1,10 +1,12 @@
-// The section window's exports, run from its menu entries: every entry is
-// enabled once the program's commands are registered, and what it writes
+// The section window's exports and batch commands, run from its menu
+// entries: every entry is enabled once the program's commands are
+// registered, a batch change shows on the current section, and what it writes
 // reads back through the program's own readers (the lines and percentages
 // imports, the diagram reader, the libraries' imports) or, for DXF, through
 // ezdxf; the sections chosen in the batch list are the ones written.
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/export_ascii_form.h"
+#include "sections/batch/maz_calc_form.h"
 #include "sections/batch/select4print_form.h"
 
 #include "core/codepage.h"
@@ -25,7 +27,9 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/section_index.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works/section_text.h"
@@ -369,6 +373,39 @@ TEST(RoadSetFileName, NamesAFileARoadThatNoOtherRoadsFileTakes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoadSetFileName(project, c.Id, c.Taken), c.Expected) << c.Id;
+}
+
+// A batch calculation run from its menu entry changes how the sections are
+// computed, the current one among them: its panel shows the change at once.
+// It showed the section as it was until another section was picked.
+TEST_F(SectionExports, ABatchCalculationShowsItsChangeOnTheCurrentSectionsPanel)
+{
+    TSecProjectModel& set = Open();
+    TTypikh& typical = AddTypical(set, "Τ1");
+    for (TIndexItem* e : set.SecIndex) {
+        e->Diatomh->TypikhId = typical.id;
+        e->Diatomh->MeTypikh = 1;
+    }
+    // As the main window sets it up: the panel on the set.
+    Window->InitializeForms();
+    Window->SectionControlForm->UpdateMyControls();
+    QComboBox* way = Window->SectionControlForm->DCalcWayCombo;
+    ASSERT_EQ(way->currentIndex(), 1);
+    bool ran = false;
+    Window->ExecDialog = [&ran](QDialog& d) {
+        if (auto* calc = dynamic_cast<TD_MazCalcForm*>(&d)) {
+            calc->InitializeForm();
+            calc->rbPoints->setChecked(true);
+            calc->SetWay(1);
+            calc->CalcBtnClick();
+            ran = true;
+        }
+        return int(QDialog::Accepted);
+    };
+    Run("Μαζικός Υπολογισμός", "unused");
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(set.Diatomh->MeTypikh, 0);
+    EXPECT_EQ(way->currentIndex(), 0);
 }
 
 }  // namespace
