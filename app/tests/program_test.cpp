@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -41,6 +42,8 @@ struct Installation {
     // The per-user layout: a home folder of its own, with no XDG variables set.
     fs::path Home;
     fs::path Settings;
+    // The programs started, ended when the installation goes.
+    mutable std::vector<pid_t> Started;
 
     explicit Installation(TLayout layout = TLayout::Portable)
     {
@@ -82,7 +85,20 @@ struct Installation {
             << "[Startup Settings]\r\nAutomatic Version Check=" << (Server.empty() ? 0 : 1)
             << "\r\nVersion Check Server=" << (Server.empty() ? std::string("http://127.0.0.1:9") : Server) << "\r\n";
     }
-    ~Installation() { fs::remove_all(Root); }
+    // A program a failed test left running is ended first: it would keep
+    // the test's output open, and the test runner waiting on it for good.
+    ~Installation()
+    {
+        for (pid_t pid : Started) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+        }
+        std::error_code ec;
+        fs::remove_all(Root, ec);
+    }
 
     fs::path Log() const { return Settings / "VialtroLog.txt"; }
 
@@ -126,6 +142,7 @@ struct Installation {
         pid_t pid = -1;
         if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
             return -1;
+        Started.push_back(pid);
         return pid;
     }
 
@@ -242,7 +259,11 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Forms created",
         "Application running",
     };
+    // Up to the line the start ends with: what the running program does in
+    // the background (the welcome screen's side bar) may log after it.
     auto lines = Lines(ReadFile(inst.Log()));
+    if (const auto end = std::find(lines.begin(), lines.end(), "Application running"); end != lines.end())
+        lines.erase(end + 1, lines.end());
     ASSERT_EQ(lines.size(), expected.size()) << ReadFile(inst.Log());
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i != 1 && expected[i] != "::") {
