@@ -163,6 +163,20 @@ void TD_Select4PrintForm::BtnPrintClick()
         if (dxfFile.empty())
             return;
     }
+    // Without a printer the dialog's printer writes a PDF file, which it
+    // cannot start without a name: the file is asked for first, for this
+    // print only.
+    const bool askPdf =
+        _DxfMode == 0 && FPrinter->outputFormat() == QPrinter::PdfFormat && FPrinter->outputFileName().isEmpty();
+    std::string pdfFile;
+    if (askPdf) {
+        pdfFile = AskPdfFile ? AskPdfFile()
+                             : QFileDialog::getSaveFileName(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), QString(),
+                                                            "PDF (*.pdf)")
+                                   .toStdString();
+        if (pdfFile.empty())
+            return;
+    }
     const TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
     if (laid == TLayoutResult::NoPaper) {
         warn("Δεν βρέθηκε εκτυπωτής.");
@@ -197,7 +211,12 @@ void TD_Select4PrintForm::BtnPrintClick()
     }
     const int32_t before = MarkedCount(*aSec);
     std::string message;
-    if (!PrintSectionPages(job, Project, *FPrinter, false, -1, -1, message)) {
+    if (askPdf)
+        FPrinter->setOutputFileName(QString::fromStdString(pdfFile));
+    const bool printed = PrintSectionPages(job, Project, *FPrinter, false, -1, -1, message);
+    if (askPdf)
+        FPrinter->setOutputFileName(QString());
+    if (!printed) {
         // Nothing reached the printer: the marks stay as they were.
         job.FreePages();
         ShowMessageBoxEx(message.empty() ? TranslateText("Η εκτύπωση απέτυχε.") : message, TMsgKind::Warning,

@@ -41,6 +41,9 @@ public:
     TProject* Project = nullptr;
     // The DXF file name; asked through a save dialog when not set.
     std::function<std::string()> AskDxfFile;
+    // The PDF file asked for when there is no printer; a file dialog when
+    // not set.
+    std::function<std::string()> AskPdfFile;
 
     // Runs the specifications dialog in place of its modal loop (tests).
     std::function<void(QDialog& Form)> OnPrintOptions;

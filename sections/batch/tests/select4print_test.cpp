@@ -65,6 +65,39 @@ protected:
             ++n;
         return n;
     }
+    // The pages of a printed PDF file as a PDF reader takes them (qpdf,
+    // pdftoppm): a sound file of at least one page, each drawing sections
+    // with their ground line (green) and design line (red) on white paper.
+    void ExpectPagesOfSections(const std::filesystem::path& pdf) const
+    {
+        const std::string text = ReadAll(pdf);
+        const int32_t pages = Count(text, "/Type /Page\n") + Count(text, "/Type /Page\r") + Count(text, "/Type /Page ");
+        EXPECT_GE(pages, 1);
+        int status = 0;
+        const std::string check = vialtro::testing::Shell("qpdf --check '" + pdf.string() + "'", status);
+        EXPECT_EQ(status, 0) << check;
+        EXPECT_EQ(vialtro::testing::Shell("qpdf --show-npages '" + pdf.string() + "'", status), std::to_string(pages) + "\n");
+        const std::filesystem::path png = Dir / "page";
+        vialtro::testing::Shell("pdftoppm -r 50 -png '" + pdf.string() + "' '" + png.string() + "'", status);
+        ASSERT_EQ(status, 0);
+        for (int32_t page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            const std::string name = png.string() + "-" + std::to_string(page) + ".png";
+            const QImage image = QImage(QString::fromStdString(name)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(image.isNull()) << name;
+            int32_t green = 0, red = 0, white = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    green += c.green() > 120 && c.red() < 120 && c.blue() < 120;
+                    red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+                    white += c.lightness() > 250;
+                }
+            EXPECT_GT(green, 50);
+            EXPECT_GT(red, 50);
+            EXPECT_GT(white, image.width() * image.height() / 2);
+        }
+    }
     std::filesystem::path Dir;
 };
 
@@ -114,36 +147,7 @@ TEST_F(Select4PrintTest, PrinterRoutePrintsThePagesAndUnmarksOnlyTheChosenSectio
     form.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
     form.BtnPrintClick();
     ASSERT_TRUE(std::filesystem::exists(pdf)) << (Messages.empty() ? "" : Messages.back());
-    const std::string text = ReadAll(pdf);
-    const int32_t pages = Count(text, "/Type /Page\n") + Count(text, "/Type /Page\r") + Count(text, "/Type /Page ");
-    EXPECT_GE(pages, 1);
-    // As a PDF reader takes it (qpdf, pdftoppm): a sound file of those
-    // pages, each drawing sections with their ground line (green) and
-    // design line (red) on white paper.
-    int status = 0;
-    const std::string check = vialtro::testing::Shell("qpdf --check '" + pdf.string() + "'", status);
-    EXPECT_EQ(status, 0) << check;
-    EXPECT_EQ(vialtro::testing::Shell("qpdf --show-npages '" + pdf.string() + "'", status), std::to_string(pages) + "\n");
-    const std::filesystem::path png = Dir / "page";
-    vialtro::testing::Shell("pdftoppm -r 50 -png '" + pdf.string() + "' '" + png.string() + "'", status);
-    ASSERT_EQ(status, 0);
-    for (int32_t page = 1; page <= pages; ++page) {
-        SCOPED_TRACE(page);
-        const std::string name = png.string() + "-" + std::to_string(page) + ".png";
-        const QImage image = QImage(QString::fromStdString(name)).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(image.isNull()) << name;
-        int32_t green = 0, red = 0, white = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                green += c.green() > 120 && c.red() < 120 && c.blue() < 120;
-                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
-                white += c.lightness() > 250;
-            }
-        EXPECT_GT(green, 50);
-        EXPECT_GT(red, 50);
-        EXPECT_GT(white, image.width() * image.height() / 2);
-    }
+    ExpectPagesOfSections(pdf);
     // The three chosen sections lose their marks; the two left out were
     // never marked and stay so.
     EXPECT_EQ(Marks(set), std::vector<bool>(5, false));
@@ -151,6 +155,46 @@ TEST_F(Select4PrintTest, PrinterRoutePrintsThePagesAndUnmarksOnlyTheChosenSectio
     EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 3");
     EXPECT_EQ(form.LeftDiats_Lbl->text().toStdString(), "Διατομές απομένουν : 0");
     EXPECT_FALSE(form.PrintedPages_Lbl->text().isEmpty());
+}
+
+// Without a printer (a system without one gives the dialog a printer that
+// writes PDF files, with no file named) the print asks for a PDF file and
+// writes the chosen sections to it; it printed nothing and said only that
+// printing failed. A file not given prints nothing and keeps every mark.
+TEST_F(Select4PrintTest, WithoutAPrinterThePrintAsksForAPdfFileAndWritesTheChosenSections)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.ToggleRow(0);
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString());
+
+    int asked = 0;
+    form.AskPdfFile = [&] {
+        ++asked;
+        return std::string();
+    };
+    form.BtnPrintClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Marks(set), (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(form.PrintedDiats_Lbl->text().isEmpty());
+
+    const std::filesystem::path pdf = Dir / "no printer.pdf";
+    form.AskPdfFile = [&] {
+        ++asked;
+        return pdf.string();
+    };
+    Messages.clear();
+    form.BtnPrintClick();
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (Messages.empty() ? "" : Messages.back());
+    ExpectPagesOfSections(pdf);
+    EXPECT_EQ(Marks(set), std::vector<bool>(3, false));
+    EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
+    // For this print only: the dialog's printer names no file again.
+    EXPECT_TRUE(form.Printer().outputFileName().isEmpty());
 }
 
 TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEveryMark)
