@@ -118,6 +118,8 @@ TDiatomh* TSec::EnsurePlaceholder(bool needSave)
     if (SecIndex.Count() > 0)
         return nullptr;
     TIndexItem* entry = SecIndex.NewItem("??", UnsetKmAA);
+    if (!entry)
+        return nullptr;
     TDiatomh* d = MakeSection(*entry, _Composite);
     d->NeedSave = needSave;
     Diatomh = d;

@@ -69,6 +69,10 @@ double TSecIndexList::StartKilometer() const { return StartKilometerOf(Owner); }
 
 TIndexItem* TSecIndexList::NewItem(const std::string& aName, double aKmAA)
 {
+    // The ids are used up (a damaged index stored the largest one): no new
+    // entry, rather than an id that wraps round onto another's.
+    if (idMax == INT32_MAX)
+        return nullptr;
     int32_t at = Count();
     for (int32_t i = 0; i < Count(); ++i) {
         const double km = FItems[static_cast<size_t>(i)]->KmAA;
@@ -97,7 +101,7 @@ int CompareIndexItemsByKmPos(const TIndexItem& a, const TIndexItem& b)
 
 int32_t TSecIndexList::Add(TIndexItem* AObject)
 {
-    if (!AObject)
+    if (!AObject || idMax == INT32_MAX)
         return -1;
     int32_t at = Count();
     for (int32_t i = 0; i < Count(); ++i) {

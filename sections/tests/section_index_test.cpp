@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cmath>
 #include <random>
 
@@ -94,6 +96,36 @@ TEST(StationIndex, EntriesLoadSortedWithTheNextId)
     TSecIndexList copy;
     EXPECT_EQ(copy.LoadEntries(*back.Stream), 4);
     EXPECT_EQ(Stations(copy), Stations(index));
+}
+
+// A damaged index that stored the largest id: a new entry would take an id
+// that wraps round (undefined, and onto another section's block name), so
+// none is made; what was read stays.
+TEST(StationIndex, AnIndexThatStoredTheLargestIdMakesNoNewEntry)
+{
+    TBlockFile file;
+    file.Write("Sec1_v0_Index", [](TRecordStream& s) {
+        TFieldWriter w(s);
+        s.BeginRecord();
+        w.Int32(1);
+        s.EndRecord();
+        s.BeginRecord();
+        w.AnsiText("Δ");
+        w.Double(100);
+        w.Int32(INT32_MAX);
+        s.EndRecord();
+    });
+    auto r = file.Read("Sec1_v0_Index");
+    TSecIndexList index;
+    ASSERT_EQ(index.LoadEntries(*r.Stream), 1);
+    EXPECT_EQ(index.idMax, INT32_MAX);
+    EXPECT_EQ(index.NewItem("Ν", 200), nullptr);
+    auto* other = new TIndexItem(nullptr);
+    other->KmAA = 300;
+    EXPECT_EQ(index.Add(other), -1);
+    delete other;
+    EXPECT_EQ(index.Count(), 1);
+    EXPECT_EQ(index.idMax, INT32_MAX);
 }
 
 TEST(StationIndex, BisectedLookupsAnswerAsAScan)
