@@ -12,7 +12,12 @@ find_program(VIALTRO_CCACHE ccache)
 find_program(VIALTRO_ENV env)
 set(VIALTRO_CCACHE_SIZE 25 CACHE STRING "The least size of the compile cache, in GB")
 if(VIALTRO_CCACHE AND VIALTRO_ENV)
-  set(ccache_env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+  # ccache hashes the locale variables (they set the language of the
+  # compiler's messages), so a shell with another locale would miss every
+  # entry: the compiler always runs under C.UTF-8 with the others unset,
+  # whatever the shell that started the build has.
+  set(ccache_env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8
+    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
   execute_process(COMMAND ${VIALTRO_CCACHE} --get-config max_size
     OUTPUT_VARIABLE ccache_size OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

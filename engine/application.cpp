@@ -11,6 +11,7 @@
 #include "engine/processor.h"
 #include "engine/texture_manager.h"
 #include "engine/utils.h"
+#include "platform/process_info.h"
 
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,7 @@ vcTApplication::vcTApplication(vcTCpuid Cpuid)
     SetCommandLine(ProcessCommandLine());
     std::error_code error;
     ExeName = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    ProcessorCount = std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    ProcessorCount = vialtro::platform::UsableProcessors();
     Processor = std::make_unique<vcTProcessor>(Cpuid);
     GraphicsAdapter = &vcGraphicsAdapter();
     DisplayAdapter = std::make_unique<vcTDisplayAdapter>();

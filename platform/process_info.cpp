@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vialtro::platform {
@@ -70,6 +73,18 @@ bool IsPrivateFolder(const fs::path& folder)
 }
 
 }  // namespace
+
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        n = CPU_COUNT(&set);
+    if (n <= 0)
+        n = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(n, 1);
+}
 
 std::optional<fs::path> XdgDataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::optional<fs::path> XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }

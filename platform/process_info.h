@@ -6,6 +6,11 @@
 
 namespace vialtro::platform {
 
+// How many processors the process may run on: its affinity set (taskset, a
+// container's CPU set), else the machine's count; at least 1. Thread pools
+// size themselves from this, not from the machine's count.
+int UsableProcessors();
+
 // Absolute path of the running executable, as it was started (a hard link
 // keeps its own path). Empty when the system cannot tell.
 std::filesystem::path ExecutablePath();

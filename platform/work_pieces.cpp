@@ -1,6 +1,6 @@
 #include "platform/work_pieces.h"
 
-#include <sched.h>
+#include "platform/process_info.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,14 +19,7 @@ constexpr std::size_t MaxThreads = 8;
 
 std::size_t ProcessorThreads()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::size_t n = 0;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        n = static_cast<std::size_t>(CPU_COUNT(&set));
-    if (n == 0)
-        n = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(n, 1, MaxThreads);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(UsableProcessors()), 1, MaxThreads);
 }
 
 std::atomic<std::size_t> ThreadLimit{0};

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstring>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -403,4 +404,45 @@ TEST(StackTrace, NamesThisTest)
 {
     std::string trace = CurrentStackTrace(0);
     EXPECT_NE(trace.find("CurrentStackTrace"), std::string::npos) << trace;
+}
+
+namespace {
+
+// Runs Body with the calling thread allowed only the first Count processors
+// of its present set, and puts the set back afterwards.
+template <class F>
+bool WithProcessors(int Count, F Body)
+{
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < Count)
+        return false;
+    cpu_set_t fewer;
+    CPU_ZERO(&fewer);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < Count; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &fewer);
+            ++taken;
+        }
+    if (sched_setaffinity(0, sizeof fewer, &fewer) != 0)
+        return false;
+    Body();
+    sched_setaffinity(0, sizeof saved, &saved);
+    return true;
+}
+
+}  // namespace
+
+// A process started with taskset, or in a container's CPU set, may run on
+// fewer processors than the machine has: pools sized from the machine's
+// count start threads that only wait for each other.
+TEST(ProcessInfo, UsableProcessorsFollowTheAffinitySetNotTheMachine)
+{
+    EXPECT_GE(UsableProcessors(), 1);
+    int one = 0, two = 0;
+    ASSERT_TRUE(WithProcessors(1, [&] { one = UsableProcessors(); }));
+    EXPECT_EQ(one, 1);
+    if (!WithProcessors(2, [&] { two = UsableProcessors(); }))
+        GTEST_SKIP() << "one processor";
+    EXPECT_EQ(two, 2);
 }

@@ -5,6 +5,7 @@
 #include "sections/sec_messages.h"
 #include "sections/sec_set.h"
 #include "sections/typical/typ_typikh.h"
+#include "platform/process_info.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +28,7 @@ int32_t SectionPassWorkers(int32_t n)
 {
     // A worker takes its sections four at a time: fewer sections than that
     // per worker are not worth a thread.
-    int32_t most = std::min(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())), 64);
+    int32_t most = std::min(platform::UsableProcessors(), 64);
     if (SectionPassWorkerLimit() > 0)
         most = std::min(most, SectionPassWorkerLimit());
     return std::clamp(n / 4, 1, most);

@@ -3,6 +3,7 @@
 #include "engine/color_scale.h"
 #include "engine/noise.h"
 #include "engine/surface.h"
+#include "platform/process_info.h"
 #include "visuals/texture_random.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ uint32_t ChannelByte(double V)
 void ForEachRow(int32_t Rows, const std::function<void(int32_t)>& Row)
 {
     const int32_t workers =
-        std::clamp(int32_t(std::thread::hardware_concurrency()), 1, std::max(1, std::min(8, Rows / 16)));
+        std::clamp(int32_t(platform::UsableProcessors()), 1, std::max(1, std::min(8, Rows / 16)));
     if (workers <= 1) {
         for (int32_t i = 0; i < Rows; ++i)
             Row(i);

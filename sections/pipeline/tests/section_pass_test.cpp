@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -148,4 +150,31 @@ TEST(SectionPass, EachSectionIsComputedFromItsOwnTypicalSectionAndAThrowEndsTheP
     EXPECT_THROW(ComputeSections(pass), std::runtime_error);
     for (const TDiatomh* d : f.sections)
         EXPECT_EQ(d->Errors, f.f.set.Errors.get());
+}
+
+// Started with taskset on two processors of a bigger machine, the pass must
+// not start a worker for every processor of the machine: they would only
+// take turns on the two it may use.
+TEST(SectionPass, WorkersAreNoMoreThanTheProcessorsTheProcessMayUse)
+{
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int32_t workers = SectionPassWorkers(10000);
+    const int32_t saved_limit = SectionPassWorkerLimit();
+    SectionPassWorkerLimit() = 1;
+    const int32_t limited = SectionPassWorkers(10000);
+    SectionPassWorkerLimit() = saved_limit;
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(workers, taken);
+    EXPECT_EQ(limited, 1) << "the setting's limit still holds";
 }
