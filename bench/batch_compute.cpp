@@ -3,7 +3,9 @@
 // the batch dialog: its loop over the chosen sections, the progress bar,
 // the messages and the final report. Beside it, in the same run, a bare
 // loop computes the same sections one by one; the dialog should cost
-// almost nothing on top (batch_over_loop at most 1.05).
+// almost nothing on top (batch_over_loop at most 1.05). Both are timed on
+// the wall clock: the batch runs its sections on the section pass's
+// workers, whose time the calling thread's processor clock never sees.
 #include "sections/batch/maz_calc_form.h"
 
 #include "diagrams/model/diagrammata.h"
@@ -17,21 +19,20 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 
-#include "thread_clock.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QRadioButton>
 
+#include <chrono>
 #include <string>
 
 using namespace vialtro;
 
 namespace {
 
-using TClock = bench::TThreadClock;
-double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
+using TClock = std::chrono::steady_clock;
+double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 constexpr int32_t Sections = 2000;
 

@@ -1,10 +1,11 @@
 // The crossings of two road axes (THoriz::FindRoadCross) beside GEOS: two
 // 20 km roads of long arcs, one running gently along x and one weaving
-// across it 40 times, their axes taken as polylines of a point every metre. Ours answers
-// the first 20 crossings in the order of the first axis's segments, and the
-// time includes sampling both axes; GEOS is given the two prepared
-// LineStrings of the same points (built once, outside the timing) and
-// computes GEOSIntersection_r, every crossing.
+// across it 20 times, their axes taken as polylines of a point every metre.
+// Ours answers at most 20 crossings, so the roads cross exactly that often
+// and both sides find every crossing (crossings_ours and crossings_geos
+// are equal, same_work 1); our time includes sampling both axes; GEOS is
+// given the two prepared LineStrings of the same points (built once,
+// outside the timing) and computes GEOSIntersection_r.
 #include "core/real_point.h"
 #include "document/project.h"
 #include "road/horiz.h"
@@ -44,11 +45,11 @@ struct TCrossingRoads {
         Straight = Plan->NewRoad(true);
         for (int k = 0; k <= 10; ++k)
             test_road::ArcVertex(*Straight, -100 + 2030.0 * k, k % 2 ? 30 : -30, 20000);
-        // Vertices 500 m apart, 300 m either side of it, arcs of 250 m: it
-        // crosses the first road once between each pair (40 times).
+        // Vertices 1 km apart, 300 m either side of it, arcs of 250 m: it
+        // crosses the first road once between each pair (20 times).
         Weaving = Plan->NewRoad(true);
-        for (int k = 0; k <= 40; ++k)
-            test_road::ArcVertex(*Weaving, 500.0 * k, k % 2 ? 300 : -300, 250);
+        for (int k = 0; k <= 20; ++k)
+            test_road::ArcVertex(*Weaving, 1000.0 * k, k % 2 ? 300 : -300, 250);
         Weaving->Calculate();
         Straight->Calculate();
     }
@@ -118,6 +119,7 @@ void BM_FindRoadCrossBesideGeos(benchmark::State& state)
     state.counters["ours_per_geos"] = geosMs > 0 ? oursMs / geosMs : 0;
     state.counters["crossings_ours"] = static_cast<double>(ours) / static_cast<double>(runs);
     state.counters["crossings_geos"] = static_cast<double>(theirs) / static_cast<double>(runs);
+    state.counters["same_work"] = ours == theirs ? 1 : 0;
     GEOSPreparedGeom_destroy_r(ctx, pa);
     GEOSPreparedGeom_destroy_r(ctx, pb);
     GEOSGeom_destroy_r(ctx, ga);
