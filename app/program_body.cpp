@@ -204,8 +204,13 @@ void StartTranslation(const TFolderSources& Folders)
             UseProgramDataFolder(*data);
         // The default libraries of new cross-section sets go to the user's
         // library folder, where the options and the import dialogs list them.
-        if (!ProgramDataFolder.empty())
+        // So do the example projects of the start page, to the user's
+        // documentation folder, where the page lists them and where they
+        // can be saved again.
+        if (!ProgramDataFolder.empty()) {
             CopyMissingLibraryFiles(ProgramDataFolder / "Library", LibraryFolder);
+            CopyMissingLibraryFiles(ProgramDataFolder / "Documentation", SettingsFolder / "Documentation");
+        }
     }
     LogLine("Initializing localization");
     LoadTranslations(CommonResourceFile("i18n.alf"));

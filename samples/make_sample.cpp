@@ -11,6 +11,9 @@
 // --language makes it as the program in that language makes a project: its
 // names and the texts its records keep in that language (EN: the sample the
 // English interface opens); without it, in Greek.
+//   vialtro_make_sample --library-defaults <sample.qzw> <folder>
+// writes the default typical works and typical sections of new section sets
+// (Default.KTE, Default.KTD) from the sample's section set into folder.
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/prefs.h"
@@ -40,6 +43,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
+#include "sections/catalogue/typ_ergasies_file.h"
 #include "sections/curve.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
@@ -293,16 +297,55 @@ void AddSamplePages(TPrinting& Printing)
     }
 }
 
+// The default library of new section sets in the sample's language: the
+// works catalogue of the sample's main section set as the typical works
+// file Default.KTE and its typical sections as the typical-sections file
+// Default.KTD, both in Folder, as the program's own dialogs write them.
+int MakeLibraryDefaults(const std::filesystem::path& Sample, const std::filesystem::path& Folder)
+{
+    try {
+        if (!RegisterSampleModels("EL"))
+            return 1;
+        TProject project;
+        if (!project.LoadFromFile(Sample) || project.SecList.empty()) {
+            std::fprintf(stderr, "%s holds no section set\n", Sample.string().c_str());
+            return 1;
+        }
+        auto* set = dynamic_cast<TSecProjectModel*>(project.SecList.front().get());
+        if (!set || !set->TypErgasies() || set->Typikes.Count() == 0) {
+            std::fprintf(stderr, "the section set of %s has no works or typical sections\n", Sample.string().c_str());
+            return 1;
+        }
+        std::filesystem::create_directories(Folder);
+        for (const std::string& failure :
+             {SaveTypErgasies(*set->TypErgasies(), Folder / "Default.KTE"), SaveTypikesLibrary(*set, Folder / "Default.KTD")})
+            if (!failure.empty()) {
+                std::fprintf(stderr, "%s\n", failure.c_str());
+                return 1;
+            }
+        std::error_code ec;
+        std::filesystem::remove(Folder / "Default.KTE.old", ec);
+        std::filesystem::remove(Folder / "Default.KTD.old", ec);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s <file.qzw> [--thumbnail | --no-thumbnail] [--language CODE] | --ring-figure <file.qzw>\n",
+                     "usage: %s <file.qzw> [--thumbnail | --no-thumbnail] [--language CODE] | --ring-figure <file.qzw>"
+                     " | --library-defaults <sample.qzw> <folder>\n",
                      argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "--ring-figure") == 0)
         return argc > 2 ? MakeRingFigure(argv[2]) : 2;
+    if (std::strcmp(argv[1], "--library-defaults") == 0)
+        return argc > 3 ? MakeLibraryDefaults(argv[2], argv[3]) : 2;
     const std::filesystem::path file = argv[1];
     bool thumbnail = false, noThumbnail = false;
     std::string language = "EL";

@@ -27,6 +27,9 @@ foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Reso
           share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
           share/vialtro/Library/EL/CrossSections/Default.KST share/vialtro/Library/EL/CrossSections/Default.KDR
           share/vialtro/Library/EN/CrossSections/Default.KST share/vialtro/Library/EN/CrossSections/Default.KDR
+          share/vialtro/Library/EL/CrossSections/Default.KTE share/vialtro/Library/EL/CrossSections/Default.KTD
+          share/vialtro/Library/EN/CrossSections/Default.KTE share/vialtro/Library/EN/CrossSections/Default.KTD
+          share/vialtro/Documentation/EL/Samples/Sample.qzw share/vialtro/Documentation/EN/Samples/Sample.qzw
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -78,11 +81,17 @@ foreach(good "Initializing I18N done" "Loaded ${home}/${sample_name}" "Applicati
 endforeach()
 # The default libraries of new cross-section sets reached the user's
 # library folder.
-foreach(f EN/CrossSections/Default.KST EN/CrossSections/Default.KDR)
+foreach(f EN/CrossSections/Default.KST EN/CrossSections/Default.KDR EN/CrossSections/Default.KTE
+          EN/CrossSections/Default.KTD)
   if(NOT EXISTS "${data}/Library/${f}")
     message(FATAL_ERROR "the default library ${f} is not in the user's library folder")
   endif()
 endforeach()
+# So did the start page's example projects, to the user's documentation
+# folder, where its Examples list finds them.
+if(NOT EXISTS "${data}/Documentation/EN/Samples/Sample.qzw")
+  message(FATAL_ERROR "the example project is not in the user's documentation folder")
+endif()
 file(STRINGS "${data}/Vialtro.ini" language REGEX "^Language=")
 if(NOT language STREQUAL "Language=EN")
   message(FATAL_ERROR "the installed program chose '${language}', not English")
@@ -105,7 +114,10 @@ list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Commo
   share/vialtro/Script/Lib/Vialtro/VialtroDesign.txt share/vialtro/Script/Lib/Vialtro/VialtroRoad.txt
   share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf
   share/vialtro/Library/EL/CrossSections/Default.KST share/vialtro/Library/EL/CrossSections/Default.KDR
-  share/vialtro/Library/EN/CrossSections/Default.KST share/vialtro/Library/EN/CrossSections/Default.KDR)
+  share/vialtro/Library/EN/CrossSections/Default.KST share/vialtro/Library/EN/CrossSections/Default.KDR
+  share/vialtro/Library/EL/CrossSections/Default.KTE share/vialtro/Library/EL/CrossSections/Default.KTD
+  share/vialtro/Library/EN/CrossSections/Default.KTE share/vialtro/Library/EN/CrossSections/Default.KTD
+  share/vialtro/Documentation/EL/Samples/Sample.qzw share/vialtro/Documentation/EN/Samples/Sample.qzw)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
 endif()

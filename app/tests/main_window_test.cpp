@@ -17,7 +17,10 @@
 #include "engine/surface.h"
 #include "graphics/world_overlay2d.h"
 #include "graphics/world_overlay2d_rulers.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/ui/diag_edit_form.h"
+#include "sections/works/set_defaults.h"
+#include "platform/process_info.h"
 #include "ui/docking/dockable_form_host.h"
 #include "road/sight/ui/safety_form.h"
 #include "ui/kesgrid/work_grid.h"
@@ -796,6 +799,33 @@ TEST(ProgramData, TheShippedLibrariesReachTheUsersFolderWithoutReplacingItsFiles
     EXPECT_EQ(CopyMissingLibraryFiles(shipped, user), 0);
     EXPECT_EQ(CopyMissingLibraryFiles(root / "none", user), 0);
     fs::remove_all(root);
+}
+
+// The settings name a default works file and a default typical-sections
+// file of each language; the build makes both from that language's sample,
+// so that the General Options' choosers list them and a new section set
+// takes the sample's typical sections and works from them.
+TEST(ProgramData, TheDefaultTypicalWorksAndSectionsTheSettingsNameAreBuilt)
+{
+    const fs::path library = platform::ExecutablePath().parent_path() / "Library";
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        const fs::path folder = library / language / "CrossSections";
+        for (const char* name : {"Default.KTE", "Default.KTD", "Default.KDR", "Default.KST"})
+            EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+        TProject project;
+        TRoadSet* rs = project.Manager->AddRoadSet(1);
+        rs->SecExists = true;
+        auto set = ProjectModelRegistry().SectionSet(project);
+        auto& sections = dynamic_cast<TSecProjectModel&>(*set);
+        EXPECT_TRUE(LoadDefErgasies(sections, folder / "Default.KTE", true));
+        EXPECT_GT(LoadDefaultTypikes(sections, folder / "Default.KTD"), 0);
+        EXPECT_GT(sections.Typikes.Count(), 0);
+    }
+    ProjectModelRegistry() = saved;
 }
 
 // ---------------------------------------------------------------------------
