@@ -371,3 +371,13 @@ function(vialtro_benchmark name)
   endif()
   add_dependencies(benchmarks bench_${name})
 endfunction()
+
+# The repository's sample project of a language: samples/Sample.qzw made in
+# Greek (EL), samples/Sample_<lang>.qzw in the others.
+function(vialtro_sample_project lang out)
+  if(lang STREQUAL "EL")
+    set(${out} ${PROJECT_SOURCE_DIR}/samples/Sample.qzw PARENT_SCOPE)
+  else()
+    set(${out} ${PROJECT_SOURCE_DIR}/samples/Sample_${lang}.qzw PARENT_SCOPE)
+  endif()
+endfunction()
