@@ -1,8 +1,8 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds Vialtro and starts it on the sample project
 #               (the English one; SAMPLE=samples/Sample.qzw for the Greek one)
-#   make test   installs what is missing, builds everything, compiles one library
-#               with clang as the fuzz build does, and runs every test
+#   make test   installs what is missing, builds everything, compiles three
+#               libraries with clang as the fuzz build does, and runs every test
 #   make bench  builds the release benchmarks, runs them all and prints the table of
 #               comparisons with their peers (scripts/bench.py)
 # CI sets CI=true, which builds with the ci preset instead of dev: the same
