@@ -1,5 +1,7 @@
 #include "app/demonstration_track_views.h"
 
+#include "core/text_helpers.h"
+
 #include "app/animation_view_settings.h"
 
 #include "core/error.h"
@@ -35,7 +37,11 @@ void TDemonstrationTrackViews::LoadProject(TAnimationTrack& Track)
     Project->Demonstration = true;
     auto onBlock = [&Track](TKesFile& File, PBlockHandle Block) {
         const std::string name = Block ? File.GetBlockName(Block->BlockEntry) : std::string();
-        Track.ProjectFileBlockOpen(name, name);
+        // The block names are the file's own (some Greek); the list shows
+        // their captions, as the main window's loading does.
+        std::string caption = name;
+        FileBlockCaption(caption);
+        Track.ProjectFileBlockOpen(name, caption);
     };
     if (!Project->LoadDemonstrationFile(Track.Filename, Track.FileSections, onBlock)) {
         Project.reset();

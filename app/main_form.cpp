@@ -371,8 +371,8 @@ void TMainForm::CreateMenus()
 
     // Edit: the work windows enable the commands of the selection.
     QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
-    AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
-    AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
+    AddCommand(edit, "mi_Undo", Q(TranslateText("Αναίρεση")), "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
+    AddCommand(edit, "mi_Redo", Q(TranslateText("Επανάληψη αναίρεσης")), "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
     AddMenuSeparator(edit, 0);
     AddCommand(edit, "mi_Cut", Q(TranslateText("Αποκοπή")), "Ctrl+X", 0, [this] { mi_CutClick(); })->setEnabled(false);
     AddCommand(edit, "mi_Copy", Q(TranslateText("Αντιγραφή")), "Ctrl+C", 0, [this] { mi_CopyClick(); })

@@ -153,6 +153,7 @@ void FileBlockCaption(std::string& blockName)
         {"ColorScales", "Color scales"},
         {"Σχέδιο", "Drawing"},
         {"Έδαφος [πρόσθετα]", "Terrain extensions"},
+        {"Έδαφος [ογκομέτρηση]", "Terrain volume"},
         {"Έδαφος", "Terrain"},
         {"Επιλογές", "Preferences"},
         {"Εκτύπωση", "Printing"},

@@ -21,6 +21,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+#include <algorithm>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -130,6 +133,36 @@ TEST_F(DemonstrationTrackViews, EachNodeDrawsItsOwnViewIntoAPictureOfItsBuffer)
 
     List.Reset();
     EXPECT_FALSE(Views.Project);
+}
+
+// The loading list of the start page names the blocks being read by their
+// captions: the file's own block names ("Σχέδιο", "Έδαφος", "Χάραξη",
+// "Επιλογές") are Greek whatever the interface's language.
+TEST_F(DemonstrationTrackViews, TheLoadingListNamesTheBlocksByTheirCaptionsNotTheFilesGreekNames)
+{
+    std::vector<std::string> shown;
+    List.OnInitializing = [&shown](int32_t, const std::string& Text) { shown.push_back(Text); };
+    TAnimationTrack* track = List.AddTrack(Sample.string());
+    track->FileSections.Drawing = track->FileSections.Road = true;
+    track->AddNode2d(5, fmSeparate);
+    track->Close();
+    List.LoadTrack(0);
+    ASSERT_TRUE(Views.Project);
+    std::vector<std::string> reading;
+    for (const std::string& text : shown)
+        if (text.rfind("Reading ", 0) == 0)
+            reading.push_back(text);
+    ASSERT_FALSE(reading.empty());
+    for (const std::string& text : reading)
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; }))
+            << "a Greek block name in the list: " << text;
+    const auto shows = [&reading](const std::string& Start) {
+        return std::any_of(reading.begin(), reading.end(),
+                           [&Start](const std::string& text) { return text.rfind(Start, 0) == 0; });
+    };
+    EXPECT_TRUE(shows("Reading Drawing"));
+    EXPECT_TRUE(shows("Reading Terrain ("));
+    EXPECT_TRUE(shows("Reading Terrain volume"));
 }
 
 TEST_F(DemonstrationTrackViews, AFileThatIsNoProjectStopsItsTrackAndLeavesNoProject)

@@ -157,6 +157,26 @@ TEST_F(EnglishInterface, ThePlanAndProfileWindowsSpeakNoGreekButTheProjectsNames
     WalkThePointer(*profile, "profile");
 }
 
+// The profile's menu offered "New Terrain" (the plan's command of the same
+// Greek text) for the command its tool bar calls "New ground line"; the
+// Edit menu's Undo and Redo are the table's texts.
+TEST_F(EnglishInterface, TheProfileMenuNamesTheNewGroundLineAsItsToolBarDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    EXPECT_EQ(Form->Action("mi_Undo")->text().toStdString(), "Undo");
+    EXPECT_EQ(Form->Action("mi_Redo")->text().toStdString(), "Redo");
+    Form->Action("tlbLse")->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    QAction* entry = profile->findChild<QAction*>("mi_lseNewMhkoLine");
+    QAction* button = profile->findChild<QAction*>("bt_lseNewMhkoLine");
+    ASSERT_TRUE(entry && button);
+    EXPECT_EQ(entry->text().toStdString(), "New ground line");
+    EXPECT_EQ(button->text().toStdString(), entry->text().toStdString());
+    // The plan's command of the same Greek text stays a new terrain.
+    EXPECT_EQ(Plan->findChild<QAction*>("mi_NewTerrain")->text().toStdString(), "New Terrain");
+}
+
 // The quick search opened at the screen's corner over the menu bar, with
 // Greek labels and the raw key "Διατομή#HOR#"; with a box focused, Ctrl+F4
 // went on to the plan and framed its extents. It opens over the plan,

@@ -286,6 +286,15 @@ TEST_F(MainWindow, TwelveRecentFilesGiveEightInTheMenuAndAtMostFourInTheDropDown
         EXPECT_TRUE(a->shortcut().isEmpty());
 }
 
+// The Edit menu's first two commands went in as raw English texts, so the
+// Greek interface read "Undo" and "Redo" among its Greek commands.
+TEST_F(MainWindow, TheEditMenusUndoAndRedoSpeakTheInterfacesLanguage)
+{
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->Action("mi_Undo")->text().toStdString(), "Αναίρεση");
+    EXPECT_EQ(form->Action("mi_Redo")->text().toStdString(), "Επανάληψη αναίρεσης");
+}
+
 TEST_F(MainWindow, AMissingRecentFileIsReportedAndStaysInTheList)
 {
     const fs::path missing = Root / "gone.qzw";

@@ -49,6 +49,8 @@ TEST(TextHelpers, BlockCaptions)
         {"TypDiagr 2", "Typical diagrams 2"},
         {"Έδαφος [πρόσθετα] 1", "Terrain extensions 1"},
         {"Έδαφος (r2003.29.07)", "Terrain (r2003.29.07)"},
+        // The terrain's volume block, which kept its Greek in the list.
+        {"Έδαφος [ογκομέτρηση] (r2010.10.08)", "Terrain volume (r2010.10.08)"},
         {"ColorScales (r2006.12.19)", "Color scales (r2006.12.19)"},
         {"Επιλογές", "Preferences"},
         {"Manager", "Manager"},

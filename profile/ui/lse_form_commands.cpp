@@ -253,7 +253,7 @@ void TLseForm::BuildMenus()
     registered(work, "mi_LseToHor", "Ενημέρωση Οριζοντιογραφίας");
 
     QMenu* lse = sub(LseMenu, "mi_Lse", "Μηκοτομή");
-    item(lse, "mi_lseNewMhkoLine", "Νέο Έδαφος", [this] { NewMhkoLineClick(false); });
+    item(lse, "mi_lseNewMhkoLine", "Νέο Έδαφος#Profile ground line#", [this] { NewMhkoLineClick(false); });
     item(lse, "mi_lseNewMhkoLineOffset", "Νέο Έδαφος με Μετατόπιση", [this] { NewMhkoLineClick(true); });
     item(lse, "mi_lseNewPolyLine", "Νέα Πολυγωνική", [this] { NewPolyLineClick(); });
     item(lse, "mi_InsertPolyLineFromRoad", "Νέα Πολυγωνική από Προβολή", [this] { InsertPolyLineFromRoadClick(); });
