@@ -21,6 +21,7 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "profile/model/section.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -56,8 +57,10 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace vialtro;
@@ -651,6 +654,59 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
     Form->Action("mi_Redo")->trigger();
     EXPECT_EQ(plan.RoadList.size(), roads + 1);
     EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
+}
+
+// ---- the plan edit and the design ----
+
+// A dragged vertex changes the stations: every ground line of the profile
+// is still there with a height at every new station; the rock line, which
+// no terrain gives, keeps its heights where the road did not move.
+TEST_F(RoadDay, ADraggedVertexLeavesEveryGroundLineOfTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLse& lse = *Profile();
+    std::vector<std::string> names;
+    for (int64_t i = 0; i < lse.MLines.Count(); ++i)
+        names.push_back(lse.MLines[i]->Props.Name);
+    ASSERT_GE(names.size(), 2u);
+    const std::string rockName = TranslateText("Βράχος");
+    const TMhkoLine* rock = nullptr;
+    for (int64_t i = 0; i < lse.MLines.Count(); ++i)
+        if (lse.MLines[i]->Props.Name == rockName)
+            rock = lse.MLines[i];
+    ASSERT_NE(rock, nullptr);
+    // The rock line's height at each named station, the names once only.
+    std::map<std::string, double> before;
+    std::map<std::string, int> uses;
+    std::map<std::string, std::pair<double, double>> places;
+    for (int64_t k = 0; k < lse.Sections.Count(); ++k) {
+        before[lse.Sections[k]->Name] = rock->Points[k]->y;
+        ++uses[lse.Sections[k]->Name];
+    }
+    for (const auto& p : Road->DiaPlaceList)
+        places[p->Name] = {p->X, p->Y};
+    const double moved = Road->iPI(VertexK5())->X;
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    ASSERT_NE(Road->iPI(VertexK5())->X, moved);
+    ASSERT_EQ(lse.Sections.Count(), static_cast<int64_t>(Road->DiaPlaceList.size()));
+    ASSERT_EQ(lse.MLines.Count(), static_cast<int64_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(lse.MLines[int64_t(i)]->Props.Name, names[i]);
+        EXPECT_EQ(lse.MLines[int64_t(i)]->Points.Count(), lse.Sections.Count()) << names[i];
+    }
+    rock = lse.MLines[int64_t(std::find(names.begin(), names.end(), rockName) - names.begin())];
+    // Every station the road kept in its place, on both sides of the moved
+    // stretch, keeps the rock line's height.
+    int same = 0;
+    for (int64_t k = 0; k < lse.Sections.Count(); ++k) {
+        const std::string& name = lse.Sections[k]->Name;
+        const TDiaPlace& p = *Road->DiaPlaceList[size_t(k)];
+        if (uses[name] != 1 || std::hypot(p.X - places[name].first, p.Y - places[name].second) > 0.001)
+            continue;
+        EXPECT_EQ(rock->Points[k]->y, before[name]) << name;
+        ++same;
+    }
+    EXPECT_GT(same, 20);
 }
 
 // ---- the day ----
