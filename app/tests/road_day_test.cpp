@@ -61,6 +61,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace vialtro;
@@ -707,6 +708,35 @@ TEST_F(RoadDay, ADraggedVertexLeavesEveryGroundLineOfTheProfile)
         ++same;
     }
     EXPECT_GT(same, 20);
+}
+
+// The sections of the stretch a drag rebuilt keep the design: each takes
+// the typical section of its neighbours and is computed, as every section
+// of the sample is before the drag.
+TEST_F(RoadDay, TheSectionsADragMakesTakeTheirTypicalSectionAndAreComputed)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    std::set<int32_t> ids;
+    for (const TIndexItem* e : sec->SecIndex) {
+        ASSERT_NE(e->Diatomh, nullptr);
+        ASSERT_NE(e->Diatomh->MeTypikh, 0) << e->Diatomh->Name();
+        ASSERT_NE(sec->TypikhById(e->Diatomh->TypikhId), nullptr) << e->Diatomh->Name();
+        ASSERT_TRUE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+        ids.insert(e->id);
+    }
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    ASSERT_EQ(sec->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    int made = 0;
+    for (const TIndexItem* e : sec->SecIndex) {
+        const TDiatomh& d = *e->Diatomh;
+        made += ids.count(e->id) == 0;
+        EXPECT_NE(d.MeTypikh, 0) << d.Name();
+        EXPECT_NE(sec->TypikhById(d.TypikhId), nullptr) << d.Name();
+        EXPECT_TRUE(d.CalcOk) << d.Name();
+    }
+    EXPECT_GT(made, 3) << "the drag made new sections";
 }
 
 // ---- the day ----
