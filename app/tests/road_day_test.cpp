@@ -22,6 +22,8 @@
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/model/lse_poly_pi.h"
 #include "profile/model/section.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -737,6 +739,68 @@ TEST_F(RoadDay, TheSectionsADragMakesTakeTheirTypicalSectionAndAreComputed)
         EXPECT_TRUE(d.CalcOk) << d.Name();
     }
     EXPECT_GT(made, 3) << "the drag made new sections";
+}
+
+// What the plan, the profile and the sections of the road hold: the
+// road's vertices and stations, the profile's stations, ground lines and
+// grade line, the sections' names and stations.
+struct TDesignState {
+    std::vector<std::pair<double, double>> Vertices;
+    std::vector<std::pair<std::string, double>> Places, ProfileStations, Sections;
+    std::vector<std::pair<double, double>> Grade;
+    size_t GroundLines = 0;
+    bool operator==(const TDesignState&) const = default;
+};
+
+// Edit > Undo of a dragged vertex takes the profile and the sections back
+// with the plan, in one step: the three agree again, as they stood before
+// the drag; Redo brings the dragged design back whole.
+TEST_F(RoadDay, UndoOfADraggedVertexTakesTheProfileAndTheSectionsBackWithThePlan)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto state = [this] {
+        TDesignState s;
+        for (int i = 0; i < Road->PICount(); ++i)
+            s.Vertices.emplace_back(Road->iPI(i)->X, Road->iPI(i)->Y);
+        for (const auto& p : Road->DiaPlaceList)
+            s.Places.emplace_back(p->Name, std::round(p->KiloPos * 1000) / 1000);
+        TLse& lse = *Profile();
+        for (int64_t k = 0; k < lse.Sections.Count(); ++k)
+            s.ProfileStations.emplace_back(lse.Sections[k]->Name, std::round(lse.Sections[k]->x * 1000) / 1000);
+        s.GroundLines = size_t(lse.MLines.Count());
+        if (TPolyLine* grade = lse.Tex())
+            for (int64_t i = 0; i < grade->PIList.Count(); ++i)
+                s.Grade.emplace_back(grade->PIList[i]->x, grade->PIList[i]->y);
+        for (const TIndexItem* e : Sections()->SecIndex)
+            s.Sections.emplace_back(e->Diatomh->Name(), std::round(e->KmAA * 1000) / 1000);
+        return s;
+    };
+    const auto agree = [](const TDesignState& s) { return s.Places == s.ProfileStations && s.Places == s.Sections; };
+    const TDesignState before = state();
+    ASSERT_TRUE(agree(before));
+    const size_t blocks = Form->Project->OrizUndo->UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    const TDesignState dragged = state();
+    ASSERT_TRUE(agree(dragged));
+    ASSERT_NE(dragged.Places, before.Places);
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks + 1) << "the drag is one step";
+
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    const TDesignState undone = state();
+    EXPECT_EQ(undone.Vertices, before.Vertices);
+    EXPECT_TRUE(agree(undone));
+    EXPECT_TRUE(undone == before) << "the profile and the sections as they stood";
+    for (const TIndexItem* e : Sections()->SecIndex)
+        EXPECT_TRUE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(state() == dragged);
+    // The windows of the profile and the sections open on the models the
+    // step put back.
+    ASSERT_NE(ShowProfile(), nullptr);
+    ASSERT_NE(ShowSections(), nullptr);
 }
 
 // ---- the day ----
