@@ -1197,6 +1197,12 @@ void TMainForm::DelDiaFormGrx(int32_t roadSetId, bool composite)
 {
     if (!Project)
         return;
+    // The sections window of the set goes before its view.
+    if (const auto it = FWorkspaceForms.find(WorkspaceSections); it != FWorkspaceForms.end()) {
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (view && view->RoadSetId() == roadSetId && view->Composite() == composite)
+            FreeWorkspaceForm(WorkspaceSections);
+    }
     auto& views = Project->ListOfGrx;
     for (size_t i = views.size(); i-- > 0;)
         if (views[i]->ViewType() == ViewTypeSections && views[i]->RoadSetId() == roadSetId &&

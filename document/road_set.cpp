@@ -1,5 +1,7 @@
 #include "document/road_set.h"
 
+#include "document/road_set_design.h"
+
 #include "core/codepage.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -24,6 +26,13 @@ TRoadSet::TRoadSet(TManager* aOwner) : TCloneable(aOwner)
 TRoadSet::~TRoadSet() = default;
 
 TManager* TRoadSet::Manager() const { return static_cast<TManager*>(Owner); }
+
+TRoadSetDesign* TRoadSet::Design()
+{
+    if (!FDesign)
+        FDesign = std::make_unique<TRoadSetDesign>(this);
+    return FDesign.get();
+}
 
 bool TRoadSet::RoadExists() const
 {

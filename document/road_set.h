@@ -12,6 +12,7 @@
 namespace vialtro {
 
 class TManager;
+class TRoadSetDesign;
 class TRoadSetDiagrams;
 
 struct TRoadSetOptions {
@@ -44,6 +45,9 @@ public:
     int LseToSec(bool composite) const;
 
     TManager* Manager() const;
+    // The road set's profile, sections and diagrams as the plan's history
+    // records them with the road (made on first use).
+    TRoadSetDesign* Design();
 
     std::string Name;
     int32_t Id = -1;
@@ -60,10 +64,14 @@ public:
     int32_t TerrainId = -1;
 
 protected:
+
     // A clone takes only the options and the diagrams; one made without a
     // target has the same manager.
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
+
+private:
+    std::unique_ptr<TRoadSetDesign> FDesign;
 };
 
 }  // namespace vialtro

@@ -12,6 +12,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/road_set_design.h"
 #include "document/undo.h"
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
@@ -96,6 +97,13 @@ TRoadPrintRecord* TRoad::GetVisibilityPrint()
 
 TCloneable* TRoad::UndoCompanion(int actType)
 {
+    // A changed road takes its profile and sections back with it when the
+    // automatic updates follow its edits.
+    if (actType == atModified) {
+        TRoadSet* set = GetRoadSet();
+        TRoadSetDesign* design = set ? set->Design() : nullptr;
+        return design && design->Follows() ? design : nullptr;
+    }
     if (actType != atDeleted)
         return nullptr;
     TProject* project = Project();

@@ -71,6 +71,12 @@ void DeleteNamed(TLse& Lse, const TEdgeNames& A, const TEdgeNames& B, const TMhk
     }
 }
 
+// A ground line that no terrain gives, with its heights at the old stations.
+struct TCarriedLine {
+    TMhkoLine* Line = nullptr;
+    std::vector<TCarriedHeight> Heights;
+};
+
 // The ground of one line at its stations, with the last good height carried
 // over a station without terrain.
 struct TSampler {
@@ -131,7 +137,81 @@ struct TSampler {
 
 double Radians(double Degrees) { return Degrees * std::numbers::pi / 180.0; }
 
+// The terrain of the set with this name, none when no terrain has it.
+TTerrain* TerrainNamed(const TTerrainSet* Terrains, const std::string& Name)
+{
+    if (!Terrains || Name.empty())
+        return nullptr;
+    for (const auto& t : Terrains->Terrains)
+        if (t && t->Name == Name)
+            return t.get();
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<TCarriedHeight> CarryToStations(const std::vector<TCarriedStation>& Old,
+                                            const std::vector<TCarriedHeight>& Heights,
+                                            const std::vector<TCarriedStation>& New)
+{
+    std::vector<TCarriedHeight> result(New.size());
+    const size_t n = std::min(Old.size(), Heights.size());
+    if (n == 0)
+        return result;
+    // The height of the old line at an old chainage, between its points;
+    // beyond its ends the end heights.
+    const auto heightAt = [&](double x) -> TCarriedHeight {
+        if (x <= Old[0].x)
+            return Heights[0];
+        for (size_t i = 1; i < n; ++i) {
+            if (x > Old[i].x)
+                continue;
+            const double w = Old[i].x > Old[i - 1].x ? (x - Old[i - 1].x) / (Old[i].x - Old[i - 1].x) : 1;
+            return {Heights[i - 1].y + (Heights[i].y - Heights[i - 1].y) * w,
+                    Heights[i - 1].Valid && Heights[i].Valid};
+        }
+        return Heights[n - 1];
+    };
+    // The stations that kept their names are the anchors; a name used by
+    // more than one old station anchors nothing.
+    std::vector<std::pair<size_t, size_t>> anchors;  // new index, old index
+    for (size_t k = 0; k < New.size(); ++k) {
+        size_t found = n, matches = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (!New[k].Name.empty() && Old[i].Name == New[k].Name)
+                found = i, ++matches;
+        if (matches == 1 && (anchors.empty() || found > anchors.back().second))
+            anchors.emplace_back(k, found);
+    }
+    size_t a = 0;
+    for (size_t k = 0; k < New.size(); ++k) {
+        while (a < anchors.size() && anchors[a].first < k)
+            ++a;
+        if (a < anchors.size() && anchors[a].first == k) {
+            result[k] = Heights[anchors[a].second];
+            continue;
+        }
+        // Between two anchors the old chainage in proportion; before the
+        // first or after the last, the nearest anchor's shift; with none,
+        // the same chainage.
+        double x = New[k].x;
+        if (!anchors.empty()) {
+            const bool before = a < anchors.size(), after = a > 0;
+            if (before && after) {
+                const auto& [k0, i0] = anchors[a - 1];
+                const auto& [k1, i1] = anchors[a];
+                const double span = New[k1].x - New[k0].x;
+                const double w = span > 0 ? (New[k].x - New[k0].x) / span : 0;
+                x = Old[i0].x + (Old[i1].x - Old[i0].x) * w;
+            } else {
+                const auto& [kk, ii] = before ? anchors[a] : anchors[a - 1];
+                x = New[k].x + (Old[ii].x - New[kk].x);
+            }
+        }
+        result[k] = heightAt(x);
+    }
+    return result;
+}
 
 bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Options, std::vector<std::string>* Messages)
 {
@@ -155,7 +235,7 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     }
     bool ground = Options & (ppGround | ppNewGroundLine);
     bool grade = Options & ppGrade;
-    const bool pavement = Options & ppPavementEdges, deck = Options & ppDeckEdges;
+    bool pavement = Options & ppPavementEdges, deck = Options & ppDeckEdges;
     const bool structures = Options & ppStructures, newLine = Options & ppNewGroundLine;
 
     auto* lse = set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
@@ -202,6 +282,9 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
     TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
     TMhkoLine* groundLine = nullptr;
+    std::vector<TCarriedStation> oldStations;
+    std::vector<TCarriedLine> carried;
+    std::vector<std::pair<TMhkoLine*, TTerrain*>> resampled;
     TMhkoLine *pavementL = nullptr, *pavementR = nullptr, *deckL = nullptr, *deckR = nullptr;
     if (lse) {
         if (ground) {
@@ -221,11 +304,33 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
             }
         }
         if (ground && stationsDiffer) {
+            // No ground line is lost with the old stations: an edge line is
+            // sampled again under its edge, a line named after a terrain
+            // from that terrain, any other line carried to the new stations.
+            for (int64_t i = 0; i < lse->Sections.Count(); ++i)
+                oldStations.push_back({lse->Sections[i]->x, lse->Sections[i]->Name});
+            const std::string edges[4] = {TranslateText(PavementLeft.Name), TranslateText(PavementRight.Name),
+                                          TranslateText(DeckLeft.Name), TranslateText(DeckRight.Name)};
+            for (int64_t i = 0; i < lse->MLines.Count(); ++i) {
+                TMhkoLine* line = lse->MLines[i];
+                if (line == groundLine)
+                    continue;
+                const std::string& name = line->Props.Name;
+                if (name == edges[0] || name == edges[1]) {
+                    pavement = true;
+                } else if (name == edges[2] || name == edges[3]) {
+                    deck = true;
+                } else if (TTerrain* own = TerrainNamed(terrains, name)) {
+                    resampled.push_back({line, own});
+                } else {
+                    TCarriedLine c{line, {}};
+                    for (int64_t k = 0; k < line->Points.Count(); ++k)
+                        c.Heights.push_back({line->Points[k]->y, line->Points[k]->Valid});
+                    carried.push_back(std::move(c));
+                }
+            }
             lse->Sections.Clear();
-            for (int64_t i = lse->MLines.Count(); i-- > 0;)
-                if (lse->MLines[i] != groundLine)
-                    lse->MLines.Delete(i);
-            lse->CurrentMhko = 0;
+            lse->CurrentMhko = static_cast<int32_t>(lse->MLines.IndexOf(groundLine));
             for (int64_t i = 0; i < lse->MLines.Count(); ++i)
                 lse->MLines[i]->Points.Clear();
         }
@@ -326,6 +431,28 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         }
         if (path)
             path->ProjectionEnd();
+    }
+    // The lines of the other terrains, at the axis.
+    for (const auto& [line, own] : resampled) {
+        TSampler sampler{own};
+        double carry = 0;
+        for (const auto& place : road->DiaPlaceList)
+            sampler.AtPoint(place->X, place->Y, line, carry);
+    }
+    if (!carried.empty()) {
+        std::vector<TCarriedStation> now;
+        for (const auto& place : road->DiaPlaceList)
+            now.push_back({place->KiloPos, place->Name});
+        for (const TCarriedLine& c : carried) {
+            for (const TCarriedHeight& h : CarryToStations(oldStations, c.Heights, now))
+                c.Line->Addpoint(-1, h.y, h.Valid);
+            ReportUpdateMessage(
+                // clang-format off
+                TranslateTextFmt("Η γραμμή εδάφους \"%s\" δεν προέρχεται από έδαφος: τα υψόμετρά της μεταφέρθηκαν στις νέες διατομές.",
+                                 {c.Line->Props.Name}),
+                // clang-format on
+                Messages, TMsgKind::Information);
+        }
     }
     // The grade line follows the road set's profile diagram (code 0): a
     // copy of its points is taken first, so that the line is rebuilt from

@@ -17,6 +17,7 @@
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/section_pass.h"
+#include "sections/project/chainage_group_apply.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
@@ -174,6 +175,76 @@ void SetObliqueWidths(TDiatomh& S, const TDiaPlace& P)
     ObliqueEdgeWidth(P, -51, S.ObliqueOdoLeft, S.XthOdoLeft);
     ObliqueEdgeWidth(P, 101, S.ObliqueKatRight, S.XthKatRight);
     ObliqueEdgeWidth(P, -101, S.ObliqueKatLeft, S.XthKatLeft);
+}
+
+// The group of typical choices that applies at a station: the set's own
+// chainage group there, else the nearest section on either side that has a
+// typical section and is not one of the new ones (the nearer one when both
+// have one); none when nothing applies.
+std::unique_ptr<TXThGroupItem> GroupAt(const TSecProjectModel& Set, double KmAA, const std::set<int32_t>& Created)
+{
+    if (Set.XThGroup)
+        for (int32_t i = 0; i < Set.XThGroup->Count(); ++i) {
+            const TXThGroupItem* g = Set.XThGroup->Group(i);
+            if (g && KmAA >= g->XThStart - GroupRangeTolerance && KmAA <= g->XThEnd + GroupRangeTolerance &&
+                g->TypId >= 0 && Set.TypikhById(g->TypId))
+                return std::unique_ptr<TXThGroupItem>(g->clone());
+        }
+    const TIndexItem *before = nullptr, *after = nullptr;
+    for (const TIndexItem* e : Set.SecIndex) {
+        if (!e->Diatomh || Created.count(e->id) || e->Diatomh->MeTypikh == 0 || !Set.TypikhById(e->Diatomh->TypikhId))
+            continue;
+        if (e->KmAA <= KmAA)
+            before = e;
+        else if (!after)
+            after = e;
+    }
+    const TIndexItem* from = before && after ? (KmAA - before->KmAA <= after->KmAA - KmAA ? before : after)
+                                             : (before ? before : after);
+    return from ? GroupFromSection(*from->Diatomh, Set) : nullptr;
+}
+
+// The new sections of an automatic update given their typical sections and
+// computed, in the set's order; the sections nothing applies to, and those
+// whose computation failed, named in the remarks.
+void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, std::vector<std::string>& Remarks)
+{
+    std::vector<std::string> without, failed;
+    std::vector<std::pair<TDiatomh*, std::unique_ptr<TXThGroupItem>>> chosen;
+    for (const TIndexItem* e : Set.SecIndex) {
+        if (!e->Diatomh || !Created.count(e->id))
+            continue;
+        std::unique_ptr<TXThGroupItem> g = GroupAt(Set, e->KmAA, Created);
+        if (!g) {
+            without.push_back(e->Diatomh->Name());
+            continue;
+        }
+        chosen.emplace_back(e->Diatomh.get(), std::move(g));
+    }
+    for (auto& [section, group] : chosen) {
+        // The group narrowed to the section's own station.
+        group->XThStart = group->XThEnd = section->KmAA();
+        ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh& typ) {
+            TSectionPass pass;
+            pass.Sections = sections;
+            pass.Typikh = &typ;
+            pass.Diagrams = Set.TypCurDiagrammata();
+            if (ComputeSections(pass) < static_cast<int32_t>(sections.size()))
+                for (const TDiatomh* d : sections)
+                    if (!d->CalcOk)
+                        failed.push_back(d->Name());
+        });
+    }
+    const auto joined = [](const std::vector<std::string>& Names) {
+        std::string all;
+        for (const std::string& n : Names)
+            all += (all.empty() ? "" : ", ") + n;
+        return all;
+    };
+    if (!without.empty())
+        Remarks.push_back(TranslateTextFmt("Δεν βρέθηκε τυπική διατομή για τις διατομές: %s", {joined(without)}));
+    if (!failed.empty())
+        Remarks.push_back(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {joined(failed)}));
 }
 
 }  // namespace
@@ -573,6 +644,12 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 sec->DelDiatByIndex(drop);
             }
         }
+        // 8a. An automatic update keeps the design of the stretch it
+        // rebuilt: each section made for a new station takes the typical
+        // section that applies there and is computed from it.
+        if (automatic && !created.empty())
+            if (auto* model = dynamic_cast<TSecProjectModel*>(sec))
+                DesignNewSections(*model, created, own);
         if (sec->SecIndex.Count() > 0) {
             TIndexItem* first = sec->SecIndex.GetItem(0);
             sec->DiatomhId = first->id;

@@ -1,5 +1,6 @@
 // The updates between the plan road and the profile on the sample: equal
-// stations keep the profile's lines, a difference rebuilds them, edge lines
+// stations keep the profile's lines, a difference rebuilds the stations
+// and keeps every line, edge lines
 // are replaced rather than added, a missing profile is made, and the
 // question and refusals.
 #include "updates/profile_plan_updates.h"
@@ -46,7 +47,7 @@ struct ProfileFromPlan : vialtro::testing::SampleWindow {
     }
 };
 
-TEST_F(ProfileFromPlan, EqualStationsKeepTheLinesAndOneDifferenceRebuildsThemWithOneGroundLine)
+TEST_F(ProfileFromPlan, EqualStationsKeepTheLinesAndADifferenceRebuildsTheStationsLosingNoGroundLine)
 {
     OpenSample();
     const int64_t stations = Lse->Sections.Count();
@@ -74,16 +75,36 @@ TEST_F(ProfileFromPlan, EqualStationsKeepTheLinesAndOneDifferenceRebuildsThemWit
     ASSERT_TRUE(UpdateProfileFromPlan(*Form->Project, Set->Id, NewGroundLine | Silent));
     EXPECT_EQ(Lse->MLines.Count(), lines + 1);
 
-    // One name differs: the stations are the road's again and one ground
-    // line is left.
+    // One name differs: the stations are the road's again and no ground
+    // line is lost. The line named after the terrain is sampled from it
+    // again, the lines no terrain gives (the sample's rock line and the one
+    // added here) keep their heights, each named in a message.
+    TMhkoLine* fromTerrain = Lse->MLines[Lse->CurrentMhko];
+    Lse->CurrentMhko = 0;
+    const TMhkoLine* current = Lse->MLines[0];
+    std::vector<double> kept;
+    for (int64_t i = 0; i < stations; ++i)
+        kept.push_back(other->Points[i]->y);
+    fromTerrain->Points[5]->y += 50;
     Lse->Sections[3]->Name = "άλλο";
+    Messages.clear();
     ASSERT_TRUE(UpdateProfileFromPlan(*Form->Project, Set->Id, Ground | Silent));
-    EXPECT_EQ(Lse->MLines.Count(), 1);
+    EXPECT_EQ(Lse->MLines.Count(), lines + 1);
+    EXPECT_EQ(Lse->MLines[Lse->CurrentMhko], current);
     EXPECT_EQ(Lse->Sections.Count(), stations);
     EXPECT_EQ(Lse->Sections[3]->Name, Road->DiaPlaceList[3]->Name);
-    EXPECT_EQ(Lse->MLines[0]->Points.Count(), stations);
+    for (int64_t i = 0; i < Lse->MLines.Count(); ++i)
+        EXPECT_EQ(Lse->MLines[i]->Points.Count(), stations) << Lse->MLines[i]->Props.Name;
+    for (int64_t i = 0; i < stations; ++i)
+        EXPECT_EQ(other->Points[i]->y, kept[size_t(i)]) << i;
+    EXPECT_NEAR(fromTerrain->Points[5]->y, current->Points[5]->y, 1e-9) << "sampled from its terrain again";
+    int carried = 0;
+    for (const TMessageRequest& m : Messages)
+        carried += m.Text.find("δεν προέρχεται από έδαφος") != std::string::npos;
+    EXPECT_EQ(carried, 2) << "the rock line and the added one";
 
     // Without the ground a difference is refused.
+    Messages.clear();
     Lse->Sections[3]->Name = "άλλο";
     EXPECT_FALSE(UpdateProfileFromPlan(*Form->Project, Set->Id, PavementEdges | Silent));
     ASSERT_EQ(Messages.size(), 1u);

@@ -21,6 +21,9 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/model/lse_poly_pi.h"
 #include "profile/model/section.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -56,8 +59,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace vialtro;
@@ -651,6 +657,150 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
     Form->Action("mi_Redo")->trigger();
     EXPECT_EQ(plan.RoadList.size(), roads + 1);
     EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
+}
+
+// ---- the plan edit and the design ----
+
+// A dragged vertex changes the stations: every ground line of the profile
+// is still there with a height at every new station; the rock line, which
+// no terrain gives, keeps its heights where the road did not move.
+TEST_F(RoadDay, ADraggedVertexLeavesEveryGroundLineOfTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLse& lse = *Profile();
+    std::vector<std::string> names;
+    for (int64_t i = 0; i < lse.MLines.Count(); ++i)
+        names.push_back(lse.MLines[i]->Props.Name);
+    ASSERT_GE(names.size(), 2u);
+    const std::string rockName = TranslateText("Βράχος");
+    const TMhkoLine* rock = nullptr;
+    for (int64_t i = 0; i < lse.MLines.Count(); ++i)
+        if (lse.MLines[i]->Props.Name == rockName)
+            rock = lse.MLines[i];
+    ASSERT_NE(rock, nullptr);
+    // The rock line's height at each named station, the names once only.
+    std::map<std::string, double> before;
+    std::map<std::string, int> uses;
+    std::map<std::string, std::pair<double, double>> places;
+    for (int64_t k = 0; k < lse.Sections.Count(); ++k) {
+        before[lse.Sections[k]->Name] = rock->Points[k]->y;
+        ++uses[lse.Sections[k]->Name];
+    }
+    for (const auto& p : Road->DiaPlaceList)
+        places[p->Name] = {p->X, p->Y};
+    const double moved = Road->iPI(VertexK5())->X;
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    ASSERT_NE(Road->iPI(VertexK5())->X, moved);
+    ASSERT_EQ(lse.Sections.Count(), static_cast<int64_t>(Road->DiaPlaceList.size()));
+    ASSERT_EQ(lse.MLines.Count(), static_cast<int64_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(lse.MLines[int64_t(i)]->Props.Name, names[i]);
+        EXPECT_EQ(lse.MLines[int64_t(i)]->Points.Count(), lse.Sections.Count()) << names[i];
+    }
+    rock = lse.MLines[int64_t(std::find(names.begin(), names.end(), rockName) - names.begin())];
+    // Every station the road kept in its place, on both sides of the moved
+    // stretch, keeps the rock line's height.
+    int same = 0;
+    for (int64_t k = 0; k < lse.Sections.Count(); ++k) {
+        const std::string& name = lse.Sections[k]->Name;
+        const TDiaPlace& p = *Road->DiaPlaceList[size_t(k)];
+        if (uses[name] != 1 || std::hypot(p.X - places[name].first, p.Y - places[name].second) > 0.001)
+            continue;
+        EXPECT_EQ(rock->Points[k]->y, before[name]) << name;
+        ++same;
+    }
+    EXPECT_GT(same, 20);
+}
+
+// The sections of the stretch a drag rebuilt keep the design: each takes
+// the typical section of its neighbours and is computed, as every section
+// of the sample is before the drag.
+TEST_F(RoadDay, TheSectionsADragMakesTakeTheirTypicalSectionAndAreComputed)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    std::set<int32_t> ids;
+    for (const TIndexItem* e : sec->SecIndex) {
+        ASSERT_NE(e->Diatomh, nullptr);
+        ASSERT_NE(e->Diatomh->MeTypikh, 0) << e->Diatomh->Name();
+        ASSERT_NE(sec->TypikhById(e->Diatomh->TypikhId), nullptr) << e->Diatomh->Name();
+        ASSERT_TRUE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+        ids.insert(e->id);
+    }
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    ASSERT_EQ(sec->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    int made = 0;
+    for (const TIndexItem* e : sec->SecIndex) {
+        const TDiatomh& d = *e->Diatomh;
+        made += ids.count(e->id) == 0;
+        EXPECT_NE(d.MeTypikh, 0) << d.Name();
+        EXPECT_NE(sec->TypikhById(d.TypikhId), nullptr) << d.Name();
+        EXPECT_TRUE(d.CalcOk) << d.Name();
+    }
+    EXPECT_GT(made, 3) << "the drag made new sections";
+}
+
+// What the plan, the profile and the sections of the road hold: the
+// road's vertices and stations, the profile's stations, ground lines and
+// grade line, the sections' names and stations.
+struct TDesignState {
+    std::vector<std::pair<double, double>> Vertices;
+    std::vector<std::pair<std::string, double>> Places, ProfileStations, Sections;
+    std::vector<std::pair<double, double>> Grade;
+    size_t GroundLines = 0;
+    bool operator==(const TDesignState&) const = default;
+};
+
+// Edit > Undo of a dragged vertex takes the profile and the sections back
+// with the plan, in one step: the three agree again, as they stood before
+// the drag; Redo brings the dragged design back whole.
+TEST_F(RoadDay, UndoOfADraggedVertexTakesTheProfileAndTheSectionsBackWithThePlan)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto state = [this] {
+        TDesignState s;
+        for (int i = 0; i < Road->PICount(); ++i)
+            s.Vertices.emplace_back(Road->iPI(i)->X, Road->iPI(i)->Y);
+        for (const auto& p : Road->DiaPlaceList)
+            s.Places.emplace_back(p->Name, std::round(p->KiloPos * 1000) / 1000);
+        TLse& lse = *Profile();
+        for (int64_t k = 0; k < lse.Sections.Count(); ++k)
+            s.ProfileStations.emplace_back(lse.Sections[k]->Name, std::round(lse.Sections[k]->x * 1000) / 1000);
+        s.GroundLines = size_t(lse.MLines.Count());
+        if (TPolyLine* grade = lse.Tex())
+            for (int64_t i = 0; i < grade->PIList.Count(); ++i)
+                s.Grade.emplace_back(grade->PIList[i]->x, grade->PIList[i]->y);
+        for (const TIndexItem* e : Sections()->SecIndex)
+            s.Sections.emplace_back(e->Diatomh->Name(), std::round(e->KmAA * 1000) / 1000);
+        return s;
+    };
+    const auto agree = [](const TDesignState& s) { return s.Places == s.ProfileStations && s.Places == s.Sections; };
+    const TDesignState before = state();
+    ASSERT_TRUE(agree(before));
+    const size_t blocks = Form->Project->OrizUndo->UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    const TDesignState dragged = state();
+    ASSERT_TRUE(agree(dragged));
+    ASSERT_NE(dragged.Places, before.Places);
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), blocks + 1) << "the drag is one step";
+
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    const TDesignState undone = state();
+    EXPECT_EQ(undone.Vertices, before.Vertices);
+    EXPECT_TRUE(agree(undone));
+    EXPECT_TRUE(undone == before) << "the profile and the sections as they stood";
+    for (const TIndexItem* e : Sections()->SecIndex)
+        EXPECT_TRUE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(state() == dragged);
+    // The windows of the profile and the sections open on the models the
+    // step put back.
+    ASSERT_NE(ShowProfile(), nullptr);
+    ASSERT_NE(ShowSections(), nullptr);
 }
 
 // ---- the day ----

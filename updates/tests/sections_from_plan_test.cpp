@@ -75,10 +75,41 @@ TEST_F(SectionsFromPlan, AutomaticUpdateAddsTheMissingStationsAndDeletesTheOrpha
     orphan->HorX = orphan->HorY = 1e6;
     std::vector<std::string> messages;
     ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
-    EXPECT_TRUE(messages.empty()) << messages.front();
     ExpectSectionsAtEveryStation();
     for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
         EXPECT_FALSE(sec->SecIndex.GetItem(i)->Checked);
+    // A rebuilt set has no typical sections: the run names the new
+    // sections it could not give one.
+    const std::string names = Road->DiaPlaceList[1]->Name + ", " + Road->DiaPlaceList[3]->Name + ", " +
+                              Road->DiaPlaceList[5]->Name + ", " + Road->DiaPlaceList[7]->Name;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Δεν βρέθηκε τυπική διατομή για τις διατομές: %s", {names}));
+}
+
+// The sections an automatic run makes in a designed set take the typical
+// section of the nearer designed neighbour and are computed from it.
+TEST_F(SectionsFromPlan, AutomaticUpdateGivesItsNewSectionsTheNeighboursTypicalSection)
+{
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 12);
+    const TDiatomh& model = *sec->SecIndex.GetItem(9)->Diatomh;
+    ASSERT_NE(model.MeTypikh, 0);
+    ASSERT_NE(sec->TypikhById(model.TypikhId), nullptr);
+    const int32_t typ = model.TypikhId;
+    sec->XThGroup->Clear();
+    for (int32_t i : {10, 8})
+        sec->DelDiatByIndex(i);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    for (int32_t i : {8, 10}) {
+        const TDiatomh& d = *sec->SecIndex.GetItem(i)->Diatomh;
+        EXPECT_EQ(d.Name(), Road->DiaPlaceList[size_t(i)]->Name);
+        EXPECT_NE(d.MeTypikh, 0) << d.Name();
+        EXPECT_EQ(d.TypikhId, typ) << d.Name();
+        EXPECT_TRUE(d.CalcOk) << d.Name();
+    }
 }
 
 // Without terrain under the stations the sections are still made, the run
