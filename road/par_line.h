@@ -136,9 +136,11 @@ public:
     void FillSegment(int a, uint8_t Mode, double Step);
     // The stretch from point a to point a + 1 walked along the axis.
     void FillSegmentAlongAxis(int a, uint8_t Mode, double Step);
+    // Bulge: the arc from this point to the next (0 for a straight piece).
     void AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color,
-                         bool ToPrinter);
-    void PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color);
+                         bool ToPrinter, double Bulge = 0);
+    void PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color,
+                            double Bulge = 0);
     void AppendLodPoint(const TDrawPnt& P);
     void BuildLodPoints();
     // The whole line at the step without simplification; Points is left as

@@ -193,7 +193,7 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
         if (pw != Undefined)
             W += pw;
     }
-    const double W0 = W;
+    const double W0 = W, x0 = x;
     double X = 0, Y = 0;
     int k = 0, m = -1;
     road->PointPerpToAxis(x, W, X, Y, k, m, HintKor);
@@ -230,13 +230,19 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
         const TRoadPI* pi = k >= 0 && k < road->PICount() ? road->PIList[static_cast<size_t>(k)].get() : nullptr;
         const TKorElement* E = pi && m >= 0 ? pi->Element(m) : nullptr;
         int arc = 0;
-        double f = 0;
+        double f = 0, bulge = 0;
         if ((dxf || Mode == ModePolylineArcs) && ID == 0 && m > 0 && E && E->ElementType == 10 && P._ID2 == 2 &&
             std::abs(x - E->EndKiloPos()) > 0.001) {
             arc = 1;
-            f = E->Length;
-            x = E->Kilopos;
+            // The arc within the stretch: one vertex whose bulge is the arc's.
+            x = std::max(E->Kilopos, x0);
+            f = std::min(E->EndKiloPos(), e) - x;
             road->PointPerpToAxis(x, W, X, Y, k, m, 0);
+            double mx = X, my = Y, nx = X, ny = Y;
+            int kk = k, mm = m;
+            road->PointPerpToAxis(x + f / 2, W, mx, my, kk, mm, k);
+            road->PointPerpToAxis(x + f, W, nx, ny, kk, mm, k);
+            bulge = BulgeFromTangent({X, Y}, {nx, ny}, {mx, my});
         } else if (E && ID >= 0 && (ID == 0 || ID == 51 || ID == 52 || ID == 101 || ID == 102) &&
                    (E->ElementType == 21 || E->ElementType == 22) && P._ID2 == 2) {
             arc = 2;
@@ -248,21 +254,8 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
             else
                 f = E->Length / 10;
         }
-        AppendDrawPoint(X, Y, x, (ID != 0 && W0 == 0 && W == 0) ? 1 : penUp0, forced, color, toPrinter);
+        AppendDrawPoint(X, Y, x, (ID != 0 && W0 == 0 && W == 0) ? 1 : penUp0, forced, color, toPrinter, bulge);
         forced = 0;
-        if (arc == 1) {
-            double mx = X, my = Y, nx = X, ny = Y;
-            int kk = k, mm = m;
-            road->PointPerpToAxis(x + f / 2, 0, mx, my, kk, mm, k);
-            road->PointPerpToAxis(x + f, 0, nx, ny, kk, mm, k);
-            const double b = BulgeFromTangent({X, Y}, {nx, ny}, {mx, my});
-            if (toPrinter) {
-                if (out && out->PolyPointCount > 0)
-                    out->PolyPoints[static_cast<size_t>(out->PolyPointCount - 1)].Bulge = b;
-            } else if (DrawPntCount > 0) {
-                DrawPnt[static_cast<size_t>(DrawPntCount - 1)].Bulge = b;
-            }
-        }
         iDiapl = -1;
         if (Parent)
             road->DiaplatWidth(x + 0.001, Parent->ID, iDiapl, idDiapl);
@@ -284,10 +277,10 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
 }
 
 void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color,
-                               bool ToPrinter)
+                               bool ToPrinter, double Bulge)
 {
     if (ToPrinter) {
-        PrintPolylinePoint(X, Y, Xth, PenUp, Forced, Color);
+        PrintPolylinePoint(X, Y, Xth, PenUp, Forced, Color, Bulge);
         return;
     }
     if (DrawPntCount >= static_cast<int32_t>(DrawPnt.size()))
@@ -299,10 +292,13 @@ void TParLine::AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, ui
     p.PenUp = PenUp;
     p.Forced = Forced != 0;
     p.Color = Color;
+    if (Bulge != 0)
+        p.Bulge = Bulge;
     ++DrawPntCount;
 }
 
-void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t, uint8_t Color)
+void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t, uint8_t Color,
+                                   double Bulge)
 {
     TGrx* grx = GetGrx();
     TGenericOutput* out = grx ? grx->Prn : nullptr;
@@ -347,7 +343,7 @@ void TParLine::PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp,
         if (Printing3D)
             out->PrnPolyPoint3D(X, Y, HeightAt(*this, Xth));
         else
-            out->PrnPolyPoint(X, Y);
+            out->PrnPolyPointEx(X, Y, Bulge);
     }
     if (PenUp == 1 && out->DrawOk)
         end();

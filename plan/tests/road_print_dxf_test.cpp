@@ -1,7 +1,9 @@
 // A road's plan print into DXF: with block tables each vertex table is one
 // anonymous block named after its road, family, columns and vertex, with
 // one INSERT at the table; without them the tables are drawn into model
-// space; the file passes ezdxf's audit either way and has no fills.
+// space; the file passes ezdxf's audit either way and has no fills. Every
+// printed line, read back by ezdxf, lies on the road's geometry: the axis's
+// arcs as bulges, its transitions and the other lines as close polylines.
 #include "dxf_test_support.h"
 #include "ezdxf_audit.h"
 #include "document/project.h"
@@ -9,7 +11,9 @@
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
 #include "graphics/drivers/dxf_output.h"
+#include "geometry/space_helpers.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
@@ -18,8 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -70,6 +79,10 @@ struct TDxfRoad {
         out.SetWorld(0, 0, 0, 0, 0, 1000, 1000, TPageMargins{});
         View->Prn = &out;
         Road->Print();
+        // Its lines as the plan print gives them, each printing when its
+        // row is ticked.
+        for (int32_t k = 0; k < Road->ParLinesCount(); ++k)
+            Road->ParLine(k)->Print();
         View->Prn = nullptr;
         out.EndOut();
         return file;
@@ -116,6 +129,135 @@ TEST(RoadPrintDxf, WithoutBlockTablesTheTablesAreDrawnIntoModelSpace)
         if (key.first == tables && (key.second == "MTEXT" || key.second == "TEXT"))
             texts += n;
     EXPECT_GT(texts, 4 * 3) << audit.Output;
+}
+
+// The LWPOLYLINEs of a DXF's model space as ezdxf reads them: per layer
+// the polylines with their arcs sampled to a micrometre, and the count of
+// arc vertices.
+struct TReadBack {
+    bool Ran = false;
+    std::string Output;
+    std::map<std::string, std::vector<std::vector<TRealPoint>>> Lines;
+    std::map<std::string, int> ArcVertices;
+};
+
+TReadBack ReadPolylinesWithEzdxf(const std::filesystem::path& File)
+{
+    TReadBack r;
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    if (python.empty()) {
+        r.Output = "python3 with ezdxf is missing";
+        return r;
+    }
+    int status = 0;
+    // An arc is sampled on its circle (ezdxf's own paths approximate arcs
+    // by Bezier curves, a millimetre off on a long arc).
+    r.Output = vialtro::testing::Shell(python + " -c 'import sys, math, ezdxf\n"
+                                                "from ezdxf.math import bulge_to_arc\n"
+                                                "doc = ezdxf.readfile(sys.argv[1])\n"
+                                                "for e in doc.modelspace().query(\"LWPOLYLINE\"):\n"
+                                                "    v = list(e.get_points(\"xyb\"))\n"
+                                                "    print(\"P\", sum(1 for p in v if p[2] != 0), e.dxf.layer)\n"
+                                                "    for i, p in enumerate(v):\n"
+                                                "        print(\"%.6f %.6f\" % (p[0], p[1]))\n"
+                                                "        if p[2] == 0 or i + 1 == len(v):\n"
+                                                "            continue\n"
+                                                "        c, a, b, r = bulge_to_arc(p[:2], v[i + 1][:2], p[2])\n"
+                                                "        if b < a:\n"
+                                                "            b += 2 * math.pi\n"
+                                                "        n = int((b - a) / math.sqrt(8e-6 / r)) + 1\n"
+                                                "        t = [a + (b - a) * k / n for k in range(1, n)]\n"
+                                                "        if p[2] < 0:\n"
+                                                "            t.reverse()\n"
+                                                "        for u in t:\n"
+                                                "            print(\"%.6f %.6f\" % (c.x + r * math.cos(u), c.y + r * math.sin(u)))\n' '" +
+                                           File.string() + "'",
+                                       status);
+    r.Ran = status == 0;
+    std::istringstream in(r.Output);
+    std::string line;
+    std::vector<TRealPoint>* cur = nullptr;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        if (line.rfind("P ", 0) == 0) {
+            std::string tag, layer;
+            int arcs = 0;
+            l >> tag >> arcs;
+            std::getline(l, layer);
+            layer.erase(0, layer.find_first_not_of(' '));
+            r.ArcVertices[layer] += arcs;
+            cur = &r.Lines[layer].emplace_back();
+        } else if (cur) {
+            TRealPoint p;
+            if (l >> p.xi >> p.yi)
+                cur->push_back(p);
+        }
+    }
+    return r;
+}
+
+double DistanceToPolylines(const std::vector<std::vector<TRealPoint>>& Lines, double X, double Y)
+{
+    double best = 1e300;
+    for (const auto& pl : Lines)
+        for (size_t i = 1; i < pl.size(); ++i)
+            best = std::min(best, DistanceToSegment(X, Y, pl[i - 1].xi, pl[i - 1].yi, pl[i].xi, pl[i].yi));
+    return best;
+}
+
+TEST(RoadPrintDxf, EveryPrintedLineReadBackByEzdxfLiesWithinAMillimetreOfTheRoad)
+{
+    TDxfRoad t;
+    ASSERT_TRUE(t.Road->Calculated);
+    const auto file = t.Write("lines");
+    const TReadBack back = ReadPolylinesWithEzdxf(file);
+    ASSERT_TRUE(back.Ran) << back.Output;
+    const double s0 = t.Road->PIList.front()->KKiloPos, s1 = t.Road->PIList.back()->KKiloPos;
+    int checked = 0;
+    for (const auto& line : t.Road->ParLinesList) {
+        const int row = line->ParIdToPrnIdx(false);
+        if (row < 0 || !t.Road->PrintOptions.LineOptions[static_cast<size_t>(row)].Print || line->Count() < 2)
+            continue;
+        const std::string layer =
+            t.Road->LayerWithSuffixDxf(t.Road->PrintOptions.LineOptions[static_cast<size_t>(row)].Layer);
+        const auto found = back.Lines.find(layer);
+        if (found == back.Lines.end()) {
+            EXPECT_EQ(line->ID != 0 ? line->GetWidthAtXth((s0 + s1) / 2) : 1, 0) << "line " << line->ID << " on " << layer;
+            continue;
+        }
+        // The line's true place at every half metre lies on what ezdxf reads.
+        double worst = 0, worstAt = 0;
+        for (double s = s0; s <= s1; s += 0.5) {
+            const double w = line->GetWidthAtXth(s);
+            // A line other than the axis is not drawn where it lies on it.
+            if (w == Undefined || (line->ID != 0 && w == 0))
+                continue;
+            double x = 0, y = 0;
+            int k = 0, m = 0;
+            t.Road->PointPerpToAxis(s, w, x, y, k, m, 0);
+            const double d = DistanceToPolylines(found->second, x, y);
+            if (d > worst)
+                worst = d, worstAt = s;
+        }
+        EXPECT_LT(worst, 0.001) << "line " << line->ID << " at station " << worstAt;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << "the axis and the edges are printed";
+    // The axis: its two arcs are one bulge vertex each, and every point
+    // ezdxf reads lies on the axis, which it spans end to end.
+    const std::string axis = t.Road->LayerWithSuffixDxf(t.Road->PrintOptions.LineOptions[1].Layer);
+    EXPECT_EQ(back.ArcVertices.at(axis), 2);
+    double length = 0, worst = 0;
+    for (const auto& pl : back.Lines.at(axis))
+        for (size_t i = 0; i < pl.size(); ++i) {
+            double off = 0;
+            t.Road->KmPosOfPoint(pl[i].xi, pl[i].yi, off, 0);
+            worst = std::max(worst, std::abs(off));
+            if (i > 0)
+                length += PointDistanceXY(pl[i - 1].xi, pl[i - 1].yi, pl[i].xi, pl[i].yi);
+        }
+    EXPECT_LT(worst, 0.001);
+    EXPECT_NEAR(length, s1 - s0, 0.001);
 }
 
 }  // namespace

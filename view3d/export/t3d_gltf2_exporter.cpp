@@ -3,6 +3,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/export/export_file.h"
+#include "view3d/export/export_frame.h"
 #include "view3d/export/export_numbers.h"
 #include "view3d/export/export_textures.h"
 #include "view3d/resources/common_resources.h"
@@ -28,8 +29,6 @@ static_assert(std::endian::native == std::endian::little, "the .bin buffer is wr
 
 constexpr int32_t ArrayBuffer = 34962, ElementArrayBuffer = 34963;
 
-vcTVector3 Position(double X, double Y, double Z) { return vcTVector3{{{X, Y, -Z}}}; }
-
 // Whether two corners fall on one place as the buffer holds them (single
 // precision): the triangle has no area, and readers take it for a line or
 // a point. Such triangles are left out.
@@ -40,7 +39,6 @@ bool Collapsed(const vcTVector3 (&P)[3])
     };
     return same(P[0], P[1]) || same(P[1], P[2]) || same(P[0], P[2]);
 }
-vcTVector3 Normal(double X, double Y, double Z) { return vcTVector3{{{-X, -Y, Z}}}; }
 
 // "%.6f" of a single-precision value.
 std::string FloatText(float V)
@@ -175,8 +173,8 @@ void TT3dGLTF2Exporter::CollectTerrain(const TT3dExportObject& O)
         vcTVector4 W[3];
         for (size_t c = 0; c < 3; ++c) {
             const double* q = T->T3dVertices[size_t(p[c])].Pos;
-            P[c] = Position(q[0], q[1], q[2]);
-            N[c] = Normal(sh.NormalsR[c].X, sh.NormalsR[c].Y, sh.NormalsR[c].Z);
+            P[c] = ExportPosition(q[0], q[1], q[2]);
+            N[c] = ExportNormal(sh.NormalsR[c].X, sh.NormalsR[c].Y, sh.NormalsR[c].Z);
             Tc[c] = g ? vcTVector2{{{g->TexCoords[c][0] * s, g->TexCoords[c][1] * s}}} : vcTVector2{};
             W[c] = g ? vcTVector4{{{g->TexWeights[c][0], g->TexWeights[c][1], g->TexWeights[c][2], g->TexWeights[c][3]}}}
                      : vcTVector4{};
@@ -206,8 +204,8 @@ void TT3dGLTF2Exporter::CollectRoads(const TT3dExportObject& O)
             vcTVector2 Tc[3];
             for (size_t c = 0; c < 3; ++c) {
                 const auto& q = L->T3dVertices[size_t(t.V[c])].Pos;
-                P[c] = Position(q.X, q.Y, q.Z);
-                N[c] = Normal(t.NormalsR[c].X, t.NormalsR[c].Y, t.NormalsR[c].Z);
+                P[c] = ExportPosition(q.X, q.Y, q.Z);
+                N[c] = ExportNormal(t.NormalsR[c].X, t.NormalsR[c].Y, t.NormalsR[c].Z);
                 Tc[c] = {{{t.TexCoords[c].X * s, t.TexCoords[c].Y * s}}};
                 const double i = t.IntensitiesR[c];
                 C[c] = {{{i, i, i}}};
@@ -244,7 +242,7 @@ void TT3dGLTF2Exporter::CollectStripes(const std::vector<const TCSectionStripe*>
             vcTVector3 P[3];
             for (size_t c = 0; c < 3; ++c) {
                 const auto& q = s->Vertices[size_t(v[c])].World;
-                P[c] = Position(q.X, q.Y, q.Z);
+                P[c] = ExportPosition(q.X, q.Y, q.Z);
             }
             if (Collapsed(P))
                 continue;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 #include "core/log.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/export/export_file.h"
+#include "view3d/export/export_frame.h"
 #include "view3d/export/export_numbers.h"
 #include "view3d/export/export_textures.h"
 #include "view3d/resources/common_resources.h"
@@ -23,19 +25,20 @@ namespace {
 
 enum { TexGrass, TexAsphalt, TexDirt, TexRDirt1, TexRDirt2, TexStripe };
 
-// "v", "vt", "vn" lines: the values with 2 decimals after the tag.
+// "v", "vt", "vn" lines: the values with 2 decimals after the tag (a
+// value that rounds to zero is written 0.00, never -0.00).
 void WriteValues(TExportFile& F, const char* Tag, std::initializer_list<double> Values)
 {
     std::string l = Tag;
     for (double v : Values) {
         l += ' ';
-        AppendFixed(l, v, 2);
+        AppendFixed(l, std::abs(v) < 0.005 ? 0.0 : v, 2);
     }
     F.WriteLine(l);
 }
 
-// A face line of "v/t/n" (or "v/t" when N is null) corners.
-void WriteFace(TExportFile& F, const int32_t (&V)[3], const int32_t (&T)[3], const int32_t* N)
+// A face line of "v/t/n" corners.
+void WriteFace(TExportFile& F, const int32_t (&V)[3], const int32_t (&T)[3], const int32_t (&N)[3])
 {
     std::string l = "f";
     for (int k = 0; k < 3; ++k) {
@@ -43,10 +46,8 @@ void WriteFace(TExportFile& F, const int32_t (&V)[3], const int32_t (&T)[3], con
         AppendInteger(l, V[k]);
         l += '/';
         AppendInteger(l, T[k]);
-        if (N) {
-            l += '/';
-            AppendInteger(l, N[k]);
-        }
+        l += '/';
+        AppendInteger(l, N[k]);
     }
     F.WriteLine(l);
 }
@@ -71,6 +72,64 @@ void Corner(const V& P, double (&Out)[3])
     Out[0] = P.X, Out[1] = P.Y, Out[2] = P.Z;
 }
 
+// A coordinate as the file writes it (2 decimals).
+double Written(double V)
+{
+    char text[340];
+    char* end = FormatFixed(text, text + sizeof text, std::abs(V) < 0.005 ? 0.0 : V, 2);
+    *end = 0;
+    return std::strtod(text, nullptr);
+}
+
+// A face as the file writes it: its corners in the export frame, their
+// normals, and the order of the corners in its face line.
+struct TObjFace {
+    polyra::vcTVector3 P[3]{}, N[3]{};
+    int Order[3] = {0, 1, 2};
+};
+
+// Turns the face's winding (counter-clockwise seen from its front) towards
+// Facing (not null), and gives every corner a normal on the front: the
+// scene's where it lies on that side, the face's own where it does not or
+// is none.
+void Orient(TObjFace& F, const polyra::vcTVector3& Facing)
+{
+    // The winding of the corners as the file writes them, to the centimetre.
+    polyra::vcTVector3 q[3];
+    for (int k = 0; k < 3; ++k)
+        q[k] = polyra::vcVector3(Written(F.P[k].X), Written(F.P[k].Y), Written(F.P[k].Z));
+    polyra::vcTVector3 n = polyra::vcTriangleNormal(q[0], q[1], q[2]);
+    if (polyra::vcVector3Dot(n, Facing) < 0) {
+        std::swap(F.Order[1], F.Order[2]);
+        n = polyra::vcVector3(-n.X, -n.Y, -n.Z);
+    }
+    // A face without area has no side of its own: it takes Facing's.
+    const polyra::vcTVector3 u =
+        polyra::vcVector3SafeNormalize(polyra::vcVector3LengthSquared(n) > 0 ? n : Facing);
+    // A normal all but in the face's plane (a wall's beside a flat face)
+    // would fall behind it once written to 2 decimals.
+    for (polyra::vcTVector3& c : F.N)
+        if (!(polyra::vcVector3Dot(c, u) > 0.05 * polyra::vcVector3Length(c)))
+            c = u;
+}
+
+const polyra::vcTVector3 Up = polyra::vcVector3(0, 1, 0);
+
+// The face's line: its corners in their order, each with its texture
+// coordinate and normal, the face's three at TexBase + 1 .. 3 and
+// NormalBase + 1 .. 3.
+void WriteOrientedFace(TExportFile& F, const TObjFace& Face, const int32_t (&V)[3], int32_t TexBase,
+                       int32_t NormalBase)
+{
+    int32_t v[3], t[3], n[3];
+    for (int k = 0; k < 3; ++k) {
+        v[k] = V[Face.Order[k]];
+        t[k] = TexBase + 1 + Face.Order[k];
+        n[k] = NormalBase + 1 + Face.Order[k];
+    }
+    WriteFace(F, v, t, n);
+}
+
 // The material of a road texture resource.
 const char* RoadMaterial(const std::string& Texture)
 {
@@ -84,6 +143,18 @@ const char* RoadMaterial(const std::string& Texture)
         return "rdirt2";
     LogLine("tex ID=" + Texture);
     return "asphalt";
+}
+
+// The project point at the model's origin, for the people who read the file.
+std::string ObjOriginText(const TT3dExportObject& O)
+{
+    std::string l = "Origin (0, 0, 0) at E ";
+    AppendFixed(l, O.OriginE, 2);
+    l += ", N ";
+    AppendFixed(l, O.OriginN, 2);
+    l += ", H ";
+    AppendFixed(l, O.OriginH, 2);
+    return l + "; x east, y up, z south";
 }
 
 }  // namespace
@@ -122,6 +193,7 @@ void TT3dOBJExporter::ExportT3dObject(const TT3dExportObject& T3dObject, const s
             F.WriteLine("# Kestomar Vialtro");
             F.WriteLine("");
             F.WriteLine("mtllib " + Filename.stem().string() + ".mtl");
+            F.WriteLine("# " + ObjOriginText(T3dObject));
             ExportTerrain(F, T3dObject);
             if (T3dObject.HasRoadSet)
                 ExportRoad(F, T3dObject);
@@ -166,7 +238,8 @@ void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
     const int32_t triangles = T ? T->TriangleCount() : 0;
     for (int32_t i = 0; i < vertices; ++i) {
         const double* p = T->T3dVertices[size_t(i)].Pos;
-        WriteValues(F, "v", {p[0], p[1], p[2]});
+        const polyra::vcTVector3 q = ExportPosition(p[0], p[1], p[2]);
+        WriteValues(F, "v", {q.X, q.Y, q.Z});
     }
     VertexCount += vertices;
     F.WriteLine("");
@@ -181,16 +254,40 @@ void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
         }
     TexCoordCount += 3 * triangles;
     F.WriteLine("");
-    for (int32_t i = 0; i < triangles; ++i)
-        for (const TVector3pack& n : T->ShadingOf(size_t(i)).NormalsR)
+    // A corner outside the vertices written would make the file unreadable.
+    const auto inside = [&](int32_t i) {
+        const auto& p = T->GetTriangle(i).Points;
+        return std::all_of(std::begin(p), std::end(p), [vertices](int32_t c) { return c >= 0 && c < vertices; });
+    };
+    // The ground faces up, whatever the order of a triangle's corners.
+    const auto face = [&](int32_t i) {
+        TObjFace f;
+        const auto& p = T->GetTriangle(i).Points;
+        const auto& n = T->ShadingOf(size_t(i)).NormalsR;
+        for (int k = 0; k < 3; ++k) {
+            const double* q = T->T3dVertices[size_t(p[size_t(k)])].Pos;
+            f.P[k] = ExportPosition(q[0], q[1], q[2]);
+            f.N[k] = ExportNormal(n[size_t(k)].X, n[size_t(k)].Y, n[size_t(k)].Z);
+        }
+        Orient(f, Up);
+        return f;
+    };
+    for (int32_t i = 0; i < triangles; ++i) {
+        if (!inside(i)) {
+            for (int k = 0; k < 3; ++k)
+                WriteValues(F, "vn", {0, 1, 0});
+            continue;
+        }
+        const TObjFace f = face(i);
+        for (const polyra::vcTVector3& n : f.N)
             WriteValues(F, "vn", {n.X, n.Y, n.Z});
+    }
     NormalCount += 3 * triangles;
     F.WriteLine("");
     for (int32_t i = 0; i < triangles; ++i) {
-        const auto& p = T->GetTriangle(i).Points;
-        // A corner outside the vertices written would make the file unreadable.
-        if (std::any_of(std::begin(p), std::end(p), [vertices](int32_t c) { return c < 0 || c >= vertices; }))
+        if (!inside(i))
             continue;
+        const auto& p = T->GetTriangle(i).Points;
         double a[3], b[3], c[3];
         for (int k = 0; k < 3; ++k) {
             a[k] = T->T3dVertices[size_t(p[0])].Pos[k];
@@ -199,10 +296,9 @@ void TT3dOBJExporter::ExportTerrain(TExportFile& F, const TT3dExportObject& O)
         }
         if (Collapsed(a, b, c))
             continue;
+        const TObjFace f = face(i);
         const int32_t v[3] = {VertexOffset + 1 + p[0], VertexOffset + 1 + p[1], VertexOffset + 1 + p[2]};
-        const int32_t t[3] = {TexCoordOffset + 3 * i + 1, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 3};
-        const int32_t n[3] = {NormalOffset + 3 * i + 1, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 3};
-        WriteFace(F, v, t, n);
+        WriteOrientedFace(F, f, v, TexCoordOffset + 3 * i, NormalOffset + 3 * i);
     }
 }
 
@@ -217,8 +313,10 @@ void TT3dOBJExporter::ExportRoad(TExportFile& F, const TT3dExportObject& O)
         VertexOffset = VertexCount;
         TexCoordOffset = TexCoordCount;
         NormalOffset = NormalCount;
-        for (const TT3dRoadVertex& v : L.T3dVertices)
-            WriteValues(F, "v", {v.Pos.X, v.Pos.Y, v.Pos.Z});
+        for (const TT3dRoadVertex& v : L.T3dVertices) {
+            const polyra::vcTVector3 q = ExportPosition(v.Pos.X, v.Pos.Y, v.Pos.Z);
+            WriteValues(F, "v", {q.X, q.Y, q.Z});
+        }
         VertexCount += L.T3dVertexCount();
         F.WriteLine("");
         const int32_t triangles = int32_t(L.CSectionTriangles.size());
@@ -227,9 +325,38 @@ void TT3dOBJExporter::ExportRoad(TExportFile& F, const TT3dExportObject& O)
                 WriteValues(F, "vt", {c.X * s, c.Y * s});
         TexCoordCount += 3 * triangles;
         F.WriteLine("");
-        for (const TCSectionTriangle& t : L.CSectionTriangles)
-            for (const auto& n : t.NormalsR)
+        const int32_t count = L.T3dVertexCount();
+        // A corner outside the vertices written would make the file unreadable.
+        const auto inside = [count](const TCSectionTriangle& t) {
+            return std::all_of(std::begin(t.V), std::end(t.V), [count](int32_t c) { return c >= 0 && c < count; });
+        };
+        // A road face turns to the side its normals light (walls and
+        // slopes have no up); one without normals keeps its corners' order.
+        const auto face = [&](const TCSectionTriangle& t) {
+            TObjFace f;
+            polyra::vcTVector3 sum{};
+            for (int k = 0; k < 3; ++k) {
+                const auto& q = L.T3dVertices[size_t(t.V[k])].Pos;
+                f.P[k] = ExportPosition(q.X, q.Y, q.Z);
+                f.N[k] = ExportNormal(t.NormalsR[k].X, t.NormalsR[k].Y, t.NormalsR[k].Z);
+                sum = polyra::vcVector3Add(sum, f.N[k]);
+            }
+            const polyra::vcTVector3 own = polyra::vcTriangleNormal(f.P[0], f.P[1], f.P[2]);
+            Orient(f, polyra::vcVector3LengthSquared(sum) > 0   ? sum
+                      : polyra::vcVector3LengthSquared(own) > 0 ? own
+                                                                : Up);
+            return f;
+        };
+        for (const TCSectionTriangle& t : L.CSectionTriangles) {
+            if (!inside(t)) {
+                for (int k = 0; k < 3; ++k)
+                    WriteValues(F, "vn", {0, 1, 0});
+                continue;
+            }
+            const TObjFace f = face(t);
+            for (const polyra::vcTVector3& n : f.N)
                 WriteValues(F, "vn", {n.X, n.Y, n.Z});
+        }
         NormalCount += 3 * triangles;
         std::optional<std::string> texture;
         int32_t i = 0;
@@ -238,21 +365,16 @@ void TT3dOBJExporter::ExportRoad(TExportFile& F, const TT3dExportObject& O)
                 texture = t.Texture;
                 F.WriteLine(std::string("usemtl ") + RoadMaterial(t.Texture));
             }
-            const int32_t count = L.T3dVertexCount();
-            const bool inside = std::all_of(std::begin(t.V), std::end(t.V), [count](int32_t c) { return c >= 0 && c < count; });
             double a[3], b[3], d[3];
-            if (inside) {
+            if (inside(t)) {
                 Corner(L.T3dVertices[size_t(t.V[0])].Pos, a);
                 Corner(L.T3dVertices[size_t(t.V[1])].Pos, b);
                 Corner(L.T3dVertices[size_t(t.V[2])].Pos, d);
             }
-            // A corner outside the vertices written would make the file unreadable.
-            if (inside && !Collapsed(a, b, d)) {
-                const int32_t v[3] = {VertexOffset + 1 + t.V[2], VertexOffset + 1 + t.V[1], VertexOffset + 1 + t.V[0]};
-                const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2,
-                                      TexCoordOffset + 3 * i + 1};
-                const int32_t n[3] = {NormalOffset + 3 * i + 3, NormalOffset + 3 * i + 2, NormalOffset + 3 * i + 1};
-                WriteFace(F, v, c, n);
+            if (inside(t) && !Collapsed(a, b, d)) {
+                const TObjFace f = face(t);
+                const int32_t v[3] = {VertexOffset + 1 + t.V[0], VertexOffset + 1 + t.V[1], VertexOffset + 1 + t.V[2]};
+                WriteOrientedFace(F, f, v, TexCoordOffset + 3 * i, NormalOffset + 3 * i);
             }
             ++i;
         }
@@ -288,7 +410,8 @@ void TT3dOBJExporter::ExportStripe(TExportFile& F, const TCSectionStripe& Stripe
     TexCoordOffset = TexCoordCount;
     for (int32_t i = 0; i < vertices; ++i) {
         const auto& w = Stripe.Vertices[size_t(i)].World;
-        WriteValues(F, "v", {w.X, w.Y, w.Z});
+        const polyra::vcTVector3 q = ExportPosition(w.X, w.Y, w.Z);
+        WriteValues(F, "v", {q.X, q.Y, q.Z});
     }
     VertexCount += vertices;
     F.WriteLine("");
@@ -296,20 +419,43 @@ void TT3dOBJExporter::ExportStripe(TExportFile& F, const TCSectionStripe& Stripe
         for (const auto& c : Stripe.Triangles[size_t(i)].TexCoords)
             WriteValues(F, "vt", {c.X, c.Y});
     TexCoordCount += 3 * triangles;
-    for (int32_t i = 0; i < triangles; ++i) {
+    // A stripe is painted on the road: it faces up, and its normals say so
+    // (a reader gives a face without normals none in a mesh that has them).
+    NormalOffset = NormalCount;
+    const auto live = [&](int32_t i) {
         const int32_t* x = Stripe.Triangles[size_t(i)].Indices;
         // A corner outside the vertices written would make the file unreadable.
-        if (std::any_of(x, x + 3, [vertices](int32_t c) { return c < 0 || c >= vertices; }))
+        return std::all_of(x, x + 3, [vertices](int32_t c) { return c >= 0 && c < vertices; });
+    };
+    const auto face = [&](int32_t i) {
+        const int32_t* x = Stripe.Triangles[size_t(i)].Indices;
+        TObjFace f;
+        for (int k = 0; k < 3; ++k) {
+            const auto& w = Stripe.Vertices[size_t(x[k])].World;
+            f.P[k] = ExportPosition(w.X, w.Y, w.Z);
+        }
+        Orient(f, Up);
+        return f;
+    };
+    for (int32_t i = 0; i < triangles; ++i) {
+        const TObjFace f = live(i) ? face(i) : TObjFace{};
+        for (const polyra::vcTVector3& n : f.N)
+            WriteValues(F, "vn", {n.X, n.Y, n.Z});
+    }
+    NormalCount += 3 * triangles;
+    for (int32_t i = 0; i < triangles; ++i) {
+        if (!live(i))
             continue;
+        const int32_t* x = Stripe.Triangles[size_t(i)].Indices;
         double a[3], b[3], d[3];
         Corner(Stripe.Vertices[size_t(x[0])].World, a);
         Corner(Stripe.Vertices[size_t(x[1])].World, b);
         Corner(Stripe.Vertices[size_t(x[2])].World, d);
         if (Collapsed(a, b, d))
             continue;
-        const int32_t v[3] = {VertexOffset + 1 + x[2], VertexOffset + 1 + x[1], VertexOffset + 1 + x[0]};
-        const int32_t c[3] = {TexCoordOffset + 3 * i + 3, TexCoordOffset + 3 * i + 2, TexCoordOffset + 3 * i + 1};
-        WriteFace(F, v, c, nullptr);
+        const TObjFace f = face(i);
+        const int32_t v[3] = {VertexOffset + 1 + x[0], VertexOffset + 1 + x[1], VertexOffset + 1 + x[2]};
+        WriteOrientedFace(F, f, v, TexCoordOffset + 3 * i, NormalOffset + 3 * i);
     }
 }
 

@@ -2,8 +2,10 @@
 // The current 3D object as a Wavefront OBJ file with its MTL material file
 // and six texture bitmaps beside it: the terrain (grass), the road models
 // (asphalt and the dirt textures) and their stripes (white or yellow), in
-// the object's local frame as the engine holds it (east, height, north),
-// every number with 2 decimals. Indices are 1-based and global to the file.
+// the object's local frame turned right-handed (x east, y up, z south),
+// every number with 2 decimals; each face's winding agrees with its
+// normals (the ground and the stripes face up). A comment names the
+// project point at the origin. Indices are 1-based and global to the file.
 // Text files are UTF-8 with CR LF, written as they are made.
 #include "view3d/export/export_object.h"
 

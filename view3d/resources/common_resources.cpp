@@ -530,6 +530,15 @@ void InitRenderResources()
     RenderResourcesReady = true;
 }
 
+void EnsureRenderResources()
+{
+    if (RenderResourcesReady)
+        return;
+    if (!EditorResourcesReady)
+        InitCommonResources();
+    InitRenderResources();
+}
+
 void FreeCommonResources()
 {
     for (auto& block : VideoCompressOptions)

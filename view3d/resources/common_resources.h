@@ -137,6 +137,10 @@ void InitCommonResources();
 // gadgets' control icons; sets EditorResourcesReady.
 void InitEditorResources();
 void InitRenderResources();
+// The rendering stage (with the common one before it when no stage has
+// loaded that yet), once for the program: nothing when it is ready; what
+// a stage raises passes on, and the next call tries again.
+void EnsureRenderResources();
 void FreeCommonResources();
 // Clears EditorResourcesReady and frees the gadget icons, then the panel
 // icons.

@@ -284,12 +284,8 @@ namespace {
 // this one draws without the textures and models meanwhile.
 void LoadRenderingResources()
 {
-    if (RenderResourcesReady)
-        return;
     try {
-        if (!EditorResourcesReady)
-            InitCommonResources();
-        InitRenderResources();
+        EnsureRenderResources();
     } catch (const std::exception& e) {
         LogLine(std::string("3D view: the rendering resources could not be loaded: ") + e.what());
     }

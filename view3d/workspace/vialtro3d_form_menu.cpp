@@ -22,6 +22,7 @@
 #include "view3d/export/export_file.h"
 #include "view3d/export/t3d_dxf_output.h"
 #include "view3d/export/t3d_obj_exporter.h"
+#include "view3d/resources/common_resources.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/scene_export_object.h"
 #include "engine/qt/polyra_control.h"
@@ -32,6 +33,8 @@
 #include "view3d/video/ui/video_form_recorder.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -321,6 +324,9 @@ bool TVialtro3dForm::ExportOBJ(const std::string& FileName)
         return false;
     try {
         ValidateTerrainStreams(*FView, *object);
+        // The materials' bitmaps are the rendering textures, which the
+        // window's design mode has not loaded.
+        EnsureRenderResources();
         TT3dOBJExporter exporter(SharedObjTextures(*polyra::vcGetApplication().TextureManager));
         exporter.ExportT3dObject(MakeT3dExportObject(*object), FileName);
     } catch (const std::exception& e) {
@@ -347,6 +353,20 @@ void TVialtro3dForm::mi_ExportOBJClick()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(QtNameFilters(FilterObj));
     dialog.setDefaultSuffix("obj");
+    // The model is written in its local frame: the dialog says where that
+    // lies in the project (the file's readers know nothing of it).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && FView && FView->CurrentT3dObject()) {
+        const auto& at = FView->CurrentT3dObject()->BoundingBox.P1;
+        auto* origin = new QLabel(QString::fromStdString(TranslateTextFmt(
+                                      "Η αρχή (0, 0, 0) του μοντέλου είναι το σημείο X = %.2f, Y = %.2f, Z = %.2f "
+                                      "του έργου· ο άξονας x δείχνει ανατολή, ο y πάνω, ο z νότο.",
+                                      {at.X, at.Y, at.Z})),
+                                  &dialog);
+        origin->setObjectName("ObjOrigin");
+        origin->setWordWrap(true);
+        grid->addWidget(origin, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     SetSaveDialogInitialDir(dialog, Project->FName.string());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

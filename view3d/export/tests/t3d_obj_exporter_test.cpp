@@ -6,6 +6,7 @@
 #include "core/tests/test_folders.h"
 #include "export_test_support.h"
 #include "model_fixture.h"
+#include "obj_read_back.h"
 #include "view3d/export/export_file.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,23 @@ std::vector<std::string> LinesOf(const std::string& Bytes)
     return out;
 }
 
+// The normals as the scene holds them after its rendering mode built them:
+// pointing away from the side they light (down for ground and road).
+void SceneNormals(ModelFixture& F)
+{
+    for (auto& s : F.Terrain->TriangleShading)
+        s.NormalsR.fill(TVector3pack(0, -1, 0));
+    for (TCSectionList* L : {F.Road1.get(), F.Road2.get()})
+        for (TCSectionTriangle& t : L->CSectionTriangles)
+            for (auto& n : t.NormalsR)
+                n = {{{0, -1, 0}}};
+}
+
 TEST(T3dObj, TheObjectGivesTheCommittedObjMtlAndBitmaps)
 {
     testing::TempFolder Folder;
     ModelFixture F;
+    SceneNormals(F);
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
     ExpectGolden(Folder.Path / "object.obj", "object.obj");
@@ -49,13 +63,14 @@ TEST(T3dObj, TheObjectGivesTheCommittedObjMtlAndBitmaps)
     // 4 terrain + 6 + 4 road + 3 x 3 stripe vertices.
     EXPECT_EQ(x.VertexCount, 23);
     EXPECT_EQ(x.TexCoordCount, 6 + 9 + 6 + 9);
-    EXPECT_EQ(x.NormalCount, 6 + 9 + 6);
+    EXPECT_EQ(x.NormalCount, 6 + 9 + 6 + 9);
 }
 
 TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
 {
     testing::TempFolder Folder;
     ModelFixture F;
+    SceneNormals(F);
     TT3dOBJExporter x(F.Tex());
     x.ExportT3dObject(F.Object(true), Folder.Path / "object.obj");
     const auto lines = LinesOf(ReadBytes(Folder.Path / "object.obj"));
@@ -69,15 +84,17 @@ TEST(T3dObj, MaterialsSwitchWithTheTextureAndIndicesRunOnAcrossModelsAndStripes)
     EXPECT_EQ(materials, (std::vector<std::string>{"grass", "asphalt", "asphalt", "dirt", "asphalt", "stripe_w",
                                                    "stripe_y", "rdirt1"}));
     ASSERT_EQ(faces.size(), 2u + 3 + 2 + 2 + 1);
-    // Terrain corners in order; road corners reversed (c, b, a).
+    // Corners in the order that faces them up in the file's frame (the
+    // scene's corners, whose frame has north where the file has south, run
+    // the other way there); each corner's texture and normal with it.
     EXPECT_EQ(faces[0], "f 1/1/1 2/2/2 3/3/3");
-    EXPECT_EQ(faces[2], "f 8/9/9 6/8/8 5/7/7");
-    // The stripes: vertex and texture only, reversed.
-    EXPECT_EQ(faces[5], "f 13/18 12/17 11/16");
-    EXPECT_EQ(faces[6], "f 16/21 15/20 14/19");
+    EXPECT_EQ(faces[2], "f 5/7/7 6/8/8 8/9/9");
+    // The stripes: their normals up.
+    EXPECT_EQ(faces[5], "f 11/16/16 12/17/17 13/18/18");
+    EXPECT_EQ(faces[6], "f 14/19/19 15/20/20 16/21/21");
     // The second model's first vertex follows the first model's stripes.
-    EXPECT_EQ(faces[7], "f 20/24/18 18/23/17 17/22/16");
-    EXPECT_EQ(faces[9], "f 23/30 22/29 21/28");
+    EXPECT_EQ(faces[7], "f 17/22/22 18/23/23 20/24/24");
+    EXPECT_EQ(faces[9], "f 21/28/28 22/29/29 23/30/30");
     // Every number has 2 decimals.
     for (const auto& l : lines)
         if (l.rfind("v", 0) == 0) {
@@ -99,7 +116,9 @@ TEST(T3dObj, WithoutRoadsOnlyTheTerrainIsWrittenAndTheFullMtlStill)
     TT3dExportObject none{nullptr, false, {}, nullptr, {}, {}};
     x.ExportT3dObject(none, Folder.Path / "n.obj");
     EXPECT_EQ(ReadBytes(Folder.Path / "n.obj"),
-              "# Kestomar Vialtro\r\n\r\nmtllib n.mtl\r\n# Terrain\r\ng terrain\r\nusemtl grass\r\n\r\n\r\n\r\n");
+              "# Kestomar Vialtro\r\n\r\nmtllib n.mtl\r\n"
+              "# Origin (0, 0, 0) at E 0.00, N 0.00, H 0.00; x east, y up, z south\r\n"
+              "# Terrain\r\ng terrain\r\nusemtl grass\r\n\r\n\r\n\r\n");
 }
 
 TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
@@ -162,6 +181,55 @@ TEST(T3dObj, AnOutsideReaderLoadsTheMeshesFacesAndMaterials)
     EXPECT_NE(out.find("Faces:              10"), std::string::npos) << out;
     EXPECT_NE(out.find("'stripe_y'"), std::string::npos) << out;
     EXPECT_NE(out.find("'rdirt1'"), std::string::npos) << out;
+}
+
+// As assimp reads the file: a right-handed model, y up, x east and z
+// south (not the scene's mirror image with north in z), every face wound
+// counter-clockwise towards its normals and the ground facing up, whether
+// the scene has its rendering normals, none at all (its design mode), or a
+// triangle whose corners run the other way; the box is the terrain's, in
+// the frame whose origin the file's comment names.
+TEST(T3dObj, EveryFaceWindsTowardsItsNormalsInARightHandedModelAsAssimpReadsIt)
+{
+    ASSERT_TRUE(HaveCommand("assimp")) << "assimp (assimp-utils) is missing";
+    enum { Rendering, Design, Reversed };
+    for (int c : {Rendering, Design, Reversed}) {
+        SCOPED_TRACE(c);
+        testing::TempFolder Folder;
+        ModelFixture F;
+        SceneNormals(F);
+        if (c == Design)
+            for (auto& sh : F.Terrain->TriangleShading)
+                sh.NormalsR.fill(TVector3pack(0, 0, 0));
+        if (c == Reversed)
+            std::swap(F.Terrain->TriangleList[1].Points[1], F.Terrain->TriangleList[1].Points[2]);
+        TT3dExportObject o = F.Object(true);
+        o.OriginE = 1000, o.OriginN = 2000, o.OriginH = 50;
+        TT3dOBJExporter x(F.Tex());
+        x.ExportT3dObject(o, Folder.Path / "object.obj");
+        EXPECT_NE(ReadBytes(Folder.Path / "object.obj").find("# Origin (0, 0, 0) at E 1000.00, N 2000.00, H 50.00"),
+                  std::string::npos);
+        const TObjReadBack back = ReadObjWithAssimp(Folder.Path / "object.obj", Folder.Path);
+        ASSERT_TRUE(back.Ran) << back.Output;
+        ASSERT_TRUE(back.Meshes.count("terrain")) << back.Output;
+        int faces = 0;
+        for (const auto& [name, m] : back.Meshes) {
+            faces += m.Faces;
+            EXPECT_EQ(m.NormalsBehind, 0) << name << "\n" << back.Output;
+            EXPECT_EQ(m.FacingDown, 0) << name << "\n" << back.Output;
+        }
+        EXPECT_EQ(faces, 10) << back.Output;
+        // The terrain's points, east 1000 .. 1010, north 2000 .. 2010,
+        // height 50 .. 52.5: x = east, y = height, z = -north.
+        const TObjMesh& t = back.Meshes.at("terrain");
+        EXPECT_NEAR(t.Min[0], 0, 1e-6);
+        EXPECT_NEAR(t.Max[0], 10, 1e-6);
+        EXPECT_NEAR(t.Min[1], 0, 1e-6);
+        EXPECT_NEAR(t.Max[1], 2.5, 1e-6);
+        EXPECT_NEAR(t.Min[2], -10, 1e-6);
+        EXPECT_NEAR(t.Max[2], 0, 1e-6);
+        EXPECT_EQ(t.Normals, 6);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ TT3dExportObject MakeT3dExportObject(const TT3dObject& Object)
     o.Terrain = Object.Terrain;
     o.TerrainStreams = Object.Terrain ? Object.Terrain->StreamsR.get() : nullptr;
     o.HasRoadSet = Object.CSectionListSet != nullptr;
+    o.OriginE = Object.BoundingBox.P1.X;
+    o.OriginN = Object.BoundingBox.P1.Y;
+    o.OriginH = Object.BoundingBox.P1.Z;
     if (!Object.CSectionListSet)
         return o;
     for (const auto& m : Object.CSectionListSet->CSectionLists) {

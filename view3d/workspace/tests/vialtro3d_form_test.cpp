@@ -7,6 +7,8 @@
 #include "engine/application.h"
 #include "view3d/scene/project/scene_export_object.h"
 #include "view3d/export/t3d_gltf2_exporter.h"
+#include "view3d/export/t3d_obj_exporter.h"
+#include "view3d/export/tests/obj_read_back.h"
 #include "graphics/drawable_panel_manager.h"
 #include "view3d/input/gui_manager.h"
 #include "view3d/road/road_line_manager.h"
@@ -111,6 +113,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <QFileDialog>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -1891,6 +1894,9 @@ TEST_F(Vialtro3dVideo, AStoppedRecordingIntoTheUsersFolderRemovesOnlyItsOwnFrame
 
 TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
 {
+    const TResourcePacksScope packs("vialtro3d_obj_dxf");
+    for (const char* t : {"DxfTemplate.dxf", "DxfTemplate2007.dxf"})
+        std::filesystem::copy_file(packs.Saved / t, packs.Folder / t);
     Open();
     Form->SetCurrentObject(1);
     ASSERT_NE(FormMenuAction(*Form, "mi_ExportDXF"), nullptr);
@@ -1918,17 +1924,20 @@ TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
     EXPECT_NE(faces.find("faces " + std::to_string(triangles) + "\n"), std::string::npos) << faces;
     EXPECT_NE(faces.find("quads 0\n"), std::string::npos) << faces;
     EXPECT_NE(faces.find("collapsed 0\n"), std::string::npos) << faces;
-    // The OBJ and its MTL come first; the bitmaps of the scene's shared
-    // textures follow only where the 3D resources are loaded (not here), and
-    // their absence is reported naming what was written.
+    // A resource pack that cannot be read is said, and nothing is written.
     std::string shown;
     TMessageBoxHandler before = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
         shown = R.Text;
         return 0;
     });
-    if (!Form->ExportOBJ(obj)) {
-        EXPECT_NE(shown.find("sample.obj"), std::string::npos) << shown;
-    }
+    std::filesystem::rename(packs.Folder / StaticTexturePackName, packs.Folder / "away");
+    EXPECT_FALSE(Form->ExportOBJ(obj));
+    EXPECT_NE(shown.find(StaticTexturePackName), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists(obj));
+    // With its packs the OBJ, the MTL and the bitmaps.
+    std::filesystem::rename(packs.Folder / "away", packs.Folder / StaticTexturePackName);
+    shown.clear();
+    EXPECT_TRUE(Form->ExportOBJ(obj)) << shown;
     SetMessageBoxHandler(before);
     const std::string info = Command("assimp info '" + obj + "'");
     EXPECT_NE(info.find("Meshes:"), std::string::npos) << info;
@@ -2070,6 +2079,81 @@ TEST_F(Vialtro3dVideo, TheSampleRoadsObjHoldsTheTrianglesTheViewDrawsAndNoCollap
     EXPECT_NE(ginfo.find("Primitive Types:    triangles\n"), std::string::npos) << ginfo.substr(0, 2000);
     EXPECT_NE(ginfo.find("Faces:              " + std::to_string(indices / 3) + "\n"), std::string::npos)
         << ginfo.substr(0, 2000);
+}
+
+// The first OBJ export after the window opens (in its design mode, the
+// rendering textures not loaded yet) writes the materials' bitmaps; in
+// design and in rendering mode assimp reads a right-handed model (x east,
+// y up, z south) whose faces wind towards their normals, the terrain facing
+// up, its box the sample terrain's in the frame whose origin the export
+// dialog names.
+TEST_F(Vialtro3dVideo, TheFirstObjExportHasItsTexturesAndAssimpReadsTheRightHandedModelInBothModes)
+{
+    SoftwareRenderingOnly = false;
+    const TResourcePacksScope packs("vialtro3d_obj_first");
+    Open();
+    TGrx3d& view = *Form->View();
+    Form->SetCurrentObject(1);
+    TT3dObject& object = *view.CurrentT3dObject();
+    ASSERT_TRUE(object.HasRoads());
+    ASSERT_NE(object.Terrain, nullptr);
+    // The dialog names the project point at the model's origin.
+    const auto& at = object.BoundingBox.P1;
+    QString said;
+    QTimer::singleShot(0, [&said] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                if (const auto* l = d->findChild<QLabel*>("ObjOrigin"))
+                    said = l->text();
+                d->reject();
+            }
+    });
+    FormMenuAction(*Form, "mi_ExportOBJ")->trigger();
+    for (double v : {at.X, at.Y, at.Z})
+        EXPECT_TRUE(said.contains(QString::number(v, 'f', 2))) << said.toStdString();
+    // The terrain's triangles in the file's frame.
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int32_t i = 0; i < object.Terrain->TriangleCount(); ++i)
+        for (int32_t p : object.Terrain->GetTriangle(i).Points) {
+            const TTerrainPoint& q = object.Terrain->GetPoint(p);
+            const double f[3] = {q.FX - at.X, q.FZ - at.Z, -(q.FY - at.Y)};
+            for (int k = 0; k < 3; ++k)
+                lo[k] = std::min(lo[k], f[k]), hi[k] = std::max(hi[k], f[k]);
+        }
+    std::string shown;
+    const TMessageBoxHandler before = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
+        shown = R.Text;
+        return 0;
+    });
+    for (const bool rendering : {false, true}) {
+        SCOPED_TRACE(rendering ? "rendering" : "design");
+        if (rendering) {
+            Form->findChild<QAction*>("mi_Rendering")->trigger();
+            view.ChangeWorld();
+            Form->PolyraControl->repaint();
+        }
+        const std::filesystem::path dir = Root / (rendering ? "rendering" : "design");
+        std::filesystem::create_directories(dir);
+        shown.clear();
+        ASSERT_TRUE(Form->ExportOBJ((dir / "sample.obj").string())) << shown;
+        EXPECT_EQ(shown, "");
+        for (const char* b : TT3dOBJExporter::BitmapNames)
+            EXPECT_TRUE(std::filesystem::exists(dir / b)) << b;
+        const exporttest::TObjReadBack back = exporttest::ReadObjWithAssimp(dir / "sample.obj", dir);
+        ASSERT_TRUE(back.Ran) << back.Output;
+        ASSERT_TRUE(back.Meshes.count("terrain")) << back.Output;
+        for (const auto& [name, m] : back.Meshes) {
+            EXPECT_EQ(m.NormalsBehind, 0) << name << "\n" << back.Output;
+            EXPECT_GT(m.Normals, 0) << name;
+        }
+        const exporttest::TObjMesh& t = back.Meshes.at("terrain");
+        EXPECT_EQ(t.FacingDown, 0) << back.Output;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(t.Min[k], lo[k], 0.01) << k;
+            EXPECT_NEAR(t.Max[k], hi[k], 0.01) << k;
+        }
+    }
+    SetMessageBoxHandler(before);
 }
 
 TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)
