@@ -3,17 +3,33 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vialtro {
+
+namespace {
+
+// The nodes D apart from one side of an extent on, the first on that side,
+// that lie within it: the far side gets its node when the extent is a
+// whole number of steps (rounding of the division forgiven). A node beyond
+// the far side would lie outside the network and hold no height.
+double NodesOver(double Extent, double D)
+{
+    const double steps = Extent / D;
+    return std::floor(steps + 1e-9 * std::max(1.0, steps)) + 1;
+}
+
+}  // namespace
 
 bool RasterSizeOfTerrain(const TTerrain& Terrain, double D, int32_t& XCount, int32_t& YCount)
 {
     if (!(D > 0) || !std::isfinite(D))
         return false;
-    const double nx = std::floor((Terrain.MaximumX - Terrain.MinimumX) / D);
-    const double ny = -std::floor((Terrain.MaximumY - Terrain.MinimumY) / -D);
-    if (!std::isfinite(nx) || !std::isfinite(ny) || nx < 0 || ny < 0 || nx > double(INT32_MAX) ||
+    const double nx = NodesOver(Terrain.MaximumX - Terrain.MinimumX, D);
+    const double ny = NodesOver(Terrain.MaximumY - Terrain.MinimumY, D);
+    if (!std::isfinite(nx) || !std::isfinite(ny) || nx < 1 || ny < 1 || nx > double(INT32_MAX) ||
         ny > double(INT32_MAX))
         return false;
     if (static_cast<int64_t>(nx) * static_cast<int64_t>(ny) > MostRasterCells)
@@ -23,12 +39,13 @@ bool RasterSizeOfTerrain(const TTerrain& Terrain, double D, int32_t& XCount, int
     return true;
 }
 
-bool ConvertTerrainToRaster(TTerrain& Terrain, double D, const std::function<void(double)>& Progress)
+bool SampleTerrainRaster(TTerrain& Terrain, double D, const std::function<void(double)>& Progress,
+                         TTerrainDEM2& Raster)
 {
     int32_t nx = 0, ny = 0;
     if (!RasterSizeOfTerrain(Terrain, D, nx, ny))
         return false;
-    TTerrainDEM2& r = Terrain.DEM2;
+    TTerrainDEM2 r;
     r.XPosition = Terrain.MinimumX;
     r.YPosition = Terrain.MaximumY;
     r.XDistance = D;
@@ -47,6 +64,15 @@ bool ConvertTerrainToRaster(TTerrain& Terrain, double D, const std::function<voi
                 r.Heights[static_cast<size_t>(int64_t(i) * nx + j)] = static_cast<float>(z);
         }
     }
+    r.CalcExtents();
+    Raster = std::move(r);
+    return true;
+}
+
+bool ConvertTerrainToRaster(TTerrain& Terrain, double D, const std::function<void(double)>& Progress)
+{
+    if (!SampleTerrainRaster(Terrain, D, Progress, Terrain.DEM2))
+        return false;
     Terrain.DeleteAllPoints();
     Terrain.TerrainMode = 1;
     return true;

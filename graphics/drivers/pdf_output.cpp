@@ -2,6 +2,7 @@
 
 #include "graphics/drivers/ellipse_arc.h"
 #include "graphics/drivers/plan_grid_band.h"
+#include "graphics/drivers/text_extent.h"
 #include "graphics/pdf/haru_document.h"
 #include "graphics/pdf/haru_error.h"
 #include "graphics/pdf/haru_fonts.h"
@@ -648,10 +649,10 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     polyra::vcSetTextFontStyles(FontStyle);
     polyra::vcSetTextOrientation(Angle * DegToRadian);
     polyra::vcSetTextSmoothing(false);
-    polyra::vcMoveTo(tX, tY);
     const std::vector<std::string> lines = SplitTextLines(Text);
     const size_t n = lines.size();
-    const polyra::vcTQuad q = polyra::vcTextLinesQuadAtCursor(lines);
+    // Page and device y run downward.
+    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld);
     const polyra::vcTVector2 corners[4] = {q.P1, q.P2, q.P3, q.P4};
     double qx[4], qy[4];
     for (int i = 0; i < 4; ++i) {

@@ -94,9 +94,9 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     polyra::vcSetTextFontStyles(FontStyle);
     polyra::vcSetTextOrientation(Angle * RadPerDeg);
     polyra::vcSetTextSmoothing(false);
-    polyra::vcMoveTo(tX, tY);
     const std::vector<std::string> lines = SplitTextLines(Text);
-    const polyra::vcTQuad q = polyra::vcTextLinesQuadAtCursor(lines);
+    // Page and device y run downward.
+    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld);
     const polyra::vcTVector2 corners[4] = {q.P1, q.P2, q.P3, q.P4};
     double dx[4], dy[4];
     bool finite = true;

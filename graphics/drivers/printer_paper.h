@@ -80,8 +80,9 @@ public:
     // False when the printer cannot tell (the message then says why).
     virtual bool CurrentPaper(TPaper& Paper, std::string& Message) const = 0;
     // Makes the printer use a paper of that name and size (millimetres),
-    // its printable area the whole paper; with ResetNow the running job
-    // goes on with it on a new page. False when the printer refused it.
+    // its printable area the whole paper; with ResetNow in the running job,
+    // from the next page the job starts on (no page is started here). False
+    // when the printer refused it.
     virtual bool UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool ResetNow) = 0;
     // A plain message, untranslated.
     virtual void ShowMessage(const std::string& Text) = 0;

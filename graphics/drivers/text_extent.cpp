@@ -3,6 +3,7 @@
 #include "graphics/text_line_codes.h"
 
 #include "engine/current_state.h"
+#include "engine/curves.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_placement.h"
@@ -25,6 +26,16 @@ polyra::vcTVector2 PrintedTextExtent(const std::string& Text, const std::string&
     extent.Y = polyra::vcCurrentState.TextHeight;
     polyra::vcPopState();
     return extent;
+}
+
+polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown)
+{
+    const double s = YDown ? -1 : 1;
+    polyra::vcMoveTo(X, s * Y);
+    polyra::vcTQuad q = polyra::vcTextLinesQuadAtCursor(Lines);
+    for (polyra::vcTVector2* p : {&q.P1, &q.P2, &q.P3, &q.P4})
+        p->Y *= s;
+    return q;
 }
 
 }  // namespace vialtro

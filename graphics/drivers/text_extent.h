@@ -6,11 +6,20 @@
 #include "engine/state.h"
 #include "engine/vector_types.h"
 
+#include <span>
 #include <string>
 
 namespace vialtro {
 
 polyra::vcTVector2 PrintedTextExtent(const std::string& Text, const std::string& FontType,
                                      polyra::vcTFontStyles FontStyle, double Size, double Angle, double ScaleY);
+
+// The box of printed lines whose point is (X, Y), placed by the engine's
+// current text state (alignment, height, turn, displacement) and given in
+// the same space, its first corner the start of the last line. The engine
+// places a box with y running upward, as world y does; with YDown (a
+// page's or a device's space) the box is placed in the space turned over
+// and turned back, so that a box aligned on its middle stands on its point.
+polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown);
 
 }  // namespace vialtro

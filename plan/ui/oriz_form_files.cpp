@@ -6,6 +6,7 @@
 #include "plan/ui/oriz_form_road_files.h"
 #include "plan/ui/land_take_areas.h"
 #include "plan/ui/oriz_form_imports.h"
+#include "plan/ui/oriz_form_terrain_raster.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "exchange/land_xml_import.h"
@@ -482,14 +483,30 @@ void TOrizForm::mi_ExportDEMToFileClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
     TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-    // A triangulated terrain has no grid to write.
-    if (!terrain || terrain->TerrainMode != 1 || terrain->DEM2.Heights.empty())
+    if (!terrain) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Warning);
         return;
+    }
+    // A triangulated terrain is written as the raster "Μετατροπή σε DEM"
+    // would make of it, asked as that command asks; the terrain stays a
+    // network.
+    const bool network = terrain->TerrainMode != 1;
+    std::optional<double> step;
+    if (network) {
+        step = AskTerrainRasterStep(*this, *terrain);
+        if (!step)
+            return;
+    } else if (terrain->DEM2.Heights.empty()) {
+        return;
+    }
     const std::string file = ChooseCommandFile(true, "Geotiff (*.tif) | *.tif", "tif");
     if (file.empty())
         return;
+    TTerrainDEM2 sampled;
+    if (network)
+        SampleTerrainRasterShown(*terrain, *step, sampled);
     std::string error;
-    if (!ExportDEM(file, terrain->DEM2, error)) {
+    if (!ExportDEM(file, network ? sampled : terrain->DEM2, error)) {
         ShowMessageBox(error, TMsgKind::Error);
         return;
     }

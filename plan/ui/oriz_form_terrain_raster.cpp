@@ -13,7 +13,9 @@
 #include "ui/workwindow/progress_bar.h"
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,15 @@ TTerrain* CurrentTerrain(TOrizForm& Form)
 {
     auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
     return set ? set->CurrentTerrain : nullptr;
+}
+
+// The share done into the progress display.
+std::function<void(double)> ShowShare(TVProgressBar& Progress)
+{
+    return [&Progress](double Share) {
+        Progress.SetProgress(Share);
+        Progress.ShowProgress();
+    };
 }
 
 void Refuse(const char* Text) { ShowMessageBoxEx(TranslateText(Text), TMsgKind::Error, MsgButtons({TMsgButton::OK})); }
@@ -55,41 +66,54 @@ void Converted(TOrizForm& Form, TTerrain& T)
 
 }  // namespace
 
+std::optional<double> AskTerrainRasterStep(TOrizForm& Form, const TTerrain& T)
+{
+    if (T.TriangleCount() == 0) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει μετατροπή σε μη τριγωνοποιημένο έδαφος."),
+                         TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+        return std::nullopt;
+    }
+    const std::optional<double> d =
+        Form.AskNumber("Μέγεθος καννάβου", "Δώστε την απόσταση μεταξύ των σημείων του DEM", "10");
+    if (!d)
+        return std::nullopt;
+    // The step is checked before anything is made: a step of 0 or less
+    // would divide by zero, a tiny one ask for a raster beyond memory.
+    if (!(*d > 0)) {
+        Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
+        return std::nullopt;
+    }
+    int32_t nx = 0, ny = 0;
+    if (!RasterSizeOfTerrain(T, *d, nx, ny)) {
+        Refuse("Ο κάναβος έχει πάρα πολλά σημεία: δώστε μεγαλύτερες αποστάσεις.");
+        return std::nullopt;
+    }
+    return d;
+}
+
+void SampleTerrainRasterShown(TTerrain& T, double D, TTerrainDEM2& Raster)
+{
+    TVProgressBar progress(1);
+    progress.Caption = TranslateText("Γίνεται μετατροπή εδάφους.");
+    SampleTerrainRaster(T, D, ShowShare(progress), Raster);
+}
+
 void ConvertTerrainToDem(TOrizForm& Form)
 {
     TTerrain* t = CurrentTerrain(Form);
     if (!t || t->TerrainMode != 0)
         return;
-    if (t->TriangleCount() == 0) {
-        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει μετατροπή σε μη τριγωνοποιημένο έδαφος."),
-                         TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
-        return;
-    }
-    if (ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος (TIN) θα διαγραφεί. Συνέχεια;"),
+    if (t->TriangleCount() > 0 &&
+        ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος (TIN) θα διαγραφεί. Συνέχεια;"),
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
-    const std::optional<double> d =
-        Form.AskNumber("Μέγεθος καννάβου", "Δώστε την απόσταση μεταξύ των σημείων του DEM", "10");
+    const std::optional<double> d = AskTerrainRasterStep(Form, *t);
     if (!d)
         return;
-    // The step is checked before the terrain changes: a step of 0 or less
-    // would divide by zero, a tiny one ask for a raster beyond memory.
-    if (!(*d > 0)) {
-        Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
-        return;
-    }
-    int32_t nx = 0, ny = 0;
-    if (!RasterSizeOfTerrain(*t, *d, nx, ny)) {
-        Refuse("Ο κάναβος έχει πάρα πολλά σημεία: δώστε μεγαλύτερες αποστάσεις.");
-        return;
-    }
     {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται μετατροπή εδάφους.");
-        ConvertTerrainToRaster(*t, *d, [&progress](double Share) {
-            progress.SetProgress(Share);
-            progress.ShowProgress();
-        });
+        ConvertTerrainToRaster(*t, *d, ShowShare(progress));
     }
     Converted(Form, *t);
 }
@@ -120,10 +144,7 @@ void ConvertTerrainToTin(TOrizForm& Form)
     {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται εισαγωγή σημείων.");
-        ConvertRasterToPoints(*t, static_cast<int32_t>(*k), [&progress](double Share) {
-            progress.SetProgress(Share);
-            progress.ShowProgress();
-        });
+        ConvertRasterToPoints(*t, static_cast<int32_t>(*k), ShowShare(progress));
     }
     Converted(Form, *t);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace vialtro {
 
@@ -194,13 +195,10 @@ std::string BandDataFile(const TLse& Lse, const std::vector<TSectionDescr>& Rows
                                                "διαφορά,S,S + DS,Λοξή κλίση αρ.,Λοξή κλίση δεξιά")) +
                       "\r\n";
     for (const TSectionDescr& r : Rows) {
-        std::string line = BandNumber(r.fX, LseShowXDecs) + ",";
-        line += Quoted(BandCell(Lse, r, 1)) + ",";
-        line += (r.fValidH ? BandNumber(r.fh, LseShowYDecs) : "") + ",";
-        line += (r.fValidRedH ? BandNumber(r.fRedH, LseShowYDecs) : "") + ",";
-        line += (r.fValidH && r.fValidRedH ? BandNumber(r.fh - r.fRedH, LseShowYDecs) : "") + ",";
-        line += BandCell(Lse, r, 8) + "," + BandCell(Lse, r, 9) + "," + BandCell(Lse, r, 11) + "," +
-                BandCell(Lse, r, 12);
+        // The cells of the table's row, in its column order.
+        std::string line;
+        for (size_t c = 0; c < std::size(BandColumnCodes); ++c)
+            line += (c > 0 ? "," : "") + Quoted(BandCell(Lse, r, BandColumnCodes[c]));
         out += Utf8ToAnsi(line) + "\r\n";
     }
     return out;

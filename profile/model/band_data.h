@@ -42,9 +42,10 @@ std::string BandCell(const TLse& Lse, const TSectionDescr& Row, int32_t Code);
 // A number with that many decimals, '.' the decimal point.
 std::string BandNumber(double Value, int Decimals);
 
-// The band data file: the header line, then a line of nine fields a row
-// (the profile's own station, ground minus grade); CR LF, ANSI code page,
-// no mark. A name holding a comma or a quote is quoted.
+// The band data file: the header line, then a line a row holding the nine
+// cells of the table's row as shown (the chainage with the road set's start
+// chainage, grade minus ground); CR LF, ANSI code page, no mark. A name
+// holding a comma or a quote is quoted.
 std::string BandDataFile(const TLse& Lse, const std::vector<TSectionDescr>& Rows);
 
 }  // namespace vialtro

@@ -23,29 +23,58 @@ void Square105(TTerrain& T)
     T.CalculateExtents();
 }
 
-TEST(TerrainRasterConversion, ANetworkBecomesARasterFromItsNorthWestCornerColumnsDownRowsUp)
+// The nodes run from the north-west corner over the whole extent: a side a
+// whole number of steps away gets its column or row (the east column and
+// the south row were left out), a side in between none beyond it.
+TEST(TerrainRasterConversion, ANetworkBecomesARasterFromItsNorthWestCornerOverItsWholeExtent)
+{
+    const struct {
+        double Side;
+        int32_t Nodes;
+    } cases[] = {{105, 11}, {100, 11}, {3.6, 37}};
+    for (const auto& c : cases) {
+        const double d = c.Side > 10 ? 10 : 0.1;
+        TTerrain t(nullptr);
+        terrain_test::GridNetwork(t, 2, c.Side, [](double x, double y) { return x + 2 * y; },
+                                  [](int, int) { return false; });
+        t.CalculateExtents();
+        std::vector<double> shares;
+        ASSERT_TRUE(ConvertTerrainToRaster(t, d, [&](double s) { shares.push_back(s); })) << c.Side;
+        const TTerrainDEM2& r = t.DEM2;
+        EXPECT_EQ(r.XCount, c.Nodes) << c.Side;
+        EXPECT_EQ(r.YCount, c.Nodes) << c.Side;
+        EXPECT_EQ(r.XPosition, 0);
+        EXPECT_EQ(r.YPosition, c.Side);
+        EXPECT_EQ(r.XDistance, d);
+        EXPECT_EQ(r.YDistance, -d);
+        ASSERT_EQ(r.Heights.size(), size_t(c.Nodes * c.Nodes));
+        // Every node, the last column and row too, on the plane.
+        for (int32_t i = 0; i < r.YCount; ++i)
+            for (int32_t j = 0; j < r.XCount; ++j)
+                EXPECT_NEAR(r.Heights[size_t(i * r.XCount + j)], d * j + 2 * (c.Side - d * i), 1e-3)
+                    << c.Side << ": " << i << " " << j;
+        EXPECT_EQ(t.PointCount(), 0);
+        EXPECT_EQ(t.TriangleCount(), 0);
+        EXPECT_EQ(t.TerrainMode, 1);
+        ASSERT_EQ(shares.size(), size_t(c.Nodes));
+        EXPECT_EQ(shares.front(), 0);
+    }
+}
+
+// Sampled for an export, the network stays as it was.
+TEST(TerrainRasterConversion, ASampledRasterLeavesTheNetwork)
 {
     TTerrain t(nullptr);
     Square105(t);
-    std::vector<double> shares;
-    ASSERT_TRUE(ConvertTerrainToRaster(t, 10, [&](double s) { shares.push_back(s); }));
-    const TTerrainDEM2& r = t.DEM2;
-    EXPECT_EQ(r.XCount, 10);
+    TTerrainDEM2 r;
+    ASSERT_TRUE(SampleTerrainRaster(t, 10, nullptr, r));
+    EXPECT_EQ(r.XCount, 11);
     EXPECT_EQ(r.YCount, 11);
-    EXPECT_EQ(r.XPosition, 0);
-    EXPECT_EQ(r.YPosition, 105);
-    EXPECT_EQ(r.XDistance, 10);
-    EXPECT_EQ(r.YDistance, -10);
-    ASSERT_EQ(r.Heights.size(), 110u);
-    // The first row lies on the north edge; the last at y 5.
-    for (int32_t i = 0; i < r.YCount; ++i)
-        for (int32_t j = 0; j < r.XCount; ++j)
-            EXPECT_NEAR(r.Heights[size_t(i * r.XCount + j)], 10.0 * j + 2 * (105 - 10.0 * i), 1e-3) << i << " " << j;
-    EXPECT_EQ(t.PointCount(), 0);
-    EXPECT_EQ(t.TriangleCount(), 0);
-    EXPECT_EQ(t.TerrainMode, 1);
-    ASSERT_EQ(shares.size(), 11u);
-    EXPECT_EQ(shares.front(), 0);
+    EXPECT_NEAR(r.Heights[size_t(10 * 11 + 10)], 100 + 2 * 5, 1e-3);
+    EXPECT_EQ(t.PointCount(), 4);
+    EXPECT_EQ(t.TriangleCount(), 2);
+    EXPECT_EQ(t.TerrainMode, 0);
+    EXPECT_TRUE(t.DEM2.Heights.empty());
 }
 
 TEST(TerrainRasterConversion, CellsOutsideTheNetworkHoldNoData)

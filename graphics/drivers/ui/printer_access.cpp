@@ -55,18 +55,16 @@ bool TQtPrinterAccess::CurrentPaper(TPaper& Paper, std::string& Message) const
     return true;
 }
 
-bool TQtPrinterAccess::UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool ResetNow)
+bool TQtPrinterAccess::UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool)
 {
     // The page size is given upright; the orientation turns it to Width × Height.
     const QPageSize size(Landscape ? QSizeF(Height, Width) : QSizeF(Width, Height), QPageSize::Millimeter,
                          QString::fromStdString(Name), QPageSize::ExactMatch);
     const QPageLayout layout(size, Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                              QPageLayout::Millimeter);
-    if (!size.isValid() || !Printer.setPageLayout(layout))
-        return false;
-    if (ResetNow && Printer.printerState() == QPrinter::Active)
-        Printer.newPage();
-    return true;
+    // In a running job the layout is the next page's, which the job starts
+    // itself: starting one here too left a blank page between every two.
+    return size.isValid() && Printer.setPageLayout(layout);
 }
 
 void TQtPrinterAccess::ShowMessage(const std::string& Text)

@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -47,9 +48,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,12 +300,65 @@ TEST_F(OrizImports, TheDemExportWritesAGeoTiffThatGdalReadsBackWithTheGridsSizeO
     EXPECT_EQ(static_cast<float>(noData), heights[5]);
 }
 
-TEST_F(OrizImports, TheDemExportOnATriangulatedTerrainDoesNothing)
+// On the sample's triangulated terrain the export asked nothing and wrote
+// nothing: now it asks the step as "Μετατροπή σε DEM" does and writes the
+// raster that conversion makes, the terrain left a network. Read by GDAL's
+// Python bindings: a node every 10 m over the whole extent (the east
+// column and the south row included), the pixel centres on the nodes, and
+// each node the terrain's height there or no data outside the network.
+TEST_F(OrizImports, TheDemExportOfATriangulatedTerrainWritesItsRasterOverTheWholeExtent)
 {
-    ASSERT_EQ(Terrain().TerrainMode, 0);
-    Form->mi_ExportDEMToFileClick();
-    EXPECT_TRUE(Saves.empty());
-    EXPECT_TRUE(Boxes.empty());
+    const std::string python = vialtro::testing::PythonWith("osgeo.gdal");
+    ASSERT_FALSE(python.empty()) << "python3 with GDAL (python3-gdal) is missing";
+    TTerrain& t = Terrain();
+    ASSERT_EQ(t.TerrainMode, 0);
+    t.CalculateExtents();
+    const int32_t points = t.PointCount(), triangles = t.TriangleCount();
+    Chosen = (Folder.Path / "tin.tif").string();
+    Form->ShowFolder = [](const std::string&) {};
+    Dialogs = 0;
+    Form->findChild<QAction*>("mi_ExportDEMToFile")->trigger();
+    EXPECT_EQ(Dialogs, 1) << "the step asked";
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    EXPECT_EQ(Saves, (std::vector<bool>{true}));
+    EXPECT_EQ(t.TerrainMode, 0);
+    EXPECT_EQ(t.PointCount(), points);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    ASSERT_TRUE(fs::exists(Chosen));
+
+    int status = 0;
+    const std::string read = vialtro::testing::Shell(
+        python + " -c 'import sys\nfrom osgeo import gdal\nd = gdal.Open(sys.argv[1])\nb = d.GetRasterBand(1)\n"
+                 "print(d.RasterXSize, d.RasterYSize, *d.GetGeoTransform(), b.GetNoDataValue())\n"
+                 "for row in b.ReadAsArray():\n    print(*row)' '" + Chosen + "'",
+        status);
+    ASSERT_EQ(status, 0) << read;
+    std::istringstream in(read);
+    int nx = 0, ny = 0;
+    double gt[6] = {}, noData = 0;
+    in >> nx >> ny >> gt[0] >> gt[1] >> gt[2] >> gt[3] >> gt[4] >> gt[5] >> noData;
+    const double w = t.MaximumX - t.MinimumX, h = t.MaximumY - t.MinimumY;
+    EXPECT_EQ(nx, int(std::floor(w / 10 + 1e-9)) + 1);
+    EXPECT_EQ(ny, int(std::floor(h / 10 + 1e-9)) + 1);
+    EXPECT_DOUBLE_EQ(gt[0], t.MinimumX - 5);
+    EXPECT_DOUBLE_EQ(gt[3], t.MaximumY + 5);
+    EXPECT_EQ(gt[1], 10);
+    EXPECT_EQ(gt[5], -10);
+    int32_t withData = 0, wrong = 0, eastOrSouth = 0;
+    for (int i = 0; i < ny; ++i)
+        for (int j = 0; j < nx; ++j) {
+            double cell = 0, z = 0;
+            ASSERT_TRUE(in >> cell) << i << " " << j;
+            const bool has = t.GetZFromXY(t.MinimumX + 10.0 * j, t.MaximumY - 10.0 * i, z);
+            if (has != (cell != noData) || (has && std::fabs(cell - z) > 1e-3))
+                ++wrong;
+            withData += has;
+            eastOrSouth += has && (i == ny - 1 || j == nx - 1);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(withData, nx * ny / 2);
+    // The sample's outline reaches its east and south sides.
+    EXPECT_GT(eastOrSouth, 0);
 }
 
 // ---- hatch pattern libraries ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
 #include "core/tests/shell_output.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
@@ -43,6 +44,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +108,23 @@ protected:
         v.Plane.Mode = 2;
         v.Plane.Z = (Lo + Hi) / 2;
         return v.Calculate(*set) ? &v : nullptr;
+    }
+    // The print's terrain coloured by elevation in four classes from Lo to
+    // Hi (whole metres), green to brown; the scale given back.
+    std::shared_ptr<TColorScale2> PrintElevationsInFourClasses(double Lo, double Hi)
+    {
+        auto scale = std::make_shared<TColorScale2>();
+        TListOfReals limits;
+        for (int k = 0; k <= 4; ++k)
+            limits.Append(std::round(Lo + (Hi - Lo) * k / 4));
+        TListOfColors colours;
+        colours.Append({0.1, 0.5, 0.1});
+        colours.Append({0.9, 0.85, 0.4});
+        colours.Append({0.6, 0.3, 0.1});
+        scale->SetValues(limits);
+        scale->SetColors(colours);
+        Printing().TerrainSetPrintSettings->Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+        return scale;
     }
     QAction* Action(const char* name) { return Form->OrizMenu->findChild<QAction*>(name); }
     QPoint Pixel(double x, double y)
@@ -210,18 +229,7 @@ TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
     ASSERT_NE(calculated, nullptr);
     TTerrainVolume& v = *calculated;
     ASSERT_TRUE(v.Signature.Valid);
-    auto scale = std::make_shared<TColorScale2>();
-    TListOfReals limits;
-    for (int k = 0; k <= 4; ++k)
-        limits.Append(std::round(lo + (hi - lo) * k / 4));
-    TListOfColors colours;
-    colours.Append({0.1, 0.5, 0.1});
-    colours.Append({0.9, 0.85, 0.4});
-    colours.Append({0.6, 0.3, 0.1});
-    scale->SetValues(limits);
-    scale->SetColors(colours);
-    TTerrainSetViewSettings& ps = *Printing().TerrainSetPrintSettings;
-    ps.Terrain.Shading.ColorMapping.Elevation.ColorScale = scale;
+    PrintElevationsInFourClasses(lo, hi);
 
     QImage picture;
     Form->ExecDialog = [&](QDialog& dialog) {
@@ -507,3 +515,148 @@ for k, n in sorted(counts.items()):
 }
 
 }  // namespace
+
+namespace {
+
+// A page of a PDF drawn by pdftoppm: its pixels, RGB, top row first.
+struct TPdfPicture {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Rgb;
+    const unsigned char* At(int x, int y) const { return &Rgb[(size_t(y) * Width + x) * 3]; }
+    bool Dark(int x, int y) const
+    {
+        const unsigned char* p = At(x, y);
+        return p[0] < 100 && p[1] < 100 && p[2] < 100;
+    }
+};
+
+TPdfPicture PdfPage(const fs::path& Pdf, int Page, int Dpi, const fs::path& Stem)
+{
+    TPdfPicture picture;
+    int status = 0;
+    vialtro::testing::Shell("pdftoppm -f " + std::to_string(Page) + " -l " + std::to_string(Page) + " -singlefile -r " +
+                                std::to_string(Dpi) + " '" + Pdf.string() + "' '" + Stem.string() + "'",
+                            status);
+    std::ifstream in(Stem.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int most = 0;
+    if (status != 0 || !(in >> magic >> picture.Width >> picture.Height >> most) || magic != "P6" || most != 255)
+        return {};
+    in.get();
+    picture.Rgb.resize(size_t(picture.Width) * picture.Height * 3);
+    in.read(reinterpret_cast<char*>(picture.Rgb.data()), std::streamsize(picture.Rgb.size()));
+    return picture;
+}
+
+}  // namespace
+
+// "Εκτύπωση σελίδων σε αρχείο PDF" started a new page twice between two
+// pages: the sample's three pages came as five, the second and the fourth
+// blank. Read by qpdf and drawn by pdftoppm: as many pages as the project
+// has, each on its page's paper and none blank, as "Εξαγωγή σελίδων σε
+// PDF" writes them.
+TEST_F(OrizPrintPages, PrintingThePagesToAPdfFileWritesEachPageOnceAndNoBlankOne)
+{
+    const int pages = Printing().Count();
+    ASSERT_EQ(pages, 3) << "the sample's pages";
+    ASSERT_TRUE(HaruLoadLibrary());
+    for (const char* command : {"mi_PrintPdf2", "mi_PrintPdf"}) {
+        fs::remove(Dir / "out.pdf");
+        Action(command)->trigger();
+        const fs::path pdf = Dir / (std::string(command) + ".pdf");
+        ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << command << ::testing::PrintToString(Boxes);
+        fs::rename(Dir / "out.pdf", pdf);
+        int status = 0;
+        const std::string count = vialtro::testing::Shell("qpdf --show-npages '" + pdf.string() + "'", status);
+        ASSERT_EQ(status, 0) << count;
+        EXPECT_EQ(std::stoi(count), pages) << command;
+        for (int k = 1; k <= std::min(pages, std::stoi(count)); ++k) {
+            const TPdfPicture picture = PdfPage(pdf, k, 20, Dir / "page");
+            ASSERT_GT(picture.Width, 0) << "pdftoppm (poppler-utils) is missing";
+            // The paper: the page's print area, turned as the page is.
+            const TPrintingPage& page = *Printing().PrintingPage(k - 1);
+            EXPECT_NEAR(double(picture.Width) / picture.Height, double(page.MaxWidth()) / page.MaxHeight(), 0.05)
+                << command << " page " << k;
+            int inked = 0;
+            for (size_t i = 0; i < picture.Rgb.size(); i += 3)
+                inked += picture.Rgb[i] < 250 || picture.Rgb[i + 1] < 250 || picture.Rgb[i + 2] < 250;
+            EXPECT_GT(inked, picture.Width * picture.Height / 4) << command << " page " << k << " is blank";
+        }
+    }
+    HaruUnloadLibrary();
+}
+
+// On paper the elevation legend wrote each limit a whole text height above
+// its tick (half a class of the sample's scale); on screen it was right. On
+// both roads to a PDF, drawn by pdftoppm, every label's ink is centred on
+// its tick, and each class prints in its colour through the "Gamma"
+// setting, as the terrain it explains and the screen show it.
+TEST_F(OrizPrintPages, TheElevationLegendOnPaperPutsEachLabelOnItsTick)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    const std::shared_ptr<TColorScale2> scale = PrintElevationsInFourClasses(set->MinimumZ, set->MaximumZ);
+    const int dpi = 300;
+    ASSERT_TRUE(HaruLoadLibrary());
+    for (const char* command : {"mi_PrintPdf2", "mi_PrintPdf"}) {
+        fs::remove(Dir / "out.pdf");
+        Action(command)->trigger();
+        ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << command << ::testing::PrintToString(Boxes);
+        const std::vector<TDrawablePanel*>& shown = Printing().PanelManager->VisiblePanels;
+        ASSERT_EQ(shown.size(), 1u) << command;
+        auto* legend = dynamic_cast<TColorScaleLegendElevation*>(shown[0]);
+        ASSERT_NE(legend, nullptr) << command;
+        // The legend as it was laid out last: on the last page.
+        const int last = Printing().Count();
+        const TPdfPicture picture = PdfPage(Dir / "out.pdf", last, dpi, Dir / "legend");
+        ASSERT_GT(picture.Width, 0) << "pdftoppm (poppler-utils) is missing";
+        // The page's panel units (tenths of its width) to pixels.
+        const double k = double(picture.Width) / (Printing().PrintingPage(last - 1)->MaxWidth() * 10);
+        const auto px = [&](double v) { return int(std::lround(v * k)); };
+        const double tickX = legend->Left + legend->BarLeft + legend->BarWidth + legend->LabelTickSpacing;
+        const int labelFrom = px(tickX + legend->LabelTickLength + legend->LabelHorSpacing / 2);
+        const int labelTo = px(legend->Left + legend->Width) - 2;
+        const std::vector<double> ticks = scale->GetLimits();
+        // From two label heights above the top tick to two below the bottom one.
+        const int rowFrom = px(legend->GetBarPosition(ticks.back()) - 2 * legend->LabelHeight);
+        const int rowTo = px(legend->GetBarPosition(ticks.front()) + 2 * legend->LabelHeight);
+        ASSERT_LT(rowTo, picture.Height);
+        // The labels: the runs of rows with ink in their column.
+        std::vector<double> centres;
+        int runStart = -1;
+        for (int y = rowFrom; y <= rowTo; ++y) {
+            bool ink = false;
+            for (int x = labelFrom; x < labelTo && !ink; ++x)
+                ink = picture.Dark(x, y);
+            if (ink && runStart < 0)
+                runStart = y;
+            if (!ink && runStart >= 0) {
+                centres.push_back((runStart + y - 1) / 2.0);
+                runStart = -1;
+            }
+        }
+        ASSERT_EQ(centres.size(), ticks.size()) << command;
+        // Top down: the highest limit first.
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const double tick = legend->GetBarPosition(ticks[ticks.size() - 1 - i]) * k;
+            // The tick, a pixel thick, within two pixels (0.2 mm) of its place.
+            bool drawn = false;
+            for (int d = -2; d <= 2; ++d)
+                drawn = drawn || picture.Dark(px(tickX + legend->LabelTickLength / 2), int(std::lround(tick)) + d);
+            EXPECT_TRUE(drawn) << command << ": no tick at " << tick;
+            EXPECT_NEAR(centres[i], tick, 0.25 * legend->LabelHeight * k)
+                << command << ": the label of " << ticks[ticks.size() - 1 - i] << " is off its tick";
+        }
+        // Each class's colour in the middle of its box.
+        for (int32_t c = 0; c < scale->GetCount(); ++c) {
+            const TRealInterval iv = scale->GetInterval(c);
+            const double y = (legend->GetBarPosition(iv.Lo) + legend->GetBarPosition(iv.Hi)) / 2;
+            const unsigned char* p = picture.At(px(legend->Left + legend->BarLeft + legend->BarWidth / 2), px(y));
+            const polyra::vcTColor3 shade = scale->GetShadeColor(c);
+            const double stored[3] = {shade.R, shade.G, shade.B};
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(p[ch], 255 * std::pow(stored[ch], 1 / DisplayGamma), 2)
+                    << command << ": class " << c << " channel " << ch;
+        }
+    }
+    HaruUnloadLibrary();
+}

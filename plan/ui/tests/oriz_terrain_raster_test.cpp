@@ -95,8 +95,9 @@ TEST_F(OrizTerrainRaster, TheNetworkBecomesARasterOnlyAfterAYesAndAPositiveStepA
     toDem->trigger();
     EXPECT_EQ(t.TerrainMode, 1);
     EXPECT_EQ(t.PointCount(), 0);
-    EXPECT_EQ(t.DEM2.XCount, int32_t(std::floor(w / 25)));
-    EXPECT_EQ(t.DEM2.YCount, int32_t(std::ceil(h / 25)));
+    // The nodes over the whole extent, its sides included.
+    EXPECT_EQ(t.DEM2.XCount, int32_t(std::floor(w / 25 + 1e-9)) + 1);
+    EXPECT_EQ(t.DEM2.YCount, int32_t(std::floor(h / 25 + 1e-9)) + 1);
     int32_t withData = 0;
     for (float z : t.DEM2.Heights) withData += z != t.DEM2.NoDataHeight;
     EXPECT_GT(withData, 0);

@@ -1,6 +1,6 @@
 // The band data rows: per station, between stations at the interval (never
 // near a station, none for an interval of 0), hidden repeats left blank, the
-// cells with the start chainage and the file without it.
+// cells and the file with the start chainage.
 #include "profile/model/band_data.h"
 
 #include "core/codepage.h"
@@ -103,9 +103,11 @@ TEST(BandData, HiddenRepeatsAreBlankAndMissingValuesNeverShowAsZero)
     }
 }
 
-// The grid shows the start chainage and grade minus ground; the file the
-// profile's own station and ground minus grade, a name with a comma quoted.
-TEST(BandData, TheFileMatchesItsGolden)
+// The file holds the table's cells: the chainage with the start chainage
+// and grade minus ground as the grid shows them (it held the profile's own
+// station and the difference with the opposite sign), a name with a comma
+// quoted. The golden was written by hand from the profile below.
+TEST(BandData, TheFileHoldsTheTablesChainageAndElevationDifference)
 {
     TProfile p({0, 25, 50});
     p.Set->Options.StartKilometer = 1000;
@@ -115,8 +117,8 @@ TEST(BandData, TheFileMatchesItsGolden)
     EXPECT_EQ(BandCell(p.Lse, rows[1], 10), "0.500");
     const std::string bytes = BandDataFile(p.Lse, rows);
     EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2, bytes.find("\r\n", bytes.find("\r\n") + 2) - bytes.find("\r\n") - 2),
-              "0.000," + Utf8ToAnsi("Δ1") + ",99.000,100.000,-1.000,2.000,,,");
-    EXPECT_NE(bytes.find("25.000,\"" + Utf8ToAnsi("Δ2,α") + "\",100.000,100.500,-0.500,"), std::string::npos);
+              "1000.000," + Utf8ToAnsi("Δ1") + ",99.000,100.000,1.000,2.000,,,");
+    EXPECT_NE(bytes.find("1025.000,\"" + Utf8ToAnsi("Δ2,α") + "\",100.000,100.500,0.500,"), std::string::npos);
     const std::string golden = std::string(VIALTRO_TEST_DATA) + "/golden/band_data.lse_info";
     if (std::getenv("VIALTRO_UPDATE_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << bytes;

@@ -4,6 +4,7 @@
 #include "profile/ui/carpet_data_form.h"
 
 #include "core/message_box.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -92,9 +93,15 @@ TEST(CarpetData, TheGridShowsTheStartChainageAndMarksStationRows)
     EXPECT_FALSE(p.Lse.HideSameValues);
 }
 
-TEST(CarpetData, SavingWritesTheRowsShownAndSaysSo)
+// The saved file read by Python's csv module holds, row by row, the nine
+// cells the grid shows (a name with a comma one field): the chainage with
+// the start chainage and the elevation difference with the grid's sign.
+TEST(CarpetData, TheSavedFileHoldsTheCellsOfTheTableOnScreen)
 {
+    const std::string python = vialtro::testing::PythonWith("csv");
+    ASSERT_FALSE(python.empty()) << "python3 is missing";
     TProfile p;
+    p.Lse.Sections[1]->SetName("Δ2, \"α\"");
     TMessages m;
     TfrmCarpetData f(nullptr, &p.Lse);
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "carpet_data_test.lse_info";
@@ -105,8 +112,25 @@ TEST(CarpetData, SavingWritesTheRowsShownAndSaysSo)
     f.cmdSaveClick();
     ASSERT_EQ(m.Shown.size(), 1u);
     EXPECT_EQ(m.Shown[0], TranslateText("Η αποθήκευση ολοκληρώθηκε"));
-    EXPECT_EQ(std::filesystem::file_size(file), BandDataFile(p.Lse, f.X).size());
+    // One line a row, its fields joined by '|'.
+    int status = 0;
+    const std::string read = vialtro::testing::Shell(
+        python + " -c 'import csv,sys\nfor r in csv.reader(open(sys.argv[1], encoding=\"cp1253\", newline=\"\")): "
+                 "print(\"|\".join(r))' '" + file.string() + "'",
+        status);
     std::filesystem::remove(file);
+    ASSERT_EQ(status, 0) << read;
+    std::vector<std::string> lines;
+    for (size_t from = 0, to; (to = read.find('\n', from)) != std::string::npos; from = to + 1)
+        lines.push_back(read.substr(from, to - from));
+    ASSERT_EQ(lines.size(), size_t(f.grdData->rowCount()) + 1);
+    for (int r = 0; r < f.grdData->rowCount(); ++r) {
+        std::string shown;
+        for (int c = 1; c <= 9; ++c)
+            shown += (c > 1 ? "|" : "") + f.grdData->item(r, c)->text().toStdString();
+        EXPECT_EQ(lines[size_t(r) + 1], shown) << "row " << r;
+    }
+    EXPECT_EQ(lines[2], "1025.000|Δ2, \"α\"|100.000|100.500|0.500|2.000|||");
 }
 
 // The file's extension is the band data file's, in the case the filter
