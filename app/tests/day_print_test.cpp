@@ -388,27 +388,37 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_EQ(profile.Pages, job->Count());
     for (size_t p = 0; p < profile.InkPerPage.size(); ++p)
         EXPECT_GT(profile.InkPerPage[p], 300) << "page " << p + 1;
-    // Each page shows its stretch of the ground and grade lines: the lowest point on
-    // the sheet above the page's datum, the whole stretch where it fits
-    // the room the band table leaves (the sample's A4 leaves 6 m at 1:100).
+    // Each page shows the whole of its stretch of the ground and grade
+    // lines, both of them, above its datum: a page whose lines are taller
+    // than the room the band table leaves (the sample's A4 leaves 6 m at
+    // 1:100) takes a vertical scale of its own, which its band table names.
     TLse& l = *lse->Lse;
     const double room =
         (job->PaperInPm.H * job->PrintScaleX - job->AxesNamesBox.H - job->MarginsInPcm.H / 100 * job->PrintScaleX) /
         job->PRatio;
+    int shell = 0;
+    const std::string pdfText = Shell("pdftotext -layout '" + profilePdf.string() + "' -", shell);
+    int ownScales = 0;
     for (int32_t i = 0; i < job->Count(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
         const profileprint::TPrintingPage& page = *job->PrintingPage(i);
+        const int32_t scaleY = page.PageScaleY > 0 ? page.PageScaleY : job->PrintScaleY;
+        ownScales += page.PageScaleY > 0 ? 1 : 0;
+        const double ratio = static_cast<double>(job->PrintScaleX) / scaleY;
+        const double pageRoom = room * job->PRatio / ratio;
         const double from = page.WX1() + (i == 0 ? job->AxesNamesBox.W : 0), to = page.WX2();
-        double lo = 1e100, hi = -1e100;
-        int onSheet = 0;
+        int ground = 0, grade = 0;
+        const auto onSheet = [&](double y, int& n) {
+            EXPECT_GE(y, page.AxisH - 0.01);
+            EXPECT_LE(y, page.AxisH + pageRoom);
+            ++n;
+        };
         for (const auto& line : l.MLines)
             for (int64_t k = 0; k < line->Points.Count() && k < l.Sections.Count(); ++k) {
                 const double x = l.Sections[k]->x;
-                if (x < from || x > to || !line->Points[k]->Valid)
+                if (x < from || x > to || !line->Points[k]->Valid || !line->Props.PrintLine)
                     continue;
-                const double y = line->Points[k]->y + l.Sections[k]->dy;
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                onSheet += y >= page.AxisH && y <= page.AxisH + room ? 1 : 0;
+                onSheet(line->Points[k]->y + l.Sections[k]->dy, ground);
             }
         // The grade lines every metre.
         for (const auto& line : l.PLines)
@@ -416,20 +426,20 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
                 double y = 0;
                 if (line->Curve.YatX(x, y) < 0)
                     continue;
-                y += l.Sections.SectionDy(x);
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                onSheet += y >= page.AxisH - 0.01 && y <= page.AxisH + room ? 1 : 0;
+                onSheet(y + l.Sections.SectionDy(x), grade);
             }
-        if (lo > hi)
-            continue;
-        EXPECT_GT(onSheet, 0) << "page " << i + 1 << " shows none of the ground and grade lines";
-        EXPECT_GE(lo, page.AxisH - 0.01) << "page " << i + 1;
-        if (hi - lo <= room - 1) {
-            EXPECT_LE(hi, page.AxisH + room) << "page " << i + 1;
+        EXPECT_GT(ground, 0) << "no ground line";
+        EXPECT_GT(grade, 0) << "no grade line";
+        // The sheet hangs from the page's datum at the page's scale.
+        const double foot = (page.Yc() - page.Height() * scaleY / 100 / 2) * ratio;
+        EXPECT_NEAR(foot, page.AxisH * ratio - job->AxesNamesBox.H, 1e-6);
+        if (page.PageScaleY > 0) {
+            EXPECT_NE(pdfText.find("1:" + std::to_string(page.PageScaleY)), std::string::npos)
+                << "the page's own scale is not named";
         }
-        EXPECT_NEAR(page.WY1() * job->PRatio, page.AxisH * job->PRatio - job->AxesNamesBox.H, 1e-6);
     }
+    // The sample has pages whose grade line lies far from the ground.
+    EXPECT_GT(ownScales, 0);
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);

@@ -248,6 +248,9 @@ public:
     // The scales and the road name over the names column whose left edge
     // is X, above the datum (elevation) of the page; HRef when undefined.
     void PrintScales(double X, double Datum = -98765.0);
+    // The vertical scale of a page at a scale of its own, above its datum
+    // line (paper height D) from X.
+    void PrintOwnScaleY(double X, double D);
     void PrintRoadName(double X, double Datum = -98765.0);
     // The ground and the grade line the page prints; nullptr when the
     // profile has none.

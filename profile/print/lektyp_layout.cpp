@@ -13,9 +13,11 @@
 #include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/printing_page.h"
+#include "profile/print/tidy_scale.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,7 +342,19 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         const TRange r = PrintedRange(FLse, L + names, L + Pw);
         if (!r.Empty() && (r.Min < HRef || r.Max > HRef + room))
             datum = std::floor(r.Min);
-        page->SetYc((datum * PRatio - AxesNamesBox.H - MarginsInPcm.H / 100 * S + Ph / 2) / PRatio);
+        // A stretch taller than that room, above its datum, takes the
+        // smallest tidy vertical scale at which it fits: the page then
+        // shows every line, and its band table names its scale.
+        double ratio = PRatio;
+        page->PageScaleY = 0;
+        if (!r.Empty() && r.Max > datum + room) {
+            const double paper = room * PRatio / S;  // metres of paper
+            if (const std::optional<int32_t> sy = TidyVerticalScale(r.Max - datum, paper); sy && *sy > PrintScaleY) {
+                page->PageScaleY = *sy;
+                ratio = S / *sy;
+            }
+        }
+        page->SetYc((datum * ratio - AxesNamesBox.H - MarginsInPcm.H / 100 * S + Ph / 2) / ratio);
         page->AxisH = datum;
         page->ReCalcLimits();
         L += advance;

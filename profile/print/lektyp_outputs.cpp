@@ -71,6 +71,35 @@ private:
     uint8_t FMode;
 };
 
+// A page with a vertical scale of its own is drawn at it: its heights,
+// its datum and the scale its band table names; the job's scale after.
+class TPageScaleScope {
+public:
+    TPageScaleScope(TLEktyp& job, const TPrintingPage& page)
+        : FJob(job), FScaleY(job.PrintScaleY), FRatio(job.PRatio), FOwn(page.PageScaleY > 0)
+    {
+        if (FOwn) {
+            job.PrintScaleY = page.PageScaleY;
+            job.PRatio = static_cast<double>(job.PrintScaleX) / page.PageScaleY;
+        }
+    }
+    ~TPageScaleScope()
+    {
+        if (!FOwn)
+            return;
+        FJob.PrintScaleY = FScaleY;
+        FJob.PRatio = FRatio;
+    }
+    TPageScaleScope(const TPageScaleScope&) = delete;
+    TPageScaleScope& operator=(const TPageScaleScope&) = delete;
+
+private:
+    TLEktyp& FJob;
+    int32_t FScaleY;
+    double FRatio;
+    bool FOwn;
+};
+
 }  // namespace
 
 void TLEktyp::SetPageWorld(TGenericOutput& out, const TPrintingPage& page)
@@ -129,6 +158,7 @@ void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, 
     TGenericOutput& out = UseDriver(*this, std::move(BitmapOutput));
     TOutputGuard guard{*this};
     out.BeginOut("");
+    TPageScaleScope scale(*this, *page);
     SetPageWorld(out, *page);
     PrintWorld(*page, ShowsNames(pl));
     out.EndOut();
@@ -152,6 +182,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
         TOutputGuard guard{*this};
         out.BlackAndWhite = BlackAndWhite;
         out.BeginOut(stem + "_Page " + std::to_string(i + 1));
+        TPageScaleScope scale(*this, *PrintingPage(i));
         SetPageWorld(out, *PrintingPage(i));
         PrintWorld(*PrintingPage(i), ShowsNames(i));
         out.EndOut();
@@ -183,6 +214,7 @@ void TLEktyp::PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintVi
         TPrintingPage& page = *PrintingPage(i);
         pdf->SetPage(page.Width(), page.Height());
         out.NextPage();
+        TPageScaleScope scale(*this, page);
         SetPageWorld(out, page);
         PrintWorld(page, ShowsNames(i));
     }

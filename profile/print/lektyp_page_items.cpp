@@ -167,6 +167,17 @@ void TLEktyp::PrintScales(double X, double Datum)
              c - e);
 }
 
+void TLEktyp::PrintOwnScaleY(double X, double D)
+{
+    const TLineHeader* st = DefPrints.ByCode(3);
+    if (!Prn || !st || !st->Visible)
+        return;
+    ItemPen(*Prn, *st);
+    const double e = st->AxisFontSize / 100 * PrintScaleX;
+    ItemText(*Prn, *st, TranslateTextFmt("Υψών 1:%s", {std::to_string(PrintScaleY)}), polyra::vcalBottomLeft, 0, X + e,
+             D + e);
+}
+
 void TLEktyp::PrintRoadName(double X, double Datum)
 {
     if (Datum == Undefined)

@@ -165,6 +165,9 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
         Prn->PrnLine(x, aPl.WY1() * PRatio, x, aPl.WY2() * PRatio);
         PrintScales(FromX_Pl, aPl.AxisH);
         PrintRoadName(FromX_Pl, aPl.AxisH);
+    } else if (aPl.PageScaleY > 0) {
+        PrintOwnScaleY(FromX_Pl, D);
+        tablePen();
     }
     const TLineHeader* diffs = DefPrints.ByCode(0);
     if (n > 0) {

@@ -332,6 +332,7 @@ void TPrintingPage::AssignTo(TCloneable& clone) const
     p._Width = _Width;
     p._Height = _Height;
     p.AxisH = AxisH;
+    p.PageScaleY = PageScaleY;
 }
 
 }  // namespace vialtro::profileprint

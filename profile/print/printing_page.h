@@ -87,6 +87,10 @@ public:
 
     int32_t Index = -1;
     double AxisH;
+    // A vertical scale of the page's own (0: the job's), taken when its
+    // stretch of the lines is taller than the sheet leaves room for at the
+    // job's; set by the layout, not kept in the record.
+    int32_t PageScaleY = 0;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

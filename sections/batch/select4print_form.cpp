@@ -1,6 +1,7 @@
 #include "sections/batch/select4print_form.h"
 #include "sections/batch/sxedia_prefs_form.h"
 
+#include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -37,6 +39,18 @@ int32_t MarkedCount(const TSec& Set)
     for (int32_t i = 0; i < Set.SecIndex.Count(); ++i)
         n += Set.SecIndex[i]->Checked ? 1 : 0;
     return n;
+}
+
+// The scales a section that fits no page at the enabled ones is offered:
+// the usual ones above the largest enabled.
+std::vector<int32_t> LargerScales(const TSectionPageLayout& Layout)
+{
+    const int32_t largest = *std::max_element(Layout.Scales.begin(), Layout.Scales.end());
+    std::vector<int32_t> ladder;
+    for (const int32_t s : {50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000})
+        if (s > largest)
+            ladder.push_back(s);
+    return ladder;
 }
 
 }  // namespace
@@ -177,10 +191,51 @@ void TD_Select4PrintForm::BtnPrintClick()
         if (pdfFile.empty())
             return;
     }
-    const TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
+    TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
     if (laid == TLayoutResult::NoPaper) {
         warn("Δεν βρέθηκε εκτυπωτής.");
         return;
+    }
+    if (!job.Layout.Unfitted.empty()) {
+        // Sections whose sheet fits no page at the chosen scales: named with
+        // the scale at which each fits, before anything prints.
+        const std::vector<int32_t> ladder = LargerScales(job.Layout);
+        std::string names;
+        bool anyFits = false;
+        const size_t shown = 15;
+        for (size_t k = 0; k < job.Layout.Unfitted.size() && k < shown; ++k) {
+            const int32_t at = job.Layout.Unfitted[k];
+            const int32_t scale = job.Layout.FittingScale(at, ladder);
+            const TIndexItem* e = aSec->SecIndex.GetItem(at);
+            names += "\n" + (e ? e->Name : std::string("?")) + ": " +
+                     (scale > 0 ? "1:" + std::to_string(scale) : TranslateText("σε καμία κλίμακα"));
+        }
+        for (const int32_t at : job.Layout.Unfitted)
+            anyFits = anyFits || job.Layout.FittingScale(at, ladder) > 0;
+        if (job.Layout.Unfitted.size() > shown)
+            names += "\n...";
+        const int32_t n = static_cast<int32_t>(job.Layout.Unfitted.size());
+        const std::string head =
+            TranslateTextFmt("Διατομές που δεν χωρούν στη σελίδα στις κλίμακες εκτύπωσης: %d", {n}) + names + "\n\n";
+        int answer = mrNo;
+        if (anyFits)
+            answer = ShowMessageBoxEx(head + TranslateText("Να εκτυπωθούν στην κλίμακα που χωρούν (γραμμένη στη διατομή); Με «Όχι» εκτυπώνονται μόνο οι υπόλοιπες."),
+                                      TMsgKind::Confirmation,
+                                      MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}));
+        else
+            answer = ShowMessageBoxEx(head + TranslateText("Να εκτυπωθούν οι υπόλοιπες;"), TMsgKind::Confirmation,
+                                      MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) == mrOk
+                         ? mrNo
+                         : mrCancel;
+        if (answer != mrYes && answer != mrNo) {
+            job.FreePages();
+            return;
+        }
+        if (answer == mrYes) {
+            job.Layout.OtherScales = ladder;
+            laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
+            job.Layout.OtherScales.clear();
+        }
     }
     if (laid != TLayoutResult::Laid) {
         warn(marked == 1 ? "Η επιλεγμένη διατομή δεν χωρά στη σελίδα."
@@ -210,18 +265,33 @@ void TD_Select4PrintForm::BtnPrintClick()
         return;
     }
     const int32_t before = MarkedCount(*aSec);
-    std::string message;
-    if (askPdf)
-        FPrinter->setOutputFileName(QString::fromStdString(pdfFile));
-    const bool printed = PrintSectionPages(job, Project, *FPrinter, false, -1, -1, message);
-    if (askPdf)
-        FPrinter->setOutputFileName(QString());
-    if (!printed) {
-        // Nothing reached the printer: the marks stay as they were.
-        job.FreePages();
-        ShowMessageBoxEx(message.empty() ? TranslateText("Η εκτύπωση απέτυχε.") : message, TMsgKind::Warning,
-                         MsgButtons({TMsgButton::OK}));
-        return;
+    if (_DxfMode == 0 && FPrinter->outputFormat() == QPrinter::PdfFormat) {
+        // A print into a PDF file goes through the program's PDF driver,
+        // which writes text as text and lines as lines; the printer's own
+        // PDF engine would draw every letter as an image.
+        const std::string file = askPdf ? pdfFile : FPrinter->outputFileName().toStdString();
+        bool written = false;
+        try {
+            written = job.PrintPdf(file, false, -1, -1);
+        } catch (const std::exception& e) {
+            LogLine(std::string("Section print to PDF: ") + e.what());
+            written = false;
+            ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file, TMsgKind::Error,
+                             MsgButtons({TMsgButton::OK}));
+        }
+        if (!written) {
+            job.FreePages();
+            return;
+        }
+    } else {
+        std::string message;
+        if (!PrintSectionPages(job, Project, *FPrinter, false, -1, -1, message)) {
+            // Nothing reached the printer: the marks stay as they were.
+            job.FreePages();
+            ShowMessageBoxEx(message.empty() ? TranslateText("Η εκτύπωση απέτυχε.") : message, TMsgKind::Warning,
+                             MsgButtons({TMsgButton::OK}));
+            return;
+        }
     }
     job.FreePages();
     SetSelectedCount(MarkedCount(*aSec));

@@ -33,10 +33,15 @@ void TSectionPageLayout::ForgetMeasurements()
 
 int TSectionPageLayout::FitScale(double freeWidth, double freeHeight)
 {
+    return FitAt(Scales.data(), Scales.size(), freeWidth, freeHeight);
+}
+
+int TSectionPageLayout::FitAt(const int32_t* scales, size_t count, double freeWidth, double freeHeight)
+{
     tmpInfo = PrintDiatPage{};
     tmpInfo.ScaleX = tmpInfo.ScaleY = -1;
     size_t i = 0;
-    while (i < Scales.size() && Scales[i] == 0)
+    while (i < count && scales[i] <= 0)
         ++i;
     // The lines' extent, asked once per section and layout.
     const TRealRect* extent = nullptr;
@@ -53,8 +58,8 @@ int TSectionPageLayout::FitScale(double freeWidth, double freeHeight)
     const auto fits = [&](const TRealRect& r, double s) {
         return freeWidth * s > r.Right - r.Left && freeHeight * s > r.Top - r.Bottom;
     };
-    for (; i < Scales.size(); ++i) {
-        const int32_t scale = Scales[i];
+    for (; i < count; ++i) {
+        const int32_t scale = scales[i];
         // The sheet holds its lines: where they alone do not fit, it does not.
         if (extent && !fits(*extent, scale))
             continue;
@@ -152,6 +157,22 @@ void TSectionPageLayout::FreePages()
     ForgetMeasurements();
     PagesCount = 0;
     PrintPages.clear();
+    Unfitted.clear();
+    AtOtherScale.clear();
+}
+
+int32_t TSectionPageLayout::FittingScale(int32_t DiatIndex, const std::vector<int32_t>& Ladder)
+{
+    if (!FMeasure || DiatIndex < 0 || DiatIndex >= FCount)
+        return 0;
+    const int32_t at = DiatomhIndex;
+    const PrintDiatPage last = tmpInfo;
+    DiatomhIndex = DiatIndex;
+    const int r = FitAt(Ladder.data(), Ladder.size(), PageWidthMeters, PageHeightMeters);
+    const int32_t scale = r == 1 ? tmpInfo.ScaleX : 0;
+    DiatomhIndex = at;
+    tmpInfo = last;
+    return scale;
 }
 
 TLayoutResult TSectionPageLayout::CreatePages(const TPrintPrefs& Prefs, int32_t Count, const TChecked& Checked,
@@ -198,7 +219,16 @@ TLayoutResult TSectionPageLayout::CreatePages(const TPrintPrefs& Prefs, int32_t 
         while (more && static_cast<int64_t>(page.Diats.size()) < limit) {
             const double freeW = FVertical ? PageWidthMeters - page.PageW : PageWidthMeters - FCurX;
             const double freeH = FVertical ? PageHeightMeters - FCurY : PageHeightMeters - page.PageH;
-            const int r = FitScale(freeW, freeH);
+            int r = FitScale(freeW, freeH);
+            if (r == 0 && page.Diats.empty()) {
+                // It fits no page at the enabled scales.
+                if (!OtherScales.empty() && FitAt(OtherScales.data(), OtherScales.size(), freeW, freeH) == 1) {
+                    AtOtherScale.push_back(DiatomhIndex);
+                    r = 1;
+                } else {
+                    Unfitted.push_back(DiatomhIndex);
+                }
+            }
             if (r == -1 || (r == 0 && page.Diats.empty())) {
                 more = NextCheckedSection();
                 continue;

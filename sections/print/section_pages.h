@@ -3,7 +3,10 @@
 // laid out on pages, each at the smallest enabled scale at which its sheet
 // fits in the space left, filling the page in columns that go right
 // (vertical fill) or in rows that go down (horizontal fill), with the
-// preferences' spacings, margins and limit of sections a page.
+// preferences' spacings, margins and limit of sections a page. A section
+// whose sheet fits no empty page at the enabled scales is left out and
+// named in Unfitted, or, with OtherScales given, placed at the first of
+// them at which it fits (its sheet prints its scale).
 //
 // How big a sheet is at a scale is the sheet's own measuring pass, which
 // the layout asks for through Measure; what the layout keeps for every
@@ -70,6 +73,9 @@ public:
     // whose sheet fits strictly inside the free space (paper metres): 1 and
     // Info filled; 0 when none fits; -1 when nothing is printable.
     int FitScale(double freeWidth, double freeHeight);
+    // The smallest of Ladder (ascending) at which the sheet of the section
+    // at that index fits an empty page of the last layout; 0 for none.
+    int32_t FittingScale(int32_t DiatIndex, const std::vector<int32_t>& Ladder);
     // Lays the marked ones of Count sections out on pages. PaperW, PaperH:
     // the printer's paper (micrometres); for DXF the preferences' virtual
     // page, or a page of 100 m without one.
@@ -89,6 +95,12 @@ public:
     int32_t PaperW = 0, PaperH = 0;
     // The last measurement.
     PrintDiatPage tmpInfo;
+    // Scales (ascending) tried for a section that fits no empty page at the
+    // enabled ones; empty: such a section is left out.
+    std::vector<int32_t> OtherScales;
+    // After a layout: the marked sections left out because their sheet fits
+    // no empty page, and those placed at one of OtherScales.
+    std::vector<int32_t> Unfitted, AtOtherScale;
     // When set, a scale at which a section's lines alone leave the free
     // space is passed over unmeasured; each section is measured at most once
     // per scale in a layout, and measured again at the scale it is placed
@@ -98,6 +110,8 @@ public:
 
 private:
     bool NextCheckedSection();
+    // FitScale over the given scales (0s passed over).
+    int FitAt(const int32_t* scales, size_t count, double freeWidth, double freeHeight);
     // Appends tmpInfo to the page; false when no section is left (the page
     // then closed).
     bool PlaceSection(PrintPage& Page);

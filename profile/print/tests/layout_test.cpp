@@ -335,6 +335,44 @@ TEST(ProfilePageLayout, APageWhoseLineLeavesTheSheetAboveTheDatumTakesItsOwn)
     }
 }
 
+// Two lines 30 m apart: at 1:1000 / 1:100 the 200 mm sheet holds 20 m
+// above the datum, and the page hung from the lower line lost the upper
+// one. A page whose lines are taller than its sheet now takes the smallest
+// tidy vertical scale that holds them both (1:200 here), and the job's
+// scale stays the job's.
+TEST(ProfilePageLayout, APageTallerThanItsSheetTakesAVerticalScaleThatHoldsBothLines)
+{
+    auto lse = std::make_unique<TLse>();
+    TMhkoLine* ground = lse->NewMLine();
+    TMhkoLine* upper = lse->NewMLine();
+    for (int i = 0; i <= 2; ++i) {
+        lse->NewSection(-1)->x = i * 100.0;
+        ground->Addpoint(-1, 100.5, true);
+        upper->Addpoint(-1, 130.5, true);
+    }
+    TFixedColumnJob job(*lse);
+    job.PrnRec.W = 287000;
+    job.PrnRec.H = 200000;
+    ASSERT_TRUE(job.CreatePrintPages(true)) << job.Message;
+    ASSERT_EQ(job.Count(), 1);
+    const profileprint::TPrintingPage& page = *job.PrintingPage(0);
+    EXPECT_EQ(page.AxisH, 100);
+    EXPECT_EQ(page.PageScaleY, 200);
+    EXPECT_EQ(job.PrintScaleY, 100);
+    // The sheet above the datum at the page's scale holds both lines.
+    const double room = 20.0 * page.PageScaleY / job.PrintScaleY;
+    EXPECT_GT(page.AxisH + room, 130.5);
+    // Its centre puts the datum at the sheet's foot at the page's scale.
+    const double ratio = static_cast<double>(job.PrintScaleX) / page.PageScaleY;
+    EXPECT_NEAR(page.Yc() * ratio - page.Height() / 100 * job.PrintScaleX / 2, page.AxisH * ratio, 1e-6);
+
+    // Lines that fit keep the job's scale.
+    for (int i = 0; i <= 2; ++i)
+        upper->Points[i]->y = 110.5;
+    ASSERT_TRUE(job.CreatePrintPages(true)) << job.Message;
+    EXPECT_EQ(job.PrintingPage(0)->PageScaleY, 0);
+}
+
 TEST(ProfilePageLayout, PagesLaidOutOnTheFallbackPaperSaySo)
 {
     auto lse = Profile({0, 500, 1000}, 101.7);

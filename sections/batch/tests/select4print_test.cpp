@@ -3,6 +3,10 @@
 // mode, and its printer and DXF routes write the chosen sections and unmark
 // exactly those, leaving the marks when the route fails.
 #include "core/tests/shell_output.h"
+#include "core/outside_programs.h"
+#include "graphics/pdf/hpdf.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/select4print_form.h"
 #include "sections/project/sec_project_model.h"
@@ -38,9 +42,13 @@ protected:
               ("vialtro_select4print_" + std::to_string(::getpid()) + "_" +
                std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(Dir);
+        // As the program at its start; a written PDF is not handed to a viewer.
+        HaruLoadLibrary();
+        SavedOpen = SetOpenHandler([](const std::string&) { return true; });
     }
     void TearDown() override
     {
+        SetOpenHandler(SavedOpen);
         std::filesystem::remove_all(Dir);
         SectionWindowTest::TearDown();
     }
@@ -99,6 +107,7 @@ protected:
         }
     }
     std::filesystem::path Dir;
+    TOpenHandler SavedOpen;
 };
 
 TEST_F(Select4PrintTest, ShowingChoosesEverySectionEmptiesTheInformationAndTheModeNamesTheAction)
@@ -195,6 +204,90 @@ TEST_F(Select4PrintTest, WithoutAPrinterThePrintAsksForAPdfFileAndWritesTheChose
     EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
     // For this print only: the dialog's printer names no file again.
     EXPECT_TRUE(form.Printer().outputFileName().isEmpty());
+}
+
+// A print into a PDF file wrote every letter as a masked image: nothing
+// for a PDF reader to find or copy, and pages of megabytes. The sections'
+// names and scales are now text, and the page holds no image.
+TEST_F(Select4PrintTest, ThePrintIntoAPdfFileWritesTheTextsAsTextNotAsImages)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString());
+    const std::filesystem::path pdf = Dir / "text.pdf";
+    form.AskPdfFile = [&] { return pdf.string(); };
+    form.BtnPrintClick();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (Messages.empty() ? "" : Messages.back());
+    ExpectPagesOfSections(pdf);
+    int status = 0;
+    const std::string text = vialtro::testing::Shell("pdftotext '" + pdf.string() + "' -", status);
+    ASSERT_EQ(status, 0);
+    for (const char* name : {"Δ1", "Δ2", "Δ3"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << " in: " << text;
+    EXPECT_NE(text.find("1:"), std::string::npos) << text;
+    const std::string images = vialtro::testing::Shell("pdfimages -list '" + pdf.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    // The listing's two heading lines and no image.
+    EXPECT_EQ(Count(images, "\n"), 2) << images;
+    EXPECT_LT(std::filesystem::file_size(pdf), 400u * 1024u);
+}
+
+// A chosen section whose sheet fits no page at the print scales was left
+// out without a word, and the print said how many it printed as if that
+// were all. It is now named with the scale at which it fits before
+// anything prints: Cancel prints nothing, No prints the others, Yes prints
+// it too at that scale, which its sheet states.
+TEST_F(Select4PrintTest, ASectionThatFitsNoPageIsNamedWithTheScaleThatFitsAndPrintsAtItWhenAsked)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    // The second section's ground and design line run 400 m across.
+    for (TCurve* line : {set.SecIndex[1]->Diatomh->Fys(), set.SecIndex[1]->Diatomh->Tex()}) {
+        line->NewPoint(-1, spPoint, 200, 101, 0);
+        line->NewPoint(0, spPoint, -200, 101, 0);
+    }
+    set.PrintPrefs.ScaleEnabled = {false, true, true, false, false};  // 1:100, 1:200
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString());
+    const std::filesystem::path pdf = Dir / "fit.pdf";
+    form.AskPdfFile = [&] { return pdf.string(); };
+
+    Answers = {mrCancel};
+    form.BtnPrintClick();
+    ASSERT_FALSE(Messages.empty());
+    const std::string asked = Messages.back();
+    EXPECT_NE(asked.find("Διατομές που δεν χωρούν στη σελίδα στις κλίμακες εκτύπωσης: 1"), std::string::npos) << asked;
+    const size_t at = asked.find("Δ2: 1:");
+    ASSERT_NE(at, std::string::npos) << asked;
+    const int32_t scale = std::stoi(asked.substr(at + std::string("Δ2: 1:").size()));
+    EXPECT_GE(scale, 2000);
+    EXPECT_EQ(asked.find("Δ1:"), std::string::npos) << asked;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(Marks(set), std::vector<bool>(3, true));
+
+    Answers = {mrNo};
+    form.BtnPrintClick();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(Marks(set), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 2");
+    EXPECT_EQ(form.LeftDiats_Lbl->text().toStdString(), "Διατομές απομένουν : 1");
+
+    std::filesystem::remove(pdf);
+    Answers = {mrYes};
+    form.BtnPrintClick();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (Messages.empty() ? "" : Messages.back());
+    ExpectPagesOfSections(pdf);
+    EXPECT_EQ(Marks(set), std::vector<bool>(3, false));
+    EXPECT_EQ(form.PrintedDiats_Lbl->text().toStdString(), "Διατομές εκτυπώθηκαν : 1");
+    int status = 0;
+    const std::string text = vialtro::testing::Shell("pdftotext '" + pdf.string() + "' -", status);
+    EXPECT_NE(text.find("Δ2"), std::string::npos) << text;
+    EXPECT_NE(text.find("1:" + std::to_string(scale)), std::string::npos) << text;
 }
 
 TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEveryMark)

@@ -47,10 +47,17 @@ int32_t TXomPageDrawer::HeaderWidth(const std::string& s)
 
 void TXomPageDrawer::ClearPage()
 {
+    // The caller gives each page its painter's transform; a painter kept
+    // from the last page keeps the scale it was given then.
+    if (Fit != 1 && (!FFitApplied || FPainterPtr->worldTransform() != FFitted)) {
+        FPainterPtr->scale(Fit, Fit);
+        FFitted = FPainterPtr->worldTransform();
+        FFitApplied = true;
+    }
     FPainterPtr->save();
     FPainterPtr->setPen(Qt::NoPen);
     FPainterPtr->setBrush(Qt::white);
-    FPainterPtr->drawRect(0, 0, FPageWidth + 1, FPageHeight + 1);
+    FPainterPtr->drawRect(0, 0, TableWidth + 1, TableHeight + 1);
     FPainterPtr->restore();
     FPainterPtr->setBrush(Qt::NoBrush);
     FPainterPtr->setPen(QPen(Qt::black, 1));
@@ -305,12 +312,19 @@ void TXomPageDrawer::Begin(const TXomRun& run)
     FEarth = run.Gaies;
     FPages = 0;
     TotalsRows.clear();
-    ClearPage();
     const QFontMetrics fm(FFont, &FMeasure);
     Dh = fm.height();
     Dw = fm.horizontalAdvance(QStringLiteral("W"));
     MeasureColumns(run);
-    MargW = rnd((FPageWidth - Width) / 2.0);
+    // A table wider than the page, with a letter's margin on either side,
+    // is drawn smaller until it fits.
+    const int32_t room = FPageWidth - 2 * Dw;
+    Fit = Width > room && Width > 0 && room > 0 ? static_cast<double>(room) / Width : 1.0;
+    TableWidth = Fit == 1 ? FPageWidth : static_cast<int32_t>(std::floor(FPageWidth / Fit));
+    TableHeight = Fit == 1 ? FPageHeight : static_cast<int32_t>(std::floor(FPageHeight / Fit));
+    FFitApplied = false;
+    ClearPage();
+    MargW = rnd((TableWidth - Width) / 2.0);
     LayColumns();
     OutputTitles(run);
     OutputHeader(run);
@@ -321,7 +335,7 @@ void TXomPageDrawer::Begin(const TXomRun& run)
 void TXomPageDrawer::Row(const TXomRun& run, const TXomRow& row)
 {
     const int32_t gg = g();
-    if (CurH + 4 * gg > FPageHeight - MargH) {
+    if (CurH + 4 * gg > TableHeight - MargH) {
         OutputTotals(run, kCarried, row.PrevDPlus, FBefore);
         StartNextPage(run, FBefore);
     }

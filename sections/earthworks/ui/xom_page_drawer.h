@@ -4,7 +4,8 @@
 // every header and value cell, the section rows, a carried-forward totals
 // row at the foot of a full page and a brought-forward one under the
 // header of the next, and the totals row at the end. The table is centred
-// on the page and measured in the font given.
+// on the page and measured in the font given; a table wider than the page
+// is drawn smaller, by the factor Fit, so that every column is on it.
 //
 // Every length is in the units of the painter's page (pixels of the
 // 878-pixel preview page; a printer's painter is scaled to that page), and
@@ -14,6 +15,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QTransform>
 
 #include <array>
 #include <functional>
@@ -50,6 +52,10 @@ public:
     std::string StrKm = "999999.999";
     int32_t StartH = 0, CurW = 0, CurH = 0;
     bool DyoGrammes = false;
+    // The factor the table is drawn at (1 when it fits the page's width),
+    // and the page in the table's units.
+    double Fit = 1;
+    int32_t TableWidth = 0, TableHeight = 0;
 
     // The labels of the totals rows drawn, page by page, in order
     // (for those who check the paging).
@@ -74,6 +80,7 @@ private:
     int32_t g() const;
     int32_t TextWidth(const std::string& s) const;
     int32_t HeaderWidth(const std::string& s);
+    // A page begun: the table's scale on the painter (once), then white.
     void ClearPage();
     void MeasureColumns(const TXomRun& run);
     void LayColumns();
@@ -101,6 +108,9 @@ private:
     std::vector<std::pair<size_t, size_t>> FGroups;
     size_t FEarthAt = 0;
     TSnapshot FBefore;
+    // The painter's transform once the table's scale was applied to it.
+    QTransform FFitted;
+    bool FFitApplied = false;
 };
 
 }  // namespace vialtro

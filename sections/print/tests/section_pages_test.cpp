@@ -93,6 +93,33 @@ TEST(SectionPages, UnprintableAndTooLargeSectionsAreSkippedAndTheLastPageIsNever
         EXPECT_FALSE(p.Diats.empty());
 }
 
+// A section too large for the page at every enabled scale was passed over
+// with nothing to say so: it is now named, the scale at which it fits is
+// found, and with other scales given it is placed at the first that fits.
+TEST(SectionPages, ASectionThatFitsNoPageIsNamedAndPlacedAtAnOtherScaleWhenGiven)
+{
+    TPrintPrefs prefs;  // 1:100 and 1:200
+    // Fits at 1:100; 100 m wide: 50 cm at 1:200, 20 cm at 1:500; 1 km wide.
+    TSheets s{{{10, 10}, {100, 10}, {1000, 10}}};
+    TSectionPageLayout layout;
+    ASSERT_EQ(layout.CreatePages(prefs, s.Count(), s.Checked(), s.Measure(), A4W, A4H, false), TLayoutResult::Laid);
+    EXPECT_EQ(layout.Unfitted, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(layout.AtOtherScale.empty());
+    const std::vector<int32_t> ladder{250, 500, 1000};
+    EXPECT_EQ(layout.FittingScale(1, ladder), 500);
+    EXPECT_EQ(layout.FittingScale(2, ladder), 0);
+
+    layout.OtherScales = ladder;
+    ASSERT_EQ(layout.CreatePages(prefs, s.Count(), s.Checked(), s.Measure(), A4W, A4H, false), TLayoutResult::Laid);
+    EXPECT_EQ(layout.Unfitted, (std::vector<int32_t>{2}));
+    EXPECT_EQ(layout.AtOtherScale, (std::vector<int32_t>{1}));
+    std::vector<std::pair<int32_t, int32_t>> placed;
+    for (const PrintPage& p : layout.PrintPages)
+        for (const PrintDiatPage& d : p.Diats)
+            placed.emplace_back(d.DiatIndex, d.ScaleX);
+    EXPECT_EQ(placed, (std::vector<std::pair<int32_t, int32_t>>{{0, 100}, {1, 500}}));
+}
+
 TEST(SectionPages, VerticalFillRunsDownAColumnThenOpensTheNextColumn)
 {
     TPrintPrefs prefs;  // vertical fill, spacing 0.5 cm

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace vialtro {
 namespace {
@@ -435,7 +437,11 @@ TEST(XomFormPrint, PrintedPdfPassesQpdfAndItsFirstPageMatchesThePreview)
     form.Printer->setOutputFileName(QString::fromStdString(pdf));
     ASSERT_TRUE(form.PrintTable(*form.Printer));
     ASSERT_EQ(Shell("qpdf --check '" + pdf + "' > /dev/null"), 0) << pdf;
-    ASSERT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Pages: *3$'"), 0) << pdf;
+    // As many pages as the preview (the table with its earth movement is
+    // wider than the page and drawn smaller, on 2 pages).
+    const int pages = form.myD_ProepXomForm->Selides;
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Pages: *" + std::to_string(pages) + "$'"), 0) << pdf;
     const std::string png = (dir.Path / "page1").string();
     ASSERT_EQ(Shell("pdftoppm -f 1 -l 1 -scale-to-x 878 -scale-to-y 1242 -png -singlefile '" + pdf + "' '" + png + "'"), 0);
     const QImage printed = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
@@ -446,12 +452,12 @@ TEST(XomFormPrint, PrintedPdfPassesQpdfAndItsFirstPageMatchesThePreview)
     EXPECT_LT(UnmatchedInk(printed, preview), 0.005);
     EXPECT_NEAR(InkShare(printed), InkShare(preview), 0.1 * InkShare(preview));
 
-    // Pages 2 to 3 only.
+    // Page 2 only.
     const std::string part = (dir.Path / "part.pdf").string();
     form.Printer->setOutputFileName(QString::fromStdString(part));
-    ASSERT_TRUE(form.PrintTable(*form.Printer, 2, 3));
+    ASSERT_TRUE(form.PrintTable(*form.Printer, 2, 2));
     EXPECT_EQ(Shell("qpdf --check '" + part + "' > /dev/null"), 0);
-    EXPECT_EQ(Shell("pdfinfo '" + part + "' | grep -q '^Pages: *2$'"), 0);
+    EXPECT_EQ(Shell("pdfinfo '" + part + "' | grep -q '^Pages: *1$'"), 0);
 }
 
 // ----------------------------------------------------------- the exports
@@ -719,6 +725,80 @@ TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictu
     EXPECT_TRUE(testing::WidgetMatchesGolden(*form.myD_ProepXomForm, "xom_preview_sample_dialog"));
     form.myD_ProepXomForm->hide();
     form.hide();
+}
+
+// The sample's table with its earth movement printed on A4 upright lost
+// its first column (the section names) and its last (the volume from the
+// start) off both sides of every page, in the preview too. A table wider
+// than the page is now drawn smaller: every word pdftotext reads lies on
+// its page, and every page has both columns' headings and a section name.
+TEST_F(XomFormSample, AWideTablePrintsEveryColumnOnEveryPage)
+{
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample)) << sample;
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = true;
+    TD_XomForm form(set, *set.Ergasies);
+    form.Printer->setPageSize(QPageSize(QPageSize::A4));
+    form.Printer->setPageOrientation(QPageLayout::Portrait);
+    form.XomToForm(*set.Xomatismoi->Item(0));
+    form.FormShow();
+    form.ChGaies->setChecked(true);
+    ASSERT_TRUE(form.PreviewRun());
+    TempFolder dir;
+    const std::string pdf = (dir.Path / "wide.pdf").string();
+    form.Printer->setOutputFormat(QPrinter::PdfFormat);
+    form.Printer->setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(form.PrintTable(*form.Printer));
+    ASSERT_EQ(Shell("qpdf --check '" + pdf + "' > /dev/null"), 0) << pdf;
+    const std::string bbox = (dir.Path / "wide.html").string();
+    ASSERT_EQ(Shell("pdftotext -bbox '" + pdf + "' '" + bbox + "'"), 0);
+    std::ifstream in(bbox);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string html = all.str();
+
+    TXomRun run(*set.Xomatismoi->Item(0), *set.Ergasies);
+    const std::string first = SplitXomHeader(set.Xomatismoi->Item(0)->DefHeaders[xhSecName]).first;
+    const std::string last = SplitXomHeader(EarthMovementHeaders(run)[4]).first;
+    const std::string firstWord = first.substr(0, first.find(' '));
+    const std::string lastWord = last.substr(0, last.find(' '));
+    const std::string name = set.SecIndex[0]->Name;
+    const QRegularExpression pageTag(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    const QRegularExpression wordTag(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    const QString text = QString::fromStdString(html);
+    int pages = 0;
+    for (qsizetype at = text.indexOf("<page "); at >= 0; at = text.indexOf("<page ", at + 1)) {
+        ++pages;
+        SCOPED_TRACE(pages);
+        const qsizetype end = text.indexOf("</page>", at);
+        const QString page = text.mid(at, end - at);
+        const auto size = pageTag.match(page);
+        ASSERT_TRUE(size.hasMatch());
+        const double w = size.captured(1).toDouble(), h = size.captured(2).toDouble();
+        bool hasFirst = false, hasLast = false, hasName = false;
+        for (auto it = wordTag.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            EXPECT_GE(m.captured(1).toDouble(), 0) << m.captured(5).toStdString();
+            EXPECT_LE(m.captured(3).toDouble(), w) << m.captured(5).toStdString();
+            EXPECT_GE(m.captured(2).toDouble(), 0) << m.captured(5).toStdString();
+            EXPECT_LE(m.captured(4).toDouble(), h) << m.captured(5).toStdString();
+            const std::string word = m.captured(5).toStdString();
+            hasFirst = hasFirst || word == firstWord;
+            hasLast = hasLast || word == lastWord;
+            hasName = hasName || word == name;
+        }
+        EXPECT_TRUE(hasFirst) << firstWord;
+        EXPECT_TRUE(hasLast) << lastWord;
+        if (pages == 1) {
+            EXPECT_TRUE(hasName) << name;
+        }
+    }
+    EXPECT_GE(pages, 2);
 }
 
 }  // namespace
