@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -50,10 +49,15 @@ struct TLxSurface {
     std::vector<std::array<int32_t, 3>> Faces;
 };
 
+// A vertex of a grade line: a plain PVI, one with a circular curve of the
+// given radius, or one with a parabolic curve of the given length.
+enum class TLxCurve { None, Circular, Parabolic };
+
 struct TLxVertex {
     double X = 0, Y = 0;
-    bool Circular = false;
+    TLxCurve Curve = TLxCurve::None;
     double Radius = 0;
+    double Length = 0;
 };
 
 struct TLxProfileItem {
@@ -494,15 +498,30 @@ public:
                     item.Name = n.value();
                 }
                 for (xml_node v = c.first_child(); v; v = v.next_sibling()) {
-                    const bool pvi = IsLocal(v, "PVI");
-                    if (!pvi && !IsLocal(v, "CircCurve"))
+                    TLxVertex vertex;
+                    if (IsLocal(v, "PVI")) {
+                        vertex.Curve = TLxCurve::None;
+                    } else if (IsLocal(v, "CircCurve")) {
+                        // A crest's radius is often written negative: the
+                        // curve's sense follows from the grades, its size
+                        // is the magnitude. An infinite radius is no curve.
+                        const double r = std::abs(NumberAttribute(v, "radius"));
+                        vertex.Curve = std::isfinite(r) ? TLxCurve::Circular : TLxCurve::None;
+                        vertex.Radius = std::isfinite(r) ? r : 0;
+                    } else if (IsLocal(v, "ParaCurve")) {
+                        vertex.Curve = TLxCurve::Parabolic;
+                        vertex.Length = NumberAttribute(v, "length");
+                    } else if (IsLocal(v, "UnsymParaCurve")) {
+                        vertex.Curve = TLxCurve::Parabolic;
+                        vertex.Length = NumberAttribute(v, "lengthIn") + NumberAttribute(v, "lengthOut");
+                    } else {
                         continue;
+                    }
                     Numbers(v, Values);
                     if (Values.size() < 2)
                         continue;
-                    TLxVertex vertex{Values[0], Values[1], !pvi, 0};
-                    if (!pvi)
-                        vertex.Radius = NumberAttribute(v, "radius");
+                    vertex.X = Values[0];
+                    vertex.Y = Values[1];
                     item.Vertices.push_back(vertex);
                 }
                 a.Profile.push_back(std::move(item));
@@ -620,6 +639,25 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
     target->Change();
 }
 
+// The radius of the circular curve that stands for the parabolic curve of
+// vertex k: the one of the same length between the same grades, L / |g2 -
+// g1| (the parabola's own radius at its vertex), so that its tangent
+// length R |g2 - g1| / 2 is half the parabola's. 0, no curve, at an end,
+// between equal grades or for a length that is no positive number.
+double ParabolaRadius(const std::vector<TLxVertex>& vertices, size_t k)
+{
+    const TLxVertex& v = vertices[k];
+    if (k == 0 || k + 1 >= vertices.size() || !(v.Length > 0) || !std::isfinite(v.Length))
+        return 0;
+    const TLxVertex& p = vertices[k - 1];
+    const TLxVertex& n = vertices[k + 1];
+    if (!(v.X > p.X) || !(n.X > v.X))
+        return 0;
+    const double change = std::abs((n.Y - v.Y) / (n.X - v.X) - (v.Y - p.Y) / (v.X - p.X));
+    const double r = v.Length / change;
+    return change > 0 && std::isfinite(r) ? r : 0;
+}
+
 void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
 {
     const double s0 = lse.StartKilometer();
@@ -630,12 +668,15 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
                 line->KoryfesProps.Name = item.Name;
                 line->CurveProps.Name = item.Name;
             }
-            for (const TLxVertex& v : item.Vertices) {
+            for (size_t k = 0; k < item.Vertices.size(); ++k) {
+                const TLxVertex& v = item.Vertices[k];
                 TLsePolyPI* pi = line->Addpoint(-1, v.X - s0, v.Y);
                 if (!pi)
                     continue;
-                if (v.Circular)
+                if (v.Curve == TLxCurve::Circular)
                     pi->_ArcRadius = v.Radius;
+                else if (v.Curve == TLxCurve::Parabolic)
+                    pi->_ArcRadius = ParabolaRadius(item.Vertices, k);
                 else
                     pi->SetRadius(0);
             }

@@ -250,22 +250,27 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
 
     auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
     ASSERT_NE(lse, nullptr);
-    // The named grade line keeps its PVI and circular vertices, less the
-    // start station; the parabolic-only line is dropped.
-    const TPolyLine* grade = nullptr;
-    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-        if (lse->PLines[i]->KoryfesProps.Name == "Design")
-            grade = lse->PLines[i];
+    // The named grade line keeps every vertex, less the start station, the
+    // parabolic one too; the line of one parabolic vertex keeps it.
+    const auto named = [&](const std::string& name) -> const TPolyLine* {
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == name)
+                return lse->PLines[i];
+        return nullptr;
+    };
+    const TPolyLine* grade = named("Design");
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->CurveProps.Name, "Design");
-    ASSERT_EQ(grade->PIList.Count(), 3);
+    ASSERT_EQ(grade->PIList.Count(), 4);
     EXPECT_DOUBLE_EQ(grade->PIList[0]->x, 0);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->x, 250);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->y, 105);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->_ArcRadius, 2000);
-    EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 500);
-    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-        EXPECT_NE(lse->PLines[i]->KoryfesProps.Name, "Parabolic only");
+    EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 300);
+    EXPECT_DOUBLE_EQ(grade->PIList[2]->y, 104);
+    EXPECT_DOUBLE_EQ(grade->PIList[3]->x, 500);
+    ASSERT_NE(named("Parabolic only"), nullptr);
+    EXPECT_EQ(named("Parabolic only")->PIList.Count(), 1);
 
     auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
     ASSERT_NE(sec, nullptr);
@@ -288,6 +293,63 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
             EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, 2}}));
     }
     EXPECT_EQ(sec->DiatomhId, sec->GetCSectionByIndex(0)->id());
+}
+
+// A crest written with a negative radius and a sag written as a parabola,
+// stationed from 1000. The elevations are worked out by hand from the
+// circle tangent to both grades: with a1 = atan g1, a2 = atan g2 the
+// tangent length is t = R tan(|a1 - a2| / 2), the first tangent point E1 =
+// V - t (cos a1, sin a1), the centre C = E1 + R (sin a1, -cos a1) below a
+// crest (E1 - R (sin a1, -cos a1) above a sag), and the grade line's
+// elevation at x is Cy + sqrt(R^2 - (x - Cx)^2) on a crest (Cy - ... on a
+// sag).
+//  - crest: (0, 100), (150, 106), (300, 101.5); g1 = 0.04, g2 = -0.03,
+//    R = 2000; t = 69.998, C = (159.994, -1895.200); at 100, 150 and 200
+//    the line is 103.9004, 104.7754 and 104.4002 (the grades alone give
+//    104, 106 and 104.5).
+//  - sag: (0, 100), (200, 98), (400, 104); g1 = -0.01, g2 = 0.03, a
+//    parabola of L = 120 is the circle of R = L / |g2 - g1| = 3000; t =
+//    59.994, C = (170.007, 3098.450); at 160, 200 and 240 the line is
+//    98.4666, 98.5999 and 99.2665; the parabola itself gives 98.4667, 98.6
+//    and 99.2667 (y = 98.6 - 0.01 s + 0.04 s^2 / 240, s from 140). Without
+//    the vertex the line would run straight from 100 to 104: 102 at 200.
+TEST_F(LandXml, CrestOfNegativeRadiusAndParabolicCurveGiveHandComputedGradeElevations)
+{
+    std::string xml = RoadAlignment("");
+    xml.replace(xml.find("<ProfAlign name=\"Design\">"), xml.find("</Profile>") - xml.find("<ProfAlign name=\"Design\">"),
+                R"(<ProfAlign name="Crest"><PVI>1000 100</PVI><CircCurve radius="-2000" length="140">1150 106</CircCurve>
+    <PVI>1300 101.5</PVI></ProfAlign>
+   <ProfAlign name="Sag"><PVI>1000 100</PVI><ParaCurve length="120">1200 98</ParaCurve><PVI>1400 104</PVI></ProfAlign>
+   )");
+    Import(Doc(xml));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    struct TCase {
+        const char* Line;
+        double Radius, T;
+        std::vector<std::pair<double, double>> Elevations;  // (station from the start, elevation)
+    };
+    const std::vector<TCase> cases = {
+        {"Crest", 2000, 70, {{100, 103.9004}, {150, 104.7754}, {200, 104.4002}, {40, 101.6}, {260, 102.7}}},
+        {"Sag", 3000, 60, {{160, 98.4666}, {200, 98.5999}, {240, 99.2665}, {100, 99}, {300, 101}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TPolyLine* line = nullptr;
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == c.Line)
+                line = lse->PLines[i];
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->PIList.Count(), 3);
+        EXPECT_NEAR(line->PIList[1]->_ArcRadius, c.Radius, 1e-9);
+        EXPECT_NEAR(line->PIList[1]->T, c.T, 1e-9);
+        for (const auto& [station, elevation] : c.Elevations) {
+            double y = 0;
+            ASSERT_GE(line->Curve.YatX(station, y), 0) << station;
+            EXPECT_NEAR(y, elevation, 1e-4) << station;
+        }
+    }
 }
 
 TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsRefusedInWords)
