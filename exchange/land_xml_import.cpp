@@ -134,32 +134,22 @@ xml_node LocalChild(const xml_node& node, std::string_view name)
     return {};
 }
 
-// Blanks only: tabs and line breaks belong to the pieces.
-std::string_view TrimSpaces(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-// The pieces between single blanks; two blanks in a row give an empty
-// piece. An empty text has no piece.
-void SplitAtBlanks(std::string_view s, std::vector<std::string_view>& out)
+// The values of an XML list: the pieces between runs of XML white space
+// (blanks, tabs, line breaks), leading and trailing runs ignored.
+void SplitAtXmlSpace(std::string_view s, std::vector<std::string_view>& out)
 {
     out.clear();
-    if (s.empty())
-        return;
-    size_t start = 0;
-    for (;;) {
-        const size_t blank = s.find(' ', start);
-        if (blank == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return;
-        }
-        out.push_back(s.substr(start, blank - start));
-        start = blank + 1;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        while (i < n && space(s[i]))
+            ++i;
+        const size_t start = i;
+        while (i < n && !space(s[i]))
+            ++i;
+        if (i > start)
+            out.push_back(s.substr(start, i - start));
     }
 }
 
@@ -326,11 +316,11 @@ public:
         return Number(node, v);
     }
 
-    // The numbers of an element's trimmed text.
+    // The numbers of an element's text.
     void Numbers(const xml_node& node, std::vector<double>& out)
     {
         out.clear();
-        SplitAtBlanks(TrimSpaces(node.text().get()), Pieces);
+        SplitAtXmlSpace(node.text().get(), Pieces);
         out.reserve(Pieces.size());
         for (const std::string_view p : Pieces)
             out.push_back(Number(node, p));
@@ -384,9 +374,7 @@ public:
             const pugi::xml_attribute id = p.attribute("id");
             if (!id)
                 Fail(p, TranslateTextFmt("Λείπει η ιδιότητα \"%s\" του στοιχείου \"%s\".", {"id", p.name()}));
-            // Point texts are split as they stand: a leading blank is an
-            // empty first piece.
-            SplitAtBlanks(p.text().get(), Pieces);
+            SplitAtXmlSpace(p.text().get(), Pieces);
             if (Pieces.size() < 3)
                 continue;
             TLxPoint pt;
@@ -404,7 +392,7 @@ public:
         for (xml_node f = def.child("Faces").first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
-            SplitAtBlanks(TrimSpaces(f.text().get()), Pieces);
+            SplitAtXmlSpace(f.text().get(), Pieces);
             if (Pieces.size() < 3)
                 continue;
             std::array<int32_t, 3> face{};

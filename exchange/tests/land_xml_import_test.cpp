@@ -56,6 +56,12 @@ protected:
         SavedBeep = BeepHook();
         BeepHook() = [this] { ++Beeps; };
         SavedBox = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
+        FreshProject();
+    }
+    // A new project with an empty current terrain.
+    void FreshProject()
+    {
+        Project.reset();
         Project = std::make_unique<TProject>();
         if (!Terrains().CurrentTerrain)
             Terrains().CurrentTerrain = Terrains().NewTerrain();
@@ -352,6 +358,72 @@ TEST_F(LandXml, CrestOfNegativeRadiusAndParabolicCurveGiveHandComputedGradeEleva
     }
 }
 
+// Any run of XML white space separates the values of a list, as other
+// programs write them: tabs, line breaks, several blanks, and runs before
+// the first value and after the last.
+TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
+{
+    const std::vector<std::string> separators = {"\t", "  ", "\r\n\t", " \t \n "};
+    for (const std::string& sep : separators) {
+        SCOPED_TRACE(::testing::PrintToString(sep));
+        FreshProject();
+        const auto list = [&](std::initializer_list<const char*> values) {
+            std::string s = sep;
+            for (const char* v : values)
+                s += std::string(v) + sep;
+            return s;
+        };
+        std::string xml = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+        xml += "<P id=\"1\">" + list({"0", "0", "1"}) + "</P><P id=\"2\">" + list({"0", "10", "2"}) + "</P>";
+        xml += "<P id=\"3\">" + list({"10", "10", "3"}) + "</P></Pnts><Faces><F>" + list({"1", "2", "3"}) +
+               "</F></Faces></Definition></Surface></Surfaces>";
+        std::string road = RoadAlignment("");
+        const auto swap = [&](const std::string& from, const std::string& to) {
+            const size_t at = road.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            road.replace(at, from.size(), to);
+        };
+        swap("<Start>0 0</Start>", "<Start>" + list({"0", "0"}) + "</Start>");
+        swap("<PVI>1500 102</PVI>", "<PVI>" + list({"1500", "102"}) + "</PVI>");
+        swap("-10 99 0 100 10 99", list({"-10", "99", "0", "100", "10", "99"}));
+        road.insert(road.find("</Profile>"),
+                    "<ProfSurf name=\"EG\"><PntList2D>" + list({"1000", "90", "1010", "91"}) + "</PntList2D></ProfSurf>");
+        Import(Doc(xml + road));
+        const TTerrain& t = *Terrains().CurrentTerrain;
+        ASSERT_EQ(t.PointList.size(), 3u);
+        EXPECT_EQ(t.GetPoint(2).X(), 10);
+        EXPECT_EQ(t.GetPoint(2).Y(), 10);
+        EXPECT_EQ(t.GetPoint(2).Z(), 3);
+        EXPECT_EQ(t.TriangleList.size(), 1u);
+        ASSERT_EQ(RoadSetCount(), 1);
+        const int32_t id = Project->Manager->RoadSets.front()->Id;
+        auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
+        ASSERT_NE(lse, nullptr);
+        const TPolyLine* grade = nullptr;
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == "Design")
+                grade = lse->PLines[i];
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->PIList.Count(), 4);
+        EXPECT_DOUBLE_EQ(grade->PIList[3]->y, 102);
+        const TMhkoLine* ground = nullptr;
+        for (int64_t i = 0; i < lse->MLines.Count(); ++i)
+            if (lse->MLines[i]->Props.Name == "EG")
+                ground = lse->MLines[i];
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->Points.Count(), 2);
+        auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
+        ASSERT_NE(sec, nullptr);
+        ASSERT_GT(sec->SecIndex.Count(), 0);
+        const TCurve* existing = nullptr;
+        for (const TCurve* c : sec->GetCSectionByIndex(0)->Curves)
+            if (c->eCode() == 16 && c->aa == 1)
+                existing = c;
+        ASSERT_NE(existing, nullptr);
+        EXPECT_EQ(existing->Count(), 3);
+    }
+}
+
 TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsRefusedInWords)
 {
     std::string xml = RoadAlignment("");
@@ -420,9 +492,6 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
     };
     const int base = 3 + static_cast<int>(std::count(before.begin(), before.end(), '\n')) - 1;
     const std::vector<TCase> cases = {
-        {"two blanks between numbers", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1  2</Start>"
-                                             "<End>3 4</End></Line></CoordGeom></Alignment>"),
-         base},
         {"a letter for a number", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1 x</Start>"
                                         "<End>3 4</End></Line></CoordGeom></Alignment>"),
          base},
@@ -437,8 +506,8 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
          base},
         {"staStart INF", after("<Alignment staStart=\"INF\"/>"), base},
         {"not XML", before + "<Alignments><Alignment></Alignments>", base + 1},
-        {"a point text with a leading blank",
-         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n<P id=\"1\"> 1 2 3</P>"
+        {"a letter among the numbers of a point",
+         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n<P id=\"1\"> 1 2 z</P>"
          "</Pnts></Definition></Surface></Surfaces>" + RoadAlignment(""),
          4},
         {"a point without an id",
