@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,66 @@ TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsR
         EXPECT_NE(second->MLines[i]->Props.Name, "Long");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("Long"), std::string::npos);
+}
+
+// Every import ends with what it brought and what it left: the elements
+// it does not read are named with their counts (with all they hold), so
+// are the points, faces and sections it skipped, and the parabolic curves
+// it turned into circular ones.
+TEST_F(LandXml, SummaryCountsWhatWasReadAndNamesWhatWasLeft)
+{
+    std::string road = RoadAlignment("<Superelevation staStart=\"1000\"/>");
+    road.insert(road.find("<Line>"), "<Chain>1 2</Chain>");
+    const std::string xml = R"(<CoordinateSystem epsgCode="2100"/>
+<CgPoints><CgPoint name="A">1 2 3</CgPoint><CgPoint name="B">4 5 6</CgPoint></CgPoints>
+)" + TinSurface.substr(0, TinSurface.find("<Definition")) +
+                            R"(<SourceData><Breaklines><Breakline><PntList3D>0 0 0 1 1 1</PntList3D></Breakline>
+<Breakline><PntList3D>0 0 0 2 2 2</PntList3D></Breakline></Breaklines></SourceData>
+)" + TinSurface.substr(TinSurface.find("<Definition")) + road;
+    TLandXmlImport import(Project.get());
+    import.ImportLandXMLText(Doc(xml), "test.xml");
+    const TLandXmlSummary& s = import.Summary;
+    ASSERT_EQ(s.Terrains.size(), 1u);
+    EXPECT_EQ(s.Terrains[0].Name, "Ground");
+    EXPECT_EQ(s.Terrains[0].Points, 5);
+    EXPECT_EQ(s.Terrains[0].Triangles, 2);
+    EXPECT_EQ(s.Roads, 1);
+    EXPECT_EQ(s.GradeLines, 2);
+    EXPECT_EQ(s.GroundLines, 0);
+    EXPECT_EQ(s.Sections, 2);
+    EXPECT_EQ(s.ParabolicCurves, 2);
+    // The point of two numbers, the two faces that do not read and the
+    // section at an occupied station are skipped.
+    EXPECT_EQ(s.Left, (std::map<std::string, int64_t>{{"Breakline", 2},
+                                                      {"Breaklines", 1},
+                                                      {"CgPoint", 2},
+                                                      {"CgPoints", 1},
+                                                      {"Chain", 1},
+                                                      {"CoordinateSystem", 1},
+                                                      {"CrossSect", 1},
+                                                      {"F", 2},
+                                                      {"P", 1},
+                                                      {"PntList3D", 2},
+                                                      {"SourceData", 1},
+                                                      {"Superelevation", 1}}));
+    const std::vector<std::string> lines = s.Lines("test.xml");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("test.xml"), std::string::npos);
+    EXPECT_NE(lines[1].find("Ground"), std::string::npos);
+    EXPECT_NE(lines[3].find("Breakline (2), Breaklines (1), CgPoint (2)"), std::string::npos) << lines[3];
+
+    // A refused file leaves no summary of an earlier one.
+    EXPECT_THROW(import.ImportLandXMLText("<LandXML", "bad.xml"), ELandXmlError);
+    EXPECT_TRUE(import.Summary.Terrains.empty());
+    EXPECT_TRUE(import.Summary.Left.empty());
+
+    // Past the names it holds, the summary only counts.
+    std::string many;
+    for (size_t i = 0; i < TLandXmlSummary::MaxLeftNames + 3; ++i)
+        many += "<E" + std::to_string(i) + "/>";
+    import.ImportLandXMLText(Doc(many), "many.xml");
+    EXPECT_EQ(import.Summary.Left.size(), TLandXmlSummary::MaxLeftNames);
+    EXPECT_EQ(import.Summary.OtherLeft, 3);
 }
 
 TEST_F(LandXml, ChainOnlyGeometryGivesNoRoadAMessageAndABeep)

@@ -376,8 +376,8 @@ void TOrizForm::mi_LandXMLClick()
 void TOrizForm::ImportLandXMLFile(const std::string& file)
 {
     bool done = false;
+    TLandXmlImport import(Project);
     try {
-        TLandXmlImport import(Project);
         done = import.ImportLandXML(file);
         // The reader answers false, silently, for a name that is no file.
         if (!done)
@@ -390,7 +390,12 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     Project->Change();
     if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
         set->InvalidateStreams();
+    // What was read and what was left, in the window's messages.
+    for (const std::string& line : import.Summary.Lines(std::filesystem::path(file).filename().string()))
+        AddFormMessage(line, nullptr, true);
+    // The view over everything, what was imported with it.
     FGrx->ReCalcLimits(true);
+    FGrx->ZoomExtents();
     FGrx->ChangeWorld();
 }
 
