@@ -16,10 +16,13 @@
 #include "profile/model/lse_project_model.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
+#include "sections/batch/maz_calc_form.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/sec_messages.h"
 #include "sections/sec_set.h"
+#include "sections/typical/typ_typikh.h"
 #include "updates/road_update_hub.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
@@ -236,10 +239,10 @@ protected:
         entry->trigger();
         EXPECT_TRUE(Boxes.empty());
     }
-    TRoadSet* ImportedSet()
+    TRoadSet* ImportedSet(const std::string& name = "Axis A")
     {
         for (const auto& rs : Project->Manager->RoadSets)
-            if (rs->Name == "Axis A")
+            if (rs->Name == name)
                 return rs.get();
         return nullptr;
     }
@@ -335,6 +338,38 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
         EXPECT_TRUE(px >= 0 && px <= Form->PolyraControl->width() && py >= 0 && py <= Form->PolyraControl->height())
             << "vertex " << i << " at " << px << ", " << py;
     }
+}
+
+// An imported road has no diagrams, and so no existing road: the batch
+// computation with the default typical section (which asks to keep the
+// topsoil under an existing road) computes every section of it.
+TEST_F(OrizLandXmlImport, AnImportedRoadComputesItsSectionsWithTheDefaultTypicalSection)
+{
+    // The file's surface fills an empty current terrain, and the plan's
+    // sections of the second road stand on it.
+    auto& terrains = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    terrains.CurrentTerrain = terrains.NewTerrain();
+    ImportTheCases();
+    TRoadSet* set = ImportedSet("Axis B");
+    ASSERT_NE(set, nullptr);
+    auto* sec = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(set->Id, false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 10);
+    TD_MazCalcForm form(sec, nullptr, nullptr);
+    form.InitializeForm();
+    ASSERT_NE(form.DTyp, nullptr);
+    ASSERT_TRUE(form.DTyp->FytYfistamenosDel);
+    ASSERT_EQ(form.Way(), 0);
+    EXPECT_EQ(form.SelectedCount(), sec->SecIndex.Count());
+    form.CalcBtnClick();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    int32_t computed = 0;
+    for (TIndexItem* e : sec->SecIndex)
+        computed += e->Diatomh && e->Diatomh->CalcOk;
+    std::string messages;
+    for (int32_t i = 0; i < sec->Errors->Count(); ++i)
+        messages += sec->Errors->Item(i)->Msg.Mess + "\n";
+    EXPECT_EQ(computed, sec->SecIndex.Count()) << messages;
 }
 
 TEST_F(OrizFileCommands, ARasterFileBecomesTheCurrentTerrainsDemWithItsPointsHiddenAndGoesBackOutAsGeoTiff)

@@ -13,7 +13,10 @@ them, with every case the import has to meet.
   line breaks and runs of blanks;
 - a TIN of 5 x 4 points over the road, its values separated the same
   ways, with two breaklines in its source data;
-- three CgPoints and a coordinate system, which the import does not read.
+- three CgPoints and a coordinate system, which the import does not read;
+- a second alignment over the TIN, with a grade line and no cross
+  sections, whose sections come from the plan (straight, arc of R = 300
+  turning 20 degrees left, straight).
 
 Run it from this folder: python3 make_landxml_cases.py
 """
@@ -146,6 +149,19 @@ def main():
     w('    <CrossSect sta="1050" name="S1"><CrossSectSurf name="Existing"><PntList2D>-10\t100.5  0 100.3\n10 100.1</PntList2D></CrossSectSurf></CrossSect>')
     w('    <CrossSect sta="1100" name="S2"><CrossSectSurf name="Existing"><PntList2D>-10 101.5 0\t101.3 10 101.1</PntList2D></CrossSectSurf></CrossSect>')
     w('   </CrossSects>')
+    w('  </Alignment>')
+    b0, b1 = (0.0, 250.0), (200.0, 250.0)
+    turn = math.radians(20)
+    bc = (b1[0], b1[1] + R)
+    b2 = (bc[0] + R * math.sin(turn), bc[1] - R * math.cos(turn))
+    b3 = (b2[0] + 150 * math.cos(turn), b2[1] + 150 * math.sin(turn))
+    w('  <Alignment name="Axis B" staStart="0">')
+    w('   <CoordGeom>')
+    w(f'    <Line><Start>{yx(b0)}</Start><End>{yx(b1)}</End></Line>')
+    w(f'    <Curve rot="ccw" radius="{R:g}"><Start>{yx(b1)}</Start><Center>{yx(bc)}</Center><End>{yx(b2)}</End></Curve>')
+    w(f'    <Line><Start>{yx(b2)}</Start><End>{yx(b3)}</End></Line>')
+    w('   </CoordGeom>')
+    w('   <Profile><ProfAlign name="Grade B"><PVI>0 101.5</PVI><PVI>460 103</PVI></ProfAlign></Profile>')
     w('  </Alignment>')
     w(' </Alignments>')
     w('</LandXML>')
