@@ -680,7 +680,8 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
         terrains.CurrentTerrain = target;
     self.NewTerrain = target;
     target->Name = s.Name;
-    summary.Terrains.push_back({s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size())});
+    summary.Terrains.push_back(
+        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size())});
     if (!s.Tin)
         return;
     const int32_t base = static_cast<int32_t>(target->PointList.size());

@@ -30,6 +30,7 @@ public:
 // What one import brought into the project and what it left out.
 struct TLandXmlSummary {
     struct TTerrainCount {
+        TTerrain* Terrain = nullptr;  // the terrain it went into
         std::string Name;
         int64_t Points = 0, Triangles = 0;
     };

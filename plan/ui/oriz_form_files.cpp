@@ -36,6 +36,7 @@
 #include "engine/state_stack.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/progress_bar.h"
+#include "view3d/scene/scene_objects.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -390,6 +391,10 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     Project->Change();
     if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
         set->InvalidateStreams();
+    // The 3D objects of the terrains named after their surfaces.
+    for (const TLandXmlSummary::TTerrainCount& t : import.Summary.Terrains)
+        if (t.Terrain)
+            TerrainRenamedIn3d(*Project, *t.Terrain);
     // What was read and what was left, in the window's messages.
     for (const std::string& line : import.Summary.Lines(std::filesystem::path(file).filename().string()))
         AddFormMessage(line, nullptr, true);

@@ -10,6 +10,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
 #include "profile/model/lse.h"
@@ -24,6 +25,8 @@
 #include "sections/sec_set.h"
 #include "sections/typical/typ_typikh.h"
 #include "updates/road_update_hub.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/scene/scene_objects.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
@@ -35,6 +38,7 @@
 #include "graphics/grx.h"
 #include "plan/grx_oriz.h"
 #include "plan/plan_drape.h"
+#include "plan/ui/koryfes_list_form.h"
 #include "platform/gdal_library.h"
 #include "terrain/terrain_view_settings.h"
 #include "terrain/terrain.h"
@@ -220,6 +224,7 @@ protected:
         RegisterDiagrams(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
         RegisterUpdateHub();
+        RegisterProjectScene3d();
         OrizFileCommands::SetUp();
     }
     void TearDown() override
@@ -258,12 +263,28 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
 {
     auto& terrains = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
     const int32_t before = terrains.Count();
+    // An empty terrain of the default name, shown in 3D under that name,
+    // takes the surface.
+    TTerrain* empty = terrains.NewTerrain();
+    auto* scene = dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    const int32_t object = scene->GetT3dObjectIndexByContents(empty->Id);
+    ASSERT_GE(object, 0);
+    EXPECT_EQ(scene->GetT3dObject(object)->Name, empty->Name);
+    terrains.CurrentTerrain = empty;
+    int32_t listed = 0;
+    Project->OnT3dObjectsChanged = [&] { ++listed; };
     ImportTheCases();
+    Project->OnT3dObjectsChanged = nullptr;
 
-    // The surface goes into a new terrain, every point and face read.
+    // The surface goes into that terrain, every point and face read, and
+    // its 3D object and the lists of them take its name.
     ASSERT_EQ(terrains.Count(), before + 1);
     const TTerrain& ground = *terrains.GetTerrain(before);
+    ASSERT_EQ(&ground, empty);
     EXPECT_EQ(ground.Name, "Site ground");
+    EXPECT_EQ(scene->GetT3dObject(object)->Name, "Site ground");
+    EXPECT_GE(listed, 1);
     ASSERT_EQ(ground.PointList.size(), 20u);
     EXPECT_EQ(ground.TriangleList.size(), 24u);
     EXPECT_EQ(ground.GetPoint(0).X(), -50);
@@ -280,6 +301,13 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
     EXPECT_NEAR(dynamic_cast<TCycleElement*>(road->iPI(1)->Element(1))->R, 300, 1e-3);
     EXPECT_NEAR(dynamic_cast<TTransitionFields*>(road->iPI(1)->Element(0))->L, 60, 1e-3);
     EXPECT_NEAR(dynamic_cast<TTransitionFields*>(road->iPI(1)->Element(2))->L, 60, 1e-3);
+    // Its vertex list counts from its start station.
+    TfrmKoryfesList vertices;
+    vertices.Ergo = Project.get();
+    vertices.Undo = Project->OrizUndo.get();
+    vertices.Grx = Form->Grx();
+    vertices.SetRoad(road);
+    EXPECT_EQ(vertices.ExportTable()[1][1], "1000.000");
 
     // The grade lines at the elevations worked out by hand in the LandXml
     // tests of the import: the crest's curve of radius 2000 and the
