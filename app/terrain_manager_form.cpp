@@ -575,14 +575,8 @@ void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
     if (!terrain)
         return;
     terrain->Name = Name;
-    // The 3D object that shows this terrain alone takes the same name, and
-    // the lists of the 3D objects follow.
-    if (auto* scene = Project ? dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()) : nullptr)
-        if (const int32_t index = scene->GetT3dObjectIndexByContents(terrain->Id); index >= 0) {
-            scene->GetT3dObject(index)->Name = Name;
-            if (Project->OnT3dObjectsChanged)
-                Project->OnT3dObjectsChanged();
-        }
+    if (Project)
+        TerrainRenamedIn3d(*Project, *terrain);
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));
     ParentUpdateControls();

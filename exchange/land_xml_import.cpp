@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -50,10 +49,15 @@ struct TLxSurface {
     std::vector<std::array<int32_t, 3>> Faces;
 };
 
+// A vertex of a grade line: a plain PVI, one with a circular curve of the
+// given radius, or one with a parabolic curve of the given length.
+enum class TLxCurve { None, Circular, Parabolic };
+
 struct TLxVertex {
     double X = 0, Y = 0;
-    bool Circular = false;
+    TLxCurve Curve = TLxCurve::None;
     double Radius = 0;
+    double Length = 0;
 };
 
 struct TLxProfileItem {
@@ -130,32 +134,22 @@ xml_node LocalChild(const xml_node& node, std::string_view name)
     return {};
 }
 
-// Blanks only: tabs and line breaks belong to the pieces.
-std::string_view TrimSpaces(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-// The pieces between single blanks; two blanks in a row give an empty
-// piece. An empty text has no piece.
-void SplitAtBlanks(std::string_view s, std::vector<std::string_view>& out)
+// The values of an XML list: the pieces between runs of XML white space
+// (blanks, tabs, line breaks), leading and trailing runs ignored.
+void SplitAtXmlSpace(std::string_view s, std::vector<std::string_view>& out)
 {
     out.clear();
-    if (s.empty())
-        return;
-    size_t start = 0;
-    for (;;) {
-        const size_t blank = s.find(' ', start);
-        if (blank == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return;
-        }
-        out.push_back(s.substr(start, blank - start));
-        start = blank + 1;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        while (i < n && space(s[i]))
+            ++i;
+        const size_t start = i;
+        while (i < n && !space(s[i]))
+            ++i;
+        if (i > start)
+            out.push_back(s.substr(start, i - start));
     }
 }
 
@@ -286,7 +280,40 @@ int64_t LineAt(std::string_view text, ptrdiff_t at)
 
 class TLxReader {
 public:
-    TLxReader(std::string_view text, const std::string& fileName) : Text(text), FileName(fileName) {}
+    TLxReader(std::string_view text, const std::string& fileName, TLandXmlSummary& summary)
+        : Text(text), FileName(fileName), Summary(summary)
+    {
+    }
+
+    // An element not read: it and every element it holds are counted by
+    // name. The walk keeps no stack of its own, so any depth is bounded by
+    // the document.
+    void Leave(const xml_node& top)
+    {
+        if (top.type() != pugi::node_element)
+            return;
+        xml_node n = top;
+        for (;;) {
+            if (n.type() == pugi::node_element)
+                Summary.Leave(LocalName(n));
+            if (xml_node c = n.first_child()) {
+                n = c;
+                continue;
+            }
+            while (n != top && !n.next_sibling())
+                n = n.parent();
+            if (n == top)
+                return;
+            n = n.next_sibling();
+        }
+    }
+    // Every child element of node but those given.
+    void LeaveOthers(const xml_node& node, std::initializer_list<xml_node> read)
+    {
+        for (xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (std::find(read.begin(), read.end(), c) == read.end())
+                Leave(c);
+    }
 
     [[noreturn]] void Fail(const xml_node& node, const std::string& what) const
     {
@@ -322,11 +349,11 @@ public:
         return Number(node, v);
     }
 
-    // The numbers of an element's trimmed text.
+    // The numbers of an element's text.
     void Numbers(const xml_node& node, std::vector<double>& out)
     {
         out.clear();
-        SplitAtBlanks(TrimSpaces(node.text().get()), Pieces);
+        SplitAtXmlSpace(node.text().get(), Pieces);
         out.reserve(Pieces.size());
         for (const std::string_view p : Pieces)
             out.push_back(Number(node, p));
@@ -364,10 +391,14 @@ public:
         const xml_node def = node.child("Definition");
         if (!def)
             Fail(node, TranslateTextFmt("Η επιφάνεια \"%s\" δεν έχει ορισμό (Definition).", {s.Name}));
+        LeaveOthers(node, {def});
         s.Tin = RequiredAttribute(def, "surfType") == "TIN";
-        if (!s.Tin)
+        if (!s.Tin) {
+            LeaveOthers(def, {});
             return;
+        }
         const xml_node pnts = def.child("Pnts");
+        LeaveOthers(def, {pnts, def.child("Faces")});
         size_t expected = 0;
         for (xml_node p = pnts.first_child(); p; p = p.next_sibling())
             ++expected;
@@ -380,11 +411,11 @@ public:
             const pugi::xml_attribute id = p.attribute("id");
             if (!id)
                 Fail(p, TranslateTextFmt("Λείπει η ιδιότητα \"%s\" του στοιχείου \"%s\".", {"id", p.name()}));
-            // Point texts are split as they stand: a leading blank is an
-            // empty first piece.
-            SplitAtBlanks(p.text().get(), Pieces);
-            if (Pieces.size() < 3)
+            SplitAtXmlSpace(p.text().get(), Pieces);
+            if (Pieces.size() < 3) {
+                Summary.Leave(LocalName(p));
                 continue;
+            }
             TLxPoint pt;
             pt.Y = Number(p, Pieces[0]);
             pt.X = Number(p, Pieces[1]);
@@ -400,17 +431,17 @@ public:
         for (xml_node f = def.child("Faces").first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
-            SplitAtBlanks(TrimSpaces(f.text().get()), Pieces);
-            if (Pieces.size() < 3)
-                continue;
+            SplitAtXmlSpace(f.text().get(), Pieces);
             std::array<int32_t, 3> face{};
-            bool found = true;
+            bool found = Pieces.size() >= 3;
             for (size_t k = 0; k < 3 && found; ++k) {
                 face[k] = index.Find(Pieces[k]);
                 found = face[k] >= 0;
             }
             if (found)
                 s.Faces.push_back(face);
+            else
+                Summary.Leave(LocalName(f));
         }
     }
 
@@ -479,6 +510,8 @@ public:
                     line->EndY = points[i + 1].second;
                     a.Elements.push_back(std::move(line));
                 }
+            } else {
+                Leave(e);
             }
         }
     }
@@ -494,22 +527,42 @@ public:
                     item.Name = n.value();
                 }
                 for (xml_node v = c.first_child(); v; v = v.next_sibling()) {
-                    const bool pvi = IsLocal(v, "PVI");
-                    if (!pvi && !IsLocal(v, "CircCurve"))
+                    TLxVertex vertex;
+                    if (IsLocal(v, "PVI")) {
+                        vertex.Curve = TLxCurve::None;
+                    } else if (IsLocal(v, "CircCurve")) {
+                        // A crest's radius is often written negative: the
+                        // curve's sense follows from the grades, its size
+                        // is the magnitude. An infinite radius is no curve.
+                        const double r = std::abs(NumberAttribute(v, "radius"));
+                        vertex.Curve = std::isfinite(r) ? TLxCurve::Circular : TLxCurve::None;
+                        vertex.Radius = std::isfinite(r) ? r : 0;
+                    } else if (IsLocal(v, "ParaCurve")) {
+                        vertex.Curve = TLxCurve::Parabolic;
+                        vertex.Length = NumberAttribute(v, "length");
+                    } else if (IsLocal(v, "UnsymParaCurve")) {
+                        vertex.Curve = TLxCurve::Parabolic;
+                        vertex.Length = NumberAttribute(v, "lengthIn") + NumberAttribute(v, "lengthOut");
+                    } else {
+                        Leave(v);
                         continue;
+                    }
                     Numbers(v, Values);
-                    if (Values.size() < 2)
+                    if (Values.size() < 2) {
+                        Leave(v);
                         continue;
-                    TLxVertex vertex{Values[0], Values[1], !pvi, 0};
-                    if (!pvi)
-                        vertex.Radius = NumberAttribute(v, "radius");
+                    }
+                    vertex.X = Values[0];
+                    vertex.Y = Values[1];
                     item.Vertices.push_back(vertex);
                 }
                 a.Profile.push_back(std::move(item));
             } else if (IsLocal(c, "ProfSurf")) {
                 const xml_node list = LocalChild(c, "PntList2D");
-                if (!list)
+                if (!list) {
+                    Leave(c);
                     continue;
+                }
                 TLxProfileItem item;
                 item.Grade = false;
                 if (const pugi::xml_attribute n = c.attribute("name")) {
@@ -518,6 +571,8 @@ public:
                 }
                 item.Pairs = Pairs(list);
                 a.Profile.push_back(std::move(item));
+            } else {
+                Leave(c);
             }
         }
     }
@@ -525,14 +580,18 @@ public:
     void ReadCrossSects(const xml_node& sects, TLxAlignment& a)
     {
         for (xml_node c = sects.first_child(); c; c = c.next_sibling()) {
-            if (!IsLocal(c, "CrossSect"))
+            if (!IsLocal(c, "CrossSect")) {
+                Leave(c);
                 continue;
+            }
             TLxCrossSection section;
             section.Station = NumberAttribute(c, "sta");
             section.Name = RequiredAttribute(c, "name");
             for (xml_node s = c.first_child(); s; s = s.next_sibling()) {
-                if (!IsLocal(s, "CrossSectSurf"))
+                if (!IsLocal(s, "CrossSectSurf")) {
+                    Leave(s);
                     continue;
+                }
                 TLxSectionSurface surface;
                 surface.Name = RequiredAttribute(s, "name");
                 if (const xml_node list = LocalChild(s, "PntList2D"))
@@ -549,15 +608,19 @@ public:
         a.Description = node.attribute("desc").value();
         if (const pugi::xml_attribute s = node.attribute("staStart"))
             a.StaStart = Number(node, s.value());
-        if (const xml_node geom = LocalChild(node, "CoordGeom")) {
+        const xml_node geom = LocalChild(node, "CoordGeom");
+        const xml_node profile = LocalChild(node, "Profile");
+        const xml_node sects = LocalChild(node, "CrossSects");
+        LeaveOthers(node, {geom, profile, sects});
+        if (geom) {
             a.HasCoordGeom = true;
             ReadCoordGeom(geom, a);
         }
-        if (const xml_node profile = LocalChild(node, "Profile")) {
+        if (profile) {
             a.HasProfile = true;
             ReadProfile(profile, a);
         }
-        if (const xml_node sects = LocalChild(node, "CrossSects")) {
+        if (sects) {
             a.HasCrossSects = true;
             ReadCrossSects(sects, a);
         }
@@ -566,11 +629,27 @@ public:
     void Read(const pugi::xml_document& doc, TLxDocument& out)
     {
         const xml_node root = doc.document_element();
-        for (xml_node s = root.child("Surfaces").child("Surface"); s; s = s.next_sibling("Surface")) {
+        const xml_node surfaces = root.child("Surfaces");
+        const xml_node alignments = root.child("Alignments");
+        LeaveOthers(root, {surfaces, alignments});
+        for (xml_node s = surfaces.first_child(); s; s = s.next_sibling()) {
+            if (s.type() != pugi::node_element || std::strcmp(s.name(), "Surface") != 0) {
+                Leave(s);
+                continue;
+            }
             out.Surfaces.emplace_back();
             ReadSurface(s, out.Surfaces.back());
         }
-        for (xml_node a = root.child("Alignments").child("Alignment"); a; a = a.next_sibling("Alignment")) {
+        // The alignments from the first one on; what stands before it is
+        // not read.
+        const xml_node first = alignments.child("Alignment");
+        bool reading = false;
+        for (xml_node a = alignments.first_child(); a; a = a.next_sibling()) {
+            reading = reading || a == first;
+            if (!reading || a.type() != pugi::node_element || std::strcmp(a.name(), "Alignment") != 0) {
+                Leave(a);
+                continue;
+            }
             out.Alignments.emplace_back();
             ReadAlignment(a, out.Alignments.back());
         }
@@ -579,6 +658,7 @@ public:
 private:
     std::string_view Text;
     const std::string& FileName;
+    TLandXmlSummary& Summary;
     std::vector<std::string_view> Pieces;
     std::vector<double> Values;
 };
@@ -591,7 +671,7 @@ void Message(TProject& project, const std::string& text)
         RoadServices().ActiveFormMessage(project, text);
 }
 
-void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface& s)
+void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface& s, TLandXmlSummary& summary)
 {
     TTerrain* target = terrains.CurrentTerrain;
     if (!target || !target->PointList.empty())
@@ -600,6 +680,8 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
         terrains.CurrentTerrain = target;
     self.NewTerrain = target;
     target->Name = s.Name;
+    summary.Terrains.push_back(
+        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size())});
     if (!s.Tin)
         return;
     const int32_t base = static_cast<int32_t>(target->PointList.size());
@@ -620,7 +702,26 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
     target->Change();
 }
 
-void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
+// The radius of the circular curve that stands for the parabolic curve of
+// vertex k: the one of the same length between the same grades, L / |g2 -
+// g1| (the parabola's own radius at its vertex), so that its tangent
+// length R |g2 - g1| / 2 is half the parabola's. 0, no curve, at an end,
+// between equal grades or for a length that is no positive number.
+double ParabolaRadius(const std::vector<TLxVertex>& vertices, size_t k)
+{
+    const TLxVertex& v = vertices[k];
+    if (k == 0 || k + 1 >= vertices.size() || !(v.Length > 0) || !std::isfinite(v.Length))
+        return 0;
+    const TLxVertex& p = vertices[k - 1];
+    const TLxVertex& n = vertices[k + 1];
+    if (!(v.X > p.X) || !(n.X > v.X))
+        return 0;
+    const double change = std::abs((n.Y - v.Y) / (n.X - v.X) - (v.Y - p.Y) / (v.X - p.X));
+    const double r = v.Length / change;
+    return change > 0 && std::isfinite(r) ? r : 0;
+}
+
+void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     const double s0 = lse.StartKilometer();
     for (const TLxProfileItem& item : a.Profile) {
@@ -630,17 +731,24 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
                 line->KoryfesProps.Name = item.Name;
                 line->CurveProps.Name = item.Name;
             }
-            for (const TLxVertex& v : item.Vertices) {
+            for (size_t k = 0; k < item.Vertices.size(); ++k) {
+                const TLxVertex& v = item.Vertices[k];
                 TLsePolyPI* pi = line->Addpoint(-1, v.X - s0, v.Y);
                 if (!pi)
                     continue;
-                if (v.Circular)
+                if (v.Curve == TLxCurve::Circular) {
                     pi->_ArcRadius = v.Radius;
-                else
+                } else if (v.Curve == TLxCurve::Parabolic) {
+                    pi->_ArcRadius = ParabolaRadius(item.Vertices, k);
+                    ++summary.ParabolicCurves;
+                } else {
                     pi->SetRadius(0);
+                }
             }
-            if (line->PIList.Count() > 0)
+            if (line->PIList.Count() > 0) {
                 line->CalcAllPIs();
+                ++summary.GradeLines;
+            }
             continue;
         }
         // A ground line's point k lies at the profile's station k: a line of
@@ -650,6 +758,7 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
                                               "περισσότερα από τις %d θέσεις της μηκοτομής· δεν εισήχθη.",
                                               {item.Name, a.Name, static_cast<long long>(item.Pairs.size()),
                                                static_cast<long long>(lse.SectionsCount())}));
+            summary.Leave("ProfSurf");
             continue;
         }
         TMhkoLine* line = lse.Fys();
@@ -667,12 +776,14 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a)
             line->Addpoint(-1, elevation, true);
             line->SetPointX(static_cast<int>(line->Points.Count() - 1), station - s0);
         }
+        if (line->Points.Count() > 0)
+            ++summary.GroundLines;
     }
     lse.FixPLines();
     lse.FixMLines();
 }
 
-void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a)
+void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     sec.ClearDiatomesFromMem();
     std::unordered_map<std::string, int32_t> numbers;
@@ -680,8 +791,11 @@ void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a)
         TDiatomh* d = nullptr;
         // The file's stations run from the alignment's start station, as the
         // road set's chainages do.
-        if (!sec.NewDiatByKmPos(cs.Name, cs.Station, DiaMode::dmIndexed, d) || !d)
+        if (!sec.NewDiatByKmPos(cs.Name, cs.Station, DiaMode::dmIndexed, d) || !d) {
+            summary.Leave("CrossSect");
             continue;
+        }
+        ++summary.Sections;
         for (const TLxSectionSurface& s : cs.Surfaces) {
             const auto [it, added] = numbers.try_emplace(s.Name, static_cast<int32_t>(numbers.size()) + 1);
             TCurve* curve = d->NewCurveByEKS(16, 0, 0);
@@ -701,7 +815,7 @@ void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a)
     }
 }
 
-void PlaceAlignment(TProject& project, const TLxAlignment& a)
+void PlaceAlignment(TProject& project, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     int32_t id = -1;
     if (!a.Elements.empty())
@@ -710,17 +824,52 @@ void PlaceAlignment(TProject& project, const TLxAlignment& a)
         Message(project, TranslateTextFmt("Δεν βρέθηκε χαράξη για τον δρόμο %s.", {a.Name}));
     if (id < 0) {
         SystemBeep();
+        summary.Leave("Alignment");
         return;
     }
+    ++summary.Roads;
     if (a.HasProfile)
         if (auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(id)))
-            PlaceProfile(project, *lse, a);
+            PlaceProfile(project, *lse, a, summary);
     if (a.HasCrossSects)
         if (auto* sec = dynamic_cast<TSec*>(project.SecByRoadSetId(id, false)))
-            PlaceSections(project, *sec, a);
+            PlaceSections(project, *sec, a, summary);
 }
 
 }  // namespace
+
+void TLandXmlSummary::Leave(std::string_view name, int64_t count)
+{
+    if (const auto it = Left.find(std::string(name)); it != Left.end())
+        it->second += count;
+    else if (Left.size() < MaxLeftNames)
+        Left.emplace(std::string(name), count);
+    else
+        OtherLeft += count;
+}
+
+std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) const
+{
+    const auto n = [](int64_t v) { return static_cast<long long>(v); };
+    std::vector<std::string> lines;
+    lines.push_back(TranslateTextFmt("Εισαγωγή LandXML από το %s: δρόμοι %d, πολυγωνικές %d, γραμμές εδάφους %d, "
+                                     "διατομές %d.",
+                                     {FileName, n(Roads), n(GradeLines), n(GroundLines), n(Sections)}));
+    for (const TTerrainCount& t : Terrains)
+        lines.push_back(TranslateTextFmt("Έδαφος \"%s\": σημεία %d, τρίγωνα %d.", {t.Name, n(t.Points), n(t.Triangles)}));
+    if (ParabolicCurves > 0)
+        lines.push_back(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
+                                         {n(ParabolicCurves)}));
+    if (!Left.empty() || OtherLeft > 0) {
+        std::string names;
+        for (const auto& [name, count] : Left)
+            names += (names.empty() ? "" : ", ") + name + " (" + std::to_string(count) + ")";
+        if (OtherLeft > 0)
+            names += (names.empty() ? "" : ", ") + TranslateTextFmt("άλλα στοιχεία %d", {n(OtherLeft)});
+        lines.push_back(TranslateTextFmt("Δεν διαβάστηκαν: %s.", {names}));
+    }
+    return lines;
+}
 
 void TLandXmlImport::ImportLandXMLText(std::string_view Text, const std::string& FileName)
 {
@@ -730,13 +879,15 @@ void TLandXmlImport::ImportLandXMLText(std::string_view Text, const std::string&
 
 void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileName)
 {
+    Summary = {};
     if (!Project)
         throw ELandXmlError(TranslateText("Δεν υπάρχει ανοικτό έργο."));
     pugi::xml_document doc;
     // Parsed in place: the texts the reader keeps view the buffer.
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default);
     const std::string_view Text(Buffer);
-    TLxReader reader(Text, FileName);
+    TLandXmlSummary summary;
+    TLxReader reader(Text, FileName, summary);
     if (!parsed) {
         const int64_t line = LineAt(Text, parsed.offset);
         throw ELandXmlError(TranslateTextFmt("Αρχείο LandXML %s, γραμμή %d: %s",
@@ -753,10 +904,11 @@ void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileNa
         if (!terrains)
             throw ELandXmlError(TranslateText("Το έργο δεν έχει εδάφη."));
         for (const TLxSurface& s : content.Surfaces)
-            PlaceSurface(*this, *terrains, s);
+            PlaceSurface(*this, *terrains, s, summary);
     }
     for (const TLxAlignment& a : content.Alignments)
-        PlaceAlignment(*Project, a);
+        PlaceAlignment(*Project, a, summary);
+    Summary = std::move(summary);
 }
 
 bool TLandXmlImport::ImportLandXML(const std::string& FileName)

@@ -11,8 +11,11 @@
 // fault, and leaves the project untouched.
 #include "core/error.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vialtro {
 
@@ -24,6 +27,30 @@ public:
     using EVialtroError::EVialtroError;
 };
 
+// What one import brought into the project and what it left out.
+struct TLandXmlSummary {
+    struct TTerrainCount {
+        TTerrain* Terrain = nullptr;  // the terrain it went into
+        std::string Name;
+        int64_t Points = 0, Triangles = 0;
+    };
+    std::vector<TTerrainCount> Terrains;
+    int64_t Roads = 0, GradeLines = 0, GroundLines = 0, Sections = 0;
+    // Parabolic vertical curves, kept as circular curves of their length.
+    int64_t ParabolicCurves = 0;
+    // The elements not read (with all they hold) and those skipped, by
+    // their local names, with their counts; past MaxLeftNames names the
+    // rest are only counted in OtherLeft.
+    static constexpr size_t MaxLeftNames = 64;
+    std::map<std::string, int64_t> Left;
+    int64_t OtherLeft = 0;
+
+    void Leave(std::string_view name, int64_t count = 1);
+    // The summary as lines for the messages window, in the current
+    // language; FileName names the file read.
+    std::vector<std::string> Lines(const std::string& FileName) const;
+};
+
 class TLandXmlImport {
 public:
     explicit TLandXmlImport(TProject* aProject = nullptr) : Project(aProject) {}
@@ -32,6 +59,8 @@ public:
     TProject* Project = nullptr;
     // The terrain the surface being placed goes into.
     TTerrain* NewTerrain = nullptr;
+    // What the last import brought and left; empty after a refused file.
+    TLandXmlSummary Summary;
 
     // Reads the file into Project. False, doing nothing, when the file does
     // not exist; true when the file has been gone through (which says

@@ -223,25 +223,45 @@ void CalcOverlayIntervalStep(double Lo, double Hi, bool RoundUp, int32_t Count, 
     GridHi = Step * std::ceil(Hi / Step);
 }
 
+namespace {
+
+// The unit a length is shown in, by its size, and its length in metres.
+const char* LengthUnit(double Value, double& divisor)
+{
+    divisor = 1;
+    if (Value == 0)
+        return "m";
+    const double e = std::log10(std::fabs(Value));
+    if (e < -2) {
+        divisor = 0.001;
+        return "mm";
+    }
+    if (e < 0) {
+        divisor = 0.01;
+        return "cm";
+    }
+    if (e < 3)
+        return "m";
+    divisor = 1000;
+    return "km";
+}
+
+}  // namespace
+
+int32_t LengthUnitDigits(double Value, double Step, int32_t Digits)
+{
+    double divisor = 1;
+    LengthUnit(Value, divisor);
+    const double need = std::ceil(-std::log10(std::fabs(Step) / divisor) - 1e-9);
+    if (std::isfinite(need) && need > Digits)
+        Digits = static_cast<int32_t>(std::min(need, 15.0));
+    return std::clamp(Digits, 0, 15);
+}
+
 std::string LengthUnitText(double Value, int32_t Digits)
 {
-    const char* unit = "m";
     double divisor = 1;
-    if (Value != 0) {
-        const double e = std::log10(std::fabs(Value));
-        if (e < -2) {
-            unit = "mm";
-            divisor = 0.001;
-        } else if (e < 0) {
-            unit = "cm";
-            divisor = 0.01;
-        } else if (e < 3) {
-            unit = "m";
-        } else {
-            unit = "km";
-            divisor = 1000;
-        }
-    }
+    const char* unit = LengthUnit(Value, divisor);
     const double scale = std::pow(10.0, std::clamp(Digits, 0, 15));
     double v = std::round(Value / divisor * scale) / scale;
     if (v == 0)

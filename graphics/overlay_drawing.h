@@ -106,6 +106,10 @@ void CalcOverlayIntervalStep(double Lo, double Hi, bool RoundUp, int32_t Count, 
                              double& Step);
 // The value in mm, cm, m or km rounded to Digits decimals ("1.235km").
 std::string LengthUnitText(double Value, int32_t Digits);
+// The decimals LengthUnitText needs to tell Value from a value Step away
+// in the unit it shows Value in: Digits, or more for a step finer than
+// that (a ruler far from the origin at a high zoom); at most 15.
+int32_t LengthUnitDigits(double Value, double Step, int32_t Digits);
 // A value rounded to 6 decimals (the tick and grid loops step by it).
 double RoundTo6(double Value);
 

@@ -314,7 +314,10 @@ void TWorldOverlay2dRulers::DrawRulerForeground()
                                    tick.SwitchOnBright);
             if (InSet(Options.Labels, level)) {
                 const TOverlayRulerLabelStyle& label = Options.LabelStyles[level];
-                const std::string text = Owner->GetUnitString(Horizontal ? 0 : 1, v, 3);
+                // As many decimals as the ticks need, so that neighbouring
+                // labels differ however far from the origin.
+                const std::string text =
+                    Owner->GetUnitString(Horizontal ? 0 : 1, v, LengthUnitDigits(v, TickStep, 3));
                 vcTFontStyles styles;
                 if (label.Styles & 1)
                     styles.Include(vcfsBold);

@@ -267,13 +267,14 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         for (const auto& [on, word] : parts)
             if (on)
                 question += " " + TranslateText(word) + ",";
-        // The Greek question mark in place of the last character.
+        // The language's question mark (";" in Greek) in place of the last
+        // character.
         if (!question.empty()) {
             size_t last = question.size() - 1;
             while (last > 0 && (static_cast<unsigned char>(question[last]) & 0xC0) == 0x80)
                 --last;
             question.erase(last);
-            question += ";";
+            question += TranslateText(";");
         }
         if (ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
             return false;

@@ -6,8 +6,10 @@
 #include "updates/profile_plan_updates.h"
 #include "sample_window_fixture.h"
 
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "document/translation_file.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/section.h"
@@ -15,6 +17,7 @@
 #include "road/road.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace vialtro;
 
@@ -111,7 +114,7 @@ TEST_F(ProfileFromPlan, EqualStationsKeepTheLinesAndADifferenceRebuildsTheStatio
     EXPECT_EQ(Messages[0].Text.rfind("Η Οριζοντιογραφία με την Μηκοτομή δεν έχουν τις ίδιες διατομές.", 0), 0u);
 }
 
-TEST_F(ProfileFromPlan, EdgeLinesAreReplacedAndTheQuestionEndsInAGreekQuestionMark)
+TEST_F(ProfileFromPlan, EdgeLinesAreReplacedAndTheQuestionEndsInTheLanguagesQuestionMark)
 {
     OpenSample();
     ASSERT_TRUE(UpdateProfileFromPlan(*Form->Project, Set->Id, PavementEdges | Silent));
@@ -129,6 +132,20 @@ TEST_F(ProfileFromPlan, EdgeLinesAreReplacedAndTheQuestionEndsInAGreekQuestionMa
     EXPECT_EQ(Messages[0].Text, "Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"" + Road->Name() +
                                     "\"\rμε έδαφος, έδαφος οριογρ. οδοστρώματος;");
     EXPECT_EQ(Lse->MLines.Count(), lines);
+
+    // In English it ends in the English question mark, not the Greek one.
+    const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
+                                                       "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    struct TGreekAgain {
+        ~TGreekAgain() { FreeTranslations(); }
+    } greekAgain;
+    Answers = {mrNo};
+    EXPECT_FALSE(UpdateProfileFromPlan(*Form->Project, Set->Id, Ground | PavementEdges));
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1].Text.back(), '?') << Messages[1].Text;
+    EXPECT_EQ(Messages[1].Text.find(';'), std::string::npos) << Messages[1].Text;
 }
 
 TEST_F(ProfileFromPlan, ARoadWithoutAProfileGetsOneWithAGroundLine)

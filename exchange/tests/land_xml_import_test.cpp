@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ protected:
         SavedBeep = BeepHook();
         BeepHook() = [this] { ++Beeps; };
         SavedBox = SetMessageBoxHandler([](const TMessageRequest&) { return 0; });
+        FreshProject();
+    }
+    // A new project with an empty current terrain.
+    void FreshProject()
+    {
+        Project.reset();
         Project = std::make_unique<TProject>();
         if (!Terrains().CurrentTerrain)
             Terrains().CurrentTerrain = Terrains().NewTerrain();
@@ -250,22 +257,27 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
 
     auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
     ASSERT_NE(lse, nullptr);
-    // The named grade line keeps its PVI and circular vertices, less the
-    // start station; the parabolic-only line is dropped.
-    const TPolyLine* grade = nullptr;
-    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-        if (lse->PLines[i]->KoryfesProps.Name == "Design")
-            grade = lse->PLines[i];
+    // The named grade line keeps every vertex, less the start station, the
+    // parabolic one too; the line of one parabolic vertex keeps it.
+    const auto named = [&](const std::string& name) -> const TPolyLine* {
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == name)
+                return lse->PLines[i];
+        return nullptr;
+    };
+    const TPolyLine* grade = named("Design");
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->CurveProps.Name, "Design");
-    ASSERT_EQ(grade->PIList.Count(), 3);
+    ASSERT_EQ(grade->PIList.Count(), 4);
     EXPECT_DOUBLE_EQ(grade->PIList[0]->x, 0);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->x, 250);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->y, 105);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->_ArcRadius, 2000);
-    EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 500);
-    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-        EXPECT_NE(lse->PLines[i]->KoryfesProps.Name, "Parabolic only");
+    EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 300);
+    EXPECT_DOUBLE_EQ(grade->PIList[2]->y, 104);
+    EXPECT_DOUBLE_EQ(grade->PIList[3]->x, 500);
+    ASSERT_NE(named("Parabolic only"), nullptr);
+    EXPECT_EQ(named("Parabolic only")->PIList.Count(), 1);
 
     auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
     ASSERT_NE(sec, nullptr);
@@ -288,6 +300,129 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
             EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, 2}}));
     }
     EXPECT_EQ(sec->DiatomhId, sec->GetCSectionByIndex(0)->id());
+}
+
+// A crest written with a negative radius and a sag written as a parabola,
+// stationed from 1000. The elevations are worked out by hand from the
+// circle tangent to both grades: with a1 = atan g1, a2 = atan g2 the
+// tangent length is t = R tan(|a1 - a2| / 2), the first tangent point E1 =
+// V - t (cos a1, sin a1), the centre C = E1 + R (sin a1, -cos a1) below a
+// crest (E1 - R (sin a1, -cos a1) above a sag), and the grade line's
+// elevation at x is Cy + sqrt(R^2 - (x - Cx)^2) on a crest (Cy - ... on a
+// sag).
+//  - crest: (0, 100), (150, 106), (300, 101.5); g1 = 0.04, g2 = -0.03,
+//    R = 2000; t = 69.998, C = (159.994, -1895.200); at 100, 150 and 200
+//    the line is 103.9004, 104.7754 and 104.4002 (the grades alone give
+//    104, 106 and 104.5).
+//  - sag: (0, 100), (200, 98), (400, 104); g1 = -0.01, g2 = 0.03, a
+//    parabola of L = 120 is the circle of R = L / |g2 - g1| = 3000; t =
+//    59.994, C = (170.007, 3098.450); at 160, 200 and 240 the line is
+//    98.4666, 98.5999 and 99.2665; the parabola itself gives 98.4667, 98.6
+//    and 99.2667 (y = 98.6 - 0.01 s + 0.04 s^2 / 240, s from 140). Without
+//    the vertex the line would run straight from 100 to 104: 102 at 200.
+TEST_F(LandXml, CrestOfNegativeRadiusAndParabolicCurveGiveHandComputedGradeElevations)
+{
+    std::string xml = RoadAlignment("");
+    xml.replace(xml.find("<ProfAlign name=\"Design\">"), xml.find("</Profile>") - xml.find("<ProfAlign name=\"Design\">"),
+                R"(<ProfAlign name="Crest"><PVI>1000 100</PVI><CircCurve radius="-2000" length="140">1150 106</CircCurve>
+    <PVI>1300 101.5</PVI></ProfAlign>
+   <ProfAlign name="Sag"><PVI>1000 100</PVI><ParaCurve length="120">1200 98</ParaCurve><PVI>1400 104</PVI></ProfAlign>
+   )");
+    Import(Doc(xml));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    struct TCase {
+        const char* Line;
+        double Radius, T;
+        std::vector<std::pair<double, double>> Elevations;  // (station from the start, elevation)
+    };
+    const std::vector<TCase> cases = {
+        {"Crest", 2000, 70, {{100, 103.9004}, {150, 104.7754}, {200, 104.4002}, {40, 101.6}, {260, 102.7}}},
+        {"Sag", 3000, 60, {{160, 98.4666}, {200, 98.5999}, {240, 99.2665}, {100, 99}, {300, 101}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TPolyLine* line = nullptr;
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == c.Line)
+                line = lse->PLines[i];
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->PIList.Count(), 3);
+        EXPECT_NEAR(line->PIList[1]->_ArcRadius, c.Radius, 1e-9);
+        EXPECT_NEAR(line->PIList[1]->T, c.T, 1e-9);
+        for (const auto& [station, elevation] : c.Elevations) {
+            double y = 0;
+            ASSERT_GE(line->Curve.YatX(station, y), 0) << station;
+            EXPECT_NEAR(y, elevation, 1e-4) << station;
+        }
+    }
+}
+
+// Any run of XML white space separates the values of a list, as other
+// programs write them: tabs, line breaks, several blanks, and runs before
+// the first value and after the last.
+TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
+{
+    const std::vector<std::string> separators = {"\t", "  ", "\r\n\t", " \t \n "};
+    for (const std::string& sep : separators) {
+        SCOPED_TRACE(::testing::PrintToString(sep));
+        FreshProject();
+        const auto list = [&](std::initializer_list<const char*> values) {
+            std::string s = sep;
+            for (const char* v : values)
+                s += std::string(v) + sep;
+            return s;
+        };
+        std::string xml = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+        xml += "<P id=\"1\">" + list({"0", "0", "1"}) + "</P><P id=\"2\">" + list({"0", "10", "2"}) + "</P>";
+        xml += "<P id=\"3\">" + list({"10", "10", "3"}) + "</P></Pnts><Faces><F>" + list({"1", "2", "3"}) +
+               "</F></Faces></Definition></Surface></Surfaces>";
+        std::string road = RoadAlignment("");
+        const auto swap = [&](const std::string& from, const std::string& to) {
+            const size_t at = road.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            road.replace(at, from.size(), to);
+        };
+        swap("<Start>0 0</Start>", "<Start>" + list({"0", "0"}) + "</Start>");
+        swap("<PVI>1500 102</PVI>", "<PVI>" + list({"1500", "102"}) + "</PVI>");
+        swap("-10 99 0 100 10 99", list({"-10", "99", "0", "100", "10", "99"}));
+        road.insert(road.find("</Profile>"),
+                    "<ProfSurf name=\"EG\"><PntList2D>" + list({"1000", "90", "1010", "91"}) + "</PntList2D></ProfSurf>");
+        Import(Doc(xml + road));
+        const TTerrain& t = *Terrains().CurrentTerrain;
+        ASSERT_EQ(t.PointList.size(), 3u);
+        EXPECT_EQ(t.GetPoint(2).X(), 10);
+        EXPECT_EQ(t.GetPoint(2).Y(), 10);
+        EXPECT_EQ(t.GetPoint(2).Z(), 3);
+        EXPECT_EQ(t.TriangleList.size(), 1u);
+        ASSERT_EQ(RoadSetCount(), 1);
+        const int32_t id = Project->Manager->RoadSets.front()->Id;
+        auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
+        ASSERT_NE(lse, nullptr);
+        const TPolyLine* grade = nullptr;
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == "Design")
+                grade = lse->PLines[i];
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->PIList.Count(), 4);
+        EXPECT_DOUBLE_EQ(grade->PIList[3]->y, 102);
+        const TMhkoLine* ground = nullptr;
+        for (int64_t i = 0; i < lse->MLines.Count(); ++i)
+            if (lse->MLines[i]->Props.Name == "EG")
+                ground = lse->MLines[i];
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->Points.Count(), 2);
+        auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
+        ASSERT_NE(sec, nullptr);
+        ASSERT_GT(sec->SecIndex.Count(), 0);
+        const TCurve* existing = nullptr;
+        for (const TCurve* c : sec->GetCSectionByIndex(0)->Curves)
+            if (c->eCode() == 16 && c->aa == 1)
+                existing = c;
+        ASSERT_NE(existing, nullptr);
+        EXPECT_EQ(existing->Count(), 3);
+    }
 }
 
 TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsRefusedInWords)
@@ -328,6 +463,66 @@ TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsR
     EXPECT_NE(Messages[0].find("Long"), std::string::npos);
 }
 
+// Every import ends with what it brought and what it left: the elements
+// it does not read are named with their counts (with all they hold), so
+// are the points, faces and sections it skipped, and the parabolic curves
+// it turned into circular ones.
+TEST_F(LandXml, SummaryCountsWhatWasReadAndNamesWhatWasLeft)
+{
+    std::string road = RoadAlignment("<Superelevation staStart=\"1000\"/>");
+    road.insert(road.find("<Line>"), "<Chain>1 2</Chain>");
+    const std::string xml = R"(<CoordinateSystem epsgCode="2100"/>
+<CgPoints><CgPoint name="A">1 2 3</CgPoint><CgPoint name="B">4 5 6</CgPoint></CgPoints>
+)" + TinSurface.substr(0, TinSurface.find("<Definition")) +
+                            R"(<SourceData><Breaklines><Breakline><PntList3D>0 0 0 1 1 1</PntList3D></Breakline>
+<Breakline><PntList3D>0 0 0 2 2 2</PntList3D></Breakline></Breaklines></SourceData>
+)" + TinSurface.substr(TinSurface.find("<Definition")) + road;
+    TLandXmlImport import(Project.get());
+    import.ImportLandXMLText(Doc(xml), "test.xml");
+    const TLandXmlSummary& s = import.Summary;
+    ASSERT_EQ(s.Terrains.size(), 1u);
+    EXPECT_EQ(s.Terrains[0].Name, "Ground");
+    EXPECT_EQ(s.Terrains[0].Points, 5);
+    EXPECT_EQ(s.Terrains[0].Triangles, 2);
+    EXPECT_EQ(s.Roads, 1);
+    EXPECT_EQ(s.GradeLines, 2);
+    EXPECT_EQ(s.GroundLines, 0);
+    EXPECT_EQ(s.Sections, 2);
+    EXPECT_EQ(s.ParabolicCurves, 2);
+    // The point of two numbers, the two faces that do not read and the
+    // section at an occupied station are skipped.
+    EXPECT_EQ(s.Left, (std::map<std::string, int64_t>{{"Breakline", 2},
+                                                      {"Breaklines", 1},
+                                                      {"CgPoint", 2},
+                                                      {"CgPoints", 1},
+                                                      {"Chain", 1},
+                                                      {"CoordinateSystem", 1},
+                                                      {"CrossSect", 1},
+                                                      {"F", 2},
+                                                      {"P", 1},
+                                                      {"PntList3D", 2},
+                                                      {"SourceData", 1},
+                                                      {"Superelevation", 1}}));
+    const std::vector<std::string> lines = s.Lines("test.xml");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("test.xml"), std::string::npos);
+    EXPECT_NE(lines[1].find("Ground"), std::string::npos);
+    EXPECT_NE(lines[3].find("Breakline (2), Breaklines (1), CgPoint (2)"), std::string::npos) << lines[3];
+
+    // A refused file leaves no summary of an earlier one.
+    EXPECT_THROW(import.ImportLandXMLText("<LandXML", "bad.xml"), ELandXmlError);
+    EXPECT_TRUE(import.Summary.Terrains.empty());
+    EXPECT_TRUE(import.Summary.Left.empty());
+
+    // Past the names it holds, the summary only counts.
+    std::string many;
+    for (size_t i = 0; i < TLandXmlSummary::MaxLeftNames + 3; ++i)
+        many += "<E" + std::to_string(i) + "/>";
+    import.ImportLandXMLText(Doc(many), "many.xml");
+    EXPECT_EQ(import.Summary.Left.size(), TLandXmlSummary::MaxLeftNames);
+    EXPECT_EQ(import.Summary.OtherLeft, 3);
+}
+
 TEST_F(LandXml, ChainOnlyGeometryGivesNoRoadAMessageAndABeep)
 {
     Import(Doc(R"(<Alignments>
@@ -358,9 +553,6 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
     };
     const int base = 3 + static_cast<int>(std::count(before.begin(), before.end(), '\n')) - 1;
     const std::vector<TCase> cases = {
-        {"two blanks between numbers", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1  2</Start>"
-                                             "<End>3 4</End></Line></CoordGeom></Alignment>"),
-         base},
         {"a letter for a number", after("<Alignment name=\"Bad\"><CoordGeom><Line><Start>1 x</Start>"
                                         "<End>3 4</End></Line></CoordGeom></Alignment>"),
          base},
@@ -375,8 +567,8 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
          base},
         {"staStart INF", after("<Alignment staStart=\"INF\"/>"), base},
         {"not XML", before + "<Alignments><Alignment></Alignments>", base + 1},
-        {"a point text with a leading blank",
-         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n<P id=\"1\"> 1 2 3</P>"
+        {"a letter among the numbers of a point",
+         "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\n<P id=\"1\"> 1 2 z</P>"
          "</Pnts></Definition></Surface></Surfaces>" + RoadAlignment(""),
          4},
         {"a point without an id",

@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace vialtro;
 using namespace vialtro::testing;
 using polyra::testing::MatchesGolden;
@@ -57,6 +61,19 @@ TEST(OverlayStep, LengthTextsTakeTheirUnit)
     EXPECT_EQ(LengthUnitText(1234.5678, 3), "1.235km");
     EXPECT_EQ(LengthUnitText(-250, 3), "-250m");
     EXPECT_EQ(LengthUnitText(0, 3), "0m");
+    // Decimals enough to tell a value from its neighbour a step away: 21.5
+    // million metres in km with steps of a millimetre need 6.
+    struct TCase {
+        double Value, Step;
+        int32_t Digits;
+    };
+    for (const TCase& c : std::vector<TCase>{{21530815.123, 0.001, 6}, {21530815, 10, 3}, {1234.5, 0.1, 4},
+                                             {250, 0.001, 3}, {250, 0.0001, 4}, {0.05, 0.001, 3},
+                                             {1e9, 1e-12, 15}, {1e9, 0, 3}, {1e9, NAN, 3}, {5, -0.01, 3}}) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(LengthUnitDigits(c.Value, c.Step, 3), c.Digits) << c.Step;
+    }
+    EXPECT_NE(LengthUnitText(21530815.123, 6), LengthUnitText(21530815.124, 6));
 }
 
 TEST(OverlayLevels, InactiveLevelsMapToTheHighestDividingActiveOne)
@@ -442,6 +459,35 @@ TEST_F(OverlayView, TickAndGridLoopsEndWhenTheStepCannotAdvance)
     View->SetViewScale(10000);  // steps below the 6 decimals the loops round to
     Paint();
     SUCCEED();
+}
+
+// Far from the origin at a high zoom the ruler's labels lie a millimetre
+// apart; rounded to three decimals of a kilometre they all read the same
+// ("21530.815km").
+TEST_F(OverlayView, RulerLabelsFarFromTheOriginAtAHighZoomDiffer)
+{
+    Open(400, 300);
+    TTestItem& far = Add("far");
+    far.Kind = 0;
+    far.Points = {{21530815, 4205300}, {21530816, 4205301}};
+    far.ReCalcLimits();
+    View->ForceReCalcLimits();
+    PrepareLikeAView(0);
+    std::vector<std::string> labels;
+    View->WorldOverlay->GetUnitStringProc = [&labels](int32_t Tag, double Value, int32_t Digits) {
+        std::string text = LengthUnitText(Value, Digits);
+        if (Tag == 0)
+            labels.push_back(text);
+        return text;
+    };
+    View->SetViewPosition(21530815.5, 4205300.5);
+    View->SetViewScale(20000);  // a millimetre is 20 pixels
+    Paint();
+    ASSERT_GE(labels.size(), 2u);
+    std::vector<std::string> distinct = labels;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), labels.size()) << ::testing::PrintToString(labels);
 }
 
 // ---- golden pictures -------------------------------------------------------------

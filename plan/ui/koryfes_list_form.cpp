@@ -98,7 +98,7 @@ std::vector<std::string> VertexColumnHeaders()
             t("Εκτροπή#13#13(m)"),
             t("Γωνία β"),
             t("Γωνία γ"),
-            t("Μήκος συναρμογής"),
+            t("Μήκος συναρμογής#Curve group#"),
             t("Μήκος ΚΔ")};
 }
 
@@ -150,7 +150,8 @@ TKoryfhData::TKoryfhData(int KlothEditType, TRoadPI* Vertex, int Index, int Coun
         for (int c = 13; c <= 16; ++c)
             IsFilled[static_cast<size_t>(c)] = false;
     }
-    Values[1] = Vertex->KKiloPos;
+    // The station as the road counts it, from its start station.
+    Values[1] = Vertex->InfoKKiloPos();
     IsReadOnly[1] = true;
     for (int c = 13; c <= 16; ++c)
         IsReadOnly[static_cast<size_t>(c)] = true;

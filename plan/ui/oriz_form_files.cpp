@@ -37,6 +37,7 @@
 #include "engine/state_stack.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/progress_bar.h"
+#include "view3d/scene/scene_objects.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -377,8 +378,8 @@ void TOrizForm::mi_LandXMLClick()
 void TOrizForm::ImportLandXMLFile(const std::string& file)
 {
     bool done = false;
+    TLandXmlImport import(Project);
     try {
-        TLandXmlImport import(Project);
         done = import.ImportLandXML(file);
         // The reader answers false, silently, for a name that is no file.
         if (!done)
@@ -391,7 +392,16 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     Project->Change();
     if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
         set->InvalidateStreams();
+    // The 3D objects of the terrains named after their surfaces.
+    for (const TLandXmlSummary::TTerrainCount& t : import.Summary.Terrains)
+        if (t.Terrain)
+            TerrainRenamedIn3d(*Project, *t.Terrain);
+    // What was read and what was left, in the window's messages.
+    for (const std::string& line : import.Summary.Lines(std::filesystem::path(file).filename().string()))
+        AddFormMessage(line, nullptr, true);
+    // The view over everything, what was imported with it.
     FGrx->ReCalcLimits(true);
+    FGrx->ZoomExtents();
     FGrx->ChangeWorld();
 }
 

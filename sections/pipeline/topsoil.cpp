@@ -226,6 +226,11 @@ TSecPoint* InsertAt(TCurve& c, int32_t index, double x, double y, int32_t flag)
 
 }  // namespace
 
+bool HasExistingRoad(const TDiagrammata* diagrams)
+{
+    return diagrams != nullptr && (diagrams->DiagrammaByCode(-5) != nullptr || diagrams->DiagrammaByCode(5) != nullptr);
+}
+
 bool FytExistingRoadLimits(TDiatomh& section, const TDiagrammata* diagrams, double& LeftX, double& RightX)
 {
     const auto value = [&](int32_t code) -> std::optional<double> {
@@ -280,7 +285,7 @@ bool AddFytika(TDiatomh& section, const TDiagrammata* diagrams)
             Flag(*c, 0) = ffStep;
             Flag(*c, c->Count() - 1) = ffStep;
         }
-        if (section.FytYfistamenosDel) {
+        if (section.FytYfistamenosDel && HasExistingRoad(diagrams)) {
             double LeftX = 0, RightX = 0;
             if (!FytExistingRoadLimits(section, diagrams, LeftX, RightX))
                 return false;
@@ -321,7 +326,7 @@ bool AddFytika(TDiatomh& section, const TDiagrammata* diagrams)
         section.DelCurve(c);
         return r;
     }
-    if (section.FytYfistamenosDel) {
+    if (section.FytYfistamenosDel && HasExistingRoad(diagrams)) {
         double LeftX = 0, RightX = 0;
         echo.On();
         r = FytExistingRoadLimits(section, diagrams, LeftX, RightX);

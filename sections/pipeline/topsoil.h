@@ -19,9 +19,14 @@ class TGrx;
 // Builds or keeps the topsoil line by FytType and closes it against the
 // ground outline (refilled from the ground first). diagrams: those of the
 // section, for the existing-road limits (codes -5 and 5) when
-// FytYfistamenosDel is set. False when a closing fails or the limits
+// FytYfistamenosDel is set; a road with neither diagram has no existing
+// road, and nothing is excluded. False when a closing fails or the limits
 // cannot be found (then with its error).
 bool AddFytika(TDiatomh& section, const TDiagrammata* diagrams);
+
+// Whether the diagrams give an existing road: a diagram of its left (-5)
+// or right (5) edge.
+bool HasExistingRoad(const TDiagrammata* diagrams);
 
 // The existing-road limits: offsets from the main axis by the diagrams -5
 // (left) and 5 (right) at the station, times DxFactor. False, with the

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/project.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
@@ -862,6 +863,17 @@ void TVialtro3d::Save(TKesFile& AFile)
     TRecordStream more = TRecordStream::CreateNew(AFile, MoreModelsBlockName);
     SaveMoreRoadModels(more);
     more.Close();
+}
+
+void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain)
+{
+    auto* scene = dynamic_cast<TVialtro3d*>(Project.Vialtro3d.get());
+    const int32_t index = scene ? scene->GetT3dObjectIndexByContents(Terrain.Id) : -1;
+    if (index < 0)
+        return;
+    scene->GetT3dObject(index)->Name = Terrain.Name;
+    if (Project.OnT3dObjectsChanged)
+        Project.OnT3dObjectsChanged();
 }
 
 }  // namespace vialtro

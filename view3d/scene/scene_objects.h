@@ -39,6 +39,7 @@ class TStream;
 class TKesFile;
 class TTerrain;
 class TTerrainSet;
+class TProject;
 class TT3dObject;
 
 using TRoadSetIds = std::vector<int32_t>;
@@ -299,5 +300,9 @@ public:
     // One terrain-only object per project terrain, in the set's order.
     void CreateTerrainObjects();
 };
+
+// A terrain of the project renamed: the 3D object that shows it alone takes
+// its name, and the project's lists of 3D objects follow.
+void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain);
 
 }  // namespace vialtro

@@ -6,6 +6,27 @@
 #include "road/horiz.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_project_model.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "sections/batch/maz_calc_form.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_messages.h"
+#include "sections/sec_set.h"
+#include "sections/typical/typ_typikh.h"
+#include "updates/road_update_hub.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/scene/scene_objects.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
@@ -17,6 +38,7 @@
 #include "graphics/grx.h"
 #include "plan/grx_oriz.h"
 #include "plan/plan_drape.h"
+#include "plan/ui/koryfes_list_form.h"
 #include "platform/gdal_library.h"
 #include "terrain/terrain_view_settings.h"
 #include "terrain/terrain.h"
@@ -44,6 +66,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace vialtro;
@@ -185,6 +208,196 @@ TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOn
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("road.xml"), std::string::npos);
     EXPECT_EQ(roads(), before + 1);
+}
+
+// The plan window over the sample with the models an imported road brings,
+// as the program registers them: its profile, diagrams and sections, and
+// the automatic updates that build them from the plan.
+class OrizLandXmlImport : public OrizFileCommands {
+protected:
+    void SetUp() override
+    {
+        SavedRegistry = ProjectModelRegistry();
+        SavedServices = RoadServices();
+        SavedHooks = RoadHooks();
+        RegisterProfileModel(ProjectModelRegistry());
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterUpdateHub();
+        RegisterProjectScene3d();
+        OrizFileCommands::SetUp();
+    }
+    void TearDown() override
+    {
+        OrizFileCommands::TearDown();
+        RoadHooks() = SavedHooks;
+        RoadServices() = SavedServices;
+        ProjectModelRegistry() = SavedRegistry;
+    }
+    // The file of every case, copied where the file dialog answers.
+    void ImportTheCases()
+    {
+        Chosen = (Folder.Path / "landxml_cases.xml").string();
+        std::filesystem::copy_file(std::filesystem::path(VIALTRO_TEST_DATA) / "landxml_cases.xml", Chosen);
+        QAction* entry = Form->findChild<QAction*>("mi_ImportLandXML");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        EXPECT_TRUE(Boxes.empty());
+    }
+    TRoadSet* ImportedSet(const std::string& name = "Axis A")
+    {
+        for (const auto& rs : Project->Manager->RoadSets)
+            if (rs->Name == name)
+                return rs.get();
+        return nullptr;
+    }
+    TProjectModelRegistry SavedRegistry;
+    TRoadServices SavedServices;
+    TRoadHooks SavedHooks;
+};
+
+// The file (made by make_landxml_cases.py) holds a crest written with a
+// negative radius, a parabolic curve, values separated by tabs, line breaks
+// and runs of blanks, breaklines, CgPoints and a coordinate system.
+TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAndSummedUp)
+{
+    auto& terrains = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    const int32_t before = terrains.Count();
+    // An empty terrain of the default name, shown in 3D under that name,
+    // takes the surface.
+    TTerrain* empty = terrains.NewTerrain();
+    auto* scene = dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    const int32_t object = scene->GetT3dObjectIndexByContents(empty->Id);
+    ASSERT_GE(object, 0);
+    EXPECT_EQ(scene->GetT3dObject(object)->Name, empty->Name);
+    terrains.CurrentTerrain = empty;
+    int32_t listed = 0;
+    Project->OnT3dObjectsChanged = [&] { ++listed; };
+    ImportTheCases();
+    Project->OnT3dObjectsChanged = nullptr;
+
+    // The surface goes into that terrain, every point and face read, and
+    // its 3D object and the lists of them take its name.
+    ASSERT_EQ(terrains.Count(), before + 1);
+    const TTerrain& ground = *terrains.GetTerrain(before);
+    ASSERT_EQ(&ground, empty);
+    EXPECT_EQ(ground.Name, "Site ground");
+    EXPECT_EQ(scene->GetT3dObject(object)->Name, "Site ground");
+    EXPECT_GE(listed, 1);
+    ASSERT_EQ(ground.PointList.size(), 20u);
+    EXPECT_EQ(ground.TriangleList.size(), 24u);
+    EXPECT_EQ(ground.GetPoint(0).X(), -50);
+    EXPECT_EQ(ground.GetPoint(0).Y(), -100);
+    EXPECT_DOUBLE_EQ(ground.GetPoint(0).Z(), 99.6);
+
+    // The road: straight, clothoid, arc, clothoid, straight from 1+000.
+    TRoadSet* set = ImportedSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Options.StartKilometer, 1000);
+    TRoad* road = dynamic_cast<THoriz&>(*Project->Horiz).RoadByRoadSetID(set->Id);
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->PICount(), 3);
+    EXPECT_NEAR(dynamic_cast<TCycleElement*>(road->iPI(1)->Element(1))->R, 300, 1e-3);
+    EXPECT_NEAR(dynamic_cast<TTransitionFields*>(road->iPI(1)->Element(0))->L, 60, 1e-3);
+    EXPECT_NEAR(dynamic_cast<TTransitionFields*>(road->iPI(1)->Element(2))->L, 60, 1e-3);
+    // Its vertex list counts from its start station.
+    TfrmKoryfesList vertices;
+    vertices.Ergo = Project.get();
+    vertices.Undo = Project->OrizUndo.get();
+    vertices.Grx = Form->Grx();
+    vertices.SetRoad(road);
+    EXPECT_EQ(vertices.ExportTable()[1][1], "1000.000");
+
+    // The grade lines at the elevations worked out by hand in the LandXml
+    // tests of the import: the crest's curve of radius 2000 and the
+    // parabola's vertex as the circle of radius 3000.
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(set->Id));
+    ASSERT_NE(lse, nullptr);
+    const std::vector<std::tuple<std::string, double, double>> elevations = {
+        {"Crest", 100, 103.9004}, {"Crest", 150, 104.7754}, {"Sag", 200, 98.5999}, {"Sag", 240, 99.2665}};
+    for (const auto& [name, station, elevation] : elevations) {
+        SCOPED_TRACE(name + " at " + std::to_string(station));
+        TPolyLine* line = nullptr;
+        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+            if (lse->PLines[i]->KoryfesProps.Name == name)
+                line = lse->PLines[i];
+        ASSERT_NE(line, nullptr);
+        double y = 0;
+        ASSERT_GE(line->Curve.YatX(station, y), 0);
+        EXPECT_NEAR(y, elevation, 1e-4);
+    }
+    // The ground line and the sections, their values split at tabs and
+    // line breaks.
+    const TMhkoLine* existing = nullptr;
+    for (int64_t i = 0; i < lse->MLines.Count(); ++i)
+        if (lse->MLines[i]->Props.Name == "Existing ground")
+            existing = lse->MLines[i];
+    ASSERT_NE(existing, nullptr);
+    EXPECT_EQ(existing->Points.Count(), 3);
+    auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(set->Id, false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_EQ(sec->SecIndex.Count(), 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        int32_t points = 0;
+        for (const TCurve* c : sec->GetCSectionByIndex(k)->Curves)
+            if (c->eCode() == 16)
+                points += c->Count();
+        EXPECT_EQ(points, 3) << "section " << k;
+    }
+
+    // The summary in the window's messages: what was read and, by name,
+    // what was left.
+    const std::string messages = Form->MessagesText();
+    for (const char* text : {"landxml_cases.xml", "\"Site ground\"", " 20", " 24", "Breakline (2)", "CgPoint (3)",
+                             "CgPoints (1)", "CoordinateSystem (1)", "Application (1)", "Units (1)"})
+        EXPECT_NE(messages.find(text), std::string::npos) << text << " in " << messages;
+    EXPECT_NE(messages.find(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
+                                             {1LL})),
+              std::string::npos)
+        << messages;
+
+    // The view was brought round to show what came: the road's vertices
+    // lie in the window.
+    TGrx& g = *Form->Grx();
+    for (int i = 0; i < road->PICount(); ++i) {
+        double px = 0, py = 0;
+        g.WorldToPixel(road->iPI(i)->X, road->iPI(i)->Y, px, py);
+        EXPECT_TRUE(px >= 0 && px <= Form->PolyraControl->width() && py >= 0 && py <= Form->PolyraControl->height())
+            << "vertex " << i << " at " << px << ", " << py;
+    }
+}
+
+// An imported road has no diagrams, and so no existing road: the batch
+// computation with the default typical section (which asks to keep the
+// topsoil under an existing road) computes every section of it.
+TEST_F(OrizLandXmlImport, AnImportedRoadComputesItsSectionsWithTheDefaultTypicalSection)
+{
+    // The file's surface fills an empty current terrain, and the plan's
+    // sections of the second road stand on it.
+    auto& terrains = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    terrains.CurrentTerrain = terrains.NewTerrain();
+    ImportTheCases();
+    TRoadSet* set = ImportedSet("Axis B");
+    ASSERT_NE(set, nullptr);
+    auto* sec = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(set->Id, false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 10);
+    TD_MazCalcForm form(sec, nullptr, nullptr);
+    form.InitializeForm();
+    ASSERT_NE(form.DTyp, nullptr);
+    ASSERT_TRUE(form.DTyp->FytYfistamenosDel);
+    ASSERT_EQ(form.Way(), 0);
+    EXPECT_EQ(form.SelectedCount(), sec->SecIndex.Count());
+    form.CalcBtnClick();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    int32_t computed = 0;
+    for (TIndexItem* e : sec->SecIndex)
+        computed += e->Diatomh && e->Diatomh->CalcOk;
+    std::string messages;
+    for (int32_t i = 0; i < sec->Errors->Count(); ++i)
+        messages += sec->Errors->Item(i)->Msg.Mess + "\n";
+    EXPECT_EQ(computed, sec->SecIndex.Count()) << messages;
 }
 
 TEST_F(OrizFileCommands, ARasterFileBecomesTheCurrentTerrainsDemWithItsPointsHiddenAndGoesBackOutAsGeoTiff)

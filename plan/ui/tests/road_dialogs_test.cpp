@@ -11,6 +11,9 @@
 #include "core/program_settings.h"
 #include "core/road_templates.h"
 #include "core/tests/shell_output.h"
+#include "core/translate.h"
+#include "document/road_set.h"
+#include "document/translation_file.h"
 #include "document/undo.h"
 #include "geometry/kor_element.h"
 #include "graphics/drawing.h"
@@ -289,6 +292,38 @@ TEST_F(VertexList, TheCsvExportHasCommaBlankCellsCrLfAndABom)
     EXPECT_EQ(table.back()[0], std::to_string(Road(0).PICount() + 1));
     Road(0).iPI(0)->TopLabel = "K1, \"a\"";
     EXPECT_NE(List->CsvText().find("\"K1, \"\"a\"\"\", "), std::string::npos);
+}
+
+// The last two columns hold the curve group's length and the external
+// distance; in English their headers said "Transition length" and
+// "Length of the curve section". And a road that starts at 1+000 lists its
+// vertices from there, as its statistics and its profile count them.
+TEST_F(VertexList, TheHeadersNameTheCurveLengthAndTheExternalDistanceAndStationsRunFromTheRoadsStart)
+{
+    const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." /
+                                                       ".." / "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    {
+        struct TGreekAgain {
+            ~TGreekAgain() { FreeTranslations(); }
+        } greekAgain;
+        const std::vector<std::string> headers = VertexColumnHeaders();
+        ASSERT_EQ(headers.size(), 17u);
+        EXPECT_EQ(headers[15], "Curve length");
+        EXPECT_EQ(headers[16], "External distance");
+    }
+    // In Greek the header stays as it was.
+    EXPECT_EQ(VertexColumnHeaders()[15].rfind("Μήκος συναρμογής", 0), 0u);
+
+    TRoadSet* set = Road(0).GetRoadSet();
+    ASSERT_NE(set, nullptr);
+    const std::string first = List->ExportTable()[2][1];
+    set->Options.StartKilometer = 1000;
+    List->SetRoad(&Road(0));
+    const std::vector<std::vector<std::string>> rows = List->ExportTable();
+    EXPECT_EQ(rows[1][1], "1000.000");
+    EXPECT_EQ(std::stod(rows[2][1]), std::stod(first) + 1000);
 }
 
 TEST_F(VertexList, TheXlsxExportReadsBackWithItsSheetNameAndCells)

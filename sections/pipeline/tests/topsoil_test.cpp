@@ -157,6 +157,36 @@ TEST(AddFytika, MissingExistingRoadDiagramFailsWithTheChainage)
     EXPECT_FALSE(s.set.Errors.Echo());
 }
 
+// A road without existing-road diagrams (an imported one, say) has no
+// existing road: the exclusion the typical section asks for by default
+// leaves the topsoil as it is, in the zone modes and with free points,
+// without a message.
+TEST(AddFytika, ExclusionUnderAnExistingRoadOfARoadWithoutItsDiagramsLeavesTheTopsoilAsItIs)
+{
+    for (int32_t type : {2, 3, 4})
+        for (bool none : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(std::make_pair(type, none)));
+            std::string dumps[2];
+            for (bool exclude : {false, true}) {
+                TTopsoilSection s;
+                s.section.FytType = type;
+                s.section.FytEpixLeft = s.section.FytEpixRight = 5;
+                s.section.FytYfistamenosDel = exclude;
+                if (type == 4)
+                    s.Topsoil({{-5, 0.75}, {0, 0.7}, {5, 1.25}}, {1, 1, 1});
+                // Some other diagram, or none at all; none of the existing road.
+                s.Diagram(2, 3.5);
+                EXPECT_TRUE(AddFytika(s.section, none ? nullptr : &s.diagrams));
+                EXPECT_TRUE(s.set.Texts().empty()) << ::testing::PrintToString(s.set.Texts());
+                if (const TCurve* c = s.section.Fyt())
+                    for (int32_t i = 0; i < c->Count(); ++i)
+                        dumps[exclude] += std::to_string(c->GetX(i)) + " " + std::to_string(c->GetY(i)) + "\n";
+            }
+            EXPECT_FALSE(dumps[0].empty());
+            EXPECT_EQ(dumps[1], dumps[0]);
+        }
+}
+
 TEST(AddFytika, ExistingRoadLiftsTheTopsoilAndLimitsTheWrongWayRoundGiveTheSameAfterAWarning)
 {
     std::vector<std::pair<double, double>> results[2];
