@@ -571,6 +571,47 @@ TEST_F(ProgramOnSample, ThePlansMeasureTakesItsPointsFromTheMouseInThePlanWindow
     EXPECT_EQ(Plan->CurrentMsgArray()[2].s, "");
 }
 
+// The profile's measure never moved its live end point: its rubber line ran
+// to the origin and a pick at 1+043.70 read a distance of more than a
+// kilometre after a move of 65 m.
+TEST_F(ProgramOnSample, TheProfilesMeasureRunsToThePointerInTheProfileWindow)
+{
+    Form->resize(1366, 768);
+    QApplication::processEvents();
+    Form->tlbLseTag = MainRoad().RoadSetID;
+    Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* lse = dynamic_cast<TCommonForm*>(Form->CurrentWorkspace());
+    ASSERT_TRUE(lse && lse->IsProfileWindow());
+    TGrx& view = *lse->Grx();
+    view.SnapEnabled = false;
+    QWidget& control = *lse->PolyraControl;
+    const QPoint p0(control.width() / 2, control.height() / 2), p1 = p0 + QPoint(60, -25),
+        p2 = p1 + QPoint(45, 30);
+    const TRealPoint w0 = WorldAt(*lse, p0), w1 = WorldAt(*lse, p1), w2 = WorldAt(*lse, p2);
+    ASSERT_GT(w0.xi, 100) << "the test wants a point far from the origin";
+
+    Form->Action("b_CalcDist")->trigger();
+    ASSERT_EQ(lse->MouseFunc(), 170);
+    MoveIn(control, p0);
+    ClickIn(control, p0, Qt::LeftButton);
+    ASSERT_EQ(lse->InsertPhase, 0);
+    MoveIn(control, p1);
+    const double d01 = std::hypot(w1.xi - w0.xi, w1.yi - w0.yi);
+    EXPECT_NEAR(lse->DownPos.X, w1.xi, 1e-6);
+    EXPECT_NEAR(lse->DownPos.Y, w1.yi, 1e-6);
+    EXPECT_NEAR(NumberAfter(lse->CurrentMsgArray()[2].s, TranslateText("Απόσταση")), d01, 1e-4)
+        << lse->CurrentMsgArray()[2].s;
+    ClickIn(control, p1, Qt::LeftButton);
+    MoveIn(control, p2);
+    EXPECT_NEAR(NumberAfter(lse->CurrentMsgArray()[2].s, TranslateText("Απόσταση")),
+                d01 + std::hypot(w2.xi - w1.xi, w2.yi - w1.yi), 1e-4)
+        << lse->CurrentMsgArray()[2].s;
+    EXPECT_EQ(lse->CurrentMsgArray()[3].s, "");
+    ClickIn(control, p2, Qt::RightButton);
+    EXPECT_EQ(lse->MouseFunc(), 0);
+}
+
 // While a drawing item was inserted the status line said nothing of the
 // road under the pointer.
 TEST_F(ProgramOnSample, TheStatusLineOfAnInsertionTellsOfTheRoadUnderThePointer)
