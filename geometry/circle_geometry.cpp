@@ -163,8 +163,8 @@ bool RoadArcThroughPoints(const TStationedAxis& road, TRealPoint p1, TRealPoint 
     if (s1 == Undefined || s2 == Undefined)
         return false;
     TRealPoint a, m;
-    road.ItemsofAxis(s1, a);
-    road.ItemsofAxis((s1 + s2) / 2, m);
+    if (road.ItemsofAxis(s1, a) == Undefined || road.ItemsofAxis((s1 + s2) / 2, m) == Undefined)
+        return false;
     if (!CircleThrough3Points(a, m, p2, centre, r))
         return false;
     return ArcMatchesCenter(a, p2, centre, r, true, start, end, 0.01);

@@ -12,7 +12,8 @@ public:
     // The station of a plan point, its offset from the axis discarded;
     // Undefined (-98765) when the point has none.
     virtual double KmPosOfPoint(TRealPoint P) const = 0;
-    // The axis point at a station, and the azimuth there as the result.
+    // The axis point at a station, and the azimuth there as the result;
+    // a station off the axis gives the azimuth Undefined.
     virtual double ItemsofAxis(double CurKilo, TRealPoint& AxPoint) const = 0;
 };
 

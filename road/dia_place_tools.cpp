@@ -83,7 +83,8 @@ int TDiaPlace::PreInsert(double px, double py, bool pfinal)
     TCurrentData& data = grx->CurrentData;
     if (py == Undefined) {
         TRealPoint P;
-        road->ItemsofAxis(px, P);
+        if (road->ItemsofAxis(px, P) == Undefined)
+            return 1;
         px = P.xi;
         py = P.yi;
     }
@@ -273,7 +274,10 @@ TDrawingLine* TDiaPlace::CreateFlowLineFrom(double X0, double Y0, bool Reverse)
         if (phi == Undefined || !std::isfinite(phi) || !(t > 0))
             break;
         TRealPoint axisPoint;
-        double heading = phi / RadPerDeg + road->ItemsofAxis(k, axisPoint);
+        const double azimuth = road->ItemsofAxis(k, axisPoint);
+        if (azimuth == Undefined)
+            break;
+        double heading = phi / RadPerDeg + azimuth;
         if (Reverse)
             heading += 180;
         const TRealPoint next{P.xi + t * std::cos(heading * RadPerDeg), P.yi + t * std::sin(heading * RadPerDeg)};

@@ -299,7 +299,8 @@ int THoriz::CountRampsinQuarter(TRoad* road1, TRoad* road2, int quarter, double 
         return 0;
     const double k = road2->KmPosOfPoint(TRealPoint{xt, yt});
     TRealPoint back{xt, yt};
-    road2->ItemsofAxis(k - 20, back);
+    if (k != Undefined)
+        road2->ExtItemsofAxis(k - 20, back);
     double d = 0;
     road1->KmPosOfPoint(back, d);
     const int side1 = quarter == 1 || quarter == 3 ? -1 : 1;

@@ -250,8 +250,9 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
     }
 
     const bool before = t - 10 >= 0;
+    // Past the secondary's end the point lies on its last tangent prolonged.
     TRealPoint q{Undefined, Undefined};
-    sec->ItemsofAxis(before ? t - 10 : t + 10, q);
+    sec->ExtItemsofAxis(before ? t - 10 : t + 10, q);
     double d = 0;
     main->KmPosOfPoint(q, d);
     x->FlippedRoad2 = before ? d < 0 : d >= 0;

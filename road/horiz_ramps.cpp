@@ -56,7 +56,7 @@ double RampDirection(const TRoad& road, double s, int sgnFwd)
 {
     TRealPoint axis;
     double a = road.ItemsofAxis(s, axis);
-    if (sgnFwd > 0)
+    if (a != Undefined && sgnFwd > 0)
         a = NormalizeAngle360(a + 180);
     return a;
 }
@@ -76,8 +76,11 @@ void THoriz::InitK1toK3ofRamp(const TRoad& Road1, const TRoad& Road2, bool myDiv
         const double s3 = Road2.KmPosOfPoint(TRealPoint{K2X, K2Y}) + SgnFwd2 * T3;
         RampEndLinePoint(Road1, plID * Sign1, InWidth1, s1, K1X, K1Y);
         RampEndLinePoint(Road2, plID * Sign2, InWidth2, s3, K3X, K3Y);
-        const double a1 = DegToRad(RampDirection(Road1, s1, SgnFwd1));
-        const double a3 = DegToRad(RampDirection(Road2, s3, SgnFwd2));
+        const double d1 = RampDirection(Road1, s1, SgnFwd1), d3 = RampDirection(Road2, s3, SgnFwd2);
+        // An end past a road's end has no direction: the vertex stays.
+        if (d1 == Undefined || d3 == Undefined)
+            break;
+        const double a1 = DegToRad(d1), a3 = DegToRad(d3);
         double x = K2X, y = K2Y;
         SegmentsCrossPointXY(K1X, K1Y, K1X + 3 * T1 * std::cos(a1), K1Y + 3 * T1 * std::sin(a1), K3X, K3Y,
                              K3X + 3 * T3 * std::cos(a3), K3Y + 3 * T3 * std::sin(a3), 1e-6, x, y);
@@ -102,8 +105,9 @@ void THoriz::RefineRampVertices(const TRoad& Road1, const TRoad& Road2, bool myD
         PointOnLineAtDistXY(1, T, K2X, K2Y, KX, KY, KX, KY);
         const double s = road.KmPosOfPoint(TRealPoint{KX, KY});
         RampEndLinePoint(road, factor * 245, offset, s, KX, KY);
-        if (!mode) {
-            const double a = DegToRad(RampDirection(road, s, sgnFwd));
+        const double direction = RampDirection(road, s, sgnFwd);
+        if (!mode && direction != Undefined) {
+            const double a = DegToRad(direction);
             QX = KX + 2 * d * std::cos(a);
             QY = KY + 2 * d * std::sin(a);
         } else {
@@ -171,10 +175,9 @@ bool THoriz::FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int 
         double qx = 0, qy = 0;
         RampEndLinePoint(aRoad, plID, inWidth, s, K1X, K1Y);
         if (!outer) {
-            TRealPoint axis;
-            double a = aRoad.ItemsofAxis(s, axis);
-            if (sgnFwd > 0)
-                a = NormalizeAngle360(a + 180);
+            const double a = RampDirection(aRoad, s, sgnFwd);
+            if (a == Undefined)
+                return false;
             qx = K1X + 2 * T0 * std::cos(DegToRad(a));
             qy = K1Y + 2 * T0 * std::sin(DegToRad(a));
         } else {

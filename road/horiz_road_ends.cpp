@@ -44,7 +44,8 @@ bool THoriz::CanDetectDivergeAndMerge(const TRoad& Main, const TRoadPI& K) const
     const double leg = AngleOfVector(P->X - K.X, P->Y - K.Y);
     // A leg drawn at 30 degrees comes back from its coordinates a hair
     // below it.
-    return LineAngleDifference(leg, Main.ItemsofAxis(s)) >= 30 - 1e-9;
+    const double azimuth = Main.ItemsofAxis(s);
+    return azimuth != Undefined && LineAngleDifference(leg, azimuth) >= 30 - 1e-9;
 }
 
 bool THoriz::ShowDetectDivergeAndMergeItem(const TRoad& Road1, const TRoad& Road2) const
@@ -223,7 +224,7 @@ bool THoriz::DetectDivergeEx(TRoad& Main, TRoadPI& K, const TRampOptions& Option
     const double leg = AngleOfVector(P->X - K.X, P->Y - K.Y);
     // A leg drawn at 30 degrees comes back from its coordinates a hair
     // above it.
-    if (LineAngleDifference(leg, Main.ItemsofAxis(s)) > 30 + 1e-9) {
+    if (const double azimuth = Main.ItemsofAxis(s); azimuth == Undefined || LineAngleDifference(leg, azimuth) > 30 + 1e-9) {
         ShowMessageBox(TranslateText("Μη αποδεκτή γωνία μεταξύ των δρόμων."), TMsgKind::Error);
         return false;
     }

@@ -49,6 +49,8 @@ void TInterchange::ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P,
         if (s0 == Undefined)
             return;
         const double h = main->ItemsofAxis(s0);
+        if (h == Undefined)
+            return;
         const double delta = h + (r.SrcSide == 1 ? 45 : 225);
         TRealPoint Q = P;
         double l = 999999;
@@ -83,6 +85,8 @@ void TInterchange::ZebraStroke(std::vector<TZebraStroke>& Strokes, TRealPoint P,
             if (s == Undefined)
                 return;
             const double h = ramp->ItemsofAxis(s);
+            if (h == Undefined)
+                return;
             double W = 0, wx = 0, wy = 0;
             if (!line->GetWidthXYAtXth(s, W, wx, wy))
                 return;

@@ -54,6 +54,8 @@ struct TLeg {
             return false;
         TRealPoint axis;
         theta = Road->ItemsofAxis(x, axis);
+        if (theta == Undefined)
+            return false;
         if (Dir == 1)
             theta += 180;
         return std::isfinite(theta);

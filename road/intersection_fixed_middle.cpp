@@ -575,7 +575,7 @@ void TFixedMiddle::Finish(int q, TConnectedQuarterRec& v)
         const TRealPoint J = PointOnLineAtDist(2, 10, Mid3, Pc);
         Line(J, Mid1);
         const double s = axisPoint(Pc, J, edge);
-        if (s != Undefined && s >= 0) {
+        if (s != Undefined && s >= 0 && mainAzimuth(s) != Undefined) {
             v.SetCrossed(true);
             double a = AngleDifference(mainAzimuth(s), PointBearing(Pc, J) - 90 * qs);
             if (q == 2 || q == 3)
@@ -753,8 +753,8 @@ void TFixedMiddle::Finish(int q, TConnectedQuarterRec& v)
     }
     if (s != Undefined) {
         TRealPoint axis;
-        Sec.ItemsofAxis(s, axis);
-        SecTangent = mainUsed ? Along(Center, PointBearing(Center, axis), Radius)
+        if (Sec.ItemsofAxis(s, axis) != Undefined)
+            SecTangent = mainUsed ? Along(Center, PointBearing(Center, axis), Radius)
                               : Along(Center3, PointBearing(Center3, axis), Radius3);
     }
     if (EndCloth) {
@@ -770,7 +770,8 @@ void TFixedMiddle::Finish(int q, TConnectedQuarterRec& v)
         const double x4 = Station(Mid4);
         if (x4 != Undefined) {
             TRealPoint axis;
-            c = Sec.ItemsofAxis(x4, axis);
+            if (const double az = Sec.ItemsofAxis(x4, axis); az != Undefined)
+                c = az;
         }
         SecTangent = Mid4;
     }
@@ -780,7 +781,7 @@ void TFixedMiddle::Finish(int q, TConnectedQuarterRec& v)
     Marker(SecTangent, 0.15);
     Marker(PI, 0.1);
     const double sm = axisPoint(Pc, J, PI);
-    if (sm != Undefined && sm >= 0) {
+    if (sm != Undefined && sm >= 0 && mainAzimuth(sm) != Undefined) {
         Marker(Pc, 0.1);
         double a = AngleDifference(NormalizeAngle360(mainAzimuth(sm)), NormalizeAngle360(e));
         if (a > 90)

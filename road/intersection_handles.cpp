@@ -12,9 +12,15 @@ void TIntersection::CalculateHandles()
     if (!main || !sec || !main->Calculated || !sec->Calculated)
         return;
     const double s = FlippedRoad2 ? 1 : -1;
+    // A handle past an end of the main road lies on a ring further round
+    // it, on an open road on its end tangent prolonged.
+    const bool ring = main->IsRoadClosed();
+    const double length = main->EndXth();
     const auto onMain = [&](double x) {
+        if (ring && length > 0)
+            x = x < 0 ? x + length : x > length ? x - length : x;
         TRealPoint P;
-        main->ItemsofAxis(x, P);
+        main->ExtItemsofAxis(x, P);
         return P;
     };
     const auto onSec = [&](double x) {

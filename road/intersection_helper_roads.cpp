@@ -296,6 +296,8 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
             } else {
                 TRealPoint axis;
                 D = sec->ItemsofAxis(x, axis);
+                if (D == Undefined)
+                    return false;
             }
         }
         HelperAxisVertices(q, S, D, H);
@@ -447,9 +449,9 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
     v.At(F::fEffectiveLength) = effective;
     if (effective != Undefined) {
         TRealPoint P;
-        road->ItemsofAxis(effective, P);
-        v.SetPointAt(F::fEffectivePoint, P);
-        if (!IslandList.empty() && IslandList.front()) {
+        if (road->ItemsofAxis(effective, P) != Undefined)
+            v.SetPointAt(F::fEffectivePoint, P);
+        if (Defined(P) && !IslandList.empty() && IslandList.front()) {
             IslandList.front()->AddArc(P, 0.05, 0, 360, true);
             IslandList.front()->AddArc(P, 0.025, 0, 180, true);
         }

@@ -563,8 +563,11 @@ int THoriz::RampRoadsData(TRoad& Road1, TRoad& Road2, double& Xth1, double& Xth2
     const TRealPoint C = points[0];
     Xth1 = Road1.KmPosOfPoint(C);
     Xth2 = Road2.KmPosOfPoint(C);
+    // 10 m before the crossing, on road 2's first tangent prolonged where
+    // the crossing lies nearer than that to its start.
     TRealPoint P;
-    Road2.ItemsofAxis(Xth2 - 10, P);
+    if (Xth2 == Undefined || Road2.ExtItemsofAxis(Xth2 - 10, P) == Undefined)
+        return 0;
     double d = 0;
     Road1.KmPosOfPoint(P, d);
     FlippedRoad2 = d < 0;
@@ -590,7 +593,9 @@ void THoriz::FindRoadInterchanges(TRoad& Road1, TRoad& Road2, bool Loop)
     TRoad* road2 = &Road2;
     // From here the crossing stands 1 m before the axes' crossing on road 2.
     TRealPoint P;
-    road2->ItemsofAxis(road2->KmPosOfPoint(points[0]) - 1, P);
+    const double crossing = road2->KmPosOfPoint(points[0]);
+    if (crossing == Undefined || road2->ExtItemsofAxis(crossing - 1, P) == Undefined)
+        return;
     double d = 0;
     road1->KmPosOfPoint(P, d);
     bool flipped = d < 0;
@@ -808,7 +813,10 @@ bool THoriz::DetectDivergeAndMerge(TRoad& Main, TRoadPI& Kin)
         const double leg = AngleOfVector(P.xi - K.xi, P.yi - K.yi);
         // A leg drawn at 30 degrees comes back from its coordinates a hair
         // below it.
-        if (LineAngleDifference(leg, Main.ItemsofAxis(s)) < 30 - 1e-9) {
+        const double azimuth = Main.ItemsofAxis(s);
+        if (azimuth == Undefined)
+            return false;
+        if (LineAngleDifference(leg, azimuth) < 30 - 1e-9) {
             ShowMessageBox(TranslateText("Μη αποδεκτή γωνία μεταξύ των δρόμων."), TMsgKind::Error);
             return false;
         }

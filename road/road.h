@@ -361,13 +361,16 @@ public:
     double ItemsofAxis(double CurKilo, TRealPoint& AxPoint) const override;
     double ItemsofAxis(double CurKilo, TRealPoint& AxPoint, int& Koryfi) const;
     // The full form: the point, the vertex whose group holds the station
-    // (-1 outside the road) and the element (-1 on a straight).
+    // and the element (-1 on a straight). A station farther than 1e-6
+    // beyond an end gives the vertex -1, an undefined point and the
+    // azimuth Undefined: every caller checks the azimuth (or the vertex).
     double ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                        int KoryfiHint) const;
     // The vertex whose point is the axis at the station when the group of
     // vertex Koryfi ends in a corner without a curve there; -1 otherwise.
     int CornerAtStation(int Koryfi, double CurKilo) const;
     // As ItemsofAxis, with the first and last tangents prolonged.
+    double ExtItemsofAxis(double CurKilo, TRealPoint& AxPoint) const;
     double ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                           int KoryfiHint) const;
 

@@ -150,7 +150,8 @@ TDiaPlace* TRoad::Piknosi1DiaplaceFrom(const TDiaPlace& MainDiaplace, double Mid
         return nullptr;
     double ax = 0, ay = 0;
     int v = -1, e = -1;
-    ItemsofAxis(k, ax, ay, v, e, 0);
+    if (ItemsofAxis(k, ax, ay, v, e, 0) == Undefined)
+        return nullptr;
     TDiaPlace* d = AddDiaPlace(k);
     if (!d)
         return nullptr;
@@ -259,6 +260,8 @@ void TRoad::PiknosiFrom(const TRoad& MainRoad, const TRoad* MiddleRoad, double X
         double ax = 0, ay = 0;
         int v = -1, e = -1;
         const double az = ItemsofAxis(k, ax, ay, v, e, 0);
+        if (az == Undefined)
+            continue;
         const bool plain = !middleUsed && !withDpKiloPos;
         if (plain) {
             double o = NormalizeAngle180(az + 90 - dS);

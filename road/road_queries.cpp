@@ -140,11 +140,17 @@ double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Kor
         return Undefined;
     Koryfi = -1;
     CurKilo = OntoAxisEnds(CurKilo, iPI(0)->KKiloPos, iPI(-1)->KKiloPos);
-    if (!(CurKilo >= iPI(0)->KKiloPos && CurKilo <= iPI(-1)->KKiloPos))
-        return 0;
+    // Off the road there is no axis: the point and the azimuth are
+    // undefined, so that a caller that keeps only the point can tell too.
+    if (!(CurKilo >= iPI(0)->KKiloPos && CurKilo <= iPI(-1)->KKiloPos)) {
+        xAxis = yAxis = Undefined;
+        return Undefined;
+    }
     Koryfi = WhichTop(CurKilo, Element, KoryfiHint);
-    if (Koryfi < 0)
-        return 0;
+    if (Koryfi < 0) {
+        xAxis = yAxis = Undefined;
+        return Undefined;
+    }
     if (Element >= 0)
         return iPI(Koryfi)->Element(Element)->AngleXYOfKiloPos(CurKilo, xAxis, yAxis);
     if (const int vi = CornerAtStation(Koryfi, CurKilo); vi >= 0) {
@@ -240,6 +246,12 @@ bool TAxisSampler::At(double station, double& x, double& y)
     }
     PointOnLineAtDistXY(1, station - FXth, FPx, FPy, pi.X, pi.Y, x, y);
     return true;
+}
+
+double TRoad::ExtItemsofAxis(double CurKilo, TRealPoint& AxPoint) const
+{
+    int k = 0, e = -1;
+    return ExtItemsofAxis(CurKilo, AxPoint.xi, AxPoint.yi, k, e, AxisHintAt(CurKilo));
 }
 
 double TRoad::ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,

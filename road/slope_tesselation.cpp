@@ -146,6 +146,8 @@ void TSlopeTesselation::TransformVertices()
         double x = 0, y = 0;
         int koryfi = -1, element = -1;
         const double a = Road->ItemsofAxis(v.PosT.Y, x, y, koryfi, element, 0);
+        if (a == Undefined)
+            continue;
         const double b = (a + 90) * M_PI / 180;
         v.PosW.X = x - v.PosT.X * std::cos(b);
         v.PosW.Y = y - v.PosT.X * std::sin(b);

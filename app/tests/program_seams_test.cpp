@@ -489,29 +489,127 @@ TEST_F(ProgramOnSample, ARoadsStatusTextGoesToPanelThreeOfItsPlanWindow)
     EXPECT_EQ(Plan->CurrentMsgArray()[3].s, "R=120.000");
 }
 
-// The measure tool of the plan showed no height difference nor slope.
-TEST_F(ProgramOnSample, TheMeasureToolShowsTheTerrainsHeightDifferenceAndSlope)
+// A press and release of Button at the pixel P of a work window's view,
+// and a move of the pointer to P, as the window system delivers them.
+void ClickIn(QWidget& View, QPoint P, Qt::MouseButton Button)
 {
+    QMouseEvent press(QEvent::MouseButtonPress, P, View.mapToGlobal(P), Button, Button, Qt::NoModifier);
+    QApplication::sendEvent(&View, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, P, View.mapToGlobal(P), Button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&View, &release);
+}
+
+void MoveIn(QWidget& View, QPoint P)
+{
+    QMouseEvent move(QEvent::MouseMove, P, View.mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&View, &move);
+}
+
+// The number after "<Label>: " in a status text; NaN when it is missing.
+double NumberAfter(const std::string& Text, const std::string& Label)
+{
+    const size_t at = Text.find(Label + ": ");
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(Text.c_str() + at + Label.size() + 2, nullptr);
+}
+
+// The world point under a pixel of a work window's view.
+TRealPoint WorldAt(TCommonForm& Work, QPoint P)
+{
+    TRealPoint w{};
+    Work.Grx()->PixelToWorld(P.x(), P.y(), w.xi, w.yi);
+    return w;
+}
+
+// The plan's mouse handlers had no case for the measure: after the ruler
+// button its clicks took no point, and it showed no line, no distance, no
+// height difference nor slope.
+TEST_F(ProgramOnSample, ThePlansMeasureTakesItsPointsFromTheMouseInThePlanWindow)
+{
+    Form->resize(1366, 768);
+    QApplication::processEvents();
+    TGrx& view = *Plan->Grx();
+    QWidget& control = *Plan->PolyraControl;
+    // Snapping off: the points are the pixels' world points.
+    view.SnapEnabled = false;
     TTerrain& terrain = *Terrains().CurrentTerrain;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     terrain.ReCalcLimits();
-    x0 = terrain.minX() + (terrain.maxX() - terrain.minX()) * 0.4;
-    y0 = terrain.minY() + (terrain.maxY() - terrain.minY()) * 0.4;
-    x1 = x0 + 30;
-    y1 = y0 + 40;
+    double px = 0, py = 0;
+    view.WorldToPixel((terrain.minX() + terrain.maxX()) / 2, (terrain.minY() + terrain.maxY()) / 2, px, py);
+    const QPoint p0(static_cast<int>(px), static_cast<int>(py)), p1 = p0 + QPoint(40, -30), p2 = p1 + QPoint(50, 20);
+    ASSERT_TRUE(control.rect().contains(p0) && control.rect().contains(p2));
+    const TRealPoint w0 = WorldAt(*Plan, p0), w1 = WorldAt(*Plan, p1), w2 = WorldAt(*Plan, p2);
     double z0 = 0, z1 = 0;
-    ASSERT_TRUE(terrain.GetZFromXY(x0, y0, z0) && terrain.GetZFromXY(x1, y1, z1));
-    Plan->StartMeasure();
-    Plan->MeasureClick(true, x0, y0);
-    Plan->DownPos = polyra::vcTVector2{{{x1, y1}}};
-    Plan->DrawPreviewFrame();
-    const std::string text = Plan->CurrentMsgArray()[3].s;
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "Dh: %.3f", z1 - z0);
-    EXPECT_NE(text.find(expected), std::string::npos) << text;
-    std::snprintf(expected, sizeof expected, "%%: %.2f", (z1 - z0) / 50 * 100);
-    EXPECT_NE(text.find(expected), std::string::npos) << text;
-    Plan->ClearAction();
+    ASSERT_TRUE(terrain.GetZFromXY(w0.xi, w0.yi, z0) && terrain.GetZFromXY(w1.xi, w1.yi, z1));
+
+    Form->Action("b_CalcDist")->trigger();
+    ASSERT_EQ(Plan->MouseFunc(), 170);
+    MoveIn(control, p0);
+    ClickIn(control, p0, Qt::LeftButton);
+    ASSERT_EQ(Plan->InsertPhase, 0) << "the click took no point";
+    MoveIn(control, p1);
+    const double d01 = std::hypot(w1.xi - w0.xi, w1.yi - w0.yi);
+    EXPECT_NEAR(NumberAfter(Plan->CurrentMsgArray()[2].s, TranslateText("Απόσταση")), d01, 1e-4)
+        << Plan->CurrentMsgArray()[2].s;
+    const std::string slope = Plan->CurrentMsgArray()[3].s;
+    EXPECT_NEAR(NumberAfter(slope, "Dh"), z1 - z0, 1e-3) << slope;
+    EXPECT_NEAR(NumberAfter(slope, TranslateText("Κλίση") + " %"), (z1 - z0) / d01 * 100, 1e-2) << slope;
+
+    // A second point: the total runs along both segments to the pointer.
+    ClickIn(control, p1, Qt::LeftButton);
+    MoveIn(control, p2);
+    EXPECT_EQ(Plan->InsertPhase, 1);
+    EXPECT_NEAR(NumberAfter(Plan->CurrentMsgArray()[2].s, TranslateText("Απόσταση")),
+                d01 + std::hypot(w2.xi - w1.xi, w2.yi - w1.yi), 1e-4)
+        << Plan->CurrentMsgArray()[2].s;
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, "") << "the height difference is of one segment only";
+
+    // The right button ends the tool.
+    ClickIn(control, p2, Qt::RightButton);
+    EXPECT_EQ(Plan->MouseFunc(), 0);
+    EXPECT_EQ(Plan->CurrentMsgArray()[2].s, "");
+}
+
+// The profile's measure never moved its live end point: its rubber line ran
+// to the origin and a pick at 1+043.70 read a distance of more than a
+// kilometre after a move of 65 m.
+TEST_F(ProgramOnSample, TheProfilesMeasureRunsToThePointerInTheProfileWindow)
+{
+    Form->resize(1366, 768);
+    QApplication::processEvents();
+    Form->tlbLseTag = MainRoad().RoadSetID;
+    Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* lse = dynamic_cast<TCommonForm*>(Form->CurrentWorkspace());
+    ASSERT_TRUE(lse && lse->IsProfileWindow());
+    TGrx& view = *lse->Grx();
+    view.SnapEnabled = false;
+    QWidget& control = *lse->PolyraControl;
+    const QPoint p0(control.width() / 2, control.height() / 2), p1 = p0 + QPoint(60, -25),
+        p2 = p1 + QPoint(45, 30);
+    const TRealPoint w0 = WorldAt(*lse, p0), w1 = WorldAt(*lse, p1), w2 = WorldAt(*lse, p2);
+    ASSERT_GT(w0.xi, 100) << "the test wants a point far from the origin";
+
+    Form->Action("b_CalcDist")->trigger();
+    ASSERT_EQ(lse->MouseFunc(), 170);
+    MoveIn(control, p0);
+    ClickIn(control, p0, Qt::LeftButton);
+    ASSERT_EQ(lse->InsertPhase, 0);
+    MoveIn(control, p1);
+    const double d01 = std::hypot(w1.xi - w0.xi, w1.yi - w0.yi);
+    EXPECT_NEAR(lse->DownPos.X, w1.xi, 1e-6);
+    EXPECT_NEAR(lse->DownPos.Y, w1.yi, 1e-6);
+    EXPECT_NEAR(NumberAfter(lse->CurrentMsgArray()[2].s, TranslateText("Απόσταση")), d01, 1e-4)
+        << lse->CurrentMsgArray()[2].s;
+    ClickIn(control, p1, Qt::LeftButton);
+    MoveIn(control, p2);
+    EXPECT_NEAR(NumberAfter(lse->CurrentMsgArray()[2].s, TranslateText("Απόσταση")),
+                d01 + std::hypot(w2.xi - w1.xi, w2.yi - w1.yi), 1e-4)
+        << lse->CurrentMsgArray()[2].s;
+    EXPECT_EQ(lse->CurrentMsgArray()[3].s, "");
+    ClickIn(control, p2, Qt::RightButton);
+    EXPECT_EQ(lse->MouseFunc(), 0);
 }
 
 // While a drawing item was inserted the status line said nothing of the

@@ -563,8 +563,14 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
     struct TMember {
         std::string Class, Name, File;
         int Line;
+        bool Function = false;  // of a function type (not a pointer)
     };
     std::vector<TMember> members;
+    // Classes with a member function, and the types that classes hold by
+    // value: a class of data only, held inside another object, is a record
+    // of that object's services.
+    std::set<std::string> behaving;
+    std::set<std::string> held;
     std::vector<TMember> locals;  // function-local statics: function, name
     // Variables of source files; those a header declares extern are named
     // by the header.
@@ -588,6 +594,11 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
             const bool atNamespace = std::all_of(st.Stack.begin(), st.Stack.end(),
                                                  [](const TFrame& fr) { return fr.Kind == TScope::Namespace; });
             const bool functionish = Mentions(d.Type, aliases);
+            // A member function defined in its class leaves a statement of
+            // its body under the class.
+            for (size_t k = 1; k < st.Stack.size(); ++k)
+                if (st.Stack[k].Kind == TScope::Function && st.Stack[k - 1].Kind == TScope::Class)
+                    behaving.insert(st.Stack[k - 1].Name);
             std::vector<std::string> names{d.Name};
             names.insert(names.end(), d.Others.begin(), d.Others.end());
             if (inClass) {
@@ -596,6 +607,10 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
                     continue;
                 if (st.Stack.back().Derived)
                     derived.insert(cls);
+                if (d.Function)
+                    behaving.insert(cls);
+                else if (!d.Static && !d.Pointer && !d.Reference && !functionish)
+                    held.insert(LastName(d.Type));
                 if (d.Function) {
                     if (d.Static && d.Reference && d.NoArguments && !d.Const) {
                         if (functionish || d.Pointer) {
@@ -613,7 +628,7 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
                     records.insert(LastName(d.Type));
                 } else if (!d.Static && !d.Const && !d.Reference && (functionish || d.Pointer)) {
                     for (const std::string& n : names)
-                        members.push_back({cls, n, path, st.Line});
+                        members.push_back({cls, n, path, st.Line, functionish && !d.Pointer});
                 }
             } else if (inFunction) {
                 if (!d.Function && d.Static && !d.Const && !d.Reference && (functionish || d.Pointer))
@@ -644,6 +659,12 @@ std::vector<TSeamDeclaration> FindSeams(const std::vector<TSourceFile>& Files)
     }
     for (const TMember& m : members)
         if (records.count(m.Class) && !derived.count(m.Class))
+            add(m.Class + "::" + m.Name, m.File, m.Line);
+    // The function members of an object's record of services: the object
+    // reads them, and whoever makes the object fills them.
+    for (const TMember& m : members)
+        if (m.Function && !records.count(m.Class) && !derived.count(m.Class) && !behaving.count(m.Class) &&
+            held.count(m.Class))
             add(m.Class + "::" + m.Name, m.File, m.Line);
     for (const TMember& l : locals)
         if (!accessors.count(l.Class))

@@ -19,8 +19,11 @@
 //   of a function there ("core/message_box.cpp: Handler()" for a static of
 //   the function Handler, "program_body.cpp: VersionCheckStarter" for a
 //   variable); an extern or inline variable of a header ("NewOverlayTimer").
-// Constants, references and instance members of ordinary classes are not
-// seams: an object's own callbacks are filled by whoever makes it.
+// - a member of an object's record of services: a class of data only (no
+//   base, no member function) that another class holds by value
+//   ("TSheetSet::RoadDiagrams"); only its function members count.
+// Constants, references and the other instance members of ordinary classes
+// are not seams: an object's own callbacks are filled by whoever makes it.
 #include <string>
 #include <vector>
 

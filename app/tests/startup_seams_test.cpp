@@ -70,6 +70,11 @@
 #include "road/road_services.h"
 #include "script/bindings/vialtro_application.h"
 #include "sections/catalogue/ui/ordering_lists.h"
+#include "sections/print/section_print_job.h"
+#include "sections/project/sec_project_model.h"
+#include "document/road_set_diagrams_read.h"
+#include "document/manager.h"
+#include "document/road_set.h"
 #include "sections/typical_editing.h"
 #include "sections/works/road_pick.h"
 #include "terrain/modifier_keys.h"
@@ -116,6 +121,9 @@ enum class TSeamKind {
     Optional,  // may stay empty: the reason says why
     State,     // found by the census, but program state rather than a seam
     Pending,   // wired by work that is to be merged: its check is reported
+    Object,    // a member of an object's record of services: whoever makes
+               // the object fills it (the reason names it), so the sources
+               // must assign it somewhere
 };
 
 struct TSeamRow {
@@ -128,6 +136,7 @@ struct TSeamRow {
 #define WIRED(name, ...) TSeamRow{name, TSeamKind::Wired, [] { return static_cast<bool>(__VA_ARGS__); }, ""}
 #define OPTIONAL(name, reason) TSeamRow{name, TSeamKind::Optional, nullptr, reason}
 #define STATE(name, reason) TSeamRow{name, TSeamKind::State, nullptr, reason}
+#define OBJECT(name, by) TSeamRow{name, TSeamKind::Object, nullptr, by}
 #define PENDING(name, by, ...) TSeamRow{name, TSeamKind::Pending, [] { return static_cast<bool>(__VA_ARGS__); }, by}
 
 // A setter that answers the value it replaces, asked for the present one.
@@ -528,6 +537,40 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TFileDialogs::Open", FileDialogs().Open),
         WIRED("TFileDialogs::Save", FileDialogs().Save),
         WIRED("TMultiSelectForm::DrawingPickableIn", TMultiSelectForm::DrawingPickableIn),
+
+        // ---- the records of services of single objects ----
+        OBJECT("TSheetSet::RoadSetName", "the section set's print job, made with its section set (checked on the sample)"),
+        OBJECT("TSheetSet::RoadDiagrams", "the section set's print job, made with its section set (checked on the sample)"),
+        OBJECT("TSheetSet::TypicalOf", "the section set's print job, made with its section set (checked on the sample)"),
+        OBJECT("TSheetSet::FillLandTake", "the section set's print job, made with its section set (checked on the sample)"),
+        OBJECT("TStartPageCommands::LoadFile", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::NewProject", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::OpenProject", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::QuickStart", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::TrainingVideos", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::CheckForUpdates", "the main window, as it makes its start page"),
+        OBJECT("TStartPageCommands::VersionCheckText", "the main window, as it makes its start page"),
+        OBJECT("TLastCommand::Event", "the command repeater, as each command given by menu or button runs"),
+        OBJECT("TTerrainPointImportCalls::ChooseFile", "the plan window, as it starts a terrain point import"),
+        OBJECT("TTerrainPointImportCalls::RunColumns", "the plan window, as it starts a terrain point import"),
+        OBJECT("TTerrainPointImportCalls::RunSimplify", "the plan window, as it starts a terrain point import"),
+        OBJECT("TT3dGltfTextures::RoadTexture", "the glTF export, as it gathers the textures it writes"),
+        OBJECT("TT3dOverlayHooks::EditorPanels", "the 3D view, as it makes its overlay"),
+        OBJECT("TT3dOverlayHooks::DebugPanels", "the 3D view, as it makes its overlay"),
+        OBJECT("TT3dOverlayHooks::Hints", "the 3D view, as it makes its overlay"),
+        OBJECT("TT3dOverlayHooks::IconButtons", "the 3D view, as it makes its overlay"),
+        OBJECT("TDebugPanelTreeNodeOnClick::AsProperty", "the diagnostic panel that makes the node"),
+        OBJECT("TDebugPanelViewInfo::FramesPerSecond", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::CameraSurveyAngle", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::InvalidateTerrainStreams", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::RebuildTerrainLightmap", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::TerrainRendererCounts", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::ExternalViewChanged", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::InvalidateStripes", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::InvalidateLines", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::InvalidateMarkings", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::InvalidateRoadStreams", "the 3D window, as it makes its diagnostic panels"),
+        OBJECT("TDebugPanelViewInfo::Gui3Manager", "the 3D window, as it makes its diagnostic panels"),
     };
     return rows;
 }
@@ -558,6 +601,38 @@ TEST(StartupSeams, EverySeamTheSourcesDeclareHasARowOfTheTable)
     }
     for (const std::string& row : rows)
         EXPECT_TRUE(declared.count(row)) << "a row whose seam the sources no longer declare: " << row;
+}
+
+// A composite section's print read its member roads' diagrams through a
+// member of its record that nothing assigned, and drew their axes at the
+// ground. A member of an object's record that the program's sources never
+// assign stays empty in every object.
+TEST(StartupSeams, EveryMemberOfAnObjectsRecordOfServicesIsAssignedByTheProgram)
+{
+    const auto sources = vialtro::testing::ProgramSources(SourceRoot());
+    for (const TSeamRow& row : SeamTable()) {
+        if (row.Kind != TSeamKind::Object)
+            continue;
+        const std::string name(row.Name);
+        const std::string member = name.substr(name.rfind("::") + 2);
+        bool assigned = false;
+        for (const auto& file : sources) {
+            for (const std::string& lead : {"." + member, "->" + member}) {
+                for (size_t at = file.Text.find(lead); at != std::string::npos && !assigned;
+                     at = file.Text.find(lead, at + 1)) {
+                    size_t k = at + lead.size();
+                    if (k < file.Text.size() && (std::isalnum(static_cast<unsigned char>(file.Text[k])) || file.Text[k] == '_'))
+                        continue;
+                    while (k < file.Text.size() && file.Text[k] == ' ')
+                        ++k;
+                    assigned = k + 1 < file.Text.size() && file.Text[k] == '=' && file.Text[k + 1] != '=';
+                }
+            }
+            if (assigned)
+                break;
+        }
+        EXPECT_TRUE(assigned) << "nothing in the program fills " << name << " (" << row.Reason << ")";
+    }
 }
 
 // The forms of the census: what the scanner must find, and what it must
@@ -592,6 +667,18 @@ public:
     std::function<void()> OnClick;  // the window's own callback
     void Method() { static THandler local; }
 };
+// A record of an object's services, held by value in the object, and one
+// that no object holds.
+struct TJobRecord {
+    std::function<int(int)> Source;
+    int Count = 0;
+};
+struct TLooseRecord { std::function<void()> Done; };
+class TJob {
+public:
+    TJobRecord Record;
+    void Run(const TLooseRecord& Loose);
+};
 }  // namespace vialtro
 )"},
         {"low/hooks.cpp", R"(
@@ -617,9 +704,9 @@ void TWindow::Method2() { const char* s = "static std::function<void()> InAStrin
     std::vector<std::string> names;
     for (const vialtro::testing::TSeamDeclaration& seam : vialtro::testing::FindSeams(files))
         names.push_back(seam.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"BeepLike()", "GlobalHandler", "TLowHooks::ByAlias", "TLowHooks::First",
-                                               "TLowHooks::Pointer", "TLowHooks::Second", "TLowHooks::TwoLines",
-                                               "TWindow::Command", "TWindow::Source()", "low/hooks.cpp: Handler()",
+    EXPECT_EQ(names, (std::vector<std::string>{"BeepLike()", "GlobalHandler", "TJobRecord::Source", "TLowHooks::ByAlias",
+                                               "TLowHooks::First", "TLowHooks::Pointer", "TLowHooks::Second",
+                                               "TLowHooks::TwoLines", "TWindow::Command", "TWindow::Source()", "low/hooks.cpp: Handler()",
                                                "low/hooks.cpp: Starter", "low/hooks.h: Method()"}));
 }
 
@@ -652,6 +739,24 @@ TEST(StartupSeams, AfterTheProgramsOwnStartEveryWiredSeamIsFilled)
     ASSERT_NE(view3d, nullptr);
     EXPECT_TRUE(view3d->DrawingItems) << "TGrx3d::DrawingItems";
     EXPECT_TRUE(view3d->RoadPasses) << "TGrx3d::RoadPasses";
+    // A section set's print job: the member roads of its composite
+    // sections answer their names and their own road sets' diagrams.
+    int sets = 0;
+    for (const auto& set : project.Manager->RoadSets) {
+        auto* sections = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(set->Id, false));
+        if (!sections)
+            continue;
+        ++sets;
+        const TSheetSet& sheet = sections->Printing->Sheet;
+        EXPECT_TRUE(sheet.RoadSetName && sheet.TypicalOf && sheet.FillLandTake) << set->Name;
+        ASSERT_TRUE(sheet.RoadDiagrams) << "TSheetSet::RoadDiagrams of " << set->Name;
+        for (const auto& member : project.Manager->RoadSets) {
+            EXPECT_EQ(sheet.RoadSetName(member->Id), member->Name);
+            EXPECT_EQ(sheet.RoadDiagrams(member->Id), DiagramsReadOf(*member)) << member->Name;
+            EXPECT_NE(sheet.RoadDiagrams(member->Id), nullptr) << member->Name;
+        }
+    }
+    EXPECT_GT(sets, 0) << "the sample has no section set";
 }
 
 // A program started and ended in a test leaves the next test what it found:

@@ -79,7 +79,10 @@ TDrawingLine* CreateDrawingSlopeOnDiaplace(TDiaPlace& Station, TDrawingLayer& La
         if (!(t > 0))
             break;
         TRealPoint axisPoint;
-        const double h = phi * DegPerRad + road->ItemsofAxis(k, axisPoint) + rho;
+        const double azimuth = road->ItemsofAxis(k, axisPoint);
+        if (azimuth == Undefined)
+            break;
+        const double h = phi * DegPerRad + azimuth + rho;
         const TRealPoint next = PolarPoint(P, t, h);
         double nextDist = 0;
         if (road->KmPosOfPoint(next, nextDist) == Undefined)

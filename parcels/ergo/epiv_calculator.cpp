@@ -61,8 +61,10 @@ TEpivCalculator::~TEpivCalculator() { fFinalOldRoad.Clear(); }
 
 TVector2 TEpivCalculator::AxisPoint(double Station) const
 {
+    // Off the road, as beside it, the axis gives no point.
     vialtro::TRealPoint p{};
-    fDromos->ItemsofAxis(Station, p);
+    if (fDromos->ItemsofAxis(Station, p) == Undefined)
+        return TVector2{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     return TVector2{p.xi, p.yi};
 }
 

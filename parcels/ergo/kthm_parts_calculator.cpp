@@ -459,7 +459,8 @@ void TKthmPartsCalculator::FindCriticalPoints(TKthmaRemPart& R)
             if (c->KmPos == -98765 || !std::isfinite(c->KmPos))
                 throw EGeometricError(TranslateText("Απέτυχε η εύρεση των κρίσιμων σημείων."));
             vialtro::TRealPoint axisPoint{};
-            road->ItemsofAxis(c->KmPos, axisPoint);
+            if (road->ItemsofAxis(c->KmPos, axisPoint) == Undefined)
+                throw EGeometricError(TranslateText("Απέτυχε η εύρεση των κρίσιμων σημείων."));
             c->Line.P2 = TVector2{axisPoint.xi, axisPoint.yi};
             if (!prevB)
                 std::swap(c->Line.P1, c->Line.P2);

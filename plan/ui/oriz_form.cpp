@@ -286,7 +286,17 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     case 107:
     case 108:
     case 110:
-    case 111: DrawPreviewFrame(); break;
+    case 111:
+    case 170: {
+        // The transformations and the measure follow the snapped pointer.
+        double sx, sy;
+        SnapPointer(x, y, sx, sy);
+        DownPos.X = sx;
+        DownPos.Y = sy;
+        AddMsg(PointerStatusText(sx, sy, _MouseFunc == 170), 0);
+        DrawPreviewFrame();
+        break;
+    }
     case 109:
     case 171:
         // The paste and the base point of a copy snap on the items.
@@ -608,16 +618,28 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         // The transformations of the context menu: base point, then the
         // second point (mirrors apply at their first click).
         if (left) {
+            double sx, sy;
+            SnapPointer(x, y, sx, sy);
             if (_MouseFunc == 106)
-                MoveSelectedClick(x, y);
+                MoveSelectedClick(sx, sy);
             else if (_MouseFunc == 107)
-                RotateSelectedClick(x, y);
+                RotateSelectedClick(sx, sy);
             else
-                ScaleMirrorSelectedClick(x, y);
+                ScaleMirrorSelectedClick(sx, sy);
             if (_MouseFunc == 0)
                 FGrx->ChangeWorld();
         } else if (right) {
             IdleAction();
+        }
+        break;
+    case 170:
+        // The measure: each left click a point of the measured polyline,
+        // another button ends it.
+        if (left) {
+            MeasurePointAt(x, y);
+        } else if (right) {
+            MeasureClick(false, x, y);
+            FGrx->ChangeWorld();
         }
         break;
     default:

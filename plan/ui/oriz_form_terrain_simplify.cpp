@@ -28,12 +28,11 @@ std::vector<polyra::vcTArrayOfVector2> SampleRoadAxes(const THoriz& Plan)
         const int n = static_cast<int>(std::ceil(std::max(0.0, L))) + 1;
         polyra::vcTArrayOfVector2 samples;
         TRealPoint p;
-        for (int i = 0; i < n; ++i) {
-            road->ItemsofAxis(static_cast<double>(i), p);
-            samples.push_back(polyra::vcVector2(p.xi, p.yi));
-        }
-        road->ItemsofAxis(L, p);
-        samples.back() = polyra::vcVector2(p.xi, p.yi);
+        for (int i = 0; i < n; ++i)
+            if (road->ItemsofAxis(std::min(static_cast<double>(i), L), p) != Undefined)
+                samples.push_back(polyra::vcVector2(p.xi, p.yi));
+        if (samples.empty())
+            continue;
         polyra::DouglasPeuckerSimplify(samples, samples, 1.0);
         axes.push_back(std::move(samples));
     }

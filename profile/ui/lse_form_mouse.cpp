@@ -189,6 +189,14 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
         SnapPointer(x, y, sx, sy, _MouseFunc != 109 && _MouseFunc != 171);
         MouseX = sx;
         MouseY = sy;
+        // The previews end at the pointer; the copy's base point is its
+        // own marker.
+        if (_MouseFunc == 171) {
+            Pnt[0] = TRealPoint{sx, sy};
+        } else {
+            DownPos.X = sx;
+            DownPos.Y = sy;
+        }
         AddMsg(PositionText(sx, sy), 0);
         DrawPreviewFrame();
         break;
@@ -411,11 +419,7 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
         break;
     case 170:
         if (left) {
-            if (InsertPhase <= 98) {
-                double sx, sy;
-                SnapPointer(x, y, sx, sy);
-                MeasureClick(true, sx, sy);
-            }
+            MeasurePointAt(x, y);
         } else {
             cancel();
         }

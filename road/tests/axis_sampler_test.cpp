@@ -268,11 +268,30 @@ TEST(AxisSampler, AStationARoundingBeyondAnEndAnswersThatEndNotTheOrigin)
             EXPECT_EQ(wx, ex) << c.Name << " at " << k.Station;
             EXPECT_EQ(wy, ey) << c.Name << " at " << k.Station;
         }
-        for (double beyond : {end + 1e-3, start - 1e-3}) {
+        // Beyond the band no form of the query answers a point: the
+        // azimuth and the point are undefined, also where only the point
+        // is kept, and the prolonged query answers the end tangent.
+        for (double beyond : {end + 1e-3, start - 1e-3, end + 50, start - 50}) {
             double x = 1, y = 1;
             int v = 0, e = 0;
-            EXPECT_EQ(road->ItemsofAxis(beyond, x, y, v, e, 0), 0) << c.Name;
+            EXPECT_EQ(road->ItemsofAxis(beyond, x, y, v, e, 0), Undefined) << c.Name << " at " << beyond;
             EXPECT_EQ(v, -1) << c.Name;
+            EXPECT_EQ(x, Undefined) << c.Name;
+            EXPECT_EQ(y, Undefined) << c.Name;
+            TRealPoint p{1, 1};
+            EXPECT_EQ(road->ItemsofAxis(beyond, p), Undefined) << c.Name << " at " << beyond;
+            EXPECT_FALSE(p.xi != Undefined || p.yi != Undefined) << c.Name << " at " << beyond;
+            EXPECT_EQ(road->ItemsofAxis(beyond), Undefined) << c.Name << " at " << beyond;
+            const bool after = beyond > end;
+            const TRoadPI* a = road->iPI(after ? -2 : 1);
+            const TRoadPI* b = road->iPI(after ? -1 : 0);
+            TRealPoint q{};
+            const double az = road->ExtItemsofAxis(beyond, q);
+            const double reach = after ? beyond - end : start - beyond;
+            const double l = std::hypot(b->X - a->X, b->Y - a->Y);
+            EXPECT_NEAR(q.xi, b->X + (b->X - a->X) / l * reach, 1e-6) << c.Name << " at " << beyond;
+            EXPECT_NEAR(q.yi, b->Y + (b->Y - a->Y) / l * reach, 1e-6) << c.Name << " at " << beyond;
+            EXPECT_TRUE(az != Undefined) << c.Name;
         }
     }
 }

@@ -324,6 +324,29 @@ TEST(DirectRamps, RebuildOnTheSameRoadKeepsTheRoadAndItsRoadSetAndReplacesItsVer
     EXPECT_GT(dist, 0);
 }
 
+// A crossing nearer than 10 m to the second road's start read that road's
+// side from the point (0, 0) the axis gave before its start: the second
+// road counted as not flipped whatever its direction.
+TEST(RampRoads, ACrossingNearTheSecondRoadsStartTakesItsSideFromItsFirstTangentProlonged)
+{
+    TCrossing t;
+    const struct {
+        double X, StartY, EndY;
+        bool Flipped;
+    } cases[] = {{300, 5, -1000, true},   // from road 1's left, 5 m before the crossing
+                 {500, 20, -1000, true},  // the same 20 m before it
+                 {-300, -5, 1000, false}, // from its right, 5 m before
+                 {-500, -20, 1000, false}};
+    for (const auto& c : cases) {
+        TRoad* road = t.Road({{c.X, c.StartY}, {c.X, c.EndY}});
+        double xth1 = 0, xth2 = 0;
+        bool flipped = !c.Flipped;
+        ASSERT_EQ(t.Plan().RampRoadsData(*t.Road1, *road, xth1, xth2, flipped), 1) << c.X;
+        EXPECT_NEAR(xth2, std::fabs(c.StartY), 1e-6) << c.X;
+        EXPECT_EQ(flipped, c.Flipped) << c.X;
+    }
+}
+
 TEST(RampRoads, AllRampsOfOneCommandAreOneUndoBlockAndAFailedRampDoesNotStay)
 {
     // Road 2 starts 60 m south of road 1: the southern ramps' lanes do not

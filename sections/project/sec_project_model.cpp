@@ -7,6 +7,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/road_set_diagrams_read.h"
 #include "profile/model/lse.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/typical/typ_editing.h"
@@ -82,10 +83,19 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
     Printing = std::make_unique<TD_Ektyp>(*this, PrintPrefs, *Ergasies);
     Printing->Sheet.TypicalOf = [this](const TDiatomh& d) -> const TTypikh* { return TypikhById(d.TypikhId); };
     Printing->RoadDiagrams = [this]() -> const IRoadSetDiagramsRead* { return Diagrammata(); };
-    Printing->Sheet.RoadSetName = [this](int32_t id) {
+    const auto roadSet = [this](int32_t id) -> const TRoadSet* {
         const TProject* project = Project();
-        const TRoadSet* set = project && project->Manager ? project->Manager->RoadSetById(id) : nullptr;
+        return project && project->Manager ? project->Manager->RoadSetById(id) : nullptr;
+    };
+    Printing->Sheet.RoadSetName = [roadSet](int32_t id) {
+        const TRoadSet* set = roadSet(id);
         return set ? set->Name : std::string();
+    };
+    // A composite section's member roads draw their axes from their own
+    // road sets' diagrams.
+    Printing->Sheet.RoadDiagrams = [roadSet](int32_t id) -> const IRoadSetDiagramsRead* {
+        const TRoadSet* set = roadSet(id);
+        return set ? DiagramsReadOf(*set) : nullptr;
     };
     // A section printed before its land take was made gets it first.
     Printing->Sheet.FillLandTake = [](TDiatomh& d) { FillKatastroma(d); };

@@ -530,11 +530,7 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
         break;
     case 170:
         if (left) {
-            if (InsertPhase <= 98) {
-                double sx, sy;
-                SnapPointer(x, y, sx, sy, false);
-                MeasureClick(true, sx, sy);
-            }
+            MeasurePointAt(x, y, false);
         } else {
             SetMouseFunc(0);
             ClearMsg(-1);

@@ -409,6 +409,9 @@ public:
     void PasteAt(double x, double y);
     // A click of the measuring tool (left: a point, else the end).
     void MeasureClick(bool Left, double x, double y);
+    // A left click of the measure at the world point (X, Y): the snapped
+    // point is taken and the preview drawn to it.
+    void MeasurePointAt(double X, double Y, bool Extension = true);
     void TranslateSelected();
     void RotateSelected();
     void ScaleSelected();

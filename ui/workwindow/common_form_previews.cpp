@@ -348,6 +348,18 @@ void TCommonForm::MeasureClick(bool Left, double x, double y)
     Pnt[static_cast<size_t>(InsertPhase)] = {x, y};
 }
 
+void TCommonForm::MeasurePointAt(double X, double Y, bool Extension)
+{
+    if (InsertPhase >= 99)
+        return;
+    double sx, sy;
+    SnapPointer(X, Y, sx, sy, Extension);
+    DownPos.X = sx;
+    DownPos.Y = sy;
+    MeasureClick(true, sx, sy);
+    DrawPreviewFrame();
+}
+
 void TCommonForm::StartEditCommand(int32_t mf)
 {
     SetMouseFunc(mf);

@@ -38,6 +38,11 @@ void TCSectionList::GetFrames()
         const double s = double(i);
         double x = 0, y = 0, az = 0;
         Source->AxisAt(s, x, y, az);
+        // A station the axis does not reach keeps the frame before it.
+        if (az == Undefined && i > 0) {
+            f = T3dFrames[i - 1];
+            continue;
+        }
         double a = std::fmod(az * std::numbers::pi / 180.0, 2 * std::numbers::pi);
         if (a < 0)
             a += 2 * std::numbers::pi;
