@@ -140,8 +140,9 @@ TEST(ScriptRunTime, EnumerationValuesAreFoundByTheirNames)
     EXPECT_EQ(run.Results.ErrorMsg, "Unknown identifier: 'D'");
 }
 
-// An enumeration's values are members of its type: E.A named no member of
-// a class and failed as an unknown identifier, also where two enumerations
+// An enumeration's values are members of its type, reached with the member
+// operator (E.A) and the module operator (E::A): E.A named no member of a
+// class and failed as an unknown identifier, also where two enumerations
 // have a value of the same name.
 TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
 {
@@ -160,6 +161,20 @@ TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
         {"def f()\r\n  return E.B + 1\r\nwriteLn(f() == E.C)\r\n", "true\r\n", ""},
         {"writeLn(E.D)\r\n", "", "Unknown identifier: 'D'"},
         {"writeLn(_InternalModule::E.B)\r\n", "B\r\n", ""},
+        // The module operator qualifies an enumeration's values as it does
+        // a module's names: E::B was taken for a module E and failed with
+        // "Unknown module: 'E'".
+        {"writeLn(E::B)\r\nwriteLn(E::B == 5)\r\nwriteLn(E::C == E.C)\r\n", "B\r\ntrue\r\ntrue\r\n", ""},
+        {"enum F(Z, A)\r\nwriteLn(F::A == 1)\r\nwriteLn(E::A == 0)\r\n", "true\r\ntrue\r\n", ""},
+        {"def f()\r\n  x: E = E::C\r\n  return x\r\nwriteLn(f())\r\n", "C\r\n", ""},
+        {"writeLn(E::D)\r\n", "", "Unknown identifier: 'D'"},
+        // A name that is neither a module nor an enumeration stays an
+        // unknown module, also a variable's or a class's; a module's own
+        // names keep their qualifier.
+        {"writeLn(Nowhere::A)\r\n", "", "Unknown module: 'Nowhere'"},
+        {"v = 1\r\nwriteLn(v::A)\r\n", "", "Unknown module: 'v'"},
+        {"class K\r\n  A: Integer\r\nwriteLn(K::A)\r\n", "", "Unknown module: 'K'"},
+        {"import Math\r\nwriteLn(Math::sqrt(4.0) == 2.0)\r\n", "true\r\n", ""},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(declare + c.Script);
