@@ -213,6 +213,51 @@ TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations
     runTime.InteractiveEnd();
 }
 
+// Appending to a list that only its variable holds extends that list:
+// l += [x] made a new list of all the elements every time, so that n
+// appends copied n * n / 2 elements. A list that something else holds too
+// is never changed under it.
+TEST(ScriptRunTime, AppendingToAListItsVariableAloneHoldsExtendsThatList)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.OnStdError = [&](TRunTime& rt, TRunResults&) { output += "error: " + rt.RunResults.ErrorMsg; };
+    runTime.InteractiveBegin();
+    const auto text = [&](const std::string& expression) {
+        TValue* value = runTime.InteractiveEvaluate(expression);
+        return value != nullptr ? value->GetWriteText() : "error: " + runTime.RunResults.ErrorMsg;
+    };
+    runTime.InteractiveRun("l = [1]");
+    TValue* const list = runTime.InteractiveEvaluate("l");
+    ASSERT_NE(list, nullptr);
+    for (int i = 2; i <= 4; ++i) {
+        runTime.InteractiveRun("l += [" + std::to_string(i) + "]");
+        EXPECT_EQ(runTime.InteractiveEvaluate("l"), list) << i;
+    }
+    EXPECT_EQ(text("l"), "[1, 2, 3, 4]");
+    runTime.InteractiveRun("l += l");
+    EXPECT_EQ(runTime.InteractiveEvaluate("l"), list);
+    EXPECT_EQ(text("l"), "[1, 2, 3, 4, 1, 2, 3, 4]");
+    // Held by a second variable, by a list or as its own element: a new
+    // list, the old one as it was.
+    runTime.InteractiveRun("a = [5]\r\nb = a\r\na += [6]");
+    EXPECT_EQ(text("[a, b]"), "[[5, 6], [5]]");
+    runTime.InteractiveRun("c = [7]\r\nd = [c]\r\nc += [8]");
+    EXPECT_EQ(text("[c, d]"), "[[7, 8], [[7]]]");
+    runTime.InteractiveRun("e = [9]\r\ne += [e]");
+    EXPECT_EQ(text("e"), "[9, [9]]");
+    // A function's local list and an element list, in place as well.
+    runTime.InteractiveRun("def f(n)\r\n  r = []\r\n  for i in 0..n - 1 do\r\n    r += [i]\r\n  return r\r\n");
+    EXPECT_EQ(text("sizeof f(20000)"), "20000");
+    EXPECT_EQ(text("f(3)"), "[0, 1, 2]");
+    runTime.InteractiveRun("m = [[1], [2]]\r\nm[1] += [3]");
+    EXPECT_EQ(text("m"), "[[1], [2, 3]]");
+    EXPECT_EQ(output, "");
+    runTime.InteractiveEnd();
+}
+
 TEST(ScriptRunTime, EverySixteenthStatementCollectsTheHeap)
 {
     TRunTime runTime;
