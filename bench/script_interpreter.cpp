@@ -1,8 +1,9 @@
-// The script interpreter on four loop-heavy scripts beside Lua 5.4 running
+// The script interpreter on five loop-heavy scripts beside Lua 5.4 running
 // the same algorithms in the same process: nested integer loops with
 // arithmetic and a condition, a sieve over a list of a million Booleans,
-// recursive Fibonacci, and field updates of a class instance with string
-// building. Both sides print the same checksum.
+// recursive Fibonacci, field updates of a class instance with string
+// building, and a list built by 20,000 appends. Both sides print the same
+// checksum.
 #include "script/interpreter/run_time.h"
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,10 @@ const RCase Cases[] = {
      "writeLn(t)\r\n",
      "local c = {n = 0, s = ''}\nlocal t = 0\nfor i = 1, 1000000 do\n  c.n = c.n + 1\n"
      "  c.s = 'item ' .. tostring(c.n)\n  t = t + #c.s\nend\nreturn tostring(t)\n"},
+    {"appends",
+     "l = []\r\nfor i in 1..20000 do\r\n  l += [i]\r\ns = 0\r\nfor x in l do\r\n  s += x\r\nwriteLn(sizeof l + s)\r\n",
+     "local l = {}\nfor i = 1, 20000 do l[#l + 1] = i end\nlocal s = 0\nfor _, x in ipairs(l) do s = s + x end\n"
+     "return tostring(#l + s)\n"},
 };
 
 std::string RunScript(const RCase& c)
@@ -109,4 +114,4 @@ void BM_Script(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Script)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Script)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);

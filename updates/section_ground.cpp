@@ -132,6 +132,14 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
     // Without extensions the two sides are walked together, each walk's
     // loads under way while the other computes; the walks one after the
     // other when that cannot answer.
+    // A height that is no number is a fault of the terrain, met as a raised
+    // error is: the side gives no point.
+    const auto finite = [](const TTerrainPath& side) {
+        for (int32_t i = 0; i < side.PointCount; ++i)
+            if (const TTerrainPathPoint& q = side.Point[size_t(i)]; q.ValidZ && !std::isfinite(q.Z))
+                return false;
+        return true;
+    };
     TTerrainPath* leftPath = &path;
     TTerrainPath* rightPath = &path;
     bool paired = false;
@@ -151,7 +159,7 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
             paired = false;
         }
     }
-    if (!paired && !walk(lx, ly, lex, ley, true)) {
+    if ((!paired && !walk(lx, ly, lex, ley, true)) || !finite(*leftPath)) {
         TerrainError = true;
         error = true;
     } else {
@@ -170,7 +178,7 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
             points.push_back({-d, q.Z, mark});
             any = true;
         }
-        if (!paired && !walk(rx, ry, rex, rey, false)) {
+        if ((!paired && !walk(rx, ry, rex, rey, false)) || !finite(*rightPath)) {
             TerrainError = true;
             error = true;
         } else {
@@ -287,6 +295,11 @@ void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_
         TerrainError = true;
         return;
     }
+    for (int32_t k = 0; k < path.PointCount; ++k)
+        if (!std::isfinite(path.Point[size_t(k)].Z)) {
+            TerrainError = true;
+            return;
+        }
     if (path.PointCount == 0)
         ++NoGroundCount;
     double t0 = 0;

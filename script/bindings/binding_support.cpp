@@ -11,6 +11,8 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
+#include <cmath>
+
 namespace vialtro {
 
 TType* ModuleType(TSymbolTable& module, const std::string& name)
@@ -73,6 +75,15 @@ TValue* ReadAs(TLink& link, void* object, const TGetValueProc& getter)
 TValue* EmptyVariant(TLink& link) { return link.CreateVariant(nullptr); }
 
 void RaiseProgramFailure(const std::exception& failure) { RaiseLangRuntimeErrorText(ScriptText(failure.what())); }
+
+double FiniteReal(TValue* value, const std::string& what)
+{
+    const double real = value->ToRealEx();
+    if (!std::isfinite(real))
+        RaiseLangRuntimeErrorText(what + " must be a finite number (not " +
+                                  (std::isnan(real) ? "nan" : real > 0 ? "inf" : "-inf") + ")");
+    return real;
+}
 
 void RaiseObjectGone() { RaiseLangRuntimeErrorText("Object no longer exists"); }
 

@@ -75,6 +75,10 @@ TProject* ProjectOfTerrainSet(const TTerrainSet& set);
 // type than form.
 void* ArgumentObject(TValue* value, const TType* form, const char* typeName);
 
+// The Real of a value that a program object is to store as a measure:
+// NaN and the infinities raise "<what> must be a finite number (not nan)".
+double FiniteReal(TValue* value, const std::string& what);
+
 // A failure of the program (a model's exception) raised again as a
 // run-time error with its message: the run ends, the program goes on.
 [[noreturn]] void RaiseProgramFailure(const std::exception& failure);

@@ -271,15 +271,16 @@ TValue* TModuleVialtroTerrain::GetTerrainPoint(TLink& link)
                                                   return m.CreateReal(axis == 'x' ? p.FX : axis == 'y' ? p.FY : p.FZ);
                                               }),
                                               OnMainThread([axis, write](TValue* value, TLink& m) {
-                                                  const double v = value->ToRealEx();
+                                                  const double v =
+                                                      FiniteReal(value, std::string("Terrain point ") + axis);
                                                   TTerrain* t = nullptr;
                                                   write(*t, PointOf(m, t), axis, v);
                                               }));
                          }),
                          OnMainThread([write](TValue* value, TLink& l) {
-                             const double x = value->EvaluateDot("x")->ToRealEx();
-                             const double y = value->EvaluateDot("y")->ToRealEx();
-                             const double z = value->EvaluateDot("z")->ToRealEx();
+                             const double x = FiniteReal(value->EvaluateDot("x"), "Terrain point x");
+                             const double y = FiniteReal(value->EvaluateDot("y"), "Terrain point y");
+                             const double z = FiniteReal(value->EvaluateDot("z"), "Terrain point z");
                              TTerrain* t = nullptr;
                              TTerrainPoint& p = PointOf(l, t);
                              write(*t, p, 'x', x);
@@ -573,7 +574,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
     if (name == "newContour")
         return bind([this, self](TLink& link) -> TValue* {
             const bool major = Argument(link, 1)->ToBooleanEx();
-            const double z = Argument(link, 2)->ToRealEx();
+            const double z = FiniteReal(Argument(link, 2), "Contour height");
             TTerrain& t = self(link);
             TTerrainContour& contour = t.NewContour();
             contour.Major = major;

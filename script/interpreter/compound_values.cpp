@@ -176,6 +176,20 @@ TValue* TAsList::EvaluatePlus(TValue* arg)
     return result;
 }
 
+bool TAsList::AppendList(TValue* arg)
+{
+    if (Imported || TagOf(arg) != tgList)
+        return false;
+    TAsList* right = arg->AsList();
+    if (Form == nullptr || !Form->EquivalentTo(right->Form))
+        return false;
+    // The count first: a list appended to itself doubles once.
+    const int32_t rightCount = right->GetCount();
+    for (int32_t i = 0; i < rightCount; ++i)
+        Add(right->GetItem(i));
+    return true;
+}
+
 TValue* TAsList::EvaluateEqual(TValue* arg)
 {
     TNestingGuard nesting;

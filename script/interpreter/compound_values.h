@@ -33,6 +33,10 @@ public:
     // element learns its slot, so that assigning to it stores into the list.
     TValue* GetItem(int32_t index);
     void Add(TValue* value);
+    // Appends the elements of the list arg, in order, where the sum with arg
+    // (EvaluatePlus) is of this list's own type; false, with nothing
+    // changed, where it would be another list.
+    bool AppendList(TValue* arg);
     // Before the element at index (0 to Count).
     void Insert(int32_t index, TValue* value);
     // Moves the later elements down and releases the reference that the

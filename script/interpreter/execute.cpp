@@ -562,6 +562,14 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
         return;
     } else {
         TValue* value = Eval(runTime, rside);
+        // A list that only its slot and the caller's hold count (so no
+        // other name, list or the right side holds it) takes the appended
+        // elements itself: building a list element by element copies no
+        // list.
+        if (op == opPlusEqual && !imported && address != nullptr && *address == target &&
+            target->Entry != nullptr && target->Entry->RefCount == 2 && target->Form != nullptr &&
+            target->Form->Tag == tgList && target->AsList()->AppendList(value))
+            return;
         result = Combine(op, target, value);
     }
     target->VarAddress = address;

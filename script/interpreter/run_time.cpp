@@ -773,10 +773,14 @@ TSymbol* TRunTime::LookUpSymbol(const std::string& moduleName, const std::string
         RaiseLangRuntimeErrorFmt(1, {name});
     TSymbolTable* root = Scope->GetRoot();
     if (!moduleName.empty() && moduleName != root->Name) {
-        TSymbolTable* module = root->LookUpModule(moduleName);
-        if (module == nullptr)
-            RaiseLangRuntimeErrorFmt(29, {moduleName});
-        return module->LookUpSymbol(name);
+        if (TSymbolTable* module = root->LookUpModule(moduleName))
+            return module->LookUpSymbol(name);
+        // An enumeration in sight qualifies its values as a module does
+        // its names (E::B).
+        if (TSymbol* symbol = Scope->FindSymbol(moduleName); symbol != nullptr && symbol->Tag == stType)
+            if (const auto* type = static_cast<const TType*>(symbol); type->Tag == tgEnumerated)
+                return type->EnumValueOf(name);
+        RaiseLangRuntimeErrorFmt(29, {moduleName});
     }
     return Scope->FindSymbol(name);
 }

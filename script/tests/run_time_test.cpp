@@ -140,8 +140,9 @@ TEST(ScriptRunTime, EnumerationValuesAreFoundByTheirNames)
     EXPECT_EQ(run.Results.ErrorMsg, "Unknown identifier: 'D'");
 }
 
-// An enumeration's values are members of its type: E.A named no member of
-// a class and failed as an unknown identifier, also where two enumerations
+// An enumeration's values are members of its type, reached with the member
+// operator (E.A) and the module operator (E::A): E.A named no member of a
+// class and failed as an unknown identifier, also where two enumerations
 // have a value of the same name.
 TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
 {
@@ -160,6 +161,20 @@ TEST(ScriptRunTime, EnumerationValuesAreReachedThroughTheirType)
         {"def f()\r\n  return E.B + 1\r\nwriteLn(f() == E.C)\r\n", "true\r\n", ""},
         {"writeLn(E.D)\r\n", "", "Unknown identifier: 'D'"},
         {"writeLn(_InternalModule::E.B)\r\n", "B\r\n", ""},
+        // The module operator qualifies an enumeration's values as it does
+        // a module's names: E::B was taken for a module E and failed with
+        // "Unknown module: 'E'".
+        {"writeLn(E::B)\r\nwriteLn(E::B == 5)\r\nwriteLn(E::C == E.C)\r\n", "B\r\ntrue\r\ntrue\r\n", ""},
+        {"enum F(Z, A)\r\nwriteLn(F::A == 1)\r\nwriteLn(E::A == 0)\r\n", "true\r\ntrue\r\n", ""},
+        {"def f()\r\n  x: E = E::C\r\n  return x\r\nwriteLn(f())\r\n", "C\r\n", ""},
+        {"writeLn(E::D)\r\n", "", "Unknown identifier: 'D'"},
+        // A name that is neither a module nor an enumeration stays an
+        // unknown module, also a variable's or a class's; a module's own
+        // names keep their qualifier.
+        {"writeLn(Nowhere::A)\r\n", "", "Unknown module: 'Nowhere'"},
+        {"v = 1\r\nwriteLn(v::A)\r\n", "", "Unknown module: 'v'"},
+        {"class K\r\n  A: Integer\r\nwriteLn(K::A)\r\n", "", "Unknown module: 'K'"},
+        {"import Math\r\nwriteLn(Math::sqrt(4.0) == 2.0)\r\n", "true\r\n", ""},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(declare + c.Script);
@@ -195,6 +210,51 @@ TEST(ScriptRunTime, ConsoleInputsRunStatementByStatementAndKeepTheirDeclarations
     // The module text form of the same list is a syntax error.
     const auto run = RunScript("1, a");
     EXPECT_EQ(run.Results.ErrorClass, ecSyntaxError);
+    runTime.InteractiveEnd();
+}
+
+// Appending to a list that only its variable holds extends that list:
+// l += [x] made a new list of all the elements every time, so that n
+// appends copied n * n / 2 elements. A list that something else holds too
+// is never changed under it.
+TEST(ScriptRunTime, AppendingToAListItsVariableAloneHoldsExtendsThatList)
+{
+    TRunTime runTime;
+    runTime.SearchPath = ScriptLibFolder();
+    std::string output;
+    runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
+    runTime.OnStdError = [&](TRunTime& rt, TRunResults&) { output += "error: " + rt.RunResults.ErrorMsg; };
+    runTime.InteractiveBegin();
+    const auto text = [&](const std::string& expression) {
+        TValue* value = runTime.InteractiveEvaluate(expression);
+        return value != nullptr ? value->GetWriteText() : "error: " + runTime.RunResults.ErrorMsg;
+    };
+    runTime.InteractiveRun("l = [1]");
+    TValue* const list = runTime.InteractiveEvaluate("l");
+    ASSERT_NE(list, nullptr);
+    for (int i = 2; i <= 4; ++i) {
+        runTime.InteractiveRun("l += [" + std::to_string(i) + "]");
+        EXPECT_EQ(runTime.InteractiveEvaluate("l"), list) << i;
+    }
+    EXPECT_EQ(text("l"), "[1, 2, 3, 4]");
+    runTime.InteractiveRun("l += l");
+    EXPECT_EQ(runTime.InteractiveEvaluate("l"), list);
+    EXPECT_EQ(text("l"), "[1, 2, 3, 4, 1, 2, 3, 4]");
+    // Held by a second variable, by a list or as its own element: a new
+    // list, the old one as it was.
+    runTime.InteractiveRun("a = [5]\r\nb = a\r\na += [6]");
+    EXPECT_EQ(text("[a, b]"), "[[5, 6], [5]]");
+    runTime.InteractiveRun("c = [7]\r\nd = [c]\r\nc += [8]");
+    EXPECT_EQ(text("[c, d]"), "[[7, 8], [[7]]]");
+    runTime.InteractiveRun("e = [9]\r\ne += [e]");
+    EXPECT_EQ(text("e"), "[9, [9]]");
+    // A function's local list and an element list, in place as well.
+    runTime.InteractiveRun("def f(n)\r\n  r = []\r\n  for i in 0..n - 1 do\r\n    r += [i]\r\n  return r\r\n");
+    EXPECT_EQ(text("sizeof f(20000)"), "20000");
+    EXPECT_EQ(text("f(3)"), "[0, 1, 2]");
+    runTime.InteractiveRun("m = [[1], [2]]\r\nm[1] += [3]");
+    EXPECT_EQ(text("m"), "[[1], [2, 3]]");
+    EXPECT_EQ(output, "");
     runTime.InteractiveEnd();
 }
 

@@ -338,6 +338,8 @@ TEST(ScriptTypeInference, AnEnumerationValueNamedThroughItsTypeIsOfThatType)
         {2, "E.A", "E"},
         {2, "e", "E"},
         {2, "E.Z", "error: Unknown identifier: 'Z'"},
+        {2, "E::A", "E"},
+        {2, "E::Z", "error: Unknown identifier: 'Z'"},
     };
     for (const RTypeCase& c : cases)
         EXPECT_EQ(inference.TypeOf(c.Expression), c.Type) << c.Expression;

@@ -16,6 +16,8 @@
 #include "terrain/terrain_walk_network.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace vialtro;
@@ -123,6 +125,36 @@ TEST_F(SectionsFromPlan, StationsWithoutTerrainAreCountedInOneReport)
     EXPECT_EQ(messages[0], "\r" + TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.",
                                                     {std::to_string(Road->DiaPlaceList.size())}));
     EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+}
+
+// A terrain whose heights are not numbers (NaN where the first station
+// lies, as a bad file or tool may leave them) is a terrain with problems:
+// the update reported success and the sections took NaN for ground.
+TEST_F(SectionsFromPlan, GroundHeightsThatAreNotNumbersFailTheUpdate)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    const TDiaPlace& first = *Road->DiaPlaceList[0];
+    const int32_t triangle = Terrain->GetTriangleFromXYWithTree(first.X, first.Y);
+    ASSERT_GE(triangle, 0);
+    for (int32_t point : Terrain->GetTriangle(triangle).Points)
+        Terrain->PointList[static_cast<size_t>(point)].SetZ(*Terrain, std::numeric_limits<double>::quiet_NaN());
+    for (const int32_t options : {psRebuild | psSilent, psAuto | psSilent}) {
+        std::vector<std::string> messages;
+        EXPECT_FALSE(UpdateSectionsFromPlan(*Project, Set->Id, options, &messages)) << options;
+        ASSERT_FALSE(messages.empty()) << options;
+        EXPECT_EQ(messages.back().substr(0, messages.back().find('\r')),
+                  TranslateText("Το έδαφος περιέχει τρίγωνα με προβλήματα. Πρέπει να γίνει έλεγχος εδάφους."))
+            << options;
+        TSecProjectModel* sec = Sections();
+        ASSERT_NE(sec, nullptr);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {
+            TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+            ASSERT_NE(d, nullptr);
+            for (int32_t k = 0; k < d->Fys()->Count(); ++k) {
+                ASSERT_TRUE(std::isfinite(d->Fys()->GetY(k))) << d->Name() << " point " << k << " " << options;
+            }
+        }
+    }
 }
 
 TEST_F(SectionsFromPlan, RefusalsGoToTheCallersListAndChangeNothing)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vialtro;
 using namespace vialtro::test;
 
@@ -209,6 +211,45 @@ TEST(ScriptTerrainModule, ACoordinateReadStraightFromThePointAgreesWithItsBoundV
         EXPECT_EQ(run.Error, c.Error) << c.Script;
     }
     EXPECT_EQ(t.PointCount(), 2);
+}
+
+// A terrain point takes only finite coordinates: a NaN height went into the
+// terrain, and every section cut through it afterwards took it for ground.
+// A refused write leaves the point as it was, also a whole position of
+// which only one coordinate is bad.
+TEST(ScriptTerrainModule, APointRefusesACoordinateThatIsNotAFiniteNumber)
+{
+    TBindingsFixture f;
+    TTerrain& t = *SetOf(f.AddProject()).Terrains[0];
+    AddPoints(t, {{1, 2, 3}});
+    struct RCase {
+        std::string Script;
+        std::string Error;
+    };
+    const RCase cases[] = {
+        {"p.position.z = Math::nan\n", "Terrain point z must be a finite number (not nan)"},
+        {"p.position.z = Math::infinity\n", "Terrain point z must be a finite number (not inf)"},
+        {"p.position.x = Math::negInfinity\n", "Terrain point x must be a finite number (not -inf)"},
+        {"p.position.y = 0.0 / 0.0\n", "Terrain point y must be a finite number (not nan)"},
+        {"v: Vector3\nv.x = 5\nv.y = 6\nv.z = Math::nan\np.position = v\n",
+         "Terrain point z must be a finite number (not nan)"},
+        {"q = t.newPoint()\nq.position.z = Math::nan\n", "Terrain point z must be a finite number (not nan)"},
+        {"c = t.newContour(true, Math::nan)\n", "Contour height must be a finite number (not nan)"},
+    };
+    for (const RCase& c : cases) {
+        const RBindingsRun run = f.Run(Prologue + "import Math\np = t.points[0]\n" + c.Script);
+        EXPECT_EQ(run.Error, c.Error) << c.Script;
+        EXPECT_EQ(t.PointList[0].FX, 1) << c.Script;
+        EXPECT_EQ(t.PointList[0].FY, 2) << c.Script;
+        EXPECT_EQ(t.PointList[0].FZ, 3) << c.Script;
+        for (int32_t i = 0; i < t.PointCount(); ++i)
+            EXPECT_TRUE(std::isfinite(t.PointList[i].FZ)) << c.Script;
+        EXPECT_EQ(t.ContourCount(), 0) << c.Script;
+    }
+    // A finite height is taken.
+    const RBindingsRun run = f.Run(Prologue + "p = t.points[0]\np.position.z = -12.5\n");
+    EXPECT_EQ(run.Error, "");
+    EXPECT_EQ(t.PointList[0].FZ, -12.5);
 }
 
 // A loop over a terrain's points finds the terrain once and reads each
