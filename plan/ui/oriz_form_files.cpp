@@ -392,10 +392,13 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     Project->Change();
     if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
         set->InvalidateStreams();
-    // The 3D objects of the terrains named after their surfaces.
+    // The terrains named after their surfaces: their 3D objects take the
+    // names, and the lists of terrains show them.
     for (const TLandXmlSummary::TTerrainCount& t : import.Summary.Terrains)
         if (t.Terrain)
             TerrainRenamedIn3d(*Project, *t.Terrain);
+    if (!import.Summary.Terrains.empty() && Project->OnTerrainsChanged)
+        Project->OnTerrainsChanged();
     // What was read and what was left, in the window's messages.
     for (const std::string& line : import.Summary.Lines(std::filesystem::path(file).filename().string()))
         AddFormMessage(line, nullptr, true);

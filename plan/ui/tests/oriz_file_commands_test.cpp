@@ -272,10 +272,12 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
     ASSERT_GE(object, 0);
     EXPECT_EQ(scene->GetT3dObject(object)->Name, empty->Name);
     terrains.CurrentTerrain = empty;
-    int32_t listed = 0;
+    int32_t listed = 0, terrainLists = 0;
     Project->OnT3dObjectsChanged = [&] { ++listed; };
+    Project->OnTerrainsChanged = [&] { ++terrainLists; };
     ImportTheCases();
     Project->OnT3dObjectsChanged = nullptr;
+    Project->OnTerrainsChanged = nullptr;
 
     // The surface goes into that terrain, every point and face read, and
     // its 3D object and the lists of them take its name.
@@ -285,6 +287,7 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
     EXPECT_EQ(ground.Name, "Site ground");
     EXPECT_EQ(scene->GetT3dObject(object)->Name, "Site ground");
     EXPECT_GE(listed, 1);
+    EXPECT_GE(terrainLists, 1);
     ASSERT_EQ(ground.PointList.size(), 20u);
     EXPECT_EQ(ground.TriangleList.size(), 24u);
     EXPECT_EQ(ground.GetPoint(0).X(), -50);
