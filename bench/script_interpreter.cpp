@@ -1,9 +1,10 @@
-// The script interpreter on five loop-heavy scripts beside Lua 5.4 running
-// the same algorithms in the same process: nested integer loops with
-// arithmetic and a condition, a sieve over a list of a million Booleans,
-// recursive Fibonacci, field updates of a class instance with string
-// building, and a list built by 20,000 appends. Both sides print the same
-// checksum.
+// The script interpreter on seven loop-heavy scripts beside Lua 5.4
+// running the same algorithms in the same process: nested integer loops
+// with arithmetic and a condition, a sieve over a list of a million
+// Booleans, recursive Fibonacci, field updates of a class instance with
+// string building, a list built by 20,000 appends, a million calls of a
+// two-argument function, and Takeuchi's three-argument recursion. Both
+// sides print the same checksum.
 #include "script/interpreter/run_time.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,15 @@ const RCase Cases[] = {
      "l = []\r\nfor i in 1..20000 do\r\n  l += [i]\r\ns = 0\r\nfor x in l do\r\n  s += x\r\nwriteLn(sizeof l + s)\r\n",
      "local l = {}\nfor i = 1, 20000 do l[#l + 1] = i end\nlocal s = 0\nfor _, x in ipairs(l) do s = s + x end\n"
      "return tostring(#l + s)\n"},
+    {"calls",
+     "def add(a, b)\r\n  return a + b\r\ns = 0\r\nfor i in 1..1000000 do\r\n  s = add(s, 3)\r\nwriteLn(s)\r\n",
+     "local function add(a, b) return a + b end\nlocal s = 0\nfor i = 1, 1000000 do s = add(s, 3) end\n"
+     "return tostring(s)\n"},
+    {"tak",
+     "def tak(x, y, z)\r\n  if y < x then\r\n    return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y))\r\n"
+     "  return z\r\nwriteLn(tak(18, 12, 6))\r\n",
+     "local function tak(x, y, z)\n  if y < x then return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y)) end\n"
+     "  return z\nend\nreturn tostring(tak(18, 12, 6))\n"},
 };
 
 std::string RunScript(const RCase& c)
@@ -114,4 +124,4 @@ void BM_Script(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Script)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Script)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
