@@ -867,9 +867,11 @@ void TMainForm::UpdateCaption()
     if (Project) {
         const std::string name =
             Project->FName.empty() ? "[" + TranslateText("Νέο έργο") + "]" : Project->FName.string();
-        caption = name + " - " + ProgramTitle;
+        // A changed project shows a star before its name.
+        caption = (Project->Modified() ? "*" : "") + name + " - " + ProgramTitle;
     }
-    setWindowTitle(Q(caption));
+    if (windowTitle() != Q(caption))
+        setWindowTitle(Q(caption));
 }
 
 // ---------------------------------------------------------------------------
@@ -1088,6 +1090,7 @@ void TMainForm::RefreshDockConfigurations()
 void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FUndoPop, captions, true);
+    UpdateCaption();
     Action("mi_Undo")->setEnabled(!captions.empty());
     Action("bUndo")->setEnabled(!captions.empty());
     Action("bUndo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
@@ -1739,14 +1742,7 @@ void TMainForm::ReloadFile()
         (only ? self : MainFormList.front())->LoadFile(name);
 }
 
-bool TMainForm::ProjectModified() const
-{
-    if (!Project)
-        return false;
-    if (Project->ForceSave)
-        return true;
-    return Project->HistoriesModified();
-}
+bool TMainForm::ProjectModified() const { return Project && Project->Modified(); }
 
 bool TMainForm::AskSaveProject()
 {
@@ -1916,6 +1912,8 @@ void TMainForm::PulseTimer()
             grx->ExtensionPulse();
     HintTimerTimer();
     FollowDiagramEditor();
+    // The caption's mark follows every change, recorded or not.
+    UpdateCaption();
     DoAutoSave();
 }
 
@@ -1938,6 +1936,12 @@ void TMainForm::DoAutoSave()
         return;
     if ((now - Project->AutoSaved) / 1000 <= static_cast<uint32_t>(AutoSaveEvery) * 60)
         return;
+    // Nothing changed since the project was saved or opened: its file is
+    // the copy.
+    if (!Project->Modified()) {
+        Project->AutoSaved = now;
+        return;
+    }
     const fs::path copy = AutoSaveFileName(Project->FName);
     try {
         Project->SaveToFile(copy, true, Project->GrxInProject);

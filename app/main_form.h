@@ -104,7 +104,7 @@ public:
     bool CloseApplication(bool Confirm);
     // Yes when the window may close: unchanged, or saved, or not to save.
     bool AskSaveProject();
-    // Any history off its saved position, or ForceSave.
+    // The project changed since its last save (TProject::Modified).
     bool ProjectModified() const;
     void CloseProject();
     void InitializeProject();
