@@ -82,6 +82,11 @@ public:
     // project's history recorded as one deletion, which undo reverses (the
     // models come back into the project), else the models are freed.
     void DeleteLseAndSec(int32_t id);
+    // The profile and ordinary section sets of the road set, just made,
+    // recorded as created in the open block of the project's history: undo
+    // takes them out of the project, redo brings them back. Nothing without
+    // an open block or without such models.
+    void RecordLseAndSecCreated(int32_t id);
 
     // Road sets, and the removals of a road set's profile and section sets;
     // other objects are handed back.

@@ -96,7 +96,9 @@ TRoadPrintRecord* TRoad::GetVisibilityPrint()
 
 TCloneable* TRoad::UndoCompanion(int actType)
 {
-    if (actType != atDeleted)
+    // A road made or deleted alone takes the road set that holds nothing
+    // else with it.
+    if (actType != atDeleted && actType != atCreated)
         return nullptr;
     TProject* project = Project();
     return project && project->Manager ? project->Manager->RoadSetOnlyOfRoad(RoadSetID) : nullptr;
