@@ -384,6 +384,21 @@ void TManager::DeleteLseAndSec(int32_t id)
     undo->AddAction(atDeleted, FUndoneRemovals.back().get());
 }
 
+void TManager::RenameRoadSet(TRoadSet& set, const std::string& name)
+{
+    if (set.Name == name)
+        return;
+    set.Name = name;
+    if (!FProject)
+        return;
+    FProject->MarkChanged();
+    if (FProject->MainForm)
+        FProject->MainForm->UpdateRoads();
+    if (FProject->OnT3dObjectsChanged)
+        FProject->OnT3dObjectsChanged();
+    FProject->Change();
+}
+
 void TManager::RecordLseAndSecCreated(int32_t id)
 {
     TUndo* undo = FProject ? FProject->GetUndo() : nullptr;

@@ -57,6 +57,10 @@ public:
     // project.
     TRoadSet* AddRoadSet(int32_t id);
     TRoadSet* RoadSetById(int32_t id) const;
+    // The road set takes the name: the project is marked changed and the
+    // windows that list roads read them again. The same name changes
+    // nothing.
+    void RenameRoadSet(TRoadSet& set, const std::string& name);
     int HorRoadCount() const;
     int64_t AllocateTexnikoID();
 
