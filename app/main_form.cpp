@@ -1755,6 +1755,8 @@ bool TMainForm::AskSaveProject()
     return answer == mrNo;
 }
 
+bool TMainForm::AskSaveScripts() { return !ScriptIDEForm || ScriptIDEForm->DoCloseQuery(true); }
+
 void TMainForm::CloseProject()
 {
     if (!Project)
@@ -1801,6 +1803,9 @@ bool TMainForm::CloseFile(bool Confirm)
             CloseProject();
             ShowWelcomeScreen(*this);
         } else {
+            // The window goes, and its script pages with it.
+            if (!AskSaveScripts())
+                return false;
             CloseProject();
             FClosingProject = true;
             close();
@@ -1814,7 +1819,7 @@ bool TMainForm::CloseApplication(bool)
     // Every window is asked about its project; a kept one keeps the program.
     const std::vector<TMainForm*> windows = MainFormList;
     for (TMainForm* form : windows)
-        if (form->Project && !form->AskSaveProject())
+        if ((form->Project && !form->AskSaveProject()) || !form->AskSaveScripts())
             return false;
     ShutDownApplication();
     for (TMainForm* form : windows) {
@@ -1885,12 +1890,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
-    if (!FClosingProject && Project) {
-        if (!AskSaveProject()) {
+    if (!FClosingProject) {
+        if ((Project && !AskSaveProject()) || !AskSaveScripts()) {
             event->ignore();
             return;
         }
-        CloseProject();
+        if (Project)
+            CloseProject();
     }
     StopGeoImageThread();
     if (MainFormList.size() == 1 && MainFormList.front() == this)

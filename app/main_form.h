@@ -106,6 +106,9 @@ public:
     bool AskSaveProject();
     // The project changed since its last save (TProject::Modified).
     bool ProjectModified() const;
+    // The script editor's pages that were never saved, asked about before
+    // the window goes (and its editor with it); false on Cancel.
+    bool AskSaveScripts();
     void CloseProject();
     void InitializeProject();
     // The 3D windows follow the project's scene list (its objects came or
