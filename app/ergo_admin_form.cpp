@@ -1004,7 +1004,7 @@ void TErgoAdminForm::ListViewEdited(QTreeWidgetItem* Item)
     TRoadSet* set = RoadSetOfItem(Item);
     if (!set)
         return;
-    set->Name = Item->text(0).toStdString();
+    Project->Manager->RenameRoadSet(*set, Item->text(0).toStdString());
     if (UpdateWorkspaceButtons)
         UpdateWorkspaceButtons();
 }

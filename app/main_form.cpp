@@ -867,9 +867,11 @@ void TMainForm::UpdateCaption()
     if (Project) {
         const std::string name =
             Project->FName.empty() ? "[" + TranslateText("Νέο έργο") + "]" : Project->FName.string();
-        caption = name + " - " + ProgramTitle;
+        // A changed project shows a star before its name.
+        caption = (Project->Modified() ? "*" : "") + name + " - " + ProgramTitle;
     }
-    setWindowTitle(Q(caption));
+    if (windowTitle() != Q(caption))
+        setWindowTitle(Q(caption));
 }
 
 // ---------------------------------------------------------------------------
@@ -1088,6 +1090,7 @@ void TMainForm::RefreshDockConfigurations()
 void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FUndoPop, captions, true);
+    UpdateCaption();
     Action("mi_Undo")->setEnabled(!captions.empty());
     Action("bUndo")->setEnabled(!captions.empty());
     Action("bUndo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
@@ -1745,14 +1748,7 @@ void TMainForm::ReloadFile()
         (only ? self : MainFormList.front())->LoadFile(name);
 }
 
-bool TMainForm::ProjectModified() const
-{
-    if (!Project)
-        return false;
-    if (Project->ForceSave)
-        return true;
-    return Project->HistoriesModified();
-}
+bool TMainForm::ProjectModified() const { return Project && Project->Modified(); }
 
 bool TMainForm::AskSaveProject()
 {
@@ -1764,6 +1760,8 @@ bool TMainForm::AskSaveProject()
         return SaveFile() && !Project->FName.empty();
     return answer == mrNo;
 }
+
+bool TMainForm::AskSaveScripts() { return !ScriptIDEForm || ScriptIDEForm->DoCloseQuery(true); }
 
 void TMainForm::CloseProject()
 {
@@ -1811,6 +1809,9 @@ bool TMainForm::CloseFile(bool Confirm)
             CloseProject();
             ShowWelcomeScreen(*this);
         } else {
+            // The window goes, and its script pages with it.
+            if (!AskSaveScripts())
+                return false;
             CloseProject();
             FClosingProject = true;
             close();
@@ -1824,7 +1825,7 @@ bool TMainForm::CloseApplication(bool)
     // Every window is asked about its project; a kept one keeps the program.
     const std::vector<TMainForm*> windows = MainFormList;
     for (TMainForm* form : windows)
-        if (form->Project && !form->AskSaveProject())
+        if ((form->Project && !form->AskSaveProject()) || !form->AskSaveScripts())
             return false;
     ShutDownApplication();
     for (TMainForm* form : windows) {
@@ -1895,12 +1896,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
-    if (!FClosingProject && Project) {
-        if (!AskSaveProject()) {
+    if (!FClosingProject) {
+        if ((Project && !AskSaveProject()) || !AskSaveScripts()) {
             event->ignore();
             return;
         }
-        CloseProject();
+        if (Project)
+            CloseProject();
     }
     StopGeoImageThread();
     if (MainFormList.size() == 1 && MainFormList.front() == this)
@@ -1922,6 +1924,8 @@ void TMainForm::PulseTimer()
             grx->ExtensionPulse();
     HintTimerTimer();
     FollowDiagramEditor();
+    // The caption's mark follows every change, recorded or not.
+    UpdateCaption();
     DoAutoSave();
 }
 
@@ -1944,6 +1948,12 @@ void TMainForm::DoAutoSave()
         return;
     if ((now - Project->AutoSaved) / 1000 <= static_cast<uint32_t>(AutoSaveEvery) * 60)
         return;
+    // Nothing changed since the project was saved or opened: its file is
+    // the copy.
+    if (!Project->Modified()) {
+        Project->AutoSaved = now;
+        return;
+    }
     const fs::path copy = AutoSaveFileName(Project->FName);
     try {
         Project->SaveToFile(copy, true, Project->GrxInProject);

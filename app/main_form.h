@@ -104,8 +104,11 @@ public:
     bool CloseApplication(bool Confirm);
     // Yes when the window may close: unchanged, or saved, or not to save.
     bool AskSaveProject();
-    // Any history off its saved position, or ForceSave.
+    // The project changed since its last save (TProject::Modified).
     bool ProjectModified() const;
+    // The script editor's pages that were never saved, asked about before
+    // the window goes (and its editor with it); false on Cancel.
+    bool AskSaveScripts();
     void CloseProject();
     void InitializeProject();
     // The 3D windows follow the project's scene list (its objects came or

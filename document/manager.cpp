@@ -384,6 +384,33 @@ void TManager::DeleteLseAndSec(int32_t id)
     undo->AddAction(atDeleted, FUndoneRemovals.back().get());
 }
 
+void TManager::RenameRoadSet(TRoadSet& set, const std::string& name)
+{
+    if (set.Name == name)
+        return;
+    set.Name = name;
+    if (!FProject)
+        return;
+    FProject->MarkChanged();
+    if (FProject->MainForm)
+        FProject->MainForm->UpdateRoads();
+    if (FProject->OnT3dObjectsChanged)
+        FProject->OnT3dObjectsChanged();
+    FProject->Change();
+}
+
+void TManager::RecordLseAndSecCreated(int32_t id)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    if (!undo || !undo->StartedBlock() || !RoadSetById(id) ||
+        (!FProject->LseByRoadSetId(id) && !FProject->SecByRoadSetId(id, false)))
+        return;
+    // Kept here while the models are in the project; the history's undo
+    // takes it (ExtractItem), filled with the models.
+    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
+    undo->AddAction(atCreated, FUndoneRemovals.back().get());
+}
+
 void TManager::DeleteCompSec(int32_t id)
 {
     TRoadSet* set = RoadSetById(id);

@@ -57,6 +57,10 @@ public:
     // project.
     TRoadSet* AddRoadSet(int32_t id);
     TRoadSet* RoadSetById(int32_t id) const;
+    // The road set takes the name: the project is marked changed and the
+    // windows that list roads read them again. The same name changes
+    // nothing.
+    void RenameRoadSet(TRoadSet& set, const std::string& name);
     int HorRoadCount() const;
     int64_t AllocateTexnikoID();
 
@@ -82,6 +86,11 @@ public:
     // project's history recorded as one deletion, which undo reverses (the
     // models come back into the project), else the models are freed.
     void DeleteLseAndSec(int32_t id);
+    // The profile and ordinary section sets of the road set, just made,
+    // recorded as created in the open block of the project's history: undo
+    // takes them out of the project, redo brings them back. Nothing without
+    // an open block or without such models.
+    void RecordLseAndSecCreated(int32_t id);
 
     // Road sets, and the removals of a road set's profile and section sets;
     // other objects are handed back.

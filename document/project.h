@@ -96,6 +96,14 @@ public:
     std::vector<TUndo*> Histories() const;
     // Any history off the position it had at the last save.
     bool HistoriesModified() const;
+    // Whether the project changed since it was saved or loaded: a history
+    // off its saved position, or a change made outside the histories
+    // (ForceSave). What closing, the caption's mark and the autosave read.
+    bool Modified() const { return ForceSave || HistoriesModified(); }
+    // A change of the project's data that no history records (a stored
+    // calculation, a rename): the project asks to be saved until its next
+    // save.
+    void MarkChanged() { ForceSave = true; }
     // A save: every history's present position is the saved one.
     void MarkHistoriesSaved();
 

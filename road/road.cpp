@@ -104,7 +104,9 @@ TCloneable* TRoad::UndoCompanion(int actType)
         TRoadSetDesign* design = set ? set->Design() : nullptr;
         return design && design->Follows() ? design : nullptr;
     }
-    if (actType != atDeleted)
+    // A road made or deleted alone takes the road set that holds nothing
+    // else with it.
+    if (actType != atDeleted && actType != atCreated)
         return nullptr;
     TProject* project = Project();
     return project && project->Manager ? project->Manager->RoadSetOnlyOfRoad(RoadSetID) : nullptr;

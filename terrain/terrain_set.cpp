@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "document/project.h"
 #include "document/record_stream.h"
+#include "document/undo.h"
 #include "document/stream_helpers.h"
 #include "graphics/line_type.h"
 
@@ -18,7 +19,11 @@
 
 namespace vialtro {
 
-TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner), Volume(std::make_unique<TTerrainVolume>())
+TTerrainCreation::TTerrainCreation(TTerrainSet* aOwner, TTerrain* aTerrain) : TCloneable(aOwner), Terrain(aTerrain) {}
+
+TTerrainCreation::~TTerrainCreation() = default;
+
+TTerrainSet::TTerrainSet(TCloneable* AOwner) : TUndoClient(AOwner), Volume(std::make_unique<TTerrainVolume>())
 {
     Volume->Owner = this;
 }
@@ -79,6 +84,46 @@ void TTerrainSet::RemoveTerrain(TTerrain* Terrain)
         CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
     if (TProject* p = Project())
         p->UnregisterTerrain(*gone);
+}
+
+void TTerrainSet::RecordCreated(TUndo& Undo, TTerrain& Terrain)
+{
+    if (!Undo.StartedBlock() || std::none_of(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == &Terrain; }))
+        return;
+    FCreations.push_back(std::make_unique<TTerrainCreation>(this, &Terrain));
+    Undo.AddAction(atCreated, FCreations.back().get());
+}
+
+std::unique_ptr<TCloneable> TTerrainSet::AddItem(std::unique_ptr<TCloneable> item)
+{
+    auto* creation = dynamic_cast<TTerrainCreation*>(item.get());
+    if (!creation || !creation->Held)
+        return item;
+    InsertTerrain(std::move(creation->Held));
+    if (!CurrentTerrain)
+        CurrentTerrain = creation->Terrain;
+    item.release();
+    FCreations.emplace_back(creation);
+    return nullptr;
+}
+
+std::unique_ptr<TCloneable> TTerrainSet::ExtractItem(TCloneable* item)
+{
+    const auto held = std::find_if(FCreations.begin(), FCreations.end(), [&](const auto& c) { return c.get() == item; });
+    if (held == FCreations.end())
+        return nullptr;
+    const auto it = std::find_if(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == (*held)->Terrain; });
+    if (it == Terrains.end())
+        return nullptr;
+    std::unique_ptr<TTerrainCreation> taken = std::move(*held);
+    FCreations.erase(held);
+    taken->Held = std::move(*it);
+    Terrains.erase(it);
+    if (CurrentTerrain == taken->Terrain)
+        CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
+    if (TProject* p = Project())
+        p->UnregisterTerrain(*taken->Held);
+    return taken;
 }
 
 std::string TTerrainSet::GetTerrainName(int32_t Index) const { return GetTerrain(Index)->Name; }

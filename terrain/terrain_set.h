@@ -2,8 +2,8 @@
 // TTerrainSet: the ordered list of a project's terrains, the current terrain
 // and the extents of all terrains together. A terrain's position in Terrains
 // is its index. Terrain ids are unique within the set.
-#include "document/cloneable.h"
 #include "document/project_models.h"
+#include "document/undo_client.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,21 @@
 namespace vialtro {
 
 class TTerrain;
+class TTerrainSet;
 class TTerrainVolume;
+class TUndo;
+
+// A terrain an edit made, as one object of the history: while the terrain
+// is in its set, the set keeps the empty holder; when the history takes the
+// creation back the holder holds the terrain, and a redo hands it back.
+class TTerrainCreation : public TCloneable {
+public:
+    TTerrainCreation(TTerrainSet* aOwner, TTerrain* aTerrain);
+    ~TTerrainCreation() override;
+    bool Undoable() const override { return true; }
+    TTerrain* Terrain;
+    std::unique_ptr<TTerrain> Held;
+};
 
 // The block names, in the order Save writes them.
 inline constexpr const char* TerrainBlockName = "Έδαφος (r2003.29.07)";
@@ -20,10 +34,19 @@ inline constexpr const char* TerrainExtensionBlockName = "Έδαφος [πρόσ
 inline constexpr const char* CurrentTerrainBlockName = "Έδαφος [πρόσθετα] (r2006.12.14)";
 inline constexpr const char* TerrainRasterBlockName = "Έδαφος [DEM]";
 
-class TTerrainSet : public TCloneable, public TProjectModel {
+class TTerrainSet : public TUndoClient, public TProjectModel {
 public:
     explicit TTerrainSet(TCloneable* AOwner = nullptr);
     ~TTerrainSet() override;
+
+    // The terrain's creation recorded in the history's open block (nothing
+    // without one): its undo takes the terrain out of the set, its redo puts
+    // it back at the end.
+    void RecordCreated(TUndo& Undo, TTerrain& Terrain);
+    // A terrain creation taken back, or given up again; anything else is not
+    // taken.
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
     std::unique_ptr<TTerrainVolume> Volume;
     std::vector<std::unique_ptr<TTerrain>> Terrains;
@@ -71,6 +94,10 @@ public:
     bool UpdateExtentsPosition();
     bool UpdateExtentsSlope();
     void UpdateExtents();
+
+private:
+    // The holders of terrains in the set whose creation the history holds.
+    std::vector<std::unique_ptr<TTerrainCreation>> FCreations;
 };
 
 }  // namespace vialtro

@@ -642,6 +642,11 @@ TEST_F(MainWindow, AutosaveWaitsItsIntervalSkipsPreviewsAndNamesAnUnnamedProject
     const fs::path copy = AutoSaveFileName({});
     EXPECT_EQ(copy.filename(), "NoName AutoSave.qzw");
     form->PulseTimer();  // starts the clock
+    // An unchanged project has nothing to keep: no copy after an interval.
+    now += 1801 * 1000;
+    form->PulseTimer();
+    EXPECT_FALSE(fs::exists(copy));
+    form->Project->MarkChanged();
     now += 1800 * 1000;
     form->PulseTimer();
     EXPECT_FALSE(fs::exists(copy));
@@ -653,7 +658,8 @@ TEST_F(MainWindow, AutosaveWaitsItsIntervalSkipsPreviewsAndNamesAnUnnamedProject
     form->PulseTimer();
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_TRUE(form->Project->FName.empty());
-    EXPECT_FALSE(form->ProjectModified());
+    // The copy is no save: the project still asks to be saved.
+    EXPECT_TRUE(form->ProjectModified());
 }
 
 // A copy that cannot be written is told once, and tried again one
@@ -666,6 +672,7 @@ TEST_F(MainWindow, AFailedAutosaveIsReportedOnceAndWaitsAnInterval)
     auto* form = new TMainForm();
     form->TickCount = [&now] { return now; };
     form->NewFileOriz();
+    form->Project->MarkChanged();
     fs::remove_all(ProjectsFolder / "Backup");
     std::ofstream(ProjectsFolder / "Backup") << "a file in the way";
     form->PulseTimer();

@@ -4,6 +4,7 @@
 // on a thread of its own reaches the model through the main thread.
 #include "app/main_form.h"
 #include "app/script_application.h"
+#include "app/tests/script_run_support.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -15,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,8 +24,6 @@ using namespace vialtro;
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
 
 struct ScriptApplication : ::testing::Test {
     fs::path Root;
@@ -58,28 +55,7 @@ struct ScriptApplication : ::testing::Test {
     // The run's output, and "error: " with the message of an error.
     static std::string Run(const std::string& text, bool threaded = false)
     {
-        TVialtroRunTime runTime;
-        runTime.SearchPath = (SourceRoot / "script" / "lib").string() + "/;" +
-                             (SourceRoot / "script" / "bindings" / "lib").string() + "/";
-        runTime.Threaded = threaded;
-        std::string output;
-        std::atomic<bool> done{false};
-        runTime.OnStdOut = [&](TRunTime&, const std::string& s) { output += s; };
-        runTime.OnStdError = [&](TRunTime&, TRunResults& r) { output += "error: " + r.ErrorMsg; };
-        runTime.OnReset = [&](TRunTime&) { done = true; };
-        std::string crlf;
-        for (char c : text) {
-            if (c == '\n')
-                crlf += '\r';
-            crlf += c;
-        }
-        runTime.Run("", crlf);
-        // A threaded run hands its module calls to this thread's events.
-        QElapsedTimer timer;
-        timer.start();
-        while (threaded && !done && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return output;
+        return vialtro::testing::RunProgramScript(text, threaded);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "plan/ui/land_take_areas.h"
 #include "plan/ui/oriz_form_imports.h"
 #include "plan/ui/oriz_form_terrain_raster.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/dxf_in_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "exchange/land_xml_import.h"
@@ -23,6 +24,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
@@ -167,11 +169,19 @@ void TOrizForm::mi_ImportTexnikaClick()
     if (file.empty())
         return;
     IdleAction();
+    // The road's structures, read in place: Undo puts the road back.
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
+        undo->AddAction(atModified, road);
+    }
     try {
         road->ImportTexnikaFromAscii(file);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+    if (undo)
+        undo->BlockDone();
     if (Project)
         Project->Change();
     FGrx->ChangeWorld();
@@ -202,6 +212,7 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
         return;
     IdleAction();
     const size_t before = DrawingItemsAndLayers(*drawing);
+    // The reader records its lines as one step itself.
     try {
         drawing->LoadFromASCII(file);
         if (DrawingItemsAndLayers(*drawing) == before)
@@ -234,6 +245,8 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
         FGrx->ChangeWorld();
         return;
     }
+    // The points went into the present terrain, outside the history.
+    Project->MarkChanged();
     FGrx->ReCalcLimits(true);
     FGrx->SetExtents(minX, maxX, minY, maxY);
     FGrx->ChangeWorld();
@@ -248,6 +261,7 @@ void TOrizForm::mi_LoadAsciiGroundClick()
     IdleAction();
     if (!RunGroundASCIIForm(this, *terrain, 0, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); }))
         return;
+    Project->MarkChanged();
     FGrx->ReCalcLimits(true);
     FGrx->ChangeWorld();
 }
@@ -271,13 +285,15 @@ void TOrizForm::mi_ImportSHPClick()
         return;
     IdleAction();
     const TImportProgressScope progress(FGrx);
+    const size_t before = DrawingItemsAndLayers(*drawing);
+    TImportStep step(*Project);
     try {
         drawing->ImportFromSHP(file, true);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
-    if (Project)
-        Project->Change();
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + std::filesystem::u8path(file).filename().string(),
+                DrawingItemsAndLayers(*drawing) != before);
     // The new layers in the layers window.
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
@@ -316,6 +332,7 @@ void TOrizForm::ImportDxfFile(const std::string& File)
         return;
     IdleAction();
     const size_t before = DrawingItemsAndLayers(*drawing);
+    TImportStep step(*Project);
     try {
         TDXFin reader(Project, FGrx);
         reader.Drawing = drawing;
@@ -326,8 +343,8 @@ void TOrizForm::ImportDxfFile(const std::string& File)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
-    if (Project)
-        Project->Change();
+    // What was read before a failure stays, as one step.
+    step.Finish(TranslateText("Εισαγωγή από DXF"), DrawingItemsAndLayers(*drawing) != before);
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);
@@ -351,11 +368,14 @@ void TOrizForm::mi_ImportDXFTerrainClick()
     dialog.DXFin->ImportDrawing = true;
     dialog.pcPageControl->setTabVisible(dialog.pcPageControl->indexOf(dialog.tsLand), false);
     dialog.DXFin->SetFileName(file);
+    TImportStep step(*Project);
     const bool done = ShowModal(dialog) == QDialog::Accepted;
     if (!done)
         return;
-    if (Project)
-        Project->Change();
+    // New terrains and layers are the step; points put into the present
+    // terrain mark the project changed.
+    step.Finish(TranslateText("Εισαγωγή από DXF"));
+    Project->MarkChanged();
     if (auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr)
         set->InvalidateStreams();
     if (Host)
@@ -378,6 +398,7 @@ void TOrizForm::mi_LandXMLClick()
 void TOrizForm::ImportLandXMLFile(const std::string& file)
 {
     bool done = false;
+    TImportStep step(*Project);
     TLandXmlImport import(Project);
     try {
         done = import.ImportLandXML(file);
@@ -389,7 +410,7 @@ void TOrizForm::ImportLandXMLFile(const std::string& file)
     }
     if (!done)
         return;
-    Project->Change();
+    step.Finish(TranslateText("Εισαγωγή από LandXML"));
     if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
         set->InvalidateStreams();
     // The terrains named after their surfaces: their 3D objects take the
@@ -480,11 +501,12 @@ bool TOrizForm::ImportDemFile(const std::string& file, bool AsRaster)
         if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx))
             oriz->TerrainViewSettings(terrain).Points = false;
     };
+    TImportStep step(*Project);
     if (!ImportDEM(*Project, file, AsRaster, host)) {
         FGrx->ChangeWorld();
         return false;
     }
-    Project->Change();
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + std::filesystem::u8path(file).filename().string());
     UpdateControls();
     FGrx->ReCalcLimits(true);
     FGrx->ZoomExtents();

@@ -177,8 +177,11 @@ void ImportRoadDiagrams(TOrizForm& Form)
     }
     if (Form.ShowModal(dialog) != QDialog::Accepted)
         return;
-    if (Form.Project)
+    // The road set's diagrams changed outside the history.
+    if (Form.Project) {
+        Form.Project->MarkChanged();
         Form.Project->Change();
+    }
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }

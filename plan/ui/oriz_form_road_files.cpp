@@ -11,6 +11,9 @@
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_imports.h"
+#include "plan/ui/import_step.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,6 +50,26 @@ bool RunFileCommand(F&& Command)
     }
 }
 
+// A reader into the road (and, with Terrain, into the current terrain's
+// points) as one step of the plan's history: Undo puts them back as they
+// were before the file, also after a file refused half way.
+template <typename F>
+bool RunRoadImport(TOrizForm& Form, TRoad& Road, F&& Command, bool Terrain = false)
+{
+    TUndo* undo = Form.GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
+        undo->AddAction(atModified, &Road);
+        auto* set = Terrain && Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+        if (set && set->CurrentTerrain)
+            undo->AddAction(atModified, &set->CurrentTerrain->ElementsUndoState());
+    }
+    const bool done = RunFileCommand(std::forward<F>(Command));
+    if (undo)
+        undo->BlockDone();
+    return done;
+}
+
 std::string GroundFilter()
 {
     return TranslateText("Αρχεία εδάφους ανά διατομή") + " (*.grd;*.acs)|*.grd;*.acs|" + TranslateText("Αρχεία CSV") +
@@ -79,7 +102,7 @@ void ImportStationsFromGround(TOrizForm& Form, bool AddGroundPoints)
     const std::string file = Form.ChooseCommandFile(false, GroundFilter(), "GRD");
     if (file.empty())
         return;
-    RunFileCommand([&] { road->LoadFromAsciiGrd(file, AddGroundPoints); });
+    RunRoadImport(Form, *road, [&] { road->LoadFromAsciiGrd(file, AddGroundPoints); }, AddGroundPoints);
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }
@@ -92,7 +115,7 @@ void ImportEpikl(TOrizForm& Form, bool Csv, int LeftRight)
     const std::string file = Form.ChooseCommandFile(false, EpiklFilter(Csv), Csv ? "CSV" : "ICL");
     if (file.empty())
         return;
-    RunFileCommand([&] { road->LoadFromAsciiEpikl(file, Csv, LeftRight); });
+    RunRoadImport(Form, *road, [&] { road->LoadFromAsciiEpikl(file, Csv, LeftRight); });
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }
@@ -132,6 +155,8 @@ void ImportRoadPolygon(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(false, filter, "XYV");
     if (file.empty())
         return;
+    // The new road, with what its calculation makes, is one step.
+    TImportStep step(*Form.Project);
     TRoad* road = plan->NewRoad(true);
     const bool said = !RunFileCommand([&] { road->LoadFromASCIIPoly(file); });
     if (road->PICount() < 2) {
@@ -140,18 +165,12 @@ void ImportRoadPolygon(TOrizForm& Form)
             ReportNothingRead();
         return;
     }
-    // The new road is one step of the plan's history.
-    if (TUndo* undo = Form.GetUndo()) {
-        undo->NewBlock(TranslateText("Νέος Δρόμος"));
-        undo->AddAction(atCreated, road);
-        undo->BlockDone();
-    }
     // A full calculation, which also sets the vertex tables beside their
     // vertices: a preview one leaves them at the origin, and the road's
     // box (the view, Zoom Extents) with them.
     road->Calculate();
     road->ReCalcLimits();
-    Form.Project->Change();
+    step.Finish(TranslateText("Νέος Δρόμος"));
     if (TGrx* grx = Form.Grx())
         grx->SetExtents(road->GetminX(), road->GetmaxX(), road->GetminY(), road->GetmaxY());
 }
@@ -191,7 +210,7 @@ void ImportRoadWidenings(TOrizForm& Form)
     if (file.empty())
         return;
     const size_t before = road->DiaplatList.size();
-    if (RunFileCommand([&] { road->LoadFromAsciiDiaplat(file); }) && road->DiaplatList.size() == before)
+    if (RunRoadImport(Form, *road, [&] { road->LoadFromAsciiDiaplat(file); }) && road->DiaplatList.size() == before)
         ReportNothingRead();
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
@@ -222,7 +241,7 @@ void ImportStationsFromTable(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(false, filter, "AXS");
     if (file.empty())
         return;
-    RunFileCommand([&] { road->LoadFromAsciiDiaplaces(file); });
+    RunRoadImport(Form, *road, [&] { road->LoadFromAsciiDiaplaces(file); });
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }
@@ -249,6 +268,7 @@ void ImportRoadS01(TOrizForm& Form)
     const std::string file = Form.ChooseCommandFile(false, S01Filter(), "s01");
     if (file.empty())
         return;
+    TImportStep step(*Form.Project);
     TRoad* road = plan->NewRoad(true);
     RunFileCommand([&] { road->LoadFromS01Poly(file); });
     if (road->PICount() <= 1) {
@@ -258,6 +278,8 @@ void ImportRoadS01(TOrizForm& Form)
     Form.Project->Change();
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
+    // The new road, with all the import made, is one step.
+    step.Finish(TranslateText("Νέος Δρόμος"));
 }
 
 void ExportRoadPolygon(TOrizForm& Form)

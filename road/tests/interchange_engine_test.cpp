@@ -8,6 +8,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/road_set.h"
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -999,7 +1000,7 @@ TEST(InterchangeCompute, NoMoveWithoutARoadFailsAndCreatesNothing)
     EXPECT_TRUE(OnlyFailureNote(*t.Diverge));
 }
 
-TEST(InterchangeCompute, OnlyTheCreatedRoadIsRecordedForUndo)
+TEST(InterchangeCompute, OnlyTheCreatedRoadAndItsRoadSetAreRecordedForUndo)
 {
     TTwoRamps t;
     TUndo* undo = t.P.Project->GetUndo();
@@ -1008,9 +1009,12 @@ TEST(InterchangeCompute, OnlyTheCreatedRoadIsRecordedForUndo)
     const size_t before = undo->ActList().size();
     ASSERT_TRUE(Compute(t.P.Plan(), *t.Diverge));
     undo->BlockDone();
-    ASSERT_EQ(undo->ActList().size(), before + 1);
+    // The road's set first, undone after the road.
+    ASSERT_EQ(undo->ActList().size(), before + 2);
     EXPECT_EQ(undo->ActList().back()->ActType, atCreated);
     EXPECT_EQ(undo->ActList().back()->After, t.Diverge->DivergeRoad());
+    EXPECT_EQ(undo->ActList()[before]->ActType, atCreated);
+    EXPECT_EQ(undo->ActList()[before]->After, t.Diverge->DivergeRoad()->GetRoadSet());
     // A second computation on the road records nothing.
     undo->NewBlock("again");
     const size_t again = undo->ActList().size();

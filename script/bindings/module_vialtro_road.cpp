@@ -88,10 +88,14 @@ TValue* TModuleVialtroRoad::GetRoad(TLink& link)
     const std::string name = link.PeekName();
     if (name == "name") {
         link.MatchName();
-        // Stored directly: a rename alone does not mark the project changed.
+        // A rename as the roads manager makes it: the project changed, the
+        // windows that list roads follow.
         return StringMember(
             link, [](TLink& l) { return LiveRoadSet(l.AsObject).Name; },
-            [](TLink& l, const std::string& text) { LiveRoadSet(l.AsObject).Name = text; });
+            [](TLink& l, const std::string& text) {
+                TRoadSet& set = LiveRoadSet(l.AsObject);
+                ProjectOfRoadSet(set).Manager->RenameRoadSet(set, text);
+            });
     }
     if (name != "horizontal")
         return nullptr;
@@ -135,8 +139,10 @@ TValue* TModuleVialtroRoad::GetRoadHorizontalPi(TLink& link)
         return StringMember(link, [](TLink& l) { return PIOf(l).TopLabel; }, [](TLink& l, const std::string& text) {
             TRoadPI& pi = PIOf(l);
             pi.TopLabel = text;
-            if (TProject* project = pi.Project())
+            if (TProject* project = pi.Project()) {
+                project->MarkChanged();
                 project->Change();
+            }
         });
     }
     if (name == "position") {

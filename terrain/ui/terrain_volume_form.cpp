@@ -372,8 +372,12 @@ void TTerrainVolumeForm::bnOkClick()
     if (!set)
         return;
     Volume->Calculate(*set);
-    if (Project)
-        Project->Change();
+    // The inputs and the result are kept in the project, outside any
+    // history.
+    if (TProject* project = set->Project()) {
+        project->MarkChanged();
+        project->Change();
+    }
     if (TGrx* grx = LiveGrx())
         grx->ChangeWorld();
 }

@@ -131,7 +131,7 @@ TEST(ScriptViewModule, TheViewListsItsItemsAndTheSelectionEachAsItsOwnType)
     EXPECT_EQ(Say(f, "import VialtroRoot\nwriteLn(projects[1].horizontal.view.scale)\n").Error, "No plan view");
 }
 
-TEST(ScriptRoadModule, RoadSetsAndTheirAlignmentsAreReadAndRenamedWithoutAChange)
+TEST(ScriptRoadModule, RoadSetsAndTheirAlignmentsAreReadAndARenameMarksTheProjectChanged)
 {
     TBindingsFixture f;
     TProject& project = f.AddSampleProject();
@@ -141,7 +141,9 @@ TEST(ScriptRoadModule, RoadSetsAndTheirAlignmentsAreReadAndRenamedWithoutAChange
     EXPECT_EQ(run.Output, "1 Main road\r\n3\r\n");
     EXPECT_EQ(run.Error, "List index out of bounds [0..2]: 3");
     EXPECT_EQ(project.Manager->RoadSets[0]->Name, "Bypass");
-    EXPECT_EQ(changes.Count, 0) << "a rename alone does not mark the project changed";
+    // A rename is a change of the project, as in the roads manager.
+    EXPECT_EQ(changes.Count, 1);
+    EXPECT_TRUE(project.Modified());
 
     // A new road set has no plan road yet.
     run = Say(f, "import VialtroRoot\nr = projects[0].newRoad()\nwriteLn(sizeof projects[0].roads)\n"

@@ -1,0 +1,109 @@
+#include "road/road.h"
+
+#include "plan/ui/import_step.h"
+
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "road/horiz.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+TDrawing* DrawingOf(TProject& Project) { return dynamic_cast<TDrawing*>(Project.PlanDrawing.get()); }
+THoriz* PlanOf(TProject& Project) { return dynamic_cast<THoriz*>(Project.Horiz.get()); }
+TTerrainSet* TerrainsOf(TProject& Project) { return dynamic_cast<TTerrainSet*>(Project.TerrainSet.get()); }
+
+}  // namespace
+
+TImportStep::TImportStep(TProject& Project) : FProject(Project), FMarked(Project.ForceSave)
+{
+    if (TDrawing* drawing = DrawingOf(Project))
+        for (const auto& layer : drawing->LayerList) {
+            FLayers.insert(layer.get());
+            for (const auto& item : layer->List)
+                FItems.insert(item.get());
+        }
+    if (THoriz* plan = PlanOf(Project))
+        for (const auto& road : plan->RoadList)
+            FRoads.insert(road.get());
+
+    if (TTerrainSet* set = TerrainsOf(Project))
+        for (const auto& terrain : set->Terrains)
+            FTerrainPoints[terrain.get()] = terrain->PointCount();
+}
+
+bool TImportStep::Finish(const std::string& Caption, bool Changed)
+{
+    TUndo* undo = FProject.GetUndo();
+    bool recorded = false;
+    if (undo) {
+        undo->NewBlock(Caption);
+        const auto record = [&](TCloneable* object) {
+            undo->AddAction(atCreated, object);
+            recorded = true;
+        };
+        if (TTerrainSet* set = TerrainsOf(FProject)) {
+            // Copied: the records keep holders, not the list.
+            std::vector<TTerrain*> made;
+            for (const auto& terrain : set->Terrains)
+                if (!FTerrainPoints.count(terrain.get()))
+                    made.push_back(terrain.get());
+            for (TTerrain* terrain : made) {
+                set->RecordCreated(*undo, *terrain);
+                recorded = true;
+            }
+        }
+        if (TDrawing* drawing = DrawingOf(FProject))
+            for (const auto& layer : drawing->LayerList) {
+                if (!FLayers.count(layer.get())) {
+                    record(layer.get());  // with its items
+                    continue;
+                }
+                for (const auto& item : layer->List)
+                    if (!FItems.count(item.get()))
+                        record(item.get());
+            }
+        if (THoriz* plan = PlanOf(FProject)) {
+            std::vector<TRoad*> made;
+            for (const auto& road : plan->RoadList)
+                if (!FRoads.count(road.get()))
+                    made.push_back(road.get());
+            for (TRoad* road : made) {
+                // The road's record takes a road set that holds nothing else
+                // with it; one with a profile or sections is recorded before
+                // the road, to be undone after it.
+                TManager* manager = FProject.Manager.get();
+                TRoadSet* set = manager ? manager->RoadSetById(road->RoadSetID) : nullptr;
+                if (set && !manager->RoadSetOnlyOfRoad(road->RoadSetID))
+                    record(set);
+                record(road);
+                // Undone before the road: the profile and sections go first.
+                if (manager)
+                    manager->RecordLseAndSecCreated(road->RoadSetID);
+            }
+        }
+        undo->BlockDone();
+    }
+    bool outside = Changed && !recorded;
+    if (TTerrainSet* set = TerrainsOf(FProject))
+        for (const auto& terrain : set->Terrains)
+            if (const auto it = FTerrainPoints.find(terrain.get()); it != FTerrainPoints.end())
+                outside = outside || it->second != terrain->PointCount();
+    if (recorded && !FMarked)
+        FProject.ForceSave = false;
+    if (outside)
+        FProject.MarkChanged();
+    FProject.Change();
+    return recorded;
+}
+
+}  // namespace vialtro

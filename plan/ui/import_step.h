@@ -1,0 +1,39 @@
+#pragma once
+// TImportStep: an import into the open project as one step of the plan's
+// history. Made before the import, it notes what the project holds; Finish
+// records as created, in one block, every drawing layer and drawing item,
+// every road (with its road set, profile and sections) and every terrain
+// the import added, so that one Undo takes the whole import back and Redo
+// brings it again. An import that changed the project in ways the step does
+// not record (or added nothing the step knows) marks the project changed
+// instead, so closing still asks to save it. The marks that the updates set
+// while the import ran (the new roads' profiles and sections brought up to
+// date) belong to the step and go with it; points that went into a terrain
+// that was there mark the project changed.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vialtro {
+
+class TProject;
+
+class TImportStep {
+public:
+    explicit TImportStep(TProject& Project);
+    TImportStep(const TImportStep&) = delete;
+    TImportStep& operator=(const TImportStep&) = delete;
+
+    // The block of the additions under Caption; Changed says the import
+    // changed the project. True when the block holds anything.
+    bool Finish(const std::string& Caption, bool Changed = true);
+
+private:
+    TProject& FProject;
+    std::unordered_set<const void*> FLayers, FItems, FRoads;
+    std::unordered_map<const void*, int32_t> FTerrainPoints;
+    bool FMarked;
+};
+
+}  // namespace vialtro
