@@ -224,12 +224,8 @@ void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, 
     for (auto& [section, group] : chosen) {
         // The group narrowed to the section's own station.
         group->XThStart = group->XThEnd = section->KmAA();
-        ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh& typ) {
-            TSectionPass pass;
-            pass.Sections = sections;
-            pass.Typikh = &typ;
-            pass.Diagrams = Set.TypCurDiagrammata();
-            if (ComputeSections(pass) < static_cast<int32_t>(sections.size()))
+        ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh&) {
+            if (ComputeSetSections(Set, sections) < static_cast<int32_t>(sections.size()))
                 for (const TDiatomh* d : sections)
                     if (!d->CalcOk)
                         failed.push_back(d->Name());
