@@ -644,8 +644,13 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         // rebuilt: each section made for a new station takes the typical
         // section that applies there and is computed from it.
         if (automatic && !created.empty())
-            if (auto* model = dynamic_cast<TSecProjectModel*>(sec))
+            if (auto* model = dynamic_cast<TSecProjectModel*>(sec)) {
                 DesignNewSections(*model, created, own);
+                // Those computations are the update's own: the set stands
+                // as the plan left it, with no later edit of the user's
+                // for the next plan edit to ask about.
+                sec->BuildInfo.SecBuildNo = 0;
+            }
         if (sec->SecIndex.Count() > 0) {
             TIndexItem* first = sec->SecIndex.GetItem(0);
             sec->DiatomhId = first->id;

@@ -112,6 +112,7 @@ struct RoadDay : SampleWindow {
             delete MainFormList.back();
         RoadServices().UpdateHub = nullptr;
         TLse::MassHaulSections = nullptr;
+        TLse::ComputeMassHaulSections = nullptr;
         SectionCommands() = SavedCommands;
     }
     std::map<std::string, TSectionCommand> SavedCommands = SectionCommands();
