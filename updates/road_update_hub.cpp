@@ -7,7 +7,10 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
+#include "profile/model/lse.h"
 #include "sections/diatomh.h"
+#include "sections/pipeline/section_pass.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -77,6 +80,19 @@ void RegisterUpdateHub()
             if (!entry->Diatomh || !entry->Diatomh->CalcOk)
                 ++count;
         return count;
+    };
+    // The mass-haul curve offers to compute the sections it would read
+    // without areas: those of the road set's ordinary set not computed.
+    TLse::ComputeMassHaulSections = [](const TLse& lse) {
+        TProject* project = lse.Project();
+        auto* set = project ? dynamic_cast<TSecProjectModel*>(project->SecByRoadSetId(lse.RoadSetId(), false)) : nullptr;
+        if (!set)
+            return;
+        std::vector<TDiatomh*> sections;
+        for (const TIndexItem* entry : set->SecIndex)
+            if (entry->Diatomh && !entry->Diatomh->CalcOk && entry->KmAA > UnsetKmAA / 2)
+                sections.push_back(entry->Diatomh.get());
+        ComputeSetSections(*set, sections);
     };
     // The side lines the stations' section values give.
     RoadHooks().SideLineFromSec = [](TRoad& road, int id) {

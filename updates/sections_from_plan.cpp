@@ -224,12 +224,8 @@ void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, 
     for (auto& [section, group] : chosen) {
         // The group narrowed to the section's own station.
         group->XThStart = group->XThEnd = section->KmAA();
-        ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh& typ) {
-            TSectionPass pass;
-            pass.Sections = sections;
-            pass.Typikh = &typ;
-            pass.Diagrams = Set.TypCurDiagrammata();
-            if (ComputeSections(pass) < static_cast<int32_t>(sections.size()))
+        ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh&) {
+            if (ComputeSetSections(Set, sections) < static_cast<int32_t>(sections.size()))
                 for (const TDiatomh* d : sections)
                     if (!d->CalcOk)
                         failed.push_back(d->Name());
@@ -648,8 +644,13 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         // rebuilt: each section made for a new station takes the typical
         // section that applies there and is computed from it.
         if (automatic && !created.empty())
-            if (auto* model = dynamic_cast<TSecProjectModel*>(sec))
+            if (auto* model = dynamic_cast<TSecProjectModel*>(sec)) {
                 DesignNewSections(*model, created, own);
+                // Those computations are the update's own: the set stands
+                // as the plan left it, with no later edit of the user's
+                // for the next plan edit to ask about.
+                sec->BuildInfo.SecBuildNo = 0;
+            }
         if (sec->SecIndex.Count() > 0) {
             TIndexItem* first = sec->SecIndex.GetItem(0);
             sec->DiatomhId = first->id;

@@ -112,6 +112,7 @@ struct RoadDay : SampleWindow {
             delete MainFormList.back();
         RoadServices().UpdateHub = nullptr;
         TLse::MassHaulSections = nullptr;
+        TLse::ComputeMassHaulSections = nullptr;
         SectionCommands() = SavedCommands;
     }
     std::map<std::string, TSectionCommand> SavedCommands = SectionCommands();
@@ -244,6 +245,18 @@ struct RoadDay : SampleWindow {
         P.X = PointOf(Window, P)->X();
         P.Y = PointOf(Window, P)->Y();
         ASSERT_TRUE(P.X != P.X0 || P.Y != P.Y0) << "the point moved";
+    }
+    // The section's ground half a metre higher, as a new survey gives it.
+    static void RaiseGround(TDiatomh& Section)
+    {
+        TCurve& ground = *Section.Fys();
+        std::vector<std::pair<double, double>> points;
+        for (int32_t i = 0; i < ground.Count(); ++i)
+            points.emplace_back(ground.GetX(i), ground.GetY(i) + 0.5);
+        ground.ClearPoints();
+        for (const auto& [x, y] : points)
+            ground.NewPoint(-1, spPoint, x, y, 0);
+        ground.ReCalcLimits();
     }
     static bool At(const TDiaForm& Window, const TSectionPoint& P, double X, double Y)
     {
@@ -380,8 +393,8 @@ TEST_F(RoadDay, TheMainWindowsUndoTakesOffABalancingLineAndRedoPutsItBack)
     Pump();
 }
 
-// A section computed after the curve was built: the mode offers the
-// rebuild from the set as it is now.
+// A section changed and computed after the curve was built: the mode
+// offers the rebuild from the set as it is now.
 TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -394,6 +407,7 @@ TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
     TDiaForm* sections = ShowSections();
     ASSERT_NE(sections, nullptr);
     ASSERT_NE(sections->SectionControlForm, nullptr);
+    RaiseGround(*sections->Sec->Diatomh);
     QPushButton* compute = sections->SectionControlForm->D_CalcDiatomh;
     ASSERT_TRUE(compute->isEnabled());
     compute->click();
@@ -801,6 +815,169 @@ TEST_F(RoadDay, UndoOfADraggedVertexTakesTheProfileAndTheSectionsBackWithThePlan
     // step put back.
     ASSERT_NE(ShowProfile(), nullptr);
     ASSERT_NE(ShowSections(), nullptr);
+}
+
+// The mass haul after a drag, against the sections themselves: sections
+// left uncomputed are counted and named, Cancel builds nothing, Yes
+// computes them, and the curve then ends where the mean areas of the
+// computed sections take it.
+TEST_F(RoadDay, TheMassHaulAfterADragNamesTheUncomputedSectionsAndComputesThemFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    // Three sections whose computation is not there.
+    std::vector<std::string> names;
+    for (int32_t i : {4, 5, 40}) {
+        TDiatomh& d = *sec->SecIndex.GetItem(i)->Diatomh;
+        d.CalcOk = false;
+        names.push_back(d.Name());
+    }
+    const std::string question =
+        TranslateTextFmt("%s διατομές δεν είναι υπολογισμένες: %s.#13Να υπολογιστούν πριν από το διάγραμμα;",
+                         {"3", names[0] + ", " + names[1] + ", " + names[2]});
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    Messages.clear();
+    Answers = {mrCancel};
+    profile->bt_Bruckner->trigger();
+    ASSERT_EQ(Messages.size(), 1u) << MessageTexts();
+    EXPECT_EQ(Messages[0].Text, question);
+    EXPECT_EQ(Profile()->BrucknerLine, nullptr) << "no curve from uncomputed sections";
+    EXPECT_NE(Profile()->LseMode, 3);
+
+    Messages.clear();
+    Answers = {mrYes};
+    profile->bt_Bruckner->trigger();
+    ASSERT_EQ(Messages.size(), 1u) << MessageTexts();
+    EXPECT_EQ(Messages[0].Text, question);
+    ASSERT_EQ(Profile()->LseMode, 3);
+    ASSERT_NE(Profile()->BrucknerLine, nullptr);
+    // The sections' own mean areas, station to station.
+    double expected = 0;
+    const TDiatomh* previous = nullptr;
+    const auto area = [](const TDiatomh& d, int32_t code) {
+        const TCalcedSthlh* c = CalcedValue(d, code);
+        return c ? c->Embado + c->ePlus : 0.0;
+    };
+    for (const TIndexItem* e : sec->SecIndex) {
+        const TDiatomh& d = *e->Diatomh;
+        EXPECT_TRUE(d.CalcOk) << d.Name();
+        if (previous)
+            expected += ((area(*previous, 2) + area(d, 2)) - (area(*previous, 1) + area(d, 1))) / 2 *
+                        (std::nearbyint(d.KmAA() * 100) - std::nearbyint(previous->KmAA() * 100)) / 100;
+        previous = &d;
+    }
+    const TLine& curve = *Profile()->BrucknerLine->Bruckner;
+    // Within the rounding of each interval's volume to the centimetre and
+    // the sections the curve inserts where cut turns into fill: far less
+    // than any one of the three sections adds.
+    EXPECT_NEAR(curve.getpoint(curve.Count() - 1)->Y, expected, 1e-3 * std::fabs(expected));
+}
+
+// The earthworks table names the sections not computed and computes them
+// first when told to, before it opens.
+TEST_F(RoadDay, TheEarthworksTableNamesTheUncomputedSectionsAndComputesThemFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TDiatomh& d = *Sections()->SecIndex.GetItem(7)->Diatomh;
+    d.CalcOk = false;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->reject();
+        }
+    });
+    Messages.clear();
+    Answers = {mrYes};
+    QAction* xom = sections->findChild<QAction*>("btnPrintXom");
+    ASSERT_NE(xom, nullptr);
+    xom->trigger();
+    ASSERT_GE(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text,
+              TranslateTextFmt("%s διατομές δεν είναι υπολογισμένες: %s.#13Να υπολογιστούν πριν από τον πίνακα;",
+                               {"1", d.Name()}));
+    EXPECT_TRUE(d.CalcOk);
+    EXPECT_TRUE(opened);
+}
+
+// A section that cannot be computed says why at its own Calculation
+// button, and keeps no areas for the earthworks to count.
+TEST_F(RoadDay, ASectionThatFailsSaysWhyAtItsCalculationButtonAndKeepsNoAreas)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TDiatomh* d = sections->Sec->Diatomh;
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->CalcOk);
+    ASSERT_TRUE(CalcedValue(*d, 1) || CalcedValue(*d, 2));
+    // A ground line of one point cannot be computed.
+    TCurve* ground = d->Fys();
+    const double x = ground->GetX(0), y = ground->GetY(0);
+    ground->ClearPoints();
+    ground->NewPoint(-1, spPoint, x, y, 0);
+    Messages.clear();
+    QPushButton* compute = sections->SectionControlForm->D_CalcDiatomh;
+    ASSERT_TRUE(compute->isEnabled());
+    compute->click();
+    EXPECT_FALSE(d->CalcOk);
+    ASSERT_EQ(Messages.size(), 1u) << MessageTexts();
+    EXPECT_EQ(Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(Messages[0].Text.rfind(TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {d->Name()}), 0), 0u)
+        << Messages[0].Text;
+    EXPECT_NE(Messages[0].Text.find(TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {ground->GetName()})),
+              std::string::npos)
+        << Messages[0].Text;
+    EXPECT_EQ(CalcedValue(*d, 1), nullptr);
+    EXPECT_EQ(CalcedValue(*d, 2), nullptr);
+}
+
+// A section computed again to the same areas leaves the curve and its
+// balancing line: no question; areas that changed ask, No the default.
+TEST_F(RoadDay, TheCurveAsksToBeRebuiltOnlyWhenTheSectionsAreasChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->bt_Bruckner->trigger();
+    ASSERT_NE(Profile()->BrucknerLine, nullptr) << MessageTexts();
+    ASSERT_NO_FATAL_FAILURE(AddBalancingLine(*profile));
+    ASSERT_EQ(Profile()->BrucknerLine->DistrLines.Count(), 1);
+    const int32_t build = Profile()->BrucknerLine->SecBuildNo;
+    profile->bt_MhkoState->trigger();
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    sections->SectionControlForm->D_CalcDiatomh->click();
+    ASSERT_NE(Sections()->BuildInfo().SecBuildNo, build) << MessageTexts();
+    profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    Messages.clear();
+    profile->bt_Bruckner->trigger();
+    EXPECT_TRUE(Messages.empty()) << MessageTexts();
+    ASSERT_EQ(Profile()->LseMode, 3);
+    EXPECT_EQ(Profile()->BrucknerLine->DistrLines.Count(), 1) << "the balancing line stays";
+    EXPECT_EQ(Profile()->BrucknerLine->SecBuildNo, Sections()->BuildInfo().SecBuildNo);
+
+    // The section's ground raised: its areas change.
+    profile->bt_MhkoState->trigger();
+    sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    RaiseGround(*sections->Sec->Diatomh);
+    sections->SectionControlForm->D_CalcDiatomh->click();
+    profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    Messages.clear();
+    Answers = {mrNo};
+    profile->bt_Bruckner->trigger();
+    ASSERT_EQ(Messages.size(), 1u) << MessageTexts();
+    EXPECT_EQ(Messages[0].Text.rfind(TranslateText("Οι διατομές έχουν μεταβληθεί."), 0), 0u) << Messages[0].Text;
+    EXPECT_EQ(Messages[0].DefaultPosition, static_cast<int>(TMsgButton::No));
+    EXPECT_EQ(Profile()->BrucknerLine->DistrLines.Count(), 1) << "No keeps the curve";
 }
 
 // ---- the day ----

@@ -434,6 +434,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TLse::NewSuperElevationPrint", TLse::NewSuperElevationPrint),
         WIRED("TLse::NewBrucknerPrint", TLse::NewBrucknerPrint),
         WIRED("TLse::MassHaulSections", TLse::MassHaulSections),
+        WIRED("TLse::ComputeMassHaulSections", TLse::ComputeMassHaulSections),
         WIRED("TLse::RoadLseChanged", TLse::RoadLseChanged),
         WIRED("TLseTexniko::ViewVarsOf", TLseTexniko::ViewVarsOf),
         OPTIONAL("TPolyLine::EditMessage", "set while a profile window is the active one, to its status line"),

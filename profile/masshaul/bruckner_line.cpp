@@ -74,6 +74,19 @@ void TBrucknerLine::CalcX0()
         Option_x0 += Option_Ldan - Option_Lf;
 }
 
+bool TBrucknerLine::SameAreas(const TBrucknerLine& Other) const
+{
+    const auto same = [](const TLine* a, const TLine* b) {
+        if (!a || !b || a->Count() != b->Count())
+            return a == b;
+        for (int32_t i = 0; i < a->Count(); ++i)
+            if (a->getpoint(i)->X != b->getpoint(i)->X || a->getpoint(i)->Y != b->getpoint(i)->Y)
+                return false;
+        return true;
+    };
+    return same(Origmata.get(), Other.Origmata.get()) && same(Epixomata.get(), Other.Epixomata.get());
+}
+
 bool TBrucknerLine::LoadFromSections(const IMassHaulSections& Sections)
 {
     const int32_t n = Sections.SectionCount();

@@ -69,6 +69,9 @@ public:
     // when there are none. EMassHaulError (the curve left as it was) for a
     // non-finite station or area or two sections at one station.
     bool LoadFromSections(const IMassHaulSections& Sections);
+    // Whether the two curves have the same stations and cut and fill areas
+    // at them, as two builds from unchanged sections have.
+    bool SameAreas(const TBrucknerLine& Other) const;
     // The two build steps, also used by the text-file reader.
     void InsertExtraSections();
     void CalcBruckner();

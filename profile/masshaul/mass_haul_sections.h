@@ -19,6 +19,10 @@ public:
     // columns of excavation and of embankment, 0 where a column is missing.
     virtual double SectionCut(int32_t i) const = 0;
     virtual double SectionFill(int32_t i) const = 0;
+    // Whether section i has been computed: the areas of one that has not
+    // are not its earthworks. A source that keeps no computation state
+    // holds computed areas only.
+    virtual bool SectionComputed(int32_t) const { return true; }
     // The number of the set's last build, that a curve remembers to tell
     // whether the sections changed since.
     virtual int32_t SecBuildNo() const = 0;

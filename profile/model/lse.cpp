@@ -238,6 +238,10 @@ bool TLse::SetMode(int NewMode)
     // changed since it was built.
     const IMassHaulSections* sections = MassHaulSections ? MassHaulSections(*this) : nullptr;
     if (!BrucknerLine) {
+        if (!MassHaulSectionsReady(sections)) {
+            SyncMassHaulItems();
+            return false;
+        }
         bool built = false;
         try {
             built = GenerateBrucknerFromSections(sections);
@@ -252,10 +256,13 @@ bool TLse::SetMode(int NewMode)
             return false;
         }
     } else if (sections && sections->SecBuildNo() != BrucknerLine->SecBuildNo &&
-               ShowMessageBoxEx(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
-                                              "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
-                                              "διάγραμμα θα διαγραφούν."),
-                                TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes) {
+               !SameAreasAsSections(*sections) &&
+               ShowMessageBoxDefault(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
+                                                   "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
+                                                   "διάγραμμα θα διαγραφούν."),
+                                     TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No}),
+                                     TMsgButton::No) == mrYes &&
+               MassHaulSectionsReady(sections)) {
         try {
             GenerateBrucknerFromSections(sections);
         } catch (const EVialtroError& e) {

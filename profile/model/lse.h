@@ -328,6 +328,17 @@ public:
     // nullptr when the road set has none with computed areas. The section
     // set answers it when it is part of the program.
     static std::function<const IMassHaulSections*(const TLse&)> MassHaulSections;
+    // Computes the sections of the profile's road set that are not
+    // computed; set by the program's section computation.
+    static std::function<void(const TLse&)> ComputeMassHaulSections;
+    // Whether a curve may be built from these sections: when some are not
+    // computed they are counted and named, and the user computes them
+    // first (Yes, then those that still fail are named), builds without
+    // them (No: they add no earthworks) or builds nothing (Cancel).
+    bool MassHaulSectionsReady(const IMassHaulSections* sections) const;
+    // Whether the curve has the areas the sections give now; when it has,
+    // it takes their build number and keeps its balancing lines.
+    bool SameAreasAsSections(const IMassHaulSections& sections);
     // What the views draw and pick in modes 2 and 3, made for the curve
     // (nullptr without one); follows the curve's balancing lines.
     std::unique_ptr<TMassHaulItems> MassHaulItems;

@@ -2,10 +2,12 @@
 // grade line.
 #include "profile/model/lse.h"
 
+#include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/undo.h"
 #include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/mass_haul_sections.h"
 #include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/poly_line.h"
@@ -13,6 +15,62 @@
 namespace vialtro {
 
 std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewBrucknerPrint;
+std::function<void(const TLse&)> TLse::ComputeMassHaulSections;
+
+namespace {
+
+// The names of the sections not computed, and their number.
+std::pair<int32_t, std::string> Uncomputed(const IMassHaulSections& Sections)
+{
+    int32_t n = 0;
+    std::string names;
+    for (int32_t i = 0; i < Sections.SectionCount(); ++i)
+        if (!Sections.SectionComputed(i)) {
+            ++n;
+            names += (names.empty() ? "" : ", ") + Sections.SectionName(i);
+        }
+    return {n, names};
+}
+
+}  // namespace
+
+bool TLse::SameAreasAsSections(const IMassHaulSections& sections)
+{
+    if (!BrucknerLine)
+        return false;
+    TBrucknerLine fresh;
+    fresh.StartKilometer = StartKilometer();
+    try {
+        if (!fresh.LoadFromSections(sections) || !BrucknerLine->SameAreas(fresh))
+            return false;
+    } catch (const EVialtroError&) {
+        return false;
+    }
+    BrucknerLine->SecBuildNo = sections.SecBuildNo();
+    return true;
+}
+
+bool TLse::MassHaulSectionsReady(const IMassHaulSections* sections) const
+{
+    if (!sections)
+        return true;
+    const auto [count, names] = Uncomputed(*sections);
+    if (count == 0)
+        return true;
+    const int answer = ShowMessageBoxDefault(
+        TranslateTextFmt("%s διατομές δεν είναι υπολογισμένες: %s.#13Να υπολογιστούν πριν από το διάγραμμα;",
+                         {std::to_string(count), names}),
+        TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}), TMsgButton::Yes);
+    if (answer == mrCancel || (answer != mrYes && answer != mrNo))
+        return false;
+    if (answer == mrNo)
+        return true;
+    if (ComputeMassHaulSections)
+        ComputeMassHaulSections(*this);
+    if (const auto [left, which] = Uncomputed(*sections); left > 0)
+        ShowMessageBox(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {which}), TMsgKind::Warning);
+    return true;
+}
 
 void TLse::RenewBrucknerPrint()
 {

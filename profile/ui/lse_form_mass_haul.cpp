@@ -94,6 +94,8 @@ void TLseForm::RefreshBrucknerClick()
         NoSectionData();
         return;
     }
+    if (!Lse->MassHaulSectionsReady(sections))
+        return;
     bool built = false;
     try {
         built = Lse->GenerateBrucknerFromSections(sections);

@@ -153,6 +153,14 @@ void TSectionComputation::Sweep()
         c->ToBeRemoved = false;
 }
 
+void TSectionComputation::FailedWithoutAreas()
+{
+    // A section that failed has no earthworks: the areas of an earlier
+    // computation would pass for its own.
+    Dia.CalcOk = false;
+    Dia.CalcedSthles.Clear();
+}
+
 void TSectionComputation::SideOfGroundOutline() { Dia.FysPer()->SetPointsSide(Dia.Axes[2].X); }
 
 bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool WithAddItems)
@@ -176,7 +184,7 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
             Message(Dia, secError, TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {fys->GetName()}), fys);
         else
             Message(Dia, secError, TranslateTextFmt("Η γραμμή \"%s\" δεν έχει κανένα σημείο.", {fys->GetName()}));
-        Dia.CalcOk = false;
+        FailedWithoutAreas();
         return false;
     }
     // A ground point without a finite offset or height would reach the
@@ -187,7 +195,7 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
                     TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
                                      {fys->GetName(), std::to_string(i + 1)}),
                     fys);
-            Dia.CalcOk = false;
+            FailedWithoutAreas();
             return false;
         }
 
@@ -236,6 +244,8 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
         }
     }
     Dia.CalcOk = ok;
+    if (!ok)
+        FailedWithoutAreas();
     if (Dia.Composite || Dia.CompositeDia)
         Run(Stages.SendFysikoToOthers);
     if (Dia.CompositeDia)

@@ -143,6 +143,8 @@ private:
     void DeleteComputedAreas();
     void Sweep();
     void SideOfGroundOutline();
+    // Marks the section not computed and drops its computed areas.
+    void FailedWithoutAreas();
     void AxisX();
     bool AxisHeightFromDiagram(int32_t axis);
     double DiagramAt(int32_t code, double def) const;

@@ -2,6 +2,7 @@
 
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/sec_messages.h"
 #include "sections/sec_set.h"
 #include "sections/typical/typ_typikh.h"
@@ -185,6 +186,21 @@ int32_t ComputeSections(const TSectionPass& pass)
     if (failure)
         std::rethrow_exception(failure);
     return succeeded;
+}
+
+int32_t ComputeSetSections(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections,
+                           const std::function<void(int32_t, int32_t)>& Progress)
+{
+    TSectionPass pass;
+    pass.Sections = Sections;
+    pass.TypikhOf = [&Set](TDiatomh& d) { return d.MeTypikh != 0 ? Set.TypikhById(d.TypikhId) : nullptr; };
+    pass.CopyTypikh = [](const TTypikh& t) {
+        return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(t.Owner).release()));
+    };
+    pass.Diagrams = Set.TypCurDiagrammata();
+    pass.Workers = SectionPassWorkers(static_cast<int32_t>(Sections.size()));
+    pass.Progress = Progress;
+    return ComputeSections(pass);
 }
 
 }  // namespace vialtro

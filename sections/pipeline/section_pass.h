@@ -17,6 +17,7 @@ namespace vialtro {
 class TDiagrammata;
 class TDiatomh;
 class TSec;
+class TSecProjectModel;
 class TTypikh;
 
 struct TSectionPass {
@@ -51,6 +52,13 @@ struct TSectionPass {
 // taken are left as they were) and is thrown again once every section's
 // messages are back in their lists: the first one in the pass's order.
 int32_t ComputeSections(const TSectionPass& pass);
+
+// Sections of a set computed as the set computes them: each from the
+// typical section it follows (from its points when it follows none), with
+// the set's diagrams, on the workers the program gives; Progress as for
+// the pass. The number that succeeded.
+int32_t ComputeSetSections(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections,
+                           const std::function<void(int32_t, int32_t)>& Progress = {});
 
 // The workers the program gives a pass of n sections: one per core of the
 // machine, fewer for a few sections, at most the limit when one is set.

@@ -213,6 +213,12 @@ double TSecProjectModel::MassHaulArea(int32_t i, int32_t sCode) const
 
 double TSecProjectModel::SectionCut(int32_t i) const { return MassHaulArea(i, CutColumn); }
 
+bool TSecProjectModel::SectionComputed(int32_t i) const
+{
+    const TIndexItem& e = MassHaulEntry(i);
+    return e.Diatomh && e.Diatomh->CalcOk;
+}
+
 double TSecProjectModel::SectionFill(int32_t i) const { return MassHaulArea(i, FillColumn); }
 
 TTypikh* TSecProjectModel::TypikhAt(int32_t index) const { return static_cast<TTypikh*>(Typikes.Item(index)); }

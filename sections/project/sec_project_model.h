@@ -68,6 +68,7 @@ public:
     std::string SectionName(int32_t i) const override;
     double SectionCut(int32_t i) const override;
     double SectionFill(int32_t i) const override;
+    bool SectionComputed(int32_t i) const override;
     int32_t SecBuildNo() const override { return TSec::BuildInfo.SecBuildNo; }
 
     // ---- typical sections ----

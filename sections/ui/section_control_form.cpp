@@ -11,6 +11,7 @@
 #include "document/undo.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/sec_messages.h"
 #include "sections/section_index.h"
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
@@ -750,6 +751,14 @@ void TSectionControlForm::D_CalcDiatomhClick()
         ComputeSection(*d);
     StopUndo();
     UpdateMyControls();
+    // A section that could not be computed says why where it was asked.
+    if (ComputeSection && !d->CalcOk) {
+        std::string why;
+        for (int32_t i = 0; d->Errors && i < d->Errors->Count(); ++i)
+            if (const TSecError* e = d->Errors->Item(i); e && e->Kind == secError && e->Msg.Owner == d)
+                why += "\r" + e->Msg.Mess;
+        ShowMessageBox(TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {d->Name()}) + why, TMsgKind::Error);
+    }
 }
 
 // ---- moving between sections ----

@@ -596,16 +596,7 @@ void RegisterXThGroupForm()
         // typical section once they take it, all at once on every core.
         form.ComputeSections = [set](const std::vector<TDiatomh*>& sections, TTypikh&,
                                      const std::function<void(int32_t)>& progress) {
-            TSectionPass pass;
-            pass.Sections = sections;
-            pass.TypikhOf = [set](TDiatomh& d) { return d.MeTypikh != 0 ? set->TypikhById(d.TypikhId) : nullptr; };
-            pass.CopyTypikh = [](const TTypikh& t) {
-                return std::unique_ptr<TTypikh>(static_cast<TTypikh*>(t.CloneObject(t.Owner).release()));
-            };
-            pass.Diagrams = set->TypCurDiagrammata();
-            pass.Workers = SectionPassWorkers(static_cast<int32_t>(sections.size()));
-            pass.Progress = [&progress](int32_t done, int32_t) { progress(done); };
-            ComputeSections(pass);
+            ComputeSetSections(*set, sections, [&progress](int32_t done, int32_t) { progress(done); });
         };
         form.exec();
     };

@@ -474,11 +474,16 @@ TEST(ProfileObject, MassHaulModesBuildTheCurveAndOfferARebuildWhenTheSectionsCha
 {
     TLse lse;
     int32_t build = 3;
+    double cut = 250;
     struct TBuilt : TTwoSections {
         int32_t* No = nullptr;
+        double* Cut = nullptr;
         int32_t SecBuildNo() const override { return *No; }
+        double SectionCut(int32_t i) const override { return i == 0 ? 0 : *Cut; }
+        bool SectionComputed(int32_t) const override { return true; }
     } sections;
     sections.No = &build;
+    sections.Cut = &cut;
     TLse::MassHaulSections = [&](const TLse&) -> const IMassHaulSections* { return &sections; };
     std::vector<std::string> shown;
     int answer = mrNo;
@@ -494,17 +499,28 @@ TEST(ProfileObject, MassHaulModesBuildTheCurveAndOfferARebuildWhenTheSectionsCha
     EXPECT_EQ(lse.MassHaulCarpetHeight(), 10 * lse.MassHaulItems->Stripes->iStripe(0)->Height);
     const TBrucknerLine* curve = lse.BrucknerLine.get();
     ASSERT_TRUE(lse.SetMode(0));
-    // Sections built again: the question, answered no, keeps the curve.
+    // Sections built again to the same areas: no question, the curve stays
+    // and takes the new build.
     build = 4;
+    ASSERT_TRUE(lse.SetMode(2));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(lse.BrucknerLine.get(), curve);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 4);
+    ASSERT_TRUE(lse.SetMode(0));
+    // Built again with other areas: the question, answered no, keeps the
+    // curve.
+    build = 5;
+    cut = 300;
     ASSERT_TRUE(lse.SetMode(2));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("Οι διατομές έχουν μεταβληθεί.", 0), 0u) << shown[0];
     EXPECT_EQ(lse.BrucknerLine.get(), curve);
-    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 3);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 4);
     // Answered yes: a new curve of the new build.
     answer = mrYes;
     ASSERT_TRUE(lse.SetMode(3));
-    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 4);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 5);
+    EXPECT_EQ(lse.BrucknerLine->Bruckner->getpoint(lse.BrucknerLine->Bruckner->Count() - 1)->Y, 1500);
     // Without sections and without a curve the modes are refused.
     TLse::MassHaulSections = nullptr;
     lse.BrucknerLine.reset();

@@ -2069,7 +2069,9 @@ TEST_F(LseFormMassHaul, TheCurveIsWrittenAndReadBackThroughTheFileCommands)
     EXPECT_EQ(Lse->LseMode, 3);
     ASSERT_NE(Lse->BrucknerLine, nullptr);
     EXPECT_EQ(Lse->BrucknerLine->Bruckner->Count(), 9);
-    EXPECT_EQ(Lse->BrucknerLine->SecBuildNo, -1);
+    // The curve read has the sections' areas: entering the mode it takes
+    // their build and asks nothing.
+    EXPECT_EQ(Lse->BrucknerLine->SecBuildNo, 7);
     // A file with a line that is short names the file and the line, and
     // leaves the curve.
     WriteFileBytes(file, "h\r\n0,A,1,2,0\r\n20,B,1\r\n");

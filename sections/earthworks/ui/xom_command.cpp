@@ -8,6 +8,8 @@
 #include "sections/earthworks/ui/xom_form.h"
 #include "sections/earthworks/ui/xom_workbook.h"
 #include "sections/earthworks/xom_sheet.h"
+#include "sections/diatomh.h"
+#include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "ui/workwindow/common_form.h"
@@ -70,13 +72,46 @@ bool ExportAllRoadsTables(TProject& Project, const std::filesystem::path& FileNa
     return true;
 }
 
+// Whether the table may be opened on the set: the sections not computed are
+// counted and named, and the user computes them first (Yes, those that
+// still fail named), opens the table without their earthworks (No) or
+// leaves it (Cancel).
+bool SectionsReadyForTable(TSecProjectModel& Set)
+{
+    std::vector<TDiatomh*> uncomputed;
+    std::string names;
+    for (const TIndexItem* e : Set.SecIndex)
+        if (e->Diatomh && e->KmAA > UnsetKmAA / 2 && !e->Diatomh->CalcOk) {
+            uncomputed.push_back(e->Diatomh.get());
+            names += (names.empty() ? "" : ", ") + e->Diatomh->Name();
+        }
+    if (uncomputed.empty())
+        return true;
+    const int answer = ShowMessageBoxDefault(
+        TranslateTextFmt("%s διατομές δεν είναι υπολογισμένες: %s.#13Να υπολογιστούν πριν από τον πίνακα;",
+                         {std::to_string(uncomputed.size()), names}),
+        TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}), TMsgButton::Yes);
+    if (answer != mrYes && answer != mrNo)
+        return false;
+    if (answer == mrNo)
+        return true;
+    ComputeSetSections(Set, uncomputed);
+    std::string failed;
+    for (const TDiatomh* d : uncomputed)
+        if (!d->CalcOk)
+            failed += (failed.empty() ? "" : ", ") + d->Name();
+    if (!failed.empty())
+        ShowMessageBox(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {failed}), TMsgKind::Warning);
+    return true;
+}
+
 }  // namespace
 
 void RegisterXomPinakasCommand()
 {
     SectionCommands()["Εκτύπωση Πίνακα Χωματισμών"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
-        if (!set || !set->Ergasies || !set->Xomatismoi)
+        if (!set || !set->Ergasies || !set->Xomatismoi || !SectionsReadyForTable(*set))
             return;
         OpenXomForm(*set, *set->Ergasies, *set->Xomatismoi, &Form);
     };

@@ -65,8 +65,9 @@ protected:
         Set->Diatomh = Section;
         Set->DiatomhId = Section->id();
         Form.Sec = Set;
-        Form.ComputeSection = [this](TDiatomh&) {
+        Form.ComputeSection = [this](TDiatomh& d) {
             ++Computed;
+            d.CalcOk = true;
             return true;
         };
         Form.InitializeForm();

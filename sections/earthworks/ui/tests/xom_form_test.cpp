@@ -682,6 +682,7 @@ TEST_F(XomFormSample, TheSectionWindowsCommandOpensTheTableOfItsSet)
     auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.back());
     TDiatomh* d = nullptr;
     ASSERT_TRUE(set.NewDiatByKmPos("Α", 0, DiaMode::dmIndexed, d));
+    d->CalcOk = true;
     ASSERT_EQ(set.Xomatismoi->Count(), 1);
     set.Xomatismoi->Item(0)->MeEfMhkh = false;
     TTestWorkForm window;
