@@ -209,10 +209,11 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOne
 }
 
 // The sample road's KML as GDAL reads it, with either of its KML drivers:
-// one feature a placemark (pavement, shoulders and slopes, each filled and
-// as an outline), every one an area in geographic coordinates near the
-// project.
-TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
+// one feature a placemark (pavement, shoulders and slopes, each an area
+// and its outline as a line), each surface one polygon and no two alike,
+// in geographic coordinates near the project; a project system that does
+// not fit the road's coordinates writes nothing and says so.
+TEST_F(OrizRoadFiles, GdalReadsEachSurfaceOfTheSampleRoadsKmlOnceAsAnArea)
 {
     TRoad& road = *Horiz().RoadList.at(0);
     Form->Grx()->ClearSelected();
@@ -236,9 +237,13 @@ TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
             "ogrinfo --config GDAL_SKIP " + std::string(skip) + " -ro -al '" + (Dir / "road.kml").string() + "'", status);
         ASSERT_EQ(status, 0) << out;
         EXPECT_NE(out.find("Feature Count: " + std::to_string(placemarks)), std::string::npos) << out.substr(0, 3000);
-        size_t polygons = 0;
+        size_t polygons = 0, lines = 0;
+        std::set<std::string> shapes;
+        for (size_t at = out.find("\n  LINESTRING "); at != std::string::npos; at = out.find("\n  LINESTRING ", at + 1))
+            ++lines;
         for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1)) {
             ++polygons;
+            shapes.insert(out.substr(at, out.find('\n', at + 1) - at));
             // Longitude and latitude of the first corner: the sample lies
             // near 23.7 E, 38 N.
             double lon = 0, lat = 0;
@@ -246,8 +251,17 @@ TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
             EXPECT_NEAR(lon, 23.7, 0.5);
             EXPECT_NEAR(lat, 38, 0.5);
         }
-        EXPECT_EQ(polygons, placemarks);
+        EXPECT_EQ(polygons, placemarks / 2);
+        EXPECT_EQ(lines, placemarks / 2);
+        EXPECT_EQ(shapes.size(), polygons) << "a surface written twice";
     }
+    ProjectCrs = "epsg:4258";
+    Messages.clear();
+    Trigger("mi_ExportKML", Dir / "unfit.kml");
+    ProjectCrs = savedCrs;
+    EXPECT_FALSE(fs::exists(Dir / "unfit.kml"));
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find("epsg:4258"), std::string::npos) << Messages.back();
 }
 
 // The files of what the road set's diagrams and the terrain give: the
